@@ -1,0 +1,40 @@
+# Settings every target of the suite shares.
+
+function(tw_apply_common_settings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(TW_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  # Headers are included by their path from the project root ("platform/os/Clock.h").
+  target_include_directories(${target} PUBLIC "${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# Sources of a component: the ones named, else every .cpp of its folder.
+function(tw_component_sources out_var)
+  if(ARGN)
+    set(${out_var} ${ARGN} PARENT_SCOPE)
+  else()
+    file(GLOB found CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+    set(${out_var} ${found} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Adds every child folder that holds a CMakeLists.txt, in name order, so a new
+# component needs no edit of its parent. Targets may refer to each other in
+# any order: CMake resolves link names when it generates the build.
+macro(tw_add_component_folders)
+  file(GLOB _tw_children LIST_DIRECTORIES true RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}"
+       "${CMAKE_CURRENT_SOURCE_DIR}/*")
+  list(SORT _tw_children)
+  foreach(_tw_child IN LISTS _tw_children)
+    if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_tw_child}"
+       AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_tw_child}/CMakeLists.txt"
+       AND NOT _tw_child STREQUAL "tests"
+       AND NOT _tw_child MATCHES "^(build|\\.)")
+      add_subdirectory("${_tw_child}")
+    endif()
+  endforeach()
+  if(EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/tests/CMakeLists.txt")
+    add_subdirectory(tests)
+  endif()
+endmacro()

@@ -1,0 +1,30 @@
+# tw_tests([NAME <name>] [LINK <targets>...] [DEPENDS <targets>...])
+# The tests/ folder of a component: one GoogleTest program of every .cpp in the
+# folder, registered test by test with CTest. Each test runs in a fresh
+# temporary folder with the known folders pointed into it (platform/testing).
+# DEPENDS names programs or modules the tests start or load, so they are built first.
+function(tw_tests)
+  cmake_parse_arguments(ARG "" "NAME" "LINK;DEPENDS" ${ARGN})
+  if(ARG_NAME)
+    set(name ${ARG_NAME})
+  else()
+    file(RELATIVE_PATH rel "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/..")
+    string(REPLACE "/" "_" name "${rel}")
+    set(name "${name}_tests")
+  endif()
+  file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
+  add_executable(${name} ${sources})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${PROJECT_BINARY_DIR}/tests")
+  tw_apply_common_settings(${name})
+  target_link_libraries(${name} PRIVATE ${ARG_LINK} tw_test_main GTest::gtest GTest::gmock Threads::Threads)
+  target_compile_definitions(${name} PRIVATE
+    TW_BIN_DIR="${TW_BIN_DIR}"
+    TW_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}")
+  if(ARG_DEPENDS)
+    add_dependencies(${name} ${ARG_DEPENDS})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+               TIMEOUT 300)
+endfunction()

@@ -1,0 +1,211 @@
+#include "platform/os/NumberFormat.h"
+
+#include <cctype>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <cwchar>
+
+namespace tw::os {
+namespace {
+
+struct Spec {
+  std::string flags;
+  int width = -1;        // -1: none
+  int precision = -1;    // -1: none
+  std::string length;    // h, hh, l, ll, L, z, j, t, I64 (taken as ll)
+  char conversion = 0;
+};
+
+std::string Printf(const std::string& spec, auto... value) {
+  int n = std::snprintf(nullptr, 0, spec.c_str(), value...);
+  if (n <= 0) return {};
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::snprintf(out.data(), out.size(), spec.c_str(), value...);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+// Widens a two-digit exponent ("e+05") to three digits ("e+005").
+void WidenExponent(std::string& text) {
+  std::size_t e = text.find_first_of("eE");
+  if (e == std::string::npos || e + 1 >= text.size()) return;
+  if (text[e + 1] != '+' && text[e + 1] != '-') return;
+  std::size_t digits = text.size() - (e + 2);
+  for (std::size_t i = e + 2; i < text.size(); ++i)
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) return;
+  if (digits < 3) text.insert(e + 2, 3 - digits, '0');
+}
+
+void Pad(std::string& text, const Spec& spec) {
+  if (spec.width < 0 || static_cast<int>(text.size()) >= spec.width) return;
+  std::size_t fill = static_cast<std::size_t>(spec.width) - text.size();
+  if (spec.flags.find('-') != std::string::npos) {
+    text.append(fill, ' ');
+  } else if (spec.flags.find('0') != std::string::npos &&
+             text.find_first_of("nN") == std::string::npos) {  // no zeros before inf or nan
+    std::size_t at = (!text.empty() && (text[0] == '+' || text[0] == '-' || text[0] == ' ')) ? 1 : 0;
+    text.insert(at, fill, '0');
+  } else {
+    text.insert(0, fill, ' ');
+  }
+}
+
+std::string FloatingText(const Spec& spec, long double value, bool isLong) {
+  // Format without the width, widen the exponent, then pad to the width.
+  std::string s = "%";
+  for (char f : spec.flags)
+    if (f != '-' && f != '0') s += f;
+  if (spec.precision >= 0) s += "." + std::to_string(spec.precision);
+  if (isLong) s += 'L';
+  s += spec.conversion;
+  std::string text = isLong ? Printf(s, value) : Printf(s, static_cast<double>(value));
+  WidenExponent(text);
+  Pad(text, spec);
+  return text;
+}
+
+std::string Rebuild(const Spec& spec) {
+  std::string s = "%" + spec.flags;
+  if (spec.width >= 0) s += std::to_string(spec.width);
+  if (spec.precision >= 0) s += "." + std::to_string(spec.precision);
+  s += spec.length;
+  s += spec.conversion;
+  return s;
+}
+
+std::string IntegerText(const Spec& spec, va_list& args) {
+  std::string s = Rebuild(spec);
+  bool isSigned = spec.conversion == 'd' || spec.conversion == 'i';
+  const std::string& l = spec.length;
+  if (l == "ll" || l == "j" || l == "z" || l == "t" || l == "l") {
+    // 'l' is 64 bits here; the value was passed as a long, so read it so.
+    if (isSigned) return Printf(s, va_arg(args, long long));
+    return Printf(s, va_arg(args, unsigned long long));
+  }
+  int v = va_arg(args, int);
+  if (l == "hh") return Printf(s, isSigned ? static_cast<int>(static_cast<signed char>(v))
+                                           : static_cast<int>(static_cast<unsigned char>(v)));
+  if (l == "h") return Printf(s, isSigned ? static_cast<int>(static_cast<short>(v))
+                                          : static_cast<int>(static_cast<unsigned short>(v)));
+  return Printf(s, v);
+}
+
+}  // namespace
+
+std::string CrtFormatV(const char* format, va_list argsIn) {
+  va_list args;
+  va_copy(args, argsIn);
+  std::string out;
+  const char* p = format;
+  while (*p) {
+    if (*p != '%') {
+      out += *p++;
+      continue;
+    }
+    const char* start = p++;
+    if (*p == '%') {
+      out += '%';
+      ++p;
+      continue;
+    }
+    Spec spec;
+    while (*p && std::strchr("-+ #0", *p)) spec.flags += *p++;
+    if (*p == '*') {
+      spec.width = va_arg(args, int);
+      if (spec.width < 0) {
+        spec.flags += '-';
+        spec.width = -spec.width;
+      }
+      ++p;
+    } else if (std::isdigit(static_cast<unsigned char>(*p))) {
+      spec.width = 0;
+      while (std::isdigit(static_cast<unsigned char>(*p))) spec.width = spec.width * 10 + (*p++ - '0');
+    }
+    if (*p == '.') {
+      ++p;
+      spec.precision = 0;
+      if (*p == '*') {
+        spec.precision = va_arg(args, int);
+        if (spec.precision < 0) spec.precision = -1;
+        ++p;
+      } else {
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+          spec.precision = spec.precision * 10 + (*p++ - '0');
+      }
+    }
+    if (std::strncmp(p, "I64", 3) == 0) {
+      spec.length = "ll";
+      p += 3;
+    } else {
+      while (*p && std::strchr("hlLzjt", *p)) spec.length += *p++;
+    }
+    spec.conversion = *p;
+    if (!*p) {  // a lone '%' at the end is written as it stands
+      out.append(start);
+      break;
+    }
+    ++p;
+    switch (spec.conversion) {
+      case 'e': case 'E': case 'g': case 'G': case 'f': case 'F': case 'a': case 'A': {
+        bool isLong = spec.length == "L";
+        long double v = isLong ? va_arg(args, long double) : va_arg(args, double);
+        if (spec.conversion == 'f' || spec.conversion == 'F' || spec.conversion == 'a' ||
+            spec.conversion == 'A') {
+          spec.length = isLong ? "L" : "";
+          out += isLong ? Printf(Rebuild(spec), v) : Printf(Rebuild(spec), static_cast<double>(v));
+        } else {
+          out += FloatingText(spec, v, isLong);
+        }
+        break;
+      }
+      case 'd': case 'i': case 'u': case 'x': case 'X': case 'o':
+        out += IntegerText(spec, args);
+        break;
+      case 'c':
+        spec.length.clear();
+        out += Printf(Rebuild(spec), va_arg(args, int));
+        break;
+      case 's': {
+        spec.length.clear();
+        const char* s = va_arg(args, const char*);
+        out += Printf(Rebuild(spec), s ? s : "(null)");
+        break;
+      }
+      case 'p':
+        out += Printf(Rebuild(spec), va_arg(args, void*));
+        break;
+      case 'n':
+        (void)va_arg(args, int*);  // never written: a format must not write memory
+        break;
+      default:  // unknown conversion: written as it stands
+        out.append(start, p);
+        break;
+    }
+  }
+  va_end(args);
+  return out;
+}
+
+std::string CrtFormat(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string s = CrtFormatV(format, args);
+  va_end(args);
+  return s;
+}
+
+int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string s = CrtFormatV(format, args);
+  va_end(args);
+  if (size > 0) {
+    std::size_t n = s.size() < size - 1 ? s.size() : size - 1;
+    std::memcpy(buffer, s.data(), n);
+    buffer[n] = '\0';
+  }
+  return static_cast<int>(s.size());
+}
+
+}  // namespace tw::os
