@@ -1,0 +1,12 @@
+#pragma once
+// Helpers of the seawater functions; the library keeps them to itself.
+
+namespace nsTWLCalc {
+
+// Adiabatic temperature gradient (degC per dbar) at S, T68 and p.
+double ATGrad(double s, double t68, double p);
+
+// Salinity(c, t68, p) - s: the function whose root Secant seeks.
+double SalinityDiff(double c, double s, double t68, double p);
+
+}  // namespace nsTWLCalc

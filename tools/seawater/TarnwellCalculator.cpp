@@ -1,0 +1,236 @@
+#include "tools/seawater/TarnwellCalculator.h"
+
+#include <cmath>
+#include <iterator>
+
+#include "tools/seawater/Helpers.h"
+
+namespace nsTWLCalc {
+
+namespace {
+
+// Conductivity of standard seawater (S 35, 15 degC, 0 dbar), mS/cm.
+constexpr double kStandardConductivity = 42.914;
+
+}  // namespace
+
+double Salinity(double c, double t, double p) {
+  if (c <= 0.0) return 0.0;
+
+  // PSS-78 coefficients.
+  constexpr double a0 = 0.0080, a1 = -0.1692, a2 = 25.3851, a3 = 14.0941, a4 = -7.0261, a5 = 2.7081;
+  constexpr double b0 = 0.0005, b1 = -0.0056, b2 = -0.0066, b3 = -0.0375, b4 = 0.0636, b5 = -0.0144;
+  constexpr double c0 = 0.6766097, c1 = 2.00564e-2, c2 = 1.104259e-4, c3 = -6.9698e-7, c4 = 1.0031e-9;
+  constexpr double d1 = 3.426e-2, d2 = 4.464e-4, d3 = 4.215e-1, d4 = -3.107e-3;
+  constexpr double e1 = 2.070e-5, e2 = -6.370e-10, e3 = 3.989e-15;
+  constexpr double k = 0.0162;
+
+  const double r = c * 10.0 / kStandardConductivity;
+
+  const double rpDenominator = 1.0 + d1 * t + d2 * t * t + (d3 + d4 * t) * r;
+  const double rp = rpDenominator == 0.0 ? c : 1.0 + p * (e1 + e2 * p + e3 * p * p) / rpDenominator;
+  const double rt = c0 + t * (c1 + t * (c2 + t * (c3 + t * c4)));
+
+  // A zero product leaves no ratio; it is treated like a ratio that is not
+  // positive.
+  const double divisor = rp * rt;
+  double ratio = divisor == 0.0 ? 0.0 : r / divisor;
+  if (ratio <= 0.0) ratio = 1e-6;
+
+  // Each half power is taken with pow, not built from one square root, so the
+  // results agree to the last bit with those this library has always given.
+  const double q1 = std::pow(ratio, 0.5);
+  const double q2 = std::pow(ratio, 1.0);
+  const double q3 = std::pow(ratio, 1.5);
+  const double q4 = std::pow(ratio, 2.0);
+  const double q5 = std::pow(ratio, 2.5);
+  const double sumA = a0 + a1 * q1 + a2 * q2 + a3 * q3 + a4 * q4 + a5 * q5;
+  const double sumB = b0 + b1 * q1 + b2 * q2 + b3 * q3 + b4 * q4 + b5 * q5;
+
+  const double dt = t - 15.0;
+  const double kDenominator = 1.0 + k * dt;
+  if (kDenominator == 0.0) return -99.0;
+  return sumA + dt / kDenominator * sumB;
+}
+
+double SalinityDiff(double c, double s, double t, double p) { return Salinity(c, t, p) - s; }
+
+double Density(double s, double t, double p) {
+  if (s <= 0.0) s = 1e-6;
+  const double sr = std::sqrt(s);
+  const double pb = p / 10.0;
+
+  // One-atmosphere density (Millero and Poisson 1981), pure water after SMOW.
+  const double rhoW =
+      999.842594 + t * (6.793952e-2 + t * (-9.095290e-3 + t * (1.001685e-4 + t * (-1.120083e-6 + t * 6.536332e-9))));
+  const double rho0 = rhoW + s * (0.824493 + t * (-4.0899e-3 + t * (7.6438e-5 + t * (-8.2467e-7 + t * 5.3875e-9)))) +
+                      s * sr * (-5.72466e-3 + t * (1.0227e-4 + t * -1.6546e-6)) + 4.8314e-4 * s * s;
+
+  // Secant bulk modulus K(S, T, p), p in bars.
+  const double kW = 19652.21 + t * (148.4206 + t * (-2.327105 + t * (1.360477e-2 + t * -5.155288e-5)));
+  const double aW = 3.239908 + t * (1.43713e-3 + t * (1.16092e-4 + t * -5.77905e-7));
+  const double bW = 8.50935e-5 + t * (-6.12293e-6 + t * 5.2787e-8);
+  const double k0 = kW + s * (54.6746 + t * (-0.603459 + t * (1.09987e-2 + t * -6.1670e-5))) +
+                    s * sr * (7.944e-2 + t * (1.6483e-2 + t * -5.3009e-4));
+  const double a = aW + s * (2.2838e-3 + t * (-1.0981e-5 + t * -1.6078e-6)) + 1.91075e-4 * s * sr;
+  const double b = bW + s * (-9.9348e-7 + t * (2.0816e-8 + t * 9.1697e-10));
+  const double bulk = k0 + pb * (a + pb * b);
+
+  // Where the pressure term cannot be formed the one-atmosphere density
+  // itself is the answer callers have always been given.
+  if (bulk == 0.0) return rho0;
+  const double compression = 1.0 - pb / bulk;
+  if (compression == 0.0) return rho0;
+  return rho0 / compression - 1000.0;
+}
+
+double Depth(int kind, double p, double latitude) {
+  if (kind == 1) return p * 1.019716;
+  const double sinLat = std::sin(latitude / 57.29578);
+  const double x = sinLat * sinLat;
+  const double g = 9.780318 * (1.0 + (5.2788e-3 + 2.36e-5 * x) * x) + 1.092e-6 * p;
+  const double numerator = (((-1.82e-15 * p + 2.279e-10) * p - 2.2512e-5) * p + 9.72659) * p;
+  if (g == 0.0) return numerator;
+  return numerator / g;
+}
+
+double Gravity(double latitude) {
+  const double sinLat = std::sin(latitude / 57.29578);
+  const double x = sinLat * sinLat;
+  return 9.780318 * (1.0 + 5.2788e-3 * x + 2.36e-5 * x * x);
+}
+
+double SndVelC(double s, double t, double p) {
+  const double pb = p / 10.0;
+  if (s < 0.0) s = 0.0;
+  const double sr = std::sqrt(s);
+
+  // S^2 term.
+  const double d = 1.727e-3 - 7.9836e-6 * pb;
+  // S^(3/2) term.
+  const double b1 = 7.3637e-5 + 1.7945e-7 * t;
+  const double b0 = -1.922e-2 - 4.42e-5 * t;
+  const double b = b0 + b1 * pb;
+  // S term.
+  const double a3 = (-3.389e-13 * t + 6.649e-12) * t + 1.100e-10;
+  const double a2 = ((7.988e-12 * t - 1.6002e-10) * t + 9.1041e-9) * t - 3.9064e-7;
+  const double a1 = (((-2.0122e-10 * t + 1.0507e-8) * t - 6.4885e-8) * t - 1.2580e-5) * t + 9.4742e-5;
+  const double a0 = (((-3.21e-8 * t + 2.006e-6) * t + 7.164e-5) * t - 1.262e-2) * t + 1.389;
+  const double a = ((a3 * pb + a2) * pb + a1) * pb + a0;
+  // Pure water term.
+  const double c3 = (-2.3643e-12 * t + 3.8504e-10) * t - 9.7729e-9;
+  const double c2 = (((1.0405e-12 * t - 2.5335e-10) * t + 2.5974e-8) * t - 1.7107e-6) * t + 3.1260e-5;
+  const double c1 = (((-6.1185e-10 * t + 1.3621e-7) * t - 8.1788e-6) * t + 6.8982e-4) * t + 0.153563;
+  const double c0 = ((((3.1464e-9 * t - 1.47800e-6) * t + 3.3420e-4) * t - 5.80852e-2) * t + 5.03711) * t + 1402.388;
+  const double c = ((c3 * pb + c2) * pb + c1) * pb + c0;
+
+  return c + (a + b * sr + d * s) * s;
+}
+
+double SndVelD(double s, double t, double p) {
+  // Gauge pressure in kg/cm^2.
+  const double P = p / 9.80665;
+  const double t2 = t * t, t3 = t2 * t;
+  const double s2 = s * s;
+  const double p2 = P * P, p3 = p2 * P;
+  return 1402.392 + 5.01109398873 * t - 0.0550946843172 * t2 + 0.00022153596924 * t3 + 1.32952290781 * s +
+         0.000128955756844 * s2 + 0.156059257041 * P + 2.44998688441e-5 * p2 - 8.3392332513e-9 * p3 +
+         0.00635191613389 * t * P - 0.0127562783426 * s * t + 2.65484716608e-8 * t2 * p2 -
+         1.59349479045e-6 * t * p2 + 5.22116437235e-10 * t * p3 - 4.38031096213e-7 * t3 * P -
+         1.61674495909e-9 * s2 * p2 + 9.6840315641e-5 * s * t2 + 4.85639620015e-6 * s2 * t * P -
+         0.000340597039004 * s * t * P;
+}
+
+double SndVelW(double s, double t, double p) {
+  // Absolute pressure in kg/cm^2, salinity as its departure from 35.
+  const double P = (p + 10.1325) * 0.1019716;
+  const double d = s - 35.0;
+  const double t2 = t * t, t3 = t2 * t, t4 = t3 * t;
+  const double p2 = P * P, p3 = p2 * P, p4 = p3 * P;
+  return 1449.14 + 4.5721 * t - 0.044532 * t2 - 0.00026045 * t3 + 7.9851e-6 * t4 + 1.39799 * d +
+         0.00169202 * d * d - 0.011244 * d * t + 7.7711e-7 * d * t2 + 0.16072 * P - 0.00018607 * P * t +
+         7.4812e-6 * P * t2 + 4.5283e-8 * P * t3 + 7.7016e-5 * P * d + 3.158e-8 * P * d * t +
+         1.579e-9 * P * d * t2 + 1.0268e-5 * p2 - 2.5294e-7 * p2 * t + 1.8563e-9 * p2 * t2 -
+         1.2943e-7 * p2 * d + 3.5216e-9 * p3 - 1.9646e-10 * p3 * t - 3.3603e-12 * p4;
+}
+
+double VolAn(double sigma, double p) {
+  const double pb = p / 10.0;
+  // Secant bulk modulus of standard seawater (S 35, 0 degC) and its specific
+  // volume at one atmosphere.
+  const double kStd = 21582.27 + 3.35940552 * pb + 5.03217e-5 * pb * pb;
+  if (kStd == 0.0) return p * 1e8;
+  const double rho = sigma + 1000.0;
+  const double specificVolume = rho == 0.0 ? p : 1.0 / rho;
+  return (specificVolume - 0.00097266204 * (1.0 - pb / kStd)) * 1e8;
+}
+
+double ATGrad(double s, double t, double p) {
+  const double ds = s - 35.0;
+  return (((-2.1687e-16 * t + 1.8676e-14) * t - 4.6206e-13) * p +
+          ((2.7759e-12 * t - 1.1351e-10) * ds + ((-5.4481e-14 * t + 8.733e-12) * t - 6.7795e-10) * t + 1.8741e-8)) *
+             p +
+         (-4.2393e-8 * t + 1.8932e-6) * ds + ((6.6228e-10 * t - 6.836e-8) * t + 8.5258e-6) * t + 3.5803e-5;
+}
+
+double PoTemp(double s, double t0, double p0, double pRef) {
+  // One fourth-order Runge-Kutta step over the whole pressure change.
+  const double h = pRef - p0;
+  double xk = h * ATGrad(s, t0, p0);
+  double t = t0 + 0.5 * xk;
+  double q = xk;
+  double p = p0 + 0.5 * h;
+  xk = h * ATGrad(s, t, p);
+  t = t + 0.29289322 * (xk - q);
+  q = 0.58578644 * xk + 0.121320344 * q;
+  xk = h * ATGrad(s, t, p);
+  t = t + 1.707106781 * (xk - q);
+  q = 3.414213562 * xk - 4.121320344 * q;
+  p = p + 0.5 * h;
+  xk = h * ATGrad(s, t, p);
+  return t + (xk - 2.0 * q) / 6.0;
+}
+
+double OxS(double t, double s) {
+  const double tk = t + 273.15;
+  if (tk < 0.0) return 99.0;
+  double x = tk / 100.0;
+  if (x < 1e-6) x = 1e-6;
+  const double inverse = tk == 0.0 ? 0.0 : 100.0 / tk;
+  return std::exp(-173.4292 + 249.6339 * inverse + 143.3483 * std::log(x) - 21.8492 * x +
+                  s * (-0.033096 + 0.014259 * x - 0.0017 * x * x));
+}
+
+double Secant(double x0, double x1, double tolerance, double s, double t, double p) {
+  double f1 = SalinityDiff(x1, s, t, p);
+  double d = x0 - x1;
+  double x = x0;
+  if (std::fabs(d) <= tolerance) return x0;
+  for (int round = 0; round < 1000; ++round) {
+    const double f = SalinityDiff(x, s, t, p);
+    const double step = f == f1 ? 0.0 : -f * d / (f - f1);
+    x += step;
+    d = step;
+    f1 = f;
+    if (std::fabs(step) <= tolerance) break;
+  }
+  return x;
+}
+
+int RangeCheck(int index, double value) {
+  struct Range {
+    double lowest;
+    double highest;
+  };
+  // Rows in the order the setters use them: pressure, temperature IPTS-68,
+  // temperature ITS-90, conductivity, salinity, reference pressure, latitude.
+  static constexpr Range kRanges[] = {
+      {-15000.0, 15000.0}, {-1000.0, 1000.0}, {-1000.0, 1000.0}, {0.0, 100.0},
+      {0.0, 100.0},        {-15000.0, 15000.0}, {-100.0, 100.0},
+  };
+  if (index < 0 || index >= static_cast<int>(std::size(kRanges))) return 0;
+  const Range& range = kRanges[index];
+  return value >= range.lowest && value <= range.highest ? 1 : 0;
+}
+
+}  // namespace nsTWLCalc
