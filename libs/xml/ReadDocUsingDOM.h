@@ -1,0 +1,67 @@
+#pragma once
+// The reader behind CReadDoc and CInputNode, over the MSXML DOM.
+#include <memory>
+
+#include "libs/xml/InputNode.h"
+#include "libs/xml/ReadDoc.h"
+#include "platform/msxml/MsXml.h"
+
+namespace TWLXML {
+
+class CInputNodeUsingDOM final : public CInputNode {
+ public:
+  CInputNodeUsingDOM(const msxml::CComPtr<msxml::IXMLDOMDocument>& document,
+                     const msxml::CComPtr<msxml::IXMLDOMNode>& node);
+  // Destroys the current child first.
+  ~CInputNodeUsingDOM() override;
+  CInputNodeUsingDOM(const CInputNodeUsingDOM&) = delete;
+  CInputNodeUsingDOM& operator=(const CInputNodeUsingDOM&) = delete;
+
+  bool IsChildOpen() override;
+  LONG ReadChildObject(const char* name, IDocObj* record, int index, const char* indexAttribute) override;
+  LONG GetStringAttribute(const char* name, char* value, unsigned size) override;
+  LONG GetIntAttribute(const char* name, int* value) override;
+  LONG GetDoubleAttribute(const char* name, double* value) override;
+  char* GetName(char* buffer, unsigned size) override;
+  LONG OpenChild(const char* name, int index, const char* indexAttribute) override;
+  LONG CloseChild() override;
+  LONG GetChild(const char* name, CInputNode** child, int index, const char* indexAttribute) override;
+  int HasError() override;
+  LONG GetChildStringAttribute(const char* childName, char* value, unsigned size,
+                               const char* attributeName) override;
+  LONG GetChildIntAttribute(const char* childName, int* value, const char* attributeName) override;
+  LONG GetChildDoubleAttribute(const char* childName, double* value, const char* attributeName) override;
+  LONG GetElementText(const char* name, char* text, unsigned size, int index, const char* indexAttribute) override;
+  LONG GetElementInt(const char* name, int* value, int index, const char* indexAttribute) override;
+  LONG GetElementDouble(const char* name, double* value, int index, const char* indexAttribute) override;
+
+ private:
+  LONG FindChild(const char* name, int index, const char* indexAttribute);
+
+  bool m_bChildOpen = false;
+  msxml::CComPtr<msxml::IXMLDOMDocument> m_pDocument;
+  msxml::CComPtr<msxml::IXMLDOMNode> m_pNode;
+  std::unique_ptr<CInputNodeUsingDOM> m_pChild;
+};
+
+class CReadDocUsingDOM final : public CReadDoc {
+ public:
+  CReadDocUsingDOM();
+  ~CReadDocUsingDOM() override;
+  CReadDocUsingDOM(const CReadDocUsingDOM&) = delete;
+  CReadDocUsingDOM& operator=(const CReadDocUsingDOM&) = delete;
+
+  LONG Open(const char* path) override;
+  LONG Close() override;
+  LONG GetRootNode(const char* expectedRoot, IDocObj* record) override;
+  char* GetRootName(char* buffer, unsigned size) override;
+  CReadError* GetError() override;
+
+ private:
+  CReadError m_error;
+  msxml::CComPtr<msxml::IXMLDOMDocument> m_pDocument;
+  std::unique_ptr<CInputNodeUsingDOM> m_pRoot;
+  char m_szRootName[260];
+};
+
+}  // namespace TWLXML

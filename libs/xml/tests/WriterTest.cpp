@@ -1,0 +1,332 @@
+// The writer's output, byte for byte.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "libs/xml/TWLXML.h"
+#include "libs/xml/tests/TestRecord.h"
+#include "platform/testing/Sandbox.h"
+
+using namespace TWLXML;
+using xmltest::kDeclaration;
+using xmltest::Record;
+using xmltest::Writing;
+
+namespace {
+
+struct Point : IDocObj {
+  int x = 0;
+  double y = 0;
+  LONG WriteXML(COutputNode* node) override {
+    LONG r = node->PutIntAttribute("x", x);
+    return r ? r : node->PutDoubleAttribute("y", y);
+  }
+  LONG ReadXML(CInputNode* node) override {
+    LONG r = node->GetIntAttribute("x", &x);
+    return r ? r : node->GetDoubleAttribute("y", &y);
+  }
+};
+
+}  // namespace
+
+TEST(XmlWriter, EmptyRootIsDeclarationAndSelfClosedRoot) {
+  LONG append = 1, close = 1;
+  EXPECT_EQ(xmltest::WriteFile("a.xml", "Root", Record{}, &append, &close), kDeclaration + "<Root />\r\n");
+  EXPECT_EQ(append, 0);
+  EXPECT_EQ(close, 0);
+}
+
+TEST(XmlWriter, NestedDocumentGolden) {
+  Point p1, p2;
+  p1.x = 1, p1.y = 0.5;
+  p2.x = -2, p2.y = 12.5;
+  Record settings = Writing([&](COutputNode* root) {
+    root->PutStringAttribute("name", "Cast <1> & \"two\" 'three'");
+    root->PutIntAttribute("count", 42);
+    root->PutDoubleAttribute("scale", 1.25);
+    root->PutElementWithText("Title", "Deck & sensor");
+    root->PutElementWithInt("Count", 7, 2, "index");
+    root->PutElementWithDouble("Value", 12.5, nullptr, -1, "index");
+    root->PutElementWithDouble("Fixed", 3.14159, "%8.3f", -1, "index");
+    root->PutComment("a comment");
+    root->WriteChildObject("Point", &p1, 0, "index");
+    root->WriteChildObject("Point", &p2, 1, "index");
+    root->OpenChild("Group", -1, "index");
+    root->PutStringAttribute("kind", "outer");
+    root->PutChildWithIntAttribute("Port", 3, "value");
+    root->PutChildWithDoubleAttribute("Lat", -45.5, "value");
+    root->PutChildWithStringAttribute("Label", "a\nb", "value");
+    root->OpenChild("Inner", -1, "index");
+    root->PutElementWithText("Deep", "x");
+    root->CloseChild();
+    root->CloseChild();
+    return LONG{0};
+  });
+  const std::string want = kDeclaration +
+      "<Settings name=\"Cast &lt;1&gt; &amp; &quot;two&quot; &apos;three&apos;\" count=\"42\" scale=\"1.250000\" >\r\n"
+      "  <Title>Deck &amp; sensor</Title>\r\n"
+      "  <Count index=\"2\">7</Count>\r\n"
+      "  <Value>1.25000e+001</Value>\r\n"
+      "  <Fixed>   3.142</Fixed>\r\n"
+      "  <!-- a comment -->\r\n"
+      "  <Point index=\"0\" x=\"1\" y=\"0.500000\" />\r\n"
+      "  <Point index=\"1\" x=\"-2\" y=\"12.500000\" />\r\n"
+      "  <Group kind=\"outer\" >\r\n"
+      "    <Port value=\"3\" />\r\n"
+      "    <Lat value=\"-45.500000\" />\r\n"
+      "    <Label value=\"a&#x0A;b\" />\r\n"
+      "    <Inner >\r\n"
+      "      <Deep>x</Deep>\r\n"
+      "    </Inner>\r\n"
+      "  </Group>\r\n"
+      "</Settings>\r\n";
+  EXPECT_EQ(xmltest::WriteFile("s.xml", "Settings", settings), want);
+}
+
+TEST(XmlWriter, ElementTextKeepsLineFeedAsCrLfAndZeroDoubleHasThreeDigitExponent) {
+  Record r = Writing([](COutputNode* root) {
+    root->PutElementWithText("Text", "a\nb");
+    return root->PutElementWithDouble("Zero", 0.0, nullptr, -1, "index");
+  });
+  EXPECT_EQ(xmltest::WriteFile("t.xml", "R", r),
+            kDeclaration + "<R >\r\n  <Text>a\r\nb</Text>\r\n  <Zero>0.00000e+000</Zero>\r\n</R>\r\n");
+}
+
+TEST(XmlWriter, OpenChildWithIndexThenCloseGivesOneLine) {
+  Record r = Writing([](COutputNode* root) {
+    EXPECT_EQ(root->OpenChild("A", 3, "index"), 0);
+    EXPECT_TRUE(root->IsChildOpen());
+    EXPECT_EQ(root->CloseChild(), 0);
+    EXPECT_FALSE(root->IsChildOpen());
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("o.xml", "R", r), kDeclaration + "<R >\r\n  <A index=\"3\" />\r\n</R>\r\n");
+}
+
+TEST(XmlWriter, AttributeAfterCommentFailsWithErrorCommentAndClosesFile) {
+  LONG attribute = 0, close = 0;
+  Record r = Writing([&](COutputNode* root) {
+    root->PutComment("note");
+    attribute = root->PutStringAttribute("late", "1");
+    EXPECT_NE(root->HasError(), 0);
+    // Everything after the error is lost.
+    root->PutElementWithText("After", "x");
+    return attribute;
+  });
+  std::string file = xmltest::WriteFile("e.xml", "R", r, nullptr, &close);
+  EXPECT_EQ(attribute, XML_E_FAIL);
+  EXPECT_EQ(close, XML_E_FAIL);
+  EXPECT_EQ(file, kDeclaration + "<R >\r\n  <!-- note -->\r\n<!-- ERROR: CRawOutputNode::PutStringAttribute - late-->\r\n");
+}
+
+TEST(XmlWriter, ErrorCommentsOfEachKind) {
+  struct Case {
+    const char* what;
+    std::function<void(COutputNode*)> act;
+    std::string tail;
+  };
+  const Case cases[] = {
+      {"bad child name", [](COutputNode* n) { n->OpenChild("1st", -1, "index"); },
+       "<R >\r\n<!-- ERROR: CRawOutputNode::CRawOutputNode - bad name - 1st-->\r\n"},
+      {"bad text element name", [](COutputNode* n) { n->PutElementWithText("a.b", "x", -1, "index"); },
+       "<R >\r\n<!-- ERROR: CRawOutputNode::PutElementWithText - bad name - a.b-->\r\n"},
+      {"bad attribute name", [](COutputNode* n) { n->PutStringAttribute("a-b", "x"); },
+       "<R <!-- ERROR: CRawOutputNode::PutStringAttribute - a-b-->\r\n"},
+      {"value over 255", [](COutputNode* n) { n->PutStringAttribute("v", std::string(256, 'x').c_str()); },
+       "<R <!-- ERROR: CRawOutputNode::PutStringAttribute - v-->\r\n"},
+      {"same attribute twice",
+       [](COutputNode* n) {
+         n->PutIntAttribute("v", 1);
+         n->PutIntAttribute("v", 2);
+       },
+       "<R v=\"1\" <!-- ERROR: CRawOutputNode::PutStringAttribute - v-->\r\n"},
+      {"index attribute that is no name",
+       [](COutputNode* n) { n->PutElementWithInt("N", 1, 0, "my index"); },
+       "<R >\r\n<!-- ERROR: CRawOutputNode::PutElementWithText - bad name - my index-->\r\n"},
+      // The detail may not make the comment ill-formed.
+      {"hyphens in the detail", [](COutputNode* n) { n->OpenChild("x--y-", -1, "index"); },
+       "<R >\r\n<!-- ERROR: CRawOutputNode::CRawOutputNode - bad name - x- -y- -->\r\n"},
+  };
+  for (const Case& c : cases) {
+    LONG close = 0;
+    std::string file = xmltest::WriteFile("err.xml", "R", Writing([&](COutputNode* n) {
+                                            c.act(n);
+                                            return LONG{0};
+                                          }),
+                                          nullptr, &close);
+    EXPECT_EQ(file, kDeclaration + c.tail) << c.what;
+    EXPECT_EQ(close, XML_E_FAIL) << c.what;
+  }
+}
+
+TEST(XmlWriter, ChildWithBadNameIsHandedOutInError) {
+  Record r = Writing([](COutputNode* root) {
+    COutputNode* child = nullptr;
+    EXPECT_EQ(root->PutChild("9", &child, -1, "index"), 0);
+    EXPECT_NE(child, nullptr);
+    EXPECT_NE(child->HasError(), 0);
+    EXPECT_EQ(child->PutIntAttribute("a", 1), XML_E_FAIL);
+    EXPECT_EQ(root->HasError(), 0);
+    return LONG{0};
+  });
+  xmltest::WriteFile("c.xml", "R", r);
+}
+
+TEST(XmlWriter, TwoChildObjectsInARowAreSiblings) {
+  Point a, b;
+  Record r = Writing([&](COutputNode* root) {
+    root->WriteChildObject("P", &a, -1, "index");
+    return root->WriteChildObject("P", &b, -1, "index");
+  });
+  EXPECT_EQ(xmltest::WriteFile("p.xml", "R", r),
+            kDeclaration + "<R >\r\n  <P x=\"0\" y=\"0.000000\" />\r\n  <P x=\"0\" y=\"0.000000\" />\r\n</R>\r\n");
+}
+
+TEST(XmlWriter, CloseResults) {
+  CWriteDoc* never = CDocFactory::CreateWriteDoc(0);
+  EXPECT_EQ(never->Close(), XML_E_FAIL);
+  delete never;
+
+  CWriteDoc* doc = CDocFactory::CreateWriteDoc(0);
+  ASSERT_EQ(doc->Open("c.xml"), 0);
+  EXPECT_EQ(doc->Open("d.xml"), XML_E_FAIL);
+  Record r;
+  EXPECT_EQ(doc->AppendRootNode("R", &r), 0);
+  EXPECT_EQ(doc->AppendRootNode("S", &r), XML_E_FAIL);
+  EXPECT_EQ(doc->Close(), 0);
+  EXPECT_EQ(doc->Close(), XML_E_FAIL);
+  delete doc;
+  EXPECT_EQ(tw::testing::ReadFile("c.xml"), kDeclaration + "<R />\r\n");
+  EXPECT_EQ(CDocFactory::CreateWriteDoc(1), nullptr);
+}
+
+TEST(XmlWriter, OpenFailsForAPathThatCannotBeCreated) {
+  CWriteDoc* doc = CDocFactory::CreateWriteDoc(0);
+  EXPECT_EQ(doc->Open("no/such/folder/x.xml"), XML_E_FAIL);
+  EXPECT_EQ(doc->Open(nullptr), XML_E_FAIL);
+  delete doc;
+}
+
+TEST(XmlWriter, DeletingTheDocumentEndsEveryOpenElement) {
+  CWriteDoc* doc = CDocFactory::CreateWriteDoc(0);
+  ASSERT_EQ(doc->Open("open.xml"), 0);
+  Record r = Writing([](COutputNode* root) {
+    root->OpenChild("A", -1, "index");
+    root->OpenChild("B", -1, "index");
+    return root->PutElementWithInt("N", 5, -1, "index");
+  });
+  EXPECT_EQ(doc->AppendRootNode("R", &r), 0);
+  delete doc;
+  EXPECT_EQ(tw::testing::ReadFile("open.xml"),
+            kDeclaration + "<R >\r\n  <A >\r\n    <B >\r\n      <N>5</N>\r\n    </B>\r\n  </A>\r\n</R>\r\n");
+}
+
+TEST(XmlWriter, CallsGoToTheInnermostOpenChild) {
+  Record r = Writing([](COutputNode* root) {
+    root->OpenChild("A", -1, "index");
+    root->OpenChild("B", -1, "index");
+    root->PutStringAttribute("b", "1");
+    EXPECT_STREQ(root->GetName(), "R");
+    root->CloseChild();  // B
+    root->PutComment("in A");
+    root->CloseChild();  // A
+    EXPECT_EQ(root->CloseChild(), 0);  // nothing open: ends nothing
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("i.xml", "R", r),
+            kDeclaration + "<R >\r\n  <A >\r\n    <B b=\"1\" />\r\n    <!-- in A -->\r\n  </A>\r\n</R>\r\n");
+}
+
+// What a caller hands over may not make the file ill-formed; bytes of
+// well-formed ASCII text stay as they are.
+TEST(XmlWriter, ControlBytesHighBytesAndDoubleHyphensAreMadeWellFormed) {
+  Record r = Writing([](COutputNode* root) {
+    root->PutStringAttribute("a", "t\tx\x01y\x1Fz\xE9");
+    root->PutElementWithText("T", "a\x02" "b\tc\rd\x7F\xE9");
+    root->PutComment("x--y---z-\x03\xE9");
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("w.xml", "R", r),
+            kDeclaration + "<R a=\"t&#x09;xyz&#xE9;\" >\r\n"
+                           "  <T>ab\tc\rd\x7F&#xE9;</T>\r\n"
+                           "  <!-- x- -y- - -z-\xC3\xA9 -->\r\n"
+                           "</R>\r\n");
+}
+
+TEST(XmlWriter, TextElementAfterAnUnfinishedChildEndsTheChildFirst) {
+  Record r = Writing([](COutputNode* root) {
+    COutputNode* child = nullptr;
+    root->PutChild("C", &child, -1, "index");
+    child->PutIntAttribute("v", 1);
+    root->PutElementWithText("T", "x");
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("u.xml", "R", r),
+            kDeclaration + "<R >\r\n  <C v=\"1\" />\r\n  <T>x</T>\r\n</R>\r\n");
+}
+
+TEST(XmlWriter, NumbersTooLongForTheirBuffersAreWrittenWithAnExponent) {
+  Record r = Writing([](COutputNode* root) {
+    root->PutDoubleAttribute("big", 1e300);
+    root->PutElementWithDouble("Big", 1e300, "%f", -1, "index");
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("n.xml", "R", r),
+            kDeclaration + "<R big=\"1.000000e+300\" >\r\n  <Big>1.00000e+300</Big>\r\n</R>\r\n");
+}
+
+TEST(XmlEscaping, TextAndAttributeTablesAndLimits) {
+  struct Case {
+    bool attribute;
+    std::string source;
+    unsigned size;
+    std::string want;
+  };
+  const std::string amps(300, '&');
+  std::string fifty;  // 50 references fill 250 of 256 characters
+  for (int i = 0; i < 50; ++i) fifty += "&amp;";
+  std::string text204;  // 204 references: 1020 characters, then no room
+  for (int i = 0; i < 204; ++i) text204 += "&amp;";
+  const Case cases[] = {
+      {false, "<a href=\"x\">'&'</a>", 1024, "&lt;a href=&quot;x&quot;&gt;&apos;&amp;&apos;&lt;/a&gt;"},
+      {false, "abc", 7, ""},
+      {false, "abc", 8, "a"},
+      {false, "&&", 8, "&amp;"},
+      {false, "abc", 3, ""},
+      {false, amps, 1024, text204},
+      {false, std::string(2000, 'x'), 1024, std::string(1017, 'x')},
+      {false, "line\nfeed\ttab", 1024, "line\nfeed\ttab"},
+      {true, "line\nfeed", 256, "line&#x0A;feed"},
+      {true, "\xE9", 256, "&#xE9;"},
+      {true, "abc", 6, ""},
+      {true, "abc", 7, "a"},
+      {true, "\"\"", 7, "&quot;"},
+      {true, amps, 256, fifty},
+      {true, std::string(255, 'a'), 256, std::string(250, 'a')},
+  };
+  for (const Case& c : cases) {
+    std::string buffer(c.size + 8, '#');
+    if (c.attribute) MakeAttributeString(c.source.c_str(), buffer.data(), c.size);
+    else MakeTextString(c.source.c_str(), buffer.data(), c.size);
+    EXPECT_EQ(std::string(buffer.c_str()), c.want) << c.source.substr(0, 20) << " " << c.size;
+    EXPECT_LT(std::strlen(buffer.c_str()), c.size);
+  }
+}
+
+TEST(XmlEscaping, NamesAndValues) {
+  EXPECT_TRUE(IsValidElementName("Ab_1"));
+  for (const char* bad : {"", "1a", "_a", "a-b", "a.b", "a b", "a:b"}) EXPECT_FALSE(IsValidElementName(bad)) << bad;
+  EXPECT_FALSE(IsValidElementName(nullptr));
+  EXPECT_TRUE(IsValidAttributeValue(std::string(255, 'x').c_str()));
+  EXPECT_FALSE(IsValidAttributeValue(std::string(256, 'x').c_str()));
+  EXPECT_TRUE(UseCharReference(0x0A));
+  EXPECT_TRUE(UseCharReference(0x0F));
+  EXPECT_FALSE(UseCharReference(0x10));
+  EXPECT_FALSE(UseCharReference('a'));
+  EXPECT_TRUE(UseCharReference(0x80));
+
+  wchar_t* wide = AsciiToBSTR(std::string(300, 'p').c_str());
+  EXPECT_EQ(std::wcslen(wide), 259u);
+  FreeBSTR(wide);
+}
