@@ -48,29 +48,58 @@ bool CInputNodeUsingDOM::IsChildOpen() { return m_bChildOpen; }
 
 int CInputNodeUsingDOM::HasError() { return !m_pDocument || !m_pNode ? 1 : 0; }
 
-// Makes the matching child the current child; never passed on.
+// Makes the matching child the current child; never passed on. The child
+// taken is the first in document order whose name matches and, with an index
+// of 0 or more, whose index attribute (missing: -1) holds the index.
 LONG CInputNodeUsingDOM::FindChild(const char* name, int index, const char* indexAttribute) {
   if (HasError() || !IsValidElementName(name)) return XML_E_NO_ELEMENT;
-  CComPtr<IXMLDOMNode> node;
-  m_pNode->get_firstChild(&node);
-  while (node) {
+  CComPtr<IXMLDOMNode> found;
+  auto matches = [&](IXMLDOMNode* node) {
     msxml::DOMNodeType type = msxml::NODE_INVALID;
     std::string nodeName;
     node->get_nodeType(&type);
-    if (type == msxml::NODE_ELEMENT && NodeName(node.get(), &nodeName) && nodeName == name) {
-      if (index < 0) break;
-      int value = -1;
-      CInputNodeUsingDOM probe(m_pDocument, node);
-      probe.GetIntAttribute(indexAttribute, &value);
-      if (value == index) break;
+    return type == msxml::NODE_ELEMENT && NodeName(node, &nodeName) && nodeName == name;
+  };
+  auto eachChild = [&](auto&& visit) {
+    CComPtr<IXMLDOMNode> node;
+    m_pNode->get_firstChild(&node);
+    while (node) {
+      if (matches(node.get()) && !visit(node)) return;
+      CComPtr<IXMLDOMNode> next;
+      node->get_nextSibling(&next);
+      node = next;
     }
-    CComPtr<IXMLDOMNode> next;
-    node->get_nextSibling(&next);
-    node = next;
+  };
+  if (index < 0) {
+    eachChild([&](const CComPtr<IXMLDOMNode>& node) {
+      found = node;
+      return false;
+    });
+  } else {
+    auto key = std::make_pair(std::string(name), std::string(indexAttribute ? indexAttribute : ""));
+    auto cached = m_indexed.find(key);
+    if (cached == m_indexed.end()) {
+      try {
+        auto& firsts = m_indexed[key];
+        eachChild([&](const CComPtr<IXMLDOMNode>& node) {
+          int value = -1;
+          CInputNodeUsingDOM probe(m_pDocument, node);
+          probe.GetIntAttribute(indexAttribute, &value);
+          firsts.emplace(value, node);
+          return true;
+        });
+        cached = m_indexed.find(key);
+      } catch (const std::bad_alloc&) {
+        m_indexed.erase(key);
+        return XML_E_FAIL;
+      }
+    }
+    auto it = cached->second.find(index);
+    if (it != cached->second.end()) found = it->second;
   }
-  if (!node) return XML_E_NO_ELEMENT;
+  if (!found) return XML_E_NO_ELEMENT;
   m_pChild.reset();
-  m_pChild.reset(new (std::nothrow) CInputNodeUsingDOM(m_pDocument, node));
+  m_pChild.reset(new (std::nothrow) CInputNodeUsingDOM(m_pDocument, found));
   return m_pChild ? 0 : XML_E_FAIL;
 }
 

@@ -1,6 +1,10 @@
 #pragma once
 // The reader behind CReadDoc and CInputNode, over the MSXML DOM.
+#include <map>
 #include <memory>
+#include <string>
+#include <unordered_map>
+#include <utility>
 
 #include "libs/xml/InputNode.h"
 #include "libs/xml/ReadDoc.h"
@@ -42,6 +46,12 @@ class CInputNodeUsingDOM final : public CInputNode {
   msxml::CComPtr<msxml::IXMLDOMDocument> m_pDocument;
   msxml::CComPtr<msxml::IXMLDOMNode> m_pNode;
   std::unique_ptr<CInputNodeUsingDOM> m_pChild;
+  // For each (child name, index attribute) looked up by index: the first
+  // child of that name for each index value, in one pass over the children.
+  // A list of n indexed children then reads in n steps, not n * n / 2; the
+  // document never changes, so what is found once holds.
+  std::map<std::pair<std::string, std::string>, std::unordered_map<int, msxml::CComPtr<msxml::IXMLDOMNode>>>
+      m_indexed;
 };
 
 class CReadDocUsingDOM final : public CReadDoc {

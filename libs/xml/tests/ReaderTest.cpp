@@ -158,12 +158,16 @@ TEST(XmlReader, FixtureTable) {
          EXPECT_EQ(n->GetChildIntAttribute("None", &port, "value"), XML_E_NO_ELEMENT);
          EXPECT_EQ(n->GetChildIntAttribute("Port", &port, "other"), XML_E_NO_ATTRIBUTE);
        }},
-      {"indexed text elements",
-       "<R><V index=\"1\">one</V><V index=\"0\">zero</V><V>none</V></R>",
+      {"indexed text elements: the first of each index in document order",
+       "<R><V index=\"1\">one</V><V index=\"0\">zero</V><V>none</V><V index=\"1\">again</V>"
+       "<W index=\"0\">w</W><V index=\" 2x\">two</V></R>",
        [](CInputNode* n) {
          EXPECT_EQ(Text(n, "V", 256, 0), "zero");
          EXPECT_EQ(Text(n, "V", 256, 1), "one");
+         EXPECT_EQ(Text(n, "V", 256, 2), "two");
          EXPECT_EQ(Text(n, "V", 256, -1), "one");
+         EXPECT_EQ(Text(n, "W", 256, 0), "w");
+         EXPECT_EQ(Text(n, "W", 256, 1), "<" + std::to_string(XML_E_FAIL) + ">");
        }},
   };
   for (const Case& c : cases) {
