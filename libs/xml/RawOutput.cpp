@@ -45,8 +45,8 @@ bool CRawOutputStream::Open(const char* path) {
   if (file_ || !path) return false;
   file_ = std::fopen(path, "wb");
   if (!file_) return false;
-  std::setvbuf(file_, nullptr, _IOFBF, 1 << 16);
   failed_ = false;
+  used_ = 0;
   return true;
 }
 
@@ -54,33 +54,50 @@ void CRawOutputStream::Write(const char* text) {
   if (text) Write(text, std::strlen(text));
 }
 
+void CRawOutputStream::Put(const char* bytes, size_t length) {
+  while (length > 0) {
+    if (used_ == sizeof buffer_) Drain();
+    size_t run = std::min(length, sizeof buffer_ - used_);
+    std::memcpy(buffer_ + used_, bytes, run);
+    used_ += run;
+    bytes += run;
+    length -= run;
+  }
+}
+
+bool CRawOutputStream::Drain() {
+  if (used_ && std::fwrite(buffer_, 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
+  return !failed_;
+}
+
 void CRawOutputStream::Write(const char* text, size_t length) {
   if (!file_) return;
   const char* end = text + length;
   while (text < end) {
     const char* lf = static_cast<const char*>(std::memchr(text, '\n', static_cast<size_t>(end - text)));
-    size_t run = static_cast<size_t>((lf ? lf : end) - text);
-    if (run && std::fwrite(text, 1, run, file_) != run) failed_ = true;
+    Put(text, static_cast<size_t>((lf ? lf : end) - text));
     if (!lf) break;
-    if (std::fwrite("\r\n", 1, 2, file_) != 2) failed_ = true;
+    Put("\r\n", 2);
     text = lf + 1;
   }
 }
 
 void CRawOutputStream::Indent(int level) {
+  if (!file_) return;
   static const char blanks[] = "                                                                ";
   for (int n = std::max(0, level - 1) * 2; n > 0;) {
     int run = std::min(n, static_cast<int>(sizeof blanks - 1));
-    Write(blanks, static_cast<size_t>(run));
+    Put(blanks, static_cast<size_t>(run));
     n -= run;
   }
 }
 
-bool CRawOutputStream::Flush() { return file_ && std::fflush(file_) == 0 && !failed_; }
+bool CRawOutputStream::Flush() { return file_ && Drain() && std::fflush(file_) == 0; }
 
 bool CRawOutputStream::Close() {
   if (!file_) return false;
-  bool ok = std::fflush(file_) == 0 && !failed_ && !std::ferror(file_);
+  bool ok = Flush() && !std::ferror(file_);
   if (std::fclose(file_) != 0) ok = false;
   file_ = nullptr;
   return ok;

@@ -31,8 +31,14 @@ class CRawOutputStream {
   bool Close();
 
  private:
+  void Put(const char* bytes, size_t length);
+  bool Drain();
+
   std::FILE* file_ = nullptr;
   bool failed_ = false;
+  // Pieces are small and many: they gather here and reach the file in blocks.
+  char buffer_[1 << 16];
+  size_t used_ = 0;
 };
 
 class CRawOutputNode final : public COutputNode {
