@@ -15,6 +15,11 @@ using xmltest::Writing;
 
 namespace {
 
+// The expected files, byte for byte, beside the tests.
+std::string Golden(const std::string& name) {
+  return tw::testing::ReadFile(std::string(TW_TEST_SOURCE_DIR) + "/golden/" + name);
+}
+
 struct Point : IDocObj {
   int x = 0;
   double y = 0;
@@ -63,25 +68,7 @@ TEST(XmlWriter, NestedDocumentGolden) {
     root->CloseChild();
     return LONG{0};
   });
-  const std::string want = kDeclaration +
-      "<Settings name=\"Cast &lt;1&gt; &amp; &quot;two&quot; &apos;three&apos;\" count=\"42\" scale=\"1.250000\" >\r\n"
-      "  <Title>Deck &amp; sensor</Title>\r\n"
-      "  <Count index=\"2\">7</Count>\r\n"
-      "  <Value>1.25000e+001</Value>\r\n"
-      "  <Fixed>   3.142</Fixed>\r\n"
-      "  <!-- a comment -->\r\n"
-      "  <Point index=\"0\" x=\"1\" y=\"0.500000\" />\r\n"
-      "  <Point index=\"1\" x=\"-2\" y=\"12.500000\" />\r\n"
-      "  <Group kind=\"outer\" >\r\n"
-      "    <Port value=\"3\" />\r\n"
-      "    <Lat value=\"-45.500000\" />\r\n"
-      "    <Label value=\"a&#x0A;b\" />\r\n"
-      "    <Inner >\r\n"
-      "      <Deep>x</Deep>\r\n"
-      "    </Inner>\r\n"
-      "  </Group>\r\n"
-      "</Settings>\r\n";
-  EXPECT_EQ(xmltest::WriteFile("s.xml", "Settings", settings), want);
+  EXPECT_EQ(xmltest::WriteFile("s.xml", "Settings", settings), Golden("settings.xml"));
 }
 
 TEST(XmlWriter, ElementTextKeepsLineFeedAsCrLfAndZeroDoubleHasThreeDigitExponent) {
@@ -247,11 +234,7 @@ TEST(XmlWriter, ControlBytesHighBytesAndDoubleHyphensAreMadeWellFormed) {
     root->PutComment("x--y---z-\x03\xE9");
     return LONG{0};
   });
-  EXPECT_EQ(xmltest::WriteFile("w.xml", "R", r),
-            kDeclaration + "<R a=\"t&#x09;xyz&#xE9;\" >\r\n"
-                           "  <T>ab\tc\rd\x7F&#xE9;</T>\r\n"
-                           "  <!-- x- -y- - -z-\xC3\xA9 -->\r\n"
-                           "</R>\r\n");
+  EXPECT_EQ(xmltest::WriteFile("w.xml", "R", r), Golden("sanitised.xml"));
 }
 
 TEST(XmlWriter, TextElementAfterAnUnfinishedChildEndsTheChildFirst) {
@@ -329,4 +312,30 @@ TEST(XmlEscaping, NamesAndValues) {
   wchar_t* wide = AsciiToBSTR(std::string(300, 'p').c_str());
   EXPECT_EQ(std::wcslen(wide), 259u);
   FreeBSTR(wide);
+}
+
+TEST(XmlWriter, EscapingAtTheSizeLimitsGolden) {
+  Record r = Writing([](COutputNode* root) {
+    root->PutStringAttribute("amps", std::string(255, '&').c_str());
+    root->PutStringAttribute("plain", std::string(255, 'a').c_str());
+    root->PutStringAttribute("refs", std::string(255, '\xE9').c_str());
+    root->PutElementWithText("Long", std::string(2000, 'x').c_str());
+    root->PutElementWithText("Amps", std::string(300, '&').c_str());
+    // The last byte that starts below the limit is written whole.
+    return root->PutElementWithText("Last", (std::string(1016, 'x') + "<<<").c_str());
+  });
+  EXPECT_EQ(xmltest::WriteFile("l.xml", "R", r), Golden("limits.xml"));
+}
+
+TEST(XmlWriter, ErrorCommentGolden) {
+  LONG result = 0;
+  Record r = Writing([&](COutputNode* root) {
+    root->OpenChild("Step", 0, "index");
+    root->PutComment("begin");
+    result = root->PutElementWithText("2nd", "x", -1, "index");
+    root->CloseChild();
+    return result;
+  });
+  EXPECT_EQ(xmltest::WriteFile("err.xml", "Script", r), Golden("error.xml"));
+  EXPECT_EQ(result, XML_E_FAIL);
 }
