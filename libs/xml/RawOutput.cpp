@@ -251,33 +251,29 @@ LONG CRawOutputNode::CloseChild() {
   return 0;
 }
 
-LONG CRawOutputNode::PutChildWithStringAttribute(const char* childName, const char* value,
-                                                 const char* attributeName) {
+template <class Value>
+LONG CRawOutputNode::PutChildWithAttribute(const char* childName, Value value, const char* attributeName,
+                                           LONG (CRawOutputNode::*put)(const char*, Value)) {
   if (m_bChildOpen)
-    return m_pChild ? m_pChild->PutChildWithStringAttribute(childName, value, attributeName) : XML_E_FAIL;
+    return m_pChild ? m_pChild->PutChildWithAttribute(childName, value, attributeName, put) : XML_E_FAIL;
   CRawOutputNode* child = nullptr;
   LONG result = PutChildNode(childName, &child, -1, "index");
   if (result != 0) return result;
-  return child ? child->PutStringAttribute(attributeName, value) : XML_E_FAIL;
+  return child ? (child->*put)(attributeName, value) : XML_E_FAIL;
+}
+
+LONG CRawOutputNode::PutChildWithStringAttribute(const char* childName, const char* value,
+                                                 const char* attributeName) {
+  return PutChildWithAttribute(childName, value, attributeName, &CRawOutputNode::PutStringAttribute);
 }
 
 LONG CRawOutputNode::PutChildWithIntAttribute(const char* childName, int value, const char* attributeName) {
-  if (m_bChildOpen)
-    return m_pChild ? m_pChild->PutChildWithIntAttribute(childName, value, attributeName) : XML_E_FAIL;
-  CRawOutputNode* child = nullptr;
-  LONG result = PutChildNode(childName, &child, -1, "index");
-  if (result != 0) return result;
-  return child ? child->PutIntAttribute(attributeName, value) : XML_E_FAIL;
+  return PutChildWithAttribute(childName, value, attributeName, &CRawOutputNode::PutIntAttribute);
 }
 
 LONG CRawOutputNode::PutChildWithDoubleAttribute(const char* childName, double value,
                                                  const char* attributeName) {
-  if (m_bChildOpen)
-    return m_pChild ? m_pChild->PutChildWithDoubleAttribute(childName, value, attributeName) : XML_E_FAIL;
-  CRawOutputNode* child = nullptr;
-  LONG result = PutChildNode(childName, &child, -1, "index");
-  if (result != 0) return result;
-  return child ? child->PutDoubleAttribute(attributeName, value) : XML_E_FAIL;
+  return PutChildWithAttribute(childName, value, attributeName, &CRawOutputNode::PutDoubleAttribute);
 }
 
 LONG CRawOutputNode::PutElementWithText(const char* name, const char* text, int index,

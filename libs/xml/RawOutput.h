@@ -79,6 +79,10 @@ class CRawOutputNode final : public COutputNode {
   // cannot land inside the child's start tag.
   void EndCurrentChild();
   LONG PutChildNode(const char* name, CRawOutputNode** child, int index, const char* indexAttribute);
+  // An empty child that carries one attribute, put on it by `put`.
+  template <class Value>
+  LONG PutChildWithAttribute(const char* childName, Value value, const char* attributeName,
+                             LONG (CRawOutputNode::*put)(const char*, Value));
 
   bool m_bChildOpen = false;
   bool m_bError = false;

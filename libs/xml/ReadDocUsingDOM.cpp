@@ -182,6 +182,14 @@ char* CInputNodeUsingDOM::GetName(char* buffer, unsigned size) {
   return buffer;
 }
 
+template <class Value>
+LONG CInputNodeUsingDOM::GetChildAttribute(const char* childName, Value value, const char* attributeName,
+                                           LONG (CInputNodeUsingDOM::*get)(const char*, Value)) {
+  if (m_bChildOpen) return m_pChild ? m_pChild->GetChildAttribute(childName, value, attributeName, get) : XML_E_FAIL;
+  LONG result = FindChild(childName, -1, "index");
+  return result != 0 ? result : (m_pChild.get()->*get)(attributeName, value);
+}
+
 LONG CInputNodeUsingDOM::GetChildStringAttribute(const char* childName, char* value, unsigned size,
                                                  const char* attributeName) {
   if (m_bChildOpen)
@@ -191,17 +199,12 @@ LONG CInputNodeUsingDOM::GetChildStringAttribute(const char* childName, char* va
 }
 
 LONG CInputNodeUsingDOM::GetChildIntAttribute(const char* childName, int* value, const char* attributeName) {
-  if (m_bChildOpen) return m_pChild ? m_pChild->GetChildIntAttribute(childName, value, attributeName) : XML_E_FAIL;
-  LONG result = FindChild(childName, -1, "index");
-  return result != 0 ? result : m_pChild->GetIntAttribute(attributeName, value);
+  return GetChildAttribute(childName, value, attributeName, &CInputNodeUsingDOM::GetIntAttribute);
 }
 
 LONG CInputNodeUsingDOM::GetChildDoubleAttribute(const char* childName, double* value,
                                                  const char* attributeName) {
-  if (m_bChildOpen)
-    return m_pChild ? m_pChild->GetChildDoubleAttribute(childName, value, attributeName) : XML_E_FAIL;
-  LONG result = FindChild(childName, -1, "index");
-  return result != 0 ? result : m_pChild->GetDoubleAttribute(attributeName, value);
+  return GetChildAttribute(childName, value, attributeName, &CInputNodeUsingDOM::GetDoubleAttribute);
 }
 
 LONG CInputNodeUsingDOM::GetElementText(const char* name, char* text, unsigned size, int index,

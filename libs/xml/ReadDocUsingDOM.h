@@ -41,6 +41,10 @@ class CInputNodeUsingDOM final : public CInputNode {
 
  private:
   LONG FindChild(const char* name, int index, const char* indexAttribute);
+  // One attribute of the first child of that name, read by `get`.
+  template <class Value>
+  LONG GetChildAttribute(const char* childName, Value value, const char* attributeName,
+                         LONG (CInputNodeUsingDOM::*get)(const char*, Value));
 
   bool m_bChildOpen = false;
   msxml::CComPtr<msxml::IXMLDOMDocument> m_pDocument;
