@@ -42,7 +42,7 @@ ProgramRun RunProgram(const std::filesystem::path& program, const std::vector<st
 
   WaitForSingleObject(process.Get(), INFINITE);
   DWORD code = 0;
-  if (GetExitCodeProcess(process.Get(), &code) && code < 128) run.exitCode = static_cast<int>(code);
+  if (GetExitCodeProcess(process.Get(), &code)) run.exitCode = static_cast<int>(code);
   return run;
 }
 

@@ -9,7 +9,7 @@
 namespace tw::testsupport {
 
 struct ProgramRun {
-  int exitCode = -1;  // -1 when it could not be started or did not exit normally
+  int exitCode = -1;  // -1 when it could not be started; 128 + N when signal N ended it
   std::string out;
   std::string err;
 };

@@ -136,6 +136,16 @@ TEST(RawRepair, ScanLengthComesFromTheDataAndAMissingStepIsOne) {
   EXPECT_EQ(result.output, header + Join(scans, 0, scans.size()));
 }
 
+TEST(RawRepair, ShowsItsProgressEvery1024Scans) {
+  ScanMaker maker;
+  auto scans = maker.Make(2100);
+  std::string file = Header(30, 1) + Join(scans, 0, scans.size());
+  auto result = RepairInProcess(file);
+  EXPECT_EQ(result.code, 0);
+  EXPECT_EQ(result.console, kBanner + "..\ndata file ok, no data gaps found\n");
+  EXPECT_EQ(result.output, file);
+}
+
 TEST(RawRepair, RepairsThatCannotFinishEndNonZero) {
   ScanMaker maker;
   auto good = maker.Make(1000);
