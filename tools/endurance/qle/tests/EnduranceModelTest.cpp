@@ -9,14 +9,11 @@
 #include "tools/endurance/qle/Oxbow.h"
 #include "tools/endurance/qle/TWL81.h"
 #include "tools/endurance/qle/TWL83.h"
+#include "tools/endurance/qle/tests/EnduranceTestSupport.h"
 
 namespace {
 
-std::unique_ptr<CMooredInstrument> Create(int model, int comm, int firmware) {
-  int created = 0;
-  return std::unique_ptr<CMooredInstrument>(
-      CMooredInstrument::CreateMooredInstrument(model, comm, firmware, created));
-}
+using namespace endurance_test;
 
 struct EnduranceCase {
   const char* what;

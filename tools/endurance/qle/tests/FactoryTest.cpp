@@ -10,6 +10,7 @@
 #include "tools/endurance/qle/Oxbow.h"
 #include "tools/endurance/qle/TWL81.h"
 #include "tools/endurance/qle/TWL83.h"
+#include "tools/endurance/qle/tests/EnduranceTestSupport.h"
 
 namespace {
 

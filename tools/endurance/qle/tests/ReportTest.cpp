@@ -7,24 +7,19 @@
 
 #include "tools/endurance/qle/TWL81.h"
 #include "tools/endurance/qle/TWL83.h"
+#include "tools/endurance/qle/tests/EnduranceTestSupport.h"
 
 namespace {
 
-std::unique_ptr<CMooredInstrument> Create(int model, int comm, int firmware) {
-  int created = 0;
-  return std::unique_ptr<CMooredInstrument>(
-      CMooredInstrument::CreateMooredInstrument(model, comm, firmware, created));
-}
+using namespace endurance_test;
 
 struct ReportCase {
   const char* what;
   int model, comm, firmware;
   std::function<void(CMooredInstrument&)> setUp;
   int compute;
-  const char* report;
+  std::string report;
 };
-
-constexpr const char* kHead = "Longhaul Estimator 1.5\r\n";
 
 void AddAux(CMooredInstrument& m, const char* name, double current) {
   int i = m.m_nAuxSensorCount < 0 ? 0 : m.m_nAuxSensorCount;
@@ -63,13 +58,7 @@ TEST(EnduranceReport, EveryFamily) {
          m.SetDeploymentTemp(5.0);
        },
        1,
-       "Model = TWL 66plus RS-232\r\nFirmware 2.5 and higher\r\nPressure Sensor = Digiquartz\r\n"
-       "Paros integration time = 1\r\nPump Type = 8T Low Pwr 2000 RPM\r\nPump Mode = 2\r\n"
-       "Pump on  5.45 sec\r\nSample Interval = 600\r\nNCycles = 2\r\n"
-       "Delay before sampling =  1.5\r\nDelay after sampling =  0.5\r\n"
-       "Auxiliary Sensors: none\r\nBattery Type = Lithium (42 Amp-hr)\r\n"
-       "Deployment Temperature =  5.0\r\n\r\nBattery Capacity 33.7 Amp-Hours\r\n"
-       "Battery Endurance is:   658 Days\r\n"},
+       k66PlusRS232},
       {"TWL 66plus RS-485 without battery or endurance", 1, 1, 0,
        [](CMooredInstrument& m) {
          m.SetPressureSensorIndex(1);
@@ -97,13 +86,7 @@ TEST(EnduranceReport, EveryFamily) {
          m.SetDeploymentTemp(30.0);
        },
        1,
-       "Model = TWL 69plus Moored Mode\r\nFirmware 2.0 and higher, less than 2.5\r\n"
-       "Pressure Sensor = Strain gauge\r\nPump Type = 8P Low Pwr 2000 RPM\r\nPump Mode = 2\r\n"
-       "Pump on  2.50 sec\r\nSample Interval = 300\r\nNCycles = 1\r\n"
-       "Delay before sampling =  0.0\r\nAuxiliary Sensors:\r\nTWL 68, Amps = 0.015\r\n"
-       "TWL 85, Amps = 0.006\r\nOther, Amps = 0.000\r\nBattery Type is: Lithium (30 Amp-hr)\r\n"
-       "Deployment Temperature = 30.0\r\n\r\nBattery Capacity = 25.5 Amp-Hours\r\n"
-       "Battery Endurance is:   502 Days\r\n"},
+       k69Plus},
       {"TWL 81 SM RS-232", 3, 0, 4,
        [](CMooredInstrument& m) {
          m.SetPressureSensorIndex(0);
@@ -127,12 +110,7 @@ TEST(EnduranceReport, EveryFamily) {
          m.SetDeployedBattery(1);
        },
        1,
-       "Model = TWL 81 SM RS-485\r\nFirmware Less than 2.0\r\nPressure Sensor = Strain gauge\r\n"
-       "Sample Interval = 600\r\nNCycles = 2\r\nSampling Type = Polled\r\n"
-       "Number to Query = 3\r\nCommunication per Hour = 2\r\n"
-       "Battery Type is: TWL Custom\r\n\r\nBattery Capacity =  5.0 Amp-Hours\r\n"
-       "Battery Endurance is:  2010 Days"
-       "\r\n\r\nBatteries are not expected\r\nto last longer than 2 years"},
+       k81RS485},
       {"TWL 81 SMP 4.0 without battery or endurance", 4, 0, 4,
        [](CMooredInstrument& m) {
          m.SetPressureSensorIndex(0);
@@ -164,15 +142,7 @@ TEST(EnduranceReport, EveryFamily) {
          m.SetDeployedBattery(0);
        },
        1,
-       "Model = TWL 81 IMP IDO\r\nFirmware 1.1 and higher (production version, 2010 & later)\r\n"
-       "Pressure Sensor = Strain gauge\r\nSample Interval = 10\r\n"
-       "Pump on before sampling 14.0 seconds\r\nSampling Type = Autonomous\r\n"
-       "Number to Query = 0\r\nCommunication per Hour = 0\r\n"
-       "Deployment Temperature: 20.0\r\nDeployment Pressure:    0.0\r\n"
-       "Oxygen Time Constant (Tau20):  1.0\r\nBattery Type is: AA Lithium\r\n\r\n"
-       "Battery Capacity = 257040 Joules\r\nBattery Endurance is:    24 Days\r\n"
-       "Actual minimum sampling interval = 23,\r\nbased on user-input temperature,\r\n"
-       "pressure, and Tau20.\r\n"},
+       kIDORaised},
       {"TWL 81 SMP ODO with real-time output", 6, 0, 0,
        [](CMooredInstrument& m) {
          m.SetPressureSensorIndex(0);
@@ -261,12 +231,7 @@ TEST(EnduranceReport, EveryFamily) {
          m.m_nCommunicationsPerHour = 3;
        },
        1,
-       "Model = TWL 83 IM\r\nFirmware 1.1 and higher\r\nPressure Sensor = Strain gauge\r\n"
-       "Sample Interval = 300\r\nSampling Type = Autonomous Interval\r\n"
-       "Number to Query = 2\r\nCommunication per Hour = 3\r\n"
-       "Battery Type is: Lithium\r\n\r\nBattery Capacity =  2.0 Amp-Hours\r\n"
-       "Battery Endurance is:  1475 Days"
-       "\r\n\r\nBatteries are not expected\r\nto last longer than 2 years"},
+       k83IM},
       {"TWL 83 IM polled high power", 7, 2, 0,
        [](CMooredInstrument& m) {
          m.SetPressureSensorIndex(0);
@@ -280,7 +245,7 @@ TEST(EnduranceReport, EveryFamily) {
        "Battery Type is: Lithium\r\n\r\nBattery Capacity =  2.0 Amp-Hours\r\n"},
       {"TWL 97 at half a second", 8, 3, 0,
        [](CMooredInstrument& m) { dynamic_cast<CTWL97&>(m).Set97SampleInterval(0.5); }, 1,
-       "TWL 97 Temperature Logger\r\nSample interval = 0.5\r\nBattery Endurance is: 31 Days\r\n"},
+       k97Half},
       {"TWL 97 at 30 s", 8, 3, 0, [](CMooredInstrument&) {}, 1,
        "TWL 97 Temperature Logger\r\nSample interval = 30\r\nBattery Endurance is: 1157 Days"
        "\r\n\r\nBatteries are not expected\r\nto last longer than 2 years"},

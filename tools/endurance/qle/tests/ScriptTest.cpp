@@ -8,25 +8,17 @@
 #include "libs/xml/TWLXML.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/endurance/qle/TWL83.h"
+#include "tools/endurance/qle/tests/EnduranceTestSupport.h"
 
 namespace {
 
-std::unique_ptr<CMooredInstrument> Create(int model, int comm, int firmware) {
-  int created = 0;
-  return std::unique_ptr<CMooredInstrument>(
-      CMooredInstrument::CreateMooredInstrument(model, comm, firmware, created));
-}
+using namespace endurance_test;
 
-// Writes the instrument as the root "TestScript" of a new file and returns
-// the file's bytes.
+// Writes the instrument's script and returns the file's bytes.
 std::string WriteScript(CMooredInstrument& instrument, LONG* result = nullptr) {
-  std::string path = (tw::testing::SandboxDir() / "script.xml").string();
-  {
-    std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-    EXPECT_EQ(doc->Open(path.c_str()), 0);
-    LONG status = doc->AppendRootNode("TestScript", &instrument);
-    if (result) *result = status;
-  }
+  std::filesystem::path path = tw::testing::SandboxDir() / "script.xml";
+  LONG status = WriteScriptFile(instrument, path);
+  if (result) *result = status;
   return tw::testing::ReadFile(path);
 }
 
