@@ -14,10 +14,14 @@ namespace fs = std::filesystem;
 namespace {
 fs::path g_sandbox;
 fs::path g_startDir;
+fs::path g_root;  // taken once, before the first test points TMPDIR into its sandbox
 
 fs::path MakeUniqueFolder(const std::string& testName) {
-  const char* base = std::getenv("TW_TEST_TMPDIR");
-  fs::path root = base && *base ? fs::path(base) : fs::temp_directory_path();
+  if (g_root.empty()) {
+    const char* base = std::getenv("TW_TEST_TMPDIR");
+    g_root = base && *base ? fs::path(base) : fs::temp_directory_path();
+  }
+  const fs::path& root = g_root;
   std::string safe;
   for (char c : testName) safe += (std::isalnum(static_cast<unsigned char>(c)) ? c : '_');
   std::string pattern = (root / ("tw-" + safe.substr(0, 60) + "-XXXXXX")).string();
