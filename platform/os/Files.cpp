@@ -1,0 +1,636 @@
+#include "platform/os/Files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <fnmatch.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <random>
+#include <thread>
+
+namespace tw::os {
+namespace {
+
+using Kind = FileDescriptorObject::Kind;
+
+bool Exists(const std::string& path) {
+  struct stat info{};
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The folder of an on-disk path ("." for a bare name).
+std::string DiskFolderOf(const std::string& path) {
+  std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return ".";
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// ENOENT means the file is missing, or one of its folders: Windows tells the two apart.
+DWORD SetMissingError(const std::string& path) {
+  struct stat info{};
+  std::string folder = DiskFolderOf(path);
+  bool folderThere = ::stat(folder.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  DWORD code = folderThere ? ERROR_FILE_NOT_FOUND : ERROR_PATH_NOT_FOUND;
+  SetLastError(code);
+  return code;
+}
+
+std::string RandomSuffix() {
+  static constexpr char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  // Seeded per thread; a forked child that repeats a name is caught by O_EXCL.
+  thread_local std::mt19937_64 generator{
+      std::random_device{}() ^ (static_cast<uint64_t>(::getpid()) << 32) ^
+      static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count())};
+  std::string suffix(6, 'A');
+  for (char& c : suffix) c = kLetters[generator() % (sizeof kLetters - 1)];
+  return suffix;
+}
+
+// Creates a new file "<before><six random characters><after>" that did not
+// exist; its open descriptor, or -1 with a last error.
+int CreateUniqueFile(const std::string& before, const std::string& after, mode_t mode,
+                     std::string* path) {
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    std::string candidate = before + RandomSuffix() + after;
+    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    if (fd >= 0) {
+      *path = candidate;
+      return fd;
+    }
+    if (errno != EEXIST) {
+      SetPathError(candidate);
+      return -1;
+    }
+  }
+  SetLastError(ERROR_FILE_EXISTS);
+  return -1;
+}
+
+bool WriteAll(int fd, const char* bytes, std::size_t size) {
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) SetLastError(ERROR_DISK_FULL);
+      else SetLastErrorFromErrno();
+      return false;
+    }
+    bytes += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+// fcntl lengths count from `offset`; 0 there means "to the end and beyond".
+bool SetLock(int fd, short type, uint64_t offset, uint64_t length, DWORD timeoutMs) {
+  constexpr uint64_t kMax = static_cast<uint64_t>(INT64_MAX);
+  if (offset > kMax) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  struct flock lock{};
+  lock.l_type = type;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = static_cast<off_t>(offset);
+  lock.l_len = length > kMax - offset ? 0 : static_cast<off_t>(length);
+  // Locks of the open file itself (not of the process), so that two handles
+  // in one process exclude each other and closing one leaves the other's.
+  if (type == F_UNLCK || timeoutMs == INFINITE) {
+    while (::fcntl(fd, type == F_UNLCK ? F_OFD_SETLK : F_OFD_SETLKW, &lock) != 0) {
+      if (errno == EINTR) continue;
+      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
+      return false;
+    }
+    return true;
+  }
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  auto pause = std::chrono::milliseconds(1);
+  for (;;) {
+    if (::fcntl(fd, F_OFD_SETLK, &lock) == 0) return true;
+    if (errno == EINTR) continue;
+    if (errno != EAGAIN && errno != EACCES) {
+      SetLastError(errno == EBADF ? ERROR_ACCESS_DENIED : ErrorFromErrno(errno));
+      return false;
+    }
+    auto now = std::chrono::steady_clock::now();
+    if (now >= deadline) {
+      SetLastError(ERROR_LOCK_VIOLATION);
+      return false;
+    }
+    std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(pause, deadline - now));
+    pause = std::min(pause * 2, std::chrono::milliseconds(20));
+  }
+}
+
+uint64_t Join64(DWORD low, DWORD high) { return (static_cast<uint64_t>(high) << 32) | low; }
+
+// Without regard to the case of ASCII letters.
+bool EqualNoCase(const std::string& a, const std::string& b) {
+  return a.size() == b.size() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
+}
+
+std::vector<std::string> FolderEntries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = ::readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name != "." && name != "..") names.push_back(std::move(name));
+  }
+  ::closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+DWORD SetPathError(const std::string& path, int error) {
+  if (error == ENOENT) return SetMissingError(path);
+  return SetLastErrorFromErrno(error);
+}
+
+std::optional<std::string> CreateTempFile(const std::string& folder, const std::string& prefix) {
+  std::string path;
+  int fd = CreateUniqueFile(JoinPath(folder, prefix), ".tmp", 0600, &path);
+  if (fd < 0) return std::nullopt;
+  ::close(fd);
+  return path;
+}
+
+bool LockRange(HANDLE file, uint64_t offset, uint64_t length, bool exclusive, DWORD timeoutMs) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return false;
+  if (length == 0) return true;  // an empty range locks nothing
+  return SetLock(object->Descriptor(), exclusive ? F_WRLCK : F_RDLCK, offset, length, timeoutMs);
+}
+
+bool UnlockRange(HANDLE file, uint64_t offset, uint64_t length) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return false;
+  if (length == 0) return true;
+  return SetLock(object->Descriptor(), F_UNLCK, offset, length, INFINITE);
+}
+
+bool AppendLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return false;
+  int fd = object->Descriptor();
+  // The whole file, not the range behind the end: two appenders that each
+  // locked "their" range past the same old end would write over each other.
+  if (!SetLock(fd, F_WRLCK, 0, 0, timeoutMs)) return false;
+  bool ok = ::lseek(fd, 0, SEEK_END) >= 0 || (SetLastErrorFromErrno(), false);
+  ok = ok && WriteAll(fd, bytes.data(), bytes.size());
+  DWORD error = GetLastError();
+  SetLock(fd, F_UNLCK, 0, 0, INFINITE);
+  SetLastError(ok ? ERROR_SUCCESS : error);
+  return ok;
+}
+
+bool IsSameFile(const std::string& a, const std::string& b) {
+  struct stat first{}, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+
+bool FolderExists(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::optional<std::string> FindFileNoCase(const std::string& path) {
+  if (path.empty()) return std::nullopt;
+  if (Exists(path)) return path;
+  // Walk the parts, accepting either separator, and look each missing one up
+  // in the folder found so far.
+  std::string found = IsPathSeparator(path[0]) ? "/" : "";
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = start;
+    while (end < path.size() && !IsPathSeparator(path[end])) ++end;
+    std::string part = path.substr(start, end - start);
+    start = end + 1;
+    if (part.empty()) continue;
+    std::string candidate = JoinPath(found, part);
+    if (part != "." && part != ".." && !Exists(candidate)) {
+      std::optional<std::string> match;
+      for (const auto& name : FolderEntries(found)) {
+        if (EqualNoCase(name, part)) {
+          match = name;
+          break;
+        }
+      }
+      if (!match) return std::nullopt;
+      candidate = JoinPath(found, *match);
+    }
+    found = std::move(candidate);
+  }
+  return found;
+}
+
+std::vector<std::string> FindFilesMatching(const std::string& folder, const std::string& pattern) {
+  std::vector<std::string> paths;
+  for (const auto& name : FolderEntries(folder)) {
+    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    std::string path = JoinPath(folder, name);
+    if (!FolderExists(path)) paths.push_back(std::move(path));
+  }
+  return paths;
+}
+
+std::size_t LastPathSeparator(std::string_view path) { return path.find_last_of("/\\"); }
+
+std::string FolderOfPath(std::string_view path) {
+  std::size_t at = LastPathSeparator(path);
+  return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
+}
+
+std::string FileNameOfPath(std::string_view path) {
+  std::size_t at = LastPathSeparator(path);
+  return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
+}
+
+std::string JoinPath(std::string_view folder, std::string_view name) {
+  std::string joined(folder);
+  if (!joined.empty() && !IsPathSeparator(joined.back())) joined += '/';
+  joined += name;
+  return joined;
+}
+
+std::optional<std::string> ReadWholeFile(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetPathError(path);
+    return std::nullopt;
+  }
+  std::string bytes;
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      SetLastErrorFromErrno();
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    bytes.append(chunk, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return bytes;
+}
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  std::string target = path;
+  std::error_code error;
+  if (std::filesystem::is_symlink(path, error)) {
+    auto resolved = std::filesystem::weakly_canonical(path, error);
+    if (!error) target = resolved.string();
+  }
+  struct stat old{};
+  bool existed = ::stat(target.c_str(), &old) == 0;
+  std::string folder = DiskFolderOf(target);
+  std::string name = target.substr(target.find_last_of('/') + 1);
+  std::string temp;
+  int fd = CreateUniqueFile(JoinPath(folder, "." + name + "."), ".tmp", 0666, &temp);
+  if (fd < 0) return false;
+  bool ok = WriteAll(fd, bytes.data(), bytes.size());
+  if (ok && existed) ::fchmod(fd, old.st_mode & 07777);
+  // On disk before the rename, so that a crash leaves the old file or the new one.
+  if (ok && ::fsync(fd) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (::close(fd) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
+  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = (SetPathError(target), false);
+  if (!ok) {
+    DWORD code = GetLastError();
+    ::unlink(temp.c_str());
+    SetLastError(code);
+  }
+  return ok;
+}
+
+}  // namespace tw::os
+
+using tw::os::FileDescriptorObject;
+using tw::os::HeldObject;
+using tw::os::Join64;
+using tw::os::SetLastErrorFromErrno;
+
+HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, const SECURITY_ATTRIBUTES*, DWORD disposition,
+                  DWORD, HANDLE) {
+  if (!name || !*name) {
+    SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
+    return INVALID_HANDLE_VALUE;
+  }
+  const std::string path = name;
+  bool read = access & GENERIC_READ;
+  bool write = access & (GENERIC_WRITE | FILE_APPEND_DATA);
+  int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);
+  if ((access & FILE_APPEND_DATA) && !(access & GENERIC_WRITE)) flags |= O_APPEND;
+
+  bool existed = true;
+  int fd = -1;
+  switch (disposition) {
+    case CREATE_NEW:
+      fd = ::open(name, flags | O_CREAT | O_EXCL, 0666);
+      if (fd < 0 && errno == EEXIST) {
+        SetLastError(ERROR_FILE_EXISTS);
+        return INVALID_HANDLE_VALUE;
+      }
+      existed = false;
+      break;
+    case CREATE_ALWAYS:
+    case OPEN_ALWAYS: {
+      // Create first, so the result says whether the file was there before.
+      int extra = disposition == CREATE_ALWAYS ? O_TRUNC : 0;
+      for (int attempt = 0; attempt < 10 && fd < 0; ++attempt) {
+        fd = ::open(name, flags | O_CREAT | O_EXCL, 0666);
+        existed = false;
+        if (fd >= 0 || errno != EEXIST) break;
+        fd = ::open(name, flags | extra);
+        existed = true;
+        if (fd < 0 && errno != ENOENT) break;
+      }
+      break;
+    }
+    case OPEN_EXISTING:
+      fd = ::open(name, flags);
+      break;
+    case TRUNCATE_EXISTING:
+      if (!write) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return INVALID_HANDLE_VALUE;
+      }
+      fd = ::open(name, flags | O_TRUNC);
+      break;
+    default:
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return INVALID_HANDLE_VALUE;
+  }
+  if (fd < 0) {
+    tw::os::SetPathError(path);
+    return INVALID_HANDLE_VALUE;
+  }
+  struct stat info{};
+  ::fstat(fd, &info);
+  if (S_ISDIR(info.st_mode)) {
+    // Windows opens no folder without a special flag.
+    ::close(fd);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto kind = S_ISFIFO(info.st_mode) ? FileDescriptorObject::Kind::Pipe
+                                     : FileDescriptorObject::Kind::File;
+  HANDLE handle = tw::os::HandleFromDescriptor(fd, kind);
+  SetLastError(existed && (disposition == OPEN_ALWAYS || disposition == CREATE_ALWAYS)
+                   ? ERROR_ALREADY_EXISTS
+                   : ERROR_SUCCESS);
+  return handle;
+}
+
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return INVALID_SET_FILE_POINTER;
+  int64_t move = distanceHigh ? static_cast<int64_t>(Join64(static_cast<DWORD>(distance),
+                                                            static_cast<DWORD>(*distanceHigh)))
+                              : distance;
+  int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR
+             : method == FILE_END ? SEEK_END : -1;
+  if (whence < 0) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return INVALID_SET_FILE_POINTER;
+  }
+  off_t at = ::lseek(object->Descriptor(), move, whence);
+  if (at < 0) {
+    SetLastError(errno == EINVAL ? ERROR_INVALID_PARAMETER : tw::os::ErrorFromErrno(errno));
+    return INVALID_SET_FILE_POINTER;
+  }
+  if (distanceHigh) *distanceHigh = static_cast<LONG>(static_cast<uint64_t>(at) >> 32);
+  // A position whose low half is all ones is told apart by this.
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(static_cast<uint64_t>(at) & 0xFFFFFFFFu);
+}
+
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh) {
+  HeldObject<FileDescriptorObject> object(file);
+  struct stat info{};
+  if (!object) return INVALID_FILE_SIZE;
+  if (::fstat(object->Descriptor(), &info) != 0) {
+    SetLastErrorFromErrno();
+    return INVALID_FILE_SIZE;
+  }
+  auto size = static_cast<uint64_t>(info.st_size);
+  if (sizeHigh) *sizeHigh = static_cast<DWORD>(size >> 32);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(size & 0xFFFFFFFFu);
+}
+
+BOOL SetEndOfFile(HANDLE file) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return FALSE;
+  off_t at = ::lseek(object->Descriptor(), 0, SEEK_CUR);
+  if (at < 0 || ::ftruncate(object->Descriptor(), at) != 0) {
+    SetLastErrorFromErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL FlushFileBuffers(HANDLE file) {
+  HeldObject<FileDescriptorObject> object(file);
+  if (!object) return FALSE;
+  if (::fsync(object->Descriptor()) != 0 && errno != EINVAL) {
+    SetLastErrorFromErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL LockFileEx(HANDLE file, DWORD flags, DWORD, DWORD lengthLow, DWORD lengthHigh,
+                OVERLAPPED* overlapped) {
+  if (!overlapped) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return tw::os::LockRange(file, Join64(overlapped->Offset, overlapped->OffsetHigh),
+                           Join64(lengthLow, lengthHigh), flags & LOCKFILE_EXCLUSIVE_LOCK,
+                           flags & LOCKFILE_FAIL_IMMEDIATELY ? 0 : INFINITE);
+}
+
+BOOL UnlockFileEx(HANDLE file, DWORD, DWORD lengthLow, DWORD lengthHigh, OVERLAPPED* overlapped) {
+  if (!overlapped) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  return tw::os::UnlockRange(file, Join64(overlapped->Offset, overlapped->OffsetHigh),
+                             Join64(lengthLow, lengthHigh));
+}
+
+BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh) {
+  return tw::os::LockRange(file, Join64(offsetLow, offsetHigh), Join64(lengthLow, lengthHigh),
+                           true, 0);
+}
+
+BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow,
+                DWORD lengthHigh) {
+  return tw::os::UnlockRange(file, Join64(offsetLow, offsetHigh), Join64(lengthLow, lengthHigh));
+}
+
+UINT GetTempFileName(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR buffer) {
+  if (!folder || !buffer) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return 0;
+  }
+  std::string start = tw::os::JoinPath(folder, std::string(prefix ? prefix : "").substr(0, 3));
+  // Six characters follow the prefix either way (four digits when numbered).
+  if (start.size() + (unique ? 4 : 6) + 4 + 1 > MAX_PATH) {
+    SetLastError(ERROR_FILENAME_EXCED_RANGE);
+    return 0;
+  }
+  std::string path;
+  if (unique) {
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%04X", unique & 0xFFFFu);
+    path = start + digits + ".tmp";
+  } else {
+    int fd = tw::os::CreateUniqueFile(start, ".tmp", 0600, &path);
+    if (fd < 0) return 0;
+    ::close(fd);
+    // Any non-zero number; the name is what callers use.
+    unique = static_cast<UINT>(std::hash<std::string>{}(path) % 0xFFFFu) + 1;
+  }
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  SetLastError(ERROR_SUCCESS);
+  return unique;
+}
+
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+  if (!from || !to) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  int in = ::open(from, O_RDONLY | O_CLOEXEC);
+  if (in < 0) {
+    tw::os::SetPathError(from);
+    return FALSE;
+  }
+  struct stat source{};
+  ::fstat(in, &source);
+  if (S_ISDIR(source.st_mode)) {
+    ::close(in);
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (tw::os::IsSameFile(from, to)) {
+    // Truncating the target would empty the source.
+    ::close(in);
+    SetLastError(ERROR_SHARING_VIOLATION);
+    return FALSE;
+  }
+  int out = ::open(to, O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC),
+                   source.st_mode & 0777);
+  if (out < 0) {
+    int error = errno;
+    ::close(in);
+    if (error == EEXIST) SetLastError(ERROR_FILE_EXISTS);
+    else tw::os::SetPathError(to, error);
+    return FALSE;
+  }
+  ::fchmod(out, source.st_mode & 0777);
+  bool ok = true;
+  char chunk[65536];
+  while (ok) {
+    ssize_t n = ::read(in, chunk, sizeof chunk);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = (SetLastErrorFromErrno(), false);
+    if (n <= 0) break;
+    ok = tw::os::WriteAll(out, chunk, static_cast<std::size_t>(n));
+  }
+  ::close(in);
+  if (::close(out) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
+  if (!ok) {
+    DWORD error = GetLastError();
+    ::unlink(to);
+    SetLastError(error);
+  }
+  return ok ? TRUE : FALSE;
+}
+
+BOOL DeleteFile(LPCSTR name) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (::unlink(name) != 0) {
+    if (errno == EISDIR) SetLastError(ERROR_ACCESS_DENIED);
+    else tw::os::SetPathError(name);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL MoveFile(LPCSTR from, LPCSTR to) { return MoveFileEx(from, to, MOVEFILE_COPY_ALLOWED); }
+
+BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
+  if (!from || !to) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  bool replace = flags & MOVEFILE_REPLACE_EXISTING;
+  int result = replace ? ::rename(from, to)
+                       : ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+  if (result == 0) return TRUE;
+  int error = errno;
+  if (error == EXDEV && (flags & MOVEFILE_COPY_ALLOWED) && !tw::os::FolderExists(from)) {
+    return CopyFile(from, to, !replace) && DeleteFile(from) ? TRUE : FALSE;
+  }
+  if (error == EEXIST) SetLastError(ERROR_ALREADY_EXISTS);
+  else if (error == EISDIR || error == ENOTEMPTY) SetLastError(ERROR_ACCESS_DENIED);
+  else tw::os::SetPathError(tw::os::Exists(from) ? to : from, error);
+  return FALSE;
+}
+
+BOOL CreateDirectory(LPCSTR name, const SECURITY_ATTRIBUTES*) {
+  if (!name) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  if (::mkdir(name, 0777) != 0) {
+    if (errno == ENOENT) SetLastError(ERROR_PATH_NOT_FOUND);
+    else SetLastErrorFromErrno();
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL RemoveDirectory(LPCSTR name) {
+  if (!name || ::rmdir(name) != 0) {
+    if (!name) SetLastError(ERROR_INVALID_PARAMETER);
+    else tw::os::SetPathError(name);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+DWORD GetFileAttributes(LPCSTR name) {
+  struct stat info{};
+  if (!name || ::stat(name, &info) != 0) {
+    if (!name) SetLastError(ERROR_INVALID_PARAMETER);
+    else tw::os::SetPathError(name);
+    return INVALID_FILE_ATTRIBUTES;
+  }
+  if (S_ISDIR(info.st_mode)) return FILE_ATTRIBUTE_DIRECTORY;
+  return ::access(name, W_OK) == 0 ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_READONLY;
+}

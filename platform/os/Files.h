@@ -1,0 +1,191 @@
+#pragma once
+// Files: CreateFile and its relatives, byte-range locks across processes,
+// unique temporary files, copy, move, delete, folders, file identity, the
+// one case-insensitive lookup of the suite and the path splitting that
+// accepts both separators.
+//
+// Sharing modes are accepted and not enforced: every open shares reading,
+// writing and deletion, as POSIX does. Writers that must not interleave take
+// a byte-range lock (LockFileEx, AppendLocked) instead.
+#include <cerrno>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/os/Pipe.h"
+
+inline constexpr DWORD GENERIC_READ = 0x80000000u;
+inline constexpr DWORD GENERIC_WRITE = 0x40000000u;
+// Writes always go to the end of the file (the only right asked for: O_APPEND).
+inline constexpr DWORD FILE_APPEND_DATA = 0x00000004u;
+
+inline constexpr DWORD FILE_SHARE_READ = 0x00000001u;
+inline constexpr DWORD FILE_SHARE_WRITE = 0x00000002u;
+inline constexpr DWORD FILE_SHARE_DELETE = 0x00000004u;
+
+inline constexpr DWORD CREATE_NEW = 1;
+inline constexpr DWORD CREATE_ALWAYS = 2;
+inline constexpr DWORD OPEN_EXISTING = 3;
+inline constexpr DWORD OPEN_ALWAYS = 4;
+inline constexpr DWORD TRUNCATE_EXISTING = 5;
+
+inline constexpr DWORD FILE_ATTRIBUTE_READONLY = 0x00000001u;
+inline constexpr DWORD FILE_ATTRIBUTE_DIRECTORY = 0x00000010u;
+inline constexpr DWORD FILE_ATTRIBUTE_NORMAL = 0x00000080u;
+inline constexpr DWORD INVALID_FILE_ATTRIBUTES = 0xFFFFFFFFu;
+inline constexpr DWORD FILE_FLAG_OVERLAPPED = 0x40000000u;
+
+inline constexpr DWORD FILE_BEGIN = 0;
+inline constexpr DWORD FILE_CURRENT = 1;
+inline constexpr DWORD FILE_END = 2;
+inline constexpr DWORD INVALID_SET_FILE_POINTER = 0xFFFFFFFFu;
+inline constexpr DWORD INVALID_FILE_SIZE = 0xFFFFFFFFu;
+
+inline constexpr DWORD LOCKFILE_FAIL_IMMEDIATELY = 0x00000001u;
+inline constexpr DWORD LOCKFILE_EXCLUSIVE_LOCK = 0x00000002u;
+
+inline constexpr DWORD MOVEFILE_REPLACE_EXISTING = 0x00000001u;
+inline constexpr DWORD MOVEFILE_COPY_ALLOWED = 0x00000002u;
+
+// Opens or creates a file. The dispositions are Windows': OPEN_ALWAYS and
+// CREATE_ALWAYS on a file that existed succeed with last error
+// ERROR_ALREADY_EXISTS (else ERROR_SUCCESS); CREATE_NEW on one that exists
+// fails with ERROR_FILE_EXISTS; OPEN_EXISTING and TRUNCATE_EXISTING on a
+// missing one fail with ERROR_FILE_NOT_FOUND (ERROR_PATH_NOT_FOUND when its
+// folder is missing). INVALID_HANDLE_VALUE on failure. Share mode, security,
+// flags and template are accepted for the Windows signature.
+HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, const SECURITY_ATTRIBUTES* security,
+                  DWORD disposition, DWORD flags, HANDLE templateFile);
+inline HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
+                          const SECURITY_ATTRIBUTES* security, DWORD disposition, DWORD flags,
+                          HANDLE templateFile) {
+  return CreateFile(name, access, shareMode, security, disposition, flags, templateFile);
+}
+
+// Moves the file position; `distanceHigh` (may be null) holds the upper 32
+// bits in and out. Returns the low 32 bits of the new position, or
+// INVALID_SET_FILE_POINTER with a last error other than ERROR_SUCCESS.
+DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD method);
+// The file's size (upper 32 bits in `*sizeHigh` when given); INVALID_FILE_SIZE on failure.
+DWORD GetFileSize(HANDLE file, DWORD* sizeHigh);
+BOOL SetEndOfFile(HANDLE file);
+BOOL FlushFileBuffers(HANDLE file);
+
+// Byte-range locks held by the handle (its open file), so they exclude other
+// processes and other handles of this one alike. The range starts at the
+// OVERLAPPED's offset. Without LOCKFILE_FAIL_IMMEDIATELY the call waits until
+// the range is free; with it, a range held elsewhere gives
+// ERROR_LOCK_VIOLATION at once. An exclusive lock needs a handle opened for writing.
+BOOL LockFileEx(HANDLE file, DWORD flags, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,
+                OVERLAPPED* overlapped);
+BOOL UnlockFileEx(HANDLE file, DWORD reserved, DWORD lengthLow, DWORD lengthHigh,
+                  OVERLAPPED* overlapped);
+// Exclusive and without waiting, as on Windows.
+BOOL LockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow, DWORD lengthHigh);
+BOOL UnlockFile(HANDLE file, DWORD offsetLow, DWORD offsetHigh, DWORD lengthLow,
+                DWORD lengthHigh);
+
+// A unique file name in `folder`. With `unique` 0 the name is the prefix (at
+// most its first three characters), six characters chosen to make it unique
+// and ".tmp", and the file is created empty (never one that existed); with
+// any other number the name is the prefix, the number's low 16 bits in four
+// hexadecimal digits and ".tmp", and nothing is created. Returns a non-zero
+// number, or 0 with a last error (ERROR_FILENAME_EXCED_RANGE when the name
+// would not fit). `buffer` holds MAX_PATH characters.
+UINT GetTempFileName(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR buffer);
+inline UINT GetTempFileNameA(LPCSTR folder, LPCSTR prefix, UINT unique, LPSTR buffer) {
+  return GetTempFileName(folder, prefix, unique, buffer);
+}
+
+// Copies contents and permission bits. With failIfExists an existing target
+// gives ERROR_FILE_EXISTS; copying a file onto itself gives
+// ERROR_SHARING_VIOLATION and leaves it alone.
+BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
+inline BOOL CopyFileA(LPCSTR from, LPCSTR to, BOOL failIfExists) {
+  return CopyFile(from, to, failIfExists);
+}
+// A folder gives ERROR_ACCESS_DENIED, as on Windows.
+BOOL DeleteFile(LPCSTR name);
+inline BOOL DeleteFileA(LPCSTR name) { return DeleteFile(name); }
+// Fails with ERROR_ALREADY_EXISTS when the target exists.
+BOOL MoveFile(LPCSTR from, LPCSTR to);
+// MOVEFILE_REPLACE_EXISTING renames over the target in one step (readers see
+// the old file or the new one, never a part); MOVEFILE_COPY_ALLOWED copies
+// and deletes when the target is on another file system.
+BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags);
+// ERROR_ALREADY_EXISTS when the folder (or a file of the name) exists,
+// ERROR_PATH_NOT_FOUND when its parent is missing.
+BOOL CreateDirectory(LPCSTR name, const SECURITY_ATTRIBUTES* security);
+inline BOOL CreateDirectoryA(LPCSTR name, const SECURITY_ATTRIBUTES* security) {
+  return CreateDirectory(name, security);
+}
+BOOL RemoveDirectory(LPCSTR name);
+// FILE_ATTRIBUTE_DIRECTORY, FILE_ATTRIBUTE_READONLY (not writable by us) or
+// FILE_ATTRIBUTE_NORMAL; INVALID_FILE_ATTRIBUTES when it does not exist.
+DWORD GetFileAttributes(LPCSTR name);
+inline DWORD GetFileAttributesA(LPCSTR name) { return GetFileAttributes(name); }
+
+namespace tw::os {
+
+// A new, empty, unique file "<folder>/<prefix>XXXXXX.tmp" (the whole prefix
+// kept); its path, or nothing with a last error.
+std::optional<std::string> CreateTempFile(const std::string& folder, const std::string& prefix);
+
+// Blocks until the range is locked, at most `timeoutMs` real milliseconds
+// (INFINITE: no limit; 0: one try), then ERROR_LOCK_VIOLATION. The wait is on
+// another process, so it runs on the real clock, not the suite's.
+bool LockRange(HANDLE file, uint64_t offset, uint64_t length, bool exclusive, DWORD timeoutMs);
+bool UnlockRange(HANDLE file, uint64_t offset, uint64_t length);
+
+// Appends `bytes` as one piece at the end of the file, however many handles
+// and processes append to it at once: every appender takes an exclusive lock
+// of the whole file, then writes at the end as it is then. Waits for the
+// lock at most `timeoutMs` as LockRange does. Needs a handle opened for writing.
+bool AppendLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs = INFINITE);
+
+// Whether the two paths name one file (same device and inode), through links.
+bool IsSameFile(const std::string& a, const std::string& b);
+
+// Whether the path names an existing regular file / folder.
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+
+// The path as it stands on disk when it exists under some spelling that
+// differs only in the case of its letters (each missing part is looked for in
+// its folder without regard to ASCII case; an exact match is preferred, then
+// the first in name order). Nothing when no spelling exists. The caller's
+// spelling of parts that exist is kept as given.
+std::optional<std::string> FindFileNoCase(const std::string& path);
+
+// The files of `folder` whose names match `pattern` (wild cards * and ?,
+// without regard to case), as full paths in name order.
+std::vector<std::string> FindFilesMatching(const std::string& folder, const std::string& pattern);
+
+// Path splitting that accepts '/' and '\' alike.
+inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
+// Position of the last separator, or npos.
+std::size_t LastPathSeparator(std::string_view path);
+// Everything up to and including the last separator ("" when there is none).
+std::string FolderOfPath(std::string_view path);
+// Everything after the last separator.
+std::string FileNameOfPath(std::string_view path);
+// `folder` and `name` with one '/' between them (none added when folder is
+// empty or already ends with a separator).
+std::string JoinPath(std::string_view folder, std::string_view name);
+
+// Sets the last error for a failed call on `path`: errno's code, except
+// that a missing file (ERROR_FILE_NOT_FOUND) is told apart from a missing
+// folder on its way (ERROR_PATH_NOT_FOUND), as Windows does. Returns it.
+DWORD SetPathError(const std::string& path, int error = errno);
+
+// Whole contents of a file, or nothing with a last error.
+std::optional<std::string> ReadWholeFile(const std::string& path);
+// Replaces a file's contents in one step: the bytes go to a unique temporary
+// file beside it, which is renamed over the file only when it is complete
+// (a link is followed, so the file it names is replaced). The file keeps
+// its permission bits. False with a last error.
+bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+}  // namespace tw::os

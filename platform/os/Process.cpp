@@ -1,0 +1,281 @@
+#include "platform/os/Process.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <memory>
+#include <thread>
+
+extern char** environ;
+
+namespace tw::os {
+namespace {
+
+// What the reaper thread and the handle share; guarded by KernelLock.
+struct ChildState {
+  pid_t pid = 0;
+  bool ended = false;
+  DWORD exitCode = STILL_ACTIVE;
+  std::optional<DWORD> terminatedWith;
+};
+
+class ProcessObject : public KernelObject {
+ public:
+  explicit ProcessObject(std::shared_ptr<ChildState> state) : state_(std::move(state)) {}
+  bool TrySatisfyWait(bool) override { return state_->ended; }  // a process stays signalled
+  ChildState& State() { return *state_; }
+
+ private:
+  std::shared_ptr<ChildState> state_;
+};
+
+// Waits for the child's end without reaping it, records the exit code, and
+// only then reaps it, under KernelLock: TerminateProcess signals only while
+// `ended` is false, so it can never reach another process that took the pid.
+void Reap(std::shared_ptr<ChildState> state) {
+  siginfo_t info{};
+  while (::waitid(P_PID, static_cast<id_t>(state->pid), &info, WEXITED | WNOWAIT) != 0 &&
+         errno == EINTR) {
+  }
+  {
+    std::lock_guard<std::mutex> lock(KernelLock());
+    int status = 0;
+    while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (state->terminatedWith) state->exitCode = *state->terminatedWith;
+    else if (WIFEXITED(status)) state->exitCode = static_cast<DWORD>(WEXITSTATUS(status));
+    else if (WIFSIGNALED(status)) state->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
+    else state->exitCode = 1;
+    state->ended = true;
+  }
+  KernelNotifyAll();
+}
+
+// Closes the descriptors it holds unless told to keep them.
+struct Descriptors {
+  std::vector<int> fds;
+  ~Descriptors() {
+    for (int fd : fds) ::close(fd);
+  }
+};
+
+// Arranges one standard stream of the child. `parentEnd` receives this
+// process's end of a new pipe; the child's end is closed after the start.
+bool ArrangeStream(ChildStream mode, HANDLE given, int target, posix_spawn_file_actions_t* actions,
+                   Descriptors* childEnds, int* parentEnd) {
+  switch (mode) {
+    case ChildStream::Inherit:
+      return true;
+    case ChildStream::Null:
+      return posix_spawn_file_actions_addopen(actions, target, "/dev/null",
+                                              target == 0 ? O_RDONLY : O_WRONLY, 0) == 0;
+    case ChildStream::Handle: {
+      int fd = DescriptorOf(given);
+      return fd >= 0 && posix_spawn_file_actions_adddup2(actions, fd, target) == 0;
+    }
+    case ChildStream::Pipe: {
+      int fds[2];
+      if (::pipe2(fds, O_CLOEXEC) != 0) {
+        SetLastErrorFromErrno();
+        return false;
+      }
+      int childEnd = target == 0 ? fds[0] : fds[1];
+      *parentEnd = target == 0 ? fds[1] : fds[0];
+      childEnds->fds.push_back(childEnd);
+      return posix_spawn_file_actions_adddup2(actions, childEnd, target) == 0;
+    }
+  }
+  return false;
+}
+
+std::vector<char*> NullTerminated(const std::vector<std::string>& texts) {
+  std::vector<char*> pointers;
+  for (const auto& text : texts) pointers.push_back(const_cast<char*>(text.c_str()));
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+}  // namespace
+
+std::string ModuleFileName() {
+  std::string path(256, '\0');
+  for (;;) {
+    ssize_t n = ::readlink("/proc/self/exe", path.data(), path.size());
+    if (n < 0) return {};
+    if (static_cast<std::size_t>(n) < path.size()) {
+      path.resize(static_cast<std::size_t>(n));
+      return path;
+    }
+    path.resize(path.size() * 2);
+  }
+}
+
+std::string ProgramFolder() {
+  std::string path = ModuleFileName();
+  return path.substr(0, path.find_last_of('/') + 1);
+}
+
+bool StartProcess(const std::vector<std::string>& arguments, const ProcessOptions& options,
+                  StartedProcess* started) {
+  if (arguments.empty() || arguments[0].empty() || !started) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  *started = StartedProcess{};
+  SetLastError(ERROR_SUCCESS);
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attributes;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attributes);
+  Descriptors childEnds, parentEnds;
+  int ends[3] = {-1, -1, -1};
+  auto cleanUp = [&] {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+  };
+
+  // The child starts with no signal blocked and SIGPIPE at its default, as
+  // a program expects, whatever this thread has set.
+  sigset_t none, pipeOnly;
+  sigemptyset(&none);
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &pipeOnly);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  const ChildStream modes[3] = {options.input, options.output, options.error};
+  const HANDLE given[3] = {options.inputHandle, options.outputHandle, options.errorHandle};
+  for (int target = 0; target < 3; ++target) {
+    if (!ArrangeStream(modes[target], given[target], target, &actions, &childEnds, &ends[target])) {
+      if (GetLastError() == ERROR_SUCCESS) SetLastError(ERROR_INVALID_PARAMETER);
+      for (int fd : ends)
+        if (fd >= 0) parentEnds.fds.push_back(fd);
+      cleanUp();
+      return false;
+    }
+  }
+  // The child gets its three streams and nothing else, whatever some library
+  // of this process opened without close-on-exec.
+  posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+  if (!options.folder.empty()) posix_spawn_file_actions_addchdir_np(&actions, options.folder.c_str());
+
+  std::vector<char*> argv = NullTerminated(arguments);
+  std::vector<char*> envp;
+  if (options.environment) envp = NullTerminated(*options.environment);
+  char** environment = options.environment ? envp.data() : environ;
+
+  pid_t pid = 0;
+  const bool search = arguments[0].find('/') == std::string::npos;
+  int result = search ? ::posix_spawnp(&pid, argv[0], &actions, &attributes, argv.data(), environment)
+                      : ::posix_spawn(&pid, argv[0], &actions, &attributes, argv.data(), environment);
+  cleanUp();
+  if (result != 0) {
+    for (int fd : ends)
+      if (fd >= 0) parentEnds.fds.push_back(fd);
+    SetLastErrorFromErrno(result);
+    return false;
+  }
+
+  auto state = std::make_shared<ChildState>();
+  state->pid = pid;
+  try {
+    std::thread(Reap, state).detach();
+  } catch (const std::system_error&) {
+    // Without a reaper nobody would see the end: stop the child now.
+    ::kill(pid, SIGKILL);
+    while (::waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+    for (int fd : ends)
+      if (fd >= 0) parentEnds.fds.push_back(fd);
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return false;
+  }
+  started->process = new ProcessObject(state);
+  started->processId = static_cast<DWORD>(pid);
+  HANDLE* handles[3] = {&started->input, &started->output, &started->error};
+  for (int i = 0; i < 3; ++i)
+    if (ends[i] >= 0) *handles[i] = HandleFromDescriptor(ends[i], FileDescriptorObject::Kind::Pipe);
+  SetLastError(ERROR_SUCCESS);
+  return true;
+}
+
+bool StartShellCommandLine(const std::string& commandLine, const ProcessOptions& options,
+                           StartedProcess* started) {
+  return StartProcess({"/bin/sh", "-c", commandLine}, options, started);
+}
+
+}  // namespace tw::os
+
+using tw::os::HeldObject;
+using tw::os::ProcessObject;
+
+DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
+  std::string path;
+  if (!module) {
+    path = tw::os::ModuleFileName();
+  } else {
+    link_map* map = nullptr;
+    if (::dlinfo(module, RTLD_DI_LINKMAP, &map) == 0 && map && map->l_name) path = map->l_name;
+  }
+  if (path.empty()) {
+    SetLastError(module ? ERROR_INVALID_HANDLE : ERROR_FILE_NOT_FOUND);
+    return 0;
+  }
+  if (!buffer || size == 0) {
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return 0;
+  }
+  if (path.size() + 1 > size) {
+    std::memcpy(buffer, path.data(), size - 1);
+    buffer[size - 1] = '\0';
+    SetLastError(ERROR_INSUFFICIENT_BUFFER);
+    return size;
+  }
+  std::memcpy(buffer, path.c_str(), path.size() + 1);
+  SetLastError(ERROR_SUCCESS);
+  return static_cast<DWORD>(path.size());
+}
+
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
+  HeldObject<ProcessObject> object(process);
+  if (!object || !exitCode) {
+    if (object) SetLastError(ERROR_INVALID_PARAMETER);
+    return FALSE;
+  }
+  std::lock_guard<std::mutex> lock(KernelLock());
+  *exitCode = object->State().exitCode;
+  return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE process, UINT exitCode) {
+  HeldObject<ProcessObject> object(process);
+  if (!object) return FALSE;
+  std::lock_guard<std::mutex> lock(KernelLock());
+  auto& state = object->State();
+  if (state.ended) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
+  if (::kill(state.pid, SIGKILL) != 0) {
+    tw::os::SetLastErrorFromErrno();
+    return FALSE;
+  }
+  if (!state.terminatedWith) state.terminatedWith = exitCode;
+  return TRUE;
+}
+
+DWORD GetProcessId(HANDLE process) {
+  HeldObject<ProcessObject> object(process);
+  if (!object) return 0;
+  std::lock_guard<std::mutex> lock(KernelLock());
+  return static_cast<DWORD>(object->State().pid);
+}
+
+DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }

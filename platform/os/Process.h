@@ -1,0 +1,82 @@
+#pragma once
+// Child processes and the running program's own file.
+//
+// A process is started from an argument vector (posix_spawn), never through a
+// shell, so no word of it is ever read as shell syntax. The one exception,
+// StartShellCommandLine, is for the places where running a command line is
+// the job itself. The process handle is waitable (WaitForSingleObject) and
+// signalled when the process has ended.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/os/Pipe.h"
+
+using HMODULE = void*;
+using HINSTANCE = void*;
+
+// The full path of the running program (`module` NULL) or of a shared library
+// loaded by dlopen (its handle); cut to size-1 characters with
+// ERROR_INSUFFICIENT_BUFFER when it does not fit, returning `size` then.
+DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size);
+inline DWORD GetModuleFileNameA(HMODULE module, LPSTR buffer, DWORD size) {
+  return GetModuleFileName(module, buffer, size);
+}
+
+// STILL_ACTIVE while the process runs; then its exit status, the code given
+// to TerminateProcess, or 128 plus the number of another signal that ended it.
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+// Kills the process; its exit code becomes `exitCode`. A process that has
+// already ended gives ERROR_ACCESS_DENIED, as on Windows.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+DWORD GetProcessId(HANDLE process);
+DWORD GetCurrentProcessId();
+
+namespace tw::os {
+
+// The running program's full path, and its folder with a trailing '/': the
+// suite's programs are found there, not on the search path.
+std::string ModuleFileName();
+std::string ProgramFolder();
+
+// What a child's standard stream is connected to.
+enum class ChildStream {
+  Inherit,  // this process's own stream
+  Pipe,     // a new pipe; the caller gets this process's end of it
+  Handle,   // a file or pipe handle the caller gives and keeps
+  Null,     // /dev/null
+};
+
+struct ProcessOptions {
+  std::string folder;                                   // empty: this process's
+  std::optional<std::vector<std::string>> environment;  // "NAME=value"; none: this process's
+  ChildStream input = ChildStream::Inherit;
+  ChildStream output = ChildStream::Inherit;
+  ChildStream error = ChildStream::Inherit;
+  HANDLE inputHandle = nullptr;  // with ChildStream::Handle
+  HANDLE outputHandle = nullptr;
+  HANDLE errorHandle = nullptr;
+};
+
+// The caller closes each handle it gets (CloseHandle). The child's ends of the
+// pipes are closed here at once, so that the child's exit ends the pipes.
+struct StartedProcess {
+  HANDLE process = nullptr;
+  DWORD processId = 0;
+  HANDLE input = nullptr;   // write end of the child's standard input
+  HANDLE output = nullptr;  // read end of its standard output
+  HANDLE error = nullptr;   // read end of its standard error
+};
+
+// Starts arguments[0] (a path; a name without '/' is looked for on PATH) with
+// the arguments as its argv. False with a last error (ERROR_FILE_NOT_FOUND
+// for a program that is not there) and nothing to close.
+bool StartProcess(const std::vector<std::string>& arguments, const ProcessOptions& options,
+                  StartedProcess* started);
+
+// Runs a whole command line through "/bin/sh -c". Only for a command line the
+// user wrote to be run as such; everything else uses StartProcess.
+bool StartShellCommandLine(const std::string& commandLine, const ProcessOptions& options,
+                           StartedProcess* started);
+
+}  // namespace tw::os

@@ -1,0 +1,357 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "platform/os/Files.h"
+#include "platform/testing/Sandbox.h"
+
+namespace fs = std::filesystem;
+using tw::testing::ReadFile;
+using tw::testing::WriteFile;
+
+namespace {
+
+std::string Read(HANDLE file, DWORD size = 4096) {
+  std::string bytes(size, '\0');
+  DWORD got = 0;
+  EXPECT_TRUE(::ReadFile(file, bytes.data(), size, &got, nullptr));
+  bytes.resize(got);
+  return bytes;
+}
+
+void Write(HANDLE file, const std::string& bytes) {
+  DWORD written = 0;
+  EXPECT_TRUE(::WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr));
+  EXPECT_EQ(written, bytes.size());
+}
+
+}  // namespace
+
+TEST(TempFileName, NamesAreUniqueCreatedEmptyAndCarryThePrefix) {
+  const std::string folder = (tw::testing::SandboxDir() / "temp").string();
+  ASSERT_TRUE(CreateDirectory(folder.c_str(), nullptr));
+  std::set<std::string> names;
+  for (int i = 0; i < 200; ++i) {
+    char name[MAX_PATH];
+    ASSERT_NE(GetTempFileName(folder.c_str(), "CONFIG", 0, name), 0u);
+    names.insert(name);
+    EXPECT_TRUE(fs::is_regular_file(name));
+    EXPECT_EQ(fs::file_size(name), 0u);
+    const std::string file = fs::path(name).filename().string();
+    EXPECT_EQ(file.substr(0, 3), "CON");  // at most three characters of the prefix
+    EXPECT_EQ(file.size(), 3u + 6u + 4u);
+    EXPECT_EQ(fs::path(name).parent_path(), fs::path(folder));
+  }
+  EXPECT_EQ(names.size(), 200u);
+  // The cleaning-up search finds exactly these.
+  EXPECT_EQ(tw::os::FindFilesMatching(folder + "/", "con*.TMP").size(), 200u);
+
+  // A number of the caller's names the file and creates nothing.
+  char numbered[MAX_PATH];
+  EXPECT_EQ(GetTempFileName((folder + "/").c_str(), "HDR", 0x1A, numbered), 0x1Au);
+  EXPECT_EQ(std::string(numbered), folder + "/HDR001A.tmp");
+  EXPECT_FALSE(fs::exists(numbered));
+
+  auto whole = tw::os::CreateTempFile(folder, "_PGlong");
+  ASSERT_TRUE(whole);
+  EXPECT_EQ(fs::path(*whole).filename().string().substr(0, 7), "_PGlong");
+
+  char name[MAX_PATH];
+  EXPECT_EQ(GetTempFileName("no-such-folder", "X", 0, name), 0u);
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(CreateFileTest, DispositionsAndTheirErrors) {
+  WriteFile("old.txt", "old contents");
+  struct Case {
+    const char* name;
+    DWORD disposition;
+    bool opens;
+    DWORD error;
+    const char* contentsAfter;  // nullptr: no file
+  };
+  const Case cases[] = {
+      {"old.txt", CREATE_NEW, false, ERROR_FILE_EXISTS, "old contents"},
+      {"new1.txt", CREATE_NEW, true, ERROR_SUCCESS, ""},
+      {"old.txt", OPEN_EXISTING, true, ERROR_SUCCESS, "old contents"},
+      {"none.txt", OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"none/x.txt", OPEN_EXISTING, false, ERROR_PATH_NOT_FOUND, nullptr},
+      {"old.txt", OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old contents"},
+      {"new2.txt", OPEN_ALWAYS, true, ERROR_SUCCESS, ""},
+      {"old.txt", TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""},
+      {"none.txt", TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND, nullptr},
+      {"old.txt", CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
+      {"new3.txt", CREATE_ALWAYS, true, ERROR_SUCCESS, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.disposition));
+    WriteFile("old.txt", "old contents");
+    HANDLE file = CreateFile(c.name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                             c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_EQ(GetLastError(), c.error);
+    EXPECT_EQ(file != INVALID_HANDLE_VALUE, c.opens);
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (c.contentsAfter) {
+      EXPECT_EQ(ReadFile(c.name), c.contentsAfter);
+    } else {
+      EXPECT_FALSE(fs::exists(c.name));
+    }
+  }
+  ASSERT_TRUE(CreateDirectory("folder", nullptr));
+  EXPECT_EQ(CreateFile("folder", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+            INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+}
+
+TEST(CreateFileTest, PositionsSizesEndOfFileAndAppending) {
+  HANDLE file = CreateFile("data.bin", GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                           0, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE);
+  Write(file, "0123456789");
+  EXPECT_EQ(SetFilePointer(file, 0, nullptr, FILE_END), 10u);
+  EXPECT_EQ(Read(file), "");  // the end of a file reads as no bytes, not a failure
+  EXPECT_EQ(SetFilePointer(file, -4, nullptr, FILE_CURRENT), 6u);
+  EXPECT_EQ(Read(file, 2), "67");
+  LONG high = 0;
+  EXPECT_EQ(SetFilePointer(file, 3, &high, FILE_BEGIN), 3u);
+  EXPECT_EQ(high, 0);
+  EXPECT_TRUE(SetEndOfFile(file));
+  DWORD sizeHigh = 7;
+  EXPECT_EQ(GetFileSize(file, &sizeHigh), 3u);
+  EXPECT_EQ(sizeHigh, 0u);
+  EXPECT_EQ(SetFilePointer(file, -10, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  OVERLAPPED at{};
+  at.Offset = 1;
+  char two[2];
+  DWORD got = 0;
+  EXPECT_TRUE(::ReadFile(file, two, 2, &got, &at));
+  EXPECT_EQ(std::string(two, got), "12");
+  CloseHandle(file);
+
+  HANDLE appender = CreateFile("data.bin", FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, 0, nullptr);
+  ASSERT_NE(appender, INVALID_HANDLE_VALUE);
+  Write(appender, "AB");
+  CloseHandle(appender);
+  EXPECT_EQ(ReadFile("data.bin"), "012AB");
+}
+
+TEST(FileLocks, ARangeHeldByOneHandleIsRefusedToAnotherUntilUnlocked) {
+  WriteFile("locked.txt", "0123456789");
+  HANDLE first = CreateFile("locked.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  HANDLE second = CreateFile("locked.txt", GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(first, INVALID_HANDLE_VALUE);
+  ASSERT_NE(second, INVALID_HANDLE_VALUE);
+  OVERLAPPED at{};
+  at.Offset = 2;
+  ASSERT_TRUE(LockFileEx(first, LOCKFILE_EXCLUSIVE_LOCK, 0, 4, 0, &at));
+  // Overlapping ranges are refused, others are free.
+  EXPECT_FALSE(LockFile(second, 5, 0, 3, 0));
+  EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+  EXPECT_FALSE(LockFileEx(second, LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0, &at));
+  EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+  EXPECT_FALSE(tw::os::LockRange(second, 0, 100, true, 0));
+  EXPECT_TRUE(LockFile(second, 6, 0, 4, 0));
+  EXPECT_FALSE(tw::os::AppendLocked(second, "x", 0));
+  EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+  EXPECT_TRUE(UnlockFile(second, 6, 0, 4, 0));
+
+  // Closing another handle of the file keeps the first one's lock.
+  HANDLE third = CreateFile("locked.txt", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  CloseHandle(third);
+  EXPECT_FALSE(LockFile(second, 2, 0, 1, 0));
+
+  ASSERT_TRUE(UnlockFileEx(first, 0, 4, 0, &at));
+  EXPECT_TRUE(LockFile(second, 0, 0, 10, 0));
+  CloseHandle(second);
+  EXPECT_TRUE(tw::os::AppendLocked(first, "\r\n"));
+  CloseHandle(first);
+  EXPECT_EQ(ReadFile("locked.txt"), "0123456789\r\n");
+}
+
+TEST(FileLocks, TwoProcessesAppendingUnderTheLockWriteWholeLinesOnly) {
+  const int kLines = 1500;
+  const std::string path = (tw::testing::SandboxDir() / "shared.log").string();
+  // Lines of many lengths, so that a torn or overwritten line shows.
+  auto lineOf = [](char writer, int i) {
+    return std::string(1, writer) + " " + std::to_string(i) + " " +
+           std::string(static_cast<std::size_t>(1 + (i * 37) % 300), writer) + "\r\n";
+  };
+  std::vector<pid_t> children;
+  for (char writer : {'A', 'B'}) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      // As the log does: every line opens, appends and closes the file.
+      int failures = 0;
+      for (int i = 0; i < kLines; ++i) {
+        HANDLE file = CreateFile(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                 OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE || !tw::os::AppendLocked(file, lineOf(writer, i)))
+          ++failures;
+        if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+      }
+      _exit(failures == 0 ? 0 : 1);
+    }
+    children.push_back(pid);
+  }
+  for (pid_t pid : children) {
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::istringstream in(ReadFile(path));
+  std::map<char, int> next{{'A', 0}, {'B', 0}};
+  std::string line;
+  int count = 0;
+  while (std::getline(in, line)) {
+    ++count;
+    ASSERT_FALSE(line.empty());
+    char writer = line[0];
+    ASSERT_TRUE(next.count(writer)) << "torn line " << count << ": " << line;
+    // Each writer's lines are whole and in its own order.
+    ASSERT_EQ(line + "\n", lineOf(writer, next[writer])) << "line " << count;
+    ++next[writer];
+  }
+  EXPECT_EQ(next['A'], kLines);
+  EXPECT_EQ(next['B'], kLines);
+}
+
+TEST(FindFileNoCase, FindsTheSpellingOnDiskAndKeepsTheCallers) {
+  WriteFile("Data/Cast01.HEX", "x");
+  WriteFile("Data/cast02.hex", "y");
+  WriteFile("Data/Both.txt", "upper");
+  WriteFile("Data/both.txt", "lower");
+  const fs::path root = tw::testing::SandboxDir();
+  struct Case {
+    std::string asked;
+    std::optional<std::string> found;
+  };
+  const Case cases[] = {
+      {"Data/Cast01.HEX", "Data/Cast01.HEX"},
+      {"data/cast01.hex", "Data/Cast01.HEX"},
+      {"DATA/CAST02.HEX", "Data/cast02.hex"},
+      {"Data\\CAST01.hex", "Data/Cast01.HEX"},
+      {"./data/./CAST01.hex", "./Data/./Cast01.HEX"},
+      {"Data/both.txt", "Data/both.txt"},  // an exact spelling wins
+      {"data/BOTH.TXT", "Data/Both.txt"},   // else the first by name
+      {"Data/Cast03.hex", std::nullopt},
+      {"Other/Cast01.HEX", std::nullopt},
+      {(root / "DATA/cast01.hex").string(), (root / "Data/Cast01.HEX").string()},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(tw::os::FindFileNoCase(c.asked), c.found);
+  }
+}
+
+TEST(FileIdentity, SameFileThroughLinksButNotForACopy) {
+  WriteFile("original.txt", "same bytes");
+  WriteFile("copy.txt", "same bytes");
+  fs::create_hard_link("original.txt", "hard.txt");
+  fs::create_symlink("original.txt", "soft.txt");
+  ASSERT_TRUE(CreateDirectory("sub", nullptr));
+  EXPECT_TRUE(tw::os::IsSameFile("original.txt", "hard.txt"));
+  EXPECT_TRUE(tw::os::IsSameFile("soft.txt", "original.txt"));
+  EXPECT_TRUE(tw::os::IsSameFile("sub/../original.txt", (tw::testing::SandboxDir() / "original.txt").string()));
+  EXPECT_FALSE(tw::os::IsSameFile("original.txt", "copy.txt"));
+  EXPECT_FALSE(tw::os::IsSameFile("original.txt", "missing.txt"));
+  EXPECT_FALSE(tw::os::IsSameFile("missing.txt", "missing.txt"));
+}
+
+TEST(FileOperations, CopyMoveDeleteAndFolders) {
+  WriteFile("a.txt", "alpha");
+  WriteFile("b.txt", "beta");
+  EXPECT_FALSE(CopyFile("a.txt", "b.txt", TRUE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_EXISTS);
+  EXPECT_EQ(ReadFile("b.txt"), "beta");
+  EXPECT_TRUE(CopyFile("a.txt", "b.txt", FALSE));
+  EXPECT_EQ(ReadFile("b.txt"), "alpha");
+  EXPECT_TRUE(CopyFile("a.txt", "c.txt", TRUE));
+  EXPECT_EQ(ReadFile("c.txt"), "alpha");
+  // Onto itself (here through a link) the copy is refused, not emptied.
+  fs::create_symlink("a.txt", "link.txt");
+  EXPECT_FALSE(CopyFile("a.txt", "link.txt", FALSE));
+  EXPECT_EQ(ReadFile("a.txt"), "alpha");
+  EXPECT_FALSE(CopyFile("missing.txt", "d.txt", FALSE));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+
+  EXPECT_FALSE(MoveFile("a.txt", "b.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  WriteFile("a.txt", "new alpha");
+  EXPECT_TRUE(MoveFileEx("a.txt", "b.txt", MOVEFILE_REPLACE_EXISTING));
+  EXPECT_EQ(ReadFile("b.txt"), "new alpha");
+  EXPECT_FALSE(fs::exists("a.txt"));
+  EXPECT_TRUE(MoveFile("b.txt", "moved.txt"));
+  EXPECT_EQ(ReadFile("moved.txt"), "new alpha");
+
+  EXPECT_TRUE(CreateDirectory("dir", nullptr));
+  EXPECT_FALSE(CreateDirectory("dir", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_ALREADY_EXISTS);
+  EXPECT_FALSE(CreateDirectory("none/dir", nullptr));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_EQ(GetFileAttributes("dir"), FILE_ATTRIBUTE_DIRECTORY);
+  EXPECT_EQ(GetFileAttributes("moved.txt"), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(GetFileAttributes("none"), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_TRUE(tw::os::FolderExists("dir"));
+  EXPECT_FALSE(tw::os::FileExists("dir"));
+  EXPECT_TRUE(tw::os::FileExists("moved.txt"));
+
+  EXPECT_FALSE(DeleteFile("dir"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(DeleteFile("moved.txt"));
+  EXPECT_FALSE(DeleteFile("moved.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(DeleteFile("none/moved.txt"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  EXPECT_TRUE(RemoveDirectory("dir"));
+}
+
+TEST(FileOperations, ReplacingContentsFollowsALinkAndKeepsThePermissions) {
+  WriteFile("target.txt", "old");
+  ::chmod("target.txt", 0640);
+  fs::create_symlink("target.txt", "link.txt");
+  ASSERT_TRUE(tw::os::ReplaceFileContents("link.txt", "new"));
+  EXPECT_TRUE(fs::is_symlink("link.txt"));
+  EXPECT_EQ(ReadFile("target.txt"), "new");
+  struct stat info{};
+  ::stat("target.txt", &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  // Nothing is left beside it.
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+  EXPECT_FALSE(tw::os::ReplaceFileContents("no-folder/x.txt", "x"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(PathSplitting, AcceptsBothSeparators) {
+  struct Case {
+    const char* path;
+    const char* folder;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"/data/cast.hex", "/data/", "cast.hex"},
+      {"C:\\data\\cast.hex", "C:\\data\\", "cast.hex"},
+      {"mixed/dir\\cast.hex", "mixed/dir\\", "cast.hex"},
+      {"cast.hex", "", "cast.hex"},
+      {"folder/", "folder/", ""},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tw::os::FolderOfPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(tw::os::FileNameOfPath(c.path), c.name) << c.path;
+  }
+  EXPECT_EQ(tw::os::JoinPath("/a", "b"), "/a/b");
+  EXPECT_EQ(tw::os::JoinPath("/a/", "b"), "/a/b");
+  EXPECT_EQ(tw::os::JoinPath("C:\\a\\", "b"), "C:\\a\\b");
+  EXPECT_EQ(tw::os::JoinPath("", "b"), "b");
+}
