@@ -1,38 +1,124 @@
 #pragma once
 // Kernel objects behind HANDLE: semaphores, events, threads, processes, files
-// and pipes. Every waitable object derives from KernelObject; all of them
-// change their signalled state under one lock (KernelLock) and wake every
-// waiter (KernelNotifyAll), which keeps WaitForMultipleObjects simple and
-// lets the manual test clock wake timed waits when it is advanced.
+// and pipes. Every object derives from KernelObject; all of them change their
+// signalled state under one lock (KernelLock) and wake every waiter
+// (KernelNotifyAll), which keeps WaitForMultipleObjects simple and lets the
+// manual test clock wake timed waits when it is advanced.
+//
+// A handle is the object's address. The objects alive are kept in a table, so
+// a closed or made-up handle is refused (ERROR_INVALID_HANDLE) instead of
+// being followed. An object counts references: its creator's handle is the
+// first; CloseHandle drops one and the last one deletes the object (a thread
+// keeps one of its own while it runs, so its handle may be closed early).
 #include <condition_variable>
 #include <mutex>
+#include <new>
+#include <utility>
 
 #include "platform/os/Win.h"
 
 class KernelObject {
  public:
-  virtual ~KernelObject() = default;
+  // Enters the table with one reference. Do not construct while holding KernelLock.
+  KernelObject();
+  virtual ~KernelObject();
+  KernelObject(const KernelObject&) = delete;
+  KernelObject& operator=(const KernelObject&) = delete;
+
   // Called with KernelLock held. True when the object is signalled now; when
   // `consume` is set the wait takes it (a semaphore's count, an auto-reset
   // event's state).
   virtual bool TrySatisfyWait(bool consume) = 0;
   // True for objects that can be waited on (a file handle cannot).
   virtual bool IsWaitable() const { return true; }
+
+ private:
+  friend struct KernelObjectAccess;
+  int references_ = 1;  // guarded by KernelLock
 };
 
 using HANDLE = KernelObject*;
 // The all-ones value the system uses for an invalid handle.
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t{0});
 
+inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
+
+// The one lock under which kernel objects and message queues change state. It
+// is a leaf: nothing else is locked or called while it is held.
 std::mutex& KernelLock();
-// Wakes every waiter; call after a signalled state changed, with or without KernelLock.
+// Wakes every waiter; call after a signalled state changed (the change itself
+// made under KernelLock), with or without KernelLock.
 void KernelNotifyAll();
 std::condition_variable_any& KernelCondition();
 
 BOOL CloseHandle(HANDLE handle);
+// WAIT_OBJECT_0 (+ index), WAIT_TIMEOUT, or WAIT_FAILED with ERROR_INVALID_HANDLE
+// (a closed, unknown or unwaitable handle) or ERROR_INVALID_PARAMETER (no handles
+// or more than MAXIMUM_WAIT_OBJECTS). Time-outs run on the suite clock
+// (platform/os/Clock.h). None of the objects here can be abandoned, so
+// WAIT_ABANDONED is never returned; callers still test for it.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);
 
 // The calling thread's last error, as GetLastError gives it.
 DWORD GetLastError();
 void SetLastError(DWORD code);
+
+namespace tw::os {
+
+// The live object behind a handle, or nullptr with last error ERROR_INVALID_HANDLE.
+KernelObject* LookUpHandle(HANDLE handle);
+
+// The live object behind a handle when it is a T (a semaphore for
+// ReleaseSemaphore, a thread for GetExitCodeThread); else nullptr with last
+// error ERROR_INVALID_HANDLE.
+template <class T>
+T* HandleObject(HANDLE handle) {
+  T* object = dynamic_cast<T*>(LookUpHandle(handle));
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
+// A new T as a handle; NULL with ERROR_NOT_ENOUGH_MEMORY when memory ran out.
+template <class T, class... Args>
+HANDLE MakeHandle(Args&&... args) {
+  try {
+    return new T(std::forward<Args>(args)...);
+  } catch (const std::bad_alloc&) {
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return nullptr;
+  }
+}
+
+// One more reference to a live object, dropped again by CloseHandle. False
+// (ERROR_INVALID_HANDLE) for a handle that is not live.
+bool AddHandleReference(HANDLE handle);
+
+// Owns one handle and closes it when it goes out of scope.
+class UniqueHandle {
+ public:
+  UniqueHandle() = default;
+  explicit UniqueHandle(HANDLE handle) : handle_(handle) {}
+  ~UniqueHandle() { Reset(); }
+  UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.Release()) {}
+  UniqueHandle& operator=(UniqueHandle&& other) noexcept {
+    if (this != &other) Reset(other.Release());
+    return *this;
+  }
+  HANDLE Get() const { return handle_; }
+  explicit operator bool() const { return handle_ != nullptr && handle_ != INVALID_HANDLE_VALUE; }
+  HANDLE Release() {
+    HANDLE h = handle_;
+    handle_ = nullptr;
+    return h;
+  }
+  void Reset(HANDLE handle = nullptr) {
+    if (*this) CloseHandle(handle_);
+    handle_ = handle;
+  }
+
+ private:
+  HANDLE handle_ = nullptr;
+};
+
+}  // namespace tw::os

@@ -1,0 +1,145 @@
+#include "platform/os/Handles.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "platform/os/Clock.h"
+
+namespace {
+
+thread_local DWORD t_lastError = ERROR_SUCCESS;
+
+// The live objects; guarded by KernelLock. Never destroyed, since threads and
+// static objects may close handles during program exit.
+std::unordered_set<const KernelObject*>& LiveObjects() {
+  static auto* live = new std::unordered_set<const KernelObject*>;
+  return *live;
+}
+
+}  // namespace
+
+struct KernelObjectAccess {
+  // KernelLock held. True when the last reference went: the caller deletes the
+  // object once it has let go of the lock (a destructor may need the lock).
+  static bool DropReference(KernelObject* object) {
+    if (--object->references_ > 0) return false;
+    LiveObjects().erase(object);
+    return true;
+  }
+  static void AddReference(KernelObject* object) { ++object->references_; }
+};
+
+std::mutex& KernelLock() {
+  static auto* lock = new std::mutex;
+  return *lock;
+}
+
+std::condition_variable_any& KernelCondition() {
+  static auto* condition = new std::condition_variable_any;
+  return *condition;
+}
+
+void KernelNotifyAll() { KernelCondition().notify_all(); }
+
+KernelObject::KernelObject() {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  LiveObjects().insert(this);
+}
+
+KernelObject::~KernelObject() {
+  // Normally gone from the table already; this covers objects deleted directly.
+  std::lock_guard<std::mutex> lock(KernelLock());
+  LiveObjects().erase(this);
+}
+
+namespace {
+
+bool IsLive(HANDLE handle) { return LiveObjects().count(handle) != 0; }
+
+}  // namespace
+
+BOOL CloseHandle(HANDLE handle) {
+  bool last = false;
+  {
+    std::lock_guard<std::mutex> lock(KernelLock());
+    if (!IsLive(handle)) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return FALSE;
+    }
+    last = KernelObjectAccess::DropReference(handle);
+  }
+  if (last) delete handle;
+  return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
+  return WaitForMultipleObjects(1, &handle, FALSE, milliseconds);
+}
+
+DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+  if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return WAIT_FAILED;
+  }
+  std::unique_lock<std::mutex> lock(KernelLock());
+  for (DWORD i = 0; i < count; ++i) {
+    if (!IsLive(handles[i]) || !handles[i]->IsWaitable()) {
+      SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+  }
+  // Hold the objects for the wait, so a handle closed meanwhile cannot pull
+  // one away from under it.
+  for (DWORD i = 0; i < count; ++i) KernelObjectAccess::AddReference(handles[i]);
+  const std::vector<HANDLE> objects(handles, handles + count);
+
+  DWORD result = WAIT_TIMEOUT;
+  tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [&] {
+    if (waitAll) {
+      // All at once or none: take them only when every one is signalled.
+      for (HANDLE h : objects)
+        if (!h->TrySatisfyWait(false)) return false;
+      for (HANDLE h : objects) h->TrySatisfyWait(true);
+      result = WAIT_OBJECT_0;
+      return true;
+    }
+    for (DWORD i = 0; i < count; ++i) {
+      if (objects[i]->TrySatisfyWait(true)) {
+        result = WAIT_OBJECT_0 + i;
+        return true;
+      }
+    }
+    return false;
+  });
+
+  std::vector<HANDLE> gone;
+  for (HANDLE h : objects)
+    if (KernelObjectAccess::DropReference(h)) gone.push_back(h);
+  lock.unlock();
+  for (HANDLE h : gone) delete h;
+  return result;
+}
+
+DWORD GetLastError() { return t_lastError; }
+void SetLastError(DWORD code) { t_lastError = code; }
+
+namespace tw::os {
+
+KernelObject* LookUpHandle(HANDLE handle) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  if (IsLive(handle)) return handle;
+  SetLastError(ERROR_INVALID_HANDLE);
+  return nullptr;
+}
+
+bool AddHandleReference(HANDLE handle) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  if (!IsLive(handle)) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  KernelObjectAccess::AddReference(handle);
+  return true;
+}
+
+}  // namespace tw::os

@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
+#include "platform/os/Sync.h"
+#include "platform/os/Thread.h"
+
+using tw::os::ManualClock;
+using tw::os::UniqueHandle;
+
+TEST(Waits, GiveTheIndexOfTheSignalledObjectOrTimeOut) {
+  UniqueHandle idle(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle set(CreateEvent(nullptr, TRUE, TRUE, nullptr));
+  const HANDLE both[] = {idle.Get(), set.Get()};
+  EXPECT_EQ(WaitForSingleObject(set.Get(), 0), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(idle.Get(), 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, FALSE, 0), WAIT_OBJECT_0 + 1);
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+  SetEvent(idle.Get());
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_OBJECT_0);
+}
+
+TEST(Waits, WaitForAllTakesNothingUnlessItTakesEverything) {
+  UniqueHandle one(CreateSemaphore(nullptr, 1, 1, nullptr));
+  UniqueHandle none(CreateSemaphore(nullptr, 0, 1, nullptr));
+  const HANDLE both[] = {one.Get(), none.Get()};
+  EXPECT_EQ(WaitForMultipleObjects(2, both, TRUE, 0), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(one.Get(), 0), WAIT_OBJECT_0);  // its count is still there
+}
+
+TEST(Waits, FailOnHandlesThatAreNotLiveObjects) {
+  HANDLE closed = CreateEvent(nullptr, TRUE, TRUE, nullptr);
+  ASSERT_TRUE(CloseHandle(closed));
+  int notAnObject = 0;
+  const HANDLE bad[] = {nullptr, INVALID_HANDLE_VALUE, closed,
+                        reinterpret_cast<HANDLE>(&notAnObject)};
+  for (HANDLE h : bad) {
+    SetLastError(0);
+    EXPECT_EQ(WaitForSingleObject(h, 0), WAIT_FAILED);
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+    SetLastError(0);
+    EXPECT_FALSE(CloseHandle(h));
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  }
+  UniqueHandle good(CreateEvent(nullptr, TRUE, TRUE, nullptr));
+  const HANDLE mixed[] = {good.Get(), nullptr};
+  EXPECT_EQ(WaitForMultipleObjects(2, mixed, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(WaitForMultipleObjects(0, mixed, FALSE, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+}
+
+TEST(Waits, TimeOutOnlyWhenTheManualClockHasPassedTheirSpan) {
+  ManualClock clock;
+  UniqueHandle never(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle later(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+  std::atomic<DWORD> timedOut{0}, signalled{0};
+  tw::os::ScopedThread a(tw::os::StartThread([&] {
+    timedOut = WaitForSingleObject(never.Get(), 1000);
+    return DWORD{0};
+  }));
+  tw::os::ScopedThread b(tw::os::StartThread([&] {
+    signalled = WaitForSingleObject(later.Get(), 1000);
+    return DWORD{0};
+  }));
+  ASSERT_TRUE(clock.WaitForTimedWaiters(2));
+  clock.Advance(999);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(2));  // both looked at the clock and wait on
+  SetEvent(later.Get());
+  EXPECT_EQ(WaitForSingleObject(b.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(signalled.load(), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(a.Get(), 0), WAIT_TIMEOUT);
+  clock.Advance(1);
+  EXPECT_EQ(WaitForSingleObject(a.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(timedOut.load(), WAIT_TIMEOUT);
+}
