@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "tools/endurance/qle/ScriptCheck.h"
 
@@ -80,6 +81,7 @@ CAdaptivePumpedIDO::CAdaptivePumpedIDO(int nInstrumentNumber, int nCommType, int
 
 double CAdaptivePumpedIDO::PumpTimeBeforeSampling(double dTemperature, double dPressure,
                                                   double dTau20) {
+  OutputDebugString("Calculating pump time\n");
   return 7.0 * CorrectedTau(dTemperature, dPressure, dTau20);
 }
 
@@ -97,45 +99,83 @@ std::string CAdaptivePumpedIDO::FormatSampleIntervalWarning(double dSampleInterv
 // The sampling row of the strain gauge: 2.8 s autonomous, 3.8 s otherwise.
 double CAdaptivePumpedIDO::SamplingTimeIM() const { return m_nSamplingType == 0 ? 2.8 : 3.8; }
 
+namespace {
+// The energy of an hour of pumped-oxygen sampling, in joules, term by term.
+struct EnergyTerms {
+  double sampling;
+  double pump;
+  double waiting;
+  double pumpOff;
+  double communication;
+};
+
+double Days(const EnergyTerms& e, double pumpOff) {
+  double joulesPerHour = e.sampling + e.pump + e.waiting + e.pumpOff + e.communication;
+  CMooredInstrument::Trace("samplingJoulesPerHour", e.sampling);
+  CMooredInstrument::Trace("pumpOffTimePerSample", pumpOff);
+  CMooredInstrument::Trace("pumpJoulesPerHour", e.pump);
+  CMooredInstrument::Trace("sampleWaitingJoulsPerHour", e.waiting);
+  CMooredInstrument::Trace("waitPumpOffJoulesPerHour", e.pumpOff);
+  CMooredInstrument::Trace("joulesPerHour", joulesPerHour);
+  CMooredInstrument::Trace("batteryCapacityJoules", 302400.0);
+  double days = kPackJoules / joulesPerHour / 24.0;
+  CMooredInstrument::Trace("batteryEnduranceDays", days);
+  return days;
+}
+}  // namespace
+
+// The interval is raised (the member is left alone) when it cannot hold the
+// pump run, the sample and 3 s; the report then tells the interval used.
+double CAdaptivePumpedIDO::RaisedInterval(int nSampleInterval, double dPumpOn, bool bIM) {
+  double si = nSampleInterval;
+  Trace("dSampleInterval", si);
+  if (si < dPumpOn + 3.0) {
+    if (bIM) OutputDebugString("Sample interval will be adjusted for pump on time\n");
+    si = std::ceil(dPumpOn + 5.0);
+    m_strSampleIntervalAdjustment = FormatSampleIntervalWarning(si);
+    Trace("dSampleInterval", si);
+  }
+  return si;
+}
+
 double CAdaptivePumpedIDO::EnduranceIM(int nSampleInterval) {
   m_strSampleIntervalAdjustment.clear();
   double ts = SamplingTimeIM();
+  Trace("dSamplingTime", ts);
+  Trace("dDeploymentTau", m_dDeploymentTau);
   double wait = std::max(PumpTime(), 15.0);
   double on = wait + ts;
-  double si = nSampleInterval;
-  if (si < on + 3.0) {
-    si = std::ceil(on + 5.0);
-    m_strSampleIntervalAdjustment = FormatSampleIntervalWarning(si);
-  }
+  Trace("pumpTimeSampleWaiting", wait);
+  Trace("pumpOnTimePerSample", on);
+  double si = RaisedInterval(nSampleInterval, on, true);
   double n = 3600.0 / si;
   double q = InstrumentsQueried();
   double h = CommunicationsPerHour();
-  double joulesPerHour = n * 0.17 * ts + on * 0.12 * n + 0.016 * wait * n +
-                         (si - on) * 0.0007 * n + h * 0.009 * std::max(q - 1.0, 0.0) * 0.5 +
-                         h * 0.13 * 0.5;
-  return kPackJoules / joulesPerHour / 24.0;
+  EnergyTerms e{n * 0.17 * ts, on * 0.12 * n, 0.016 * wait * n, (si - on) * 0.0007 * n,
+                h * 0.009 * std::max(q - 1.0, 0.0) * 0.5 + h * 0.13 * 0.5};
+  return Days(e, si - on);
 }
 
 // Real-time output raises the sampling power and time; with the receive line
 // also valid the instrument stays awake between samples.
 double CAdaptivePumpedIDO::EnduranceRS232(int nSampleInterval) {
+  OutputDebugString("=========================================\r\n");
   bool tx = m_bTransmitRealTime != 0;
   bool awake = tx && m_bReceiveLineValid != 0;
   double samplingPower = tx ? 0.17 : 0.155;
   double samplingTime = tx ? 3.2 : 2.8;
   double waitingPower = awake ? 0.056 : 0.016;
   double offPower = awake ? 0.056 : 0.0004;
+  Trace("dDeploymentTau", m_dDeploymentTau);
   double wait = std::max(PumpTime(), 15.0);
   double on = wait + samplingTime;
-  double si = nSampleInterval;
-  if (si < on + 3.0) {
-    si = std::ceil(on + 5.0);
-    m_strSampleIntervalAdjustment = FormatSampleIntervalWarning(si);
-  }
+  Trace("pumpTimeSampleWaiting", wait);
+  Trace("pumpOnTimePerSample", on);
+  double si = RaisedInterval(nSampleInterval, on, false);
   double n = 3600.0 / si;
-  double joulesPerHour = n * samplingTime * samplingPower + on * 0.12 * n +
-                         wait * waitingPower * n + offPower * (si - on) * n;
-  return kPackJoules / joulesPerHour / 24.0;
+  EnergyTerms e{n * samplingTime * samplingPower, on * 0.12 * n, wait * waitingPower * n,
+                offPower * (si - on) * n, 0.0};
+  return Days(e, si - on);
 }
 
 int CAdaptivePumpedIDO::StartIM() const {
@@ -259,6 +299,8 @@ double CTWL81IMP_IDO_GE4_0::CalcEndurance(int nSampleInterval) {
   double wait = std::max(5.0 * tau, 5.0);
   double run = 2.5 * tau + (p == 1 ? 1.3 : 1.0);
   double pumpTotal = wait + run;
+  Trace("dTau", tau);
+  Trace("dPumpTimeTotal", pumpTotal);
   double si = nSampleInterval;
   if (pumpTotal + 3.0 > si) {
     si = std::ceil(pumpTotal + 5.0);

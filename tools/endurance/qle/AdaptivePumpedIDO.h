@@ -33,6 +33,9 @@ class CAdaptivePumpedIDO : public CMooredInstrument {
   static double PumpTimeBeforeSampling(double dTemperature, double dPressure, double dTau20);
   double PumpTime() const;
 
+  // The interval an energy model computes with: raised when too short for
+  // a pump run of dPumpOn seconds.
+  double RaisedInterval(int nSampleInterval, double dPumpOn, bool bIM);
   // The energy models of the IM and the RS-232 classes.
   double EnduranceIM(int nSampleInterval);
   double EnduranceRS232(int nSampleInterval);

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 
+#include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "tools/endurance/qle/EquipmentList.h"
 
@@ -30,6 +31,10 @@ LONG CMooredInstrument::ReadXML(TWLXML::CInputNode*) { return TWLXML::XML_E_FAIL
 int CMooredInstrument::StartBinarySearchAt() { return m_nMinSampleInterval; }
 
 void CMooredInstrument::SetPressureSensorIndex(int nIndex) { m_nPressureSensorIndex = nIndex; }
+
+void CMooredInstrument::Trace(const char* szName, double dValue) {
+  OutputDebugString(tw::os::CrtFormat("%s = %lf\r\n", szName, dValue).c_str());
+}
 
 int CMooredInstrument::TruncateToInt(double d) {
   if (std::isnan(d)) return 0;

@@ -94,6 +94,9 @@ class CMooredInstrument : public TWLXML::IDocObj {
   std::string GetTWL81SampleTypeString() const;
   std::string GetTWL83SampleTypeString() const;
 
+  // One "name = value" line of a computation to the debugger output.
+  static void Trace(const char* szName, double dValue);
+
   // Truncates toward zero like a cast, but a value beyond an int (or not a
   // number, which a script may hold) gives the nearest limit (or 0).
   static int TruncateToInt(double d);

@@ -271,10 +271,18 @@ double CTWL66::CalcEndurance(int nSampleInterval) {
   double perSample = PressureCurrent() * sampleTime + PumpCurrent() * pumpTime +
                      AuxSensorCurrentSum() * sampleTime;
   double capacity = GetDeratedBatteryCapacity();
+  Trace("deratedBatteryCapacity", capacity);
   double total = 3600.0 * m_dQuiescentCurrent +
-                 3600.0 / static_cast<double>(nSampleInterval) * perSample +
-                 SelfDischargePerHour(capacity);
-  return 3600.0 * capacity / total / 24.0;
+                 3600.0 / static_cast<double>(nSampleInterval) * perSample;
+  Trace("dTotalCurrent", total);
+  if (double selfDischarge = SelfDischargePerHour(capacity); selfDischarge > 0.0) {
+    Trace("dSelfDischargeCurrent_amp_sec_per_hour", selfDischarge);
+    total += selfDischarge;
+  }
+  Trace("dTotalCurrent", total);
+  double endurance = 3600.0 * capacity / total / 24.0;
+  Trace("dEndurance", endurance);
+  return endurance;
 }
 
 double C66Plus::Calc66pSampleTime() const {
@@ -293,10 +301,27 @@ double C66Plus::CalcEndurance(int nSampleInterval) {
   double aux = t * AuxSensorCurrentSum();
   double query = m_dCommTime * m_dCommCurrent * InstrumentsQueried();
   double capacity = GetDeratedBatteryCapacity();
-  double total = (pump + sampling + aux) * (3600.0 / static_cast<double>(nSampleInterval)) +
-                 3600.0 * m_dQuiescentCurrent + CommunicationsPerHour() * query +
-                 SelfDischargePerHour(capacity);
-  return 3600.0 * capacity / total / 24.0;
+  double samplesPerHour = 3600.0 / static_cast<double>(nSampleInterval);
+  double quiescent = 3600.0 * m_dQuiescentCurrent;
+  Trace("deratedBatteryCapacity", capacity);
+  Trace("dBattAmpSecHour", 3600.0 * capacity);
+  Trace("dSamplingTime", t);
+  Trace("dSamplingAmpSec", sampling);
+  Trace("dSamplesPerHour", samplesPerHour);
+  Trace("dPumpAmpSec", pump);
+  Trace("dAuxSensorAmpSec", aux);
+  Trace("dQuiescentAmpSecHour", quiescent);
+  Trace("dCommunicationAmpSec", query);
+  double total = (pump + sampling + aux) * samplesPerHour + quiescent +
+                 CommunicationsPerHour() * query;
+  if (double selfDischarge = SelfDischargePerHour(capacity); selfDischarge > 0.0) {
+    Trace("dSelfDischargeCurrent_amp_sec_per_hour", selfDischarge);
+    total += selfDischarge;
+  }
+  Trace("dTotalCurrent", total);
+  double endurance = 3600.0 * capacity / total / 24.0;
+  Trace("dEndurance", endurance);
+  return endurance;
 }
 
 double C69Plus::Calc69pSampleTime() const {
@@ -313,9 +338,17 @@ double C69Plus::CalcEndurance(int nSampleInterval) {
   double aux = t * AuxSensorCurrentSum();
   double query = m_dCommTime * m_dCommCurrent * InstrumentsQueried() * CommunicationsPerHour();
   double capacity = GetDeratedBatteryCapacity();
+  Trace("deratedBatteryCapacity", capacity);
   double total = (pump + sampling + aux) * (3600.0 / static_cast<double>(nSampleInterval)) +
-                 3600.0 * m_dQuiescentCurrent + query + SelfDischargePerHour(capacity);
-  return 3600.0 * capacity / total / 24.0;
+                 3600.0 * m_dQuiescentCurrent + query;
+  if (double selfDischarge = SelfDischargePerHour(capacity); selfDischarge > 0.0) {
+    Trace("dSelfDischargeCurrent_amp_sec_per_hour", selfDischarge);
+    total += selfDischarge;
+  }
+  Trace("dTotalCurrent", total);
+  double endurance = 3600.0 * capacity / total / 24.0;
+  Trace("dEndurance", endurance);
+  return endurance;
 }
 
 // Reports ----------------------------------------------------------------------

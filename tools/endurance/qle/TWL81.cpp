@@ -340,14 +340,23 @@ double CTWL81SMP_RS232_GE4_0::CalcEndurance(int nSampleInterval) {
   double samplingPerHour = m_nPressureSensorIndex == 0
                                ? SamplingCurrentNoPressure(nSampleInterval)
                                : SamplingCurrentWithPressure(nSampleInterval);
+  double quiescentPerHour = 3600.0 * m_dQuiescentCurrent;
   double pumpPerHour = samplesPerHour * 0.0253;
-  return 21600.0 / (3600.0 * m_dQuiescentCurrent + samplingPerHour + pumpPerHour) / 24.0;
+  Trace("dSamplingAmpSecHour", samplingPerHour);
+  Trace("dSamplesPerHour", samplesPerHour);
+  Trace("dQuiescentAmpSecHour", quiescentPerHour);
+  Trace("dPumpAmpSecHour", pumpPerHour);
+  return 21600.0 / (quiescentPerHour + samplingPerHour + pumpPerHour) / 24.0;
 }
 
 TW_QLE_TWL81_COMMON(CTWL81IMP_GE4_0, kIMPGE40)
 double CTWL81IMP_GE4_0::CalcEndurance(int nSampleInterval) {
   double sampleCharge = m_nPressureSensorIndex == 0 ? 1.9 * 0.008 : 2.6 * 0.008;
   double hourly = ((InstrumentsQueried() - 1.0) * 0.0003 + 0.005) * CommunicationsPerHour();
+  Trace("dSamplingAmpSec", sampleCharge);
+  Trace("dPumpAmpSec", 0.0253);
+  Trace("dCommunicationAmpSec", hourly);
+  Trace("dQuiescentAmpSecHour", 3600.0 * m_dQuiescentCurrent);
   return Days(3600.0 * BatteryCapacity(), m_dQuiescentCurrent, nSampleInterval, sampleCharge,
               0.0253, hourly);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "platform/os/DebugOutput.h"
 #include "tools/endurance/qle/AdaptivePumpedIDO.h"
 #include "tools/endurance/qle/Oxbow.h"
 #include "tools/endurance/qle/TWL81.h"
@@ -497,6 +498,45 @@ TEST(EnduranceModels, SampleIntervalSearch) {
   sm->SetPressureSensorIndex(0);
   int found = sm->CalcSampleInterval(1000);
   EXPECT_NEAR(found, 69.5, 1.5);  // 993 days at 69 s, 1007 at 70 s
+}
+
+}  // namespace
+
+namespace {
+
+// The computations tell their terms to the debugger output.
+TEST(EnduranceModels, TraceTheirTerms) {
+  auto ido = Create(5, 2, 1);
+  ido->SetDeploymentTemp(20.0);
+  ido->SetDeploymentTau(1.0);
+  {
+    tw::os::DebugOutputCapture capture;
+    ido->CalcEndurance(10);
+    std::string trace = capture.Joined();
+    EXPECT_EQ(trace.rfind("dSamplingTime = 2.800000\r\n", 0), 0u) << trace;
+    for (const char* line : {"Calculating pump time\n", "pumpTimeSampleWaiting = 15.000000\r\n",
+                             "dSampleInterval = 10.000000\r\n",
+                             "Sample interval will be adjusted for pump on time\n",
+                             "dSampleInterval = 23.000000\r\n",
+                             "batteryCapacityJoules = 302400.000000\r\n"})
+      EXPECT_NE(trace.find(line), std::string::npos) << line;
+  }
+  auto smp = Create(6, 0, 0);
+  {
+    tw::os::DebugOutputCapture capture;
+    smp->CalcEndurance(600);
+    EXPECT_EQ(capture.Texts().at(0), "=========================================\r\n");
+  }
+  auto twl66 = Create(0, 0, 0);
+  twl66->SetPressureSensorIndex(0);
+  for (int battery : {0, 1}) {
+    twl66->SetDeployedBattery(battery);
+    tw::os::DebugOutputCapture capture;
+    twl66->CalcEndurance(600);
+    std::string trace = capture.Joined();
+    EXPECT_EQ(trace.find("dSelfDischargeCurrent_amp_sec_per_hour") != std::string::npos, battery == 1);
+    EXPECT_NE(trace.find("dEndurance = "), std::string::npos);
+  }
 }
 
 }  // namespace
