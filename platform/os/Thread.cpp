@@ -7,6 +7,7 @@
 #include <thread>
 
 #include "platform/os/Clock.h"
+#include "platform/os/Messages.h"
 
 namespace {
 
@@ -60,14 +61,18 @@ DWORD RunBody(ThreadObject& self) {
 void ThreadMain(ThreadObject* self) {
   t_threadId = self->id;
   t_self = self;
-  DWORD code;
-  if (tw::os::PausePoint()) {
-    code = RunBody(*self);
-  } else {
-    std::lock_guard<std::mutex> lock(KernelLock());
-    code = self->stopExitCode;
+  // Created suspended, the thread waits here; a stop asked for meanwhile means
+  // its function never runs. A thread that was not held always runs its function.
+  bool heldAndStopped;
+  {
+    std::unique_lock<std::mutex> lock(KernelLock());
+    tw::os::WaitUntil(lock, tw::os::kNoDeadline,
+                      [self] { return self->suspendCount == 0 || self->stopRequested; });
+    heldAndStopped = self->suspendCount > 0;
   }
+  const DWORD code = heldAndStopped ? self->stopExitCode : RunBody(*self);
   self->body = nullptr;  // what the body holds is released on its own thread
+  tw::os::EndThreadMessageQueue();
   {
     std::lock_guard<std::mutex> lock(KernelLock());
     self->exitCode = code;

@@ -42,7 +42,8 @@ BOOL GetExitCodeThread(HANDLE thread, DWORD* exitCode);
 DWORD SuspendThread(HANDLE thread);
 DWORD ResumeThread(HANDLE thread);
 // Asks for a stop (see above). `exitCode` becomes the exit code only of a
-// thread stopped before its function started.
+// thread created suspended and stopped before it was ever resumed: its
+// function never runs. Any other thread runs its function, which ends itself.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
 // Recorded and read back; the scheduler is left alone (raising a priority
 // needs privileges that programs here do not have).
