@@ -62,8 +62,9 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
 
 // A clock for tests: installed while the object lives (the previous clock
 // comes back after it), time moves only by Advance. Advancing wakes every
-// timed wait and makes due timers fire. Destroy it only when no thread waits
-// on it any more.
+// timed wait and makes due timers fire. A Sleep or timed wait under it blocks
+// until some other thread advances the clock (or PumpFor does). Destroy it only
+// when no thread waits on it any more.
 class ManualClock {
  public:
   // Ticks start away from zero, since code often keeps 0 for "never". The

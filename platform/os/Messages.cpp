@@ -401,7 +401,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
   timer->due = tw::os::Ticks() + timer->elapse;
   timer->proc = timerProc;
   KernelNotifyAll();  // a waiting loop takes the new due time into account
-  return id;
+  return id != 0 ? id : 1;  // success is never 0, even for a window's timer 0
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {

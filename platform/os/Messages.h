@@ -122,6 +122,7 @@ void PostQuitMessage(int exitCode);
 
 // hwnd's timers run on hwnd's thread and replace one with the same id; with
 // hwnd NULL the calling thread gets a new timer and the id is returned.
+// 0 only on failure.
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc);
 BOOL KillTimer(HWND hwnd, UINT_PTR id);
 
