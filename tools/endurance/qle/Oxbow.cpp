@@ -364,6 +364,22 @@ void COxbow::AppendAuxSensorLines() {
   }
 }
 
+void COxbow::AppendSamplingLines() {
+  m_strResults += tw::os::CrtFormat("Sample Interval = %d\r\n", m_nSampleInterval);
+  m_strResults += tw::os::CrtFormat("NCycles = %d\r\n", m_nNCycles);
+  m_strResults += tw::os::CrtFormat("Delay before sampling = %4.1lf\r\n", m_dDelayBeforeSampling);
+  if (m_bHasDelayAfterSampling)
+    m_strResults += tw::os::CrtFormat("Delay after sampling = %4.1lf\r\n", m_dDelayAfterSampling);
+}
+
+// The models word the battery lines a little differently.
+void COxbow::AppendBatteryLines(const char* szTypeLabel, const char* szCapacityFormat) {
+  if (m_nDeployedBattery < 0) return;
+  m_strResults += szTypeLabel + BatteryName() + "\r\n";
+  m_strResults += tw::os::CrtFormat("Deployment Temperature = %4.1lf\r\n\r\n", m_dDeploymentTemp);
+  m_strResults += tw::os::CrtFormat(szCapacityFormat, GetDeratedBatteryCapacity());
+}
+
 void CTWL66::UpdateResults(int bCompute) {
   AppendReportHead();
   AppendPressureLine();
@@ -371,12 +387,7 @@ void CTWL66::UpdateResults(int bCompute) {
   if (m_nSampleInterval > 0)
     m_strResults += "Sample Interval = " + tw::os::CrtFormat("%d\r\n", m_nSampleInterval);
   AppendAuxSensorLines();
-  if (m_nDeployedBattery >= 0) {
-    m_strResults += "Battery Type = " + BatteryName() + "\r\n";
-    m_strResults += tw::os::CrtFormat("Deployment Temperature = %4.1lf\r\n\r\n", m_dDeploymentTemp);
-    m_strResults +=
-        tw::os::CrtFormat("Battery Capacity = %4.1lf Amp-Hours\r\n", GetDeratedBatteryCapacity());
-  }
+  AppendBatteryLines("Battery Type = ", "Battery Capacity = %4.1lf Amp-Hours\r\n");
   if (bCompute) AppendEnduranceLine(CalcEndurance(m_nSampleInterval), false);
 }
 
@@ -398,23 +409,14 @@ void C66Plus::UpdateResults(int bCompute) {
       else
         m_strResults += tw::os::CrtFormat("Pump on %5.2lf sec\r\n", Calc66pSampleTime());
     }
-    m_strResults += tw::os::CrtFormat("Sample Interval = %d\r\n", m_nSampleInterval);
-    m_strResults += tw::os::CrtFormat("NCycles = %d\r\n", m_nNCycles);
-    m_strResults += tw::os::CrtFormat("Delay before sampling = %4.1lf\r\n", m_dDelayBeforeSampling);
-    if (m_bHasDelayAfterSampling)
-      m_strResults += tw::os::CrtFormat("Delay after sampling = %4.1lf\r\n", m_dDelayAfterSampling);
+    AppendSamplingLines();
     if (m_nRealTimeComms != 0)
       m_strResults +=
           tw::os::CrtFormat("Instruments to be queried = %d\r\nCommunications per hour = %d\r\n",
                             m_nInstrumentsQueried, m_nCommunicationsPerHour);
   }
   AppendAuxSensorLines();
-  if (m_nDeployedBattery >= 0) {
-    m_strResults += "Battery Type = " + BatteryName() + "\r\n";
-    m_strResults += tw::os::CrtFormat("Deployment Temperature = %4.1lf\r\n\r\n", m_dDeploymentTemp);
-    m_strResults +=
-        tw::os::CrtFormat("Battery Capacity %4.1lf Amp-Hours\r\n", GetDeratedBatteryCapacity());
-  }
+  AppendBatteryLines("Battery Type = ", "Battery Capacity %4.1lf Amp-Hours\r\n");
   if (bCompute) AppendEnduranceLine(CalcEndurance(m_nSampleInterval), false);
 }
 
@@ -433,23 +435,14 @@ void C69Plus::UpdateResults(int bCompute) {
       if (m_nPressureSensorIndex == PRESSURE_SENSOR_DIGIQUARTZ) t += m_nParosIntegrationTime;
       m_strResults += tw::os::CrtFormat("Pump on %5.2lf sec\r\n", t);
     }
-    m_strResults += tw::os::CrtFormat("Sample Interval = %d\r\n", m_nSampleInterval);
-    m_strResults += tw::os::CrtFormat("NCycles = %d\r\n", m_nNCycles);
-    m_strResults += tw::os::CrtFormat("Delay before sampling = %4.1lf\r\n", m_dDelayBeforeSampling);
-    if (m_bHasDelayAfterSampling)
-      m_strResults += tw::os::CrtFormat("Delay after sampling = %4.1lf\r\n", m_dDelayAfterSampling);
+    AppendSamplingLines();
     if (m_nRealTimeComms != 0) {
       m_strResults += tw::os::CrtFormat("N Instruments to be queried = %d\r\n", m_nInstrumentsQueried);
       m_strResults += tw::os::CrtFormat("Communications per hour = %d\r\n", m_nCommunicationsPerHour);
     }
   }
   AppendAuxSensorLines();
-  if (m_nDeployedBattery >= 0) {
-    m_strResults += "Battery Type is: " + BatteryName() + "\r\n";
-    m_strResults += tw::os::CrtFormat("Deployment Temperature = %4.1lf\r\n\r\n", m_dDeploymentTemp);
-    m_strResults +=
-        tw::os::CrtFormat("Battery Capacity = %4.1lf Amp-Hours\r\n", GetDeratedBatteryCapacity());
-  }
+  AppendBatteryLines("Battery Type is: ", "Battery Capacity = %4.1lf Amp-Hours\r\n");
   if (bCompute) AppendEnduranceLine(CalcEndurance(m_nSampleInterval), false);
 }
 

@@ -23,6 +23,9 @@ class COxbow : public CMooredInstrument {
   double SelfDischargePerHour(double dCapacity) const;
   double AuxSensorCurrentSum() const;
   void AppendAuxSensorLines();
+  // The interval, NCycles and delay lines of the TWL 66plus and 69plus.
+  void AppendSamplingLines();
+  void AppendBatteryLines(const char* szTypeLabel, const char* szCapacityFormat);
 };
 
 class CTWL66 : public COxbow {
