@@ -1,0 +1,7 @@
+#include "libs/sockets/ConnectionListenerOwner.h"
+
+namespace TWSockets {
+
+CConnectionListenerOwner::~CConnectionListenerOwner() = default;
+
+}  // namespace TWSockets

@@ -1,0 +1,135 @@
+#include "libs/sockets/SocketSlot.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace TWSockets {
+
+CSocketSlot::~CSocketSlot() { Close(); }
+
+bool CSocketSlot::Attach(SOCKET socket) {
+  std::unique_lock<std::mutex> lock(m_mutex);
+  if (m_bBarred) {
+    lock.unlock();
+    if (socket != INVALID_SOCKET) closesocket(socket);
+    return false;
+  }
+  lock.unlock();
+  Close();
+  lock.lock();
+  if (m_bBarred) {
+    lock.unlock();
+    if (socket != INVALID_SOCKET) closesocket(socket);
+    return false;
+  }
+  m_socket = socket;
+  m_bClosing = false;
+  return socket != INVALID_SOCKET;
+}
+
+bool CSocketSlot::Close() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_socket == INVALID_SOCKET || m_bClosing) return false;
+  ::shutdown(m_socket, SHUT_RDWR);
+  if (m_nUsers == 0) {
+    closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+  } else {
+    m_bClosing = true;  // the last call that lets go closes it
+  }
+  return true;
+}
+
+void CSocketSlot::Bar() {
+  {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_bBarred = true;
+  }
+  Close();
+}
+
+void CSocketSlot::Unbar() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  m_bBarred = false;
+}
+
+bool CSocketSlot::IsOpen() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  return m_socket != INVALID_SOCKET && !m_bClosing;
+}
+
+SOCKET CSocketSlot::Acquire() {
+  std::lock_guard<std::mutex> lock(m_mutex);
+  if (m_socket == INVALID_SOCKET || m_bClosing) {
+    errno = EINTR;
+    return INVALID_SOCKET;
+  }
+  ++m_nUsers;
+  return m_socket;
+}
+
+void CSocketSlot::Release(bool failed) {
+  const int error = errno;
+  std::lock_guard<std::mutex> lock(m_mutex);
+  const bool closed = m_bClosing;
+  if (--m_nUsers == 0 && m_bClosing) {
+    closesocket(m_socket);
+    m_socket = INVALID_SOCKET;
+    m_bClosing = false;
+  }
+  errno = failed && closed ? EINTR : error;
+}
+
+SOCKET CSocketSlot::Accept(sockaddr_in* peer) {
+  const SOCKET listening = Acquire();
+  if (listening == INVALID_SOCKET) return INVALID_SOCKET;
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  SOCKET accepted;
+  do {
+    accepted = ::accept4(listening, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
+  } while (accepted == INVALID_SOCKET && errno == EINTR);
+  Release(accepted == INVALID_SOCKET);
+  if (accepted != INVALID_SOCKET && peer) *peer = address;
+  return accepted;
+}
+
+int CSocketSlot::Recv(char* buffer, int length) {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return SOCKET_ERROR;
+  ssize_t received;
+  do {
+    received = ::recv(socket, buffer, static_cast<size_t>(length), 0);
+  } while (received < 0 && errno == EINTR);
+  Release(received < 0);
+  return static_cast<int>(received);
+}
+
+int CSocketSlot::SendAll(const char* data, int length) {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return SOCKET_ERROR;
+  int sent = 0;
+  while (sent < length) {
+    const ssize_t n = ::send(socket, data + sent, static_cast<size_t>(length - sent), MSG_NOSIGNAL);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    sent += static_cast<int>(n);
+  }
+  const bool failed = sent < length;
+  Release(failed);
+  return failed ? SOCKET_ERROR : sent;
+}
+
+bool CSocketSlot::GetAddresses(sockaddr_in* peer, sockaddr_in* local) {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return false;
+  socklen_t length = sizeof *peer;
+  bool ok = ::getpeername(socket, reinterpret_cast<sockaddr*>(peer), &length) == 0;
+  length = sizeof *local;
+  ok = ok && ::getsockname(socket, reinterpret_cast<sockaddr*>(local), &length) == 0;
+  Release(false);
+  return ok;
+}
+
+}  // namespace TWSockets

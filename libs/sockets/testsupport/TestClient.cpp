@@ -1,0 +1,121 @@
+#include "libs/sockets/testsupport/TestClient.h"
+
+#include <sys/time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace tw::testing {
+
+namespace {
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+
+// A read that never comes is a failed test, not a hang.
+void SetSafetyLimit(SOCKET s) {
+  timeval limit{20, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit);
+}
+
+}  // namespace
+
+int FreePort() {
+  const SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  int port = 0;
+  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  closesocket(s);
+  return port;
+}
+
+CTestClient::~CTestClient() { Close(); }
+
+CTestClient::CTestClient(CTestClient&& other) noexcept : m_socket(other.m_socket) {
+  other.m_socket = INVALID_SOCKET;
+}
+
+bool CTestClient::Connect(int port) {
+  Close();
+  m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  sockaddr_in address = Loopback(port);
+  if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    Close();
+    return false;
+  }
+  SetSafetyLimit(m_socket);
+  return true;
+}
+
+bool CTestClient::Send(const std::string& bytes) {
+  std::size_t sent = 0;
+  while (sent < bytes.size()) {
+    const ssize_t n = send(m_socket, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+    if (n <= 0) return false;
+    sent += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+std::string CTestClient::Read(std::size_t count) {
+  std::string bytes;
+  char buffer[4096];
+  while (bytes.size() < count) {
+    const std::size_t want = std::min(sizeof buffer, count - bytes.size());
+    const ssize_t n = recv(m_socket, buffer, want, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+std::string CTestClient::ReadToEnd() {
+  std::string bytes;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = recv(m_socket, buffer, sizeof buffer, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  return bytes;
+}
+
+bool CTestClient::SeesEnd() {
+  char c;
+  for (;;) {
+    const ssize_t n = recv(m_socket, &c, 1, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) return true;
+    if (n < 0) return errno == ECONNRESET;
+    return false;
+  }
+}
+
+void CTestClient::Close(bool reset) {
+  if (m_socket == INVALID_SOCKET) return;
+  if (reset) {
+    linger option{1, 0};
+    setsockopt(m_socket, SOL_SOCKET, SO_LINGER, &option, sizeof option);
+  }
+  closesocket(m_socket);
+  m_socket = INVALID_SOCKET;
+}
+
+int CTestClient::LocalPort() const {
+  sockaddr_in address{};
+  socklen_t length = sizeof address;
+  if (getsockname(m_socket, reinterpret_cast<sockaddr*>(&address), &length) != 0) return 0;
+  return ntohs(address.sin_port);
+}
+
+}  // namespace tw::testing

@@ -1,0 +1,42 @@
+#pragma once
+// Loopback clients for the servers' tests, and ports the system picks.
+#include <string>
+
+#include "platform/winsock/Winsock2.h"
+
+namespace tw::testing {
+
+// A port on 127.0.0.1 that the system just gave out and nobody listens on.
+int FreePort();
+
+class CTestClient {
+ public:
+  CTestClient() = default;
+  ~CTestClient();
+  CTestClient(CTestClient&& other) noexcept;
+  CTestClient(const CTestClient&) = delete;
+  CTestClient& operator=(const CTestClient&) = delete;
+
+  // Connects to 127.0.0.1 on the port; false when nobody accepts.
+  bool Connect(int port);
+  // Every byte of the text, or false.
+  bool Send(const std::string& bytes);
+  // Exactly `count` bytes, waiting for them; fewer when the connection ended
+  // (or a safety limit passed, which the test then sees as a failure).
+  std::string Read(std::size_t count);
+  // Everything until the server closes the connection.
+  std::string ReadToEnd();
+  // True when the server has closed the connection (reads end), without
+  // anything more arriving.
+  bool SeesEnd();
+  // Ends the connection; with `reset` at once, without the orderly close.
+  void Close(bool reset = false);
+  // The port this end got from the system.
+  int LocalPort() const;
+  SOCKET Socket() const { return m_socket; }
+
+ private:
+  SOCKET m_socket = INVALID_SOCKET;
+};
+
+}  // namespace tw::testing
