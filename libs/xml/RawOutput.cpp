@@ -5,14 +5,12 @@
 #include <new>
 
 #include "libs/xml/DocFactory.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 
 namespace TWLXML {
 
 namespace {
-
-// The debugger output: nothing listens to it here.
-void OutputDebugStringA(const char*) {}
 
 // Comment text cannot carry references, so it is kept well-formed another
 // way: control bytes XML cannot hold are left out, a hyphen that would

@@ -3,9 +3,11 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "libs/xml/TWLXML.h"
 #include "libs/xml/tests/TestRecord.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/testing/Sandbox.h"
 
 using namespace TWLXML;
@@ -105,6 +107,24 @@ TEST(XmlWriter, AttributeAfterCommentFailsWithErrorCommentAndClosesFile) {
   EXPECT_EQ(attribute, XML_E_FAIL);
   EXPECT_EQ(close, XML_E_FAIL);
   EXPECT_EQ(file, kDeclaration + "<R >\r\n  <!-- note -->\r\n<!-- ERROR: CRawOutputNode::PutStringAttribute - late-->\r\n");
+}
+
+TEST(XmlWriter, FirstErrorIsToldToTheDebuggerOutputCutTo255Characters) {
+  const std::string longName = "1" + std::string(299, 'n');
+  tw::os::DebugOutputCapture capture;
+  xmltest::WriteFile("d1.xml", "R", Writing([](COutputNode* root) {
+                       root->PutComment("note");
+                       root->PutStringAttribute("late", "1");
+                       root->PutStringAttribute("later", "2");  // in error already: told once
+                       return LONG{0};
+                     }));
+  xmltest::WriteFile("d2.xml", "R", Writing([&](COutputNode* root) {
+                       return root->OpenChild(longName.c_str(), -1, "index");
+                     }));
+  const std::vector<std::string> texts = capture.Texts();
+  ASSERT_EQ(texts.size(), 2u);
+  EXPECT_EQ(texts[0], "Error: CRawOutputNode::PutStringAttribute - late\n");
+  EXPECT_EQ(texts[1], ("Error: CRawOutputNode::CRawOutputNode - bad name - " + longName).substr(0, 255));
 }
 
 TEST(XmlWriter, ErrorCommentsOfEachKind) {
