@@ -10,7 +10,8 @@
 // until then. An index below 0 means no index attribute.
 //
 // Results: 0, or XML_E_FAIL. The first error writes an error comment into
-// the file and closes it.
+// the file and closes it; from then on every call of any element of the
+// document gives XML_E_FAIL.
 #include "libs/xml/DocObj.h"
 
 namespace TWLXML {

@@ -171,7 +171,7 @@ int CRawOutputNode::HasError() { return m_bError ? 1 : 0; }
 
 LONG CRawOutputNode::PutStringAttribute(const char* name, const char* value) {
   if (m_bChildOpen) return m_pChild ? m_pChild->PutStringAttribute(name, value) : XML_E_FAIL;
-  if (m_bError) return XML_E_FAIL;
+  if (Failed()) return XML_E_FAIL;
   if (m_bContent || !IsValidAttributeName(name) || !IsValidAttributeValue(value) ||
       std::find(m_attributeNames.begin(), m_attributeNames.end(), name) != m_attributeNames.end())
     return SetError("CRawOutputNode::PutStringAttribute", name);
@@ -206,7 +206,7 @@ LONG CRawOutputNode::PutChildNode(const char* name, CRawOutputNode** child, int 
                                   const char* indexAttribute) {
   BeginContent();
   EndCurrentChild();
-  if (!m_bError) m_pChild.reset(new (std::nothrow) CRawOutputNode(m_pStream, name, m_nLevel + 1));
+  if (!Failed()) m_pChild.reset(new (std::nothrow) CRawOutputNode(m_pStream, name, m_nLevel + 1));
   if (m_pChild && !m_bError) {
     if (child) *child = m_pChild.get();
     if (index >= 0) m_pChild->PutIntAttribute(indexAttribute, index);
@@ -246,7 +246,7 @@ LONG CRawOutputNode::CloseChild() {
     m_bChildOpen = false;
   }
   EndCurrentChild();
-  return 0;
+  return Failed() ? XML_E_FAIL : 0;
 }
 
 template <class Value>
@@ -304,7 +304,7 @@ LONG CRawOutputNode::PutElementWithText(const char* name, const char* text, int 
   m_pStream->Write("</");
   m_pStream->Write(name);
   m_pStream->Write(">\n");
-  return m_bError ? XML_E_FAIL : 0;
+  return Failed() ? XML_E_FAIL : 0;
 }
 
 LONG CRawOutputNode::PutElementWithInt(const char* name, int value, int index, const char* indexAttribute) {
@@ -335,7 +335,7 @@ LONG CRawOutputNode::PutComment(const char* text) {
   m_pStream->Write("<!-- ");
   m_pStream->Write(CommentText(text).c_str());
   m_pStream->Write(" -->\n");
-  return 0;
+  return Failed() ? XML_E_FAIL : 0;
 }
 
 // ---- the document ----------------------------------------------------------
@@ -343,7 +343,11 @@ LONG CRawOutputNode::PutComment(const char* text) {
 CRawOutputDoc::~CRawOutputDoc() { Close(); }
 
 LONG CRawOutputDoc::Open(const char* path) {
-  if (m_file.IsOpen() || !m_file.Open(path)) return XML_E_FAIL;
+  if (m_file.IsOpen()) return XML_E_FAIL;
+  // A root left by a write that an error broke off would end itself into
+  // the new file.
+  m_pRoot.reset();
+  if (!m_file.Open(path)) return XML_E_FAIL;
   m_file.Write("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n");
   if (!m_file.Flush()) {
     m_file.Close();
@@ -360,7 +364,8 @@ LONG CRawOutputDoc::Close() {
 }
 
 LONG CRawOutputDoc::AppendRootNode(const char* rootName, IDocObj* record) {
-  if (m_pRoot) return XML_E_FAIL;
+  // Without a file nothing the record writes could be kept.
+  if (m_pRoot || !m_file.IsGood()) return XML_E_FAIL;
   m_pRoot.reset(new (std::nothrow) CRawOutputNode(&m_file, rootName, 1));
   if (!m_pRoot) {
     m_file.Write("<!--CRawOutputDoc::AppendRootNode failed-->\n");

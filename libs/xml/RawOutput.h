@@ -22,6 +22,8 @@ class CRawOutputStream {
 
   bool Open(const char* path);
   bool IsOpen() const { return file_ != nullptr; }
+  // Open, and nothing failed to reach the file so far.
+  bool IsGood() const { return file_ != nullptr && !failed_; }
   void Write(const char* text);
   void Write(const char* text, size_t length);
   void Indent(int level);
@@ -73,6 +75,10 @@ class CRawOutputNode final : public COutputNode {
   // Puts the element in error: the first error writes the error comment and
   // closes the file. Returns XML_E_FAIL.
   LONG SetError(const char* message, const char* detail);
+  // This element or its document is in error (the file was closed by an
+  // error, never opened, or could not be written): nothing more reaches the
+  // file, so every call reports the failure.
+  bool Failed() const { return m_bError || !m_pStream->IsGood(); }
   // Ends the start tag with ">" once content follows.
   void BeginContent();
   // Ends the unfinished current child, so that what this element writes next

@@ -22,7 +22,7 @@ class CWriteDoc {
   // was never opened, was closed by an error, or could not be written.
   virtual LONG Close() = 0;
   // Makes the root element and returns the record's WriteXML on it;
-  // XML_E_FAIL when a root exists already.
+  // XML_E_FAIL when a root exists already or no file is open.
   virtual LONG AppendRootNode(const char* rootName, IDocObj* record) = 0;
 };
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,58 @@ TEST(XmlWriter, CloseResults) {
   delete doc;
   EXPECT_EQ(tw::testing::ReadFile("c.xml"), kDeclaration + "<R />\r\n");
   EXPECT_EQ(CDocFactory::CreateWriteDoc(1), nullptr);
+}
+
+// Once an error has closed the file nothing more is kept, and no element
+// of the document may report a write as done.
+TEST(XmlWriter, EveryCallFailsOnceTheDocumentIsInError) {
+  Record inner;
+  Record r = Writing([&](COutputNode* root) {
+    EXPECT_EQ(root->OpenChild("1st", -1, "index"), 0);  // the child is in error, not the root
+    EXPECT_EQ(root->HasError(), 0);
+    const LONG results[] = {
+        root->CloseChild(),
+        root->PutComment("c"),
+        root->PutElementWithText("T", "x", -1, "index"),
+        root->PutElementWithInt("N", 1, -1, "index"),
+        root->PutChildWithIntAttribute("P", 1, "value"),
+        root->OpenChild("Ok", -1, "index"),
+        root->WriteChildObject("Ok", &inner, -1, "index"),
+    };
+    for (LONG result : results) EXPECT_EQ(result, XML_E_FAIL);
+    return LONG{0};
+  });
+  EXPECT_EQ(xmltest::WriteFile("dead.xml", "R", r),
+            kDeclaration + "<R >\r\n<!-- ERROR: CRawOutputNode::CRawOutputNode - bad name - 1st-->\r\n");
+}
+
+TEST(XmlWriter, RootNeedsAnOpenFile) {
+  bool written = false;
+  Record r = Writing([&](COutputNode*) {
+    written = true;
+    return LONG{0};
+  });
+  std::unique_ptr<CWriteDoc> never(CDocFactory::CreateWriteDoc(0));
+  EXPECT_EQ(never->AppendRootNode("R", &r), XML_E_FAIL);
+  std::unique_ptr<CWriteDoc> full(CDocFactory::CreateWriteDoc(0));
+  EXPECT_EQ(full->Open("/dev/full"), XML_E_FAIL);  // the declaration cannot be written
+  EXPECT_EQ(full->AppendRootNode("R", &r), XML_E_FAIL);
+  EXPECT_FALSE(written);
+}
+
+TEST(XmlWriter, DocumentWrittenAgainAfterAnErrorGetsNothingOfTheFirstWrite) {
+  std::unique_ptr<CWriteDoc> doc(CDocFactory::CreateWriteDoc(0));
+  ASSERT_EQ(doc->Open("first.xml"), 0);
+  Record broken = Writing([](COutputNode* root) {
+    root->PutComment("x");
+    return root->PutStringAttribute("late", "1");
+  });
+  EXPECT_EQ(doc->AppendRootNode("R", &broken), XML_E_FAIL);
+  ASSERT_EQ(doc->Open("second.xml"), 0);
+  Record empty;
+  EXPECT_EQ(doc->AppendRootNode("S", &empty), 0);
+  EXPECT_EQ(doc->Close(), 0);
+  EXPECT_EQ(tw::testing::ReadFile("second.xml"), kDeclaration + "<S />\r\n");
 }
 
 TEST(XmlWriter, OpenFailsForAPathThatCannotBeCreated) {
