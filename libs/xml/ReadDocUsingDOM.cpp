@@ -284,7 +284,7 @@ LONG CReadDocUsingDOM::Open(const char* path) {
     m_error.m_nErrorCode = hr;
     return XML_E_FAIL;
   }
-  wchar_t* widePath = AsciiToBSTR(path);
+  wchar_t* widePath = PathToBSTR(path);
   msxml::VARIANT_BOOL loaded = msxml::VARIANT_FALSE;
   document->load(widePath, &loaded);
   FreeBSTR(widePath);

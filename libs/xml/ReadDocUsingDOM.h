@@ -12,6 +12,11 @@
 
 namespace TWLXML {
 
+// The whole path as a wide string for the DOM's load (free it with
+// FreeBSTR): unlike AsciiToBSTR it is never cut, since a path cut short could
+// name another file.
+wchar_t* PathToBSTR(const char* path);
+
 class CInputNodeUsingDOM final : public CInputNode {
  public:
   CInputNodeUsingDOM(const msxml::CComPtr<msxml::IXMLDOMDocument>& document,

@@ -13,14 +13,23 @@
 
 namespace TWLXML {
 
-wchar_t* AsciiToBSTR(const char* text) {
-  wchar_t wide[260];
-  unsigned n = 0;
-  if (text) {
-    for (; text[n] && n < 259; ++n) wide[n] = static_cast<unsigned char>(text[n]);
-  }
-  return msxml::SysAllocStringLen(wide, n);
+namespace {
+
+// Each 8-bit character becomes the wide character of the same value; at most
+// `limit` characters.
+wchar_t* Widen(const char* text, size_t limit) {
+  size_t n = 0;
+  while (text && text[n] && n < limit) ++n;
+  wchar_t* wide = msxml::SysAllocStringLen(nullptr, static_cast<UINT>(n));
+  for (size_t i = 0; wide && i < n; ++i) wide[i] = static_cast<unsigned char>(text[i]);
+  return wide;
 }
+
+}  // namespace
+
+wchar_t* AsciiToBSTR(const char* text) { return Widen(text, 259); }
+
+wchar_t* PathToBSTR(const char* path) { return Widen(path, static_cast<size_t>(-1)); }
 
 void FreeBSTR(wchar_t* text) { msxml::SysFreeString(text); }
 

@@ -1,6 +1,8 @@
 // The reader's rules on small fixture files, and a record's round trip.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <string>
@@ -212,6 +214,17 @@ TEST(XmlReader, MissingFile) {
   EXPECT_GT(std::strlen(e->m_szReason), 0u);
   EXPECT_EQ(doc->GetRootNode("R", nullptr), XML_E_FAIL);
   EXPECT_EQ(CDocFactory::CreateReadDoc(0), nullptr);
+}
+
+TEST(XmlReader, LongPathLoadsThatFileNotTheOneItsFirst259CharactersName) {
+  const std::string folder(200, 'd');
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  const std::string shorter = folder + "/" + std::string(58, 'f');
+  ASSERT_EQ(shorter.size(), 259u);
+  tw::testing::WriteFile(shorter, "<Wrong/>");
+  Doc d("<Right/>", shorter + ".xml");
+  ASSERT_EQ(d.open, 0);
+  EXPECT_EQ(d.doc->GetRootNode("Right", nullptr), 0);
 }
 
 TEST(XmlReader, NotWellFormedFileGivesLineAndPosition) {
