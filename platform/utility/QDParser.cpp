@@ -165,7 +165,10 @@ class Parser {
       if (c != '"' && c != '\'') Fail("expecting a quote after '='");
       const int quote = c;
       std::string value;
+      // Counted here too: attributes with empty values would otherwise pile
+      // up without the bound ever being checked.
       tagLength += attribute.size();
+      if (tagLength > limits_.m_nMaxTagLength) Fail("a start tag is too long");
       for (;;) {
         c = Get();
         if (c == quote) break;

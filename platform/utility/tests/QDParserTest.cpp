@@ -187,6 +187,13 @@ TEST(QDParser, BoundsEndEndlessInputWithParseError) {
       {"<ABCDEFGHI/>", "a name is too long"},
       {"<A b='" + std::string(30, 'v') + "'/>", ""},  // name, attribute name and value count
       {"<A b='" + std::string(31, 'v') + "'/>", "a start tag is too long"},
+      {"<A" + std::string(30, ' ') + "b=''" + "/>", ""},
+      {[] {  // endless empty attributes
+         std::string tag = "<A";
+         for (int i = 0; i < 40; ++i) tag += " b=''";
+         return tag;
+       }(),
+       "a start tag is too long"},
       {"<A>" + std::string(16, 't') + "</A>", ""},
       {"<A>" + std::string(17, 't') + "</A>", "the text is too long"},
       {std::string(17, ' '), "the text is too long"},
