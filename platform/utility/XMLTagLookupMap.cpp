@@ -1,13 +1,10 @@
 #include "platform/utility/XMLTagLookupMap.h"
 
+#include "platform/os/DebugOutput.h"
+
 namespace TWUtility {
 
-namespace {
-// The debugger output: nothing listens to it here.
-void DebugTrace(const char*) {}
-}  // namespace
-
-void CXMLTagLookupMapBase::TraceInitialize() { DebugTrace("Initializing the CXMLTagLookupMap.\n"); }
+void CXMLTagLookupMapBase::TraceInitialize() { OutputDebugStringA("Initializing the CXMLTagLookupMap.\n"); }
 
 std::string CXMLTagLookupMapBase::Trim(const std::string& name) {
   const char* blanks = " \t\r\n\v\f";

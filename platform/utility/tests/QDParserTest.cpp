@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "platform/os/DebugOutput.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/utility/QDParser.h"
 #include "platform/utility/QDParserThread.h"
@@ -402,7 +403,9 @@ class DerivedTagHandler : public TagHandler {
 }  // namespace
 
 TEST(XMLTagLookupMap, DispatchesByExactNameToTheHandlersOverrides) {
+  tw::os::DebugOutputCapture capture;
   DerivedTagHandler h;
+  EXPECT_EQ(capture.Joined(), "Initializing the CXMLTagLookupMap.\n");
   EXPECT_EQ(h.added, 2);
   EXPECT_EQ(h.map.GetCount(), 2);
   CXMLAttributeList attributes;
