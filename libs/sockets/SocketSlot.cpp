@@ -89,7 +89,8 @@ SOCKET CSocketSlot::Accept(sockaddr_in* peer) {
   SOCKET accepted;
   do {
     accepted = ::accept4(listening, reinterpret_cast<sockaddr*>(&address), &length, SOCK_CLOEXEC);
-  } while (accepted == INVALID_SOCKET && errno == EINTR);
+    // A connection that went before it was taken leaves the next one to wait for.
+  } while (accepted == INVALID_SOCKET && (errno == EINTR || errno == ECONNABORTED));
   Release(accepted == INVALID_SOCKET);
   if (accepted != INVALID_SOCKET && peer) *peer = address;
   return accepted;

@@ -75,6 +75,8 @@ bool CThreadBase::IsThreadRunning() {
   return GetExitCode(&code) && code == STILL_ACTIVE;
 }
 
+bool CThreadBase::IsFinishing() { return m_hThread && (m_bLastAct || !IsThreadRunning()); }
+
 void CThreadBase::WaitForThread() {
   if (!m_hThread || GetCurrentThreadId() == m_dwThreadID) return;
   HANDLE thread = m_hThread;  // kept open by this object while it waits

@@ -37,6 +37,9 @@ class CThreadBase {
   BOOL GetExitCode(DWORD* code);
   // True while a thread started here has not ended.
   bool IsThreadRunning();
+  // True once the thread has ended or begun its last act; false before it
+  // was started.
+  bool IsFinishing();
   HANDLE GetThreadHandle() const { return m_hThread; }
   DWORD GetThreadID() const { return m_dwThreadID; }
 

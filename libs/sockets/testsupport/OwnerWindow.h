@@ -16,7 +16,7 @@ struct SRecordedMessage {
   LPARAM lParam = 0;
   // Whatever the window's hook copied while lParam was valid.
   std::string text;
-  int values[4] = {};
+  int values[6] = {};
 };
 
 class COwnerWindow : public tw::os::WindowProcedure {

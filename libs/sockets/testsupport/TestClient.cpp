@@ -4,6 +4,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <thread>
 
 namespace tw::testing {
 
@@ -37,6 +39,16 @@ int FreePort() {
   return port;
 }
 
+std::string ReadPacket(SOCKET socket) {
+  SetSafetyLimit(socket);
+  char buffer[65536];
+  ssize_t n;
+  do {
+    n = recv(socket, buffer, sizeof buffer, 0);
+  } while (n < 0 && errno == EINTR);
+  return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
+}
+
 CTestClient::~CTestClient() { Close(); }
 
 CTestClient::CTestClient(CTestClient&& other) noexcept : m_socket(other.m_socket) {
@@ -52,6 +64,15 @@ bool CTestClient::Connect(int port) {
     return false;
   }
   SetSafetyLimit(m_socket);
+  return true;
+}
+
+bool CTestClient::ConnectWhenListening(int port) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!Connect(port)) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   return true;
 }
 

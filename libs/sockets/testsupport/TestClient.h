@@ -9,6 +9,10 @@ namespace tw::testing {
 // A port on 127.0.0.1 that the system just gave out and nobody listens on.
 int FreePort();
 
+// Reads one packet of a packet socket (a socketpair of SOCK_SEQPACKET), so
+// that a test sees each send as it was made; empty when the peer closed.
+std::string ReadPacket(SOCKET socket);
+
 class CTestClient {
  public:
   CTestClient() = default;
@@ -19,6 +23,9 @@ class CTestClient {
 
   // Connects to 127.0.0.1 on the port; false when nobody accepts.
   bool Connect(int port);
+  // Connects once a server that is starting up listens on the port; false
+  // when none does within a generous safety limit.
+  bool ConnectWhenListening(int port);
   // Every byte of the text, or false.
   bool Send(const std::string& bytes);
   // Exactly `count` bytes, waiting for them; fewer when the connection ended

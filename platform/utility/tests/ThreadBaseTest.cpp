@@ -132,9 +132,11 @@ TEST(ThreadBase, AThreadInItsLastActNeedsNoFurtherWaiting) {
   Window window;
   {
     SendingThread thread(window.m_hWnd, true);
+    EXPECT_FALSE(thread.IsFinishing());
     ASSERT_NE(thread.StartThread(), 0);
     // Returns once the last act began, whether or not the message was handled.
     thread.WaitForThread();
+    EXPECT_TRUE(thread.IsFinishing());
   }  // the object goes while its thread may still wait for the window
   tw::os::RunModalLoop([&] { return window.m_nHandled > 0; });
   EXPECT_EQ(window.m_nHandled, 1);

@@ -1,0 +1,41 @@
+#pragma once
+// The data publisher's clients, in order of connection.
+#include <vector>
+
+#include "libs/sockets/PublisherThread.h"
+#include "platform/os/Sync.h"
+
+namespace TWSockets {
+
+class CClientConnectionCollection {
+ public:
+  CClientConnectionCollection();
+  virtual ~CClientConnectionCollection();
+  CClientConnectionCollection(const CClientConnectionCollection&) = delete;
+  CClientConnectionCollection& operator=(const CClientConnectionCollection&) = delete;
+
+  int Initialize() { return 1; }
+  int IsInitialized() { return 1; }
+  // The number of clients after adding; -1 when the client's thread had
+  // already ended (it then stays out, and the caller destroys it).
+  int Add(CPublisherThread* client);
+  // The client with the key, out of the list (the caller destroys it), or null.
+  CPublisherThread* RemoveClient(int32_t key);
+  // Queues the record to every client, in order of connection: data to the
+  // clients that are not backed up, a settings piece to every one. 1 when
+  // the record was handed out, 0 for no record or an empty one.
+  int PublishData(const CSendBuffer* record, int settingsPiece = 0);
+  // The first clients' status, up to the capacity; `count` gets the number
+  // of clients. Returns how many were written.
+  int GetStatus(SPublisherThreadStatus* status, int capacity, int* count);
+  int GetCount();
+  // Stops every client, waits until each thread has ended or is sending its
+  // last message, and destroys them all.
+  void OnServerShutdown();
+
+ private:
+  std::vector<CPublisherThread*> m_clients;
+  CRITICAL_SECTION m_lock;
+};
+
+}  // namespace TWSockets

@@ -1,0 +1,377 @@
+// The data publisher with real clients: TCP clients on 127.0.0.1, and packet
+// socket pairs where a test must see each send record as it was made.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "libs/sockets/RemotePublisherEx.h"
+#include "libs/sockets/SocketMessages.h"
+#include "libs/sockets/testsupport/OwnerWindow.h"
+#include "libs/sockets/testsupport/TestClient.h"
+#include "platform/testing/Sandbox.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+using namespace TWSockets;
+using tw::testing::COwnerWindow;
+using tw::testing::CTestClient;
+using tw::testing::ReadPacket;
+using tw::testing::SRecordedMessage;
+
+namespace {
+
+enum { kKey, kPort, kQueue, kRunning, kBytes };
+
+// One end for the publisher, one for the test, keeping each send apart.
+struct PacketPair {
+  PacketPair() { socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends); }
+  ~PacketPair() { close(ends[1]); }
+  int Publisher() const { return ends[0]; }
+  int Test() const { return ends[1]; }
+  int ends[2] = {-1, -1};
+};
+
+sockaddr_in Peer(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+
+std::string Pattern(int length) {
+  std::string bytes;
+  for (int i = 0; i < length; ++i) bytes += static_cast<char>('A' + i % 23);
+  return bytes;
+}
+
+// 40 lines of 28 characters and CR LF: 1200 bytes, 1160 in text mode.
+std::string SettingsFile() {
+  std::string text;
+  for (int i = 0; i < 40; ++i) {
+    char line[29];
+    std::snprintf(line, sizeof line, "<Line n='%02d'>abcdefghijk</L>", i);
+    text += std::string(line, 28) + "\r\n";
+  }
+  return text;
+}
+
+std::string WithoutCarriageReturns(std::string text) {
+  std::erase(text, '\r');
+  return text;
+}
+
+class RemotePublisherTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(CRemotePublisherEx::InitializeStaticMembers());
+    // As the owner does: copy each status while it is valid, and remove an
+    // ended client.
+    window.m_hook = [this](SRecordedMessage& m) {
+      if (m.message != MSG_PUBLISHER_CLIENT_CONNECTED && m.message != MSG_PUBLISHER_CLIENT_ENDED) return;
+      const auto* status = reinterpret_cast<const SPublisherThreadStatus*>(m.lParam);
+      m.values[kKey] = status->m_nKey;
+      m.values[kPort] = status->m_nPort;
+      m.values[kQueue] = status->m_nQueueSize;
+      m.values[kRunning] = status->m_bRunning;
+      m.values[kBytes] = status->m_nBytesSent;
+      m.text = status->m_pszAddress ? status->m_pszAddress : "(none)";
+      if (m.message == MSG_PUBLISHER_CLIENT_ENDED) publisher.RemoveClient(status->m_nKey);
+    };
+  }
+  void TearDown() override {
+    publisher.Shutdown();
+    tw::os::PumpUntilIdle();
+  }
+
+  SRemotePublisherConfigData Configuration(int port, int maxClients = 10) {
+    SRemotePublisherConfigData configuration;
+    configuration.m_hWnd = window.Handle();
+    configuration.m_nPort = port;
+    configuration.m_nMaxClients = maxClients;
+    return configuration;
+  }
+
+  int Clients() {
+    int count = 0;
+    publisher.GetStatus(nullptr, 0, &count);
+    return count;
+  }
+
+  // The listener adds a client to the list after the owner has handled its
+  // 1225; only then does published data reach it.
+  bool WaitForClients(int count) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (Clients() != count) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
+  COwnerWindow window;
+  CRemotePublisherEx publisher;
+};
+
+}  // namespace
+
+TEST_F(RemotePublisherTest, ClientsGetThePublishedBytesAndTheOwnerHearsOfEveryStep) {
+  const int port = tw::testing::FreePort();
+  EXPECT_EQ(publisher.Startup(), 0) << "not initialised";
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  ASSERT_EQ(window.CountOf(MSG_PUBLISHER_STARTED), 1u);
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_STARTED)[0].wParam, static_cast<WPARAM>(port));
+
+  CTestClient client;
+  ASSERT_TRUE(client.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  const SRecordedMessage connected = window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[0];
+  EXPECT_EQ(connected.wParam, static_cast<WPARAM>(port));
+  EXPECT_GT(connected.values[kKey], 0);
+  EXPECT_EQ(connected.values[kPort], port);
+  EXPECT_EQ(connected.values[kQueue], 0);
+  EXPECT_EQ(connected.values[kRunning], 1);
+  EXPECT_EQ(connected.values[kBytes], 0);
+  EXPECT_EQ(connected.text, "127.0.0.1:" + std::to_string(client.LocalPort()));
+  ASSERT_TRUE(WaitForClients(1));
+
+  const std::string block = Pattern(1300);
+  EXPECT_EQ(publisher.PublishData(block.data(), 1300), 1300);
+  EXPECT_EQ(publisher.PublishData(block.data(), 0), 0);
+  EXPECT_EQ(client.Read(1300), block);
+
+  publisher.Shutdown();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_SHUT_DOWN), 1u);
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_SHUT_DOWN)[0].wParam, static_cast<WPARAM>(port));
+  EXPECT_TRUE(client.SeesEnd());
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  const SRecordedMessage ended = window.Of(MSG_PUBLISHER_CLIENT_ENDED)[0];
+  EXPECT_EQ(ended.values[kKey], connected.values[kKey]);
+  EXPECT_EQ(ended.values[kRunning], 0);
+  EXPECT_EQ(ended.values[kQueue], 0);
+  EXPECT_EQ(ended.text, connected.text) << "a copy of the address";
+  EXPECT_EQ(Clients(), 0);
+}
+
+TEST_F(RemotePublisherTest, ABlockGoesOutInRecordsOf512Bytes) {
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair pair;
+  sockaddr_in peer = Peer(40001);
+  ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49161), 1);
+  const std::string block = Pattern(1300);
+  ASSERT_EQ(publisher.PublishData(block.data(), 1300), 1300);
+  EXPECT_EQ(ReadPacket(pair.Test()), block.substr(0, 512));
+  EXPECT_EQ(ReadPacket(pair.Test()), block.substr(512, 512));
+  EXPECT_EQ(ReadPacket(pair.Test()), block.substr(1024, 276));
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[0].text, "127.0.0.1:40001");
+}
+
+TEST_F(RemotePublisherTest, SettingsGoOutInTextModePiecesWithTheSecondsRecord) {
+  const std::string file = SettingsFile();
+  ASSERT_EQ(file.size(), 1200u);
+  const std::string path = tw::testing::WriteFile(tw::testing::SandboxDir() / "settings.xml", file).string();
+  const std::string text = WithoutCarriageReturns(file);
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair first;
+  sockaddr_in peer = Peer(40002);
+  ASSERT_EQ(publisher.OnNewClientConnection(first.Publisher(), &peer, 49160), 1);
+
+  ASSERT_EQ(publisher.PublishSettingsToAllClients(path.c_str(), 1, 1.0), 1);
+  EXPECT_EQ(ReadPacket(first.Test()), text.substr(0, 511));
+  EXPECT_EQ(ReadPacket(first.Test()), text.substr(511, 511));
+  EXPECT_EQ(ReadPacket(first.Test()), text.substr(1022, 138));
+  EXPECT_EQ(ReadPacket(first.Test()), "<SecondsBetweenUpdates>1.000</SecondsBetweenUpdates>\r\n");
+
+  publisher.ChangeSecondsBetweenUpdates(2.5);
+  EXPECT_EQ(ReadPacket(first.Test()), "<SecondsBetweenUpdates>2.500</SecondsBetweenUpdates>\r\n");
+
+  // A client that connects later gets the file as it is then, before any data.
+  tw::testing::WriteFile(path, "<Changed/>\r\n");
+  PacketPair second;
+  ASSERT_EQ(publisher.OnNewClientConnection(second.Publisher(), &peer, 49160), 1);
+  ASSERT_EQ(publisher.PublishData("scan", 4), 4);
+  EXPECT_EQ(ReadPacket(second.Test()), "<Changed/>\n");
+  EXPECT_EQ(ReadPacket(second.Test()), "<SecondsBetweenUpdates>2.500</SecondsBetweenUpdates>\r\n");
+  EXPECT_EQ(ReadPacket(second.Test()), "scan");
+  EXPECT_EQ(ReadPacket(first.Test()), "scan");
+
+  publisher.DoNotPublishSettingsXML();
+  publisher.ChangeSecondsBetweenUpdates(3.0);
+  PacketPair third;
+  ASSERT_EQ(publisher.OnNewClientConnection(third.Publisher(), &peer, 49160), 1);
+  ASSERT_EQ(publisher.PublishData("next", 4), 4);
+  EXPECT_EQ(ReadPacket(first.Test()), "next") << "no seconds record once settings are off";
+  EXPECT_EQ(ReadPacket(third.Test()), "next") << "no settings for a later client";
+}
+
+TEST_F(RemotePublisherTest, ASettingsFileThatCannotBeReadSendsNothingAndIsLogged) {
+  const std::string log = (tw::testing::SandboxDir() / "log.txt").string();
+  ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(log.c_str(), 0, 1));
+  EXPECT_EQ(publisher.PublishSettingsToAllClients("settings.xml", 1, 1.0), 0) << "no clients object yet";
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair pair;
+  sockaddr_in peer = Peer(40003);
+  ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49160), 1);
+  EXPECT_EQ(publisher.PublishSettingsToAllClients("missing.xml", 1, 1.0), 0);
+  ASSERT_EQ(publisher.PublishData("data", 4), 4);
+  EXPECT_EQ(ReadPacket(pair.Test()), "data") << "not even the seconds record";
+  TWUtility::CDiagnostics::Cleanup();
+  EXPECT_NE(tw::testing::ReadFile(log).find(
+                "ReadSettingsToVector failed in CRemotePublisherEx::PublishSettingsToAllClients.\r\n"),
+            std::string::npos);
+}
+
+TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
+  // Sixty pieces of settings: more than a queue holds before it backs up.
+  std::string document;
+  for (int i = 0; i < 60; ++i) document += std::string(510, static_cast<char>('a' + i % 26)) + "\n";
+  const std::string path = tw::testing::WriteFile(tw::testing::SandboxDir() / "big.xml", document).string();
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  ASSERT_EQ(publisher.PublishSettingsToAllClients(path.c_str(), 0, 0.0), 1);
+
+  PacketPair slow;
+  const int smallest = 1;
+  setsockopt(slow.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  sockaddr_in peer = Peer(40004);
+  ASSERT_EQ(publisher.OnNewClientConnection(slow.Publisher(), &peer, 49160), 1);
+  // The client reads nothing yet: its thread soon waits in a send, and its
+  // queue stays long.
+  for (int i = 0; i < 100; ++i) {
+    const std::string scan = "scan " + std::to_string(i);
+    publisher.PublishData(scan.data(), static_cast<int>(scan.size()));
+  }
+
+  std::string settings;
+  for (int i = 0; i < 60; ++i) settings += ReadPacket(slow.Test());
+  EXPECT_EQ(settings, document);
+  ASSERT_EQ(publisher.PublishData("end", 3), 3);
+  int scans = 0;
+  int last = -1;
+  for (std::string packet = ReadPacket(slow.Test()); packet != "end"; packet = ReadPacket(slow.Test())) {
+    ASSERT_EQ(packet.rfind("scan ", 0), 0u) << packet;
+    const int number = std::stoi(packet.substr(5));
+    EXPECT_GT(number, last) << "in order";
+    last = number;
+    ++scans;
+  }
+  EXPECT_LT(scans, 100) << "data for a backed-up client is dropped";
+}
+
+TEST_F(RemotePublisherTest, AtTheMaximumTheNextClientWaitsUntilOneIsRemoved) {
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port, 2)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient a, b, c;
+  ASSERT_TRUE(a.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  ASSERT_TRUE(b.Connect(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 2));
+  ASSERT_TRUE(WaitForClients(2));
+  ASSERT_TRUE(c.Connect(port)) << "waits in the backlog";
+  ASSERT_EQ(publisher.PublishData("one", 3), 3);
+  EXPECT_EQ(a.Read(3), "one");
+  EXPECT_EQ(b.Read(3), "one");
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_CONNECTED), 2u);
+  EXPECT_EQ(Clients(), 2);
+
+  const int firstKey = window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[0].values[kKey];
+  EXPECT_EQ(publisher.RemoveClient(12345), 0) << "no such client";
+  EXPECT_EQ(publisher.RemoveClient(firstKey), 1);
+  EXPECT_TRUE(a.SeesEnd());
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 3));
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[2].text, "127.0.0.1:" + std::to_string(c.LocalPort()));
+  ASSERT_TRUE(WaitForClients(2));
+  ASSERT_EQ(publisher.PublishData("two", 3), 3);
+  EXPECT_EQ(b.Read(3), "two");
+  EXPECT_EQ(c.Read(3), "two");
+}
+
+TEST_F(RemotePublisherTest, AClientThatGoesEndsItsThreadAndTheOwnerRemovesIt) {
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient client;
+  ASSERT_TRUE(client.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  ASSERT_TRUE(WaitForClients(1));
+  client.Close(true);
+  // Noticed at the next sends, which fail.
+  const std::string block = Pattern(64 * 1024);
+  publisher.PublishData(block.data(), static_cast<int>(block.size()));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_CLIENT_ENDED)[0].values[kKey],
+            window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[0].values[kKey]);
+  EXPECT_EQ(Clients(), 0);
+}
+
+TEST_F(RemotePublisherTest, KeysOfTwoPublishersAreDistinctAndIncreasing) {
+  CRemotePublisherEx other;
+  const int port = tw::testing::FreePort();
+  const int otherPort = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(other.Initialize(Configuration(otherPort)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  ASSERT_EQ(other.Startup(), 1);
+  CTestClient clients[4];
+  for (int i = 0; i < 4; ++i) {
+    ASSERT_TRUE(clients[i].ConnectWhenListening(i % 2 ? otherPort : port));
+    ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, static_cast<std::size_t>(i + 1)));
+  }
+  const auto connected = window.Of(MSG_PUBLISHER_CLIENT_CONNECTED);
+  for (int i = 1; i < 4; ++i) EXPECT_GT(connected[i].values[kKey], connected[i - 1].values[kKey]);
+  EXPECT_EQ(connected[1].wParam, static_cast<WPARAM>(otherPort));
+  other.Shutdown();
+}
+
+TEST_F(RemotePublisherTest, RestartsOnTheSamePortAndMovesToANewOne) {
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient first;
+  ASSERT_TRUE(first.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  publisher.Shutdown();
+  EXPECT_TRUE(first.SeesEnd());
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient again;
+  ASSERT_TRUE(again.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 2));
+
+  const int newPort = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(newPort)), 1);
+  EXPECT_TRUE(again.SeesEnd()) << "Initialize stops the clients of the earlier run";
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient moved;
+  ASSERT_TRUE(moved.ConnectWhenListening(newPort));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 3));
+  ASSERT_TRUE(WaitForClients(1));
+  ASSERT_EQ(publisher.PublishData("here", 4), 4);
+  EXPECT_EQ(moved.Read(4), "here");
+}
+
+TEST_F(RemotePublisherTest, ListensOnTheAddressOfItsSettings) {
+  const std::string log = (tw::testing::SandboxDir() / "log.txt").string();
+  ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(log.c_str(), 0, 1));
+  const int port = tw::testing::FreePort();
+  SRemotePublisherConfigData configuration = Configuration(port);
+  std::snprintf(configuration.m_szListenAddress, sizeof configuration.m_szListenAddress, "127.0.0.1");
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient client;
+  ASSERT_TRUE(client.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  publisher.Shutdown();
+
+  std::snprintf(configuration.m_szListenAddress, sizeof configuration.m_szListenAddress, "no.where");
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  publisher.Shutdown();  // waits for the listener, which has given up
+  TWUtility::CDiagnostics::Cleanup();
+  EXPECT_NE(tw::testing::ReadFile(log).find("CListenerThread: 'no.where' is not an address to listen on."),
+            std::string::npos);
+}
