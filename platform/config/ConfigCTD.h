@@ -1,0 +1,75 @@
+#pragma once
+// The configuration holder: the configuration file a program works with,
+// the configuration loaded from it, and what the library's dialogs keep
+// between uses (a remembered file per instrument type, two flags). Copies
+// are independent: each has its own configuration object.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/config/CTD.h"
+
+class CConfigCTD {
+ public:
+  CConfigCTD();
+  CConfigCTD(const CConfigCTD& other);
+  CConfigCTD& operator=(const CConfigCTD& other);
+  ~CConfigCTD();
+
+  // The first two fields are set by callers directly. The first is a
+  // caller's choice of how the library's dialogs present a configuration;
+  // the second ("mode word") says which program family holds it (1 the
+  // processing modules, 3 the launcher, 6 Castview). Neither changes how
+  // files are read or written.
+  int m_nSetting = 0;
+  int m_nMode = 0;
+  // The instrument type of the loaded configuration, -1 when none.
+  int m_selCTD_ID = CTD_NONE;
+
+  // Loads a .con or .xmlcon file (its name found without regard to case).
+  // 1 on success: the holder then holds that configuration and path. 0 when
+  // the file cannot be read: the holder stays as it was and GetLastError
+  // says why.
+  int SelectConFile(const char* path);
+  // Lets the user choose a file (through the chooser the user interface
+  // installs) and loads it; 0 when there is no chooser or it was cancelled.
+  int SelectConFile();
+  using FileChooser = std::function<std::string(const CConfigCTD& holder)>;
+  static void SetFileChooser(FileChooser chooser);
+
+  // The loaded configuration, owned by the holder; null when none.
+  CCTD* GetCTD() const { return m_configuration.get(); }
+  // Takes the configuration (null empties the holder); the path stays.
+  void SetCTD(CCTD* configuration);
+  void DeleteCTD() { SetCTD(nullptr); }
+
+  const char* GetConFilePath() const { return m_path.c_str(); }
+  void SetConFilePath(const char* path) { m_path = path ? path : ""; }
+  // The file last used for each instrument type ("" for a type outside 0 to 15).
+  const char* GetTypeFilePath(int type) const;
+  void SetTypeFilePath(int type, const char* path);
+  // Flags of the library's configuration dialogs.
+  int GetNewConfigurationFlag() const { return m_bNewConfiguration; }
+  void SetNewConfigurationFlag(int on) { m_bNewConfiguration = on; }
+  int GetModifyFlag() const { return m_bModify; }
+  void SetModifyFlag(int on) { m_bModify = on; }
+
+  // A TWL 72plus configuration for XML uploaded from its memory.
+  int IsSelected72XML() const;
+  // Writes the loaded configuration (to its own path when none is given);
+  // on success that path becomes the holder's path. 1 or 0.
+  int WriteConFile(const char* path = nullptr);
+
+  const char* GetLastError() const { return m_lastError.c_str(); }
+
+  // When set, the library writes every refusal to the standard error output.
+  static int s_bErrorToConsole;
+
+ private:
+  std::unique_ptr<CCTD> m_configuration;
+  std::string m_path;
+  std::string m_typePaths[kInstrumentTypeCount];
+  int m_bNewConfiguration = 0;
+  int m_bModify = 0;
+  std::string m_lastError;
+};
