@@ -1,0 +1,255 @@
+#include "platform/calc/CnvLines.h"
+
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+#include "platform/calc/VariableTable.h"
+
+namespace {
+
+using CalcCTD::kBadFlag;
+using CalcCTD::kCnvFieldWidth;
+
+// Seconds of time variables go into binary scans as whole int32 counts;
+// the same variables in Julian days keep their fractions as singles.
+bool IsInt32Field(const VARIABLE& variable) {
+  const int id = variable.calcID;
+  return (id == 85 || id == 125 || id == 126) && variable.unitID != 27;
+}
+
+void PutLittleEndian(unsigned char* out, uint32_t bits) {
+  for (int i = 0; i < 4; ++i) out[i] = static_cast<unsigned char>(bits >> (8 * i));
+}
+
+uint32_t GetLittleEndian(const unsigned char* in) {
+  return static_cast<uint32_t>(in[0]) | static_cast<uint32_t>(in[1]) << 8 | static_cast<uint32_t>(in[2]) << 16 |
+         static_cast<uint32_t>(in[3]) << 24;
+}
+
+// int32 of a value truncated toward zero, saturated at the type's ends.
+int32_t TruncatedInt32(double value) {
+  if (!(value == value)) return 0;
+  if (value >= 2147483647.0) return 2147483647;
+  if (value <= -2147483648.0) return static_cast<int32_t>(-2147483647 - 1);
+  return static_cast<int32_t>(value);
+}
+
+// Reads a line without its line end; false at the end of the input.
+bool ReadLine(FILE* input, std::string& line) {
+  line.clear();
+  int c;
+  while ((c = std::getc(input)) != EOF) {
+    if (c == '\n') return true;
+    line.push_back(static_cast<char>(c));
+  }
+  return !line.empty();
+}
+
+bool IsBlank(const std::string& line) {
+  for (char c : line)
+    if (!std::isspace(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// The number of a cell of text; false when it holds none.
+bool ParseNumber(const char* begin, const char* end, double* value) {
+  char cell[64];
+  const std::size_t length = static_cast<std::size_t>(end - begin);
+  if (length >= sizeof(cell)) return false;
+  std::memcpy(cell, begin, length);
+  cell[length] = '\0';
+  char* stop = nullptr;
+  *value = std::strtod(cell, &stop);
+  if (stop == cell) return false;
+  while (*stop != '\0' && std::isspace(static_cast<unsigned char>(*stop))) ++stop;
+  return *stop == '\0';
+}
+
+// The three bytes of a modulo-word field " %3d%3d %3d".
+bool ParseModuloWord(const char* cell, double* value) {
+  double b2, b1, b0;
+  if (!ParseNumber(cell + 1, cell + 4, &b2) || !ParseNumber(cell + 4, cell + 7, &b1) ||
+      !ParseNumber(cell + 8, cell + 11, &b0))
+    return false;
+  const long n = (static_cast<long>(b2) & 0xFF) << 16 | (static_cast<long>(b1) & 0xFF) << 8 |
+                 (static_cast<long>(b0) & 0xFF);
+  *value = static_cast<double>(n);
+  return true;
+}
+
+bool ParseFixedCells(const std::string& line, double* values, const VARIABLE* variables, int n) {
+  for (int i = 0; i < n; ++i) {
+    const char* cell = line.data() + static_cast<std::size_t>(i) * kCnvFieldWidth;
+    const bool ok = variables[i].calcID == 42 ? ParseModuloWord(cell, &values[i])
+                                              : ParseNumber(cell, cell + kCnvFieldWidth, &values[i]);
+    if (!ok) return false;
+  }
+  return true;
+}
+
+// Numbers apart by blanks, for files whose writer did not keep the widths;
+// a modulo word then stands as its three bytes.
+bool ParseFreeCells(const std::string& line, double* values, const VARIABLE* variables, int n) {
+  const char* p = line.c_str();
+  auto next = [&p](double* value) {
+    char* stop = nullptr;
+    *value = std::strtod(p, &stop);
+    if (stop == p) return false;
+    p = stop;
+    return true;
+  };
+  for (int i = 0; i < n; ++i) {
+    if (variables[i].calcID == 42) {
+      double b2, b1, b0;
+      if (!next(&b2) || !next(&b1) || !next(&b0)) return false;
+      values[i] = static_cast<double>((static_cast<long>(b2) & 0xFF) << 16 | (static_cast<long>(b1) & 0xFF) << 8 |
+                                      (static_cast<long>(b0) & 0xFF));
+    } else if (!next(&values[i])) {
+      return false;
+    }
+  }
+  while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p))) ++p;
+  return *p == '\0';
+}
+
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+}  // namespace
+
+int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
+  if (buffer == nullptr || size < 2 || input == nullptr) return 0;
+  if (std::fgets(buffer, size, input) == nullptr) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  if (output != nullptr && std::fputs(buffer, output) < 0) return 0;
+  return 1;
+}
+
+int GetValues(double* values, const VARIABLE* variables, int n, int format, FILE* input) {
+  if (values == nullptr || variables == nullptr || n <= 0 || input == nullptr) return 0;
+  if (format == CalcCTD::kFormatBinary) {
+    std::vector<unsigned char> scan(static_cast<std::size_t>(n) * 4);
+    if (std::fread(scan.data(), 1, scan.size(), input) != scan.size()) return 0;
+    for (int i = 0; i < n; ++i) {
+      const uint32_t bits = GetLittleEndian(&scan[static_cast<std::size_t>(i) * 4]);
+      if (IsInt32Field(variables[i])) {
+        values[i] = static_cast<double>(static_cast<int32_t>(bits));
+      } else {
+        float f;
+        std::memcpy(&f, &bits, sizeof(f));
+        values[i] = f == static_cast<float>(kBadFlag) ? kBadFlag : static_cast<double>(f);
+      }
+    }
+    return 1;
+  }
+  std::string line;
+  do {
+    if (!ReadLine(input, line)) return 0;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+  } while (IsBlank(line));
+  if (line.size() == static_cast<std::size_t>(n) * kCnvFieldWidth && ParseFixedCells(line, values, variables, n))
+    return 1;
+  return ParseFreeCells(line, values, variables, n) ? 1 : 0;
+}
+
+int StoreValues(const double* values, const VARIABLE* variables, int n, int format, FILE* output) {
+  if (values == nullptr || variables == nullptr || n <= 0 || output == nullptr) return 0;
+  if (format == CalcCTD::kFormatBinary) {
+    std::vector<unsigned char> scan(static_cast<std::size_t>(n) * 4);
+    for (int i = 0; i < n; ++i) {
+      uint32_t bits;
+      if (IsInt32Field(variables[i])) {
+        bits = static_cast<uint32_t>(TruncatedInt32(values[i]));
+      } else {
+        const float f = static_cast<float>(values[i]);
+        std::memcpy(&bits, &f, sizeof(bits));
+      }
+      PutLittleEndian(&scan[static_cast<std::size_t>(i) * 4], bits);
+    }
+    return std::fwrite(scan.data(), 1, scan.size(), output) == scan.size() ? 1 : 0;
+  }
+  std::string row;
+  row.reserve(static_cast<std::size_t>(n) * kCnvFieldWidth + 2);
+  char field[40];
+  for (int i = 0; i < n; ++i) {
+    // A variable the table does not know keeps its value in the exponent form.
+    if (!GetFormatStr(variables[i].calcID, variables[i].unitID, values[i], field, sizeof(field)) &&
+        !GetFormatStr(CalcCTD::kCalcFlag, -1, values[i], field, sizeof(field)))
+      return 0;
+    row += field;
+  }
+  row += "\r\n";
+  return std::fwrite(row.data(), 1, row.size(), output) == row.size() ? 1 : 0;
+}
+
+int GetLatLon(const char* text, double* value) {
+  if (text == nullptr || value == nullptr) return 0;
+  const char* p = text;
+  char* stop = nullptr;
+  double numbers[2];
+  int count = 0;
+  while (count < 2) {
+    while (*p == ' ' || *p == '\t' || *p == '=') ++p;
+    const double number = std::strtod(p, &stop);
+    if (stop == p) break;
+    numbers[count++] = number;
+    p = stop;
+  }
+  if (count == 0) return 0;
+  while (*p == ' ' || *p == '\t') ++p;
+  const char hemisphere = static_cast<char>(std::toupper(static_cast<unsigned char>(*p)));
+  double degrees = numbers[0];
+  if (count == 2) degrees = std::fabs(numbers[0]) + numbers[1] / 60.0;
+  if (count == 2 && numbers[0] < 0) degrees = -degrees;
+  if (hemisphere == 'S' || hemisphere == 'W') degrees = -std::fabs(degrees);
+  *value = degrees;
+  return 1;
+}
+
+int GetSTime(const char* text, struct tm* time) {
+  if (text == nullptr || time == nullptr) return 0;
+  char month[4] = {};
+  int day, year, hour, minute, second;
+  if (std::sscanf(text, " %3s %d %d %d:%d:%d", month, &day, &year, &hour, &minute, &second) != 6) return 0;
+  int monthIndex = -1;
+  for (int i = 0; i < 12; ++i)
+    if (strncasecmp(month, kMonths[i], 3) == 0) monthIndex = i;
+  if (monthIndex < 0 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59 || second < 0 ||
+      second > 60 || year < 1900)
+    return 0;
+  time->tm_year = year - 1900;
+  time->tm_mon = monthIndex;
+  time->tm_mday = day;
+  time->tm_hour = hour;
+  time->tm_min = minute;
+  time->tm_sec = second;
+  time->tm_isdst = 0;
+  return 1;
+}
+
+int GetSTime(const char* text, long* secondsOfYear, int* year) {
+  struct tm time = {};
+  if (!GetSTime(text, &time)) return 0;
+  struct tm january = {};
+  january.tm_year = time.tm_year;
+  january.tm_mday = 1;
+  const long seconds = static_cast<long>(timegm(&time) - timegm(&january));
+  if (secondsOfYear != nullptr) *secondsOfYear = seconds;
+  if (year != nullptr) *year = time.tm_year + 1900;
+  return 1;
+}
+
+void AddTime(struct tm* time, double seconds) {
+  if (time == nullptr || !std::isfinite(seconds)) return;
+  time->tm_isdst = 0;
+  const time_t t = timegm(time) + static_cast<time_t>(seconds);
+  gmtime_r(&t, time);
+}

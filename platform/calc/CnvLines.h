@@ -1,0 +1,40 @@
+#pragma once
+// Reading and writing the lines of a converted data file (.cnv): header
+// lines, data scans in ASCII (11 characters a value, CR LF) or binary
+// (little-endian 4-byte fields), NMEA positions and start times of the
+// header.
+#include <cstdio>
+#include <ctime>
+
+#include "platform/calc/CalcTypes.h"
+
+// Reads the next line (at most size - 1 characters, its line end included
+// when it fits) into the buffer and writes it unchanged to the output. 0 at
+// the end of the input or when the line cannot be written.
+int CopyLine(char* buffer, int size, FILE* input, FILE* output);
+
+// Reads the next data scan of n values. Format 0 (binary): n 4-byte fields,
+// IEEE singles but the int32 seconds of identifiers 85, 125 and 126. Format 3
+// (ASCII): one line of n 11-character fields; a line of other widths is read
+// as n numbers apart by blanks. A bad flag comes back as -9.99e-29 exactly.
+// 0 at the end of the data (also at a short or unreadable scan).
+int GetValues(double* values, const VARIABLE* variables, int n, int format, FILE* input);
+// Writes one scan in the same layouts: ASCII fields from GetFormatStr and
+// CR LF. 0 when it could not be written.
+int StoreValues(const double* values, const VARIABLE* variables, int n, int format, FILE* output);
+
+// The latitude or longitude of an NMEA header text ("47 36.36 N",
+// "122 20.12 W", or a signed decimal): degrees, south and west negative.
+// Non-zero when the text held a position.
+int GetLatLon(const char* text, double* value);
+
+// The start time of a "# start_time =" line's text ("Mar 05 2013 14:07:59",
+// a bracketed source may follow). Non-zero when it could be read; only the
+// date and time fields of `time` are set (tm_year from 1900, tm_mon from 0).
+int GetSTime(const char* text, struct tm* time);
+// The same as seconds since 1 January 00:00:00 of that year, and the year.
+int GetSTime(const char* text, long* secondsOfYear, int* year);
+
+// Adds seconds (truncated to whole seconds) to a calendar time and brings
+// every field back into range.
+void AddTime(struct tm* time, double seconds);

@@ -1,0 +1,114 @@
+#include "platform/calc/SharedCalc.h"
+
+#include <algorithm>
+
+#include "platform/calc/Formulas.h"
+
+using namespace CalcCTD;
+
+double CSharedCalc::s_dUploadTime = 0.0;
+double CSharedCalc::s_dScanInterval = 0.0;
+int CSharedCalc::s_bNMEA_DataPresent = 0;
+double CSharedCalc::s_dNMEA_FileHeaderLatitude = 0.0;
+double CSharedCalc::s_dNMEA_FileHeaderLongitude = 0.0;
+int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
+int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
+Config2004::CCommandLineIniOptions CSharedCalc::s_options;
+
+namespace {
+
+std::size_t Slot(int calcID, int ordinal) {
+  return static_cast<std::size_t>(calcID) * kMaxOrdinals + static_cast<std::size_t>(ordinal);
+}
+
+bool InRange(int calcID, int ordinal) {
+  return calcID >= 0 && calcID < kMaxChannelCalcID && ordinal >= 0 && ordinal < kMaxOrdinals;
+}
+
+}  // namespace
+
+CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals, kBadFlag) {}
+
+CSharedCalc::~CSharedCalc() = default;
+
+int CSharedCalc::Setup(const SCalcConfigInfo& info, const CCTD*, int) {
+  m_info = info;
+  if (info.scanInterval > 0.0 && s_dScanInterval <= 0.0) s_dScanInterval = info.scanInterval;
+  Reset();
+  return 0;
+}
+
+int CSharedCalc::Decode(int, const char*) { return kScanUnusable; }
+
+double CSharedCalc::DecodePressureOnly(int, const char*) { return kBadFlag; }
+
+void CSharedCalc::Reset() {
+  m_nScanIndex = -1;
+  m_nSkippedCharacters = 0;
+  m_nSkipBetweenComputations = 0;
+  m_nBottlesFired = 0;
+  m_nBottlePosition = 0;
+  InitSalinity(0);
+  InitSalinity(1);
+}
+
+double CSharedCalc::TmToSeconds(const struct tm& time) {
+  struct tm copy = time;
+  copy.tm_isdst = 0;
+  return static_cast<double>(timegm(&copy)) - kSeconds1970To1988;
+}
+
+void CSharedCalc::BeginScan() {
+  ++m_nScanIndex;
+  ++m_nScanSerial;
+  ++m_nValueSerial;
+}
+
+void CSharedCalc::ClearChannels() {
+  std::fill(m_channels.begin(), m_channels.end(), kBadFlag);
+  ++m_nValueSerial;
+}
+
+void CSharedCalc::SetChannel(int calcID, int ordinal, double value) {
+  if (!InRange(calcID, ordinal)) return;
+  m_channels[Slot(calcID, ordinal)] = value;
+  ++m_nValueSerial;
+}
+
+double CSharedCalc::GetChannel(int calcID, int ordinal) const {
+  return InRange(calcID, ordinal) ? m_channels[Slot(calcID, ordinal)] : kBadFlag;
+}
+
+double CSharedCalc::GetTemperature90(int ordinal) const { return GetChannel(m_info.temperatureID, ordinal); }
+
+double CSharedCalc::GetTemperature68(int ordinal) const {
+  const double t = GetTemperature90(ordinal);
+  return t == kBadFlag ? kBadFlag : T90ToT68(t);
+}
+
+double CSharedCalc::GetConductivity(int ordinal) const { return GetChannel(m_info.conductivityID, ordinal); }
+
+double CSharedCalc::GetPressure() const { return GetChannel(m_info.pressureID, 0); }
+
+double CSharedCalc::GetSalinity(int ordinal) {
+  if (ordinal < 0 || ordinal > 1) return kBadFlag;
+  const auto i = static_cast<std::size_t>(ordinal);
+  if (m_salinityScan[i] != m_nValueSerial) {
+    const double c = GetConductivity(ordinal);
+    const double t = GetTemperature68(ordinal);
+    const double p = GetPressure();
+    m_salinity[i] = c == kBadFlag || t == kBadFlag || p == kBadFlag ? kBadFlag : Salinity(c, t, p);
+    m_salinityScan[i] = m_nValueSerial;
+  }
+  return m_salinity[i];
+}
+
+void CSharedCalc::InitSalinity(int ordinal) {
+  if (ordinal >= 0 && ordinal <= 1) m_salinityScan[static_cast<std::size_t>(ordinal)] = 0;
+}
+
+double CSharedCalc::GetElapsedSeconds() const {
+  return m_nScanIndex < 0 ? 0.0 : static_cast<double>(m_nScanIndex) * s_dScanInterval;
+}
+
+double CSharedCalc::GetScanTime1988() const { return s_dUploadTime + GetElapsedSeconds(); }

@@ -1,0 +1,126 @@
+#pragma once
+// The shared per-scan state: what the raw decoding of the current scan gave
+// (channel values in engineering units), the scan's number and counters,
+// and the settings every variable shares (upload time, scan interval, NMEA
+// presence and header position, bottles, command-line options). Variables
+// compute from it; one object serves the whole process.
+//
+// The raw decoding of each instrument type derives from CSharedCalc and
+// fills the channels in Decode; SetupSharedCalc makes the object for the
+// configuration's instrument type (CreateSharedCalc).
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <vector>
+
+#include "platform/calc/CalcTypes.h"
+#include "platform/calc/CommandLineIniOptions.h"
+#include "platform/calc/ConfigInfo.h"
+
+namespace CalcCTD {
+
+// Results of CalculateShared.
+inline constexpr int kScanUsable = 0;
+inline constexpr int kScanPumpOff = 1;   // decoded, left out by the pump option
+inline constexpr int kScanUnusable = 2;  // nothing computed
+
+// Results of SetupSharedCalc other than 0.
+inline constexpr int kSetupNoConfiguration = static_cast<int>(0xA0000010u);
+inline constexpr int kSetupNoDecoder = static_cast<int>(0xA0000011u);
+inline constexpr int kSetupFailed = static_cast<int>(0xA0000012u);
+
+// Seconds from 1 January 1970 to 1 January 1988, the library's time base.
+inline constexpr double kSeconds1970To1988 = 567993600.0;
+
+}  // namespace CalcCTD
+
+class CSharedCalc {
+ public:
+  CSharedCalc();
+  virtual ~CSharedCalc();
+  CSharedCalc(const CSharedCalc&) = delete;
+  CSharedCalc& operator=(const CSharedCalc&) = delete;
+
+  // Prepares the decoding for the configuration; 0 when ready. The base
+  // takes the configuration summary and has nothing to decode.
+  virtual int Setup(const CalcCTD::SCalcConfigInfo& info, const CCTD* configuration, int mode);
+  // Decodes one raw scan (hexadecimal text) into the channels:
+  // kScanUsable, kScanPumpOff or kScanUnusable.
+  virtual int Decode(int length, const char* scan);
+  // Decodes only what the pressure needs and gives the pressure (decibars);
+  // the bad flag when the scan cannot be read.
+  virtual double DecodePressureOnly(int length, const char* scan);
+  // Forgets the state of the cast (counters, running values); the settings stay.
+  virtual void Reset();
+  // Restarts the running pressure and temperature values the decoding keeps.
+  virtual void ResetPressureTempAvg() {}
+
+  // Seconds of a calendar time (UTC) since 1 January 1988.
+  static double TmToSeconds(const struct tm& time);
+
+  // Starts a new scan: the scan number moves on and every value computed
+  // from the channels is recomputed when asked for.
+  void BeginScan();
+  // Sets every channel to the bad flag.
+  void ClearChannels();
+
+  // Channel values, by the identifier of the variable that shows them raw
+  // and its ordinal: temperatures in ITS-90 degrees Celsius, conductivities in
+  // S/m, pressures in decibars, the others in their variable's first unit.
+  void SetChannel(int calcID, int ordinal, double value);
+  double GetChannel(int calcID, int ordinal) const;
+
+  // The primary temperature (IPTS-68), conductivity and pressure that
+  // derived variables use, and the salinity from them, per sensor ordinal.
+  double GetTemperature68(int ordinal) const;
+  double GetTemperature90(int ordinal) const;
+  double GetConductivity(int ordinal) const;
+  double GetPressure() const;
+  double GetSalinity(int ordinal);
+  // Resets the cached salinities (a new cast or a new configuration).
+  void InitSalinity(int ordinal);
+
+  const CalcCTD::SCalcConfigInfo& GetConfigInfo() const { return m_info; }
+  void SetConfigInfo(const CalcCTD::SCalcConfigInfo& info) { m_info = info; }
+
+  // Elapsed time of the current scan from the scan number and interval.
+  double GetElapsedSeconds() const;
+  // Seconds since 1 January 1988 of the current scan (upload time plus elapsed).
+  double GetScanTime1988() const;
+
+  // Counters of the current scan and of playback.
+  int m_nScanIndex = -1;        // index of the current scan, 0 for the first
+  int m_nSkippedCharacters = 0; // characters passed over in the raw input
+  int m_nSkipBetweenComputations = 0;
+  int m_nBottlesFired = 0;
+  int m_nBottlePosition = 0;
+  uint64_t m_nScanSerial = 1;  // moves on with every BeginScan
+
+  // Settings shared by all variables (the CCalc statics set them).
+  static double s_dUploadTime;  // seconds since 1988
+  static double s_dScanInterval;
+  static int s_bNMEA_DataPresent;
+  static double s_dNMEA_FileHeaderLatitude;
+  static double s_dNMEA_FileHeaderLongitude;
+  static int s_bHaveFileHeaderLatitude;
+  static int s_bHaveFileHeaderLongitude;
+  static Config2004::CCommandLineIniOptions s_options;
+
+ protected:
+  CalcCTD::SCalcConfigInfo m_info;
+
+ private:
+  std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals
+  uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
+  std::array<double, 2> m_salinity{};
+  std::array<uint64_t, 2> m_salinityScan{};
+};
+
+namespace CalcCTD {
+
+// The decoder for an instrument type; the base object for a type without
+// raw decoding.
+std::unique_ptr<CSharedCalc> CreateSharedCalc(int instrumentType);
+
+}  // namespace CalcCTD
