@@ -169,6 +169,7 @@ std::unique_ptr<CCTD> CConFileText::Parse(const std::string& bytes, std::string&
     why = "the file is empty";
     return nullptr;
   }
+  bool complete = bytes.back() == '\n';
   if (lines[0] != kMagic) {
     why = "this is not an instrument configuration file (its first line is not '" +
           std::string(kMagic) + "')";
@@ -237,13 +238,19 @@ std::unique_ptr<CCTD> CConFileText::Parse(const std::string& bytes, std::string&
       continue;
     }
     if (!SplitPair(l, key, text)) {
-      why = LineError(i, "'" + expected + "', '[End]' or 'key = value' expected");
+      why = !complete && i + 1 == lines.size()
+                ? "the file is truncated: its last line is cut short"
+                : LineError(i, "'" + expected + "', '[End]' or 'key = value' expected");
       return nullptr;
     }
     target->push_back({key, "", text});
   }
   if (!ended) {
     why = "the file is truncated: '[End]' is missing";
+    return nullptr;
+  }
+  if (!complete) {
+    why = "the file is truncated: its last line has no line end";
     return nullptr;
   }
   why = configuration->Assign(values);
