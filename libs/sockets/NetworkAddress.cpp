@@ -55,7 +55,7 @@ std::string AddressAndPort(const sockaddr_in& address) {
   return DottedAddress(address) + ":" + std::to_string(ntohs(address.sin_port));
 }
 
-CPeerAllowList::CPeerAllowList(const std::vector<std::string>& allowed) {
+CPeerAllowList::CPeerAllowList(const std::vector<std::string>& allowed) : m_bListed(!allowed.empty()) {
   for (const std::string& text : allowed) {
     in_addr address;
     if (inet_pton(AF_INET, text.c_str(), &address) == 1) m_allowed.push_back(address.s_addr);
@@ -63,10 +63,11 @@ CPeerAllowList::CPeerAllowList(const std::vector<std::string>& allowed) {
 }
 
 bool CPeerAllowList::Allows(const sockaddr_in& peer, const sockaddr_in& local) const {
+  if (m_bListed)
+    return std::find(m_allowed.begin(), m_allowed.end(), peer.sin_addr.s_addr) != m_allowed.end();
   const uint32_t host = ntohl(peer.sin_addr.s_addr);
   if ((host >> 24) == 127) return true;
-  if (peer.sin_addr.s_addr == local.sin_addr.s_addr) return true;
-  return std::find(m_allowed.begin(), m_allowed.end(), peer.sin_addr.s_addr) != m_allowed.end();
+  return peer.sin_addr.s_addr == local.sin_addr.s_addr;
 }
 
 }  // namespace TWSockets

@@ -26,17 +26,18 @@ SOCKET CreateListeningSocket(const in_addr& address, int port, int backlog, ELis
 std::string DottedAddress(const sockaddr_in& address);
 std::string AddressAndPort(const sockaddr_in& address);
 
-// The peers a server takes: this computer always (a loopback address, or the
-// address that the connection arrived at), and the dotted addresses listed.
+// The peers a server takes. Without a list, this computer only: a loopback
+// address, or the address that the connection arrived at. With one, exactly
+// the dotted addresses listed (a text that is no IPv4 address allows nothing).
 class CPeerAllowList {
  public:
   CPeerAllowList() = default;
-  // Texts that are no IPv4 address allow nothing.
   explicit CPeerAllowList(const std::vector<std::string>& allowed);
   // `local` is the address of this end of the connection.
   bool Allows(const sockaddr_in& peer, const sockaddr_in& local) const;
 
  private:
+  bool m_bListed = false;
   std::vector<in_addr_t> m_allowed;
 };
 

@@ -41,12 +41,12 @@ bool CSocketSlot::Close() {
   return true;
 }
 
-void CSocketSlot::Bar() {
+bool CSocketSlot::Bar() {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_bBarred = true;
   }
-  Close();
+  return Close();
 }
 
 void CSocketSlot::Unbar() {

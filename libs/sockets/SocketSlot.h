@@ -26,8 +26,8 @@ class CSocketSlot {
   // Closes the socket; true when one was open.
   bool Close();
   // Closes the socket and bars the slot until Unbar: the way to stop a thread
-  // that may be about to attach a new socket.
-  void Bar();
+  // that may be about to attach a new socket. True when a socket was open.
+  bool Bar();
   void Unbar();
   bool IsOpen();
 

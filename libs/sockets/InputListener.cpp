@@ -1,0 +1,225 @@
+#include "libs/sockets/InputListener.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include "libs/sockets/DataFromAcquire.h"
+#include "libs/sockets/ErrorText.h"
+#include "libs/sockets/SocketMessages.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace TWSockets {
+
+using TWUtility::CDiagnostics;
+
+namespace {
+
+constexpr int kDebugLevel = CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES;
+
+}  // namespace
+
+CInputListener::CInputListener(HWND window, int port, const SRemoteBottleFireSettings& settings)
+    : m_nPort(port),
+      m_hWnd(window),
+      m_eventHandler(window, settings.m_nLargestBottle),
+      m_strListenAddress(settings.m_strListenAddress),
+      m_allowed(settings.m_allowedPeers) {
+  SetNickname("CInputListener");
+}
+
+CInputListener::~CInputListener() {
+  m_bStop = true;
+  m_socketListeningForConnections.Bar();
+  m_socketReceivingData.Bar();
+  WaitForThread();
+  if (m_pParserThread) {
+    // The parser ends at the source's next end; only then may it go.
+    m_pParserThread->StopThread();
+    m_dataSource.ForceEndOfFile();
+    m_pParserThread.reset();
+  }
+}
+
+void CInputListener::Post(int event, LPARAM value) {
+  PostMessage(m_hWnd, MSG_BOTTLE_FIRE_SERVER, static_cast<WPARAM>(event), value);
+}
+
+void CInputListener::PostDisconnected() {
+  if (!PostMessage(m_hWnd, MSG_BOTTLE_FIRE_SERVER, BFE_COMMAND_CLIENT_DISCONNECTED, m_nPort))
+    CDiagnostics::LogError("Remote bottle fire server disconnect - PostMessage() failed.", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+}
+
+void CInputListener::SetClientAddress(const std::string& address) {
+  std::lock_guard<std::mutex> lock(m_addressLock);
+  std::snprintf(m_szClientAddress, sizeof m_szClientAddress, "%s", address.c_str());
+}
+
+std::string CInputListener::GetClientAddress() {
+  std::lock_guard<std::mutex> lock(m_addressLock);
+  return m_szClientAddress;
+}
+
+int CInputListener::Start() {
+  if (!m_pParserThread)
+    m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(&m_eventHandler, &m_dataSource);
+  if (!m_pParserThread->StartThread()) {
+    DWORD code = 0;
+    // A parser that still runs from an earlier start is as good as a new one.
+    if (!m_pParserThread->GetExitCode(&code) || code != STILL_ACTIVE) {
+      Post(BFE_PARSER_NOT_STARTED, 0);
+      return 0;
+    }
+  }
+  m_bStop = false;
+  m_socketListeningForConnections.Unbar();
+  m_socketReceivingData.Unbar();
+  if (!StartThread()) {
+    m_bStop = true;
+    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+    return 0;
+  }
+  return 1;
+}
+
+int CInputListener::Stop() {
+  CDiagnostics::Log("CInputListener::Stop() - called.", kDebugLevel);
+  m_bStop = true;
+  // A blocked accept or receive returns at once.
+  if (m_socketListeningForConnections.Bar())
+    CDiagnostics::Log("m_socketListeningForConnections has been closed.", kDebugLevel);
+  if (m_socketReceivingData.Bar()) CDiagnostics::Log("m_socketReceivingData has been closed.", kDebugLevel);
+  CDiagnostics::Log("CInputListener::Stop() - about to stop the parser thread.", kDebugLevel);
+  if (m_pParserThread) {
+    m_pParserThread->StopThread();
+    CDiagnostics::Log("CInputListener::Stop() - parser thread's exit flag has been set.", kDebugLevel);
+    int tries = 0;
+    while (tries < 100) {
+      ++tries;
+      CDiagnostics::Log("About to call ForceEndOfFile().", kDebugLevel);
+      m_dataSource.ForceEndOfFile();
+      // Up to 100 ms of the suite clock for the parser to see the end.
+      const uint64_t deadline = tw::os::DeadlineAfter(100);
+      DWORD code = 0;
+      bool read = true;
+      CDiagnostics::Log("About to call GetExitCodeThread().", kDebugLevel);
+      while ((read = m_pParserThread->GetExitCode(&code)) && code == STILL_ACTIVE && tw::os::Ticks() < deadline)
+        Sleep(0);
+      if (!read) {
+        CDiagnostics::LogError("GetExitCodeThread() failed - remote bottle fire parser.", GetLastError(),
+                               CDiagnostics::LOG_ERRORS);
+        break;
+      }
+      if (code != STILL_ACTIVE) break;
+      const std::string line = "Parser thread is still running - " + std::to_string(tries) + " iterations.";
+      CDiagnostics::Log(line.c_str(), kDebugLevel);
+    }
+    char line[128];
+    std::snprintf(line, sizeof line, "Stopping parser thread for remote bottle fire took approximately %5.1lfseconds.",
+                  tries * 0.1);
+    CDiagnostics::Log(line, kDebugLevel);
+  }
+  m_bConnected = 0;
+  PostDisconnected();
+  WaitForThread();
+  CDiagnostics::Log("CInputListener::Stop() - finished.", kDebugLevel);
+  return 1;
+}
+
+void CInputListener::Report(const char* format, int error) {
+  char text[512];
+  std::snprintf(text, sizeof text, format, error, GetErrorText(error));
+  OutputDebugString(text);
+  // A stop closes the sockets under a blocked call: that is no failure.
+  if (error == WSAEINTR || m_bStop) return;
+  std::string line = text;
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
+}
+
+DWORD CInputListener::ThreadFunction() {
+  try {
+    return Run();
+  } catch (...) {
+    OutputDebugString("CInputListener::ThreadFunction caught something!!!!!\n");
+    SetClientAddress("");
+    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+    return 1;
+  }
+}
+
+DWORD CInputListener::Run() {
+  m_bConnected = 0;
+  in_addr address;
+  EListenStep failed = EListenStep::Bind;
+  SOCKET listening = INVALID_SOCKET;
+  if (ParseListenAddress(m_strListenAddress.c_str(), INADDR_ANY, &address))
+    listening = CreateListeningSocket(address, m_nPort, 5, &failed);
+  else
+    errno = EADDRNOTAVAIL;
+  if (listening == INVALID_SOCKET) {
+    const int error = WSAGetLastError();
+    Report(failed == EListenStep::Socket ? "socket failed with error %d - %s\n"
+           : failed == EListenStep::Bind ? "bind failed in CInputListener::ThreadFunction with error %d - %s\n"
+                                         : "listen failed with error %d - %s\n",
+           error);
+    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+    return 1;
+  }
+  // One listening socket for the whole run: a client that comes while
+  // another is served waits in the backlog.
+  m_socketListeningForConnections.Attach(listening);
+  for (;;) {
+    if (m_bStop) {
+      SetClientAddress("");
+      Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+      return 0;
+    }
+    m_bConnected = 0;
+    Post(BFE_COMMAND_PORT_LISTENS, m_nPort);
+    sockaddr_in peer{};
+    const SOCKET client = m_socketListeningForConnections.Accept(&peer);
+    if (client == INVALID_SOCKET) {
+      Report("accept failed in CInputListener::ThreadFunction with error %d - %s\n", WSAGetLastError());
+      m_socketListeningForConnections.Close();
+      Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+      return m_bStop ? 0 : 1;
+    }
+    sockaddr_in local{};
+    socklen_t length = sizeof local;
+    getsockname(client, reinterpret_cast<sockaddr*>(&local), &length);
+    const std::string dotted = DottedAddress(peer);
+    if (!m_allowed.Allows(peer, local)) {
+      const std::string line = "Remote bottle fire server refused a connection from " + dotted + " on port " +
+                               std::to_string(m_nPort) + ".";
+      CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
+      closesocket(client);
+      continue;
+    }
+    if (!m_socketReceivingData.Attach(client)) continue;  // stopping
+    SetClientAddress(dotted);
+    OutputDebugString(("Bottle fire: sainClientAddress.sin_addr = " + dotted + "\n").c_str());
+    const std::string connected =
+        "Remote bottle fire server: command client " + dotted + " connected to port " + std::to_string(m_nPort) + ".";
+    CDiagnostics::Log(connected.c_str(), CDiagnostics::LOG_INFORMATION);
+    m_bConnected = 1;
+    Post(BFE_COMMAND_CLIENT_CONNECTED, m_nPort);
+    while (!m_bStop) {
+      SDataFromAcquire chunk;
+      const int received = m_socketReceivingData.Recv(chunk.m_Data, SDataFromAcquire::BUFFER_SIZE);
+      if (received <= 0) break;
+      chunk.m_nLength = received;
+      m_dataSource.Put(chunk.m_Data, chunk.m_nLength);
+    }
+    if (m_socketReceivingData.Close()) {
+      m_bConnected = 0;
+      const std::string line = "Remote bottle fire server: command client " + dotted + " disconnected.";
+      CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_INFORMATION);
+      PostDisconnected();
+    }
+  }
+}
+
+}  // namespace TWSockets
