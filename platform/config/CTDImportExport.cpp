@@ -174,6 +174,8 @@ int CCTDImportExport::WriteConFileXML(const CCTD* configuration, const char* pat
     Fail(path, why);
     return 0;
   }
+  // The writer streams to a file of its own; its bytes then replace the
+  // target in one step, keeping the target's permissions.
   std::string folder = tw::os::FolderOfPath(path);
   std::optional<std::string> temp = tw::os::CreateTempFile(folder.empty() ? "." : folder, "~con");
   if (!temp) {
@@ -187,8 +189,9 @@ int CCTDImportExport::WriteConFileXML(const CCTD* configuration, const char* pat
               doc->Close() == 0;
     delete doc;
   }
-  if (!written || !MoveFileEx(temp->c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    DeleteFile(temp->c_str());
+  std::optional<std::string> bytes = written ? tw::os::ReadWholeFile(*temp) : std::nullopt;
+  DeleteFile(temp->c_str());
+  if (!bytes || !tw::os::ReplaceFileContents(path, *bytes)) {
     Fail(path, "the file could not be written");
     return 0;
   }

@@ -230,7 +230,14 @@ TEST(ConfigFiles, WritesReplaceReadableFilesOnlyAndRefuseValuesTheFilesCannotHol
   EXPECT_FALSE(WriteConFile(nullptr, "x.con"));
   EXPECT_FALSE(tw::os::FileExists("x.con"));
 
-  // No stray temporary files are left beside the target.
+  // Both files get the permissions a new file gets; no temporary file stays beside them.
+  C89DarterCTD fresh;
+  ASSERT_TRUE(WriteConFile(&fresh, "perm.con"));
+  ASSERT_TRUE(WriteConFile(&fresh, "perm.xmlcon"));
+  EXPECT_EQ(std::filesystem::status("perm.xmlcon").permissions(),
+            std::filesystem::status("perm.con").permissions());
+  std::filesystem::remove("perm.con");
+  std::filesystem::remove("perm.xmlcon");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(tw::testing::SandboxDir()))
     if (entry.is_regular_file()) files.push_back(entry.path().filename().string());
