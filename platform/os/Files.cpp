@@ -180,19 +180,32 @@ bool UnlockRange(HANDLE file, uint64_t offset, uint64_t length) {
   return SetLock(object->Descriptor(), F_UNLCK, offset, length, INFINITE);
 }
 
-bool AppendLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs) {
+namespace {
+
+bool WriteAtEndLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs, bool emptyFirst) {
   HeldObject<FileDescriptorObject> object(file);
   if (!object) return false;
   int fd = object->Descriptor();
   // The whole file, not the range behind the end: two appenders that each
   // locked "their" range past the same old end would write over each other.
   if (!SetLock(fd, F_WRLCK, 0, 0, timeoutMs)) return false;
-  bool ok = ::lseek(fd, 0, SEEK_END) >= 0 || (SetLastErrorFromErrno(), false);
+  bool ok = !emptyFirst || ::ftruncate(fd, 0) == 0 || (SetLastErrorFromErrno(), false);
+  ok = ok && (::lseek(fd, 0, SEEK_END) >= 0 || (SetLastErrorFromErrno(), false));
   ok = ok && WriteAll(fd, bytes.data(), bytes.size());
   DWORD error = GetLastError();
   SetLock(fd, F_UNLCK, 0, 0, INFINITE);
   SetLastError(ok ? ERROR_SUCCESS : error);
   return ok;
+}
+
+}  // namespace
+
+bool AppendLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs) {
+  return WriteAtEndLocked(file, bytes, timeoutMs, false);
+}
+
+bool RewriteLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs) {
+  return WriteAtEndLocked(file, bytes, timeoutMs, true);
 }
 
 bool IsSameFile(const std::string& a, const std::string& b) {

@@ -144,6 +144,11 @@ bool UnlockRange(HANDLE file, uint64_t offset, uint64_t length);
 // of the whole file, then writes at the end as it is then. Waits for the
 // lock at most `timeoutMs` as LockRange does. Needs a handle opened for writing.
 bool AppendLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs = INFINITE);
+// As AppendLocked, but empties the file under the same lock first, so the
+// bytes become its whole contents. Emptying a shared file this way, never by
+// truncating it at the open, keeps an appender of another process from
+// writing its line at the old end of the emptied file (behind a hole).
+bool RewriteLocked(HANDLE file, std::string_view bytes, DWORD timeoutMs = INFINITE);
 
 // Whether the two paths name one file (same device and inode), through links.
 bool IsSameFile(const std::string& a, const std::string& b);

@@ -161,6 +161,10 @@ TEST(FileLocks, ARangeHeldByOneHandleIsRefusedToAnotherUntilUnlocked) {
   EXPECT_TRUE(LockFile(second, 6, 0, 4, 0));
   EXPECT_FALSE(tw::os::AppendLocked(second, "x", 0));
   EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+  // Emptying waits for the lock too: refused, it leaves the file as it was.
+  EXPECT_FALSE(tw::os::RewriteLocked(second, "x", 0));
+  EXPECT_EQ(GetLastError(), ERROR_LOCK_VIOLATION);
+  EXPECT_EQ(ReadFile("locked.txt"), "0123456789");
   EXPECT_TRUE(UnlockFile(second, 6, 0, 4, 0));
 
   // Closing another handle of the file keeps the first one's lock.
@@ -172,8 +176,10 @@ TEST(FileLocks, ARangeHeldByOneHandleIsRefusedToAnotherUntilUnlocked) {
   EXPECT_TRUE(LockFile(second, 0, 0, 10, 0));
   CloseHandle(second);
   EXPECT_TRUE(tw::os::AppendLocked(first, "\r\n"));
-  CloseHandle(first);
   EXPECT_EQ(ReadFile("locked.txt"), "0123456789\r\n");
+  EXPECT_TRUE(tw::os::RewriteLocked(first, "\r\n"));
+  CloseHandle(first);
+  EXPECT_EQ(ReadFile("locked.txt"), "\r\n");
 }
 
 TEST(FileLocks, TwoProcessesAppendingUnderTheLockWriteWholeLinesOnly) {

@@ -97,8 +97,10 @@ int CDiagnostics::_Log(const char* line, int level, int truncate) {
     OutputDebugString("\nCDiagnostics::_Log failed - bad semaphore\n");
     return 0;
   }
-  HANDLE file = CreateFile(m_szPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                           truncate ? CREATE_ALWAYS : OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Opened without emptying it even for a fresh start: the emptying waits
+  // for the lock below, since another program may be appending right now.
+  HANDLE file = CreateFile(m_szPath, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_ALWAYS,
+                           FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) {
     OutputDebugString(tw::os::CrtFormat(
         "CreateFile failed in CDiagnostics::_Log(LPCSTR lpszMessage).  Error = %d",
@@ -112,7 +114,8 @@ int CDiagnostics::_Log(const char* line, int level, int truncate) {
   // waits for it rather than being lost; only a lock held far longer than
   // any line takes drops it.
   int written = 0;
-  if (tw::os::AppendLocked(file, line, kLockWaitMs)) {
+  if (truncate ? tw::os::RewriteLocked(file, line, kLockWaitMs)
+               : tw::os::AppendLocked(file, line, kLockWaitMs)) {
     written = 1;
   } else if (GetLastError() != ERROR_LOCK_VIOLATION) {
     OutputDebugString(tw::os::CrtFormat(

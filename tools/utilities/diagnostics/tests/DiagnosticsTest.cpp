@@ -158,6 +158,41 @@ TEST_F(Diagnostics, TwoProcessesAndThreadsAppendWholeLinesOnly) {
   for (const auto& [tag, count] : next) EXPECT_EQ(count, kLines) << tag;
 }
 
+TEST_F(Diagnostics, ARunThatEmptiesTheLogNeverTearsTheLineOfAnotherProcess) {
+  // Another program appends while this one starts its log afresh again and
+  // again: each emptying must wait for the other's line, else that line lands
+  // behind a hole of NUL bytes at its old offset, or is cut.
+  WriteFile(path_, "");
+  const std::string writer = tw::testing::BinPath("tw_diagnostics_writer").string();
+  int pid = Spawn({writer, path_, "A", "5000"});
+  ASSERT_GT(pid, 0);
+  const auto whole = [](const std::string& line) {
+    return line.size() > 28 && line[2] == '/' && line[5] == '/' &&
+           line.compare(19, 8, " A line ") == 0 &&
+           line.find_first_not_of('x', line.size() - 120) == std::string::npos &&
+           line.find('\0') == std::string::npos;
+  };
+  int status = 0, torn = 0, runs = 0;
+  bool ended = false;
+  const auto running = [&] { return ended ? false : !(ended = waitpid(pid, &status, WNOHANG) == pid); };
+  while (running()) {
+    ASSERT_NE(CDiagnostics::Initialize(path_.c_str(), 2, 1), 0);
+    ++runs;
+    // What the file holds since this run emptied it: whole lines only (the
+    // last one may still be on its way). The next run waits for a line of
+    // the writer, so that both go on at their pace.
+    std::vector<std::string> lines;
+    do {
+      lines = Lines(ReadFile(path_));
+    } while (lines.size() < 3 && running());
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i)
+      if (!lines[i].empty() && !whole(lines[i])) ++torn;
+  }
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(torn, 0) << "in " << runs << " runs";
+}
+
 TEST_F(Diagnostics, InitializeAndCleanupDoNotRaceWithWriters) {
   std::atomic<bool> stop{false};
   std::vector<std::thread> writers;
