@@ -1,7 +1,8 @@
 #include "platform/config/264PlusCTD.h"
 
 namespace {
-const char* const kDeckUnits[3] = {"TWL 265plus Deck Unit", "TWL 67plus V2 Holdfast", "TWL 267plus"};
+const char* const kDeckUnits[3] = {"TWL 265plus Deck Unit", "TWL 67plus V2 Holdfast",
+                                   "TWL 267plus"};
 }
 
 C264PlusCTD::C264PlusCTD() : CCTD(CTD_264PLUS) { ArrangeSensors(); }

@@ -4,7 +4,12 @@
 #include "platform/config/Range.h"
 
 // Pressure sensor choices of the TWL 66 family.
-enum { PRESSURE66_DIGIQUARTZ = 0, PRESSURE66_DIGIQUARTZ_TC = 1, PRESSURE66_STRAIN_GAUGE = 2, PRESSURE66_NONE = 3 };
+enum {
+  PRESSURE66_DIGIQUARTZ = 0,
+  PRESSURE66_DIGIQUARTZ_TC = 1,
+  PRESSURE66_STRAIN_GAUGE = 2,
+  PRESSURE66_NONE = 3
+};
 
 class C66OxbowCTD : public COxbowCTD {
  public:

@@ -16,7 +16,9 @@ class C69OxbowCTD : public COxbowCTD {
   int GetRefBitIndex() const { return 0; }
   int SetPressureSensorType(int value) { return SetSetting("PressureSensorType", value); }
   int SetFirmwareVersion(int value) { return SetSetting("FirmwareVersion", value); }
-  int Setn0P5_SecInterval(int halfSeconds) { return SetSetting("HalfSecondIntervals", halfSeconds); }
+  int Setn0P5_SecInterval(int halfSeconds) {
+    return SetSetting("HalfSecondIntervals", halfSeconds);
+  }
   double GetScanInterval() const override { return 0.5 * m_n0P5_SecInterval; }
   int GetNumChannelMax() const override { return 7; }
 

@@ -16,7 +16,8 @@ void C71ThermosalCTD::Settings(CFieldVisitor& v) {
 void C71ThermosalCTD::Channels(std::vector<SChannel>& channels) const {
   channels.push_back(Frequency("T", SENSOR_TEMPERATURE, true));
   channels.push_back(Frequency("C", SENSOR_CONDUCTIVITY, true));
-  if (m_remoteTempType == REMOTE_TEMP_TWL7) channels.push_back(Frequency("T2", SENSOR_TEMPERATURE, true));
+  if (m_remoteTempType == REMOTE_TEMP_TWL7)
+    channels.push_back(Frequency("T2", SENSOR_TEMPERATURE, true));
   Voltages(channels, m_nNumVoltAdd);
   if (m_remoteTempType == REMOTE_TEMP_TWL82) SerialSensors(channels, 1, "S");
 }

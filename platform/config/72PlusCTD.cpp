@@ -1,14 +1,15 @@
 #include "platform/config/72PlusCTD.h"
 
 namespace {
-const char* const kBaudRates[8] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
+const char* const kBaudRates[8] = {"1200",  "2400",  "4800",  "9600",
+                                   "19200", "38400", "57600", "115200"};
 const char* const kExportedKeys[8] = {"VoltageExported0", "VoltageExported1", "VoltageExported2",
                                       "VoltageExported3", "VoltageExported4", "VoltageExported5",
                                       "VoltageExported6", "VoltageExported7"};
-const char* const kExportedLabels[8] = {
-    "A/D voltage 0 exported", "A/D voltage 1 exported", "A/D voltage 2 exported",
-    "A/D voltage 3 exported", "A/D voltage 4 exported", "A/D voltage 5 exported",
-    "A/D voltage 6 exported", "A/D voltage 7 exported"};
+const char* const kExportedLabels[8] = {"A/D voltage 0 exported", "A/D voltage 1 exported",
+                                        "A/D voltage 2 exported", "A/D voltage 3 exported",
+                                        "A/D voltage 4 exported", "A/D voltage 5 exported",
+                                        "A/D voltage 6 exported", "A/D voltage 7 exported"};
 const char* const kSerialKeys[2] = {"SerialSensor0", "SerialSensor1"};
 const char* const kSerialPrefixes[2] = {"S0:", "S1:"};
 // Temperature, conductivity and pressure stand before the eight voltages.
@@ -46,7 +47,8 @@ std::vector<CSensor*> C72PlusCTD::GetSerialSensors(int port) const {
   if (port != 0 && port != 1) return sensors;
   std::vector<SChannel> channels = GetChannels();
   for (std::size_t i = 0; i < channels.size(); ++i)
-    if (channels[i].key.rfind(kSerialPrefixes[port], 0) == 0) sensors.push_back(GetSensor(static_cast<int>(i)));
+    if (channels[i].key.rfind(kSerialPrefixes[port], 0) == 0)
+      sensors.push_back(GetSensor(static_cast<int>(i)));
   return sensors;
 }
 
@@ -73,13 +75,15 @@ void C72PlusCTD::Channels(std::vector<SChannel>& channels) const {
   channels.push_back(Pressure(SENSOR_PRESSURE_STRAIN_GAUGE_TC));
   Voltages(channels, 8);
   SparChannel(channels);
-  for (int port = 0; port < 2; ++port) SerialSensors(channels, m_nSerialSetting[port], kSerialPrefixes[port]);
+  for (int port = 0; port < 2; ++port)
+    SerialSensors(channels, m_nSerialSetting[port], kSerialPrefixes[port]);
 }
 
 bool C72PlusCTD::ChannelInScan(int channel) const {
   std::vector<SChannel> channels = GetChannels();
   if (channel < 0 || channel >= static_cast<int>(channels.size())) return false;
   if (channels[channel].kind == CHANNEL_SERIAL) return false;
-  if (channels[channel].kind == CHANNEL_VOLTAGE) return m_bVoltageExported[channel - kFirstVoltage] != 0;
+  if (channels[channel].kind == CHANNEL_VOLTAGE)
+    return m_bVoltageExported[channel - kFirstVoltage] != 0;
   return true;
 }

@@ -30,11 +30,20 @@ const char* const kInstrumentNames[kInstrumentTypeCount] = {
 
 // What an A/D voltage channel and an added frequency channel may carry;
 // the first is the default.
-const std::vector<int> kVoltageSensors = {
-    SENSOR_FREE,          SENSOR_ALTIMETER,      SENSOR_BOTTOM_CONTACT, SENSOR_PAR,
-    SENSOR_TRANSMISSOMETER, SENSOR_TURBIDITY,    SENSOR_PH,             SENSOR_ORP,
-    SENSOR_FLUOROMETER,   SENSOR_OXYGEN_CURRENT, SENSOR_OXYGEN_TWL85,   SENSOR_OXYGEN_TEMPERATURE,
-    SENSOR_PRESSURE_VOLTAGE, SENSOR_USER_POLYNOMIAL};
+const std::vector<int> kVoltageSensors = {SENSOR_FREE,
+                                          SENSOR_ALTIMETER,
+                                          SENSOR_BOTTOM_CONTACT,
+                                          SENSOR_PAR,
+                                          SENSOR_TRANSMISSOMETER,
+                                          SENSOR_TURBIDITY,
+                                          SENSOR_PH,
+                                          SENSOR_ORP,
+                                          SENSOR_FLUOROMETER,
+                                          SENSOR_OXYGEN_CURRENT,
+                                          SENSOR_OXYGEN_TWL85,
+                                          SENSOR_OXYGEN_TEMPERATURE,
+                                          SENSOR_PRESSURE_VOLTAGE,
+                                          SENSOR_USER_POLYNOMIAL};
 const std::vector<int> kFrequencySensors = {SENSOR_FREE, SENSOR_TEMPERATURE, SENSOR_CONDUCTIVITY,
                                             SENSOR_OXYGEN_TWL85F};
 
@@ -56,6 +65,9 @@ const SSerialSetting kSerialSettings[kSerialSensorSettingMax + 1] = {
     {"WET Labs", {SENSOR_WETLABS_RS232}},
     {"Oxygen, TWL 98", {SENSOR_OXYGEN_TWL98}},
 };
+
+// Sensor types below this number have a row in the look-up table.
+constexpr int kLookupTypes = 128;
 
 const char* const kVoltageKeys[8] = {"V0", "V1", "V2", "V3", "V4", "V5", "V6", "V7"};
 
@@ -164,22 +176,37 @@ void CCTD::NMEAFields(CFieldVisitor& v, bool depth, bool time, bool pc) {
 
 void CCTD::Optimize(int on) {
   m_bOptimize = on ? 1 : 0;
-  ForgetLookups();
+  RebuildLookups();
 }
 
-void CCTD::ForgetLookups() const { m_lookup.clear(); }
+void CCTD::RebuildLookups() {
+  m_lookup.clear();
+  if (!m_bOptimize) return;
+  m_lookup.resize(kLookupTypes);
+  for (int i = 0; i < GetSensorCount(); ++i) {
+    int id = m_sensors[i]->GetSensorID();
+    if (id >= 0 && id < kLookupTypes) m_lookup[id].push_back(i);
+  }
+}
 
 // --- Channels ---
 
-SChannel CCTD::Frequency(const std::string& key, int sensorType, bool locked) {
+namespace {
+SChannel MakeChannel(std::string key, int kind, const char* name, std::vector<int> allowed,
+                     bool locked, bool listed) {
   SChannel c;
-  c.key = key;
-  c.kind = CHANNEL_FREQUENCY;
-  c.name = "Frequency";
-  c.allowed = {sensorType};
+  c.key = std::move(key);
+  c.kind = kind;
+  c.name = name;
+  c.allowed = std::move(allowed);
   c.locked = locked;
-  c.listed = true;
+  c.listed = listed;
   return c;
+}
+}  // namespace
+
+SChannel CCTD::Frequency(const std::string& key, int sensorType, bool locked) {
+  return MakeChannel(key, CHANNEL_FREQUENCY, "Frequency", {sensorType}, locked, true);
 }
 
 SChannel CCTD::AddedFrequency(const std::string& key, int defaultSensor) {
@@ -190,63 +217,33 @@ SChannel CCTD::AddedFrequency(const std::string& key, int defaultSensor) {
 }
 
 SChannel CCTD::Count(const std::string& key, int sensorType) {
-  SChannel c;
-  c.key = key;
-  c.kind = CHANNEL_COUNT;
-  c.name = "Counts";
-  c.allowed = {sensorType};
-  c.locked = true;
-  c.listed = true;
-  return c;
+  return MakeChannel(key, CHANNEL_COUNT, "Counts", {sensorType}, true, true);
 }
 
 SChannel CCTD::Pressure(int sensorType) {
-  SChannel c;
-  c.key = "P";
-  c.kind = CHANNEL_PRESSURE;
-  c.name = "Pressure";
-  c.allowed = {sensorType};
-  c.locked = true;
-  c.listed = true;
-  return c;
+  return MakeChannel("P", CHANNEL_PRESSURE, "Pressure", {sensorType}, true, true);
 }
 
 void CCTD::Voltages(std::vector<SChannel>& channels, int count) {
   for (int i = 0; i < count && i < 8; ++i) {
-    SChannel c;
-    c.key = kVoltageKeys[i];
-    c.kind = CHANNEL_VOLTAGE;
-    c.name = "A/D voltage";
-    c.allowed = kVoltageSensors;
-    c.listed = true;
-    c.addedVoltage = true;
-    channels.push_back(c);
+    channels.push_back(
+        MakeChannel(kVoltageKeys[i], CHANNEL_VOLTAGE, "A/D voltage", kVoltageSensors, false, true));
+    channels.back().addedVoltage = true;
   }
 }
 
 void CCTD::SerialSensors(std::vector<SChannel>& channels, int setting, const std::string& prefix) {
   std::vector<int> types = GetSerialSensorTypes(setting);
-  for (std::size_t i = 0; i < types.size(); ++i) {
-    SChannel c;
+  for (std::size_t i = 0; i < types.size(); ++i)
     // The setting is part of the key: another setting makes new sensors.
-    c.key = prefix + std::to_string(setting) + "." + std::to_string(i);
-    c.kind = CHANNEL_SERIAL;
-    c.name = "Serial RS-232";
-    c.allowed = {types[i]};
-    c.locked = true;
-    channels.push_back(c);
-  }
+    channels.push_back(MakeChannel(prefix + std::to_string(setting) + "." + std::to_string(i),
+                                   CHANNEL_SERIAL, "Serial RS-232", {types[i]}, true, false));
 }
 
 void CCTD::SparChannel(std::vector<SChannel>& channels) const {
-  if (!m_bSPAR_Added) return;
-  SChannel c;
-  c.key = "SPAR";
-  c.kind = CHANNEL_SPAR;
-  c.name = "Surface PAR";
-  c.allowed = {SENSOR_SPAR};
-  c.locked = true;
-  channels.push_back(c);
+  if (m_bSPAR_Added)
+    channels.push_back(
+        MakeChannel("SPAR", CHANNEL_SPAR, "Surface PAR", {SENSOR_SPAR}, true, false));
 }
 
 std::vector<SChannel> CCTD::GetChannels() const {
@@ -327,7 +324,7 @@ void CCTD::ArrangeSensors() {
   }
   m_sensors.swap(sensors);
   m_slotKeys.swap(keys);
-  ForgetLookups();
+  RebuildLookups();
 }
 
 // --- Sensors ---
@@ -339,14 +336,7 @@ CSensor* CCTD::GetSensor(int channel) const {
 
 int CCTD::FindSensor(int sensorType, int n) const {
   if (n < 0) return -1;
-  if (m_bOptimize && sensorType >= 0 && sensorType < 128) {
-    if (m_lookup.empty()) {
-      m_lookup.resize(128);
-      for (int i = 0; i < GetSensorCount(); ++i) {
-        int id = m_sensors[i]->GetSensorID();
-        if (id >= 0 && id < 128) m_lookup[id].push_back(i);
-      }
-    }
+  if (!m_lookup.empty() && sensorType >= 0 && sensorType < kLookupTypes) {
     const std::vector<int>& found = m_lookup[sensorType];
     return n < static_cast<int>(found.size()) ? found[n] : -1;
   }
@@ -369,7 +359,8 @@ std::string CCTD::SensorNameOrdinal(int channel) const {
   if (!sensor) return "";
   std::string name = sensor->GetSensorName();
   int ordinal = GetDuplicateOrdinal(channel);
-  if (ordinal > 0 && sensor->GetSensorID() != SENSOR_FREE) name += ", " + std::to_string(ordinal + 1);
+  if (ordinal > 0 && sensor->GetSensorID() != SENSOR_FREE)
+    name += ", " + std::to_string(ordinal + 1);
   return name;
 }
 
@@ -377,7 +368,7 @@ BOOL CCTD::ReplaceSensor(int channel, CSensor* sensor) {
   std::unique_ptr<CSensor> owned(sensor);
   if (!sensor || !IsSensorAllowed(channel, sensor->GetSensorID())) return FALSE;
   m_sensors[channel] = std::move(owned);
-  ForgetLookups();
+  RebuildLookups();
   return TRUE;
 }
 
@@ -529,7 +520,7 @@ std::string CCTD::Assign(const SConfigValues& values) {
     if (fields.Failed()) return fields.m_error;
     m_sensors[i] = std::move(sensor);
   }
-  ForgetLookups();
+  RebuildLookups();
   return "";
 }
 
@@ -570,14 +561,17 @@ std::string CCTD::GetReportText(const char* path) const {
   for (const SFieldValue& f : values.settings) line(f.label + ": " + value(f));
   int length = GetScanLen();
   line("Scan length: " + std::to_string(length) +
-       (m_nCTD_ID == CTD_264PLUS ? " bytes" : m_nCTD_ID == CTD_87 ? " (text lines)" : " characters"));
+       (m_nCTD_ID == CTD_264PLUS ? " bytes"
+        : m_nCTD_ID == CTD_87    ? " (text lines)"
+                                 : " characters"));
   line("Scan interval: " + tw::os::CrtFormat("%.4f", GetScanInterval()) + " seconds");
   std::vector<SChannel> channels = GetChannels();
   line("Sensors: " + std::to_string(channels.size()));
   for (std::size_t i = 0; i < channels.size(); ++i) {
     line("  " + std::to_string(i + 1) + ". " + channels[i].name + ": " +
          SensorNameOrdinal(static_cast<int>(i)));
-    for (const SFieldValue& f : values.sensors[i].fields) line("      " + f.label + " = " + value(f));
+    for (const SFieldValue& f : values.sensors[i].fields)
+      line("      " + f.label + " = " + value(f));
   }
   return text;
 }

@@ -48,30 +48,30 @@ enum EChannelKind {
 
 // One slot of the sensor array.
 struct SChannel {
-  std::string key;           // stable name of the slot: "T", "C", "P", "F3", "V0", "S0", "SPAR"
+  std::string key;  // stable name of the slot: "T", "C", "P", "F3", "V0", "S0", "SPAR"
   int kind = CHANNEL_FREQUENCY;
-  const char* name = "";     // what the channel list calls it
-  std::vector<int> allowed;  // sensor types it takes, the default first
-  bool locked = false;       // its sensor cannot be changed
-  bool listed = false;       // one of the channels of the channel list
-  bool addedVoltage = false; // one of the external voltages (GetNumVoltAdd)
+  const char* name = "";      // what the channel list calls it
+  std::vector<int> allowed;   // sensor types it takes, the default first
+  bool locked = false;        // its sensor cannot be changed
+  bool listed = false;        // one of the channels of the channel list
+  bool addedVoltage = false;  // one of the external voltages (GetNumVoltAdd)
 };
 
 // The fields of a raw scan, in order (README.md: "Raw scan layouts").
 enum EScanField {
-  FIELD_FREQUENCY = 1,          // 3 bytes: unsigned, Hz = N / 256
-  FIELD_COUNT = 2,              // 3 bytes: signed counts
+  FIELD_FREQUENCY = 1,             // 3 bytes: unsigned, Hz = N / 256
+  FIELD_COUNT = 2,                 // 3 bytes: signed counts
   FIELD_PRESSURE_TEMPERATURE = 3,  // 2 bytes: unsigned compensation counts
-  FIELD_VOLTAGE = 4,            // 2 bytes: unsigned, V = 5 N / 65535
-  FIELD_VOLTAGE_PAIR = 5,       // 3 bytes: two 12-bit words, V = 5 N / 4095
-  FIELD_SERIAL = 6,             // sensor-specific bytes
-  FIELD_INSTRUMENT_TIME = 7,    // 4 bytes: seconds of the instrument's clock
-  FIELD_SPAR = 8,               // 2 bytes as a voltage (3 bytes, 12 bits used, on type 8)
-  FIELD_NMEA_POSITION = 9,      // 7 bytes
-  FIELD_NMEA_DEPTH = 10,        // 3 bytes
-  FIELD_NMEA_TIME = 11,         // 4 bytes: seconds since 1 January 2000
-  FIELD_SCAN_TIME = 12,         // 4 bytes: seconds since 1 January 1970 of the computer
-  FIELD_STATUS_264 = 13,        // 3 bytes: pressure temperature, status bits, modulo count
+  FIELD_VOLTAGE = 4,               // 2 bytes: unsigned, V = 5 N / 65535
+  FIELD_VOLTAGE_PAIR = 5,          // 3 bytes: two 12-bit words, V = 5 N / 4095
+  FIELD_SERIAL = 6,                // sensor-specific bytes
+  FIELD_INSTRUMENT_TIME = 7,       // 4 bytes: seconds of the instrument's clock
+  FIELD_SPAR = 8,                  // 2 bytes as a voltage (3 bytes, 12 bits used, on type 8)
+  FIELD_NMEA_POSITION = 9,         // 7 bytes
+  FIELD_NMEA_DEPTH = 10,           // 3 bytes
+  FIELD_NMEA_TIME = 11,            // 4 bytes: seconds since 1 January 2000
+  FIELD_SCAN_TIME = 12,            // 4 bytes: seconds since 1 January 1970 of the computer
+  FIELD_STATUS_264 = 13,           // 3 bytes: pressure temperature, status bits, modulo count
 };
 
 struct SScanField {
@@ -216,12 +216,14 @@ class CCTD {
   static SChannel Count(const std::string& key, int sensorType);
   static SChannel Pressure(int sensorType);
   static void Voltages(std::vector<SChannel>& channels, int count);
-  static void SerialSensors(std::vector<SChannel>& channels, int setting, const std::string& prefix);
+  static void SerialSensors(std::vector<SChannel>& channels, int setting,
+                            const std::string& prefix);
   void SparChannel(std::vector<SChannel>& channels) const;
   // Appends the fields of one channel's sensor at `offset`.
   void AppendChannelFields(std::vector<SScanField>& fields, int channel, int& offset,
                            int& gtdSeen) const;
-  static void Append(std::vector<SScanField>& fields, int kind, int channel, int bytes, int& offset);
+  static void Append(std::vector<SScanField>& fields, int kind, int channel, int bytes,
+                     int& offset);
 
   int m_nNumVoltAdd = 0;
   int m_nNumFreqAdd = 0;
@@ -237,13 +239,15 @@ class CCTD {
  private:
   template <class T>
   int SetOne(const char* key, T value);
-  void ForgetLookups() const;
+  // Rebuilds the look-up table after a change (when optimised), so that
+  // FindSensor only reads and may run on several threads at once.
+  void RebuildLookups();
 
   int m_nCTD_ID;
   std::vector<std::unique_ptr<CSensor>> m_sensors;
   std::vector<std::string> m_slotKeys;
   int m_bOptimize = 0;
-  mutable std::vector<std::vector<int>> m_lookup;  // per sensor type: channels, when optimised
+  std::vector<std::vector<int>> m_lookup;  // per sensor type: channels, when optimised
 };
 
 // The sensor types a serial sensor setting adds, in order (empty for 0 or

@@ -51,8 +51,10 @@ class CReadRecord : public TWLXML::IDocObj {
   LONG WriteXML(TWLXML::COutputNode*) override { return TWLXML::XML_E_FAIL; }
   LONG ReadXML(TWLXML::CInputNode* node) override {
     char text[256];
-    if (node->GetStringAttribute("FormatVersion", text, sizeof text) != 0) return Refuse("the root element has no FormatVersion");
-    if (std::strcmp(text, "1") != 0) return Refuse("unknown format version '" + std::string(text) + "'");
+    if (node->GetStringAttribute("FormatVersion", text, sizeof text) != 0)
+      return Refuse("the root element has no FormatVersion");
+    if (std::strcmp(text, "1") != 0)
+      return Refuse("unknown format version '" + std::string(text) + "'");
     int type = CTD_NONE;
     if (node->GetStringAttribute("InstrumentType", text, sizeof text) != 0 || !ParseInt(text, type))
       return Refuse("the root element has no instrument type");
@@ -62,7 +64,8 @@ class CReadRecord : public TWLXML::IDocObj {
     SConfigValues values;
     values.type = type;
     TWLXML::CInputNode* settings = nullptr;
-    if (node->GetChild("Settings", &settings) != 0) return Refuse("the <Settings> element is missing");
+    if (node->GetChild("Settings", &settings) != 0)
+      return Refuse("the <Settings> element is missing");
     for (const SFieldValue& f : m_configuration->Collect().settings) {
       if (settings->GetChildStringAttribute(f.key.c_str(), text, sizeof text, "value") != 0)
         return Refuse("setting '" + f.key + "' is missing");
@@ -79,8 +82,8 @@ class CReadRecord : public TWLXML::IDocObj {
       TWLXML::CInputNode* s = nullptr;
       int sensorType = SENSOR_FREE;
       if (sensors->GetChild("Sensor", &s, i, "index") != 0) return Refuse(where + " is missing");
-      if (s->GetStringAttribute("SensorType", text, sizeof text) != 0 || !ParseInt(text, sensorType) ||
-          !IsKnownSensorType(sensorType))
+      if (s->GetStringAttribute("SensorType", text, sizeof text) != 0 ||
+          !ParseInt(text, sensorType) || !IsKnownSensorType(sensorType))
         return Refuse(where + ": no known sensor type");
       std::unique_ptr<CSensor> fresh(CreateSensorObject(sensorType));
       SSensorValues sensor{sensorType, {}};
@@ -121,7 +124,8 @@ class CWriteRecord : public TWLXML::IDocObj {
     sensors->PutIntAttribute("count", static_cast<int>(values.sensors.size()));
     for (std::size_t i = 0; i < values.sensors.size(); ++i) {
       TWLXML::COutputNode* s = nullptr;
-      if (sensors->PutChild("Sensor", &s, static_cast<int>(i), "index") != 0) return TWLXML::XML_E_FAIL;
+      if (sensors->PutChild("Sensor", &s, static_cast<int>(i), "index") != 0)
+        return TWLXML::XML_E_FAIL;
       s->PutIntAttribute("SensorType", values.sensors[i].type);
       s->PutStringAttribute("Name", GetSensorTypeName(values.sensors[i].type));
       for (const SFieldValue& f : values.sensors[i].fields)
@@ -276,6 +280,7 @@ std::unique_ptr<CCTD> CCTDImportExport::ReadConFile(const char* pathIn, std::str
 }  // namespace Config2004
 
 int WriteConFile(const CCTD* configuration, const char* path) {
-  return Config2004::LowerExtension(path ? path : "") == "xmlcon" ? Config2004::CCTDImportExport::WriteConFileXML(configuration, path)
-                         : Config2004::CCTDImportExport::WriteConFileText(configuration, path);
+  return Config2004::LowerExtension(path ? path : "") == "xmlcon"
+             ? Config2004::CCTDImportExport::WriteConFileXML(configuration, path)
+             : Config2004::CCTDImportExport::WriteConFileText(configuration, path);
 }

@@ -38,8 +38,9 @@ void PressureLines(const CCTD& c, std::vector<std::string>& lines) {
         m = static_cast<const CPressureDigiquartzTC_Sensor*>(s)->AD590M;
         b = static_cast<const CPressureDigiquartzTC_Sensor*>(s)->AD590B;
       }
-      lines.push_back(s->GetSensorID() == SENSOR_PRESSURE_DIGIQUARTZ ? "Digiquartz without Temp Comp"
-                                                                     : "Digiquartz with Temp Comp");
+      lines.push_back(s->GetSensorID() == SENSOR_PRESSURE_DIGIQUARTZ
+                          ? "Digiquartz without Temp Comp"
+                          : "Digiquartz with Temp Comp");
       lines.push_back(Join({p->T1, p->T2, p->T3, p->T4}));
       lines.push_back(Join({p->C1, p->C2, p->C3}));
       lines.push_back(Join({p->D1, p->D2, p->T5, p->Slope, p->Offset, m, b}));
@@ -91,7 +92,8 @@ void SplitLines(const std::string& bytes, std::vector<std::string>& lines) {
   std::size_t start = 0;
   while (start < bytes.size()) {
     std::size_t end = bytes.find('\n', start);
-    std::string line = bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string line =
+        bytes.substr(start, end == std::string::npos ? std::string::npos : end - start);
     if (!line.empty() && line.back() == '\r') line.pop_back();
     lines.push_back(line);
     if (end == std::string::npos) break;
@@ -260,7 +262,8 @@ std::unique_ptr<CCTD> CConFileText::Parse(const std::string& bytes, std::string&
   std::vector<std::string> preamble = Preamble(*configuration);
   for (int n = 0; n < kPreambleLines; ++n)
     if (lines[n] != preamble[n]) {
-      why = LineError(n, "'" + lines[n] + "' does not agree with the settings and sensors (expected '" +
+      why = LineError(n, "'" + lines[n] +
+                             "' does not agree with the settings and sensors (expected '" +
                              preamble[n] + "')");
       return nullptr;
     }

@@ -67,8 +67,8 @@ void CFieldApplier::Real(const char* key, const char* /*label*/, double& value, 
   if (!ParseReal(v->text, read)) {
     m_error = m_where + " '" + key + "' is not a number: '" + v->text + "'";
   } else if (read < low || read > high) {
-    m_error = m_where + " '" + key + "' = " + v->text + " lies outside " + FormatReal(low) + " to " +
-              FormatReal(high);
+    m_error = m_where + " '" + key + "' = " + v->text + " lies outside " + FormatReal(low) +
+              " to " + FormatReal(high);
   } else {
     value = read;
   }

@@ -22,7 +22,9 @@ class CFieldVisitor {
   virtual void Text(const char* key, const char* label, std::string& value) = 0;
 
   // A yes/no setting: an Int of 0 or 1 that reports show as "Yes" or "No".
-  virtual void Flag(const char* key, const char* label, int& value) { Int(key, label, value, 0, 1); }
+  virtual void Flag(const char* key, const char* label, int& value) {
+    Int(key, label, value, 0, 1);
+  }
   void Choice(const char* key, const char* label, CRange<int>& range) {
     Int(key, label, range.m_value, range.m_low, range.m_high);
   }

@@ -57,7 +57,18 @@ const SSensorType* FindType(int id) {
 
 }  // namespace
 
-#define TW_COEF(name) v.Real(#name, #name, name)
+namespace {
+// The coefficients of a sensor, each under its own name.
+struct SReal {
+  const char* name;
+  double* value;
+};
+void Reals(CFieldVisitor& v, std::initializer_list<SReal> reals) {
+  for (const SReal& r : reals) v.Real(r.name, r.name, *r.value);
+}
+}  // namespace
+#define TW_R(name) \
+  SReal { #name, &name }
 
 CSensor::~CSensor() = default;
 
@@ -117,99 +128,53 @@ BOOL SensorObjectsEqual(const CSensor* a, const CSensor* b) {
 void CFreeSensor::Coefficients(CFieldVisitor&) {}
 
 void CAltimeterSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(ScaleFactor);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(ScaleFactor), TW_R(Offset)});
 }
 
 void CBottomContactSensor::Coefficients(CFieldVisitor&) {}
 
 void CTemperatureSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(G);
-  TW_COEF(H);
-  TW_COEF(I);
-  TW_COEF(J);
-  TW_COEF(F0);
-  TW_COEF(A0);
-  TW_COEF(A1);
-  TW_COEF(A2);
-  TW_COEF(A3);
-  TW_COEF(Slope);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(G), TW_R(H), TW_R(I), TW_R(J), TW_R(F0), TW_R(A0), TW_R(A1), TW_R(A2), TW_R(A3),
+            TW_R(Slope), TW_R(Offset)});
 }
 
 void CConductivitySensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(G);
-  TW_COEF(H);
-  TW_COEF(I);
-  TW_COEF(J);
-  TW_COEF(PCOR);
-  TW_COEF(TCOR);
-  TW_COEF(WBOTC);
-  TW_COEF(A);
-  TW_COEF(B);
-  TW_COEF(C);
-  TW_COEF(D);
-  TW_COEF(M);
-  TW_COEF(Slope);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(G), TW_R(H), TW_R(I), TW_R(J), TW_R(PCOR), TW_R(TCOR), TW_R(WBOTC), TW_R(A),
+            TW_R(B), TW_R(C), TW_R(D), TW_R(M), TW_R(Slope), TW_R(Offset)});
   v.Flag("UseGHIJ", "Use G, H, I, J coefficients", m_bUseGHIJ);
 }
 
 void CTemperatureTWL82Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(A0);
-  TW_COEF(A1);
-  TW_COEF(A2);
-  TW_COEF(A3);
-  TW_COEF(Slope);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(A0), TW_R(A1), TW_R(A2), TW_R(A3), TW_R(Slope), TW_R(Offset)});
 }
 
 void CPAR_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(M);
-  TW_COEF(B);
-  TW_COEF(CalibrationConstant);
-  TW_COEF(Multiplier);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(M), TW_R(B), TW_R(CalibrationConstant), TW_R(Multiplier), TW_R(Offset)});
 }
 
 void CSPAR_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(ConversionFactor);
-  TW_COEF(RatioMultiplier);
+  Reals(v, {TW_R(ConversionFactor), TW_R(RatioMultiplier)});
 }
 
 void CTransmissometerSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(M);
-  TW_COEF(B);
-  TW_COEF(PathLength);
+  Reals(v, {TW_R(M), TW_R(B), TW_R(PathLength)});
 }
 
 void CTurbiditySensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(ScaleFactor);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(ScaleFactor), TW_R(Offset)});
 }
 
-void CpH_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(Slope);
-  TW_COEF(Offset);
-}
+void CpH_Sensor::Coefficients(CFieldVisitor& v) { Reals(v, {TW_R(Slope), TW_R(Offset)}); }
 
-void CORP_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(M);
-  TW_COEF(B);
-  TW_COEF(Offset);
-}
+void CORP_Sensor::Coefficients(CFieldVisitor& v) { Reals(v, {TW_R(M), TW_R(B), TW_R(Offset)}); }
 
 void CGTD_DO_Sensor::Coefficients(CFieldVisitor&) {}
 void CGTD_N2_Sensor::Coefficients(CFieldVisitor&) {}
 void COptodeSensor::Coefficients(CFieldVisitor&) {}
 
 void CWETLabsSerialSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(ScaleFactor0);
-  TW_COEF(DarkCounts0);
-  TW_COEF(ScaleFactor1);
-  TW_COEF(DarkCounts1);
-  TW_COEF(ScaleFactor2);
-  TW_COEF(DarkCounts2);
+  Reals(v, {TW_R(ScaleFactor0), TW_R(DarkCounts0), TW_R(ScaleFactor1), TW_R(DarkCounts1),
+            TW_R(ScaleFactor2), TW_R(DarkCounts2)});
 }
 
 void CFluorometerSensor::SetActualName(const char* text) {
@@ -218,128 +183,59 @@ void CFluorometerSensor::SetActualName(const char* text) {
 
 void CFluorometerSensor::Coefficients(CFieldVisitor& v) {
   v.Text("ActualName", "Name", m_actualName);
-  TW_COEF(ScaleFactor);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(ScaleFactor), TW_R(Offset)});
   v.Int("Units", "Units", m_nUnits, 0, 1);
 }
 
 void COxCurrentBeckmanSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(M);
-  TW_COEF(B);
-  TW_COEF(K);
-  TW_COEF(TCOR);
-  TW_COEF(WT);
-  TW_COEF(PCOR);
+  Reals(v, {TW_R(M), TW_R(B), TW_R(K), TW_R(TCOR), TW_R(WT), TW_R(PCOR)});
 }
 
-void COxTempBeckmanSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(K);
-  TW_COEF(C);
-}
+void COxTempBeckmanSensor::Coefficients(CFieldVisitor& v) { Reals(v, {TW_R(K), TW_R(C)}); }
 
 void COxTWL_85_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(Soc);
-  TW_COEF(Boc);
-  TW_COEF(Offset);
-  TW_COEF(TCOR);
-  TW_COEF(PCOR);
-  TW_COEF(Tau);
-  TW_COEF(A);
-  TW_COEF(B);
-  TW_COEF(C);
-  TW_COEF(E);
-  TW_COEF(Tau20);
-  TW_COEF(D0);
-  TW_COEF(D1);
-  TW_COEF(D2);
-  TW_COEF(H1);
-  TW_COEF(H2);
-  TW_COEF(H3);
+  Reals(v, {TW_R(Soc), TW_R(Boc), TW_R(Offset), TW_R(TCOR), TW_R(PCOR), TW_R(Tau), TW_R(A), TW_R(B),
+            TW_R(C), TW_R(E), TW_R(Tau20), TW_R(D0), TW_R(D1), TW_R(D2), TW_R(H1), TW_R(H2),
+            TW_R(H3)});
   v.Flag("Use2007Equation", "Use the 2007 equation", m_bUse2007Equation);
   v.Flag("EnableHysteresisCorrection", "Hysteresis correction", m_bEnableHysteresisCorrection);
 }
 
 void COxTWL_F_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(Soc);
-  TW_COEF(FOffset);
-  TW_COEF(A);
-  TW_COEF(B);
-  TW_COEF(C);
-  TW_COEF(D1);
-  TW_COEF(D2);
-  TW_COEF(E);
-  TW_COEF(Tau20);
-  TW_COEF(H1);
-  TW_COEF(H2);
-  TW_COEF(H3);
+  Reals(v, {TW_R(Soc), TW_R(FOffset), TW_R(A), TW_R(B), TW_R(C), TW_R(D1), TW_R(D2), TW_R(E),
+            TW_R(Tau20), TW_R(H1), TW_R(H2), TW_R(H3)});
   v.Flag("Use2007Equation", "Use the 2007 equation", m_bUse2007Equation);
 }
 
 void COxTWL_98_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(A0);
-  TW_COEF(A1);
-  TW_COEF(A2);
-  TW_COEF(B0);
-  TW_COEF(B1);
-  TW_COEF(C0);
-  TW_COEF(C1);
-  TW_COEF(C2);
-  TW_COEF(TA0);
-  TW_COEF(TA1);
-  TW_COEF(TA2);
-  TW_COEF(TA3);
-  TW_COEF(E);
+  Reals(v, {TW_R(A0), TW_R(A1), TW_R(A2), TW_R(B0), TW_R(B1), TW_R(C0), TW_R(C1), TW_R(C2),
+            TW_R(TA0), TW_R(TA1), TW_R(TA2), TW_R(TA3), TW_R(E)});
 }
 
 void CPressureDigiquartzSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(C1);
-  TW_COEF(C2);
-  TW_COEF(C3);
-  TW_COEF(D1);
-  TW_COEF(D2);
-  TW_COEF(T1);
-  TW_COEF(T2);
-  TW_COEF(T3);
-  TW_COEF(T4);
-  TW_COEF(T5);
-  TW_COEF(Slope);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(C1), TW_R(C2), TW_R(C3), TW_R(D1), TW_R(D2), TW_R(T1), TW_R(T2), TW_R(T3),
+            TW_R(T4), TW_R(T5), TW_R(Slope), TW_R(Offset)});
 }
 
 void CPressureDigiquartzTC_Sensor::Coefficients(CFieldVisitor& v) {
   CPressureDigiquartzSensor::Coefficients(v);
-  TW_COEF(AD590M);
-  TW_COEF(AD590B);
+  Reals(v, {TW_R(AD590M), TW_R(AD590B)});
 }
 
 void CPressureStrainGaugeTC_Sensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(PA0);
-  TW_COEF(PA1);
-  TW_COEF(PA2);
-  TW_COEF(PTEMPA0);
-  TW_COEF(PTEMPA1);
-  TW_COEF(PTEMPA2);
-  TW_COEF(PTCA0);
-  TW_COEF(PTCA1);
-  TW_COEF(PTCA2);
-  TW_COEF(PTCB0);
-  TW_COEF(PTCB1);
-  TW_COEF(PTCB2);
-  TW_COEF(POFFSET);
+  Reals(v,
+        {TW_R(PA0), TW_R(PA1), TW_R(PA2), TW_R(PTEMPA0), TW_R(PTEMPA1), TW_R(PTEMPA2), TW_R(PTCA0),
+         TW_R(PTCA1), TW_R(PTCA2), TW_R(PTCB0), TW_R(PTCB1), TW_R(PTCB2), TW_R(POFFSET)});
 }
 
 void CPressureVoltageSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(Slope);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(Slope), TW_R(Offset)});
 }
 
-void CPressureTWL91Sensor::Coefficients(CFieldVisitor& v) { TW_COEF(Offset); }
+void CPressureTWL91Sensor::Coefficients(CFieldVisitor& v) { Reals(v, {TW_R(Offset)}); }
 
 void CPressureStrainGaugeSensor::Coefficients(CFieldVisitor& v) {
-  TW_COEF(A0);
-  TW_COEF(A1);
-  TW_COEF(A2);
-  TW_COEF(Offset);
+  Reals(v, {TW_R(A0), TW_R(A1), TW_R(A2), TW_R(Offset)});
 }
 
 void CUserPolynomialSensor::SetActualName(const char* text) {
@@ -348,8 +244,5 @@ void CUserPolynomialSensor::SetActualName(const char* text) {
 
 void CUserPolynomialSensor::Coefficients(CFieldVisitor& v) {
   v.Text("ActualName", "Name", m_actualName);
-  TW_COEF(A0);
-  TW_COEF(A1);
-  TW_COEF(A2);
-  TW_COEF(A3);
+  Reals(v, {TW_R(A0), TW_R(A1), TW_R(A2), TW_R(A3)});
 }

@@ -74,7 +74,8 @@ class CSensorsRecord : public TWLXML::IDocObj {
 int WriteDocument(const char* path, const char* root, TWLXML::IDocObj* record) {
   TWLXML::CWriteDoc* doc = TWLXML::CDocFactory::CreateWriteDoc(0);
   if (!doc) return 0;
-  bool written = doc->Open(path) == 0 && doc->AppendRootNode(root, record) == 0 && doc->Close() == 0;
+  bool written =
+      doc->Open(path) == 0 && doc->AppendRootNode(root, record) == 0 && doc->Close() == 0;
   delete doc;
   return written ? 1 : 0;
 }

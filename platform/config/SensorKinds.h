@@ -7,18 +7,19 @@
 #include "platform/config/Sensor.h"
 
 // Each class's own fields, in the order the files list them.
-#define TW_SENSOR_CLASS(Name, Type)                               \
- public:                                                          \
-  Name() : CSensor(Type) {}                                       \
-  Name(const Name&) = default;                                    \
-  Name& operator=(const Name&) = default;                         \
+#define TW_SENSOR_CLASS_OF(Name, Base, Type)                                         \
+ public:                                                                             \
+  Name() : Base(Type) {}                                                             \
+  Name(const Name&) = default;                                                       \
+  Name& operator=(const Name&) = default;                                            \
   bool operator==(const Name& o) const { return SensorObjectsEqual(this, &o) != 0; } \
-  bool operator!=(const Name& o) const { return !(*this == o); }  \
-                                                                  \
- protected:                                                       \
-  void Coefficients(CFieldVisitor& v) override;                   \
-                                                                  \
+  bool operator!=(const Name& o) const { return !(*this == o); }                     \
+                                                                                     \
+ protected:                                                                          \
+  void Coefficients(CFieldVisitor& v) override;                                      \
+                                                                                     \
  public:
+#define TW_SENSOR_CLASS(Name, Type) TW_SENSOR_CLASS_OF(Name, CSensor, Type)
 
 class CFreeSensor : public CSensor {
   TW_SENSOR_CLASS(CFreeSensor, SENSOR_FREE)
@@ -146,51 +147,27 @@ class COxTWL_Base : public CSensor {
 // or, with m_bUse2007Equation, the newer one (Soc, Offset, A, B, C, E, Tau20,
 // D0 to D2, H1 to H3).
 class COxTWL_85_Sensor : public COxTWL_Base {
- public:
-  COxTWL_85_Sensor() : COxTWL_Base(SENSOR_OXYGEN_TWL85) {}
-  COxTWL_85_Sensor(const COxTWL_85_Sensor&) = default;
-  COxTWL_85_Sensor& operator=(const COxTWL_85_Sensor&) = default;
-  bool operator==(const COxTWL_85_Sensor& o) const { return SensorObjectsEqual(this, &o) != 0; }
-  bool operator!=(const COxTWL_85_Sensor& o) const { return !(*this == o); }
+  TW_SENSOR_CLASS_OF(COxTWL_85_Sensor, COxTWL_Base, SENSOR_OXYGEN_TWL85)
   double Soc = 0, Boc = 0, Offset = 0, TCOR = 0, PCOR = 0, Tau = 0;
   double A = 0, B = 0, C = 0, E = 0, Tau20 = 0, D0 = 0, D1 = 0, D2 = 0, H1 = 0, H2 = 0, H3 = 0;
   int m_bUse2007Equation = 0;
   int m_bEnableHysteresisCorrection = 0;
-
- protected:
-  void Coefficients(CFieldVisitor& v) override;
 };
 
 // Frequency oxygen; m_bUse2007Equation is set by whoever fills the sensor.
 class COxTWL_F_Sensor : public COxTWL_Base {
- public:
-  COxTWL_F_Sensor() : COxTWL_Base(SENSOR_OXYGEN_TWL85F) {}
-  COxTWL_F_Sensor(const COxTWL_F_Sensor&) = default;
-  COxTWL_F_Sensor& operator=(const COxTWL_F_Sensor&) = default;
-  bool operator==(const COxTWL_F_Sensor& o) const { return SensorObjectsEqual(this, &o) != 0; }
-  bool operator!=(const COxTWL_F_Sensor& o) const { return !(*this == o); }
+  TW_SENSOR_CLASS_OF(COxTWL_F_Sensor, COxTWL_Base, SENSOR_OXYGEN_TWL85F)
   double Soc = 0, FOffset = 0, A = 0, B = 0, C = 0, D1 = 0, D2 = 0, E = 0, Tau20 = 0;
   double H1 = 0, H2 = 0, H3 = 0;
   int m_bUse2007Equation = 0;
-
- protected:
-  void Coefficients(CFieldVisitor& v) override;
 };
 
 // Optical oxygen: phase to oxygen with A0 to A2, B0, B1, C0 to C2, the
 // temperature polynomial TA0 to TA3 and E.
 class COxTWL_98_Sensor : public COxTWL_Base {
- public:
-  COxTWL_98_Sensor() : COxTWL_Base(SENSOR_OXYGEN_TWL98) {}
-  COxTWL_98_Sensor(const COxTWL_98_Sensor&) = default;
-  COxTWL_98_Sensor& operator=(const COxTWL_98_Sensor&) = default;
-  bool operator==(const COxTWL_98_Sensor& o) const { return SensorObjectsEqual(this, &o) != 0; }
-  bool operator!=(const COxTWL_98_Sensor& o) const { return !(*this == o); }
+  TW_SENSOR_CLASS_OF(COxTWL_98_Sensor, COxTWL_Base, SENSOR_OXYGEN_TWL98)
   double A0 = 0, A1 = 0, A2 = 0, B0 = 0, B1 = 0, C0 = 0, C1 = 0, C2 = 0;
   double TA0 = 0, TA1 = 0, TA2 = 0, TA3 = 0, E = 0;
-
- protected:
-  void Coefficients(CFieldVisitor& v) override;
 };
 
 // Quartz pressure: period to pressure with C1 to C3, D1, D2 and the
@@ -257,3 +234,4 @@ class CUserPolynomialSensor : public CSensor {
 };
 
 #undef TW_SENSOR_CLASS
+#undef TW_SENSOR_CLASS_OF

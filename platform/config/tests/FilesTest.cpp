@@ -111,7 +111,8 @@ TEST(ConfigFiles, ClassicTerminalReadsPressureCoefficientsAndInstrumentCodeByPos
     ASSERT_TRUE(WriteConFile(c.get(), "ctd.con"));
     std::vector<std::string> items = Items(ReadFile("ctd.con"));
     ASSERT_GE(items.size(), 39u);
-    EXPECT_EQ("Pressure sensor " + items[10] + " coefficients", "Pressure sensor Strain Gauge coefficients");
+    EXPECT_EQ("Pressure sensor " + items[10] + " coefficients",
+              "Pressure sensor Strain Gauge coefficients");
     EXPECT_EQ(Number(Field(items[12], 2)), p->A0);
     EXPECT_EQ(Number(Field(items[12], 1)), p->A1);
     EXPECT_EQ(Number(Field(items[12], 4)), p->A2);
@@ -120,7 +121,8 @@ TEST(ConfigFiles, ClassicTerminalReadsPressureCoefficientsAndInstrumentCodeByPos
 
   // The deck-unit CTD with its Digiquartz: T1 to T4, C1 to C3, D, ADm and ADb.
   C264PlusCTD c;
-  auto* q = static_cast<CPressureDigiquartzTC_Sensor*>(c.GetSensor(c.FindSensor(SENSOR_PRESSURE_DIGIQUARTZ_TC, 0)));
+  auto* q = static_cast<CPressureDigiquartzTC_Sensor*>(
+      c.GetSensor(c.FindSensor(SENSOR_PRESSURE_DIGIQUARTZ_TC, 0)));
   q->T1 = 30.1;
   q->T2 = -4.5e-4;
   q->T3 = 3.6e-6;
@@ -164,24 +166,26 @@ TEST(ConfigFiles, DamagedAndForeignFilesAreRefusedWithTheirReason) {
       {"truncated in the fixed lines", "c.con", con.substr(0, 300), "truncated"},
       {"truncated in the sections", "d.con", con.substr(0, con.size() / 2), "truncated"},
       {"no end line", "e.con", con.substr(0, con.size() - 7), "'[End]' is missing"},
-      {"unknown instrument type", "f.con", Replace(con, "instrument type = 2", "instrument type = 99"),
-       "unknown instrument type 99"},
+      {"unknown instrument type", "f.con",
+       Replace(con, "instrument type = 2", "instrument type = 99"), "unknown instrument type 99"},
       {"missing coefficient", "g.con", DropLine(con, "G = "), "sensor 0 'G' is missing"},
       {"coefficient not a number", "h.con", Replace(con, "H = ", "H = x"), "'H' is not a number"},
       {"setting out of range", "i.con", Replace(con, "NumVoltAdd = 4", "NumVoltAdd = 5"),
        "'NumVoltAdd' = 5 lies outside 0 to 4"},
       {"unknown setting", "j.con", Replace(con, "[Sensor 1]", "Extra = 1\r\n[Sensor 1]"),
        "'Extra' is not known"},
-      {"fixed line changed", "k.con", Replace(con, "instrument code = 137", "instrument code = 139"),
+      {"fixed line changed", "k.con",
+       Replace(con, "instrument code = 137", "instrument code = 139"),
        "line 39: 'instrument code = 139' does not agree"},
       {"sensor of the wrong kind", "l.con", Replace(con, "SensorType = 49", "SensorType = 45"),
        "cannot stand on channel 'P'"},
       {"XML truncated", "m.xmlcon", xml.substr(0, xml.size() / 2), "not well-formed XML"},
       {"XML of another kind", "n.xmlcon", "<?xml version=\"1.0\"?>\r\n<InstrumentSettings/>\r\n",
        "the root element is <InstrumentSettings>"},
-      {"XML unknown type", "o.xmlcon", Replace(xml, "InstrumentType=\"2\"", "InstrumentType=\"99\""),
-       "unknown instrument type 99"},
-      {"XML missing coefficient", "p.xmlcon", DropLine(xml, "<G value="), "sensor 0 'G' is missing"},
+      {"XML unknown type", "o.xmlcon",
+       Replace(xml, "InstrumentType=\"2\"", "InstrumentType=\"99\""), "unknown instrument type 99"},
+      {"XML missing coefficient", "p.xmlcon", DropLine(xml, "<G value="),
+       "sensor 0 'G' is missing"},
       {"XML missing sensor", "q.xmlcon", Replace(xml, "<Sensor index=\"2\"", "<Sensor index=\"7\""),
        "sensor 2 is missing"},
       {"XML text that is too long", "r.xmlcon",
@@ -194,7 +198,8 @@ TEST(ConfigFiles, DamagedAndForeignFilesAreRefusedWithTheirReason) {
     CConfigCTD holder;
     ASSERT_TRUE(holder.SelectConFile("good.con"));
     EXPECT_FALSE(holder.SelectConFile(c.name.c_str()));
-    EXPECT_NE(std::string(holder.GetLastError()).find(c.reason), std::string::npos) << holder.GetLastError();
+    EXPECT_NE(std::string(holder.GetLastError()).find(c.reason), std::string::npos)
+        << holder.GetLastError();
     // The holder keeps what it had.
     EXPECT_STREQ(holder.GetConFilePath(), "good.con");
     EXPECT_TRUE(CTD_ObjectsEqual(holder.GetCTD(), good.get()));
@@ -225,7 +230,8 @@ TEST(ConfigFiles, WritesReplaceReadableFilesOnlyAndRefuseValuesTheFilesCannotHol
   ASSERT_TRUE(c.ReplaceSensor(3, new CFluorometerSensor));
   static_cast<CFluorometerSensor*>(c.GetSensor(3))->m_nUnits = 7;
   EXPECT_FALSE(WriteConFile(&c, "empty.con"));
-  EXPECT_NE(std::string(Config2004::CCTDImportExport::GetLastError()).find("'Units' = 7"), std::string::npos);
+  EXPECT_NE(std::string(Config2004::CCTDImportExport::GetLastError()).find("'Units' = 7"),
+            std::string::npos);
   EXPECT_EQ(Loaded("empty.con")->GetSensor(3)->GetSensorID(), SENSOR_FREE);
   EXPECT_FALSE(WriteConFile(nullptr, "x.con"));
   EXPECT_FALSE(tw::os::FileExists("x.con"));
@@ -311,7 +317,8 @@ TEST(ConfigFiles, SensorDocumentAndSensorExport) {
   oxygen.SetSerialNum("0123");
   ASSERT_TRUE(Config2004::CSensorImportExport::ExportSensor(&oxygen, "ox.xml"));
   std::string ox = ReadFile("ox.xml");
-  EXPECT_NE(ox.find("<Sensor SensorType=\"66\" Name=\"Oxygen, TWL 85F\" >\r\n  <SerialNumber>0123</SerialNumber>"),
+  EXPECT_NE(ox.find("<Sensor SensorType=\"66\" Name=\"Oxygen, TWL 85F\" >\r\n  "
+                    "<SerialNumber>0123</SerialNumber>"),
             std::string::npos);
   EXPECT_NE(ox.find("<Soc>4.567e-001</Soc>"), std::string::npos);
 }
@@ -324,12 +331,13 @@ TEST(ConfigFiles, ReportListsSettingsAndSensors) {
   p->A0 = -123.45;
   p->SetSerialNum("P-77");
   std::string text = c.GetReportText("ctd.con");
-  for (const char* line : {"Instrument configuration: ctd.con\r\n", "Instrument type: TWL 69 Oxbow CTD\r\n",
-                           "Pressure sensor type: 1\r\n", "0.5 second intervals: 1\r\n",
-                           "NMEA position data added: Yes\r\n", "NMEA depth data added: No\r\n",
-                           "Scan length: 32 characters\r\n", "Scan interval: 0.5000 seconds\r\n",
-                           "  3. Pressure: Pressure, Strain Gauge\r\n", "      Serial number = P-77\r\n",
-                           "      A0 = -1.2345e+002\r\n"})
+  for (const char* line :
+       {"Instrument configuration: ctd.con\r\n", "Instrument type: TWL 69 Oxbow CTD\r\n",
+        "Pressure sensor type: 1\r\n", "0.5 second intervals: 1\r\n",
+        "NMEA position data added: Yes\r\n", "NMEA depth data added: No\r\n",
+        "Scan length: 32 characters\r\n", "Scan interval: 0.5000 seconds\r\n",
+        "  3. Pressure: Pressure, Strain Gauge\r\n", "      Serial number = P-77\r\n",
+        "      A0 = -1.2345e+002\r\n"})
     EXPECT_NE(text.find(line), std::string::npos) << line;
   FILE* f = std::fopen("report.txt", "wb");
   ASSERT_TRUE(f);

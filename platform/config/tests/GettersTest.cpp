@@ -106,7 +106,8 @@ TEST(ConfigGetters, TableOfTypesAndSettings) {
        },
        30, 30, 3, 3, 3, 0, 3},
       {"69plus V2: its own type", CTD_69PLUS_V2,
-       [](CCTD& c) { EXPECT_TRUE(As<C69OxbowPlusCTD>(c).SetnScansToAvg(2)); }, 22, 0.5, 3, 3, 3, 0, 3},
+       [](CCTD& c) { EXPECT_TRUE(As<C69OxbowPlusCTD>(c).SetnScansToAvg(2)); }, 22, 0.5, 3, 3, 3, 0,
+       3},
       {"71: TWL 7 remote temperature and a voltage", CTD_71,
        [](CCTD& c) {
          As<C71ThermosalCTD>(c).SetRemoteTempType(REMOTE_TEMP_TWL7);
@@ -241,7 +242,8 @@ TEST(ConfigGetters, TableOfTypesAndSettings) {
     EXPECT_EQ(offset, c->GetScanBytes());
     // Optimised look-ups give the same channels.
     std::vector<int> plain;
-    for (int type = 0; type < 80; ++type) plain.push_back(c->FindSensor(type, 0) * 10 + c->FindSensor(type, 1));
+    for (int type = 0; type < 80; ++type)
+      plain.push_back(c->FindSensor(type, 0) * 10 + c->FindSensor(type, 1));
     c->Optimize(1);
     for (int type = 0; type < 80; ++type)
       EXPECT_EQ(c->FindSensor(type, 0) * 10 + c->FindSensor(type, 1), plain[type]) << type;

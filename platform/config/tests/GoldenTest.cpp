@@ -48,7 +48,8 @@ TEST(ConfigGolden, FilesOfOneConfigurationByteForByte) {
   std::unique_ptr<CCTD> c = Sample();
   ASSERT_TRUE(WriteConFile(c.get(), "sample.con"));
   ASSERT_TRUE(WriteConFile(c.get(), "sample.xmlcon"));
-  ASSERT_TRUE(Config2004::CSensorHeaderInsert::WriteSensorsXML(c.get(), "sample.sensors.xml", nullptr));
+  ASSERT_TRUE(
+      Config2004::CSensorHeaderInsert::WriteSensorsXML(c.get(), "sample.sensors.xml", nullptr));
   EXPECT_EQ(tw::testing::ReadFile("sample.con"), Golden("sample.con"));
   EXPECT_EQ(tw::testing::ReadFile("sample.xmlcon"), Golden("sample.xmlcon"));
   EXPECT_EQ(tw::testing::ReadFile("sample.sensors.xml"), Golden("sample.sensors.xml"));

@@ -10,8 +10,8 @@ TEST(ConfigRoundTrip, EveryTypeThroughBothFilesComesBackEqual) {
   for (int type = 0; type < kInstrumentTypeCount; ++type) {
     SCOPED_TRACE("instrument type " + std::to_string(type));
     for (bool full : {false, true}) {
-      std::unique_ptr<CCTD> original = full ? FullConfiguration(type)
-                                            : std::unique_ptr<CCTD>(CreateCTDObject(type));
+      std::unique_ptr<CCTD> original =
+          full ? FullConfiguration(type) : std::unique_ptr<CCTD>(CreateCTDObject(type));
       ASSERT_TRUE(original);
       EXPECT_EQ(original->GetCTD_ID(), type);
       std::string stem = "cfg" + std::to_string(type) + (full ? "full" : "default");
@@ -63,9 +63,13 @@ TEST(ConfigRoundTrip, NumbersAreWrittenExactlyWithThreeDigitExponents) {
   struct Case {
     double value;
     const char* text;
-  } cases[] = {{0, "0e+000"},           {1.5, "1.5e+000"},        {-0.1, "-1e-001"},
-               {1.0 / 3, "3.333333333333333e-001"}, {4.9e-324, "5e-324"},
-               {1e100, "1e+100"},       {123456.789, "1.23456789e+005"}};
+  } cases[] = {{0, "0e+000"},
+               {1.5, "1.5e+000"},
+               {-0.1, "-1e-001"},
+               {1.0 / 3, "3.333333333333333e-001"},
+               {4.9e-324, "5e-324"},
+               {1e100, "1e+100"},
+               {123456.789, "1.23456789e+005"}};
   for (const Case& c : cases) {
     EXPECT_EQ(FormatReal(c.value), c.text);
     double back = 0;
@@ -73,7 +77,9 @@ TEST(ConfigRoundTrip, NumbersAreWrittenExactlyWithThreeDigitExponents) {
     EXPECT_EQ(back, c.value);
   }
   double v = 0;
-  for (const char* bad : {"", " 1", "1 ", "1x", "--1", "e5"}) EXPECT_FALSE(ParseReal(bad, v)) << bad;
+  for (const char* bad : {"", " 1", "1 ", "1x", "--1", "e5"})
+    EXPECT_FALSE(ParseReal(bad, v)) << bad;
   int i = 0;
-  for (const char* bad : {"", "+1", " 1", "1.0", "99999999999"}) EXPECT_FALSE(ParseInt(bad, i)) << bad;
+  for (const char* bad : {"", "+1", " 1", "1.0", "99999999999"})
+    EXPECT_FALSE(ParseInt(bad, i)) << bad;
 }

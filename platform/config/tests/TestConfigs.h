@@ -45,8 +45,8 @@ class CSensorFiller : public CFieldVisitor {
   explicit CSensorFiller(int seed) : m_seed(seed) {}
   void Int(const char*, const char*, int& v, int, int high) override { v = high; }
   void Real(const char*, const char*, double& v, double, double) override {
-    static const double kAwkward[] = {1.0 / 3, -2.5e-300, 6.02214076e23, -0.1, 4.9e-324,
-                                      DBL_MAX, 123456.789, -7.0, 1e-5, 2.0 / 7};
+    static const double kAwkward[] = {1.0 / 3, -2.5e-300,  6.02214076e23, -0.1, 4.9e-324,
+                                      DBL_MAX, 123456.789, -7.0,          1e-5, 2.0 / 7};
     v = kAwkward[(m_seed + m_n++) % 10] * (1 + m_seed);
   }
   void Text(const char* key, const char*, std::string& v) override {
