@@ -8,7 +8,7 @@
 
 #include "libs/xml/DocObj.h"
 #include "platform/calc/CalcTypes.h"
-#include "platform/calc/CommandLineIniOptions.h"
+#include "platform/config/CommandLineIniOptions.h"
 #include "platform/calc/ConfigInfo.h"
 
 class CSharedCalc;

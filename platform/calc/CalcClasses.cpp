@@ -632,7 +632,7 @@ void COxTWL_Calc::Reset() {
 double COxTWL_Calc::Update() {
   double volts = Shared()->GetChannel(57, m_nOrdinal);
   if (Bad(volts)) return kBadFlag;
-  if (m_bDoOxygenHysteresisCorrection) {
+  if (m_bDoOxygenHysteresisCorrection && m_sensor.bEnableHysteresisCorrection) {
     const double x = volts + m_sensor.Voffset;
     const double p = Shared()->GetPressure();
     const double y = m_firstVoltage || Bad(p) ? x

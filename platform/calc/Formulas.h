@@ -71,6 +71,7 @@ struct SOxTWLCoefficients {
   double H1 = 0.0, H2 = 0.0, H3 = 0.0;
   double Boc = 0.0, Tcor = 0.0, Pcor = 0.0;  // older equation
   int bUseNewerEquation = 1;
+  int bEnableHysteresisCorrection = 0;  // the sensor's own switch
 };
 
 // Coefficients of an oxygen current sensor (polarographic membrane sensor).
@@ -78,8 +79,8 @@ struct SOxCurrentCoefficients {
   double m = 0.0, b = 0.0;
   double k = 0.0, c = 0.0;  // oxygen sensor temperature = k * voltage + c
   double tcor = 0.0, pcor = 0.0;
-  double tau = 0.0;
-  double wt = 0.0;  // weight of the sensor's own temperature
+  double tau = 0.0;  // lag of the current (the sensor's K)
+  double wt = 0.0;   // weight of the sensor's own temperature
 };
 
 // TWL 85 oxygen (ml/l), older equation: [Soc ((V + Voffset) + Tau20 dV/dt)

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "platform/calc/CalcTypes.h"
-#include "platform/calc/CommandLineIniOptions.h"
+#include "platform/config/CommandLineIniOptions.h"
 #include "platform/calc/ConfigInfo.h"
 
 namespace CalcCTD {
