@@ -696,6 +696,18 @@ double COxTWL_Calc::Oxygen2007(const SOxTWLCoefficients& sensor, double p, doubl
   return OxygenTWL2007(sensor, p, t90, volts, saturation, slope);
 }
 
+double COxTWL_Calc::Oxygen(const COxTWL_Base* sensor, double p, double t68, double volts, double saturation,
+                           double slope) {
+  SOxTWLCoefficients k;
+  return OxygenTWLCoefficients(sensor, &k) ? OxygenTWL(k, p, t68, volts, saturation, slope) : kBadFlag;
+}
+
+double COxTWL_Calc::Oxygen2007(const COxTWL_Base* sensor, double p, double t90, double volts, double saturation,
+                               double slope) {
+  SOxTWLCoefficients k;
+  return OxygenTWLCoefficients(sensor, &k) ? OxygenTWL2007(k, p, t90, volts, saturation, slope) : kBadFlag;
+}
+
 BOOL COxBeckmanCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
   return m_nOrdinal <= 1 && info.hasOxygenCurrent[static_cast<std::size_t>(m_nOrdinal)] &&
                  info.Channels(52) > m_nOrdinal && HasPair(info, 0)
@@ -749,4 +761,12 @@ double COxBeckmanCalc::BeckmanOxygen(const SOxCurrentCoefficients& sensor, int h
                                      double t68, double current, double sensorTemperature, double saturation,
                                      double slope) {
   return OxygenCurrent(sensor, hasSensorTemperature, p, t68, current, sensorTemperature, saturation, slope);
+}
+
+double COxBeckmanCalc::BeckmanOxygen(const COxCurrentBeckmanSensor* sensor, int hasSensorTemperature, double p,
+                                     double t68, double current, double sensorTemperature, double saturation,
+                                     double slope) {
+  SOxCurrentCoefficients k;
+  if (!OxygenCurrentCoefficients(sensor, &k)) return kBadFlag;
+  return OxygenCurrent(k, hasSensorTemperature, p, t68, current, sensorTemperature, saturation, slope);
 }

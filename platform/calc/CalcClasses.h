@@ -351,6 +351,12 @@ class COxTWL_Calc : public CRunningCalc {
                        double saturation, double slope);
   static double Oxygen2007(const CalcCTD::SOxTWLCoefficients& sensor, double p, double t90, double volts,
                            double saturation, double slope);
+  // The same with a sensor of the configuration library; the bad flag for
+  // a sensor that is not a TWL 85 or TWL 85F.
+  static double Oxygen(const COxTWL_Base* sensor, double p, double t68, double volts, double saturation,
+                       double slope);
+  static double Oxygen2007(const COxTWL_Base* sensor, double p, double t90, double volts, double saturation,
+                           double slope);
 
   static int m_bDoOxygenHysteresisCorrection;
   static int m_bDoOxygenTauCorrection;
@@ -381,6 +387,9 @@ class COxBeckmanCalc : public CRunningCalc {
   static double GetWindowSize();
   static void SetWindowSize(double seconds);
   static double BeckmanOxygen(const CalcCTD::SOxCurrentCoefficients& sensor, int hasSensorTemperature, double p,
+                              double t68, double current, double sensorTemperature, double saturation,
+                              double slope);
+  static double BeckmanOxygen(const COxCurrentBeckmanSensor* sensor, int hasSensorTemperature, double p,
                               double t68, double current, double sensorTemperature, double saturation,
                               double slope);
 

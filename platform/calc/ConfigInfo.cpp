@@ -40,29 +40,60 @@ int CountSensors(const CCTD& ctd, int sensorType) {
   return n;
 }
 
-SOxTWLCoefficients OxygenTWL(const COxTWL_85_Sensor& s) {
+}  // namespace
+
+bool OxygenTWLCoefficients(const COxTWL_Base* sensor, SOxTWLCoefficients* coefficients) {
+  if (sensor == nullptr || coefficients == nullptr) return false;
   SOxTWLCoefficients k;
-  k.Soc = s.Soc;
-  k.Voffset = s.Offset;
-  k.bUseNewerEquation = s.m_bUse2007Equation;
-  k.Tau20 = s.m_bUse2007Equation ? s.Tau20 : s.Tau;
-  k.A = s.A;
-  k.B = s.B;
-  k.C = s.C;
-  k.E = s.E;
-  k.D1 = s.D1;
-  k.D2 = s.D2;
-  k.H1 = s.H1;
-  k.H2 = s.H2;
-  k.H3 = s.H3;
-  k.Boc = s.Boc;
-  k.Tcor = s.TCOR;
-  k.Pcor = s.PCOR;
-  k.bEnableHysteresisCorrection = s.m_bEnableHysteresisCorrection;
-  return k;
+  if (const auto* s = dynamic_cast<const COxTWL_85_Sensor*>(sensor)) {
+    k.Soc = s->Soc;
+    k.Voffset = s->Offset;
+    k.bUseNewerEquation = s->m_bUse2007Equation;
+    k.Tau20 = s->m_bUse2007Equation ? s->Tau20 : s->Tau;
+    k.A = s->A;
+    k.B = s->B;
+    k.C = s->C;
+    k.E = s->E;
+    k.D1 = s->D1;
+    k.D2 = s->D2;
+    k.H1 = s->H1;
+    k.H2 = s->H2;
+    k.H3 = s->H3;
+    k.Boc = s->Boc;
+    k.Tcor = s->TCOR;
+    k.Pcor = s->PCOR;
+    k.bEnableHysteresisCorrection = s->m_bEnableHysteresisCorrection;
+  } else if (const auto* f = dynamic_cast<const COxTWL_F_Sensor*>(sensor)) {
+    k.Soc = f->Soc;
+    k.Voffset = f->FOffset;
+    k.bUseNewerEquation = 1;
+    k.Tau20 = f->Tau20;
+    k.A = f->A;
+    k.B = f->B;
+    k.C = f->C;
+    k.E = f->E;
+    k.D1 = f->D1;
+    k.D2 = f->D2;
+    k.H1 = f->H1;
+    k.H2 = f->H2;
+    k.H3 = f->H3;
+  } else {
+    return false;
+  }
+  *coefficients = k;
+  return true;
 }
 
-}  // namespace
+bool OxygenCurrentCoefficients(const COxCurrentBeckmanSensor* sensor, SOxCurrentCoefficients* coefficients) {
+  if (sensor == nullptr || coefficients == nullptr) return false;
+  coefficients->m = sensor->M;
+  coefficients->b = sensor->B;
+  coefficients->tau = sensor->K;
+  coefficients->tcor = sensor->TCOR;
+  coefficients->wt = sensor->WT;
+  coefficients->pcor = sensor->PCOR;
+  return true;
+}
 
 int GetCalcConfigInfo(const CCTD* configuration, SCalcConfigInfo* info) {
   if (info == nullptr) return 0;
@@ -120,22 +151,11 @@ int GetCalcConfigInfo(const CCTD* configuration, SCalcConfigInfo* info) {
 
   for (int n = 0; n < 2; ++n) {
     const auto k = static_cast<std::size_t>(n);
-    if (const auto* s = dynamic_cast<const COxTWL_85_Sensor*>(
-            ctd.GetSensor(Find_TWL85_Sensor_Channel(configuration, n)))) {
-      i.hasOxygenTWL[k] = 1;
-      i.oxygenTWL[k] = OxygenTWL(*s);
-    }
-    if (const auto* s = dynamic_cast<const COxCurrentBeckmanSensor*>(
-            ctd.GetSensor(ctd.FindSensor(SENSOR_OXYGEN_CURRENT, n)))) {
-      i.hasOxygenCurrent[k] = 1;
-      SOxCurrentCoefficients& c = i.oxygenCurrent[k];
-      c.m = s->M;
-      c.b = s->B;
-      c.tau = s->K;
-      c.tcor = s->TCOR;
-      c.wt = s->WT;
-      c.pcor = s->PCOR;
-    }
+    const auto* twl85 = dynamic_cast<const COxTWL_Base*>(ctd.GetSensor(Find_TWL85_Sensor_Channel(configuration, n)));
+    i.hasOxygenTWL[k] = OxygenTWLCoefficients(twl85, &i.oxygenTWL[k]) ? 1 : 0;
+    const auto* current =
+        dynamic_cast<const COxCurrentBeckmanSensor*>(ctd.GetSensor(ctd.FindSensor(SENSOR_OXYGEN_CURRENT, n)));
+    i.hasOxygenCurrent[k] = OxygenCurrentCoefficients(current, &i.oxygenCurrent[k]) ? 1 : 0;
     if (const auto* s = dynamic_cast<const COxTempBeckmanSensor*>(
             ctd.GetSensor(ctd.FindSensor(SENSOR_OXYGEN_TEMPERATURE, n)))) {
       i.hasOxygenSensorTemperature[k] = 1;

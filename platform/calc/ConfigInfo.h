@@ -8,6 +8,9 @@
 #include "platform/calc/CalcTypes.h"
 #include "platform/calc/Formulas.h"
 
+class COxTWL_Base;
+class COxCurrentBeckmanSensor;
+
 namespace CalcCTD {
 
 // Identifiers below this bound can stand for a channel of a configuration.
@@ -46,6 +49,13 @@ struct SCalcConfigInfo {
     return calcID >= 0 && calcID < kMaxChannelCalcID ? channelCount[static_cast<std::size_t>(calcID)] : 0;
   }
 };
+
+// The coefficients of an oxygen sensor of the configuration library: a
+// TWL 85 (voltage) or TWL 85F (frequency, the offset in Hz standing for the
+// voltage offset) sensor, respectively an oxygen current sensor (its K is
+// the lag). False for null or another kind of sensor.
+bool OxygenTWLCoefficients(const COxTWL_Base* sensor, SOxTWLCoefficients* coefficients);
+bool OxygenCurrentCoefficients(const COxCurrentBeckmanSensor* sensor, SOxCurrentCoefficients* coefficients);
 
 // Fills `info` from the configuration; 0 (info without instrument) when there
 // is no configuration or it cannot be read.

@@ -103,3 +103,34 @@ TEST(CalcConfiguration, SharedStateForAConfiguration) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalcConfiguration, OxygenEquationsTakeTheConfigurationsSensors) {
+  COxTWL_85_Sensor twl85;
+  twl85.Soc = 0.5;
+  twl85.Offset = -0.5;
+  twl85.m_bUse2007Equation = 1;
+  twl85.Tau20 = 1.5;
+  CalcCTD::SOxTWLCoefficients k;
+  k.Soc = 0.5;
+  k.Voffset = -0.5;
+  k.Tau20 = 1.5;
+  EXPECT_EQ(COxTWL_Calc::Oxygen2007(&twl85, 100.0, 10.0, 2.5, 6.0, 0.01),
+            COxTWL_Calc::Oxygen2007(k, 100.0, 10.0, 2.5, 6.0, 0.01));
+  COxTWL_F_Sensor frequency;
+  frequency.Soc = 2e-4;
+  frequency.FOffset = -800.0;
+  EXPECT_NEAR(COxTWL_Calc::Oxygen2007(&frequency, 0.0, 10.0, 5800.0, 6.0, 0.0), 2e-4 * 5000.0 * 6.0, 1e-12);
+  COxTWL_98_Sensor optical;
+  EXPECT_EQ(COxTWL_Calc::Oxygen(&optical, 0.0, 10.0, 2.5, 6.0, 0.0), CalcCTD::kBadFlag);
+  COxCurrentBeckmanSensor current;
+  current.M = 2.0;
+  current.B = 0.1;
+  EXPECT_NEAR(COxBeckmanCalc::BeckmanOxygen(&current, 0, 0.0, 10.0, 1.0, 0.0, 5.0, 0.0), 2.1 * 5.0, 1e-12);
+  EXPECT_EQ(COxBeckmanCalc::BeckmanOxygen(static_cast<const COxCurrentBeckmanSensor*>(nullptr), 0, 0.0, 10.0, 1.0,
+                                          0.0, 5.0, 0.0),
+            CalcCTD::kBadFlag);
+}
+
+}  // namespace
