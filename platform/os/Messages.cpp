@@ -189,8 +189,12 @@ bool AwaitMessage(Lock& lock, Queue& q, const Filter& f, uint64_t deadline,
     if (NextMessage(q, f, false, nullptr)) return true;
     if (wake && wake()) return false;
     if (deadline != kNoDeadline && tw::os::Ticks() >= deadline) return false;
-    tw::os::WaitUntil(lock, std::min(deadline, NextTimerDue(q, f)), [&] {
-      return !q.sent.empty() || NextMessage(q, f, false, nullptr) || (wake && wake());
+    const uint64_t until = std::min(deadline, NextTimerDue(q, f));
+    tw::os::WaitUntil(lock, until, [&] {
+      // A timer that another thread set meanwhile may be due before `until`:
+      // the wait is then taken up again with its due time.
+      return !q.sent.empty() || NextMessage(q, f, false, nullptr) || (wake && wake()) ||
+             NextTimerDue(q, f) < until;
     });
   }
 }

@@ -175,6 +175,37 @@ TEST(Messages, TimerFiresWhenTheManualClockPassesItsDueTimeNotBefore) {
   EXPECT_FALSE(KillTimer(window.hwnd, 7));
 }
 
+TEST(Messages, ATimerSetFromAnotherThreadWakesTheLoopThatAlreadyWaits) {
+  ManualClock clock;
+  UniqueHandle ready = NewEvent();
+  HWND hwnd = nullptr;
+  std::vector<UINT_PTR> fired;
+  tw::os::ScopedThread owner(tw::os::StartThread([&] {
+    TestWindow window([&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+      if (message == WM_TIMER) {
+        fired.push_back(wParam);
+        KillTimer(hwnd, wParam);
+        PostQuitMessage(0);
+      }
+      return 0;
+    });
+    hwnd = window.hwnd;
+    SetEvent(ready.Get());
+    RunLoop();
+    return DWORD{0};
+  }));
+  WaitForSingleObject(ready.Get(), INFINITE);
+  // The answer comes only once the owner has gone back to waiting, with no
+  // timer yet and so with no time limit.
+  SendMessage(hwnd, WM_NULL, 0, 0);
+  ASSERT_EQ(SetTimer(hwnd, 5, 100, nullptr), 5u);
+  // The owner must now wait for the timer's due time, not for ever.
+  EXPECT_TRUE(clock.WaitForTimedWaiters(1));
+  clock.Advance(100);
+  EXPECT_EQ(WaitForSingleObject(owner.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(fired, std::vector<UINT_PTR>{5});
+}
+
 TEST(Messages, PumpForRunsTheTimersOfASpanOfManualClockTime) {
   ManualClock clock;
   TestWindow window;
