@@ -2,7 +2,6 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <fnmatch.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -138,6 +137,40 @@ bool EqualNoCase(const std::string& a, const std::string& b) {
   return a.size() == b.size() && ::strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// A file pattern as Windows reads it: '*' and '?' are the only wild cards
+// ('[' is a letter of a name), letters match in either case.
+bool WildcardMatches(std::string_view pattern, std::string_view name) {
+  std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      star = p++;
+      resume = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' || LowerAscii(pattern[p]) == LowerAscii(name[n]))) {
+      ++p;
+      ++n;
+    } else if (star != std::string_view::npos) {
+      p = star + 1;
+      n = ++resume;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+// A pattern ending in ".*" also takes a name without a dot, as on Windows:
+// "*.*" is every file and "cast.*" takes "cast".
+bool FilePatternMatches(std::string_view pattern, std::string_view name) {
+  if (WildcardMatches(pattern, name)) return true;
+  return pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+         name.find('.') == std::string_view::npos &&
+         WildcardMatches(pattern.substr(0, pattern.size() - 2), name);
+}
+
 std::vector<std::string> FolderEntries(const std::string& folder) {
   std::vector<std::string> names;
   DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -257,7 +290,7 @@ std::optional<std::string> FindFileNoCase(const std::string& path) {
 std::vector<std::string> FindFilesMatching(const std::string& folder, const std::string& pattern) {
   std::vector<std::string> paths;
   for (const auto& name : FolderEntries(folder)) {
-    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
+    if (!FilePatternMatches(pattern, name)) continue;
     std::string path = JoinPath(folder, name);
     if (!FolderExists(path)) paths.push_back(std::move(path));
   }

@@ -165,7 +165,8 @@ bool FolderExists(const std::string& path);
 std::optional<std::string> FindFileNoCase(const std::string& path);
 
 // The files of `folder` whose names match `pattern` (wild cards * and ?,
-// without regard to case), as full paths in name order.
+// without regard to case; a pattern ending in ".*" also takes names without
+// a dot, as on Windows), as full paths in name order.
 std::vector<std::string> FindFilesMatching(const std::string& folder, const std::string& pattern);
 
 // Path splitting that accepts '/' and '\' alike.

@@ -259,6 +259,34 @@ TEST(FindFileNoCase, FindsTheSpellingOnDiskAndKeepsTheCallers) {
   }
 }
 
+TEST(FindFilesMatching, ReadsPatternsAsWindowsDoes) {
+  for (const char* name : {"cast.cnv", "CAST2.CNV", "noext", "run[1].cnv", "a.b.c"})
+    WriteFile(std::string("in/") + name, "x");
+  ASSERT_TRUE(CreateDirectory("in/sub.cnv", nullptr));  // folders are never listed
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> names;
+  };
+  const Case cases[] = {
+      {"*.cnv", {"CAST2.CNV", "cast.cnv", "run[1].cnv"}},
+      // names without a dot too
+      {"*.*", {"CAST2.CNV", "a.b.c", "cast.cnv", "noext", "run[1].cnv"}},
+      {"*", {"CAST2.CNV", "a.b.c", "cast.cnv", "noext", "run[1].cnv"}},
+      {"noext.*", {"noext"}},
+      {"c?st*.CNV", {"CAST2.CNV", "cast.cnv"}},
+      {"run[1].cnv", {"run[1].cnv"}},  // brackets are letters of the name
+      {"run?1?.cnv", {"run[1].cnv"}},
+      {"*.c", {"a.b.c"}},
+      {"cast", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    std::vector<std::string> want;
+    for (const auto& name : c.names) want.push_back("in/" + name);
+    EXPECT_EQ(tw::os::FindFilesMatching("in", c.pattern), want);
+  }
+}
+
 TEST(FileIdentity, SameFileThroughLinksButNotForACopy) {
   WriteFile("original.txt", "same bytes");
   WriteFile("copy.txt", "same bytes");
