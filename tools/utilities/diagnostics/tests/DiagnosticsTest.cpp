@@ -174,7 +174,9 @@ TEST_F(Diagnostics, ARunThatEmptiesTheLogNeverTearsTheLineOfAnotherProcess) {
   };
   int status = 0, torn = 0, runs = 0;
   bool ended = false;
-  const auto running = [&] { return ended ? false : !(ended = waitpid(pid, &status, WNOHANG) == pid); };
+  const auto running = [&] {
+    return ended ? false : !(ended = waitpid(pid, &status, WNOHANG) == pid);
+  };
   while (running()) {
     ASSERT_NE(CDiagnostics::Initialize(path_.c_str(), 2, 1), 0);
     ++runs;
