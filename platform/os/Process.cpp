@@ -48,7 +48,10 @@ void Reap(std::shared_ptr<ChildState> state) {
     int status = 0;
     while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
     }
-    if (state->terminatedWith) state->exitCode = *state->terminatedWith;
+    // The code given to TerminateProcess only when its kill ended the child:
+    // a child that ended by itself first keeps its own code.
+    if (state->terminatedWith && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+      state->exitCode = *state->terminatedWith;
     else if (WIFEXITED(status)) state->exitCode = static_cast<DWORD>(WEXITSTATUS(status));
     else if (WIFSIGNALED(status)) state->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
     else state->exitCode = 1;
@@ -259,7 +262,15 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   if (!object) return FALSE;
   std::lock_guard<std::mutex> lock(KernelLock());
   auto& state = object->State();
-  if (state.ended) {
+  // A child that has ended but whose end the reaper has not taken yet (it
+  // takes it under KernelLock, so the pid is still the child's) is too late
+  // to terminate, as on Windows.
+  siginfo_t info{};
+  const bool exited =
+      state.ended ||
+      (::waitid(P_PID, static_cast<id_t>(state.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+       info.si_pid == state.pid);
+  if (exited) {
     SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <string>
 #include <vector>
@@ -153,6 +154,22 @@ TEST(Process, TerminateSetsTheExitCodeAndAnEndedProcessCannotBeTerminated) {
   EXPECT_FALSE(TerminateProcess(child.process, 1));
   EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
   CloseAll(child);
+}
+
+TEST(Process, AProcessThatHasEndedKeepsItsExitCodeWhenTerminatedLate) {
+  // Terminated after it has ended, but maybe before its end was seen here:
+  // as on Windows it is too late, and the exit code stays its own.
+  for (int i = 0; i < 20; ++i) {
+    StartedProcess child;
+    ASSERT_TRUE(StartProcess({"/bin/sh", "-c", "exit 5"}, ProcessOptions{}, &child));
+    siginfo_t info{};
+    ::waitid(P_PID, static_cast<id_t>(child.processId), &info, WEXITED | WNOWAIT);
+    SetLastError(0);
+    EXPECT_FALSE(TerminateProcess(child.process, 42));
+    EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(WaitForExit(child.process), 5u);
+    CloseAll(child);
+  }
 }
 
 TEST(Process, AMissingProgramFailsWithNothingToClose) {
