@@ -1,5 +1,6 @@
 #include "platform/os/Handles.h"
 
+#include <algorithm>
 #include <unordered_set>
 #include <vector>
 
@@ -85,6 +86,12 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   for (DWORD i = 0; i < count; ++i) {
     if (!IsLive(handles[i]) || !handles[i]->IsWaitable()) {
       SetLastError(ERROR_INVALID_HANDLE);
+      return WAIT_FAILED;
+    }
+    // Waiting for all of them, one object twice would be taken as two (two
+    // counts of a semaphore) while it gives only one: refused, as on Windows.
+    if (waitAll && std::find(handles, handles + i, handles[i]) != handles + i) {
+      SetLastError(ERROR_INVALID_PARAMETER);
       return WAIT_FAILED;
     }
   }

@@ -53,8 +53,8 @@ std::condition_variable_any& KernelCondition();
 
 BOOL CloseHandle(HANDLE handle);
 // WAIT_OBJECT_0 (+ index), WAIT_TIMEOUT, or WAIT_FAILED with ERROR_INVALID_HANDLE
-// (a closed, unknown or unwaitable handle) or ERROR_INVALID_PARAMETER (no handles
-// or more than MAXIMUM_WAIT_OBJECTS). Time-outs run on the suite clock
+// (a closed, unknown or unwaitable handle) or ERROR_INVALID_PARAMETER (no handles,
+// more than MAXIMUM_WAIT_OBJECTS, or one handle twice when waiting for all). Time-outs run on the suite clock
 // (platform/os/Clock.h). None of the objects here can be abandoned, so
 // WAIT_ABANDONED is never returned; callers still test for it.
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);

@@ -30,6 +30,17 @@ TEST(Waits, WaitForAllTakesNothingUnlessItTakesEverything) {
   EXPECT_EQ(WaitForSingleObject(one.Get(), 0), WAIT_OBJECT_0);  // its count is still there
 }
 
+TEST(Waits, WaitForAllRefusesTheSameHandleTwice) {
+  // One count cannot satisfy two waits at once.
+  UniqueHandle one(CreateSemaphore(nullptr, 1, 2, nullptr));
+  const HANDLE twice[] = {one.Get(), one.Get()};
+  SetLastError(0);
+  EXPECT_EQ(WaitForMultipleObjects(2, twice, TRUE, 0), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_EQ(WaitForMultipleObjects(2, twice, FALSE, 0), WAIT_OBJECT_0);  // any one of them
+  EXPECT_EQ(WaitForSingleObject(one.Get(), 0), WAIT_TIMEOUT);
+}
+
 TEST(Waits, FailOnHandlesThatAreNotLiveObjects) {
   HANDLE closed = CreateEvent(nullptr, TRUE, TRUE, nullptr);
   ASSERT_TRUE(CloseHandle(closed));
