@@ -1,0 +1,330 @@
+#include "platform/mfc/CommonDialogs.h"
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/Renderer.h"
+#include "platform/os/Files.h"
+
+struct ITEMIDLIST {
+  char path[MAX_PATH];
+};
+
+namespace {
+
+thread_local DWORD t_lastError = 0;
+
+// The chooser may be asked again after a prompt; a renderer that keeps giving
+// refused answers does not hold the program for ever.
+constexpr int kMaxAttempts = 16;
+
+std::string BarFilterFromNulFilter(LPCSTR filter) {
+  std::string out;
+  if (!filter) return out;
+  for (const char* p = filter; *p; p += std::strlen(p) + 1) out += std::string(p) + "|";
+  return out.empty() ? out : out + "|";
+}
+
+bool HasExtension(const std::string& path) {
+  const std::string name = tw::os::FileNameOfPath(path);
+  const auto dot = name.rfind('.');
+  return dot != std::string::npos && dot + 1 < name.size();
+}
+
+std::string FolderOf(const std::string& path) { return tw::os::FolderOfPath(path); }
+
+// Checks one choice as the dialog does before it closes; false asks again.
+bool Accept(const tw::mfc::FileDialogRequest& request, std::string& path) {
+  if (!request.defaultExtension.empty() && !HasExtension(path)) {
+    const std::string ext = request.defaultExtension[0] == '.' ? request.defaultExtension.substr(1) : request.defaultExtension;
+    path += "." + ext;
+  }
+  if (request.flags & OFN_NOVALIDATE) return true;
+  const std::string caption = request.title.empty() ? (request.open ? "Open" : "Save As") : request.title;
+  const std::string folder = FolderOf(path);
+  if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !tw::os::FolderExists(folder)) {
+    tw::mfc::ShowMessageBox(request.owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
+                            caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  const bool exists = tw::os::FileExists(path);
+  if (request.open && (request.flags & OFN_FILEMUSTEXIST) && !exists) {
+    tw::mfc::ShowMessageBox(request.owner, (path + "\nFile not found.\nCheck the file name and try again.").c_str(),
+                            caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return false;
+  }
+  if (request.open && (request.flags & OFN_CREATEPROMPT) && !exists)
+    return tw::mfc::ShowMessageBox(request.owner, (path + "\nThis file does not exist.\nDo you want to create it?").c_str(),
+                                   caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+  if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) && exists)
+    return tw::mfc::ShowMessageBox(request.owner,
+                                   (tw::os::FileNameOfPath(path) + " already exists.\nDo you want to replace it?").c_str(),
+                                   caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
+  return true;
+}
+
+bool Choose(const tw::mfc::FileDialogRequest& request, std::vector<std::string>& chosen) {
+  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
+    std::vector<std::string> paths;
+    if (!tw::mfc::CurrentRenderer().ChooseFiles(request, paths) || paths.empty()) return false;
+    if (!request.multiple) paths.resize(1);
+    bool ok = true;
+    for (std::string& p : paths) ok = ok && Accept(request, p);
+    if (ok) {
+      chosen = paths;
+      return true;
+    }
+  }
+  return false;
+}
+
+// Writes the choice into the caller's buffer: one path, or with several the
+// folder and the names, each ended by a NUL, then one more NUL.
+bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
+  std::string block;
+  if (chosen.size() == 1) {
+    block = chosen.front();
+    block.push_back('\0');
+  } else {
+    block = FolderOf(chosen.front());
+    block.push_back('\0');
+    for (const std::string& p : chosen) {
+      block += tw::os::FileNameOfPath(p);
+      block.push_back('\0');
+    }
+  }
+  block.push_back('\0');
+  if (!ofn.lpstrFile || block.size() > ofn.nMaxFile) {
+    t_lastError = FNERR_BUFFERTOOSMALL;
+    if (ofn.lpstrFile && ofn.nMaxFile >= 2) {
+      // The size needed goes into the first two bytes, as the dialog reports it.
+      const WORD need = static_cast<WORD>(std::min<std::size_t>(block.size(), 0xFFFF));
+      std::memcpy(ofn.lpstrFile, &need, sizeof need);
+    }
+    return false;
+  }
+  std::memcpy(ofn.lpstrFile, block.data(), block.size());
+  const std::string& first = chosen.front();
+  const std::size_t sep = tw::os::LastPathSeparator(first);
+  ofn.nFileOffset = chosen.size() == 1 ? static_cast<WORD>(sep == std::string::npos ? 0 : sep + 1)
+                                       : static_cast<WORD>(FolderOf(first).size() + 1);
+  const std::string name = tw::os::FileNameOfPath(first);
+  const auto dot = name.rfind('.');
+  ofn.nFileExtension = dot == std::string::npos ? 0 : static_cast<WORD>(ofn.nFileOffset + dot + 1);
+  if (ofn.lpstrFileTitle && ofn.nMaxFileTitle) {
+    const std::size_t n = std::min<std::size_t>(name.size(), ofn.nMaxFileTitle - 1);
+    std::memcpy(ofn.lpstrFileTitle, name.data(), n);
+    ofn.lpstrFileTitle[n] = '\0';
+  }
+  return true;
+}
+
+BOOL RunFileDialog(OPENFILENAME* ofn, bool open) {
+  t_lastError = 0;
+  if (!ofn) return FALSE;
+  tw::mfc::FileDialogRequest request;
+  request.open = open;
+  request.owner = ofn->hwndOwner;
+  request.title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
+  request.filter = BarFilterFromNulFilter(ofn->lpstrFilter);
+  request.filterIndex = static_cast<int>(ofn->nFilterIndex);
+  request.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
+  request.initialFolder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
+  request.fileName = ofn->lpstrFile ? ofn->lpstrFile : "";
+  request.flags = ofn->Flags;
+  request.multiple = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
+  std::vector<std::string> chosen;
+  if (!Choose(request, chosen)) return FALSE;
+  return StoreChoice(*ofn, chosen) ? TRUE : FALSE;
+}
+
+}  // namespace
+
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, true); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, false); }
+DWORD CommDlgExtendedError() { return t_lastError; }
+
+CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
+                         CWnd* parent, DWORD, BOOL vistaStyle)
+    : m_bOpenFileDialog(openFileDialog), m_bVistaStyle(vistaStyle) {
+  m_pParentWnd = parent;
+  filter_ = filter ? filter : "";
+  defaultExtension_ = defaultExtension ? defaultExtension : "";
+  buffer_.assign(MAX_PATH, '\0');
+  if (fileName) std::strncpy(buffer_.data(), fileName, buffer_.size() - 1);
+  m_ofn.Flags = flags | OFN_EXPLORER;
+  m_ofn.lpstrDefExt = defaultExtension_.empty() ? nullptr : defaultExtension_.c_str();
+  m_ofn.lpstrFile = buffer_.data();
+  m_ofn.nMaxFile = static_cast<DWORD>(buffer_.size());
+}
+
+INT_PTR CFileDialog::DoModal() {
+  t_lastError = 0;
+  tw::mfc::FileDialogRequest request;
+  request.open = m_bOpenFileDialog != 0;
+  request.owner = m_ofn.hwndOwner ? m_ofn.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
+  request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "";
+  // The filter is kept in the "text|pattern||" form programs give it.
+  request.filter = filter_;
+  request.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
+  request.defaultExtension = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
+  request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
+  request.fileName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
+  request.flags = m_ofn.Flags;
+  request.multiple = (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+  std::vector<std::string> chosen;
+  if (!Choose(request, chosen)) return IDCANCEL;
+  if (!StoreChoice(m_ofn, chosen)) return IDCANCEL;
+  chosen_ = chosen;
+  return IDOK;
+}
+
+CString CFileDialog::GetPathName() const { return chosen_.empty() ? CString(m_ofn.lpstrFile) : CString(chosen_.front()); }
+CString CFileDialog::GetFileName() const { return CString(tw::os::FileNameOfPath(GetPathName().str())); }
+
+CString CFileDialog::GetFileExt() const {
+  const std::string name = GetFileName().str();
+  const auto dot = name.rfind('.');
+  return dot == std::string::npos ? CString() : CString(name.substr(dot + 1));
+}
+
+CString CFileDialog::GetFileTitle() const {
+  const std::string name = GetFileName().str();
+  const auto dot = name.rfind('.');
+  return CString(dot == std::string::npos ? name : name.substr(0, dot));
+}
+
+CString CFileDialog::GetFolderPath() const { return CString(FolderOf(GetPathName().str())); }
+
+void* CFileDialog::GetStartPosition() const {
+  return chosen_.empty() ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(1));
+}
+
+CString CFileDialog::GetNextPathName(void*& position) const {
+  const auto index = reinterpret_cast<uintptr_t>(position);
+  if (index == 0 || index > chosen_.size()) {
+    position = nullptr;
+    return CString();
+  }
+  position = index < chosen_.size() ? reinterpret_cast<void*>(index + 1) : nullptr;
+  return CString(chosen_[index - 1]);
+}
+
+// ---- folder browser
+
+namespace {
+
+LRESULT BrowserProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == BFFM_SETSELECTION && wParam) {
+    ::SetWindowText(hwnd, reinterpret_cast<const char*>(lParam));
+    return TRUE;
+  }
+  return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace
+
+LPITEMIDLIST SHBrowseForFolder(BROWSEINFO* info) {
+  if (!info) return nullptr;
+  tw::mfc::FolderDialogRequest request;
+  request.owner = info->hwndOwner;
+  request.title = info->lpszTitle ? info->lpszTitle : "";
+  request.flags = info->ulFlags;
+  if (info->lpfn) {
+    // A stand-in window receives what the callback sends the browser.
+    HWND browser = ::CreateWindowEx(0, tw::mfc::kGenericWindowClass, "", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                                    nullptr, nullptr);
+    ::SetWindowLongPtr(browser, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&BrowserProc));
+    info->lpfn(browser, BFFM_INITIALIZED, 0, info->lParam);
+    char initial[MAX_PATH] = {};
+    ::GetWindowText(browser, initial, sizeof initial);
+    request.initialFolder = initial;
+    ::DestroyWindow(browser);
+  }
+  std::string path;
+  if (!tw::mfc::CurrentRenderer().ChooseFolder(request, path)) return nullptr;
+  auto* list = static_cast<ITEMIDLIST*>(std::calloc(1, sizeof(ITEMIDLIST)));
+  if (!list) return nullptr;
+  std::strncpy(list->path, path.c_str(), MAX_PATH - 1);
+  if (info->pszDisplayName) {
+    const std::string name = tw::os::FileNameOfPath(path);
+    std::strncpy(info->pszDisplayName, name.c_str(), MAX_PATH - 1);
+    info->pszDisplayName[MAX_PATH - 1] = '\0';
+  }
+  return list;
+}
+
+BOOL SHGetPathFromIDList(LPCITEMIDLIST list, LPSTR path) {
+  if (!list || !path) return FALSE;
+  std::strncpy(path, list->path, MAX_PATH - 1);
+  path[MAX_PATH - 1] = '\0';
+  return TRUE;
+}
+
+void ILFree(LPITEMIDLIST list) { std::free(list); }
+
+// ---- colour, font, printer
+
+BOOL ChooseColor(CHOOSECOLOR* choice) {
+  if (!choice) return FALSE;
+  COLORREF color = (choice->Flags & CC_RGBINIT) ? choice->rgbResult : RGB(0, 0, 0);
+  if (!tw::mfc::CurrentRenderer().ChooseColor(choice->hwndOwner, color)) return FALSE;
+  choice->rgbResult = color;
+  return TRUE;
+}
+
+CColorDialog::CColorDialog(COLORREF initial, DWORD flags, CWnd* parent) {
+  m_pParentWnd = parent;
+  m_cc.rgbResult = initial;
+  m_cc.Flags = flags | (initial ? CC_RGBINIT : 0);
+  m_cc.lpCustColors = custom_;
+}
+
+INT_PTR CColorDialog::DoModal() {
+  if (!m_cc.hwndOwner && m_pParentWnd) m_cc.hwndOwner = m_pParentWnd->m_hWnd;
+  return ChooseColor(&m_cc) ? IDOK : IDCANCEL;
+}
+
+CFontDialog::CFontDialog(const LOGFONT* initial, DWORD flags, HDC printer, CWnd* parent) {
+  m_pParentWnd = parent;
+  if (initial) m_lf = *initial;
+  m_cf.lpLogFont = &m_lf;
+  m_cf.Flags = flags | (initial ? CF_INITTOLOGFONTSTRUCT : 0);
+  m_cf.hDC = printer;
+}
+
+INT_PTR CFontDialog::DoModal() {
+  if (!m_cf.hwndOwner && m_pParentWnd) m_cf.hwndOwner = m_pParentWnd->m_hWnd;
+  LOGFONT font = m_lf;
+  if (!tw::mfc::CurrentRenderer().ChooseFont(m_cf.hwndOwner, font)) return IDCANCEL;
+  m_lf = font;
+  // Points in tenths, from the character height at 96 pixels per inch.
+  const int height = m_lf.lfHeight < 0 ? -m_lf.lfHeight : m_lf.lfHeight;
+  m_cf.iPointSize = (height * 720 + 48) / 96;
+  return IDOK;
+}
+
+CPrintDialog::CPrintDialog(BOOL printSetupOnly, DWORD flags, CWnd* parent) {
+  m_pParentWnd = parent;
+  m_pd.Flags = flags | (printSetupOnly ? PD_PRINTSETUP : 0);
+}
+
+INT_PTR CPrintDialog::DoModal() {
+  tw::mfc::PrintRequest request;
+  request.owner = m_pd.hwndOwner ? m_pd.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : nullptr);
+  request.flags = m_pd.Flags;
+  request.copies = m_pd.nCopies;
+  request.collate = (m_pd.Flags & PD_COLLATE) != 0;
+  request.fromPage = m_pd.nFromPage;
+  request.toPage = m_pd.nToPage;
+  request.minPage = m_pd.nMinPage;
+  request.maxPage = m_pd.nMaxPage;
+  if (!tw::mfc::CurrentRenderer().ChoosePrinter(request)) return IDCANCEL;
+  m_pd.nCopies = static_cast<WORD>(std::max(request.copies, 1));
+  m_pd.Flags = request.collate ? (m_pd.Flags | PD_COLLATE) : (m_pd.Flags & ~PD_COLLATE);
+  m_pd.nFromPage = static_cast<WORD>(request.fromPage);
+  m_pd.nToPage = static_cast<WORD>(request.toPage);
+  printer_ = request.printerName;
+  return IDOK;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The control procedures' side of user input and the class table: what a
+// click, a key or a choice does to a control, as the input functions
+// (platform/mfc/Input.h) need it.
+#include <functional>
+#include <string>
+
+#include "platform/mfc/WindowModel.h"
+
+namespace tw::mfc {
+
+// The process's clipboard text (CF_TEXT).
+void SetClipboardText(std::string text);
+std::string ClipboardText();
+
+// A click on a button: focus, the automatic check or radio change, BN_CLICKED.
+void ClickButtonNow(WindowData& button);
+// The user selects a tree item or expands or collapses it (with the notices).
+void UserSelectTreeItem(WindowData& tree, HTREEITEM item);
+bool UserExpandTreeItem(WindowData& tree, HTREEITEM item, bool expand);
+// One spin step of `delta` (UDN_DELTAPOS may refuse it), the buddy updated and
+// WM_VSCROLL or WM_HSCROLL sent to the parent. False when refused.
+bool UserSpin(WindowData& spin, int delta);
+
+// Adds each control class with its procedure.
+void RegisterControlProcs(const std::function<void(const char*, WNDPROC)>& add);
+
+}  // namespace tw::mfc
