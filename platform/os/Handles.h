@@ -69,15 +69,39 @@ namespace tw::os {
 // The live object behind a handle, or nullptr with last error ERROR_INVALID_HANDLE.
 KernelObject* LookUpHandle(HANDLE handle);
 
-// The live object behind a handle when it is a T (a semaphore for
-// ReleaseSemaphore, a thread for GetExitCodeThread); else nullptr with last
-// error ERROR_INVALID_HANDLE.
+// One more reference to a live object, dropped again by CloseHandle. False
+// (ERROR_INVALID_HANDLE) for a handle that is not live.
+bool AddHandleReference(HANDLE handle);
+
+// Keeps the object behind a handle alive for the length of one call, even if
+// another thread closes the handle meanwhile. Empty (last error
+// ERROR_INVALID_HANDLE) when the handle is not live or not a T.
 template <class T>
-T* HandleObject(HANDLE handle) {
-  T* object = dynamic_cast<T*>(LookUpHandle(handle));
-  if (!object) SetLastError(ERROR_INVALID_HANDLE);
-  return object;
-}
+class HeldObject {
+ public:
+  explicit HeldObject(HANDLE handle) {
+    if (!AddHandleReference(handle)) return;
+    object_ = dynamic_cast<T*>(handle);
+    if (object_) return;
+    CloseHandle(handle);
+    SetLastError(ERROR_INVALID_HANDLE);
+  }
+  ~HeldObject() {
+    if (!object_) return;
+    DWORD error = GetLastError();
+    CloseHandle(object_);
+    SetLastError(error);
+  }
+  HeldObject(const HeldObject&) = delete;
+  HeldObject& operator=(const HeldObject&) = delete;
+
+  T* operator->() const { return object_; }
+  T* Get() const { return object_; }
+  explicit operator bool() const { return object_ != nullptr; }
+
+ private:
+  T* object_ = nullptr;
+};
 
 // A new T as a handle; NULL with ERROR_NOT_ENOUGH_MEMORY when memory ran out.
 template <class T, class... Args>
@@ -89,10 +113,6 @@ HANDLE MakeHandle(Args&&... args) {
     return nullptr;
   }
 }
-
-// One more reference to a live object, dropped again by CloseHandle. False
-// (ERROR_INVALID_HANDLE) for a handle that is not live.
-bool AddHandleReference(HANDLE handle);
 
 // Owns one handle and closes it when it goes out of scope.
 class UniqueHandle {

@@ -57,36 +57,6 @@ class FileDescriptorObject : public KernelObject {
   Kind kind_;
 };
 
-// Keeps the object behind a handle alive for the length of one call, even if
-// another thread closes the handle meanwhile. Empty (last error
-// ERROR_INVALID_HANDLE) when the handle is not live or not a T.
-template <class T>
-class HeldObject {
- public:
-  explicit HeldObject(HANDLE handle) {
-    if (!AddHandleReference(handle)) return;
-    object_ = dynamic_cast<T*>(handle);
-    if (object_) return;
-    CloseHandle(handle);
-    SetLastError(ERROR_INVALID_HANDLE);
-  }
-  ~HeldObject() {
-    if (!object_) return;
-    DWORD error = GetLastError();
-    CloseHandle(object_);
-    SetLastError(error);
-  }
-  HeldObject(const HeldObject&) = delete;
-  HeldObject& operator=(const HeldObject&) = delete;
-
-  T* operator->() const { return object_; }
-  T* Get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
-
- private:
-  T* object_ = nullptr;
-};
-
 // A new handle that owns `fd` (closing it with the last reference).
 HANDLE HandleFromDescriptor(int fd, FileDescriptorObject::Kind kind);
 

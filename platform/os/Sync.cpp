@@ -53,12 +53,12 @@ class Event : public KernelObject {
 // Changes an object of type T under KernelLock and wakes the waiters when it worked.
 template <class T, class Change>
 BOOL ChangeObject(HANDLE handle, Change change) {
-  T* object = tw::os::HandleObject<T>(handle);
+  tw::os::HeldObject<T> object(handle);
   if (!object) return FALSE;
   bool done;
   {
     std::lock_guard<std::mutex> lock(KernelLock());
-    done = change(*object);
+    done = change(*object.Get());
   }
   if (done) KernelNotifyAll();
   return done ? TRUE : FALSE;

@@ -86,12 +86,12 @@ void ThreadMain(ThreadObject* self) {
 // Runs `change` on the thread object under KernelLock; `failed` when the handle is no thread.
 template <class R, class Change>
 R WithThread(HANDLE handle, R failed, Change change) {
-  ThreadObject* thread = tw::os::HandleObject<ThreadObject>(handle);
+  tw::os::HeldObject<ThreadObject> thread(handle);
   if (!thread) return failed;
   R result;
   {
     std::lock_guard<std::mutex> lock(KernelLock());
-    result = change(*thread);
+    result = change(*thread.Get());
   }
   KernelNotifyAll();
   return result;

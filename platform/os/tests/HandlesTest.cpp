@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <thread>
 
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
@@ -85,4 +86,30 @@ TEST(Waits, TimeOutOnlyWhenTheManualClockHasPassedTheirSpan) {
   clock.Advance(1);
   EXPECT_EQ(WaitForSingleObject(a.Get(), INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(timedOut.load(), WAIT_TIMEOUT);
+}
+
+TEST(Handles, CallsRacingWithCloseHandleFailCleanly) {
+  // A handle closed by one thread while another still uses it: the call sees
+  // the object or ERROR_INVALID_HANDLE, never an object being deleted.
+  for (int round = 0; round < 500; ++round) {
+    HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE thread = tw::os::StartThread([] { return DWORD{0}; }, CREATE_SUSPENDED);
+    std::atomic<bool> started{false};
+    DWORD eventError = 0, threadError = 0;
+    std::thread user([&] {
+      started = true;
+      while (SetEvent(event) && ResetEvent(event)) {
+      }
+      eventError = GetLastError();
+      while (ResumeThread(thread) != DWORD(-1)) SuspendThread(thread);
+      threadError = GetLastError();
+    });
+    while (!started) std::this_thread::yield();
+    CloseHandle(event);
+    TerminateThread(thread, 0);
+    CloseHandle(thread);
+    user.join();
+    EXPECT_EQ(eventError, ERROR_INVALID_HANDLE);
+    EXPECT_EQ(threadError, ERROR_INVALID_HANDLE);
+  }
 }
