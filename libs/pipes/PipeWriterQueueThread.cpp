@@ -28,25 +28,21 @@ CPipeWriterQueueThread::~CPipeWriterQueueThread() {
   StopThread();
   WaitForThread();
   m_queue.clear();
-  if (m_hWake && m_hWake != INVALID_HANDLE_VALUE) CloseHandle(m_hWake);
   if (m_nWakeDescriptor >= 0) ::close(m_nWakeDescriptor);
 }
 
 int CPipeWriterQueueThread::FinalConstruct(HANDLE pipe) {
   m_hPipe = pipe;
-  HANDLE wake = m_lock.Initialize() ? CreateSemaphore(nullptr, 0, 1, nullptr) : nullptr;
-  if (!wake || m_nWakeDescriptor < 0) {
+  if (!m_lock.Initialize() || m_nWakeDescriptor < 0) {
     std::fputs("CPipeWriterQueueThread::FinalConstruct failed!!!!!!!!\n", stdout);
     OutputDebugString("CPipeWriterQueueThread::FinalConstruct failed!!!!!!!!\n");
-    if (wake) CloseHandle(wake);
     return 0;
   }
-  m_hWake = wake;
   return 1;
 }
 
 int CPipeWriterQueueThread::Start() {
-  if (m_bEnded || m_hWake == INVALID_HANDLE_VALUE) return 0;
+  if (m_bEnded || !m_lock.HandleOK()) return 0;
   m_bStop = false;
   if (StartThread()) return 1;
   m_bStop = true;
@@ -67,7 +63,8 @@ int CPipeWriterQueueThread::Put(const CSendBuffer* record) {
   } catch (const std::bad_alloc&) {
     size = 0;
   }
-  SignalThread();
+  // The thread waits only after it found the queue empty under the lock.
+  if (size == 1) SignalThread();
   m_lock.ThankYou();
   return size;
 }
@@ -93,8 +90,8 @@ HANDLE CPipeWriterQueueThread::TakePipe() {
 }
 
 int CPipeWriterQueueThread::SignalThread() {
-  if (!m_hWake || m_hWake == INVALID_HANDLE_VALUE) return 0;
-  return ReleaseSemaphore(m_hWake, 1, nullptr);  // one release is kept until the thread waits
+  m_wake.Signal();  // one signal is kept until the thread waits
+  return 1;
 }
 
 DWORD CPipeWriterQueueThread::ThreadFunction() {
@@ -108,12 +105,7 @@ DWORD CPipeWriterQueueThread::ThreadFunction() {
     m_nQueueSize = static_cast<int>(m_queue.size());
     if (m_queue.empty()) {
       m_lock.ThankYou();
-      if (WaitForSingleObject(m_hWake, INFINITE) == WAIT_FAILED) {
-        CDiagnostics::Log("CPipeWriterQueueThread::ThreadFunction - bad thread semaphore",
-                          CDiagnostics::LOG_ERRORS);
-        result = 1;
-        break;
-      }
+      m_wake.Wait();
       continue;
     }
     const CSendBuffer record = m_queue.front();

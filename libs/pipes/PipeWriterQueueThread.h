@@ -42,7 +42,7 @@ class CPipeWriterQueueThread : public TWUtility::CThreadBase {
   std::atomic<bool> m_bStop{true};
   HANDLE m_hPipe = INVALID_HANDLE_VALUE;
   std::deque<CSendBuffer> m_queue;
-  HANDLE m_hWake = INVALID_HANDLE_VALUE;
+  TWSockets::CWakeSignal m_wake;
   std::atomic<int> m_nQueueSize{0};
   TWSockets::CGuardedResource m_lock;
   // Set for good once the writer has stopped.

@@ -23,14 +23,13 @@ bool CBacklogReport::Due(int remaining) {
 }
 
 CChunkDeliveryThread::CChunkDeliveryThread(int textCapacity)
-    : m_nCapacity(std::max(1, textCapacity)), m_hWake(CreateSemaphore(nullptr, 0, 1, nullptr)) {
+    : m_nCapacity(std::max(1, textCapacity)) {
   InitializeCriticalSection(&m_lock);
 }
 
 CChunkDeliveryThread::~CChunkDeliveryThread() {
   StopDelivery();
   DeleteCriticalSection(&m_lock);
-  if (m_hWake) CloseHandle(m_hWake);
 }
 
 void CChunkDeliveryThread::SetOwner(HWND window, UINT message, WPARAM backlogSource) {
@@ -40,7 +39,6 @@ void CChunkDeliveryThread::SetOwner(HWND window, UINT message, WPARAM backlogSou
 }
 
 int CChunkDeliveryThread::StartDelivery() {
-  if (!m_hWake) return 0;
   // Cleared here rather than by the thread, so that a stop asked for right
   // after the start is never lost.
   m_bStop = false;
@@ -57,7 +55,9 @@ int CChunkDeliveryThread::QueueChunk(SDataFromAcquire* chunk) {
     m_queue.push_back(chunk);
     queued = static_cast<int>(m_queue.size());
   }
-  Wake();
+  // The thread waits only after it found the queue empty, so only the first
+  // chunk of an empty queue needs to wake it.
+  if (queued == 1) Wake();
   return queued;
 }
 
@@ -89,7 +89,7 @@ SDataFromAcquire* CChunkDeliveryThread::GetData(int& remaining) {
 }
 
 void CChunkDeliveryThread::Wake() {
-  if (m_hWake) ReleaseSemaphore(m_hWake, 1, nullptr);  // a second release before the wait changes nothing
+  m_wake.Signal();  // a second signal before the wait changes nothing
 }
 
 DWORD CChunkDeliveryThread::ThreadFunction() {
@@ -103,7 +103,7 @@ DWORD CChunkDeliveryThread::ThreadFunction() {
     int remaining = 0;
     chunk = GetData(remaining);
     if (!chunk) {
-      WaitForSingleObject(m_hWake, INFINITE);
+      m_wake.Wait();
       continue;
     }
     if (chunk->m_nLength <= 0) break;
@@ -119,7 +119,7 @@ DWORD CChunkDeliveryThread::ThreadFunction() {
     }
     if (m_bStop) break;
     if (backlog.Due(remaining)) SendMessage(m_hWnd, MSG_BACKLOG, m_backlogSource, remaining);
-    if (remaining == 0) WaitForSingleObject(m_hWake, INFINITE);
+    if (remaining == 0) m_wake.Wait();
   }
   delete chunk;
   return 0;

@@ -13,6 +13,7 @@
 #include <deque>
 
 #include "libs/sockets/DataFromAcquire.h"
+#include "libs/sockets/GuardedResource.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
 #include "platform/utility/ThreadBase.h"
@@ -69,7 +70,7 @@ class CChunkDeliveryThread : public TWUtility::CThreadBase {
   const int m_nCapacity;
   std::deque<SDataFromAcquire*> m_queue;
   CRITICAL_SECTION m_lock;
-  HANDLE m_hWake;  // released on every chunk and stop; keeps one release
+  CWakeSignal m_wake;  // signalled by the first chunk of an empty queue and by a stop
   std::atomic<bool> m_bStop{true};
   HWND m_hWnd = nullptr;
   UINT m_nMessage = 0;

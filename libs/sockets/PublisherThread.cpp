@@ -33,7 +33,6 @@ CPublisherThread::~CPublisherThread() {
   WaitForThread();
   OutputDebugString("CPublisherThread::~CPublisherThread() emptying its queue.\n");
   m_queue.clear();
-  if (m_hWake) CloseHandle(m_hWake);
 }
 
 int CPublisherThread::InitializeStaticMembers() {
@@ -71,15 +70,14 @@ int CPublisherThread::FinalConstruct(SOCKET socket, const sockaddr_in* clientAdd
   }
   m_clientAddress = *clientAddress;
   std::snprintf(m_szAddress, sizeof m_szAddress, "%s", AddressAndPort(m_clientAddress).c_str());
-  m_hWake = CreateSemaphore(nullptr, 0, 1, nullptr);
-  if (m_guard.Initialize() && m_hWake) return 1;
+  if (m_guard.Initialize()) return 1;
   std::fputs("CPublisherThread::FinalConstruct failed!!!!!!!!\n", stdout);
   OutputDebugString("CPublisherThread::FinalConstruct failed!!!!!!!!\n");
   return 0;
 }
 
 int CPublisherThread::Start() {
-  if (!m_hWake) return 0;
+  if (!m_guard.HandleOK()) return 0;
   m_bStop = false;
   if (StartThread()) return 1;
   m_bStop = true;
@@ -97,7 +95,9 @@ int CPublisherThread::Put(const CSendBuffer* record) {
   const int size = static_cast<int>(m_queue.size());
   m_nQueueSize = size;
   m_bBackedUp = size >= BACKED_UP_QUEUE_SIZE;
-  SignalThread();
+  // The thread waits only after it found the queue empty under the guard, so
+  // only the first record of an empty queue needs to wake it.
+  if (size == 1) SignalThread();
   m_guard.ThankYou();
   return size;
 }
@@ -119,7 +119,8 @@ void CPublisherThread::GetStatus(SPublisherThreadStatus* status) {
 }
 
 int CPublisherThread::SignalThread() {
-  return m_hWake ? ReleaseSemaphore(m_hWake, 1, nullptr) : 0;  // a second release before the wait changes nothing
+  m_wake.Signal();  // a second signal before the wait changes nothing
+  return 1;
 }
 
 DWORD CPublisherThread::ThreadFunction() {
@@ -139,10 +140,7 @@ DWORD CPublisherThread::ThreadFunction() {
     if (m_queue.empty()) {
       m_bBackedUp = 0;
       m_guard.ThankYou();
-      if (WaitForSingleObject(m_hWake, INFINITE) == WAIT_FAILED) {
-        OutputDebugString("CPublisherThread::ThreadFunction - bad thread semaphore\n");
-        break;
-      }
+      m_wake.Wait();
       continue;
     }
     const CSendBuffer record = m_queue.front();

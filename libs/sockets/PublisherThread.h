@@ -70,7 +70,7 @@ class CPublisherThread : public TWUtility::CThreadBase {
   std::atomic<bool> m_bStop{true};
   CGuardedResource m_guard;
   std::deque<CSendBuffer> m_queue;
-  HANDLE m_hWake = nullptr;
+  CWakeSignal m_wake;
   HWND m_hWnd;
   std::atomic<int> m_bBackedUp{0};
   std::atomic<int> m_nQueueSize{0};
