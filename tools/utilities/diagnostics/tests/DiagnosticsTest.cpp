@@ -178,7 +178,10 @@ TEST_F(Diagnostics, ARunThatEmptiesTheLogNeverTearsTheLineOfAnotherProcess) {
     return ended ? false : !(ended = waitpid(pid, &status, WNOHANG) == pid);
   };
   while (running()) {
-    ASSERT_NE(CDiagnostics::Initialize(path_.c_str(), 2, 1), 0);
+    if (!CDiagnostics::Initialize(path_.c_str(), 2, 1)) {
+      ADD_FAILURE() << "the log did not start afresh";
+      break;
+    }
     ++runs;
     // What the file holds since this run emptied it: whole lines only (the
     // last one may still be on its way). The next run waits for a line of
@@ -190,6 +193,7 @@ TEST_F(Diagnostics, ARunThatEmptiesTheLogNeverTearsTheLineOfAnotherProcess) {
     for (std::size_t i = 0; i + 1 < lines.size(); ++i)
       if (!lines[i].empty() && !whole(lines[i])) ++torn;
   }
+  if (!ended) waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_EQ(torn, 0) << "in " << runs << " runs";
