@@ -382,7 +382,7 @@ bool ChooseMenuPath(HWND window, const std::string& path) {
   std::string walked;
   std::size_t start = 0;
   for (;;) {
-    const auto slash = path.find('/', start);
+    const auto slash = path.find('|', start);
     const std::string head = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const auto items = MenuItems(current);
     int found = -1;
@@ -398,7 +398,7 @@ bool ChooseMenuPath(HWND window, const std::string& path) {
     if (item.flags & (MF_GRAYED | MF_DISABLED)) return Refuse("menu \"" + walked + head + "\" is greyed");
     Announce(window, item.popup, found);
     current = item.popup;
-    walked += head + "/";
+    walked += head + "|";
     start = slash + 1;
   }
 }

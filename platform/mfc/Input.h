@@ -52,7 +52,7 @@ std::string ToolTipOf(HWND toolBar, int command);
 // Chooses a command from a window's menu bar: each pop-up on the way is
 // announced (WM_INITMENUPOPUP, so update handlers run), a greyed item is refused.
 bool ChooseMenuCommand(HWND window, UINT command);
-// The same by the items' plain texts: "File/Open...".
+// The same by the items' plain texts joined by '|': "File|Open...".
 bool ChooseMenuPath(HWND window, const std::string& path);
 // The close box of a window (WM_SYSCOMMAND SC_CLOSE).
 bool CloseWindow(HWND window);

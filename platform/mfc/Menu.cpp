@@ -124,7 +124,7 @@ bool FindMenuPath(HMENU menu, const std::string& path, HMENU* owner, int* positi
   std::string rest = path;
   HMENU current = menu;
   while (Live(current)) {
-    const auto slash = rest.find('/');
+    const auto slash = rest.find('|');
     const std::string head = rest.substr(0, slash);
     const auto& items = current->items;
     int found = -1;

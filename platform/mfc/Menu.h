@@ -139,7 +139,7 @@ std::string RenderMenu(HMENU menu, int indent = 0);
 // The text of an item without its mnemonic marks and accelerator text
 // ("&Open...\tCtrl+O" is "Open...").
 std::string PlainMenuText(const std::string& text);
-// Finds an item by its path of plain texts ("File/Open..."); false when none.
+// Finds an item by its path of plain texts joined by '|' ("File|Open..."); false when none.
 bool FindMenuPath(HMENU menu, const std::string& path, HMENU* owner, int* position);
 
 }  // namespace tw::mfc
