@@ -1,0 +1,71 @@
+#include "processing/algorithms/unitize/CnvField.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+
+#include "platform/calc/VariableTable.h"
+
+namespace UN2009 {
+
+namespace {
+
+constexpr double kPowers[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+
+}  // namespace
+
+bool CCnvField::Init(int calcID, int unitID) {
+  m_nCalcID = calcID;
+  m_nUnitID = unitID;
+  m_nPrecision = -1;
+  const CalcCTD::SCalcData* data = GetCalcData(calcID);
+  if (data == nullptr) return false;
+  const CalcCTD::SCalcUnit* unit = data->FindUnit(unitID);
+  if (unit == nullptr) unit = &data->units[0];
+  if (data->printKind == CalcCTD::kPrintFixed && unit->precision >= 0 && unit->precision <= 9)
+    m_nPrecision = unit->precision;
+  else if (data->printKind == CalcCTD::kPrintInteger)
+    m_nPrecision = 0;
+  return true;
+}
+
+int CCnvField::Format(double value, char* buffer) const {
+  if (m_nPrecision >= 0 && std::isfinite(value) && value != CalcCTD::kBadFlag) {
+    const double scaled = std::fabs(value) * kPowers[m_nPrecision];
+    // Below 1e9 the scaled value is within 2e-7 of the exact one, so unless
+    // it lies that close to a tie it rounds as printf rounds the exact value.
+    if (scaled < 1e9) {
+      const double whole = std::floor(scaled);
+      const double fraction = scaled - whole;
+      if (std::fabs(fraction - 0.5) > 1e-6) {
+        const auto n = static_cast<int64_t>(fraction > 0.5 ? whole + 1.0 : whole);
+        char digits[24];
+        int length = 0;
+        auto intPart = static_cast<int64_t>(n / static_cast<int64_t>(kPowers[m_nPrecision]));
+        auto fracPart = static_cast<int64_t>(n % static_cast<int64_t>(kPowers[m_nPrecision]));
+        // Fraction digits, last first.
+        for (int i = 0; i < m_nPrecision; ++i) {
+          digits[length++] = static_cast<char>('0' + fracPart % 10);
+          fracPart /= 10;
+        }
+        if (m_nPrecision > 0) digits[length++] = '.';
+        do {
+          digits[length++] = static_cast<char>('0' + intPart % 10);
+          intPart /= 10;
+        } while (intPart > 0);
+        if (std::signbit(value)) digits[length++] = '-';
+        if (length <= 11) {
+          const int pad = 11 - length;
+          std::memset(buffer, ' ', static_cast<std::size_t>(pad));
+          for (int i = 0; i < length; ++i) buffer[pad + i] = digits[length - 1 - i];
+          buffer[11] = '\0';
+          return 11;
+        }
+      }
+    }
+  }
+  if (!GetFormatStr(m_nCalcID, m_nUnitID, value, buffer, 32)) return 0;
+  return static_cast<int>(std::strlen(buffer));
+}
+
+}  // namespace UN2009

@@ -1,0 +1,24 @@
+#pragma once
+// One column's values as the 11-character fields of an ASCII .cnv row, as
+// the calculation library's GetFormatStr prints them. The fixed-point forms,
+// which nearly every column uses, are printed here directly; every value
+// whose printing could differ from the library's by a hair (ties, values too
+// wide for the field) goes to the library.
+namespace UN2009 {
+
+class CCnvField {
+ public:
+  CCnvField() = default;
+  // False for an identifier the variable table does not know.
+  bool Init(int calcID, int unitID);
+  // Writes the field and a terminator into the buffer (at least 32
+  // characters); its length, or 0 when the value cannot be printed.
+  int Format(double value, char* buffer) const;
+
+ private:
+  int m_nCalcID = 0;
+  int m_nUnitID = 0;
+  int m_nPrecision = -1;  // digits of the fixed form; -1 for every other form
+};
+
+}  // namespace UN2009
