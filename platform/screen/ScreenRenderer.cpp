@@ -1,0 +1,291 @@
+// The screen renderer: Qt's application, the views of a thread's windows,
+// the pump that lets Qt run inside the window layer's message loops, and the
+// questions (message boxes, files, folders, colours, fonts, printers, pop-up
+// menus) asked of a person.
+#include "platform/screen/ScreenRenderer.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QFormLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStyleFactory>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include "platform/gdi/Display.h"
+#include "platform/gdi/ImageFile.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/Menu.h"
+#include "platform/mfc/Renderer.h"
+#include "platform/screen/WindowView.h"
+
+namespace tw::screen {
+namespace {
+
+// Widgets need a QApplication, which must be the program's first Qt
+// application object: it is made here whenever this library is part of the
+// program, before anything draws. Fusion with the dialog face at its pixel
+// size looks the same on every machine.
+void MakeApplication() {
+  static int argc = 3;
+  static char arg0[] = "tw";
+  static char arg1[] = "-platform";
+  static char arg2[] = "offscreen";
+  static char* argv[] = {arg0, arg1, arg2, nullptr};
+  const char* platform = std::getenv("QT_QPA_PLATFORM");
+  if (gdi::CurrentDisplayMode() == gdi::DisplayMode::Screen || (platform && *platform)) argc = 1;
+  auto* app = new QApplication(argc, argv);
+  app->setStyle(QStyleFactory::create("Fusion"));
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setStyleStrategy(QFont::NoSubpixelAntialias);
+  app->setFont(font);
+  app->setQuitOnLastWindowClosed(false);
+}
+
+const bool kFactoryInstalled = [] {
+  gdi::SetQtApplicationFactory(MakeApplication);
+  return true;
+}();
+
+QString Text(const std::string& s) { return ModelText(s); }
+
+// "Text files (*.txt)|*.txt|All files (*.*)|*.*||" as Qt's filter list.
+QString QtFilter(const std::string& filter, std::vector<std::string>* patterns) {
+  QStringList out;
+  size_t at = 0;
+  while (at < filter.size()) {
+    const size_t bar = filter.find('|', at);
+    if (bar == std::string::npos || bar == at) break;
+    const size_t end = filter.find('|', bar + 1);
+    const std::string name = filter.substr(at, bar - at);
+    std::string pattern = filter.substr(bar + 1, end == std::string::npos ? std::string::npos : end - bar - 1);
+    if (patterns) patterns->push_back(pattern);
+    std::replace(pattern.begin(), pattern.end(), ';', ' ');
+    out << Text(name.find('(') == std::string::npos ? name + " (" + pattern + ")" : name);
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return out.join(";;");
+}
+
+class ScreenRenderer final : public mfc::Renderer {
+ public:
+  ScreenRenderer() : scope_(this) {}
+
+  void ModalDialogShown(HWND dialog) override { Refresh(dialog); }
+
+  bool ChooseFiles(const mfc::FileDialogRequest& r, std::vector<std::string>& paths) override {
+    QString start = Text(r.initialFolder);
+    if (!r.fileName.empty()) start = start.isEmpty() ? Text(r.fileName) : start + "/" + Text(r.fileName);
+    const QString filter = QtFilter(r.filter, nullptr);
+    const QString title = Text(r.title);
+    paths.clear();
+    if (r.open && r.multiple) {
+      for (const QString& f : QFileDialog::getOpenFileNames(nullptr, title, start, filter)) paths.push_back(f.toStdString());
+    } else {
+      const QString f = r.open ? QFileDialog::getOpenFileName(nullptr, title, start, filter)
+                               : QFileDialog::getSaveFileName(nullptr, title, start, filter);
+      if (!f.isEmpty()) paths.push_back(f.toStdString());
+    }
+    return !paths.empty();
+  }
+
+  bool ChooseFolder(const mfc::FolderDialogRequest& r, std::string& path) override {
+    const QString f = QFileDialog::getExistingDirectory(nullptr, Text(r.title), Text(r.initialFolder));
+    if (f.isEmpty()) return false;
+    path = f.toStdString();
+    return true;
+  }
+
+  bool ChooseColor(HWND, COLORREF& color) override {
+    const QColor c = QColorDialog::getColor(gdi::ToQColor(color));
+    if (!c.isValid()) return false;
+    color = RGB(static_cast<BYTE>(c.red()), static_cast<BYTE>(c.green()), static_cast<BYTE>(c.blue()));
+    return true;
+  }
+
+  bool ChooseFont(HWND, LOGFONT& font) override {
+    bool ok = false;
+    const QFont chosen = QFontDialog::getFont(&ok, gdi::DeviceQFont(font));
+    if (!ok) return false;
+    std::strncpy(font.lfFaceName, chosen.family().toStdString().c_str(), sizeof(font.lfFaceName) - 1);
+    font.lfHeight = -(chosen.pixelSize() > 0 ? chosen.pixelSize() : static_cast<int>(chosen.pointSizeF() * 96 / 72 + 0.5));
+    font.lfWeight = chosen.bold() ? FW_BOLD : FW_NORMAL;
+    font.lfItalic = chosen.italic() ? 1 : 0;
+    return true;
+  }
+
+  bool ChoosePrinter(mfc::PrintRequest& r) override {
+    QDialog dialog;
+    dialog.setWindowTitle("Print");
+    auto* form = new QFormLayout(&dialog);
+    auto* copies = new QSpinBox(&dialog);
+    copies->setRange(1, 999);
+    copies->setValue(std::max(1, r.copies));
+    auto* collate = new QCheckBox(&dialog);
+    collate->setChecked(r.collate);
+    form->addRow("Printer:", new QLabel(Text(r.printerName.empty() ? "PDF printer" : r.printerName), &dialog));
+    form->addRow("Copies:", copies);
+    form->addRow("Collate:", collate);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    form->addRow(buttons);
+    if (dialog.exec() != QDialog::Accepted) return false;
+    r.copies = copies->value();
+    r.collate = collate->isChecked();
+    return true;
+  }
+
+  UINT ChoosePopupCommand(HMENU menu, POINT at, HWND) override {
+    QMenu popup;
+    std::function<void(QMenu*, HMENU)> fill = [&](QMenu* into, HMENU m) {
+      for (const mfc::MenuItemInfo& item : mfc::MenuItems(m)) {
+        if (item.flags & MF_SEPARATOR) {
+          into->addSeparator();
+        } else if (item.popup) {
+          fill(into->addMenu(Text(item.text)), item.popup);
+        } else {
+          QAction* a = into->addAction(Text(item.text));
+          a->setData(static_cast<qulonglong>(item.id));
+          a->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+          a->setCheckable((item.flags & MF_CHECKED) != 0);
+          a->setChecked((item.flags & MF_CHECKED) != 0);
+        }
+      }
+    };
+    fill(&popup, menu);
+    QAction* chosen = popup.exec(QPoint(at.x, at.y));
+    return chosen ? static_cast<UINT>(chosen->data().toULongLong()) : 0;
+  }
+
+  // Views for the thread's shown top-level windows, kept in step with them.
+  void Refresh(HWND also = nullptr) {
+    std::vector<HWND> tops = mfc::TopLevelWindows();
+    if (also && std::find(tops.begin(), tops.end(), also) == tops.end()) tops.push_back(also);
+    for (HWND hwnd : tops) {
+      mfc::WindowData* w = mfc::FindWindowData(hwnd);
+      if (!w) continue;
+      const bool shown = (w->style & WS_VISIBLE) != 0;
+      auto& view = views_[hwnd];
+      if (!view && shown) {
+        view = std::make_unique<WindowView>(hwnd);
+        view->Frame()->move(w->rect.left, w->rect.top);
+      }
+      if (!view) continue;
+      view->Sync();
+      view->Frame()->setVisible(shown);
+    }
+    for (auto it = views_.begin(); it != views_.end();) {
+      if (!mfc::FindWindowData(it->first) || !it->second) it = views_.erase(it);
+      else ++it;
+    }
+  }
+
+ private:
+  mfc::RendererScope scope_;
+  std::map<HWND, std::unique_ptr<WindowView>> views_;
+};
+
+struct ThreadState {
+  std::unique_ptr<ScreenRenderer> renderer;
+  std::unique_ptr<os::MessageBoxAnswerer> boxes;
+  UINT_PTR timer = 0;
+};
+
+thread_local ThreadState* running = nullptr;
+
+// Every few milliseconds of the thread's message loop: Qt's events, then the views.
+void CALLBACK_Pump(HWND, UINT, UINT_PTR, DWORD) {
+  if (!running) return;
+  QApplication::processEvents();
+  running->renderer->Refresh();
+}
+
+// A message box asked of the person; the thread's loop keeps serving its
+// windows (and sent messages) while the box is up.
+int AskOnScreen(const std::string& caption, const std::string& text, UINT type) {
+  QMessageBox box;
+  box.setWindowTitle(Text(caption));
+  box.setText(Text(text));
+  switch (type & MB_ICONMASK) {
+    case MB_ICONHAND: box.setIcon(QMessageBox::Critical); break;
+    case MB_ICONQUESTION: box.setIcon(QMessageBox::Question); break;
+    case MB_ICONEXCLAMATION: box.setIcon(QMessageBox::Warning); break;
+    case MB_ICONASTERISK: box.setIcon(QMessageBox::Information); break;
+    default: break;
+  }
+  static const std::map<int, const char*> names = {{IDOK, "OK"},         {IDCANCEL, "Cancel"}, {IDABORT, "&Abort"},
+                                                   {IDRETRY, "&Retry"},  {IDIGNORE, "&Ignore"}, {IDYES, "&Yes"},
+                                                   {IDNO, "&No"},        {IDTRYAGAIN, "&Try Again"},
+                                                   {IDCONTINUE, "&Continue"}};
+  std::map<QAbstractButton*, int> ids;
+  const int defaultId = os::DefaultMessageBoxButton(type);
+  for (int id : os::MessageBoxButtons(type)) {
+    const auto role = id == IDCANCEL ? QMessageBox::RejectRole : QMessageBox::AcceptRole;
+    QPushButton* b = box.addButton(names.count(id) ? names.at(id) : "OK", role);
+    ids[b] = id;
+    if (id == defaultId) box.setDefaultButton(b);
+    if (id == IDCANCEL) box.setEscapeButton(b);
+  }
+  int answer = 0;
+  QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* b) {
+    answer = ids.count(b) ? ids[b] : defaultId;
+  });
+  box.setModal(true);
+  box.show();
+  os::RunModalLoop([&answer] { return answer != 0; });
+  return answer;
+}
+
+}  // namespace
+
+bool StartOnScreen() {
+  if (running) return true;
+  if (gdi::CurrentDisplayMode() != gdi::DisplayMode::Screen) return false;
+  gdi::EnsureQtApplication();
+  auto* state = new ThreadState();
+  state->renderer = std::make_unique<ScreenRenderer>();
+  state->boxes = std::make_unique<os::MessageBoxAnswerer>(AskOnScreen);
+  state->timer = SetTimer(nullptr, 0, 15, CALLBACK_Pump);
+  running = state;
+  state->renderer->Refresh();
+  return true;
+}
+
+bool IsRunning() { return running != nullptr; }
+
+void Stop() {
+  if (!running) return;
+  KillTimer(nullptr, running->timer);
+  delete running;
+  running = nullptr;
+}
+
+bool RenderWindowToPng(HWND hwnd, const std::string& path) {
+  if (!mfc::FindWindowData(hwnd)) return false;
+  gdi::EnsureQtApplication();
+  WindowView view(hwnd);
+  view.Frame()->setAttribute(Qt::WA_DontShowOnScreen);
+  view.Frame()->show();
+  if (!view.Sync()) return false;
+  QApplication::processEvents();
+  view.Sync();
+  const QImage image = view.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  view.Frame()->hide();
+  return gdi::SaveImage(gdi::BitmapData(image), path, gdi::ImageFormat::Png);
+}
+
+}  // namespace tw::screen

@@ -1,0 +1,815 @@
+// Windows of the window layer mirrored as Qt widgets, and a person's input
+// sent back to them as the messages their controls handle.
+#include "platform/screen/WindowView.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+#include <cstring>
+#include <functional>
+
+#include "platform/gdi/DC.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/gdi/WindowDC.h"
+#include "platform/mfc/Input.h"
+#include "platform/mfc/Menu.h"
+
+namespace tw::screen {
+namespace {
+
+using mfc::WindowData;
+
+constexpr WPARAM kLeftButton = 0x0001;   // MK_LBUTTON
+constexpr WPARAM kRightButton = 0x0002;  // MK_RBUTTON
+constexpr WPARAM kShift = 0x0004;        // MK_SHIFT
+constexpr WPARAM kControl = 0x0008;      // MK_CONTROL
+
+std::string ClassName(const WindowData& w) { return w.windowClass ? w.windowClass->name : std::string(); }
+
+bool SameClass(const std::string& a, const char* b) {
+  return a.size() == std::strlen(b) && std::equal(a.begin(), a.end(), b, [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+QColor SysColor(int index) { return gdi::ToQColor(GetSysColor(index)); }
+
+// The colour a window's class erases its background with.
+QColor Background(const WindowData& w) {
+  if (w.isDialog || SameClass(ClassName(w), WC_DIALOG)) return SysColor(COLOR_BTNFACE);
+  const HBRUSH brush = w.windowClass ? w.windowClass->background : nullptr;
+  const auto number = reinterpret_cast<uintptr_t>(brush);
+  if (number >= 1 && number <= static_cast<uintptr_t>(COLOR_HOTLIGHT) + 1) return SysColor(static_cast<int>(number) - 1);
+  if (CBrush* b = CBrush::FromHandle(brush)) return gdi::ToQColor(b->Description().lbColor);
+  return SysColor(COLOR_WINDOW);
+}
+
+WPARAM MouseFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= kLeftButton;
+  if (buttons & Qt::RightButton) flags |= kRightButton;
+  if (modifiers & Qt::ShiftModifier) flags |= kShift;
+  if (modifiers & Qt::ControlModifier) flags |= kControl;
+  return flags;
+}
+
+LPARAM Point(const QPoint& p) { return MAKELPARAM(static_cast<WORD>(p.x()), static_cast<WORD>(p.y())); }
+
+// The virtual key of a Qt key; 0 for keys the suite's windows never see.
+UINT VirtualKey(int key) {
+  if (key >= Qt::Key_A && key <= Qt::Key_Z) return static_cast<UINT>('A' + (key - Qt::Key_A));
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return static_cast<UINT>('0' + (key - Qt::Key_0));
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F12) return VK_F1 + static_cast<UINT>(key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab: return VK_TAB;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    default: return 0;
+  }
+}
+
+// A key press as a person makes it on the focused window: keys that move,
+// erase or confirm as key presses, everything else as the characters typed
+// (the window layer turns a key press into its character itself).
+void SendKey(HWND hwnd, const QKeyEvent& e) {
+  if (GetFocus() != hwnd && !mfc::FocusControl(hwnd)) SetFocus(hwnd);
+  const std::string typed = gdi::EncodeWindows1252(e.text());
+  const bool printable = !typed.empty() && static_cast<unsigned char>(typed[0]) >= 0x20 &&
+                         !(e.modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+  if (printable) {
+    mfc::TypeCharacters(typed);
+    return;
+  }
+  if (const UINT vk = VirtualKey(e.key())) {
+    const Qt::KeyboardModifiers m = e.modifiers();
+    mfc::PressKey(vk, (m & Qt::ShiftModifier) != 0, (m & Qt::ControlModifier) != 0, (m & Qt::AltModifier) != 0);
+  }
+}
+
+void Focus(HWND hwnd) {
+  if (GetFocus() != hwnd && !mfc::FocusControl(hwnd)) SetFocus(hwnd);
+}
+
+// A window that paints itself (or a dialog, a page, a frame's client area):
+// its drawing surface, else its background; mouse and keys go to the window.
+class SurfaceWidget : public QWidget {
+ public:
+  SurfaceWidget(HWND hwnd, QWidget* parent, std::function<void()> after = {})
+      : QWidget(parent), hwnd_(hwnd), after_(std::move(after)) {
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+  }
+  QColor background;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.fillRect(rect(), background);
+    if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(0, 0, surface->Data()->image);
+  }
+  void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
+  void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP); }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    Mouse(e, e->button() == Qt::RightButton ? 0x0206 /* WM_RBUTTONDBLCLK */ : WM_LBUTTONDBLCLK);
+  }
+  void mouseMoveEvent(QMouseEvent* e) override { Mouse(e, WM_MOUSEMOVE); }
+  void keyPressEvent(QKeyEvent* e) override {
+    SendKey(hwnd_, *e);
+    if (after_) after_();
+  }
+  void focusInEvent(QFocusEvent*) override { Focus(hwnd_); }
+
+ private:
+  void Mouse(QMouseEvent* e, UINT message) {
+    if (!message) return;
+    MSG msg{hwnd_, message, MouseFlags(e->buttons() | e->button(), e->modifiers()), Point(e->position().toPoint()), 0,
+            POINT{0, 0}};
+    mfc::DeliverInput(msg);
+    if (after_) after_();
+  }
+  HWND hwnd_;
+  std::function<void()> after_;
+};
+
+// The Qt window of a top-level window: its close box is the window's.
+class FrameWidget : public QWidget {
+ public:
+  explicit FrameWidget(HWND hwnd) : hwnd_(hwnd) {}
+
+ protected:
+  void closeEvent(QCloseEvent* e) override {
+    e->ignore();
+    mfc::CloseWindow(hwnd_);
+  }
+
+ private:
+  HWND hwnd_;
+};
+
+// An edit shows the model's text and selection; the keys go to the model,
+// which decides what they do (limits, number-only edits, subclassed
+// procedures). Tab, Return and Escape too go to the window layer, whose
+// dialogs move the focus and take their default and cancel buttons.
+template <class Base>
+class ModelEdit : public Base {
+ public:
+  ModelEdit(HWND hwnd, QWidget* parent, std::function<void()> after)
+      : Base(parent), hwnd_(hwnd), after_(std::move(after)) {}
+
+ protected:
+  bool focusNextPrevChild(bool) override { return false; }
+  void keyPressEvent(QKeyEvent* e) override {
+    SendKey(hwnd_, *e);
+    after_();
+  }
+  void focusInEvent(QFocusEvent* e) override {
+    Base::focusInEvent(e);
+    Focus(hwnd_);
+  }
+
+ private:
+  HWND hwnd_;
+  std::function<void()> after_;
+};
+using ModelLineEdit = ModelEdit<QLineEdit>;
+using ModelTextEdit = ModelEdit<QPlainTextEdit>;
+
+std::string TreeKey(const mfc::TreeNode& node) {
+  std::string key = node.text + "\x1f" + std::to_string(node.state & TVIS_EXPANDED) + "{";
+  for (const auto& child : node.children) key += TreeKey(*child);
+  return key + "}";
+}
+
+void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const mfc::TreeNode& node) {
+  for (const auto& child : node.children) {
+    auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
+    item->setText(0, gdi::DecodeText(child->text.data(), static_cast<int>(child->text.size())));
+    item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(child.get())));
+    if (child->state & TVIS_BOLD) {
+      QFont f = item->font(0);
+      f.setBold(true);
+      item->setFont(0, f);
+    }
+    FillTree(item, tree, *child);
+    item->setExpanded((child->state & TVIS_EXPANDED) != 0);
+  }
+}
+
+QTreeWidgetItem* FindTreeItem(QTreeWidget* tree, const mfc::TreeNode* node) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it)
+    if ((*it)->data(0, Qt::UserRole).toULongLong() == reinterpret_cast<uintptr_t>(node)) return *it;
+  return nullptr;
+}
+
+QString Decoded(const std::string& s) { return gdi::DecodeText(s.data(), static_cast<int>(s.size())); }
+
+// A label's text without its mnemonic marks.
+QString WithoutPrefix(const std::string& text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '&' && i + 1 < text.size()) ++i;
+    out += text[i];
+  }
+  return Decoded(out);
+}
+
+QImage ImageOf(HICON image) {
+  if (auto pixels = gdi::ResourcePixels(image)) return pixels->image;
+  if (auto pixels = gdi::ResourcePixels(reinterpret_cast<HBITMAP>(image))) return pixels->image;
+  return {};
+}
+
+}  // namespace
+
+QString ModelText(const std::string& text) { return Decoded(text); }
+
+ControlKind KindOf(const WindowData& w) {
+  const std::string c = ClassName(w);
+  if (SameClass(c, WC_BUTTON)) {
+    switch (w.style & BS_TYPEMASK) {
+      case BS_CHECKBOX:
+      case BS_AUTOCHECKBOX:
+      case BS_3STATE:
+      case BS_AUTO3STATE: return ControlKind::CheckBox;
+      case BS_RADIOBUTTON:
+      case BS_AUTORADIOBUTTON: return ControlKind::RadioButton;
+      case BS_GROUPBOX: return ControlKind::GroupBox;
+      default: return ControlKind::PushButton;
+    }
+  }
+  if (SameClass(c, WC_EDIT)) return (w.style & ES_MULTILINE) ? ControlKind::TextEdit : ControlKind::LineEdit;
+  if (SameClass(c, WC_STATIC)) {
+    switch (w.style & SS_TYPEMASK) {
+      case SS_ICON:
+      case SS_BITMAP: return ControlKind::Picture;
+      case SS_LEFT:
+      case SS_CENTER:
+      case SS_RIGHT:
+      case SS_LEFTNOWORDWRAP:
+      case 0x0B:  // SS_SIMPLE
+        return ControlKind::Label;
+      default: return ControlKind::Frame;
+    }
+  }
+  if (SameClass(c, WC_COMBOBOX)) return ControlKind::ComboBox;
+  if (SameClass(c, WC_LISTBOX)) return ControlKind::ListBox;
+  if (SameClass(c, PROGRESS_CLASS)) return ControlKind::Progress;
+  if (SameClass(c, WC_TABCONTROL)) return ControlKind::Tabs;
+  if (SameClass(c, WC_TREEVIEW)) return ControlKind::Tree;
+  if (SameClass(c, STATUSCLASSNAME)) return ControlKind::StatusBar;
+  if (SameClass(c, TOOLBARCLASSNAME)) return ControlKind::ToolBar;
+  if (SameClass(c, UPDOWN_CLASS)) return ControlKind::Spin;
+  if (SameClass(c, WC_IPADDRESS)) return ControlKind::Address;
+  return ControlKind::Surface;
+}
+
+struct WindowView::Node {
+  HWND hwnd = nullptr;
+  ControlKind kind = ControlKind::Surface;
+  QPointer<QWidget> widget;
+  int seen = 0;
+  std::string itemsKey;  // what the widget's item list was built from
+  bool syncing = false;  // true while the model's state is written into the widget
+};
+
+WindowView::WindowView(HWND hwnd) : hwnd_(hwnd) {
+  gdi::EnsureQtApplication();
+  frame_ = std::make_unique<FrameWidget>(hwnd);
+  auto* layout = new QVBoxLayout(frame_.get());
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  auto* client = new SurfaceWidget(hwnd, frame_.get(), [this] { Sync(); });
+  layout->addWidget(client);
+  client_ = client;
+  frame_->setAttribute(Qt::WA_DeleteOnClose, false);
+}
+
+WindowView::~WindowView() = default;
+
+QWidget* WindowView::WidgetOf(HWND hwnd) const {
+  if (hwnd == hwnd_) return client_;
+  auto it = nodes_.find(hwnd);
+  return it == nodes_.end() ? nullptr : it->second->widget.data();
+}
+
+HWND WindowView::HwndOf(const QWidget* widget) const {
+  if (widget == client_) return hwnd_;
+  for (const auto& [h, node] : nodes_)
+    if (node->widget == widget) return h;
+  return nullptr;
+}
+
+bool WindowView::Sync() {
+  WindowData* w = mfc::FindWindowData(hwnd_);
+  if (!w) return false;
+  ++generation_;
+  const RECT client = mfc::ClientRectOf(*w);
+  static_cast<SurfaceWidget*>(client_)->background = Background(*w);
+  client_->setFixedSize(client.right - client.left, client.bottom - client.top);
+  frame_->setWindowTitle(Decoded(w->text));
+  SyncMenu(*w);
+  if (w->needsPaint && w->object) SendMessage(hwnd_, WM_PAINT, 0, 0);
+  const std::vector<HWND> children = w->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) SyncNode(*it, client_);
+  // Windows that have gone take their widgets with them.
+  for (auto it = nodes_.begin(); it != nodes_.end();) {
+    if (it->second->seen != generation_) {
+      if (it->second->widget) it->second->widget->deleteLater();
+      it = nodes_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  // The focus follows the window layer's (moved by dialog keys, or by the program).
+  if (frame_->isVisible()) {
+    QWidget* focus = WidgetOf(GetFocus());
+    if (focus && !focus->hasFocus() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
+  }
+  client_->update();
+  return true;
+}
+
+void WindowView::SyncNode(HWND hwnd, QWidget* parent) {
+  WindowData* w = mfc::FindWindowData(hwnd);
+  if (!w) return;
+  auto& slot = nodes_[hwnd];
+  const ControlKind kind = KindOf(*w);
+  if (slot && (slot->kind != kind || !slot->widget || slot->widget->parentWidget() != parent)) {
+    if (slot->widget) slot->widget->deleteLater();
+    slot.reset();
+  }
+  if (!slot) {
+    slot = std::make_unique<Node>();
+    slot->hwnd = hwnd;
+    slot->kind = kind;
+    slot->widget = Make(*w, parent);
+  }
+  slot->seen = generation_;
+  Node& node = *slot;
+  QWidget* widget = node.widget;
+  // The rectangle is in the parent's client area; a parent with a frame has
+  // its client area inside its own rectangle.
+  POINT offset{0, 0};
+  if (WindowData* p = mfc::FindWindowData(w->parent); p && p->hwnd != hwnd_) offset = mfc::ClientOffsetOf(*p);
+  int height = w->rect.bottom - w->rect.top;
+  // A combo box's rectangle includes its dropped list; the closed box is one line high.
+  if (kind == ControlKind::ComboBox && (w->style & CBS_TYPEMASK) != CBS_SIMPLE) height = std::min(height, 21);
+  widget->setGeometry(w->rect.left + offset.x, w->rect.top + offset.y, w->rect.right - w->rect.left, height);
+  widget->setEnabled((w->style & WS_DISABLED) == 0);
+  node.syncing = true;
+  Update(node, *w);
+  node.syncing = false;
+  widget->setVisible((w->style & WS_VISIBLE) != 0);
+  widget->raise();
+  const std::vector<HWND> children = w->children;
+  for (auto it = children.rbegin(); it != children.rend(); ++it) SyncNode(*it, widget);
+}
+
+QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
+  const HWND hwnd = w.hwnd;
+  auto syncing = [this, hwnd] {
+    auto it = nodes_.find(hwnd);
+    return it == nodes_.end() || it->second->syncing;
+  };
+  auto after = [this] { Sync(); };
+  QWidget* made = nullptr;
+  switch (KindOf(w)) {
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+      QAbstractButton* b = nullptr;
+      if (KindOf(w) == ControlKind::PushButton) b = new QPushButton(parent);
+      else if (KindOf(w) == ControlKind::CheckBox) b = new QCheckBox(parent);
+      else {
+        auto* r = new QRadioButton(parent);
+        r->setAutoExclusive(false);  // the window layer keeps radio groups
+        b = r;
+      }
+      QObject::connect(b, &QAbstractButton::clicked, b, [hwnd, syncing, after] {
+        if (syncing()) return;
+        mfc::Click(hwnd);
+        after();
+      });
+      made = b;
+      break;
+    }
+    case ControlKind::GroupBox: made = new QGroupBox(parent); break;
+    case ControlKind::Label:
+    case ControlKind::Picture: made = new QLabel(parent); break;
+    case ControlKind::Frame: {
+      auto* f = new QFrame(parent);
+      const DWORD type = w.style & SS_TYPEMASK;
+      f->setFrameShape(type == SS_ETCHEDFRAME || type == SS_BLACKFRAME ? QFrame::Box : QFrame::NoFrame);
+      if (type == SS_ETCHEDFRAME) f->setFrameShadow(QFrame::Sunken);
+      if (type == SS_GRAYRECT) {
+        f->setAutoFillBackground(true);
+        QPalette pal = f->palette();
+        pal.setColor(QPalette::Window, SysColor(COLOR_BTNSHADOW));
+        f->setPalette(pal);
+      }
+      made = f;
+      break;
+    }
+    case ControlKind::LineEdit:
+    case ControlKind::Address: {
+      auto* e = new ModelLineEdit(hwnd, parent, after);
+      QObject::connect(e, &QLineEdit::cursorPositionChanged, e, [hwnd, syncing, e](int, int now) {
+        if (syncing()) return;
+        const int start = e->hasSelectedText() ? e->selectionStart() : now;
+        const int end = e->hasSelectedText() ? e->selectionStart() + static_cast<int>(e->selectedText().size()) : now;
+        SendMessage(hwnd, EM_SETSEL, static_cast<WPARAM>(start), end);
+      });
+      made = e;
+      break;
+    }
+    case ControlKind::TextEdit: made = new ModelTextEdit(hwnd, parent, after); break;
+    case ControlKind::ComboBox: {
+      auto* c = new QComboBox(parent);
+      QObject::connect(c, &QComboBox::activated, c, [hwnd, syncing, after](int index) {
+        if (syncing()) return;
+        mfc::SelectComboItem(hwnd, index);
+        after();
+      });
+      made = c;
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* l = new QListWidget(parent);
+      QObject::connect(l, &QListWidget::currentRowChanged, l, [hwnd, syncing, after](int row) {
+        if (syncing() || row < 0) return;
+        mfc::SelectListItems(hwnd, {row});
+        after();
+      });
+      QObject::connect(l, &QListWidget::itemDoubleClicked, l, [hwnd, after](QListWidgetItem*) {
+        mfc::DoubleClick(hwnd);
+        after();
+      });
+      made = l;
+      break;
+    }
+    case ControlKind::Progress: made = new QProgressBar(parent); break;
+    case ControlKind::Tabs: {
+      auto* t = new QTabBar(parent);
+      t->setDrawBase(true);
+      QObject::connect(t, &QTabBar::currentChanged, t, [hwnd, syncing, after](int index) {
+        if (syncing() || index < 0) return;
+        // The window layer asks the sheet, which may refuse to leave its page.
+        mfc::SelectTab(hwnd, index);
+        after();
+      });
+      made = t;
+      break;
+    }
+    case ControlKind::Tree: {
+      auto* t = new QTreeWidget(parent);
+      t->setHeaderHidden(true);
+      QObject::connect(t, &QTreeWidget::currentItemChanged, t, [hwnd, syncing, after](QTreeWidgetItem* item) {
+        if (syncing() || !item) return;
+        const auto node = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+        mfc::SelectTreeItem(hwnd, node);
+        after();
+      });
+      for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed}) {
+        const bool expand = signal == &QTreeWidget::itemExpanded;
+        QObject::connect(t, signal, t, [hwnd, syncing, after, expand](QTreeWidgetItem* item) {
+          if (syncing() || !item) return;
+          const auto node = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+          mfc::ExpandTreeItem(hwnd, node, expand);
+          after();
+        });
+      }
+      made = t;
+      break;
+    }
+    case ControlKind::StatusBar: {
+      auto* s = new QLabel(parent);
+      s->setFrameShape(QFrame::Panel);
+      s->setFrameShadow(QFrame::Sunken);
+      made = s;
+      break;
+    }
+    case ControlKind::ToolBar: {
+      auto* bar = new QWidget(parent);
+      auto* layout = new QHBoxLayout(bar);
+      layout->setContentsMargins(2, 2, 2, 2);
+      layout->setSpacing(1);
+      layout->addStretch();
+      made = bar;
+      break;
+    }
+    case ControlKind::Spin: {
+      auto* box = new QWidget(parent);
+      auto* layout = new QVBoxLayout(box);
+      layout->setContentsMargins(0, 0, 0, 0);
+      layout->setSpacing(0);
+      for (int delta : {1, -1}) {
+        auto* b = new QToolButton(box);
+        b->setArrowType(delta > 0 ? Qt::UpArrow : Qt::DownArrow);
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        layout->addWidget(b);
+        QObject::connect(b, &QToolButton::clicked, b, [hwnd, after, delta] {
+          mfc::Spin(hwnd, delta);
+          after();
+        });
+      }
+      made = box;
+      break;
+    }
+    case ControlKind::Surface: {
+      auto* s = new SurfaceWidget(hwnd, parent, after);
+      s->background = Background(w);
+      made = s;
+      break;
+    }
+  }
+  return made;
+}
+
+void WindowView::Update(Node& node, const WindowData& w) {
+  QWidget* widget = node.widget;
+  if (w.font) {
+    LOGFONT lf{};
+    if (gdi::FontDescription(w.font, &lf)) widget->setFont(gdi::DeviceQFont(lf));
+  }
+  switch (node.kind) {
+    case ControlKind::PushButton:
+    case ControlKind::CheckBox:
+    case ControlKind::RadioButton: {
+      auto* b = static_cast<QAbstractButton*>(widget);
+      b->setText(Decoded(w.text));
+      if (auto* push = qobject_cast<QPushButton*>(b)) {
+        push->setDefault((w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
+        push->setDown(w.pushed);
+      } else if (auto* check = qobject_cast<QCheckBox*>(b)) {
+        check->setTristate((w.style & BS_TYPEMASK) == BS_3STATE || (w.style & BS_TYPEMASK) == BS_AUTO3STATE);
+        check->setCheckState(w.check == BST_CHECKED ? Qt::Checked
+                             : w.check == BST_INDETERMINATE ? Qt::PartiallyChecked : Qt::Unchecked);
+      } else {
+        b->setChecked(w.check == BST_CHECKED);
+      }
+      break;
+    }
+    case ControlKind::GroupBox: static_cast<QGroupBox*>(widget)->setTitle(Decoded(w.text)); break;
+    case ControlKind::Label: {
+      auto* l = static_cast<QLabel*>(widget);
+      l->setText((w.style & SS_NOPREFIX) ? Decoded(w.text) : WithoutPrefix(w.text));
+      const DWORD type = w.style & SS_TYPEMASK;
+      l->setAlignment((type == SS_CENTER ? Qt::AlignHCenter : type == SS_RIGHT ? Qt::AlignRight : Qt::AlignLeft) |
+                      Qt::AlignTop);
+      l->setWordWrap(type == SS_LEFT || type == SS_CENTER || type == SS_RIGHT);
+      break;
+    }
+    case ControlKind::Picture: {
+      auto* l = static_cast<QLabel*>(widget);
+      const QImage image = ImageOf(w.image);
+      l->setPixmap(QPixmap::fromImage(image));
+      l->setAlignment((w.style & SS_CENTERIMAGE) ? Qt::AlignCenter : Qt::AlignLeft | Qt::AlignTop);
+      break;
+    }
+    case ControlKind::Frame: break;
+    case ControlKind::LineEdit: {
+      auto* e = static_cast<QLineEdit*>(widget);
+      e->setReadOnly((w.style & ES_READONLY) != 0);
+      e->setEchoMode((w.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
+      e->setAlignment((w.style & ES_RIGHT) ? Qt::AlignRight : (w.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+      const QString text = Decoded(w.text);
+      if (e->text() != text) e->setText(text);
+      const int start = std::min(w.selStart, w.selEnd), end = std::max(w.selStart, w.selEnd);
+      if (end > start) e->setSelection(start, end - start);
+      else e->setCursorPosition(w.selEnd);
+      break;
+    }
+    case ControlKind::Address: {
+      auto* e = static_cast<QLineEdit*>(widget);
+      e->setReadOnly(true);
+      const QString text = w.addressBlank ? QString()
+                                          : QString("%1.%2.%3.%4")
+                                                .arg((w.address >> 24) & 0xFF)
+                                                .arg((w.address >> 16) & 0xFF)
+                                                .arg((w.address >> 8) & 0xFF)
+                                                .arg(w.address & 0xFF);
+      if (e->text() != text) e->setText(text);
+      break;
+    }
+    case ControlKind::TextEdit: {
+      auto* e = static_cast<QPlainTextEdit*>(widget);
+      e->setReadOnly((w.style & ES_READONLY) != 0);
+      // Windows writes line ends as CR LF; Qt shows LF.
+      std::string text = w.text;
+      text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+      const QString shown = Decoded(text);
+      if (e->toPlainText() != shown) e->setPlainText(shown);
+      break;
+    }
+    case ControlKind::ComboBox: {
+      auto* c = static_cast<QComboBox*>(widget);
+      std::string key;
+      for (size_t i = 0; i < w.items.size(); ++i) key += mfc::ItemText(w, static_cast<int>(i)) + '\x1f';
+      if (key != node.itemsKey) {
+        c->clear();
+        for (size_t i = 0; i < w.items.size(); ++i) c->addItem(Decoded(mfc::ItemText(w, static_cast<int>(i))));
+        node.itemsKey = key;
+      }
+      const bool editable = (w.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST;
+      c->setEditable(editable);
+      c->setCurrentIndex(w.curSel);
+      if (editable && c->lineEdit() && c->lineEdit()->text() != Decoded(w.text)) c->lineEdit()->setText(Decoded(w.text));
+      break;
+    }
+    case ControlKind::ListBox: {
+      auto* l = static_cast<QListWidget*>(widget);
+      std::string key;
+      for (size_t i = 0; i < w.items.size(); ++i) key += mfc::ItemText(w, static_cast<int>(i)) + '\x1f';
+      if (key != node.itemsKey) {
+        l->clear();
+        for (size_t i = 0; i < w.items.size(); ++i) l->addItem(Decoded(mfc::ItemText(w, static_cast<int>(i))));
+        node.itemsKey = key;
+      }
+      const bool multiple = (w.style & (LBS_MULTIPLESEL | LBS_EXTENDEDSEL)) != 0;
+      l->setSelectionMode(multiple ? QAbstractItemView::MultiSelection : QAbstractItemView::SingleSelection);
+      if (multiple) {
+        for (int i = 0; i < l->count() && i < static_cast<int>(w.items.size()); ++i)
+          l->item(i)->setSelected(w.items[static_cast<size_t>(i)].selected);
+      } else {
+        l->setCurrentRow(w.curSel);
+      }
+      break;
+    }
+    case ControlKind::Progress: {
+      auto* p = static_cast<QProgressBar*>(widget);
+      p->setRange(w.low, std::max(w.low, w.high));
+      p->setValue(std::clamp(w.pos, w.low, std::max(w.low, w.high)));
+      p->setTextVisible(false);
+      break;
+    }
+    case ControlKind::Tabs: {
+      auto* t = static_cast<QTabBar*>(widget);
+      std::string key;
+      for (const auto& tab : w.tabs) key += tab.text + '\x1f';
+      if (key != node.itemsKey) {
+        while (t->count()) t->removeTab(0);
+        for (const auto& tab : w.tabs) t->addTab(Decoded(tab.text));
+        node.itemsKey = key;
+      }
+      if (w.curSel >= 0 && w.curSel < t->count()) t->setCurrentIndex(w.curSel);
+      // The tab control's rectangle holds its pages; the bar sits at its top.
+      t->setFixedHeight(std::min(t->sizeHint().height(), std::max(1, w.rect.bottom - w.rect.top)));
+      break;
+    }
+    case ControlKind::Tree: {
+      auto* t = static_cast<QTreeWidget*>(widget);
+      const std::string key = w.treeRoot ? TreeKey(*w.treeRoot) : std::string();
+      if (key != node.itemsKey) {
+        t->clear();
+        if (w.treeRoot) FillTree(nullptr, t, *w.treeRoot);
+        node.itemsKey = key;
+      }
+      if (QTreeWidgetItem* item = FindTreeItem(t, w.treeSelected)) t->setCurrentItem(item);
+      break;
+    }
+    case ControlKind::StatusBar: {
+      auto* s = static_cast<QLabel*>(widget);
+      QStringList parts;
+      if (w.simple) {
+        parts << Decoded(w.simpleText);
+      } else {
+        for (const std::string& p : w.partTexts) parts << Decoded(p);
+      }
+      s->setText(parts.join("  |  "));
+      break;
+    }
+    case ControlKind::ToolBar: {
+      std::string key;
+      for (const auto& b : w.buttons)
+        key += std::to_string(b.button.idCommand) + ":" + std::to_string(b.button.fsState) + ":" + b.text + '\x1f';
+      if (key == node.itemsKey) break;
+      node.itemsKey = key;
+      auto* layout = static_cast<QHBoxLayout*>(widget->layout());
+      while (layout->count() > 1) {
+        QLayoutItem* item = layout->takeAt(0);
+        delete item->widget();
+        delete item;
+      }
+      int at = 0;
+      const HWND bar = w.hwnd;
+      for (const auto& b : w.buttons) {
+        if (b.button.fsStyle & TBSTYLE_SEP) {
+          layout->insertSpacing(at++, 6);
+          continue;
+        }
+        auto* tool = new QToolButton(widget);
+        tool->setText(Decoded(b.text.empty() ? std::to_string(b.button.idCommand) : b.text));
+        tool->setEnabled((b.button.fsState & TBSTATE_ENABLED) != 0);
+        tool->setCheckable(true);
+        tool->setChecked((b.button.fsState & TBSTATE_CHECKED) != 0);
+        tool->setVisible((b.button.fsState & TBSTATE_HIDDEN) == 0);
+        const int id = b.button.idCommand;
+        QObject::connect(tool, &QToolButton::clicked, tool, [this, bar, id] {
+          mfc::ClickToolButton(bar, id);
+          Sync();
+        });
+        layout->insertWidget(at++, tool);
+      }
+      break;
+    }
+    case ControlKind::Spin:
+    case ControlKind::Surface: {
+      if (auto* s = dynamic_cast<SurfaceWidget*>(widget)) s->background = Background(w);
+      // A window that still has to paint is asked now, so its surface is current.
+      if (node.kind == ControlKind::Surface && w.needsPaint && w.object) SendMessage(w.hwnd, WM_PAINT, 0, 0);
+      widget->update();
+      break;
+    }
+  }
+}
+
+void WindowView::SyncMenu(const WindowData& w) {
+  auto* layout = static_cast<QVBoxLayout*>(frame_->layout());
+  const std::string text = w.menu ? mfc::RenderMenu(w.menu) : std::string();
+  if (text == menuText_) return;
+  menuText_ = text;
+  if (layout->menuBar()) {
+    delete layout->menuBar();
+    layout->setMenuBar(nullptr);
+  }
+  if (!w.menu) return;
+  auto* bar = new QMenuBar(frame_.get());
+  const HWND owner = w.hwnd;
+  std::function<void(QMenu*, HMENU)> fill = [&](QMenu* into, HMENU menu) {
+    for (const mfc::MenuItemInfo& item : mfc::MenuItems(menu)) {
+      if (item.flags & MF_SEPARATOR) {
+        into->addSeparator();
+        continue;
+      }
+      const QString label = Decoded(item.text).replace('\t', "\t");
+      if (item.popup) {
+        QMenu* sub = into->addMenu(label);
+        const HMENU popup = item.popup;
+        QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, popup, owner, fill] {
+          // The command-update handlers set the items before the pop-up shows.
+          SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+          sub->clear();
+          std::function<void(QMenu*, HMENU)> again = fill;
+          again(sub, popup);
+        });
+        fill(sub, popup);
+        continue;
+      }
+      QAction* action = into->addAction(label);
+      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+      action->setCheckable((item.flags & MF_CHECKED) != 0);
+      action->setChecked((item.flags & MF_CHECKED) != 0);
+      const auto id = static_cast<UINT>(item.id);
+      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
+        mfc::ChooseMenuCommand(owner, id);
+        Sync();
+      });
+    }
+  };
+  for (const mfc::MenuItemInfo& item : mfc::MenuItems(w.menu)) {
+    if (!item.popup) continue;
+    QMenu* top = bar->addMenu(Decoded(item.text));
+    const HMENU popup = item.popup;
+    QObject::connect(top, &QMenu::aboutToShow, top, [top, popup, owner, fill] {
+      SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
+      top->clear();
+      std::function<void(QMenu*, HMENU)> again = fill;
+      again(top, popup);
+    });
+    fill(top, popup);
+  }
+  layout->setMenuBar(bar);
+}
+
+}  // namespace tw::screen
