@@ -1,0 +1,120 @@
+// The renderer as it runs with a display (forced here, on the offscreen
+// platform): it shows the thread's windows from inside their message loops,
+// so a person can click a modal dialog through and answer a message box.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest/QTest>
+#include <cstdlib>
+
+#include "platform/mfc/Afx.h"
+#include "platform/screen/ScreenRenderer.h"
+
+namespace {
+
+constexpr int kLog = 101;
+
+DLGTEMPLATE LogTemplate() {
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
+  t.caption = "Logging";
+  t.cx = 120;
+  t.cy = 60;
+  DLGITEMTEMPLATE check;
+  check.className = WC_BUTTON;
+  check.id = kLog;
+  check.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
+  check.text = "Keep a log";
+  check.x = 10;
+  check.y = 10;
+  check.cx = 80;
+  check.cy = 10;
+  t.items.push_back(check);
+  DLGITEMTEMPLATE ok;
+  ok.className = WC_BUTTON;
+  ok.id = IDOK;
+  ok.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
+  ok.text = "OK";
+  ok.x = 60;
+  ok.y = 36;
+  ok.cx = 50;
+  ok.cy = 14;
+  t.items.push_back(ok);
+  return t;
+}
+
+class LogDialog : public CDialog {
+ public:
+  explicit LogDialog(const DLGTEMPLATE* t) { InitModalIndirect(t); }
+  int log = 0;
+  void DoDataExchange(CDataExchange* dx) override { DDX_Check(dx, kLog, log); }
+};
+
+template <class W>
+W* FindShown(const QString& text) {
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (W* w : top->findChildren<W*>())
+      if (w->text() == text && w->isVisible()) return w;
+  }
+  return nullptr;
+}
+
+// Runs `person` from Qt's event loop as soon as `text` is on the screen.
+template <class W>
+void WhenShown(const QString& text, std::function<void(W*)> person) {
+  auto* poll = new QTimer();
+  QObject::connect(poll, &QTimer::timeout, poll, [poll, text, person] {
+    if (W* w = FindShown<W>(text)) {
+      poll->stop();
+      poll->deleteLater();
+      person(w);
+    }
+  });
+  poll->start(0);
+}
+
+class OnScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("TW_DISPLAY", "screen", 1);
+    ASSERT_TRUE(tw::screen::StartOnScreen());
+    EXPECT_TRUE(tw::screen::IsRunning());
+  }
+  void TearDown() override {
+    tw::screen::Stop();
+    unsetenv("TW_DISPLAY");
+    tw::mfc::DestroyThreadWindows();
+  }
+};
+
+}  // namespace
+
+TEST_F(OnScreenTest, APersonClicksAModalDialogThrough) {
+  const DLGTEMPLATE t = LogTemplate();
+  LogDialog dialog(&t);
+  WhenShown<QCheckBox>("Keep a log", [](QCheckBox* check) {
+    QTest::mouseClick(check, Qt::LeftButton);
+    WhenShown<QPushButton>("OK", [](QPushButton* ok) { QTest::mouseClick(ok, Qt::LeftButton); });
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_EQ(dialog.log, 1);
+}
+
+TEST_F(OnScreenTest, MessageBoxesAreAskedOfThePerson) {
+  WhenShown<QPushButton>("&No", [](QPushButton* no) { QTest::mouseClick(no, Qt::LeftButton); });
+  EXPECT_EQ(MessageBox(nullptr, "Save plot settings to disk?", "Plot83", MB_YESNO | MB_ICONQUESTION), IDNO);
+  WhenShown<QPushButton>("OK", [](QPushButton* ok) {
+    auto* box = qobject_cast<QMessageBox*>(ok->window());
+    EXPECT_NE(box, nullptr);
+    if (box) {
+      EXPECT_EQ(box->text(), "Printing got cancelled.");
+    }
+    QTest::mouseClick(ok, Qt::LeftButton);
+  });
+  EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.", "Castview", MB_OK), IDOK);
+}
