@@ -1205,12 +1205,23 @@ std::set<const CDC*>& HandleOwnedContexts() {
   return owned;
 }
 
-HDC CreateCompatibleDC(HDC) {
-  auto* d = new CDC();
-  d->CreateCompatibleDC(nullptr);
+HDC tw::gdi::OwnedByHandle(std::unique_ptr<CDC> dc) {
+  if (!dc || !dc->GetSafeHdc()) return nullptr;
   std::lock_guard<std::mutex> lock(LiveMutex());
-  HandleOwnedContexts().insert(d);
-  return d->GetSafeHdc();
+  HandleOwnedContexts().insert(dc.get());
+  return dc.release()->GetSafeHdc();
+}
+
+HDC CreateCompatibleDC(HDC) {
+  auto d = std::make_unique<CDC>();
+  d->CreateCompatibleDC(nullptr);
+  return tw::gdi::OwnedByHandle(std::move(d));
+}
+
+HDC tw::gdi::CreatePrinterHDC(const PrintSetup& setup) {
+  auto d = std::make_unique<CDC>();
+  d->CreatePrinterDC(setup);
+  return OwnedByHandle(std::move(d));
 }
 
 BOOL DeleteDC(HDC dc) {

@@ -259,7 +259,16 @@ inline HBITMAP SelectObject(HDC dc, HBITMAP object) {
   return reinterpret_cast<HBITMAP>(SelectObject(dc, reinterpret_cast<HGDIOBJ>(object)));
 }
 HDC CreateCompatibleDC(HDC dc);
+// Frees a context its handle owns (CreateCompatibleDC, GetDC, CreatePrinterHDC);
+// another context is only emptied.
 BOOL DeleteDC(HDC dc);
+
+namespace tw::gdi {
+// A printer context owned by its handle, as a print dialog returns it (DeleteDC frees it).
+HDC CreatePrinterHDC(const PrintSetup& setup);
+// Hands a context to its handle: DeleteDC (or ReleaseDC) frees it.
+HDC OwnedByHandle(std::unique_ptr<CDC> dc);
+}  // namespace tw::gdi
 int GetDeviceCaps(HDC dc, int index);
 BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics);
 inline BOOL GetTextMetricsA(HDC dc, TEXTMETRIC* metrics) { return GetTextMetrics(dc, metrics); }

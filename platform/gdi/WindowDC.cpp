@@ -63,3 +63,17 @@ CPaintDC::CPaintDC(HWND hwnd) : m_hWnd(hwnd) {
 CPaintDC::~CPaintDC() {
   if (m_ps.hdc) ::EndPaint(m_hWnd, &m_ps);
 }
+
+HDC GetDC(HWND hwnd) {
+  if (!hwnd) {
+    auto screen = std::make_unique<CDC>();
+    screen->CreateIC("DISPLAY", nullptr, nullptr, nullptr);
+    return tw::gdi::OwnedByHandle(std::move(screen));
+  }
+  if (!IsWindow(hwnd)) return nullptr;
+  return tw::gdi::OwnedByHandle(std::make_unique<CClientDC>(hwnd));
+}
+
+HDC GetWindowDC(HWND hwnd) { return GetDC(hwnd); }
+
+int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc) ? 1 : 0; }

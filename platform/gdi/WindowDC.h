@@ -51,3 +51,9 @@ class CPaintDC : public CDC {
   HWND m_hWnd = nullptr;
   PAINTSTRUCT m_ps{};
 };
+
+// A window's context as a handle (a client context; the screen's measuring
+// context for no window), freed by ReleaseDC.
+HDC GetDC(HWND hwnd);
+HDC GetWindowDC(HWND hwnd);
+int ReleaseDC(HWND hwnd, HDC dc);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/gdi/ImageFile.h"
+#include "platform/gdi/Print.h"
 #include "platform/gdi/WindowDC.h"
 #include "platform/gdi/tests/Canvas.h"
 #include "platform/mfc/Afx.h"
@@ -83,6 +84,20 @@ TEST(WindowDc, PaintingDrawsOnTheWindowsSurfaceAtItsClientSize) {
     dc.SetPixel(1, 1, RGB(1, 2, 3));
   }
   EXPECT_EQ(surface->GetPixel(1, 1), RGB(1, 2, 3));
+  // And so does a window's context handle, as the Windows calls give it.
+  HDC hdc = GetDC(splash.m_hWnd);
+  ASSERT_NE(hdc, nullptr);
+  EXPECT_TRUE(SetPixel(hdc, 2, 2, RGB(4, 5, 6)) != CLR_INVALID);
+  EXPECT_EQ(ReleaseDC(splash.m_hWnd, hdc), 1);
+  EXPECT_EQ(surface->GetPixel(2, 2), RGB(4, 5, 6));
+  EXPECT_EQ(CDC::FromHandle(hdc), nullptr) << "a released context is gone";
+  HDC screen = GetDC(nullptr);
+  EXPECT_EQ(GetDeviceCaps(screen, HORZRES), GetSystemMetrics(SM_CXSCREEN));
+  EXPECT_EQ(GetDeviceCaps(screen, LOGPIXELSY), 96);
+  ReleaseDC(nullptr, screen);
+  HDC printer = tw::gdi::CreatePrinterHDC(tw::gdi::PrintSetup{});
+  EXPECT_EQ(GetDeviceCaps(printer, LOGPIXELSX), 600);
+  EXPECT_TRUE(DeleteDC(printer));
   splash.DestroyWindow();
   EXPECT_EQ(tw::gdi::ExistingWindowSurface(splash.m_hWnd), nullptr);
 }
