@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "libs/sockets/DataFromAcquire.h"
-#include "libs/sockets/ErrorText.h"
 #include "libs/sockets/SocketMessages.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
@@ -21,17 +20,14 @@ constexpr int kDebugLevel = CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES;
 }  // namespace
 
 CInputListener::CInputListener(HWND window, int port, const SRemoteBottleFireSettings& settings)
-    : m_nPort(port),
-      m_hWnd(window),
-      m_eventHandler(window, settings.m_nLargestBottle),
-      m_strListenAddress(settings.m_strListenAddress),
-      m_allowed(settings.m_allowedPeers) {
+    : CListeningThread(port, INADDR_ANY), m_hWnd(window), m_eventHandler(window, settings.m_nLargestBottle) {
   SetNickname("CInputListener");
+  SetListenAddress(settings.m_strListenAddress.c_str());
+  SetAllowedPeers(settings.m_allowedPeers);
 }
 
 CInputListener::~CInputListener() {
-  m_bStop = true;
-  m_socketListeningForConnections.Bar();
+  StopListening();
   m_socketReceivingData.Bar();
   WaitForThread();
   if (m_pParserThread) {
@@ -47,19 +43,9 @@ void CInputListener::Post(int event, LPARAM value) {
 }
 
 void CInputListener::PostDisconnected() {
-  if (!PostMessage(m_hWnd, MSG_BOTTLE_FIRE_SERVER, BFE_COMMAND_CLIENT_DISCONNECTED, m_nPort))
+  if (!PostMessage(m_hWnd, MSG_BOTTLE_FIRE_SERVER, BFE_COMMAND_CLIENT_DISCONNECTED, GetPort()))
     CDiagnostics::LogError("Remote bottle fire server disconnect - PostMessage() failed.", GetLastError(),
                            CDiagnostics::LOG_ERRORS);
-}
-
-void CInputListener::SetClientAddress(const std::string& address) {
-  std::lock_guard<std::mutex> lock(m_addressLock);
-  std::snprintf(m_szClientAddress, sizeof m_szClientAddress, "%s", address.c_str());
-}
-
-std::string CInputListener::GetClientAddress() {
-  std::lock_guard<std::mutex> lock(m_addressLock);
-  return m_szClientAddress;
 }
 
 int CInputListener::Start() {
@@ -73,12 +59,9 @@ int CInputListener::Start() {
       return 0;
     }
   }
-  m_bStop = false;
-  m_socketListeningForConnections.Unbar();
   m_socketReceivingData.Unbar();
-  if (!StartThread()) {
-    m_bStop = true;
-    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+  if (!StartListening()) {
+    Post(BFE_COMMAND_LISTENER_ENDED, GetPort());
     return 0;
   }
   return 1;
@@ -86,10 +69,10 @@ int CInputListener::Start() {
 
 int CInputListener::Stop() {
   CDiagnostics::Log("CInputListener::Stop() - called.", kDebugLevel);
-  m_bStop = true;
   // A blocked accept or receive returns at once.
-  if (m_socketListeningForConnections.Bar())
-    CDiagnostics::Log("m_socketListeningForConnections has been closed.", kDebugLevel);
+  const bool listening = m_listening.IsOpen();
+  StopListening();
+  if (listening) CDiagnostics::Log("m_socketListeningForConnections has been closed.", kDebugLevel);
   if (m_socketReceivingData.Bar()) CDiagnostics::Log("m_socketReceivingData has been closed.", kDebugLevel);
   CDiagnostics::Log("CInputListener::Stop() - about to stop the parser thread.", kDebugLevel);
   if (m_pParserThread) {
@@ -128,84 +111,51 @@ int CInputListener::Stop() {
   return 1;
 }
 
-void CInputListener::Report(const char* format, int error) {
-  char text[512];
-  std::snprintf(text, sizeof text, format, error, GetErrorText(error));
-  OutputDebugString(text);
-  // A stop closes the sockets under a blocked call: that is no failure.
-  if (error == WSAEINTR || m_bStop) return;
-  std::string line = text;
-  if (!line.empty() && line.back() == '\n') line.pop_back();
-  CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
-}
-
 DWORD CInputListener::ThreadFunction() {
   try {
     return Run();
   } catch (...) {
     OutputDebugString("CInputListener::ThreadFunction caught something!!!!!\n");
     SetClientAddress("");
-    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+    Post(BFE_COMMAND_LISTENER_ENDED, GetPort());
     return 1;
   }
 }
 
 DWORD CInputListener::Run() {
   m_bConnected = 0;
-  in_addr address;
-  EListenStep failed = EListenStep::Bind;
-  SOCKET listening = INVALID_SOCKET;
-  if (ParseListenAddress(m_strListenAddress.c_str(), INADDR_ANY, &address))
-    listening = CreateListeningSocket(address, m_nPort, 5, &failed);
-  else
-    errno = EADDRNOTAVAIL;
-  if (listening == INVALID_SOCKET) {
-    const int error = WSAGetLastError();
-    Report(failed == EListenStep::Socket ? "socket failed with error %d - %s\n"
-           : failed == EListenStep::Bind ? "bind failed in CInputListener::ThreadFunction with error %d - %s\n"
-                                         : "listen failed with error %d - %s\n",
-           error);
-    Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+  const LPARAM port = GetPort();
+  EListenStep failed;
+  if (!OpenListeningSocket(&failed)) {
+    ReportSocketFailure(FailureFormat(failed, "CInputListener").c_str(), WSAGetLastError());
+    Post(BFE_COMMAND_LISTENER_ENDED, port);
     return 1;
   }
-  // One listening socket for the whole run: a client that comes while
-  // another is served waits in the backlog.
-  m_socketListeningForConnections.Attach(listening);
   for (;;) {
     if (m_bStop) {
       SetClientAddress("");
-      Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+      Post(BFE_COMMAND_LISTENER_ENDED, port);
       return 0;
     }
     m_bConnected = 0;
-    Post(BFE_COMMAND_PORT_LISTENS, m_nPort);
+    Post(BFE_COMMAND_PORT_LISTENS, port);
     sockaddr_in peer{};
-    const SOCKET client = m_socketListeningForConnections.Accept(&peer);
+    const SOCKET client = AcceptPeer(&peer);
     if (client == INVALID_SOCKET) {
-      Report("accept failed in CInputListener::ThreadFunction with error %d - %s\n", WSAGetLastError());
-      m_socketListeningForConnections.Close();
-      Post(BFE_COMMAND_LISTENER_ENDED, m_nPort);
+      ReportSocketFailure(AcceptFailureFormat("CInputListener").c_str(), WSAGetLastError());
+      m_listening.Close();
+      Post(BFE_COMMAND_LISTENER_ENDED, port);
       return m_bStop ? 0 : 1;
     }
-    sockaddr_in local{};
-    socklen_t length = sizeof local;
-    getsockname(client, reinterpret_cast<sockaddr*>(&local), &length);
-    const std::string dotted = DottedAddress(peer);
-    if (!m_allowed.Allows(peer, local)) {
-      const std::string line = "Remote bottle fire server refused a connection from " + dotted + " on port " +
-                               std::to_string(m_nPort) + ".";
-      CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
-      closesocket(client);
-      continue;
-    }
     if (!m_socketReceivingData.Attach(client)) continue;  // stopping
+    const std::string dotted = DottedAddress(peer);
     SetClientAddress(dotted);
     OutputDebugString(("Bottle fire: sainClientAddress.sin_addr = " + dotted + "\n").c_str());
     const std::string connected =
-        "Remote bottle fire server: command client " + dotted + " connected to port " + std::to_string(m_nPort) + ".";
+        "Remote bottle fire server: command client " + dotted + " connected to port " + std::to_string(port) + ".";
     CDiagnostics::Log(connected.c_str(), CDiagnostics::LOG_INFORMATION);
     m_bConnected = 1;
-    Post(BFE_COMMAND_CLIENT_CONNECTED, m_nPort);
+    Post(BFE_COMMAND_CLIENT_CONNECTED, port);
     while (!m_bStop) {
       SDataFromAcquire chunk;
       const int received = m_socketReceivingData.Recv(chunk.m_Data, SDataFromAcquire::BUFFER_SIZE);

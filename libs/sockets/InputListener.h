@@ -8,17 +8,15 @@
 #include <mutex>
 #include <string>
 
-#include "libs/sockets/NetworkAddress.h"
+#include "libs/sockets/ListeningThread.h"
 #include "libs/sockets/RemoteBottleFireEventHandler.h"
 #include "libs/sockets/RemoteBottleFireSettings.h"
 #include "libs/sockets/SocketDataSource.h"
-#include "libs/sockets/SocketSlot.h"
 #include "platform/utility/QDParserThread.h"
-#include "platform/utility/ThreadBase.h"
 
 namespace TWSockets {
 
-class CInputListener : public TWUtility::CThreadBase {
+class CInputListener : public CListeningThread {
  public:
   CInputListener(HWND window, int port, const SRemoteBottleFireSettings& settings);
   ~CInputListener() override;
@@ -28,8 +26,6 @@ class CInputListener : public TWUtility::CThreadBase {
   // Stops both and waits for them; 1.
   int Stop();
   int IsConnected() const { return m_bConnected; }
-  std::string GetClientAddress();
-  int GetPort() const { return m_nPort; }
 
  protected:
   DWORD ThreadFunction() override;
@@ -38,23 +34,15 @@ class CInputListener : public TWUtility::CThreadBase {
   DWORD Run();
   void Post(int event, LPARAM value);
   void PostDisconnected();
-  void SetClientAddress(const std::string& address);
-  void Report(const char* format, int error);
 
-  CSocketSlot m_socketListeningForConnections;
+  // The listening socket is the base's.
   CSocketSlot m_socketReceivingData;
-  int m_nPort;
   HWND m_hWnd;
-  std::atomic<bool> m_bStop{true};
   std::atomic<int> m_bConnected{0};
   CSocketDataSource m_dataSource;
   CRemoteBottleFireEventHandler m_eventHandler;
   // After the handler and the source, so that it is destroyed before them.
   std::unique_ptr<TWUtility::CQDParserThread> m_pParserThread;
-  std::mutex m_addressLock;
-  char m_szClientAddress[260] = {};
-  std::string m_strListenAddress;
-  CPeerAllowList m_allowed;
 };
 
 }  // namespace TWSockets

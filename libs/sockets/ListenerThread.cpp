@@ -1,16 +1,13 @@
 #include "libs/sockets/ListenerThread.h"
 
-#include "libs/sockets/NetworkAddress.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Sync.h"
-#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace TWSockets {
 
-using TWUtility::CDiagnostics;
-
 CListenerThread::CListenerThread(int port, bool loopbackOnly)
-    : m_bLoopbackOnly(loopbackOnly), m_nPort(port), m_hResume(CreateEvent(nullptr, FALSE, FALSE, nullptr)) {
+    : CListeningThread(port, loopbackOnly ? INADDR_LOOPBACK : INADDR_ANY),
+      m_hResume(CreateEvent(nullptr, FALSE, FALSE, nullptr)) {
   SetNickname("CListenerThread");
 }
 
@@ -26,21 +23,14 @@ int CListenerThread::FinalConstruct(CConnectionListenerOwner* owner) {
   return 1;
 }
 
-void CListenerThread::SetListenAddress(const char* dotted) { m_strListenAddress = dotted ? dotted : ""; }
-
 int CListenerThread::Start() {
-  if (!m_pOwner || !m_hResume || IsThreadRunning()) return 0;
-  m_bStop = false;
-  m_listening.Unbar();
+  if (!m_pOwner || !m_hResume) return 0;
   ResetEvent(m_hResume);
-  if (StartThread()) return 1;
-  m_bStop = true;
-  return 0;
+  return StartListening();
 }
 
 void CListenerThread::StopThread() {
-  m_bStop = true;
-  m_listening.Bar();
+  StopListening();
   if (m_hResume) SetEvent(m_hResume);
 }
 
@@ -58,24 +48,19 @@ DWORD CListenerThread::ResumeThread() {
 }
 
 DWORD CListenerThread::ThreadFunction() {
-  in_addr address;
-  if (!ParseListenAddress(m_strListenAddress.c_str(), m_bLoopbackOnly ? INADDR_LOOPBACK : INADDR_ANY, &address)) {
-    const std::string line = "CListenerThread: '" + m_strListenAddress + "' is not an address to listen on.";
-    CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
-    return 1;
-  }
+  // Failures end the thread quietly: the owner learns of them by the
+  // absence of connections.
   EListenStep failed;
-  const SOCKET listening = CreateListeningSocket(address, m_nPort, 5, &failed);
-  if (listening == INVALID_SOCKET || !m_listening.Attach(listening)) return 1;
+  if (!OpenListeningSocket(&failed)) return 1;
   while (!m_bStop) {
     sockaddr_in peer{};
-    const SOCKET accepted = m_listening.Accept(&peer);
+    const SOCKET accepted = AcceptPeer(&peer);
     if (accepted == INVALID_SOCKET) break;
     if (m_bStop) {
       closesocket(accepted);
       break;
     }
-    m_pOwner->OnNewClientConnection(accepted, &peer, m_nPort);
+    m_pOwner->OnNewClientConnection(accepted, &peer, GetPort());
   }
   m_listening.Close();
   return 0;

@@ -7,16 +7,14 @@
 #include <mutex>
 #include <string>
 
-#include "libs/sockets/NetworkAddress.h"
+#include "libs/sockets/ListeningThread.h"
 #include "libs/sockets/RemoteBottleFireSettings.h"
-#include "libs/sockets/SocketSlot.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
-#include "platform/utility/ThreadBase.h"
 
 namespace TWSockets {
 
-class COutputManager : public TWUtility::CThreadBase {
+class COutputManager : public CListeningThread {
  public:
   COutputManager(HWND window, int port, const SRemoteBottleFireSettings& settings);
   ~COutputManager() override;
@@ -32,31 +30,21 @@ class COutputManager : public TWUtility::CThreadBase {
   // Drops the client; the thread then accepts the next one. 1.
   int ForceDisconnect();
   int IsConnected() const { return m_bConnected; }
-  std::string GetClientAddress();
-  int GetPort() const { return m_nPort; }
 
  protected:
   DWORD ThreadFunction() override;
 
  private:
   void Post(int event, LPARAM value);
-  void Report(const char* format, int error);
   // Closes the client's connection; under the lock, posts event 6 when one
   // was open. True when it was.
   bool DropClient();
 
   CRITICAL_SECTION m_lock;
-  CSocketSlot m_listening;
   CSocketSlot m_client;
-  int m_nPort;
   HWND m_hWnd;
-  std::atomic<bool> m_bStop{true};
   std::atomic<int> m_bConnected{0};
-  std::mutex m_addressLock;
-  char m_szClientAddress[260] = {};
   HANDLE m_hResume;  // auto-reset: wakes the thread that waits while a client is connected
-  std::string m_strListenAddress;
-  CPeerAllowList m_allowed;
 };
 
 }  // namespace TWSockets

@@ -77,11 +77,12 @@ void CRemotePublisherEx::DestroyListener() {
 }
 
 int CRemotePublisherEx::Initialize(const SRemotePublisherConfigData& configuration) {
+  // The old listener goes first: its thread reads these fields, and it is
+  // what hands clients to the collection.
+  DestroyListener();
   m_nMaxClients = configuration.m_nMaxClients;
   m_hWnd = configuration.m_hWnd;
   m_nPort = configuration.m_nPort;
-  // The listener goes first: it is what hands clients to the collection.
-  DestroyListener();
   if (!m_pClients)
     m_pClients = std::make_unique<CClientConnectionCollection>();
   else

@@ -52,6 +52,20 @@ void CopyTexts(COwnerWindow& window) {
   };
 }
 
+class PipeServerTest : public ::testing::Test {
+ protected:
+  void SetUp() override { CopyTexts(window); }
+  // Gives the child's pipes to the server, and starts it unless told not to.
+  bool Serve(const Child& child, bool start = true) {
+    if (!child.started) return false;
+    const SPipeServerParameters parameters = child.Parameters(window.Handle());
+    return server.Initialize(&parameters) == 1 && (!start || server.Startup() == 1);
+  }
+
+  COwnerWindow window;
+  CPipeServer server;
+};
+
 std::string StartLog() {
   const std::string path = (tw::testing::SandboxDir() / "log.txt").string();
   TWUtility::CDiagnostics::Initialize(path.c_str(), 2, 1);
@@ -60,15 +74,9 @@ std::string StartLog() {
 
 }  // namespace
 
-TEST(PipeServer, ATextEndedByNulArrivesWithItsLengthFromEachReadPipe) {
-  COwnerWindow window;
-  CopyTexts(window);
+TEST_F(PipeServerTest, ATextEndedByNulArrivesWithItsLengthFromEachReadPipe) {
   Child child("printf 'ABC\\000'; printf 'two\\000one\\000' >&2");
-  ASSERT_TRUE(child.started);
-  CPipeServer server;
-  const SPipeServerParameters parameters = child.Parameters(window.Handle());
-  ASSERT_EQ(server.Initialize(&parameters), 1);
-  ASSERT_EQ(server.Startup(), 1);
+  ASSERT_TRUE(Serve(child));
   ASSERT_TRUE(window.PumpUntil([&] {
     return window.CountOf(MSG_TEXT_FIRST) >= 1 && window.CountOf(MSG_TEXT_SECOND) >= 2;
   }));
@@ -81,16 +89,10 @@ TEST(PipeServer, ATextEndedByNulArrivesWithItsLengthFromEachReadPipe) {
   EXPECT_EQ(server.Shutdown(), 1);
 }
 
-TEST(PipeServer, TenThousandCharactersWithoutNulGiveTwoFullTextsAndTheRestWaits) {
-  COwnerWindow window;
-  CopyTexts(window);
+TEST_F(PipeServerTest, TenThousandCharactersWithoutNulGiveTwoFullTextsAndTheRestWaits) {
   // The child writes the characters, waits for a command, then ends the text.
   Child child("head -c 10000 /dev/zero | tr '\\000' x; read line; printf '\\000'; read line");
-  ASSERT_TRUE(child.started);
-  CPipeServer server;
-  const SPipeServerParameters parameters = child.Parameters(window.Handle());
-  ASSERT_EQ(server.Initialize(&parameters), 1);
-  ASSERT_EQ(server.Startup(), 1);
+  ASSERT_TRUE(Serve(child));
   ASSERT_TRUE(window.PumpUntilCount(MSG_TEXT_FIRST, 2));
   EXPECT_EQ(window.CountOf(MSG_TEXT_FIRST), 2u);
   for (const auto& m : window.Of(MSG_TEXT_FIRST)) {
@@ -105,14 +107,9 @@ TEST(PipeServer, TenThousandCharactersWithoutNulGiveTwoFullTextsAndTheRestWaits)
   server.Shutdown();
 }
 
-TEST(PipeServer, ACommandIsCutIntoRecordsOf128BytesAndReachesTheChild) {
-  COwnerWindow window;
-  CopyTexts(window);
+TEST_F(PipeServerTest, ACommandIsCutIntoRecordsOf128BytesAndReachesTheChild) {
   Child child("cat");
-  ASSERT_TRUE(child.started);
-  CPipeServer server;
-  const SPipeServerParameters parameters = child.Parameters(window.Handle());
-  ASSERT_EQ(server.Initialize(&parameters), 1);
+  ASSERT_TRUE(Serve(child, false));
   std::string command;
   for (int i = 0; i < 299; ++i) command += static_cast<char>('a' + i % 26);
   command += '\0';
@@ -128,8 +125,7 @@ TEST(PipeServer, ACommandIsCutIntoRecordsOf128BytesAndReachesTheChild) {
   server.Shutdown();
 }
 
-TEST(PipeServer, EveryPipeIsNeeded) {
-  COwnerWindow window;
+TEST_F(PipeServerTest, EveryPipeIsNeeded) {
   for (int missing = 0; missing < 3; ++missing) {
     Child child("cat");
     ASSERT_TRUE(child.started);
@@ -137,23 +133,17 @@ TEST(PipeServer, EveryPipeIsNeeded) {
     HANDLE* handles[] = {&parameters.m_hWritePipe, &parameters.m_hFirstReadPipe, &parameters.m_hSecondReadPipe};
     CloseHandle(*handles[missing]);
     *handles[missing] = missing == 1 ? nullptr : INVALID_HANDLE_VALUE;
-    CPipeServer server;
-    EXPECT_EQ(server.Initialize(&parameters), 0) << missing;
-    EXPECT_EQ(server.IsInitialized(), 0);
-    EXPECT_EQ(server.Startup(), 0);
+    CPipeServer failed;
+    EXPECT_EQ(failed.Initialize(&parameters), 0) << missing;
+    EXPECT_EQ(failed.IsInitialized(), 0);
+    EXPECT_EQ(failed.Startup(), 0);
   }
 }
 
-TEST(PipeServer, AfterShutdownANewInitializeServesNewPipes) {
-  COwnerWindow window;
-  CopyTexts(window);
-  CPipeServer server;
+TEST_F(PipeServerTest, AfterShutdownANewInitializeServesNewPipes) {
   {
     Child first("cat");
-    ASSERT_TRUE(first.started);
-    const SPipeServerParameters parameters = first.Parameters(window.Handle());
-    ASSERT_EQ(server.Initialize(&parameters), 1);
-    ASSERT_EQ(server.Startup(), 1);
+    ASSERT_TRUE(Serve(first));
     EXPECT_EQ(server.SendCommand("first", 6), 6);
     ASSERT_TRUE(window.PumpUntilCount(MSG_TEXT_FIRST, 1));
     // The child still runs: the readers are stopped, and closing its input ends it.
@@ -161,26 +151,30 @@ TEST(PipeServer, AfterShutdownANewInitializeServesNewPipes) {
     EXPECT_EQ(server.SendCommand("lost", 5), 0) << "the writer has stopped";
   }
   Child second("cat");
-  ASSERT_TRUE(second.started);
-  const SPipeServerParameters parameters = second.Parameters(window.Handle());
-  ASSERT_EQ(server.Initialize(&parameters), 1);
-  ASSERT_EQ(server.Startup(), 1);
+  ASSERT_TRUE(Serve(second));
   EXPECT_EQ(server.SendCommand("second", 7), 7);
   ASSERT_TRUE(window.PumpUntilCount(MSG_TEXT_FIRST, 2));
   EXPECT_EQ(window.Of(MSG_TEXT_FIRST)[0].text, std::string("first", 6));
   EXPECT_EQ(window.Of(MSG_TEXT_FIRST)[1].text, std::string("second", 7));
 }
 
-TEST(PipeServer, OnceTheWriterFailedCommandsReportFailure) {
+TEST_F(PipeServerTest, ShutdownReleasesAWriteThatWaitsForAChildThatDoesNotRead) {
+  Child child("exec sleep 60");
+  ASSERT_TRUE(Serve(child));
+  // More than the pipe holds: the writer ends up waiting for room.
+  const std::string command(256 * 1024, 'c');
+  EXPECT_EQ(server.SendCommand(command.data(), static_cast<unsigned>(command.size())),
+            static_cast<int>(command.size()));
+  EXPECT_EQ(server.Shutdown(), 1);  // returns although the child reads nothing
+  EXPECT_EQ(server.SendCommand("x", 1), 0);
+}
+
+TEST_F(PipeServerTest, OnceTheWriterFailedCommandsReportFailure) {
   const std::string log = StartLog();
-  COwnerWindow window;
   Child child("exit 0");
   ASSERT_TRUE(child.started);
   WaitForSingleObject(child.process.process, INFINITE);
-  CPipeServer server;
-  const SPipeServerParameters parameters = child.Parameters(window.Handle());
-  ASSERT_EQ(server.Initialize(&parameters), 1);
-  ASSERT_EQ(server.Startup(), 1);
+  ASSERT_TRUE(Serve(child));
   // The first commands are queued; the first write fails and the writer
   // stops; from then on every command fails.
   int accepted = 0;

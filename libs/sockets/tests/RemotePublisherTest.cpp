@@ -34,14 +34,6 @@ struct PacketPair {
   int ends[2] = {-1, -1};
 };
 
-sockaddr_in Peer(int port) {
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  address.sin_port = htons(static_cast<uint16_t>(port));
-  return address;
-}
-
 std::string Pattern(int length) {
   std::string bytes;
   for (int i = 0; i < length; ++i) bytes += static_cast<char>('A' + i % 23);
@@ -160,7 +152,7 @@ TEST_F(RemotePublisherTest, ClientsGetThePublishedBytesAndTheOwnerHearsOfEverySt
 TEST_F(RemotePublisherTest, ABlockGoesOutInRecordsOf512Bytes) {
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair pair;
-  sockaddr_in peer = Peer(40001);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40001);
   ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49161), 1);
   const std::string block = Pattern(1300);
   ASSERT_EQ(publisher.PublishData(block.data(), 1300), 1300);
@@ -177,7 +169,7 @@ TEST_F(RemotePublisherTest, SettingsGoOutInTextModePiecesWithTheSecondsRecord) {
   const std::string text = WithoutCarriageReturns(file);
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair first;
-  sockaddr_in peer = Peer(40002);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40002);
   ASSERT_EQ(publisher.OnNewClientConnection(first.Publisher(), &peer, 49160), 1);
 
   ASSERT_EQ(publisher.PublishSettingsToAllClients(path.c_str(), 1, 1.0), 1);
@@ -214,7 +206,7 @@ TEST_F(RemotePublisherTest, ASettingsFileThatCannotBeReadSendsNothingAndIsLogged
   EXPECT_EQ(publisher.PublishSettingsToAllClients("settings.xml", 1, 1.0), 0) << "no clients object yet";
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair pair;
-  sockaddr_in peer = Peer(40003);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40003);
   ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49160), 1);
   EXPECT_EQ(publisher.PublishSettingsToAllClients("missing.xml", 1, 1.0), 0);
   ASSERT_EQ(publisher.PublishData("data", 4), 4);
@@ -236,7 +228,7 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
   PacketPair slow;
   const int smallest = 1;
   setsockopt(slow.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = Peer(40004);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40004);
   ASSERT_EQ(publisher.OnNewClientConnection(slow.Publisher(), &peer, 49160), 1);
   // The client reads nothing yet: its thread soon waits in a send, and its
   // queue stays long.
@@ -259,6 +251,20 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
     ++scans;
   }
   EXPECT_LT(scans, 100) << "data for a backed-up client is dropped";
+}
+
+TEST_F(RemotePublisherTest, ShutdownReleasesASendThatWaitsForAClientThatDoesNotRead) {
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair stuck;
+  const int smallest = 1;
+  setsockopt(stuck.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40005);
+  ASSERT_EQ(publisher.OnNewClientConnection(stuck.Publisher(), &peer, 49160), 1);
+  const std::string block = Pattern(40 * 512);
+  ASSERT_EQ(publisher.PublishData(block.data(), static_cast<int>(block.size())), 40 * 512);
+  publisher.Shutdown();  // returns although the client never read a byte
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_SHUT_DOWN), 1u);
+  EXPECT_EQ(Clients(), 0);
 }
 
 TEST_F(RemotePublisherTest, AtTheMaximumTheNextClientWaitsUntilOneIsRemoved) {
@@ -372,6 +378,6 @@ TEST_F(RemotePublisherTest, ListensOnTheAddressOfItsSettings) {
   ASSERT_EQ(publisher.Startup(), 1);
   publisher.Shutdown();  // waits for the listener, which has given up
   TWUtility::CDiagnostics::Cleanup();
-  EXPECT_NE(tw::testing::ReadFile(log).find("CListenerThread: 'no.where' is not an address to listen on."),
+  EXPECT_NE(tw::testing::ReadFile(log).find("'no.where' is not an address to listen on (port " + std::to_string(port) + ")."),
             std::string::npos);
 }

@@ -9,15 +9,15 @@
 
 namespace tw::testing {
 
-namespace {
-
-sockaddr_in Loopback(int port) {
+sockaddr_in LoopbackAddress(int port) {
   sockaddr_in address{};
   address.sin_family = AF_INET;
   address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
   address.sin_port = htons(static_cast<uint16_t>(port));
   return address;
 }
+
+namespace {
 
 // A read that never comes is a failed test, not a hang.
 void SetSafetyLimit(SOCKET s) {
@@ -29,7 +29,7 @@ void SetSafetyLimit(SOCKET s) {
 
 int FreePort() {
   const SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  sockaddr_in address = Loopback(0);
+  sockaddr_in address = LoopbackAddress(0);
   socklen_t length = sizeof address;
   int port = 0;
   if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
@@ -58,7 +58,7 @@ CTestClient::CTestClient(CTestClient&& other) noexcept : m_socket(other.m_socket
 bool CTestClient::Connect(int port) {
   Close();
   m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  sockaddr_in address = Loopback(port);
+  sockaddr_in address = LoopbackAddress(port);
   if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     Close();
     return false;

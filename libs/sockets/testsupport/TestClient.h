@@ -9,6 +9,9 @@ namespace tw::testing {
 // A port on 127.0.0.1 that the system just gave out and nobody listens on.
 int FreePort();
 
+// 127.0.0.1 and the port, as a peer's address.
+sockaddr_in LoopbackAddress(int port);
+
 // Reads one packet of a packet socket (a socketpair of SOCK_SEQPACKET), so
 // that a test sees each send as it was made; empty when the peer closed.
 std::string ReadPacket(SOCKET socket);
