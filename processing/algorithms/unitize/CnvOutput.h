@@ -67,6 +67,7 @@ class CCnvOutput {
   bool Open(const std::string& path, const std::string& inputPath);
   bool IsOpen() const { return m_file.IsOpen(); }
   const std::string& Path() const { return m_file.Path(); }
+  bool IsInPlace() const { return m_file.IsInPlace(); }
 
   void AddColumn(const SCnvColumn& column) { m_columns.push_back(column); }
   int ColumnCount() const { return static_cast<int>(m_columns.size()); }

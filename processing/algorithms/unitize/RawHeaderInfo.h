@@ -33,7 +33,7 @@ struct SRawHeaderInfo {
   int b264ScansAveraged = 0;  // TWL 264plus
   int n264ScansAveraged = 0;
   int b267plus = 0;           // the data came through a TWL 267plus
-  int nmeaAppended = 0;       // 1: NMEA data were appended to each scan
+  int nmeaAppended = -1;      // 1 appended to each scan, 0 not appended, -1 not said
   int bNmeaPresent = 0;
   int bLatitude = 0;
   double latitude = 0.0;
@@ -74,5 +74,12 @@ struct SStartTimePrompt {
   char m_szNotePath[261] = {};                  // the note file the window writes
   int m_bNoteSaved = 0;                         // set by the window when it wrote a note
 };
+
+// The facts of a raw header (the lines of a .hex, .dat or .hdr file up to
+// its "*END*" line) for the configuration; 0 when the file cannot be read.
+int ReadRawHeaderInfo(const char* path, const CCTD* configuration, SRawHeaderInfo& info);
+// The times of a raw scan of the configuration's length; 0 when it holds none
+// that can be read.
+int ReadFirstScanInfo(const char* scan, int length, const CCTD* configuration, SFirstScanInfo& info);
 
 }  // namespace UN2009
