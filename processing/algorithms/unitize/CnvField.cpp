@@ -30,6 +30,11 @@ bool CCnvField::Init(int calcID, int unitID) {
 }
 
 int CCnvField::Format(double value, char* buffer) const {
+  // A missing value reads the same in every column but the modulo word's.
+  if (value == CalcCTD::kBadFlag && m_nCalcID != 42) {
+    std::memcpy(buffer, " -9.990e-29", 12);
+    return 11;
+  }
   if (m_nPrecision >= 0 && std::isfinite(value) && value != CalcCTD::kBadFlag) {
     const double scaled = std::fabs(value) * kPowers[m_nPrecision];
     // Below 1e9 the scaled value is within 2e-7 of the exact one, so unless
