@@ -7,28 +7,6 @@
 namespace CalcCTD {
 namespace {
 
-// The variable that shows a pressure sensor raw. The converters of the
-// glider payload and the TWL 81 name their strain gauges as the instrument's
-// own pressure.
-int PressureCalcID(int sensorType, int instrumentType) {
-  switch (sensorType) {
-    case SENSOR_PRESSURE_DIGIQUARTZ:
-    case SENSOR_PRESSURE_DIGIQUARTZ_TC:
-      return 65;
-    case SENSOR_PRESSURE_STRAIN_GAUGE_TC:
-      if (instrumentType == CTD_81) return 64;
-      if (instrumentType == CTD_PAYLOAD) return 95;
-      return 67;
-    case SENSOR_PRESSURE_STRAIN_GAUGE:
-      return 64;
-    case SENSOR_PRESSURE_VOLTAGE:
-    case SENSOR_PRESSURE_TWL91:
-      return 95;
-    default:
-      return -1;
-  }
-}
-
 void SetCount(SCalcConfigInfo& info, int calcID, int count) {
   if (calcID >= 0 && calcID < kMaxChannelCalcID && count > 0)
     info.channelCount[static_cast<std::size_t>(calcID)] += count;
@@ -41,6 +19,35 @@ int CountSensors(const CCTD& ctd, int sensorType) {
 }
 
 }  // namespace
+
+int FindOxygenTWLChannel(const CCTD& configuration, int n) {
+  for (int channel = 0; channel < configuration.GetSensorCount(); ++channel) {
+    const int type = configuration.GetSensor(channel)->GetSensorID();
+    if ((type == SENSOR_OXYGEN_TWL85 || type == SENSOR_OXYGEN_TWL85F) && n-- == 0) return channel;
+  }
+  return -1;
+}
+
+int PressureCalcID(int sensorType, int instrumentType) {
+  switch (sensorType) {
+    case SENSOR_PRESSURE_DIGIQUARTZ:
+    case SENSOR_PRESSURE_DIGIQUARTZ_TC:
+      return 65;
+    case SENSOR_PRESSURE_STRAIN_GAUGE_TC:
+      // The converters of the glider payload and the TWL 81 name their strain
+      // gauges as the instrument's own pressure.
+      if (instrumentType == CTD_81) return 64;
+      if (instrumentType == CTD_PAYLOAD) return 95;
+      return 67;
+    case SENSOR_PRESSURE_STRAIN_GAUGE:
+      return 64;
+    case SENSOR_PRESSURE_VOLTAGE:
+    case SENSOR_PRESSURE_TWL91:
+      return 95;
+    default:
+      return -1;
+  }
+}
 
 bool OxygenTWLCoefficients(const COxTWL_Base* sensor, SOxTWLCoefficients* coefficients) {
   if (sensor == nullptr || coefficients == nullptr) return false;
@@ -151,7 +158,7 @@ int GetCalcConfigInfo(const CCTD* configuration, SCalcConfigInfo* info) {
 
   for (int n = 0; n < 2; ++n) {
     const auto k = static_cast<std::size_t>(n);
-    const auto* twl85 = dynamic_cast<const COxTWL_Base*>(ctd.GetSensor(Find_TWL85_Sensor_Channel(configuration, n)));
+    const auto* twl85 = dynamic_cast<const COxTWL_Base*>(ctd.GetSensor(FindOxygenTWLChannel(ctd, n)));
     i.hasOxygenTWL[k] = OxygenTWLCoefficients(twl85, &i.oxygenTWL[k]) ? 1 : 0;
     const auto* current =
         dynamic_cast<const COxCurrentBeckmanSensor*>(ctd.GetSensor(ctd.FindSensor(SENSOR_OXYGEN_CURRENT, n)));

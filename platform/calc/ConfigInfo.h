@@ -57,6 +57,14 @@ struct SCalcConfigInfo {
 bool OxygenTWLCoefficients(const COxTWL_Base* sensor, SOxTWLCoefficients* coefficients);
 bool OxygenCurrentCoefficients(const COxCurrentBeckmanSensor* sensor, SOxCurrentCoefficients* coefficients);
 
+// The channel of the n-th oxygen sensor of the maker's own (TWL 85 voltage or
+// TWL 85F frequency, in channel order), or -1: ordinal n of variables 55 and 57.
+int FindOxygenTWLChannel(const CCTD& configuration, int n);
+
+// The variable that shows a pressure sensor's reading raw, -1 for a sensor
+// type that is no pressure sensor.
+int PressureCalcID(int sensorType, int instrumentType);
+
 // Fills `info` from the configuration; 0 (info without instrument) when there
 // is no configuration or it cannot be read.
 int GetCalcConfigInfo(const CCTD* configuration, SCalcConfigInfo* info);

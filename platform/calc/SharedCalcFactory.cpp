@@ -1,12 +1,24 @@
+#include "platform/calc/Decoder69.h"
+#include "platform/calc/Decoder87.h"
 #include "platform/calc/SharedCalc.h"
+#include "platform/calc/SharedCalc72Plus.h"
+#include "platform/config/CTD.h"
 
 namespace CalcCTD {
 
-// One decoder class per instrument type's raw scan layout; a type without
-// one gets the base, which takes no raw scans.
+// One decoder class per instrument type's raw scan layout.
 std::unique_ptr<CSharedCalc> CreateSharedCalc(int instrumentType) {
-  if (instrumentType < 0) return nullptr;
-  return std::make_unique<CSharedCalc>();
+  switch (instrumentType) {
+    case CTD_69:
+      return std::make_unique<CSharedCalc69>();
+    case CTD_87:
+      return std::make_unique<CSharedCalc87>();
+    case CTD_72PLUS:
+      return std::make_unique<CSharedCalc72Plus>();
+    default:
+      if (instrumentType < 0 || instrumentType >= kInstrumentTypeCount) return nullptr;
+      return std::make_unique<CSharedCalcScan>();
+  }
 }
 
 }  // namespace CalcCTD

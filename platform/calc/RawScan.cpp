@@ -1,0 +1,122 @@
+#include "platform/calc/RawScan.h"
+
+#include <cmath>
+
+namespace CalcCTD {
+namespace {
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+constexpr double kNmeaDegreeScale = 50000.0;
+
+}  // namespace
+
+int InstrumentClockEpochYear(int instrumentType) {
+  switch (instrumentType) {
+    case CTD_66PLUS_V2:
+    case CTD_69PLUS_V2:
+    case CTD_PAYLOAD:
+    case CTD_81:
+      return 2000;
+    default:
+      return 1980;
+  }
+}
+
+double SecondsSince1970(int epochYear) {
+  switch (epochYear) {
+    case 1980:
+      return 315532800.0;
+    case 1988:
+      return 567993600.0;
+    case 2000:
+      return 946684800.0;
+    default:
+      return 0.0;
+  }
+}
+
+int TrimmedScanLength(const char* scan, int length) {
+  if (scan == nullptr || length <= 0) return 0;
+  while (length > 0) {
+    const unsigned char c = static_cast<unsigned char>(scan[length - 1]);
+    if (c != 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+    --length;
+  }
+  return length;
+}
+
+bool HexToBytes(const char* hex, int chars, uint8_t* bytes) {
+  if (hex == nullptr || bytes == nullptr || chars < 0 || chars % 2 != 0) return false;
+  for (int i = 0; i < chars; i += 2) {
+    const int high = HexDigit(hex[i]);
+    const int low = HexDigit(hex[i + 1]);
+    if (high < 0 || low < 0) return false;
+    bytes[i / 2] = static_cast<uint8_t>(high * 16 + low);
+  }
+  return true;
+}
+
+void BytesToHex(const uint8_t* bytes, int count, char* hex) {
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int i = 0; i < count; ++i) {
+    hex[2 * i] = kDigits[bytes[i] >> 4];
+    hex[2 * i + 1] = kDigits[bytes[i] & 0x0F];
+  }
+  hex[2 * count] = '\0';
+}
+
+const SScanField* SScanLayout::Find(int kind) const {
+  for (const SScanField& f : fields)
+    if (f.kind == kind) return &f;
+  return nullptr;
+}
+
+SScanLayout GetScanLayoutOf(const CCTD& configuration, bool withNmeaPosition) {
+  SScanLayout layout;
+  layout.withNmeaPosition = withNmeaPosition;
+  int shift = 0;
+  for (SScanField f : configuration.GetScanLayout()) {
+    if (f.kind == FIELD_NMEA_POSITION && !withNmeaPosition) {
+      shift = f.bytes;
+      continue;
+    }
+    f.offset -= shift;
+    layout.fields.push_back(f);
+    layout.bytes += f.bytes;
+  }
+  return layout;
+}
+
+const SScanLayout* MatchLayout(const SScanLayout& full, const SScanLayout& withoutPosition, int hexChars) {
+  if (full.bytes > 0 && hexChars == 2 * full.bytes) return &full;
+  if (withoutPosition.bytes != full.bytes && withoutPosition.bytes > 0 && hexChars == 2 * withoutPosition.bytes)
+    return &withoutPosition;
+  return nullptr;
+}
+
+SNmeaPosition ReadNmeaPosition(const uint8_t* p) {
+  SNmeaPosition position;
+  position.latitude = ReadBigEndian(p, 3) / kNmeaDegreeScale;
+  position.longitude = ReadBigEndian(p + 3, 3) / kNmeaDegreeScale;
+  if (p[6] & 0x80) position.latitude = -position.latitude;
+  if (p[6] & 0x40) position.longitude = -position.longitude;
+  position.newFix = p[6] & 0x01;
+  return position;
+}
+
+void WriteNmeaPosition(uint8_t* p, double latitude, double longitude, int newFix) {
+  const auto scaled = [](double degrees) {
+    return static_cast<uint32_t>(std::lround(std::fabs(degrees) * kNmeaDegreeScale)) & 0xFFFFFFu;
+  };
+  WriteBigEndian(p, 3, scaled(latitude));
+  WriteBigEndian(p + 3, 3, scaled(longitude));
+  p[6] = static_cast<uint8_t>((latitude < 0 ? 0x80 : 0) | (longitude < 0 ? 0x40 : 0) | (newFix ? 1 : 0));
+}
+
+}  // namespace CalcCTD

@@ -1,0 +1,185 @@
+#include "platform/calc/SensorEquations.h"
+
+#include <cmath>
+
+#include "platform/calc/CalcTypes.h"
+
+namespace CalcCTD {
+namespace {
+
+double Finite(double v) { return std::isfinite(v) ? v : kBadFlag; }
+
+// A Slope of 0 has never been set: the reading stands as it is.
+double Corrected(double v, double slope, double offset) {
+  if (v == kBadFlag) return v;
+  return Finite((slope == 0.0 ? v : slope * v) + offset);
+}
+
+double PsiaToDecibars(double psia) { return (psia - kAtmospherePsia) * kDecibarsPerPsi; }
+
+}  // namespace
+
+double FrequencyTemperature(const CTemperatureSensor& s, double hz) {
+  if (!(hz > 0.0) || !(s.F0 > 0.0)) return kBadFlag;
+  const double l = std::log(s.F0 / hz);
+  const double d = s.G + l * (s.H + l * (s.I + l * s.J));
+  if (d == 0.0) return kBadFlag;
+  return Corrected(Finite(1.0 / d - 273.15), s.Slope, s.Offset);
+}
+
+double ThermistorCountTemperature(double a0, double a1, double a2, double a3, double count) {
+  if (!(count > 0.0)) return kBadFlag;
+  const double l = std::log(count);
+  const double d = a0 + l * (a1 + l * (a2 + l * a3));
+  if (d == 0.0) return kBadFlag;
+  const double t = 1.0 / d - 273.15;
+  return std::isfinite(t) && std::fabs(t) <= 1000.0 ? t : kBadFlag;
+}
+
+double CountTemperature(const CTemperatureSensor& s, double count) {
+  return Corrected(ThermistorCountTemperature(s.A0, s.A1, s.A2, s.A3, count), s.Slope, s.Offset);
+}
+
+double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count) {
+  return Corrected(ThermistorCountTemperature(s.A0, s.A1, s.A2, s.A3, count), s.Slope, s.Offset);
+}
+
+bool UsesGHIJ(const CConductivitySensor& s) {
+  if (s.m_bUseGHIJ) return true;
+  // A sensor filled only with G to J by a caller that forgot the flag.
+  return s.A == 0.0 && s.B == 0.0 && s.C == 0.0 && s.D == 0.0 && s.M == 0.0;
+}
+
+double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p) {
+  if (!(hz >= 0.0) || t90 == kBadFlag || p == kBadFlag) return kBadFlag;
+  double c;
+  if (UsesGHIJ(s)) {
+    const double expansion = 1.0 + s.WBOTC * t90;
+    if (!(expansion > 0.0)) return kBadFlag;
+    const double f = hz * std::sqrt(expansion) / 1000.0;
+    const double f2 = f * f;
+    const double d = 1.0 + s.TCOR * t90 + s.PCOR * p;
+    if (d == 0.0) return kBadFlag;
+    c = (s.G + f2 * (s.H + f * (s.I + f * s.J))) / d;
+  } else {
+    const double f = hz / 1000.0;
+    const double d = 10.0 * (1.0 + s.PCOR * p);
+    if (d == 0.0) return kBadFlag;
+    c = (s.A * std::pow(f, s.M) + s.B * f * f + s.C + s.D * t90) / d;
+  }
+  return Corrected(Finite(c), s.Slope, s.Offset);
+}
+
+double DigiquartzPressure(const CPressureDigiquartzSensor& s, double hz, double u) {
+  if (!(hz > 0.0) || u == kBadFlag) return kBadFlag;
+  const double t0 = s.T1 + u * (s.T2 + u * (s.T3 + u * (s.T4 + u * s.T5)));
+  const double c = s.C1 + u * (s.C2 + u * s.C3);
+  const double d = s.D1 + s.D2 * u;
+  const double tau = 1e6 / hz;
+  const double x = 1.0 - (t0 * t0) / (tau * tau);
+  const double psia = c * x * (1.0 - d * x);
+  return Corrected(Finite(PsiaToDecibars(psia)), s.Slope, s.Offset);
+}
+
+double DigiquartzTemperature(const CPressureDigiquartzTC_Sensor& s, double count) {
+  return Finite(s.AD590M * count + s.AD590B);
+}
+
+double StrainGaugeTCPressure(const CPressureStrainGaugeTC_Sensor& s, double n, double v) {
+  const double y = s.PTEMPA0 + v * (s.PTEMPA1 + v * s.PTEMPA2);
+  const double x = n - s.PTCA0 - y * (s.PTCA1 + y * s.PTCA2);
+  const double d = s.PTCB0 + y * (s.PTCB1 + y * s.PTCB2);
+  if (d == 0.0) return kBadFlag;
+  const double corrected = x * s.PTCB0 / d;
+  const double psia = s.PA0 + corrected * (s.PA1 + corrected * s.PA2);
+  return Finite(PsiaToDecibars(psia) + s.POFFSET);
+}
+
+double StrainGaugePressure(const CPressureStrainGaugeSensor& s, double n) {
+  return Finite(PsiaToDecibars(s.A0 + n * (s.A1 + n * s.A2)) + s.Offset);
+}
+
+double VoltagePressure(const CPressureVoltageSensor& s, double volts) { return Finite(s.Slope * volts + s.Offset); }
+
+double TWL91Pressure(const CPressureTWL91Sensor& s, double millidecibars) {
+  return Finite(millidecibars / 1000.0 + s.Offset);
+}
+
+SVoltageValue VoltageSensorValue(const CSensor& sensor, double v) {
+  SVoltageValue out;
+  switch (sensor.GetSensorID()) {
+    case SENSOR_ALTIMETER: {
+      const auto& s = static_cast<const CAltimeterSensor&>(sensor);
+      out = {1, s.ScaleFactor * v + s.Offset};
+      break;
+    }
+    case SENSOR_BOTTOM_CONTACT:
+      // The switch closes the line to the supply: above half of the 5 V range.
+      out = {9, v > 2.5 ? 1.0 : 0.0};
+      break;
+    case SENSOR_PAR: {
+      const auto& s = static_cast<const CPAR_Sensor&>(sensor);
+      out.calcID = 59;
+      out.value = s.M != 0.0 && s.CalibrationConstant != 0.0
+                      ? s.Multiplier * 1e9 * std::pow(10.0, (v - s.B) / s.M) / s.CalibrationConstant + s.Offset
+                      : kBadFlag;
+      break;
+    }
+    case SENSOR_TRANSMISSOMETER: {
+      const auto& s = static_cast<const CTransmissometerSensor&>(sensor);
+      const double percent = s.M * v + s.B;
+      out.calcID = 30;
+      out.value = percent > 0.0 && s.PathLength > 0.0 ? -std::log(percent / 100.0) / s.PathLength : kBadFlag;
+      break;
+    }
+    case SENSOR_TURBIDITY: {
+      const auto& s = static_cast<const CTurbiditySensor&>(sensor);
+      out = {31, s.ScaleFactor * v + s.Offset};
+      break;
+    }
+    case SENSOR_FLUOROMETER: {
+      const auto& s = static_cast<const CFluorometerSensor&>(sensor);
+      out = {91, s.ScaleFactor * v + s.Offset};
+      break;
+    }
+    case SENSOR_OXYGEN_CURRENT:
+      // The sensor's amplifier gives one volt per microampere.
+      out = {52, v};
+      break;
+    case SENSOR_OXYGEN_TWL85:
+      out = {57, v};
+      break;
+    case SENSOR_OXYGEN_TEMPERATURE: {
+      const auto& s = static_cast<const COxTempBeckmanSensor&>(sensor);
+      out = {56, s.K * v + s.C};
+      break;
+    }
+    case SENSOR_PRESSURE_VOLTAGE:
+      out = {95, VoltagePressure(static_cast<const CPressureVoltageSensor&>(sensor), v)};
+      break;
+    case SENSOR_USER_POLYNOMIAL: {
+      const auto& s = static_cast<const CUserPolynomialSensor&>(sensor);
+      out = {87, s.A0 + v * (s.A1 + v * (s.A2 + v * s.A3))};
+      break;
+    }
+    default:
+      break;
+  }
+  if (out.calcID >= 0) out.value = Finite(out.value);
+  return out;
+}
+
+double WETLabsValue(const CWETLabsSerialSensor& s, int k, double counts) {
+  switch (k) {
+    case 0:
+      return Finite(s.ScaleFactor0 * (counts - s.DarkCounts0));
+    case 1:
+      return Finite(s.ScaleFactor1 * (counts - s.DarkCounts1));
+    case 2:
+      return Finite(s.ScaleFactor2 * (counts - s.DarkCounts2));
+    default:
+      return kBadFlag;
+  }
+}
+
+}  // namespace CalcCTD

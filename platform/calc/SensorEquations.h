@@ -1,0 +1,71 @@
+#pragma once
+// The calibration equations that turn a sensor's raw reading (a frequency,
+// a count, a voltage) into engineering units with the coefficients of the
+// configuration library's sensor. Every function gives the bad flag for a
+// reading that makes no physical sense (a frequency of 0 or below, the log
+// of a count of 0, a result that is not finite) instead of a number.
+//
+// Temperatures are ITS-90 degrees Celsius, conductivities S/m, pressures
+// decibars. Where a sensor has a Slope and Offset correction, a Slope of 0
+// (never set) counts as 1.
+#include "platform/config/SensorKinds.h"
+
+namespace CalcCTD {
+
+// psia to decibars above the atmosphere.
+inline constexpr double kDecibarsPerPsi = 0.6894759;
+inline constexpr double kAtmospherePsia = 14.7;
+
+// Frequency temperature (Hz): 1 / (G + H L + I L^2 + J L^3) - 273.15 with
+// L = ln(F0 / f), then Slope and Offset.
+double FrequencyTemperature(const CTemperatureSensor& s, double hz);
+// A thermistor digitised as a count: 1 / (A0 + A1 L + A2 L^2 + A3 L^3) -
+// 273.15 with L = ln(count).
+double ThermistorCountTemperature(double a0, double a1, double a2, double a3, double count);
+// The same with the temperature sensor's A0 to A3, then Slope and Offset.
+double CountTemperature(const CTemperatureSensor& s, double count);
+// A TWL 82 reference thermometer's count, then its Slope and Offset.
+double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count);
+
+// Frequency conductivity (Hz), with the temperature (ITS-90) and pressure of
+// the water: G, H, I, J with f' = f sqrt(1 + WBOTC t) / 1000,
+// C = (G + H f'^2 + I f'^3 + J f'^4) / (1 + TCOR t + PCOR p); or, when the
+// sensor does not use G to J, the older (A f'^M + B f'^2 + C + D t) /
+// (10 (1 + PCOR p)) with f' = f / 1000. Then Slope and Offset.
+double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p);
+// Whether the sensor takes the G, H, I, J equation.
+bool UsesGHIJ(const CConductivitySensor& s);
+
+// Quartz pressure from the frequency (Hz) and the sensor's temperature u
+// (degrees Celsius): T0 = T1 + T2 u + T3 u^2 + T4 u^3 + T5 u^4 (us),
+// C = C1 + C2 u + C3 u^2, D = D1 + D2 u, period tau = 1e6 / f (us),
+// psia = C (1 - T0^2 / tau^2) (1 - D (1 - T0^2 / tau^2)), then decibars,
+// Slope and Offset.
+double DigiquartzPressure(const CPressureDigiquartzSensor& s, double hz, double u);
+// The quartz sensor's temperature from its compensation count: AD590M n + AD590B.
+double DigiquartzTemperature(const CPressureDigiquartzTC_Sensor& s, double count);
+// Strain gauge with temperature compensation, from the pressure count n and
+// the compensation count v: y = PTEMPA0 + PTEMPA1 v + PTEMPA2 v^2;
+// x = n - PTCA0 - PTCA1 y - PTCA2 y^2; n' = x PTCB0 / (PTCB0 + PTCB1 y +
+// PTCB2 y^2); psia = PA0 + PA1 n' + PA2 n'^2; decibars + POFFSET.
+double StrainGaugeTCPressure(const CPressureStrainGaugeTC_Sensor& s, double n, double v);
+// Strain gauge: psia = A0 + A1 n + A2 n^2, decibars + Offset.
+double StrainGaugePressure(const CPressureStrainGaugeSensor& s, double n);
+// Voltage output: Slope V + Offset (decibars).
+double VoltagePressure(const CPressureVoltageSensor& s, double volts);
+// TWL 91: its reading in millidecibars, + Offset.
+double TWL91Pressure(const CPressureTWL91Sensor& s, double millidecibars);
+
+// A value of a sensor on an A/D voltage channel and the variable that shows
+// it (VoltageSensorValue gives the identifier; -1 for a sensor that gives no
+// variable of its own: free channels, pH, ORP).
+struct SVoltageValue {
+  int calcID = -1;
+  double value = 0.0;
+};
+SVoltageValue VoltageSensorValue(const CSensor& s, double volts);
+
+// WET Labs channel k (0 to 2): ScaleFactor_k (counts - DarkCounts_k).
+double WETLabsValue(const CWETLabsSerialSensor& s, int k, double counts);
+
+}  // namespace CalcCTD

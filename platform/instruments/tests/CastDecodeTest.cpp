@@ -1,0 +1,190 @@
+// Every instrument type: a simulated cast is decoded scan by scan by the
+// calculation library, which must give back the water's pressure,
+// temperature and conductivity within what the scan layout resolves.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/calc/Calc.h"
+#include "platform/calc/Convert267plusto264.h"
+#include "platform/calc/SharedCalc.h"
+#include "platform/calc/SharedCalc72Plus.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
+
+namespace {
+
+using namespace CalcCTD;
+using tw::instruments::CSimulatedCast;
+using tw::instruments::SCastPlan;
+
+// What one count of the finest raw field is worth, with room for the
+// rounding of the others the value depends on.
+constexpr double kTemperatureTolerance = 2e-4;   // degrees
+constexpr double kConductivityTolerance = 3e-5;  // S/m
+constexpr double kPressureTolerance = 0.03;      // decibars
+
+struct SCase {
+  const char* name;
+  int type;
+  std::function<void(CCTD&)> setup;
+  bool nmeaAppended = true;
+};
+
+void AddSensor(CCTD& ctd, int channel, CSensor* sensor) { ASSERT_TRUE(ctd.ReplaceSensor(channel, sensor)); }
+
+const SCase kCases[] = {
+    {"Twl66StrainGauge", CTD_66, [](CCTD&) {}},
+    {"Twl66QuartzNmeaVoltages", CTD_66,
+     [](CCTD& c) {
+       c.SetSetting("PressureSensorType", 0);
+       c.SetbNMEA_Added(1);
+       c.SetbScanTimeAdded(1);
+       c.SetNumVoltAdd(2);
+       AddSensor(c, c.AddExtVoltFrom(), new CPAR_Sensor());
+     }},
+    {"Twl66plusQuartzTcAndTwl82", CTD_66PLUS,
+     [](CCTD& c) {
+       c.SetSetting("PressureSensorType", 1);
+       c.SetSerialSensor(1);
+       c.SetNumVoltAdd(1);
+     }},
+    {"Twl69StrainGauge", CTD_69, [](CCTD&) {}},
+    {"Twl69QuartzNmea", CTD_69,
+     [](CCTD& c) {
+       c.SetSetting("PressureSensorType", 0);
+       c.SetbNMEA_Added(1);
+       c.SetbNMEA_TimeAdded(1);
+     }},
+    {"Twl69plusProfile", CTD_69PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 4); }},
+    {"Twl69plusMooredWetLabs", CTD_69PLUS,
+     [](CCTD& c) {
+       c.SetSetting("Mode", 1);
+       c.SetSerialSensor(10);
+     }},
+    {"Twl71RemoteTwl7", CTD_71,
+     [](CCTD& c) {
+       c.SetSetting("RemoteTempType", 1);
+       c.SetbNMEA_Added(1);
+     }},
+    {"Twl72", CTD_72,
+     [](CCTD& c) {
+       c.SetNumVoltAdd(2);
+       c.SetbSPAR_Added(1);
+     }},
+    {"Twl87", CTD_87,
+     [](CCTD& c) {
+       c.SetSetting("OutputSalinity", 1);
+       c.SetSetting("UseJunctionBox", 1);
+       c.SetSetting("TWL82Added", 1);
+       c.SetbNMEA_Added(1);
+     }},
+    {"Twl89", CTD_89, [](CCTD& c) { c.SetNumVoltAdd(1); }},
+    {"Twl264plus", CTD_264PLUS,
+     [](CCTD& c) {
+       c.SetbNMEA_Added(1);
+       c.SetbScanTimeAdded(1);
+       c.SetbSPAR_Added(1);
+       AddSensor(c, c.AddExtVoltFrom(), new COxTWL_85_Sensor());
+       AddSensor(c, c.AddExtVoltFrom() + 1, new CTransmissometerSensor());
+     }},
+    {"Twl264plusNmeaNotAppended", CTD_264PLUS, [](CCTD& c) { c.SetbNMEA_Added(1); }, false},
+    {"Twl264plusThrough267plus", CTD_264PLUS,
+     [](CCTD& c) {
+       c.SetSetting("DeckUnit", 2);
+       c.SetSetting("ScansToAvg", 4);
+       c.SetbNMEA_Added(1);
+       c.SetbNMEA_TimeAdded(1);
+     }},
+    {"Twl48271S", CTD_48271S, [](CCTD&) {}},
+    {"Twl66plusV2", CTD_66PLUS_V2, [](CCTD& c) { c.SetSetting("PressureSensorType", 0); }},
+    {"Twl69plusV2", CTD_69PLUS_V2, [](CCTD& c) { c.SetSetting("PressureSensorType", 0); }},
+    {"Twl71V2Twl82", CTD_71_V2, [](CCTD& c) { c.SetSetting("RemoteTempType", 2); }},
+    {"GliderPayloadOxygen", CTD_PAYLOAD, [](CCTD& c) { c.SetSetting("NumFreqAdd", 1); }},
+    {"Twl81PressureOxygen", CTD_81,
+     [](CCTD& c) {
+       c.SetSetting("PressureSensorPresent", 1);
+       c.SetSetting("OxygenSensorPresent", 1);
+     }},
+    {"Twl72plusRealTime", CTD_72PLUS,
+     [](CCTD& c) {
+       static_cast<C72PlusCTD&>(c).SetExternalVoltageExported(1, 1);
+       static_cast<C72PlusCTD&>(c).SetExternalVoltageExported(4, 1);
+     }},
+    {"Twl72plusMemory", CTD_72PLUS, [](CCTD& c) { c.SetSetting("Mode", 0); }},
+};
+
+class CastDecode : public ::testing::TestWithParam<SCase> {
+ protected:
+  void TearDown() override { CCalc::CleanupSharedCalc(); }
+};
+
+TEST_P(CastDecode, RecoversPressureTemperatureAndConductivity) {
+  const SCase& c = GetParam();
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(c.type));
+  ASSERT_TRUE(ctd);
+  c.setup(*ctd);
+  tw::instruments::FillTypicalCalibration(*ctd);
+  SCastPlan plan;
+  plan.maxDepth = 150.0;
+  plan.bottleDepths = {100.0, 20.0};
+  // Moored instruments sample every few seconds here, so that the cast
+  // still passes through the whole profile.
+  if (ctd->GetScanInterval() > 1.0) plan.interval = 1.0;
+  CSimulatedCast cast(*ctd, plan);
+  cast.SetNmeaAppended(c.nmeaAppended);
+  ASSERT_GT(cast.GetScanCount(), 100);
+
+  ASSERT_EQ(CCalc::SetupSharedCalc(ctd.get(), 1), 0);
+  CSharedCalc* shared = CCalc::m_pSharedCalc;
+  const SCalcConfigInfo& info = shared->GetConfigInfo();
+  const auto* deck = dynamic_cast<const C264PlusCTD*>(ctd.get());
+  std::unique_ptr<CConvert267plusto264> converter;
+  if (deck && deck->Is267plus()) converter = std::make_unique<CConvert267plusto264>(ctd.get(), deck->GetnScansToAvg());
+  const bool memory = c.type == CTD_72PLUS && static_cast<const C72PlusCTD&>(*ctd).GetMode() == 0;
+
+  double deepest = 0.0;
+  int checked = 0;
+  for (int i = 0; i < cast.GetScanCount(); ++i) {
+    std::string text = cast.ScanText(i);
+    if (converter) {
+      ASSERT_EQ(converter->DoConvert(text), 1) << i;
+    }
+    if (memory) {
+      char scan[1024];
+      ASSERT_TRUE(CSharedCalc72Plus::m_parse72PlusScan.ParseScan(text.c_str(), static_cast<int>(text.size()), scan,
+                                                                  sizeof scan))
+          << text;
+      text = scan;
+    }
+    if (c.type != CTD_87) {
+      ASSERT_EQ(static_cast<int>(text.size()), ctd->GetScanBytes() * 2 - (c.nmeaAppended ? 0 : 14));
+    }
+    ASSERT_EQ(CCalc::CalculateShared(static_cast<int>(text.size()), text.c_str()), kScanUsable) << i << " " << text;
+    if (cast.IsReferenceScan(i)) continue;
+    const tw::instruments::SWaterState w = cast.Water(i);
+    EXPECT_NEAR(shared->GetChannel(info.temperatureID, 0), w.temperature90, kTemperatureTolerance) << i;
+    EXPECT_NEAR(shared->GetChannel(info.conductivityID, 0), w.conductivity, kConductivityTolerance) << i;
+    if (info.pressureID >= 0) {
+      EXPECT_NEAR(shared->GetChannel(info.pressureID, 0), w.pressure, kPressureTolerance) << i;
+      EXPECT_NEAR(CCalc::CalculateSharedForSplitOnly(static_cast<int>(text.size()), text.c_str()), w.pressure,
+                  kPressureTolerance);
+      deepest = std::max(deepest, w.pressure);
+    }
+    ++checked;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(checked, 100);
+  if (info.pressureID >= 0) {
+    EXPECT_GT(deepest, 140.0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryInstrumentType, CastDecode, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
