@@ -44,14 +44,9 @@ CDynPropertyPage::CDynPropertyPage(const DLGTEMPLATE* dialogTemplate, LPCTSTR ca
 
 CGridAssist::CGridAssist(int sideHeadingWidth, int topHeadingHeight, const int* columnWidths, int rowHeight, int columns,
                          int visibleRows, int scrollBarWidth, int flags)
-    : sideHeadingWidth_(sideHeadingWidth),
-      topHeadingHeight_(topHeadingHeight),
-      rowHeight_(rowHeight),
-      visibleRows_(visibleRows),
-      scrollBarWidth_(scrollBarWidth),
-      flags_(flags) {
-  if (columnWidths && columns > 0) widths_.assign(columnWidths, columnWidths + columns);
-}
+    : CGridAssist(sideHeadingWidth, topHeadingHeight,
+                  columnWidths && columns > 0 ? std::vector<int>(columnWidths, columnWidths + columns) : std::vector<int>(),
+                  rowHeight, visibleRows, scrollBarWidth, flags) {}
 
 CGridAssist::CGridAssist(int sideHeadingWidth, int topHeadingHeight, std::vector<int> columnWidths, int rowHeight,
                          int visibleRows, int scrollBarWidth, int flags)

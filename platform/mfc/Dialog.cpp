@@ -271,37 +271,65 @@ HWND CreateDialogIndirectParam(HINSTANCE, const DLGTEMPLATE* t, HWND owner, DLGP
 namespace {
 
 // The modal loop of a dialog made without an object of its own.
-class RawModalDialog : public CWnd {};
+class RawModalDialog : public CWnd {
+ public:
+  RawModalDialog() { m_bModalContinue = true; }
+};
 
 }  // namespace
 
 INT_PTR DialogBoxIndirectParam(HINSTANCE, const DLGTEMPLATE* t, HWND owner, DLGPROC proc, LPARAM param) {
   if (!t) return -1;
   RawModalDialog loop;
-  const bool reenable = owner && IsWindowEnabled(owner);
-  if (reenable) EnableWindow(owner, FALSE);
+  tw::mfc::ModalOwnerLock lock(owner);
   DLGTEMPLATE hidden = *t;
   hidden.style &= ~WS_VISIBLE;
   HWND dialog = tw::mfc::CreateDialogFromTemplate(hidden, owner, proc, param, &loop);
   INT_PTR result = -1;
   if (dialog) {
-    WindowData* d = FindWindowData(dialog);
-    d->modal = true;
-    if (!d->endRequested) {
-      ShowWindow(dialog, SW_SHOWNORMAL);
-      tw::mfc::CurrentRenderer().ModalDialogShown(dialog);
-      if (IsWindow(dialog) && !FindWindowData(dialog)->endRequested) loop.RunModalLoop();
-    }
+    FindWindowData(dialog)->modal = true;
+    tw::mfc::ShowAndRunModal(loop);
     if (WindowData* still = FindWindowData(dialog)) result = still->endResult;
     else result = loop.m_nModalResult;
   }
-  if (reenable) {
-    EnableWindow(owner, TRUE);
-    SetActiveWindow(owner);
-  }
+  lock.Release();
   if (dialog && IsWindow(dialog)) ::DestroyWindow(dialog);
   return result;
 }
+
+namespace tw::mfc {
+
+HWND ModalOwner(CWnd* parent) {
+  if (parent && parent->m_hWnd) return ::GetAncestor(parent->m_hWnd, GA_ROOT);
+  if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) return main->m_hWnd;
+  return ::GetActiveWindow();
+}
+
+ModalOwnerLock::ModalOwnerLock(HWND owner) : owner_(owner), reenable_(owner && ::IsWindowEnabled(owner)) {
+  if (reenable_) ::EnableWindow(owner_, FALSE);
+}
+
+void ModalOwnerLock::Release() {
+  if (!reenable_) return;
+  reenable_ = false;
+  if (!::IsWindow(owner_)) return;
+  ::EnableWindow(owner_, TRUE);
+  ::SetActiveWindow(owner_);
+}
+
+void ShowAndRunModal(CWnd& window, const std::function<void()>& afterShow) {
+  const HWND hwnd = window.m_hWnd;
+  if (window.ContinueModal()) {
+    ::ShowWindow(hwnd, SW_SHOWNORMAL);
+    if (afterShow) afterShow();
+    CurrentRenderer().ModalDialogShown(hwnd);
+    if (window.ContinueModal()) window.RunModalLoop();
+  }
+  if (::IsWindow(hwnd))
+    ::SetWindowPos(hwnd, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+}
+
+}  // namespace tw::mfc
 
 // ---- CDialog
 
@@ -361,34 +389,20 @@ BOOL CDialog::InitModalIndirect(LPCDLGTEMPLATE t, CWnd* parent, void* initData) 
 INT_PTR CDialog::DoModal() {
   LPCDLGTEMPLATE t = ResolveTemplate();
   if (!t) return -1;
-  HWND owner = nullptr;
-  if (m_pParentWnd && m_pParentWnd->m_hWnd) owner = ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT);
-  else if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) owner = main->m_hWnd;
-  else owner = ::GetActiveWindow();
+  HWND owner = tw::mfc::ModalOwner(m_pParentWnd);
   if (owner == m_hWnd) owner = nullptr;
-  const bool reenable = owner && ::IsWindowEnabled(owner);
-  if (reenable) ::EnableWindow(owner, FALSE);
+  tw::mfc::ModalOwnerLock lock(owner);
   m_nModalResult = -1;
   m_bModalContinue = true;
   INT_PTR result = -1;
   if (CreateDialogWindow(t, owner, true, 0) && m_hWnd) {
     const HWND dialog = m_hWnd;
-    WindowData* d = FindWindowData(dialog);
-    if (m_bModalContinue && d && !d->endRequested) {
-      ::ShowWindow(dialog, SW_SHOWNORMAL);
-      tw::mfc::CurrentRenderer().ModalDialogShown(dialog);
-      if (m_bModalContinue) RunModalLoop();
-    }
+    tw::mfc::ShowAndRunModal(*this);
     result = m_nModalResult;
     if (WindowData* still = FindWindowData(dialog); still && still->endRequested) result = still->endResult;
-    if (::IsWindow(dialog)) ::SetWindowPos(dialog, nullptr, 0, 0, 0, 0,
-                                           SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   }
   m_bModalContinue = false;
-  if (reenable) {
-    ::EnableWindow(owner, TRUE);
-    ::SetActiveWindow(owner);
-  }
+  lock.Release();
   if (m_hWnd) DestroyWindow();
   return result;
 }

@@ -5,6 +5,8 @@
 // A modal dialog runs a nested loop on its thread that serves sent and posted
 // messages and timers like any other loop (platform/os RunModalLoop); the
 // renderer is told when it is up (a test driver answers it there).
+#include <functional>
+
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Wnd.h"
 
@@ -68,5 +70,26 @@ HWND CreateDialogFromTemplate(const DLGTEMPLATE& dialogTemplate, HWND ownerOrPar
 HFONT TemplateFont(const DLGTEMPLATE& dialogTemplate);
 // The key's character as TranslateMessage would make it, or 0.
 UINT CharacterOfKey(UINT virtualKey);
+
+// The owner a modal window takes: the parent's top-level window, else the
+// program's main window, else the active window.
+HWND ModalOwner(CWnd* parent);
+// Disables the owner while a modal window is up; at the end enables and
+// activates it again (before the modal window goes, so the focus returns there).
+class ModalOwnerLock {
+ public:
+  explicit ModalOwnerLock(HWND owner);
+  ~ModalOwnerLock() { Release(); }
+  ModalOwnerLock(const ModalOwnerLock&) = delete;
+  ModalOwnerLock& operator=(const ModalOwnerLock&) = delete;
+  void Release();
+
+ private:
+  HWND owner_;
+  bool reenable_;
+};
+// Shows a modal window whose loop has been armed, tells the renderer, runs
+// the loop unless the window already ended it, then hides the window.
+void ShowAndRunModal(CWnd& window, const std::function<void()>& afterShow = nullptr);
 
 }  // namespace tw::mfc

@@ -385,36 +385,23 @@ bool CPropertySheet::Activate(int index, bool askCurrent) {
 }
 
 INT_PTR CPropertySheet::DoModal() {
-  HWND owner = nullptr;
-  if (m_pParentWnd && m_pParentWnd->m_hWnd) owner = ::GetAncestor(m_pParentWnd->m_hWnd, GA_ROOT);
-  else if (m_psh.hwndParent) owner = m_psh.hwndParent;
-  else if (CWnd* main = AfxGetMainWnd(); main && main->m_hWnd) owner = main->m_hWnd;
-  const bool reenable = owner && ::IsWindowEnabled(owner);
-  if (reenable) ::EnableWindow(owner, FALSE);
+  HWND owner = m_pParentWnd && m_pParentWnd->m_hWnd ? tw::mfc::ModalOwner(m_pParentWnd)
+               : m_psh.hwndParent                  ? m_psh.hwndParent
+                                                   : tw::mfc::ModalOwner(nullptr);
+  tw::mfc::ModalOwnerLock lock(owner);
   m_nModalResult = -1;
   m_bModalContinue = true;
   BuildSheetWindow(owner, true);
   INT_PTR result = -1;
   if (m_hWnd) {
-    const HWND sheet = m_hWnd;
-    if (m_bModalContinue) {
-      ::ShowWindow(sheet, SW_SHOWNORMAL);
-      if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd) {
-        HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
-        if (first) ::SetFocus(first);
-      }
-      tw::mfc::CurrentRenderer().ModalDialogShown(sheet);
-      if (m_bModalContinue) RunModalLoop();
-    }
+    tw::mfc::ShowAndRunModal(*this, [this] {
+      if (CPropertyPage* page = GetActivePage(); page && page->m_hWnd)
+        if (HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE)) ::SetFocus(first);
+    });
     result = m_nModalResult;
-    if (::IsWindow(sheet))
-      ::SetWindowPos(sheet, nullptr, 0, 0, 0, 0, SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
   }
   m_bModalContinue = false;
-  if (reenable) {
-    ::EnableWindow(owner, TRUE);
-    ::SetActiveWindow(owner);
-  }
+  lock.Release();
   if (m_hWnd) DestroyWindow();
   return result;
 }
