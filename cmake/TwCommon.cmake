@@ -30,7 +30,7 @@ macro(tw_add_component_folders)
     if(IS_DIRECTORY "${CMAKE_CURRENT_SOURCE_DIR}/${_tw_child}"
        AND EXISTS "${CMAKE_CURRENT_SOURCE_DIR}/${_tw_child}/CMakeLists.txt"
        AND NOT _tw_child STREQUAL "tests"
-       AND NOT _tw_child MATCHES "^(build|\\.)")
+       AND NOT _tw_child MATCHES "^(build($|[-_.])|\\.)")
       add_subdirectory("${_tw_child}")
     endif()
   endforeach()
