@@ -43,21 +43,17 @@ int CCnvField::Format(double value, char* buffer) const {
       const double whole = std::floor(scaled);
       const double fraction = scaled - whole;
       if (std::fabs(fraction - 0.5) > 1e-6) {
-        const auto n = static_cast<int64_t>(fraction > 0.5 ? whole + 1.0 : whole);
+        auto n = static_cast<uint64_t>(fraction > 0.5 ? whole + 1.0 : whole);
         char digits[24];
         int length = 0;
-        auto intPart = static_cast<int64_t>(n / static_cast<int64_t>(kPowers[m_nPrecision]));
-        auto fracPart = static_cast<int64_t>(n % static_cast<int64_t>(kPowers[m_nPrecision]));
-        // Fraction digits, last first.
-        for (int i = 0; i < m_nPrecision; ++i) {
-          digits[length++] = static_cast<char>('0' + fracPart % 10);
-          fracPart /= 10;
-        }
-        if (m_nPrecision > 0) digits[length++] = '.';
+        // Digits last first, the point after the fraction's.
+        int produced = 0;
         do {
-          digits[length++] = static_cast<char>('0' + intPart % 10);
-          intPart /= 10;
-        } while (intPart > 0);
+          if (m_nPrecision > 0 && produced == m_nPrecision) digits[length++] = '.';
+          digits[length++] = static_cast<char>('0' + n % 10);
+          n /= 10;
+          ++produced;
+        } while (n > 0 || produced <= m_nPrecision);
         if (std::signbit(value)) digits[length++] = '-';
         if (length <= 11) {
           const int pad = 11 - length;

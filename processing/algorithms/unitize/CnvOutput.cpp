@@ -107,7 +107,8 @@ int CCnvOutput::WriteDescription(const SCnvDescription& d) {
 
 bool CCnvOutput::WriteRow(const char* text, std::size_t length) {
   FILE* f = m_file.Get();
-  if (f == nullptr || std::fwrite(text, 1, length, f) != length || std::fwrite("\r\n", 1, 2, f) != 2) return false;
+  if (f == nullptr || fwrite_unlocked(text, 1, length, f) != length || fwrite_unlocked("\r\n", 1, 2, f) != 2)
+    return false;
   ++m_nRows;
   return true;
 }

@@ -326,12 +326,11 @@ int CUnitizeCore::ReadScan() {
     m_nScanLength = 2 * bytes;
     return 1;
   }
-  if (std::fgets(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return 0;
-  const std::size_t read = std::strlen(m_szLine);
+  if (fgets_unlocked(m_szHex, sizeof m_szHex, m_pInput) == nullptr) return 0;
+  const std::size_t read = std::strlen(m_szHex);
   m_nInputPos += static_cast<long long>(read);
   std::size_t n = read;
-  while (n > 0 && std::isspace(static_cast<unsigned char>(m_szLine[n - 1]))) --n;
-  std::memcpy(m_szHex, m_szLine, n);
+  while (n > 0 && std::isspace(static_cast<unsigned char>(m_szHex[n - 1]))) --n;
   m_szHex[n] = '\0';
   m_nScanLength = static_cast<int>(n);
   return 1;
