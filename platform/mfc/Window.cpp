@@ -660,11 +660,18 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 HWND GetNextDlgTabItem(HWND dialog, HWND control, BOOL previous) {
   WindowData* d = FindWindowData(dialog);
   if (!d) return nullptr;
+  // Controls of nested dialogs (property pages) take part in the tab order
+  // in the place of their dialog.
   std::vector<HWND> stops;
-  for (HWND c : d->children) {
-    WindowData* w = FindWindowData(c);
-    if (w && (w->style & WS_TABSTOP) && (w->style & WS_VISIBLE) && !(w->style & WS_DISABLED)) stops.push_back(c);
-  }
+  std::function<void(const WindowData&)> collect = [&](const WindowData& parent) {
+    for (HWND c : parent.children) {
+      WindowData* w = FindWindowData(c);
+      if (!w || !(w->style & WS_VISIBLE) || (w->style & WS_DISABLED)) continue;
+      if (w->exStyle & WS_EX_CONTROLPARENT) collect(*w);
+      else if (w->style & WS_TABSTOP) stops.push_back(c);
+    }
+  };
+  collect(*d);
   if (stops.empty()) return nullptr;
   auto it = std::find(stops.begin(), stops.end(), control);
   if (it == stops.end()) return previous ? stops.back() : stops.front();

@@ -129,8 +129,17 @@ BOOL CCmdTarget::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
   return FALSE;
 }
 
-void CCmdTarget::BeginWaitCursor() {}
-void CCmdTarget::EndWaitCursor() {}
+namespace {
+thread_local int t_waitCursors = 0;
+}  // namespace
+
+int tw::mfc::WaitCursorDepth() { return t_waitCursors; }
+CWaitCursor::CWaitCursor() { ++t_waitCursors; }
+CWaitCursor::~CWaitCursor() { --t_waitCursors; }
+void CCmdTarget::BeginWaitCursor() { ++t_waitCursors; }
+void CCmdTarget::EndWaitCursor() {
+  if (t_waitCursors > 0) --t_waitCursors;
+}
 void CCmdTarget::RestoreWaitCursor() {}
 
 // ---- CCmdUI

@@ -528,7 +528,19 @@ class CWnd : public CCmdTarget {
   std::atomic<bool> m_bModalContinue{false};
 };
 
+// The hourglass while a long step runs; the depth is kept for renderers.
+class CWaitCursor {
+ public:
+  CWaitCursor();
+  ~CWaitCursor();
+  CWaitCursor(const CWaitCursor&) = delete;
+  CWaitCursor& operator=(const CWaitCursor&) = delete;
+  void Restore() {}
+};
+
 namespace tw::mfc {
+// How many wait cursors are up on the calling thread.
+int WaitCursorDepth();
 // The message the calling thread's window procedure is handling now.
 const MSG* CurrentMessage();
 // The window procedure that routes messages to attached objects.

@@ -232,7 +232,14 @@ TEST_F(CastSheetTest, OkIsRefusedToo_WhileTheCurrentPageIsWrong) {
 
 TEST_F(CastSheetTest, CancelLeavesTheValuesUntouched) {
   const CastSettings before = settings;
+  using D = tw::mfc::TestDriver;
   const INT_PTR result = Run([&](HWND sheet) {
+    // Tab goes through the page's controls, Shift+Tab back.
+    SetFocus(D::Control(sheet, kName));
+    EXPECT_TRUE(driver.PressKey(VK_TAB));
+    EXPECT_EQ(GetFocus(), D::Control(sheet, kScans));
+    EXPECT_TRUE(driver.PressKey(VK_TAB, true));
+    EXPECT_EQ(GetFocus(), D::Control(sheet, kName));
     EXPECT_TRUE(driver.SetText(sheet, kName, "South", kScans));
     EXPECT_TRUE(driver.SelectCombo(sheet, kWater, 1));
     EXPECT_TRUE(driver.SelectTab(sheet, 1));
