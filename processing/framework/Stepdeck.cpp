@@ -1,0 +1,302 @@
+#include "processing/framework/Stepdeck.h"
+
+#include <glob.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <system_error>
+
+#include "platform/calc/StaticData.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/os/Thread.h"
+#include "processing/algorithms/frame/StepdeckMessages.h"
+#include "processing/framework/ModuleKinds.h"
+
+namespace {
+
+std::string Absolute(const std::string& path) {
+  std::error_code ec;
+  auto full = std::filesystem::absolute(path, ec);
+  return ec ? path : full.lexically_normal().string();
+}
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+std::string LowerExtension(const std::string& path) {
+  const std::string name = FileNameOf(path);
+  const std::size_t dot = name.find_last_of('.');
+  std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+HRESULT CStepdeck::XStepdeck::QueryInterface(REFIID iid, void** object) {
+  if (object == nullptr) return E_POINTER;
+  if (iid == IID_IUnknown || iid == IID_IStepdeck) {
+    *object = static_cast<IStepdeck*>(this);
+    AddRef();
+    return S_OK;
+  }
+  *object = nullptr;
+  return E_NOINTERFACE;
+}
+
+ULONG CStepdeck::XStepdeck::AddRef() { return ++m_outer.m_nRefs; }
+
+ULONG CStepdeck::XStepdeck::Release() {
+  const ULONG left = --m_outer.m_nRefs;
+  if (left == 0) delete &m_outer;
+  return left;
+}
+
+CStepdeck::CStepdeck(LockFn lock, LockFn unlock) : m_unlock(unlock) {
+  if (lock != nullptr) lock();
+  std::error_code ec;
+  m_strStartupDir = std::filesystem::current_path(ec).string();
+  CalcCTD::SCalcStaticData defaults;
+  defaults.SetDefault();
+  defaults.SetCalcLibraryStaticData();
+}
+
+CStepdeck::~CStepdeck() {
+  // The thread never outlives its module: ask it to stop and wait for it.
+  if (m_hThread != nullptr) {
+    m_nStopFlag = 1;
+    if (m_bPaused) ResumeThread(m_hThread);
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+  }
+  if (m_unlock != nullptr) m_unlock();
+}
+
+const char* CStepdeck::DisplayName() const { return Stepdeck::GetModuleDisplayName(GetKind()); }
+
+int CStepdeck::GetKind() const { return m_pPsu != nullptr ? m_pPsu->GetModuleKind() : -1; }
+
+int CStepdeck::CommandLineError(char letter, const std::string& text) const {
+  const std::string caption = tw::os::CrtFormat("Command Line Error, '/%c' Option", letter);
+  MessageBox(nullptr, text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+int CStepdeck::ValidateInputFile(const char* path) {
+  if (LowerExtension(path != nullptr ? path : "") == "cnv") return 1;
+  return CommandLineError('I', tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) +
+                                   "\nInput files must use a '.cnv' extension.");
+}
+
+int CStepdeck::ReadPsuFile(const std::string& path, int show) {
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) && show) {
+    MessageBox(nullptr, tw::os::CrtFormat("%s cannot be opened for reading, contact Tarnwell.", path.c_str()).c_str(),
+               "Program Setup File Error", MB_OK | MB_ICONWARNING);
+  }
+  m_bSetupLoadFailed = 1;
+  return 0;
+}
+
+int CStepdeck::QueryOverwrite(std::string& path, int) {
+  const std::string text = "Is it OK to overwrite " + FileNameOf(path) + "?";
+  switch (MessageBox(m_hProgressWnd, text.c_str(), "Output File Already Exists", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES: return IDYES;
+    case IDNO: return IDSKIP;
+    default: return IDCANCEL;
+  }
+}
+
+int CStepdeck::SetProgramSetupFile(const char* path, int fromSwitch) {
+  const std::string given = path != nullptr ? path : "";
+  const bool missingIni = fromSwitch == 0 && given == "PSU not found";
+  if (!missingIni && ReadPsuFile(Absolute(given), 1) != 0) return 1;
+  std::string text = tw::os::CrtFormat("Must terminate the %s program.", DisplayName());
+  if (fromSwitch == 1) {
+    return CommandLineError('P', text);
+  }
+  text += missingIni ? "\nCannot determine the PSA file because the INI file is missing."
+                     : "\nAn invalid PSA file has been specified in the INI file.";
+  MessageBox(nullptr, text.c_str(), "Program Setup File Error", MB_OK | MB_ICONERROR);
+  return 0;
+}
+
+int CStepdeck::SetConfigurationFile(const char* path) {
+  if (!Stepdeck::ModuleTakesConfiguration(GetKind())) return 1;
+  const std::string given = path != nullptr ? path : "";
+  std::error_code ec;
+  const std::string prefix = tw::os::CrtFormat("Must terminate the %s program.\n", DisplayName()) + given;
+  if (given.empty() || !std::filesystem::is_regular_file(given, ec)) {
+    return CommandLineError('C', prefix + " is not a file.");
+  }
+  // The configuration library's selection is made by the module that holds one.
+  m_strConfigurationOverride = Absolute(given);
+  return 1;
+}
+
+int CStepdeck::SetInputFiles(const char* spec) {
+  const std::string pattern = spec != nullptr ? spec : "";
+  m_InputFileOverride.clear();
+  std::vector<std::string> matches;
+  glob_t found{};
+  if (!pattern.empty() && glob(pattern.c_str(), 0, nullptr, &found) == 0) {
+    for (std::size_t i = 0; i < found.gl_pathc; ++i) {
+      std::error_code ec;
+      if (std::filesystem::is_regular_file(found.gl_pathv[i], ec)) matches.emplace_back(found.gl_pathv[i]);
+    }
+  }
+  globfree(&found);
+  if (matches.empty()) {
+    return CommandLineError('I', tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) +
+                                     tw::os::CrtFormat("\nNo input files were found using %s.", pattern.c_str()));
+  }
+  for (const std::string& match : matches) {
+    if (ValidateInputFile(match.c_str()) == 0) return 0;
+    // Names keep their case: the file system here tells cases apart.
+    m_InputFileOverride.push_back(FileNameOf(match));
+    m_strInputDirOverride = std::filesystem::path(Absolute(match)).parent_path().string();
+  }
+  return 1;
+}
+
+int CStepdeck::SetOutputDirectory(const char* dir) {
+  const std::string given = dir != nullptr ? dir : "";
+  std::error_code ec;
+  if (given.empty() || !std::filesystem::is_directory(given, ec)) {
+    return CommandLineError('O', tw::os::CrtFormat("Must terminate the %s program.\n", DisplayName()) + given +
+                                     " is not a directory.");
+  }
+  m_strOutputDirOverride = Absolute(given);
+  return 1;
+}
+
+void CStepdeck::SetOutputFile(const char* name) {
+  if (m_pPsu != nullptr && m_pPsu->GetInputFileCount() == 1) m_strOutputFileOverride = name != nullptr ? name : "";
+}
+
+void CStepdeck::FillCommonData(SStepdeckData* record) {
+  record->m_pStopFlag = reinterpret_cast<int*>(&m_nStopFlag);
+  record->m_pStateWord = reinterpret_cast<int*>(&m_nStateWord);
+  record->m_hProgressWnd = m_hProgressWnd;
+  record->m_strExtraParameters = m_strExtraParameters;
+  if (Stepdeck::ModuleTakesConfiguration(GetKind()) && m_pPsu != nullptr) {
+    record->m_strConfigurationPath = m_pPsu->m_InstrumentPath;
+    record->m_bMatchInstrument = m_pPsu->m_InstrumentMatch;
+  }
+}
+
+bool CStepdeck::StartProcessing() {
+  if (m_hThread != nullptr) {
+    if (IsProcessing()) return false;
+    OnThreadEnded();
+  }
+  m_nStopFlag = 0;
+  m_nStateWord = kStepdeckStateProcessing;
+  m_bOverwriteAll = 0;
+  m_bPaused = 0;
+  m_hThread = tw::os::StartThread([this] { return ProcessingThread(); }, CREATE_SUSPENDED);
+  if (m_hThread == nullptr) return false;
+  ResumeThread(m_hThread);
+  return true;
+}
+
+void CStepdeck::PauseProcessing() {
+  if (IsProcessing() && !m_bPaused) {
+    SuspendThread(m_hThread);
+    m_bPaused = 1;
+  }
+}
+
+void CStepdeck::ResumeProcessing() {
+  if (IsProcessing() && m_bPaused) {
+    ResumeThread(m_hThread);
+    m_bPaused = 0;
+  }
+}
+
+int CStepdeck::IsProcessing() const {
+  return m_hThread != nullptr && WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT ? 1 : 0;
+}
+
+void CStepdeck::OnThreadEnded() {
+  // 1034 is the thread's last act: its end follows at once.
+  if (m_hThread != nullptr) {
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    m_hThread = nullptr;
+    m_bPaused = 0;
+  }
+}
+
+bool CStepdeck::StopProcessing() {
+  if (!IsProcessing()) return true;
+  if (m_bPaused) ResumeProcessing();
+  m_nStopFlag = 1;
+  for (int round = 0; round < 20; ++round) {
+    // Peeking handles what the thread sends to this thread's windows, so a
+    // thread blocked in a send runs on to its stop.
+    MSG msg;
+    PeekMessage(&msg, nullptr, 0, 0, PM_NOREMOVE);
+    if (WaitForSingleObject(m_hThread, 250) == WAIT_OBJECT_0) return true;
+  }
+  MessageBox(nullptr, "The file processing thread did not terminate properly!\nYour application must be shutdown.",
+             "Thread Error", MB_OK | MB_ICONERROR);
+  if (m_hSheetWnd != nullptr) PostMessage(m_hSheetWnd, WM_CLOSE, 0, 0);
+  return false;
+}
+
+int CStepdeck::CheckOutputOverwrite(std::string& path) {
+  std::error_code ec;
+  if (!m_bOverwriteWarning || m_bOverwriteAll || !std::filesystem::exists(path, ec)) return 1;
+  switch (QueryOverwrite(path, m_pPsu != nullptr ? m_pPsu->GetInputFileCount() : 1)) {
+    case IDYESTOALL:
+      m_bOverwriteAll = 1;
+      return 1;
+    case IDSKIP:
+      return 0;
+    case IDCANCEL:
+      m_nStopFlag = 1;
+      return 0;
+    default:  // Yes, and No with a new name in `path`
+      return 1;
+  }
+}
+
+DWORD CStepdeck::ProcessingThread() {
+  const int n = m_pPsu->GetInputFileCount();
+  std::unique_ptr<SStepdeckData> record(CreateData());
+  FillData(record.get());
+  record->m_calcData.GetCalcLibraryStaticData();
+  SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_BEGINS, static_cast<WPARAM>(n), 0);
+  int i = m_nStartIndex;
+  bool stopped = false;
+  for (; i < n; ++i) {
+    tw::os::PausePoint();
+    const std::string name = m_pPsu->m_InputFileArray[static_cast<std::size_t>(i)];
+    SendMessage(m_hProgressWnd, WM_STEPDECK_FILE_BEGINS, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.c_str()));
+    if (ProcessFile(record.get(), i) == 0) {
+      bool goOn = false;
+      if (!m_bFromBatch && n >= 2 && i != n - 1) {
+        goOn = MessageBox(m_hProgressWnd, "Do you want to process the next file?", "Application Error",
+                          MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING) == IDYES;
+      }
+      if (!goOn) m_nStopFlag = 1;
+    }
+    tw::os::PausePoint();
+    if (m_nStopFlag != 0) {
+      SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_STOPPED, static_cast<WPARAM>(i), 0);
+      stopped = true;
+      break;
+    }
+    SendMessage(m_hProgressWnd, WM_STEPDECK_FILE_DONE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.c_str()));
+  }
+  if (!stopped) SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_COMPLETE, static_cast<WPARAM>(i), 0);
+  m_pPsu->m_LastProcessed = stopped ? i : 0;
+  record.reset();
+  PostMessage(m_hProgressWnd, WM_STEPDECK_THREAD_ENDED, 0, 0);
+  return 0;
+}
