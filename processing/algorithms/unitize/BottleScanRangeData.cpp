@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "platform/calc/Calc.h"
+#include "platform/calc/Convert267plusto264.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
@@ -646,10 +647,10 @@ int CBottleScanRangeData::Read264DataFile(const char* path, const C264PlusCTD* c
       do {
         if (!Read264Line(f, line, chars)) return 1;
       } while (chars < 6);
+      // A TWL 267plus scan first becomes the TWL 264plus scan it stands for.
       if (converter != nullptr) {
-        // Scans in the TWL 267plus layout have no bottle-confirm bit in this place.
-        LogErrorLine(tw::os::CrtFormat("Failed to convert TWL 267plus scans of %s.", path));
-        return 0;
+        converter->DoConvert(line, sizeof line);
+        chars = static_cast<int>(std::strlen(line));
       }
       if (chars < 2 * length || !CCTD::HexToBin(line, 2 * length, bytes)) {
         // A damaged scan cannot show a bottle confirmation.

@@ -84,8 +84,11 @@ int CheckInterval(const SRawHeaderInfo& header, const CCTD& configuration, std::
     message = IntervalMismatchText(text, cfgText);
     return false;
   };
-  if (header.bIntervalFound && header.bIntervalValid && !matches(header.interval)) return 0;
   const int type = configuration.GetCTD_ID();
+  // A TWL 72plus configuration fixes no real-time interval: its header's
+  // interval is the one, checked for being a real-time rate before.
+  if (type == 15) return 1;
+  if (header.bIntervalFound && header.bIntervalValid && !matches(header.interval)) return 0;
   switch (type) {
     case 0:
       if (header.bInterval66 && !matches(header.interval66)) return 0;

@@ -13,6 +13,7 @@
 
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/Messages.h"
+#include "platform/calc/SharedCalc72Plus.h"
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/config/264PlusCTD.h"
@@ -326,6 +327,18 @@ int CUnitizeCore::ReadScan() {
     m_nScanLength = 2 * bytes;
     return 1;
   }
+  if (m_pConsts->m_bInput72PlusXML) {
+    // Memory samples become scan text through the calculation library's
+    // parser; the frame's lines give empty scans, its end the end of the data.
+    if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return 0;
+    const std::size_t read = std::strlen(m_szLine);
+    m_nInputPos += static_cast<long long>(read);
+    if (!CalcCTD::CSharedCalc72Plus::m_parse72PlusScan.ParseScan(m_szLine, static_cast<int>(read), m_szHex,
+                                                                 sizeof m_szHex))
+      return 0;
+    m_nScanLength = static_cast<int>(std::strlen(m_szHex));
+    return 1;
+  }
   if (fgets_unlocked(m_szHex, sizeof m_szHex, m_pInput) == nullptr) return 0;
   const std::size_t read = std::strlen(m_szHex);
   m_nInputPos += static_cast<long long>(read);
@@ -334,6 +347,13 @@ int CUnitizeCore::ReadScan() {
   m_szHex[n] = '\0';
   m_nScanLength = static_cast<int>(n);
   return 1;
+}
+
+bool CUnitizeCore::ConvertScan() {
+  if (!m_pConverter) return true;
+  const bool converted = m_pConverter->DoConvert(m_szHex, sizeof m_szHex) != 0;
+  m_nScanLength = static_cast<int>(std::strlen(m_szHex));
+  return converted;
 }
 
 int CUnitizeCore::DecodeScan() {
@@ -539,7 +559,7 @@ int CUnitizeCore::GetBFScanRanges() {
     case 3:
       if (m_nCTD_ID == 8 &&
           !m_pBottles->Read264DataFile(m_pRecord->m_strInputPath.c_str(), dynamic_cast<C264PlusCTD*>(m_pCTD),
-                                       m_pConsts->m_bInputIsDat, m_header.nmeaAppended != 0, nullptr))
+                                       m_pConsts->m_bInputIsDat, m_header.nmeaAppended != 0, m_pConverter.get()))
         return 0;
       break;
     default:
@@ -866,7 +886,7 @@ int CUnitizeCore::ScanLoop() {
   int result = 1;
   while (ReadScan()) {
     if (m_nScanLength == 0) continue;
-    if (ScanLengthError(m_nScanLength)) {
+    if (ScanLengthError(m_nScanLength) || !ConvertScan()) {
       ++m_nLengthErrors;
       continue;
     }
@@ -931,7 +951,7 @@ int CUnitizeGeneric::LocateSplitCount() {
   m_nSplitIndex = index;
   m_nSplitPosition = m_nInputPos;
   while (ReadScan()) {
-    if (ScanLengthError(m_nScanLength)) continue;
+    if (ScanLengthError(m_nScanLength) || !ConvertScan()) continue;
     const double pressure = CCalc::CalculateSharedForSplitOnly(m_nScanLength, m_szHex);
     if (pressure > highest) {
       highest = pressure;
@@ -982,8 +1002,7 @@ int CUnitizeGeneric::JustDoIt() {
   CCalc::SetScanInterval(m_dInterval);
   if (!InitalizeCalculations()) return 0;
   if (m_bUse267Converter) {
-    ShowError("Unitize cannot convert TWL 267plus scans of '" + m_pRecord->m_strInputPath + "'.");
-    return 0;
+    m_pConverter = std::make_unique<CalcCTD::CConvert267plusto264>(m_pCTD, m_nScansAveraged);
   }
   if (!GetBFScanRanges()) return 0;
   if (!OpenInputFile() || !OpenOutputFiles()) return 0;

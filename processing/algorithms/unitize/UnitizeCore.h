@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/calc/Calc.h"
+#include "platform/calc/Convert267plusto264.h"
 #include "platform/config/ConfigCTD.h"
 #include "processing/algorithms/unitize/BottleScanRangeData.h"
 #include "processing/algorithms/unitize/CnvField.h"
@@ -75,6 +76,8 @@ class CUnitizeCore {
   bool ScanLengthError(int length) const;
   // Decodes the scan in the buffer; kScanPumpOff scans are passed over by the caller.
   int DecodeScan();
+  // A TWL 267plus scan in the buffer rewritten as the TWL 264plus scan; false when it is none.
+  bool ConvertScan();
   // The scan loop and the end of the pass, shared by the converters.
   int ScanLoop();
 
@@ -132,6 +135,7 @@ class CUnitizeCore {
   long long m_nSplitPosition = 0;
   int m_nLengthErrors = 0;
   bool m_bUse267Converter = false;
+  std::unique_ptr<CalcCTD::CConvert267plusto264> m_pConverter;
 
   static int s_nLastPercent;
 };

@@ -1,0 +1,198 @@
+// Simulated casts of every instrument family converted end to end: the
+// .cnv and .ros files are compared byte for byte with files checked by hand
+// once (tests/golden; UNITIZE_UPDATE_GOLDEN=1 writes them anew), and the
+// converted values are compared with the water the cast was simulated in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/calc/CnvLines.h"
+#include "platform/calc/ConfigInfo.h"
+#include "platform/calc/VariableTable.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
+#include "platform/testing/Sandbox.h"
+#include "processing/algorithms/unitize/tests/LogCapture.h"
+#include "processing/algorithms/unitize/tests/UnitizeDriver.h"
+
+using tw::instruments::CSimulatedCast;
+using tw::instruments::ERawFormat;
+using tw::instruments::SCastPlan;
+using tw::testing::ReadFile;
+using tw::testing::WriteFile;
+
+namespace {
+
+struct SFamily {
+  const char* name;
+  int type;
+  std::function<void(CCTD&)> setup;
+  ERawFormat format = ERawFormat::kHex;
+  int binary = 0;
+  double interval = 0.0;  // the cast's, when not the configuration's
+};
+
+void PrintTo(const SFamily& f, std::ostream* os) { *os << f.name; }
+
+const SFamily kFamilies[] = {
+    {"twl66", CTD_66, [](CCTD& c) { c.SetSetting("SampleInterval", 1); }},
+    {"twl66plus", CTD_66PLUS, [](CCTD& c) { c.SetSetting("SampleInterval", 1.0); }},
+    {"twl69plus", CTD_69PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 2); }},
+    {"twl69plusV2", CTD_69PLUS_V2, [](CCTD& c) { c.SetSetting("ScansToAvg", 2); }},
+    {"twl66plusV2", CTD_66PLUS_V2, [](CCTD& c) { c.SetSetting("SampleInterval", 1.0); }},
+    {"twl71", CTD_71, [](CCTD& c) { c.SetSetting("SampleInterval", 1); }},
+    {"twl72", CTD_72, [](CCTD& c) { c.SetSetting("DataOutputRate", 2); }},
+    {"twl87", CTD_87, [](CCTD& c) { c.SetSetting("SampleInterval", 1); }},
+    {"twl89", CTD_89, [](CCTD& c) { c.SetSetting("ScansToAvg", 4); }},
+    {"twl81", CTD_81,
+     [](CCTD& c) {
+       c.SetSetting("SampleInterval", 1.0);
+       c.SetSetting("PressureSensorPresent", 1);
+     }},
+    {"twl264plus", CTD_264PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 6); }},
+    {"twl264plusDat", CTD_264PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 6); }, ERawFormat::kDat, 1},
+    {"twl264plusVia267", CTD_264PLUS,
+     [](CCTD& c) {
+       c.SetSetting("DeckUnit", 2);
+       c.SetSetting("ScansToAvg", 6);
+     }},
+    {"twl72plus", CTD_72PLUS, [](CCTD&) {}, ERawFormat::kHex, 0, 0.25},
+    {"twl72plusMemory", CTD_72PLUS, [](CCTD& c) { c.SetSetting("Mode", 0); }, ERawFormat::kXml72Plus},
+};
+
+SCastPlan ShortCast(double interval) {
+  SCastPlan plan;
+  plan.interval = interval;
+  plan.maxDepth = 12.0;
+  plan.soakDepth = 2.0;
+  plan.soakSeconds = 4.0;
+  plan.pumpDelaySeconds = 0.0;
+  plan.heaveAmplitude = 0.2;
+  plan.bottleDepths = {10.0, 4.0};
+  plan.stopSeconds = 4.0;
+  return plan;
+}
+
+// The columns: pressure, temperature and conductivity as the instrument
+// gives them, salinity, depth, scan count, bottles fired.
+struct SColumns {
+  std::vector<VARIABLE> variables;
+  int pressure = -1, temperature = -1, conductivity = -1;
+};
+
+SColumns Columns(const CCTD& cfg) {
+  CalcCTD::SCalcConfigInfo info;
+  CalcCTD::GetCalcConfigInfo(&cfg, &info);
+  SColumns c;
+  auto add = [&c, &cfg](int id, int unit) {
+    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
+    calc->SetUnitID(unit);
+    if (!calc->IsSupported(const_cast<CCTD*>(&cfg))) return -1;
+    VARIABLE v{};
+    v.calcID = id;
+    v.unitID = unit;
+    GetVariableNameFromID(&v);
+    c.variables.push_back(v);
+    return static_cast<int>(c.variables.size()) - 1;
+  };
+  if (info.pressureID >= 0) c.pressure = add(info.pressureID, 3);
+  c.temperature = add(info.temperatureID, 6);
+  c.conductivity = add(info.conductivityID, 58);
+  add(cfg.GetCTD_ID() == CTD_87 ? 122 : 70, 49);
+  if (info.pressureID >= 0) add(17, 31);
+  add(72, -1);
+  add(8, -1);
+  return c;
+}
+
+std::string GoldenPath(const std::string& name) { return std::string(TW_TEST_SOURCE_DIR) + "/golden/" + name; }
+
+// Compares with the golden file, or writes it when asked to.
+void ExpectGolden(const std::string& produced, const std::string& name) {
+  const std::string text = ReadFile(produced);
+  ASSERT_FALSE(text.empty()) << produced;
+  if (std::getenv("UNITIZE_UPDATE_GOLDEN") != nullptr) {
+    WriteFile(GoldenPath(name), text);
+    return;
+  }
+  const std::string golden = ReadFile(GoldenPath(name));
+  ASSERT_FALSE(golden.empty()) << "no golden file " << name;
+  EXPECT_TRUE(text == golden) << name << " differs from its golden file";
+}
+
+struct SCast {
+  std::unique_ptr<CCTD> cfg;
+  std::unique_ptr<CSimulatedCast> cast;
+  std::string data;
+};
+
+SCast Simulate(const SFamily& f) {
+  SCast s;
+  s.cfg.reset(CreateCTDObject(f.type));
+  f.setup(*s.cfg);
+  tw::instruments::FillTypicalCalibration(*s.cfg);
+  WriteConFile(s.cfg.get(), (std::string(f.name) + ".xmlcon").c_str());
+  s.cast = std::make_unique<CSimulatedCast>(*s.cfg, ShortCast(f.interval));
+  std::string error;
+  EXPECT_TRUE(s.cast->WriteFiles(f.name, f.format, &error)) << error;
+  s.data = CSimulatedCast::DataPath(f.name, f.format);
+  return s;
+}
+
+class GoldenCast : public ::testing::TestWithParam<SFamily> {};
+
+}  // namespace
+
+TEST_P(GoldenCast, ConvertsToTheCheckedFileAndToTheSimulatedWater) {
+  const SFamily& f = GetParam();
+  FixedLocalTime time;
+  LogCapture log;
+  SCast s = Simulate(f);
+  ASSERT_GT(s.cast->GetScanCount(), 20);
+  const std::string cnv = std::string(f.name) + ".cnv";
+  UnitizeDriver run(s.data, std::string(f.name) + ".xmlcon", cnv);
+  const SColumns columns = Columns(*s.cfg);
+  for (const VARIABLE& v : columns.variables) run.Add(v.calcID, v.unitID, v.ordinal);
+  run.record->m_OutputFormat.SetValue(f.binary);
+  run.record->m_nStartTimeOption = 0;
+  ASSERT_EQ(run.Run(), 1) << log.All();
+  ExpectGolden(cnv, std::string(f.name) + ".cnv");
+
+  // Every scan is a row, and its values are the water's within the resolution of the scan.
+  FILE* in = std::fopen(cnv.c_str(), "rb");
+  ASSERT_NE(in, nullptr);
+  char line[1024];
+  while (std::fgets(line, sizeof line, in) != nullptr && std::strncmp(line, "*END*", 5) != 0) {
+  }
+  std::vector<VARIABLE> all = columns.variables;
+  VARIABLE flag{};
+  flag.calcID = 20;
+  flag.unitID = -1;
+  all.push_back(flag);
+  std::vector<double> values(all.size());
+  int rows = 0;
+  while (GetValues(values.data(), all.data(), static_cast<int>(all.size()), f.binary ? 0 : 3, in)) {
+    const tw::instruments::SWaterState w = s.cast->Water(rows);
+    ++rows;
+    EXPECT_NEAR(values[static_cast<std::size_t>(columns.temperature)], w.temperature90, 1e-3) << rows;
+    EXPECT_NEAR(values[static_cast<std::size_t>(columns.conductivity)], w.conductivity, 1e-4) << rows;
+    if (columns.pressure >= 0) {
+      EXPECT_NEAR(values[static_cast<std::size_t>(columns.pressure)], w.pressure, 0.05) << rows;
+    }
+    if (HasFailure()) break;
+  }
+  std::fclose(in);
+  EXPECT_EQ(rows, s.cast->GetScanCount());
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFamily, GoldenCast, ::testing::ValuesIn(kFamilies),
+                         [](const ::testing::TestParamInfo<SFamily>& info) { return std::string(info.param.name); });
