@@ -23,7 +23,9 @@ using namespace CalcCTD;
 // The reading in [low, high] for which the (monotonic) equation gives the
 // target: the calibration equations have no closed inverse in general.
 double Solve(const std::function<double(double)>& f, double target, double low, double high) {
-  const bool increasing = f(high) > f(low);
+  // The direction from inside the bracket: an equation may give the bad
+  // flag at its very end (the log of a transmission of 0).
+  const bool increasing = f(low + 0.75 * (high - low)) > f(low + 0.25 * (high - low));
   for (int i = 0; i < 200; ++i) {
     const double mid = 0.5 * (low + high);
     if ((f(mid) < target) == increasing)

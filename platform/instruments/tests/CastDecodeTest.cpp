@@ -15,108 +15,20 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedCast.h"
+#include "platform/instruments/tests/Cases.h"
 
 namespace {
 
 using namespace CalcCTD;
 using tw::instruments::CSimulatedCast;
 using tw::instruments::SCastPlan;
+using instruments_test::SCase;
 
 // What one count of the finest raw field is worth, with room for the
 // rounding of the others the value depends on.
 constexpr double kTemperatureTolerance = 2e-4;   // degrees
 constexpr double kConductivityTolerance = 3e-5;  // S/m
 constexpr double kPressureTolerance = 0.03;      // decibars
-
-struct SCase {
-  const char* name;
-  int type;
-  std::function<void(CCTD&)> setup;
-  bool nmeaAppended = true;
-};
-
-void AddSensor(CCTD& ctd, int channel, CSensor* sensor) { ASSERT_TRUE(ctd.ReplaceSensor(channel, sensor)); }
-
-const SCase kCases[] = {
-    {"Twl66StrainGauge", CTD_66, [](CCTD&) {}},
-    {"Twl66QuartzNmeaVoltages", CTD_66,
-     [](CCTD& c) {
-       c.SetSetting("PressureSensorType", 0);
-       c.SetbNMEA_Added(1);
-       c.SetbScanTimeAdded(1);
-       c.SetNumVoltAdd(2);
-       AddSensor(c, c.AddExtVoltFrom(), new CPAR_Sensor());
-     }},
-    {"Twl66plusQuartzTcAndTwl82", CTD_66PLUS,
-     [](CCTD& c) {
-       c.SetSetting("PressureSensorType", 1);
-       c.SetSerialSensor(1);
-       c.SetNumVoltAdd(1);
-     }},
-    {"Twl69StrainGauge", CTD_69, [](CCTD&) {}},
-    {"Twl69QuartzNmea", CTD_69,
-     [](CCTD& c) {
-       c.SetSetting("PressureSensorType", 0);
-       c.SetbNMEA_Added(1);
-       c.SetbNMEA_TimeAdded(1);
-     }},
-    {"Twl69plusProfile", CTD_69PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 4); }},
-    {"Twl69plusMooredWetLabs", CTD_69PLUS,
-     [](CCTD& c) {
-       c.SetSetting("Mode", 1);
-       c.SetSerialSensor(10);
-     }},
-    {"Twl71RemoteTwl7", CTD_71,
-     [](CCTD& c) {
-       c.SetSetting("RemoteTempType", 1);
-       c.SetbNMEA_Added(1);
-     }},
-    {"Twl72", CTD_72,
-     [](CCTD& c) {
-       c.SetNumVoltAdd(2);
-       c.SetbSPAR_Added(1);
-     }},
-    {"Twl87", CTD_87,
-     [](CCTD& c) {
-       c.SetSetting("OutputSalinity", 1);
-       c.SetSetting("UseJunctionBox", 1);
-       c.SetSetting("TWL82Added", 1);
-       c.SetbNMEA_Added(1);
-     }},
-    {"Twl89", CTD_89, [](CCTD& c) { c.SetNumVoltAdd(1); }},
-    {"Twl264plus", CTD_264PLUS,
-     [](CCTD& c) {
-       c.SetbNMEA_Added(1);
-       c.SetbScanTimeAdded(1);
-       c.SetbSPAR_Added(1);
-       AddSensor(c, c.AddExtVoltFrom(), new COxTWL_85_Sensor());
-       AddSensor(c, c.AddExtVoltFrom() + 1, new CTransmissometerSensor());
-     }},
-    {"Twl264plusNmeaNotAppended", CTD_264PLUS, [](CCTD& c) { c.SetbNMEA_Added(1); }, false},
-    {"Twl264plusThrough267plus", CTD_264PLUS,
-     [](CCTD& c) {
-       c.SetSetting("DeckUnit", 2);
-       c.SetSetting("ScansToAvg", 4);
-       c.SetbNMEA_Added(1);
-       c.SetbNMEA_TimeAdded(1);
-     }},
-    {"Twl48271S", CTD_48271S, [](CCTD&) {}},
-    {"Twl66plusV2", CTD_66PLUS_V2, [](CCTD& c) { c.SetSetting("PressureSensorType", 0); }},
-    {"Twl69plusV2", CTD_69PLUS_V2, [](CCTD& c) { c.SetSetting("PressureSensorType", 0); }},
-    {"Twl71V2Twl82", CTD_71_V2, [](CCTD& c) { c.SetSetting("RemoteTempType", 2); }},
-    {"GliderPayloadOxygen", CTD_PAYLOAD, [](CCTD& c) { c.SetSetting("NumFreqAdd", 1); }},
-    {"Twl81PressureOxygen", CTD_81,
-     [](CCTD& c) {
-       c.SetSetting("PressureSensorPresent", 1);
-       c.SetSetting("OxygenSensorPresent", 1);
-     }},
-    {"Twl72plusRealTime", CTD_72PLUS,
-     [](CCTD& c) {
-       static_cast<C72PlusCTD&>(c).SetExternalVoltageExported(1, 1);
-       static_cast<C72PlusCTD&>(c).SetExternalVoltageExported(4, 1);
-     }},
-    {"Twl72plusMemory", CTD_72PLUS, [](CCTD& c) { c.SetSetting("Mode", 0); }},
-};
 
 class CastDecode : public ::testing::TestWithParam<SCase> {
  protected:
@@ -125,10 +37,8 @@ class CastDecode : public ::testing::TestWithParam<SCase> {
 
 TEST_P(CastDecode, RecoversPressureTemperatureAndConductivity) {
   const SCase& c = GetParam();
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(c.type));
+  std::unique_ptr<CCTD> ctd = instruments_test::MakeConfiguration(c);
   ASSERT_TRUE(ctd);
-  c.setup(*ctd);
-  tw::instruments::FillTypicalCalibration(*ctd);
   SCastPlan plan;
   plan.maxDepth = 150.0;
   plan.bottleDepths = {100.0, 20.0};
@@ -184,7 +94,7 @@ TEST_P(CastDecode, RecoversPressureTemperatureAndConductivity) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryInstrumentType, CastDecode, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(EveryInstrumentType, CastDecode, ::testing::ValuesIn(instruments_test::kCases),
                          [](const ::testing::TestParamInfo<SCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
