@@ -114,6 +114,12 @@ void CUnitizeCore::ShowError(const std::string& text, const char* subject) {
 
 const char* CUnitizeCore::GetTempFolder() {
   static bool prepared = false;
+  // Prepared once; again only when the folder went away meanwhile (a
+  // cleaner emptied the temporary folder), so the files never go missing.
+  if (prepared && m_bHaveTempFolder && !tw::os::FolderExists(m_theTempFolder)) {
+    prepared = false;
+    m_bHaveTempFolder = 0;
+  }
   if (!prepared) {
     prepared = true;
     const std::string temp = tw::os::TempFolder();

@@ -126,7 +126,14 @@ void ExpectGolden(const std::string& produced, const std::string& name) {
   }
   const std::string golden = ReadFile(GoldenPath(name));
   ASSERT_FALSE(golden.empty()) << "no golden file " << name;
-  EXPECT_TRUE(text == golden) << name << " differs from its golden file";
+  if (text == golden) return;
+  // The first line that differs, to tell why.
+  std::size_t at = 0;
+  while (at < text.size() && at < golden.size() && text[at] == golden[at]) ++at;
+  const std::size_t line = text.rfind('\n', at) == std::string::npos ? 0 : text.rfind('\n', at) + 1;
+  ADD_FAILURE() << name << " differs from its golden file at byte " << at << ":\n"
+                << text.substr(line, text.find('\n', at) - line) << "\ngolden:\n"
+                << golden.substr(line, golden.find('\n', at) - line);
 }
 
 struct SCast {
