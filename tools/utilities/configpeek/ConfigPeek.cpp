@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "platform/config/ConfigCTD.h"
+#include "platform/mfc/Exception.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
 #include "processing/launchers/folders/Folders.h"
@@ -62,6 +63,14 @@ int Peek(const std::string& path, std::ostream& err, const Display& display) {
       CDiagnostics::Log("ConfigPeek: DispSelectedConFile failed.", CDiagnostics::LOG_ERRORS);
       return kExitFailed;
     }
+  } catch (CUserException* e) {
+    e->Delete();
+    CDiagnostics::Log("DisplaySelectedConFile through a CUserException.", CDiagnostics::LOG_ERRORS);
+    return kExitFailed;
+  } catch (CException* e) {
+    e->Delete();
+    CDiagnostics::Log("DisplaySelectedConFile through a CException.", CDiagnostics::LOG_ERRORS);
+    return kExitFailed;
   } catch (...) {
     CDiagnostics::Log(
         "DisplaySelectedConFile through an Exception...No further information is available.",

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/mfc/Exception.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -155,6 +157,10 @@ TEST(ConfigPeek, ADisplayThatFailsOrThrowsEndsWithOne) {
   const Case cases[] = {
       {[](CConfigCTD&) { return 0; }, "DispSelectedConFile failed for a.con",
        "ConfigPeek: DispSelectedConFile failed."},
+      {[](CConfigCTD&) -> int { throw new CUserException; }, "",
+       "DisplaySelectedConFile through a CUserException."},
+      {[](CConfigCTD&) -> int { throw new CMemoryException; }, "",
+       "DisplaySelectedConFile through a CException."},
       {[](CConfigCTD&) -> int { throw std::runtime_error("display"); }, "",
        "DisplaySelectedConFile through an Exception...No further information is available."},
   };
