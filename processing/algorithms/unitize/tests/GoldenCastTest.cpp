@@ -203,3 +203,91 @@ TEST_P(GoldenCast, ConvertsToTheCheckedFileAndToTheSimulatedWater) {
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, GoldenCast, ::testing::ValuesIn(kFamilies),
                          [](const ::testing::TestParamInfo<SFamily>& info) { return std::string(info.param.name); });
+
+namespace {
+
+// A fire log of the cast's firings as the auto-fire module uploads it: the
+// scan number on each record line (for instruments whose scans carry no
+// counter), five stored scans `spacing` scans apart from the firing's scan.
+std::string FireLog(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+  std::string text = "* Auto-fire module upload\r\n*END*\r\n\r\n";
+  int k = 0;
+  for (const auto& f : cast.Firings()) {
+    const double t = static_cast<double>(cast.Plan().startTime) + f.seconds;
+    const time_t whole = static_cast<time_t>(t);
+    struct tm c {};
+    gmtime_r(&whole, &c);
+    char record[128];
+    std::snprintf(record, sizeof record, "%d %d %02d/%02d/%02d %02d:%02d:%04.1f", ++k, f.position, c.tm_mon + 1,
+                  c.tm_mday, c.tm_year % 100, c.tm_hour, c.tm_min, c.tm_sec + (t - static_cast<double>(whole)));
+    text += record;
+    if (scanNumbers) text += " " + std::to_string(f.firstScan);
+    text += "\r\n";
+    for (int j = 0; j < 5; ++j) text += "    " + cast.ScanText(f.firstScan - 1 + j * spacing) + "\r\n";
+  }
+  return text + "A>\r\n";
+}
+
+std::string DataPart(const std::string& text) { return text.substr(text.find("*END*\r\n")); }
+
+}  // namespace
+
+TEST(GoldenBottleFile, EverySourceGivesTheSameBottleScans) {
+  FixedLocalTime time;
+  LogCapture log;
+  const SFamily family = {"ship", CTD_264PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 6); }};
+  SCast s = Simulate(family);
+  ASSERT_EQ(s.cast->Firings().size(), 2u);
+  std::string bsr;
+  for (const auto& f : s.cast->Firings()) bsr += std::to_string(f.firstScan) + ", " + std::to_string(f.firstScan + 8) + "\r\n";
+  WriteFile("ship.bsr", bsr);
+  WriteFile("ship.afm", FireLog(*s.cast, 1, true));
+  const std::string castLog = ReadFile("ship.bl");
+  std::string data;
+  const struct {
+    int source;
+    const char* golden;
+  } sources[] = {{1, "ship_bl.ros"}, {2, "ship_bsr.ros"}, {3, "ship_confirm.ros"}, {0, "ship_afm.ros"}};
+  for (const auto& source : sources) {
+    UnitizeDriver run("ship.hex", "ship.xmlcon", "", "ship.ros");
+    run.Add(65, 3);
+    run.Add(81, 6);
+    run.record->m_nStartTimeOption = 0;
+    run.record->m_ScanRangeSource.SetValue(source.source);
+    run.record->m_dScanRangeOffset = 0.25;
+    run.record->m_dScanRangeDuration = 2.0;
+    ASSERT_EQ(run.Run(), 1) << source.golden << log.All();
+    ExpectGolden("ship.ros", source.golden);
+    const std::string text = ReadFile("ship.ros");
+    if (data.empty()) data = DataPart(text);
+    EXPECT_EQ(DataPart(text), data) << source.golden;
+  }
+  // The fire log's bottles were kept as the bottle log, replacing the cast's.
+  EXPECT_NE(ReadFile("ship.bl"), castLog);
+  EXPECT_NE(ReadFile("ship.bl").find("1, 1, Mar 05 2024 "), std::string::npos) << ReadFile("ship.bl");
+}
+
+TEST(GoldenBottleFile, FireLogMatchedAgainstTheRawScansOfATwl72) {
+  FixedLocalTime time;
+  LogCapture log;
+  const SFamily family = {"stow", CTD_72, [](CCTD& c) { c.SetSetting("DataOutputRate", 2); }};
+  SCast s = Simulate(family);
+  // Two scans averaged and one sample: the stored scans are 8 / 2 = 4 scans apart.
+  WriteFile("stow.afm", FireLog(*s.cast, 4, false));
+  UnitizeDriver run("stow.hex", "stow.xmlcon", "stow.cnv", "stow.ros");
+  run.Add(64, 3);
+  run.Add(72);
+  run.record->m_nStartTimeOption = 0;
+  run.record->m_ScanRangeSource.SetValue(0);
+  run.record->m_dScanRangeDuration = 1.0;
+  ASSERT_EQ(run.Run(), 1) << log.All();
+  ExpectGolden("stow.ros", "stow_afm.ros");
+  std::string want = "stow.bl\r\n";
+  int k = 0;
+  for (const auto& f : s.cast->Firings()) {
+    const std::string bl = ReadFile("stow.bl");
+    EXPECT_NE(bl.find(", " + std::to_string(f.firstScan) + ", " + std::to_string(f.firstScan + 4) + "\r\n"),
+              std::string::npos)
+        << ++k << "\n" << bl;
+  }
+}
