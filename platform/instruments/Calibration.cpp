@@ -45,6 +45,20 @@ void Digiquartz(CPressureDigiquartzSensor& s) {
   s.Slope = 1.0;
 }
 
+// The temperature, pressure and time-constant terms the voltage and the
+// frequency oxygen sensors share.
+template <class Oxygen>
+void OxygenTerms(Oxygen& s) {
+  s.A = -3.1e-3;
+  s.B = 1.6e-4;
+  s.C = -2.9e-6;
+  s.E = 0.036;
+  s.Tau20 = 1.5;
+  s.D1 = 1.9e-4;
+  s.D2 = -4.6e-2;
+  s.m_bUse2007Equation = 1;
+}
+
 }  // namespace
 
 void FillTypicalCalibration(CCTD& ctd) {
@@ -110,33 +124,19 @@ void FillTypicalCalibration(CCTD& ctd) {
       }
       case SENSOR_OXYGEN_TWL85: {
         auto* s = static_cast<COxTWL_85_Sensor*>(sensor);
+        OxygenTerms(*s);
         s->Soc = 0.45;
         s->Offset = -0.5;
-        s->A = -3.1e-3;
-        s->B = 1.6e-4;
-        s->C = -2.9e-6;
-        s->E = 0.036;
-        s->Tau20 = 1.5;
-        s->D1 = 1.9e-4;
-        s->D2 = -4.6e-2;
         s->H1 = -3.3e-2;
         s->H2 = 5000.0;
         s->H3 = 1450.0;
-        s->m_bUse2007Equation = 1;
         break;
       }
       case SENSOR_OXYGEN_TWL85F: {
         auto* s = static_cast<COxTWL_F_Sensor*>(sensor);
+        OxygenTerms(*s);
         s->Soc = 2.5e-4;
         s->FOffset = -800.0;
-        s->A = -3.1e-3;
-        s->B = 1.6e-4;
-        s->C = -2.9e-6;
-        s->E = 0.036;
-        s->Tau20 = 1.5;
-        s->D1 = 1.9e-4;
-        s->D2 = -4.6e-2;
-        s->m_bUse2007Equation = 1;
         break;
       }
       case SENSOR_OXYGEN_CURRENT: {
