@@ -134,3 +134,23 @@ TEST(CalcConfiguration, OxygenEquationsTakeTheConfigurationsSensors) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CalcConfiguration, AFrequencyOxygenSensorGivesTheOxygenVariables) {
+  // The glider payload's added frequency channel and the TWL 81's oxygen
+  // count carry a TWL 85F: its coefficients make variable 55 computable.
+  std::unique_ptr<CCTD> payload(CreateCTDObject(CTD_PAYLOAD));
+  ASSERT_EQ(payload->SetSetting("NumFreqAdd", 1), 1);
+  const int channel = payload->FindSensor(SENSOR_OXYGEN_TWL85F, 0);
+  ASSERT_GE(channel, 0);
+  EXPECT_EQ(CalcCTD::FindOxygenTWLChannel(*payload, 0), channel);
+  EXPECT_EQ(CalcCTD::FindOxygenTWLChannel(*payload, 1), -1);
+  std::unique_ptr<CCalc> oxygen(CreateCalcObject(55));
+  EXPECT_TRUE(oxygen->IsSupported(payload.get()));
+  std::unique_ptr<CCalc> frequency(CreateCalcObject(57));
+  frequency->SetUnitID(23);
+  EXPECT_TRUE(frequency->IsSupported(payload.get()));
+}
+
+}  // namespace
