@@ -30,6 +30,7 @@
 #include "processing/algorithms/frame/AlgorithmFrame.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/algorithms/unitize/ConversionChecks.h"
+#include "processing/algorithms/unitize/Unitize69.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using TWUtility::CDiagnostics;
@@ -191,6 +192,9 @@ int CUnitizeCore::StaticInitialization(SUnitizeData* record, SUnitizeConsts* con
     case 13:
       LogError("Unsupported CTD.");
       return 0;
+    case 2:
+      m_pInstance = new CUnitize69(record, consts, cfg);
+      break;
     case 15:
       if (dynamic_cast<C72PlusCTD*>(cfg) == nullptr) {
         LogError("ERROR: bad pointer to C72PlusCTD - cannot initialize Data Conversion.");

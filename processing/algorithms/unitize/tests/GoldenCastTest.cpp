@@ -65,6 +65,8 @@ const SFamily kFamilies[] = {
        c.SetSetting("DeckUnit", 2);
        c.SetSetting("ScansToAvg", 6);
      }},
+    {"twl69", CTD_69, [](CCTD& c) { c.SetSetting("HalfSecondIntervals", 1); }},
+    {"twl69OneSecond", CTD_69, [](CCTD& c) { c.SetSetting("HalfSecondIntervals", 2); }},
     {"twl72plus", CTD_72PLUS, [](CCTD&) {}, ERawFormat::kHex, 0, 0.25},
     {"twl72plusMemory", CTD_72PLUS, [](CCTD& c) { c.SetSetting("Mode", 0); }, ERawFormat::kXml72Plus},
 };
@@ -186,10 +188,16 @@ TEST_P(GoldenCast, ConvertsToTheCheckedFileAndToTheSimulatedWater) {
   flag.unitID = -1;
   all.push_back(flag);
   std::vector<double> values(all.size());
-  int rows = 0;
+  // TWL 69 scans at intervals above 0.5 s leave the second reference scan of each set out.
+  const bool paired = s.cfg->GetScanInterval() <= 0.5;
+  int rows = 0, scan = 0;
   while (GetValues(values.data(), all.data(), static_cast<int>(all.size()), f.binary ? 0 : 3, in)) {
-    const tw::instruments::SWaterState w = s.cast->Water(rows);
+    if (!paired && s.cast->IsLowReference(scan)) ++scan;
+    const int i = scan++;
     ++rows;
+    // Reference scans carry frequencies interpolated between their neighbours.
+    if (s.cast->IsReferenceScan(i)) continue;
+    const tw::instruments::SWaterState w = s.cast->Water(i);
     EXPECT_NEAR(values[static_cast<std::size_t>(columns.temperature)], w.temperature90, 1e-3) << rows;
     EXPECT_NEAR(values[static_cast<std::size_t>(columns.conductivity)], w.conductivity, 1e-4) << rows;
     if (columns.pressure >= 0) {
@@ -198,7 +206,7 @@ TEST_P(GoldenCast, ConvertsToTheCheckedFileAndToTheSimulatedWater) {
     if (HasFailure()) break;
   }
   std::fclose(in);
-  EXPECT_EQ(rows, s.cast->GetScanCount());
+  EXPECT_EQ(scan, s.cast->GetScanCount());
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryFamily, GoldenCast, ::testing::ValuesIn(kFamilies),
