@@ -299,3 +299,66 @@ TEST(GoldenBottleFile, FireLogMatchedAgainstTheRawScansOfATwl72) {
         << ++k << "\n" << bl;
   }
 }
+
+TEST(GoldenDownCast, DownCastOnlyEndsAtTheHighestPressure) {
+  FixedLocalTime time;
+  LogCapture log;
+  for (const SFamily& family : {SFamily{"down", CTD_69PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 2); }},
+                                SFamily{"down69", CTD_69, [](CCTD& c) { c.SetSetting("HalfSecondIntervals", 1); }}}) {
+    SCast s = Simulate(family);
+    int deepest = 0;
+    for (int i = 0; i < s.cast->GetScanCount(); ++i)
+      if (s.cast->Water(i).pressure > s.cast->Water(deepest).pressure) deepest = i;
+    UnitizeDriver run(s.data, std::string(family.name) + ".xmlcon", "down.cnv");
+    run.Add(72);
+    run.record->m_FromCast.SetValue(1);
+    run.record->m_strExtraParameters = "unitize:skip 3";
+    ASSERT_EQ(run.Run(), 1) << family.name << log.All();
+    const std::string text = ReadFile("down.cnv");
+    const std::string last = text.substr(text.rfind("\r\n", text.size() - 3) + 2);
+    EXPECT_EQ(std::stoi(last), deepest + 1) << family.name;
+    EXPECT_NE(text.find("# unitize_skipover = 3\r\n"), std::string::npos);
+    EXPECT_EQ(std::stoi(text.substr(text.find("*END*\r\n") + 7)), 4) << family.name;
+  }
+}
+
+TEST(GoldenPump, PumpOptionLeavesOutScansWithThePumpOff) {
+  FixedLocalTime time;
+  std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_264PLUS));
+  cfg->SetSetting("ScansToAvg", 6);
+  tw::instruments::FillTypicalCalibration(*cfg);
+  WriteConFile(cfg.get(), "pump.xmlcon");
+  SCastPlan plan = ShortCast(0.0);
+  plan.pumpDelaySeconds = 5.0;  // 20 scans at 0.25 s
+  CSimulatedCast cast(*cfg, plan);
+  std::string error;
+  ASSERT_TRUE(cast.WriteFiles("pump", ERawFormat::kHex, &error)) << error;
+  int pumpOff = 0;
+  for (int i = 0; i < cast.GetScanCount(); ++i) pumpOff += cast.Extras(i).pumpOn ? 0 : 1;
+  ASSERT_GT(pumpOff, 0);
+  auto rows = [](const std::string& path) {
+    const std::string text = ReadFile(path);
+    int n = 0;
+    for (std::size_t at = text.find("*END*\r\n") + 7; at < text.size(); at = text.find("\r\n", at) + 2) ++n;
+    return n;
+  };
+  UnitizeDriver all("pump.hex", "pump.xmlcon", "all.cnv");
+  all.Add(72);
+  ASSERT_EQ(all.Run(), 1);
+  EXPECT_EQ(rows("all.cnv"), cast.GetScanCount());
+  UnitizeDriver pumped("pump.hex", "pump.xmlcon", "pumped.cnv");
+  pumped.Add(72);
+  pumped.record->m_strExtraParameters = "unitize:pump";
+  ASSERT_EQ(pumped.Run(), 1);
+  EXPECT_EQ(rows("pumped.cnv"), cast.GetScanCount() - pumpOff);
+  // Left-out scans do not count towards the scans to process.
+  UnitizeDriver limited("pump.hex", "pump.xmlcon", "limited.cnv");
+  limited.Add(72);
+  limited.record->m_strExtraParameters = "unitize:pump";
+  limited.record->m_bProcessScansToEnd = 0;
+  limited.record->m_nScansToProcess = 10;
+  ASSERT_EQ(limited.Run(), 1);
+  EXPECT_EQ(rows("limited.cnv"), 10);
+  const std::string text = ReadFile("limited.cnv");
+  EXPECT_EQ(std::stoi(text.substr(text.find("*END*\r\n") + 7)), pumpOff + 1);
+}
