@@ -9,6 +9,8 @@
 namespace Stepdeck {
 
 inline constexpr int kModuleKindCount = 20;
+// The release the modules write into their setup files and log at start-up.
+inline constexpr const char* kStepdeckVersion = "7.23.1";
 
 struct SModuleKind {
   int kind;

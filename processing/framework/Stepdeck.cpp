@@ -1,18 +1,26 @@
 #include "processing/framework/Stepdeck.h"
 
 #include <glob.h>
+#include <strings.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string_view>
 #include <cctype>
 #include <filesystem>
 #include <system_error>
 
+#include "libs/xml/TWLXML.h"
 #include "platform/calc/StaticData.h"
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/Wnd.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Thread.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/XMLErrorHandler.h"
+#include "processing/launchers/folders/Folders.h"
 
 namespace {
 
@@ -33,6 +41,15 @@ std::string LowerExtension(const std::string& path) {
   std::string ext = dot == std::string::npos ? std::string() : name.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
+}
+
+bool EndsWithNoCase(const std::string& text, const char* end) {
+  const std::size_t n = std::strlen(end);
+  return text.size() >= n && strcasecmp(text.c_str() + text.size() - n, end) == 0;
+}
+
+void SetupWarning(const std::string& text, const char* caption) {
+  MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONWARNING);
 }
 
 }  // namespace
@@ -60,6 +77,7 @@ CStepdeck::CStepdeck(LockFn lock, LockFn unlock) : m_unlock(unlock) {
   if (lock != nullptr) lock();
   std::error_code ec;
   m_strStartupDir = std::filesystem::current_path(ec).string();
+  m_ConfigCTD.m_nMode = 1;  // held by a processing module
   CalcCTD::SCalcStaticData defaults;
   defaults.SetDefault();
   defaults.SetCalcLibraryStaticData();
@@ -93,14 +111,157 @@ int CStepdeck::ValidateInputFile(const char* path) {
 }
 
 int CStepdeck::ReadPsuFile(const std::string& path, int show) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec) && show) {
-    MessageBox(nullptr, tw::os::CrtFormat("%s cannot be opened for reading, contact Tarnwell.", path.c_str()).c_str(),
-               "Program Setup File Error", MB_OK | MB_ICONWARNING);
+  if (EndsWithNoCase(path, ".psa")) return ReadPsaFileXML(path, show);
+  const char* p = path.c_str();
+  CFile file;
+  if (!IsFile(p) || !file.Open(p, CFile::modeRead | CFile::typeBinary)) {
+    if (show) SetupWarning(tw::os::CrtFormat("%s cannot be opened for reading, contact Tarnwell.", p), "Program Setup File Error");
+    m_bSetupLoadFailed = 1;
+    return 0;
   }
-  m_bSetupLoadFailed = 1;
-  return 0;
+  // The display name near the start tells the module the file belongs to.
+  char head[100] = {};
+  const std::string_view start(head, file.Read(head, sizeof head));
+  const Stepdeck::SDisplayNameRow* found = nullptr;
+  for (int i = 0; i < Stepdeck::kDisplayNameRowCount && found == nullptr; ++i) {
+    const Stepdeck::SDisplayNameRow& row = Stepdeck::DisplayNameRows()[i];
+    if (start.substr(0, std::strlen(row.displayName) + 10).find(row.displayName) != std::string_view::npos) found = &row;
+  }
+  if (found == nullptr) {
+    SetupWarning(tw::os::CrtFormat("%s is not a program setup file.", p), "Wrong Type of File");
+    return 0;
+  }
+  if (found->kind != GetKind()) {
+    SetupWarning(tw::os::CrtFormat("%s is a program setup file for the %s program.", p,
+                                   Stepdeck::GetModuleDisplayName(found->kind)),
+                 "Wrong Type of Program Setup File");
+    return 0;
+  }
+  file.SeekToBegin();
+  try {
+    CArchive archive(&file, CArchive::load);
+    m_pPsu->Serialize(archive);
+  } catch (CArchiveException* e) {
+    const bool older = e->m_cause == CArchiveException::badSchema;
+    e->Delete();
+    if (older) {
+      SetupWarning(path + " is an older version\nof the program setup file. ", "Program Setup File Error");
+    } else {
+      SetupWarning(tw::os::CrtFormat("Cannot read %s.", p), "Program Setup File Serialization Error");
+    }
+    m_bSetupLoadFailed = 1;
+    return 0;
+  } catch (CException* e) {
+    e->Delete();
+    SetupWarning(tw::os::CrtFormat("Cannot read %s.", p), "Program Setup File Serialization Error");
+    m_bSetupLoadFailed = 1;
+    return 0;
+  }
+  file.Close();
+  m_strSetupFilePath = path;
+  m_bInputDirReset = 0;
+  m_bSetupSaved = 1;
+  // The setup goes on in the new format beside the old file, never over another file.
+  const std::string stem = path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string();
+  std::string converted = stem + ".psa";
+  for (int i = 0; i < 1000 && IsFile(converted.c_str()); ++i) {
+    converted = tw::os::CrtFormat("%s_%d%s", stem.c_str(), i, ".psa");
+  }
+  if (!IsFile(converted.c_str()) && converted.size() < 260 && WritePsaFileXML(converted) && show) {
+    MessageBox(nullptr, tw::os::CrtFormat("%s\n\thas been converted to\n%s.", p, converted.c_str()).c_str(),
+               "Program Setup File New Format", MB_OK);
+  }
+  return 1;
 }
+
+int CStepdeck::ReadPsaFileXML(const std::string& path, int show) {
+  m_bSetupLoadFailed = 0;
+  CXMLErrorHandler& errors = CXMLErrorHandler::Get();
+  errors.Clear();
+  CWaitCursor wait;
+  const char* p = path.c_str();
+  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+  int result = 0;
+  if (doc == nullptr || doc->Open(p) != 0) {
+    const TWLXML::CReadError* error = doc != nullptr ? doc->GetError() : nullptr;
+    if (error == nullptr || error->m_nErrorCode == TWLXML::XML_E_CLASS_NOT_REGISTERED) {
+      SetupWarning("The MSXML objects are not properly installed on your machine, contact Tarnwell.",
+                   "Program Setup File Error");
+    } else if (error->m_nLine != 0) {
+      SetupWarning(tw::os::CrtFormat("Error on line %d position %d of file %s.\n\n%s", error->m_nLine,
+                                     error->m_nLinePosition, p, error->m_szReason),
+                   "Program Setup File Error");
+    } else if (show) {
+      SetupWarning(tw::os::CrtFormat("Error opening file %s.\n\n%s", p, error->m_szReason), "Program Setup File Error");
+    }
+    m_bSetupLoadFailed = 1;
+    return 0;
+  }
+  const int wasSaved = m_bSetupSaved;
+  m_bSetupSaved = 0;
+  const std::string expected = m_pPsu->GetRootElementName();
+  const LONG read = doc->GetRootNode(expected.c_str(), m_pPsu.get());
+  if (read == 0) {
+    m_bSetupSaved = 1;
+    result = 1;
+  } else if (read == 1) {
+    // Closing the window offers to save the repaired setup.
+    SetupWarning(tw::os::CrtFormat("%d %s%s%s%s%s", errors.GetCount(), "errors occurred when reading the file\n\n", p,
+                                   ".\n\nMissing or bad elements:\n\n", errors.GetText().c_str(),
+                                   ".\n\nThese have been replaced by default values."),
+                 "Program Setup File Serialization Error");
+    result = 1;
+  } else if (read == TWLXML::XML_E_FAIL || read == XML_E_SEVERE) {
+    SetupWarning(tw::os::CrtFormat("%s%s%s%s%s", "An error occurred while reading file ", p, ".\nBad elements:\n\n",
+                                   errors.GetText().c_str(), ".\n\nYou will be asked to create a default file."),
+                 "Program Setup File Serialization Error");
+    m_pPsu->SetDefaultData();
+  } else if (read == TWLXML::XML_E_WRONG_ROOT) {
+    m_bSetupSaved = wasSaved;
+    char actual[260] = {};
+    if (doc->GetRootName(actual, sizeof actual) == nullptr) actual[0] = '\0';
+    int kind = -1;
+    for (int k = 0; k < Stepdeck::kModuleKindCount && kind < 0; ++k) {
+      if (Stepdeck::GetRootElementName(k) == actual) kind = k;
+    }
+    if (kind >= 0) {
+      SetupWarning(tw::os::CrtFormat("%s is a program setup file for the %s program.", p,
+                                     Stepdeck::GetModuleDisplayName(kind)),
+                   "Wrong Type of Program Setup File");
+    } else {
+      const std::string text = "File " + path + " has root element " + actual + ". Expected " + expected + ".";
+      MessageBox(nullptr, text.c_str(), "Program Setup File Error", MB_OK | MB_ICONERROR);
+    }
+  }
+  if (result == 1) {
+    m_strSetupFilePath = path;
+    OnSetupLoaded();
+  } else {
+    m_bSetupLoadFailed = 1;
+  }
+  return result;
+}
+
+int CStepdeck::WritePsaFileXML(const std::string& path) {
+  OnSetupSaving();
+  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+  const std::string root = m_pPsu->GetRootElementName();
+  bool written = doc != nullptr && doc->Open(path.c_str()) == 0;
+  written = written && doc->AppendRootNode(root.c_str(), m_pPsu.get()) == 0;
+  written = written && doc->Close() == 0;
+  if (!written) {
+    SetupWarning(tw::os::CrtFormat("%s cannot be opened for writing, contact Tarnwell.", path.c_str()),
+                 "Program Setup File Error");
+    return 0;
+  }
+  m_strSetupFilePath = path;
+  m_bSetupSaved = 1;
+  return 1;
+}
+
+bool CStepdeck::IsPsaFile() const { return EndsWithNoCase(m_strSetupFilePath, ".psa"); }
+
+std::string CStepdeck::GetXMLErrorText() const { return CXMLErrorHandler::Get().GetText(); }
 
 int CStepdeck::QueryOverwrite(std::string& path, int) {
   const std::string text = "Is it OK to overwrite " + FileNameOf(path) + "?";
@@ -133,8 +294,11 @@ int CStepdeck::SetConfigurationFile(const char* path) {
   if (given.empty() || !std::filesystem::is_regular_file(given, ec)) {
     return CommandLineError('C', prefix + " is not a file.");
   }
-  // The configuration library's selection is made by the module that holds one.
-  m_strConfigurationOverride = Absolute(given);
+  const std::string full = Absolute(given);
+  if (!m_ConfigCTD.SelectConFile(full.c_str())) {
+    return CommandLineError('C', prefix + " is not a valid instrument configuration file.");
+  }
+  m_strConfigurationOverride = full;
   return 1;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/config/ConfigCTD.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Messages.h"
 #include "processing/algorithms/frame/StepdeckData.h"
@@ -35,9 +36,26 @@ class CStepdeck {
   virtual SStepdeckData* CreateData() = 0;
   virtual void FillData(SStepdeckData* record) = 0;
   virtual int ProcessFile(SStepdeckData* record, int index) = 0;
-  // Loads a setup file into the setup (with its own messages when `show`);
-  // 1 when loaded.
+  // Loads a setup file of either kind into the setup, with its messages
+  // (`show` 0 silences a file that cannot be opened and the conversion
+  // notice); 1 when loaded. An old binary file is converted to a .psa beside it.
   virtual int ReadPsuFile(const std::string& path, int show);
+  // Loads a .psa; 1 when loaded (also when single keys kept their values).
+  int ReadPsaFileXML(const std::string& path, int show);
+  // Saves the setup as a .psa; 1 when written.
+  int WritePsaFileXML(const std::string& path);
+  // Whether the setup file path ends in ".psa", case ignored.
+  bool IsPsaFile() const;
+  // The names of the elements the last .psa read could not take.
+  std::string GetXMLErrorText() const;
+  // The default setup file in the suite's per-user folder (else the
+  // profile folder, else the current one); with `avoidExisting` a free
+  // numbered name when that file exists. It becomes the setup file path.
+  std::string MakeDefaultSetupPath(bool avoidExisting);
+  // Hooks for a module window's calculation settings page: refreshed after
+  // a setup was loaded, stored into the library before one is saved.
+  virtual void OnSetupLoaded() {}
+  virtual void OnSetupSaving() {}
   // The overwrite question for `path` (which a "No" with a new name
   // replaces): IDYES, IDYESTOALL, IDNO, IDSKIP or IDCANCEL.
   virtual int QueryOverwrite(std::string& path, int fileCount);
@@ -76,6 +94,7 @@ class CStepdeck {
   const char* DisplayName() const;
 
   std::string m_strSetupFilePath;
+  CConfigCTD m_ConfigCTD;  // used by the kinds that take a configuration
   std::unique_ptr<CStepdeckPsu> m_pPsu;  // made by the derived class
   std::string m_strConfigurationOverride;
   std::string m_strInputDirOverride;

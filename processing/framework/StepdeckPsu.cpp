@@ -3,7 +3,12 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/mfc/Archive.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/XMLErrorHandler.h"
+
+using TWLXML::CInputNode;
+using TWLXML::COutputNode;
 
 namespace {
 
@@ -21,7 +26,98 @@ std::string WithoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
+constexpr unsigned kValueSize = 260;  // 259 characters and the NUL
+
+// A key's string, kept in `value` only when it could be read.
+void ReadKey(CInputNode* node, const char* key, std::string& value) {
+  char text[kValueSize] = {};
+  const LONG result = node->GetChildStringAttribute(key, text, kValueSize, "value");
+  CXMLErrorHandler::Get().Report(result, 1, key);
+  if (result == 0) value = text;
+}
+
+void ReadKey(CInputNode* node, const char* key, int& value) {
+  int read = 0;
+  const LONG result = node->GetChildIntAttribute(key, &read, "value");
+  CXMLErrorHandler::Get().Report(result, 1, key);
+  if (result == 0) value = read;
+}
+
 }  // namespace
+
+CStepdeckPsu::~CStepdeckPsu() { CXMLErrorHandler::Delete(); }
+
+void CStepdeckPsu::Serialize(CArchive& archive) {
+  if (archive.IsStoring()) AfxThrowNotSupportedException();  // only ever read: the .psa replaced it
+  int32_t version = 0;
+  archive >> version;
+  if (version != 1) AfxThrowArchiveException(CArchiveException::badSchema, archive.GetFile()->GetFilePath());
+  ReadSetupString(archive);  // the display name, checked before the read
+  // Read into a copy first, so that a damaged file leaves the file setup as it was.
+  std::string instrumentPath = m_InstrumentPath;
+  int32_t match = m_InstrumentMatch;
+  if (Stepdeck::ModuleTakesConfiguration(GetModuleKind())) {
+    instrumentPath = ReadSetupString(archive);
+    archive >> match;
+  }
+  std::string inputDir = ReadSetupString(archive);
+  CExStringArray inputFiles;
+  inputFiles.ReadArchive(archive);
+  std::string outputDir = ReadSetupString(archive);
+  std::string nameAppend = ReadSetupString(archive);
+  std::string outputFile = ReadSetupString(archive);
+  int32_t last = 0;
+  archive >> last;
+  SerializeData(archive);
+  m_InstrumentPath = instrumentPath;
+  m_InstrumentMatch = match;
+  m_InputDir = inputDir;
+  m_InputFileArray = inputFiles;
+  m_OutputDir = outputDir;
+  m_NameAppend = nameAppend;
+  m_OutputFile = outputFile;
+  m_LastProcessed = last;
+}
+
+LONG CStepdeckPsu::ReadXML(CInputNode* node) {
+  CXMLErrorHandler& errors = CXMLErrorHandler::Get();
+  if (node == nullptr || node->HasError()) {
+    errors.Report(TWLXML::XML_E_FAIL, 3, GetRootElementName().c_str());
+    return errors.GetSummary();
+  }
+  if (Stepdeck::ModuleTakesConfiguration(GetModuleKind())) {
+    ReadKey(node, "InstrumentPath", m_InstrumentPath);
+    ReadKey(node, "InstrumentMatch", m_InstrumentMatch);
+  }
+  ReadKey(node, "InputDir", m_InputDir);
+  CExStringArray files;
+  const LONG result = node->ReadChildObject("InputFileArray", &files);
+  errors.Report(result, 1, "InputFileArray");
+  if (result == 0) m_InputFileArray = files;
+  ReadKey(node, "OutputDir", m_OutputDir);
+  ReadKey(node, "NameAppend", m_NameAppend);
+  ReadKey(node, "OutputFile", m_OutputFile);
+  ReadKey(node, "LastProcessed", m_LastProcessed);
+  ReadDataXML(node);
+  return errors.GetSummary();
+}
+
+LONG CStepdeckPsu::WriteXML(COutputNode* node) {
+  LONG result = node->PutChildWithStringAttribute("Version", Stepdeck::kStepdeckVersion, "value");
+  if (result == 0) result = node->PutChildWithStringAttribute("ServerName", Stepdeck::GetModuleDisplayName(GetModuleKind()), "value");
+  if (result == 0 && Stepdeck::ModuleTakesConfiguration(GetModuleKind())) {
+    result = node->PutChildWithStringAttribute("InstrumentPath", m_InstrumentPath.c_str(), "value");
+    if (result == 0) result = node->PutChildWithIntAttribute("InstrumentMatch", m_InstrumentMatch, "value");
+  }
+  if (result == 0) result = node->PutChildWithStringAttribute("InputDir", m_InputDir.c_str(), "value");
+  if (result == 0) result = node->WriteChildObject("InputFileArray", &m_InputFileArray);
+  if (result == 0) result = node->PutChildWithStringAttribute("OutputDir", m_OutputDir.c_str(), "value");
+  if (result == 0) result = node->PutChildWithStringAttribute("NameAppend", m_NameAppend.c_str(), "value");
+  if (result == 0) result = node->PutChildWithStringAttribute("OutputFile", m_OutputFile.c_str(), "value");
+  if (result == 0) result = node->PutChildWithIntAttribute("LastProcessed", m_LastProcessed, "value");
+  if (result == 0) result = WriteDataXML(node);
+  return result;
+}
 
 void CStepdeckPsu::SetDefaults() {
   ResetFileSetup();

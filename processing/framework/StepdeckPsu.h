@@ -4,12 +4,38 @@
 #include <string>
 #include <vector>
 
-class CStepdeckPsu {
+#include "libs/xml/TWLXML.h"
+#include "platform/mfc/Exception.h"
+#include "processing/framework/ExStringArray.h"
+
+class CArchive;
+
+class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:
   CStepdeckPsu() = default;
-  virtual ~CStepdeckPsu() = default;
+  // A setup that goes away takes the process's XML error collector with it.
+  ~CStepdeckPsu() override;
   CStepdeckPsu(const CStepdeckPsu&) = default;
   CStepdeckPsu& operator=(const CStepdeckPsu&) = default;
+
+  // The older binary setup file (loading only): the version (1), the display
+  // name, the file setup, then the module's fields (SerializeData). Raises the
+  // archive's exceptions: badSchema for a layout of an older release,
+  // endOfFile for a short or damaged file.
+  virtual void Serialize(CArchive& archive);
+  virtual void SerializeData(CArchive& archive) { (void)archive; }
+
+  // The .psa record: the file setup keys, then the module's keys. ReadXML
+  // reports each key it cannot take to the error collector and returns the
+  // collector's summary.
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+  // The module's own keys: reports into CXMLErrorHandler::Get().
+  virtual void ReadDataXML(TWLXML::CInputNode* node) { (void)node; }
+  virtual LONG WriteDataXML(TWLXML::COutputNode* node) {
+    (void)node;
+    return 0;
+  }
 
   // The default file setup in the process's current directory, then the data setup.
   virtual void SetDefaults();
@@ -38,7 +64,7 @@ class CStepdeckPsu {
   std::string m_InstrumentPath;
   int m_InstrumentMatch = 0;
   std::string m_InputDir;
-  std::vector<std::string> m_InputFileArray;
+  CExStringArray m_InputFileArray;
   std::string m_OutputDir;
   std::string m_NameAppend;
   std::string m_OutputFile;
