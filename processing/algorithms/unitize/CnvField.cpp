@@ -40,10 +40,11 @@ int CCnvField::Format(double value, char* buffer) const {
     // Below 1e9 the scaled value is within 2e-7 of the exact one, so unless
     // it lies that close to a tie it rounds as printf rounds the exact value.
     if (scaled < 1e9) {
-      const double whole = std::floor(scaled);
-      const double fraction = scaled - whole;
+      // Below 1e9 the whole part fits 32 bits and truncation is the floor.
+      const auto whole = static_cast<uint32_t>(scaled);
+      const double fraction = scaled - static_cast<double>(whole);
       if (std::fabs(fraction - 0.5) > 1e-6) {
-        auto n = static_cast<uint64_t>(fraction > 0.5 ? whole + 1.0 : whole);
+        uint32_t n = fraction > 0.5 ? whole + 1 : whole;
         char digits[24];
         int length = 0;
         // Digits last first, the point after the fraction's.
