@@ -1,0 +1,298 @@
+#include "processing/launchers/driver/BatchRunner.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "platform/os/Handles.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/os/Process.h"
+#include "platform/os/Profile.h"
+#include "processing/framework/ModuleKinds.h"
+#include "processing/launchers/driver/Switches.h"
+#include "processing/launchers/folders/Folders.h"
+
+namespace Stepdeck {
+namespace {
+
+constexpr const char* kShell = "/bin/sh";
+
+bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+std::string ShellQuoted(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') quoted += "'\\''"; else quoted += c;
+  }
+  return quoted + "'";
+}
+
+std::string SwitchQuoted(const std::string& word) {
+  if (word.find_first_of(" \t") == std::string::npos || (!word.empty() && word.front() == '"')) return word;
+  return '"' + word + '"';
+}
+
+// The first word after leading blanks.
+std::string FirstWord(const std::string& line) {
+  size_t begin = 0;
+  while (begin < line.size() && IsBlank(line[begin])) ++begin;
+  size_t end = begin;
+  while (end < line.size() && !IsBlank(line[end])) ++end;
+  return line.substr(begin, end - begin);
+}
+
+std::string LineCaption(int line) { return tw::os::CrtFormat("Batch Run Error, line %d", line); }
+
+class CBatchRun {
+ public:
+  CBatchRun(std::vector<std::string> words, BatchVariant variant)
+      : m_Words(std::move(words)), m_Variant(variant), m_IniPath(SuiteIniPath()) {}
+
+  int Run() {
+    std::ifstream file(m_Words[0], std::ios::binary);
+    if (!file) {
+      MessageBox(nullptr, tw::os::CrtFormat("%s could not be opened.", m_Words[0].c_str()).c_str(), nullptr,
+                 MB_OK | MB_ICONERROR);
+      return kBatchUnusable;
+    }
+    CoInitialize(nullptr);
+    const bool completed = RunBatchFile(file);
+    // A cancelled resume question leaves the interrupted run's record alone.
+    if (IsBatch() && !m_Cancelled) WriteResumeRecord(completed);
+    CoUninitialize();
+    return completed ? kBatchCompleted : kBatchStopped;
+  }
+
+ private:
+  bool IsBatch() const { return m_Variant == BatchVariant::StepdeckBatch; }
+
+  int ReadResumeLine(int& fileStopped) {
+    char buffer[512] = {};
+    GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
+    if (m_Words[0] != buffer) return 0;
+    const int line = static_cast<int>(GetPrivateProfileInt("Batch", "line stopped", 0, m_IniPath.c_str()));
+    fileStopped = static_cast<int>(GetPrivateProfileInt("Batch", "file stopped", 0, m_IniPath.c_str()));
+    return line;
+  }
+
+  void WriteResumeRecord(bool completed) {
+    const std::string path = completed ? "run completed" : m_Words[0];
+    const std::string line = completed ? "0" : std::to_string(m_Line);
+    const std::string fileIndex = completed ? "0" : std::to_string(m_LastFileIndex + 1);
+    WritePrivateProfileString("Batch", "path", path.c_str(), m_IniPath.c_str());
+    WritePrivateProfileString("Batch", "line stopped", line.c_str(), m_IniPath.c_str());
+    WritePrivateProfileString("Batch", "file stopped", fileIndex.c_str(), m_IniPath.c_str());
+  }
+
+  // False when the user cancelled; lines before the resume line are then
+  // read past unexamined.
+  bool AskResume(std::istream& file) {
+    int fileStopped = 0;
+    const int lineStopped = ReadResumeLine(fileStopped);
+    if (lineStopped == 0 || (lineStopped == 1 && fileStopped == 1)) return true;
+    const std::string text = tw::os::CrtFormat(
+        "Do you want to resume processing your batch file,\n%s, from the point of interruption?\n\n"
+        "Press 'Yes' to resume processing from line %d, file %d.\n"
+        "Press 'No' to start at the beginning of the batch file.",
+        m_Words[0].c_str(), lineStopped, fileStopped);
+    switch (MessageBox(nullptr, text.c_str(), "Prior Batch Run Was Interruped", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+      case IDYES: {
+        std::string skipped;
+        while (m_Line < lineStopped && std::getline(file, skipped)) ++m_Line;
+        return true;
+      }
+      case IDNO:
+        m_StartOver = true;
+        return true;
+      default:
+        m_Cancelled = true;
+        return false;
+    }
+  }
+
+  bool RunBatchFile(std::istream& file) {
+    if (!AskResume(file)) return false;
+    bool endOfFile = false;
+    std::string raw;
+    while (!endOfFile) {
+      if (!std::getline(file, raw)) return true;
+      if (file.eof()) endOfFile = true;
+      if (!raw.empty() && raw.back() == '\r') raw.pop_back();
+      if (raw.empty() || raw[0] == '@') {
+        ++m_Line;
+        continue;
+      }
+      if (raw.size() > kMaxBatchLine) {
+        LineError(tw::os::CrtFormat("The line is longer than %d characters.\n\n", static_cast<int>(kMaxBatchLine)) +
+                  raw.substr(0, 80) + "...");
+        return false;
+      }
+      std::string line;
+      std::string error;
+      if (!SubstituteParameters(raw, m_Words, false, line, error)) {
+        LineError(error + raw);
+        return false;
+      }
+      if (FirstWord(line).empty()) {
+        ++m_Line;
+        continue;
+      }
+      const int kind = FindModuleKindByKeyword(FirstWord(line));
+      if (kind < 0 && !SubstituteParameters(raw, m_Words, true, line, error)) return false;
+      if (IsBatch()) WriteResumeRecord(false);  // a run killed on this line resumes here
+      bool result;
+      if (kind >= 0) {
+        line = AppendHashParameters(line, m_Words);
+        if (line.size() > kMaxBatchLine) {
+          LineError(tw::os::CrtFormat("The line is longer than %d characters with its # parameters.\n\n",
+                                      static_cast<int>(kMaxBatchLine)) + raw);
+          return false;
+        }
+        result = RunModuleLine(line, kind, endOfFile);
+      } else {
+        result = RunCommandInterpreter(line);
+      }
+      if (!result) {
+        if (IsBatch()) {
+          MessageBox(nullptr,
+                     tw::os::CrtFormat("%s halted on line %d, file %d.", m_Words[0].c_str(), m_Line,
+                                       m_LastFileIndex + 1).c_str(),
+                     "Batch Run Halted", MB_OK | MB_ICONERROR);
+        }
+        return false;
+      }
+      if (m_StopAfterLine) return false;
+      ++m_Line;
+    }
+    return true;
+  }
+
+  void LineError(const std::string& text) {
+    MessageBox(nullptr, text.c_str(), LineCaption(m_Line).c_str(), MB_OK | MB_ICONERROR);
+  }
+
+  bool RunModuleLine(const std::string& line, int keywordKind, bool endOfFile) {
+    // LaunchUnitize knows no Derive TEOS-10 module; its line is refused rather
+    // than handed to the shell as a command.
+    if (!IsBatch() && keywordKind == 19) {
+      LineError(FirstWord(line) + " cannot be run by this program.\n\n" + line);
+      return false;
+    }
+    HRESULT hr = S_OK;
+    IStepdeck* module = CreateModule(FindModuleKind(keywordKind)->clsid, &hr);
+    if (!module) {
+      if (IsBatch()) {
+        ShowSystemError(hr);
+      } else {
+        MessageBox(nullptr,
+                   "TWL Data Processing is not installed.\n\n"
+                   "Please download and install TWL Data Processing version 7.21 or higher "
+                   "from the Tarnwell web site.",
+                   "Failed to Launch Data Conversion", MB_OK | MB_ICONINFORMATION);
+      }
+      return false;
+    }
+    const int kind = module->GetKind();
+    const char* letters = ModuleTakesConfiguration(kind) ? "PCIOAFXWMD" : "PIOAFXWMD";
+    if (HasAnySwitch(line, letters) && !ApplySwitches(module, line, kind)) {
+      ReleaseModule(module);
+      return false;
+    }
+    if (m_StartOver) module->SetStartFileIndex(0);
+    const bool window = FindSwitch(line, 'W') != 0;
+    const bool minimized = !window && FindSwitch(line, 'M') != 0;
+    const bool pause = FindSwitch(line, 'D') != 0;
+    const int ran = module->Run(window ? 0 : 1, minimized ? 1 : 0, IsBatch() ? 1 : 0);
+    m_LastFileIndex = module->GetFileIndex();
+    ReleaseModule(module);
+    if (!ran) return false;
+    if (pause && !endOfFile) {
+      if (!IsBatch()) {
+        m_StopAfterLine = true;
+        return true;
+      }
+      const std::string text = tw::os::CrtFormat(
+          "%s program, on line %d, has finished processing.\nDo you want to continue?", GetModuleDisplayName(kind),
+          m_Line);
+      if (MessageBox(nullptr, text.c_str(), "Batch Run Paused", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    }
+    return true;
+  }
+
+  bool RunCommandInterpreter(const std::string& line) {
+    if (access(kShell, X_OK) != 0) {
+      MessageBox(nullptr, tw::os::CrtFormat("Cannot run: %s\n\n%s was not found.", line.c_str(), kShell).c_str(),
+                 LineCaption(m_Line).c_str(), MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    tw::os::StartedProcess started;
+    if (!tw::os::StartShellCommandLine(line, tw::os::ProcessOptions{}, &started)) {
+      MessageBox(nullptr, tw::os::CrtFormat("Command failed: %s", line.c_str()).c_str(),
+                 LineCaption(m_Line).c_str(), MB_OK | MB_ICONINFORMATION);
+      return false;
+    }
+    // The command's own exit status is its business; the run goes on when it ends.
+    WaitForSingleObject(started.process, INFINITE);
+    CloseHandle(started.process);
+    return true;
+  }
+
+  std::vector<std::string> m_Words;
+  BatchVariant m_Variant;
+  std::string m_IniPath;
+  int m_Line = 1;
+  int m_LastFileIndex = 0;
+  bool m_StartOver = false;
+  bool m_Cancelled = false;
+  bool m_StopAfterLine = false;
+};
+
+}  // namespace
+
+bool SubstituteParameters(const std::string& line, const std::vector<std::string>& words, bool forShell,
+                          std::string& out, std::string& error) {
+  out.clear();
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] != '%') {
+      out += line[i];
+      continue;
+    }
+    const char next = i + 1 < line.size() ? line[i + 1] : '\0';
+    if (next < '1' || next > '9') {
+      error = next ? tw::os::CrtFormat("Invalid parameter: %%%c\n\n", next) : "Invalid parameter: %\n\n";
+      return false;
+    }
+    const size_t n = static_cast<size_t>(next - '0');
+    if (n >= words.size()) {
+      error = tw::os::CrtFormat("Parameter was not specified: %%%d\n\n", static_cast<int>(n));
+      return false;
+    }
+    out += forShell ? ShellQuoted(words[n]) : SwitchQuoted(words[n]);
+    ++i;
+  }
+  return true;
+}
+
+std::string AppendHashParameters(const std::string& line, const std::vector<std::string>& words) {
+  std::string out = line;
+  for (const std::string& word : words) {
+    if (!word.empty() && word[0] == '#') out += " /" + word.substr(1);
+  }
+  return out;
+}
+
+int RunBatchProgram(std::vector<std::string> words, BatchVariant variant) {
+  TWUtility::CheckOldIniPath("StepdeckSuite.ini");
+  TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
+  if (words.empty() || words[0].empty()) {
+    MessageBox(nullptr, "Batch file not specified.", nullptr, MB_OK | MB_ICONERROR);
+    return kBatchUnusable;
+  }
+  std::string& path = words[0];
+  if (path.size() >= 2 && path.front() == '"' && path.back() == '"') path = path.substr(1, path.size() - 2);
+  return CBatchRun(std::move(words), variant).Run();
+}
+
+}  // namespace Stepdeck

@@ -1,0 +1,52 @@
+#include "processing/launchers/driver/Wrapper.h"
+
+#include "processing/framework/ModuleKinds.h"
+#include "processing/launchers/driver/Switches.h"
+#include "processing/launchers/folders/Folders.h"
+
+namespace Stepdeck {
+
+std::string JoinSwitchWords(const std::vector<std::string>& words) {
+  std::string text;
+  for (const std::string& word : words) {
+    if (!text.empty()) text += ' ';
+    const bool blanks = word.find_first_of(" \t") != std::string::npos;
+    if (!blanks || word.find('"') != std::string::npos) {
+      text += word;
+    } else if (word.size() > 2 && (word[0] == '/' || word[0] == '-')) {
+      text += word.substr(0, 2) + '"' + word.substr(2) + '"';
+    } else {
+      text += '"' + word + '"';
+    }
+  }
+  return text;
+}
+
+int RunWrapperProgram(int kind, bool configurationForm, const std::string& text) {
+  TWUtility::CheckOldIniPath("StepdeckSuite.ini");
+  TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
+  const SModuleKind* row = FindModuleKind(kind);
+  if (!row) return kWrapperFailed;
+  CoInitialize(nullptr);
+  int exitCode = kWrapperFailed;
+  HRESULT hr = S_OK;
+  if (IStepdeck* module = CreateModule(row->clsid, &hr)) {
+    const char* letters = configurationForm ? "PCIOAFXSM" : "PIOAFXSM";
+    if (!HasAnySwitch(text, letters)) {
+      module->Run(0, 0, 0);  // the user works in the module's window
+      exitCode = kWrapperDone;
+    } else if (ApplySwitches(module, text, kind)) {
+      const bool start = FindSwitch(text, 'S') != 0;
+      const bool minimized = start && FindSwitch(text, 'M') != 0;
+      const int ran = module->Run(start ? 1 : 0, minimized ? 1 : 0, 0);
+      exitCode = ran || !start ? kWrapperDone : kWrapperFailed;
+    }
+    ReleaseModule(module);
+  } else {
+    ShowSystemError(hr);
+  }
+  CoUninitialize();
+  return exitCode;
+}
+
+}  // namespace Stepdeck
