@@ -249,27 +249,17 @@ bool CUnitize69::Tail() {
 }
 
 int CUnitize69::SkipOverScansAtStart() {
-  const int skip = m_pConsts->m_nScansToSkip;
   long long characters = 0;
   int skipped = 0;
-  while (skipped < skip) {
-    if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) {
-      LogError(tw::os::CrtFormat("Scans to skip %d is more than number of scans in file '%s'.", skip,
-                                 m_pRecord->m_strInputPath.c_str()));
-      DisplayErrorText("Error, no data in file", m_pRecord->m_strInputPath.c_str());
-      return 0;
-    }
+  while (skipped < m_pConsts->m_nScansToSkip) {
+    if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return EndSkip(false, characters);
     m_nInputPos += static_cast<long long>(std::strlen(m_szLine));
     const std::size_t n = TrimmedLength(m_szLine);
     if (static_cast<int>(n) != m_nExpectedScanLength) continue;
     ++skipped;
     characters += static_cast<long long>(n);
   }
-  if (CCalc::m_pSharedCalc != nullptr) {
-    CCalc::m_pSharedCalc->m_nScanIndex = skip - 1;
-    CCalc::m_pSharedCalc->m_nSkippedCharacters = static_cast<int>(characters);
-  }
-  return 1;
+  return EndSkip(true, characters);
 }
 
 int CUnitize69::LocateSplitCount() {
@@ -317,17 +307,7 @@ int CUnitize69::LocateSplitCount() {
   m_pReference->SetRefBitIndex(refIndex);
   m_pReference->m_dTemperatureFactor = 1.0;
   m_pReference->m_dConductivityFactor = 1.0;
-  if (CSharedCalc* shared = CCalc::m_pSharedCalc) {
-    const int skippedCharacters = shared->m_nSkippedCharacters;
-    shared->Reset();
-    shared->m_nSkippedCharacters = skippedCharacters;
-    shared->m_nScanIndex = m_pConsts->m_nScansToSkip - 1;
-  }
-  std::clearerr(m_pInput);
-  if (std::fsetpos(m_pInput, &start) != 0) return 0;
-  m_nInputPos = startPos;
-  m_nProgressReference = m_nSplitPosition;
-  return 1;
+  return ReturnFromSplitSearch(start, startPos);
 }
 
 int CUnitize69::JustDoIt() {
@@ -401,17 +381,7 @@ int CUnitize69::JustDoIt() {
     if (!ended) stretchOk = MiddleStretch();
   }
   if (stretchOk && !m_bStop) stretchOk = Tail();
-  std::fclose(m_pInput);
-  m_pInput = nullptr;
-  if (!stretchOk) return 0;
-  if (StopRequested()) {
-    for (auto& out : {std::ref(m_pCnv), std::ref(m_pRos)})
-      if (out.get() && out.get()->IsInPlace()) {
-        out.get()->Abandon();
-        out.get().reset();
-      }
-  }
-  return CnvFileHeader_FillBlanks();
+  return FinishPass(stretchOk);
 }
 
 }  // namespace UN2009

@@ -916,6 +916,51 @@ int CUnitizeCore::ScanLoop() {
   return result;
 }
 
+int CUnitizeCore::ReturnFromSplitSearch(const fpos_t& start, long long startPos) {
+  if (CSharedCalc* shared = CCalc::m_pSharedCalc) {
+    const int skippedCharacters = shared->m_nSkippedCharacters;
+    shared->Reset();
+    shared->m_nSkippedCharacters = skippedCharacters;
+    shared->m_nScanIndex = m_pConsts->m_nScansToSkip - 1;
+  }
+  std::clearerr(m_pInput);
+  if (std::fsetpos(m_pInput, &start) != 0) return 0;
+  m_nInputPos = startPos;
+  m_nProgressReference = m_nSplitPosition;
+  return 1;
+}
+
+int CUnitizeCore::EndSkip(bool complete, long long characters) {
+  const int skip = m_pConsts->m_nScansToSkip;
+  if (!complete) {
+    LogError(tw::os::CrtFormat("Scans to skip %d is more than number of scans in file '%s'.", skip,
+                               m_pRecord->m_strInputPath.c_str()));
+    DisplayErrorText("Error, no data in file", m_pRecord->m_strInputPath.c_str());
+    return 0;
+  }
+  if (CCalc::m_pSharedCalc != nullptr) {
+    CCalc::m_pSharedCalc->m_nScanIndex = skip - 1;
+    CCalc::m_pSharedCalc->m_nSkippedCharacters = static_cast<int>(m_nCTD_ID == 8 ? characters / 2 : characters);
+  }
+  return 1;
+}
+
+int CUnitizeCore::FinishPass(bool ok) {
+  if (m_pInput != nullptr) std::fclose(m_pInput);
+  m_pInput = nullptr;
+  if (!ok) return 0;
+  // A stopped run that would replace its input leaves the input as it was;
+  // a separate output keeps the rows written before the stop.
+  if (StopRequested()) {
+    for (auto& out : {std::ref(m_pCnv), std::ref(m_pRos)})
+      if (out.get() && out.get()->IsInPlace()) {
+        out.get()->Abandon();
+        out.get().reset();
+      }
+  }
+  return CnvFileHeader_FillBlanks();
+}
+
 // --- The generic converter ----------------------------------------------------------------
 
 int CUnitizeGeneric::ValidateInterval() {
@@ -930,29 +975,18 @@ void CUnitizeGeneric::CalcIntNavg() {
 }
 
 int CUnitizeGeneric::SkipOverScansAtStart() {
-  const int skip = m_pConsts->m_nScansToSkip;
   long long characters = 0;
   int skipped = 0;
-  while (skipped < skip) {
-    if (!ReadScan()) {
-      LogError(tw::os::CrtFormat("Scans to skip %d is more than number of scans in file '%s'.", skip,
-                                 m_pRecord->m_strInputPath.c_str()));
-      DisplayErrorText("Error, no data in file", m_pRecord->m_strInputPath.c_str());
-      return 0;
-    }
+  while (skipped < m_pConsts->m_nScansToSkip) {
+    if (!ReadScan()) return EndSkip(false, characters);
     if (ScanLengthError(m_nScanLength)) continue;
     ++skipped;
     characters += m_nScanLength;
   }
-  if (CCalc::m_pSharedCalc != nullptr) {
-    CCalc::m_pSharedCalc->m_nScanIndex = skip - 1;
-    CCalc::m_pSharedCalc->m_nSkippedCharacters = static_cast<int>(m_nCTD_ID == 8 ? characters / 2 : characters);
-  }
-  return 1;
+  return EndSkip(true, characters);
 }
 
 int CUnitizeGeneric::LocateSplitCount() {
-  CSharedCalc* shared = CCalc::m_pSharedCalc;
   fpos_t start;
   if (std::fgetpos(m_pInput, &start) != 0) return 0;
   const long long startPos = m_nInputPos;
@@ -970,17 +1004,7 @@ int CUnitizeGeneric::LocateSplitCount() {
     }
     ++index;
   }
-  if (shared != nullptr) {
-    const int skippedCharacters = shared->m_nSkippedCharacters;
-    shared->Reset();
-    shared->m_nSkippedCharacters = skippedCharacters;
-    shared->m_nScanIndex = m_pConsts->m_nScansToSkip - 1;
-  }
-  std::clearerr(m_pInput);
-  if (std::fsetpos(m_pInput, &start) != 0) return 0;
-  m_nInputPos = startPos;
-  m_nProgressReference = m_nSplitPosition;
-  return 1;
+  return ReturnFromSplitSearch(start, startPos);
 }
 
 int CUnitizeGeneric::JustDoIt() {
@@ -1023,20 +1047,7 @@ int CUnitizeGeneric::JustDoIt() {
     if (!LocateSplitCount()) return 0;
     CCalc::ResetPressureTempAvg(m_pCTD);
   }
-  const int looped = ScanLoop();
-  std::fclose(m_pInput);
-  m_pInput = nullptr;
-  if (!looped) return 0;
-  // A stopped run that would replace its input leaves the input as it was;
-  // a separate output keeps the rows written before the stop.
-  if (StopRequested()) {
-    for (auto& out : {std::ref(m_pCnv), std::ref(m_pRos)})
-      if (out.get() && out.get()->IsInPlace()) {
-        out.get()->Abandon();
-        out.get().reset();
-      }
-  }
-  return CnvFileHeader_FillBlanks();
+  return FinishPass(ScanLoop() != 0);
 }
 
 }  // namespace UN2009

@@ -80,6 +80,14 @@ class CUnitizeCore {
   bool ConvertScan();
   // The scan loop and the end of the pass, shared by the converters.
   int ScanLoop();
+  // After the search for the down cast's end: the shared state as after the
+  // skipped scans, the input back at `start`, progress up to the deepest scan.
+  int ReturnFromSplitSearch(const fpos_t& start, long long startPos);
+  // The skipped scans counted into the shared state, or the failure when the data ended first.
+  int EndSkip(bool complete, long long characters);
+  // Closes the input and completes the outputs; a stopped run that would
+  // replace its input leaves the input as it was.
+  int FinishPass(bool ok);
 
   int CopyCalcArray();
   int MakeTempPath(const char* prefix, std::string& path);
