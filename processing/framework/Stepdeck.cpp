@@ -19,6 +19,7 @@
 #include "platform/os/Thread.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/StepdeckSettings.h"
 #include "processing/framework/XMLErrorHandler.h"
 #include "processing/launchers/folders/Folders.h"
 
@@ -256,6 +257,44 @@ int CStepdeck::WritePsaFileXML(const std::string& path) {
   }
   m_strSetupFilePath = path;
   m_bSetupSaved = 1;
+  return 1;
+}
+
+std::string CStepdeck::MakeDefaultSetupPath(bool avoidExisting) {
+  const std::string folder = CStepdeckSettings::ProcessingFolder();
+  const std::string name = m_pPsu->GetDefaultFileName();
+  std::string path = folder + name;
+  if (avoidExisting && std::filesystem::exists(path)) {
+    const std::string stem = (name.size() >= 4 ? name.substr(0, name.size() - 4) : std::string()) + "_";
+    for (int count = 1;; ++count) {
+      path = tw::os::CrtFormat("%s%s%d%s", folder.c_str(), stem.c_str(), count, ".psa");
+      if (!std::filesystem::exists(path)) break;
+    }
+  }
+  m_strSetupFilePath = path;
+  return path;
+}
+
+int CStepdeck::LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string&), bool& created) {
+  created = false;
+  std::string path = named.empty() || named == "PSU not found" ? MakeDefaultSetupPath(false) : named;
+  if (!std::filesystem::exists(path)) {
+    // A setup under the default name is the user's: load it, never replace it.
+    path = MakeDefaultSetupPath(false);
+  }
+  if (std::filesystem::exists(path)) {
+    if (ReadPsuFile(path, 0)) return 1;
+    const bool keep = EndsWithNoCase(path, ".psa") && overwrite != nullptr && overwrite(path);
+    path = keep ? path : MakeDefaultSetupPath(true);
+  }
+  const bool existed = std::filesystem::exists(path);
+  m_pPsu->SetDefaults();
+  if (!WritePsaFileXML(path)) return 0;
+  created = !existed;
+  if (created) {
+    MessageBox(nullptr, tw::os::CrtFormat("A default program setup file has been created:\n\n%s.", path.c_str()).c_str(),
+               "Default program settup file", MB_OK);
+  }
   return 1;
 }
 

@@ -52,6 +52,13 @@ class CStepdeck {
   // profile folder, else the current one); with `avoidExisting` a free
   // numbered name when that file exists. It becomes the setup file path.
   std::string MakeDefaultSetupPath(bool avoidExisting);
+  // The setup at start-up from `named` (the settings file's setup path, or
+  // empty): that file loaded quietly when it exists; else the default setup
+  // file loaded when it exists; else defaults written to the default file.
+  // Defaults never replace an existing file, except a damaged .psa that the
+  // user chose to overwrite (`overwrite`, asked with its path). `created` is
+  // set when a new file was written. 0 when no setup file could be written.
+  int LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string& path), bool& created);
   // Hooks for a module window's calculation settings page: refreshed after
   // a setup was loaded, stored into the library before one is saved.
   virtual void OnSetupLoaded() {}

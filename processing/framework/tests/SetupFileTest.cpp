@@ -12,6 +12,7 @@
 #include "processing/framework/IStepdeck.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/Stepdeck.h"
+#include "processing/framework/tests/KindStepdeck.h"
 
 namespace {
 
@@ -19,38 +20,8 @@ using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 using tw::testing::WriteFile;
 
-class CKindPsu final : public CStepdeckPsu {
- public:
-  explicit CKindPsu(int kind) : m_kind(kind) {}
-  void SetDefaultData() override { ++m_defaultDataCalls; }
-  int GetModuleKind() const override { return m_kind; }
-  std::string GetDefaultFileName() const override { return "Kind.psa"; }
-  int m_kind;
-  int m_defaultDataCalls = 0;
-};
-
-// A module object of any kind, made directly: its setup files are all it is used for.
-class CKindStepdeck final : public CStepdeck {
- public:
-  explicit CKindStepdeck(int kind) : CStepdeck(nullptr, nullptr) {
-    m_pPsu = std::make_unique<CKindPsu>(kind);
-    m_pPsu->SetDefaults();
-  }
-  int Run(int, int, int) override { return 0; }
-  SStepdeckData* CreateData() override { return new SStepdeckData(); }
-  void FillData(SStepdeckData* record) override { FillCommonData(record); }
-  int ProcessFile(SStepdeckData*, int) override { return 1; }
-};
-
-struct Boxes {
-  Boxes()
-      : answerer([this](const std::string& caption, const std::string& text, UINT) {
-          shown.push_back(caption + "|" + text);
-          return 0;
-        }) {}
-  std::vector<std::string> shown;
-  tw::os::MessageBoxAnswerer answerer;
-};
+using stepdecktest::Boxes;
+using stepdecktest::CKindStepdeck;
 
 void FillSetup(CStepdeckPsu& psu) {
   psu.m_InstrumentPath = "/data/ctd & co/<deck>.xmlcon";
