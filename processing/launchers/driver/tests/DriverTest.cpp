@@ -317,3 +317,27 @@ TEST_F(DriverTest, WrappersDriveTheirOneModule) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DriverTest, AKilledRunResumesAtTheLineItWasOn) {
+  // Line 2 kills the runner the first time it runs, as a power cut would.
+  WriteFile("b.txt",
+            "Unitize /Icast1.hex /Xindex=2\n"
+            "test -f once || { touch once; kill -9 $PPID; }\n"
+            "Unitize /Icast3.hex\n");
+  Finished run = RunProgram("StepdeckBatch", {"b.txt"});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_EQ(Record("path"), "b.txt");
+  EXPECT_EQ(Record("line stopped"), "2");
+  EXPECT_EQ(Record("file stopped"), "3");
+  std::filesystem::remove("calls.txt");
+  // Headless, the question takes its default: resume.
+  run = RunProgram("StepdeckBatch", {"b.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("Press 'Yes' to resume processing from line 2, file 3."), std::string::npos);
+  EXPECT_EQ(Calls(), "P PSU not found 0\nI cast3.hex\nRun 1 0 1\nRelease\n");
+  EXPECT_EQ(Record("path"), "run completed");
+}
+
+}  // namespace
