@@ -8,6 +8,8 @@
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/calc/XmlFields.h"
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/Exception.h"
 #include "platform/os/NumberFormat.h"
 
 using namespace CalcCTD;
@@ -121,6 +123,20 @@ LONG CCalc::ReadXML(TWLXML::CInputNode* node) {
 LONG CCalc::WriteXML(TWLXML::COutputNode* node) {
   if (node == nullptr) return TWLXML::XML_E_FAIL;
   return CValueWriter(node).Put("UnitID", static_cast<int>(m_nUnitID)).Put("Ordinal", static_cast<int>(m_nOrdinal)).Result();
+}
+
+void CCalc::Serialize(CArchive& archive) {
+  if (archive.IsStoring()) {
+    archive << int32_t{1} << m_nUnitID << m_nOrdinal;
+    return;
+  }
+  int32_t version = 0, unit = 0, ordinal = 0;
+  archive >> version;
+  // Only one layout was ever written; anything else is not ours to guess at.
+  if (version != 1) AfxThrowArchiveException(CArchiveException::badSchema, archive.GetFile()->GetFilePath());
+  archive >> unit >> ordinal;
+  SetUnitID(unit);
+  SetOrdinal(ordinal);
 }
 
 double CCalc::ChannelValue() const {
@@ -407,6 +423,38 @@ namespace {
 constexpr int kMaxListEntries = 4096;
 
 }  // namespace
+
+void CCalcArray::Serialize(CArchive& archive) {
+  if (archive.IsStoring()) {
+    archive << static_cast<int32_t>(GetSize());
+    for (CCalc* calc : m_items) {
+      archive << static_cast<int32_t>(calc != nullptr ? calc->GetCalcID() : -1);
+      if (calc != nullptr) calc->Serialize(archive);
+    }
+    return;
+  }
+  Empty();
+  int32_t count = 0;
+  archive >> count;
+  CFile* file = archive.GetFile();
+  // Every entry takes at least its identifier's four bytes: a count beyond
+  // what is left is a damaged file, not a list to allocate.
+  const uint64_t left = file->GetLength() - file->GetPosition();
+  if (count < 0 || count > kMaxListEntries || static_cast<uint64_t>(count) * 4u > left)
+    AfxThrowArchiveException(CArchiveException::badIndex, file->GetFilePath());
+  for (int32_t i = 0; i < count; ++i) {
+    int32_t calcID = 0;
+    archive >> calcID;
+    if (calcID == -1) {
+      Add(nullptr);
+      continue;
+    }
+    CCalc* calc = CreateCalcObject(calcID);
+    if (calc == nullptr) AfxThrowArchiveException(CArchiveException::badSchema, file->GetFilePath());
+    Add(calc);  // owned before its own reading can throw
+    calc->Serialize(archive);
+  }
+}
 
 LONG WriteCalcArrayXML(TWLXML::COutputNode* node, const char* name, const CCalcArray& list) {
   if (node == nullptr || name == nullptr) return TWLXML::XML_E_FAIL;

@@ -11,6 +11,7 @@
 #include "platform/config/CommandLineIniOptions.h"
 #include "platform/calc/ConfigInfo.h"
 
+class CArchive;
 class CSharedCalc;
 
 namespace TWLXML {
@@ -61,6 +62,12 @@ class CCalc : public TWLXML::IDocObj {
   // static settings it stands for.
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  // The older binary setup files: version 1, unit and ordinal (32-bit
+  // integers), then the variable's own settings. The identifier is the
+  // container's to store. Loading sets the library's static settings the
+  // variable stands for, as ReadXML does; a damaged or short record raises
+  // CArchiveException.
+  virtual void Serialize(CArchive& archive);
 
   int GetCalcID() const { return m_nCalcID; }
   int GetUnitID() const { return m_nUnitID; }
@@ -144,6 +151,11 @@ class CCalcArray {
   bool operator==(const CCalcArray& other) const { return IsEqual(other); }
   // Non-zero when an entry is empty.
   int CheckForNull() const;
+  // The older binary setup files: the count (32-bit), then per entry its
+  // identifier (-1 for an empty entry) and the object's own form. Loading
+  // replaces the list; an identifier the library cannot create raises
+  // CArchiveException::badSchema, as its record's length is unknown.
+  void Serialize(CArchive& archive);
 
  private:
   std::vector<CCalc*> m_items;

@@ -7,8 +7,42 @@
 #include "platform/calc/StaticData.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/calc/XmlFields.h"
+#include "platform/mfc/Archive.h"
 
 using namespace CalcCTD;
+
+namespace {
+
+// One setting in or out of an older binary setup file, by the archive's
+// direction: integers as 32 bits, doubles as 64.
+void SerializeValue(CArchive& archive, double& value) {
+  if (archive.IsStoring())
+    archive << value;
+  else
+    archive >> value;
+}
+
+void SerializeValue(CArchive& archive, int& value) {
+  int32_t v = static_cast<int32_t>(value);
+  if (archive.IsStoring()) {
+    archive << v;
+  } else {
+    archive >> v;
+    value = v;
+  }
+}
+
+void SerializeText(CArchive& archive, std::string& text) {
+  if (archive.IsStoring()) {
+    archive << CString(text);
+  } else {
+    CString read;
+    archive >> read;
+    text = read.str();
+  }
+}
+
+}  // namespace
 
 namespace {
 
@@ -99,6 +133,11 @@ LONG CUserPolynomialCalc::WriteXML(TWLXML::COutputNode* node) {
   return r;
 }
 
+void CUserPolynomialCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeText(archive, m_sensorName);
+}
+
 void CFluoroTurnerSCUFA_Calc::SetSCUFA_Units(const SCalcConfigInfo& info) {
   if (m_nOrdinal >= 0 && m_nOrdinal < static_cast<int>(info.fluorometerUnit.size())) {
     const int unit = info.fluorometerUnit[static_cast<std::size_t>(m_nOrdinal)];
@@ -127,6 +166,11 @@ LONG CUserDefinedCalc::WriteXML(TWLXML::COutputNode* node) {
   LONG r = CCalc::WriteXML(node);
   if (r == TWLXML::XML_OK) r = CValueWriter(node).Put("UserName", m_userName).Result();
   return r;
+}
+
+void CUserDefinedCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeText(archive, m_userName);
 }
 
 double CCounterCalc::Calculate() {
@@ -352,6 +396,11 @@ LONG CDepthCalc::WriteXML(TWLXML::COutputNode* node) {
   return r;
 }
 
+void CDepthCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeValue(archive, LibraryStaticData().m_dLatitude);
+}
+
 double CDepthCalc::GetLatitude() { return LibraryStaticData().m_dLatitude; }
 void CDepthCalc::SetLatitude(double latitude) { LibraryStaticData().m_dLatitude = latitude; }
 
@@ -379,6 +428,14 @@ LONG CPotentialTempAnomalyCalc::WriteXML(TWLXML::COutputNode* node) {
   if (r == TWLXML::XML_OK)
     r = CValueWriter(node).Put("A0", GetA0()).Put("A1", GetA1()).Put("A1Multiplier", GetA1_Multiplier()).Result();
   return r;
+}
+
+void CPotentialTempAnomalyCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SCalcStaticData& statics = LibraryStaticData();
+  SerializeValue(archive, statics.m_dPotentialTempAnomalyA0);
+  SerializeValue(archive, statics.m_dPotentialTempAnomalyA1);
+  SerializeValue(archive, statics.m_nPotentialTempAnomalyA1Multiplier);
 }
 
 double CPotentialTempAnomalyCalc::GetA0() { return LibraryStaticData().m_dPotentialTempAnomalyA0; }
@@ -417,6 +474,15 @@ LONG CPlumeAnomalyCalc::WriteXML(TWLXML::COutputNode* node) {
             .Result();
   }
   return r;
+}
+
+void CPlumeAnomalyCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SCalcStaticData& statics = LibraryStaticData();
+  SerializeValue(archive, statics.m_dPlumeThetaB);
+  SerializeValue(archive, statics.m_dPlumeSalinityB);
+  SerializeValue(archive, statics.m_dPlumeThetaZSalinityZRatio);
+  SerializeValue(archive, statics.m_dPlumeReferencePressure);
 }
 
 // --- running values ---
@@ -496,6 +562,11 @@ LONG CDescentRateCalc::WriteXML(TWLXML::COutputNode* node) {
   LONG r = CCalc::WriteXML(node);
   if (r == TWLXML::XML_OK) r = CValueWriter(node).Put("WindowSize", GetWindowSize()).Result();
   return r;
+}
+
+void CDescentRateCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeValue(archive, LibraryStaticData().m_dDescentRateWindowSize);
 }
 
 double CDescentRateCalc::GetWindowSize() { return LibraryStaticData().m_dDescentRateWindowSize; }
@@ -595,6 +666,13 @@ LONG CAvgSoundVelocityCalc::WriteXML(TWLXML::COutputNode* node) {
   return r;
 }
 
+void CAvgSoundVelocityCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SCalcStaticData& statics = LibraryStaticData();
+  SerializeValue(archive, statics.m_dAvgSVMinimumPressure);
+  SerializeValue(archive, statics.m_dAvgSVMinimumSalinity);
+}
+
 double CAvgSoundVelocityCalc::GetLatitude() { return LibraryStaticData().m_dLatitude; }
 double CAvgSoundVelocityCalc::GetMinPressure() { return LibraryStaticData().m_dAvgSVMinimumPressure; }
 double CAvgSoundVelocityCalc::GetMinSalinity() { return LibraryStaticData().m_dAvgSVMinimumSalinity; }
@@ -683,6 +761,15 @@ LONG COxTWL_Calc::WriteXML(TWLXML::COutputNode* node) {
   return r;
 }
 
+void COxTWL_Calc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeValue(archive, LibraryStaticData().m_dOxygenWindowSize);
+  SerializeValue(archive, m_bDoOxygenHysteresisCorrection);
+  SerializeValue(archive, m_bDoOxygenTauCorrection);
+  LibraryStaticData().m_bApplyHysteresisCorrection = m_bDoOxygenHysteresisCorrection;
+  LibraryStaticData().m_bApplyTauCorrection = m_bDoOxygenTauCorrection;
+}
+
 double COxTWL_Calc::GetWindowSize() { return LibraryStaticData().m_dOxygenWindowSize; }
 void COxTWL_Calc::SetWindowSize(double seconds) { LibraryStaticData().m_dOxygenWindowSize = seconds; }
 
@@ -752,6 +839,11 @@ LONG COxBeckmanCalc::WriteXML(TWLXML::COutputNode* node) {
   LONG r = CCalc::WriteXML(node);
   if (r == TWLXML::XML_OK) r = CValueWriter(node).Put("WindowSize", GetWindowSize()).Result();
   return r;
+}
+
+void COxBeckmanCalc::Serialize(CArchive& archive) {
+  CCalc::Serialize(archive);
+  SerializeValue(archive, LibraryStaticData().m_dOxygenWindowSize);
 }
 
 double COxBeckmanCalc::GetWindowSize() { return LibraryStaticData().m_dOxygenWindowSize; }

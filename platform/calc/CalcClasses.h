@@ -40,6 +40,7 @@ class CUserPolynomialCalc : public CChannelCalc {
   BOOL InitializeFrom(const CalcCTD::SCalcConfigInfo& info) override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   void SetSensorName(const std::string& name) { m_sensorName = name; }
   const std::string& GetSensorName() const { return m_sensorName; }
 
@@ -84,6 +85,7 @@ class CUserDefinedCalc : public CNotComputedCalc {
   bool IsEqual(const CCalc& other) const override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   void SetUserName(const std::string& name) { m_userName = name; }
   const std::string& GetUserName() const { return m_userName; }
 
@@ -191,6 +193,7 @@ class CDepthCalc : public CSeawaterCalc {
   double Calculate() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   BOOL IsSaltWater() const { return m_nUnitID == 31 || m_nUnitID == 15; }
   static double GetLatitude();
   static void SetLatitude(double latitude);
@@ -203,6 +206,7 @@ class CPotentialTempAnomalyCalc : public CSeawaterCalc {
   double Calculate() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   static double GetA0();
   static double GetA1();
   // 0: a1 multiplies the salinity, 1: the sigma-theta.
@@ -218,6 +222,7 @@ class CPlumeAnomalyCalc : public CSeawaterCalc {
   double Calculate() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
 };
 
 // A least-squares slope over the latest scans of a cast (window of time).
@@ -262,6 +267,7 @@ class CDescentRateCalc : public CRunningCalc {
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   static double GetWindowSize();
   static void SetWindowSize(double seconds);
 
@@ -312,6 +318,7 @@ class CAvgSoundVelocityCalc : public CRunningCalc {
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
   static double GetLatitude();
   static double GetMinPressure();
   static double GetMinSalinity();
@@ -343,6 +350,7 @@ class COxTWL_Calc : public CRunningCalc {
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
 
   static double GetWindowSize();
   static void SetWindowSize(double seconds);
@@ -383,6 +391,7 @@ class COxBeckmanCalc : public CRunningCalc {
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive) override;
 
   static double GetWindowSize();
   static void SetWindowSize(double seconds);
