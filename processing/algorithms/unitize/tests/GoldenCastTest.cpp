@@ -362,3 +362,58 @@ TEST(GoldenPump, PumpOptionLeavesOutScansWithThePumpOff) {
   const std::string text = ReadFile("limited.cnv");
   EXPECT_EQ(std::stoi(text.substr(text.find("*END*\r\n") + 7)), pumpOff + 1);
 }
+
+TEST(GoldenHeader, MergedHeaderFileAndTheStatusWordsOfATwl264plus) {
+  FixedLocalTime time;
+  LogCapture log;
+  const SFamily family = {"deck", CTD_264PLUS, [](CCTD& c) { c.SetSetting("ScansToAvg", 6); }};
+  SCast s = Simulate(family);
+  WriteFile("deck.hdr", "* Separate header line\r\n" + ReadFile("deck.hdr"));
+  UnitizeDriver run("deck.hex", "deck.xmlcon", "deck.cnv");
+  run.Add(42);
+  run.Add(9);
+  run.record->m_bMergeHeaderFile = 1;
+  ASSERT_EQ(run.Run(), 1) << log.All();
+  const std::string text = ReadFile("deck.cnv");
+  EXPECT_EQ(text.rfind("* Separate header line\r\n* Tarnwell", 0), 0u);
+  // The modulo word's span is taken over its low byte; bottom contact shows 2 for contact, else 0.
+  const std::size_t span = text.find("# span 0 =");
+  ASSERT_NE(span, std::string::npos);
+  const std::string line = text.substr(span, text.find("\r\n", span) - span);
+  char want[64];
+  std::snprintf(want, sizeof want, "# span 0 =   0  0   0,   0  0%4d", (s.cast->GetScanCount() - 1) & 0xFF);
+  EXPECT_EQ(line.substr(0, 33), want) << line;
+  // The cast never touches the bottom.
+  EXPECT_NE(text.find("# span 1 =          2,          2"), std::string::npos);
+
+  // The data file must still have its own "*END*" line.
+  WriteFile("noend.hex", "* header without an end line\r\n" + s.cast->ScanText(0) + "\r\n");
+  WriteFile("noend.hdr", ReadFile("deck.hdr"));
+  UnitizeDriver broken("noend.hex", "deck.xmlcon", "noend.cnv");
+  broken.Add(72);
+  broken.record->m_bMergeHeaderFile = 1;
+  broken.record->m_strExtraParameters = "unitize:nomatch";
+  EXPECT_EQ(broken.Run(), 0);
+  // Without a header file to merge the run fails at once.
+  UnitizeDriver missing("deck.hex", "deck.xmlcon", "missing.cnv");
+  missing.Add(72);
+  missing.record->m_bMergeHeaderFile = 1;
+  std::remove("deck.hdr");
+  EXPECT_EQ(missing.Run(), 0);
+}
+
+TEST(GoldenHeader, WithoutAnyTimeTheStartTimeIsTheConversionsLocalTime) {
+  FixedLocalTime time;
+  LogCapture log;
+  auto cfg = WriteConfiguration(3, "cast.xmlcon");
+  WriteFile("cast.hex", "* Temperature SN = 4711\r\n* Conductivity SN = 2233\r\n*END*\r\n" + RawScans(*cfg, 3));
+  UnitizeDriver run("cast.hex", "cast.xmlcon", "cast.cnv");
+  run.Add(72);
+  run.record->m_nStartTimeOption = 1;
+  ASSERT_EQ(run.Run(), 1);
+  EXPECT_NE(ReadFile("cast.cnv").find("# start_time = Mar 06 2026 09:00:00 [Unitize date, localtime]\r\n"),
+            std::string::npos);
+  EXPECT_EQ(log.Count("ERROR: No suitable start time found in header or first data scan.  Usign current time as "
+                      "localtime."),
+            1);
+}
