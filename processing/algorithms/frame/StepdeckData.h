@@ -3,6 +3,7 @@
 // library's entry. The module creates the record, fills the head and its own
 // fields, and deletes it through this base; the library reads it during one
 // call and keeps nothing of it.
+#include <atomic>
 #include <string>
 
 #include "platform/calc/StaticData.h"
@@ -31,5 +32,8 @@ struct SStepdeckData {
   // The calculation library's static settings of the run.
   CalcCTD::SCalcStaticData m_calcData;
 
-  bool StopRequested() const { return m_pStopFlag != nullptr && *m_pStopFlag != 0; }
+  // The flag is set on the window's thread while the library reads it on the processing thread.
+  bool StopRequested() const {
+    return m_pStopFlag != nullptr && std::atomic_ref<int>(*m_pStopFlag).load(std::memory_order_relaxed) != 0;
+  }
 };
