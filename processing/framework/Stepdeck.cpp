@@ -8,12 +8,14 @@
 #include <string_view>
 #include <cctype>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 #include "libs/xml/TWLXML.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Thread.h"
@@ -245,11 +247,18 @@ int CStepdeck::ReadPsaFileXML(const std::string& path, int show) {
 
 int CStepdeck::WritePsaFileXML(const std::string& path) {
   OnSetupSaving();
+  // The setup is written beside the old file and renamed over it only when it
+  // is complete, so a failed save never damages the setup already there.
+  std::string folder = tw::os::FolderOfPath(path);
+  std::optional<std::string> temporary = tw::os::CreateTempFile(folder.empty() ? "." : folder, "psa");
   std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
   const std::string root = m_pPsu->GetRootElementName();
-  bool written = doc != nullptr && doc->Open(path.c_str()) == 0;
+  bool written = temporary && doc != nullptr && doc->Open(temporary->c_str()) == 0;
   written = written && doc->AppendRootNode(root.c_str(), m_pPsu.get()) == 0;
   written = written && doc->Close() == 0;
+  doc.reset();
+  written = written && MoveFileEx(temporary->c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
+  if (!written && temporary) DeleteFile(temporary->c_str());
   if (!written) {
     SetupWarning(tw::os::CrtFormat("%s cannot be opened for writing, contact Tarnwell.", path.c_str()),
                  "Program Setup File Error");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -95,6 +97,24 @@ TEST(SetupFile, PsaRoundTripsWithKeysInOrderAndConfigurationOnlyWhereTaken) {
   EXPECT_EQ(ReadFile("p.PSA").find("Instrument"), std::string::npos);
   EXPECT_TRUE(plain.IsPsaFile());
   EXPECT_TRUE(boxes.shown.empty());
+}
+
+TEST(SetupFile, ASaveNeverWritesIntoTheFileThatWasThere) {
+  // The new setup is completed beside the old one and renamed over it, so a
+  // save that fails half-way cannot damage the old file: a second name of the
+  // old file still holds the old bytes after the save.
+  CKindStepdeck deck(6);
+  FillSetup(*deck.m_pPsu);
+  ASSERT_EQ(deck.WritePsaFileXML("keep.psa"), 1);
+  const std::string before = ReadFile("keep.psa");
+  ASSERT_EQ(::link("keep.psa", "old-name.psa"), 0);
+  deck.m_pPsu->m_LastProcessed = 7;
+  ASSERT_EQ(deck.WritePsaFileXML("keep.psa"), 1);
+  EXPECT_EQ(ReadFile("old-name.psa"), before);
+  EXPECT_NE(ReadFile("keep.psa"), before);
+  int files = 0;  // nothing half-written is left beside them
+  for (const auto& entry : std::filesystem::directory_iterator(".")) files += entry.is_regular_file();
+  EXPECT_EQ(files, 2);
 }
 
 TEST(SetupFile, MissingKeysKeepTheirValuesAndForeignOrBrokenFilesAreRefused) {
