@@ -1,11 +1,14 @@
 #include "platform/os/KnownFolders.h"
 
 #include <pwd.h>
+#include <sys/stat.h>
 #include <strings.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 namespace tw::os {
 namespace {
@@ -27,11 +30,19 @@ std::string HomeFolder() {
 }
 
 // An XDG base folder: the variable when it holds an absolute path, else the
-// default under the home folder.
+// default under the home folder. The folder is made (mode 0700) when missing,
+// as the base-directory rules ask: the Windows folders it stands for always
+// exist, and callers test for the folder before they make their own below it.
 std::string XdgFolder(const char* variable, const char* underHome) {
   auto value = RawVariable(variable);
-  if (value && !value->empty() && (*value)[0] == '/') return *value;
-  return HomeFolder() + "/" + underHome;
+  std::string folder = value && !value->empty() && (*value)[0] == '/' ? *value
+                                                                      : HomeFolder() + "/" + underHome;
+  std::error_code ignored;  // a folder that cannot be made is reported by its users
+  if (!std::filesystem::is_directory(folder, ignored)) {
+    std::filesystem::create_directories(folder, ignored);
+    ::chmod(folder.c_str(), 0700);
+  }
+  return folder;
 }
 
 // Copies a value as the Windows calls do: its length when it fits, else the

@@ -83,3 +83,20 @@ TEST(Folders, CheckOldIniPathCopiesOnlyWhenTheNewFileIsMissing) {
   EXPECT_EQ(TWUtility::CheckOldIniPath("StepdeckSuite.ini"), 0);
   EXPECT_EQ(ReadFile(newFile), "[Batch]\r\nnew=1\r\n");  // never overwritten
 }
+
+TEST(Folders, WithoutTheWindowsVariablesTheXdgFolderIsUsedAndMade) {
+  // A fresh account: no LOCALAPPDATA, and the XDG data folder not made yet.
+  unsetenv("LOCALAPPDATA");
+  const fs::path xdg = SandboxDir() / "fresh" / ".local" / "share";
+  setenv("XDG_DATA_HOME", xdg.c_str(), 1);
+  std::vector<std::string> shown;
+  tw::os::MessageBoxAnswerer answer([&](const std::string&, const std::string& text, UINT) {
+    shown.push_back(text);
+    return IDOK;
+  });
+  std::string out;
+  ASSERT_EQ(TWUtility::GetIniFilesFolder(out), 1);
+  EXPECT_EQ(out, xdg.string() + "/Tarnwell/IniFiles/");
+  EXPECT_TRUE(fs::is_directory(out));
+  EXPECT_TRUE(shown.empty());
+}
