@@ -200,8 +200,8 @@ BOOL CStepdeckLaunchDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       ::CheckMenuItem(::GetMenu(m_hWnd), ID_LAUNCH_CONFIRM_CHANGE, m_bConfirmChange ? MF_CHECKED : MF_UNCHECKED);
       return TRUE;
     }
-    case ID_LAUNCH_HELP_INDEX: AfxGetApp()->WinHelp(0, 3); return TRUE;
-    case ID_LAUNCH_HELP_TOPIC: AfxGetApp()->WinHelp(2048, 1); return TRUE;
+    case ID_LAUNCH_HELP_INDEX: ShowHelp(0, 3); return TRUE;
+    case ID_LAUNCH_HELP_TOPIC: ShowHelp(2048, 1); return TRUE;
     case ID_LAUNCH_ABOUT: ShowAbout(); return TRUE;
     default: break;
   }
@@ -214,6 +214,10 @@ void CStepdeckLaunchDlg::OnSysCommand(UINT id, LPARAM lParam) {
     return;
   }
   CDialog::OnSysCommand(id, lParam);
+}
+
+void CStepdeckLaunchDlg::ShowHelp(DWORD_PTR data, UINT command) {
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(data, command);
 }
 
 void CStepdeckLaunchDlg::ShowAbout() {

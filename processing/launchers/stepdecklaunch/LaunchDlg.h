@@ -73,6 +73,7 @@ class CStepdeckLaunchDlg : public CDialog {
   void ShowOptions();
   void StartCalculator();
   void ShowAbout();
+  void ShowHelp(DWORD_PTR data, UINT command);
 
   CMenu m_menu;
 };

@@ -132,6 +132,7 @@ TEST_F(LaunchTest, FailuresToCreateOrSetUpAModuleAreShownAndNothingRuns) {
     dialog.m_options = " /Inothing*.hex";
     EXPECT_TRUE(driver.ChooseMenu(d, "Run|1. Data Conversion..."));
     EXPECT_EQ(Calls().find("Run"), std::string::npos) << Calls();
+    EXPECT_EQ(driver.Boxes().size(), 2u);
   });
 }
 
@@ -192,6 +193,34 @@ TEST_F(LaunchTest, AMissingCalculatorLeavesTheLauncherAsItWas) {
     EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_TRUE(driver.ChooseMenu(d, "Run|8. Bin Average..."));
     EXPECT_EQ(Calls(), "Run 0 0 0\nRelease\n");
+  });
+}
+
+TEST_F(LaunchTest, HelpAndTheAboutBoxFromTheMenuAndTheSystemMenu) {
+  CStepdeckLaunchApp app;
+  CStepdeckLaunchDlg dialog;
+  WithLauncher(dialog, [&](HWND d) {
+    const size_t before = tw::mfc::HelpRequests().size();
+    EXPECT_TRUE(driver.ChooseMenu(d, "Help|Contents and Index..."));
+    EXPECT_TRUE(driver.ChooseMenu(d, "Help|Current Topic..."));
+    const auto requests = tw::mfc::HelpRequests();
+    ASSERT_EQ(requests.size(), before + 2);
+    EXPECT_EQ(requests[before].data, 0u);
+    EXPECT_EQ(requests[before].command, 3u);
+    EXPECT_EQ(requests[before + 1].data, 2048u);
+    EXPECT_EQ(requests[before + 1].command, 1u);
+    int shown = 0;
+    driver.OnDialog("About TWL Data Processing", [&](HWND about) {
+      ++shown;
+      EXPECT_TRUE(driver.Click(about, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Help|About TWL Data Processing..."));
+    driver.OnDialog("About TWL Data Processing", [&](HWND about) {
+      ++shown;
+      EXPECT_TRUE(driver.Click(about, IDOK));
+    });
+    ::SendMessage(d, WM_SYSCOMMAND, Stepdeck::IDM_LAUNCH_SYSTEM_ABOUT, 0);
+    EXPECT_EQ(shown, 2);
   });
 }
 
