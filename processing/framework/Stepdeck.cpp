@@ -311,7 +311,11 @@ bool CStepdeck::IsPsaFile() const { return EndsWithNoCase(m_strSetupFilePath, ".
 
 std::string CStepdeck::GetXMLErrorText() const { return CXMLErrorHandler::Get().GetText(); }
 
-int CStepdeck::QueryOverwrite(std::string& path, int) {
+int CStepdeck::QueryOverwrite(std::string& path, int fileCount) {
+  if (m_hOverwriteWnd != nullptr) {
+    return static_cast<int>(SendMessage(m_hOverwriteWnd, WM_STEPDECK_QUERY_OVERWRITE, static_cast<WPARAM>(fileCount),
+                                        reinterpret_cast<LPARAM>(&path)));
+  }
   const std::string text = "Is it OK to overwrite " + FileNameOf(path) + "?";
   switch (MessageBox(m_hProgressWnd, text.c_str(), "Output File Already Exists", MB_YESNOCANCEL | MB_ICONQUESTION)) {
     case IDYES: return IDYES;

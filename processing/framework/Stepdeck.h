@@ -115,6 +115,7 @@ class CStepdeck {
   std::atomic<int> m_nStateWord{0};
   HWND m_hProgressWnd = nullptr;  // the File Setup page
   HWND m_hSheetWnd = nullptr;     // the property sheet, closed when a thread will not stop
+  HWND m_hOverwriteWnd = nullptr;  // asks the overwrite question on the window's thread
   int m_bPaused = 0;
   std::string m_strStartupDir;
   int m_nStartIndex = 0;
@@ -160,3 +161,5 @@ class CStepdeck {
 // The overwrite question's extra answers beside IDYES, IDNO and IDCANCEL.
 inline constexpr int IDYESTOALL = 100;
 inline constexpr int IDSKIP = 101;
+// The overwrite question sent to the File Setup page: wParam the file count, lParam the std::string path.
+inline constexpr UINT WM_STEPDECK_QUERY_OVERWRITE = WM_APP + 1;

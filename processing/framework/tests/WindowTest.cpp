@@ -1,0 +1,90 @@
+// The module window driven through the headless renderer: the sheet with
+// its File Setup page over a module made in the test program.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "platform/mfc/TestDriver.h"
+#include "platform/testing/Sandbox.h"
+#include "processing/framework/FilePropPage.h"
+#include "processing/framework/StepdeckPropSheet.h"
+
+namespace {
+
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+using tw::testing::WriteFile;
+
+class CWinPsu final : public CStepdeckPsu {
+ public:
+  void SetDefaultData() override {}
+  int GetModuleKind() const override { return 2; }
+  std::string GetDefaultFileName() const override { return "Textexport.psa"; }
+  bool DataEquals(const CWinPsu&) const { return true; }
+};
+
+class CWinStepdeck final : public CStepdeck {
+ public:
+  CWinStepdeck() : CStepdeck(nullptr, nullptr) {
+    m_pPsu = std::make_unique<CWinPsu>();
+    m_pPsu->SetDefaults();
+  }
+  int Run(int autoStart, int minimized, int fromBatch) override {
+    CStepdeckPropSheet sheet(DisplayName(), this);
+    CFilePropPageOf<CWinPsu> page(this);
+    page.SetRunFlags(minimized, fromBatch, autoStart);
+    sheet.AddPage(&page);
+    sheet.DoModal();
+    m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
+    return page.m_bCompleted;
+  }
+  SStepdeckData* CreateData() override { return new SStepdeckData(); }
+  void FillData(SStepdeckData* record) override { FillCommonData(record); }
+  int ProcessFile(SStepdeckData* record, int index) override {
+    record->m_strInputPath = m_pPsu->GetInputFilePath(index);
+    record->m_strOutputPath = m_pPsu->GetOutputFilePath(index) + ".out";
+    if (!CheckOutputOverwrite(record->m_strOutputPath)) return 1;
+    const std::string bytes = ReadFile(record->m_strInputPath);
+    if (bytes.find("stop") != std::string::npos) *record->m_pStopFlag = 1;
+    std::ofstream(record->m_strOutputPath, std::ios::binary) << bytes;
+    return 1;
+  }
+};
+
+TEST(FileSetupPage, BatchRunThroughTheWindowClosesItselfWithProgress) {
+  for (int i = 0; i < 2; ++i) WriteFile(SandboxDir() / "in" / ("c" + std::to_string(i) + ".cnv"), "data");
+  std::filesystem::create_directories(SandboxDir() / "out");
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.AnswerBox("Default program settup file", "", IDOK);
+  driver.OnDialog("ASCII Out", [](HWND) {}, true);
+  CWinStepdeck module;
+  IStepdeck* p = module.GetInterface();
+  ASSERT_EQ(p->SetInputFiles((SandboxDir() / "in" / "*.cnv").c_str()), 1);
+  ASSERT_EQ(p->SetOutputDirectory((SandboxDir() / "out").c_str()), 1);
+  EXPECT_EQ(p->Run(1, 0, 1), 1);
+  EXPECT_EQ(ReadFile(SandboxDir() / "out" / "c1.out"), "data");
+  EXPECT_EQ(p->GetFileIndex(), 0);
+}
+
+TEST(FileSetupPage, StartChecksReportWhatIsMissing) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.AnswerBox("Default program settup file", "", IDOK);
+  driver.OnDialog("ASCII Out", [&](HWND sheet) {
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    tw::mfc::TestDriver::PumpPending();
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_CONFIRM_PSU));
+    EXPECT_EQ(tw::mfc::TestDriver::Text(sheet, IDOK), "Save && Exit");
+    driver.ChooseCommand(sheet, ID_SD_EXIT);
+  });
+  driver.AnswerBox("Cannot Start Process", "Input files have not been selected.", IDOK);
+  driver.CancelFileDialog();
+  CWinStepdeck module;
+  EXPECT_EQ(module.GetInterface()->Run(0, 0, 0), 0);
+  std::vector<std::string> captions;
+  for (const auto& box : driver.Boxes()) captions.push_back(box.caption);
+  EXPECT_EQ(captions, (std::vector<std::string>{"Default program settup file", "Cannot Start Process"}));
+}
+
+}  // namespace
