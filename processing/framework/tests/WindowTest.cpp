@@ -87,4 +87,22 @@ TEST(FileSetupPage, StartChecksReportWhatIsMissing) {
   EXPECT_EQ(captions, (std::vector<std::string>{"Default program settup file", "Cannot Start Process"}));
 }
 
+TEST(FileSetupPage, StopInFileThreeOfFiveThenCancelKeepsTheResumeIndex) {
+  for (int i = 0; i < 5; ++i) WriteFile(SandboxDir() / ("f" + std::to_string(i) + ".cnv"), i == 2 ? "stop" : "data");
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.AnswerBox("Default program settup file", "", IDOK);
+  CWinStepdeck module;
+  driver.OnDialog("ASCII Out", [&](HWND sheet) {
+    tw::mfc::TestDriver::RunLoopUntil([&] { return module.m_hThread == nullptr; });
+    HWND page = tw::mfc::TestDriver::Control(sheet, CFilePropPage::IDC_STATUS);
+    EXPECT_EQ(tw::mfc::TestDriver::Text(GetParent(page), CFilePropPage::IDC_STATUS), "Processing stopped, 3/5: f2.cnv");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  ASSERT_EQ(module.GetInterface()->SetInputFiles((SandboxDir() / "f*.cnv").c_str()), 1);
+  EXPECT_EQ(module.GetInterface()->Run(1, 0, 0), 0);
+  EXPECT_EQ(module.GetFileIndex(), 2);
+  EXPECT_NE(ReadFile(module.m_strSetupFilePath).find("LastProcessed"), std::string::npos);
+}
+
 }  // namespace
