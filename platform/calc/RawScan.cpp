@@ -5,12 +5,18 @@
 namespace CalcCTD {
 namespace {
 
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
+// Every scan passes through here, so a digit's value is a table look-up;
+// 0x80 marks a character that is not a digit.
+struct SHexTable {
+  uint8_t value[256];
+  constexpr SHexTable() : value() {
+    for (int c = 0; c < 256; ++c) value[c] = 0x80;
+    for (int c = '0'; c <= '9'; ++c) value[c] = static_cast<uint8_t>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) value[c] = static_cast<uint8_t>(c - 'A' + 10);
+    for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<uint8_t>(c - 'a' + 10);
+  }
+};
+constexpr SHexTable kHex;
 
 constexpr double kNmeaDegreeScale = 50000.0;
 
@@ -53,13 +59,17 @@ int TrimmedScanLength(const char* scan, int length) {
 
 bool HexToBytes(const char* hex, int chars, uint8_t* bytes) {
   if (hex == nullptr || bytes == nullptr || chars < 0 || chars % 2 != 0) return false;
+  const auto* text = reinterpret_cast<const unsigned char*>(hex);
+  unsigned invalid = 0;
   for (int i = 0; i < chars; i += 2) {
-    const int high = HexDigit(hex[i]);
-    const int low = HexDigit(hex[i + 1]);
-    if (high < 0 || low < 0) return false;
-    bytes[i / 2] = static_cast<uint8_t>(high * 16 + low);
+    const unsigned high = kHex.value[text[i]];
+    const unsigned low = kHex.value[text[i + 1]];
+    invalid |= high | low;
+    bytes[i / 2] = static_cast<uint8_t>((high << 4) | low);
   }
-  return true;
+  // Checked once at the end: a scan with a bad digit is refused whole, and
+  // the bytes written meanwhile are never read.
+  return (invalid & 0x80) == 0;
 }
 
 void BytesToHex(const uint8_t* bytes, int count, char* hex) {

@@ -123,8 +123,6 @@ double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) {
   return ReadBigEndian(field, bytes) / 256.0;
 }
 
-void CSharedCalcScan::SetOutput(int calcID, int ordinal, double value) { SetChannel(calcID, ordinal, value); }
-
 void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
   for (SReading& r : m_readings) r = SReading();
   m_statusWord = -1;

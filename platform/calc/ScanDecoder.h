@@ -68,7 +68,7 @@ class CSharedCalcScan : public CSharedCalc {
   void ReadFields(const SScanLayout& layout);
   void Evaluate(int channel);
   double TemperatureForOrdinal(int ordinal) const;
-  void SetOutput(int calcID, int ordinal, double value);
+  void SetOutput(int calcID, int ordinal, double value) { SetChannel(calcID, ordinal, value); }
 
   std::unique_ptr<CCTD> m_configuration;
   SScanLayout m_full;

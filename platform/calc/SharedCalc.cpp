@@ -15,18 +15,6 @@ int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
 int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
 Config2004::CCommandLineIniOptions CSharedCalc::s_options;
 
-namespace {
-
-std::size_t Slot(int calcID, int ordinal) {
-  return static_cast<std::size_t>(calcID) * kMaxOrdinals + static_cast<std::size_t>(ordinal);
-}
-
-bool InRange(int calcID, int ordinal) {
-  return calcID >= 0 && calcID < kMaxChannelCalcID && ordinal >= 0 && ordinal < kMaxOrdinals;
-}
-
-}  // namespace
-
 CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals, kBadFlag) {}
 
 CSharedCalc::~CSharedCalc() = default;
@@ -67,16 +55,6 @@ void CSharedCalc::BeginScan() {
 void CSharedCalc::ClearChannels() {
   std::fill(m_channels.begin(), m_channels.end(), kBadFlag);
   ++m_nValueSerial;
-}
-
-void CSharedCalc::SetChannel(int calcID, int ordinal, double value) {
-  if (!InRange(calcID, ordinal)) return;
-  m_channels[Slot(calcID, ordinal)] = value;
-  ++m_nValueSerial;
-}
-
-double CSharedCalc::GetChannel(int calcID, int ordinal) const {
-  return InRange(calcID, ordinal) ? m_channels[Slot(calcID, ordinal)] : kBadFlag;
 }
 
 double CSharedCalc::GetTemperature90(int ordinal) const { return GetChannel(m_info.temperatureID, ordinal); }

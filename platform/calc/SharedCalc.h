@@ -68,8 +68,15 @@ class CSharedCalc {
   // Channel values, by the identifier of the variable that shows them raw
   // and its ordinal: temperatures in ITS-90 degrees Celsius, conductivities in
   // S/m, pressures in decibars, the others in their variable's first unit.
-  void SetChannel(int calcID, int ordinal, double value);
-  double GetChannel(int calcID, int ordinal) const;
+  // Inline: the decoder sets and the variables read a few dozen channels a scan.
+  void SetChannel(int calcID, int ordinal, double value) {
+    if (!ChannelInRange(calcID, ordinal)) return;
+    m_channels[ChannelSlot(calcID, ordinal)] = value;
+    ++m_nValueSerial;
+  }
+  double GetChannel(int calcID, int ordinal) const {
+    return ChannelInRange(calcID, ordinal) ? m_channels[ChannelSlot(calcID, ordinal)] : CalcCTD::kBadFlag;
+  }
 
   // The primary temperature (IPTS-68), conductivity and pressure that
   // derived variables use, and the salinity from them, per sensor ordinal.
@@ -111,6 +118,14 @@ class CSharedCalc {
   CalcCTD::SCalcConfigInfo m_info;
 
  private:
+  static bool ChannelInRange(int calcID, int ordinal) {
+    return static_cast<unsigned>(calcID) < static_cast<unsigned>(CalcCTD::kMaxChannelCalcID) &&
+           static_cast<unsigned>(ordinal) < static_cast<unsigned>(CalcCTD::kMaxOrdinals);
+  }
+  static std::size_t ChannelSlot(int calcID, int ordinal) {
+    return static_cast<std::size_t>(calcID) * CalcCTD::kMaxOrdinals + static_cast<std::size_t>(ordinal);
+  }
+
   std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
   std::array<double, 2> m_salinity{};
