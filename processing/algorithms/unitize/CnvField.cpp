@@ -18,6 +18,7 @@ bool CCnvField::Init(int calcID, int unitID) {
   m_nCalcID = calcID;
   m_nUnitID = unitID;
   m_nPrecision = -1;
+  m_lastLength = 0;
   const CalcCTD::SCalcData* data = GetCalcData(calcID);
   if (data == nullptr) return false;
   const CalcCTD::SCalcUnit* unit = data->FindUnit(unitID);
@@ -30,6 +31,22 @@ bool CCnvField::Init(int calcID, int unitID) {
 }
 
 int CCnvField::Format(double value, char* buffer) const {
+  uint64_t bits;
+  std::memcpy(&bits, &value, sizeof bits);
+  if (m_lastLength > 0 && bits == m_lastBits) {
+    std::memcpy(buffer, m_lastText, static_cast<std::size_t>(m_lastLength) + 1);
+    return m_lastLength;
+  }
+  const int length = FormatNew(value, buffer);
+  if (length > 0 && length < static_cast<int>(sizeof m_lastText)) {
+    std::memcpy(m_lastText, buffer, static_cast<std::size_t>(length) + 1);
+    m_lastBits = bits;
+    m_lastLength = length;
+  }
+  return length;
+}
+
+int CCnvField::FormatNew(double value, char* buffer) const {
   // A missing value reads the same in every column but the modulo word's.
   if (value == CalcCTD::kBadFlag && m_nCalcID != 42) {
     std::memcpy(buffer, " -9.990e-29", 12);

@@ -4,6 +4,8 @@
 // which nearly every column uses, are printed here directly; every value
 // whose printing could differ from the library's by a hair (ties, values too
 // wide for the field) goes to the library.
+#include <cstdint>
+
 namespace UN2009 {
 
 class CCnvField {
@@ -16,9 +18,17 @@ class CCnvField {
   int Format(double value, char* buffer) const;
 
  private:
+  int FormatNew(double value, char* buffer) const;
+
   int m_nCalcID = 0;
   int m_nUnitID = 0;
   int m_nPrecision = -1;  // digits of the fixed form; -1 for every other form
+  // The last value printed and its text: a column often repeats its value
+  // from scan to scan (flags, idle sensors, slow voltages), and the same
+  // bits always print the same.
+  mutable uint64_t m_lastBits = 0;
+  mutable int m_lastLength = 0;
+  mutable char m_lastText[32] = {};
 };
 
 }  // namespace UN2009
