@@ -56,6 +56,7 @@ void CSharedCalcScan::BuildPlan() {
   m_plan.assign(channels.size(), SChannelPlan());
   m_readings.assign(channels.size(), SReading());
   m_primaryPressureID = m_info.pressureID;
+  m_instrumentType = ctd.GetCTD_ID();
   int frequencies = 0, voltages = 0, wetLabs = 0, oxygen = 0;
   std::vector<int> pressureIDs;
   for (std::size_t i = 0; i < channels.size(); ++i) {
@@ -234,7 +235,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
 void CSharedCalcScan::Evaluate(int channel) {
   const SChannelPlan& plan = m_plan[static_cast<std::size_t>(channel)];
   const SReading& r = m_readings[static_cast<std::size_t>(channel)];
-  const int type = m_configuration->GetCTD_ID();
+  const int type = m_instrumentType;
   if (plan.frequencyOrdinal >= 0) SetOutput(36, plan.frequencyOrdinal, r.hasPrimary ? r.primary : kBadFlag);
   if (plan.voltageOrdinal >= 0) SetOutput(89, plan.voltageOrdinal, r.hasPrimary ? r.primary : kBadFlag);
   if (plan.sensor == nullptr) return;

@@ -80,6 +80,7 @@ class CSharedCalcScan : public CSharedCalc {
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal
   double m_pressure = 0.0;                     // the primary pressure of the scan
   int m_primaryPressureID = -1;
+  int m_instrumentType = 0;  // the configuration's, read once per setup
   int m_statusWord = -1;  // the TWL 264plus status word of the scan, -1 when none
   int m_lastModulo = -1;
   int m_moduloErrors = 0;
