@@ -105,12 +105,22 @@ void SelectMultiplier(CWnd* page, int value) {
     if (static_cast<int>(combo->GetItemData(i)) == value) combo->SetCurSel(i);
 }
 
+// A window may hold only some of the fields (the parameter dialogs of
+// single variables); the others are left alone.
+bool Has(CWnd* page, UINT id) { return page->GetDlgItem(static_cast<int>(id)) != nullptr; }
+
 void NumbersToPage(CWnd* page, const SCalcStaticData& data) {
   for (const SNumberField& f : kNumbers)
-    page->SetDlgItemText(static_cast<int>(f.id), tw::os::CrtFormat("%g", data.*f.field).c_str());
+    if (Has(page, f.id)) page->SetDlgItemText(static_cast<int>(f.id), tw::os::CrtFormat("%g", data.*f.field).c_str());
 }
 
 }  // namespace
+
+const char* StaticDataFieldLabel(UINT id) {
+  for (const SNumberField& f : kNumbers)
+    if (f.id == id) return f.label;
+  return id == IDC_PTA_MULTIPLIER ? "A1 multiplied by" : nullptr;
+}
 
 BOOL BuildMiscellaneousTabTemplate(CBuildDlg* builder, int kind) {
   if (builder == nullptr) return FALSE;
@@ -165,13 +175,15 @@ void StaticDataToPage(CWnd* page, const SCalcStaticData& data) {
   NumbersToPage(page, data);
   FillMultiplierChoice(page);
   SelectMultiplier(page, data.m_nPotentialTempAnomalyA1Multiplier);
-  page->CheckDlgButton(IDC_APPLY_HYSTERESIS, data.m_bApplyHysteresisCorrection ? BST_CHECKED : BST_UNCHECKED);
-  page->CheckDlgButton(IDC_APPLY_TAU, data.m_bApplyTauCorrection ? BST_CHECKED : BST_UNCHECKED);
+  if (Has(page, IDC_APPLY_HYSTERESIS))
+    page->CheckDlgButton(IDC_APPLY_HYSTERESIS, data.m_bApplyHysteresisCorrection ? BST_CHECKED : BST_UNCHECKED);
+  if (Has(page, IDC_APPLY_TAU)) page->CheckDlgButton(IDC_APPLY_TAU, data.m_bApplyTauCorrection ? BST_CHECKED : BST_UNCHECKED);
 }
 
 BOOL PageToStaticData(CWnd* page, SCalcStaticData& data) {
   if (page == nullptr) return FALSE;
   for (const SNumberField& f : kNumbers) {
+    if (!Has(page, f.id)) continue;
     CString text;
     page->GetDlgItemText(static_cast<int>(f.id), text);
     double value = 0.0;
@@ -185,8 +197,9 @@ BOOL PageToStaticData(CWnd* page, SCalcStaticData& data) {
     }
     data.*f.field = value;
   }
-  data.m_bApplyHysteresisCorrection = page->IsDlgButtonChecked(IDC_APPLY_HYSTERESIS) == BST_CHECKED;
-  data.m_bApplyTauCorrection = page->IsDlgButtonChecked(IDC_APPLY_TAU) == BST_CHECKED;
+  if (Has(page, IDC_APPLY_HYSTERESIS))
+    data.m_bApplyHysteresisCorrection = page->IsDlgButtonChecked(IDC_APPLY_HYSTERESIS) == BST_CHECKED;
+  if (Has(page, IDC_APPLY_TAU)) data.m_bApplyTauCorrection = page->IsDlgButtonChecked(IDC_APPLY_TAU) == BST_CHECKED;
   if (auto* combo = static_cast<CComboBox*>(page->GetDlgItem(IDC_PTA_MULTIPLIER)); combo && combo->GetCurSel() >= 0)
     data.m_nPotentialTempAnomalyA1Multiplier = static_cast<int>(combo->GetItemData(combo->GetCurSel()));
   return TRUE;

@@ -33,9 +33,14 @@ enum : UINT {
 // "Miscellaneous"); FALSE when the builder is null.
 BOOL BuildMiscellaneousTabTemplate(CBuildDlg* builder, int kind);
 
+// The label of a number's edit (and of the multiplier choice); null for
+// another identifier.
+const char* StaticDataFieldLabel(UINT id);
+
 // Fills the page's controls from the record (numbers as "%g"; the choice
 // of A1's multiplier gets its two items when it has none).
 void StaticDataToPage(CWnd* page, const SCalcStaticData& data);
+// Both leave out the fields whose controls the window lacks.
 // Reads the controls back into the record in the page's order. The first
 // number that cannot be read, or a window size that is not above 0, is told
 // in a message box, focused, and stops the reading: FALSE, the record keeps
