@@ -165,3 +165,42 @@ TEST_F(CalcDlg, ParametersButtonOpensTheChosenVariablesSettings) {
 }
 
 }  // namespace
+
+namespace {
+
+// A caller's own tree: items placed after earlier ones.
+class CPositionDlg : public CCalcDlg {
+ public:
+  using CCalcDlg::CCalcDlg;
+
+ protected:
+  void FillTree() override {
+    HTREEITEM temperature = AddBranch(62, 0, kDialogTemperatureScales);
+    AddCalc(15, 0);
+    AddBranch(62, 1, kDialogTemperatureScales, temperature);
+    HTREEITEM salinity = AddCalc(70, 0, TVI_FIRST);
+    AddCalc(71, 0, salinity);
+  }
+};
+
+TEST_F(CalcDlg, CallersPlaceTheirItemsAfterEarlierOnes) {
+  CCalcArray list;
+  CPositionDlg dialog(&list);
+  ASSERT_TRUE(dialog.BuildCalcDlg(30));
+  driver.OnDialog("Select Variables", [&](HWND dlg) {
+    const std::vector<std::string> roots = Children(TreeOf(dlg), nullptr);
+    ASSERT_EQ(roots.size(), 5u);
+    EXPECT_EQ(roots[0], "Salinity [PSU]");
+    EXPECT_EQ(roots[3], roots[2] + ", 2") << "the second sensor's branch follows the first";
+
+    EXPECT_TRUE(Pick(dlg, {roots[3].c_str(), "IPTS-68", "deg C"}));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0]->GetCalcID(), 62);
+  EXPECT_EQ(list[0]->GetUnitID(), 5);
+  EXPECT_EQ(list[0]->GetOrdinal(), 1);
+}
+
+}  // namespace
