@@ -18,8 +18,11 @@ struct Spec {
 };
 
 std::string Printf(const std::string& spec, auto... value) {
-  int n = std::snprintf(nullptr, 0, spec.c_str(), value...);
+  // Numbers fit a small buffer; only long texts need the second pass.
+  char small[128];
+  int n = std::snprintf(small, sizeof small, spec.c_str(), value...);
   if (n <= 0) return {};
+  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
   std::snprintf(out.data(), out.size(), spec.c_str(), value...);
   out.resize(static_cast<std::size_t>(n));
