@@ -17,6 +17,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/config/CTDImportExport.h"
+#include "platform/instruments/Calibration.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
 
 namespace fs = std::filesystem;
@@ -45,6 +46,11 @@ std::unique_ptr<C264PlusCTD> ShipCtd() {
                          SENSOR_TRANSMISSOMETER};
   int channel = cfg->AddExtVoltFrom();
   for (int type : sensors) cfg->ReplaceSensor(channel++, CreateSensorObject(type));
+  // Real calibrations, so every formula runs and every value is printed (with
+  // zero coefficients most columns would be the bad flag).
+  tw::instruments::FillTypicalCalibration(*cfg);
+  cfg->GetSensor(0)->SetSerialNum("4711");  // as the raw file's header gives them
+  cfg->GetSensor(1)->SetSerialNum("2233");
   return cfg;
 }
 
