@@ -10,7 +10,57 @@ namespace UN2009 {
 
 namespace {
 
-constexpr double kPowers[] = {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+// Every power up to 1e22 is exact in a double, so one multiplication or
+// division by it rounds only once.
+constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr uint32_t kIntPowers[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
+constexpr char kPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// Writes the digits of n ending just before end; the first digit written.
+char* WriteDigits(char* end, uint32_t n) {
+  while (n >= 100) {
+    const uint32_t pair = n % 100;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * pair, 2);
+  }
+  if (n >= 10) {
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * n, 2);
+  } else {
+    *--end = static_cast<char>('0' + n);
+  }
+  return end;
+}
+
+// Exactly `count` digits of n (n below 10^count), zeros in front.
+void WriteFixedDigits(char* end, uint32_t n, int count) {
+  for (; count >= 2; count -= 2) {
+    const uint32_t pair = n % 100;
+    n /= 100;
+    end -= 2;
+    std::memcpy(end, kPairs + 2 * pair, 2);
+  }
+  if (count == 1) *--end = static_cast<char>('0' + n);
+}
+
+// Rounds a scaled value to the nearest integer as printf rounds the exact
+// value it stands for, or fails. The scaled value carries one rounding
+// (relative 2^-53); below 1e9 that is under 2e-7 of a unit, so only values
+// that close to a tie are left to printf.
+bool RoundScaled(double scaled, uint32_t& n) {
+  if (!(scaled < 1e9)) return false;
+  const auto whole = static_cast<uint32_t>(scaled);  // truncation is the floor here
+  const double fraction = scaled - static_cast<double>(whole);
+  if (std::fabs(fraction - 0.5) <= 1e-6) return false;
+  n = fraction > 0.5 ? whole + 1 : whole;
+  return true;
+}
 
 }  // namespace
 
@@ -18,6 +68,7 @@ bool CCnvField::Init(int calcID, int unitID) {
   m_nCalcID = calcID;
   m_nUnitID = unitID;
   m_nPrecision = -1;
+  m_nExponentDigits = -1;
   m_lastLength = 0;
   const CalcCTD::SCalcData* data = GetCalcData(calcID);
   if (data == nullptr) return false;
@@ -27,6 +78,10 @@ bool CCnvField::Init(int calcID, int unitID) {
     m_nPrecision = unit->precision;
   else if (data->printKind == CalcCTD::kPrintInteger)
     m_nPrecision = 0;
+  else if (data->printKind == CalcCTD::kPrintExponent)
+    m_nExponentDigits = 4;
+  else if (data->printKind == CalcCTD::kPrintFlag)
+    m_nExponentDigits = 3;
   return true;
 }
 
@@ -34,7 +89,7 @@ int CCnvField::Format(double value, char* buffer) const {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   if (m_lastLength > 0 && bits == m_lastBits) {
-    std::memcpy(buffer, m_lastText, static_cast<std::size_t>(m_lastLength) + 1);
+    std::memcpy(buffer, m_lastText, sizeof m_lastText);
     return m_lastLength;
   }
   const int length = FormatNew(value, buffer);
@@ -52,39 +107,87 @@ int CCnvField::FormatNew(double value, char* buffer) const {
     std::memcpy(buffer, " -9.990e-29", 12);
     return 11;
   }
-  if (m_nPrecision >= 0 && std::isfinite(value) && value != CalcCTD::kBadFlag) {
-    const double scaled = std::fabs(value) * kPowers[m_nPrecision];
-    // Below 1e9 the scaled value is within 2e-7 of the exact one, so unless
-    // it lies that close to a tie it rounds as printf rounds the exact value.
-    if (scaled < 1e9) {
-      // Below 1e9 the whole part fits 32 bits and truncation is the floor.
-      const auto whole = static_cast<uint32_t>(scaled);
-      const double fraction = scaled - static_cast<double>(whole);
-      if (std::fabs(fraction - 0.5) > 1e-6) {
-        uint32_t n = fraction > 0.5 ? whole + 1 : whole;
-        char digits[24];
-        int length = 0;
-        // Digits last first, the point after the fraction's.
-        int produced = 0;
-        do {
-          if (m_nPrecision > 0 && produced == m_nPrecision) digits[length++] = '.';
-          digits[length++] = static_cast<char>('0' + n % 10);
-          n /= 10;
-          ++produced;
-        } while (n > 0 || produced <= m_nPrecision);
-        if (std::signbit(value)) digits[length++] = '-';
-        if (length <= 11) {
-          const int pad = 11 - length;
-          std::memset(buffer, ' ', static_cast<std::size_t>(pad));
-          for (int i = 0; i < length; ++i) buffer[pad + i] = digits[length - 1 - i];
-          buffer[11] = '\0';
-          return 11;
-        }
-      }
-    }
+  if (std::isfinite(value) && value != CalcCTD::kBadFlag) {
+    if (m_nPrecision >= 0 && FormatFixed(value, buffer)) return 11;
+    if (m_nExponentDigits >= 0 && FormatExponent(value, buffer)) return 11;
   }
   if (!GetFormatStr(m_nCalcID, m_nUnitID, value, buffer, 32)) return 0;
   return static_cast<int>(std::strlen(buffer));
+}
+
+// "%11.<p>f" of a value whose text fits the field; false leaves it to printf.
+bool CCnvField::FormatFixed(double value, char* buffer) const {
+  uint32_t n;
+  if (!RoundScaled(std::fabs(value) * kPowers[m_nPrecision], n)) return false;
+  char text[24];
+  char* const end = text + sizeof text;
+  char* p = end;
+  if (m_nPrecision > 0) {
+    const uint32_t unit = kIntPowers[m_nPrecision];
+    WriteFixedDigits(end, n % unit, m_nPrecision);
+    p = end - m_nPrecision;
+    *--p = '.';
+    n /= unit;
+  }
+  p = WriteDigits(p, n);
+  if (std::signbit(value)) *--p = '-';  // printf keeps the sign of a value that rounds to zero
+  const auto length = static_cast<int>(end - p);
+  if (length > 11) return false;
+  const int pad = 11 - length;
+  std::memset(buffer, ' ', 16);
+  std::memcpy(buffer + pad, p, static_cast<std::size_t>(length));
+  buffer[11] = '\0';
+  return true;
+}
+
+// The exponent forms with three exponent digits: "%11.4e" ("%11.3e" below
+// zero) and the flag column's "%11.3e". False leaves the value to printf:
+// zero, values beyond the exactly scaled range, and those close to a tie.
+bool CCnvField::FormatExponent(double value, char* buffer) const {
+  const bool negative = value < 0;
+  const double x = std::fabs(value);
+  if (!(x >= 1e-17 && x < 1e21)) return false;
+  const int digits = negative ? 3 : m_nExponentDigits;  // after the point
+  // The decimal exponent from the binary one, corrected below.
+  int binary;
+  std::frexp(x, &binary);
+  int exponent = static_cast<int>(std::floor((binary - 1) * 0.30102999566398120));
+  const auto lower = static_cast<double>(kIntPowers[digits]);
+  const auto upper = static_cast<double>(kIntPowers[digits + 1]);
+  auto scale = [x, digits](int e) {
+    const int shift = digits - e;  // within +-22: exact power
+    return shift >= 0 ? x * kPowers[shift] : x / kPowers[-shift];
+  };
+  // Down at most once, then up at most once: a scaled value that rounds to
+  // the upper bound must not swing back and forth between two exponents.
+  double scaled = scale(exponent);
+  if (scaled < lower) scaled = scale(--exponent);
+  if (scaled >= upper) scaled = scale(++exponent);
+  uint32_t n;
+  if (!RoundScaled(scaled, n)) return false;
+  if (n < kIntPowers[digits] || n > kIntPowers[digits + 1]) return false;
+  if (n == kIntPowers[digits + 1]) {  // 9.99995 rounds up to the next power
+    n = kIntPowers[digits];
+    ++exponent;
+  }
+  char text[16];
+  char* p = text;
+  if (negative) *p++ = '-';
+  else if (digits == 3) *p++ = ' ';  // "%11.3e" of a positive value is 10 characters wide
+  const uint32_t unit = kIntPowers[digits];
+  *p++ = static_cast<char>('0' + n / unit);
+  *p++ = '.';
+  WriteFixedDigits(p + digits, n % unit, digits);
+  p += digits;
+  *p++ = 'e';
+  *p++ = exponent < 0 ? '-' : '+';
+  const int e = exponent < 0 ? -exponent : exponent;
+  *p++ = static_cast<char>('0' + e / 100);
+  std::memcpy(p, kPairs + 2 * (e % 100), 2);
+  p += 2;
+  *p = '\0';
+  std::memcpy(buffer, text, 12);
+  return true;
 }
 
 }  // namespace UN2009

@@ -1,9 +1,9 @@
 #pragma once
 // One column's values as the 11-character fields of an ASCII .cnv row, as
-// the calculation library's GetFormatStr prints them. The fixed-point forms,
-// which nearly every column uses, are printed here directly; every value
-// whose printing could differ from the library's by a hair (ties, values too
-// wide for the field) goes to the library.
+// the calculation library's GetFormatStr prints them. The fixed-point and
+// exponent forms, which nearly every column uses, are printed here directly;
+// every value whose printing could differ from the library's by a hair (ties,
+// zero, values too wide for the field) goes to the library.
 #include <cstdint>
 
 namespace UN2009 {
@@ -19,10 +19,13 @@ class CCnvField {
 
  private:
   int FormatNew(double value, char* buffer) const;
+  bool FormatFixed(double value, char* buffer) const;
+  bool FormatExponent(double value, char* buffer) const;
 
   int m_nCalcID = 0;
   int m_nUnitID = 0;
   int m_nPrecision = -1;  // digits of the fixed form; -1 for every other form
+  int m_nExponentDigits = -1;  // digits after the point of a positive exponent form; -1 for others
   // The last value printed and its text: a column often repeats its value
   // from scan to scan (flags, idle sensors, slow voltages), and the same
   // bits always print the same.
