@@ -21,32 +21,39 @@ constexpr char kPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// Writes the digits of n ending just before end; the first digit written.
-char* WriteDigits(char* end, uint32_t n) {
-  while (n >= 100) {
-    const uint32_t pair = n % 100;
-    n /= 100;
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * pair, 2);
+// A field goes straight to the row and to the column's last text, a few
+// bytes at a time: gathering it first and copying it on would read back
+// stores still in flight, which stalls more than the stores cost.
+struct FieldOut {
+  char* row;
+  char* last;
+  void Blank() {
+    static constexpr char kSpaces[16] = {' ', ' ', ' ', ' ', ' ', ' ', ' ', ' ',
+                                         ' ', ' ', ' ', ' ', ' ', ' ', ' ', ' '};
+    std::memcpy(row, kSpaces, 16);
+    std::memcpy(last, kSpaces, 16);
+    row[11] = last[11] = '\0';
   }
-  if (n >= 10) {
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * n, 2);
-  } else {
-    *--end = static_cast<char>('0' + n);
+  void Put(int at, char c) { row[at] = last[at] = c; }
+  void PutPair(int at, uint32_t pair) {
+    std::memcpy(row + at, kPairs + 2 * pair, 2);
+    std::memcpy(last + at, kPairs + 2 * pair, 2);
   }
-  return end;
-}
+  // Exactly `count` digits of n (n below 10^count) ending before `end`, zeros in front.
+  void PutDigits(int end, uint32_t n, int count) {
+    for (; count >= 2; count -= 2) {
+      end -= 2;
+      PutPair(end, n % 100);
+      n /= 100;
+    }
+    if (count == 1) Put(end - 1, static_cast<char>('0' + n));
+  }
+};
 
-// Exactly `count` digits of n (n below 10^count), zeros in front.
-void WriteFixedDigits(char* end, uint32_t n, int count) {
-  for (; count >= 2; count -= 2) {
-    const uint32_t pair = n % 100;
-    n /= 100;
-    end -= 2;
-    std::memcpy(end, kPairs + 2 * pair, 2);
-  }
-  if (count == 1) *--end = static_cast<char>('0' + n);
+int DigitCount(uint32_t n) {
+  int count = 1;
+  while (count < 10 && n >= kIntPowers[count]) ++count;
+  return count;
 }
 
 // Rounds a scaled value to the nearest integer as printf rounds the exact
@@ -89,27 +96,34 @@ int CCnvField::Format(double value, char* buffer) const {
   uint64_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   if (m_lastLength > 0 && bits == m_lastBits) {
-    std::memcpy(buffer, m_lastText, sizeof m_lastText);
+    std::memcpy(buffer, m_lastText, m_lastLength < 16 ? 16 : sizeof m_lastText);
     return m_lastLength;
   }
-  const int length = FormatNew(value, buffer);
-  if (length > 0 && length < static_cast<int>(sizeof m_lastText)) {
+  int length = 0;
+  if (FormatFast(value, buffer)) {
+    length = 11;
+  } else {
+    length = FormatSlow(value, buffer);
+    if (length <= 0 || length >= static_cast<int>(sizeof m_lastText)) return length;
     std::memcpy(m_lastText, buffer, static_cast<std::size_t>(length) + 1);
-    m_lastBits = bits;
-    m_lastLength = length;
   }
+  m_lastBits = bits;
+  m_lastLength = length;
   return length;
 }
 
-int CCnvField::FormatNew(double value, char* buffer) const {
+bool CCnvField::FormatFast(double value, char* buffer) const {
+  if (!std::isfinite(value) || value == CalcCTD::kBadFlag) return false;
+  if (m_nPrecision >= 0) return FormatFixed(value, buffer);
+  if (m_nExponentDigits >= 0) return FormatExponent(value, buffer);
+  return false;
+}
+
+int CCnvField::FormatSlow(double value, char* buffer) const {
   // A missing value reads the same in every column but the modulo word's.
   if (value == CalcCTD::kBadFlag && m_nCalcID != 42) {
     std::memcpy(buffer, " -9.990e-29", 12);
     return 11;
-  }
-  if (std::isfinite(value) && value != CalcCTD::kBadFlag) {
-    if (m_nPrecision >= 0 && FormatFixed(value, buffer)) return 11;
-    if (m_nExponentDigits >= 0 && FormatExponent(value, buffer)) return 11;
   }
   if (!GetFormatStr(m_nCalcID, m_nUnitID, value, buffer, 32)) return 0;
   return static_cast<int>(std::strlen(buffer));
@@ -119,24 +133,28 @@ int CCnvField::FormatNew(double value, char* buffer) const {
 bool CCnvField::FormatFixed(double value, char* buffer) const {
   uint32_t n;
   if (!RoundScaled(std::fabs(value) * kPowers[m_nPrecision], n)) return false;
-  char text[24];
-  char* const end = text + sizeof text;
-  char* p = end;
+  uint32_t whole = n;
+  uint32_t fraction = 0;
+  int length = 0;
   if (m_nPrecision > 0) {
-    const uint32_t unit = kIntPowers[m_nPrecision];
-    WriteFixedDigits(end, n % unit, m_nPrecision);
-    p = end - m_nPrecision;
-    *--p = '.';
-    n /= unit;
+    whole = n / kIntPowers[m_nPrecision];
+    fraction = n % kIntPowers[m_nPrecision];
+    length = m_nPrecision + 1;
   }
-  p = WriteDigits(p, n);
-  if (std::signbit(value)) *--p = '-';  // printf keeps the sign of a value that rounds to zero
-  const auto length = static_cast<int>(end - p);
+  const int wholeDigits = DigitCount(whole);
+  const bool negative = std::signbit(value);  // printf keeps the sign of a value that rounds to zero
+  length += wholeDigits + (negative ? 1 : 0);
   if (length > 11) return false;
-  const int pad = 11 - length;
-  std::memset(buffer, ' ', 16);
-  std::memcpy(buffer + pad, p, static_cast<std::size_t>(length));
-  buffer[11] = '\0';
+  FieldOut out{buffer, m_lastText};
+  out.Blank();
+  int at = 11;
+  if (m_nPrecision > 0) {
+    out.PutDigits(at, fraction, m_nPrecision);
+    at -= m_nPrecision;
+    out.Put(--at, '.');
+  }
+  out.PutDigits(at, whole, wholeDigits);
+  if (negative) out.Put(at - wholeDigits - 1, '-');
   return true;
 }
 
@@ -170,23 +188,21 @@ bool CCnvField::FormatExponent(double value, char* buffer) const {
     n = kIntPowers[digits];
     ++exponent;
   }
-  char text[16];
-  char* p = text;
-  if (negative) *p++ = '-';
-  else if (digits == 3) *p++ = ' ';  // "%11.3e" of a positive value is 10 characters wide
+  FieldOut out{buffer, m_lastText};
+  out.Blank();
+  int at = 0;
+  if (negative) out.Put(at++, '-');
+  else if (digits == 3) ++at;  // "%11.3e" of a positive value is 10 characters wide
   const uint32_t unit = kIntPowers[digits];
-  *p++ = static_cast<char>('0' + n / unit);
-  *p++ = '.';
-  WriteFixedDigits(p + digits, n % unit, digits);
-  p += digits;
-  *p++ = 'e';
-  *p++ = exponent < 0 ? '-' : '+';
+  out.Put(at++, static_cast<char>('0' + n / unit));
+  out.Put(at++, '.');
+  out.PutDigits(at + digits, n % unit, digits);
+  at += digits;
+  out.Put(at++, 'e');
+  out.Put(at++, exponent < 0 ? '-' : '+');
   const int e = exponent < 0 ? -exponent : exponent;
-  *p++ = static_cast<char>('0' + e / 100);
-  std::memcpy(p, kPairs + 2 * (e % 100), 2);
-  p += 2;
-  *p = '\0';
-  std::memcpy(buffer, text, 12);
+  out.Put(at++, static_cast<char>('0' + e / 100));
+  out.PutPair(at, static_cast<uint32_t>(e % 100));
   return true;
 }
 

@@ -18,7 +18,10 @@ class CCnvField {
   int Format(double value, char* buffer) const;
 
  private:
-  int FormatNew(double value, char* buffer) const;
+  // The fields printed here also become the last text; false leaves the
+  // value to the library.
+  bool FormatFast(double value, char* buffer) const;
+  int FormatSlow(double value, char* buffer) const;
   bool FormatFixed(double value, char* buffer) const;
   bool FormatExponent(double value, char* buffer) const;
 
