@@ -4,9 +4,12 @@
 #include <filesystem>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/calc/Calc.h"
 #include "platform/mfc/MessageBoxes.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
+#include "processing/framework/HeadPropPage.h"
+#include "processing/framework/InputFileChecks.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckPropSheet.h"
 
@@ -146,13 +149,53 @@ void CFilePropPage::WriteIniSettings() {
 }
 
 int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
+  Stepdeck::SCheckLists lists;
+  const int type15 = IsType15Configuration();
+  const int xml = type15 ? IsXmlUploadSelected() : 0;
   std::vector<std::string> kept;
   for (const std::string& name : list) {
-    if (IsFile(directory + "/" + name)) kept.push_back(name);
+    const std::string path = directory + "/" + name;
+    if (!CheckInputFileHeader(path, lists.couldNotOpen, lists.errors, xml, m_bRawDataInput, type15)) continue;
+    if (kept.empty() && !CheckInputFile(path)) continue;
+    kept.push_back(name);
   }
-  if (!kept.empty() && !CheckInputFile(directory + "/" + kept.front())) kept.clear();
-  list = kept;
-  return static_cast<int>(list.size());
+  Stepdeck::ReportCheckLists(lists);
+  if (!kept.empty()) list = kept;
+  return static_cast<int>(kept.size());
+}
+
+int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list) {
+  const std::string firstGiven = list.empty() ? std::string() : list.front();
+  std::vector<std::string> checked = list;
+  if (CFilePropPage::CheckInputFiles(directory, checked) == 0) return 0;
+  std::vector<std::string> kept, differing;
+  CCalcArray reference;
+  for (const std::string& name : checked) {
+    CCalcArray variables;
+    std::string error;
+    if (!ReadCnvVariables(directory + "/" + name, variables, nullptr, error)) {
+      ::MessageBox(nullptr, error.c_str(), "Input File Error", MB_OK | MB_ICONWARNING);
+      continue;
+    }
+    if (kept.empty()) {
+      reference = variables;
+    } else if (!variables.IsEqual(reference)) {
+      differing.push_back(name);
+      continue;
+    }
+    kept.push_back(name);
+  }
+  if (!differing.empty()) {
+    std::string text = "The following input file selections do not have the same set of data variables\nas the first "
+                       "input file, " + firstGiven + ", and will not be included on the list:\n\n" + differing.front();
+    for (size_t i = 1; i < differing.size() && i < 10; ++i) text += ",\n" + differing[i];
+    if (differing.size() > 10) text += ",\nand other files not shown";
+    text += "\n\nDo you want to accept the edited list?";
+    const std::string caption = std::string(m_pModule->DisplayName()) + ": Different Data Variables";
+    if (MessageBox(text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+  }
+  if (!kept.empty()) list = kept;
+  return static_cast<int>(kept.size());
 }
 
 BOOL CFilePropPage::OnInitDialog() {
@@ -242,6 +285,12 @@ void CFilePropPage::WriteControls() {
   SetDlgItemText(IDC_NAME_APPEND, m_pPsu->m_NameAppend.c_str());
   UpdateOutputFileRow();
   UpdateDataPage();
+  // A Header View page that exists shows the new list.
+  if (CStepdeckPropSheet* sheet = Sheet()) {
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      if (auto* head = dynamic_cast<CHeadPropPage*>(sheet->GetPage(i))) head->Refresh();
+    }
+  }
 }
 
 void CFilePropPage::EnableControls(bool enable) {

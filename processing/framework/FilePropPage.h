@@ -28,12 +28,25 @@ class CFilePropPage : public CDynPropertyPage {
   // The three flags of Run.
   void SetRunFlags(int minimized, int fromBatch, int autoStart);
 
+  // The page's template: the other pages of the sheet take their height from it.
+  const DLGTEMPLATE* GetTemplate() const { return &m_template; }
+
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   // The module's slots.
+  // Checks each file's header, drops those that fail and shows what failed
+  // once; the first file kept must also pass CheckInputFile. The number kept;
+  // the list becomes the kept names unless none was kept.
   virtual int CheckInputFiles(const std::string& directory, std::vector<std::string>& list);
+  // The same for modules whose settings name variables: every kept file must
+  // carry the variables of the first, or the user accepts the list without it.
+  int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
+  // The selected configuration, for the raw data checks of data conversion:
+  // an instrument of type 15 set to process the XML uploaded from its memory.
+  virtual int IsType15Configuration() const { return 0; }
+  virtual int IsXmlUploadSelected() const { return 0; }
   virtual void SavePsuCopy() = 0;
   virtual void RestorePsuCopy() = 0;
   virtual bool PsuObjectsEqual() const = 0;

@@ -8,6 +8,7 @@
 #include "platform/testing/Sandbox.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "processing/framework/tests/CnvHeaders.h"
 
 namespace {
 
@@ -52,7 +53,7 @@ class CWinStepdeck final : public CStepdeck {
 };
 
 TEST(FileSetupPage, BatchRunThroughTheWindowClosesItselfWithProgress) {
-  for (int i = 0; i < 2; ++i) WriteFile(SandboxDir() / "in" / ("c" + std::to_string(i) + ".cnv"), "data");
+  for (int i = 0; i < 2; ++i) WriteFile(SandboxDir() / "in" / ("c" + std::to_string(i) + ".cnv"), fwtest::CnvHeader() + "data");
   std::filesystem::create_directories(SandboxDir() / "out");
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -63,7 +64,7 @@ TEST(FileSetupPage, BatchRunThroughTheWindowClosesItselfWithProgress) {
   ASSERT_EQ(p->SetInputFiles((SandboxDir() / "in" / "*.cnv").c_str()), 1);
   ASSERT_EQ(p->SetOutputDirectory((SandboxDir() / "out").c_str()), 1);
   EXPECT_EQ(p->Run(1, 0, 1), 1);
-  EXPECT_EQ(ReadFile(SandboxDir() / "out" / "c1.out"), "data");
+  EXPECT_EQ(ReadFile(SandboxDir() / "out" / "c1.out"), fwtest::CnvHeader() + "data");
   EXPECT_EQ(p->GetFileIndex(), 0);
 }
 
@@ -88,7 +89,7 @@ TEST(FileSetupPage, StartChecksReportWhatIsMissing) {
 }
 
 TEST(FileSetupPage, StopInFileThreeOfFiveThenCancelKeepsTheResumeIndex) {
-  for (int i = 0; i < 5; ++i) WriteFile(SandboxDir() / ("f" + std::to_string(i) + ".cnv"), i == 2 ? "stop" : "data");
+  for (int i = 0; i < 5; ++i) WriteFile(SandboxDir() / ("f" + std::to_string(i) + ".cnv"), fwtest::CnvHeader() + (i == 2 ? "stop" : "data"));
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   driver.AnswerBox("Default program settup file", "", IDOK);
