@@ -50,6 +50,23 @@ struct FieldOut {
   }
 };
 
+// n / 10^p with a constant divisor for each p: a multiplication instead of
+// a division, which would be the slowest step of a field.
+uint32_t DivPower(uint32_t n, int p) {
+  switch (p) {
+    case 1: return n / 10u;
+    case 2: return n / 100u;
+    case 3: return n / 1000u;
+    case 4: return n / 10000u;
+    case 5: return n / 100000u;
+    case 6: return n / 1000000u;
+    case 7: return n / 10000000u;
+    case 8: return n / 100000000u;
+    case 9: return n / 1000000000u;
+    default: return n;
+  }
+}
+
 int DigitCount(uint32_t n) {
   int count = 1;
   while (count < 10 && n >= kIntPowers[count]) ++count;
@@ -137,8 +154,8 @@ bool CCnvField::FormatFixed(double value, char* buffer) const {
   uint32_t fraction = 0;
   int length = 0;
   if (m_nPrecision > 0) {
-    whole = n / kIntPowers[m_nPrecision];
-    fraction = n % kIntPowers[m_nPrecision];
+    whole = DivPower(n, m_nPrecision);
+    fraction = n - whole * kIntPowers[m_nPrecision];
     length = m_nPrecision + 1;
   }
   const int wholeDigits = DigitCount(whole);
@@ -194,9 +211,10 @@ bool CCnvField::FormatExponent(double value, char* buffer) const {
   if (negative) out.Put(at++, '-');
   else if (digits == 3) ++at;  // "%11.3e" of a positive value is 10 characters wide
   const uint32_t unit = kIntPowers[digits];
-  out.Put(at++, static_cast<char>('0' + n / unit));
+  const uint32_t lead = DivPower(n, digits);
+  out.Put(at++, static_cast<char>('0' + lead));
   out.Put(at++, '.');
-  out.PutDigits(at + digits, n % unit, digits);
+  out.PutDigits(at + digits, n - lead * unit, digits);
   at += digits;
   out.Put(at++, 'e');
   out.Put(at++, exponent < 0 ? '-' : '+');
