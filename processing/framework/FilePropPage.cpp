@@ -172,11 +172,7 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
   CCalcArray reference;
   for (const std::string& name : checked) {
     CCalcArray variables;
-    std::string error;
-    if (!ReadCnvVariables(directory + "/" + name, variables, nullptr, error)) {
-      ::MessageBox(nullptr, error.c_str(), "Input File Error", MB_OK | MB_ICONWARNING);
-      continue;
-    }
+    if (!Stepdeck::ReadCnvVariablesReported(directory + "/" + name, variables, nullptr)) continue;
     if (kept.empty()) {
       reference = variables;
     } else if (!variables.IsEqual(reference)) {

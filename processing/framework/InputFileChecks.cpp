@@ -247,3 +247,26 @@ int ReadCnvInterval(const std::string& path, std::string& unit, std::string& val
     return 1;
   }
 }
+
+namespace Stepdeck {
+
+namespace {
+
+int Reported(int result, const std::string& error) {
+  if (!result) ::MessageBox(nullptr, error.c_str(), "Input File Error", MB_OK | MB_ICONWARNING);
+  return result;
+}
+
+}  // namespace
+
+int ReadCnvVariablesReported(const std::string& path, CCalcArray& list, const int* excluded) {
+  std::string error;
+  return Reported(ReadCnvVariables(path, list, excluded, error), error);
+}
+
+int ReadCnvIntervalReported(const std::string& path, std::string& unit, std::string& value) {
+  std::string error;
+  return Reported(ReadCnvInterval(path, unit, value, error), error);
+}
+
+}  // namespace Stepdeck

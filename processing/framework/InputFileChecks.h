@@ -41,3 +41,12 @@ int ReadCnvVariables(const std::string& path, CCalcArray& list, const int* exclu
 
 // The scan interval of a .cnv header: its unit ("seconds") and value text.
 int ReadCnvInterval(const std::string& path, std::string& unit, std::string& value, std::string& error);
+
+namespace Stepdeck {
+
+// The readers as the modules call them: a failure's error text is shown
+// under "Input File Error" with a warning.
+int ReadCnvVariablesReported(const std::string& path, CCalcArray& list, const int* excluded);
+int ReadCnvIntervalReported(const std::string& path, std::string& unit, std::string& value);
+
+}  // namespace Stepdeck

@@ -244,6 +244,16 @@ TEST(InputFileList, SameVariablesQuestionNamesTenAndItsAnswers) {
     ASSERT_EQ(driver.Boxes().size(), 1u);
     EXPECT_EQ(driver.Boxes()[0].type, static_cast<UINT>(MB_YESNO | MB_ICONWARNING));
   }
+  // A file whose variables cannot be read is dropped after its text was shown.
+  {
+    WriteFile(SandboxDir() / "nonames.cnv", Edited("# name", "# nothing"));
+    tw::mfc::TestDriver driver;
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    driver.AnswerBox("Input File Error", "'name' header entries were not found in nonames.cnv.", IDOK);
+    std::vector<std::string> list = {"nonames.cnv", "f1.cnv", "f2.cnv"};
+    EXPECT_EQ(page.CheckInputFilesSameVariables(SandboxDir().string(), list), 2);
+    EXPECT_EQ(list, (std::vector<std::string>{"f1.cnv", "f2.cnv"}));
+  }
   // Files with the same variables pass without a question.
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
@@ -313,6 +323,12 @@ TEST(HeaderView, PriorAndNextWrapAndASingleFileDisablesThem) {
     EXPECT_TRUE(driver.SelectCombo(page, H::IDC_FILE_LIST, "b.cnv"));
     EXPECT_TRUE(driver.Click(page, H::IDC_NEXT));
     EXPECT_EQ(tw::mfc::TestDriver::Selection(page, H::IDC_FILE_LIST), 2);
+    EXPECT_EQ(tw::mfc::TestDriver::Text(page, H::IDC_HEADER_TEXT), CnvHeader());
+    // The File Setup page empties the list: the page follows at once.
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_DEFAULT_FILE));
+    EXPECT_TRUE(tw::mfc::TestDriver::Items(page, H::IDC_FILE_LIST).empty());
+    EXPECT_FALSE(tw::mfc::TestDriver::IsEnabled(page, H::IDC_NEXT));
+    EXPECT_EQ(tw::mfc::TestDriver::Text(page, H::IDC_HEADER_TEXT), "");
     driver.Click(sheet, IDCANCEL);
   });
   CHeadStepdeck module;
