@@ -113,6 +113,13 @@ bool CCnvOutput::WriteRow(const char* text, std::size_t length) {
   return true;
 }
 
+bool CCnvOutput::WriteLine(const char* line, std::size_t length) {
+  FILE* f = m_file.Get();
+  if (f == nullptr || fwrite_unlocked(line, 1, length, f) != length) return false;
+  ++m_nRows;
+  return true;
+}
+
 bool CCnvOutput::WriteBinaryRow(const double* values, const VARIABLE* variables, int count) {
   if (!StoreValues(values, variables, count, CalcCTD::kFormatBinary, m_file.Get())) return false;
   ++m_nRows;

@@ -80,6 +80,8 @@ class CCnvOutput {
 
   // A data row: ASCII text (CR LF added), or one binary scan of the columns.
   bool WriteRow(const char* text, std::size_t length);
+  // An ASCII data row that already ends in CR LF: one write instead of two.
+  bool WriteLine(const char* line, std::size_t length);
   bool WriteBinaryRow(const double* values, const VARIABLE* variables, int count);
   long Rows() const { return m_nRows; }
 

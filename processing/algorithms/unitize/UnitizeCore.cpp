@@ -853,7 +853,8 @@ int CUnitizeCore::CalcAndWriteOutValues() {
       if (extra != nullptr) rosLength += static_cast<std::size_t>(m_fields[f++].Format(extra->Calculate(), rosRow + rosLength));
     std::memcpy(rosRow + rosLength, flagText, static_cast<std::size_t>(flagLength));
     rosLength += static_cast<std::size_t>(flagLength);
-    if (!m_pRos->WriteRow(rosRow, rosLength)) {
+    std::memcpy(rosRow + rosLength, "\r\n", 2);
+    if (!m_pRos->WriteLine(rosRow, rosLength + 2)) {
       LogSystemError(tw::os::CrtFormat("Unitize failed to write '%s'.", m_pRos->Path().c_str()),
                      tw::os::SetLastErrorFromErrno());
       return 0;
@@ -863,7 +864,8 @@ int CUnitizeCore::CalcAndWriteOutValues() {
     bool written;
     if (ascii) {
       std::memcpy(row + length, flagText, static_cast<std::size_t>(flagLength));
-      written = m_pCnv->WriteRow(row, length + static_cast<std::size_t>(flagLength));
+      std::memcpy(row + length + static_cast<std::size_t>(flagLength), "\r\n", 2);
+      written = m_pCnv->WriteLine(row, length + static_cast<std::size_t>(flagLength) + 2);
     } else {
       written = m_pCnv->WriteBinaryRow(m_values.data(), m_binaryColumns.data(), static_cast<int>(n + 1));
     }
