@@ -30,7 +30,7 @@ void CBuildDlg::SetDlg(DWORD style, LPCSTR title, short x, short y, short cx, sh
 void CBuildDlg::SetTitle(LPCSTR title) { template_.caption = title ? title : ""; }
 
 void CBuildDlg::SetFont(LPCSTR face, WORD points) {
-  template_.fontFace = face ? face : "MS Sans Serif";
+  template_.fontFace = face ? face : tw::mfc::kDialogFontFace;
   template_.pointSize = points;
   template_.style |= DS_SETFONT;
 }

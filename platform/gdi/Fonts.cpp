@@ -33,6 +33,7 @@ struct Alias {
 constexpr Alias kAliases[] = {
     {"Arial", kSans, true},
     {"Helvetica", kSans, false},
+    {"Sans Serif", kSans, false},  // the window layer's dialog face
     {"MS Sans Serif", kSans, false},
     {"Microsoft Sans Serif", kSans, true},
     {"MS Shell Dlg", kSans, false},

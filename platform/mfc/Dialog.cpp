@@ -71,7 +71,7 @@ UINT CharacterOfKey(UINT vk) {
 HFONT TemplateFont(const DLGTEMPLATE& t) {
   static std::mutex mutex;
   static auto* fonts = new std::map<std::pair<std::string, int>, HFONT>;
-  if (t.fontFace == "MS Sans Serif" && t.pointSize == 8) return DialogFont();
+  if (t.fontFace == kDialogFontFace && t.pointSize == 8) return DialogFont();
   std::lock_guard<std::mutex> lock(mutex);
   HFONT& font = (*fonts)[{t.fontFace, t.pointSize}];
   if (!font) font = CreateFontObject(LogFontFromPoints(t.fontFace, t.pointSize));

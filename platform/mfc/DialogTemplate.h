@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mfc/TextMetrics.h"
 #include "platform/mfc/WinControls.h"
 
 struct DLGITEMTEMPLATE {
@@ -29,7 +30,7 @@ struct DLGTEMPLATE {
   short cx = 0;
   short cy = 0;
   std::string caption;
-  std::string fontFace = "MS Sans Serif";
+  std::string fontFace = tw::mfc::kDialogFontFace;
   WORD pointSize = 8;
   std::vector<DLGITEMTEMPLATE> items;
 };

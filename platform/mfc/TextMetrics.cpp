@@ -37,7 +37,7 @@ Fonts& AllFonts() {
 
 LOGFONT LogFontOf(HFONT font) {
   LOGFONT lf{};
-  if (!GetFontLogFont(font, &lf)) lf = LogFontFromPoints("MS Sans Serif", 8);
+  if (!GetFontLogFont(font, &lf)) lf = LogFontFromPoints(kDialogFontFace, 8);
   return lf;
 }
 
@@ -102,13 +102,13 @@ LOGFONT LogFontFromPoints(std::string_view face, int points, int weight, bool it
 }
 
 HFONT DialogFont() {
-  static HFONT font = CreateFontObject(LogFontFromPoints("MS Sans Serif", 8));
+  static HFONT font = CreateFontObject(LogFontFromPoints(kDialogFontFace, 8));
   return font;
 }
 
 HFONT StockFont(int id) {
-  static HFONT ansiVar = CreateFontObject(LogFontFromPoints("MS Sans Serif", 8));
-  static HFONT gui = CreateFontObject(LogFontFromPoints("MS Shell Dlg", 8));
+  static HFONT ansiVar = CreateFontObject(LogFontFromPoints(kDialogFontFace, 8));
+  static HFONT gui = CreateFontObject(LogFontFromPoints(kDialogFontFace, 8));
   static HFONT system = [] {
     LOGFONT lf = LogFontFromPoints("System", 10, FW_BOLD);
     lf.lfHeight = 16;

@@ -17,7 +17,10 @@ void DeleteFontObject(HFONT font);
 bool GetFontLogFont(HFONT font, LOGFONT* logFont);
 // A font by face, point size (at 96 pixels per inch), weight and slant.
 LOGFONT LogFontFromPoints(std::string_view face, int points, int weight = FW_NORMAL, bool italic = false);
-// The dialog font, "MS Sans Serif" 8 pt: 13 pixels high, base units 6 by 13.
+// The face of the dialog font; that font at 8 pt is 13 pixels high, base units 6 by 13.
+inline constexpr const char* kDialogFontFace = "Sans Serif";
+
+// The dialog font at 8 pt.
 HFONT DialogFont();
 // ANSI_VAR_FONT, DEFAULT_GUI_FONT, SYSTEM_FONT (others give the dialog font).
 HFONT StockFont(int id);

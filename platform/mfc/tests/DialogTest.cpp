@@ -204,7 +204,7 @@ TEST(DialogUnits, FollowTheDialogFontAndStayTheSameEverywhere) {
   EXPECT_EQ(tw::mfc::TextExtent(tw::mfc::DialogFont(), "Width:").cx, 11 + 2 + 5 + 3 + 5 + 3);
   // A larger font scales the same table.
   CFont big;
-  big.CreatePointFont(160, "MS Sans Serif");
+  big.CreatePointFont(160, tw::mfc::kDialogFontFace);
   EXPECT_GT(tw::mfc::TextExtent(big, "Width:").cx, tw::mfc::TextExtent(tw::mfc::DialogFont(), "Width:").cx);
 }
 

@@ -27,7 +27,7 @@ constexpr SRunEntry kRunMenu[] = {
     {32776, "&4. Cell Thermal Mass...", 5},
     {32780, "&5. Loop Edit...", 10},
     {32778, "&6. Derive...", 7},
-    {32813, "&7. Derive TEOS-10...", 19},
+    {32813, "&7. TEOS-10 Derive...", 19},
     {32774, "&8. Bin Average...", 3},
     {0, nullptr, -1},
     {32782, "&9. Bottle Summary...", 12},
@@ -36,8 +36,8 @@ constexpr SRunEntry kRunMenu[] = {
     {32787, "1&2. Wild Edit...", 18},
     {32788, "1&3. Window Filter...", 8},
     {0, nullptr, -1},
-    {32772, "1&4. ASCII In...", 1},
-    {32773, "1&5. ASCII Out...", 2},
+    {32772, "1&4. Text In...", 1},
+    {32773, "1&5. Text Out...", 2},
     {32783, "1&6. Section...", 14},
     {32784, "1&7. Split...", 15},
     {32785, "1&8. Strip...", 16},
@@ -118,7 +118,7 @@ const DLGTEMPLATE* LaunchTemplate() {
   launch.cx = 190;
   launch.cy = 106;
   launch.caption = kLaunchTitle;
-  launch.fontFace = "MS Sans Serif";
+  launch.fontFace = tw::mfc::kDialogFontFace;
   launch.pointSize = 8;
   tw::mfc::AddDialogResource(kLaunchDialogResource, launch);
   return tw::mfc::FindDialogResource(kLaunchDialogResource);
