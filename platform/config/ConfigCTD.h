@@ -9,6 +9,9 @@
 
 #include "platform/config/CTD.h"
 
+// The window layer's window; only the dialogs need its definition.
+class CWnd;
+
 class CConfigCTD {
  public:
   CConfigCTD();
@@ -34,6 +37,12 @@ class CConfigCTD {
   // Lets the user choose a file (through the chooser the user interface
   // installs) and loads it; 0 when there is no chooser or it was cancelled.
   int SelectConFile();
+  // Lets the user edit the loaded configuration in the configuration
+  // dialog (owned by `parent`), which may also write it to a file. With
+  // `confirmChanges`, closing the dialog with changes that were not saved
+  // asks whether to save them. 1 when the configuration in memory changed
+  // (saved or not), 0 otherwise and when nothing is loaded.
+  int DispSelectedConFile(CWnd* parent = nullptr, int confirmChanges = 1);
   using FileChooser = std::function<std::string(const CConfigCTD& holder)>;
   static void SetFileChooser(FileChooser chooser);
 

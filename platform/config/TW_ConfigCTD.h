@@ -14,6 +14,7 @@
 #include "platform/config/ConFile.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/config/Minnow.h"
+#include "platform/config/PickInstrumentDlg.h"
 #include "platform/config/PayloadCTD.h"
 #include "platform/config/Sensor.h"
 #include "platform/config/SensorHeaderInsert.h"
