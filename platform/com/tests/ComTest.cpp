@@ -9,6 +9,7 @@
 #include "platform/com/tests/module/TestCounter.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace {
 
@@ -125,6 +126,29 @@ TEST(Com, RegistrationFailsWhenTheRegistryCannotBeWritten) {
   // The folder of the registry file is a plain file: no entry can be written.
   tw::testing::WriteFile(std::filesystem::path(std::getenv("LOCALAPPDATA")) / "Tarnwell", "not a folder");
   EXPECT_EQ(tw::com::RegisterModule(ModulePath()), E_FAIL);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Com, RegistrationToolRegistersAndUnregistersLibraries) {
+  using tw::testsupport::RunProgram;
+  const auto tool = tw::testing::BinPath("twregsvr");
+  auto run = RunProgram(tool, {ModulePath()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  CLSID clsid{};
+  EXPECT_EQ(CLSIDFromProgID("CTestCounter", &clsid), S_OK);
+  EXPECT_EQ(tw::com::InprocServerPath(CLSID_TestCounter), std::filesystem::canonical(ModulePath()).string());
+
+  run = RunProgram(tool, {"-u", ModulePath()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_FALSE(tw::com::InprocServerPath(CLSID_TestCounter).has_value());
+
+  run = RunProgram(tool, {(tw::testing::SandboxDir() / "missing.so").string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("missing.so: registering failed"), std::string::npos) << run.err;
+  EXPECT_EQ(RunProgram(tool, {}).exitCode, 2);
 }
 
 }  // namespace
