@@ -1,11 +1,18 @@
 #include "processing/framework/FilePropPage.h"
 
+#include <strings.h>
+
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/calc/Calc.h"
+#include "platform/calc/StaticData.h"
+#include "platform/calc/StaticDataPage.h"
+#include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/HeadPropPage.h"
@@ -19,6 +26,9 @@ namespace fs = std::filesystem;
 using P = CFilePropPage;
 
 constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
+// The input selection's buffer of chosen names.
+constexpr size_t kInputNamesBuffer = 32768;
+constexpr const char* kConfigurationFilter = "Instrument Configuration Files (*.xmlcon, *.con)|*.xmlcon;*.con||";
 constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
@@ -32,9 +42,54 @@ bool IsFile(const std::string& p) {
   return !p.empty() && fs::is_regular_file(p, ec);
 }
 
-std::string NameOf(const std::string& path) {
-  const size_t slash = path.find_last_of("/\\");
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+std::string NameOf(const std::string& path) { return tw::os::FileNameOfPath(path); }
+
+// The folder of a path without its last separator ("" when it has none).
+std::string FolderOf(const std::string& path) {
+  std::string folder = tw::os::FolderOfPath(path);
+  if (folder.size() > 1 && tw::os::IsPathSeparator(folder.back())) folder.pop_back();
+  return folder;
+}
+
+// The extension of a file name with its dot, "" when it has none.
+std::string ExtensionOf(const std::string& path) {
+  const std::string name = NameOf(path);
+  const size_t dot = name.rfind('.');
+  return dot == std::string::npos || dot == 0 ? std::string() : name.substr(dot);
+}
+
+bool HasExtension(const std::string& path, std::initializer_list<const char*> extensions) {
+  const std::string extension = ExtensionOf(path);
+  return std::any_of(extensions.begin(), extensions.end(),
+                     [&](const char* e) { return strcasecmp(extension.c_str(), e) == 0; });
+}
+
+bool SamePath(const std::string& a, const std::string& b) {
+  auto normal = [](const std::string& p) {
+    std::string n = fs::path(p).lexically_normal().string();
+    while (n.size() > 1 && tw::os::IsPathSeparator(n.back())) n.pop_back();
+    return n;
+  };
+  return normal(a) == normal(b);
+}
+
+// The message of a typed file path that names nothing: the file when its
+// folder exists, else the folder.
+std::string MissingPathText(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  if (folder.empty() || IsDir(folder)) return tw::os::CrtFormat("File %s cannot be found.", path.c_str());
+  return tw::os::CrtFormat("Directory %s cannot be found.", folder.c_str());
+}
+
+std::string ControlText(const CWnd& page, UINT id) {
+  CString text;
+  page.GetDlgItemText(static_cast<int>(id), text);
+  return static_cast<const char*>(text);
+}
+
+int BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(browser, BFFM_SETSELECTION, TRUE, data);
+  return 0;
 }
 
 // The page's template: the groups in order, one row each.
@@ -159,6 +214,11 @@ int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std
     if (kept.empty() && !CheckInputFile(path)) continue;
     kept.push_back(name);
   }
+  if (!lists.couldNotOpen.empty() || !lists.errors.empty()) {
+    // A list that needed the user's eyes keeps the window open after an automatic run.
+    if (Sheet() != nullptr && Sheet()->IsIconic()) Sheet()->ShowWindow(SW_RESTORE);
+    m_bAutoStartMode = 0;
+  }
   Stepdeck::ReportCheckLists(lists);
   if (!kept.empty()) list = kept;
   return static_cast<int>(kept.size());
@@ -198,6 +258,13 @@ BOOL CFilePropPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
   m_pModule->m_hProgressWnd = m_hWnd;
   m_pModule->m_hOverwriteWnd = m_hWnd;
+  if (CStepdeckPropSheet* sheet = Sheet()) {
+    for (int i = 0; i < sheet->GetPageCount(); ++i) {
+      CPropertyPage* page = sheet->GetPage(i);
+      if (m_pHeadPage == nullptr) m_pHeadPage = dynamic_cast<CHeadPropPage*>(page);
+      if (m_pCalcPage == nullptr) m_pCalcPage = dynamic_cast<CalcCTD::CCalcStaticDataPropertyPage*>(page);
+    }
+  }
   // The setup at start-up: the one the command line loaded, else the
   // settings file's, else the default setup file.
   if (!m_pModule->m_strSetupFilePath.empty()) {
@@ -221,6 +288,31 @@ BOOL CFilePropPage::OnInitDialog() {
   }
   m_pModule->m_strSetupFilePath = fs::absolute(m_pModule->m_strSetupFilePath).string();
   if (CWnd* matched = GetDlgItem(IDC_CONFIG_MATCHED)) matched->ShowWindow(SW_HIDE);
+  // The configuration of the command line, else the setup's.
+  if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
+    const std::string given = m_pModule->m_strConfigurationOverride;
+    if (!given.empty()) {
+      if (IsFile(given)) SelectConfiguration(given);
+      m_pPsu->m_InstrumentPath = given;
+      if (!ConfirmConfigurationChange(2)) {
+        if (Sheet() != nullptr) Sheet()->m_bShutdown = 1;
+        return TRUE;
+      }
+      m_bConfigConfirmed = 1;
+    } else if (IsFile(m_pPsu->m_InstrumentPath)) {
+      SelectConfiguration(m_pPsu->m_InstrumentPath);
+      ConfirmConfigurationChange(1);
+    } else if (!m_pModule->m_InputFileOverride.empty()) {
+      if (CStepdeckPropSheet* sheet = Sheet()) {
+        sheet->m_bShutdown = 1;
+        sheet->m_strShutdownText = "This program must be shutdown. Your program setup file\ndoes not contain a complete "
+                                   "instrument configuration path.";
+      }
+      return TRUE;
+    } else {
+      EnableConfigurationButtons(false);
+    }
+  }
   // Input files of the command line, else those of the setup.
   bool listOk = false;
   if (!m_pModule->m_InputFileOverride.empty()) {
@@ -281,11 +373,24 @@ void CFilePropPage::WriteControls() {
   SetDlgItemText(IDC_NAME_APPEND, m_pPsu->m_NameAppend.c_str());
   UpdateOutputFileRow();
   UpdateDataPage();
-  // A Header View page that exists shows the new list.
-  if (CStepdeckPropSheet* sheet = Sheet()) {
-    for (int i = 0; i < sheet->GetPageCount(); ++i) {
-      if (auto* head = dynamic_cast<CHeadPropPage*>(sheet->GetPage(i))) head->Refresh();
-    }
+  UpdateHeaderViewPage();
+}
+
+void CFilePropPage::ProposeOutputFile() {
+  if (m_pPsu->GetInputFileCount() != 1) return;
+  m_pPsu->m_OutputFile = fs::path(m_pPsu->m_InputFileArray.front()).stem().string() + "." + OutputExtension();
+}
+
+void CFilePropPage::UpdateHeaderViewPage() {
+  CStepdeckPropSheet* sheet = Sheet();
+  if (sheet == nullptr || m_pHeadPage == nullptr) return;
+  const bool present = sheet->GetPageIndex(m_pHeadPage) >= 0;
+  if (m_pPsu->GetInputFileCount() == 0) {
+    if (present) sheet->RemovePage(m_pHeadPage);
+  } else if (!present) {
+    sheet->AddPage(m_pHeadPage);
+  } else {
+    m_pHeadPage->Refresh();  // only a page that was shown has controls to refill
   }
 }
 
@@ -342,6 +447,12 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                                                    m_strCurrentFile.c_str()).c_str());
       SetDlgItemText(IDC_PERCENT, "0%");
       SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 0, 0);
+      if (GetDlgItem(IDC_CONFIG_MATCHED) != nullptr && m_pPsu->m_InstrumentMatch) {
+        SetDlgItemText(IDC_CONFIG_MATCHED,
+                       MatchedConfiguration(m_pPsu->m_InputDir, m_strCurrentFile, m_pPsu->m_InstrumentPath).c_str());
+        GetDlgItem(IDC_CONFIG_MATCHED)->ShowWindow(SW_SHOW);
+        GetDlgItem(IDC_CONFIG)->ShowWindow(SW_HIDE);
+      }
       return 0;
     case WM_STEPDECK_FILE_DONE: return 0;
     case WM_STEPDECK_RUN_STOPPED:
@@ -354,15 +465,20 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_STEPDECK_THREAD_ENDED: OnThreadEnded(); return 0;
     case WM_STEPDECK_START_STOP: OnStart(); return 0;
     case WM_STEPDECK_DEFAULT_DATA_SETUP:
+      CalcCTD::LibraryStaticData().SetDefault();
+      if (m_pCalcPage != nullptr) m_pCalcPage->CalcObjects2PropertyPage();
       m_pPsu->SetDefaultData();
       UpdateDataPage();
       return 0;
     case WM_STEPDECK_DEFAULT_FILE_SETUP:
-      m_pPsu->SetDefaultFileSetup(fs::path(m_pModule->m_strSetupFilePath).parent_path().string());
+      m_pPsu->SetDefaultFileSetup(FolderOf(m_pModule->m_strSetupFilePath));
       WriteControls();
-      if (CWnd* w = GetDlgItem(IDC_CONFIG_MODIFY)) {
-        w->EnableWindow(FALSE);
-        if (CWnd* s = GetDlgItem(IDC_INPUT_SELECT)) s->EnableWindow(FALSE);
+      if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) EnableConfigurationButtons(false);
+      return 0;
+    case WM_STEPDECK_OPEN_RECENT:
+      if (CStepdeckPropSheet* sheet = Sheet(); sheet != nullptr && wParam < sheet->RecentFiles().size()) {
+        const std::string path = sheet->RecentFiles()[wParam];  // the list changes when the file opens
+        OnOpen(path);
       }
       return 0;
     case WM_STEPDECK_QUERY_OVERWRITE:
@@ -404,6 +520,7 @@ void CFilePropPage::OnStart() {
                     IDC_CONFIG_SELECT);
     }
     if (!IsFile(config)) {
+      m_bConfigMissingTold = 1;  // the Select button that follows need not tell it again
       return refuse(tw::os::CrtFormat("%s cannot be found.", config), "Instrument Configuration File Not Found",
                     IDC_CONFIG_SELECT);
     }
@@ -459,12 +576,22 @@ void CFilePropPage::UndoConfigurationChanges() {
   if (!m_bConfigModified || m_pConfigCopy == nullptr) return;
   if (MessageBox("Program must undo the modifications made to your instrument configuration file,\nso that all your "
                  "output variables can be calculated.\n\nSelect 'Yes' to undo changes, 'No' to keep changes.",
-                 "Notice", MB_YESNO | MB_ICONINFORMATION) != IDYES) {
-    return;
+                 "Notice", MB_YESNO | MB_ICONINFORMATION) == IDYES) {
+    // The copy goes back to the file it was taken from, and into memory while
+    // that file is still the selected one, so that file and memory agree.
+    const std::string path = m_pConfigCopy->GetConFilePath();
+    CConfigCTD& holder = m_pModule->m_ConfigCTD;
+    if (SamePath(path, holder.GetConFilePath())) {
+      holder = *m_pConfigCopy;
+      NoteConfigurationKind();
+    }
+    m_pConfigCopy->WriteConFile(path.c_str());
   }
-  // Memory and file get the same copy, so the two agree afterwards.
-  m_pModule->m_ConfigCTD = *m_pConfigCopy;
-  m_pModule->m_ConfigCTD.WriteConFile(m_pPsu->m_InstrumentPath.c_str());
+  DropConfigurationCopy();
+}
+
+void CFilePropPage::DropConfigurationCopy() {
+  m_pConfigCopy.reset();
   m_bConfigModified = 0;
 }
 
@@ -474,47 +601,86 @@ bool CFilePropPage::SaveSetup() {
   return SaveAs();
 }
 
+BOOL CFilePropPage::VistaStyle() const { return Sheet() != nullptr && Sheet()->m_nVistaStyle ? TRUE : FALSE; }
+
+std::string CFilePropPage::TakeTypedPath(UINT button) {
+  std::string typed = m_nTypedPathFor == button ? m_strTypedPath : std::string();
+  m_strTypedPath.clear();
+  m_nTypedPathFor = 0;
+  return typed;
+}
+
 bool CFilePropPage::SaveAs() {
-  const fs::path current(m_pModule->m_strSetupFilePath);
-  const std::string proposal = current.has_extension() ? fs::path(current).replace_extension().string() : "";
-  const bool vista = Sheet() != nullptr && Sheet()->m_nVistaStyle;
+  std::string current = TakeTypedPath(IDC_SAVE_AS);
+  if (current.empty()) current = m_pModule->m_strSetupFilePath;
+  const bool named = !ExtensionOf(current).empty();
+  const std::string proposal = named ? current.substr(0, current.size() - ExtensionOf(current).size()) : "";
   CFileDialog dialog(FALSE, ".psa", proposal.c_str(), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
-                     "Ascii Program Setup File (*.psa)|*.psa||", this, 0, vista ? TRUE : FALSE);
+                     "Ascii Program Setup File (*.psa)|*.psa||", this, 0, VistaStyle());
   dialog.m_ofn.lpstrTitle = "Save Program Setup File As";
-  if (!current.has_extension()) dialog.m_ofn.lpstrInitialDir = m_pModule->m_strSetupFilePath.c_str();
-  if (dialog.DoModal() != IDOK) return false;
+  if (!named) dialog.m_ofn.lpstrInitialDir = current.c_str();
+  if (dialog.DoModal() != IDOK) {
+    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    return false;
+  }
   const std::string path = static_cast<const char*>(dialog.GetPathName());
-  if (!m_pModule->WritePsaFileXML(path)) return false;
+  if (!m_pModule->WritePsaFileXML(path)) {
+    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    return false;
+  }
   m_pModule->m_strSetupFilePath = path;
   SavePsuCopy();
   SetDlgItemText(IDC_SETUP_PATH, path.c_str());
-  m_pConfigCopy.reset();
+  DropConfigurationCopy();
   if (Sheet() != nullptr) Sheet()->AddRecentFile(path);
   return true;
 }
 
+bool CFilePropPage::SaveQuestion() {
+  if (PsuObjectsEqual()) {
+    if (LastProcessedChanged()) {
+      SaveSetup();
+      return true;
+    }
+    if (m_pModule->m_bSetupSaved) return true;
+  }
+  if (Sheet() != nullptr && !Sheet()->m_bConfirmPsuChanges) {
+    SaveSetup();
+    return true;
+  }
+  const std::string text = tw::os::CrtFormat("Do you want to save your changes to %s?",
+                                             NameOf(m_pModule->m_strSetupFilePath).c_str());
+  switch (MessageBox(text.c_str(), "Program Setup Has Changed", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      // Changes the user chose to keep are not dropped when they could not be written.
+      return SaveSetup();
+    case IDCANCEL: return false;
+    default:
+      if (!PsuObjectsEqual()) UndoConfigurationChanges();
+      if (LastProcessedChanged()) {
+        // A stopped run is kept on every way out; a list chosen in this window is not.
+        const int index = m_bListChanged ? 0 : m_pPsu->m_LastProcessed;
+        RestorePsuCopy();
+        m_pPsu->m_LastProcessed = index;
+        SaveSetup();
+      }
+      return true;
+  }
+}
+
+void CFilePropPage::TakeFreeEdits() {
+  if (m_hWnd == nullptr) return;
+  m_pPsu->m_NameAppend = ControlText(*this, IDC_NAME_APPEND);
+  if (m_pPsu->GetInputFileCount() == 1) m_pPsu->m_OutputFile = ControlText(*this, IDC_OUTPUT_FILE);
+}
+
 bool CFilePropPage::OnCloseOK() {
   if (!CloseCheck()) return false;
-  if (PsuObjectsEqual()) {
-    if (LastProcessedChanged()) SaveSetup();
-  } else if (Sheet() == nullptr || Sheet()->m_bConfirmPsuChanges) {
-    const std::string text = tw::os::CrtFormat("Do you want to save your changes to %s?",
-                                               NameOf(m_pModule->m_strSetupFilePath).c_str());
-    switch (MessageBox(text.c_str(), "Program Setup Has Changed", MB_YESNOCANCEL | MB_ICONQUESTION)) {
-      case IDYES: SaveSetup(); break;
-      case IDCANCEL: return false;
-      default:
-        UndoConfigurationChanges();
-        if (LastProcessedChanged()) {
-          const int index = m_bListChanged ? 0 : m_pPsu->m_LastProcessed;
-          RestorePsuCopy();
-          m_pPsu->m_LastProcessed = index;
-          SaveSetup();
-        }
-        break;
-    }
-  } else {
-    SaveSetup();
+  TakeFreeEdits();
+  m_bClosing = 1;
+  if (!SaveQuestion()) {
+    m_bClosing = 0;
+    return false;
   }
   WriteIniSettings();
   return true;
@@ -522,6 +688,7 @@ bool CFilePropPage::OnCloseOK() {
 
 bool CFilePropPage::OnCloseCancel() {
   if (!m_bClosingAutomatically && !CloseCheck()) return false;
+  m_bClosing = 1;
   UndoConfigurationChanges();
   if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
   if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
@@ -581,39 +748,377 @@ int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
 void CFilePropPage::ApplyProgramSetup(const std::string& previousPath) {
   (void)previousPath;
   SetDlgItemText(IDC_STATUS, "Not processing");
-  m_pConfigCopy.reset();
-  if (m_pPsu->GetInputFileCount() > 0) {
-    std::vector<std::string> list = m_pPsu->m_InputFileArray;
-    if (CheckInputFiles(m_pPsu->m_InputDir, list) == 0) {
-      Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-      m_pPsu->ClearInputFiles();
-    } else {
-      m_pPsu->m_InputFileArray = list;
+  if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
+    const bool exists = IsFile(m_pPsu->m_InstrumentPath);
+    if (exists) {
+      SelectConfiguration(m_pPsu->m_InstrumentPath);
+      ConfirmConfigurationChange(1);
     }
+    EnableConfigurationButtons(exists);
   }
+  DropConfigurationCopy();
+  CheckSetupInputFiles();
   SavePsuCopy();
+  m_bListChanged = 0;
   WriteControls();
 }
 
-void CFilePropPage::OnInputSelect() {}
+bool CFilePropPage::CheckSetupInputFiles() {
+  if (m_pPsu->GetInputFileCount() == 0) return false;
+  std::vector<std::string> list = m_pPsu->m_InputFileArray;
+  if (CheckInputFiles(m_pPsu->m_InputDir, list) == 0) {
+    Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
+    m_pPsu->ClearInputFiles();
+    return false;
+  }
+  m_pPsu->m_InputFileArray = list;
+  return true;
+}
+
+void CFilePropPage::OnOpen(const std::string& given) {
+  std::string chosen = given;
+  if (chosen.empty()) {
+    std::string start = TakeTypedPath(IDC_OPEN);
+    if (start.empty()) start = m_pModule->m_strSetupFilePath;
+    const bool exists = IsFile(start);
+    CFileDialog dialog(TRUE, ".psa", exists ? start.c_str() : nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       "Ascii Program Setup File (*.psa)|*.psa|Program Setup File (*.psu)|*.psu||", this, 0,
+                       VistaStyle());
+    dialog.m_ofn.lpstrTitle = "Open Program Setup File";
+    if (!exists) dialog.m_ofn.lpstrInitialDir = start.c_str();
+    if (dialog.DoModal() != IDOK) {
+      SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+      return;
+    }
+    chosen = static_cast<const char*>(dialog.GetPathName());
+  }
+  TakeFreeEdits();
+  if (!SaveQuestion()) {
+    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    return;
+  }
+  const std::string previous = m_pModule->m_strSetupFilePath;
+  if (!m_pModule->ReadPsuFile(chosen, 1)) {
+    m_pModule->m_bSetupLoadFailed = 0;
+    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    return;
+  }
+  m_pModule->m_strSetupFilePath = fs::absolute(m_pModule->m_strSetupFilePath).string();
+  ApplyProgramSetup(previous);
+  if (Sheet() != nullptr) Sheet()->AddRecentFile(m_pModule->m_strSetupFilePath);
+}
+
+void CFilePropPage::OnRestore() {
+  RestorePsuCopy();
+  CheckSetupInputFiles();
+  m_bListChanged = 0;
+  WriteControls();
+  if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
+    const bool exists = IsFile(m_pPsu->m_InstrumentPath);
+    if (exists) SelectConfiguration(m_pPsu->m_InstrumentPath);
+    EnableConfigurationButtons(exists);
+  }
+  UndoConfigurationChanges();
+}
+
+bool CFilePropPage::OnInputSelect(bool fromButton) {
+  std::string folder = TakeTypedPath(IDC_INPUT_SELECT);
+  bool replaced = false;
+  if (folder.empty() || !IsDir(folder)) {
+    folder = m_pPsu->m_InputDir;
+    if (fromButton && !IsDir(folder)) {
+      folder = m_pModule->m_strStartupDir;
+      replaced = true;
+      m_pModule->m_bInputDirReset = 1;
+    }
+  }
+  std::vector<char> buffer(kInputNamesBuffer, '\0');
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                     InputFilter().c_str(), this, 0, VistaStyle());
+  dialog.m_ofn.lpstrTitle = "Select One or More Input Files";
+  dialog.m_ofn.lpstrFile = buffer.data();
+  dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  const bool chosen = dialog.DoModal() == IDOK;
+  SetDlgItemText(IDC_INPUT_DIR, m_pPsu->m_InputDir.c_str());
+  if (!chosen) return false;
+  // Names in ascending order, each before the first that is greater.
+  std::vector<std::string> names;
+  std::string directory;
+  for (void* position = dialog.GetStartPosition(); position != nullptr;) {
+    const std::string path = static_cast<const char*>(dialog.GetNextPathName(position));
+    directory = FolderOf(path);
+    const std::string name = NameOf(path);
+    names.insert(std::upper_bound(names.begin(), names.end(), name), name);
+  }
+  if (names.empty() || CheckInputFiles(directory, names) == 0) return false;
+  m_pPsu->m_InputFileArray = names;
+  if (replaced || !SamePath(directory, m_pPsu->m_InputDir)) {
+    m_pPsu->m_InputDir = directory;
+    if (!SamePath(directory, m_pPsu->m_OutputDir)) {
+      const std::string text = tw::os::CrtFormat("Do you want to change the output directory to %s?", directory.c_str());
+      if (MessageBox(text.c_str(), "Input Directory Has Changed", MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_pPsu->m_OutputDir = directory;
+      }
+    }
+  }
+  ProposeOutputFile();
+  // A list chosen here starts from its first file.
+  m_pPsu->m_LastProcessed = 0;
+  ClearLastProcessed();
+  m_bListChanged = 1;
+  WriteControls();
+  return true;
+}
+
+void CFilePropPage::OnOutputSelect() {
+  const std::string start = IsDir(m_pPsu->m_OutputDir) ? m_pPsu->m_OutputDir : m_pModule->m_strStartupDir;
+  char name[MAX_PATH] = {};
+  BROWSEINFO info;
+  info.hwndOwner = m_hWnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Select Output Directory";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseCallback;
+  info.lParam = reinterpret_cast<LPARAM>(start.c_str());
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (chosen == nullptr) return;
+  char path[MAX_PATH] = {};
+  const BOOL ok = SHGetPathFromIDList(chosen, path);
+  ILFree(chosen);
+  if (!ok || path[0] == '\0') return;
+  m_pPsu->m_OutputDir = path;
+  SetDlgItemText(IDC_OUTPUT_DIR, path);
+}
+
+void CFilePropPage::NoteConfigurationKind() {
+  const CConfigCTD& holder = m_pModule->m_ConfigCTD;
+  m_bType15 = holder.GetCTD() != nullptr && holder.m_selCTD_ID == 15 ? 1 : 0;
+  m_bXmlUpload = m_bType15 && holder.IsSelected72XML() ? 1 : 0;
+}
+
+int CFilePropPage::SelectConfiguration(const std::string& path) {
+  const int loaded = m_pModule->m_ConfigCTD.SelectConFile(path.c_str());
+  if (loaded) NoteConfigurationKind();
+  return loaded;
+}
+
+void CFilePropPage::EnableConfigurationButtons(bool enable) {
+  for (UINT id : {IDC_CONFIG_MODIFY, IDC_INPUT_SELECT}) {
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
+  }
+}
+
+void CFilePropPage::OnConfigSelect(const std::string& given) {
+  const std::string current = m_pPsu->m_InstrumentPath;
+  std::string chosen = given;
+  if (chosen.empty()) {
+    std::string start = TakeTypedPath(IDC_CONFIG_SELECT);
+    if (!IsFile(start) && !IsDir(start)) start = current;
+    if (!IsFile(start) && !IsDir(start)) {
+      if (!m_bConfigMissingTold) {
+        Notice(tw::os::CrtFormat("%s cannot be found.", start.c_str()), "Instrument Configuration File Not Found",
+               MB_OK | MB_ICONWARNING);
+      }
+      start = m_pModule->m_strStartupDir;
+    }
+    m_bConfigMissingTold = 0;
+    const bool file = IsFile(start);
+    CFileDialog dialog(TRUE, ".xmlcon", file ? start.c_str() : nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST,
+                       kConfigurationFilter, this, 0, VistaStyle());
+    dialog.m_ofn.lpstrTitle = "Select Instrument Configuration File";
+    if (!file) dialog.m_ofn.lpstrInitialDir = start.c_str();
+    const bool ok = dialog.DoModal() == IDOK;
+    if (ok) chosen = static_cast<const char*>(dialog.GetPathName());
+  }
+  if (!chosen.empty() && !SamePath(chosen, current)) {
+    CConfigCTD& holder = m_pModule->m_ConfigCTD;
+    const CConfigCTD previous(holder);
+    if (!SelectConfiguration(chosen)) {
+      Notice(chosen + "\n\n" + holder.GetLastError(), "Cannot Select Instrument Configuration File",
+             MB_OK | MB_ICONINFORMATION);
+    } else {
+      // The module judges the new configuration as the setup's.
+      m_pPsu->m_InstrumentPath = chosen;
+      if (!ConfirmConfigurationChange(3)) {
+        holder = previous;
+        NoteConfigurationKind();
+        m_pPsu->m_InstrumentPath = current;
+      } else {
+        const std::string folder = FolderOf(chosen);
+        m_pPsu->m_InputDir = folder;
+        m_pPsu->m_OutputDir = folder;
+        m_pPsu->ClearInputFiles();
+        ClearLastProcessed();
+        m_bListChanged = 1;
+        EnableConfigurationButtons(true);
+        WriteControls();
+      }
+    }
+  }
+  SetDlgItemText(IDC_CONFIG, m_pPsu->m_InstrumentPath.c_str());
+}
+
+void CFilePropPage::OnModifyConfiguration() {
+  CConfigCTD& holder = m_pModule->m_ConfigCTD;
+  if (holder.GetCTD() == nullptr) return;
+  if (m_pConfigCopy == nullptr) m_pConfigCopy = std::make_unique<CConfigCTD>(holder);
+  const CConfigCTD before(holder);
+  const int confirm = Sheet() != nullptr ? Sheet()->m_bConfirmConChanges : 1;
+  if (holder.DispSelectedConFile(Sheet(), confirm) != 1) return;
+  if (ConfirmConfigurationChange(4)) {
+    m_bConfigModified = 1;
+    NoteConfigurationKind();
+    return;
+  }
+  // Memory and file both go back to the configuration of before this edit:
+  // processing reads the file, the checks read memory.
+  holder = before;
+  NoteConfigurationKind();
+  holder.WriteConFile(m_pPsu->m_InstrumentPath.c_str());
+}
+
+std::string CFilePropPage::InputFilter() const {
+  switch (m_pModule->GetKind()) {
+    case 1: return "ASCII Input Files (*.asc)|*.asc||";
+    case 11: return "Mark Scan Input Files (*.mrk)|*.mrk||";
+    case 12: return "Rosette Input Files (*.ros)|*.ros||";
+    default: return "Converted Input Files (*.cnv)|*.cnv||";
+  }
+}
+
+std::string CFilePropPage::MatchedConfiguration(const std::string& directory, const std::string& name,
+                                                const std::string& fallback) {
+  const std::string stem = tw::os::JoinPath(directory, fs::path(name).stem().string());
+  for (const char* extension : {".xmlcon", ".con"}) {
+    if (std::optional<std::string> found = tw::os::FindFileNoCase(stem + extension); found && IsFile(*found)) {
+      return *found;
+    }
+  }
+  return fallback;
+}
+
+UINT CFilePropPage::FocusTarget() const {
+  HWND focus = ::GetFocus();
+  if (focus == nullptr) return 0;
+  HWND parent = ::GetParent(focus);
+  const UINT id = static_cast<UINT>(::GetDlgCtrlID(focus));
+  if (parent == m_hWnd) return id;
+  if (Sheet() != nullptr && parent == Sheet()->m_hWnd && (id == IDOK || id == IDCANCEL)) return id;
+  return 0;
+}
+
+void CFilePropPage::OnSetupPathKillFocus() {
+  const std::string typed = ControlText(*this, IDC_SETUP_PATH);
+  const std::string& current = m_pModule->m_strSetupFilePath;
+  if (typed == current) return;
+  const UINT to = FocusTarget();
+  // A typed path counts only for the two buttons that start from it.
+  if (to == IDC_OPEN) {
+    std::string refusal;
+    if (!IsFile(typed)) {
+      refusal = MissingPathText(typed);
+    } else if (!HasExtension(typed, {".psa", ".psu"})) {
+      refusal = tw::os::CrtFormat("File %s does not have a '.psa' or '.psu' extension.", typed.c_str());
+    }
+    if (refusal.empty()) return Remember(IDC_OPEN, typed);
+    Notice(refusal, "Cannot Open Program Setup File", MB_OK | MB_ICONINFORMATION);
+  } else if (to == IDC_SAVE_AS) {
+    // A path without an extension names the folder to save in.
+    const bool named = !ExtensionOf(typed).empty();
+    const std::string folder = named ? FolderOf(typed) : typed;
+    std::string refusal;
+    if (named && !HasExtension(typed, {".psa"})) {
+      refusal = tw::os::CrtFormat("File %s does not have a '.psa' extension.", typed.c_str());
+    } else if ((!named || !folder.empty()) && !IsDir(folder)) {
+      refusal = tw::os::CrtFormat("Directory %s cannot be found.", folder.c_str());
+    }
+    if (refusal.empty()) return Remember(IDC_SAVE_AS, typed);
+    Notice(refusal, "Cannot 'Save As' Program Setup File", MB_OK | MB_ICONINFORMATION);
+  }
+  SetDlgItemText(IDC_SETUP_PATH, current.c_str());
+}
+
+void CFilePropPage::Remember(UINT button, const std::string& typed) {
+  m_nTypedPathFor = button;
+  m_strTypedPath = typed;
+}
+
+void CFilePropPage::OnEditKillFocus(UINT id) {
+  if (m_bClosing || m_hWnd == nullptr) return;
+  m_strTypedPath.clear();
+  m_nTypedPathFor = 0;
+  const std::string text = ControlText(*this, id);
+  switch (id) {
+    case IDC_SETUP_PATH: OnSetupPathKillFocus(); return;
+    case IDC_NAME_APPEND: m_pPsu->m_NameAppend = text; return;
+    case IDC_OUTPUT_FILE: m_pPsu->m_OutputFile = text; return;
+    default: break;
+  }
+  const UINT to = FocusTarget();
+  if (to == IDOK || to == IDCANCEL) return;
+  const UINT info = MB_OK | MB_ICONINFORMATION;
+  if (id == IDC_CONFIG) {
+    if (text == m_pPsu->m_InstrumentPath) return;
+    // The Select button that took the focus starts from the typed path.
+    if (to == IDC_CONFIG_SELECT) return Remember(IDC_CONFIG_SELECT, text);
+    const char* caption = "Cannot Select Instrument Configuration File";
+    if (!HasExtension(text, {".xmlcon", ".con"})) {
+      Notice(tw::os::CrtFormat("File %s does not have a '.xmlcon' or '.con' extension.", text.c_str()), caption, info);
+    } else if (!IsFile(text)) {
+      Notice(MissingPathText(text), caption, info);
+    } else {
+      return OnConfigSelect(text);
+    }
+    SetDlgItemText(IDC_CONFIG, m_pPsu->m_InstrumentPath.c_str());
+  } else if (id == IDC_INPUT_DIR) {
+    if (text == m_pPsu->m_InputDir) return;
+    if (!IsDir(text)) {
+      Notice(tw::os::CrtFormat("Directory %s cannot be found.", text.c_str()), "Cannot Select Input Files", info);
+      SetDlgItemText(IDC_INPUT_DIR, m_pPsu->m_InputDir.c_str());
+      return;
+    }
+    if (to == IDC_INPUT_SELECT) return Remember(IDC_INPUT_SELECT, text);
+    const std::string previous = m_pPsu->m_InputDir;
+    m_pPsu->m_InputDir = text;
+    if (!OnInputSelect(false)) {
+      m_pPsu->m_InputDir = previous;
+      SetDlgItemText(IDC_INPUT_DIR, previous.c_str());
+    }
+  } else if (id == IDC_OUTPUT_DIR) {
+    if (text == m_pPsu->m_OutputDir) return;
+    if (IsDir(text)) {
+      m_pPsu->m_OutputDir = text;
+      return;
+    }
+    Notice(tw::os::CrtFormat("Directory %s cannot be found.", text.c_str()), "Cannot Select Output Directory", info);
+    SetDlgItemText(IDC_OUTPUT_DIR, m_pPsu->m_OutputDir.c_str());
+  }
+}
 
 BOOL CFilePropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
-  if (HIWORD(wParam) == BN_CLICKED) {
+  const UINT code = HIWORD(wParam);
+  if (code == EN_KILLFOCUS) {
+    OnEditKillFocus(id);
+    return TRUE;
+  }
+  if (code == BN_CLICKED) {
     switch (id) {
+      case IDC_OPEN: OnOpen(std::string()); return TRUE;
       case IDC_SAVE:
         if (SaveSetup()) {
           SavePsuCopy();
-          m_pConfigCopy.reset();
+          DropConfigurationCopy();
         }
         return TRUE;
       case IDC_SAVE_AS: SaveAs(); return TRUE;
-      case IDC_RESTORE:
-        RestorePsuCopy();
-        ApplyProgramSetup(m_pModule->m_strSetupFilePath);
-        UndoConfigurationChanges();
-        return TRUE;
-      case IDC_INPUT_SELECT: OnInputSelect(); return TRUE;
+      case IDC_RESTORE: OnRestore(); return TRUE;
+      case IDC_INPUT_SELECT: OnInputSelect(true); return TRUE;
+      case IDC_OUTPUT_SELECT: OnOutputSelect(); return TRUE;
+      case IDC_CONFIG_SELECT: OnConfigSelect(std::string()); return TRUE;
+      case IDC_CONFIG_MODIFY: OnModifyConfiguration(); return TRUE;
+      case IDC_MATCH: m_pPsu->m_InstrumentMatch = IsDlgButtonChecked(IDC_MATCH) == BST_CHECKED ? 1 : 0; return TRUE;
       default: break;
     }
   }

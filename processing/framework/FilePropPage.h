@@ -12,6 +12,10 @@
 #include "processing/framework/StepdeckSettings.h"
 
 class CStepdeckPropSheet;
+class CHeadPropPage;
+namespace CalcCTD {
+class CCalcStaticDataPropertyPage;
+}
 
 class CFilePropPage : public CDynPropertyPage {
  public:
@@ -45,8 +49,8 @@ class CFilePropPage : public CDynPropertyPage {
   int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
   // The selected configuration, for the raw data checks of data conversion:
   // an instrument of type 15 set to process the XML uploaded from its memory.
-  virtual int IsType15Configuration() const { return 0; }
-  virtual int IsXmlUploadSelected() const { return 0; }
+  virtual int IsType15Configuration() const { return m_bType15; }
+  virtual int IsXmlUploadSelected() const { return m_bXmlUpload; }
   virtual void SavePsuCopy() = 0;
   virtual void RestorePsuCopy() = 0;
   virtual bool PsuObjectsEqual() const = 0;
@@ -68,7 +72,12 @@ class CFilePropPage : public CDynPropertyPage {
   virtual void ApplyProgramSetup(const std::string& previousPath);
   // The extension of a proposed output file name.
   virtual std::string OutputExtension() const { return "cnv"; }
-  virtual std::string InputFilter() const { return "Converted Input Files (*.cnv)|*.cnv||"; }
+  // The filter of the input selection: the module's input kind. Data
+  // conversion's depends on the selected configuration's instrument type.
+  virtual std::string InputFilter() const;
+  // The Modify button: the configuration library edits the selected
+  // configuration; a change the module refuses is undone in memory and file.
+  virtual void OnModifyConfiguration();
 
   // The closing paths; false keeps the window open.
   bool OnCloseOK();
@@ -82,6 +91,10 @@ class CFilePropPage : public CDynPropertyPage {
   bool SaveSetup();
   // Undoes configuration modifications made in this window when the user agrees.
   void UndoConfigurationChanges();
+  // The configuration that belongs to input file `name` of `directory`: its
+  // name with ".xmlcon", else ".con" (found without regard to case), else `fallback`.
+  static std::string MatchedConfiguration(const std::string& directory, const std::string& name,
+                                          const std::string& fallback);
 
   CStepdeck* m_pModule;
   CStepdeckPsu* m_pPsu;
@@ -102,6 +115,14 @@ class CFilePropPage : public CDynPropertyPage {
   int m_nActivePage = 0;
   int m_bListChanged = 0;
   int m_bRunning = 0;
+  int m_bClosing = 0;
+  // The kind of the selected configuration, noted when it is selected.
+  int m_bType15 = 0;
+  int m_bXmlUpload = 0;
+  // The sheet's pages that this page keeps up to date; when the module does
+  // not set them, the page finds them among the sheet's pages as it opens.
+  CHeadPropPage* m_pHeadPage = nullptr;
+  CalcCTD::CCalcStaticDataPropertyPage* m_pCalcPage = nullptr;
 
  protected:
   CStepdeckPropSheet* Sheet() const;
@@ -111,11 +132,50 @@ class CFilePropPage : public CDynPropertyPage {
   int Notice(const std::string& text, const char* caption, UINT type);
   void OnStart();
   void OnThreadEnded();
-  void OnInputSelect();
+  // The input selection (the button, or the input directory edit); true when
+  // the list changed.
+  bool OnInputSelect(bool fromButton);
   bool SaveAs();
   void UpdateOutputFileRow();
+  // With one input file, its name with the module's output extension becomes the output file.
+  void ProposeOutputFile();
+  // The Header View page follows the input list: added, refreshed or removed.
+  void UpdateHeaderViewPage();
+
+  // Open with `path` (empty: the file dialog), after the save question.
+  void OnOpen(const std::string& path);
+  void OnRestore();
+  // The save question of every way that leaves the setup; false for Cancel.
+  bool SaveQuestion();
+  void OnOutputSelect();
+  // Configuration Select with `path` (empty: the file dialog).
+  void OnConfigSelect(const std::string& path);
+  // Loads `path` into the module's configuration holder and notes its kind; 1 when loaded.
+  int SelectConfiguration(const std::string& path);
+  void NoteConfigurationKind();
+  // Modify and input Select, which need a configuration.
+  void EnableConfigurationButtons(bool enable);
+  void DropConfigurationCopy();
+  // The setup's input list checked again; false when it had none or was cleared.
+  bool CheckSetupInputFiles();
+  // The name append and output file edits into the setup (before a save question).
+  void TakeFreeEdits();
+  // A typed path that the button `button`, which took the focus, starts from.
+  void Remember(UINT button, const std::string& typed);
+  std::string TakeTypedPath(UINT button);
+  // An edit that lost the focus.
+  void OnEditKillFocus(UINT id);
+  void OnSetupPathKillFocus();
+  // The control of this page, or IDOK or IDCANCEL of the sheet, that now has the focus; 0 for another window.
+  UINT FocusTarget() const;
+  BOOL VistaStyle() const;
 
   std::string m_strCurrentFile;
+  // A typed path and the button (Open, Save As, a Select) that starts from it.
+  std::string m_strTypedPath;
+  UINT m_nTypedPathFor = 0;
+  // The configuration check of Start already told that the file is missing.
+  int m_bConfigMissingTold = 0;
 };
 
 // The setup copy of a module whose setup class is `Psu` (copyable, with

@@ -47,6 +47,7 @@ CHeadPropPage::CHeadPropPage(CStepdeckPsu* setup, const DLGTEMPLATE* pageZero)
 
 BOOL CHeadPropPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
+  m_bFilled = false;  // a page added again after its removal fills its new controls
   return TRUE;
 }
 
