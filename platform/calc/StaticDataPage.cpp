@@ -1,12 +1,8 @@
 #include "platform/calc/StaticDataPage.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cmath>
-#include <cstdlib>
 
-#include "platform/mfc/MessageBoxes.h"
-#include "platform/os/NumberFormat.h"
+#include "platform/utility/EditHelpers.h"
 
 namespace CalcCTD {
 
@@ -72,24 +68,6 @@ const SNumberField& NumberOf(UINT id) {
 
 UINT LabelOf(UINT edit) { return edit - 1; }
 
-// The whole text must be one number: "12abc" is a typing error, not 12.
-bool ParseNumber(const CString& text, double* value) {
-  const char* begin = text.GetString();
-  char* end = nullptr;
-  errno = 0;
-  const double v = std::strtod(begin, &end);
-  if (end == begin || errno == ERANGE || !std::isfinite(v)) return false;
-  while (*end == ' ' || *end == '\t') ++end;
-  if (*end != '\0') return false;
-  *value = v;
-  return true;
-}
-
-void Refuse(CWnd* page, UINT id, const std::string& text) {
-  AfxMessageBox(text.c_str(), MB_OK | MB_ICONEXCLAMATION);
-  if (CWnd* edit = page->GetDlgItem(static_cast<int>(id))) edit->SetFocus();
-}
-
 void FillMultiplierChoice(CWnd* page) {
   CComboBox* combo = static_cast<CComboBox*>(page->GetDlgItem(IDC_PTA_MULTIPLIER));
   if (combo == nullptr || combo->GetCount() > 0) return;
@@ -111,7 +89,7 @@ bool Has(CWnd* page, UINT id) { return page->GetDlgItem(static_cast<int>(id)) !=
 
 void NumbersToPage(CWnd* page, const SCalcStaticData& data) {
   for (const SNumberField& f : kNumbers)
-    if (Has(page, f.id)) page->SetDlgItemText(static_cast<int>(f.id), tw::os::CrtFormat("%g", data.*f.field).c_str());
+    if (Has(page, f.id)) TWUtility::DoubleToEdit(data.*f.field, page->GetDlgItem(static_cast<int>(f.id)), "%g");
 }
 
 }  // namespace
@@ -182,20 +160,16 @@ void StaticDataToPage(CWnd* page, const SCalcStaticData& data) {
 
 BOOL PageToStaticData(CWnd* page, SCalcStaticData& data) {
   if (page == nullptr) return FALSE;
-  for (const SNumberField& f : kNumbers) {
-    if (!Has(page, f.id)) continue;
-    CString text;
-    page->GetDlgItemText(static_cast<int>(f.id), text);
-    double value = 0.0;
-    if (!ParseNumber(text, &value)) {
-      Refuse(page, f.id, tw::os::CrtFormat("%s: \"%s\" is not a number.", f.label, text.GetString()));
-      return FALSE;
+  {
+    // Told here, answered by our result: no exception leaves the library.
+    const TWUtility::CEditErrorModes modes(FALSE, TRUE);
+    for (const SNumberField& f : kNumbers) {
+      CWnd* edit = page->GetDlgItem(static_cast<int>(f.id));
+      if (edit == nullptr) continue;
+      const BOOL taken = f.positive ? TWUtility::EditToDoubleTest(edit, data.*f.field, 1, 0.0, f.label)
+                                    : TWUtility::EditToDouble(edit, data.*f.field, f.label);
+      if (!taken) return FALSE;
     }
-    if (f.positive && !(value > 0.0)) {
-      Refuse(page, f.id, tw::os::CrtFormat("%s must be greater than 0.", f.label));
-      return FALSE;
-    }
-    data.*f.field = value;
   }
   if (Has(page, IDC_APPLY_HYSTERESIS))
     data.m_bApplyHysteresisCorrection = page->IsDlgButtonChecked(IDC_APPLY_HYSTERESIS) == BST_CHECKED;

@@ -42,7 +42,7 @@ class StaticDataPage : public ::testing::Test {
 
 TEST_F(StaticDataPage, ShowsChecksAndOkGivesTheSettingsToTheLibrary) {
   driver.AnswerBox("", "Window size [s] must be greater than 0.", IDOK);
-  driver.AnswerBox("", "Latitude [deg]: \"12x\" is not a number.", IDOK);
+  driver.AnswerBox("", "Latitude [deg] requires a decimal value.", IDOK);
   const INT_PTR result = Run([&](HWND sheet) {
     EXPECT_EQ(D::Items(sheet, AFX_IDC_TAB_CONTROL), std::vector<std::string>{"Miscellaneous"});
     EXPECT_EQ(D::Text(sheet, IDC_LATITUDE), "45.5");
