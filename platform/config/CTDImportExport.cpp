@@ -23,6 +23,8 @@ void Fail(const std::string& path, const std::string& why) {
   if (CConfigCTD::s_bErrorToConsole) std::fprintf(stderr, "%s: %s\n", path.c_str(), why.c_str());
 }
 
+}  // namespace
+
 std::string LowerExtension(const std::string& path) {
   std::string name = tw::os::FileNameOfPath(path);
   std::size_t dot = name.rfind('.');
@@ -30,6 +32,8 @@ std::string LowerExtension(const std::string& path) {
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext;
 }
+
+namespace {
 
 // The file as it stands on disk, whatever the case of its name.
 std::string OnDisk(const std::string& path) {

@@ -32,6 +32,9 @@ class CCTDImportExport {
   static constexpr long kMaxFileSize = 4L << 20;
 };
 
+// The extension of a path's file name in lower case ("" without one).
+std::string LowerExtension(const std::string& path);
+
 }  // namespace Config2004
 
 // Writes the configuration to the path as .xmlcon when the path ends in

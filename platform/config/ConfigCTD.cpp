@@ -7,13 +7,6 @@
 
 int CConfigCTD::s_bErrorToConsole = 0;
 
-namespace {
-CConfigCTD::FileChooser& Chooser() {
-  static CConfigCTD::FileChooser chooser;
-  return chooser;
-}
-}  // namespace
-
 CConfigCTD::CConfigCTD() = default;
 
 CConfigCTD::CConfigCTD(const CConfigCTD& other) { *this = other; }
@@ -49,14 +42,6 @@ int CConfigCTD::SelectConFile(const char* path) {
   m_configuration = std::move(loaded);
   return 1;
 }
-
-int CConfigCTD::SelectConFile() {
-  if (!Chooser()) return 0;
-  std::string path = Chooser()(*this);
-  return path.empty() ? 0 : SelectConFile(path.c_str());
-}
-
-void CConfigCTD::SetFileChooser(FileChooser chooser) { Chooser() = std::move(chooser); }
 
 void CConfigCTD::SetCTD(CCTD* configuration) {
   m_configuration.reset(configuration);

@@ -3,7 +3,6 @@
 // the configuration loaded from it, and what the library's dialogs keep
 // between uses (a remembered file per instrument type, two flags). Copies
 // are independent: each has its own configuration object.
-#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,8 +33,9 @@ class CConfigCTD {
   // the file cannot be read: the holder stays as it was and GetLastError
   // says why.
   int SelectConFile(const char* path);
-  // Lets the user choose a file (through the chooser the user interface
-  // installs) and loads it; 0 when there is no chooser or it was cancelled.
+  // Lets the user choose a .xmlcon or .con file in the file dialog, which
+  // starts at the holder's path (a file or a folder), and loads it. 0 when
+  // cancelled, and when the file cannot be read (after a message box).
   int SelectConFile();
   // Lets the user edit the loaded configuration in the configuration
   // dialog (owned by `parent`), which may also write it to a file. With
@@ -43,8 +43,6 @@ class CConfigCTD {
   // asks whether to save them. 1 when the configuration in memory changed
   // (saved or not), 0 otherwise and when nothing is loaded.
   int DispSelectedConFile(CWnd* parent = nullptr, int confirmChanges = 1);
-  using FileChooser = std::function<std::string(const CConfigCTD& holder)>;
-  static void SetFileChooser(FileChooser chooser);
 
   // The loaded configuration, owned by the holder; null when none.
   CCTD* GetCTD() const { return m_configuration.get(); }

@@ -268,18 +268,14 @@ TEST(ConfigFiles, NamesWhoseCaseDiffersFindTheOneFile) {
   EXPECT_EQ(Loaded("cast.cfg")->GetNumVoltAdd(), 3);
 }
 
-TEST(ConfigFiles, HolderChooserFlagsAndUploadedXML) {
+// The file dialog of SelectConFile is tested with the other dialogs.
+TEST(ConfigFiles, HolderFlagsAndUploadedXML) {
   C72PlusCTD plus;
   ASSERT_TRUE(plus.SetMode(0));
   ASSERT_TRUE(WriteConFile(&plus, "plus.xmlcon"));
   CConfigCTD holder;
-  EXPECT_FALSE(holder.SelectConFile());  // nobody to ask
-  CConfigCTD::SetFileChooser([](const CConfigCTD&) { return std::string("plus.xmlcon"); });
-  EXPECT_TRUE(holder.SelectConFile());
+  EXPECT_TRUE(holder.SelectConFile("plus.xmlcon"));
   EXPECT_TRUE(holder.IsSelected72XML());
-  CConfigCTD::SetFileChooser([](const CConfigCTD&) { return std::string(); });
-  EXPECT_FALSE(holder.SelectConFile());  // cancelled
-  CConfigCTD::SetFileChooser(nullptr);
   static_cast<C72PlusCTD*>(holder.GetCTD())->SetMode(1);
   EXPECT_FALSE(holder.IsSelected72XML());
   ASSERT_TRUE(holder.WriteConFile());
