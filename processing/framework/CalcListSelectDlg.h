@@ -1,0 +1,56 @@
+#pragma once
+// The variable selection dialog: one grid row per variable, its full name
+// as the row heading and a check box in the one column, with "&Select All"
+// and "&Clear All". The caller's ticks change only when the user presses OK.
+#include <string>
+#include <vector>
+
+#include "platform/builddlg/DynDlg.h"
+#include "platform/calc/Calc.h"
+
+class CalcListSelectGrid : public CUGCtrlDlg {
+ public:
+  // The rows' headings (the variables' full names) and flags (1 ticked).
+  CalcListSelectGrid(std::vector<std::string> names, std::vector<int> ticks, std::string heading);
+
+  void OnSetup() override;
+  COLORREF OnGetDefBackColor(int section) override;
+
+  void SetAll(BOOL ticked);
+  // One flag a row, 1 ticked, 0 not.
+  std::vector<int> GetTicks();
+
+ private:
+  std::vector<std::string> m_names;
+  std::vector<int> m_ticks;
+  std::string m_heading;
+};
+
+class CCalcListSelectDlg : public CGridDlg {
+ public:
+  enum : UINT { IDC_CLEAR_ALL = 301, IDC_GRID = 302, IDC_SELECT_ALL = 303 };
+  // Rows shown at most; more scroll.
+  static constexpr int kMaxVisibleRows = 15;
+
+  // Builds and runs the dialog; after OK `ticks` holds one flag per
+  // variable. TRUE when the user pressed OK.
+  static BOOL SelectVariables(const CCalcArray& variables, std::vector<int>& ticks, LPCTSTR title, LPCTSTR heading,
+                              CWnd* parent = nullptr);
+  static BOOL DisplayCalcListSelectDlg(const CCalcArray& variables, std::vector<int>& ticks, LPCTSTR title,
+                                       LPCTSTR heading, CWnd* parent = nullptr) {
+    return SelectVariables(variables, ticks, title, heading, parent);
+  }
+
+ protected:
+  BOOL OnInitDialog() override;
+  void OnOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  CCalcListSelectDlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
+                     std::vector<int>& ticks, std::string heading, CWnd* parent);
+
+  CGridAssist m_assist;
+  std::vector<int>& m_ticks;
+  CalcListSelectGrid m_grid;
+};
