@@ -4,7 +4,9 @@
 // dialog with its refusals and its note file.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/builddlg/BuildDlg.h"
