@@ -44,6 +44,30 @@ class CConfigCTD {
   // (saved or not), 0 otherwise and when nothing is loaded.
   int DispSelectedConFile(CWnd* parent = nullptr, int confirmChanges = 1);
 
+  // The configuration dialog of one instrument type, for a file of that
+  // type apart from the loaded one: it opens the remembered file of the
+  // type when that holds a configuration of the type, else a new default
+  // configuration, and asks before closing with unsaved changes. A file it
+  // saves becomes the remembered file of the type; the loaded configuration
+  // and the holder's path stay as they are. 1 when closed with OK, else 0
+  // (also for a type outside 0 to 15).
+  int DispConDlg(int type);
+  int Disp66OxbowConDlg() { return DispConDlg(CTD_66); }
+  int Disp66OxbowPlusConDlg() { return DispConDlg(CTD_66PLUS); }
+  int Disp66V2OxbowConDlg() { return DispConDlg(CTD_66PLUS_V2); }
+  int Disp69OxbowConDlg() { return DispConDlg(CTD_69); }
+  int Disp69OxbowPlusConDlg() { return DispConDlg(CTD_69PLUS); }
+  int Disp69V2OxbowConDlg() { return DispConDlg(CTD_69PLUS_V2); }
+  int Disp71ThermosalConDlg() { return DispConDlg(CTD_71); }
+  int Disp72StowlogConDlg() { return DispConDlg(CTD_72); }
+  int Disp72PlusConDlg() { return DispConDlg(CTD_72PLUS); }
+  int Disp87ThermosalConDlg() { return DispConDlg(CTD_87); }
+  int Disp89DarterConDlg() { return DispConDlg(CTD_89); }
+  int Disp264PlusConDlg() { return DispConDlg(CTD_264PLUS); }
+  int DispPayloadConDlg() { return DispConDlg(CTD_PAYLOAD); }
+  // The argument is kept for callers that pass one; it changes nothing.
+  int DispMinnowConDlg(int option = 0) { return (void)option, DispConDlg(CTD_81); }
+
   // The loaded configuration, owned by the holder; null when none.
   CCTD* GetCTD() const { return m_configuration.get(); }
   // Takes the configuration (null empties the holder); the path stays.
@@ -80,3 +104,20 @@ class CConfigCTD {
   int m_bModify = 0;
   std::string m_lastError;
 };
+
+// The per-type dialogs as free functions of a holder (0 for a null holder).
+inline int DispConDlg(CConfigCTD* holder, int type) { return holder ? holder->DispConDlg(type) : 0; }
+inline int Disp66OxbowConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_66); }
+inline int Disp66OxbowPlusConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_66PLUS); }
+inline int Disp66V2OxbowConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_66PLUS_V2); }
+inline int Disp69OxbowConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_69); }
+inline int Disp69OxbowPlusConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_69PLUS); }
+inline int Disp69V2OxbowConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_69PLUS_V2); }
+inline int Disp71ThermosalConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_71); }
+inline int Disp72StowlogConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_72); }
+inline int Disp72PlusConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_72PLUS); }
+inline int Disp87ThermosalConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_87); }
+inline int Disp89DarterConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_89); }
+inline int Disp264PlusConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_264PLUS); }
+inline int DispPayloadConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_PAYLOAD); }
+inline int DispMinnowConDlg(CConfigCTD* holder, int option = 0) { return holder ? holder->DispMinnowConDlg(option) : 0; }

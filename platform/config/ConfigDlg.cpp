@@ -129,7 +129,7 @@ CConfigDlg::CConfigDlg(CConfigCTD& holder, int confirmChanges, CWnd* parent)
 
 int CConfigDlg::Run() {
   const std::unique_ptr<CCTD> before(m_holder.GetCTD()->Clone());
-  DoModal();
+  m_accepted = DoModal() == IDOK;
   const int changed = CTD_ObjectsEqual(before.get(), m_holder.GetCTD()) ? 0 : 1;
   if (changed) m_holder.SetModifyFlag(1);
   return changed;
@@ -317,6 +317,22 @@ int CConfigCTD::DispSelectedConFile(CWnd* parent, int confirmChanges) {
   if (!GetCTD()) return 0;
   Config2004::CConfigDlg dialog(*this, confirmChanges, parent);
   return dialog.Run();
+}
+
+int CConfigCTD::DispConDlg(int type) {
+  if (type < 0 || type >= kInstrumentTypeCount) return 0;
+  // The dialog works through a holder of its own, so that the loaded
+  // configuration and this holder's path are left alone.
+  CConfigCTD file;
+  const std::string remembered = GetTypeFilePath(type);
+  if (remembered.empty() || !file.SelectConFile(remembered.c_str()) || file.m_selCTD_ID != type) {
+    file.SetCTD(CreateCTDObject(type));
+    file.SetConFilePath("");
+  }
+  Config2004::CConfigDlg dialog(file, 1, nullptr);
+  dialog.Run();
+  if (*file.GetConFilePath()) SetTypeFilePath(type, file.GetConFilePath());
+  return dialog.Accepted() ? 1 : 0;
 }
 
 int CConfigCTD::SelectConFile() {

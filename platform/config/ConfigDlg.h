@@ -41,6 +41,8 @@ class CConfigDlg : public CDynDlg {
   CConfigDlg(CConfigCTD& holder, int confirmChanges, CWnd* parent);
   // Shows the dialog; 1 when the holder's configuration changed.
   int Run();
+  // Whether the dialog ended with OK.
+  bool Accepted() const { return m_accepted; }
 
   // The row of the sensor list of a channel.
   static std::string SensorRow(const CCTD& configuration, int channel);
@@ -68,6 +70,7 @@ class CConfigDlg : public CDynDlg {
 
   CConfigCTD& m_holder;
   int m_confirm;
+  bool m_accepted = false;
   std::unique_ptr<CCTD> m_working;  // what the dialog shows
   std::unique_ptr<CCTD> m_saved;    // what was last written (or loaded)
   CFieldControls m_settings{IDC_CONFIG_FIELDS};

@@ -315,6 +315,47 @@ TEST_F(ConfigDialogs, SaveAsWritesTheNewFileAndTheHolderFollows) {
   EXPECT_STREQ(fresh.GetConFilePath(), "new.con");
 }
 
+TEST_F(ConfigDialogs, TypeDialogsEditTheRememberedFileOrANewOne) {
+  LoadCast("cast.xmlcon");
+  const std::unique_ptr<CCTD> loaded(holder.GetCTD()->Clone());
+  CCTD& c = *holder.GetCTD();
+  const int half = SettingId(c, "HalfSecondIntervals");
+
+  // A new file of a type: nothing remembered, a default configuration.
+  CConfigCTD copy = holder;
+  copy.SetTypeFilePath(CTD_69, "");
+  driver.OnDialog("TWL 69 Oxbow CTD", [&](HWND dlg) { EXPECT_TRUE(driver.Click(dlg, IDCANCEL)); });
+  EXPECT_EQ(Disp69OxbowConDlg(&copy), 0);
+  EXPECT_STREQ(copy.GetTypeFilePath(CTD_69), "");
+  driver.AnswerBox("Instrument Configuration Changed", "Do you want to save the changes to TWL 69 Oxbow CTD?", IDYES);
+  driver.AnswerFileDialog("new69.con");
+  driver.OnDialog("TWL 69 Oxbow CTD", [&](HWND dlg) {
+    EXPECT_EQ(D::Text(dlg, half), "2") << "the default";
+    EXPECT_TRUE(driver.SetText(dlg, half, "6"));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  EXPECT_EQ(Disp69OxbowConDlg(&copy), 1);
+  EXPECT_STREQ(copy.GetTypeFilePath(CTD_69), "new69.con");
+  EXPECT_EQ(Load("new69.con")->GetScanInterval(), 3.0);
+  EXPECT_TRUE(CTD_ObjectsEqual(copy.GetCTD(), loaded.get())) << "the loaded configuration is another";
+  EXPECT_STREQ(copy.GetConFilePath(), "cast.xmlcon");
+
+  // The remembered file of the type is edited in place; another type's file is not taken.
+  driver.OnDialog("cast.xmlcon", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SetText(dlg, half, "12"));
+    EXPECT_TRUE(driver.Click(dlg, IDC_CONFIG_SAVE));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  EXPECT_EQ(holder.Disp69OxbowConDlg(), 1);
+  EXPECT_EQ(Load("cast.xmlcon")->GetScanInterval(), 6.0);
+  EXPECT_TRUE(CTD_ObjectsEqual(holder.GetCTD(), loaded.get())) << "the caller loads the saved file itself";
+  holder.SetTypeFilePath(CTD_72, "cast.xmlcon");
+  driver.OnDialog("TWL 72 Stowlog CTD", [&](HWND dlg) { EXPECT_TRUE(driver.Click(dlg, IDOK)); });
+  EXPECT_EQ(holder.Disp72StowlogConDlg(), 1);
+  EXPECT_STREQ(holder.GetTypeFilePath(CTD_72), "cast.xmlcon");
+  EXPECT_EQ(holder.DispConDlg(16), 0);
+}
+
 TEST_F(ConfigDialogs, PickInstrumentGivesTheTypeOrMinusOne) {
   driver.OnDialog("Select Instrument Type", [&](HWND dlg) {
     const std::vector<std::string> names = D::Items(dlg, 1002);
