@@ -119,4 +119,47 @@ TEST(CnvField, EveryPrintFormIsPrintfs) {
   }
 }
 
+// The fixed forms make all ten digits of the rounded value at once: every
+// digit in every place, leading zeros and signs of each width, against the
+// library's own text.
+TEST(CnvField, FixedFormsOverEveryDigitInEveryPlace) {
+  std::vector<double> values;
+  for (uint32_t n = 0; n < 100000; ++n) values.push_back(n);
+  std::mt19937 random(5);
+  std::uniform_int_distribution<uint32_t> any(0, 1000000000);
+  for (int i = 0; i < 100000; ++i) values.push_back(any(random));
+  for (uint32_t digit = 0; digit <= 9; ++digit)
+    for (uint32_t place = 1; place <= 100000000; place *= 10)
+      for (uint32_t n : {digit * place, digit * place + place - 1, 999999999u - digit * place})
+        values.push_back(n);
+  values.push_back(1000000000.0);
+  // One variable of each fixed form and precision.
+  std::map<std::pair<int, int>, std::pair<int, int>> forms;
+  for (int id = 0; id < 10000; ++id) {
+    const CalcCTD::SCalcData* data = GetCalcData(id);
+    if (data == nullptr || (data->printKind != CalcCTD::kPrintFixed && data->printKind != CalcCTD::kPrintInteger))
+      continue;
+    const int rows = data->nUnits == 0 ? 1 : data->nUnits;
+    for (int u = 0; u < rows; ++u) {
+      const int precision = data->printKind == CalcCTD::kPrintInteger ? 0 : data->units[u].precision;
+      if (precision >= 0 && precision <= 9)
+        forms.emplace(std::make_pair(data->printKind, precision), std::make_pair(id, data->units[u].unitID));
+    }
+  }
+  ASSERT_GE(forms.size(), 3u);
+  for (const auto& [form, variable] : forms) {
+    const auto [id, unit] = variable;
+    const double scale = std::pow(10.0, form.second);
+    UN2009::CCnvField field;
+    ASSERT_TRUE(field.Init(id, unit));
+    for (double n : values)
+      for (double value : {n / scale, -n / scale}) {
+        char want[40], got[40];
+        ASSERT_TRUE(GetFormatStr(id, unit, value, want, sizeof want));
+        ASSERT_EQ(field.Format(value, got), static_cast<int>(std::strlen(want))) << id << " " << value;
+        ASSERT_STREQ(got, want) << id << " " << value;
+      }
+  }
+}
+
 }  // namespace
