@@ -356,6 +356,64 @@ TEST_F(ConfigDialogs, TypeDialogsEditTheRememberedFileOrANewOne) {
   EXPECT_EQ(holder.DispConDlg(16), 0);
 }
 
+// Every control of a dialog lies inside it and none covers another (a
+// group box only frames the controls inside it; a combo box counts closed).
+void ExpectTidyLayout(HWND dialog) {
+  RECT client{};
+  ::GetClientRect(dialog, &client);
+  std::vector<std::pair<RECT, std::string>> controls;
+  ::EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM list) -> BOOL {
+        char cls[64] = {}, text[128] = {};
+        ::GetClassName(child, cls, sizeof cls);
+        ::GetWindowText(child, text, sizeof text);
+        RECT r{};
+        ::GetWindowRect(child, &r);
+        HWND parent = ::GetParent(child);
+        POINT corner{r.left, r.top}, end{r.right, r.bottom};
+        ::ScreenToClient(parent, &corner);
+        ::ScreenToClient(parent, &end);
+        const bool box = std::string(cls) == WC_BUTTON && (::GetWindowLong(child, GWL_STYLE) & 0xF) == BS_GROUPBOX;
+        // A combo box's window holds its open list, which covers what lies below while open.
+        if (std::string(cls) == WC_COMBOBOX) end.y = corner.y + 20;
+        if (!box)
+          reinterpret_cast<std::vector<std::pair<RECT, std::string>>*>(list)->push_back(
+              {RECT{corner.x, corner.y, end.x, end.y}, std::to_string(::GetDlgCtrlID(child)) + " " + text});
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&controls));
+  ASSERT_GT(controls.size(), 3u);
+  for (std::size_t i = 0; i < controls.size(); ++i) {
+    const RECT& a = controls[i].first;
+    EXPECT_TRUE(a.left >= 0 && a.top >= 0 && a.right <= client.right && a.bottom <= client.bottom)
+        << controls[i].second << " lies outside the dialog";
+    for (std::size_t j = 0; j < i; ++j) {
+      const RECT& b = controls[j].first;
+      EXPECT_FALSE(a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+          << controls[i].second << " covers " << controls[j].second;
+    }
+  }
+}
+
+TEST_F(ConfigDialogs, EveryTypeAndItsLargestSensorAreLaidOutTidily) {
+  for (int type = 0; type < kInstrumentTypeCount; ++type) {
+    SCOPED_TRACE(type);
+    holder.SetCTD(configtest::FullConfiguration(type).release());
+    driver.OnDialog(GetInstrumentName(type), [&](HWND dlg) {
+      ExpectTidyLayout(dlg);
+      EXPECT_TRUE(driver.SelectList(dlg, IDC_CONFIG_SENSORS, {1}));
+      driver.OnDialog("Conductivity Coefficients", [&](HWND sensor) {
+        ExpectTidyLayout(sensor);
+        EXPECT_TRUE(driver.Click(sensor, IDCANCEL));
+      });
+      EXPECT_TRUE(driver.Click(dlg, IDC_CONFIG_COEFFICIENTS));
+      EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+    });
+    EXPECT_EQ(holder.DispSelectedConFile(), 0);
+  }
+}
+
 TEST_F(ConfigDialogs, PickInstrumentGivesTheTypeOrMinusOne) {
   driver.OnDialog("Select Instrument Type", [&](HWND dlg) {
     const std::vector<std::string> names = D::Items(dlg, 1002);
