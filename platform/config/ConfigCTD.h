@@ -66,7 +66,7 @@ class CConfigCTD {
   int Disp264PlusConDlg() { return DispConDlg(CTD_264PLUS); }
   int DispPayloadConDlg() { return DispConDlg(CTD_PAYLOAD); }
   // The argument is kept for callers that pass one; it changes nothing.
-  int DispMinnowConDlg(int option = 0) { return (void)option, DispConDlg(CTD_81); }
+  int DispMinnowConDlg(int /*option*/ = 0) { return DispConDlg(CTD_81); }
 
   // The loaded configuration, owned by the holder; null when none.
   CCTD* GetCTD() const { return m_configuration.get(); }
@@ -120,4 +120,6 @@ inline int Disp87ThermosalConDlg(CConfigCTD* holder) { return DispConDlg(holder,
 inline int Disp89DarterConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_89); }
 inline int Disp264PlusConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_264PLUS); }
 inline int DispPayloadConDlg(CConfigCTD* holder) { return DispConDlg(holder, CTD_PAYLOAD); }
-inline int DispMinnowConDlg(CConfigCTD* holder, int option = 0) { return holder ? holder->DispMinnowConDlg(option) : 0; }
+inline int DispMinnowConDlg(CConfigCTD* holder, int option = 0) {
+  return holder ? holder->DispMinnowConDlg(option) : 0;
+}

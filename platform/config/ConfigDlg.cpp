@@ -15,7 +15,6 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAM
 constexpr DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr int kListWidth = 300;
-constexpr const char* kInvalidCaption = "Invalid Entry";
 
 // "Frequency 1", "A/D voltage 0": a channel's kind, numbered when the
 // configuration has several of that kind.
@@ -170,7 +169,9 @@ bool CConfigDlg::ApplySettings(bool refuse, int only) {
                    : v.kind == 'r' ? m_working->SetSetting(v.key.c_str(), v.real)
                                    : m_working->SetSetting(v.key.c_str(), v.text.c_str());
     if (!ok) {
-      if (refuse) MessageBox(("The setting " + v.key + " was refused.").c_str(), kInvalidCaption, MB_OK | MB_ICONEXCLAMATION);
+      if (refuse)
+        MessageBox(("The setting " + v.key + " was refused.").c_str(), kInvalidEntryCaption,
+                   MB_OK | MB_ICONEXCLAMATION);
       ShowConfiguration();
       return false;
     }
@@ -272,7 +273,8 @@ void CConfigDlg::OnOK() {
     std::string name = tw::os::FileNameOfPath(m_holder.GetConFilePath());
     if (name.empty()) name = m_working->GetCTD_Name();
     const std::string question = "Do you want to save the changes to " + name + "?";
-    const int answer = MessageBox(question.c_str(), "Instrument Configuration Changed", MB_YESNOCANCEL | MB_ICONQUESTION);
+    const int answer =
+        MessageBox(question.c_str(), "Instrument Configuration Changed", MB_YESNOCANCEL | MB_ICONQUESTION);
     if (answer == IDCANCEL) return;
     if (answer == IDYES && !Save(m_holder.GetConFilePath())) return;
   }

@@ -206,7 +206,7 @@ bool CFieldControls::Read(CWnd* dialog, const FieldSource& fields, std::vector<S
   fields(reader);
   if (!reader.m_error.empty()) {
     if (refuse) {
-      dialog->MessageBox(reader.m_error.c_str(), "Invalid Entry", MB_OK | MB_ICONEXCLAMATION);
+      dialog->MessageBox(reader.m_error.c_str(), kInvalidEntryCaption, MB_OK | MB_ICONEXCLAMATION);
       if (CWnd* control = dialog->GetDlgItem(static_cast<int>(reader.m_errorId))) control->SetFocus();
     }
     return false;

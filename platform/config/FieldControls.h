@@ -15,6 +15,9 @@ class CWnd;
 
 namespace Config2004 {
 
+// The caption under which a wrong entry is refused.
+inline constexpr const char* kInvalidEntryCaption = "Invalid Entry";
+
 // Visits the fields of one object.
 using FieldSource = std::function<void(CFieldVisitor&)>;
 

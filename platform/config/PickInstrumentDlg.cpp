@@ -18,10 +18,11 @@ class CPickDlg : public CDynDlg {
     CBuildDlg b;
     b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, "Select Instrument Type");
     b.SetMargins(8, 6);
-    int width = b.FindExtent("Instrument type of the new configuration:");
+    const char* label = "Instrument type of the new configuration:";
+    int width = b.FindExtent(label);
     for (int type = 0; type < kInstrumentTypeCount; ++type)
       width = std::max(width, b.FindExtent(GetInstrumentName(type)) + 16);
-    b.SetControl(IDC_PICK_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Instrument type of the new configuration:", width, 10);
+    b.SetControl(IDC_PICK_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, label, width, 10);
     b.SetX(8, IDC_PICK_LABEL);
     b.SetY(8, IDC_PICK_LABEL);
     b.SetControl(IDC_PICK_LIST, WC_LISTBOX, WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, "", width,
