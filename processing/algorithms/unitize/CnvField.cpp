@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <initializer_list>
 
 #include "platform/calc/VariableTable.h"
 
@@ -68,6 +67,12 @@ uint32_t DivPower(uint32_t n, int p) {
   }
 }
 
+int DigitCount(uint32_t n) {
+  int count = 1;
+  while (count < 10 && n >= kIntPowers[count]) ++count;
+  return count;
+}
+
 // Rounds a scaled value to the nearest integer as printf rounds the exact
 // value it stands for, or fails. The scaled value carries one rounding
 // (relative 2^-53); below 1e9 that is under 2e-7 of a unit, so only values
@@ -79,30 +84,6 @@ bool RoundScaled(double scaled, uint32_t& n) {
   if (std::fabs(fraction - 0.5) <= 1e-6) return false;
   n = fraction > 0.5 ? whole + 1 : whole;
   return true;
-}
-
-// Masks of the first k bytes of a word, k from 0 to 8.
-constexpr uint64_t kFirstBytes[] = {0,
-                                    0xFFull,
-                                    0xFFFFull,
-                                    0xFFFFFFull,
-                                    0xFFFFFFFFull,
-                                    0xFFFFFFFFFFull,
-                                    0xFFFFFFFFFFFFull,
-                                    0xFFFFFFFFFFFFFFull,
-                                    ~0ull};
-constexpr uint64_t kZeros = 0x3030303030303030ull;
-constexpr uint64_t kBlankBytes = 0x2020202020202020ull;
-
-// The eight decimal digits of n (below 10^8), most significant in the lowest
-// byte, as values 0 to 9: four-digit halves, then pairs, then digits, each
-// split by a multiplication in lanes of one word.
-uint64_t EightDigits(uint32_t n) {
-  const uint64_t halves = (n / 10000u) | (static_cast<uint64_t>(n % 10000u) << 32);
-  const uint64_t hundreds = ((halves * 10486u) >> 20) & 0x0000007F0000007Full;
-  const uint64_t pairs = ((halves - hundreds * 100u) << 16) | hundreds;
-  const uint64_t tens = ((pairs * 103u) >> 10) & 0x000F000F000F000Full;
-  return ((pairs - tens * 10u) << 8) | tens;
 }
 
 }  // namespace
@@ -117,7 +98,7 @@ bool CCnvField::Init(int calcID, int unitID) {
   if (data == nullptr) return false;
   const CalcCTD::SCalcUnit* unit = data->FindUnit(unitID);
   if (unit == nullptr) unit = &data->units[0];
-  if (data->printKind == CalcCTD::kPrintFixed && unit->precision >= 0 && unit->precision <= 7)
+  if (data->printKind == CalcCTD::kPrintFixed && unit->precision >= 0 && unit->precision <= 9)
     m_nPrecision = unit->precision;
   else if (data->printKind == CalcCTD::kPrintInteger)
     m_nPrecision = 0;
@@ -166,51 +147,31 @@ int CCnvField::FormatSlow(double value, char* buffer) const {
 }
 
 // "%11.<p>f" of a value whose text fits the field; false leaves it to printf.
-// The rounded value's ten digits are made at once: the first three
-// characters of the field in one word, the last eight in another, the point
-// put in by masks, leading zeros of the whole part made blanks (the sign in
-// the last of them).
 bool CCnvField::FormatFixed(double value, char* buffer) const {
   uint32_t n;
   if (!RoundScaled(std::fabs(value) * kPowers[m_nPrecision], n)) return false;
-  const uint32_t high = n / 100000000u;  // the first two of ten digits: 0 to 10
-  const uint64_t low = EightDigits(n - high * 100000000u);
-  const uint32_t highTens = high / 10u, highUnits = high - 10u * highTens;
-  const int first = high >= 10 ? 0 : high > 0 ? 1 : low != 0 ? 2 + __builtin_ctzll(low) / 8 : 10;
-  uint32_t head;  // characters 0 to 2
-  uint64_t tail;  // characters 3 to 10
-  int blanks;     // leading characters that are blanks or the sign
+  uint32_t whole = n;
+  uint32_t fraction = 0;
+  int length = 0;
   if (m_nPrecision > 0) {
-    // Ten digits and the point after the first 10 - p: digit j at character j
-    // before the point and at j + 1 after it.
-    const int point = 7 - m_nPrecision;  // the point's byte in the tail
-    head = 0x303030u | highTens | (highUnits << 8) | static_cast<uint32_t>((low & 0xFF) << 16);
-    tail = ((low >> 8) & kFirstBytes[point]) | (low & ~kFirstBytes[point + 1]) |
-           (kZeros & ~(0xFFull << (8 * point))) | (static_cast<uint64_t>('.') << (8 * point));
-    blanks = first < 9 - m_nPrecision ? first : 9 - m_nPrecision;  // one whole digit stays, "0.123"
-  } else {
-    head = 0x303020u | (highTens << 8) | (highUnits << 16);
-    tail = low | kZeros;
-    blanks = (first < 9 ? first : 9) + 1;
+    whole = DivPower(n, m_nPrecision);
+    fraction = n - whole * kIntPowers[m_nPrecision];
+    length = m_nPrecision + 1;
   }
-  const int headBlanks = blanks < 3 ? blanks : 3;
-  const int tailBlanks = blanks - headBlanks;
-  head = (head & ~static_cast<uint32_t>(kFirstBytes[headBlanks])) |
-         (static_cast<uint32_t>(kBlankBytes) & static_cast<uint32_t>(kFirstBytes[headBlanks]));
-  tail = (tail & ~kFirstBytes[tailBlanks]) | (kBlankBytes & kFirstBytes[tailBlanks]);
-  if (std::signbit(value)) {  // printf keeps the sign of a value that rounds to zero
-    if (blanks == 0) return false;
-    if (tailBlanks > 0)
-      tail = (tail & ~(0xFFull << (8 * (tailBlanks - 1)))) | (static_cast<uint64_t>('-') << (8 * (tailBlanks - 1)));
-    else
-      head = (head & ~(0xFFu << (8 * (blanks - 1)))) | (static_cast<uint32_t>('-') << (8 * (blanks - 1)));
+  const int wholeDigits = DigitCount(whole);
+  const bool negative = std::signbit(value);  // printf keeps the sign of a value that rounds to zero
+  length += wholeDigits + (negative ? 1 : 0);
+  if (length > 11) return false;
+  FieldOut out{buffer, m_lastText};
+  out.Blank();
+  int at = 11;
+  if (m_nPrecision > 0) {
+    out.PutDigits(at, fraction, m_nPrecision);
+    at -= m_nPrecision;
+    out.Put(--at, '.');
   }
-  const uint32_t end = 0;
-  for (char* out : {buffer, m_lastText}) {
-    std::memcpy(out, &head, 4);
-    std::memcpy(out + 3, &tail, 8);
-    std::memcpy(out + 11, &end, 4);
-  }
+  out.PutDigits(at, whole, wholeDigits);
+  if (negative) out.Put(at - wholeDigits - 1, '-');
   return true;
 }
 

@@ -27,7 +27,7 @@ class CCnvField {
 
   int m_nCalcID = 0;
   int m_nUnitID = 0;
-  int m_nPrecision = -1;  // digits of the fixed form (0 to 7); -1 for every other form
+  int m_nPrecision = -1;  // digits of the fixed form; -1 for every other form
   int m_nExponentDigits = -1;  // digits after the point of a positive exponent form; -1 for others
   // The last value printed and its text: a column often repeats its value
   // from scan to scan (flags, idle sensors, slow voltages), and the same
