@@ -1048,6 +1048,17 @@ void CFilePropPage::OnEditKillFocus(UINT id) {
   if (m_bClosing || m_hWnd == nullptr) return;
   m_strTypedPath.clear();
   m_nTypedPathFor = 0;
+  if (m_pModule->IsProcessing()) {
+    // The processing thread reads the setup's paths and list without a lock:
+    // nothing typed changes them during a run.
+    const std::string* shown = id == IDC_SETUP_PATH   ? &m_pModule->m_strSetupFilePath
+                               : id == IDC_CONFIG     ? &m_pPsu->m_InstrumentPath
+                               : id == IDC_INPUT_DIR  ? &m_pPsu->m_InputDir
+                               : id == IDC_OUTPUT_DIR ? &m_pPsu->m_OutputDir
+                                                      : nullptr;
+    if (shown != nullptr) SetDlgItemText(id, shown->c_str());
+    return;
+  }
   const std::string text = ControlText(*this, id);
   switch (id) {
     case IDC_SETUP_PATH: OnSetupPathKillFocus(); return;

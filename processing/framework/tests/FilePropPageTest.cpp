@@ -3,16 +3,19 @@
 // typed paths, opening setup files and selecting configurations.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/ModuleKinds.h"
@@ -87,11 +90,19 @@ class CPageStepdeck final : public CStepdeck {
     if (!CheckOutputOverwrite(record->m_strOutputPath)) return 1;
     const std::string bytes = ReadFile(record->m_strInputPath);
     if (bytes.find("stop") != std::string::npos) *record->m_pStopFlag = 1;
+    if (bytes.find("hold") != std::string::npos) {
+      // Held until the test lets it go, so that the window is used during a run.
+      m_nHeld = 1;
+      ::SendMessage(record->m_hProgressWnd, WM_STEPDECK_PROGRESS_POS, 50, 0);  // wakes the window's loop
+      while (m_nRelease == 0) std::this_thread::yield();
+    }
     std::ofstream(record->m_strOutputPath, std::ios::binary) << bytes;
     return 1;
   }
 
   bool m_bHeaderView;
+  std::atomic<int> m_nHeld{0};
+  std::atomic<int> m_nRelease{0};
   int m_nAccept = 1;
   std::vector<int> m_Reasons;
   CPage* m_pPage = nullptr;
@@ -432,6 +443,39 @@ TEST(FilePropPage, InputFolderChangeOffersTheOutputFolderOnlyWhenTheyDiffer) {
     if (box.rfind(question, 0) == 0) asked.push_back(box.substr(question.size()));
   }
   EXPECT_EQ(asked, (std::vector<std::string>{In("b") + "?", In("c") + "?"}));
+}
+
+TEST(FilePropPage, PathsTypedDuringARunLeaveTheSetupAlone) {
+  WriteInputs("", {"h.cnv"}, "hold");
+  WriteInputs("other", {"o.cnv"});
+  WriteConfiguration(CTD_69, "a.xmlcon");
+  const std::string setup = WriteSetup("s.psa", kDerive, [](CStepdeckPsu& s) {
+    s.m_InstrumentPath = In("a.xmlcon");
+    s.m_InputFileArray = {"h.cnv"};
+  });
+  Window w;
+  CPageStepdeck module(kDerive);
+  w.Run(module, setup, [&](HWND sheet, HWND page) {
+    // The run goes on whatever fails here.
+    struct Release {
+      std::atomic<int>& flag;
+      ~Release() { flag = 1; }
+    } release{module.m_nRelease};
+    EXPECT_TRUE(w.driver.ChooseCommand(sheet, ID_SD_START));
+    TestDriver::RunLoopUntil([&] { return module.m_nHeld != 0 || module.m_hThread == nullptr; });
+    for (int id : {P::IDC_INPUT_DIR, P::IDC_OUTPUT_DIR, P::IDC_CONFIG}) {
+      EXPECT_TRUE(w.driver.SetText(page, id, In("other"), P::IDC_SETUP_PATH));
+    }
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_INPUT_DIR), SandboxDir().string());
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_CONFIG), In("a.xmlcon"));
+    EXPECT_EQ(module.m_pPsu->m_InputDir, SandboxDir().string());
+    EXPECT_EQ(module.m_pPsu->m_OutputDir, SandboxDir().string());
+    module.m_nRelease = 1;
+    RunToEnd(module);
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_STATUS), "Processing complete");
+    w.driver.Click(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(w.Boxes().empty());
 }
 
 TEST(FilePropPage, TypedSetupPathCountsOnlyForOpenAndSaveAs) {
