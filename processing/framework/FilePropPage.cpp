@@ -758,9 +758,11 @@ void CFilePropPage::ApplyProgramSetup(const std::string& previousPath) {
   }
   DropConfigurationCopy();
   CheckSetupInputFiles();
+  // The controls first: the output file row may empty the output file, and
+  // the copy must hold what the page shows.
+  WriteControls();
   SavePsuCopy();
   m_bListChanged = 0;
-  WriteControls();
 }
 
 bool CFilePropPage::CheckSetupInputFiles() {

@@ -320,6 +320,26 @@ TEST(FilePropPage, SaveQuestionOnEveryWayOut) {
   }
 }
 
+TEST(FilePropPage, ChangesToKeepThatCannotBeWrittenKeepTheWindowOpen) {
+  const std::string setup = WriteSetup("s.psa", kTextOut, [](CStepdeckPsu& s) { s.m_NameAppend = "_a"; });
+  fs::create_directories(SandboxDir() / "taken.psa");
+  Window w;
+  CPageStepdeck module;
+  bool open = false;
+  w.Run(module, setup, [&](HWND sheet, HWND page) {
+    module.m_strSetupFilePath = In("taken.psa");  // a folder stands where the file goes
+    w.driver.SetText(page, P::IDC_NAME_APPEND, "_b", P::IDC_OUTPUT_DIR);
+    w.driver.AnswerBox("Program Setup Has Changed", "", IDYES);
+    w.driver.AnswerBox("Program Setup File Error", "", IDOK);
+    w.driver.CancelFileDialog();
+    w.driver.ChooseCommand(sheet, ID_SD_EXIT);
+    open = module.m_pSheet->ContinueModal() != FALSE;
+    w.driver.Click(sheet, IDCANCEL);
+  });
+  EXPECT_TRUE(open);
+  EXPECT_EQ(w.driver.FileRequests().at(0).title, "Save Program Setup File As");
+}
+
 TEST(FilePropPage, InputSelectionSortsNamesFillsTheRowsAndTheHeaderViewPage) {
   WriteInputs("in", {"b.cnv", "a.cnv", "B.cnv"});
   WriteFile(SandboxDir() / "in" / "bad.cnv", "no header");
