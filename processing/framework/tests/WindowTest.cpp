@@ -9,6 +9,7 @@
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "processing/framework/tests/CnvHeaders.h"
+#include "processing/framework/tests/PageStepdeck.h"
 
 namespace {
 
@@ -16,41 +17,7 @@ using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 using tw::testing::WriteFile;
 
-class CWinPsu final : public CStepdeckPsu {
- public:
-  void SetDefaultData() override {}
-  int GetModuleKind() const override { return 2; }
-  std::string GetDefaultFileName() const override { return "Textexport.psa"; }
-  bool DataEquals(const CWinPsu&) const { return true; }
-};
-
-class CWinStepdeck final : public CStepdeck {
- public:
-  CWinStepdeck() : CStepdeck(nullptr, nullptr) {
-    m_pPsu = std::make_unique<CWinPsu>();
-    m_pPsu->SetDefaults();
-  }
-  int Run(int autoStart, int minimized, int fromBatch) override {
-    CStepdeckPropSheet sheet(DisplayName(), this);
-    CFilePropPageOf<CWinPsu> page(this);
-    page.SetRunFlags(minimized, fromBatch, autoStart);
-    sheet.AddPage(&page);
-    sheet.DoModal();
-    m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
-    return page.m_bCompleted;
-  }
-  SStepdeckData* CreateData() override { return new SStepdeckData(); }
-  void FillData(SStepdeckData* record) override { FillCommonData(record); }
-  int ProcessFile(SStepdeckData* record, int index) override {
-    record->m_strInputPath = m_pPsu->GetInputFilePath(index);
-    record->m_strOutputPath = m_pPsu->GetOutputFilePath(index) + ".out";
-    if (!CheckOutputOverwrite(record->m_strOutputPath)) return 1;
-    const std::string bytes = ReadFile(record->m_strInputPath);
-    if (bytes.find("stop") != std::string::npos) *record->m_pStopFlag = 1;
-    std::ofstream(record->m_strOutputPath, std::ios::binary) << bytes;
-    return 1;
-  }
-};
+using CWinStepdeck = fwtest::CPageStepdeck;
 
 TEST(FileSetupPage, BatchRunThroughTheWindowClosesItselfWithProgress) {
   for (int i = 0; i < 2; ++i) WriteFile(SandboxDir() / "in" / ("c" + std::to_string(i) + ".cnv"), fwtest::CnvHeader() + "data");
