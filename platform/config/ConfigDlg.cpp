@@ -49,7 +49,7 @@ class CSensorDlg : public CDynDlg {
     CBuildDlg b;
     b.SetDlg(kDialogStyle, title.c_str());
     b.SetMargins(8, 6);
-    b.SetControl(IDC_SENSOR_CHANNEL, WC_STATIC, kLabel, where.c_str(), b.FindExtent(where.c_str()) + 4, 10);
+    b.SetControl(IDC_SENSOR_CHANNEL, WC_STATIC, kLabel, where.c_str(), TextWidth(b, where.c_str()), 10);
     b.SetX(8, IDC_SENSOR_CHANNEL);
     b.SetY(8, IDC_SENSOR_CHANNEL);
     m_fields.Build(b, Fields(), 8, 24);
@@ -210,7 +210,8 @@ void CConfigDlg::ShowSensorChoice() {
     return;
   }
   const int current = m_working->GetSensor(channel)->GetSensorID();
-  for (int type : m_working->GetChannels()[channel].allowed) {
+  const std::vector<SChannel> channels = m_working->GetChannels();
+  for (int type : channels[channel].allowed) {
     const int item = combo->AddString(GetSensorTypeName(type));
     combo->SetItemData(item, static_cast<DWORD_PTR>(type));
     if (type == current) combo->SetCurSel(item);

@@ -149,6 +149,8 @@ class CReader : public CFieldVisitor {
 
 }  // namespace
 
+int TextWidth(const CBuildDlg& builder, const char* text) { return builder.FindExtent(text) * 5 / 4 + 8; }
+
 int CFieldControls::Build(CBuildDlg& b, const FieldSource& fields, int x, int y) {
   const std::vector<SFieldInfo> list = ListFields(fields);
   m_count = static_cast<int>(list.size());
@@ -156,9 +158,9 @@ int CFieldControls::Build(CBuildDlg& b, const FieldSource& fields, int x, int y)
   int labelWidth = 0, checkWidth = 0;
   for (const SFieldInfo& f : list) {
     if (f.kind == 'f')
-      checkWidth = std::max(checkWidth, b.FindExtent(f.label.c_str()) + 20);
+      checkWidth = std::max(checkWidth, TextWidth(b, f.label.c_str()) + 16);
     else
-      labelWidth = std::max(labelWidth, b.FindExtent(f.label.c_str()) + 4);
+      labelWidth = std::max(labelWidth, TextWidth(b, f.label.c_str()));
   }
   const int columnWidth = std::max(labelWidth + 4 + kEditWidth, checkWidth);
   const int rows = m_count > kRowsPerColumn ? (m_count + 1) / 2 : m_count;

@@ -18,6 +18,10 @@ namespace Config2004 {
 // The caption under which a wrong entry is refused.
 inline constexpr const char* kInvalidEntryCaption = "Invalid Entry";
 
+// The width to give a text in dialog units: its extent in the template's
+// font with room to spare, as screen fonts run wider than the font's model.
+int TextWidth(const CBuildDlg& builder, const char* text);
+
 // Visits the fields of one object.
 using FieldSource = std::function<void(CFieldVisitor&)>;
 

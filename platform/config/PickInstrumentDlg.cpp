@@ -4,6 +4,7 @@
 
 #include "platform/builddlg/DynDlg.h"
 #include "platform/config/CTD.h"
+#include "platform/config/FieldControls.h"
 
 namespace Config2004 {
 
@@ -19,14 +20,14 @@ class CPickDlg : public CDynDlg {
     b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, "Select Instrument Type");
     b.SetMargins(8, 6);
     const char* label = "Instrument type of the new configuration:";
-    int width = b.FindExtent(label);
+    int width = TextWidth(b, label);
     for (int type = 0; type < kInstrumentTypeCount; ++type)
-      width = std::max(width, b.FindExtent(GetInstrumentName(type)) + 16);
+      width = std::max(width, TextWidth(b, GetInstrumentName(type)) + 12);
     b.SetControl(IDC_PICK_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, label, width, 10);
     b.SetX(8, IDC_PICK_LABEL);
     b.SetY(8, IDC_PICK_LABEL);
     b.SetControl(IDC_PICK_LIST, WC_LISTBOX, WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | LBS_NOTIFY, "", width,
-                 kInstrumentTypeCount * 8 + 4);
+                 kInstrumentTypeCount * 10 + 4);
     b.PosBelow(IDC_PICK_LIST, IDC_PICK_LABEL, 2, CBuildDlg::kAlignLeft);
     b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 50, 14);
     b.PosBelow(IDOK, IDC_PICK_LIST, 8, CBuildDlg::kAlignLeft);

@@ -94,6 +94,8 @@ TEST_F(ConfigDialogs, CoefficientEditedAndSavedRoundTrips) {
       EXPECT_EQ(rows[3].rfind("4\tA/D voltage\tUser Polynomial\t", 0), 0u) << rows[3];
       EXPECT_EQ(D::Text(dlg, SettingId(*shown, "HalfSecondIntervals")), "240");
       EXPECT_FALSE(D::IsEnabled(dlg, IDC_CONFIG_SENSOR_TYPE)) << "temperature stays temperature";
+      EXPECT_EQ(D::Items(dlg, IDC_CONFIG_SENSOR_TYPE), std::vector<std::string>{"Temperature"});
+      EXPECT_EQ(D::Selection(dlg, IDC_CONFIG_SENSOR_TYPE), 0);
 
       driver.OnDialog("Temperature Coefficients", [&](HWND sensor) {
         EXPECT_EQ(D::Text(sensor, IDC_SENSOR_CHANNEL), "Channel 1: Frequency 0");
@@ -132,6 +134,7 @@ TEST_F(ConfigDialogs, CancelLeavesMemoryAndFileAlone) {
     // A voltage channel takes another sensor.
     EXPECT_TRUE(driver.SelectList(dlg, IDC_CONFIG_SENSORS, {5}));
     EXPECT_TRUE(D::IsEnabled(dlg, IDC_CONFIG_SENSOR_TYPE));
+    EXPECT_EQ(D::Items(dlg, IDC_CONFIG_SENSOR_TYPE)[D::Selection(dlg, IDC_CONFIG_SENSOR_TYPE)], "Free");
     EXPECT_TRUE(driver.SelectCombo(dlg, IDC_CONFIG_SENSOR_TYPE, "Transmissometer"));
     EXPECT_EQ(D::Items(dlg, IDC_CONFIG_SENSORS)[5], "6\tA/D voltage 2\tTransmissometer\t");
     EXPECT_TRUE(driver.Check(dlg, SettingId(c, "SPAR_Added"), BST_UNCHECKED));
