@@ -326,15 +326,8 @@ BOOL CFilePropPage::OnInitDialog() {
       Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
       m_pPsu->ClearInputFiles();
     }
-  } else if (m_pPsu->GetInputFileCount() > 0) {
-    std::vector<std::string> list = m_pPsu->m_InputFileArray;
-    if (CheckInputFiles(m_pPsu->m_InputDir, list) > 0) {
-      m_pPsu->m_InputFileArray = list;
-      listOk = true;
-    } else {
-      Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-      m_pPsu->ClearInputFiles();
-    }
+  } else {
+    listOk = CheckSetupInputFiles();
   }
   if (!m_pModule->m_strOutputDirOverride.empty()) m_pPsu->m_OutputDir = m_pModule->m_strOutputDirOverride;
   if (!m_pModule->m_strNameAppendOverride.empty()) m_pPsu->m_NameAppend = m_pModule->m_strNameAppendOverride;
