@@ -236,6 +236,12 @@ void CConfigDlg::OnSensorType() {
   ShowConfiguration();
 }
 
+void CConfigDlg::TakeEdit() {
+  // Copying gives the configuration new sensor objects: only when there is
+  // a change, so that a caller's sensor pointers stay good otherwise.
+  if (!CTD_ObjectsEqual(m_holder.GetCTD(), m_working.get())) CopyCTDObject(m_holder.GetCTD(), m_working.get());
+}
+
 bool CConfigDlg::HasUnsavedChanges() const { return !CTD_ObjectsEqual(m_working.get(), m_saved.get()); }
 
 bool CConfigDlg::Save(const std::string& path) {
@@ -246,7 +252,7 @@ bool CConfigDlg::Save(const std::string& path) {
     return false;
   }
   // What is on file is what memory holds.
-  CopyCTDObject(m_holder.GetCTD(), m_working.get());
+  TakeEdit();
   m_saved.reset(m_working->Clone());
   m_holder.SetConFilePath(path.c_str());
   m_holder.SetTypeFilePath(m_working->GetCTD_ID(), path.c_str());
@@ -279,7 +285,7 @@ void CConfigDlg::OnOK() {
     if (answer == IDCANCEL) return;
     if (answer == IDYES && !Save(m_holder.GetConFilePath())) return;
   }
-  CopyCTDObject(m_holder.GetCTD(), m_working.get());
+  TakeEdit();
   CDynDlg::OnOK();
 }
 

@@ -66,6 +66,8 @@ class CConfigDlg : public CDynDlg {
   bool Save(const std::string& path);
   bool SaveAs();
   bool HasUnsavedChanges() const;
+  // The holder's configuration (the same object) takes the copy's values.
+  void TakeEdit();
   void UpdateCaption();
 
   CConfigCTD& m_holder;

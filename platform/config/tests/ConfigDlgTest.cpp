@@ -180,9 +180,9 @@ TEST_F(ConfigDialogs, WrongEntriesAreRefusedAndTheDialogStays) {
   }
 
   const int serial = SensorFieldId(*c.GetSensor(3), "SerialNumber");  // the user polynomial's
-  CSensor& conductivity = *c.GetSensor(1);
-  const int pcor = SensorFieldId(conductivity, "PCOR"), cserial = SensorFieldId(conductivity, "SerialNumber");
-  const std::string oldPcor = FormatReal(static_cast<CConductivitySensor&>(conductivity).PCOR);
+  auto conductivity = [&] { return static_cast<CConductivitySensor*>(holder.GetCTD()->GetSensor(1)); };
+  const int pcor = SensorFieldId(*conductivity(), "PCOR"), cserial = SensorFieldId(*conductivity(), "SerialNumber");
+  const std::string oldPcor = FormatReal(conductivity()->PCOR);
   struct Coefficient {
     const char* text;
     const char* message;
@@ -208,7 +208,7 @@ TEST_F(ConfigDialogs, WrongEntriesAreRefusedAndTheDialogStays) {
     });
     EXPECT_EQ(holder.DispSelectedConFile(), 0) << "the refused sensor edit was not taken, not even in part";
   }
-  EXPECT_EQ(FormatReal(static_cast<CConductivitySensor&>(conductivity).PCOR), oldPcor);
+  EXPECT_EQ(FormatReal(conductivity()->PCOR), oldPcor);
 
   // Texts longer than a configuration keeps are refused too.
   driver.AnswerBox("Invalid Entry", "Serial number may hold at most 40 characters and no control characters.", IDOK);
