@@ -64,6 +64,10 @@ class Renderer {
   virtual bool ChoosePrinter(PrintRequest& /*request*/) { return false; }
   // The command chosen from a pop-up menu at a point; 0 for none.
   virtual UINT ChoosePopupCommand(HMENU /*menu*/, POINT /*at*/, HWND /*owner*/) { return 0; }
+  // Whether someone (a person at the screen, or a test) answers the windows.
+  // Headless without a driver nobody does: a window that would wait for a
+  // person closes as if cancelled.
+  virtual bool HasUser() const { return false; }
 };
 
 Renderer& CurrentRenderer();

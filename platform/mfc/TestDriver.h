@@ -102,6 +102,7 @@ class TestDriver : public Renderer {
 
   // Renderer.
   void ModalDialogShown(HWND dialog) override;
+  bool HasUser() const override { return true; }
   bool ChooseFiles(const FileDialogRequest& request, std::vector<std::string>& paths) override;
   bool ChooseFolder(const FolderDialogRequest& request, std::string& path) override;
   bool ChooseColor(HWND owner, COLORREF& color) override;

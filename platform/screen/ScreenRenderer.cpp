@@ -85,6 +85,7 @@ class ScreenRenderer final : public mfc::Renderer {
   ScreenRenderer() : scope_(this) {}
 
   void ModalDialogShown(HWND dialog) override { Refresh(dialog); }
+  bool HasUser() const override { return true; }
 
   bool ChooseFiles(const mfc::FileDialogRequest& r, std::vector<std::string>& paths) override {
     QString start = Text(r.initialFolder);

@@ -12,6 +12,7 @@
 #include "platform/calc/StaticDataPage.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
@@ -336,8 +337,20 @@ BOOL CFilePropPage::OnInitDialog() {
   SavePsuCopy();
   m_bListChanged = 0;
   if (Sheet() != nullptr) Sheet()->AddRecentFile(m_pModule->m_strSetupFilePath);
-  if (m_bAutoStart && listOk) PostMessage(WM_STEPDECK_START_STOP);
+  if (m_bAutoStart && listOk) {
+    PostMessage(WM_STEPDECK_START_STOP);
+  } else {
+    CloseIfNobodyAnswers();
+  }
   return TRUE;
+}
+
+void CFilePropPage::CloseIfNobodyAnswers() {
+  // Headless with nobody at the screen (a batch run on a server), a window
+  // that would wait for a person closes as if cancelled instead.
+  if (tw::mfc::CurrentRenderer().HasUser()) return;
+  m_bClosingAutomatically = 1;
+  PostMessage(kCloseUnattended);
 }
 
 void CFilePropPage::UpdateOutputFileRow() {
@@ -457,6 +470,9 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_STEPDECK_THREAD_ENDED: OnThreadEnded(); return 0;
     case WM_STEPDECK_START_STOP: OnStart(); return 0;
+    case kCloseUnattended:
+      if (Sheet() != nullptr) Sheet()->PressCancel();
+      return 0;
     case WM_STEPDECK_DEFAULT_DATA_SETUP:
       CalcCTD::LibraryStaticData().SetDefault();
       if (m_pCalcPage != nullptr) m_pCalcPage->CalcObjects2PropertyPage();
@@ -488,6 +504,8 @@ void CFilePropPage::OnThreadEnded() {
   if (m_bAutoStartMode || (m_bFromBatch && m_bCompleted)) {
     m_bClosingAutomatically = 1;
     if (Sheet() != nullptr) Sheet()->PressCancel();
+  } else {
+    CloseIfNobodyAnswers();
   }
 }
 
@@ -505,6 +523,7 @@ void CFilePropPage::OnStart() {
   auto refuse = [this](const std::string& text, const char* caption, UINT button) {
     Notice(text, caption, MB_OK | MB_ICONWARNING);
     SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    CloseIfNobodyAnswers();
   };
   const char* config = m_pPsu->m_InstrumentPath.c_str();
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
@@ -529,9 +548,15 @@ void CFilePropPage::OnStart() {
     return refuse(tw::os::CrtFormat("%s cannot be found.", m_pPsu->m_OutputDir.c_str()), "Output Directory Not Found",
                   IDC_OUTPUT_SELECT);
   }
-  if (CanStartProcessing() != 1) return;
+  if (CanStartProcessing() != 1) {
+    CloseIfNobodyAnswers();
+    return;
+  }
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind()) && !m_bConfigConfirmed) {
-    if (!ConfirmConfigurationChange(2)) return;
+    if (!ConfirmConfigurationChange(2)) {
+      CloseIfNobodyAnswers();
+      return;
+    }
     m_bConfigConfirmed = 1;
   }
   const int n = m_pPsu->m_LastProcessed;

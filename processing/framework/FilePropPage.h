@@ -126,6 +126,9 @@ class CFilePropPage : public CDynPropertyPage {
 
  protected:
   CStepdeckPropSheet* Sheet() const;
+  // Closes the window (as Cancel does) when nobody answers it.
+  void CloseIfNobodyAnswers();
+  static constexpr UINT kCloseUnattended = WM_APP + 40;
   void WriteControls();
   void EnableControls(bool enable);
   // A path, file or processing-error message: restores a minimised sheet and ends auto-start.

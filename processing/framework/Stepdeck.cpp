@@ -490,7 +490,16 @@ DWORD CStepdeck::ProcessingThread() {
   SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_BEGINS, static_cast<WPARAM>(n), 0);
   int i = m_nStartIndex;
   bool stopped = false;
-  for (; i < n; ++i) {
+  if (i > 0 && i >= n) {
+    // A stored resume index past the list (the list changed since): nothing
+    // was processed, which must not read as a completed run.
+    const std::string text = tw::os::CrtFormat(
+        "Cannot resume processing at file %d: only %d input files are selected.", i + 1, n);
+    MessageBox(m_hProgressWnd, text.c_str(), "Cannot Resume Processing", MB_OK | MB_ICONWARNING);
+    SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_STOPPED, static_cast<WPARAM>(i), 0);
+    stopped = true;
+  }
+  for (; !stopped && i < n; ++i) {
     tw::os::PausePoint();
     const std::string name = m_pPsu->m_InputFileArray[static_cast<std::size_t>(i)];
     SendMessage(m_hProgressWnd, WM_STEPDECK_FILE_BEGINS, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.c_str()));

@@ -126,6 +126,11 @@ class CStepdeck {
   int m_bSetupLoadFailed = 0;
   int m_bSetupSaved = 0;
 
+ protected:
+  // The command-line refusal: an error box "Command Line Error, '/<letter>'
+  // Option" with the text, no owner; 0.
+  int CommandLineError(char letter, const std::string& text) const;
+
  private:
   // The nested interface part: every call forwards to the module object.
   class XStepdeck final : public IStepdeck {
@@ -151,7 +156,6 @@ class CStepdeck {
   };
 
   DWORD ProcessingThread();
-  int CommandLineError(char letter, const std::string& text) const;
 
   XStepdeck m_xStepdeck{*this};
   std::atomic<ULONG> m_nRefs{0};

@@ -109,12 +109,17 @@ TEST(Stepdeck, StopInFileThreeOfFiveSavesItsIndexAndBatchResumesThere) {
   EXPECT_EQ(module.p->GetFileIndex(), 2);
   EXPECT_EQ(ReadFile("messages.txt"), "1029 5\n1031 0 f0.cnv\n1032 0 f0.cnv\n1031 1 f1.cnv\n1032 1 f1.cnv\n"
                                       "1031 2 f2.cnv\n1033 2\n1034 0\n");
-  // A run from index 5 of 5 completes at once and resets the index.
+  // A resume index past the list (the list changed since) is told and is
+  // no completed run: the index stays for the caller to see.
   std::filesystem::remove("messages.txt");
   module.p->SetStartFileIndex(5);
-  EXPECT_EQ(module.p->Run(1, 0, 1), 1);
-  EXPECT_EQ(ReadFile("messages.txt"), "1029 5\n1030 5\n1034 0\n");
-  EXPECT_EQ(module.p->GetFileIndex(), 0);
+  Boxes boxes;
+  EXPECT_EQ(module.p->Run(1, 0, 1), 0);
+  EXPECT_EQ(ReadFile("messages.txt"), "1029 5\n1033 5\n1034 0\n");
+  EXPECT_EQ(module.p->GetFileIndex(), 5);
+  EXPECT_EQ(boxes.shown, (std::vector<std::string>{
+                             "Cannot Resume Processing|Cannot resume processing at file 6: only 5 input files are "
+                             "selected."}));
 }
 
 TEST(Stepdeck, FailedFileAsksToGoOnOutsideABatchAndStopsOtherwise) {

@@ -1,0 +1,145 @@
+#include "processing/modules/unitize/Unitize.h"
+
+#include <memory>
+
+#include "platform/calc/StaticDataPage.h"
+#include "platform/os/Files.h"
+#include "platform/os/NumberFormat.h"
+#include "processing/algorithms/unitize/UnitizeData.h"
+#include "processing/framework/HeadPropPage.h"
+#include "processing/framework/StepdeckPropSheet.h"
+#include "processing/modules/unitize/DataPropPage.h"
+#include "processing/modules/unitize/UnitizeFilePropPage.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+using TWUtility::CDiagnostics;
+
+namespace {
+
+std::string UpperExtension(const std::string& path) {
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t sep = path.find_last_of("/\\");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  std::string extension = path.substr(dot + 1);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension;
+}
+
+}  // namespace
+
+CUnitize::CUnitize(LockFn lock, LockFn unlock) : CStepdeck(lock, unlock) {
+  m_pPsu = std::make_unique<CUnitizePsu>();
+  m_pPsu->SetDefaults();
+}
+
+CUnitize::~CUnitize() = default;
+
+int CUnitize::Run(int autoStart, int minimized, int fromBatch) { return DispUnitizeDlg(autoStart, minimized, fromBatch); }
+
+int CUnitize::DispUnitizeDlg(int autoStart, int minimized, int fromBatch) {
+  CBuildDlg dataTemplate;
+  CDataPropPage::BuildTemplate(dataTemplate);
+  CBuildDlg miscTemplate;
+  CalcCTD::BuildMiscellaneousTabTemplate(&miscTemplate, 1);
+  CBuildDlg::AdjustPlacementForPropertySheet({&dataTemplate, &miscTemplate});
+
+  CStepdeckPropSheet sheet(DisplayName(), this);
+  CUnitizeFilePropPage filePage(this);
+  filePage.SetRunFlags(minimized, fromBatch, autoStart);
+  CDataPropPage dataPage(dataTemplate, &Setup(), &filePage);
+  CalcCTD::CCalcStaticDataPropertyPage miscPage(miscTemplate);
+  CHeadPropPage headPage(m_pPsu.get(), filePage.GetTemplate());
+  filePage.m_pDataPage = &dataPage;
+  sheet.AddPage(&filePage);
+  sheet.AddPage(&dataPage);
+  sheet.AddPage(&miscPage);
+  sheet.AddPage(&headPage);
+  m_pMiscPage = &miscPage;
+  m_pHeadPage = &headPage;
+  sheet.DoModal();
+  m_pMiscPage = nullptr;
+  m_pHeadPage = nullptr;
+  m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
+  return filePage.m_bCompleted;
+}
+
+void CUnitize::OnSetupLoaded() {
+  if (m_pMiscPage != nullptr) m_pMiscPage->CalcObjects2PropertyPage();
+}
+
+void CUnitize::OnSetupSaving() {
+  if (m_pMiscPage != nullptr) m_pMiscPage->PropertyPage2CalcObjects();
+}
+
+int CUnitize::ValidateInputFile(const char* given) {
+  const std::string path = given != nullptr ? given : "";
+  if (m_ConfigCTD.GetCTD() == nullptr) {
+    if (!m_pPsu->m_InstrumentPath.empty() && m_ConfigCTD.SelectConFile(m_pPsu->m_InstrumentPath.c_str())) return 1;
+    MessageBox(nullptr,
+               (tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) +
+                "\nAn instrument configuration file must be specified.")
+                   .c_str(),
+               "Cannot Validate Input File Extension", MB_OK | MB_ICONERROR);
+    return 0;
+  }
+  const std::string extension = UpperExtension(path);
+  const bool xml = m_ConfigCTD.IsSelected72XML() != 0;
+  const bool type8 = m_ConfigCTD.m_selCTD_ID == 8;
+  if (xml ? extension == "XML" : (extension == "HEX" || (type8 && extension == "DAT"))) return 1;
+  std::string text = tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) + "\nInput files must use a '";
+  text += xml ? ".xml' extension." : type8 ? ".dat' or '.hex' extension." : ".hex' extension.";
+  return CommandLineError('I', text);
+}
+
+SStepdeckData* CUnitize::CreateData() { return new SUnitizeData(); }
+
+void CUnitize::FillData(SStepdeckData* base) {
+  FillCommonData(base);
+  Setup().FillRecord(*static_cast<SUnitizeData*>(base));
+}
+
+std::string CUnitize::FindMatchingConfiguration(const std::string& inputPath) {
+  const std::string path = inputPath.substr(0, 511);
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t sep = path.find_last_of("/\\");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  const std::string stem = path.substr(0, dot);
+  for (const char* extension : {".XMLCON", ".CON"}) {
+    if (auto found = tw::os::FindFileNoCase(stem + extension)) return *found;
+  }
+  return {};
+}
+
+int CUnitize::ProcessFile(SStepdeckData* base, int index) {
+  auto* record = static_cast<SUnitizeData*>(base);
+  const std::string output = m_pPsu->GetOutputFilePath(index);
+  record->m_strOutputPath = output;
+  const int create = Setup().m_CreateFile;
+  record->m_strCnvPath.clear();
+  record->m_strRosPath.clear();
+  if (create != 1) {
+    std::string cnv = output + ".cnv";
+    if (!CheckOutputOverwrite(cnv)) return 1;  // the user kept the old file: nothing to convert
+    record->m_strCnvPath = cnv;
+  }
+  if (create != 0) {
+    std::string ros = output + ".ros";
+    if (!CheckOutputOverwrite(ros)) {
+      record->m_strCnvPath.clear();
+      return 1;
+    }
+    record->m_strRosPath = ros;
+  }
+  record->m_strInputPath = m_pPsu->GetInputFilePath(index);
+  if (!m_pPsu->m_InstrumentMatch) return DoUnitizeEx(record);
+  const std::string configuration = FindMatchingConfiguration(record->m_strInputPath);
+  if (configuration.empty()) {
+    CDiagnostics::Log(tw::os::CrtFormat("Failed to get matching .xmlcon or .con file for '%s'.",
+                                        record->m_strInputPath.c_str())
+                          .c_str(),
+                      CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  record->m_strConfigurationPath = configuration;
+  return DoUnitizeEx(record);
+}

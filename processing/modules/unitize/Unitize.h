@@ -1,0 +1,38 @@
+#pragma once
+// The data conversion module: raw instrument files in, .cnv and .ros files
+// out, through the conversion library, one file at a time on the framework's
+// processing thread; its window is the framework's sheet with four pages.
+#include "processing/framework/Stepdeck.h"
+#include "processing/modules/unitize/UnitizePsu.h"
+
+class CHeadPropPage;
+namespace CalcCTD {
+class CCalcStaticDataPropertyPage;
+}
+
+class CUnitize : public CStepdeck {
+ public:
+  CUnitize(LockFn lock, LockFn unlock);
+  ~CUnitize() override;
+
+  int Run(int autoStart, int minimized, int fromBatch) override;
+  int ValidateInputFile(const char* path) override;
+  SStepdeckData* CreateData() override;
+  void FillData(SStepdeckData* record) override;
+  int ProcessFile(SStepdeckData* record, int index) override;
+  void OnSetupLoaded() override;
+  void OnSetupSaving() override;
+
+  // The window: the sheet with File Setup, Data Setup, Miscellaneous and
+  // Header View; the sheet's result.
+  int DispUnitizeDlg(int autoStart, int minimized, int fromBatch);
+
+  CUnitizePsu& Setup() const { return static_cast<CUnitizePsu&>(*m_pPsu); }
+  // The configuration that belongs to a raw file: the file's name with
+  // ".XMLCON", else ".CON", found without regard to case; empty when none.
+  static std::string FindMatchingConfiguration(const std::string& inputPath);
+
+  // The sheet's pages that other code refreshes while the window is open.
+  CalcCTD::CCalcStaticDataPropertyPage* m_pMiscPage = nullptr;
+  CHeadPropPage* m_pHeadPage = nullptr;
+};

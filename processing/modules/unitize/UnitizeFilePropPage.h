@@ -1,0 +1,49 @@
+#pragma once
+// The File Setup page of data conversion: the framework's page with raw
+// input files, the conversion's own checks before a start, the settings
+// file defaults, the configuration change rules and the start-time prompt.
+#include "processing/framework/FilePropPage.h"
+#include "processing/modules/unitize/UnitizePsu.h"
+
+class CDataPropPage;
+class CUnitize;
+
+class CUnitizeFilePropPage : public CFilePropPageOf<CUnitizePsu> {
+ public:
+  explicit CUnitizeFilePropPage(CUnitize* module);
+
+  void SavePsuCopy() override;
+  void RestorePsuCopy() override;
+  bool PsuObjectsEqual() const override;
+  int CheckInputFile(const std::string& path) override;
+  void UpdateDataPage() override;
+  int CanStartProcessing() override;
+  void WriteIniDefaults() override;
+  int ConfirmConfigurationChange(int reason) override;
+  int IsType15Configuration() const override;
+  int IsXmlUploadSelected() const override;
+  std::string OutputExtension() const override;
+  std::string InputFilter() const override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnModifyConfiguration() override;
+
+  // The output file row again, after the Data Setup page changed what is made.
+  void RefreshOutputFile();
+  // Whether the sheet's inconsistent data setup warning is on.
+  int InconsistentWarning() const;
+
+  CUnitize* m_pUnitize;
+  CDataPropPage* m_pDataPage = nullptr;
+
+ private:
+  // The library's settings as the Miscellaneous page shows them, into the setup.
+  void TakeCalculationSettings() const;
+  // Whether the configuration asks for XML uploaded from a TWL 72plus's memory.
+  bool TakesXmlInput() const;
+
+  // While the configuration dialog's result is checked: the data source
+  // before the edit, and whether a change of it was accepted.
+  bool m_bModifying = false;
+  bool m_bXmlBefore = false;
+  bool m_bDataSourceChangeAccepted = false;
+};

@@ -1,0 +1,114 @@
+// The data conversion window driven through the headless renderer: the
+// Data Setup page, the start checks of the module and the start-time prompt.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/mfc/TestDriver.h"
+#include "processing/framework/FilePropPage.h"
+#include "processing/framework/StepdeckPropSheet.h"
+#include "processing/modules/unitize/DataPropPage.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using D = CDataPropPage;
+using tw::mfc::TestDriver;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+// The Data Setup page of an open sheet (its group box is its own).
+HWND DataPage(HWND sheet) { return GetParent(TestDriver::Control(sheet, D::IDC_START_TIME_GROUP)); }
+
+struct Window {
+  Window() {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    fs::create_directories("in");
+    fs::create_directories("out");
+    unitizetest::WriteCast("in/cast", "in/deck.xmlcon");
+  }
+  // Opens the module's window over `setup` and runs `script` in it.
+  int Open(const std::function<void(CUnitizePsu&)>& setup, const std::function<void(HWND)>& script,
+           int autoStart = 0) {
+    unitizetest::WriteSetup("convert.psa", (SandboxDir() / "in" / "deck.xmlcon").string(), setup);
+    driver.OnDialog("Data Conversion", script, autoStart != 0);
+    EXPECT_EQ(module.GetInterface()->SetProgramSetupFile("convert.psa", 1), 1);
+    EXPECT_EQ(module.GetInterface()->SetInputFiles("in/cast.hex"), 1);
+    EXPECT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+    return module.GetInterface()->Run(autoStart, 0, autoStart);
+  }
+  TestDriver driver;
+  CUnitize module{nullptr, nullptr};
+};
+
+TEST(UnitizeWindow, DataSetupPageShowsTheSetupAndGreysWhatDoesNotApply) {
+  Window w;
+  w.Open(
+      [](CUnitizePsu& s) {
+        s.m_StartTimeOption = 3;
+        s.m_ScansToSkip = 5;
+      },
+      [&](HWND sheet) {
+        ASSERT_TRUE(w.driver.SelectTab(sheet, 1));
+        HWND page = DataPage(sheet);
+        ASSERT_NE(page, nullptr);
+        EXPECT_EQ(TestDriver::CheckState(page, D::IDC_START_UPLOAD), BST_CHECKED);
+        EXPECT_EQ(TestDriver::Text(page, D::IDC_SCANS_TO_SKIP), "5");
+        EXPECT_EQ(TestDriver::Text(page, D::IDC_DURATION), "2");
+        EXPECT_EQ(TestDriver::Items(page, D::IDC_CREATE_FILE),
+                  (std::vector<std::string>{"Create converted data (.CNV) file only", "Create bottle (.ROS) file only",
+                                            "Create both data and bottle file"}));
+        // Only the data file: no scan ranges to set; scans to process only without "to end".
+        for (int id : {D::IDC_SCAN_RANGE_SOURCE, D::IDC_OFFSET, D::IDC_DURATION}) {
+          EXPECT_FALSE(TestDriver::IsEnabled(page, id)) << id;
+        }
+        EXPECT_FALSE(TestDriver::IsEnabled(page, D::IDC_SCANS_TO_PROCESS));
+        EXPECT_TRUE(w.driver.Check(page, D::IDC_TO_END, BST_UNCHECKED));
+        EXPECT_TRUE(TestDriver::IsEnabled(page, D::IDC_SCANS_TO_PROCESS));
+        EXPECT_TRUE(w.driver.SelectCombo(page, D::IDC_CREATE_FILE, 1));
+        EXPECT_TRUE(TestDriver::IsEnabled(page, D::IDC_SCAN_RANGE_SOURCE));
+        // Only the bottle file: the proposed output name follows.
+        HWND file = GetParent(TestDriver::Control(sheet, CFilePropPage::IDC_STATUS));
+        EXPECT_EQ(TestDriver::Text(file, CFilePropPage::IDC_OUTPUT_FILE), "cast.ros");
+        EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+      });
+}
+
+TEST(UnitizeWindow, ARefusedNumberKeepsTheUserOnTheDataSetupPage) {
+  Window w;
+  w.driver.AnswerBox("", "", IDOK);  // the reader's message
+  w.Open({}, [&](HWND sheet) {
+    ASSERT_TRUE(w.driver.SelectTab(sheet, 1));
+    HWND page = DataPage(sheet);
+    EXPECT_TRUE(w.driver.SetText(page, D::IDC_SCANS_TO_SKIP, "-1"));
+    w.driver.onUnexpected = nullptr;  // the refused tab change is the point
+    EXPECT_FALSE(w.driver.SelectTab(sheet, 0));
+    w.driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    EXPECT_TRUE(IsWindowVisible(page)) << "the page stays";
+    EXPECT_TRUE(w.driver.SetText(page, D::IDC_SCANS_TO_SKIP, "3"));
+    EXPECT_TRUE(w.driver.SelectTab(sheet, 0));
+    EXPECT_FALSE(IsWindowVisible(page));
+    EXPECT_EQ(w.module.Setup().m_ScansToSkip, 3);
+    EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+  });
+}
+
+TEST(UnitizeWindow, StartWithoutOutputVariablesOpensTheVariableDialog) {
+  Window w;
+  w.Open([](CUnitizePsu& s) { s.m_CalcArray.Empty(); },
+         [&](HWND sheet) {
+           w.driver.AnswerBox("Nothing To Do", "Output variables have not been selected.", IDOK);
+           w.driver.OnDialog("Select Output Variables",
+                             [&](HWND dialog) { EXPECT_TRUE(w.driver.Click(dialog, IDCANCEL)); });
+           ASSERT_TRUE(w.driver.ChooseCommand(sheet, ID_SD_START));
+           TestDriver::PumpPending();
+           EXPECT_EQ(w.driver.Dialogs().back(), "Select Output Variables");
+           EXPECT_NE(DataPage(sheet), nullptr);
+           EXPECT_TRUE(IsWindowVisible(DataPage(sheet))) << "the Data Setup page is active";
+           EXPECT_FALSE(fs::exists("out/cast.cnv"));
+           EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+         });
+}
+
+}  // namespace
