@@ -6,6 +6,7 @@
 #include <cctype>
 #include <vector>
 
+#include "platform/calc/RawScan.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/CTD.h"
@@ -202,9 +203,9 @@ SStartTimeChoice ChooseStartTime(int option, int instrumentType, const SRawHeade
     switch (source) {
       case kInstrumentScan: {
         if (!firstScan.bInstrumentTime) return false;
-        const bool y2000 = instrumentType == 10 || instrumentType == 11 || instrumentType == 14;
+        // The calculation library knows from when each instrument's clock counts.
         choice.source = "Instrument's time stamp, first data scan";
-        return SecondsToTM(firstScan.instrumentSeconds, &choice.time, y2000 ? 2000 : 1980) != 0;
+        return SecondsToTM(firstScan.instrumentSeconds, &choice.time, CalcCTD::InstrumentClockEpochYear(instrumentType)) != 0;
       }
       case kInstrumentHeader:
         if (!header.bInstrumentTime) return false;

@@ -2,6 +2,7 @@
 
 #include <ctime>
 
+#include "platform/calc/RawScan.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
@@ -79,8 +80,8 @@ std::string CPromptForStartTimeDlg::TimesOnOffer(const UN2009::SStartTimePrompt&
   const UN2009::SRawHeaderInfo* header = prompt.m_pHeader;
   const UN2009::SFirstScanInfo* scan = prompt.m_pFirstScan;
   const int type = prompt.m_pConfiguration != nullptr ? prompt.m_pConfiguration->GetCTD_ID() : CTD_NONE;
-  // The clocks of the newer instruments count from 2000.
-  const int instrumentEpoch = type == CTD_66PLUS_V2 || type == CTD_69PLUS_V2 || type == CTD_81 ? 2000 : 1980;
+  // As the conversion reads the clock: from the year the library gives the instrument.
+  const int instrumentEpoch = CalcCTD::InstrumentClockEpochYear(type);
   if (scan != nullptr && scan->bInstrumentTime)
     AddSeconds(text, "Instrument time from first scan\t", scan->instrumentSeconds, instrumentEpoch);
   if (header != nullptr && header->bInstrumentTime)
