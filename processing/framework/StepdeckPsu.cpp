@@ -26,24 +26,33 @@ std::string WithoutExtension(const std::string& name) {
   return name.substr(0, dot);
 }
 
-constexpr unsigned kValueSize = 260;  // 259 characters and the NUL
+}  // namespace
 
-// A key's string, kept in `value` only when it could be read.
-void ReadKey(CInputNode* node, const char* key, std::string& value) {
+namespace {
+constexpr unsigned kValueSize = 260;  // 259 characters and the NUL
+}  // namespace
+
+void ReadSetupValue(CInputNode* node, const char* key, std::string& value) {
   char text[kValueSize] = {};
   const LONG result = node->GetChildStringAttribute(key, text, kValueSize, "value");
   CXMLErrorHandler::Get().Report(result, 1, key);
   if (result == 0) value = text;
 }
 
-void ReadKey(CInputNode* node, const char* key, int& value) {
+void ReadSetupValue(CInputNode* node, const char* key, int& value) {
   int read = 0;
   const LONG result = node->GetChildIntAttribute(key, &read, "value");
   CXMLErrorHandler::Get().Report(result, 1, key);
   if (result == 0) value = read;
 }
 
-}  // namespace
+void ReadSetupValue(CInputNode* node, const char* key, double& value) {
+  double read = 0.0;
+  const LONG result = node->GetChildDoubleAttribute(key, &read, "value");
+  CXMLErrorHandler::Get().Report(result, 1, key);
+  if (result == 0) value = read;
+}
+
 
 CStepdeckPsu::~CStepdeckPsu() { CXMLErrorHandler::Delete(); }
 
@@ -86,18 +95,18 @@ LONG CStepdeckPsu::ReadXML(CInputNode* node) {
     return errors.GetSummary();
   }
   if (Stepdeck::ModuleTakesConfiguration(GetModuleKind())) {
-    ReadKey(node, "InstrumentPath", m_InstrumentPath);
-    ReadKey(node, "InstrumentMatch", m_InstrumentMatch);
+    ReadSetupValue(node, "InstrumentPath", m_InstrumentPath);
+    ReadSetupValue(node, "InstrumentMatch", m_InstrumentMatch);
   }
-  ReadKey(node, "InputDir", m_InputDir);
+  ReadSetupValue(node, "InputDir", m_InputDir);
   CExStringArray files;
   const LONG result = node->ReadChildObject("InputFileArray", &files);
   errors.Report(result, 1, "InputFileArray");
   if (result == 0) m_InputFileArray = files;
-  ReadKey(node, "OutputDir", m_OutputDir);
-  ReadKey(node, "NameAppend", m_NameAppend);
-  ReadKey(node, "OutputFile", m_OutputFile);
-  ReadKey(node, "LastProcessed", m_LastProcessed);
+  ReadSetupValue(node, "OutputDir", m_OutputDir);
+  ReadSetupValue(node, "NameAppend", m_NameAppend);
+  ReadSetupValue(node, "OutputFile", m_OutputFile);
+  ReadSetupValue(node, "LastProcessed", m_LastProcessed);
   ReadDataXML(node);
   return errors.GetSummary();
 }

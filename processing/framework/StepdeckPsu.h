@@ -10,6 +10,13 @@
 
 class CArchive;
 
+// A key of a setup file: the child element `key` with its "value", kept in
+// `value` only when it could be read; a key that could not is reported to
+// the read's error collector.
+void ReadSetupValue(TWLXML::CInputNode* node, const char* key, std::string& value);
+void ReadSetupValue(TWLXML::CInputNode* node, const char* key, int& value);
+void ReadSetupValue(TWLXML::CInputNode* node, const char* key, double& value);
+
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:
   CStepdeckPsu() = default;

@@ -10,6 +10,7 @@
 #include "platform/calc/ParameterDlgs.h"
 #include "platform/calc/StaticDataPage.h"
 #include "platform/calc/VariableTable.h"
+#include "platform/calc/tests/CalcTreeHelpers.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace {
@@ -17,32 +18,9 @@ namespace {
 using namespace CalcCTD;
 using D = tw::mfc::TestDriver;
 
-CTreeCtrl* TreeOf(HWND dialog) { return static_cast<CTreeCtrl*>(CWnd::FromHandle(D::Control(dialog, IDC_CALC_TREE))); }
-
-// The item reached from the root by the texts of `path`; null when missing.
-HTREEITEM Find(CTreeCtrl* tree, std::initializer_list<const char*> path) {
-  HTREEITEM level = tree->GetRootItem();
-  HTREEITEM found = nullptr;
-  for (const char* text : path) {
-    found = nullptr;
-    for (HTREEITEM item = level; item != nullptr; item = tree->GetNextSiblingItem(item))
-      if (tree->GetItemText(item) == text) {
-        found = item;
-        break;
-      }
-    if (found == nullptr) return nullptr;
-    level = tree->GetChildItem(found);
-  }
-  return found;
-}
-
-std::vector<std::string> Children(CTreeCtrl* tree, HTREEITEM parent) {
-  std::vector<std::string> texts;
-  for (HTREEITEM item = parent ? tree->GetChildItem(parent) : tree->GetRootItem(); item != nullptr;
-       item = tree->GetNextSiblingItem(item))
-    texts.push_back(tree->GetItemText(item).GetString());
-  return texts;
-}
+using calctest::Children;
+using calctest::Find;
+using calctest::TreeOf;
 
 // The dialog as a caller derives it, to read the settings copy.
 class CTestCalcDlg : public CCalcDlg {
@@ -188,7 +166,7 @@ TEST_F(CalcDlg, CallersPlaceTheirItemsAfterEarlierOnes) {
   CPositionDlg dialog(&list);
   ASSERT_TRUE(dialog.BuildCalcDlg(30));
   driver.OnDialog("Select Variables", [&](HWND dlg) {
-    const std::vector<std::string> roots = Children(TreeOf(dlg), nullptr);
+    const std::vector<std::string> roots = calctest::Roots(TreeOf(dlg));
     ASSERT_EQ(roots.size(), 5u);
     EXPECT_EQ(roots[0], "Salinity [PSU]");
     EXPECT_EQ(roots[3], roots[2] + ", 2") << "the second sensor's branch follows the first";

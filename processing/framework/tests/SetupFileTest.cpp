@@ -15,6 +15,7 @@
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/Stepdeck.h"
 #include "processing/framework/tests/KindStepdeck.h"
+#include "processing/framework/tests/SetupBytes.h"
 
 namespace {
 
@@ -36,28 +37,7 @@ void FillSetup(CStepdeckPsu& psu) {
   psu.m_LastProcessed = 1;
 }
 
-// Little-endian pieces of an old binary setup file.
-struct Bytes {
-  std::string b;
-  Bytes& i32(int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& u16(uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>(v >> 8));
-    return *this;
-  }
-  Bytes& u8(uint8_t v) {
-    b.push_back(static_cast<char>(v));
-    return *this;
-  }
-  Bytes& str(const std::string& s) {
-    u8(static_cast<uint8_t>(s.size()));
-    b += s;
-    return *this;
-  }
-};
+using stepdecktest::Bytes;
 
 // Version, name and file setup of an old file; kinds 6, 7, 12 with the configuration.
 Bytes OldSetup(const char* name, bool configuration) {

@@ -11,20 +11,6 @@ using TWLXML::COutputNode;
 
 namespace {
 
-void ReadInt(CInputNode* node, const char* key, int& value) {
-  int read = 0;
-  const LONG result = node->GetChildIntAttribute(key, &read, "value");
-  CXMLErrorHandler::Get().Report(result, 1, key);
-  if (result == 0) value = read;
-}
-
-void ReadDouble(CInputNode* node, const char* key, double& value) {
-  double read = 0.0;
-  const LONG result = node->GetChildDoubleAttribute(key, &read, "value");
-  CXMLErrorHandler::Get().Report(result, 1, key);
-  if (result == 0) value = read;
-}
-
 // A range takes the file's bounds and initial value, then the file's value
 // through its setter. Bounds wider than the setting's own would let a
 // damaged file choose an output kind that does not exist: they are refused.
@@ -69,16 +55,16 @@ void CUnitizePsu::SetDefaultData() {
 }
 
 void CUnitizePsu::ReadDataXML(CInputNode* node) {
-  ReadInt(node, "ProcessScansToEnd", m_ProcessScansToEnd);
-  ReadInt(node, "ScansToSkip", m_ScansToSkip);
-  ReadInt(node, "ScansToProcess", m_ScansToProcess);
-  ReadInt(node, "MergeHeaderFile", m_MergeHeaderFile);
+  ReadSetupValue(node, "ProcessScansToEnd", m_ProcessScansToEnd);
+  ReadSetupValue(node, "ScansToSkip", m_ScansToSkip);
+  ReadSetupValue(node, "ScansToProcess", m_ScansToProcess);
+  ReadSetupValue(node, "MergeHeaderFile", m_MergeHeaderFile);
   ReadRange(node, "OutputFormat", m_OutputFormat);
   ReadRange(node, "FromCast", m_FromCast);
   ReadRange(node, "CreateFile", m_CreateFile);
   ReadRange(node, "ScanRangeSource", m_ScanRangeSource);
-  ReadDouble(node, "ScanRangeOffset", m_ScanRangeOffset);
-  ReadDouble(node, "ScanRangeDuration", m_ScanRangeDuration);
+  ReadSetupValue(node, "ScanRangeOffset", m_ScanRangeOffset);
+  ReadSetupValue(node, "ScanRangeDuration", m_ScanRangeDuration);
   int option = 0;
   if (node->GetChildIntAttribute("StartTimeOption", &option, "value") != 0) option = 0;
   m_StartTimeOption = std::clamp(option, 0, 3);

@@ -15,6 +15,7 @@
 #include "platform/calc/StaticData.h"
 #include "platform/calc/StaticDataPage.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/calc/tests/CalcTreeHelpers.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/modules/unitize/ConvertCalcDlg.h"
@@ -27,32 +28,9 @@ namespace {
 using namespace CalcCTD;
 using D = tw::mfc::TestDriver;
 
-CTreeCtrl* TreeOf(HWND dialog) { return static_cast<CTreeCtrl*>(CWnd::FromHandle(D::Control(dialog, IDC_CALC_TREE))); }
-
-// The item reached from the root by the texts of `path`; null when missing.
-HTREEITEM Find(CTreeCtrl* tree, std::initializer_list<const char*> path) {
-  HTREEITEM level = tree->GetRootItem();
-  HTREEITEM found = nullptr;
-  for (const char* text : path) {
-    found = nullptr;
-    for (HTREEITEM item = level; item != nullptr; item = tree->GetNextSiblingItem(item))
-      if (tree->GetItemText(item) == text) {
-        found = item;
-        break;
-      }
-    if (found == nullptr) return nullptr;
-    level = tree->GetChildItem(found);
-  }
-  return found;
-}
-
-std::vector<std::string> Children(CTreeCtrl* tree, HTREEITEM parent) {
-  std::vector<std::string> texts;
-  if (parent == nullptr) return texts;
-  for (HTREEITEM item = tree->GetChildItem(parent); item != nullptr; item = tree->GetNextSiblingItem(item))
-    texts.push_back(tree->GetItemText(item).GetString());
-  return texts;
-}
+using calctest::Children;
+using calctest::Find;
+using calctest::TreeOf;
 
 // The slot of the configuration's first added voltage.
 int FirstVoltageChannel(const CCTD& cfg) {

@@ -11,6 +11,7 @@
 #include "platform/os/MessageBox.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
 #include "processing/algorithms/unitize/tests/LogCapture.h"
+#include "processing/framework/tests/KindStepdeck.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 
 namespace {
@@ -35,15 +36,7 @@ int CountRows(const std::string& cnv) {
   return rows;
 }
 
-struct Boxes {
-  Boxes()
-      : answerer([this](const std::string& caption, const std::string& text, UINT) {
-          shown.push_back(caption + "|" + text);
-          return 0;
-        }) {}
-  std::vector<std::string> shown;
-  tw::os::MessageBoxAnswerer answerer;
-};
+using stepdecktest::Boxes;
 
 TEST(UnitizeModule, CreatedByClassIdentifierConvertsItsInputFilesAndCloses) {
   fs::create_directories("in");

@@ -7,6 +7,7 @@
 #include "platform/mfc/Archive.h"
 #include "platform/os/MessageBox.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/unitize/Unitize.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 
@@ -112,24 +113,7 @@ TEST(UnitizeSetup, OutOfRangeValuesOfTheFileAreNotTaken) {
   }
 }
 
-// Little-endian pieces of an old binary setup file.
-struct Bytes {
-  std::string b;
-  Bytes& i32(int32_t v) {
-    for (int i = 0; i < 4; ++i) b.push_back(static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF));
-    return *this;
-  }
-  Bytes& u16(uint16_t v) {
-    b.push_back(static_cast<char>(v & 0xFF));
-    b.push_back(static_cast<char>(v >> 8));
-    return *this;
-  }
-  Bytes& str(const std::string& s) {
-    b.push_back(static_cast<char>(s.size()));
-    b += s;
-    return *this;
-  }
-};
+using stepdecktest::Bytes;
 
 TEST(UnitizeSetup, OldBinarySetupIsReadAndConvertedToAPsa) {
   CUnitizePsu original;
