@@ -40,8 +40,9 @@ class CConfigCTD {
   // Lets the user edit the loaded configuration in the configuration
   // dialog (owned by `parent`), which may also write it to a file. With
   // `confirmChanges`, closing the dialog with changes that were not saved
-  // asks whether to save them. 1 when the configuration in memory changed
-  // (saved or not), 0 otherwise and when nothing is loaded.
+  // asks whether to save them. 1 when the dialog was shown (a change sets the
+  // modify flag; callers that need to know compare the configuration), 0
+  // when nothing is loaded.
   int DispSelectedConFile(CWnd* parent = nullptr, int confirmChanges = 1);
 
   // The configuration dialog of one instrument type, for a file of that

@@ -129,9 +129,8 @@ CConfigDlg::CConfigDlg(CConfigCTD& holder, int confirmChanges, CWnd* parent)
 int CConfigDlg::Run() {
   const std::unique_ptr<CCTD> before(m_holder.GetCTD()->Clone());
   m_accepted = DoModal() == IDOK;
-  const int changed = CTD_ObjectsEqual(before.get(), m_holder.GetCTD()) ? 0 : 1;
-  if (changed) m_holder.SetModifyFlag(1);
-  return changed;
+  if (!CTD_ObjectsEqual(before.get(), m_holder.GetCTD())) m_holder.SetModifyFlag(1);
+  return 1;  // shown; callers compare the configuration to see what changed
 }
 
 std::string CConfigDlg::SensorRow(const CCTD& configuration, int channel) {

@@ -39,7 +39,7 @@ inline constexpr const char* kConFileSaveFilter =
 class CConfigDlg : public CDynDlg {
  public:
   CConfigDlg(CConfigCTD& holder, int confirmChanges, CWnd* parent);
-  // Shows the dialog; 1 when the holder's configuration changed.
+  // Shows the dialog (a change sets the holder's modify flag); 1.
   int Run();
   // Whether the dialog ended with OK.
   bool Accepted() const { return m_accepted; }

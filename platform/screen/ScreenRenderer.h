@@ -28,6 +28,21 @@ bool IsRunning();
 // Ends it (before the program's windows go); nothing when it does not run.
 void Stop();
 
+// Starts the screen renderer for its lifetime when there is a screen, for a
+// program's main: it ends before the program does.
+class ScreenScope {
+ public:
+  ScreenScope() : m_started(StartOnScreen()) {}
+  ~ScreenScope() {
+    if (m_started) Stop();
+  }
+  ScreenScope(const ScreenScope&) = delete;
+  ScreenScope& operator=(const ScreenScope&) = delete;
+
+ private:
+  bool m_started;
+};
+
 // Shows the client area of a window with every child control as a person
 // would see it, as a PNG file (headless too, with the offscreen platform).
 // Windows that paint themselves are asked to paint first. False when `hwnd`

@@ -985,7 +985,8 @@ void CFilePropPage::OnModifyConfiguration() {
   if (m_pConfigCopy == nullptr) m_pConfigCopy = std::make_unique<CConfigCTD>(holder);
   const CConfigCTD before(holder);
   const int confirm = Sheet() != nullptr ? Sheet()->m_bConfirmConChanges : 1;
-  if (holder.DispSelectedConFile(Sheet(), confirm) != 1) return;
+  if (!holder.DispSelectedConFile(Sheet(), confirm)) return;
+  if (CTD_ObjectsEqual(before.GetCTD(), holder.GetCTD())) return;
   if (ConfirmConfigurationChange(4)) {
     m_bConfigModified = 1;
     NoteConfigurationKind();

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/PickInstrumentDlg.h"
@@ -20,6 +21,14 @@ using tw::testing::ReadFile;
 using tw::testing::WriteFile;
 
 namespace {
+
+// Shows the configuration dialog (it reports being shown) and tells whether
+// the configuration in memory changed.
+int ShownAndChanged(CConfigCTD& holder, int confirm = 1) {
+  std::unique_ptr<CCTD> before(holder.GetCTD() != nullptr ? holder.GetCTD()->Clone() : nullptr);
+  EXPECT_EQ(holder.DispSelectedConFile(nullptr, confirm), before ? 1 : 0);
+  return before != nullptr && !CTD_ObjectsEqual(before.get(), holder.GetCTD()) ? 1 : 0;
+}
 
 // The control of a field, as the dialogs number them: the n-th field visited.
 class CKeyFinder : public CFieldVisitor {
@@ -110,7 +119,7 @@ TEST_F(ConfigDialogs, CoefficientEditedAndSavedRoundTrips) {
       EXPECT_TRUE(driver.Click(dlg, IDC_CONFIG_SAVE));
       EXPECT_TRUE(driver.Click(dlg, IDOK));  // saved: no question
     });
-    EXPECT_EQ(holder.DispSelectedConFile(nullptr, 1), 1);
+    EXPECT_EQ(ShownAndChanged(holder), 1);
     ASSERT_EQ(holder.GetCTD(), shown) << "callers keep their pointer to the configuration";
     EXPECT_EQ(static_cast<CTemperatureSensor*>(shown->GetSensor(0))->G, 4.3512e-3);
     EXPECT_STREQ(shown->GetSensor(0)->GetSerialNum(), "T-5001");
@@ -141,7 +150,7 @@ TEST_F(ConfigDialogs, CancelLeavesMemoryAndFileAlone) {
     EXPECT_EQ(D::Items(dlg, IDC_CONFIG_SENSORS).size(), 6u);
     EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
   });
-  EXPECT_EQ(holder.DispSelectedConFile(nullptr, 1), 0);
+  EXPECT_EQ(ShownAndChanged(holder), 0);
   EXPECT_TRUE(CTD_ObjectsEqual(holder.GetCTD(), before.get()));
   EXPECT_EQ(ReadFile("cast.xmlcon"), bytes);
   EXPECT_FALSE(holder.GetModifyFlag());
@@ -176,7 +185,7 @@ TEST_F(ConfigDialogs, WrongEntriesAreRefusedAndTheDialogStays) {
       EXPECT_EQ(D::Text(dlg, k.id), k.text) << "and what the user typed";
       EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
     });
-    EXPECT_EQ(holder.DispSelectedConFile(), 0);
+    EXPECT_EQ(ShownAndChanged(holder), 0);
   }
 
   const int serial = SensorFieldId(*c.GetSensor(3), "SerialNumber");  // the user polynomial's
@@ -206,7 +215,7 @@ TEST_F(ConfigDialogs, WrongEntriesAreRefusedAndTheDialogStays) {
       EXPECT_TRUE(driver.DoubleClick(dlg, IDC_CONFIG_SENSORS));
       EXPECT_TRUE(driver.Click(dlg, IDOK));
     });
-    EXPECT_EQ(holder.DispSelectedConFile(), 0) << "the refused sensor edit was not taken, not even in part";
+    EXPECT_EQ(ShownAndChanged(holder), 0) << "the refused sensor edit was not taken, not even in part";
   }
   EXPECT_EQ(FormatReal(conductivity()->PCOR), oldPcor);
 
@@ -222,7 +231,7 @@ TEST_F(ConfigDialogs, WrongEntriesAreRefusedAndTheDialogStays) {
     EXPECT_TRUE(driver.Click(dlg, IDC_CONFIG_COEFFICIENTS));
     EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
   });
-  EXPECT_EQ(holder.DispSelectedConFile(), 0);
+  EXPECT_EQ(ShownAndChanged(holder), 0);
   EXPECT_EQ(ReadFile("cast.xmlcon"), bytes);
 }
 
@@ -256,7 +265,7 @@ TEST_F(ConfigDialogs, UnsavedChangesAskWhenConfirmationIsOn) {
       }
     });
     const std::size_t boxes = driver.Boxes().size();
-    EXPECT_EQ(holder.DispSelectedConFile(nullptr, k.confirm), k.result);
+    EXPECT_EQ(ShownAndChanged(holder, k.confirm), k.result);
     EXPECT_EQ(driver.Boxes().size(), boxes + (k.answer ? 1 : 0));
     if (k.result) {
       EXPECT_EQ(c.GetScanInterval(), 0.5 * std::atoi(k.value));
@@ -290,7 +299,7 @@ TEST_F(ConfigDialogs, SaveAsWritesTheNewFileAndTheHolderFollows) {
     EXPECT_EQ(Caption(dlg), "deep.xmlcon");
     EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
   });
-  EXPECT_EQ(holder.DispSelectedConFile(), 0) << "memory holds what it held";
+  EXPECT_EQ(ShownAndChanged(holder), 0) << "memory holds what it held";
   ASSERT_EQ(driver.FileRequests().size(), 2u);
   const tw::mfc::FileDialogRequest& request = driver.FileRequests()[1];
   EXPECT_FALSE(request.open);
@@ -313,7 +322,7 @@ TEST_F(ConfigDialogs, SaveAsWritesTheNewFileAndTheHolderFollows) {
     EXPECT_EQ(Caption(dlg), "new.con");
     EXPECT_TRUE(driver.Click(dlg, IDOK));
   });
-  EXPECT_EQ(fresh.DispSelectedConFile(), 0);
+  EXPECT_EQ(ShownAndChanged(fresh), 0);
   EXPECT_EQ(Load("new.con")->GetCTD_ID(), CTD_72);
   EXPECT_STREQ(fresh.GetConFilePath(), "new.con");
 }
@@ -413,7 +422,7 @@ TEST_F(ConfigDialogs, EveryTypeAndItsLargestSensorAreLaidOutTidily) {
       EXPECT_TRUE(driver.Click(dlg, IDC_CONFIG_COEFFICIENTS));
       EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
     });
-    EXPECT_EQ(holder.DispSelectedConFile(), 0);
+    EXPECT_EQ(ShownAndChanged(holder), 0);
   }
 }
 

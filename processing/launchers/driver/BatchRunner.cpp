@@ -10,6 +10,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
+#include "platform/screen/ScreenRenderer.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
 #include "processing/launchers/folders/Folders.h"
@@ -284,6 +285,8 @@ std::string AppendHashParameters(const std::string& line, const std::vector<std:
 }
 
 int RunBatchProgram(std::vector<std::string> words, BatchVariant variant) {
+  // The modules' windows are shown when there is a screen.
+  const tw::screen::ScreenScope screen;
   TWUtility::CheckOldIniPath("StepdeckSuite.ini");
   TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
   if (words.empty() || words[0].empty()) {

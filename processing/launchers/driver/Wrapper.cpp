@@ -1,5 +1,6 @@
 #include "processing/launchers/driver/Wrapper.h"
 
+#include "platform/screen/ScreenRenderer.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
 #include "processing/launchers/folders/Folders.h"
@@ -23,6 +24,8 @@ std::string JoinSwitchWords(const std::vector<std::string>& words) {
 }
 
 int RunWrapperProgram(int kind, bool configurationForm, const std::string& text) {
+  // The modules' windows are shown when there is a screen.
+  const tw::screen::ScreenScope screen;
   TWUtility::CheckOldIniPath("StepdeckSuite.ini");
   TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
   const SModuleKind* row = FindModuleKind(kind);

@@ -8,6 +8,7 @@
 #include "platform/config/ConfigCTD.h"
 #include "platform/mfc/Exception.h"
 #include "platform/os/Files.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/MessageBox.h"
 #include "processing/launchers/folders/Folders.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -85,6 +86,9 @@ int Peek(const std::string& path, std::ostream& err, const Display& display) {
 int ShowConfiguration(CConfigCTD& holder) {
   const CCTD* configuration = holder.GetCTD();
   if (!configuration) return 0;
+  // The library's configuration dialog for someone at the screen; headless
+  // (nobody to close a dialog) the same configuration as its report.
+  if (tw::mfc::CurrentRenderer().HasUser()) return holder.DispSelectedConFile(nullptr, 1);
   std::string report = configuration->GetReportText(holder.GetConFilePath());
   return MessageBox(nullptr, report.c_str(), configuration->GetCTD_Name(),
                     MB_OK | MB_ICONINFORMATION) == IDOK;
