@@ -21,15 +21,8 @@
 
 namespace unitizetest {
 
-// A short cast of a TWL 69plus with two bottles: `base`.hex, .hdr, .bl, and
-// its configuration `base`.xmlcon unless `configuration` names another file.
-inline std::unique_ptr<tw::instruments::CSimulatedCast> WriteCast(const std::string& base,
-                                                                  std::string configuration = "") {
-  std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
-  cfg->SetSetting("ScansToAvg", 2);
-  tw::instruments::FillTypicalCalibration(*cfg);
-  if (configuration.empty()) configuration = base + ".xmlcon";
-  EXPECT_TRUE(WriteConFile(cfg.get(), configuration.c_str()));
+// The plan of the fixture's short cast: down to 12 m and up with two bottles.
+inline tw::instruments::SCastPlan ShortCastPlan() {
   tw::instruments::SCastPlan plan;
   plan.maxDepth = 12.0;
   plan.soakDepth = 2.0;
@@ -37,10 +30,30 @@ inline std::unique_ptr<tw::instruments::CSimulatedCast> WriteCast(const std::str
   plan.pumpDelaySeconds = 0.0;
   plan.bottleDepths = {10.0, 4.0};
   plan.stopSeconds = 4.0;
-  auto cast = std::make_unique<tw::instruments::CSimulatedCast>(*cfg, plan);
+  return plan;
+}
+
+// A cast of the configuration `cfg` (calibrated here) by `plan`: `base` with
+// the raw file's extension, .hdr, .bl, and the configuration `configuration`.
+inline std::unique_ptr<tw::instruments::CSimulatedCast> WriteCastOf(
+    CCTD& cfg, const std::string& base, const std::string& configuration, const tw::instruments::SCastPlan& plan,
+    tw::instruments::ERawFormat format = tw::instruments::ERawFormat::kHex) {
+  tw::instruments::FillTypicalCalibration(cfg);
+  EXPECT_TRUE(WriteConFile(&cfg, configuration.c_str()));
+  auto cast = std::make_unique<tw::instruments::CSimulatedCast>(cfg, plan);
   std::string error;
-  EXPECT_TRUE(cast->WriteFiles(base, tw::instruments::ERawFormat::kHex, &error)) << error;
+  EXPECT_TRUE(cast->WriteFiles(base, format, &error)) << error;
   return cast;
+}
+
+// A short cast of a TWL 69plus with two bottles: `base`.hex, .hdr, .bl, and
+// its configuration `base`.xmlcon unless `configuration` names another file.
+inline std::unique_ptr<tw::instruments::CSimulatedCast> WriteCast(const std::string& base,
+                                                                  std::string configuration = "") {
+  std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
+  cfg->SetSetting("ScansToAvg", 2);
+  if (configuration.empty()) configuration = base + ".xmlcon";
+  return WriteCastOf(*cfg, base, configuration, ShortCastPlan());
 }
 
 // Pressure, temperature, conductivity as the instrument gives them, salinity and depth.

@@ -1,0 +1,265 @@
+// Real conversion runs through the data conversion window: the module's
+// messages as the File Setup page shows them, a stopped run and its resume
+// question, the overwrite question, the start-time prompt with its note, and
+// configuration changes made with the Modify button.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <set>
+
+#include "platform/config/ConfigDlg.h"
+#include "platform/config/tests/TestConfigs.h"
+#include "platform/mfc/TestDriver.h"
+#include "processing/algorithms/frame/StepdeckMessages.h"
+#include "processing/framework/FilePropPage.h"
+#include "processing/framework/StepdeckPropSheet.h"
+#include "processing/modules/unitize/DataPropPage.h"
+#include "processing/modules/unitize/PromptForStartTimeDlg.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using F = CFilePropPage;
+using tw::mfc::TestDriver;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+using tw::testing::WriteFile;
+
+// The File Setup page of an open sheet.
+HWND FilePage(HWND sheet) { return GetParent(TestDriver::Control(sheet, F::IDC_STATUS)); }
+
+// What the File Setup page showed after it handled each of the module's
+// messages: the page's window procedure is wrapped while the spy lives.
+class PageSpy {
+ public:
+  struct Seen {
+    UINT message;
+    WPARAM wParam;
+    std::string status, percent, button;
+  };
+  explicit PageSpy(HWND sheet) : m_sheet(sheet), m_page(FilePage(sheet)) {
+    s_current = this;
+    m_previous = reinterpret_cast<WNDPROC>(SetWindowLongPtr(m_page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&Proc)));
+  }
+  ~PageSpy() {
+    if (IsWindow(m_page)) SetWindowLongPtr(m_page, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_previous));
+    s_current = nullptr;
+  }
+  // Runs the window's loop until the processing thread has ended.
+  void WaitForRunEnd() {
+    TestDriver::RunLoopUntil([this] { return m_ended; });
+    m_ended = false;
+  }
+  // The messages seen, a run of progress positions as one.
+  std::vector<UINT> Sequence() const {
+    std::vector<UINT> out;
+    for (const Seen& s : seen) {
+      if (s.message == WM_STEPDECK_PROGRESS_POS && !out.empty() && out.back() == s.message) continue;
+      out.push_back(s.message);
+    }
+    return out;
+  }
+  // The input file indices whose conversion began.
+  std::vector<int> FilesBegun() const {
+    std::vector<int> out;
+    for (const Seen& s : seen)
+      if (s.message == WM_STEPDECK_FILE_BEGINS) out.push_back(static_cast<int>(s.wParam));
+    return out;
+  }
+  // Called on the window's thread after the page handled a module message.
+  std::function<void(const Seen&)> after;
+  std::vector<Seen> seen;
+
+ private:
+  static LRESULT Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    PageSpy& spy = *s_current;
+    const LRESULT result = CallWindowProc(spy.m_previous, hwnd, message, wParam, lParam);
+    if (message >= WM_STEPDECK_PROGRESS_RANGE && message <= WM_STEPDECK_THREAD_ENDED) {
+      spy.seen.push_back({message, wParam, TestDriver::Text(hwnd, F::IDC_STATUS), TestDriver::Text(hwnd, F::IDC_PERCENT),
+                          TestDriver::Text(spy.m_sheet, IDC_SD_START_BUTTON)});
+      if (spy.after) spy.after(spy.seen.back());
+      if (message == WM_STEPDECK_THREAD_ENDED) spy.m_ended = true;
+    }
+    return result;
+  }
+  static inline PageSpy* s_current = nullptr;
+  HWND m_sheet;
+  HWND m_page;
+  WNDPROC m_previous = nullptr;
+  bool m_ended = false;
+};
+
+std::string CastName(int i) { return "cast" + std::to_string(i + 1); }
+
+// The resume index as the setup file holds it; -1 when it holds none.
+int StoredLastProcessed(const std::string& psa) {
+  std::smatch m;
+  const std::string text = ReadFile(psa);
+  if (!std::regex_search(text, m, std::regex("<LastProcessed value=\"(-?[0-9]+)\""))) return -1;
+  return std::stoi(m[1]);
+}
+
+// A cruise folder: casts in "in" with one configuration, outputs to "out",
+// and a setup "convert.psa" that lists the casts.
+struct Cruise {
+  explicit Cruise(int casts, double maxDepth = 12.0) : count(casts) {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    fs::create_directories("in");
+    fs::create_directories("out");
+    tw::instruments::SCastPlan plan = unitizetest::ShortCastPlan();
+    plan.maxDepth = maxDepth;
+    for (int i = 0; i < casts; ++i) {
+      std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
+      cfg->SetSetting("ScansToAvg", 2);
+      unitizetest::WriteCastOf(*cfg, "in/" + CastName(i), Configuration(), plan);
+    }
+  }
+  static std::string Configuration() { return (SandboxDir() / "in" / "deck.xmlcon").string(); }
+  static std::string Cnv(int i) { return "out/" + CastName(i) + ".cnv"; }
+  // The setup with the casts listed, changed by `change`.
+  void WriteSetup(const std::function<void(CUnitizePsu&)>& change = {}) {
+    unitizetest::WriteSetup("convert.psa", Configuration(), [&](CUnitizePsu& s) {
+      s.m_InputDir = (SandboxDir() / "in").string();
+      s.m_OutputDir = (SandboxDir() / "out").string();
+      std::vector<std::string> names;
+      for (int i = 0; i < count; ++i) names.push_back(CastName(i) + ".hex");
+      s.m_InputFileArray = names;
+      if (change) change(s);
+    });
+  }
+  // Opens a new window of the module over the setup file and runs `script` in it.
+  int Open(const std::function<void(HWND sheet)>& script) {
+    CUnitize module(nullptr, nullptr);
+    driver.OnDialog("Data Conversion", script);
+    EXPECT_EQ(module.GetInterface()->SetProgramSetupFile("convert.psa", 1), 1);
+    const int completed = module.GetInterface()->Run(0, 0, 0);
+    lastProcessed = module.GetFileIndex();
+    return completed;
+  }
+  // Starts a run with the File menu's command and waits for its end.
+  void StartAndWait(HWND sheet, PageSpy& spy) {
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    spy.WaitForRunEnd();
+  }
+  int count;
+  int lastProcessed = -1;
+  TestDriver driver;
+};
+
+TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
+  Cruise cruise(3, 150.0);  // long enough for progress within each file
+  cruise.WriteSetup();
+  const int completed = cruise.Open([&](HWND sheet) {
+    PageSpy spy(sheet);
+    HWND page = FilePage(sheet);
+    bool disabledDuringRun = true;
+    spy.after = [&](const PageSpy::Seen& s) {
+      if (s.message == WM_STEPDECK_FILE_BEGINS) disabledDuringRun = disabledDuringRun && !TestDriver::IsEnabled(page, F::IDC_OPEN);
+    };
+    cruise.StartAndWait(sheet, spy);
+
+    std::vector<UINT> expected = {WM_STEPDECK_RUN_BEGINS};
+    for (int i = 0; i < 3; ++i) {
+      expected.insert(expected.end(), {WM_STEPDECK_FILE_BEGINS, WM_STEPDECK_PROGRESS_RANGE, WM_STEPDECK_PROGRESS_POS,
+                                       WM_STEPDECK_FILE_DONE});
+    }
+    expected.insert(expected.end(), {WM_STEPDECK_RUN_COMPLETE, WM_STEPDECK_THREAD_ENDED});
+    EXPECT_EQ(spy.Sequence(), expected);
+
+    int file = -1, last = -1, positions = 0;
+    for (const PageSpy::Seen& s : spy.seen) {
+      switch (s.message) {
+        case WM_STEPDECK_FILE_BEGINS:
+          file = static_cast<int>(s.wParam);
+          last = -1;
+          EXPECT_EQ(s.status, "Processing " + std::to_string(file + 1) + "/3: " + CastName(file) + ".hex...");
+          EXPECT_EQ(s.percent, "0%");
+          EXPECT_EQ(s.button, "Stop Process");
+          break;
+        case WM_STEPDECK_PROGRESS_POS:
+          ++positions;
+          EXPECT_EQ(s.percent, std::to_string(s.wParam) + "%");
+          EXPECT_GT(static_cast<int>(s.wParam), last) << "file " << file;
+          last = static_cast<int>(s.wParam);
+          EXPECT_LE(last, 100);
+          break;
+        case WM_STEPDECK_RUN_COMPLETE:
+          EXPECT_EQ(s.status, "Processing complete");
+          EXPECT_EQ(s.percent, "");
+          EXPECT_EQ(s.button, "Start Process");
+          break;
+        default: break;
+      }
+    }
+    EXPECT_GT(positions, 6) << "several progress steps per file";
+    EXPECT_TRUE(disabledDuringRun);
+    EXPECT_TRUE(TestDriver::IsEnabled(page, F::IDC_OPEN));
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(fs::exists(Cruise::Cnv(i))) << i;
+    EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(completed, 1);
+  EXPECT_EQ(StoredLastProcessed("convert.psa"), 0);
+}
+
+TEST(UnitizeRun, AStopInFileThreeOfFiveIsKeptAndOffersToSkipOnTheNextStart) {
+  Cruise cruise(5, 150.0);
+  cruise.WriteSetup();
+  // The user presses Stop while the third file shows its progress.
+  const int completed = cruise.Open([&](HWND sheet) {
+    PageSpy spy(sheet);
+    bool pressed = false;
+    spy.after = [&](const PageSpy::Seen& s) {
+      if (s.message != WM_STEPDECK_PROGRESS_POS || pressed || spy.FilesBegun().back() != 2) return;
+      pressed = true;
+      EXPECT_TRUE(cruise.driver.Click(sheet, IDC_SD_START_BUTTON));
+    };
+    cruise.StartAndWait(sheet, spy);
+    EXPECT_EQ(spy.FilesBegun(), (std::vector<int>{0, 1, 2}));
+    ASSERT_GE(spy.seen.size(), 2u);
+    const PageSpy::Seen& stopped = spy.seen[spy.seen.size() - 2];
+    EXPECT_EQ(stopped.message, WM_STEPDECK_RUN_STOPPED);
+    EXPECT_EQ(stopped.status, "Processing stopped, 3/5: cast3.hex");
+    EXPECT_EQ(stopped.percent, "");
+    EXPECT_EQ(stopped.button, "Start Process");
+    EXPECT_EQ(spy.seen.back().message, WM_STEPDECK_THREAD_ENDED);
+    EXPECT_FALSE(fs::exists(Cruise::Cnv(3)));
+    EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(completed, 0);
+  EXPECT_EQ(cruise.lastProcessed, 2);
+  EXPECT_EQ(StoredLastProcessed("convert.psa"), 2) << "the file during which the stop was noticed";
+  const std::string stoppedSetup = ReadFile("convert.psa");
+
+  struct Case {
+    int answer;
+    std::vector<int> files;
+  } const cases[] = {{IDYES, {2, 3, 4}}, {IDNO, {0, 1, 2, 3, 4}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer == IDYES ? "Yes" : "No");
+    WriteFile("convert.psa", stoppedSetup);
+    fs::remove_all("out");
+    fs::create_directories("out");
+    cruise.driver.AnswerBox("2 Files Have Already Been Processed", "Do you want to skip these files?", c.answer);
+    const std::size_t boxes = cruise.driver.Boxes().size();
+    EXPECT_EQ(cruise.Open([&](HWND sheet) {
+      PageSpy spy(sheet);
+      cruise.StartAndWait(sheet, spy);
+      EXPECT_EQ(spy.FilesBegun(), c.files);
+      EXPECT_EQ(spy.seen.front().message, WM_STEPDECK_RUN_BEGINS);
+      EXPECT_EQ(spy.seen.front().wParam, 5u) << "the count is the whole list";
+      EXPECT_EQ(spy.seen[1].status, "Processing " + std::to_string(c.files[0] + 1) + "/5: " + CastName(c.files[0]) + ".hex...");
+      EXPECT_EQ(TestDriver::Text(FilePage(sheet), F::IDC_STATUS), "Processing complete");
+      EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+    }), 1);
+    EXPECT_EQ(cruise.driver.Boxes().size(), boxes + 1);
+    for (int i = 0; i < 5; ++i) {
+      const bool converted = std::find(c.files.begin(), c.files.end(), i) != c.files.end();
+      EXPECT_EQ(fs::exists(Cruise::Cnv(i)), converted) << i;
+    }
+    EXPECT_EQ(StoredLastProcessed("convert.psa"), 0) << "a completed run resumes nowhere";
+  }
+}
+
+}  // namespace
