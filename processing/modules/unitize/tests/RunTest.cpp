@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <regex>
-#include <set>
 
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/tests/TestConfigs.h"
@@ -259,6 +258,77 @@ TEST(UnitizeRun, AStopInFileThreeOfFiveIsKeptAndOffersToSkipOnTheNextStart) {
       EXPECT_EQ(fs::exists(Cruise::Cnv(i)), converted) << i;
     }
     EXPECT_EQ(StoredLastProcessed("convert.psa"), 0) << "a completed run resumes nowhere";
+  }
+}
+
+// One answer to the overwrite question: the button, and for No the names
+// the save dialog is given in turn.
+struct OverwriteAnswer {
+  int button;
+  std::vector<std::string> names = {};
+};
+
+TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
+  const std::string old = "kept from an earlier run\r\n";
+  struct Case {
+    const char* name;
+    std::vector<OverwriteAnswer> answers;  // in the order asked
+    std::vector<std::string> questions;    // the file each question names
+    std::vector<bool> replaced;            // per cast: its old output replaced
+    bool completes;
+    std::vector<std::string> written = {};  // other outputs the run wrote
+  } const cases[] = {
+      {"Yes", {{IDYES}, {IDYES}, {IDYES}}, {"cast1.cnv", "cast2.cnv", "cast3.cnv"}, {true, true, true}, true},
+      {"Yes to All", {{IDYESTOALL}}, {"cast1.cnv"}, {true, true, true}, true},
+      {"Skip", {{IDSKIP}, {IDYES}, {IDSKIP}}, {"cast1.cnv", "cast2.cnv", "cast3.cnv"}, {false, true, false}, true},
+      {"Cancel", {{IDCANCEL}}, {"cast1.cnv"}, {false, false, false}, false},
+      // A new name that exists too is asked about in its turn.
+      {"No",
+       {{IDNO, {"out/cast3.cnv", "out/renamed.cnv"}}, {IDSKIP}, {IDSKIP}},
+       {"cast1.cnv", "cast3.cnv", "cast2.cnv", "cast3.cnv"},
+       {false, false, false},
+       true,
+       {"out/renamed.cnv"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Cruise cruise(3);
+    cruise.WriteSetup();
+    for (int i = 0; i < 3; ++i) WriteFile(Cruise::Cnv(i), old);
+    std::vector<std::string> asked;
+    EXPECT_EQ(cruise.Open([&](HWND sheet) {
+      PageSpy spy(sheet);
+      for (const OverwriteAnswer& a : c.answers) {
+        for (std::size_t k = 0; k < std::max<std::size_t>(a.names.size(), 1); ++k) {
+          const int button = a.names.empty() ? a.button : IDNO;  // each No names a file in turn
+          cruise.driver.OnDialog("Output File Already Exists", [&, button](HWND box) {
+            asked.push_back(TestDriver::Text(box, 0xFFFF));
+            const std::pair<int, const char*> buttons[] = {
+                {IDYES, "&Yes"}, {IDYESTOALL, "Yes to &All"}, {IDNO, "&No"}, {IDSKIP, "&Skip"}, {IDCANCEL, "&Cancel"}};
+            for (auto [id, text] : buttons) EXPECT_EQ(TestDriver::Text(box, id), text) << id;
+            EXPECT_TRUE(cruise.driver.Click(box, button));
+          });
+        }
+        for (const std::string& name : a.names) cruise.driver.AnswerFileDialog((SandboxDir() / name).string());
+      }
+      cruise.StartAndWait(sheet, spy);
+      EXPECT_EQ(TestDriver::Text(FilePage(sheet), F::IDC_STATUS),
+                c.completes ? "Processing complete" : "Processing stopped, 1/3: cast1.hex");
+      EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+    }), c.completes ? 1 : 0);
+    std::vector<std::string> expected;
+    for (const std::string& name : c.questions) expected.push_back("Is it OK to overwrite " + name + "?");
+    EXPECT_EQ(asked, expected);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(Cruise::Cnv(i)) != old, c.replaced[i]) << i;
+    for (const std::string& path : c.written) {
+      EXPECT_NE(ReadFile(path).find("# nquan = 6\r\n"), std::string::npos) << path;
+    }
+    for (const auto& request : cruise.driver.FileRequests()) {
+      EXPECT_FALSE(request.open);
+      EXPECT_EQ(request.title, "Enter a New Output File Name");
+      EXPECT_EQ(request.filter, "Output File (*.cnv)|*.cnv||");
+    }
+    EXPECT_EQ(cruise.driver.FileRequests().size(), c.written.empty() ? 0u : 2u);
   }
 }
 
