@@ -332,4 +332,59 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
   }
 }
 
+// The Data Setup page of an open sheet (its group box is its own).
+HWND DataPage(HWND sheet) { return GetParent(TestDriver::Control(sheet, CDataPropPage::IDC_START_TIME_GROUP)); }
+
+TEST(UnitizeRun, TheStartTimePromptComesForEachFileWithItsNoteOrItsSkip) {
+  using P = CPromptForStartTimeDlg;
+  Cruise cruise(3);
+  cruise.WriteSetup();
+  std::vector<std::string> offered;
+  const int completed = cruise.Open([&](HWND sheet) {
+    ASSERT_TRUE(cruise.driver.SelectTab(sheet, 1));
+    ASSERT_TRUE(cruise.driver.Check(DataPage(sheet), CDataPropPage::IDC_PROMPT));
+    const char* caption = "Modify Start Time and/or Enter a Note";
+    auto offer = [&](HWND dialog) {
+      offered.push_back(TestDriver::Text(dialog, P::IDC_TIMES));
+      EXPECT_EQ(TestDriver::Text(dialog, IDCANCEL), "Skip This File");
+    };
+    cruise.driver.OnDialog(caption, [&](HWND dialog) {
+      offer(dialog);
+      EXPECT_TRUE(cruise.driver.SetText(dialog, P::IDC_NOTE, "Station 7\r\ncalm sea"));
+      EXPECT_TRUE(cruise.driver.Click(dialog, IDOK));
+    });
+    cruise.driver.OnDialog(caption, [&](HWND dialog) {
+      offer(dialog);
+      EXPECT_TRUE(cruise.driver.Click(dialog, IDCANCEL));
+    });
+    // A skipped file fails, and the run asks whether to go on.
+    cruise.driver.AnswerBox("Application Error", "Do you want to process the next file?", IDYES);
+    cruise.driver.OnDialog(caption, [&](HWND dialog) {
+      offer(dialog);
+      for (UINT id : {P::IDC_HOUR, P::IDC_MINUTE, P::IDC_SECOND}) EXPECT_TRUE(cruise.driver.SetText(dialog, id, "3"));
+      EXPECT_TRUE(cruise.driver.Click(dialog, IDOK));
+    });
+    PageSpy spy(sheet);
+    cruise.StartAndWait(sheet, spy);
+    EXPECT_EQ(TestDriver::Text(FilePage(sheet), F::IDC_STATUS), "Processing complete");
+    EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(completed, 1);
+  ASSERT_EQ(offered.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    const std::string input = (SandboxDir() / "in" / (CastName(i) + ".hex")).string();
+    EXPECT_EQ(offered[i].rfind(input + "\r\n", 0), 0u) << offered[i];
+  }
+  const std::string noted = ReadFile(Cruise::Cnv(0));
+  EXPECT_NE(noted.find("\r\n## Station 7\r\n## calm sea\r\n# unitize_date = "), std::string::npos)
+      << noted.substr(0, noted.find("*END*"));
+  EXPECT_FALSE(fs::exists(Cruise::Cnv(1))) << "the skipped file";
+  const std::string plain = ReadFile(Cruise::Cnv(2));
+  ASSERT_NE(plain.find("# unitize_date = "), std::string::npos);
+  EXPECT_EQ(plain.find("\r\n## "), std::string::npos) << "no note, no note lines";
+  EXPECT_TRUE(std::regex_search(plain, std::regex("\r\n# start_time = [A-Z][a-z]{2} [0-9]{2} [0-9]{4} 03:03:03 "
+                                                  "\\[User specified time\\]\r\n")))
+      << plain.substr(0, plain.find("*END*"));
+}
+
 }  // namespace
