@@ -1,0 +1,20 @@
+#pragma once
+// The suite's file dialog: the newer style of file dialog when the user chose
+// it (the process-wide option each program sets at start from the suite's
+// settings), else the older one.
+#include "platform/mfc/Afx.h"
+
+namespace TWUtility {
+
+class CFileDialogVistaOptional : public CFileDialog {
+ public:
+  explicit CFileDialogVistaOptional(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr,
+                                    LPCTSTR fileName = nullptr, DWORD flags = OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                                    LPCTSTR filter = nullptr, CWnd* parent = nullptr);
+
+  // Non-zero: the dialogs made from now on are of the newer style.
+  static void SetVistaStyle(int style);
+  static int GetVistaStyle();
+};
+
+}  // namespace TWUtility
