@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 
 #include "platform/com/Com.h"
+#include "platform/os/Profile.h"
+#include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/launchers/folders/Folders.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
 
@@ -32,6 +35,15 @@ SLaunchArgument ReadLaunchArgument(const std::vector<std::string>& arguments) {
   return found;
 }
 
+int ReadVistaStyleOption() {
+  std::string folder;
+  if (!TWUtility::GetIniFilesFolder(folder)) return 0;
+  char value[64] = {};
+  GetPrivateProfileString("Options", "VistaStyleFileDialogs", "<<NOT FOUND>>", value, sizeof value,
+                          (folder + "StepdeckSuite.ini").c_str());
+  return std::atoi(value);
+}
+
 }  // namespace Stepdeck
 
 CStepdeckLaunchApp::CStepdeckLaunchApp() : CWinApp(Stepdeck::kLaunchTitle) {}
@@ -45,6 +57,7 @@ BOOL CStepdeckLaunchApp::InitInstance() {
   TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
   m_argument = Stepdeck::ReadLaunchArgument(m_arguments);
   m_pszHelpFilePath = "TWLZezuDozuessing.chm";
+  TWUtility::CFileDialogVistaOptional::SetVistaStyle(Stepdeck::ReadVistaStyleOption());
 
   CStepdeckLaunchDlg dialog;
   dialog.m_nCommandLineKind = m_argument.setupKind;

@@ -17,6 +17,11 @@ struct SLaunchArgument {
 // or anything else (ignored). Double quotes around it are dropped.
 SLaunchArgument ReadLaunchArgument(const std::vector<std::string>& arguments);
 
+// The user's choice of file dialog style from the suite's settings file in
+// the settings folder ([Options] "VistaStyleFileDialogs" as a whole number);
+// 0 when absent or when the folder cannot be had.
+int ReadVistaStyleOption();
+
 }  // namespace Stepdeck
 
 class CStepdeckLaunchApp : public CWinApp {

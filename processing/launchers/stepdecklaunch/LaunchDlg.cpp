@@ -55,25 +55,33 @@ constexpr SRunEntry kRunMenu[] = {
 struct SInstrumentEntry {
   UINT command;
   const char* text;
+  int (*dialog)(CConfigCTD* holder);  // the configuration library's dialog of the instrument
 };
 
 // The instruments whose configuration the Configure menu offers, in order.
 constexpr SInstrumentEntry kInstruments[] = {
-    {32790, "TWL 66 Oxbow CTD"},
-    {32799, "TWL 66plus Oxbow CTD"},
-    {32805, "TWL 66plus V2 Oxbow CTD"},
-    {32791, "TWL 69 Oxbow CTD"},
-    {32800, "TWL 69plus Oxbow CTD"},
-    {32806, "TWL 69plus V2 Oxbow CTD"},
-    {32792, "TWL 71 Oxbow Thermosalinograph"},
-    {32793, "TWL 72 Stowlog CTD"},
-    {32812, "TWL 72plus Stowlog CTD"},
-    {32811, "TWL 81 Minnow"},
-    {32804, "TWL 87 Wakeline Thermosalinograph"},
-    {32803, "TWL 89 Darter CTD"},
-    {32794, "TWL 264plus/267plus CTD"},
-    {32809, "TWL Glider Payload CTD"},
+    {32790, "TWL 66 Oxbow CTD", Disp66OxbowConDlg},
+    {32799, "TWL 66plus Oxbow CTD", Disp66OxbowPlusConDlg},
+    {32805, "TWL 66plus V2 Oxbow CTD", Disp66V2OxbowConDlg},
+    {32791, "TWL 69 Oxbow CTD", Disp69OxbowConDlg},
+    {32800, "TWL 69plus Oxbow CTD", Disp69OxbowPlusConDlg},
+    {32806, "TWL 69plus V2 Oxbow CTD", Disp69V2OxbowConDlg},
+    {32792, "TWL 71 Oxbow Thermosalinograph", Disp71ThermosalConDlg},
+    {32793, "TWL 72 Stowlog CTD", Disp72StowlogConDlg},
+    {32812, "TWL 72plus Stowlog CTD", Disp72PlusConDlg},
+    {32811, "TWL 81 Minnow", [](CConfigCTD* holder) { return DispMinnowConDlg(holder, 0); }},
+    {32804, "TWL 87 Wakeline Thermosalinograph", Disp87ThermosalConDlg},
+    {32803, "TWL 89 Darter CTD", Disp89DarterConDlg},
+    {32794, "TWL 264plus/267plus CTD", Disp264PlusConDlg},
+    {32809, "TWL Glider Payload CTD", DispPayloadConDlg},
 };
+
+const SInstrumentEntry* FindInstrumentCommand(UINT command) {
+  for (const SInstrumentEntry& entry : kInstruments) {
+    if (entry.command == command) return &entry;
+  }
+  return nullptr;
+}
 
 std::string AboutText() { return std::string("About ") + kLaunchTitle + "..."; }
 
@@ -191,6 +199,10 @@ BOOL CStepdeckLaunchDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     RunModule(kind);
     return TRUE;
   }
+  if (const SInstrumentEntry* instrument = FindInstrumentCommand(command)) {
+    instrument->dialog(m_pConfig.get());
+    return TRUE;
+  }
   switch (command) {
     case ID_LAUNCH_RECKONA: StartCalculator(); return TRUE;
     case ID_LAUNCH_OPTIONS: ShowOptions(); return TRUE;
@@ -238,7 +250,10 @@ LRESULT CStepdeckLaunchDlg::OnRunModuleMessage(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CStepdeckLaunchDlg::OnShowConfiguration(WPARAM, LPARAM) { return 0; }
+LRESULT CStepdeckLaunchDlg::OnShowConfiguration(WPARAM, LPARAM) {
+  m_pConfig->DispSelectedConFile(this, m_bConfirmChange);
+  return 0;
+}
 
 void CStepdeckLaunchDlg::ShowOptions() {
   CLaunchOptionsDlg options(m_options, m_bAutoStart, m_bRunMinimized, this);

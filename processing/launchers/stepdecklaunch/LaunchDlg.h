@@ -19,7 +19,7 @@ inline constexpr UINT kLaunchBitmapResource = 144;
 // Messages the launcher posts to itself at start, and answers from anyone.
 inline constexpr UINT WM_LAUNCH_POPUP_RUN_MENU = 1025;  // the Run menu at the client area's top left
 inline constexpr UINT WM_LAUNCH_RUN_MODULE = 1026;      // wParam: the module kind
-inline constexpr UINT WM_LAUNCH_SHOW_CONFIGURATION = 1027;
+inline constexpr UINT WM_LAUNCH_SHOW_CONFIGURATION = 1027;  // the dialog of the loaded configuration
 
 // Commands of the menu.
 inline constexpr UINT ID_LAUNCH_RECKONA = 32802;
@@ -56,7 +56,8 @@ class CStepdeckLaunchDlg : public CDialog {
   std::string m_setupPath;
   std::string m_configurationPath;
   std::unique_ptr<CConfigCTD> m_pConfig;
-  // Whether a changed configuration is confirmed before it is kept.
+  // Whether the dialog of the loaded configuration asks to save changes
+  // that were not saved when it is closed with OK.
   BOOL m_bConfirmChange = TRUE;
 
  protected:

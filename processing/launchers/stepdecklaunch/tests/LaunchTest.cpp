@@ -6,9 +6,14 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/config/ConfigDlg.h"
+#include "platform/config/TW_ConfigCTD.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "platform/utility/FileDialogVistaOptional.h"
+#include "processing/launchers/folders/Folders.h"
 #include "processing/launchers/stepdecklaunch/LaunchApp.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
 #include "processing/launchers/stepdecklaunch/LaunchOptionsDlg.h"
@@ -222,6 +227,166 @@ TEST_F(LaunchTest, HelpAndTheAboutBoxFromTheMenuAndTheSystemMenu) {
     ::SendMessage(d, WM_SYSCOMMAND, Stepdeck::IDM_LAUNCH_SYSTEM_ABOUT, 0);
     EXPECT_EQ(shown, 2);
   });
+}
+
+// The instruments of the Configure menu, by command, with the name the
+// configuration library gives the instrument type.
+struct SConfigureEntry {
+  UINT command;
+  const char* instrument;
+};
+const std::vector<SConfigureEntry> kConfigureEntries = {
+    {32790, "TWL 66 Oxbow CTD"},
+    {32799, "TWL 66plus Oxbow CTD"},
+    {32805, "TWL 66plus V2 Oxbow CTD"},
+    {32791, "TWL 69 Oxbow CTD"},
+    {32800, "TWL 69plus Oxbow CTD"},
+    {32806, "TWL 69plus V2 Oxbow CTD"},
+    {32792, "TWL 71 Oxbow Thermosalinograph"},
+    {32793, "TWL 72 Stowlog CTD"},
+    {32812, "TWL 72plus Stowlog CTD"},
+    {32811, "TWL 81 Minnow"},
+    {32804, "TWL 87 Wakeline Thermosalinograph"},
+    {32803, "TWL 89 Darter CTD"},
+    {32794, "TWL 264plus/267plus CTD"},
+    {32809, "TWL Glider Payload CTD"},
+};
+
+TEST_F(LaunchTest, EachConfigureEntryOpensANewConfigurationOfItsInstrument) {
+  CStepdeckLaunchDlg dialog;
+  WithLauncher(dialog, [&](HWND d) {
+    for (const SConfigureEntry& entry : kConfigureEntries) {
+      SCOPED_TRACE(entry.instrument);
+      bool shown = false;
+      driver.OnDialog(entry.instrument, [&](HWND config) {
+        shown = true;
+        EXPECT_EQ(TestDriver::Text(config, Config2004::IDC_CONFIG_INSTRUMENT),
+                  std::string("Instrument: ") + entry.instrument);
+        EXPECT_TRUE(driver.Click(config, IDCANCEL));
+      });
+      EXPECT_TRUE(driver.ChooseCommand(d, entry.command));
+      EXPECT_TRUE(shown);
+    }
+    // Nothing was loaded or written.
+    EXPECT_EQ(dialog.m_pConfig->GetCTD(), nullptr);
+    EXPECT_TRUE(driver.FileRequests().empty());
+  });
+}
+
+TEST_F(LaunchTest, AConfigureEntrySavesItsFileAndOpensItNextTime) {
+  CStepdeckLaunchDlg dialog;
+  WithLauncher(dialog, [&](HWND d) {
+    // A new configuration: Save As asks for the file, OK closes.
+    driver.OnDialog("TWL 69 Oxbow CTD", [&](HWND config) {
+      EXPECT_EQ(TestDriver::Text(config, Config2004::IDC_CONFIG_FIELDS + 3), "External voltage channels");
+      EXPECT_TRUE(driver.SetText(config, Config2004::IDC_CONFIG_FIELDS + 2, "2", Config2004::IDC_CONFIG_SENSORS));
+      driver.AnswerFileDialog((tw::testing::SandboxDir() / "ship69.xmlcon").string());
+      EXPECT_TRUE(driver.Click(config, Config2004::IDC_CONFIG_SAVE_AS));
+      EXPECT_TRUE(driver.Click(config, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Configure| 4. TWL 69 Oxbow CTD..."));
+    ASSERT_EQ(driver.FileRequests().size(), 1u);
+    EXPECT_EQ(driver.FileRequests().back().title, "Save Instrument Configuration As");
+    CConfigCTD saved;
+    ASSERT_TRUE(saved.SelectConFile("ship69.xmlcon")) << saved.GetLastError();
+    EXPECT_EQ(saved.m_selCTD_ID, CTD_69);
+    EXPECT_EQ(saved.GetCTD()->GetNumVoltAdd(), 2);
+    const std::string bytes = ReadFile("ship69.xmlcon");
+
+    // The next time the saved file opens; an edit cancelled leaves it alone.
+    driver.OnDialog("ship69.xmlcon", [&](HWND config) {
+      EXPECT_EQ(TestDriver::Text(config, Config2004::IDC_CONFIG_FIELDS + 2), "2");
+      EXPECT_TRUE(driver.SetText(config, Config2004::IDC_CONFIG_FIELDS + 2, "3", Config2004::IDC_CONFIG_SENSORS));
+      EXPECT_TRUE(driver.Click(config, IDCANCEL));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Configure| 4. TWL 69 Oxbow CTD..."));
+    EXPECT_EQ(ReadFile("ship69.xmlcon"), bytes);
+    // Another instrument type still starts new.
+    driver.OnDialog("TWL 89 Darter CTD", [&](HWND config) { EXPECT_TRUE(driver.Click(config, IDCANCEL)); });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Configure|12. TWL 89 Darter CTD..."));
+    // The launcher's own configuration is not touched.
+    EXPECT_EQ(dialog.m_pConfig->GetCTD(), nullptr);
+    EXPECT_STREQ(dialog.m_pConfig->GetConFilePath(), "");
+    EXPECT_TRUE(driver.Boxes().empty());
+  });
+}
+
+TEST_F(LaunchTest, AConfigurationArgumentShowsItsDialogAndMessage1027ShowsItAgain) {
+  std::unique_ptr<CCTD> cast(CreateCTDObject(CTD_69));
+  ASSERT_TRUE(WriteConFile(cast.get(), "ship.con"));
+  const std::string bytes = ReadFile("ship.con");
+  const int voltages = cast->GetNumVoltAdd();
+
+  CStepdeckLaunchDlg dialog;
+  dialog.m_configurationPath = Stepdeck::ReadLaunchArgument({"\"ship.con\""}).configurationPath;
+  // At start: an edit kept in memory only when the user declines to save it.
+  driver.OnDialog("ship.con", [&](HWND config) {
+    EXPECT_EQ(TestDriver::Text(config, Config2004::IDC_CONFIG_INSTRUMENT), "Instrument: TWL 69 Oxbow CTD");
+    EXPECT_TRUE(driver.SetText(config, Config2004::IDC_CONFIG_FIELDS + 2, std::to_string(voltages + 1),
+                               Config2004::IDC_CONFIG_SENSORS));
+    driver.AnswerBox("Instrument Configuration Changed", "Do you want to save the changes to ship.con?", IDNO);
+    EXPECT_TRUE(driver.Click(config, IDOK));
+  });
+  WithLauncher(dialog, [&](HWND d) {
+    ASSERT_NE(dialog.m_pConfig->GetCTD(), nullptr);
+    EXPECT_EQ(dialog.m_pConfig->GetCTD()->GetNumVoltAdd(), voltages + 1);
+    EXPECT_EQ(ReadFile("ship.con"), bytes);
+    // Without the confirmation the next edit is kept without a question.
+    EXPECT_TRUE(driver.ChooseMenu(d, "Configure|Confirm Configuration Change"));
+    driver.OnDialog("ship.con", [&](HWND config) {
+      EXPECT_EQ(TestDriver::Text(config, Config2004::IDC_CONFIG_FIELDS + 2), std::to_string(voltages + 1));
+      EXPECT_TRUE(driver.SetText(config, Config2004::IDC_CONFIG_FIELDS + 2, std::to_string(voltages + 2),
+                                 Config2004::IDC_CONFIG_SENSORS));
+      EXPECT_TRUE(driver.Click(config, IDOK));
+    });
+    ::SendMessage(d, Stepdeck::WM_LAUNCH_SHOW_CONFIGURATION, 0, 0);
+    EXPECT_EQ(dialog.m_pConfig->GetCTD()->GetNumVoltAdd(), voltages + 2);
+    EXPECT_EQ(ReadFile("ship.con"), bytes);
+    EXPECT_EQ(driver.Boxes().size(), 1u);
+  }, false);
+  // The configuration took the place of the Run menu.
+  EXPECT_TRUE(driver.PopupMenus().empty());
+}
+
+TEST_F(LaunchTest, Message1027WithNothingLoadedShowsNothing) {
+  CStepdeckLaunchDlg dialog;
+  WithLauncher(dialog, [&](HWND d) {
+    ::SendMessage(d, Stepdeck::WM_LAUNCH_SHOW_CONFIGURATION, 0, 0);
+    EXPECT_EQ(driver.Dialogs().size(), 1u);  // the launcher only
+  });
+}
+
+TEST_F(LaunchTest, TheFileDialogStyleIsTheSavedChoiceAtEachStart) {
+  std::string folder;
+  ASSERT_TRUE(TWUtility::GetIniFilesFolder(folder));
+  const std::string ini = folder + "StepdeckSuite.ini";
+  // One start of the launcher's program, closed at once.
+  auto start = [&] {
+    CStepdeckLaunchApp app;
+    driver.AnswerPopupMenu(0);
+    driver.OnDialog("TWL Data Processing", [&](HWND d) { EXPECT_TRUE(driver.ChooseMenu(d, "Run|Exit")); });
+    EXPECT_FALSE(app.InitInstance());
+    return TWUtility::CFileDialogVistaOptional::GetVistaStyle();
+  };
+  TWUtility::CFileDialogVistaOptional::SetVistaStyle(1);
+  EXPECT_EQ(start(), 0) << "no settings file";
+  struct Case {
+    const char* value;
+    int style;
+  };
+  for (const Case& c : std::vector<Case>{{"1", 1}, {"0", 0}, {"1", 1}, {"not a number", 0}}) {
+    ASSERT_TRUE(WritePrivateProfileString("Options", "VistaStyleFileDialogs", c.value, ini.c_str()));
+    const std::string before = ReadFile(ini);
+    EXPECT_EQ(start(), c.style) << c.value;
+    EXPECT_EQ(ReadFile(ini), before) << "the launcher only reads the choice";
+  }
+  // The dialogs made after the start take the choice.
+  TWUtility::CFileDialogVistaOptional open(TRUE);
+  EXPECT_EQ(open.m_bVistaStyle, FALSE);
+  TWUtility::CFileDialogVistaOptional::SetVistaStyle(1);
+  TWUtility::CFileDialogVistaOptional save(FALSE);
+  EXPECT_EQ(save.m_bVistaStyle, TRUE);
+  TWUtility::CFileDialogVistaOptional::SetVistaStyle(0);
 }
 
 }  // namespace
