@@ -101,18 +101,21 @@ int StoredLastProcessed(const std::string& psa) {
 }
 
 // A cruise folder: casts in "in" with one configuration, outputs to "out",
-// and a setup "convert.psa" that lists the casts.
+// and a setup "convert.psa" that lists the casts. The casts are of a
+// TWL 69plus unless `instrument` makes another configuration.
 struct Cruise {
-  explicit Cruise(int casts, double maxDepth = 12.0) : count(casts) {
+  explicit Cruise(int casts, double maxDepth = 12.0, const std::function<std::unique_ptr<CCTD>()>& instrument = {},
+                  tw::instruments::ERawFormat format = tw::instruments::ERawFormat::kHex) {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     fs::create_directories("in");
     fs::create_directories("out");
     tw::instruments::SCastPlan plan = unitizetest::ShortCastPlan();
     plan.maxDepth = maxDepth;
     for (int i = 0; i < casts; ++i) {
-      std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
-      cfg->SetSetting("ScansToAvg", 2);
-      unitizetest::WriteCastOf(*cfg, "in/" + CastName(i), Configuration(), plan);
+      std::unique_ptr<CCTD> cfg = instrument ? instrument() : std::unique_ptr<CCTD>(CreateCTDObject(CTD_69PLUS));
+      if (!instrument) cfg->SetSetting("ScansToAvg", 2);
+      unitizetest::WriteCastOf(*cfg, "in/" + CastName(i), Configuration(), plan, format);
+      names.push_back(fs::path(tw::instruments::CSimulatedCast::DataPath(CastName(i), format)).filename().string());
     }
   }
   static std::string Configuration() { return (SandboxDir() / "in" / "deck.xmlcon").string(); }
@@ -122,8 +125,6 @@ struct Cruise {
     unitizetest::WriteSetup("convert.psa", Configuration(), [&](CUnitizePsu& s) {
       s.m_InputDir = (SandboxDir() / "in").string();
       s.m_OutputDir = (SandboxDir() / "out").string();
-      std::vector<std::string> names;
-      for (int i = 0; i < count; ++i) names.push_back(CastName(i) + ".hex");
       s.m_InputFileArray = names;
       if (change) change(s);
     });
@@ -131,10 +132,12 @@ struct Cruise {
   // Opens a new window of the module over the setup file and runs `script` in it.
   int Open(const std::function<void(HWND sheet)>& script) {
     CUnitize module(nullptr, nullptr);
+    this->module = &module;
     driver.OnDialog("Data Conversion", script);
     EXPECT_EQ(module.GetInterface()->SetProgramSetupFile("convert.psa", 1), 1);
     const int completed = module.GetInterface()->Run(0, 0, 0);
     lastProcessed = module.GetFileIndex();
+    this->module = nullptr;
     return completed;
   }
   // Starts a run with the File menu's command and waits for its end.
@@ -142,7 +145,8 @@ struct Cruise {
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
     spy.WaitForRunEnd();
   }
-  int count;
+  std::vector<std::string> names;  // of the raw files
+  CUnitize* module = nullptr;      // while a window is open
   int lastProcessed = -1;
   TestDriver driver;
 };
@@ -385,6 +389,134 @@ TEST(UnitizeRun, TheStartTimePromptComesForEachFileWithItsNoteOrItsSkip) {
   EXPECT_TRUE(std::regex_search(plain, std::regex("\r\n# start_time = [A-Z][a-z]{2} [0-9]{2} [0-9]{4} 03:03:03 "
                                                   "\\[User specified time\\]\r\n")))
       << plain.substr(0, plain.find("*END*"));
+}
+
+// --- configuration changes with Modify ---
+
+// The control of a setting in the configuration dialog: fields are numbered in visiting order.
+int SettingControl(CCTD& cfg, const char* key) {
+  const std::vector<configtest::SBounds> bounds = configtest::Bounds(cfg);
+  for (std::size_t n = 0; n < bounds.size(); ++n)
+    if (bounds[n].key == key) return static_cast<int>(Config2004::IDC_CONFIG_FIELDS + 2 * n);
+  ADD_FAILURE() << "no setting " << key;
+  return -1;
+}
+
+std::unique_ptr<CCTD> OnDisk(const std::string& path) {
+  std::string why;
+  std::unique_ptr<CCTD> cfg = Config2004::CCTDImportExport::ReadConFile(path.c_str(), why);
+  EXPECT_TRUE(cfg) << why;
+  return cfg;
+}
+
+// The configuration dialog of Modify sets `key` to `value`, and OK saves it.
+void EditConfiguration(Cruise& cruise, const char* key, const char* value) {
+  cruise.driver.OnDialog("deck.xmlcon", [&cruise, key, value](HWND dialog) {
+    EXPECT_TRUE(cruise.driver.SetText(dialog, SettingControl(*cruise.module->m_ConfigCTD.GetCTD(), key), value));
+    EXPECT_TRUE(cruise.driver.Click(dialog, IDOK));
+  });
+  cruise.driver.AnswerBox("Instrument Configuration Changed", "Do you want to save the changes to deck.xmlcon?", IDYES);
+}
+
+TEST(UnitizeRun, ATwl72plusSwitchedBetweenRealTimeAndMemoryDataClearsTheInputList) {
+  using tw::instruments::ERawFormat;
+  struct Case {
+    int mode;  // before; Modify sets the other
+    ERawFormat format;
+    const char* filterAfter;
+  } const cases[] = {
+      {1, ERawFormat::kHex, "XML data files (*.xml)|*.xml||"},
+      {0, ERawFormat::kXml72Plus, "Hexadecimal Input Files (*.hex)|*.hex||"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mode);
+    fs::remove_all("in");
+    Cruise cruise(
+        2, 12.0,
+        [&] {
+          std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_72PLUS));
+          EXPECT_TRUE(cfg->SetSetting("Mode", c.mode));
+          return cfg;
+        },
+        c.format);
+    cruise.WriteSetup();
+    cruise.Open([&](HWND sheet) {
+      HWND page = FilePage(sheet);
+      ASSERT_EQ(TestDriver::Text(page, F::IDC_INPUT_COUNT), "Input files, 2 selected");
+      EditConfiguration(cruise, "Mode", c.mode == 1 ? "0" : "1");
+      cruise.driver.AnswerBox("Input File List Is Invalid", "Input file selections will be cleared.", IDOK);
+      EXPECT_TRUE(cruise.driver.Click(page, F::IDC_CONFIG_MODIFY));
+      EXPECT_EQ(TestDriver::Text(page, F::IDC_INPUT_COUNT), "Input files, 0 selected");
+      EXPECT_TRUE(TestDriver::Items(page, F::IDC_INPUT_LIST).empty());
+      EXPECT_EQ(cruise.module->Setup().GetInputFileCount(), 0);
+      EXPECT_EQ(static_cast<C72PlusCTD*>(OnDisk(Cruise::Configuration()).get())->GetMode().GetValue(), 1 - c.mode);
+      // The input selection offers the files of the new data source.
+      cruise.driver.CancelFileDialog();
+      EXPECT_TRUE(cruise.driver.Click(page, F::IDC_INPUT_SELECT));
+      ASSERT_FALSE(cruise.driver.FileRequests().empty());
+      EXPECT_EQ(cruise.driver.FileRequests().back().filter, c.filterAfter);
+      // Leaving keeps the change when the user says so.
+      cruise.driver.AnswerBox("Notice", "Program must undo the modifications made to your instrument configuration file,*",
+                              IDNO);
+      EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+    });
+    EXPECT_EQ(static_cast<C72PlusCTD*>(OnDisk(Cruise::Configuration()).get())->GetMode().GetValue(), 1 - c.mode);
+  }
+}
+
+TEST(UnitizeRun, AnEditThatLeavesAnOutputVariableWithoutItsSensorIsAskedAbout) {
+  const std::string question =
+      "Instrument configuration file, deck.xmlcon, is missing information needed\nin the following calculations:\n\n"
+      "Oxygen Current [uA]\n\nPress 'Yes' to remove these variables and retain your configuration selection.\n"
+      "Press 'No' to keep these variables and undo your configuration selection";
+  for (int answer : {IDNO, IDYES}) {
+    SCOPED_TRACE(answer == IDYES ? "Yes" : "No");
+    Cruise cruise(1, 12.0, [] {
+      // An oxygen sensor on the one added voltage.
+      std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
+      EXPECT_TRUE(cfg->SetNumVoltAdd(1));
+      const std::vector<SChannel> channels = cfg->GetChannels();
+      for (std::size_t i = 0; i < channels.size(); ++i) {
+        if (channels[i].addedVoltage) {
+          EXPECT_TRUE(cfg->ReplaceSensor(static_cast<int>(i), CreateSensorObject(SENSOR_OXYGEN_CURRENT)));
+        }
+      }
+      return cfg;
+    });
+    cruise.WriteSetup([](CUnitizePsu& s) { s.m_CalcArray.Add(CreateCalcObject(52)); });
+    const std::string original = ReadFile(Cruise::Configuration());
+    cruise.Open([&](HWND sheet) {
+      CConfigCTD& holder = cruise.module->m_ConfigCTD;
+      ASSERT_EQ(holder.GetCTD()->GetNumVoltAdd(), 1);
+      ASSERT_EQ(cruise.module->Setup().m_CalcArray.GetSize(), 6);
+      EditConfiguration(cruise, "NumVoltAdd", "0");
+      cruise.driver.AnswerBox("Output Variables Cannot Be Calculated", question, answer);
+      EXPECT_TRUE(cruise.driver.Click(FilePage(sheet), F::IDC_CONFIG_MODIFY));
+      const CCalcArray& variables = cruise.module->Setup().m_CalcArray;
+      if (answer == IDNO) {
+        // The edit is undone in memory and in the file; the variables stay.
+        EXPECT_EQ(holder.GetCTD()->GetNumVoltAdd(), 1);
+        EXPECT_EQ(ReadFile(Cruise::Configuration()), original);
+        ASSERT_EQ(variables.GetSize(), 6);
+        EXPECT_EQ(variables[5]->GetCalcID(), 52);
+      } else {
+        // The variable goes and the edit stays, until the window undoes it on leaving.
+        EXPECT_EQ(holder.GetCTD()->GetNumVoltAdd(), 0);
+        EXPECT_EQ(OnDisk(Cruise::Configuration())->GetNumVoltAdd(), 0);
+        ASSERT_EQ(variables.GetSize(), 5);
+        for (int i = 0; i < 5; ++i) EXPECT_NE(variables[i]->GetCalcID(), 52);
+        cruise.driver.AnswerBox("Notice",
+                                "Program must undo the modifications made to your instrument configuration file,\nso "
+                                "that all your output variables can be calculated.\n\nSelect 'Yes' to undo changes, "
+                                "'No' to keep changes.",
+                                IDYES);
+      }
+      const std::size_t boxes = cruise.driver.Boxes().size();
+      EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+      EXPECT_EQ(cruise.driver.Boxes().size(), boxes + (answer == IDYES ? 1 : 0));
+    });
+    EXPECT_EQ(ReadFile(Cruise::Configuration()), original);
+  }
 }
 
 }  // namespace
