@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Process.h"
 #include "processing/framework/ModuleKinds.h"
@@ -84,6 +85,9 @@ const SInstrumentEntry* FindInstrumentCommand(UINT command) {
 }
 
 std::string AboutText() { return std::string("About ") + kLaunchTitle + "..."; }
+
+// Headless with nobody at the screen, no window may wait for a person.
+bool NobodyAnswers() { return !tw::mfc::CurrentRenderer().HasUser(); }
 
 }  // namespace
 
@@ -189,6 +193,9 @@ BOOL CStepdeckLaunchDlg::OnInitDialog() {
   } else {
     PostMessage(WM_LAUNCH_POPUP_RUN_MENU, 0, 0);
   }
+  // Unattended, the launcher does what its command line asked (a module
+  // closes itself the same way) and then closes as if cancelled.
+  if (NobodyAnswers()) PostMessage(WM_COMMAND, IDCANCEL, 0);
   return TRUE;
 }
 
@@ -251,6 +258,8 @@ LRESULT CStepdeckLaunchDlg::OnRunModuleMessage(WPARAM wParam, LPARAM) {
 }
 
 LRESULT CStepdeckLaunchDlg::OnShowConfiguration(WPARAM, LPARAM) {
+  // The configuration dialog would wait for a person who is not there.
+  if (NobodyAnswers()) return 0;
   m_pConfig->DispSelectedConFile(this, m_bConfirmChange);
   return 0;
 }

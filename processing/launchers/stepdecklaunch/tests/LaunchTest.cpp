@@ -5,11 +5,14 @@
 #include <string>
 #include <vector>
 
+extern char** environ;
+
 #include "platform/com/Com.h"
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/utility/FileDialogVistaOptional.h"
@@ -387,6 +390,32 @@ TEST_F(LaunchTest, TheFileDialogStyleIsTheSavedChoiceAtEachStart) {
   TWUtility::CFileDialogVistaOptional save(FALSE);
   EXPECT_EQ(save.m_bVistaStyle, TRUE);
   TWUtility::CFileDialogVistaOptional::SetVistaStyle(0);
+}
+
+TEST_F(LaunchTest, TheProgramUnattendedEndsInsteadOfWaiting) {
+  std::unique_ptr<CCTD> cast(CreateCTDObject(CTD_69));
+  ASSERT_TRUE(WriteConFile(cast.get(), "ship.con"));
+  const std::string bytes = ReadFile("ship.con");
+  std::vector<std::string> environment;
+  for (char** variable = environ; *variable; ++variable) environment.emplace_back(*variable);
+  environment.emplace_back("TW_DISPLAY=headless");
+  for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{{}, {"ship.con"}}) {
+    std::vector<std::string> command = {BinPath("StepdeckLaunch").string()};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    tw::os::ProcessOptions options;
+    options.environment = environment;
+    options.output = options.error = tw::os::ChildStream::Null;
+    tw::os::StartedProcess started;
+    ASSERT_TRUE(tw::os::StartProcess(command, options, &started));
+    const DWORD waited = WaitForSingleObject(started.process, 30000);
+    if (waited != WAIT_OBJECT_0) TerminateProcess(started.process, 1);
+    EXPECT_EQ(waited, WAIT_OBJECT_0) << "the launcher waited for nobody, arguments: " << arguments.size();
+    DWORD code = 1;
+    GetExitCodeProcess(started.process, &code);
+    EXPECT_EQ(code, 0u);
+    CloseHandle(started.process);
+  }
+  EXPECT_EQ(ReadFile("ship.con"), bytes);
 }
 
 }  // namespace
