@@ -228,6 +228,15 @@ TEST(UnitizeRun, AStopInFileThreeOfFiveIsKeptAndOffersToSkipOnTheNextStart) {
     EXPECT_EQ(stopped.button, "Start Process");
     EXPECT_EQ(spy.seen.back().message, WM_STEPDECK_THREAD_ENDED);
     EXPECT_FALSE(fs::exists(Cruise::Cnv(3)));
+    // The file stopped in keeps the scans converted so far, and its header counts them.
+    const std::string partial = ReadFile(Cruise::Cnv(2));
+    std::smatch count;
+    ASSERT_TRUE(std::regex_search(partial, count, std::regex("# nvalues = ([0-9]+) *\r\n")));
+    const std::size_t data = partial.find("*END*\r\n");
+    ASSERT_NE(data, std::string::npos);
+    const auto rows = std::count(partial.begin() + static_cast<std::ptrdiff_t>(data) + 7, partial.end(), '\n');
+    EXPECT_GT(rows, 0);
+    EXPECT_EQ(std::to_string(rows), count[1].str());
     EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
   });
   EXPECT_EQ(completed, 0);
@@ -281,6 +290,7 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
     std::vector<bool> replaced;            // per cast: its old output replaced
     bool completes;
     std::vector<std::string> written = {};  // other outputs the run wrote
+    int createFile = 0;                     // the data file only, or 1: the bottle file only
   } const cases[] = {
       {"Yes", {{IDYES}, {IDYES}, {IDYES}}, {"cast1.cnv", "cast2.cnv", "cast3.cnv"}, {true, true, true}, true},
       {"Yes to All", {{IDYESTOALL}}, {"cast1.cnv"}, {true, true, true}, true},
@@ -293,12 +303,24 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
        {false, false, false},
        true,
        {"out/renamed.cnv"}},
+      {"No, bottle file",
+       {{IDNO, {"out/renamed.ros"}}, {IDYES}, {IDYES}},
+       {"cast1.ros", "cast2.ros", "cast3.ros"},
+       {false, true, true},
+       true,
+       {"out/renamed.ros"},
+       1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Cruise cruise(3);
-    cruise.WriteSetup();
-    for (int i = 0; i < 3; ++i) WriteFile(Cruise::Cnv(i), old);
+    cruise.WriteSetup([&](CUnitizePsu& s) {
+      s.m_CreateFile.SetValue(c.createFile);
+      s.m_ScanRangeSource.SetValue(1);  // the bottle log
+    });
+    const std::string extension = c.createFile == 1 ? ".ros" : ".cnv";
+    auto output = [&](int i) { return "out/" + CastName(i) + extension; };
+    for (int i = 0; i < 3; ++i) WriteFile(output(i), old);
     std::vector<std::string> asked;
     EXPECT_EQ(cruise.Open([&](HWND sheet) {
       PageSpy spy(sheet);
@@ -323,16 +345,18 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
     std::vector<std::string> expected;
     for (const std::string& name : c.questions) expected.push_back("Is it OK to overwrite " + name + "?");
     EXPECT_EQ(asked, expected);
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(Cruise::Cnv(i)) != old, c.replaced[i]) << i;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadFile(output(i)) != old, c.replaced[i]) << i;
     for (const std::string& path : c.written) {
-      EXPECT_NE(ReadFile(path).find("# nquan = 6\r\n"), std::string::npos) << path;
+      EXPECT_NE(ReadFile(path).find("\r\n# nquan = "), std::string::npos) << path;
     }
     for (const auto& request : cruise.driver.FileRequests()) {
       EXPECT_FALSE(request.open);
       EXPECT_EQ(request.title, "Enter a New Output File Name");
-      EXPECT_EQ(request.filter, "Output File (*.cnv)|*.cnv||");
+      EXPECT_EQ(request.filter, "Output File (*" + extension + ")|*" + extension + "||");
     }
-    EXPECT_EQ(cruise.driver.FileRequests().size(), c.written.empty() ? 0u : 2u);
+    std::size_t named = 0;
+    for (const OverwriteAnswer& a : c.answers) named += a.names.size();
+    EXPECT_EQ(cruise.driver.FileRequests().size(), named);
   }
 }
 
