@@ -467,6 +467,9 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetDlgItemText(IDC_STATUS, tw::os::CrtFormat("Processing stopped, %d/%d: %s", static_cast<int>(wParam) + 1,
                                                    m_nFileCount, m_strCurrentFile.c_str()).c_str());
       m_bAutoStartMode = 0;
+      // The setup's configuration again in place of the last file's matched one.
+      if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
+      if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
       return 0;
     case WM_STEPDECK_THREAD_ENDED: OnThreadEnded(); return 0;
     case WM_STEPDECK_START_STOP: OnStart(); return 0;

@@ -37,6 +37,8 @@ class PageSpy {
     UINT message;
     WPARAM wParam;
     std::string status, percent, button;
+    std::string matched;  // the configuration shown for the file with matching on
+    bool matchedShown, configurationShown;
   };
   explicit PageSpy(HWND sheet) : m_sheet(sheet), m_page(FilePage(sheet)) {
     s_current = this;
@@ -77,7 +79,8 @@ class PageSpy {
     const LRESULT result = CallWindowProc(spy.m_previous, hwnd, message, wParam, lParam);
     if (message >= WM_STEPDECK_PROGRESS_RANGE && message <= WM_STEPDECK_THREAD_ENDED) {
       spy.seen.push_back({message, wParam, TestDriver::Text(hwnd, F::IDC_STATUS), TestDriver::Text(hwnd, F::IDC_PERCENT),
-                          TestDriver::Text(spy.m_sheet, IDC_SD_START_BUTTON)});
+                          TestDriver::Text(spy.m_sheet, IDC_SD_START_BUTTON), TestDriver::Text(hwnd, F::IDC_CONFIG_MATCHED),
+                          TestDriver::IsVisible(hwnd, F::IDC_CONFIG_MATCHED), TestDriver::IsVisible(hwnd, F::IDC_CONFIG)});
       if (spy.after) spy.after(spy.seen.back());
       if (message == WM_STEPDECK_THREAD_ENDED) spy.m_ended = true;
     }
@@ -541,6 +544,39 @@ TEST(UnitizeRun, AnEditThatLeavesAnOutputVariableWithoutItsSensorIsAskedAbout) {
     });
     EXPECT_EQ(ReadFile(Cruise::Configuration()), original);
   }
+}
+
+TEST(UnitizeRun, WithMatchingEachFileShowsAndUsesItsOwnConfiguration) {
+  Cruise cruise(3);
+  // cast1 has an .xmlcon beside it, cast2 a .con of another calibration, cast3 none.
+  fs::copy_file(Cruise::Configuration(), "in/cast1.xmlcon");
+  std::unique_ptr<CCTD> other = OnDisk(Cruise::Configuration());
+  other->GetSensor(0)->SetCalDate("29-Feb-99");
+  ASSERT_TRUE(WriteConFile(other.get(), "in/cast2.con"));
+  cruise.WriteSetup([](CUnitizePsu& s) { s.m_InstrumentMatch = 1; });
+  cruise.Open([&](HWND sheet) {
+    PageSpy spy(sheet);
+    cruise.StartAndWait(sheet, spy);
+    std::vector<std::string> shown;
+    for (const PageSpy::Seen& s : spy.seen) {
+      if (s.message != WM_STEPDECK_FILE_BEGINS) continue;
+      EXPECT_TRUE(s.matchedShown);
+      EXPECT_FALSE(s.configurationShown);
+      shown.push_back(s.matched);
+    }
+    const std::string in = (SandboxDir() / "in").string() + "/";
+    EXPECT_EQ(shown, (std::vector<std::string>{in + "cast1.xmlcon", in + "cast2.con", Cruise::Configuration()}));
+    // The last file fails, which stops the run: the setup's configuration is shown again.
+    const PageSpy::Seen& stopped = spy.seen[spy.seen.size() - 2];
+    EXPECT_EQ(stopped.message, WM_STEPDECK_RUN_STOPPED);
+    EXPECT_EQ(stopped.status, "Processing stopped, 3/3: cast3.hex");
+    EXPECT_FALSE(stopped.matchedShown);
+    EXPECT_TRUE(stopped.configurationShown);
+    EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_NE(ReadFile(Cruise::Cnv(0)).find("# nquan = 6\r\n"), std::string::npos);
+  EXPECT_NE(ReadFile(Cruise::Cnv(1)).find("29-Feb-99"), std::string::npos) << "converted with its own configuration";
+  EXPECT_FALSE(fs::exists(Cruise::Cnv(2))) << "no configuration of its own: not converted";
 }
 
 }  // namespace
