@@ -78,9 +78,11 @@ class PageSpy {
     PageSpy& spy = *s_current;
     const LRESULT result = CallWindowProc(spy.m_previous, hwnd, message, wParam, lParam);
     if (message >= WM_STEPDECK_PROGRESS_RANGE && message <= WM_STEPDECK_THREAD_ENDED) {
-      spy.seen.push_back({message, wParam, TestDriver::Text(hwnd, F::IDC_STATUS), TestDriver::Text(hwnd, F::IDC_PERCENT),
-                          TestDriver::Text(spy.m_sheet, IDC_SD_START_BUTTON), TestDriver::Text(hwnd, F::IDC_CONFIG_MATCHED),
-                          TestDriver::IsVisible(hwnd, F::IDC_CONFIG_MATCHED), TestDriver::IsVisible(hwnd, F::IDC_CONFIG)});
+      spy.seen.push_back({message, wParam, TestDriver::Text(hwnd, F::IDC_STATUS),
+                          TestDriver::Text(hwnd, F::IDC_PERCENT), TestDriver::Text(spy.m_sheet, IDC_SD_START_BUTTON),
+                          TestDriver::Text(hwnd, F::IDC_CONFIG_MATCHED),
+                          TestDriver::IsVisible(hwnd, F::IDC_CONFIG_MATCHED),
+                          TestDriver::IsVisible(hwnd, F::IDC_CONFIG)});
       if (spy.after) spy.after(spy.seen.back());
       if (message == WM_STEPDECK_THREAD_ENDED) spy.m_ended = true;
     }
@@ -162,7 +164,7 @@ TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
     HWND page = FilePage(sheet);
     bool disabledDuringRun = true;
     spy.after = [&](const PageSpy::Seen& s) {
-      if (s.message == WM_STEPDECK_FILE_BEGINS) disabledDuringRun = disabledDuringRun && !TestDriver::IsEnabled(page, F::IDC_OPEN);
+      if (s.message == WM_STEPDECK_FILE_BEGINS && TestDriver::IsEnabled(page, F::IDC_OPEN)) disabledDuringRun = false;
     };
     cruise.StartAndWait(sheet, spy);
 
@@ -264,7 +266,8 @@ TEST(UnitizeRun, AStopInFileThreeOfFiveIsKeptAndOffersToSkipOnTheNextStart) {
       EXPECT_EQ(spy.FilesBegun(), c.files);
       EXPECT_EQ(spy.seen.front().message, WM_STEPDECK_RUN_BEGINS);
       EXPECT_EQ(spy.seen.front().wParam, 5u) << "the count is the whole list";
-      EXPECT_EQ(spy.seen[1].status, "Processing " + std::to_string(c.files[0] + 1) + "/5: " + CastName(c.files[0]) + ".hex...");
+      const int first = c.files[0];
+      EXPECT_EQ(spy.seen[1].status, "Processing " + std::to_string(first + 1) + "/5: " + CastName(first) + ".hex...");
       EXPECT_EQ(TestDriver::Text(FilePage(sheet), F::IDC_STATUS), "Processing complete");
       EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
     }), 1);
@@ -483,8 +486,7 @@ TEST(UnitizeRun, ATwl72plusSwitchedBetweenRealTimeAndMemoryDataClearsTheInputLis
       ASSERT_FALSE(cruise.driver.FileRequests().empty());
       EXPECT_EQ(cruise.driver.FileRequests().back().filter, c.filterAfter);
       // Leaving keeps the change when the user says so.
-      cruise.driver.AnswerBox("Notice", "Program must undo the modifications made to your instrument configuration file,*",
-                              IDNO);
+      cruise.driver.AnswerBox("Notice", "Program must undo the modifications made to your instrument*", IDNO);
       EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
     });
     EXPECT_EQ(static_cast<C72PlusCTD*>(OnDisk(Cruise::Configuration()).get())->GetMode().GetValue(), 1 - c.mode);
