@@ -751,7 +751,8 @@ int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
                                               "Output File Already Exists", MB_ICONQUESTION, buttons, IDYES, IDCANCEL);
     if (answer != IDNO) return answer;
     const bool ros = m_pModule->GetKind() == 6 && fs::path(path).extension() != ".cnv";
-    CFileDialog dialog(FALSE, nullptr, nullptr, OFN_HIDEREADONLY,
+    // A name typed without its extension still names a file of the output's kind.
+    CFileDialog dialog(FALSE, ros ? "ros" : "cnv", nullptr, OFN_HIDEREADONLY,
                        ros ? "Output File (*.ros)|*.ros||" : "Output File (*.cnv)|*.cnv||", this);
     dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
     if (dialog.DoModal() != IDOK) continue;

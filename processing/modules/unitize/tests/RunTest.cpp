@@ -359,6 +359,7 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
       EXPECT_FALSE(request.open);
       EXPECT_EQ(request.title, "Enter a New Output File Name");
       EXPECT_EQ(request.filter, "Output File (*" + extension + ")|*" + extension + "||");
+      EXPECT_EQ(request.defaultExtension, extension.substr(1)) << "a name typed without it gets it";
     }
     std::size_t named = 0;
     for (const OverwriteAnswer& a : c.answers) named += a.names.size();
