@@ -5,8 +5,10 @@
 #include <filesystem>
 
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Profile.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "processing/framework/StepdeckSettings.h"
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 
@@ -109,6 +111,32 @@ TEST(UnitizeWindow, StartWithoutOutputVariablesOpensTheVariableDialog) {
            EXPECT_FALSE(fs::exists("out/cast.cnv"));
            EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
          });
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnitizeWindow, AFirstStartWritesTheDefaultSetupAndTheConversionDefaultsOfTheSettingsFile) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.AnswerBox("Default program settup file", "", IDOK);
+  driver.OnDialog("Data Conversion", [&](HWND sheet) { EXPECT_TRUE(driver.Click(sheet, IDCANCEL)); });
+  CUnitize module(nullptr, nullptr);
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_TRUE(fs::exists(module.m_strSetupFilePath));
+  EXPECT_EQ(fs::path(module.m_strSetupFilePath).filename(), "Unitize.psa");
+  const std::string ini = CStepdeckSettings::FindIniPath();
+  const std::pair<const char*, const char*> keys[] = {
+      {"TWL 66 digiquartz freq stored in", "3 bytes"}, {"TWL 66 wrap conductivity freq", "no"},
+      {"TWL 264 plus volt range", "0-5V"},           {"disable serial number check", "no"},
+      {"force 66 to 69", "no"},
+  };
+  for (auto [key, value] : keys) {
+    char read[64] = {};
+    GetPrivateProfileString("Data Conversion", key, "", read, sizeof read, ini.c_str());
+    EXPECT_STREQ(read, value) << key;
+  }
 }
 
 }  // namespace
