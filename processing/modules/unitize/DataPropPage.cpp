@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/calc/StaticDataPage.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/utility/EditHelpers.h"
 #include "processing/modules/unitize/ConvertCalcDlg.h"
@@ -168,6 +169,24 @@ void CDataPropPage::EnableScanRangeControls() {
   }
 }
 
+void CDataPropPage::EnableForRun(bool enable) {
+  if (!m_bLoaded) return;
+  if (enable) {
+    LoadControls();
+    for (UINT id : {IDC_TO_END, IDC_SCANS_TO_SKIP, IDC_OUTPUT_FORMAT, IDC_FROM_CAST, IDC_CREATE_FILE, IDC_MERGE_HEADER,
+                    IDC_START_INSTRUMENT, IDC_START_NMEA, IDC_START_SYSTEM_UTC, IDC_START_UPLOAD, IDC_PROMPT}) {
+      if (CWnd* w = GetDlgItem(id)) w->EnableWindow(TRUE);
+    }
+    return;
+  }
+  for (UINT id : {IDC_TO_END, IDC_SCANS_TO_SKIP, IDC_SCANS_TO_PROCESS, IDC_OUTPUT_FORMAT, IDC_FROM_CAST,
+                  IDC_CREATE_FILE, IDC_SCAN_RANGE_SOURCE, IDC_OFFSET, IDC_DURATION, IDC_MERGE_HEADER,
+                  IDC_SELECT_VARIABLES, IDC_START_INSTRUMENT, IDC_START_NMEA, IDC_START_SYSTEM_UTC, IDC_START_UPLOAD,
+                  IDC_PROMPT}) {
+    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(FALSE);
+  }
+}
+
 void CDataPropPage::TakeStartTimeChoice() {
   if (!m_bLoaded) return;
   const int checked = GetCheckedRadioButton(IDC_START_INSTRUMENT, IDC_START_UPLOAD);
@@ -206,6 +225,9 @@ BOOL CDataPropPage::OnKillActive() {
 
 void CDataPropPage::OnSelectVariables() {
   CUnitize* module = m_pFilePage->m_pUnitize;
+  // The dialog starts from the library's settings: first those the
+  // Miscellaneous page shows.
+  if (module->m_pMiscPage != nullptr) module->m_pMiscPage->PropertyPage2CalcObjects();
   CConvertCalcDlg::SelectOutputVariables(&m_pSetup->m_CalcArray, &m_nVariablePosition, module->m_ConfigCTD.GetCTD(),
                                          m_pFilePage->InconsistentWarning(), module->m_pMiscPage, this);
 }

@@ -28,6 +28,9 @@ class CDataPropPage : public CDynPropertyPage {
   void Reload();
   // The start-time radio buttons into the setup, once the page has been shown.
   void TakeStartTimeChoice();
+  // Greys every control while a run is under way; afterwards the controls
+  // are shown and enabled from the setup again.
+  void EnableForRun(bool enable);
   bool IsLoaded() const { return m_bLoaded; }
 
  protected:

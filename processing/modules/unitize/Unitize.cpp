@@ -114,7 +114,8 @@ int CUnitize::ProcessFile(SStepdeckData* base, int index) {
   auto* record = static_cast<SUnitizeData*>(base);
   const std::string output = m_pPsu->GetOutputFilePath(index);
   record->m_strOutputPath = output;
-  const int create = Setup().m_CreateFile;
+  // The record holds the setup as the run started; the window may not change it.
+  const int create = record->m_CreateFile;
   record->m_strCnvPath.clear();
   record->m_strRosPath.clear();
   if (create != 1) {
@@ -131,7 +132,7 @@ int CUnitize::ProcessFile(SStepdeckData* base, int index) {
     record->m_strRosPath = ros;
   }
   record->m_strInputPath = m_pPsu->GetInputFilePath(index);
-  if (!m_pPsu->m_InstrumentMatch) return DoUnitizeEx(record);
+  if (!record->m_bMatchInstrument) return DoUnitizeEx(record);
   const std::string configuration = FindMatchingConfiguration(record->m_strInputPath);
   if (configuration.empty()) {
     CDiagnostics::Log(tw::os::CrtFormat("Failed to get matching .xmlcon or .con file for '%s'.",

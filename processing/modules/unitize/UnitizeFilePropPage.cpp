@@ -53,13 +53,19 @@ void CUnitizeFilePropPage::UpdateDataPage() {
 
 int CUnitizeFilePropPage::CanStartProcessing() {
   if (m_pDataPage != nullptr) m_pDataPage->TakeStartTimeChoice();
-  if (Setup().m_CalcArray.GetSize() > 0) return 1;
+  if (Setup().m_CalcArray.GetSize() > 0) {
+    // The run takes the library's settings: they must be what the
+    // Miscellaneous page shows.
+    TakeCalculationSettings();
+    return 1;
+  }
   Notice("Output variables have not been selected.", "Nothing To Do", MB_OK | MB_ICONWARNING);
-  // The variable dialog opens for the user; nobody is there headless.
-  if (CStepdeckPropSheet* sheet = Sheet();
-      sheet != nullptr && m_pDataPage != nullptr && tw::mfc::CurrentRenderer().HasUser()) {
+  if (CStepdeckPropSheet* sheet = Sheet(); sheet != nullptr && m_pDataPage != nullptr) {
     sheet->SetActivePage(m_pDataPage);
-    m_pDataPage->PostMessage(WM_COMMAND, MAKEWPARAM(CDataPropPage::IDC_SELECT_VARIABLES, BN_CLICKED), 0);
+    // The variable dialog opens for the user; nobody is there headless.
+    if (tw::mfc::CurrentRenderer().HasUser()) {
+      m_pDataPage->PostMessage(WM_COMMAND, MAKEWPARAM(CDataPropPage::IDC_SELECT_VARIABLES, BN_CLICKED), 0);
+    }
   }
   return 0;
 }
@@ -122,10 +128,13 @@ std::string CUnitizeFilePropPage::InputFilter() const {
 }
 
 void CUnitizeFilePropPage::RefreshOutputFile() {
-  // A single input's proposed output name follows what is made.
+  // A single input's output name takes the extension of what is made; a name
+  // the user gave keeps its stem, and an empty one is proposed from the input.
   if (m_pPsu->GetInputFileCount() == 1) {
-    const std::string name = std::filesystem::path(m_pPsu->m_InputFileArray.front()).stem().string();
-    m_pPsu->m_OutputFile = name + "." + OutputExtension();
+    std::string& name = m_pPsu->m_OutputFile;
+    const std::string stem = name.empty() ? std::filesystem::path(m_pPsu->m_InputFileArray.front()).stem().string()
+                                          : std::filesystem::path(name).stem().string();
+    name = stem + "." + OutputExtension();
   }
   UpdateOutputFileRow();
 }
@@ -136,5 +145,12 @@ LRESULT CUnitizeFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (prompt != nullptr) prompt->m_nResult = PromptForStartTime(*prompt, this);
     return 1;
   }
-  return CFilePropPageOf<CUnitizePsu>::WindowProc(message, wParam, lParam);
+  const LRESULT result = CFilePropPageOf<CUnitizePsu>::WindowProc(message, wParam, lParam);
+  // The processing thread reads the setup and the library's settings without
+  // a lock: the Data Setup page takes no changes while a run is under way.
+  if (m_pDataPage != nullptr) {
+    if (message == WM_STEPDECK_RUN_BEGINS) m_pDataPage->EnableForRun(false);
+    if (message == WM_STEPDECK_RUN_COMPLETE || message == WM_STEPDECK_RUN_STOPPED) m_pDataPage->EnableForRun(true);
+  }
+  return result;
 }

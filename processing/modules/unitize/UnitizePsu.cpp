@@ -11,6 +11,11 @@ using TWLXML::COutputNode;
 
 namespace {
 
+// Bounds within the setting's own, with the initial value between them.
+bool Within(const CRange<int>& read, const CRange<int>& own) {
+  return read.GetLow() >= own.GetLow() && read.GetHigh() <= own.GetHigh() && read.IsValid(read.GetInitialValue());
+}
+
 // A range takes the file's bounds and initial value, then the file's value
 // through its setter. Bounds wider than the setting's own would let a
 // damaged file choose an output kind that does not exist: they are refused.
@@ -19,7 +24,7 @@ void ReadRange(CInputNode* node, const char* key, CRange<int>& range) {
   CRangeXML reader(read);
   LONG result = node->ReadChildObject(key, &reader);
   if (result == TWLXML::XML_E_NO_ELEMENT) return;  // a missing element leaves the range as it was
-  if (result == 0 && (read.GetLow() < range.GetLow() || read.GetHigh() > range.GetHigh())) result = TWLXML::XML_E_FAIL;
+  if (result == 0 && !Within(read, range)) result = TWLXML::XML_E_FAIL;
   CXMLErrorHandler::Get().Report(result, 1, key);
   if (result == 0) range = read;
 }
@@ -129,7 +134,7 @@ void CUnitizePsu::SerializeData(CArchive& archive) {
     CRange<int> read;
     ReadRangeArchive(archive, read);
     // As in the .psa: a range wider than the setting's own is not taken.
-    if (read.GetLow() >= range->GetLow() && read.GetHigh() <= range->GetHigh()) *range = read;
+    if (Within(read, *range)) *range = read;
   }
   double offset = 0.0, duration = 0.0;
   archive >> offset >> duration;

@@ -99,6 +99,8 @@ TEST(UnitizeSetup, OutOfRangeValuesOfTheFileAreNotTaken) {
       // Bounds beyond the setting's own would let a file choose a kind of output that does not exist.
       {"CreateFile", "<CreateFile value=\"7\" high=\"9\" low=\"0\" initialValue=\"0\"/>", 0, 3, 0},
       {"CreateFile", "<CreateFile value=\"1\" high=\"2\" low=\"0\" initialValue=\"0\"/>", 0, 3, 1},
+      // An initial value outside the bounds would be kept when the setter refuses the value.
+      {"CreateFile", "<CreateFile value=\"9\" high=\"2\" low=\"0\" initialValue=\"9\"/>", 0, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.replacement);

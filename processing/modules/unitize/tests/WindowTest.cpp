@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "platform/calc/StaticDataPage.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Profile.h"
 #include "processing/framework/FilePropPage.h"
@@ -73,6 +74,12 @@ TEST(UnitizeWindow, DataSetupPageShowsTheSetupAndGreysWhatDoesNotApply) {
         // Only the bottle file: the proposed output name follows.
         HWND file = GetParent(TestDriver::Control(sheet, CFilePropPage::IDC_STATUS));
         EXPECT_EQ(TestDriver::Text(file, CFilePropPage::IDC_OUTPUT_FILE), "cast.ros");
+        // A name the user gave keeps its stem.
+        EXPECT_TRUE(w.driver.SelectTab(sheet, 0));
+        EXPECT_TRUE(w.driver.SetText(file, CFilePropPage::IDC_OUTPUT_FILE, "station7.ros", CFilePropPage::IDC_NAME_APPEND));
+        EXPECT_TRUE(w.driver.SelectTab(sheet, 1));
+        EXPECT_TRUE(w.driver.SelectCombo(page, D::IDC_CREATE_FILE, 0));
+        EXPECT_EQ(TestDriver::Text(file, CFilePropPage::IDC_OUTPUT_FILE), "station7.cnv");
         EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
       });
 }
@@ -137,6 +144,27 @@ TEST(UnitizeWindow, AFirstStartWritesTheDefaultSetupAndTheConversionDefaultsOfTh
     GetPrivateProfileString("Data Conversion", key, "", read, sizeof read, ini.c_str());
     EXPECT_STREQ(read, value) << key;
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(UnitizeWindow, SettingsOfTheMiscellaneousPageReachTheRun) {
+  Window w;
+  w.Open({}, [&](HWND sheet) {
+    ASSERT_TRUE(w.driver.SelectTab(sheet, 2));
+    HWND misc = GetParent(TestDriver::Control(sheet, CalcCTD::IDC_LATITUDE));
+    EXPECT_TRUE(w.driver.SetText(misc, CalcCTD::IDC_LATITUDE, "54.5"));
+    ASSERT_TRUE(w.driver.SelectTab(sheet, 0));
+    HWND file = GetParent(TestDriver::Control(sheet, CFilePropPage::IDC_STATUS));
+    ASSERT_TRUE(w.driver.ChooseCommand(sheet, ID_SD_START));
+    TestDriver::PumpPending();  // the start
+    TestDriver::RunLoopUntil([&] { return w.module.m_hThread == nullptr; });
+    EXPECT_EQ(TestDriver::Text(file, CFilePropPage::IDC_STATUS), "Processing complete");
+    EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_NE(ReadFile("out/cast.cnv").find("Depth [salt water, m], lat = 54.50"), std::string::npos);
 }
 
 }  // namespace
