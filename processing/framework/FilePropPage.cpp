@@ -513,8 +513,10 @@ void CFilePropPage::OnThreadEnded() {
 }
 
 void CFilePropPage::OnStart() {
-  if (m_pModule->IsProcessing()) {
-    m_pModule->StopProcessing();
+  // A run counts as under way until its end (1034) was handled: a second
+  // Stop that arrives after the thread ended must not start a new run.
+  if (m_bRunning || m_pModule->IsProcessing()) {
+    if (m_pModule->IsProcessing()) m_pModule->StopProcessing();
     return;
   }
   CStepdeckPropSheet* sheet = Sheet();
@@ -522,6 +524,7 @@ void CFilePropPage::OnStart() {
     m_nActivePage = sheet->GetActiveIndex();
     if (m_nActivePage != 0) sheet->SetActivePage(0);
   }
+  TakeFreeEdits();  // what was typed on this page counts for the run
   if (!m_bMayStart) return;
   auto refuse = [this](const std::string& text, const char* caption, UINT button) {
     Notice(text, caption, MB_OK | MB_ICONWARNING);
@@ -588,8 +591,10 @@ bool CFilePropPage::CloseCheck() {
     m_pModule->ResumeProcessing();
     return false;
   }
-  const bool stopped = m_pModule->StopProcessing();
-  if (stopped) OnThreadEnded();
+  // A thread that would not stop has had its forced close asked for; no
+  // save question runs beside it.
+  if (!m_pModule->StopProcessing()) return false;
+  OnThreadEnded();
   return true;
 }
 
@@ -658,17 +663,13 @@ bool CFilePropPage::SaveAs() {
 }
 
 bool CFilePropPage::SaveQuestion() {
+  // A save that fails or is cancelled keeps the window open, so that no
+  // change and no stopped run's resume index is lost.
   if (PsuObjectsEqual()) {
-    if (LastProcessedChanged()) {
-      SaveSetup();
-      return true;
-    }
+    if (LastProcessedChanged()) return SaveSetup();
     if (m_pModule->m_bSetupSaved) return true;
   }
-  if (Sheet() != nullptr && !Sheet()->m_bConfirmPsuChanges) {
-    SaveSetup();
-    return true;
-  }
+  if (Sheet() != nullptr && !Sheet()->m_bConfirmPsuChanges) return SaveSetup();
   const std::string text = tw::os::CrtFormat("Do you want to save your changes to %s?",
                                              NameOf(m_pModule->m_strSetupFilePath).c_str());
   switch (MessageBox(text.c_str(), "Program Setup Has Changed", MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -824,7 +825,14 @@ void CFilePropPage::OnOpen(const std::string& given) {
   const std::string previous = m_pModule->m_strSetupFilePath;
   if (!m_pModule->ReadPsuFile(chosen, 1)) {
     m_pModule->m_bSetupLoadFailed = 0;
-    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    // A file read in part leaves nothing behind: the setup comes back from
+    // its own file (or, for an older binary one, from the kept copy).
+    m_pModule->m_strSetupFilePath = previous;
+    if (!m_pModule->IsPsaFile() || !m_pModule->ReadPsuFile(previous, 0)) RestorePsuCopy();
+    m_pModule->m_strSetupFilePath = previous;
+    m_pModule->m_bSetupLoadFailed = 0;
+    SavePsuCopy();
+    WriteControls();
     return;
   }
   m_pModule->m_strSetupFilePath = fs::absolute(m_pModule->m_strSetupFilePath).string();

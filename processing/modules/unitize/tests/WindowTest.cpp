@@ -168,3 +168,27 @@ TEST(UnitizeWindow, SettingsOfTheMiscellaneousPageReachTheRun) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitizeWindow, ASetupFileThatFailsHalfWayLeavesTheSetupAsItWas) {
+  Window w;
+  unitizetest::WriteSetup("damaged.psa", (SandboxDir() / "in" / "deck.xmlcon").string(),
+                          [](CUnitizePsu& s) { s.m_ScansToSkip = 99; });
+  std::string text = ReadFile("damaged.psa");
+  text.replace(text.find("<CalcArray Size=\"5\""), 19, "<CalcArray Size=\"99999\"");
+  tw::testing::WriteFile("damaged.psa", text);
+  w.Open([](CUnitizePsu& s) { s.m_ScansToSkip = 7; },
+         [&](HWND sheet) {
+           HWND file = GetParent(TestDriver::Control(sheet, CFilePropPage::IDC_STATUS));
+           w.driver.AnswerFileDialog((SandboxDir() / "damaged.psa").string());
+           w.driver.AnswerBox("", "", IDOK);  // the loader's message
+           ASSERT_TRUE(w.driver.Click(file, CFilePropPage::IDC_OPEN));
+           EXPECT_EQ(w.module.Setup().m_ScansToSkip, 7) << "nothing of the damaged file is kept";
+           EXPECT_EQ(w.module.Setup().m_CalcArray.GetSize(), 5);
+           EXPECT_EQ(fs::path(w.module.m_strSetupFilePath).filename(), "convert.psa");
+           EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+         });
+}
+
+}  // namespace
