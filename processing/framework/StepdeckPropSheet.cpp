@@ -191,7 +191,9 @@ void CStepdeckPropSheet::SetProcessingState(bool running) {
 }
 
 bool CStepdeckPropSheet::LeaveDataPage() {
-  if (GetActiveIndex() != 1) return true;
+  // The module's pages take their controls when they are left: before a
+  // save or an exit the active one must, and may refuse.
+  if (GetActiveIndex() <= 0) return true;
   CPropertyPage* page = GetActivePage();
   return page == nullptr || page->OnKillActive();
 }
@@ -210,7 +212,9 @@ BOOL CStepdeckPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (id) {
     case ID_SD_START: ::SendMessage(target, WM_STEPDECK_START_STOP, 0, 0); return TRUE;
     case IDC_SD_START_BUTTON: ::PostMessage(target, WM_STEPDECK_START_STOP, 0, 0); return TRUE;
-    case ID_SD_OPEN: click(CFilePropPage::IDC_OPEN); return TRUE;
+    case ID_SD_OPEN:
+      if (LeaveDataPage()) click(CFilePropPage::IDC_OPEN);
+      return TRUE;
     case ID_SD_SAVE:
       if (LeaveDataPage()) click(CFilePropPage::IDC_SAVE);
       return TRUE;
@@ -264,6 +268,7 @@ LRESULT CStepdeckPropSheet::WindowProc(UINT message, WPARAM wParam, LPARAM lPara
 
 void CStepdeckPropSheet::OnSheetOK() {
   CFilePropPage* page = FilePage();
+  if (!LeaveDataPage()) return;
   if (page != nullptr && !page->OnCloseOK()) return;
   EndDialog(IDOK);
 }

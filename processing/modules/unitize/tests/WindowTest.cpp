@@ -192,3 +192,20 @@ TEST(UnitizeWindow, ASetupFileThatFailsHalfWayLeavesTheSetupAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitizeWindow, ExitTakesTheEditsOfTheDataSetupPage) {
+  Window w;
+  w.driver.AnswerBox("Program Setup Has Changed", "Do you want to save your changes to convert.psa?", IDYES);
+  w.Open({}, [&](HWND sheet) {
+    ASSERT_TRUE(w.driver.SelectTab(sheet, 1));
+    EXPECT_TRUE(w.driver.SetText(DataPage(sheet), D::IDC_SCANS_TO_SKIP, "12"));
+    EXPECT_TRUE(w.driver.ChooseCommand(sheet, ID_SD_EXIT));
+  });
+  CUnitize reader(nullptr, nullptr);
+  ASSERT_EQ(reader.ReadPsuFile("convert.psa", 0), 1);
+  EXPECT_EQ(reader.Setup().m_ScansToSkip, 12);
+}
+
+}  // namespace
