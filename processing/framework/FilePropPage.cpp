@@ -772,12 +772,9 @@ void CFilePropPage::ApplyProgramSetup(const std::string& previousPath) {
   (void)previousPath;
   SetDlgItemText(IDC_STATUS, "Not processing");
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
-    const bool exists = IsFile(m_pPsu->m_InstrumentPath);
-    if (exists) {
-      SelectConfiguration(m_pPsu->m_InstrumentPath);
-      ConfirmConfigurationChange(1);
-    }
-    EnableConfigurationButtons(exists);
+    const bool loaded = IsFile(m_pPsu->m_InstrumentPath) && SelectConfiguration(m_pPsu->m_InstrumentPath);
+    if (loaded) ConfirmConfigurationChange(1);
+    EnableConfigurationButtons(loaded);
   }
   DropConfigurationCopy();
   CheckSetupInputFiles();
@@ -846,9 +843,8 @@ void CFilePropPage::OnRestore() {
   m_bListChanged = 0;
   WriteControls();
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
-    const bool exists = IsFile(m_pPsu->m_InstrumentPath);
-    if (exists) SelectConfiguration(m_pPsu->m_InstrumentPath);
-    EnableConfigurationButtons(exists);
+    const bool loaded = IsFile(m_pPsu->m_InstrumentPath) && SelectConfiguration(m_pPsu->m_InstrumentPath);
+    EnableConfigurationButtons(loaded);
   }
   UndoConfigurationChanges();
 }
@@ -931,7 +927,10 @@ void CFilePropPage::NoteConfigurationKind() {
 
 int CFilePropPage::SelectConfiguration(const std::string& path) {
   const int loaded = m_pModule->m_ConfigCTD.SelectConFile(path.c_str());
-  if (loaded) NoteConfigurationKind();
+  // A file that cannot be read leaves no configuration of another file
+  // behind for Modify and the input checks to use.
+  if (!loaded) m_pModule->m_ConfigCTD.DeleteCTD();
+  NoteConfigurationKind();
   return loaded;
 }
 
@@ -967,8 +966,10 @@ void CFilePropPage::OnConfigSelect(const std::string& given) {
     CConfigCTD& holder = m_pModule->m_ConfigCTD;
     const CConfigCTD previous(holder);
     if (!SelectConfiguration(chosen)) {
-      Notice(chosen + "\n\n" + holder.GetLastError(), "Cannot Select Instrument Configuration File",
-             MB_OK | MB_ICONINFORMATION);
+      const std::string why = holder.GetLastError();
+      holder = previous;  // the setup's configuration stays
+      NoteConfigurationKind();
+      Notice(chosen + "\n\n" + why, "Cannot Select Instrument Configuration File", MB_OK | MB_ICONINFORMATION);
     } else {
       // The module judges the new configuration as the setup's.
       m_pPsu->m_InstrumentPath = chosen;

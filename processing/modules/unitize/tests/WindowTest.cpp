@@ -209,3 +209,24 @@ TEST(UnitizeWindow, ExitTakesTheEditsOfTheDataSetupPage) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(UnitizeWindow, ASetupWhoseConfigurationCannotBeReadLeavesNoOtherConfigurationInUse) {
+  Window w;
+  tw::testing::WriteFile("in/bad.xmlcon", "not a configuration");
+  unitizetest::WriteSetup("other.psa", (SandboxDir() / "in" / "bad.xmlcon").string());
+  // Opened over the setup that the window started with, whose configuration loaded.
+  const std::string other = (SandboxDir() / "other.psa").string();
+  w.Open({}, [&](HWND sheet) {
+    HWND file = GetParent(TestDriver::Control(sheet, CFilePropPage::IDC_STATUS));
+    ASSERT_NE(w.module.m_ConfigCTD.GetCTD(), nullptr);
+    w.driver.AnswerFileDialog(other);
+    ASSERT_TRUE(w.driver.Click(file, CFilePropPage::IDC_OPEN));
+    EXPECT_EQ(w.module.m_ConfigCTD.GetCTD(), nullptr) << "the earlier file's configuration is not kept";
+    EXPECT_FALSE(TestDriver::IsEnabled(file, CFilePropPage::IDC_CONFIG_MODIFY));
+    EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+  });
+}
+
+}  // namespace
