@@ -496,6 +496,7 @@ DWORD CStepdeck::ProcessingThread() {
     const std::string text = tw::os::CrtFormat(
         "Cannot resume processing at file %d: only %d input files are selected.", i + 1, n);
     MessageBox(m_hProgressWnd, text.c_str(), "Cannot Resume Processing", MB_OK | MB_ICONWARNING);
+    m_pPsu->m_LastProcessed = i;
     SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_STOPPED, static_cast<WPARAM>(i), 0);
     stopped = true;
   }
@@ -513,14 +514,19 @@ DWORD CStepdeck::ProcessingThread() {
     }
     tw::os::PausePoint();
     if (m_nStopFlag != 0) {
+      // The index is stored before the window is told: from then on the
+      // window may read and save the setup.
+      m_pPsu->m_LastProcessed = i;
       SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_STOPPED, static_cast<WPARAM>(i), 0);
       stopped = true;
       break;
     }
     SendMessage(m_hProgressWnd, WM_STEPDECK_FILE_DONE, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(name.c_str()));
   }
-  if (!stopped) SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_COMPLETE, static_cast<WPARAM>(i), 0);
-  m_pPsu->m_LastProcessed = stopped ? i : 0;
+  if (!stopped) {
+    m_pPsu->m_LastProcessed = 0;
+    SendMessage(m_hProgressWnd, WM_STEPDECK_RUN_COMPLETE, static_cast<WPARAM>(i), 0);
+  }
   record.reset();
   PostMessage(m_hProgressWnd, WM_STEPDECK_THREAD_ENDED, 0, 0);
   return 0;
