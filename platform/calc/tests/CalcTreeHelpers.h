@@ -45,4 +45,12 @@ inline std::vector<std::string> Children(CTreeCtrl* tree, HTREEITEM parent) {
 
 inline std::vector<std::string> Roots(CTreeCtrl* tree) { return Texts(tree, tree->GetRootItem()); }
 
+// Selects the leaf at `path` and presses Add; false when there is no such leaf.
+inline bool Pick(tw::mfc::TestDriver& driver, HWND dialog, std::initializer_list<const char*> path) {
+  HTREEITEM item = Find(TreeOf(dialog), path);
+  if (item == nullptr) return false;
+  TreeOf(dialog)->SelectItem(item);
+  return driver.Click(dialog, CalcCTD::IDC_CALC_ADD);
+}
+
 }  // namespace calctest

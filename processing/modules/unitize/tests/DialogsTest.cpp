@@ -64,12 +64,7 @@ class UnitizeDialogs : public ::testing::Test {
     SCalcStaticData().SetCalcLibraryStaticData();
     tw::mfc::DestroyThreadWindows();
   }
-  bool Pick(HWND dialog, std::initializer_list<const char*> path) {
-    HTREEITEM item = Find(TreeOf(dialog), path);
-    if (item == nullptr) return false;
-    TreeOf(dialog)->SelectItem(item);
-    return driver.Click(dialog, IDC_CALC_ADD);
-  }
+  bool Pick(HWND dialog, std::initializer_list<const char*> path) { return calctest::Pick(driver, dialog, path); }
   tw::mfc::TestDriver driver;
 };
 
