@@ -405,6 +405,7 @@ void CFilePropPage::EnableControls(bool enable) {
                   IDC_INPUT_SELECT, IDC_OUTPUT_SELECT, IDC_NAME_APPEND, IDC_OUTPUT_FILE}) {
     if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
   }
+  EnableModulePages(enable);
   if (Sheet() != nullptr) Sheet()->SetProcessingState(!enable);
 }
 
@@ -1023,13 +1024,8 @@ std::string CFilePropPage::InputFilter() const {
 
 std::string CFilePropPage::MatchedConfiguration(const std::string& directory, const std::string& name,
                                                 const std::string& fallback) {
-  const std::string stem = tw::os::JoinPath(directory, fs::path(name).stem().string());
-  for (const char* extension : {".xmlcon", ".con"}) {
-    if (std::optional<std::string> found = tw::os::FindFileNoCase(stem + extension); found && IsFile(*found)) {
-      return *found;
-    }
-  }
-  return fallback;
+  const std::string found = CStepdeck::FindMatchingConfiguration(tw::os::JoinPath(directory, name));
+  return found.empty() ? fallback : found;
 }
 
 UINT CFilePropPage::FocusTarget() const {

@@ -78,6 +78,9 @@ class CFilePropPage : public CDynPropertyPage {
   // The Modify button: the configuration library edits the selected
   // configuration; a change the module refuses is undone in memory and file.
   virtual void OnModifyConfiguration();
+  // The module's own pages take no changes while a run is under way (the
+  // processing thread reads the setup without a lock).
+  virtual void EnableModulePages(bool enable) { (void)enable; }
 
   // The closing paths; false keeps the window open.
   bool OnCloseOK();

@@ -465,6 +465,21 @@ bool CStepdeck::StopProcessing() {
   return false;
 }
 
+std::string CStepdeck::FindMatchingConfiguration(const std::string& inputPath) {
+  const std::string path = inputPath.substr(0, 511);
+  const std::size_t dot = path.find_last_of('.');
+  const std::size_t sep = path.find_last_of("/\\");
+  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
+  const std::string stem = path.substr(0, dot);
+  for (const char* extension : {".XMLCON", ".CON"}) {
+    std::error_code ec;
+    if (auto found = tw::os::FindFileNoCase(stem + extension); found && std::filesystem::is_regular_file(*found, ec)) {
+      return *found;
+    }
+  }
+  return {};
+}
+
 int CStepdeck::CheckOutputOverwrite(std::string& path) {
   std::error_code ec;
   if (!m_bOverwriteWarning || m_bOverwriteAll || !std::filesystem::exists(path, ec)) return 1;

@@ -99,6 +99,11 @@ class CStepdeck {
   int CheckOutputOverwrite(std::string& path);
 
   const char* DisplayName() const;
+  // The configuration that belongs to an input file: its path (at most 511
+  // characters) without the extension, with ".XMLCON", else ".CON", found
+  // without regard to case; empty when neither exists or the path has no
+  // extension.
+  static std::string FindMatchingConfiguration(const std::string& inputPath);
 
   std::string m_strSetupFilePath;
   CConfigCTD m_ConfigCTD;  // used by the kinds that take a configuration

@@ -32,6 +32,8 @@ CStepdeckPropSheet::CStepdeckPropSheet(LPCTSTR caption, CStepdeck* module)
 
 CStepdeckPropSheet::~CStepdeckPropSheet() {
   if (m_hMenuBar != nullptr && !m_hWnd) DestroyMenu(m_hMenuBar);
+  // The sheet and its pages are gone: the module no longer has windows to tell.
+  if (m_pModule != nullptr) m_pModule->m_hProgressWnd = m_pModule->m_hOverwriteWnd = m_pModule->m_hSheetWnd = nullptr;
 }
 
 std::string CStepdeckPropSheet::RecentSection() const {

@@ -297,7 +297,6 @@ class CHeadStepdeck final : public CStepdeck {
     sheet.AddPage(&page);
     sheet.AddPage(&head);
     sheet.DoModal();
-    m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
     return 0;
   }
   SStepdeckData* CreateData() override { return new SStepdeckData(); }

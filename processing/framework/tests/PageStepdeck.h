@@ -64,7 +64,6 @@ class CPageStepdeck final : public CStepdeck {
     sheet.DoModal();
     m_pPage = nullptr;
     m_pSheet = nullptr;
-    m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
     return page.m_bCompleted;
   }
   SStepdeckData* CreateData() override { return new SStepdeckData(); }

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "platform/calc/StaticDataPage.h"
-#include "platform/os/Files.h"
+#include "platform/config/CTDImportExport.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
 #include "processing/framework/HeadPropPage.h"
@@ -13,19 +13,6 @@
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using TWUtility::CDiagnostics;
-
-namespace {
-
-std::string UpperExtension(const std::string& path) {
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t sep = path.find_last_of("/\\");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  std::string extension = path.substr(dot + 1);
-  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return extension;
-}
-
-}  // namespace
 
 CUnitize::CUnitize(LockFn lock, LockFn unlock) : CStepdeck(lock, unlock) {
   m_pPsu = std::make_unique<CUnitizePsu>();
@@ -59,7 +46,6 @@ int CUnitize::DispUnitizeDlg(int autoStart, int minimized, int fromBatch) {
   sheet.DoModal();
   m_pMiscPage = nullptr;
   m_pHeadPage = nullptr;
-  m_hProgressWnd = m_hOverwriteWnd = m_hSheetWnd = nullptr;
   return filePage.m_bCompleted;
 }
 
@@ -82,10 +68,10 @@ int CUnitize::ValidateInputFile(const char* given) {
                "Cannot Validate Input File Extension", MB_OK | MB_ICONERROR);
     return 0;
   }
-  const std::string extension = UpperExtension(path);
+  const std::string extension = Config2004::LowerExtension(path);
   const bool xml = m_ConfigCTD.IsSelected72XML() != 0;
   const bool type8 = m_ConfigCTD.m_selCTD_ID == 8;
-  if (xml ? extension == "XML" : (extension == "HEX" || (type8 && extension == "DAT"))) return 1;
+  if (xml ? extension == "xml" : (extension == "hex" || (type8 && extension == "dat"))) return 1;
   std::string text = tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) + "\nInput files must use a '";
   text += xml ? ".xml' extension." : type8 ? ".dat' or '.hex' extension." : ".hex' extension.";
   return CommandLineError('I', text);
@@ -96,18 +82,6 @@ SStepdeckData* CUnitize::CreateData() { return new SUnitizeData(); }
 void CUnitize::FillData(SStepdeckData* base) {
   FillCommonData(base);
   Setup().FillRecord(*static_cast<SUnitizeData*>(base));
-}
-
-std::string CUnitize::FindMatchingConfiguration(const std::string& inputPath) {
-  const std::string path = inputPath.substr(0, 511);
-  const std::size_t dot = path.find_last_of('.');
-  const std::size_t sep = path.find_last_of("/\\");
-  if (dot == std::string::npos || (sep != std::string::npos && dot < sep)) return {};
-  const std::string stem = path.substr(0, dot);
-  for (const char* extension : {".XMLCON", ".CON"}) {
-    if (auto found = tw::os::FindFileNoCase(stem + extension)) return *found;
-  }
-  return {};
 }
 
 int CUnitize::ProcessFile(SStepdeckData* base, int index) {

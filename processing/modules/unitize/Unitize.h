@@ -28,9 +28,6 @@ class CUnitize : public CStepdeck {
   int DispUnitizeDlg(int autoStart, int minimized, int fromBatch);
 
   CUnitizePsu& Setup() const { return static_cast<CUnitizePsu&>(*m_pPsu); }
-  // The configuration that belongs to a raw file: the file's name with
-  // ".XMLCON", else ".CON", found without regard to case; empty when none.
-  static std::string FindMatchingConfiguration(const std::string& inputPath);
 
   // The sheet's pages that other code refreshes while the window is open.
   CalcCTD::CCalcStaticDataPropertyPage* m_pMiscPage = nullptr;

@@ -88,7 +88,9 @@ int CUnitizeFilePropPage::InconsistentWarning() const {
   return sheet != nullptr ? sheet->m_bInconsistentWarning : 1;
 }
 
-bool CUnitizeFilePropPage::TakesXmlInput() const { return IsType15Configuration() && IsXmlUploadSelected(); }
+// Read from the configuration itself: while a modification is judged, the
+// page's note of the configuration's kind is still the one from before.
+bool CUnitizeFilePropPage::TakesXmlInput() const { return m_pModule->m_ConfigCTD.IsSelected72XML() != 0; }
 
 int CUnitizeFilePropPage::ConfirmConfigurationChange(int reason) {
   // A modification that switches a TWL 72plus between real-time and memory
@@ -115,10 +117,6 @@ void CUnitizeFilePropPage::OnModifyConfiguration() {
   WriteControls();
 }
 
-int CUnitizeFilePropPage::IsType15Configuration() const { return m_pModule->m_ConfigCTD.m_selCTD_ID == 15 ? 1 : 0; }
-
-int CUnitizeFilePropPage::IsXmlUploadSelected() const { return m_pModule->m_ConfigCTD.IsSelected72XML(); }
-
 std::string CUnitizeFilePropPage::OutputExtension() const { return Setup().m_CreateFile == 1 ? "ros" : "cnv"; }
 
 std::string CUnitizeFilePropPage::InputFilter() const {
@@ -130,11 +128,11 @@ std::string CUnitizeFilePropPage::InputFilter() const {
 void CUnitizeFilePropPage::RefreshOutputFile() {
   // A single input's output name takes the extension of what is made; a name
   // the user gave keeps its stem, and an empty one is proposed from the input.
-  if (m_pPsu->GetInputFileCount() == 1) {
-    std::string& name = m_pPsu->m_OutputFile;
-    const std::string stem = name.empty() ? std::filesystem::path(m_pPsu->m_InputFileArray.front()).stem().string()
-                                          : std::filesystem::path(name).stem().string();
-    name = stem + "." + OutputExtension();
+  std::string& name = m_pPsu->m_OutputFile;
+  if (name.empty()) {
+    ProposeOutputFile();
+  } else if (m_pPsu->GetInputFileCount() == 1) {
+    name = std::filesystem::path(name).stem().string() + "." + OutputExtension();
   }
   UpdateOutputFileRow();
 }
@@ -145,12 +143,9 @@ LRESULT CUnitizeFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
     if (prompt != nullptr) prompt->m_nResult = PromptForStartTime(*prompt, this);
     return 1;
   }
-  const LRESULT result = CFilePropPageOf<CUnitizePsu>::WindowProc(message, wParam, lParam);
-  // The processing thread reads the setup and the library's settings without
-  // a lock: the Data Setup page takes no changes while a run is under way.
-  if (m_pDataPage != nullptr) {
-    if (message == WM_STEPDECK_RUN_BEGINS) m_pDataPage->EnableForRun(false);
-    if (message == WM_STEPDECK_RUN_COMPLETE || message == WM_STEPDECK_RUN_STOPPED) m_pDataPage->EnableForRun(true);
-  }
-  return result;
+  return CFilePropPageOf<CUnitizePsu>::WindowProc(message, wParam, lParam);
+}
+
+void CUnitizeFilePropPage::EnableModulePages(bool enable) {
+  if (m_pDataPage != nullptr) m_pDataPage->EnableForRun(enable);
 }

@@ -20,12 +20,11 @@ class CUnitizeFilePropPage : public CFilePropPageOf<CUnitizePsu> {
   int CanStartProcessing() override;
   void WriteIniDefaults() override;
   int ConfirmConfigurationChange(int reason) override;
-  int IsType15Configuration() const override;
-  int IsXmlUploadSelected() const override;
   std::string OutputExtension() const override;
   std::string InputFilter() const override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnModifyConfiguration() override;
+  void EnableModulePages(bool enable) override;
 
   // The output file row again, after the Data Setup page changed what is made.
   void RefreshOutputFile();

@@ -38,10 +38,6 @@ void StoreRange(CArchive& archive, const CRange<int>& range) {
 
 CUnitizePsu::CUnitizePsu() { SetDefaultData(); }
 
-void CUnitizePsu::SetDefaults() {
-  CStepdeckPsu::SetDefaults();  // the file defaults, then SetDefaultData
-}
-
 void CUnitizePsu::SetDefaultData() {
   m_ProcessScansToEnd = 1;
   m_ScansToSkip = 0;

@@ -15,7 +15,7 @@ class CUnitizePsu : public CStepdeckPsu {
   CUnitizePsu(const CUnitizePsu& other) = default;
   CUnitizePsu& operator=(const CUnitizePsu& other) = default;
 
-  void SetDefaults() override;
+  // The base's SetDefaults gives the file defaults, then these.
   void SetDefaultData() override;
   int GetModuleKind() const override { return 6; }
   std::string GetDefaultFileName() const override { return "Unitize.psa"; }
