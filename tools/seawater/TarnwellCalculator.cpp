@@ -4,54 +4,11 @@
 #include <iterator>
 
 #include "tools/seawater/Helpers.h"
+#include "tools/seawater/Pss78.h"
 
 namespace nsTWLCalc {
 
-namespace {
-
-// Conductivity of standard seawater (S 35, 15 degC, 0 dbar), mS/cm.
-constexpr double kStandardConductivity = 42.914;
-
-}  // namespace
-
-double Salinity(double c, double t, double p) {
-  if (c <= 0.0) return 0.0;
-
-  // PSS-78 coefficients.
-  constexpr double a0 = 0.0080, a1 = -0.1692, a2 = 25.3851, a3 = 14.0941, a4 = -7.0261, a5 = 2.7081;
-  constexpr double b0 = 0.0005, b1 = -0.0056, b2 = -0.0066, b3 = -0.0375, b4 = 0.0636, b5 = -0.0144;
-  constexpr double c0 = 0.6766097, c1 = 2.00564e-2, c2 = 1.104259e-4, c3 = -6.9698e-7, c4 = 1.0031e-9;
-  constexpr double d1 = 3.426e-2, d2 = 4.464e-4, d3 = 4.215e-1, d4 = -3.107e-3;
-  constexpr double e1 = 2.070e-5, e2 = -6.370e-10, e3 = 3.989e-15;
-  constexpr double k = 0.0162;
-
-  const double r = c * 10.0 / kStandardConductivity;
-
-  const double rpDenominator = 1.0 + d1 * t + d2 * t * t + (d3 + d4 * t) * r;
-  const double rp = rpDenominator == 0.0 ? c : 1.0 + p * (e1 + e2 * p + e3 * p * p) / rpDenominator;
-  const double rt = c0 + t * (c1 + t * (c2 + t * (c3 + t * c4)));
-
-  // A zero product leaves no ratio; it is treated like a ratio that is not
-  // positive.
-  const double divisor = rp * rt;
-  double ratio = divisor == 0.0 ? 0.0 : r / divisor;
-  if (ratio <= 0.0) ratio = 1e-6;
-
-  // Each half power is taken with pow, not built from one square root, so the
-  // results agree to the last bit with those this library has always given.
-  const double q1 = std::pow(ratio, 0.5);
-  const double q2 = std::pow(ratio, 1.0);
-  const double q3 = std::pow(ratio, 1.5);
-  const double q4 = std::pow(ratio, 2.0);
-  const double q5 = std::pow(ratio, 2.5);
-  const double sumA = a0 + a1 * q1 + a2 * q2 + a3 * q3 + a4 * q4 + a5 * q5;
-  const double sumB = b0 + b1 * q1 + b2 * q2 + b3 * q3 + b4 * q4 + b5 * q5;
-
-  const double dt = t - 15.0;
-  const double kDenominator = 1.0 + k * dt;
-  if (kDenominator == 0.0) return -99.0;
-  return sumA + dt / kDenominator * sumB;
-}
+double Salinity(double c, double t, double p) { return Pss78Salinity(c, t, p, HalfPowersByPow); }
 
 double SalinityDiff(double c, double s, double t, double p) { return Salinity(c, t, p) - s; }
 

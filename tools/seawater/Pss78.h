@@ -1,0 +1,64 @@
+#pragma once
+// The Practical Salinity Scale 1978 (UNESCO 1983), with the rule for the
+// half powers of the conductivity ratio left to the caller: this library
+// takes each with the run time's pow, as it always has; a converter of
+// millions of scans builds them from one square root, which costs a tenth
+// and differs only in the last bit.
+#include <cmath>
+
+namespace nsTWLCalc {
+
+// The half powers Rt^(i/2), i = 1 to 5, of a positive ratio.
+struct SHalfPowers {
+  double q1, q2, q3, q4, q5;
+};
+
+inline SHalfPowers HalfPowersByPow(double ratio) {
+  return {std::pow(ratio, 0.5), std::pow(ratio, 1.0), std::pow(ratio, 1.5), std::pow(ratio, 2.0),
+          std::pow(ratio, 2.5)};
+}
+
+inline SHalfPowers HalfPowersBySquareRoot(double ratio) {
+  const double root = std::sqrt(ratio);
+  const double square = ratio * ratio;
+  return {root, ratio, ratio * root, square, square * root};
+}
+
+// Salinity (PSU) from conductivity (mS/cm), T68 and pressure (dbar); 0
+// where the conductivity is not positive, -99 where the temperature
+// correction has no value.
+template <class HalfPowers>
+double Pss78Salinity(double c, double t, double p, HalfPowers halfPowers) {
+  if (c <= 0.0) return 0.0;
+
+  constexpr double kStandardConductivity = 42.914;  // S 35, 15 degC, 0 dbar, mS/cm
+  constexpr double a0 = 0.0080, a1 = -0.1692, a2 = 25.3851, a3 = 14.0941, a4 = -7.0261, a5 = 2.7081;
+  constexpr double b0 = 0.0005, b1 = -0.0056, b2 = -0.0066, b3 = -0.0375, b4 = 0.0636, b5 = -0.0144;
+  constexpr double c0 = 0.6766097, c1 = 2.00564e-2, c2 = 1.104259e-4, c3 = -6.9698e-7, c4 = 1.0031e-9;
+  constexpr double d1 = 3.426e-2, d2 = 4.464e-4, d3 = 4.215e-1, d4 = -3.107e-3;
+  constexpr double e1 = 2.070e-5, e2 = -6.370e-10, e3 = 3.989e-15;
+  constexpr double k = 0.0162;
+
+  const double r = c * 10.0 / kStandardConductivity;
+
+  const double rpDenominator = 1.0 + d1 * t + d2 * t * t + (d3 + d4 * t) * r;
+  const double rp = rpDenominator == 0.0 ? c : 1.0 + p * (e1 + e2 * p + e3 * p * p) / rpDenominator;
+  const double rt = c0 + t * (c1 + t * (c2 + t * (c3 + t * c4)));
+
+  // A zero product leaves no ratio; it is treated like a ratio that is not
+  // positive.
+  const double divisor = rp * rt;
+  double ratio = divisor == 0.0 ? 0.0 : r / divisor;
+  if (ratio <= 0.0) ratio = 1e-6;
+
+  const SHalfPowers q = halfPowers(ratio);
+  const double sumA = a0 + a1 * q.q1 + a2 * q.q2 + a3 * q.q3 + a4 * q.q4 + a5 * q.q5;
+  const double sumB = b0 + b1 * q.q1 + b2 * q.q2 + b3 * q.q3 + b4 * q.q4 + b5 * q.q5;
+
+  const double dt = t - 15.0;
+  const double kDenominator = 1.0 + k * dt;
+  if (kDenominator == 0.0) return -99.0;
+  return sumA + dt / kDenominator * sumB;
+}
+
+}  // namespace nsTWLCalc
