@@ -15,7 +15,8 @@ namespace UN2009 {
 namespace {
 
 constexpr int kPlaceholderWidth = 50;
-constexpr std::size_t kBufferSize = 1 << 20;
+constexpr std::size_t kBufferSize = 1 << 16;  // header lines and binary rows
+constexpr std::size_t kRowsSize = 1 << 20;
 
 void LogSystemError(const std::string& text) {
   tw::os::SetLastErrorFromErrno();
@@ -24,30 +25,46 @@ void LogSystemError(const std::string& text) {
 
 }  // namespace
 
-CCnvOutput::~CCnvOutput() { m_file.Abandon(); }
+CCnvOutput::~CCnvOutput() { Abandon(); }
 
 bool CCnvOutput::Open(const std::string& path, const std::string& inputPath) {
   if (!m_file.Open(path, inputPath, m_bRos ? "ros" : "cnv")) return false;
   m_buffer.resize(kBufferSize);
   std::setvbuf(m_file.Get(), m_buffer.data(), _IOFBF, m_buffer.size());
+  m_rows.resize(kRowsSize);
+  m_nRowsUsed = 0;
   m_nRows = 0;
   return true;
 }
 
+bool CCnvOutput::FlushRows() {
+  FILE* f = m_file.Get();
+  if (f == nullptr) return false;
+  const std::size_t used = m_nRowsUsed;
+  m_nRowsUsed = 0;
+  return used == 0 || fwrite_unlocked(m_rows.data(), 1, used, f) == used;
+}
+
+char* CCnvOutput::RowSpace(std::size_t length) {
+  if (length > kMaxRowLength || m_rows.empty()) return nullptr;
+  if (m_nRowsUsed + length > m_rows.size() && !FlushRows()) return nullptr;
+  return m_rows.data() + m_nRowsUsed;
+}
+
 bool CCnvOutput::WriteLine(const std::string& text) {
   FILE* f = m_file.Get();
-  return f != nullptr && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
+  return FlushRows() && std::fwrite(text.data(), 1, text.size(), f) == text.size() &&
          std::fwrite("\r\n", 1, 2, f) == 2;
 }
 
 bool CCnvOutput::Placeholder(fpos_t* position) {
-  if (std::fgetpos(m_file.Get(), position) != 0) return false;
+  if (!FlushRows() || std::fgetpos(m_file.Get(), position) != 0) return false;
   return WriteLine(std::string(kPlaceholderWidth, ' '));
 }
 
 bool CCnvOutput::Patch(const fpos_t& position, const std::string& text) {
   FILE* f = m_file.Get();
-  if (text.size() > static_cast<std::size_t>(kPlaceholderWidth)) return false;
+  if (text.size() > static_cast<std::size_t>(kPlaceholderWidth) || !FlushRows()) return false;
   if (std::fsetpos(f, &position) != 0) return false;
   return std::fwrite(text.data(), 1, text.size(), f) == text.size();
 }
@@ -106,28 +123,34 @@ int CCnvOutput::WriteDescription(const SCnvDescription& d) {
 }
 
 bool CCnvOutput::WriteRow(const char* text, std::size_t length) {
-  FILE* f = m_file.Get();
-  if (f == nullptr || fwrite_unlocked(text, 1, length, f) != length || fwrite_unlocked("\r\n", 1, 2, f) != 2)
-    return false;
-  ++m_nRows;
+  char* row = RowSpace(length + 2);
+  if (row == nullptr) return false;
+  std::memcpy(row, text, length);
+  std::memcpy(row + length, "\r\n", 2);
+  CommitRow(length + 2);
   return true;
 }
 
 bool CCnvOutput::WriteLine(const char* line, std::size_t length) {
-  FILE* f = m_file.Get();
-  if (f == nullptr || fwrite_unlocked(line, 1, length, f) != length) return false;
-  ++m_nRows;
+  char* row = RowSpace(length);
+  if (row == nullptr) return false;
+  std::memcpy(row, line, length);
+  CommitRow(length);
   return true;
 }
 
 bool CCnvOutput::WriteBinaryRow(const double* values, const VARIABLE* variables, int count) {
-  if (!StoreValues(values, variables, count, CalcCTD::kFormatBinary, m_file.Get())) return false;
+  if (!FlushRows() || !StoreValues(values, variables, count, CalcCTD::kFormatBinary, m_file.Get())) return false;
   ++m_nRows;
   return true;
 }
 
 int CCnvOutput::Finish() {
   if (!m_file.IsOpen()) return 0;
+  if (!FlushRows()) {
+    LogSystemError(tw::os::CrtFormat("Unitize failed to write '%s'.", Path().c_str()));
+    return 0;
+  }
   if (m_bRos && m_nRows == 0) {
     m_file.Delete();
     CDiagnostics::Log("WARNING: no bottles fired - .ROS file will be deleted.", CDiagnostics::LOG_WARNINGS);

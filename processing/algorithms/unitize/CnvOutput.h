@@ -18,6 +18,8 @@ namespace UN2009 {
 inline constexpr int kMaxOutputVariables = 30;
 inline constexpr int kMaxOutputColumns = kMaxOutputVariables + 3;
 inline constexpr const char* kUnitizeVersion = "7.23.1";
+// The longest ASCII row: 40 characters a column (with CR LF).
+inline constexpr std::size_t kMaxRowLength = 40 * (kMaxOutputColumns + 1);
 
 struct SCnvColumn {
   int calcID = 0;
@@ -82,6 +84,14 @@ class CCnvOutput {
   bool WriteRow(const char* text, std::size_t length);
   // An ASCII data row that already ends in CR LF: one write instead of two.
   bool WriteLine(const char* line, std::size_t length);
+  // Room for an ASCII row of at most `length` characters (kMaxRowLength at
+  // most), to be composed in place and taken by CommitRow with the length
+  // it came to; nullptr when rows gathered before could not be written.
+  char* RowSpace(std::size_t length);
+  void CommitRow(std::size_t length) {
+    m_nRowsUsed += length;
+    ++m_nRows;
+  }
   bool WriteBinaryRow(const double* values, const VARIABLE* variables, int count);
   long Rows() const { return m_nRows; }
 
@@ -91,9 +101,14 @@ class CCnvOutput {
   int Finish();
   // Closes the file as it is (a failed run leaves its placeholders); an
   // output that would replace its input is dropped, so the input stays.
-  void Abandon() { m_file.Abandon(); }
+  void Abandon() {
+    FlushRows();  // best effort: the file is left as far as it got
+    m_file.Abandon();
+  }
 
  private:
+  // Writes the rows gathered so far; every other write goes after them.
+  bool FlushRows();
   bool Placeholder(fpos_t* position);
   bool Patch(const fpos_t& position, const std::string& text);
 
@@ -104,6 +119,10 @@ class CCnvOutput {
   std::vector<fpos_t> m_spanPos;
   long m_nRows = 0;
   std::vector<char> m_buffer;
+  // ASCII rows are gathered here and written a megabyte at a time, which
+  // spares a copy and a library call per row.
+  std::vector<char> m_rows;
+  std::size_t m_nRowsUsed = 0;
 };
 
 }  // namespace UN2009

@@ -5,7 +5,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -353,7 +352,9 @@ int CUnitizeCore::ReadScan() {
   const std::size_t read = std::strlen(m_szHex);
   m_nInputPos += static_cast<long long>(read);
   std::size_t n = read;
-  while (n > 0 && std::isspace(static_cast<unsigned char>(m_szHex[n - 1]))) --n;
+  // The C locale's white space (space, tab, line feed to carriage return),
+  // without a library call per character of every scan.
+  while (n > 0 && (m_szHex[n - 1] == ' ' || (m_szHex[n - 1] >= '\t' && m_szHex[n - 1] <= '\r'))) --n;
   m_szHex[n] = '\0';
   m_nScanLength = static_cast<int>(n);
   return 1;
@@ -810,11 +811,18 @@ int CUnitizeCore::CalcAndWriteOutValues() {
   CSharedCalc* shared = CCalc::m_pSharedCalc;
   const int scan = shared != nullptr ? shared->m_nScanIndex + 1 : 0;
   if (m_pBottles && shared != nullptr) shared->m_nBottlesFired = m_pBottles->CalculateBottlesFired(scan);
-  char row[40 * (kMaxOutputColumns + 1)];
-  std::size_t length = 0;
   const std::size_t n = m_calcs.size();
   const bool ascii = m_pCnv && m_pRecord->m_OutputFormat != 1;
   const bool text = ascii || m_pRos;
+  // An ASCII .cnv row is composed where it will be written from.
+  char scratch[kMaxRowLength];
+  char* row = scratch;
+  if (ascii && (row = m_pCnv->RowSpace(kMaxRowLength)) == nullptr) {
+    LogSystemError(tw::os::CrtFormat("Unitize failed to write '%s'.", m_pCnv->Path().c_str()),
+                   tw::os::SetLastErrorFromErrno());
+    return 0;
+  }
+  std::size_t length = 0;
   for (std::size_t i = 0; i < n; ++i) {
     CCalc& calc = *m_calcs[i];
     double value = calc.Calculate();
@@ -845,7 +853,7 @@ int CUnitizeCore::CalcAndWriteOutValues() {
   char flagText[40];
   const int flagLength = m_fields.back().Format(flagValue, flagText);
   if (m_pRos && m_pBottles && m_pBottles->ScanGoesInRosFile(scan)) {
-    char rosRow[sizeof row + 120];
+    char rosRow[kMaxRowLength];
     std::memcpy(rosRow, row, length);
     std::size_t rosLength = length;
     std::size_t f = n;
@@ -865,7 +873,8 @@ int CUnitizeCore::CalcAndWriteOutValues() {
     if (ascii) {
       std::memcpy(row + length, flagText, static_cast<std::size_t>(flagLength));
       std::memcpy(row + length + static_cast<std::size_t>(flagLength), "\r\n", 2);
-      written = m_pCnv->WriteLine(row, length + static_cast<std::size_t>(flagLength) + 2);
+      m_pCnv->CommitRow(length + static_cast<std::size_t>(flagLength) + 2);
+      written = true;
     } else {
       written = m_pCnv->WriteBinaryRow(m_values.data(), m_binaryColumns.data(), static_cast<int>(n + 1));
     }
