@@ -13,16 +13,22 @@ struct SHalfPowers {
   double q1, q2, q3, q4, q5;
 };
 
-inline SHalfPowers HalfPowersByPow(double ratio) {
-  return {std::pow(ratio, 0.5), std::pow(ratio, 1.0), std::pow(ratio, 1.5), std::pow(ratio, 2.0),
-          std::pow(ratio, 2.5)};
-}
+// Function objects rather than functions, so that the formula is compiled
+// with its rule in line.
+inline constexpr struct {
+  SHalfPowers operator()(double ratio) const {
+    return {std::pow(ratio, 0.5), std::pow(ratio, 1.0), std::pow(ratio, 1.5), std::pow(ratio, 2.0),
+            std::pow(ratio, 2.5)};
+  }
+} HalfPowersByPow{};
 
-inline SHalfPowers HalfPowersBySquareRoot(double ratio) {
-  const double root = std::sqrt(ratio);
-  const double square = ratio * ratio;
-  return {root, ratio, ratio * root, square, square * root};
-}
+inline constexpr struct {
+  SHalfPowers operator()(double ratio) const {
+    const double root = std::sqrt(ratio);
+    const double square = ratio * ratio;
+    return {root, ratio, ratio * root, square, square * root};
+  }
+} HalfPowersBySquareRoot{};
 
 // Salinity (PSU) from conductivity (mS/cm), T68 and pressure (dbar); 0
 // where the conductivity is not positive, -99 where the temperature
