@@ -83,19 +83,6 @@ void MeanSDev(const double* values, double* mean, double* deviation, int n) {
 
 namespace CalcCTD {
 
-double TemperatureInUnit(double t68, int unitID) {
-  switch (unitID) {
-    case 6:
-      return T68ToT90(t68);
-    case 8:
-      return CelsiusToFahrenheit(t68);
-    case 9:
-      return CelsiusToFahrenheit(T68ToT90(t68));
-    default:
-      return t68;
-  }
-}
-
 double SigmaTheta(double s, double t68, double p) {
   return nsTWLCalc::Density(s, nsTWLCalc::PoTemp(s, t68, p, 0.0), 0.0);
 }

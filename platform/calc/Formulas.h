@@ -55,7 +55,18 @@ inline double CelsiusToFahrenheit(double t) { return t * 1.8 + 32.0; }
 inline double FahrenheitToCelsius(double t) { return (t - 32.0) / 1.8; }
 // A temperature on IPTS-68 in one of the temperature units 5, 6, 8 and 9;
 // any other unit gives it unchanged.
-double TemperatureInUnit(double t68, int unitID);
+inline double TemperatureInUnit(double t68, int unitID) {
+  switch (unitID) {
+    case 6:
+      return T68ToT90(t68);
+    case 8:
+      return CelsiusToFahrenheit(t68);
+    case 9:
+      return CelsiusToFahrenheit(T68ToT90(t68));
+    default:
+      return t68;
+  }
+}
 // Oxygen in ml/l to umol/kg with the sigma-theta of the water.
 inline double OxygenMlToUmolKg(double ml, double sigmaTheta) { return ml * 44660.0 / (sigmaTheta + 1000.0); }
 // Sigma-theta of S and T68 at p.

@@ -38,6 +38,10 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_plan.clear();
   m_order.clear();
   m_readings.clear();
+  m_readingsPlan = nullptr;
+  m_fullPlan = SLayoutPlan();
+  m_withoutPositionPlan = SLayoutPlan();
+  m_firstCorrected = 0;
   m_full = SScanLayout();
   m_withoutPosition = SScanLayout();
   if (result != 0 || configuration == nullptr) return result;
@@ -55,8 +59,10 @@ void CSharedCalcScan::BuildPlan() {
   const std::vector<SChannel> channels = ctd.GetChannels();
   m_plan.assign(channels.size(), SChannelPlan());
   m_readings.assign(channels.size(), SReading());
+  m_readingsPlan = nullptr;
   m_primaryPressureID = m_info.pressureID;
   m_instrumentType = ctd.GetCTD_ID();
+  const bool thermosalinograph71 = IsThermosalinograph71(m_instrumentType);
   int frequencies = 0, voltages = 0, wetLabs = 0, oxygen = 0;
   std::vector<int> pressureIDs;
   for (std::size_t i = 0; i < channels.size(); ++i) {
@@ -83,9 +89,165 @@ void CSharedCalcScan::BuildPlan() {
     }
     plan.stage = Stage(plan.sensorType);
     m_order.push_back(channel);
+
+    // Where the values go and which equation gives them.
+    if (plan.frequencyOrdinal >= 0) plan.raw = ChannelStorage(36, plan.frequencyOrdinal);
+    if (plan.voltageOrdinal >= 0) plan.raw = ChannelStorage(89, plan.voltageOrdinal);
+    if (plan.sensor == nullptr) continue;
+    switch (plan.sensorType) {
+      case SENSOR_TEMPERATURE:
+        plan.step = plan.kind == CHANNEL_COUNT ? EChannelStep::kCountTemperature : EChannelStep::kFrequencyTemperature;
+        plan.value = ChannelStorage(81, plan.ordinal);
+        if (thermosalinograph71) plan.alsoValue = ChannelStorage(96, plan.ordinal);
+        continue;
+      case SENSOR_TEMPERATURE_TWL82:
+        plan.step = EChannelStep::kTemperatureTWL82;
+        plan.value = ChannelStorage(116, plan.ordinal);
+        continue;
+      case SENSOR_CONDUCTIVITY:
+        plan.step = EChannelStep::kConductivity;
+        plan.value = ChannelStorage(12, plan.ordinal);
+        continue;
+      case SENSOR_OXYGEN_TWL85F:
+        plan.step = EChannelStep::kOxygenTWL85F;
+        plan.value = ChannelStorage(57, plan.ordinal);
+        continue;
+      case SENSOR_SPAR:
+        plan.step = EChannelStep::kSpar;
+        plan.value = ChannelStorage(77, 0);
+        continue;
+      case SENSOR_WETLABS_RS232:
+        plan.step = EChannelStep::kWetLabs;
+        continue;
+      default:
+        break;
+    }
+    if (IsPressureSensorType(plan.sensorType)) {
+      // A sensor that no pressure variable shows gives nothing.
+      if (plan.pressureID < 0) continue;
+      switch (plan.sensorType) {
+        case SENSOR_PRESSURE_DIGIQUARTZ:
+          plan.step = EChannelStep::kPressureDigiquartz;
+          break;
+        case SENSOR_PRESSURE_DIGIQUARTZ_TC:
+          plan.step = EChannelStep::kPressureDigiquartzTC;
+          break;
+        case SENSOR_PRESSURE_STRAIN_GAUGE_TC:
+          plan.step = EChannelStep::kPressureStrainGaugeTC;
+          break;
+        case SENSOR_PRESSURE_STRAIN_GAUGE:
+          plan.step = EChannelStep::kPressureStrainGauge;
+          break;
+        case SENSOR_PRESSURE_VOLTAGE:
+          plan.step = EChannelStep::kPressureVoltage;
+          break;
+        case SENSOR_PRESSURE_TWL91:
+          plan.step = EChannelStep::kPressureTWL91;
+          break;
+        default:
+          plan.step = EChannelStep::kPressureNone;
+          break;
+      }
+      plan.value = ChannelStorage(plan.pressureID, 0);
+      plan.primaryPressure = plan.pressureID == m_primaryPressureID;
+      continue;
+    }
+    if (plan.kind == CHANNEL_VOLTAGE) {
+      // The variable depends on the sensor alone, never on the reading.
+      const int calcID = VoltageSensorValue(*plan.sensor, 0.0).calcID;
+      if (calcID < 0) continue;
+      plan.step = EChannelStep::kVoltageSensor;
+      plan.value = ChannelStorage(calcID, plan.ordinal);
+      // No correction coefficients: the corrected chlorophyll is the reading.
+      if (calcID == 91) plan.alsoValue = ChannelStorage(92, plan.ordinal);
+    }
   }
   std::stable_sort(m_order.begin(), m_order.end(),
                    [this](int a, int b) { return m_plan[a].stage < m_plan[b].stage; });
+  m_firstCorrected = static_cast<std::size_t>(
+      std::find_if(m_order.begin(), m_order.end(), [this](int c) { return m_plan[c].stage >= 2; }) - m_order.begin());
+  m_fullPlan = PlanLayout(m_full);
+  m_withoutPositionPlan = PlanLayout(m_withoutPosition);
+}
+
+CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layout) const {
+  SLayoutPlan plan;
+  plan.blank.assign(m_plan.size(), SReading());
+  const int channels = static_cast<int>(m_plan.size());
+  for (const SScanField& f : layout.fields) {
+    SFieldStep step;
+    step.offset = f.offset;
+    step.bytes = f.bytes;
+    const bool reads = f.channel >= 0 && f.channel < channels;
+    step.channel = reads ? f.channel : -1;
+    SReading* r = reads ? &plan.blank[static_cast<std::size_t>(f.channel)] : nullptr;
+    switch (f.kind) {
+      case FIELD_FREQUENCY:
+        step.step = EFieldStep::kFrequency;
+        if (r) r->hasPrimary = true;
+        break;
+      case FIELD_COUNT:
+        step.step = EFieldStep::kCount;
+        if (r) r->hasPrimary = true;
+        break;
+      case FIELD_PRESSURE_TEMPERATURE:
+        step.step = EFieldStep::kPressureTemperature;
+        if (r) r->hasSecondary = true;
+        break;
+      case FIELD_VOLTAGE:
+        step.step = EFieldStep::kVoltage;
+        if (r) r->hasPrimary = true;
+        break;
+      case FIELD_VOLTAGE_PAIR:
+        step.step = EFieldStep::kVoltagePair;
+        if (r) r->hasPrimary = true;
+        if (f.channel + 1 >= 0 && f.channel + 1 < channels &&
+            m_plan[static_cast<std::size_t>(f.channel + 1)].kind == CHANNEL_VOLTAGE) {
+          step.secondChannel = f.channel + 1;
+          plan.blank[static_cast<std::size_t>(f.channel + 1)].hasPrimary = true;
+        }
+        break;
+      case FIELD_SERIAL:
+        step.step = EFieldStep::kSerial;
+        if (r) {
+          r->serial = m_bytes + f.offset;
+          r->serialBytes = f.bytes;
+        }
+        break;
+      case FIELD_INSTRUMENT_TIME:
+        step.step = EFieldStep::kInstrumentTime;
+        break;
+      case FIELD_SPAR:
+        // Twelve bits in three bytes on the TWL 264plus, sixteen elsewhere.
+        step.step = f.bytes == 3 ? EFieldStep::kSpar12 : EFieldStep::kSpar16;
+        if (r) r->hasPrimary = true;
+        break;
+      case FIELD_NMEA_POSITION:
+        step.step = EFieldStep::kNmeaPosition;
+        break;
+      case FIELD_NMEA_TIME:
+        step.step = EFieldStep::kNmeaTime;
+        break;
+      case FIELD_SCAN_TIME:
+        step.step = EFieldStep::kScanTime;
+        break;
+      case FIELD_STATUS_264:
+        step.step = EFieldStep::kStatus264;
+        if (r) r->hasSecondary = true;
+        break;
+      default:  // NMEA depth: carried, no variable shows it
+        continue;
+    }
+    // A field that fills no reading and shows no variable is passed over.
+    if (step.channel < 0 && step.secondChannel < 0 &&
+        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kCount ||
+         step.step == EFieldStep::kPressureTemperature || step.step == EFieldStep::kVoltage ||
+         step.step == EFieldStep::kVoltagePair || step.step == EFieldStep::kSerial || step.step == EFieldStep::kSpar12 ||
+         step.step == EFieldStep::kSpar16))
+      continue;
+    plan.steps.push_back(step);
+  }
+  return plan;
 }
 
 void CSharedCalcScan::Reset() {
@@ -125,104 +287,82 @@ double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) {
 }
 
 void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
-  for (SReading& r : m_readings) r = SReading();
+  const SLayoutPlan& plan = &layout == &m_full ? m_fullPlan : m_withoutPositionPlan;
+  // What the layout's fields do not fill keeps the blank reading; the rest
+  // is written below, every scan.
+  if (m_readingsPlan != &plan) {
+    m_readings = plan.blank;
+    m_readingsPlan = &plan;
+  }
   m_statusWord = -1;
-  const int channels = static_cast<int>(m_readings.size());
-  for (const SScanField& f : layout.fields) {
+  SReading* readings = m_readings.data();
+  for (const SFieldStep& f : plan.steps) {
     const uint8_t* p = m_bytes + f.offset;
-    SReading* r = f.channel >= 0 && f.channel < channels ? &m_readings[f.channel] : nullptr;
-    switch (f.kind) {
-      case FIELD_FREQUENCY:
-        if (r) {
-          r->primary = FrequencyOf(f.channel, p, f.bytes);
-          r->hasPrimary = true;
-        }
+    switch (f.step) {
+      case EFieldStep::kFrequency:
+        readings[f.channel].primary = FrequencyOf(f.channel, p, f.bytes);
         break;
-      case FIELD_COUNT:
-        if (r) {
-          r->primary = ReadSignedBigEndian(p, f.bytes);
-          r->hasPrimary = true;
-        }
+      case EFieldStep::kCount:
+        readings[f.channel].primary = ReadSignedBigEndian(p, f.bytes);
         break;
-      case FIELD_PRESSURE_TEMPERATURE:
-        if (r) {
-          r->secondary = ReadBigEndian(p, f.bytes);
-          r->hasSecondary = true;
-        }
+      case EFieldStep::kPressureTemperature:
+        readings[f.channel].secondary = ReadBigEndian(p, f.bytes);
         break;
-      case FIELD_VOLTAGE:
-        if (r) {
-          r->primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
-          r->hasPrimary = true;
-        }
+      case EFieldStep::kVoltage:
+        readings[f.channel].primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
         break;
-      case FIELD_VOLTAGE_PAIR: {
+      case EFieldStep::kVoltagePair: {
         const int first = 16 * p[0] + (p[1] >> 4);
         const int second = 256 * (p[1] & 0x0F) + p[2];
-        if (r) {
-          r->primary = kVoltsFullScale * first / 4095.0;
-          r->hasPrimary = true;
-        }
-        if (f.channel + 1 < channels && m_plan[f.channel + 1].kind == CHANNEL_VOLTAGE) {
-          m_readings[f.channel + 1].primary = kVoltsFullScale * second / 4095.0;
-          m_readings[f.channel + 1].hasPrimary = true;
-        }
+        if (f.channel >= 0) readings[f.channel].primary = kVoltsFullScale * first / 4095.0;
+        if (f.secondChannel >= 0) readings[f.secondChannel].primary = kVoltsFullScale * second / 4095.0;
         break;
       }
-      case FIELD_SERIAL:
-        if (r) {
-          r->serial = p;
-          r->serialBytes = f.bytes;
-        }
+      case EFieldStep::kSerial:  // the blank reading points at the field
         break;
-      case FIELD_INSTRUMENT_TIME:
-        SetOutput(126, 0, ReadBigEndian(p, 4));
+      case EFieldStep::kInstrumentTime:
+        Output(126, 0) = ReadBigEndian(p, 4);
         break;
-      case FIELD_SPAR:
-        if (r) {
-          // Twelve bits in three bytes on the TWL 264plus, sixteen elsewhere.
-          r->primary = f.bytes == 3 ? kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0
-                                    : kVoltsFullScale * ReadBigEndian(p, 2) / 65535.0;
-          r->hasPrimary = true;
-        }
+      case EFieldStep::kSpar12:
+        readings[f.channel].primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
         break;
-      case FIELD_NMEA_POSITION: {
+      case EFieldStep::kSpar16:
+        readings[f.channel].primary = kVoltsFullScale * ReadBigEndian(p, 2) / 65535.0;
+        break;
+      case EFieldStep::kNmeaPosition: {
         const SNmeaPosition position = ReadNmeaPosition(p);
-        SetOutput(39, 0, position.latitude);
-        SetOutput(40, 0, position.longitude);
+        Output(39, 0) = position.latitude;
+        Output(40, 0) = position.longitude;
         break;
       }
-      case FIELD_NMEA_TIME: {
+      case EFieldStep::kNmeaTime: {
         const double seconds2000 = ReadBigEndian(p, 4);
-        SetOutput(125, 0, seconds2000);
-        SetOutput(117, 0, seconds2000 + SecondsSince1970(2000));
+        Output(125, 0) = seconds2000;
+        Output(117, 0) = seconds2000 + SecondsSince1970(2000);
         break;
       }
-      case FIELD_SCAN_TIME:
-        SetOutput(85, 0, ReadBigEndian(p, 4));
+      case EFieldStep::kScanTime:
+        Output(85, 0) = ReadBigEndian(p, 4);
         break;
-      case FIELD_STATUS_264: {
-        if (r) {
-          r->secondary = 16 * p[0] + (p[1] >> 4);
-          r->hasSecondary = true;
-        }
+      case EFieldStep::kStatus264: {
+        if (f.channel >= 0) readings[f.channel].secondary = 16 * p[0] + (p[1] >> 4);
         m_statusWord = static_cast<int>(ReadBigEndian(p, 3));
-        SetOutput(69, 0, p[1] & 0x01);
-        SetOutput(9, 0, (p[1] >> 1) & 0x01);
-        SetOutput(43, 0, (p[1] >> 2) & 0x01);
-        SetOutput(42, 0, m_statusWord);
+        Output(69, 0) = p[1] & 0x01;
+        Output(9, 0) = (p[1] >> 1) & 0x01;
+        Output(43, 0) = (p[1] >> 2) & 0x01;
+        Output(42, 0) = m_statusWord;
         if (m_lastModulo >= 0 && p[2] != ((m_lastModulo + 1) & 0xFF)) ++m_moduloErrors;
         m_lastModulo = p[2];
-        SetOutput(11, 0, m_moduloErrors);
+        Output(11, 0) = m_moduloErrors;
         break;
       }
-      default:  // NMEA depth: carried, no variable shows it
+      case EFieldStep::kNone:
         break;
     }
   }
   if (!layout.withNmeaPosition && m_info.bNMEA_Added) {
-    SetOutput(39, 0, kBadFlag);
-    SetOutput(40, 0, kBadFlag);
+    Output(39, 0) = kBadFlag;
+    Output(40, 0) = kBadFlag;
   }
 }
 
@@ -232,133 +372,122 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   return m_temperature[0];
 }
 
-void CSharedCalcScan::Evaluate(int channel) {
-  const SChannelPlan& plan = m_plan[static_cast<std::size_t>(channel)];
-  const SReading& r = m_readings[static_cast<std::size_t>(channel)];
-  const int type = m_instrumentType;
-  if (plan.frequencyOrdinal >= 0) SetOutput(36, plan.frequencyOrdinal, r.hasPrimary ? r.primary : kBadFlag);
-  if (plan.voltageOrdinal >= 0) SetOutput(89, plan.voltageOrdinal, r.hasPrimary ? r.primary : kBadFlag);
-  if (plan.sensor == nullptr) return;
-  const CSensor& sensor = *plan.sensor;
+void CSharedCalcScan::Evaluate(const SChannelPlan& plan, const SReading& r) {
+  if (plan.raw != nullptr) *plan.raw = r.hasPrimary ? r.primary : kBadFlag;
   const double raw = r.hasPrimary ? r.primary : kBadFlag;
-  switch (plan.sensorType) {
-    case SENSOR_TEMPERATURE: {
-      const auto& s = static_cast<const CTemperatureSensor&>(sensor);
+  switch (plan.step) {
+    case EChannelStep::kNone:
+      return;
+    case EChannelStep::kFrequencyTemperature:
+    case EChannelStep::kCountTemperature: {
+      const auto& s = static_cast<const CTemperatureSensor&>(*plan.sensor);
       double t = kBadFlag;
-      if (r.hasPrimary) t = plan.kind == CHANNEL_COUNT ? CountTemperature(s, raw) : FrequencyTemperature(s, raw);
+      if (r.hasPrimary)
+        t = plan.step == EChannelStep::kCountTemperature ? CountTemperature(s, raw) : FrequencyTemperature(s, raw);
       if (plan.ordinal < 2) m_temperature[static_cast<std::size_t>(plan.ordinal)] = t;
-      SetOutput(81, plan.ordinal, t);
-      if (IsThermosalinograph71(type)) SetOutput(96, plan.ordinal, t);
+      *plan.value = t;
+      if (plan.alsoValue != nullptr) *plan.alsoValue = t;
       return;
     }
-    case SENSOR_TEMPERATURE_TWL82: {
-      const double t = r.serialBytes >= 3 ? TWL82Temperature(static_cast<const CTemperatureTWL82Sensor&>(sensor),
-                                                             ReadBigEndian(r.serial, 3))
-                                          : kBadFlag;
-      SetOutput(116, plan.ordinal, t);
+    case EChannelStep::kTemperatureTWL82:
+      *plan.value = r.serialBytes >= 3 ? TWL82Temperature(static_cast<const CTemperatureTWL82Sensor&>(*plan.sensor),
+                                                          ReadBigEndian(r.serial, 3))
+                                       : kBadFlag;
       return;
-    }
-    case SENSOR_CONDUCTIVITY: {
+    case EChannelStep::kConductivity: {
       double hz = plan.kind == CHANNEL_COUNT && r.hasPrimary ? raw / 256.0 : raw;
-      if (IsThermosalinograph71(type) && s_options.m_wrap71cond > 0.0 && r.hasPrimary &&
+      if (IsThermosalinograph71(m_instrumentType) && s_options.m_wrap71cond > 0.0 && r.hasPrimary &&
           hz < kWrappedConductivityBelowHz)
         hz += s_options.m_wrap71cond;
       const double p = m_primaryPressureID >= 0 ? m_pressure : 0.0;
-      const double c = r.hasPrimary ? FrequencyConductivity(static_cast<const CConductivitySensor&>(sensor), hz,
-                                                            TemperatureForOrdinal(plan.ordinal), p)
-                                    : kBadFlag;
-      SetOutput(12, plan.ordinal, c);
+      *plan.value = r.hasPrimary ? FrequencyConductivity(static_cast<const CConductivitySensor&>(*plan.sensor), hz,
+                                                         TemperatureForOrdinal(plan.ordinal), p)
+                                 : kBadFlag;
       return;
     }
-    case SENSOR_OXYGEN_TWL85F:
-      SetOutput(57, plan.ordinal, r.hasPrimary ? (plan.kind == CHANNEL_COUNT ? raw / 256.0 : raw) : kBadFlag);
+    case EChannelStep::kOxygenTWL85F:
+      *plan.value = r.hasPrimary ? (plan.kind == CHANNEL_COUNT ? raw / 256.0 : raw) : kBadFlag;
       return;
-    case SENSOR_SPAR: {
-      const auto& s = static_cast<const CSPAR_Sensor&>(sensor);
-      SetOutput(77, 0, r.hasPrimary ? s.ConversionFactor * raw : kBadFlag);
+    case EChannelStep::kSpar:
+      *plan.value = r.hasPrimary ? static_cast<const CSPAR_Sensor&>(*plan.sensor).ConversionFactor * raw : kBadFlag;
       return;
-    }
-    case SENSOR_WETLABS_RS232:
+    case EChannelStep::kWetLabs:
       for (int k = 0; k < 3; ++k) {
         const double counts = r.serialBytes >= 6 ? ReadBigEndian(r.serial + 2 * k, 2) : kBadFlag;
-        SetOutput(177, plan.wetLabsFirst + k,
-                  counts == kBadFlag ? kBadFlag
-                                     : WETLabsValue(static_cast<const CWETLabsSerialSensor&>(sensor), k, counts));
+        Output(177, plan.wetLabsFirst + k) =
+            counts == kBadFlag ? kBadFlag
+                               : WETLabsValue(static_cast<const CWETLabsSerialSensor&>(*plan.sensor), k, counts);
       }
       return;
+    case EChannelStep::kVoltageSensor: {
+      const double value = r.hasPrimary ? VoltageSensorValue(*plan.sensor, raw).value : kBadFlag;
+      *plan.value = value;
+      if (plan.alsoValue != nullptr) *plan.alsoValue = value;
+      return;
+    }
     default:
       break;
   }
-  if (IsPressureSensorType(plan.sensorType)) {
-    double p = kBadFlag;
-    switch (plan.sensorType) {
-      case SENSOR_PRESSURE_DIGIQUARTZ:
-        // Without its own thermometer the quartz takes the water's temperature.
-        if (r.hasPrimary)
-          p = DigiquartzPressure(static_cast<const CPressureDigiquartzSensor&>(sensor), raw, m_temperature[0]);
-        break;
-      case SENSOR_PRESSURE_DIGIQUARTZ_TC: {
-        const auto& s = static_cast<const CPressureDigiquartzTC_Sensor&>(sensor);
-        if (r.hasPrimary && r.hasSecondary) p = DigiquartzPressure(s, raw, DigiquartzTemperature(s, r.secondary));
-        break;
-      }
-      case SENSOR_PRESSURE_STRAIN_GAUGE_TC:
-        if (r.hasPrimary && r.hasSecondary)
-          p = StrainGaugeTCPressure(static_cast<const CPressureStrainGaugeTC_Sensor&>(sensor), raw, r.secondary);
-        break;
-      case SENSOR_PRESSURE_STRAIN_GAUGE:
-        if (r.hasPrimary) p = StrainGaugePressure(static_cast<const CPressureStrainGaugeSensor&>(sensor), raw);
-        break;
-      case SENSOR_PRESSURE_VOLTAGE:
-        if (r.hasPrimary) p = VoltagePressure(static_cast<const CPressureVoltageSensor&>(sensor), raw);
-        break;
-      case SENSOR_PRESSURE_TWL91:
-        if (r.serialBytes >= 3)
-          p = TWL91Pressure(static_cast<const CPressureTWL91Sensor&>(sensor), ReadBigEndian(r.serial, 3));
-        break;
-      default:
-        break;
+  // The pressure sensors.
+  double p = kBadFlag;
+  switch (plan.step) {
+    case EChannelStep::kPressureDigiquartz:
+      // Without its own thermometer the quartz takes the water's temperature.
+      if (r.hasPrimary)
+        p = DigiquartzPressure(static_cast<const CPressureDigiquartzSensor&>(*plan.sensor), raw, m_temperature[0]);
+      break;
+    case EChannelStep::kPressureDigiquartzTC: {
+      const auto& s = static_cast<const CPressureDigiquartzTC_Sensor&>(*plan.sensor);
+      if (r.hasPrimary && r.hasSecondary) p = DigiquartzPressure(s, raw, DigiquartzTemperature(s, r.secondary));
+      break;
     }
-    if (plan.pressureID >= 0) {
-      SetOutput(plan.pressureID, 0, p);
-      if (plan.pressureID == m_primaryPressureID) m_pressure = p;
-    }
-    return;
+    case EChannelStep::kPressureStrainGaugeTC:
+      if (r.hasPrimary && r.hasSecondary)
+        p = StrainGaugeTCPressure(static_cast<const CPressureStrainGaugeTC_Sensor&>(*plan.sensor), raw, r.secondary);
+      break;
+    case EChannelStep::kPressureStrainGauge:
+      if (r.hasPrimary) p = StrainGaugePressure(static_cast<const CPressureStrainGaugeSensor&>(*plan.sensor), raw);
+      break;
+    case EChannelStep::kPressureVoltage:
+      if (r.hasPrimary) p = VoltagePressure(static_cast<const CPressureVoltageSensor&>(*plan.sensor), raw);
+      break;
+    case EChannelStep::kPressureTWL91:
+      if (r.serialBytes >= 3)
+        p = TWL91Pressure(static_cast<const CPressureTWL91Sensor&>(*plan.sensor), ReadBigEndian(r.serial, 3));
+      break;
+    default:
+      break;
   }
-  if (plan.kind == CHANNEL_VOLTAGE) {
-    const SVoltageValue v = VoltageSensorValue(sensor, raw);
-    if (v.calcID < 0) return;
-    const double value = r.hasPrimary ? v.value : kBadFlag;
-    SetOutput(v.calcID, plan.ordinal, value);
-    // No correction coefficients: the corrected chlorophyll is the reading.
-    if (v.calcID == 91) SetOutput(92, plan.ordinal, value);
-  }
+  *plan.value = p;
+  if (plan.primaryPressure) m_pressure = p;
 }
 
 int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
   ReadFields(layout);
   m_temperature.fill(kBadFlag);
   m_pressure = kBadFlag;
-  bool corrected = false;
   // The options' pressure corrections of the first and second temperature
   // sensor (degrees per decibar), once the pressure is known and before
   // anything else uses the temperatures.
-  const auto correct = [this, &corrected] {
-    corrected = true;
+  const auto correct = [this] {
     const double pcor[2] = {s_options.m_t0pcor, s_options.m_t1pcor};
     for (int k = 0; k < 2; ++k) {
       double& t = m_temperature[static_cast<std::size_t>(k)];
       if (pcor[k] != 0.0 && t != kBadFlag && m_pressure != kBadFlag) {
         t += pcor[k] * m_pressure;
-        SetOutput(81, k, t);
+        Output(81, k) = t;
       }
     }
   };
-  for (int channel : m_order) {
-    if (!corrected && m_plan[static_cast<std::size_t>(channel)].stage >= 2) correct();
-    Evaluate(channel);
+  const SChannelPlan* plan = m_plan.data();
+  const SReading* readings = m_readings.data();
+  for (std::size_t i = 0; i < m_order.size(); ++i) {
+    if (i == m_firstCorrected) correct();
+    const int channel = m_order[i];
+    Evaluate(plan[channel], readings[channel]);
   }
-  if (!corrected) correct();
+  if (m_firstCorrected >= m_order.size()) correct();
+  ChannelsChanged();
   if (m_statusWord >= 0 && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
   return kScanUsable;
 }

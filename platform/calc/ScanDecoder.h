@@ -52,6 +52,57 @@ class CSharedCalcScan : public CSharedCalc {
   uint8_t m_bytes[kMaxScanBytes] = {};
 
  private:
+  // What a field gives, decided once per configuration and layout.
+  enum class EFieldStep : uint8_t {
+    kFrequency,
+    kCount,
+    kPressureTemperature,
+    kVoltage,
+    kVoltagePair,
+    kSerial,
+    kInstrumentTime,
+    kSpar12,
+    kSpar16,
+    kNmeaPosition,
+    kNmeaTime,
+    kScanTime,
+    kStatus264,
+    kNone,
+  };
+  struct SFieldStep {
+    EFieldStep step = EFieldStep::kNone;
+    int offset = 0;
+    int bytes = 0;
+    int channel = -1;        // the channel whose reading it fills, -1 for none
+    int secondChannel = -1;  // a voltage pair's second voltage channel, -1 for none
+  };
+  // A layout's fields as steps, and the readings before its first scan: the
+  // flags of what its fields fill are the same every scan, so only values
+  // are written per scan.
+  struct SLayoutPlan {
+    std::vector<SFieldStep> steps;
+    std::vector<SReading> blank;
+  };
+
+  // What a channel's reading becomes, decided once per configuration.
+  enum class EChannelStep : uint8_t {
+    kNone,
+    kFrequencyTemperature,
+    kCountTemperature,
+    kTemperatureTWL82,
+    kConductivity,
+    kOxygenTWL85F,
+    kSpar,
+    kWetLabs,
+    kPressureDigiquartz,
+    kPressureDigiquartzTC,
+    kPressureStrainGaugeTC,
+    kPressureStrainGauge,
+    kPressureVoltage,
+    kPressureTWL91,
+    kPressureNone,  // a pressure sensor without an equation of its own here
+    kVoltageSensor,
+  };
   struct SChannelPlan {
     int kind = 0;
     int sensorType = SENSOR_FREE;
@@ -62,21 +113,30 @@ class CSharedCalcScan : public CSharedCalc {
     int wetLabsFirst = 0;       // the first of its three channels (variable 177)
     int pressureID = -1;        // the variable it fills as a pressure sensor, -1 when none
     int stage = 3;              // 0 temperature, 1 pressure, 2 conductivity, 3 the rest
+    EChannelStep step = EChannelStep::kNone;
+    bool primaryPressure = false;  // its pressure is the scan's primary pressure
+    double* raw = nullptr;         // where the frequency or voltage shows (36, 89), or null
+    double* value = nullptr;       // where its value shows
+    double* alsoValue = nullptr;   // a second place (96 of a TWL 71 temperature, 92 of a fluorometer), or null
   };
 
   void BuildPlan();
+  SLayoutPlan PlanLayout(const SScanLayout& layout) const;
   void ReadFields(const SScanLayout& layout);
-  void Evaluate(int channel);
+  void Evaluate(const SChannelPlan& plan, const SReading& r);
   double TemperatureForOrdinal(int ordinal) const;
-  void SetOutput(int calcID, int ordinal, double value) { SetChannel(calcID, ordinal, value); }
+  double& Output(int calcID, int ordinal) { return *ChannelStorage(calcID, ordinal); }
 
   std::unique_ptr<CCTD> m_configuration;
   SScanLayout m_full;
   SScanLayout m_withoutPosition;
   std::vector<SChannelPlan> m_plan;
   std::vector<int> m_order;  // channels in the order their values depend on each other
+  std::size_t m_firstCorrected = 0;  // the place in m_order before which the temperatures are corrected
+  SLayoutPlan m_fullPlan;
+  SLayoutPlan m_withoutPositionPlan;
+  const SLayoutPlan* m_readingsPlan = nullptr;  // the layout m_readings were last set up for
   std::vector<SReading> m_readings;
-  std::vector<std::pair<int, int>> m_outputs;  // (identifier, ordinal) this decoder fills
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal
   double m_pressure = 0.0;                     // the primary pressure of the scan
   int m_primaryPressureID = -1;

@@ -15,7 +15,7 @@ int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
 int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
 Config2004::CCommandLineIniOptions CSharedCalc::s_options;
 
-CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals, kBadFlag) {}
+CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals + 1, kBadFlag) {}
 
 CSharedCalc::~CSharedCalc() = default;
 
@@ -57,27 +57,13 @@ void CSharedCalc::ClearChannels() {
   ++m_nValueSerial;
 }
 
-double CSharedCalc::GetTemperature90(int ordinal) const { return GetChannel(m_info.temperatureID, ordinal); }
-
-double CSharedCalc::GetTemperature68(int ordinal) const {
-  const double t = GetTemperature90(ordinal);
-  return t == kBadFlag ? kBadFlag : T90ToT68(t);
-}
-
-double CSharedCalc::GetConductivity(int ordinal) const { return GetChannel(m_info.conductivityID, ordinal); }
-
-double CSharedCalc::GetPressure() const { return GetChannel(m_info.pressureID, 0); }
-
-double CSharedCalc::GetSalinity(int ordinal) {
-  if (ordinal < 0 || ordinal > 1) return kBadFlag;
+double CSharedCalc::ComputeSalinity(int ordinal) {
   const auto i = static_cast<std::size_t>(ordinal);
-  if (m_salinityScan[i] != m_nValueSerial) {
-    const double c = GetConductivity(ordinal);
-    const double t = GetTemperature68(ordinal);
-    const double p = GetPressure();
-    m_salinity[i] = c == kBadFlag || t == kBadFlag || p == kBadFlag ? kBadFlag : Salinity(c, t, p);
-    m_salinityScan[i] = m_nValueSerial;
-  }
+  const double c = GetConductivity(ordinal);
+  const double t = GetTemperature68(ordinal);
+  const double p = GetPressure();
+  m_salinity[i] = c == kBadFlag || t == kBadFlag || p == kBadFlag ? kBadFlag : Salinity(c, t, p);
+  m_salinityScan[i] = m_nValueSerial;
   return m_salinity[i];
 }
 

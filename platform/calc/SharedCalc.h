@@ -15,8 +15,9 @@
 #include <vector>
 
 #include "platform/calc/CalcTypes.h"
-#include "platform/config/CommandLineIniOptions.h"
 #include "platform/calc/ConfigInfo.h"
+#include "platform/calc/Formulas.h"
+#include "platform/config/CommandLineIniOptions.h"
 
 namespace CalcCTD {
 
@@ -80,11 +81,20 @@ class CSharedCalc {
 
   // The primary temperature (IPTS-68), conductivity and pressure that
   // derived variables use, and the salinity from them, per sensor ordinal.
-  double GetTemperature68(int ordinal) const;
-  double GetTemperature90(int ordinal) const;
-  double GetConductivity(int ordinal) const;
-  double GetPressure() const;
-  double GetSalinity(int ordinal);
+  // Inline: every derived variable asks for them every scan.
+  double GetTemperature68(int ordinal) const {
+    const double t = GetTemperature90(ordinal);
+    return t == CalcCTD::kBadFlag ? CalcCTD::kBadFlag : CalcCTD::T90ToT68(t);
+  }
+  double GetTemperature90(int ordinal) const { return GetChannel(m_info.temperatureID, ordinal); }
+  double GetConductivity(int ordinal) const { return GetChannel(m_info.conductivityID, ordinal); }
+  double GetPressure() const { return GetChannel(m_info.pressureID, 0); }
+  // Computed once per change of the channels.
+  double GetSalinity(int ordinal) {
+    if (ordinal < 0 || ordinal > 1) return CalcCTD::kBadFlag;
+    const auto i = static_cast<std::size_t>(ordinal);
+    return m_salinityScan[i] == m_nValueSerial ? m_salinity[i] : ComputeSalinity(ordinal);
+  }
   // Resets the cached salinities (a new cast or a new configuration).
   void InitSalinity(int ordinal);
 
@@ -115,6 +125,14 @@ class CSharedCalc {
   static Config2004::CCommandLineIniOptions s_options;
 
  protected:
+  // The storage of a channel, for a decoder that writes the same channels
+  // every scan; a channel out of range gets a slot that is never read. The
+  // decoder calls ChannelsChanged once it has written them.
+  double* ChannelStorage(int calcID, int ordinal) {
+    return ChannelInRange(calcID, ordinal) ? &m_channels[ChannelSlot(calcID, ordinal)] : &m_channels.back();
+  }
+  void ChannelsChanged() { ++m_nValueSerial; }
+
   CalcCTD::SCalcConfigInfo m_info;
 
  private:
@@ -126,7 +144,9 @@ class CSharedCalc {
     return static_cast<std::size_t>(calcID) * CalcCTD::kMaxOrdinals + static_cast<std::size_t>(ordinal);
   }
 
-  std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals
+  double ComputeSalinity(int ordinal);
+
+  std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals, then the unread slot
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
   std::array<double, 2> m_salinity{};
   std::array<uint64_t, 2> m_salinityScan{};

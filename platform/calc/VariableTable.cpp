@@ -550,22 +550,6 @@ int SkipExpDigit(char* text) {
   return 1;
 }
 
-int TempCalc(int calcID) {
-  switch (calcID) {
-    case 81:
-    case 96:
-    case 97:
-    case 115:
-    case 116:
-    case 123:
-      return 1;
-    default:
-      return 0;
-  }
-}
-
-int CondCalc(int calcID) { return calcID == 12 || calcID == 120 || calcID == 176 ? 1 : 0; }
-
 int GetTempM(int unitID, double* value) {
   if (value == nullptr) return 0;
   if (IsBadFlag(*value)) return 1;

@@ -112,9 +112,22 @@ int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size);
 // "1.0e+05"), in place, when its first digit is 0; non-zero when it did.
 int SkipExpDigit(char* text);
 
-// Non-zero for an in-situ temperature, respectively a conductivity.
-int TempCalc(int calcID);
-int CondCalc(int calcID);
+// Non-zero for an in-situ temperature, respectively a conductivity. Inline:
+// a channel variable asks every scan.
+inline int TempCalc(int calcID) {
+  switch (calcID) {
+    case 81:
+    case 96:
+    case 97:
+    case 115:
+    case 116:
+    case 123:
+      return 1;
+    default:
+      return 0;
+  }
+}
+inline int CondCalc(int calcID) { return calcID == 12 || calcID == 120 || calcID == 176 ? 1 : 0; }
 // Convert in place to degrees Celsius on the IPTS-68 scale, respectively to
 // S/m, from the column's unit; the bad flag stays as it is. Non-zero when
 // the unit is one of the variable's.
