@@ -5,8 +5,7 @@
 namespace CalcCTD {
 namespace {
 
-// Every scan passes through here, so a digit's value is a table look-up;
-// 0x80 marks a character that is not a digit.
+// A digit's value; 0x80 marks a character that is not a digit.
 struct SHexTable {
   uint8_t value[256];
   constexpr SHexTable() : value() {
@@ -16,7 +15,24 @@ struct SHexTable {
     for (int c = 'a'; c <= 'f'; ++c) value[c] = static_cast<uint8_t>(c - 'a' + 10);
   }
 };
-constexpr SHexTable kHex;
+
+// Every scan passes through here, so a byte is one look-up of its two
+// characters (the first in the low byte of the index); 0x100 marks a pair
+// that is not two digits.
+struct SHexPairTable {
+  uint16_t value[65536];
+  constexpr SHexPairTable() : value() {
+    constexpr SHexTable digits;
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second) {
+        const unsigned high = digits.value[first];
+        const unsigned low = digits.value[second];
+        value[first | (second << 8)] =
+            static_cast<uint16_t>(((high | low) & 0x80) != 0 ? 0x100 : (high << 4) | low);
+      }
+  }
+};
+constexpr SHexPairTable kHexPairs;
 
 constexpr double kNmeaDegreeScale = 50000.0;
 
@@ -60,16 +76,26 @@ int TrimmedScanLength(const char* scan, int length) {
 bool HexToBytes(const char* hex, int chars, uint8_t* bytes) {
   if (hex == nullptr || bytes == nullptr || chars < 0 || chars % 2 != 0) return false;
   const auto* text = reinterpret_cast<const unsigned char*>(hex);
+  const int count = chars / 2;
+  const auto pair = [](const unsigned char* t) -> unsigned { return kHexPairs.value[t[0] | (t[1] << 8)]; };
   unsigned invalid = 0;
-  for (int i = 0; i < chars; i += 2) {
-    const unsigned high = kHex.value[text[i]];
-    const unsigned low = kHex.value[text[i + 1]];
-    invalid |= high | low;
-    bytes[i / 2] = static_cast<uint8_t>((high << 4) | low);
+  int i = 0;
+  for (; i + 4 <= count; i += 4, text += 8) {
+    const unsigned a = pair(text), b = pair(text + 2), c = pair(text + 4), d = pair(text + 6);
+    invalid |= a | b | c | d;
+    bytes[i] = static_cast<uint8_t>(a);
+    bytes[i + 1] = static_cast<uint8_t>(b);
+    bytes[i + 2] = static_cast<uint8_t>(c);
+    bytes[i + 3] = static_cast<uint8_t>(d);
+  }
+  for (; i < count; ++i, text += 2) {
+    const unsigned v = pair(text);
+    invalid |= v;
+    bytes[i] = static_cast<uint8_t>(v);
   }
   // Checked once at the end: a scan with a bad digit is refused whole, and
   // the bytes written meanwhile are never read.
-  return (invalid & 0x80) == 0;
+  return (invalid & 0x100) == 0;
 }
 
 void BytesToHex(const uint8_t* bytes, int count, char* hex) {

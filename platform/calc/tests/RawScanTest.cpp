@@ -92,6 +92,45 @@ TEST_F(RawScan, AScanOfTheLayoutAndDamagedOnes) {
   EXPECT_EQ(CCalc::CalculateSharedForSplitOnly(4, "1000"), kBadFlag);
 }
 
+// Every pair of characters: two digits of either case give their byte,
+// anything else refuses the text; lengths that are not whole bytes too.
+TEST(HexText, EveryPairOfCharactersAndLengths) {
+  const auto digit = [](int c) {
+    return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+  };
+  // The pair under test in each place of a scan of 5 bytes (the rest "A5").
+  for (int first = 0; first < 256; ++first)
+    for (int second = 0; second < 256; ++second)
+      for (int place = 0; place < 5; ++place) {
+        char text[10];
+        for (int i = 0; i < 5; ++i) {
+          text[2 * i] = 'A';
+          text[2 * i + 1] = '5';
+        }
+        text[2 * place] = static_cast<char>(first);
+        text[2 * place + 1] = static_cast<char>(second);
+        uint8_t bytes[5] = {};
+        const bool digits = digit(first) >= 0 && digit(second) >= 0;
+        ASSERT_EQ(HexToBytes(text, 10, bytes), digits) << first << " " << second << " at " << place;
+        if (digits) {
+          ASSERT_EQ(bytes[place], 16 * digit(first) + digit(second));
+          for (int i = 0; i < 5; ++i) {
+            if (i != place) ASSERT_EQ(bytes[i], 0xA5);
+          }
+        }
+      }
+  uint8_t bytes[8] = {};
+  EXPECT_TRUE(HexToBytes("", 0, bytes));
+  EXPECT_FALSE(HexToBytes("0A1", 3, bytes)) << "half a byte";
+  EXPECT_FALSE(HexToBytes("0A", -2, bytes));
+  EXPECT_FALSE(HexToBytes(nullptr, 2, bytes));
+  EXPECT_FALSE(HexToBytes("0A", 2, nullptr));
+  // Only `chars` are read: what follows them is never looked at.
+  ASSERT_TRUE(HexToBytes("0123456789abcdEFzz", 16, bytes));
+  const uint8_t expected[8] = {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF};
+  EXPECT_EQ(std::memcmp(bytes, expected, 8), 0);
+}
+
 TEST_F(RawScan, ReadingsThatMakeNoPhysicalSenseGiveTheBadFlag) {
   std::unique_ptr<CCTD> ctd = Twl66();
   ASSERT_EQ(CCalc::SetupSharedCalc(ctd.get(), 1), 0);
