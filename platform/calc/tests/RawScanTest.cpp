@@ -115,7 +115,9 @@ TEST(HexText, EveryPairOfCharactersAndLengths) {
         if (digits) {
           ASSERT_EQ(bytes[place], 16 * digit(first) + digit(second));
           for (int i = 0; i < 5; ++i) {
-            if (i != place) ASSERT_EQ(bytes[i], 0xA5);
+            if (i != place) {
+              ASSERT_EQ(bytes[i], 0xA5);
+            }
           }
         }
       }
