@@ -372,7 +372,7 @@ double CDepthCalc::Calculate() {
   if (Bad(p)) return kBadFlag;
   // The scan's own position first, then the file header's, the
   // configuration's, and the setting.
-  double latitude = GetLatitude();
+  double latitude;
   const double scanLatitude = shared->GetChannel(39, 0);
   if (CSharedCalc::s_bNMEA_DataPresent && !Bad(scanLatitude))
     latitude = scanLatitude;
@@ -380,6 +380,8 @@ double CDepthCalc::Calculate() {
     latitude = CSharedCalc::s_dNMEA_FileHeaderLatitude;
   else if (shared->GetConfigInfo().bHasLatitude)
     latitude = shared->GetConfigInfo().latitude;
+  else
+    latitude = GetLatitude();
   const double depth = Depth(IsSaltWater() ? 1 : 0, p, latitude);
   return m_nUnitID == 14 || m_nUnitID == 15 ? depth * kFeetPerMetre : depth;
 }
