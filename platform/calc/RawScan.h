@@ -31,9 +31,22 @@ bool HexToBytes(const char* hex, int chars, uint8_t* bytes);
 void BytesToHex(const uint8_t* bytes, int count, char* hex);
 
 inline uint32_t ReadBigEndian(const uint8_t* p, int bytes) {
-  uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
-  return v;
+  // The widths of the scans' fields without a loop.
+  switch (bytes) {
+    case 1:
+      return p[0];
+    case 2:
+      return (uint32_t{p[0]} << 8) | p[1];
+    case 3:
+      return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    case 4:
+      return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    default: {
+      uint32_t v = 0;
+      for (int i = 0; i < bytes; ++i) v = (v << 8) | p[i];
+      return v;
+    }
+  }
 }
 // A two's complement number of `bytes` bytes (1 to 4).
 inline int32_t ReadSignedBigEndian(const uint8_t* p, int bytes) {

@@ -247,6 +247,8 @@ CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layo
       continue;
     plan.steps.push_back(step);
   }
+  for (SReading& r : plan.blank)
+    if (!r.hasPrimary) r.primary = kBadFlag;
   return plan;
 }
 
@@ -372,9 +374,11 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   return m_temperature[0];
 }
 
-void CSharedCalcScan::Evaluate(const SChannelPlan& plan, const SReading& r) {
-  if (plan.raw != nullptr) *plan.raw = r.hasPrimary ? r.primary : kBadFlag;
-  const double raw = r.hasPrimary ? r.primary : kBadFlag;
+// In line in the loop of DecodeBytes, its only caller.
+[[gnu::always_inline]] inline void CSharedCalcScan::Evaluate(const SChannelPlan& plan, const SReading& r) {
+  // A reading the layout does not fill holds the bad flag (PlanLayout).
+  const double raw = r.primary;
+  if (plan.raw != nullptr) *plan.raw = raw;
   switch (plan.step) {
     case EChannelStep::kNone:
       return;

@@ -30,7 +30,7 @@ class CSharedCalcScan : public CSharedCalc {
  protected:
   // What one channel's fields gave in the current scan.
   struct SReading {
-    double primary = 0.0;    // frequency (Hz), count or voltage
+    double primary = 0.0;    // frequency (Hz), count or voltage; the bad flag when the layout has none
     double secondary = 0.0;  // the pressure sensor's compensation count
     const uint8_t* serial = nullptr;
     int serialBytes = 0;
