@@ -249,10 +249,18 @@ BOOL CSeawaterCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
 bool CSeawaterCalc::Inputs(int ordinal, double* t68, double* s, double* p) const {
   CSharedCalc* shared = Shared();
   if (shared == nullptr) return false;
-  *t68 = shared->GetTemperature68(ordinal);
-  *p = shared->GetPressure();
-  *s = shared->GetSalinity(ordinal);
-  return !Bad(*t68) && !Bad(*p) && !Bad(*s);
+  if (ordinal < 0 || ordinal > 1) {
+    // No salinity beyond the second pair.
+    *t68 = shared->GetTemperature68(ordinal);
+    *p = shared->GetPressure();
+    *s = kBadFlag;
+    return false;
+  }
+  const CSharedCalc::SWater& water = shared->GetWater(ordinal);
+  *t68 = water.t68;
+  *s = water.s;
+  *p = water.p;
+  return water.good;
 }
 
 double CSalinityCalc::Calculate() {

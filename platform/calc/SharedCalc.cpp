@@ -57,18 +57,20 @@ void CSharedCalc::ClearChannels() {
   ++m_nValueSerial;
 }
 
-double CSharedCalc::ComputeSalinity(int ordinal) {
+const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
   const auto i = static_cast<std::size_t>(ordinal);
+  SWater& w = m_water[i];
   const double c = GetConductivity(ordinal);
-  const double t = GetTemperature68(ordinal);
-  const double p = GetPressure();
-  m_salinity[i] = c == kBadFlag || t == kBadFlag || p == kBadFlag ? kBadFlag : Salinity(c, t, p);
-  m_salinityScan[i] = m_nValueSerial;
-  return m_salinity[i];
+  w.t68 = GetTemperature68(ordinal);
+  w.p = GetPressure();
+  w.s = c == kBadFlag || w.t68 == kBadFlag || w.p == kBadFlag ? kBadFlag : Salinity(c, w.t68, w.p);
+  w.good = w.t68 != kBadFlag && w.p != kBadFlag && w.s != kBadFlag;
+  m_waterScan[i] = m_nValueSerial;
+  return w;
 }
 
 void CSharedCalc::InitSalinity(int ordinal) {
-  if (ordinal >= 0 && ordinal <= 1) m_salinityScan[static_cast<std::size_t>(ordinal)] = 0;
+  if (ordinal >= 0 && ordinal <= 1) m_waterScan[static_cast<std::size_t>(ordinal)] = 0;
 }
 
 double CSharedCalc::GetElapsedSeconds() const {

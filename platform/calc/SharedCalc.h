@@ -89,17 +89,30 @@ class CSharedCalc {
   double GetTemperature90(int ordinal) const { return GetChannel(m_info.temperatureID, ordinal); }
   double GetConductivity(int ordinal) const { return GetChannel(m_info.conductivityID, ordinal); }
   double GetPressure() const { return GetChannel(m_info.pressureID, 0); }
-  // Computed once per change of the channels.
   double GetSalinity(int ordinal) {
-    if (ordinal < 0 || ordinal > 1) return CalcCTD::kBadFlag;
-    const auto i = static_cast<std::size_t>(ordinal);
-    return m_salinityScan[i] == m_nValueSerial ? m_salinity[i] : ComputeSalinity(ordinal);
+    return ordinal < 0 || ordinal > 1 ? CalcCTD::kBadFlag : GetWater(ordinal).s;
   }
-  // Resets the cached salinities (a new cast or a new configuration).
+  // The water of the pair of ordinal 0 or 1: temperature (IPTS-68), salinity
+  // and pressure as above, and whether all three are good. Computed once per
+  // change of the channels, as every derived variable of the scan asks.
+  struct SWater {
+    double t68 = CalcCTD::kBadFlag;
+    double s = CalcCTD::kBadFlag;
+    double p = CalcCTD::kBadFlag;
+    bool good = false;
+  };
+  const SWater& GetWater(int ordinal) {
+    const auto i = static_cast<std::size_t>(ordinal);
+    return m_waterScan[i] == m_nValueSerial ? m_water[i] : ComputeWater(ordinal);
+  }
+  // Resets the cached water of the pair (a new cast or a new configuration).
   void InitSalinity(int ordinal);
 
   const CalcCTD::SCalcConfigInfo& GetConfigInfo() const { return m_info; }
-  void SetConfigInfo(const CalcCTD::SCalcConfigInfo& info) { m_info = info; }
+  void SetConfigInfo(const CalcCTD::SCalcConfigInfo& info) {
+    m_info = info;
+    m_waterScan.fill(0);  // the pairs' channels may be others now
+  }
 
   // Elapsed time of the current scan from the scan number and interval.
   double GetElapsedSeconds() const;
@@ -144,12 +157,12 @@ class CSharedCalc {
     return static_cast<std::size_t>(calcID) * CalcCTD::kMaxOrdinals + static_cast<std::size_t>(ordinal);
   }
 
-  double ComputeSalinity(int ordinal);
+  const SWater& ComputeWater(int ordinal);
 
   std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals, then the unread slot
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
-  std::array<double, 2> m_salinity{};
-  std::array<uint64_t, 2> m_salinityScan{};
+  std::array<SWater, 2> m_water{};
+  std::array<uint64_t, 2> m_waterScan{};  // the value serial each was computed for, 0 for none
 };
 
 namespace CalcCTD {
