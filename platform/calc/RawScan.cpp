@@ -77,19 +77,9 @@ bool HexToBytes(const char* hex, int chars, uint8_t* bytes) {
   if (hex == nullptr || bytes == nullptr || chars < 0 || chars % 2 != 0) return false;
   const auto* text = reinterpret_cast<const unsigned char*>(hex);
   const int count = chars / 2;
-  const auto pair = [](const unsigned char* t) -> unsigned { return kHexPairs.value[t[0] | (t[1] << 8)]; };
   unsigned invalid = 0;
-  int i = 0;
-  for (; i + 4 <= count; i += 4, text += 8) {
-    const unsigned a = pair(text), b = pair(text + 2), c = pair(text + 4), d = pair(text + 6);
-    invalid |= a | b | c | d;
-    bytes[i] = static_cast<uint8_t>(a);
-    bytes[i + 1] = static_cast<uint8_t>(b);
-    bytes[i + 2] = static_cast<uint8_t>(c);
-    bytes[i + 3] = static_cast<uint8_t>(d);
-  }
-  for (; i < count; ++i, text += 2) {
-    const unsigned v = pair(text);
+  for (int i = 0; i < count; ++i, text += 2) {
+    const unsigned v = kHexPairs.value[text[0] | (text[1] << 8)];
     invalid |= v;
     bytes[i] = static_cast<uint8_t>(v);
   }

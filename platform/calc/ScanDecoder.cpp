@@ -36,7 +36,7 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   const int result = CSharedCalc::Setup(info, configuration, mode);
   m_configuration.reset();
   m_plan.clear();
-  m_order.clear();
+  m_evaluation.clear();
   m_readings.clear();
   m_readingsPlan = nullptr;
   m_fullPlan = SLayoutPlan();
@@ -88,7 +88,7 @@ void CSharedCalcScan::BuildPlan() {
       }
     }
     plan.stage = Stage(plan.sensorType);
-    m_order.push_back(channel);
+    plan.channel = channel;
 
     // Where the values go and which equation gives them.
     if (plan.frequencyOrdinal >= 0) plan.raw = ChannelStorage(36, plan.frequencyOrdinal);
@@ -162,10 +162,12 @@ void CSharedCalcScan::BuildPlan() {
       if (calcID == 91) plan.alsoValue = ChannelStorage(92, plan.ordinal);
     }
   }
-  std::stable_sort(m_order.begin(), m_order.end(),
-                   [this](int a, int b) { return m_plan[a].stage < m_plan[b].stage; });
+  m_evaluation = m_plan;
+  std::stable_sort(m_evaluation.begin(), m_evaluation.end(),
+                   [](const SChannelPlan& a, const SChannelPlan& b) { return a.stage < b.stage; });
   m_firstCorrected = static_cast<std::size_t>(
-      std::find_if(m_order.begin(), m_order.end(), [this](int c) { return m_plan[c].stage >= 2; }) - m_order.begin());
+      std::find_if(m_evaluation.begin(), m_evaluation.end(), [](const SChannelPlan& c) { return c.stage >= 2; }) -
+      m_evaluation.begin());
   m_fullPlan = PlanLayout(m_full);
   m_withoutPositionPlan = PlanLayout(m_withoutPosition);
 }
@@ -483,14 +485,15 @@ int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
       }
     }
   };
-  const SChannelPlan* plan = m_plan.data();
   const SReading* readings = m_readings.data();
-  for (std::size_t i = 0; i < m_order.size(); ++i) {
-    if (i == m_firstCorrected) correct();
-    const int channel = m_order[i];
-    Evaluate(plan[channel], readings[channel]);
+  const SChannelPlan* const begin = m_evaluation.data();
+  const SChannelPlan* const end = begin + m_evaluation.size();
+  const SChannelPlan* const corrected = begin + m_firstCorrected;
+  for (const SChannelPlan* plan = begin; plan != end; ++plan) {
+    if (plan == corrected) correct();
+    Evaluate(*plan, readings[plan->channel]);
   }
-  if (m_firstCorrected >= m_order.size()) correct();
+  if (corrected == end) correct();
   ChannelsChanged();
   if (m_statusWord >= 0 && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
   return kScanUsable;

@@ -104,6 +104,7 @@ class CSharedCalcScan : public CSharedCalc {
     kVoltageSensor,
   };
   struct SChannelPlan {
+    int channel = 0;
     int kind = 0;
     int sensorType = SENSOR_FREE;
     const CSensor* sensor = nullptr;
@@ -131,8 +132,8 @@ class CSharedCalcScan : public CSharedCalc {
   SScanLayout m_full;
   SScanLayout m_withoutPosition;
   std::vector<SChannelPlan> m_plan;
-  std::vector<int> m_order;  // channels in the order their values depend on each other
-  std::size_t m_firstCorrected = 0;  // the place in m_order before which the temperatures are corrected
+  std::vector<SChannelPlan> m_evaluation;  // the plans in the order their values depend on each other
+  std::size_t m_firstCorrected = 0;        // the first plan that needs the corrected temperatures
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
   const SLayoutPlan* m_readingsPlan = nullptr;  // the layout m_readings were last set up for
