@@ -45,6 +45,7 @@ bool CCnvField::Init(int calcID, int unitID) {
     }
     m_afterBytes = precision > 0 ? ~((1ull << (8 * (8 - precision))) - 1) : ~0ull;
     m_highFactor = precision > 0 ? 1ull << 8 : 1ull << 16;
+    m_unitsPlace = 1u << units;
     m_unitsBit[units / 8] = 1ull << (8 * (units % 8));
     m_base[0] = Chars(base, 8);
     m_base[1] = Chars(base + 8, 8);

@@ -16,6 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/calc/CalcTypes.h"
 
 namespace UN2009 {
@@ -64,6 +68,17 @@ inline constexpr std::array<std::array<std::array<uint64_t, 2>, 2>, 11> kLeading
   return blanks;
 }();
 
+#if defined(__SSE2__)
+// Eight digits in the lanes of a vector: the halves by 10^4, each half
+// spread over four 16-bit lanes divided by 10^3, 10^2, 10^1 and 10^0 by
+// multiplications, the tens of each lane taken from the next.
+alignas(16) inline constexpr uint32_t kDiv10000[4] = {0xD1B71759u, 0, 0xD1B71759u, 0};  // 2^45 / 10^4, rounded up
+alignas(16) inline constexpr uint32_t k10000[4] = {10000, 0, 10000, 0};
+alignas(16) inline constexpr uint16_t kDivPowers[8] = {8389, 5243, 13108, 32768, 8389, 5243, 13108, 32768};
+alignas(16) inline constexpr uint16_t kShiftPowers[8] = {1 << 7, 1 << 11, 1 << 13, 1 << 15, 1 << 7, 1 << 11, 1 << 13, 1 << 15};
+alignas(16) inline constexpr uint16_t k10[8] = {10, 10, 10, 10, 10, 10, 10, 10};
+#endif
+
 }  // namespace CnvFieldTables
 
 class CCnvField {
@@ -72,22 +87,24 @@ class CCnvField {
   // False for an identifier the variable table does not know.
   bool Init(int calcID, int unitID);
   // Writes the field and a terminator into the buffer (at least 32
-  // characters); its length, or 0 when the value cannot be printed.
-  int Format(double value, char* buffer) const {
+  // characters); its length, or 0 when the value cannot be printed. In line
+  // in the caller's loop: a call would cost as much as a tenth of a field.
+  [[gnu::always_inline]] int Format(double value, char* buffer) const {
     uint64_t bits;
     std::memcpy(&bits, &value, sizeof bits);
     if (bits == m_lastBits) {
       std::memcpy(buffer, m_lastText, sizeof m_lastText);
       return m_lastLength;
     }
-    uint64_t text[2];
+    SText text;
     const bool fast = m_form == kFixed      ? FixedText(value, bits, text)
                       : m_form == kExponent ? ExponentText(value, bits, text)
                                             : false;
     if (!fast) return FormatSlow(value, bits, buffer);
-    // The last text is refilled from the words, never read back from the row.
-    std::memcpy(buffer, text, sizeof text);
-    std::memcpy(m_lastText, text, sizeof text);
+    // The last text is refilled from the field's words, never read back
+    // from the row.
+    std::memcpy(buffer, &text, sizeof text);
+    std::memcpy(m_lastText, &text, sizeof text);
     m_lastBits = bits;
     m_lastLength = 11;
     return 11;
@@ -95,6 +112,21 @@ class CCnvField {
 
  private:
   enum EForm : uint8_t { kSlow, kFixed, kExponent };
+
+  // The 16 bytes of a field, character k in byte k, the terminator after:
+  // a vector where there are vectors, else two words.
+#if defined(__SSE2__)
+  using SText = __m128i;
+  static SText Words(uint64_t low, uint64_t high) {
+    return _mm_set_epi64x(static_cast<long long>(high), static_cast<long long>(low));
+  }
+  static __m128i Load(const void* from) { return _mm_loadu_si128(static_cast<const __m128i*>(from)); }
+#else
+  struct SText {
+    uint64_t words[2];
+  };
+  static SText Words(uint64_t low, uint64_t high) { return SText{{low, high}}; }
+#endif
 
   static constexpr uint64_t kBadFlagBits = std::bit_cast<uint64_t>(CalcCTD::kBadFlag);
   // A scaled value below 2^30 carries one rounding, under 2^-24 of a unit,
@@ -130,38 +162,58 @@ class CCnvField {
   }
 
   // "%11.<p>f" of a value that fits the field in at most nine digits and a
-  // sign; false leaves it to the library.
-  bool FixedText(double value, uint64_t bits, uint64_t text[2]) const {
+  // sign; false leaves it to the library. The digits after the point go one
+  // byte further than those before it; leading zeros become blanks, the
+  // last of them the sign (printf keeps the sign of a value that rounds to
+  // zero); the units digit always shows.
+  [[gnu::always_inline]] bool FixedText(double value, uint64_t bits, SText& text) const {
     const double scaled = std::fabs(value) * m_scale;
     if (!(scaled < m_limit) || bits == kBadFlagBits) return false;  // also NaN and inf
     uint32_t n;
     if (!RoundScaled(scaled, n)) return false;
-    uint64_t digits0 = 0;
-    if (n >= 100000000u) [[unlikely]] {  // the ninth digit from the end
+    uint64_t ninth = 0;  // the ninth digit from the end, in its place
+    if (n >= 100000000u) [[unlikely]] {
       const uint32_t high = n / 100000000u;
       n -= high * 100000000u;
-      digits0 = high * m_highFactor;
+      ninth = high * m_highFactor;
     }
+    const std::size_t negative = bits >> 63;
+#if defined(__SSE2__)
+    using namespace CnvFieldTables;
+    const __m128i abcdefgh = _mm_cvtsi32_si128(static_cast<int>(n));
+    const __m128i abcd = _mm_srli_epi64(_mm_mul_epu32(abcdefgh, Load(kDiv10000)), 45);
+    const __m128i efgh = _mm_sub_epi32(abcdefgh, _mm_mul_epu32(abcd, Load(k10000)));
+    const __m128i halves = _mm_slli_epi64(_mm_unpacklo_epi16(abcd, efgh), 2);
+    const __m128i spread = _mm_unpacklo_epi32(_mm_unpacklo_epi16(halves, halves), _mm_unpacklo_epi16(halves, halves));
+    const __m128i heads = _mm_mulhi_epu16(_mm_mulhi_epu16(spread, Load(kDivPowers)), Load(kShiftPowers));
+    const __m128i lanes = _mm_sub_epi16(heads, _mm_slli_epi64(_mm_mullo_epi16(heads, Load(k10)), 16));
+    const __m128i low = _mm_packus_epi16(lanes, _mm_setzero_si128());
+    const __m128i after = _mm_and_si128(low, _mm_cvtsi64_si128(static_cast<long long>(m_afterBytes)));
+    const __m128i digits =
+        _mm_or_si128(_mm_or_si128(_mm_slli_si128(_mm_xor_si128(low, after), 2), _mm_slli_si128(after, 3)),
+                     _mm_cvtsi64_si128(static_cast<long long>(ninth)));
+    const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128())));
+    const auto blanks = static_cast<std::size_t>(std::countr_zero(~zeros | m_unitsPlace));
+    text = _mm_sub_epi8(_mm_add_epi8(digits, Load(m_base)), Load(kLeadingBlanks[blanks][negative].data()));
+#else
     const uint64_t low = EightDigits(n);
-    const uint64_t after = low & m_afterBytes;  // the digits after the point go one byte further
+    const uint64_t after = low & m_afterBytes;
     const uint64_t before = low - after;
-    digits0 += (before << 16) + (after << 24);
+    const uint64_t digits0 = ninth + (before << 16) + (after << 24);
     const uint64_t digits1 = (before >> 48) + (after >> 40);
-    // Leading zeros become blanks, the last of them the sign: printf keeps
-    // the sign of a value that rounds to zero. The units digit always shows.
     const uint64_t marked0 = digits0 | m_unitsBit[0];
-    const auto zeroBits = static_cast<std::size_t>(
+    const auto blanks = static_cast<std::size_t>(
         marked0 != 0 ? std::countr_zero(marked0) : 64 + std::countr_zero(digits1 | m_unitsBit[1]));
-    const auto& blanks = CnvFieldTables::kLeadingBlanks[zeroBits >> 3][bits >> 63];
-    text[0] = m_base[0] + digits0 - blanks[0];
-    text[1] = m_base[1] + digits1 - blanks[1];
+    const auto& blank = CnvFieldTables::kLeadingBlanks[blanks >> 3][negative];
+    text = Words(m_base[0] + digits0 - blank[0], m_base[1] + digits1 - blank[1]);
+#endif
     return true;
   }
 
   // "%11.4e" ("%11.3e" below zero) and the flag column's "%11.3e", exponents
   // of three digits; false leaves the value to the library: zero, values
   // beyond the exactly scaled range, and those close to a tie.
-  bool ExponentText(double value, uint64_t bits, uint64_t text[2]) const {
+  [[gnu::always_inline]] bool ExponentText(double value, uint64_t bits, SText& text) const {
     using namespace CnvFieldTables;
     const double x = std::fabs(value);
     if (!(x >= 1e-17 && x < 1e21)) return false;
@@ -181,8 +233,7 @@ class CCnvField {
     const auto lead = static_cast<uint32_t>((static_cast<uint64_t>(n) * m.leadReciprocal) >> 32);
     const uint64_t digits = FourDigits(n - lead * m.lower);
     const uint64_t e = kExponentTexts[static_cast<std::size_t>(exponent + kExponentBias)];
-    text[0] = m.base + lead * m.leadFactor + (digits << 16) + (e << 48);
-    text[1] = e >> 16;
+    text = Words(m.base + lead * m.leadFactor + (digits << 16) + (e << 48), e >> 16);
     return true;
   }
 
@@ -205,14 +256,15 @@ class CCnvField {
   EForm m_form = kSlow;
   // The fixed form: 10^p; the bound of scaled values that print in nine
   // digits; the bytes of the eight low digits that stand after the point;
-  // 256^(place of the ninth digit from the end); a bit in the units digit's
-  // place; the characters that stand ('0' in every digit and leading place,
-  // the point).
+  // 256^(place of the ninth digit from the end); 2^(place of the units
+  // digit); the characters that stand ('0' in every digit and leading
+  // place, the point).
   double m_scale = 1.0;
   double m_limit = 0.0;
   uint64_t m_afterBytes = 0;
   uint64_t m_highFactor = 0;
-  uint64_t m_unitsBit[2] = {};
+  uint32_t m_unitsPlace = 0;
+  uint64_t m_unitsBit[2] = {};  // the same as a bit in the byte of the units digit
   uint64_t m_base[2] = {};
   SMantissa m_mantissa[2];  // by sign
   // The last value printed and its text: a column often repeats its value
