@@ -58,6 +58,7 @@ bool CCnvField::Init(int calcID, int unitID) {
       m.digits = 3;
       m.lower = 1000;
       m.upper = 10000;
+      m.span = 9000;
       m.leadFactor = 1ull << 8;
       const char base[] = {first, '0', '.', '0', '0', '0'};
       m.base = Chars(base, 6);

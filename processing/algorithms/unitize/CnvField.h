@@ -55,15 +55,15 @@ inline constexpr std::array<uint64_t, 43> kExponentTexts = [] {
   return texts;
 }();
 // What turns the first `count` characters of a field, all '0', into blanks,
-// the last of them into the sign of a negative value: by count and sign,
-// the field's two words.
-inline constexpr std::array<std::array<std::array<uint64_t, 2>, 2>, 11> kLeadingBlanks = [] {
-  std::array<std::array<std::array<uint64_t, 2>, 2>, 11> blanks{};
+// the last of them into the sign of a negative value: at 2 * count + 1 for
+// a negative value, 2 * count else; the field's two words.
+inline constexpr std::array<std::array<uint64_t, 2>, 22> kLeadingBlanks = [] {
+  std::array<std::array<uint64_t, 2>, 22> blanks{};
   for (std::size_t count = 0; count <= 10; ++count)
     for (std::size_t negative = 0; negative < 2; ++negative)
       for (std::size_t k = 0; k < count; ++k) {
         const uint64_t down = negative && k == count - 1 ? '0' - '-' : '0' - ' ';
-        blanks[count][negative][k / 8] |= down << (8 * (k % 8));
+        blanks[2 * count + negative][k / 8] |= down << (8 * (k % 8));
       }
   return blanks;
 }();
@@ -171,14 +171,13 @@ class CCnvField {
     if (!(scaled < m_limit) || bits == kBadFlagBits) return false;  // also NaN and inf
     uint32_t n;
     if (!RoundScaled(scaled, n)) return false;
-    uint64_t ninth = 0;  // the ninth digit from the end, in its place
-    if (n >= 100000000u) [[unlikely]] {
-      const uint32_t high = n / 100000000u;
-      n -= high * 100000000u;
-      ninth = high * m_highFactor;
-    }
     const std::size_t negative = bits >> 63;
 #if defined(__SSE2__)
+    // Eight digits in vector lanes; the few values of nine take the words.
+    if (n >= 100000000u) [[unlikely]] {
+      text = FixedWords(n, negative);
+      return true;
+    }
     using namespace CnvFieldTables;
     const __m128i abcdefgh = _mm_cvtsi32_si128(static_cast<int>(n));
     const __m128i abcd = _mm_srli_epi64(_mm_mul_epu32(abcdefgh, Load(kDiv10000)), 45);
@@ -189,25 +188,33 @@ class CCnvField {
     const __m128i lanes = _mm_sub_epi16(heads, _mm_slli_epi64(_mm_mullo_epi16(heads, Load(k10)), 16));
     const __m128i low = _mm_packus_epi16(lanes, _mm_setzero_si128());
     const __m128i after = _mm_and_si128(low, _mm_cvtsi64_si128(static_cast<long long>(m_afterBytes)));
-    const __m128i digits =
-        _mm_or_si128(_mm_or_si128(_mm_slli_si128(_mm_xor_si128(low, after), 2), _mm_slli_si128(after, 3)),
-                     _mm_cvtsi64_si128(static_cast<long long>(ninth)));
+    const __m128i digits = _mm_or_si128(_mm_slli_si128(_mm_xor_si128(low, after), 2), _mm_slli_si128(after, 3));
     const auto zeros = static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(digits, _mm_setzero_si128())));
-    const auto blanks = static_cast<std::size_t>(std::countr_zero(~zeros | m_unitsPlace));
-    text = _mm_sub_epi8(_mm_add_epi8(digits, Load(m_base)), Load(kLeadingBlanks[blanks][negative].data()));
+    const auto blanks = static_cast<uint32_t>(__builtin_ctz(~zeros | m_unitsPlace));  // never zero
+    text = _mm_sub_epi8(_mm_add_epi8(digits, Load(m_base)), Load(kLeadingBlanks[2 * blanks + negative].data()));
 #else
+    text = FixedWords(n, negative);
+#endif
+    return true;
+  }
+  // The same in two words, from any rounded value below 10^9.
+  SText FixedWords(uint32_t n, std::size_t negative) const {
+    uint64_t ninth = 0;  // the ninth digit from the end, in its place
+    if (n >= 100000000u) {
+      const uint32_t high = n / 100000000u;
+      n -= high * 100000000u;
+      ninth = high * m_highFactor;
+    }
     const uint64_t low = EightDigits(n);
     const uint64_t after = low & m_afterBytes;
     const uint64_t before = low - after;
     const uint64_t digits0 = ninth + (before << 16) + (after << 24);
     const uint64_t digits1 = (before >> 48) + (after >> 40);
     const uint64_t marked0 = digits0 | m_unitsBit[0];
-    const auto blanks = static_cast<std::size_t>(
+    const auto zeroBits = static_cast<uint32_t>(
         marked0 != 0 ? std::countr_zero(marked0) : 64 + std::countr_zero(digits1 | m_unitsBit[1]));
-    const auto& blank = CnvFieldTables::kLeadingBlanks[blanks >> 3][negative];
-    text = Words(m_base[0] + digits0 - blank[0], m_base[1] + digits1 - blank[1]);
-#endif
-    return true;
+    const auto& blank = CnvFieldTables::kLeadingBlanks[2 * (zeroBits >> 3) + negative];
+    return Words(m_base[0] + digits0 - blank[0], m_base[1] + digits1 - blank[1]);
   }
 
   // "%11.4e" ("%11.3e" below zero) and the flag column's "%11.3e", exponents
@@ -225,7 +232,7 @@ class CCnvField {
     const int shift = m.digits - exponent;  // within +-22: exact power
     const double scaled = shift >= 0 ? x * kPowers[shift] : x / kPowers[-shift];
     uint32_t n;
-    if (!RoundScaled(scaled, n) || n - m.lower > m.upper - m.lower) return false;
+    if (!RoundScaled(scaled, n) || n - m.lower > m.span) return false;
     if (n == m.upper) {  // 9.99995 rounds up to the next power
       n = m.lower;
       ++exponent;
@@ -246,6 +253,7 @@ class CCnvField {
     int digits = 4;
     uint32_t lower = 10000;
     uint32_t upper = 100000;
+    uint32_t span = 90000;        // upper - lower
     uint64_t leadReciprocal = 0;  // 2^32 / lower, rounded up: n / lower by a multiplication
     uint64_t leadFactor = 1;      // 256^(place of the first digit)
     uint64_t base = 0;
