@@ -90,7 +90,9 @@ void CSharedCalcScan::BuildPlan() {
     plan.stage = Stage(plan.sensorType);
     plan.channel = channel;
 
-    // Where the values go and which equation gives them.
+    // Where the values go and which equation gives them; a channel that
+    // shows no raw value writes it to the slot no one reads.
+    plan.raw = ChannelStorage(-1, 0);
     if (plan.frequencyOrdinal >= 0) plan.raw = ChannelStorage(36, plan.frequencyOrdinal);
     if (plan.voltageOrdinal >= 0) plan.raw = ChannelStorage(89, plan.voltageOrdinal);
     if (plan.sensor == nullptr) continue;
@@ -380,7 +382,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
 [[gnu::always_inline]] inline void CSharedCalcScan::Evaluate(const SChannelPlan& plan, const SReading& r) {
   // A reading the layout does not fill holds the bad flag (PlanLayout).
   const double raw = r.primary;
-  if (plan.raw != nullptr) *plan.raw = raw;
+  *plan.raw = raw;
   switch (plan.step) {
     case EChannelStep::kNone:
       return;

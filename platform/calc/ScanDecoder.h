@@ -116,7 +116,7 @@ class CSharedCalcScan : public CSharedCalc {
     int stage = 3;              // 0 temperature, 1 pressure, 2 conductivity, 3 the rest
     EChannelStep step = EChannelStep::kNone;
     bool primaryPressure = false;  // its pressure is the scan's primary pressure
-    double* raw = nullptr;         // where the frequency or voltage shows (36, 89), or null
+    double* raw = nullptr;         // where the frequency or voltage shows (36, 89)
     double* value = nullptr;       // where its value shows
     double* alsoValue = nullptr;   // a second place (96 of a TWL 71 temperature, 92 of a fluorometer), or null
   };

@@ -44,12 +44,6 @@ double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count) {
   return Corrected(ThermistorCountTemperature(s.A0, s.A1, s.A2, s.A3, count), s.Slope, s.Offset);
 }
 
-bool UsesGHIJ(const CConductivitySensor& s) {
-  if (s.m_bUseGHIJ) return true;
-  // A sensor filled only with G to J by a caller that forgot the flag.
-  return s.A == 0.0 && s.B == 0.0 && s.C == 0.0 && s.D == 0.0 && s.M == 0.0;
-}
-
 double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p) {
   if (!(hz >= 0.0) || t90 == kBadFlag || p == kBadFlag) return kBadFlag;
   double c;

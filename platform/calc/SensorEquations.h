@@ -33,8 +33,13 @@ double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count);
 // sensor does not use G to J, the older (A f'^M + B f'^2 + C + D t) /
 // (10 (1 + PCOR p)) with f' = f / 1000. Then Slope and Offset.
 double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p);
-// Whether the sensor takes the G, H, I, J equation.
-bool UsesGHIJ(const CConductivitySensor& s);
+// Whether the sensor takes the G, H, I, J equation. Inline: every
+// conductivity of every scan asks.
+inline bool UsesGHIJ(const CConductivitySensor& s) {
+  if (s.m_bUseGHIJ) return true;
+  // A sensor filled only with G to J by a caller that forgot the flag.
+  return s.A == 0.0 && s.B == 0.0 && s.C == 0.0 && s.D == 0.0 && s.M == 0.0;
+}
 
 // Quartz pressure from the frequency (Hz) and the sensor's temperature u
 // (degrees Celsius): T0 = T1 + T2 u + T3 u^2 + T4 u^3 + T5 u^4 (us),
