@@ -5,11 +5,13 @@
 // every value whose printing could differ from the library's by a hair (ties,
 // zero, values too wide for the field) goes to the library.
 //
-// A field is made as two 8-byte words (characters 0 to 7, then 8 to 10 and
-// the terminator) from the rounded value's digits, spread over the bytes of
-// a word a few at a time by multiplications, and laid out by what the column
-// fixed at Init: where the point stands, which bytes are digits. Printing
-// is in the header so that a row's fields cost one call each.
+// A field is made as 16 bytes (characters 0 to 10, then terminators) from
+// the rounded value's digits, all made at once by multiplications in the
+// lanes of a vector (or of two words where there are no vectors), and laid
+// out by what the column fixed at Init: where the point stands, which bytes
+// are digits, where the units digit is. It goes to the row and to the
+// column's last text in one 16-byte write each. Printing is in line in the
+// caller, so that a row costs no call per field.
 #include <array>
 #include <bit>
 #include <cmath>
@@ -70,8 +72,9 @@ inline constexpr std::array<std::array<uint64_t, 2>, 22> kLeadingBlanks = [] {
 
 #if defined(__SSE2__)
 // Eight digits in the lanes of a vector: the halves by 10^4, each half
-// spread over four 16-bit lanes divided by 10^3, 10^2, 10^1 and 10^0 by
-// multiplications, the tens of each lane taken from the next.
+// spread over four 16-bit lanes and divided there by 10^3, 10^2, 10^1 and
+// 10^0 (a multiplication by a reciprocal, then a shift by another), each
+// lane less ten times the lane before it.
 alignas(16) inline constexpr uint32_t kDiv10000[4] = {0xD1B71759u, 0, 0xD1B71759u, 0};  // 2^45 / 10^4, rounded up
 alignas(16) inline constexpr uint32_t k10000[4] = {10000, 0, 10000, 0};
 alignas(16) inline constexpr uint16_t kDivPowers[8] = {8389, 5243, 13108, 32768, 8389, 5243, 13108, 32768};
