@@ -2,6 +2,11 @@
 
 function(tw_apply_common_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # No library of the suite is meant to have its functions replaced by
+  # another's of the same name, so calls inside a shared library may go
+  # straight to the function (or be taken in line) instead of through its
+  # call table.
+  target_compile_options(${target} PRIVATE -fno-semantic-interposition)
   if(TW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
