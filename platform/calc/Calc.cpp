@@ -37,7 +37,12 @@ BOOL CCalc::Initialize(CCTD* configuration) {
   return InitializeFrom(info);
 }
 
-BOOL CCalc::IsSupportedBy(const SCalcConfigInfo&) const { return TRUE; }
+BOOL CCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+  if (!GetVariableNameFromID_Ex(m_nCalcID, m_nUnitID, m_nOrdinal, nullptr, 0, nullptr, nullptr)) return FALSE;
+  return ConfigurationSupports(info);
+}
+
+BOOL CCalc::ConfigurationSupports(const SCalcConfigInfo&) const { return TRUE; }
 
 BOOL CCalc::InitializeFrom(const SCalcConfigInfo&) {
   Reset();

@@ -54,7 +54,10 @@ class CCalc : public TWLXML::IDocObj {
   virtual void CopyFrom(const CCalc& other);
 
   // The same decisions from a configuration summary (GetCalcConfigInfo).
-  virtual BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const;
+  // Support is decided here for every class: the variable table must name
+  // the unit and ordinal (a column it cannot name cannot be written), then
+  // the class's own condition on the configuration must hold.
+  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const;
   virtual BOOL InitializeFrom(const CalcCTD::SCalcConfigInfo& info);
 
   // The content of the "Calc" element: "UnitID" and "Ordinal", then the
@@ -100,6 +103,9 @@ class CCalc : public TWLXML::IDocObj {
   static void SetCommandLineIniOptions(const Config2004::CCommandLineIniOptions& options);
 
  protected:
+  // What the class needs of the configuration, for a unit and ordinal the
+  // table names.
+  virtual BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const;
   // The shared state's value for this variable's channel, converted to its unit.
   double ChannelValue() const;
 

@@ -92,13 +92,13 @@ CSharedCalc* Shared() { return CCalc::m_pSharedCalc; }
 
 // --- channels ---
 
-BOOL CChannelCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL CChannelCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.Channels(m_nCalcID) > m_nOrdinal ? TRUE : FALSE;
 }
 
 CTempTWL7Calc::CTempTWL7Calc() : CChannelCalc(96) { m_nOrdinal = 1; }
 
-BOOL CTempTWL7Calc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL CTempTWL7Calc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.instrumentType == 4 && info.Channels(96) > m_nOrdinal ? TRUE : FALSE;
 }
 
@@ -186,7 +186,7 @@ double CCounterCalc::Calculate() {
   }
 }
 
-BOOL CTimeCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL CTimeCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.instrumentType >= 0 ? TRUE : FALSE;
 }
 
@@ -219,7 +219,7 @@ double CTimeCalc::Calculate() {
   }
 }
 
-BOOL CPositionCalc::IsSupportedBy(const SCalcConfigInfo& info) const { return info.bNMEA_Added ? TRUE : FALSE; }
+BOOL CPositionCalc::ConfigurationSupports(const SCalcConfigInfo& info) const { return info.bNMEA_Added ? TRUE : FALSE; }
 
 double CPositionCalc::Calculate() {
   const CSharedCalc* shared = Shared();
@@ -242,7 +242,7 @@ bool CSeawaterCalc::HasPair(const SCalcConfigInfo& info, int ordinal) {
          info.Channels(info.pressureID) > 0;
 }
 
-BOOL CSeawaterCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL CSeawaterCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return m_nOrdinal <= 1 && HasPair(info, m_nOrdinal) ? TRUE : FALSE;
 }
 
@@ -319,7 +319,7 @@ double CNitrogenSaturationCalc::Calculate() {
   return m_nUnitID == 37 ? v * kNitrogenMgPerMl : v;
 }
 
-BOOL CSpecificConductanceCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL CSpecificConductanceCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return m_nOrdinal <= 1 && info.Channels(info.temperatureID) > m_nOrdinal &&
                  info.Channels(info.conductivityID) > m_nOrdinal
              ? TRUE
@@ -337,8 +337,7 @@ double CSpecificConductanceCalc::Calculate() {
   return m_nUnitID == 78 ? c * 10000.0 / f : c * 10.0 / f;
 }
 
-BOOL CDifferenceCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
-  if (m_nOrdinal != 0) return FALSE;
+BOOL CDifferenceCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   switch (m_nCalcID) {
     case 13:
       return info.Channels(info.conductivityID) > 1 ? TRUE : FALSE;
@@ -369,8 +368,8 @@ double CDifferenceCalc::Calculate() {
   return CalcDensity(s1, t1, p, m_nUnitID) - CalcDensity(s0, t0, p, m_nUnitID);
 }
 
-BOOL CDepthCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
-  return m_nOrdinal == 0 && info.pressureID >= 0 && info.Channels(info.pressureID) > 0 ? TRUE : FALSE;
+BOOL CDepthCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
+  return info.pressureID >= 0 && info.Channels(info.pressureID) > 0 ? TRUE : FALSE;
 }
 
 double CDepthCalc::Calculate() {
@@ -548,8 +547,8 @@ double CRunningCalc::ScanTime() const {
   return shared != nullptr ? shared->GetElapsedSeconds() : 0.0;
 }
 
-BOOL CDescentRateCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
-  return m_nOrdinal == 0 && info.pressureID >= 0 && info.Channels(info.pressureID) > 0 ? TRUE : FALSE;
+BOOL CDescentRateCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
+  return info.pressureID >= 0 && info.Channels(info.pressureID) > 0 ? TRUE : FALSE;
 }
 
 void CDescentRateCalc::Reset() {
@@ -698,7 +697,7 @@ void CAvgSoundVelocityCalc::SetTimeWindowSize(double seconds) { LibraryStaticDat
 int COxTWL_Calc::m_bDoOxygenHysteresisCorrection = 1;
 int COxTWL_Calc::m_bDoOxygenTauCorrection = 1;
 
-BOOL COxTWL_Calc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL COxTWL_Calc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return m_nOrdinal <= 1 && info.hasOxygenTWL[static_cast<std::size_t>(m_nOrdinal)] &&
                  info.Channels(57) > m_nOrdinal && HasPair(info, 0)
              ? TRUE
@@ -805,7 +804,7 @@ double COxTWL_Calc::Oxygen2007(const COxTWL_Base* sensor, double p, double t90, 
   return OxygenTWLCoefficients(sensor, &k) ? OxygenTWL2007(k, p, t90, volts, saturation, slope) : kBadFlag;
 }
 
-BOOL COxBeckmanCalc::IsSupportedBy(const SCalcConfigInfo& info) const {
+BOOL COxBeckmanCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return m_nOrdinal <= 1 && info.hasOxygenCurrent[static_cast<std::size_t>(m_nOrdinal)] &&
                  info.Channels(52) > m_nOrdinal && HasPair(info, 0)
              ? TRUE

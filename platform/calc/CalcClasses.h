@@ -17,8 +17,10 @@ class CChannelCalc : public CCalc {
  public:
   explicit CChannelCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CChannelCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override { return ChannelValue(); }
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 // The second temperature of a TWL 71, shown as identifier 96.
@@ -26,8 +28,10 @@ class CTempTWL7Calc : public CChannelCalc {
  public:
   CTempTWL7Calc();
   CCalc* Clone() const override { return new CTempTWL7Calc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 // The named user polynomial sensor (87): its name replaces the table's.
@@ -72,8 +76,10 @@ class CNotComputedCalc : public CCalc {
  public:
   explicit CNotComputedCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CNotComputedCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo&) const override { return FALSE; }
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo&) const override { return FALSE; }
 };
 
 // A user-defined variable (86): a name of the user's.
@@ -98,8 +104,10 @@ class CFlagCalc : public CCalc {
  public:
   CFlagCalc() : CCalc(20) {}
   CCalc* Clone() const override { return new CFlagCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
   double Calculate() override { return 0.0; }
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
 };
 
 // Counters of the shared state: 8 bottles fired, 148 bottle position, 72 scan
@@ -108,8 +116,10 @@ class CCounterCalc : public CCalc {
  public:
   explicit CCounterCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CCounterCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
 };
 
 // Times of the scan: 84 elapsed (seconds, minutes, hours, Julian days from
@@ -118,8 +128,10 @@ class CTimeCalc : public CCalc {
  public:
   explicit CTimeCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CTimeCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 // Position of the scan (39, 40): the NMEA data of the scan when the scans
@@ -128,8 +140,10 @@ class CPositionCalc : public CCalc {
  public:
   explicit CPositionCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CPositionCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 // The base of the variables computed from a sensor pair's temperature,
@@ -137,13 +151,13 @@ class CPositionCalc : public CCalc {
 class CSeawaterCalc : public CCalc {
  public:
   explicit CSeawaterCalc(int calcID) : CCalc(calcID) {}
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
 
  protected:
   // Whether the pair of the ordinal, and pressure, are there.
   static bool HasPair(const CalcCTD::SCalcConfigInfo& info, int ordinal);
   // Temperature (IPTS-68), salinity and pressure of the pair; false when any is bad.
   bool Inputs(int ordinal, double* t68, double* s, double* p) const;
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 #define TW_SEAWATER_CALC(Name)                                            \
@@ -172,8 +186,10 @@ class CSpecificConductanceCalc : public CSeawaterCalc {
  public:
   CSpecificConductanceCalc() : CSeawaterCalc(78) {}
   CCalc* Clone() const override { return new CSpecificConductanceCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 // Differences of the second sensor pair from the first (13, 16, 71, 82).
@@ -181,15 +197,16 @@ class CDifferenceCalc : public CSeawaterCalc {
  public:
   explicit CDifferenceCalc(int calcID) : CSeawaterCalc(calcID) {}
   CCalc* Clone() const override { return new CDifferenceCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 class CDepthCalc : public CSeawaterCalc {
  public:
   CDepthCalc() : CSeawaterCalc(17) {}
   CCalc* Clone() const override { return new CDepthCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   double Calculate() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
@@ -197,6 +214,9 @@ class CDepthCalc : public CSeawaterCalc {
   BOOL IsSaltWater() const { return m_nUnitID == 31 || m_nUnitID == 15; }
   static double GetLatitude();
   static void SetLatitude(double latitude);
+
+ protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 class CPotentialTempAnomalyCalc : public CSeawaterCalc {
@@ -263,7 +283,6 @@ class CDescentRateCalc : public CRunningCalc {
  public:
   CDescentRateCalc() : CRunningCalc(18) {}
   CCalc* Clone() const override { return new CDescentRateCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
@@ -274,6 +293,7 @@ class CDescentRateCalc : public CRunningCalc {
  protected:
   double Update() override;
   CTimeWindowSlope m_window;
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
 };
 
 class CAccelerationCalc : public CDescentRateCalc {
@@ -345,7 +365,6 @@ class COxTWL_Calc : public CRunningCalc {
  public:
   COxTWL_Calc() : CRunningCalc(55) {}
   CCalc* Clone() const override { return new COxTWL_Calc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   BOOL InitializeFrom(const CalcCTD::SCalcConfigInfo& info) override;
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
@@ -370,6 +389,7 @@ class COxTWL_Calc : public CRunningCalc {
   static int m_bDoOxygenTauCorrection;
 
  protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
   double Update() override;
 
  private:
@@ -386,7 +406,6 @@ class COxBeckmanCalc : public CRunningCalc {
  public:
   COxBeckmanCalc() : CRunningCalc(51) {}
   CCalc* Clone() const override { return new COxBeckmanCalc(*this); }
-  BOOL IsSupportedBy(const CalcCTD::SCalcConfigInfo& info) const override;
   BOOL InitializeFrom(const CalcCTD::SCalcConfigInfo& info) override;
   void Reset() override;
   LONG ReadXML(TWLXML::CInputNode* node) override;
@@ -403,6 +422,7 @@ class COxBeckmanCalc : public CRunningCalc {
                               double slope);
 
  protected:
+  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
   double Update() override;
 
  private:
