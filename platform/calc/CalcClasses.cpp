@@ -389,7 +389,9 @@ double CDepthCalc::Calculate() {
     latitude = shared->GetConfigInfo().latitude;
   else
     latitude = GetLatitude();
-  const double depth = Depth(IsSaltWater() ? 1 : 0, p, latitude);
+  // Salt water's depth depends on the latitude, whose sine is kept from
+  // scan to scan.
+  const double depth = IsSaltWater() ? nsTWLCalc::SeawaterDepth(p, m_squaredSine(latitude)) : Depth(0, p, latitude);
   return m_nUnitID == 14 || m_nUnitID == 15 ? depth * kFeetPerMetre : depth;
 }
 

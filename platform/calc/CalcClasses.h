@@ -9,6 +9,7 @@
 
 #include "platform/calc/Calc.h"
 #include "platform/calc/Formulas.h"
+#include "tools/seawater/DepthFormula.h"
 
 // A value the raw decoding supplies as it is (sensor channels, status words,
 // times of the scan): temperatures, conductivities and pressures are
@@ -217,6 +218,9 @@ class CDepthCalc : public CSeawaterCalc {
 
  protected:
   BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;
+
+ private:
+  nsTWLCalc::CSquaredSineOfLatitude m_squaredSine;
 };
 
 class CPotentialTempAnomalyCalc : public CSeawaterCalc {

@@ -2,8 +2,8 @@
 
 #include <cmath>
 #include <iterator>
-#include <limits>
 
+#include "tools/seawater/DepthFormula.h"
 #include "tools/seawater/Helpers.h"
 #include "tools/seawater/Pss78.h"
 
@@ -42,31 +42,9 @@ double Density(double s, double t, double p) {
   return rho0 / compression - 1000.0;
 }
 
-namespace {
-
-// sin^2 of a latitude in degrees. A cast keeps one latitude for all its
-// scans, so the sine of the last one is kept (per thread: every caller has
-// its own).
-double SquaredSineOfLatitude(double latitude) {
-  thread_local double lastLatitude = std::numeric_limits<double>::quiet_NaN();
-  thread_local double lastSquare = 0.0;
-  if (latitude != lastLatitude) {
-    const double sinLat = std::sin(latitude / 57.29578);
-    lastSquare = sinLat * sinLat;
-    lastLatitude = latitude;
-  }
-  return lastSquare;
-}
-
-}  // namespace
-
 double Depth(int kind, double p, double latitude) {
   if (kind == 1) return p * 1.019716;
-  const double x = SquaredSineOfLatitude(latitude);
-  const double g = 9.780318 * (1.0 + (5.2788e-3 + 2.36e-5 * x) * x) + 1.092e-6 * p;
-  const double numerator = (((-1.82e-15 * p + 2.279e-10) * p - 2.2512e-5) * p + 9.72659) * p;
-  if (g == 0.0) return numerator;
-  return numerator / g;
+  return SeawaterDepth(p, SquaredSineOfLatitude(latitude));
 }
 
 double Gravity(double latitude) {

@@ -177,6 +177,24 @@ TEST_F(CalcObjects, DerivedVariablesFromKnownInputs) {
   EXPECT_EQ(Value(78, 77), -99.0);
 }
 
+// A depth object keeps the sine of the last latitude: each change of the
+// latitude, back and forth, gives that latitude's own depth.
+TEST_F(CalcObjects, DepthFollowsEachChangeOfLatitude) {
+  std::unique_ptr<CCalc> depth(CreateCalcObject(17));
+  depth->SetUnitID(31);
+  ASSERT_TRUE(depth->InitializeFrom(Profiler()));
+  Scan(10.0, 35.0, 10000.0);
+  const double latitudes[] = {30.0, 0.0, 30.0, -30.0, 75.5, 0.0};
+  for (double latitude : latitudes) {
+    CDepthCalc::SetLatitude(latitude);
+    EXPECT_EQ(depth->Calculate(), Depth(1, 10000.0, latitude)) << latitude;
+  }
+  CDepthCalc::SetLatitude(30.0);
+  EXPECT_NEAR(depth->Calculate(), 9712.653, 5e-4);
+  depth->SetUnitID(30);  // fresh water takes no latitude
+  EXPECT_EQ(depth->Calculate(), Depth(0, 10000.0, 30.0));
+}
+
 TEST_F(CalcObjects, SecondPairAndDifferences) {
   Scan(10.0, 35.0, 500.0, 0);
   Scan(10.5, 35.2, 500.0, 1, false);

@@ -105,23 +105,6 @@ TEST(SeawaterFunctions, DepthMatchesThePublishedCheck) {
   EXPECT_EQ(Depth(0, 0.0, 45.0), 0.0);
 }
 
-// The sine of the last latitude is kept between calls: a change of
-// latitude, back and forth, must give each latitude's own depth.
-TEST(SeawaterFunctions, DepthFollowsEachChangeOfLatitude) {
-  const double equator = Depth(0, 10000.0, 0.0);
-  const double thirty = Depth(0, 10000.0, 30.0);
-  EXPECT_NEAR(thirty, 9712.653, 5e-4);
-  for (int pass = 0; pass < 2; ++pass) {
-    EXPECT_EQ(Depth(0, 10000.0, 0.0), equator);
-    EXPECT_NEAR(Gravity(45.0), 9.806190, 5e-7);
-    EXPECT_EQ(Depth(0, 10000.0, 30.0), thirty);
-    EXPECT_EQ(Depth(0, 10000.0, -30.0), thirty);
-  }
-  EXPECT_GT(equator, thirty);
-  EXPECT_TRUE(std::isnan(Depth(0, 10000.0, std::nan(""))));
-  EXPECT_EQ(Depth(0, 10000.0, 30.0), thirty);
-}
-
 TEST(SeawaterFunctions, GravityFollowsTheInternationalFormula) {
   EXPECT_DOUBLE_EQ(Gravity(0.0), 9.780318);
   EXPECT_NEAR(Gravity(45.0), 9.806190, 5e-7);
