@@ -18,6 +18,7 @@ CSharedCalc* CCalc::m_pSharedCalc = nullptr;
 
 CCalc::CCalc(int calcID) : m_nCalcID(calcID), m_nUnitID(-1), m_nOrdinal(0) {
   if (const SCalcData* data = GetCalcData(calcID)) m_nUnitID = data->DefaultUnit();
+  DecideChannelUnit();
 }
 
 CCalc::CCalc(const CCalc& other) = default;
@@ -91,6 +92,7 @@ void CCalc::SetUnitID(int unitID) {
   // A variable keeps a unit of its own: an object is never left in a unit
   // its table row cannot name or print.
   if (data != nullptr && data->nUnits > 0 && data->FindUnit(unitID) != nullptr) m_nUnitID = unitID;
+  DecideChannelUnit();
 }
 
 void CCalc::SetOrdinal(int ordinal) {
@@ -112,6 +114,7 @@ bool CCalc::IsEqual(const CCalc& other) const {
 void CCalc::CopyFrom(const CCalc& other) {
   m_nUnitID = other.m_nUnitID;
   m_nOrdinal = other.m_nOrdinal;
+  DecideChannelUnit();
 }
 
 LONG CCalc::ReadXML(TWLXML::CInputNode* node) {
@@ -148,10 +151,31 @@ double CCalc::ChannelValue() const {
   if (m_pSharedCalc == nullptr) return kBadFlag;
   const double v = m_pSharedCalc->GetChannel(m_nCalcID, m_nOrdinal);
   if (v == kBadFlag) return kBadFlag;
-  if (TempCalc(m_nCalcID)) return TemperatureInUnit(T90ToT68(v), m_nUnitID);
-  if (CondCalc(m_nCalcID)) return m_nUnitID == 41 ? v * 10.0 : m_nUnitID == 62 ? v * 10000.0 : v;
-  if (m_nUnitID == 48) return v * kPsiPerDecibar;
-  return v;
+  switch (m_channelUnit) {
+    case EChannelUnit::kTemperature:
+      return TemperatureInUnit(T90ToT68(v), m_nUnitID);
+    case EChannelUnit::kScaled:
+      return v * m_dChannelScale;
+    default:
+      return v;
+  }
+}
+
+void CCalc::DecideChannelUnit() {
+  m_channelUnit = EChannelUnit::kAsIs;
+  m_dChannelScale = 1.0;
+  if (TempCalc(m_nCalcID)) {
+    m_channelUnit = EChannelUnit::kTemperature;
+  } else if (CondCalc(m_nCalcID)) {
+    // Siemens per metre are kept; mS/cm and uS/cm are scaled.
+    if (m_nUnitID == 41 || m_nUnitID == 62) {
+      m_channelUnit = EChannelUnit::kScaled;
+      m_dChannelScale = m_nUnitID == 41 ? 10.0 : 10000.0;
+    }
+  } else if (m_nUnitID == 48) {
+    m_channelUnit = EChannelUnit::kScaled;
+    m_dChannelScale = kPsiPerDecibar;
+  }
 }
 
 // --- the shared state ---

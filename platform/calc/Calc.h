@@ -112,6 +112,14 @@ class CCalc : public TWLXML::IDocObj {
   int32_t m_nCalcID;
   int32_t m_nUnitID;
   int32_t m_nOrdinal;
+
+ private:
+  // How ChannelValue brings the channel's value into the unit: decided with
+  // the unit, not asked of the table for every scan.
+  enum class EChannelUnit : int32_t { kAsIs, kTemperature, kScaled };
+  void DecideChannelUnit();
+  EChannelUnit m_channelUnit = EChannelUnit::kAsIs;
+  double m_dChannelScale = 1.0;
 };
 
 // A new object of the identifier (its first unit, ordinal 0), or null.
