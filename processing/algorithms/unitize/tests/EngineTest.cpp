@@ -282,6 +282,21 @@ TEST(Conversion, StopFlagEndsTheRunWithItsHeaderComplete) {
   EXPECT_EQ(DataLines(text).size(), 1u);
 }
 
+// A device that takes nothing: the run fails and says so, whether the rows
+// were refused at the end of the run or while they were still coming (more
+// rows than one block of the writer).
+TEST(Conversion, AnOutputThatCannotBeWrittenFailsTheRun) {
+  auto cfg = WriteConfiguration(3, "cast.xmlcon");
+  for (int scans : {20, 120000}) {
+    LogCapture log;
+    WriteFile("cast.hex", RawHeader() + RawScans(*cfg, scans));
+    UnitizeDriver run("cast.hex", "cast.xmlcon", "/dev/full");
+    run.Add(72);
+    EXPECT_EQ(run.Run(), 0) << scans;
+    EXPECT_EQ(log.Count("There is not enough space on the disk."), 1) << log.All();
+  }
+}
+
 TEST(Conversion, OutputThatReplacesItsInputIsCompletedFirst) {
   auto cfg = WriteConfiguration(3, "cast.xmlcon");
   const std::string raw = RawHeader() + RawScans(*cfg, 20);
