@@ -823,8 +823,15 @@ int CUnitizeCore::CalcAndWriteOutValues() {
     return 0;
   }
   std::size_t length = 0;
+  // The loop works on locals: every column's calculation is a call the
+  // compiler cannot see into, after which it would load each member again.
+  const std::unique_ptr<CCalc>* const calcs = m_calcs.data();
+  const CCnvField* const fields = m_fields.data();
+  double* const values = m_values.data();
+  SCnvColumn* const spans = m_pCnv && m_pCnv->ColumnCount() > 0 ? &m_pCnv->Column(0) : nullptr;
+  const bool pumpInverted = m_nCTD_ID == 8;
   for (std::size_t i = 0; i < n; ++i) {
-    CCalc& calc = *m_calcs[i];
+    CCalc& calc = *calcs[i];
     double value = calc.Calculate();
     double spanValue = value;
     const int id = calc.GetCalcID();
@@ -832,12 +839,12 @@ int CUnitizeCore::CalcAndWriteOutValues() {
       const auto word = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
       value = word;
       spanValue = word & 0xFF;
-    } else if (id == 9 && m_nCTD_ID == 8) {
+    } else if (id == 9 && pumpInverted) {
       value = value < 1.0 ? 2.0 : 0.0;
       spanValue = value;
     }
     if (text) {
-      const int w = m_fields[i].Format(value, row + length);
+      const int w = fields[i].Format(value, row + length);
       if (w == 0) {
         LogError(tw::os::CrtFormat("GetFormatStr failed for calc id = %d, unit id = %d, value = %12.3e", id,
                                    calc.GetUnitID(), value));
@@ -845,8 +852,8 @@ int CUnitizeCore::CalcAndWriteOutValues() {
       }
       length += static_cast<std::size_t>(w);
     }
-    m_values[i] = value;
-    if (m_pCnv) m_pCnv->Column(static_cast<int>(i)).Update(spanValue);
+    values[i] = value;
+    if (spans != nullptr) spans[i].Update(spanValue);
   }
   const double flagValue = m_pFlag->Calculate();
   m_values[n] = flagValue;
