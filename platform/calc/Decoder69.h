@@ -20,6 +20,7 @@ class CSharedCalc69 : public CSharedCalcScan {
 
  protected:
   double FrequencyOf(int channel, const uint8_t* field, int bytes) override;
+  bool HasOwnFrequencies() const override { return true; }
 
  private:
   C69ReferenceData m_tracker;  // the references of real-time decoding

@@ -155,13 +155,14 @@ void CSharedCalcScan::BuildPlan() {
       continue;
     }
     if (plan.kind == CHANNEL_VOLTAGE) {
-      // The variable depends on the sensor alone, never on the reading.
-      const int calcID = VoltageSensorValue(*plan.sensor, 0.0).calcID;
-      if (calcID < 0) continue;
+      // The variable and the equation depend on the sensor alone, never on the reading.
+      const SVoltageEquation equation = VoltageEquationOf(*plan.sensor);
+      if (equation.value == nullptr) continue;
       plan.step = EChannelStep::kVoltageSensor;
-      plan.value = ChannelStorage(calcID, plan.ordinal);
+      plan.voltage = equation.value;
+      plan.value = ChannelStorage(equation.calcID, plan.ordinal);
       // No correction coefficients: the corrected chlorophyll is the reading.
-      if (calcID == 91) plan.alsoValue = ChannelStorage(92, plan.ordinal);
+      if (equation.calcID == 91) plan.alsoValue = ChannelStorage(92, plan.ordinal);
     }
   }
   m_evaluation = m_plan;
@@ -187,7 +188,7 @@ CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layo
     SReading* r = reads ? &plan.blank[static_cast<std::size_t>(f.channel)] : nullptr;
     switch (f.kind) {
       case FIELD_FREQUENCY:
-        step.step = EFieldStep::kFrequency;
+        step.step = HasOwnFrequencies() ? EFieldStep::kOwnFrequency : EFieldStep::kFrequency;
         if (r) r->hasPrimary = true;
         break;
       case FIELD_COUNT:
@@ -244,7 +245,8 @@ CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layo
     }
     // A field that fills no reading and shows no variable is passed over.
     if (step.channel < 0 && step.secondChannel < 0 &&
-        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kCount ||
+        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kOwnFrequency ||
+         step.step == EFieldStep::kCount ||
          step.step == EFieldStep::kPressureTemperature || step.step == EFieldStep::kVoltage ||
          step.step == EFieldStep::kVoltagePair || step.step == EFieldStep::kSerial || step.step == EFieldStep::kSpar12 ||
          step.step == EFieldStep::kSpar16))
@@ -288,9 +290,7 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
   return m_pressure;
 }
 
-double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) {
-  return ReadBigEndian(field, bytes) / 256.0;
-}
+double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
 void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
   const SLayoutPlan& plan = &layout == &m_full ? m_fullPlan : m_withoutPositionPlan;
@@ -306,6 +306,9 @@ void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
     const uint8_t* p = m_bytes + f.offset;
     switch (f.step) {
       case EFieldStep::kFrequency:
+        readings[f.channel].primary = FieldFrequency(p, f.bytes);
+        break;
+      case EFieldStep::kOwnFrequency:
         readings[f.channel].primary = FrequencyOf(f.channel, p, f.bytes);
         break;
       case EFieldStep::kCount:
@@ -428,7 +431,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
       }
       return;
     case EChannelStep::kVoltageSensor: {
-      const double value = r.hasPrimary ? VoltageSensorValue(*plan.sensor, raw).value : kBadFlag;
+      const double value = r.hasPrimary ? plan.voltage(*plan.sensor, raw) : kBadFlag;
       *plan.value = value;
       if (plan.alsoValue != nullptr) *plan.alsoValue = value;
       return;
@@ -491,11 +494,9 @@ int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
   const SChannelPlan* const begin = m_evaluation.data();
   const SChannelPlan* const end = begin + m_evaluation.size();
   const SChannelPlan* const corrected = begin + m_firstCorrected;
-  for (const SChannelPlan* plan = begin; plan != end; ++plan) {
-    if (plan == corrected) correct();
-    Evaluate(*plan, readings[plan->channel]);
-  }
-  if (corrected == end) correct();
+  for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
+  correct();
+  for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
   ChannelsChanged();
   if (m_statusWord >= 0 && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
   return kScanUsable;

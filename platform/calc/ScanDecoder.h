@@ -44,8 +44,11 @@ class CSharedCalcScan : public CSharedCalc {
   // Fields to readings and readings to channels; kScanUsable or kScanPumpOff.
   int DecodeBytes(const SScanLayout& layout);
   // The frequency of a frequency field; a type with its own frequency
-  // words (the TWL 69) replaces it.
+  // words (the TWL 69) replaces it and says so with HasOwnFrequencies, asked
+  // once per setup: the other types read the field in line.
   virtual double FrequencyOf(int channel, const uint8_t* field, int bytes);
+  virtual bool HasOwnFrequencies() const { return false; }
+  static double FieldFrequency(const uint8_t* field, int bytes) { return ReadBigEndian(field, bytes) / 256.0; }
   // Sets every channel this decoder fills to the bad flag.
   void MarkAllBad();
 
@@ -55,6 +58,7 @@ class CSharedCalcScan : public CSharedCalc {
   // What a field gives, decided once per configuration and layout.
   enum class EFieldStep : uint8_t {
     kFrequency,
+    kOwnFrequency,  // through FrequencyOf
     kCount,
     kPressureTemperature,
     kVoltage,
@@ -119,6 +123,7 @@ class CSharedCalcScan : public CSharedCalc {
     double* raw = nullptr;         // where the frequency or voltage shows (36, 89)
     double* value = nullptr;       // where its value shows
     double* alsoValue = nullptr;   // a second place (96 of a TWL 71 temperature, 92 of a fluorometer), or null
+    double (*voltage)(const CSensor&, double) = nullptr;  // a voltage sensor's equation
   };
 
   void BuildPlan();

@@ -99,68 +99,83 @@ double TWL91Pressure(const CPressureTWL91Sensor& s, double millidecibars) {
   return Finite(millidecibars / 1000.0 + s.Offset);
 }
 
-SVoltageValue VoltageSensorValue(const CSensor& sensor, double v) {
-  SVoltageValue out;
+namespace {
+
+// The voltage sensors' equations, each with the bad flag for a result that is not finite.
+double AltimeterValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CAltimeterSensor&>(sensor);
+  return Finite(s.ScaleFactor * v + s.Offset);
+}
+// The switch closes the line to the supply: above half of the 5 V range.
+double BottomContactValue(const CSensor&, double v) { return v > 2.5 ? 1.0 : 0.0; }
+double ParValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CPAR_Sensor&>(sensor);
+  return Finite(s.M != 0.0 && s.CalibrationConstant != 0.0
+                    ? s.Multiplier * 1e9 * std::pow(10.0, (v - s.B) / s.M) / s.CalibrationConstant + s.Offset
+                    : kBadFlag);
+}
+double TransmissometerValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CTransmissometerSensor&>(sensor);
+  const double percent = s.M * v + s.B;
+  return Finite(percent > 0.0 && s.PathLength > 0.0 ? -std::log(percent / 100.0) / s.PathLength : kBadFlag);
+}
+double TurbidityValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CTurbiditySensor&>(sensor);
+  return Finite(s.ScaleFactor * v + s.Offset);
+}
+double FluorometerValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CFluorometerSensor&>(sensor);
+  return Finite(s.ScaleFactor * v + s.Offset);
+}
+// The oxygen sensors' amplifiers give one volt per microampere; the voltage is the reading.
+double VoltsValue(const CSensor&, double v) { return Finite(v); }
+double OxygenTemperatureValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const COxTempBeckmanSensor&>(sensor);
+  return Finite(s.K * v + s.C);
+}
+double VoltagePressureValue(const CSensor& sensor, double v) {
+  return VoltagePressure(static_cast<const CPressureVoltageSensor&>(sensor), v);
+}
+double UserPolynomialValue(const CSensor& sensor, double v) {
+  const auto& s = static_cast<const CUserPolynomialSensor&>(sensor);
+  return Finite(s.A0 + v * (s.A1 + v * (s.A2 + v * s.A3)));
+}
+
+}  // namespace
+
+SVoltageEquation VoltageEquationOf(const CSensor& sensor) {
   switch (sensor.GetSensorID()) {
-    case SENSOR_ALTIMETER: {
-      const auto& s = static_cast<const CAltimeterSensor&>(sensor);
-      out = {1, s.ScaleFactor * v + s.Offset};
-      break;
-    }
+    case SENSOR_ALTIMETER:
+      return {1, AltimeterValue};
     case SENSOR_BOTTOM_CONTACT:
-      // The switch closes the line to the supply: above half of the 5 V range.
-      out = {9, v > 2.5 ? 1.0 : 0.0};
-      break;
-    case SENSOR_PAR: {
-      const auto& s = static_cast<const CPAR_Sensor&>(sensor);
-      out.calcID = 59;
-      out.value = s.M != 0.0 && s.CalibrationConstant != 0.0
-                      ? s.Multiplier * 1e9 * std::pow(10.0, (v - s.B) / s.M) / s.CalibrationConstant + s.Offset
-                      : kBadFlag;
-      break;
-    }
-    case SENSOR_TRANSMISSOMETER: {
-      const auto& s = static_cast<const CTransmissometerSensor&>(sensor);
-      const double percent = s.M * v + s.B;
-      out.calcID = 30;
-      out.value = percent > 0.0 && s.PathLength > 0.0 ? -std::log(percent / 100.0) / s.PathLength : kBadFlag;
-      break;
-    }
-    case SENSOR_TURBIDITY: {
-      const auto& s = static_cast<const CTurbiditySensor&>(sensor);
-      out = {31, s.ScaleFactor * v + s.Offset};
-      break;
-    }
-    case SENSOR_FLUOROMETER: {
-      const auto& s = static_cast<const CFluorometerSensor&>(sensor);
-      out = {91, s.ScaleFactor * v + s.Offset};
-      break;
-    }
+      return {9, BottomContactValue};
+    case SENSOR_PAR:
+      return {59, ParValue};
+    case SENSOR_TRANSMISSOMETER:
+      return {30, TransmissometerValue};
+    case SENSOR_TURBIDITY:
+      return {31, TurbidityValue};
+    case SENSOR_FLUOROMETER:
+      return {91, FluorometerValue};
     case SENSOR_OXYGEN_CURRENT:
-      // The sensor's amplifier gives one volt per microampere.
-      out = {52, v};
-      break;
+      return {52, VoltsValue};
     case SENSOR_OXYGEN_TWL85:
-      out = {57, v};
-      break;
-    case SENSOR_OXYGEN_TEMPERATURE: {
-      const auto& s = static_cast<const COxTempBeckmanSensor&>(sensor);
-      out = {56, s.K * v + s.C};
-      break;
-    }
+      return {57, VoltsValue};
+    case SENSOR_OXYGEN_TEMPERATURE:
+      return {56, OxygenTemperatureValue};
     case SENSOR_PRESSURE_VOLTAGE:
-      out = {95, VoltagePressure(static_cast<const CPressureVoltageSensor&>(sensor), v)};
-      break;
-    case SENSOR_USER_POLYNOMIAL: {
-      const auto& s = static_cast<const CUserPolynomialSensor&>(sensor);
-      out = {87, s.A0 + v * (s.A1 + v * (s.A2 + v * s.A3))};
-      break;
-    }
+      return {95, VoltagePressureValue};
+    case SENSOR_USER_POLYNOMIAL:
+      return {87, UserPolynomialValue};
     default:
-      break;
+      return {};
   }
-  if (out.calcID >= 0) out.value = Finite(out.value);
-  return out;
+}
+
+SVoltageValue VoltageSensorValue(const CSensor& sensor, double v) {
+  const SVoltageEquation equation = VoltageEquationOf(sensor);
+  if (equation.value == nullptr) return {};
+  return {equation.calcID, equation.value(sensor, v)};
 }
 
 double WETLabsValue(const CWETLabsSerialSensor& s, int k, double counts) {

@@ -69,6 +69,14 @@ struct SVoltageValue {
   double value = 0.0;
 };
 SVoltageValue VoltageSensorValue(const CSensor& s, double volts);
+// The same decided once for a sensor: the variable and the equation, which
+// takes that sensor and the voltage (null when the sensor gives no variable).
+// A decoder keeps it instead of asking the sensor's type for every scan.
+struct SVoltageEquation {
+  int calcID = -1;
+  double (*value)(const CSensor& s, double volts) = nullptr;
+};
+SVoltageEquation VoltageEquationOf(const CSensor& s);
 
 // WET Labs channel k (0 to 2): ScaleFactor_k (counts - DarkCounts_k).
 double WETLabsValue(const CWETLabsSerialSensor& s, int k, double counts);

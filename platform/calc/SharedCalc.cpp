@@ -63,8 +63,9 @@ const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
   const double c = GetConductivity(ordinal);
   w.t68 = GetTemperature68(ordinal);
   w.p = GetPressure();
-  w.s = c == kBadFlag || w.t68 == kBadFlag || w.p == kBadFlag ? kBadFlag : Salinity(c, w.t68, w.p);
-  w.good = w.t68 != kBadFlag && w.p != kBadFlag && w.s != kBadFlag;
+  const bool inputs = c != kBadFlag && w.t68 != kBadFlag && w.p != kBadFlag;
+  w.s = inputs ? Salinity(c, w.t68, w.p) : kBadFlag;
+  w.good = inputs && w.s != kBadFlag;
   m_waterScan[i] = m_nValueSerial;
   return w;
 }
