@@ -37,8 +37,6 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_configuration.reset();
   m_plan.clear();
   m_evaluation.clear();
-  m_readings.clear();
-  m_readingsPlan = nullptr;
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -58,8 +56,6 @@ void CSharedCalcScan::BuildPlan() {
   const CCTD& ctd = *m_configuration;
   const std::vector<SChannel> channels = ctd.GetChannels();
   m_plan.assign(channels.size(), SChannelPlan());
-  m_readings.assign(channels.size(), SReading());
-  m_readingsPlan = nullptr;
   m_primaryPressureID = m_info.pressureID;
   m_instrumentType = ctd.GetCTD_ID();
   const bool thermosalinograph71 = IsThermosalinograph71(m_instrumentType);
@@ -171,24 +167,28 @@ void CSharedCalcScan::BuildPlan() {
   m_firstCorrected = static_cast<std::size_t>(
       std::find_if(m_evaluation.begin(), m_evaluation.end(), [](const SChannelPlan& c) { return c.stage >= 2; }) -
       m_evaluation.begin());
-  m_fullPlan = PlanLayout(m_full);
-  m_withoutPositionPlan = PlanLayout(m_withoutPosition);
+  PlanLayout(m_full, m_fullPlan);
+  PlanLayout(m_withoutPosition, m_withoutPositionPlan);
 }
 
-CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layout) const {
-  SLayoutPlan plan;
-  plan.blank.assign(m_plan.size(), SReading());
+void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const {
+  // The steps point into the readings, which keep their size from here on.
+  plan = SLayoutPlan();
+  plan.readings.assign(m_plan.size(), SReading());
   const int channels = static_cast<int>(m_plan.size());
   for (const SScanField& f : layout.fields) {
     SFieldStep step;
     step.offset = f.offset;
     step.bytes = f.bytes;
     const bool reads = f.channel >= 0 && f.channel < channels;
-    step.channel = reads ? f.channel : -1;
-    SReading* r = reads ? &plan.blank[static_cast<std::size_t>(f.channel)] : nullptr;
+    SReading* r = reads ? &plan.readings[static_cast<std::size_t>(f.channel)] : nullptr;
+    step.reading = r;
     switch (f.kind) {
       case FIELD_FREQUENCY:
-        step.step = HasOwnFrequencies() ? EFieldStep::kOwnFrequency : EFieldStep::kFrequency;
+        step.channel = reads ? f.channel : -1;
+        step.step = HasOwnFrequencies() ? EFieldStep::kOwnFrequency
+                    : f.bytes == 3      ? EFieldStep::kFrequency3
+                                        : EFieldStep::kFrequency;
         if (r) r->hasPrimary = true;
         break;
       case FIELD_COUNT:
@@ -208,9 +208,10 @@ CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layo
         if (r) r->hasPrimary = true;
         if (f.channel + 1 >= 0 && f.channel + 1 < channels &&
             m_plan[static_cast<std::size_t>(f.channel + 1)].kind == CHANNEL_VOLTAGE) {
-          step.secondChannel = f.channel + 1;
-          plan.blank[static_cast<std::size_t>(f.channel + 1)].hasPrimary = true;
+          step.second = &plan.readings[static_cast<std::size_t>(f.channel + 1)];
+          step.second->hasPrimary = true;
         }
+        if (step.reading != nullptr && step.second != nullptr) step.step = EFieldStep::kVoltagePairBoth;
         break;
       case FIELD_SERIAL:
         step.step = EFieldStep::kSerial;
@@ -244,18 +245,21 @@ CSharedCalcScan::SLayoutPlan CSharedCalcScan::PlanLayout(const SScanLayout& layo
         continue;
     }
     // A field that fills no reading and shows no variable is passed over.
-    if (step.channel < 0 && step.secondChannel < 0 &&
-        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kOwnFrequency ||
-         step.step == EFieldStep::kCount ||
+    if (step.reading == nullptr && step.second == nullptr &&
+        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kFrequency3 ||
+         step.step == EFieldStep::kOwnFrequency || step.step == EFieldStep::kCount ||
          step.step == EFieldStep::kPressureTemperature || step.step == EFieldStep::kVoltage ||
          step.step == EFieldStep::kVoltagePair || step.step == EFieldStep::kSerial || step.step == EFieldStep::kSpar12 ||
          step.step == EFieldStep::kSpar16))
       continue;
+    // The serial field needs no work per scan: its reading points at the bytes.
+    if (step.step == EFieldStep::kSerial) continue;
     plan.steps.push_back(step);
   }
-  for (SReading& r : plan.blank)
+  for (SReading& r : plan.readings)
     if (!r.hasPrimary) r.primary = kBadFlag;
-  return plan;
+  plan.hasStatus = layout.Find(FIELD_STATUS_264) != nullptr;
+  plan.withoutPosition = !layout.withNmeaPosition;
 }
 
 void CSharedCalcScan::Reset() {
@@ -292,51 +296,51 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
 
 double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
-void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
-  const SLayoutPlan& plan = &layout == &m_full ? m_fullPlan : m_withoutPositionPlan;
-  // What the layout's fields do not fill keeps the blank reading; the rest
-  // is written below, every scan.
-  if (m_readingsPlan != &plan) {
-    m_readings = plan.blank;
-    m_readingsPlan = &plan;
-  }
-  m_statusWord = -1;
-  SReading* readings = m_readings.data();
+void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
+  // What the layout's fields do not fill keeps the reading PlanLayout gave
+  // it; the rest is written here, every scan.
   for (const SFieldStep& f : plan.steps) {
     const uint8_t* p = m_bytes + f.offset;
     switch (f.step) {
+      case EFieldStep::kFrequency3:
+        f.reading->primary = FieldFrequency(p, 3);
+        break;
       case EFieldStep::kFrequency:
-        readings[f.channel].primary = FieldFrequency(p, f.bytes);
+        f.reading->primary = FieldFrequency(p, f.bytes);
         break;
       case EFieldStep::kOwnFrequency:
-        readings[f.channel].primary = FrequencyOf(f.channel, p, f.bytes);
+        f.reading->primary = FrequencyOf(f.channel, p, f.bytes);
         break;
       case EFieldStep::kCount:
-        readings[f.channel].primary = ReadSignedBigEndian(p, f.bytes);
+        f.reading->primary = ReadSignedBigEndian(p, f.bytes);
         break;
       case EFieldStep::kPressureTemperature:
-        readings[f.channel].secondary = ReadBigEndian(p, f.bytes);
+        f.reading->secondary = ReadBigEndian(p, f.bytes);
         break;
       case EFieldStep::kVoltage:
-        readings[f.channel].primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
+        f.reading->primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
+        break;
+      case EFieldStep::kVoltagePairBoth:
+        f.reading->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
+        f.second->primary = kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0;
         break;
       case EFieldStep::kVoltagePair: {
         const int first = 16 * p[0] + (p[1] >> 4);
         const int second = 256 * (p[1] & 0x0F) + p[2];
-        if (f.channel >= 0) readings[f.channel].primary = kVoltsFullScale * first / 4095.0;
-        if (f.secondChannel >= 0) readings[f.secondChannel].primary = kVoltsFullScale * second / 4095.0;
+        if (f.reading != nullptr) f.reading->primary = kVoltsFullScale * first / 4095.0;
+        if (f.second != nullptr) f.second->primary = kVoltsFullScale * second / 4095.0;
         break;
       }
-      case EFieldStep::kSerial:  // the blank reading points at the field
+      case EFieldStep::kSerial:  // the reading points at the field
         break;
       case EFieldStep::kInstrumentTime:
         Output(126, 0) = ReadBigEndian(p, 4);
         break;
       case EFieldStep::kSpar12:
-        readings[f.channel].primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
+        f.reading->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
         break;
       case EFieldStep::kSpar16:
-        readings[f.channel].primary = kVoltsFullScale * ReadBigEndian(p, 2) / 65535.0;
+        f.reading->primary = kVoltsFullScale * ReadBigEndian(p, 2) / 65535.0;
         break;
       case EFieldStep::kNmeaPosition: {
         const SNmeaPosition position = ReadNmeaPosition(p);
@@ -354,7 +358,7 @@ void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
         Output(85, 0) = ReadBigEndian(p, 4);
         break;
       case EFieldStep::kStatus264: {
-        if (f.channel >= 0) readings[f.channel].secondary = 16 * p[0] + (p[1] >> 4);
+        if (f.reading != nullptr) f.reading->secondary = 16 * p[0] + (p[1] >> 4);
         m_statusWord = static_cast<int>(ReadBigEndian(p, 3));
         Output(69, 0) = p[1] & 0x01;
         Output(9, 0) = (p[1] >> 1) & 0x01;
@@ -369,7 +373,7 @@ void CSharedCalcScan::ReadFields(const SScanLayout& layout) {
         break;
     }
   }
-  if (!layout.withNmeaPosition && m_info.bNMEA_Added) {
+  if (plan.withoutPosition && m_info.bNMEA_Added) {
     Output(39, 0) = kBadFlag;
     Output(40, 0) = kBadFlag;
   }
@@ -474,7 +478,8 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
 }
 
 int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
-  ReadFields(layout);
+  const SLayoutPlan& fields = &layout == &m_full ? m_fullPlan : m_withoutPositionPlan;
+  ReadFields(fields);
   m_temperature.fill(kBadFlag);
   m_pressure = kBadFlag;
   // The options' pressure corrections of the first and second temperature
@@ -490,7 +495,7 @@ int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
       }
     }
   };
-  const SReading* readings = m_readings.data();
+  const SReading* readings = fields.readings.data();
   const SChannelPlan* const begin = m_evaluation.data();
   const SChannelPlan* const end = begin + m_evaluation.size();
   const SChannelPlan* const corrected = begin + m_firstCorrected;
@@ -498,7 +503,7 @@ int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
   correct();
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
   ChannelsChanged();
-  if (m_statusWord >= 0 && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
+  if (fields.hasStatus && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
   return kScanUsable;
 }
 

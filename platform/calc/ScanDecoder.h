@@ -58,11 +58,13 @@ class CSharedCalcScan : public CSharedCalc {
   // What a field gives, decided once per configuration and layout.
   enum class EFieldStep : uint8_t {
     kFrequency,
+    kFrequency3,    // the usual three bytes
     kOwnFrequency,  // through FrequencyOf
     kCount,
     kPressureTemperature,
     kVoltage,
     kVoltagePair,
+    kVoltagePairBoth,  // both voltages go to channels
     kSerial,
     kInstrumentTime,
     kSpar12,
@@ -77,15 +79,18 @@ class CSharedCalcScan : public CSharedCalc {
     EFieldStep step = EFieldStep::kNone;
     int offset = 0;
     int bytes = 0;
-    int channel = -1;        // the channel whose reading it fills, -1 for none
-    int secondChannel = -1;  // a voltage pair's second voltage channel, -1 for none
+    int channel = -1;               // the channel of a frequency field, -1 for none
+    SReading* reading = nullptr;    // the reading it fills, or null
+    SReading* second = nullptr;     // a voltage pair's second voltage channel's reading, or null
   };
-  // A layout's fields as steps, and the readings before its first scan: the
+  // A layout's fields as steps and the channels' readings they fill: the
   // flags of what its fields fill are the same every scan, so only values
   // are written per scan.
   struct SLayoutPlan {
     std::vector<SFieldStep> steps;
-    std::vector<SReading> blank;
+    std::vector<SReading> readings;  // by channel
+    bool hasStatus = false;          // the scans carry the TWL 264plus status word
+    bool withoutPosition = false;    // the layout without the NMEA position
   };
 
   // What a channel's reading becomes, decided once per configuration.
@@ -127,8 +132,8 @@ class CSharedCalcScan : public CSharedCalc {
   };
 
   void BuildPlan();
-  SLayoutPlan PlanLayout(const SScanLayout& layout) const;
-  void ReadFields(const SScanLayout& layout);
+  void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
+  void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
   double TemperatureForOrdinal(int ordinal) const;
   double& Output(int calcID, int ordinal) { return *ChannelStorage(calcID, ordinal); }
@@ -141,13 +146,11 @@ class CSharedCalcScan : public CSharedCalc {
   std::size_t m_firstCorrected = 0;        // the first plan that needs the corrected temperatures
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
-  const SLayoutPlan* m_readingsPlan = nullptr;  // the layout m_readings were last set up for
-  std::vector<SReading> m_readings;
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal
   double m_pressure = 0.0;                     // the primary pressure of the scan
   int m_primaryPressureID = -1;
   int m_instrumentType = 0;  // the configuration's, read once per setup
-  int m_statusWord = -1;  // the TWL 264plus status word of the scan, -1 when none
+  int m_statusWord = 0;   // the TWL 264plus status word of the scan (when the layout has one)
   int m_lastModulo = -1;
   int m_moduloErrors = 0;
 };
