@@ -80,23 +80,22 @@ int TrimmedScanLength(const char* scan, int length) {
 namespace {
 
 #if defined(__SSE2__)
-// Sixteen characters to eight bytes at once; false when one of them is not
-// a digit (the bytes are written anyway).
-bool SixteenHexToBytes(const unsigned char* text, uint8_t* bytes) {
+// Sixteen characters to eight bytes at once; the lanes of the characters
+// that are digits are all ones in the result (the bytes are written anyway).
+__m128i SixteenHexToBytes(const unsigned char* text, uint8_t* bytes) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   // Signed compares: characters from 0x80 up are below every bound.
   const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), c));
   const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
   const __m128i letter =
       _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('f' + 1), lower));
-  const bool valid = _mm_movemask_epi8(_mm_or_si128(digit, letter)) == 0xFFFF;
   // A digit's value is its low nibble, a letter's that plus 9.
   const __m128i value = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
   // Each pair of characters is a 16-bit lane, the first in its low byte.
   const __m128i high = _mm_and_si128(_mm_slli_epi16(value, 4), _mm_set1_epi16(0x00F0));
   const __m128i pairs = _mm_or_si128(high, _mm_srli_epi16(value, 8));
   _mm_storel_epi64(reinterpret_cast<__m128i*>(bytes), _mm_packus_epi16(pairs, pairs));
-  return valid;
+  return _mm_or_si128(digit, letter);
 }
 #endif
 
@@ -106,20 +105,25 @@ bool HexToBytes(const char* hex, int chars, uint8_t* bytes) {
   if (hex == nullptr || bytes == nullptr || chars < 0 || chars % 2 != 0) return false;
   const auto* text = reinterpret_cast<const unsigned char*>(hex);
   const int count = chars / 2;
-  int i = 0;
-  bool valid = true;
 #if defined(__SSE2__)
-  for (; i + 8 <= count; i += 8, text += 16) valid &= SixteenHexToBytes(text, bytes + i);
+  if (count >= 8) {
+    __m128i digits = _mm_set1_epi8(-1);
+    int i = 0;
+    for (; i + 8 <= count; i += 8) digits = _mm_and_si128(digits, SixteenHexToBytes(text + 2 * i, bytes + i));
+    // The last bytes as the last eight, over some already written with the same values.
+    if (i < count) digits = _mm_and_si128(digits, SixteenHexToBytes(text + 2 * (count - 8), bytes + count - 8));
+    // Checked once at the end: a scan with a bad digit is refused whole, and
+    // the bytes written meanwhile are never read.
+    return _mm_movemask_epi8(digits) == 0xFFFF;
+  }
 #endif
   unsigned invalid = 0;
-  for (; i < count; ++i, text += 2) {
+  for (int i = 0; i < count; ++i, text += 2) {
     const unsigned v = kHexPairs.value[text[0] | (text[1] << 8)];
     invalid |= v;
     bytes[i] = static_cast<uint8_t>(v);
   }
-  // Checked once at the end: a scan with a bad digit is refused whole, and
-  // the bytes written meanwhile are never read.
-  return valid && (invalid & 0x100) == 0;
+  return (invalid & 0x100) == 0;
 }
 
 void BytesToHex(const uint8_t* bytes, int count, char* hex) {

@@ -98,31 +98,33 @@ TEST(HexText, EveryPairOfCharactersAndLengths) {
   const auto digit = [](int c) {
     return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
   };
-  // The pair under test in each place of a scan of 20 bytes (the rest "A5"):
-  // sixteen characters at a time, then two at a time.
-  constexpr int kBytes = 20;
-  for (int first = 0; first < 256; ++first)
-    for (int second = 0; second < 256; ++second)
-      for (int place = 0; place < kBytes; ++place) {
-        char text[2 * kBytes];
-        for (int i = 0; i < kBytes; ++i) {
-          text[2 * i] = 'A';
-          text[2 * i + 1] = '5';
-        }
-        text[2 * place] = static_cast<char>(first);
-        text[2 * place + 1] = static_cast<char>(second);
-        uint8_t bytes[kBytes] = {};
-        const bool digits = digit(first) >= 0 && digit(second) >= 0;
-        ASSERT_EQ(HexToBytes(text, 2 * kBytes, bytes), digits) << first << " " << second << " at " << place;
-        if (digits) {
-          ASSERT_EQ(bytes[place], 16 * digit(first) + digit(second));
-          for (int i = 0; i < kBytes; ++i) {
-            if (i != place) {
-              ASSERT_EQ(bytes[i], 0xA5);
+  // The pair under test in each place of a scan (the rest "A5"): of 20
+  // bytes, sixteen characters at a time and the last sixteen over some of
+  // them; of 5 bytes, two at a time.
+  constexpr int kMaxBytes = 20;
+  for (const int length : {kMaxBytes, 5})
+    for (int first = 0; first < 256; ++first)
+      for (int second = 0; second < 256; ++second)
+        for (int place = 0; place < length; ++place) {
+          char text[2 * kMaxBytes];
+          for (int i = 0; i < length; ++i) {
+            text[2 * i] = 'A';
+            text[2 * i + 1] = '5';
+          }
+          text[2 * place] = static_cast<char>(first);
+          text[2 * place + 1] = static_cast<char>(second);
+          uint8_t bytes[kMaxBytes] = {};
+          const bool digits = digit(first) >= 0 && digit(second) >= 0;
+          ASSERT_EQ(HexToBytes(text, 2 * length, bytes), digits) << first << " " << second << " at " << place;
+          if (digits) {
+            ASSERT_EQ(bytes[place], 16 * digit(first) + digit(second));
+            for (int i = 0; i < length; ++i) {
+              if (i != place) {
+                ASSERT_EQ(bytes[i], 0xA5);
+              }
             }
           }
         }
-      }
   uint8_t bytes[8] = {};
   EXPECT_TRUE(HexToBytes("", 0, bytes));
   EXPECT_FALSE(HexToBytes("0A1", 3, bytes)) << "half a byte";
