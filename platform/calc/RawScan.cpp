@@ -82,7 +82,7 @@ namespace {
 #if defined(__SSE2__)
 // Sixteen characters to eight bytes at once; the lanes of the characters
 // that are digits are all ones in the result (the bytes are written anyway).
-__m128i SixteenHexToBytes(const unsigned char* text, uint8_t* bytes) {
+[[gnu::always_inline]] inline __m128i SixteenHexToBytes(const unsigned char* text, uint8_t* bytes) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
   // Signed compares: characters from 0x80 up are below every bound.
   const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), c));

@@ -57,8 +57,7 @@ void CSharedCalcScan::BuildPlan() {
   const std::vector<SChannel> channels = ctd.GetChannels();
   m_plan.assign(channels.size(), SChannelPlan());
   m_primaryPressureID = m_info.pressureID;
-  m_instrumentType = ctd.GetCTD_ID();
-  const bool thermosalinograph71 = IsThermosalinograph71(m_instrumentType);
+  const bool thermosalinograph71 = IsThermosalinograph71(ctd.GetCTD_ID());
   int frequencies = 0, voltages = 0, wetLabs = 0, oxygen = 0;
   std::vector<int> pressureIDs;
   for (std::size_t i = 0; i < channels.size(); ++i) {
@@ -89,6 +88,7 @@ void CSharedCalcScan::BuildPlan() {
     // Where the values go and which equation gives them; a channel that
     // shows no raw value writes it to the slot no one reads.
     plan.raw = ChannelStorage(-1, 0);
+    plan.alsoValue = ChannelStorage(-1, 0);
     if (plan.frequencyOrdinal >= 0) plan.raw = ChannelStorage(36, plan.frequencyOrdinal);
     if (plan.voltageOrdinal >= 0) plan.raw = ChannelStorage(89, plan.voltageOrdinal);
     if (plan.sensor == nullptr) continue;
@@ -104,6 +104,7 @@ void CSharedCalcScan::BuildPlan() {
         continue;
       case SENSOR_CONDUCTIVITY:
         plan.step = EChannelStep::kConductivity;
+        plan.wraps71 = thermosalinograph71;
         plan.value = ChannelStorage(12, plan.ordinal);
         continue;
       case SENSOR_OXYGEN_TWL85F:
@@ -401,7 +402,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
         t = plan.step == EChannelStep::kCountTemperature ? CountTemperature(s, raw) : FrequencyTemperature(s, raw);
       if (plan.ordinal < 2) m_temperature[static_cast<std::size_t>(plan.ordinal)] = t;
       *plan.value = t;
-      if (plan.alsoValue != nullptr) *plan.alsoValue = t;
+      *plan.alsoValue = t;
       return;
     }
     case EChannelStep::kTemperatureTWL82:
@@ -411,7 +412,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
       return;
     case EChannelStep::kConductivity: {
       double hz = plan.kind == CHANNEL_COUNT && r.hasPrimary ? raw / 256.0 : raw;
-      if (IsThermosalinograph71(m_instrumentType) && s_options.m_wrap71cond > 0.0 && r.hasPrimary &&
+      if (plan.wraps71 && s_options.m_wrap71cond > 0.0 && r.hasPrimary &&
           hz < kWrappedConductivityBelowHz)
         hz += s_options.m_wrap71cond;
       const double p = m_primaryPressureID >= 0 ? m_pressure : 0.0;
@@ -437,7 +438,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
     case EChannelStep::kVoltageSensor: {
       const double value = r.hasPrimary ? plan.voltage(*plan.sensor, raw) : kBadFlag;
       *plan.value = value;
-      if (plan.alsoValue != nullptr) *plan.alsoValue = value;
+      *plan.alsoValue = value;
       return;
     }
     default:

@@ -125,9 +125,10 @@ class CSharedCalcScan : public CSharedCalc {
     int stage = 3;              // 0 temperature, 1 pressure, 2 conductivity, 3 the rest
     EChannelStep step = EChannelStep::kNone;
     bool primaryPressure = false;  // its pressure is the scan's primary pressure
+    bool wraps71 = false;          // a TWL 71 conductivity, whose counter wraps
     double* raw = nullptr;         // where the frequency or voltage shows (36, 89)
     double* value = nullptr;       // where its value shows
-    double* alsoValue = nullptr;   // a second place (96 of a TWL 71 temperature, 92 of a fluorometer), or null
+    double* alsoValue = nullptr;   // a second place (96 of a TWL 71 temperature, 92 of a fluorometer), or the unread slot
     double (*voltage)(const CSensor&, double) = nullptr;  // a voltage sensor's equation
   };
 
@@ -149,7 +150,6 @@ class CSharedCalcScan : public CSharedCalc {
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal
   double m_pressure = 0.0;                     // the primary pressure of the scan
   int m_primaryPressureID = -1;
-  int m_instrumentType = 0;  // the configuration's, read once per setup
   int m_statusWord = 0;   // the TWL 264plus status word of the scan (when the layout has one)
   int m_lastModulo = -1;
   int m_moduloErrors = 0;
