@@ -37,6 +37,7 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_configuration.reset();
   m_plan.clear();
   m_evaluation.clear();
+  m_voltages.clear();
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -162,7 +163,16 @@ void CSharedCalcScan::BuildPlan() {
       if (equation.calcID == 91) plan.alsoValue = ChannelStorage(92, plan.ordinal);
     }
   }
-  m_evaluation = m_plan;
+  // The voltage sensors and the channels that only show their reading depend
+  // on nothing else: a loop of their own, without the choice of equation.
+  m_evaluation.clear();
+  m_voltages.clear();
+  for (const SChannelPlan& plan : m_plan) {
+    if (plan.stage == 3 && (plan.step == EChannelStep::kVoltageSensor || plan.step == EChannelStep::kNone))
+      m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue});
+    else
+      m_evaluation.push_back(plan);
+  }
   std::stable_sort(m_evaluation.begin(), m_evaluation.end(),
                    [](const SChannelPlan& a, const SChannelPlan& b) { return a.stage < b.stage; });
   m_firstCorrected = static_cast<std::size_t>(
@@ -435,13 +445,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
                                : WETLabsValue(static_cast<const CWETLabsSerialSensor&>(*plan.sensor), k, counts);
       }
       return;
-    case EChannelStep::kVoltageSensor: {
-      const double value = r.hasPrimary ? plan.voltage(*plan.sensor, raw) : kBadFlag;
-      *plan.value = value;
-      *plan.alsoValue = value;
-      return;
-    }
-    default:
+    default:  // the voltage sensors have their own loop (m_voltages)
       break;
   }
   // The pressure sensors.
@@ -503,6 +507,15 @@ int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
   correct();
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
+  for (const SVoltagePlan& v : m_voltages) {
+    // A reading the layout does not fill holds the bad flag (PlanLayout).
+    const SReading& r = readings[v.channel];
+    *v.raw = r.primary;
+    if (v.voltage == nullptr) continue;
+    const double value = r.hasPrimary ? v.voltage(*v.sensor, r.primary) : kBadFlag;
+    *v.value = value;
+    *v.alsoValue = value;
+  }
   ChannelsChanged();
   if (fields.hasStatus && s_options.m_bPump && (m_statusWord & 0x100) == 0) return kScanPumpOff;
   return kScanUsable;

@@ -145,6 +145,16 @@ class CSharedCalcScan : public CSharedCalc {
   std::vector<SChannelPlan> m_plan;
   std::vector<SChannelPlan> m_evaluation;  // the plans in the order their values depend on each other
   std::size_t m_firstCorrected = 0;        // the first plan that needs the corrected temperatures
+  // A voltage sensor's plan, or a channel's that only shows its reading (no equation).
+  struct SVoltagePlan {
+    int channel = 0;
+    const CSensor* sensor = nullptr;
+    double (*voltage)(const CSensor&, double) = nullptr;
+    double* raw = nullptr;
+    double* value = nullptr;
+    double* alsoValue = nullptr;
+  };
+  std::vector<SVoltagePlan> m_voltages;  // evaluated after m_evaluation
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal
