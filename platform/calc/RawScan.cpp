@@ -84,11 +84,14 @@ namespace {
 // that are digits are all ones in the result (the bytes are written anyway).
 [[gnu::always_inline]] inline __m128i SixteenHexToBytes(const unsigned char* text, uint8_t* bytes) {
   const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(text));
-  // Signed compares: characters from 0x80 up are below every bound.
-  const __m128i digit = _mm_and_si128(_mm_cmpgt_epi8(c, _mm_set1_epi8('0' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('9' + 1), c));
-  const __m128i lower = _mm_or_si128(c, _mm_set1_epi8(0x20));
-  const __m128i letter =
-      _mm_and_si128(_mm_cmpgt_epi8(lower, _mm_set1_epi8('a' - 1)), _mm_cmpgt_epi8(_mm_set1_epi8('f' + 1), lower));
+  // A range of characters in one signed compare: moved so that its first
+  // character is the lowest signed byte, the range is what is below its length.
+  const auto within = [](__m128i x, char first, int count) {
+    const __m128i moved = _mm_add_epi8(x, _mm_set1_epi8(static_cast<char>(0x80 - first)));
+    return _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(-128 + count)), moved);
+  };
+  const __m128i digit = within(c, '0', 10);
+  const __m128i letter = within(_mm_or_si128(c, _mm_set1_epi8(0x20)), 'a', 6);
   // A digit's value is its low nibble, a letter's that plus 9.
   const __m128i value = _mm_add_epi8(_mm_and_si128(c, _mm_set1_epi8(0x0F)), _mm_and_si128(letter, _mm_set1_epi8(9)));
   // Each pair of characters is a 16-bit lane, the first in its low byte.

@@ -269,6 +269,7 @@ void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) c
   }
   for (SReading& r : plan.readings)
     if (!r.hasPrimary) r.primary = kBadFlag;
+  SplitCommonSteps(plan);
   plan.hasStatus = layout.Find(FIELD_STATUS_264) != nullptr;
   plan.withoutPosition = !layout.withNmeaPosition;
 }
@@ -307,9 +308,36 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
 
 double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
+void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
+  // Only when no other step writes the same readings, so that the order of
+  // the steps cannot matter.
+  std::vector<int> writers(plan.readings.size(), 0);
+  const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
+  for (const SFieldStep& f : plan.steps) {
+    if (f.reading != nullptr) ++writers[index(f.reading)];
+    if (f.second != nullptr) ++writers[index(f.second)];
+  }
+  std::vector<SFieldStep> others;
+  for (const SFieldStep& f : plan.steps) {
+    if (f.step == EFieldStep::kFrequency3 && writers[index(f.reading)] == 1)
+      plan.frequencies.push_back({f.offset, f.reading});
+    else if (f.step == EFieldStep::kVoltagePairBoth && writers[index(f.reading)] == 1 && writers[index(f.second)] == 1)
+      plan.voltagePairs.push_back({f.offset, f.reading, f.second});
+    else
+      others.push_back(f);
+  }
+  plan.steps = std::move(others);
+}
+
 void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
   // What the layout's fields do not fill keeps the reading PlanLayout gave
   // it; the rest is written here, every scan.
+  for (const SFrequencyStep& f : plan.frequencies) f.reading->primary = FieldFrequency(m_bytes + f.offset, 3);
+  for (const SVoltagePairStep& f : plan.voltagePairs) {
+    const uint8_t* p = m_bytes + f.offset;
+    f.first->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
+    f.second->primary = kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0;
+  }
   for (const SFieldStep& f : plan.steps) {
     const uint8_t* p = m_bytes + f.offset;
     switch (f.step) {

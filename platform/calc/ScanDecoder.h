@@ -86,8 +86,20 @@ class CSharedCalcScan : public CSharedCalc {
   // A layout's fields as steps and the channels' readings they fill: the
   // flags of what its fields fill are the same every scan, so only values
   // are written per scan.
+  // The most common steps, each kind in a loop of its own.
+  struct SFrequencyStep {
+    int offset = 0;
+    SReading* reading = nullptr;
+  };
+  struct SVoltagePairStep {
+    int offset = 0;
+    SReading* first = nullptr;
+    SReading* second = nullptr;
+  };
   struct SLayoutPlan {
-    std::vector<SFieldStep> steps;
+    std::vector<SFrequencyStep> frequencies;   // kFrequency3
+    std::vector<SVoltagePairStep> voltagePairs;  // kVoltagePairBoth
+    std::vector<SFieldStep> steps;              // the others, in the layout's order
     std::vector<SReading> readings;  // by channel
     bool hasStatus = false;          // the scans carry the TWL 264plus status word
     bool withoutPosition = false;    // the layout without the NMEA position
@@ -134,6 +146,7 @@ class CSharedCalcScan : public CSharedCalc {
 
   void BuildPlan();
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
+  static void SplitCommonSteps(SLayoutPlan& plan);
   void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
   double TemperatureForOrdinal(int ordinal) const;
