@@ -67,16 +67,6 @@ double SecondsSince1970(int epochYear) {
   }
 }
 
-int TrimmedScanLength(const char* scan, int length) {
-  if (scan == nullptr || length <= 0) return 0;
-  while (length > 0) {
-    const unsigned char c = static_cast<unsigned char>(scan[length - 1]);
-    if (c != 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
-    --length;
-  }
-  return length;
-}
-
 namespace {
 
 #if defined(__SSE2__)
@@ -158,13 +148,6 @@ SScanLayout GetScanLayoutOf(const CCTD& configuration, bool withNmeaPosition) {
     layout.bytes += f.bytes;
   }
   return layout;
-}
-
-const SScanLayout* MatchLayout(const SScanLayout& full, const SScanLayout& withoutPosition, int hexChars) {
-  if (full.bytes > 0 && hexChars == 2 * full.bytes) return &full;
-  if (withoutPosition.bytes != full.bytes && withoutPosition.bytes > 0 && hexChars == 2 * withoutPosition.bytes)
-    return &withoutPosition;
-  return nullptr;
 }
 
 SNmeaPosition ReadNmeaPosition(const uint8_t* p) {

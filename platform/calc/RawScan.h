@@ -21,8 +21,16 @@ double SecondsSince1970(int epochYear);
 
 // The length of the scan text without what follows its last hexadecimal
 // digit or printable character: blanks, CR, LF and NULs that real-time
-// scans carry.
-int TrimmedScanLength(const char* scan, int length);
+// scans carry. Inline: every scan asks.
+inline int TrimmedScanLength(const char* scan, int length) {
+  if (scan == nullptr || length <= 0) return 0;
+  while (length > 0) {
+    const unsigned char c = static_cast<unsigned char>(scan[length - 1]);
+    if (c != 0 && c != ' ' && c != '\t' && c != '\r' && c != '\n') break;
+    --length;
+  }
+  return length;
+}
 
 // Hexadecimal digits (either case) to bytes: `chars` must be even and every
 // character a digit; false otherwise (nothing is read past `chars`).
@@ -78,8 +86,13 @@ struct SScanLayout {
 SScanLayout GetScanLayoutOf(const CCTD& configuration, bool withNmeaPosition);
 
 // The layout whose hexadecimal length the text has (full, or without the
-// NMEA position when the configuration appends one), or null.
-const SScanLayout* MatchLayout(const SScanLayout& full, const SScanLayout& withoutPosition, int hexChars);
+// NMEA position when the configuration appends one), or null. Inline: every scan asks.
+inline const SScanLayout* MatchLayout(const SScanLayout& full, const SScanLayout& withoutPosition, int hexChars) {
+  if (full.bytes > 0 && hexChars == 2 * full.bytes) return &full;
+  if (withoutPosition.bytes != full.bytes && withoutPosition.bytes > 0 && hexChars == 2 * withoutPosition.bytes)
+    return &withoutPosition;
+  return nullptr;
+}
 
 // NMEA position as the scans carry it: latitude and longitude in degrees x
 // 50000 (3 bytes each), then a byte with bit 7 south, bit 6 west and bit 0 a
