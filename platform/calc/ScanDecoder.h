@@ -81,11 +81,8 @@ class CSharedCalcScan : public CSharedCalc {
     int bytes = 0;
     int channel = -1;               // the channel of a frequency field, -1 for none
     SReading* reading = nullptr;    // the reading it fills, or null
-    SReading* second = nullptr;     // a voltage pair's second voltage channel's reading, or null
+    SReading* second = nullptr;     // the reading of a voltage pair's second voltage channel, or null
   };
-  // A layout's fields as steps and the channels' readings they fill: the
-  // flags of what its fields fill are the same every scan, so only values
-  // are written per scan.
   // The most common steps, each kind in a loop of its own.
   struct SFrequencyStep {
     int offset = 0;
@@ -96,6 +93,9 @@ class CSharedCalcScan : public CSharedCalc {
     SReading* first = nullptr;
     SReading* second = nullptr;
   };
+  // A layout's fields as steps and the channels' readings they fill: the
+  // flags of what its fields fill are the same every scan, so only values
+  // are written per scan.
   struct SLayoutPlan {
     std::vector<SFrequencyStep> frequencies;   // kFrequency3
     std::vector<SVoltagePairStep> voltagePairs;  // kVoltagePairBoth
