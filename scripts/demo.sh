@@ -6,7 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 BUILD_DIR=${TW_BUILD_DIR:-build}
-export TW_BIN="$PWD/$BUILD_DIR/bin"
+case "$BUILD_DIR" in
+  /*) export TW_BIN="$BUILD_DIR/bin" ;;
+  *) export TW_BIN="$PWD/$BUILD_DIR/bin" ;;
+esac
 export QT_QPA_PLATFORM=offscreen
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tw-demo-XXXXXX")
 export TW_DEMO_DIR="$WORK"
