@@ -249,11 +249,8 @@ BOOL CSeawaterCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
 bool CSeawaterCalc::Inputs(int ordinal, double* t68, double* s, double* p) const {
   CSharedCalc* shared = Shared();
   if (shared == nullptr) return false;
-  if (ordinal < 0 || ordinal > 1) {
-    // No salinity beyond the second pair.
-    *t68 = shared->GetTemperature68(ordinal);
-    *p = shared->GetPressure();
-    *s = kBadFlag;
+  if (ordinal < 0 || ordinal > 1) {  // no pair beyond the second
+    *t68 = *s = *p = kBadFlag;
     return false;
   }
   const CSharedCalc::SWater& water = shared->GetWater(ordinal);
@@ -391,7 +388,7 @@ double CDepthCalc::Calculate() {
     latitude = GetLatitude();
   // Salt water's depth depends on the latitude, whose sine is kept from
   // scan to scan.
-  const double depth = IsSaltWater() ? nsTWLCalc::SeawaterDepth(p, m_squaredSine(latitude)) : Depth(0, p, latitude);
+  const double depth = IsSaltWater() ? SaltWaterDepth(p, m_squaredSine(latitude)) : Depth(0, p, latitude);
   return m_nUnitID == 14 || m_nUnitID == 15 ? depth * kFeetPerMetre : depth;
 }
 

@@ -28,7 +28,7 @@ double CSharedCalc69::FrequencyOf(int channel, const uint8_t* field, int bytes) 
 }
 
 int CSharedCalc69::Decode(int length, const char* scan) {
-  const SScanLayout* layout = ReadBytes(length, scan);
+  const SLayoutPlan* layout = ReadBytes(length, scan);
   double t = kBadFlag, c = kBadFlag;
   const bool handed = C69ReferenceData::m_pInstance->TakeScanFrequencies(&t, &c);
   if (layout == nullptr) {

@@ -17,6 +17,9 @@ double CalcDensity(double s, double t68, double p, int unitID);
 double PoTemp(double s, double t68, double p, double pRef);
 // Depth in metres: kind 0 fresh water, 1 salt water.
 double Depth(int kind, double p, double latitude);
+// Salt-water depth in metres where sin^2 of the latitude is known (a caller
+// that keeps it from scan to scan: nsTWLCalc::CSquaredSineOfLatitude).
+double SaltWaterDepth(double p, double squaredSineOfLatitude);
 // Sound velocity (m/s) after Chen and Millero, Del Grosso, and Wilson.
 double SndVelC(double s, double t68, double p);
 double SndVelD(double s, double t68, double p);

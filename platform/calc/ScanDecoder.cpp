@@ -9,6 +9,10 @@ namespace CalcCTD {
 namespace {
 
 constexpr double kVoltsFullScale = 5.0;
+
+// The two twelve-bit voltages of a three-byte voltage pair.
+inline double FirstVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0; }
+inline double SecondVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0; }
 // A TWL 71 conductivity reading below this frequency (no cell gives one) has
 // wrapped past the counter's range.
 constexpr double kWrappedConductivityBelowHz = 1000.0;
@@ -194,6 +198,7 @@ void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) c
     const bool reads = f.channel >= 0 && f.channel < channels;
     SReading* r = reads ? &plan.readings[static_cast<std::size_t>(f.channel)] : nullptr;
     step.reading = r;
+    bool onlyFillsReadings = true;  // the fields that show variables say otherwise
     switch (f.kind) {
       case FIELD_FREQUENCY:
         step.channel = reads ? f.channel : -1;
@@ -225,14 +230,15 @@ void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) c
         if (step.reading != nullptr && step.second != nullptr) step.step = EFieldStep::kVoltagePairBoth;
         break;
       case FIELD_SERIAL:
-        step.step = EFieldStep::kSerial;
+        // No work per scan: the reading points at the field's bytes.
         if (r) {
           r->serial = m_bytes + f.offset;
           r->serialBytes = f.bytes;
         }
-        break;
+        continue;
       case FIELD_INSTRUMENT_TIME:
         step.step = EFieldStep::kInstrumentTime;
+        onlyFillsReadings = false;
         break;
       case FIELD_SPAR:
         // Twelve bits in three bytes on the TWL 264plus, sixteen elsewhere.
@@ -241,30 +247,26 @@ void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) c
         break;
       case FIELD_NMEA_POSITION:
         step.step = EFieldStep::kNmeaPosition;
+        onlyFillsReadings = false;
         break;
       case FIELD_NMEA_TIME:
         step.step = EFieldStep::kNmeaTime;
+        onlyFillsReadings = false;
         break;
       case FIELD_SCAN_TIME:
         step.step = EFieldStep::kScanTime;
+        onlyFillsReadings = false;
         break;
       case FIELD_STATUS_264:
         step.step = EFieldStep::kStatus264;
+        onlyFillsReadings = false;
         if (r) r->hasSecondary = true;
         break;
       default:  // NMEA depth: carried, no variable shows it
         continue;
     }
-    // A field that fills no reading and shows no variable is passed over.
-    if (step.reading == nullptr && step.second == nullptr &&
-        (step.step == EFieldStep::kFrequency || step.step == EFieldStep::kFrequency3 ||
-         step.step == EFieldStep::kOwnFrequency || step.step == EFieldStep::kCount ||
-         step.step == EFieldStep::kPressureTemperature || step.step == EFieldStep::kVoltage ||
-         step.step == EFieldStep::kVoltagePair || step.step == EFieldStep::kSerial || step.step == EFieldStep::kSpar12 ||
-         step.step == EFieldStep::kSpar16))
-      continue;
-    // The serial field needs no work per scan: its reading points at the bytes.
-    if (step.step == EFieldStep::kSerial) continue;
+    // A field whose only work is to fill readings, with none to fill, is passed over.
+    if (onlyFillsReadings && step.reading == nullptr && step.second == nullptr) continue;
     plan.steps.push_back(step);
   }
   for (SReading& r : plan.readings)
@@ -280,18 +282,18 @@ void CSharedCalcScan::Reset() {
   m_moduloErrors = 0;
 }
 
-const SScanLayout* CSharedCalcScan::ReadBytes(int length, const char* scan) {
+const CSharedCalcScan::SLayoutPlan* CSharedCalcScan::ReadBytes(int length, const char* scan) {
   if (!m_configuration || scan == nullptr) return nullptr;
   const int n = TrimmedScanLength(scan, length);
   const SScanLayout* layout = MatchLayout(m_full, m_withoutPosition, n);
   if (layout == nullptr || !HexToBytes(scan, n, m_bytes)) return nullptr;
-  return layout;
+  return layout == &m_full ? &m_fullPlan : &m_withoutPositionPlan;
 }
 
 void CSharedCalcScan::MarkAllBad() { ClearChannels(); }
 
 int CSharedCalcScan::Decode(int length, const char* scan) {
-  const SScanLayout* layout = ReadBytes(length, scan);
+  const SLayoutPlan* layout = ReadBytes(length, scan);
   if (layout == nullptr) {
     MarkAllBad();
     return kScanUnusable;
@@ -300,7 +302,7 @@ int CSharedCalcScan::Decode(int length, const char* scan) {
 }
 
 double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
-  const SScanLayout* layout = ReadBytes(length, scan);
+  const SLayoutPlan* layout = ReadBytes(length, scan);
   if (layout == nullptr || m_primaryPressureID < 0) return kBadFlag;
   DecodeBytes(*layout);
   return m_pressure;
@@ -335,8 +337,8 @@ void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
   for (const SFrequencyStep& f : plan.frequencies) f.reading->primary = FieldFrequency(m_bytes + f.offset, 3);
   for (const SVoltagePairStep& f : plan.voltagePairs) {
     const uint8_t* p = m_bytes + f.offset;
-    f.first->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
-    f.second->primary = kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0;
+    f.first->primary = FirstVoltOfPair(p);
+    f.second->primary = SecondVoltOfPair(p);
   }
   for (const SFieldStep& f : plan.steps) {
     const uint8_t* p = m_bytes + f.offset;
@@ -360,23 +362,18 @@ void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
         f.reading->primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
         break;
       case EFieldStep::kVoltagePairBoth:
-        f.reading->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
-        f.second->primary = kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0;
+        f.reading->primary = FirstVoltOfPair(p);
+        f.second->primary = SecondVoltOfPair(p);
         break;
-      case EFieldStep::kVoltagePair: {
-        const int first = 16 * p[0] + (p[1] >> 4);
-        const int second = 256 * (p[1] & 0x0F) + p[2];
-        if (f.reading != nullptr) f.reading->primary = kVoltsFullScale * first / 4095.0;
-        if (f.second != nullptr) f.second->primary = kVoltsFullScale * second / 4095.0;
-        break;
-      }
-      case EFieldStep::kSerial:  // the reading points at the field
+      case EFieldStep::kVoltagePair:
+        if (f.reading != nullptr) f.reading->primary = FirstVoltOfPair(p);
+        if (f.second != nullptr) f.second->primary = SecondVoltOfPair(p);
         break;
       case EFieldStep::kInstrumentTime:
         Output(126, 0) = ReadBigEndian(p, 4);
         break;
-      case EFieldStep::kSpar12:
-        f.reading->primary = kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0;
+      case EFieldStep::kSpar12:  // the first twelve bits of its three bytes
+        f.reading->primary = FirstVoltOfPair(p);
         break;
       case EFieldStep::kSpar16:
         f.reading->primary = kVoltsFullScale * ReadBigEndian(p, 2) / 65535.0;
@@ -510,8 +507,7 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   if (plan.primaryPressure) m_pressure = p;
 }
 
-int CSharedCalcScan::DecodeBytes(const SScanLayout& layout) {
-  const SLayoutPlan& fields = &layout == &m_full ? m_fullPlan : m_withoutPositionPlan;
+int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
   ReadFields(fields);
   m_temperature.fill(kBadFlag);
   m_pressure = kBadFlag;

@@ -38,11 +38,14 @@ class CSharedCalcScan : public CSharedCalc {
     bool hasSecondary = false;
   };
 
-  // Text to bytes for the layout the length names; null when the text is
-  // not a scan of this configuration (the caller reports it unusable).
-  const SScanLayout* ReadBytes(int length, const char* scan);
+  // The plan of one of the configuration's scan layouts.
+  struct SLayoutPlan;
+  // Text to bytes for the layout the length names, and that layout's plan;
+  // null when the text is not a scan of this configuration (the caller
+  // reports it unusable).
+  const SLayoutPlan* ReadBytes(int length, const char* scan);
   // Fields to readings and readings to channels; kScanUsable or kScanPumpOff.
-  int DecodeBytes(const SScanLayout& layout);
+  int DecodeBytes(const SLayoutPlan& fields);
   // The frequency of a frequency field; a type with its own frequency
   // words (the TWL 69) replaces it and says so with HasOwnFrequencies, asked
   // once per setup: the other types read the field in line.
@@ -65,7 +68,6 @@ class CSharedCalcScan : public CSharedCalc {
     kVoltage,
     kVoltagePair,
     kVoltagePairBoth,  // both voltages go to channels
-    kSerial,
     kInstrumentTime,
     kSpar12,
     kSpar16,
@@ -93,6 +95,7 @@ class CSharedCalcScan : public CSharedCalc {
     SReading* first = nullptr;
     SReading* second = nullptr;
   };
+ protected:
   // A layout's fields as steps and the channels' readings they fill: the
   // flags of what its fields fill are the same every scan, so only values
   // are written per scan.
@@ -105,6 +108,7 @@ class CSharedCalcScan : public CSharedCalc {
     bool withoutPosition = false;    // the layout without the NMEA position
   };
 
+ private:
   // What a channel's reading becomes, decided once per configuration.
   enum class EChannelStep : uint8_t {
     kNone,

@@ -15,15 +15,13 @@ int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
 int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
 Config2004::CCommandLineIniOptions CSharedCalc::s_options;
 
-CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals + 1, kBadFlag) {
-  PlaceWater();
-}
+CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals + 1, kBadFlag) {}
 
 CSharedCalc::~CSharedCalc() = default;
 
 int CSharedCalc::Setup(const SCalcConfigInfo& info, const CCTD*, int) {
   m_info = info;
-  PlaceWater();
+  m_waterScan.fill(0);
   if (info.scanInterval > 0.0 && s_dScanInterval <= 0.0) s_dScanInterval = info.scanInterval;
   Reset();
   return 0;
@@ -63,26 +61,14 @@ void CSharedCalc::ClearChannels() {
 const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
   const auto i = static_cast<std::size_t>(ordinal);
   SWater& w = m_water[i];
-  // GetConductivity, GetTemperature68 and GetPressure, from the places PlaceWater found.
-  const double c = *m_waterConductivity[i];
-  const double t90 = *m_waterTemperature[i];
-  w.t68 = t90 == kBadFlag ? kBadFlag : T90ToT68(t90);
-  w.p = *m_waterPressure;
+  const double c = GetConductivity(ordinal);
+  w.t68 = GetTemperature68(ordinal);
+  w.p = GetPressure();
   const bool inputs = c != kBadFlag && w.t68 != kBadFlag && w.p != kBadFlag;
   w.s = inputs ? Salinity(c, w.t68, w.p) : kBadFlag;
   w.good = inputs && w.s != kBadFlag;
   m_waterScan[i] = m_nValueSerial;
   return w;
-}
-
-void CSharedCalc::PlaceWater() {
-  for (int k = 0; k < 2; ++k) {
-    const auto i = static_cast<std::size_t>(k);
-    m_waterTemperature[i] = WaterSlot(m_info.temperatureID, k);
-    m_waterConductivity[i] = WaterSlot(m_info.conductivityID, k);
-  }
-  m_waterPressure = WaterSlot(m_info.pressureID, 0);
-  m_waterScan.fill(0);
 }
 
 void CSharedCalc::InitSalinity(int ordinal) {

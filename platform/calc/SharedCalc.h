@@ -111,7 +111,7 @@ class CSharedCalc {
   const CalcCTD::SCalcConfigInfo& GetConfigInfo() const { return m_info; }
   void SetConfigInfo(const CalcCTD::SCalcConfigInfo& info) {
     m_info = info;
-    PlaceWater();  // the pairs' channels may be others now
+    m_waterScan.fill(0);  // the pairs' channels may be others now
   }
 
   // Elapsed time of the current scan from the scan number and interval.
@@ -158,21 +158,11 @@ class CSharedCalc {
   }
 
   const SWater& ComputeWater(int ordinal);
-  // Where the pairs' channels are for the configuration summary, and that
-  // their water is to be computed again.
-  void PlaceWater();
-  const double* WaterSlot(int calcID, int ordinal) const {
-    return ChannelInRange(calcID, ordinal) ? &m_channels[ChannelSlot(calcID, ordinal)] : &kNoChannel;
-  }
-  static constexpr double kNoChannel = CalcCTD::kBadFlag;  // what a channel out of range reads
 
   std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals, then the unread slot
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
   std::array<SWater, 2> m_water{};
   std::array<uint64_t, 2> m_waterScan{};  // the value serial each was computed for, 0 for none
-  std::array<const double*, 2> m_waterTemperature{};  // ITS-90, by pair
-  std::array<const double*, 2> m_waterConductivity{};
-  const double* m_waterPressure = nullptr;
 };
 
 namespace CalcCTD {

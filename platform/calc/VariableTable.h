@@ -112,8 +112,7 @@ int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size);
 // "1.0e+05"), in place, when its first digit is 0; non-zero when it did.
 int SkipExpDigit(char* text);
 
-// Non-zero for an in-situ temperature, respectively a conductivity. Inline:
-// a channel variable asks every scan.
+// Non-zero for an in-situ temperature, respectively a conductivity.
 inline int TempCalc(int calcID) {
   switch (calcID) {
     case 81:
