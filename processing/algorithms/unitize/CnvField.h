@@ -29,8 +29,6 @@ namespace UN2009 {
 // The constant tables of the fields.
 namespace CnvFieldTables {
 
-inline constexpr uint32_t kIntPowers[10] = {1,      10,      100,      1000,      10000,
-                                            100000, 1000000, 10000000, 100000000, 1000000000};
 // Every power up to 1e22 is exact in a double, so one multiplication or
 // division by it rounds only once.
 inline constexpr double kPowers[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,

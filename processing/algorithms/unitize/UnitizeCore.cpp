@@ -875,21 +875,16 @@ int CUnitizeCore::CalcAndWriteOutValues() {
       return 0;
     }
   }
-  if (m_pCnv) {
-    bool written;
-    if (ascii) {
-      std::memcpy(row + length, flagText, static_cast<std::size_t>(flagLength));
-      std::memcpy(row + length + static_cast<std::size_t>(flagLength), "\r\n", 2);
-      m_pCnv->CommitRow(length + static_cast<std::size_t>(flagLength) + 2);
-      written = true;
-    } else {
-      written = m_pCnv->WriteBinaryRow(m_values.data(), m_binaryColumns.data(), static_cast<int>(n + 1));
-    }
-    if (!written) {
-      LogSystemError(tw::os::CrtFormat("Unitize failed to write '%s'.", m_pCnv->Path().c_str()),
-                     tw::os::SetLastErrorFromErrno());
-      return 0;
-    }
+  if (ascii) {
+    // The row's room was taken above; a failed write shows when the block goes out.
+    std::memcpy(row + length, flagText, static_cast<std::size_t>(flagLength));
+    std::memcpy(row + length + static_cast<std::size_t>(flagLength), "\r\n", 2);
+    m_pCnv->CommitRow(length + static_cast<std::size_t>(flagLength) + 2);
+  } else if (m_pCnv &&
+             !m_pCnv->WriteBinaryRow(m_values.data(), m_binaryColumns.data(), static_cast<int>(n + 1))) {
+    LogSystemError(tw::os::CrtFormat("Unitize failed to write '%s'.", m_pCnv->Path().c_str()),
+                   tw::os::SetLastErrorFromErrno());
+    return 0;
   }
   return 1;
 }

@@ -3,12 +3,7 @@
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/ConfigInfo.h"
 #include "platform/config/TW_ConfigCTD.h"
-
-namespace {
-
-constexpr int kOutputVariableLimit = 30;
-
-}  // namespace
+#include "processing/algorithms/unitize/CnvOutput.h"
 
 CConvertCalcDlg::CConvertCalcDlg(CCalcArray* list, int* position, CCTD* configuration, int warnInconsistent,
                                  CWnd* parent)
@@ -19,7 +14,7 @@ INT_PTR CConvertCalcDlg::SelectOutputVariables(CCalcArray* list, int* position, 
                                                int warnInconsistent, CalcCTD::CCalcStaticDataPropertyPage* miscPage,
                                                CWnd* parent) {
   CConvertCalcDlg dialog(list, position, configuration, warnInconsistent, parent);
-  if (!dialog.BuildCalcDlg(kOutputVariableLimit)) return IDCANCEL;
+  if (!dialog.BuildCalcDlg(UN2009::kMaxOutputVariables)) return IDCANCEL;
   dialog.m_pMiscPage = miscPage;
   return dialog.DoModal();
 }

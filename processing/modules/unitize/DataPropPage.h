@@ -31,7 +31,6 @@ class CDataPropPage : public CDynPropertyPage {
   // Greys every control while a run is under way; afterwards the controls
   // are shown and enabled from the setup again.
   void EnableForRun(bool enable);
-  bool IsLoaded() const { return m_bLoaded; }
 
  protected:
   BOOL OnInitDialog() override;

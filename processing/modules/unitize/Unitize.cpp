@@ -42,10 +42,8 @@ int CUnitize::DispUnitizeDlg(int autoStart, int minimized, int fromBatch) {
   sheet.AddPage(&miscPage);
   sheet.AddPage(&headPage);
   m_pMiscPage = &miscPage;
-  m_pHeadPage = &headPage;
   sheet.DoModal();
   m_pMiscPage = nullptr;
-  m_pHeadPage = nullptr;
   return filePage.m_bCompleted;
 }
 

@@ -5,7 +5,6 @@
 #include "processing/framework/Stepdeck.h"
 #include "processing/modules/unitize/UnitizePsu.h"
 
-class CHeadPropPage;
 namespace CalcCTD {
 class CCalcStaticDataPropertyPage;
 }
@@ -31,5 +30,4 @@ class CUnitize : public CStepdeck {
 
   // The sheet's pages that other code refreshes while the window is open.
   CalcCTD::CCalcStaticDataPropertyPage* m_pMiscPage = nullptr;
-  CHeadPropPage* m_pHeadPage = nullptr;
 };
