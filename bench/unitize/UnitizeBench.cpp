@@ -112,6 +112,18 @@ long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
+// The process's processor time so far, in the user's code and in the kernel.
+struct SProcessorTime {
+  double user = 0.0;
+  double system = 0.0;
+};
+SProcessorTime ProcessorTime() {
+  struct rusage usage {};
+  getrusage(RUSAGE_SELF, &usage);
+  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + 1e-6 * static_cast<double>(t.tv_usec); };
+  return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
+}
+
 void BM_ConvertShipCtd(benchmark::State& state) {
   const long long bytes = state.range(0) << 20;
   TempFolder folder;
@@ -132,6 +144,7 @@ void BM_ConvertShipCtd(benchmark::State& state) {
                    {15, 53, 0}, {17, 31, 0}, {57, 63, 0}, {91, 45, 0}, {59, 46, 0}, {1, 29, 0}, {30, 66, 0},
                    {72, -1, 0}};
   int columns = 0;
+  const SProcessorTime before = ProcessorTime();
   for (auto _ : state) {
     int stop = 0, word = 3;
     SUnitizeData record;
@@ -157,7 +170,14 @@ void BM_ConvertShipCtd(benchmark::State& state) {
       break;
     }
   }
+  const SProcessorTime after = ProcessorTime();
   state.SetBytesProcessed(state.iterations() * size);
+  // Decimal megabytes a second, as the target is stated; the figure above is in binary ones.
+  state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * size) / 1e6,
+                                                  benchmark::Counter::kIsRate);
+  // Where the processor time went: the kernel's share is the copies of input and output.
+  state.counters["user_s"] = after.user - before.user;
+  state.counters["kernel_s"] = after.system - before.system;
   state.counters["columns"] = columns;
   state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
 }

@@ -45,7 +45,7 @@ bool CCnvOutput::FlushRows() {
   return used == 0 || fwrite_unlocked(m_rows.data(), 1, used, f) == used;
 }
 
-char* CCnvOutput::RowSpace(std::size_t length) {
+char* CCnvOutput::RowSpaceAfterFlush(std::size_t length) {
   if (length > kMaxRowLength || m_rows.empty()) return nullptr;
   if (m_nRowsUsed + length > m_rows.size() && !FlushRows()) return nullptr;
   return m_rows.data() + m_nRowsUsed;

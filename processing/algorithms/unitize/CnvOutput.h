@@ -87,7 +87,11 @@ class CCnvOutput {
   // Room for an ASCII row of at most `length` characters (kMaxRowLength at
   // most), to be composed in place and taken by CommitRow with the length
   // it came to; nullptr when rows gathered before could not be written.
-  char* RowSpace(std::size_t length);
+  // In line: every row asks, and the block nearly always has the room.
+  char* RowSpace(std::size_t length) {
+    if (length <= kMaxRowLength && m_nRowsUsed + length < m_rows.size()) return m_rows.data() + m_nRowsUsed;
+    return RowSpaceAfterFlush(length);
+  }
   void CommitRow(std::size_t length) {
     m_nRowsUsed += length;
     ++m_nRows;
@@ -109,6 +113,8 @@ class CCnvOutput {
  private:
   // Writes the rows gathered so far; every other write goes after them.
   bool FlushRows();
+  // RowSpace when the block is full, empty or the length too long.
+  char* RowSpaceAfterFlush(std::size_t length);
   bool Placeholder(fpos_t* position);
   bool Patch(const fpos_t& position, const std::string& text);
 

@@ -492,6 +492,7 @@ int CUnitizeCore::InitalizeCalculations() {
 
   m_fields.clear();
   m_binaryColumns.clear();
+  m_columnValues.clear();
   auto addField = [this](const CCalc& calc) {
     CCnvField field;
     field.Init(calc.GetCalcID(), calc.GetUnitID());
@@ -504,6 +505,9 @@ int CUnitizeCore::InitalizeCalculations() {
     v.unitID = calc->GetUnitID();
     v.ordinal = calc->GetOrdinal();
     m_binaryColumns.push_back(v);
+    m_columnValues.push_back(v.calcID == 42                        ? EColumnValue::kStatusWord
+                             : v.calcID == 9 && m_nCTD_ID == 8 ? EColumnValue::kPumpStatusInverted
+                                                               : EColumnValue::kAsCalculated);
   }
   VARIABLE flag{};
   flag.calcID = CalcCTD::kCalcFlag;
@@ -825,36 +829,52 @@ int CUnitizeCore::CalcAndWriteOutValues() {
   std::size_t length = 0;
   // The loop works on locals: every column's calculation is a call the
   // compiler cannot see into, after which it would load each member again.
+  // It is made once for each kind of output, so that a column pays only for
+  // what its row keeps: the text, the binary value, the span.
   const std::unique_ptr<CCalc>* const calcs = m_calcs.data();
+  const EColumnValue* const kinds = m_columnValues.data();
   const CCnvField* const fields = m_fields.data();
   double* const values = m_values.data();
   SCnvColumn* const spans = m_pCnv && m_pCnv->ColumnCount() > 0 ? &m_pCnv->Column(0) : nullptr;
-  const bool pumpInverted = m_nCTD_ID == 8;
-  for (std::size_t i = 0; i < n; ++i) {
-    CCalc& calc = *calcs[i];
-    double value = calc.Calculate();
-    double spanValue = value;
-    const int id = calc.GetCalcID();
-    if (id == 42) {
-      const auto word = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
-      value = word;
-      spanValue = word & 0xFF;
-    } else if (id == 9 && pumpInverted) {
-      value = value < 1.0 ? 2.0 : 0.0;
-      spanValue = value;
-    }
-    if (text) {
-      const int w = fields[i].Format(value, row + length);
-      if (w == 0) {
-        LogError(tw::os::CrtFormat("GetFormatStr failed for calc id = %d, unit id = %d, value = %12.3e", id,
-                                   calc.GetUnitID(), value));
-        return 0;
+  const auto columns = [&]<bool kText, bool kBinary, bool kSpans>() {
+    for (std::size_t i = 0; i < n; ++i) {
+      CCalc& calc = *calcs[i];
+      double value = calc.Calculate();
+      double spanValue = value;
+      if (kinds[i] != EColumnValue::kAsCalculated) [[unlikely]] {
+        if (kinds[i] == EColumnValue::kStatusWord) {
+          const auto word = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
+          value = word;
+          spanValue = word & 0xFF;
+        } else {
+          value = value < 1.0 ? 2.0 : 0.0;
+          spanValue = value;
+        }
       }
-      length += static_cast<std::size_t>(w);
+      if constexpr (kText) {
+        const int w = fields[i].Format(value, row + length);
+        if (w == 0) [[unlikely]] {
+          LogError(tw::os::CrtFormat("GetFormatStr failed for calc id = %d, unit id = %d, value = %12.3e",
+                                     calc.GetCalcID(), calc.GetUnitID(), value));
+          return false;
+        }
+        length += static_cast<std::size_t>(w);
+      }
+      if constexpr (kBinary) values[i] = value;
+      if constexpr (kSpans) spans[i].Update(spanValue);
     }
-    values[i] = value;
-    if (spans != nullptr) spans[i].Update(spanValue);
-  }
+    return true;
+  };
+  const bool binary = m_pCnv && !ascii;
+  const auto withSpans = [&]<bool kText, bool kBinary>() {
+    return spans != nullptr ? columns.template operator()<kText, kBinary, true>()
+                            : columns.template operator()<kText, kBinary, false>();
+  };
+  const bool done = text ? (binary ? withSpans.template operator()<true, true>()
+                                   : withSpans.template operator()<true, false>())
+                         : (binary ? withSpans.template operator()<false, true>()
+                                   : withSpans.template operator()<false, false>());
+  if (!done) return 0;
   const double flagValue = m_pFlag->Calculate();
   m_values[n] = flagValue;
   char flagText[40];
@@ -892,7 +912,7 @@ int CUnitizeCore::CalcAndWriteOutValues() {
 int CUnitizeCore::CheckProgress() {
   ++m_nScansProcessed;
   if ((m_nScansProcessed == 1 || m_nScansProcessed > 500) && m_nProgressReference > 0) {
-    const int percent = static_cast<int>(m_nInputPos * 100 / m_nProgressReference);
+    const int percent = m_progressPercent.Of(m_nInputPos, m_nProgressReference);
     if (percent != s_nLastPercent) {
       s_nLastPercent = percent;
       SendProgressPercent(*m_pRecord, percent);

@@ -18,6 +18,7 @@
 #include "processing/algorithms/unitize/BottleScanRangeData.h"
 #include "processing/algorithms/unitize/CnvField.h"
 #include "processing/algorithms/unitize/CnvOutput.h"
+#include "processing/algorithms/unitize/ProgressPercent.h"
 #include "processing/algorithms/unitize/RawHeaderInfo.h"
 #include "processing/algorithms/unitize/UnitizeConsts.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
@@ -115,6 +116,13 @@ class CUnitizeCore {
   std::vector<CCnvField> m_fields;         // per chosen variable, then scan count, bottles fired, flag
   std::vector<VARIABLE> m_binaryColumns;
   std::vector<double> m_values;
+  // What a chosen variable's column shows of its calculated value.
+  enum class EColumnValue : uint8_t {
+    kAsCalculated,
+    kStatusWord,          // the word as an integer; its span is of the low byte
+    kPumpStatusInverted,  // an instrument whose pump bit reads the other way
+  };
+  std::vector<EColumnValue> m_columnValues;  // per chosen variable
   bool m_bNeedBottleRanges = false;
 
   std::string m_strHeaderPath;
@@ -138,6 +146,7 @@ class CUnitizeCore {
   std::string m_strNotePath;
   bool m_bNoteSaved = false;
   long long m_nProgressReference = 0;
+  CProgressPercent m_progressPercent;
   long m_nScansProcessed = 0;
   int m_nSplitIndex = -1;
   long long m_nSplitPosition = 0;
