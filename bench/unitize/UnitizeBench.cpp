@@ -124,7 +124,21 @@ SProcessorTime ProcessorTime() {
   return {seconds(usage.ru_utime), seconds(usage.ru_stime)};
 }
 
-void BM_ConvertShipCtd(benchmark::State& state) {
+struct SColumn {
+  int id, unit, ordinal;
+};
+// Pressure, both pairs, five voltage sensors, the derived salinities,
+// density and depth, and the scan count: 15 columns and the flag.
+const std::vector<SColumn> kWithDerived = {{65, 3, 0},  {81, 6, 0},  {81, 6, 1},  {12, 41, 0}, {12, 41, 1},
+                                           {70, 49, 0}, {70, 49, 1}, {15, 53, 0}, {17, 31, 0}, {57, 63, 0},
+                                           {91, 45, 0}, {59, 46, 0}, {1, 29, 0},  {30, 66, 0}, {72, -1, 0}};
+// The ten sensors' values in engineering units and the scan count: 11
+// columns and the flag, the derived variables left to later steps.
+const std::vector<SColumn> kSensorsOnly = {{65, 3, 0},  {81, 6, 0},  {81, 6, 1}, {12, 41, 0},
+                                           {12, 41, 1}, {57, 63, 0}, {91, 45, 0}, {59, 46, 0},
+                                           {1, 29, 0},  {30, 66, 0}, {72, -1, 0}};
+
+void ConvertShipCtd(benchmark::State& state, const std::vector<SColumn>& variables) {
   const long long bytes = state.range(0) << 20;
   TempFolder folder;
   if (folder.path.empty()) {
@@ -138,11 +152,6 @@ void BM_ConvertShipCtd(benchmark::State& state) {
   WriteConFile(cfg.get(), config.c_str());
   WriteRaw(*cfg, raw, bytes);
   const long long size = static_cast<long long>(fs::file_size(raw));
-  const struct {
-    int id, unit, ordinal;
-  } variables[] = {{65, 3, 0}, {81, 6, 0}, {81, 6, 1}, {12, 41, 0}, {12, 41, 1}, {70, 49, 0}, {70, 49, 1},
-                   {15, 53, 0}, {17, 31, 0}, {57, 63, 0}, {91, 45, 0}, {59, 46, 0}, {1, 29, 0}, {30, 66, 0},
-                   {72, -1, 0}};
   int columns = 0;
   const SProcessorTime before = ProcessorTime();
   for (auto _ : state) {
@@ -182,9 +191,13 @@ void BM_ConvertShipCtd(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
 }
 
+void BM_ConvertShipCtd(benchmark::State& state) { ConvertShipCtd(state, kWithDerived); }
+void BM_ConvertShipCtdSensors(benchmark::State& state) { ConvertShipCtd(state, kSensorsOnly); }
+
 }  // namespace
 
 // 100 MB first, then 1 GB: the resident peak after each shows whether memory grows with the file.
 BENCHMARK(BM_ConvertShipCtd)->Arg(100)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_ConvertShipCtdSensors)->Arg(100)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 BENCHMARK_MAIN();
