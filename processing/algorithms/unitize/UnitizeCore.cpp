@@ -492,7 +492,6 @@ int CUnitizeCore::InitalizeCalculations() {
 
   m_fields.clear();
   m_binaryColumns.clear();
-  m_columnValues.clear();
   auto addField = [this](const CCalc& calc) {
     CCnvField field;
     field.Init(calc.GetCalcID(), calc.GetUnitID());
@@ -505,9 +504,6 @@ int CUnitizeCore::InitalizeCalculations() {
     v.unitID = calc->GetUnitID();
     v.ordinal = calc->GetOrdinal();
     m_binaryColumns.push_back(v);
-    m_columnValues.push_back(v.calcID == 42                        ? EColumnValue::kStatusWord
-                             : v.calcID == 9 && m_nCTD_ID == 8 ? EColumnValue::kPumpStatusInverted
-                                                               : EColumnValue::kAsCalculated);
   }
   VARIABLE flag{};
   flag.calcID = CalcCTD::kCalcFlag;
@@ -515,6 +511,14 @@ int CUnitizeCore::InitalizeCalculations() {
   m_binaryColumns.push_back(flag);
   for (CCalc* c : {m_pScanCount.get(), m_pBottlesFired.get(), m_pFlag.get()})
     if (c != nullptr) addField(*c);
+  m_rowColumns.clear();
+  for (std::size_t i = 0; i < m_calcs.size(); ++i) {
+    const int id = m_calcs[i]->GetCalcID();
+    m_rowColumns.push_back({m_calcs[i].get(), &m_fields[i],
+                            id == 42                        ? EColumnValue::kStatusWord
+                            : id == 9 && m_nCTD_ID == 8 ? EColumnValue::kPumpStatusInverted
+                                                        : EColumnValue::kAsCalculated});
+  }
   m_values.assign(m_calcs.size() + 1, 0.0);
   return 1;
 }
@@ -831,18 +835,17 @@ int CUnitizeCore::CalcAndWriteOutValues() {
   // compiler cannot see into, after which it would load each member again.
   // It is made once for each kind of output, so that a column pays only for
   // what its row keeps: the text, the binary value, the span.
-  const std::unique_ptr<CCalc>* const calcs = m_calcs.data();
-  const EColumnValue* const kinds = m_columnValues.data();
-  const CCnvField* const fields = m_fields.data();
+  const SRowColumn* const rowColumns = m_rowColumns.data();
   double* const values = m_values.data();
   SCnvColumn* const spans = m_pCnv && m_pCnv->ColumnCount() > 0 ? &m_pCnv->Column(0) : nullptr;
   const auto columns = [&]<bool kText, bool kBinary, bool kSpans>() {
     for (std::size_t i = 0; i < n; ++i) {
-      CCalc& calc = *calcs[i];
+      const SRowColumn& column = rowColumns[i];
+      CCalc& calc = *column.calc;
       double value = calc.Calculate();
       double spanValue = value;
-      if (kinds[i] != EColumnValue::kAsCalculated) [[unlikely]] {
-        if (kinds[i] == EColumnValue::kStatusWord) {
+      if (column.kind != EColumnValue::kAsCalculated) [[unlikely]] {
+        if (column.kind == EColumnValue::kStatusWord) {
           const auto word = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
           value = word;
           spanValue = word & 0xFF;
@@ -852,7 +855,7 @@ int CUnitizeCore::CalcAndWriteOutValues() {
         }
       }
       if constexpr (kText) {
-        const int w = fields[i].Format(value, row + length);
+        const int w = column.field->Format(value, row + length);
         if (w == 0) [[unlikely]] {
           LogError(tw::os::CrtFormat("GetFormatStr failed for calc id = %d, unit id = %d, value = %12.3e",
                                      calc.GetCalcID(), calc.GetUnitID(), value));

@@ -122,7 +122,14 @@ class CUnitizeCore {
     kStatusWord,          // the word as an integer; its span is of the low byte
     kPumpStatusInverted,  // an instrument whose pump bit reads the other way
   };
-  std::vector<EColumnValue> m_columnValues;  // per chosen variable
+  // A chosen variable's column as a row is made of it: one record a column,
+  // so that the row loop keeps few pointers across the calculations' calls.
+  struct SRowColumn {
+    CCalc* calc;
+    const CCnvField* field;
+    EColumnValue kind;
+  };
+  std::vector<SRowColumn> m_rowColumns;  // made when m_fields is complete
   bool m_bNeedBottleRanges = false;
 
   std::string m_strHeaderPath;
