@@ -62,7 +62,7 @@ bool CScanLineReader::Fill() {
   return got > 0;
 }
 
-bool CScanLineReader::GetLine(char* buffer, std::size_t size, std::size_t& length) {
+bool CScanLineReader::GetLineAcrossBlocks(char* buffer, std::size_t size, std::size_t& length) {
   if (size == 0) return false;
   const std::size_t most = size - 1;
   std::size_t take;
@@ -88,14 +88,7 @@ bool CScanLineReader::GetLine(char* buffer, std::size_t size, std::size_t& lengt
       break;
     }
   }
-  std::memcpy(buffer, m_buffer.data() + m_pos, take);
-  buffer[take] = '\0';
-  length = take;
-  m_pos += take;
-  if (m_nul < m_pos) {
-    length = take - (m_pos - m_nul);
-    FindNul();
-  }
+  Hand(buffer, take, length);
   return true;
 }
 

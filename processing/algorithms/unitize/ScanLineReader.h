@@ -6,6 +6,7 @@
 // same; the difference is that a line costs one search for its line feed and
 // one copy, with no stream lock and no second pass to measure it.
 #include <cstddef>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,19 @@ class CScanLineReader {
   // `length` is the length of the text as a C string, so it stops at an
   // embedded NUL byte although the whole line is used up. False at the end
   // of the file or when the read fails (see Failed).
-  bool GetLine(char* buffer, std::size_t size, std::size_t& length);
+  bool GetLine(char* buffer, std::size_t size, std::size_t& length) {
+    // The common case, a whole line among the bytes read, without a call of its own.
+    const std::size_t available = m_end - m_pos;
+    if (size > 1) {
+      const char* start = m_buffer.data() + m_pos;
+      const void* feed = std::memchr(start, '\n', available < size - 1 ? available : size - 1);
+      if (feed != nullptr) {
+        Hand(buffer, static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1, length);
+        return true;
+      }
+    }
+    return GetLineAcrossBlocks(buffer, size, length);
+  }
 
   // Up to `count` bytes into `bytes`, as fread: fewer only at the end of the
   // file or when the read fails.
@@ -55,6 +68,18 @@ class CScanLineReader {
   // Keeps the unread bytes and reads the next block after them; false when
   // nothing more came.
   bool Fill();
+  bool GetLineAcrossBlocks(char* buffer, std::size_t size, std::size_t& length);
+  // Copies the next `take` bytes out as a C string.
+  void Hand(char* buffer, std::size_t take, std::size_t& length) {
+    std::memcpy(buffer, m_buffer.data() + m_pos, take);
+    buffer[take] = '\0';
+    length = take;
+    m_pos += take;
+    if (m_nul < m_pos) {
+      length = take - (m_pos - m_nul);
+      FindNul();
+    }
+  }
   // The first NUL byte at or after the read position, or the end of the data.
   void FindNul();
 
