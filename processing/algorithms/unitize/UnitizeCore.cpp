@@ -406,6 +406,7 @@ int CUnitizeCore::ReadFirstScanTimeStamp() {
       }
     }
   }
+  if (InputReadFailed()) result = 0;
   m_input.Swap(first);
   m_nInputPos = 0;
   return result;
@@ -927,7 +928,16 @@ int CUnitizeCore::ScanLoop() {
   return result;
 }
 
+bool CUnitizeCore::InputReadFailed() {
+  if (!m_input.Failed()) return false;
+  LogSystemError(tw::os::CrtFormat("Unitize failed to read '%s'.", m_pRecord->m_strInputPath.c_str()),
+                 tw::os::SetLastErrorFromErrno(m_input.Error()));
+  return true;
+}
+
 int CUnitizeCore::ReturnFromSplitSearch(long long start, long long startPos) {
+  // A search cut short by a failed read would put the end of the down cast in the wrong place.
+  if (InputReadFailed()) return 0;
   if (CSharedCalc* shared = CCalc::m_pSharedCalc) {
     const int skippedCharacters = shared->m_nSkippedCharacters;
     shared->Reset();
@@ -956,6 +966,7 @@ int CUnitizeCore::EndSkip(bool complete, long long characters) {
 }
 
 int CUnitizeCore::FinishPass(bool ok) {
+  if (ok && InputReadFailed()) ok = false;
   m_input.Close();
   if (!ok) return 0;
   // A stopped run that would replace its input leaves the input as it was;

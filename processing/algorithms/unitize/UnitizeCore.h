@@ -84,6 +84,9 @@ class CUnitizeCore {
   // After the search for the down cast's end: the shared state as after the
   // skipped scans, the input back at `start`, progress up to the deepest scan.
   int ReturnFromSplitSearch(long long start, long long startPos);
+  // Whether a read of the input failed (logged): the step that read fails,
+  // rather than take the failure for the end of the data.
+  bool InputReadFailed();
   // The skipped scans counted into the shared state, or the failure when the data ended first.
   int EndSkip(bool complete, long long characters);
   // Closes the input and completes the outputs; a stopped run that would
