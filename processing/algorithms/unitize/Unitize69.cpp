@@ -22,8 +22,8 @@ namespace {
 
 void LogError(const std::string& text) { CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS); }
 
-std::size_t TrimmedLength(const char* line) {
-  std::size_t n = std::strlen(line);
+// The length of the line of `n` characters without its trailing white space.
+std::size_t TrimmedLength(const char* line, std::size_t n) {
   while (n > 0 && std::isspace(static_cast<unsigned char>(line[n - 1]))) --n;
   return n;
 }
@@ -65,9 +65,10 @@ double CUnitize69::RefOf(const S69Scan& scan) {
 }
 
 std::unique_ptr<S69Scan> CUnitize69::ReadScan69() {
-  if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return nullptr;
-  m_nInputPos += static_cast<long long>(std::strlen(m_szLine));
-  const std::size_t n = TrimmedLength(m_szLine);
+  std::size_t read;
+  if (!m_input.GetLine(m_szLine, sizeof m_szLine, read)) return nullptr;
+  m_nInputPos += static_cast<long long>(read);
+  const std::size_t n = TrimmedLength(m_szLine, read);
   m_szLine[n] = '\0';
   const bool reference = m_pReference->IsReferenceScan(m_szLine, static_cast<int>(n));
   std::unique_ptr<S69Scan> scan;
@@ -252,9 +253,10 @@ int CUnitize69::SkipOverScansAtStart() {
   long long characters = 0;
   int skipped = 0;
   while (skipped < m_pConsts->m_nScansToSkip) {
-    if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return EndSkip(false, characters);
-    m_nInputPos += static_cast<long long>(std::strlen(m_szLine));
-    const std::size_t n = TrimmedLength(m_szLine);
+    std::size_t read;
+    if (!m_input.GetLine(m_szLine, sizeof m_szLine, read)) return EndSkip(false, characters);
+    m_nInputPos += static_cast<long long>(read);
+    const std::size_t n = TrimmedLength(m_szLine, read);
     if (static_cast<int>(n) != m_nExpectedScanLength) continue;
     ++skipped;
     characters += static_cast<long long>(n);
@@ -263,15 +265,15 @@ int CUnitize69::SkipOverScansAtStart() {
 }
 
 int CUnitize69::LocateSplitCount() {
-  fpos_t start;
-  if (std::fgetpos(m_pInput, &start) != 0) return 0;
+  const long long start = m_input.Tell();
   const long long startPos = m_nInputPos;
   const auto* c69 = dynamic_cast<const C69OxbowCTD*>(m_pCTD);
   if (c69 != nullptr && c69->GetPressureSensorType() == 1) {
     // The strain gauge's pressure needs the references of the scans after the skipped ones.
     bool complete = false;
-    while (!complete && fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) != nullptr) {
-      const int n = static_cast<int>(TrimmedLength(m_szLine));
+    std::size_t read;
+    while (!complete && m_input.GetLine(m_szLine, sizeof m_szLine, read)) {
+      const int n = static_cast<int>(TrimmedLength(m_szLine, read));
       if (n == m_nExpectedScanLength && m_pReference->IsReferenceScan(m_szLine, n))
         complete = m_pReference->ProcessReferenceScan(m_szLine, n) != 0;
     }
@@ -281,17 +283,17 @@ int CUnitize69::LocateSplitCount() {
           m_pConsts->m_nScansToSkip));
       return 0;
     }
-    std::clearerr(m_pInput);
-    if (std::fsetpos(m_pInput, &start) != 0) return 0;
+    if (!m_input.Seek(start)) return 0;
   }
   double highest = -5000000.0;
   int index = m_pConsts->m_nScansToSkip;
   long long position = m_nInputPos;
   m_nSplitIndex = index;
   m_nSplitPosition = position;
-  while (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) != nullptr) {
-    position += static_cast<long long>(std::strlen(m_szLine));
-    const int n = static_cast<int>(TrimmedLength(m_szLine));
+  std::size_t read;
+  while (m_input.GetLine(m_szLine, sizeof m_szLine, read)) {
+    position += static_cast<long long>(read);
+    const int n = static_cast<int>(TrimmedLength(m_szLine, read));
     if (n != m_nExpectedScanLength) continue;
     m_szLine[n] = '\0';
     const double pressure = CCalc::CalculateSharedForSplitOnly(n, m_szLine);

@@ -44,14 +44,15 @@ int CUnitizeCore::s_nLastPercent = -1;
 
 namespace {
 
-constexpr std::size_t kInputBuffer = 1 << 20;
-
 void LogError(const std::string& text) { CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS); }
 void LogSystemError(const std::string& text, DWORD code) {
   CDiagnostics::LogError(text.c_str(), code, CDiagnostics::LOG_ERRORS);
 }
 
 bool StartsWithEnd(const char* line) { return strncasecmp(line, "*END*", 5) == 0; }
+
+// The block of the short reads ahead (the first scan, a separate header file).
+constexpr std::size_t kLookAheadBlock = 64 * 1024;
 
 // The line without the characters of code 32 or less at its end.
 std::size_t TrimmedLength(const char* line) {
@@ -96,8 +97,7 @@ CUnitizeCore::CUnitizeCore(SUnitizeData* record, SUnitizeConsts* consts, CCTD* c
     : m_pRecord(record), m_pConsts(consts), m_nCTD_ID(configuration->GetCTD_ID()), m_pCTD(configuration) {}
 
 CUnitizeCore::~CUnitizeCore() {
-  if (m_pInput != nullptr) std::fclose(m_pInput);
-  m_pInput = nullptr;
+  m_input.Close();
   AbandonOutputs();
   if (!m_strNotePath.empty()) std::remove(m_strNotePath.c_str());
 }
@@ -325,12 +325,12 @@ bool CUnitizeCore::ScanLengthError(int length) const {
 }
 
 int CUnitizeCore::ReadScan() {
-  if (m_pInput == nullptr) return 0;
+  if (!m_input.IsOpen()) return 0;
   if (m_pConsts->m_bInputIsDat) {
     const int bytes = m_nExpectedScanLength;
     if (bytes <= 0 || bytes > 511) return 0;
     unsigned char raw[512];
-    if (std::fread(raw, 1, static_cast<std::size_t>(bytes), m_pInput) != static_cast<std::size_t>(bytes)) return 0;
+    if (m_input.Read(raw, static_cast<std::size_t>(bytes)) != static_cast<std::size_t>(bytes)) return 0;
     m_nInputPos += bytes;
     TWUtility::BinToHex(raw, bytes, m_szHex);
     m_nScanLength = 2 * bytes;
@@ -339,8 +339,8 @@ int CUnitizeCore::ReadScan() {
   if (m_pConsts->m_bInput72PlusXML) {
     // Memory samples become scan text through the calculation library's
     // parser; the frame's lines give empty scans, its end the end of the data.
-    if (fgets_unlocked(m_szLine, sizeof m_szLine, m_pInput) == nullptr) return 0;
-    const std::size_t read = std::strlen(m_szLine);
+    std::size_t read;
+    if (!m_input.GetLine(m_szLine, sizeof m_szLine, read)) return 0;
     m_nInputPos += static_cast<long long>(read);
     if (!CalcCTD::CSharedCalc72Plus::m_parse72PlusScan.ParseScan(m_szLine, static_cast<int>(read), m_szHex,
                                                                  sizeof m_szHex))
@@ -348,8 +348,8 @@ int CUnitizeCore::ReadScan() {
     m_nScanLength = static_cast<int>(std::strlen(m_szHex));
     return 1;
   }
-  if (fgets_unlocked(m_szHex, sizeof m_szHex, m_pInput) == nullptr) return 0;
-  const std::size_t read = std::strlen(m_szHex);
+  std::size_t read;
+  if (!m_input.GetLine(m_szHex, sizeof m_szHex, read)) return 0;
   m_nInputPos += static_cast<long long>(read);
   std::size_t n = read;
   // The C locale's white space (space, tab, line feed to carriage return),
@@ -377,16 +377,17 @@ int CUnitizeCore::DecodeScan() {
 int CUnitizeCore::ReadFirstScanTimeStamp() {
   m_firstScan = SFirstScanInfo();
   if (m_bUse267Converter || m_header.b267plus || m_pConsts->m_bInput72PlusXML) return 1;
-  FILE* saved = m_pInput;
-  m_pInput = std::fopen(m_pRecord->m_strInputPath.c_str(), "rb");
-  if (m_pInput == nullptr) {
-    m_pInput = saved;
+  // The look-ahead has a reader of its own in the input's place for the while.
+  CScanLineReader first(kLookAheadBlock);
+  if (!first.Open(m_pRecord->m_strInputPath)) {
     ShowError("Unitize failed to open '" + m_pRecord->m_strInputPath + "' for reading.");
     return 0;
   }
+  m_input.Swap(first);
   int result = 1;
   bool found = false;
-  while (std::fgets(m_szLine, sizeof m_szLine, m_pInput) != nullptr)
+  std::size_t read;
+  while (m_input.GetLine(m_szLine, sizeof m_szLine, read))
     if (StartsWithEnd(m_szLine)) {
       found = true;
       break;
@@ -405,8 +406,8 @@ int CUnitizeCore::ReadFirstScanTimeStamp() {
       }
     }
   }
-  std::fclose(m_pInput);
-  m_pInput = saved;
+  if (InputReadFailed()) result = 0;
+  m_input.Swap(first);
   m_nInputPos = 0;
   return result;
 }
@@ -588,16 +589,13 @@ int CUnitizeCore::GetBFScanRanges() {
 }
 
 int CUnitizeCore::OpenInputFile() {
-  m_pInput = std::fopen(m_pRecord->m_strInputPath.c_str(), "rb");
-  if (m_pInput == nullptr) {
+  if (!m_input.Open(m_pRecord->m_strInputPath)) {
     const DWORD code = tw::os::SetLastErrorFromErrno();
     LogSystemError(tw::os::CrtFormat("Unitize failed to open '%s' for reading.", m_pRecord->m_strInputPath.c_str()),
                    code);
     DisplayErrorText("Error, can't open ", m_pRecord->m_strInputPath.c_str());
     return 0;
   }
-  m_inputBuffer.resize(kInputBuffer);
-  std::setvbuf(m_pInput, m_inputBuffer.data(), _IOFBF, m_inputBuffer.size());
   m_nInputPos = 0;
   return 1;
 }
@@ -678,9 +676,10 @@ void CUnitizeCore::ReadNote(std::vector<std::string>& lines) {
 int CUnitizeCore::CnvFileHeader_Initialize() {
   // The raw header lines, from the separate header file when one is merged.
   std::vector<std::string> header;
-  auto copyLines = [&header, this](FILE* f) {
-    while (std::fgets(m_szLine, sizeof m_szLine, f) != nullptr) {
-      m_nInputPos += static_cast<long long>(std::strlen(m_szLine));
+  auto copyLines = [&header, this](CScanLineReader& f) {
+    std::size_t read;
+    while (f.GetLine(m_szLine, sizeof m_szLine, read)) {
+      m_nInputPos += static_cast<long long>(read);
       if (StartsWithEnd(m_szLine)) return true;
       header.emplace_back(m_szLine, TrimmedLength(m_szLine));
     }
@@ -688,19 +687,19 @@ int CUnitizeCore::CnvFileHeader_Initialize() {
   };
   bool foundEnd;
   if (m_strHeaderPath != m_pRecord->m_strInputPath) {
-    FILE* hdr = std::fopen(m_strHeaderPath.c_str(), "rb");
-    if (hdr == nullptr) {
+    CScanLineReader hdr(kLookAheadBlock);
+    if (!hdr.Open(m_strHeaderPath)) {
       ShowError("Error, can't open ", m_strHeaderPath.c_str());
       return 0;
     }
     copyLines(hdr);
-    std::fclose(hdr);
+    hdr.Close();
     std::vector<std::string> own;
     header.swap(own);
-    foundEnd = copyLines(m_pInput);
+    foundEnd = copyLines(m_input);
     header.swap(own);
   } else {
-    foundEnd = copyLines(m_pInput);
+    foundEnd = copyLines(m_input);
   }
   if (!foundEnd) {
     ShowError("Error, *END* not found in ", m_pRecord->m_strInputPath.c_str());
@@ -952,15 +951,23 @@ int CUnitizeCore::ScanLoop() {
   return result;
 }
 
-int CUnitizeCore::ReturnFromSplitSearch(const fpos_t& start, long long startPos) {
+bool CUnitizeCore::InputReadFailed() {
+  if (!m_input.Failed()) return false;
+  LogSystemError(tw::os::CrtFormat("Unitize failed to read '%s'.", m_pRecord->m_strInputPath.c_str()),
+                 tw::os::SetLastErrorFromErrno(m_input.Error()));
+  return true;
+}
+
+int CUnitizeCore::ReturnFromSplitSearch(long long start, long long startPos) {
+  // A search cut short by a failed read would put the end of the down cast in the wrong place.
+  if (InputReadFailed()) return 0;
   if (CSharedCalc* shared = CCalc::m_pSharedCalc) {
     const int skippedCharacters = shared->m_nSkippedCharacters;
     shared->Reset();
     shared->m_nSkippedCharacters = skippedCharacters;
     shared->m_nScanIndex = m_pConsts->m_nScansToSkip - 1;
   }
-  std::clearerr(m_pInput);
-  if (std::fsetpos(m_pInput, &start) != 0) return 0;
+  if (!m_input.Seek(start)) return 0;
   m_nInputPos = startPos;
   m_nProgressReference = m_nSplitPosition;
   return 1;
@@ -982,8 +989,8 @@ int CUnitizeCore::EndSkip(bool complete, long long characters) {
 }
 
 int CUnitizeCore::FinishPass(bool ok) {
-  if (m_pInput != nullptr) std::fclose(m_pInput);
-  m_pInput = nullptr;
+  if (ok && InputReadFailed()) ok = false;
+  m_input.Close();
   if (!ok) return 0;
   // A stopped run that would replace its input leaves the input as it was;
   // a separate output keeps the rows written before the stop.
@@ -1023,8 +1030,7 @@ int CUnitizeGeneric::SkipOverScansAtStart() {
 }
 
 int CUnitizeGeneric::LocateSplitCount() {
-  fpos_t start;
-  if (std::fgetpos(m_pInput, &start) != 0) return 0;
+  const long long start = m_input.Tell();
   const long long startPos = m_nInputPos;
   double highest = -5000000.0;
   int index = m_pConsts->m_nScansToSkip;

@@ -20,6 +20,7 @@
 #include "processing/algorithms/unitize/CnvOutput.h"
 #include "processing/algorithms/unitize/ProgressPercent.h"
 #include "processing/algorithms/unitize/RawHeaderInfo.h"
+#include "processing/algorithms/unitize/ScanLineReader.h"
 #include "processing/algorithms/unitize/UnitizeConsts.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
 
@@ -83,7 +84,10 @@ class CUnitizeCore {
   int ScanLoop();
   // After the search for the down cast's end: the shared state as after the
   // skipped scans, the input back at `start`, progress up to the deepest scan.
-  int ReturnFromSplitSearch(const fpos_t& start, long long startPos);
+  int ReturnFromSplitSearch(long long start, long long startPos);
+  // Whether a read of the input failed (logged): the step that read fails,
+  // rather than take the failure for the end of the data.
+  bool InputReadFailed();
   // The skipped scans counted into the shared state, or the failure when the data ended first.
   int EndSkip(bool complete, long long characters);
   // Closes the input and completes the outputs; a stopped run that would
@@ -134,8 +138,7 @@ class CUnitizeCore {
 
   std::string m_strHeaderPath;
   std::string m_strBsrPath;
-  FILE* m_pInput = nullptr;
-  std::vector<char> m_inputBuffer;
+  CScanLineReader m_input;
   std::unique_ptr<CCnvOutput> m_pCnv;
   std::unique_ptr<CCnvOutput> m_pRos;
   char m_szLine[1024] = {};

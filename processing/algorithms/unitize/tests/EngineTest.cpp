@@ -348,3 +348,52 @@ TEST(Conversion, StartTimePromptChangesTheTimeAndAddsTheNote) {
   EXPECT_EQ(skip.Run(), 0);
   EXPECT_EQ(skip.window.prompts, 1);
 }
+
+// Raw lines are taken as the converter has always read them: pieces of at
+// most 1023 characters, the text up to an embedded NUL, the line end (LF or
+// CR LF) and trailing white space cut, a last line without its end, and the
+// empty lines of a run of NUL bytes passed over without a length error.
+TEST(Conversion, RawLinesAsTheReaderCutsThem) {
+  FixedLocalTime time;
+  auto cfg = WriteConfiguration(3, "cast.xmlcon");
+  auto scan = [&cfg](int n) {
+    std::string text = RawScans(*cfg, 1, n);
+    return text.substr(0, text.size() - 2);
+  };
+  const std::string four = RawScans(*cfg, 4);
+  struct Case {
+    const char* what;
+    std::string scans;
+    const char* extra;
+    std::size_t rows;
+    int lengthErrors;
+  };
+  const Case cases[] = {
+      {"line feeds alone", scan(1) + "\n" + scan(2) + "\n" + scan(3) + "\n", "", 3, 0},
+      {"last line without its end", four + scan(5), "", 5, 0},
+      {"file ending inside a scan", four + scan(5).substr(0, 10), "", 4, 1},
+      {"trailing blanks and tabs", four + scan(5) + " \t \r\n", "", 5, 0},
+      {"a line of 1023 characters and a scan after it", four + std::string(1023, 'F') + scan(5) + "\r\n", "", 5, 1},
+      {"a line of 2046 characters and a scan after it", four + std::string(2046, 'F') + scan(5) + "\r\n", "", 5, 2},
+      {"a line one character short of the limit", four + std::string(1022, 'F') + scan(5) + "\r\n", "", 4, 2},
+      {"text after an embedded NUL", four + scan(5) + std::string(1, '\0') + "junk\r\n" + scan(6) + "\r\n", "", 6, 0},
+      {"a run of NUL bytes", four + std::string(3000, '\0') + "\r\n" + scan(5) + "\r\n", "", 5, 0},
+      {"carriage returns alone", four + scan(5) + "\r" + scan(6) + "\r", "", 4, 1},
+      {"skipped scans among cut lines", std::string(1023, 'F') + scan(1) + "\r\n" + scan(2) + std::string(1, '\0') +
+                                            "\r\n" + four,
+       "unitize:skip2", 4, 0},
+  };
+  for (const auto& c : cases) {
+    LogCapture log;
+    WriteFile("cast.hex", RawHeader() + c.scans);
+    UnitizeDriver run("cast.hex", "cast.xmlcon", "cast.cnv");
+    run.Add(72);
+    run.record->m_strExtraParameters = c.extra;
+    ASSERT_EQ(run.Run(), 1) << c.what;
+    EXPECT_EQ(DataLines(ReadFile("cast.cnv")).size(), c.rows) << c.what;
+    EXPECT_EQ(log.Count("WARNING: " + std::to_string(c.lengthErrors) + " scan length errors."),
+              c.lengthErrors > 0 ? 1 : 0)
+        << c.what << "\n"
+        << log.All();
+  }
+}
