@@ -6,12 +6,6 @@
 #include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
-// Every scan of a conversion takes a salinity or two: the half powers come
-// from one square root rather than five calls of pow.
-double Salinity(double c, double t68, double p) {
-  return nsTWLCalc::Pss78Salinity(c, t68, p, nsTWLCalc::HalfPowersBySquareRoot);
-}
-
 double Density(double s, double t68, double p) { return nsTWLCalc::Density(s, t68, p); }
 
 double CalcDensity(double s, double t68, double p, int unitID) {

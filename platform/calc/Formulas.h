@@ -4,9 +4,14 @@
 // not said otherwise, pressure decibars, salinity PSS-78, densities as sigma
 // (kg/m^3 - 1000). The EOS-80 routines are the seawater library's; these
 // give them the library's conventions (depth kinds, density units).
+#include "tools/seawater/Pss78.h"
 
-// Practical salinity from conductivity, temperature and pressure.
-double Salinity(double c, double t68, double p);
+// Practical salinity from conductivity, temperature and pressure. Every scan
+// of a conversion takes a salinity or two: the half powers come from one
+// square root rather than five calls of pow, and the formula is in line.
+inline double Salinity(double c, double t68, double p) {
+  return nsTWLCalc::Pss78Salinity(c, t68, p, nsTWLCalc::HalfPowersBySquareRoot);
+}
 // Sigma at S, T and p.
 double Density(double s, double t68, double p);
 // The density variable in a density unit: 11 density (kg/m^3), 53

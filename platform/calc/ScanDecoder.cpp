@@ -42,6 +42,7 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_plan.clear();
   m_evaluation.clear();
   m_voltages.clear();
+  m_rawOnly.clear();
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -171,10 +172,14 @@ void CSharedCalcScan::BuildPlan() {
   // on nothing else: a loop of their own, without the choice of equation.
   m_evaluation.clear();
   m_voltages.clear();
+  m_rawOnly.clear();
   for (const SChannelPlan& plan : m_plan) {
-    if (plan.stage == 3 && (plan.step == EChannelStep::kVoltageSensor || plan.step == EChannelStep::kNone))
+    if (plan.stage == 3 && plan.step == EChannelStep::kVoltageSensor)
       m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue});
-    else
+    else if (plan.stage == 3 && plan.step == EChannelStep::kNone) {
+      // A reading no variable shows needs no work at all.
+      if (plan.raw != ChannelStorage(-1, 0)) m_rawOnly.push_back({plan.channel, plan.raw});
+    } else
       m_evaluation.push_back(plan);
   }
   std::stable_sort(m_evaluation.begin(), m_evaluation.end(),
@@ -531,11 +536,11 @@ int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
   correct();
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
+  // A reading the layout does not fill holds the bad flag (PlanLayout).
+  for (const SRawPlan& v : m_rawOnly) *v.raw = readings[v.channel].primary;
   for (const SVoltagePlan& v : m_voltages) {
-    // A reading the layout does not fill holds the bad flag (PlanLayout).
     const SReading& r = readings[v.channel];
     *v.raw = r.primary;
-    if (v.voltage == nullptr) continue;
     const double value = r.hasPrimary ? v.voltage(*v.sensor, r.primary) : kBadFlag;
     *v.value = value;
     *v.alsoValue = value;
