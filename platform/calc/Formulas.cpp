@@ -31,9 +31,6 @@ double PoTemp(double s, double t68, double p, double pRef) { return nsTWLCalc::P
 
 // The seawater library counts kind 1 as fresh water; this library 0.
 double Depth(int kind, double p, double latitude) { return nsTWLCalc::Depth(kind == 0 ? 1 : 0, p, latitude); }
-double SaltWaterDepth(double p, double squaredSineOfLatitude) {
-  return nsTWLCalc::SeawaterDepth(p, squaredSineOfLatitude);
-}
 
 double SndVelC(double s, double t68, double p) { return nsTWLCalc::SndVelC(s, t68, p); }
 double SndVelD(double s, double t68, double p) { return nsTWLCalc::SndVelD(s, t68, p); }

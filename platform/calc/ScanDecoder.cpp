@@ -10,9 +10,20 @@ namespace {
 
 constexpr double kVoltsFullScale = 5.0;
 
+// A twelve-bit voltage: every scan has several, so each of the 4096 is
+// worked out once (the same expression, so the same double) rather than
+// divided again.
+struct STwelveBitVolts {
+  double volts[4096];
+  constexpr STwelveBitVolts() : volts() {
+    for (int n = 0; n < 4096; ++n) volts[n] = kVoltsFullScale * n / 4095.0;
+  }
+};
+constexpr STwelveBitVolts kTwelveBitVolts;
+
 // The two twelve-bit voltages of a three-byte voltage pair.
-inline double FirstVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0; }
-inline double SecondVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0; }
+inline double FirstVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[16 * p[0] + (p[1] >> 4)]; }
+inline double SecondVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[256 * (p[1] & 0x0F) + p[2]]; }
 // A TWL 71 conductivity reading below this frequency (no cell gives one) has
 // wrapped past the counter's range.
 constexpr double kWrappedConductivityBelowHz = 1000.0;
@@ -336,7 +347,8 @@ void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   plan.steps = std::move(others);
 }
 
-void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
+// In line in DecodeBytes, its only caller.
+[[gnu::always_inline]] inline void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
   // What the layout's fields do not fill keeps the reading PlanLayout gave
   // it; the rest is written here, every scan.
   for (const SFrequencyStep& f : plan.frequencies) f.reading->primary = FieldFrequency(m_bytes + f.offset, 3);
