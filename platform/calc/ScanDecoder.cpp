@@ -180,18 +180,19 @@ void CSharedCalcScan::BuildPlan() {
     }
   }
   // The voltage sensors and the channels that only show their reading depend
-  // on nothing else: a loop of their own, without the choice of equation.
+  // on nothing else: loops of their own, without the choice of equation. A
+  // reading that no variable shows needs no work at all.
   m_evaluation.clear();
   m_voltages.clear();
   m_rawOnly.clear();
   for (const SChannelPlan& plan : m_plan) {
-    if (plan.stage == 3 && plan.step == EChannelStep::kVoltageSensor)
+    if (plan.stage == 3 && plan.step == EChannelStep::kVoltageSensor) {
       m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue});
-    else if (plan.stage == 3 && plan.step == EChannelStep::kNone) {
-      // A reading no variable shows needs no work at all.
+    } else if (plan.stage == 3 && plan.step == EChannelStep::kNone) {
       if (plan.raw != ChannelStorage(-1, 0)) m_rawOnly.push_back({plan.channel, plan.raw});
-    } else
+    } else {
       m_evaluation.push_back(plan);
+    }
   }
   std::stable_sort(m_evaluation.begin(), m_evaluation.end(),
                    [](const SChannelPlan& a, const SChannelPlan& b) { return a.stage < b.stage; });
