@@ -107,7 +107,8 @@ double CCalc::ChannelValue() const {
   }
 }
 
-double CChannelCalc::Calculate() { return ChannelValue(); }
+// Flattened: ten or more columns of a conversion are channels, each a call less.
+[[gnu::flatten]] double CChannelCalc::Calculate() { return ChannelValue(); }
 
 BOOL CChannelCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.Channels(m_nCalcID) > m_nOrdinal ? TRUE : FALSE;
