@@ -97,6 +97,7 @@ void CCalc::SetUnitID(int unitID) {
 
 void CCalc::SetOrdinal(int ordinal) {
   if (ordinal >= 0 && ordinal < kMaxOrdinals) m_nOrdinal = ordinal;
+  DecideChannelIndex();
 }
 
 std::string CCalc::GetCalcName() const {
@@ -147,21 +148,10 @@ void CCalc::Serialize(CArchive& archive) {
   SetOrdinal(ordinal);
 }
 
-double CCalc::ChannelValue() const {
-  if (m_pSharedCalc == nullptr) return kBadFlag;
-  const double v = m_pSharedCalc->GetChannel(m_nCalcID, m_nOrdinal);
-  if (v == kBadFlag) return kBadFlag;
-  switch (m_channelUnit) {
-    case EChannelUnit::kTemperature:
-      return TemperatureInUnit(T90ToT68(v), m_nUnitID);
-    case EChannelUnit::kScaled:
-      return v * m_dChannelScale;
-    default:
-      return v;
-  }
-}
+void CCalc::DecideChannelIndex() { m_nChannelIndex = CSharedCalc::ChannelIndex(m_nCalcID, m_nOrdinal); }
 
 void CCalc::DecideChannelUnit() {
+  DecideChannelIndex();
   m_channelUnit = EChannelUnit::kAsIs;
   m_dChannelScale = 1.0;
   if (TempCalc(m_nCalcID)) {

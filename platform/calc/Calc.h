@@ -3,6 +3,7 @@
 // tell whether a configuration supports it, prepare itself for one, and give
 // its value for the current scan from the shared per-scan state. Objects are
 // made by CreateCalcObject, one class per kind of variable.
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,14 @@ class CCalc : public TWLXML::IDocObj {
   void DecideChannelUnit();
   EChannelUnit m_channelUnit = EChannelUnit::kAsIs;
   double m_dChannelScale = 1.0;
+  // Where ChannelValue finds the channel in the shared state, worked out
+  // whenever the identifier or ordinal changes rather than every scan.
+  void DecideChannelIndex();
+  std::size_t m_nChannelIndex = 0;
+
+ protected:
+  // For a class that changes its identifier or ordinal in its constructor.
+  void ChannelChanged() { DecideChannelIndex(); }
 };
 
 // A new object of the identifier (its first unit, ordinal 0), or null.

@@ -92,11 +92,32 @@ CSharedCalc* Shared() { return CCalc::m_pSharedCalc; }
 
 // --- channels ---
 
+// Here, with the channel variables, so that their Calculate has it in line.
+double CCalc::ChannelValue() const {
+  if (m_pSharedCalc == nullptr) return kBadFlag;
+  const double v = m_pSharedCalc->GetChannelAt(m_nChannelIndex);
+  if (v == kBadFlag) return kBadFlag;
+  switch (m_channelUnit) {
+    case EChannelUnit::kTemperature:
+      return TemperatureInUnit(T90ToT68(v), m_nUnitID);
+    case EChannelUnit::kScaled:
+      return v * m_dChannelScale;
+    default:
+      return v;
+  }
+}
+
+// Flattened: ten or more columns of a conversion are channels, each a call less.
+[[gnu::flatten]] double CChannelCalc::Calculate() { return ChannelValue(); }
+
 BOOL CChannelCalc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.Channels(m_nCalcID) > m_nOrdinal ? TRUE : FALSE;
 }
 
-CTempTWL7Calc::CTempTWL7Calc() : CChannelCalc(96) { m_nOrdinal = 1; }
+CTempTWL7Calc::CTempTWL7Calc() : CChannelCalc(96) {
+  m_nOrdinal = 1;
+  ChannelChanged();
+}
 
 BOOL CTempTWL7Calc::ConfigurationSupports(const SCalcConfigInfo& info) const {
   return info.instrumentType == 4 && info.Channels(96) > m_nOrdinal ? TRUE : FALSE;
@@ -583,6 +604,7 @@ void CDescentRateCalc::SetWindowSize(double seconds) { LibraryStaticData().m_dDe
 CAccelerationCalc::CAccelerationCalc() {
   m_nCalcID = 0;
   m_nUnitID = GetCalcData(0)->DefaultUnit();
+  ChannelChanged();
 }
 
 void CAccelerationCalc::Reset() {

@@ -18,7 +18,7 @@ class CChannelCalc : public CCalc {
  public:
   explicit CChannelCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CChannelCalc(*this); }
-  double Calculate() override { return ChannelValue(); }
+  double Calculate() override;
 
  protected:
   BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo& info) const override;

@@ -6,12 +6,6 @@
 #include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
-// Every scan of a conversion takes a salinity or two: the half powers come
-// from one square root rather than five calls of pow.
-double Salinity(double c, double t68, double p) {
-  return nsTWLCalc::Pss78Salinity(c, t68, p, nsTWLCalc::HalfPowersBySquareRoot);
-}
-
 double Density(double s, double t68, double p) { return nsTWLCalc::Density(s, t68, p); }
 
 double CalcDensity(double s, double t68, double p, int unitID) {
@@ -37,9 +31,6 @@ double PoTemp(double s, double t68, double p, double pRef) { return nsTWLCalc::P
 
 // The seawater library counts kind 1 as fresh water; this library 0.
 double Depth(int kind, double p, double latitude) { return nsTWLCalc::Depth(kind == 0 ? 1 : 0, p, latitude); }
-double SaltWaterDepth(double p, double squaredSineOfLatitude) {
-  return nsTWLCalc::SeawaterDepth(p, squaredSineOfLatitude);
-}
 
 double SndVelC(double s, double t68, double p) { return nsTWLCalc::SndVelC(s, t68, p); }
 double SndVelD(double s, double t68, double p) { return nsTWLCalc::SndVelD(s, t68, p); }

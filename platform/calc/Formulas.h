@@ -4,9 +4,15 @@
 // not said otherwise, pressure decibars, salinity PSS-78, densities as sigma
 // (kg/m^3 - 1000). The EOS-80 routines are the seawater library's; these
 // give them the library's conventions (depth kinds, density units).
+#include "tools/seawater/DepthFormula.h"
+#include "tools/seawater/Pss78.h"
 
-// Practical salinity from conductivity, temperature and pressure.
-double Salinity(double c, double t68, double p);
+// Practical salinity from conductivity, temperature and pressure. Every scan
+// of a conversion takes a salinity or two: the half powers come from one
+// square root rather than five calls of pow, and the formula is in line.
+inline double Salinity(double c, double t68, double p) {
+  return nsTWLCalc::Pss78Salinity(c, t68, p, nsTWLCalc::HalfPowersBySquareRoot);
+}
 // Sigma at S, T and p.
 double Density(double s, double t68, double p);
 // The density variable in a density unit: 11 density (kg/m^3), 53
@@ -19,7 +25,10 @@ double PoTemp(double s, double t68, double p, double pRef);
 double Depth(int kind, double p, double latitude);
 // Salt-water depth in metres where sin^2 of the latitude is known (a caller
 // that keeps it from scan to scan: nsTWLCalc::CSquaredSineOfLatitude).
-double SaltWaterDepth(double p, double squaredSineOfLatitude);
+// In line: a depth column takes it every scan.
+inline double SaltWaterDepth(double p, double squaredSineOfLatitude) {
+  return nsTWLCalc::SeawaterDepth(p, squaredSineOfLatitude);
+}
 // Sound velocity (m/s) after Chen and Millero, Del Grosso, and Wilson.
 double SndVelC(double s, double t68, double p);
 double SndVelD(double s, double t68, double p);

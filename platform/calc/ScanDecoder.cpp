@@ -10,9 +10,20 @@ namespace {
 
 constexpr double kVoltsFullScale = 5.0;
 
+// A twelve-bit voltage: every scan has several, so each of the 4096 is
+// worked out once (the same expression, so the same double) rather than
+// divided again.
+struct STwelveBitVolts {
+  double volts[4096];
+  constexpr STwelveBitVolts() : volts() {
+    for (int n = 0; n < 4096; ++n) volts[n] = kVoltsFullScale * n / 4095.0;
+  }
+};
+constexpr STwelveBitVolts kTwelveBitVolts;
+
 // The two twelve-bit voltages of a three-byte voltage pair.
-inline double FirstVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (16 * p[0] + (p[1] >> 4)) / 4095.0; }
-inline double SecondVoltOfPair(const uint8_t* p) { return kVoltsFullScale * (256 * (p[1] & 0x0F) + p[2]) / 4095.0; }
+inline double FirstVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[16 * p[0] + (p[1] >> 4)]; }
+inline double SecondVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[256 * (p[1] & 0x0F) + p[2]]; }
 // A TWL 71 conductivity reading below this frequency (no cell gives one) has
 // wrapped past the counter's range.
 constexpr double kWrappedConductivityBelowHz = 1000.0;
@@ -42,6 +53,7 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_plan.clear();
   m_evaluation.clear();
   m_voltages.clear();
+  m_rawOnly.clear();
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -168,14 +180,19 @@ void CSharedCalcScan::BuildPlan() {
     }
   }
   // The voltage sensors and the channels that only show their reading depend
-  // on nothing else: a loop of their own, without the choice of equation.
+  // on nothing else: loops of their own, without the choice of equation. A
+  // reading that no variable shows needs no work at all.
   m_evaluation.clear();
   m_voltages.clear();
+  m_rawOnly.clear();
   for (const SChannelPlan& plan : m_plan) {
-    if (plan.stage == 3 && (plan.step == EChannelStep::kVoltageSensor || plan.step == EChannelStep::kNone))
+    if (plan.stage == 3 && plan.step == EChannelStep::kVoltageSensor) {
       m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue});
-    else
+    } else if (plan.stage == 3 && plan.step == EChannelStep::kNone) {
+      if (plan.raw != ChannelStorage(-1, 0)) m_rawOnly.push_back({plan.channel, plan.raw});
+    } else {
       m_evaluation.push_back(plan);
+    }
   }
   std::stable_sort(m_evaluation.begin(), m_evaluation.end(),
                    [](const SChannelPlan& a, const SChannelPlan& b) { return a.stage < b.stage; });
@@ -331,7 +348,8 @@ void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   plan.steps = std::move(others);
 }
 
-void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
+// In line in DecodeBytes, its only caller.
+[[gnu::always_inline]] inline void CSharedCalcScan::ReadFields(const SLayoutPlan& plan) {
   // What the layout's fields do not fill keeps the reading PlanLayout gave
   // it; the rest is written here, every scan.
   for (const SFrequencyStep& f : plan.frequencies) f.reading->primary = FieldFrequency(m_bytes + f.offset, 3);
@@ -531,11 +549,11 @@ int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
   correct();
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
+  // A reading the layout does not fill holds the bad flag (PlanLayout).
+  for (const SRawPlan& v : m_rawOnly) *v.raw = readings[v.channel].primary;
   for (const SVoltagePlan& v : m_voltages) {
-    // A reading the layout does not fill holds the bad flag (PlanLayout).
     const SReading& r = readings[v.channel];
     *v.raw = r.primary;
-    if (v.voltage == nullptr) continue;
     const double value = r.hasPrimary ? v.voltage(*v.sensor, r.primary) : kBadFlag;
     *v.value = value;
     *v.alsoValue = value;

@@ -162,7 +162,7 @@ class CSharedCalcScan : public CSharedCalc {
   std::vector<SChannelPlan> m_plan;
   std::vector<SChannelPlan> m_evaluation;  // the plans in the order their values depend on each other
   std::size_t m_firstCorrected = 0;        // the first plan that needs the corrected temperatures
-  // A voltage sensor's plan, or a channel's that only shows its reading (no equation).
+  // A voltage sensor's plan.
   struct SVoltagePlan {
     int channel = 0;
     const CSensor* sensor = nullptr;
@@ -172,6 +172,12 @@ class CSharedCalcScan : public CSharedCalc {
     double* alsoValue = nullptr;
   };
   std::vector<SVoltagePlan> m_voltages;  // evaluated after m_evaluation
+  // A channel without an equation that only shows its reading (the frequency or voltage variable).
+  struct SRawPlan {
+    int channel = 0;
+    double* raw = nullptr;
+  };
+  std::vector<SRawPlan> m_rawOnly;  // after m_evaluation too
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal

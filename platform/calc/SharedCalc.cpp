@@ -15,13 +15,13 @@ int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
 int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
 Config2004::CCommandLineIniOptions CSharedCalc::s_options;
 
-CSharedCalc::CSharedCalc() : m_channels(static_cast<std::size_t>(kMaxChannelCalcID) * kMaxOrdinals + 1, kBadFlag) {}
+CSharedCalc::CSharedCalc() : m_channels(kAlwaysBadIndex + 2, kBadFlag) {}
 
 CSharedCalc::~CSharedCalc() = default;
 
 int CSharedCalc::Setup(const SCalcConfigInfo& info, const CCTD*, int) {
   m_info = info;
-  m_waterScan.fill(0);
+  PlanWater();
   if (info.scanInterval > 0.0 && s_dScanInterval <= 0.0) s_dScanInterval = info.scanInterval;
   Reset();
   return 0;
@@ -58,12 +58,24 @@ void CSharedCalc::ClearChannels() {
   ++m_nValueSerial;
 }
 
+void CSharedCalc::PlanWater() {
+  for (int k = 0; k < 2; ++k) {
+    SWaterInputs& in = m_waterInputs[static_cast<std::size_t>(k)];
+    in.conductivity = ChannelIndex(m_info.conductivityID, k);
+    in.temperature = ChannelIndex(m_info.temperatureID, k);
+  }
+  m_pressureIndex = ChannelIndex(m_info.pressureID, 0);
+  m_waterScan.fill(0);
+}
+
 const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
+  // GetConductivity, GetTemperature68 and GetPressure, through the indexes PlanWater found.
   const auto i = static_cast<std::size_t>(ordinal);
   SWater& w = m_water[i];
-  const double c = GetConductivity(ordinal);
-  w.t68 = GetTemperature68(ordinal);
-  w.p = GetPressure();
+  const double c = m_channels[m_waterInputs[i].conductivity];
+  const double t90 = m_channels[m_waterInputs[i].temperature];
+  w.t68 = t90 == kBadFlag ? kBadFlag : T90ToT68(t90);
+  w.p = m_channels[m_pressureIndex];
   const bool inputs = c != kBadFlag && w.t68 != kBadFlag && w.p != kBadFlag;
   w.s = inputs ? Salinity(c, w.t68, w.p) : kBadFlag;
   w.good = inputs && w.s != kBadFlag;

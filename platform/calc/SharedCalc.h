@@ -78,6 +78,12 @@ class CSharedCalc {
   double GetChannel(int calcID, int ordinal) const {
     return ChannelInRange(calcID, ordinal) ? m_channels[ChannelSlot(calcID, ordinal)] : CalcCTD::kBadFlag;
   }
+  // The same through an index a variable works out once (ChannelIndex): a
+  // channel out of range has an index that always holds the bad flag.
+  static std::size_t ChannelIndex(int calcID, int ordinal) {
+    return ChannelInRange(calcID, ordinal) ? ChannelSlot(calcID, ordinal) : kAlwaysBadIndex;
+  }
+  double GetChannelAt(std::size_t index) const { return m_channels[index]; }
 
   // The primary temperature (IPTS-68), conductivity and pressure that
   // derived variables use, and the salinity from them, per sensor ordinal.
@@ -111,7 +117,7 @@ class CSharedCalc {
   const CalcCTD::SCalcConfigInfo& GetConfigInfo() const { return m_info; }
   void SetConfigInfo(const CalcCTD::SCalcConfigInfo& info) {
     m_info = info;
-    m_waterScan.fill(0);  // the pairs' channels may be others now
+    PlanWater();  // the pairs' channels may be others now
   }
 
   // Elapsed time of the current scan from the scan number and interval.
@@ -157,9 +163,20 @@ class CSharedCalc {
     return static_cast<std::size_t>(calcID) * CalcCTD::kMaxOrdinals + static_cast<std::size_t>(ordinal);
   }
 
-  const SWater& ComputeWater(int ordinal);
+  // After the channels: the one that is never written, then the one that is never read.
+  static constexpr std::size_t kAlwaysBadIndex = static_cast<std::size_t>(CalcCTD::kMaxChannelCalcID) * CalcCTD::kMaxOrdinals;
 
-  std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals, then the unread slot
+  const SWater& ComputeWater(int ordinal);
+  // Where the pairs' inputs are, from the configuration summary; forgets the water computed.
+  void PlanWater();
+
+  std::vector<double> m_channels;  // kMaxChannelCalcID x kMaxOrdinals, the always bad slot, the unread slot
+  struct SWaterInputs {
+    std::size_t conductivity = kAlwaysBadIndex;
+    std::size_t temperature = kAlwaysBadIndex;
+  };
+  std::array<SWaterInputs, 2> m_waterInputs{};
+  std::size_t m_pressureIndex = kAlwaysBadIndex;
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
   std::array<SWater, 2> m_water{};
   std::array<uint64_t, 2> m_waterScan{};  // the value serial each was computed for, 0 for none

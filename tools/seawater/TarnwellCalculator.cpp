@@ -24,6 +24,15 @@ double Density(double s, double t, double p) {
   const double rho0 = rhoW + s * (0.824493 + t * (-4.0899e-3 + t * (7.6438e-5 + t * (-8.2467e-7 + t * 5.3875e-9)))) +
                       s * sr * (-5.72466e-3 + t * (1.0227e-4 + t * -1.6546e-6)) + 4.8314e-4 * s * s;
 
+  // At zero pressure the pressure term divides rho0 by exactly 1 wherever the
+  // bulk modulus is finite and not zero, which holds for |t| <= 40 and
+  // s <= 100: there its pure water part is above 8989, its S term not
+  // negative and its S^1.5 term above -1588, and a and b are finite, so the
+  // bulk modulus is k0 > 7400 and 1 - 0 / k0 is 1. Sigma-theta and sigma-t
+  // ask every scan. Other values (NaN and infinities among them) take the
+  // whole formula.
+  if (pb == 0.0 && std::fabs(t) <= 40.0 && s <= 100.0) return rho0 - 1000.0;
+
   // Secant bulk modulus K(S, T, p), p in bars.
   const double kW = 19652.21 + t * (148.4206 + t * (-2.327105 + t * (1.360477e-2 + t * -5.155288e-5)));
   const double aW = 3.239908 + t * (1.43713e-3 + t * (1.16092e-4 + t * -5.77905e-7));
@@ -115,14 +124,6 @@ double VolAn(double sigma, double p) {
   const double rho = sigma + 1000.0;
   const double specificVolume = rho == 0.0 ? p : 1.0 / rho;
   return (specificVolume - 0.00097266204 * (1.0 - pb / kStd)) * 1e8;
-}
-
-double ATGrad(double s, double t, double p) {
-  const double ds = s - 35.0;
-  return (((-2.1687e-16 * t + 1.8676e-14) * t - 4.6206e-13) * p +
-          ((2.7759e-12 * t - 1.1351e-10) * ds + ((-5.4481e-14 * t + 8.733e-12) * t - 6.7795e-10) * t + 1.8741e-8)) *
-             p +
-         (-4.2393e-8 * t + 1.8932e-6) * ds + ((6.6228e-10 * t - 6.836e-8) * t + 8.5258e-6) * t + 3.5803e-5;
 }
 
 double PoTemp(double s, double t0, double p0, double pRef) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <memory>
 
 #include "platform/calc/CalcClasses.h"
@@ -204,6 +205,44 @@ TEST_F(CalcObjects, SecondPairAndDifferences) {
   EXPECT_NEAR(Value(82, 9), 0.5 / 1.00024 * 1.8, 1e-12);
   EXPECT_NEAR(Value(16, 54), CalcDensity(35.2, 10.5, 500.0, 54) - CalcDensity(35.0, 10.0, 500.0, 54), 1e-9);
   EXPECT_NEAR(Value(13, 62), (shared->GetChannel(12, 1) - shared->GetChannel(12, 0)) * 10000.0, 1e-9);
+}
+
+TEST_F(CalcObjects, AChannelVariableReadsTheChannelOfItsOrdinalHoweverItGotIt) {
+  // Every ordinal of temperature and conductivity holds a value of its own.
+  shared->BeginScan();
+  for (int k = 0; k < 3; ++k) {
+    shared->SetChannel(81, k, 10.0 + k);
+    shared->SetChannel(12, k, 3.0 + k);
+  }
+  shared->SetChannel(96, 1, 7.5);
+  const auto made = [](int id, int ordinal) {
+    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
+    calc->SetUnitID(GetCalcData(id)->DefaultUnit());
+    calc->SetOrdinal(ordinal);
+    return calc;
+  };
+  const struct {
+    const char* how;
+    int id, ordinal;
+    std::function<std::unique_ptr<CCalc>()> make;
+  } cases[] = {
+      {"made", 81, 1, [&] { return made(81, 1); }},
+      {"ordinal changed", 81, 2, [&] { auto c = made(81, 0); c->SetOrdinal(2); return c; }},
+      {"ordinal out of range kept", 81, 1, [&] { auto c = made(81, 1); c->SetOrdinal(kMaxOrdinals); return c; }},
+      {"cloned", 12, 2, [&] { return std::unique_ptr<CCalc>(made(12, 2)->Clone()); }},
+      {"copied from", 12, 1, [&] { auto c = made(12, 0); c->CopyFrom(*made(12, 1)); return c; }},
+      {"copied by the library", 81, 2, [&] { auto c = made(81, 0); CopyCalcObject(c.get(), made(81, 2).get()); return c; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.how);
+    const std::unique_ptr<CCalc> calc = c.make();
+    ASSERT_EQ(calc->GetOrdinal(), c.ordinal);
+    const double expected = shared->GetChannel(c.id, c.ordinal);
+    EXPECT_EQ(calc->Calculate(), c.id == 81 ? TemperatureInUnit(T90ToT68(expected), calc->GetUnitID()) : expected);
+  }
+  // The second temperature of a TWL 71 is its own identifier at ordinal 1.
+  CTempTWL7Calc second;
+  EXPECT_EQ(second.Calculate(), 7.5);
 }
 
 TEST_F(CalcObjects, BadInputsGiveTheBadFlag) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "tools/seawater/TarnwellCalculator.h"
@@ -80,6 +81,24 @@ TEST(SeawaterFunctions, SigmaAndSpecificVolumeAnomalyMatchThePublishedChecks) {
   EXPECT_NEAR(VolAn(sigma, 10000.0), 981.3021, 5e-4);
   // Water of the reference state has no anomaly at the surface.
   EXPECT_NEAR(VolAn(Density(35.0, 0.0, 0.0), 0.0), 0.0, 5e-4);
+}
+
+TEST(SeawaterFunctions, DensityAtZeroPressureIsTheWholeFormulasToTheBit) {
+  // A pressure too small to move the bulk modulus term takes the whole
+  // formula and gives the one-atmosphere density exactly; zero pressure must
+  // give the same bits, inside the shortcut's range, at its edges and beyond.
+  const double nan = std::nan("");
+  const struct {
+    double s, t;
+  } cases[] = {{35.0, 0.0},   {0.0, 10.0},   {-3.0, 25.0},  {1e-6, -2.0},   {100.0, 40.0},  {100.0, -40.0},
+               {100.5, 20.0}, {35.0, 40.5},  {35.0, -40.5}, {250.0, 80.0},  {35.0, -300.0}, {1e6, 1e3},
+               {nan, 10.0},   {35.0, nan}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "s " << c.s << " t " << c.t);
+    const double zero = Density(c.s, c.t, 0.0);
+    const double tiny = Density(c.s, c.t, 1e-300);
+    EXPECT_EQ(std::memcmp(&zero, &tiny, sizeof zero), 0) << zero << " vs " << tiny;
+  }
 }
 
 TEST(SeawaterFunctions, DensityTakesNoSalinityAsATrace) {
