@@ -54,6 +54,8 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_evaluation.clear();
   m_voltages.clear();
   m_rawOnly.clear();
+  m_frequencyTemperatures.clear();
+  m_conductivities.clear();
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -199,8 +201,39 @@ void CSharedCalcScan::BuildPlan() {
   m_firstCorrected = static_cast<std::size_t>(
       std::find_if(m_evaluation.begin(), m_evaluation.end(), [](const SChannelPlan& c) { return c.stage >= 2; }) -
       m_evaluation.begin());
+  SplitCommonPlans();
   PlanLayout(m_full, m_fullPlan);
   PlanLayout(m_withoutPosition, m_withoutPositionPlan);
+}
+
+void CSharedCalcScan::SplitCommonPlans() {
+  m_frequencyTemperatures.clear();
+  m_conductivities.clear();
+  const auto first = m_evaluation.begin();
+  const auto corrected = first + static_cast<std::ptrdiff_t>(m_firstCorrected);
+  // The temperature stage comes first; its plans go to their loop only all
+  // together, so that the order of the plans stays as it was.
+  const auto temperatures = std::find_if(first, corrected, [](const SChannelPlan& c) { return c.stage > 0; });
+  if (temperatures != first && std::all_of(first, temperatures, [](const SChannelPlan& c) {
+        return c.step == EChannelStep::kFrequencyTemperature;
+      })) {
+    for (auto c = first; c != temperatures; ++c)
+      m_frequencyTemperatures.push_back({c->channel, c->ordinal, static_cast<const CTemperatureSensor*>(c->sensor),
+                                         c->raw, c->value, c->alsoValue});
+  }
+  // The conductivity stage follows the correction and is all conductivities.
+  const auto conductivities = std::find_if(corrected, m_evaluation.end(), [](const SChannelPlan& c) { return c.stage > 2; });
+  if (std::all_of(corrected, conductivities, [](const SChannelPlan& c) { return c.step == EChannelStep::kConductivity; })) {
+    for (auto c = corrected; c != conductivities; ++c)
+      m_conductivities.push_back({c->channel, c->ordinal, static_cast<const CConductivitySensor*>(c->sensor),
+                                  c->kind == CHANNEL_COUNT, c->wraps71, c->raw, c->value});
+  }
+  const std::size_t splitTemperatures = m_frequencyTemperatures.size();
+  if (!m_conductivities.empty()) m_evaluation.erase(corrected, conductivities);
+  if (splitTemperatures > 0) {
+    m_evaluation.erase(m_evaluation.begin(), m_evaluation.begin() + static_cast<std::ptrdiff_t>(splitTemperatures));
+    m_firstCorrected -= splitTemperatures;
+  }
 }
 
 void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const {
@@ -328,12 +361,15 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
 double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
 void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
-  // Only when no other step writes the same readings, so that the order of
-  // the steps cannot matter.
+  // Only when no other step writes the same values, so that the order of
+  // the steps cannot matter: the steps that fill a reading's secondary value
+  // (the pressure sensor's compensation, the status word's) leave its
+  // primary value to the others.
   std::vector<int> writers(plan.readings.size(), 0);
   const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
   for (const SFieldStep& f : plan.steps) {
-    if (f.reading != nullptr) ++writers[index(f.reading)];
+    const bool secondaryOnly = f.step == EFieldStep::kPressureTemperature || f.step == EFieldStep::kStatus264;
+    if (f.reading != nullptr && !secondaryOnly) ++writers[index(f.reading)];
     if (f.second != nullptr) ++writers[index(f.second)];
   }
   std::vector<SFieldStep> others;
@@ -439,6 +475,27 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   return m_temperature[0];
 }
 
+// In line in Evaluate and in the loops of DecodeBytes.
+[[gnu::always_inline]] inline void CSharedCalcScan::EvaluateTemperature(const CTemperatureSensor& s, bool fromCount,
+                                                                        int ordinal, const SReading& r, double* value,
+                                                                        double* alsoValue) {
+  double t = kBadFlag;
+  if (r.hasPrimary) t = fromCount ? CountTemperature(s, r.primary) : FrequencyTemperature(s, r.primary);
+  if (ordinal < 2) m_temperature[static_cast<std::size_t>(ordinal)] = t;
+  *value = t;
+  *alsoValue = t;
+}
+
+[[gnu::always_inline]] inline double CSharedCalcScan::ConductivityOf(const CConductivitySensor& s, bool fromCount,
+                                                                     bool wraps71, int ordinal, const SReading& r,
+                                                                     double pressure) const {
+  const double raw = r.primary;
+  double hz = fromCount && r.hasPrimary ? raw / 256.0 : raw;
+  if (wraps71 && s_options.m_wrap71cond > 0.0 && r.hasPrimary && hz < kWrappedConductivityBelowHz)
+    hz += s_options.m_wrap71cond;
+  return r.hasPrimary ? FrequencyConductivity(s, hz, TemperatureForOrdinal(ordinal), pressure) : kBadFlag;
+}
+
 // In line in the loop of DecodeBytes, its only caller.
 [[gnu::always_inline]] inline void CSharedCalcScan::Evaluate(const SChannelPlan& plan, const SReading& r) {
   // A reading the layout does not fill holds the bad flag (PlanLayout).
@@ -448,32 +505,19 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
     case EChannelStep::kNone:
       return;
     case EChannelStep::kFrequencyTemperature:
-    case EChannelStep::kCountTemperature: {
-      const auto& s = static_cast<const CTemperatureSensor&>(*plan.sensor);
-      double t = kBadFlag;
-      if (r.hasPrimary)
-        t = plan.step == EChannelStep::kCountTemperature ? CountTemperature(s, raw) : FrequencyTemperature(s, raw);
-      if (plan.ordinal < 2) m_temperature[static_cast<std::size_t>(plan.ordinal)] = t;
-      *plan.value = t;
-      *plan.alsoValue = t;
+    case EChannelStep::kCountTemperature:
+      EvaluateTemperature(static_cast<const CTemperatureSensor&>(*plan.sensor),
+                          plan.step == EChannelStep::kCountTemperature, plan.ordinal, r, plan.value, plan.alsoValue);
       return;
-    }
     case EChannelStep::kTemperatureTWL82:
       *plan.value = r.serialBytes >= 3 ? TWL82Temperature(static_cast<const CTemperatureTWL82Sensor&>(*plan.sensor),
                                                           ReadBigEndian(r.serial, 3))
                                        : kBadFlag;
       return;
-    case EChannelStep::kConductivity: {
-      double hz = plan.kind == CHANNEL_COUNT && r.hasPrimary ? raw / 256.0 : raw;
-      if (plan.wraps71 && s_options.m_wrap71cond > 0.0 && r.hasPrimary &&
-          hz < kWrappedConductivityBelowHz)
-        hz += s_options.m_wrap71cond;
-      const double p = m_primaryPressureID >= 0 ? m_pressure : 0.0;
-      *plan.value = r.hasPrimary ? FrequencyConductivity(static_cast<const CConductivitySensor&>(*plan.sensor), hz,
-                                                         TemperatureForOrdinal(plan.ordinal), p)
-                                 : kBadFlag;
+    case EChannelStep::kConductivity:
+      *plan.value = ConductivityOf(static_cast<const CConductivitySensor&>(*plan.sensor), plan.kind == CHANNEL_COUNT,
+                                   plan.wraps71, plan.ordinal, r, m_primaryPressureID >= 0 ? m_pressure : 0.0);
       return;
-    }
     case EChannelStep::kOxygenTWL85F:
       *plan.value = r.hasPrimary ? (plan.kind == CHANNEL_COUNT ? raw / 256.0 : raw) : kBadFlag;
       return;
@@ -525,7 +569,8 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   if (plan.primaryPressure) m_pressure = p;
 }
 
-int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
+// Flattened: the common sensors' equations in line, each a call less per scan.
+[[gnu::flatten]] int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
   ReadFields(fields);
   m_temperature.fill(kBadFlag);
   m_pressure = kBadFlag;
@@ -546,8 +591,19 @@ int CSharedCalcScan::DecodeBytes(const SLayoutPlan& fields) {
   const SChannelPlan* const begin = m_evaluation.data();
   const SChannelPlan* const end = begin + m_evaluation.size();
   const SChannelPlan* const corrected = begin + m_firstCorrected;
+  for (const STemperaturePlan& t : m_frequencyTemperatures) {
+    const SReading& r = readings[t.channel];
+    *t.raw = r.primary;
+    EvaluateTemperature(*t.sensor, false, t.ordinal, r, t.value, t.alsoValue);
+  }
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
   correct();
+  const double pressure = m_primaryPressureID >= 0 ? m_pressure : 0.0;
+  for (const SConductivityPlan& c : m_conductivities) {
+    const SReading& r = readings[c.channel];
+    *c.raw = r.primary;
+    *c.value = ConductivityOf(*c.sensor, c.fromCount, c.wraps71, c.ordinal, r, pressure);
+  }
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
   // A reading the layout does not fill holds the bad flag (PlanLayout).
   for (const SRawPlan& v : m_rawOnly) *v.raw = readings[v.channel].primary;

@@ -11,6 +11,9 @@
 #include "platform/calc/RawScan.h"
 #include "platform/calc/SharedCalc.h"
 
+class CTemperatureSensor;
+class CConductivitySensor;
+
 namespace CalcCTD {
 
 class CSharedCalcScan : public CSharedCalc {
@@ -149,10 +152,16 @@ class CSharedCalcScan : public CSharedCalc {
   };
 
   void BuildPlan();
+  void SplitCommonPlans();
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
   static void SplitCommonSteps(SLayoutPlan& plan);
   void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
+  // The two most common equations, for Evaluate and for their own loops.
+  void EvaluateTemperature(const CTemperatureSensor& s, bool fromCount, int ordinal, const SReading& r, double* value,
+                           double* alsoValue);
+  double ConductivityOf(const CConductivitySensor& s, bool fromCount, bool wraps71, int ordinal, const SReading& r,
+                        double pressure) const;
   double TemperatureForOrdinal(int ordinal) const;
   double& Output(int calcID, int ordinal) { return *ChannelStorage(calcID, ordinal); }
 
@@ -178,6 +187,29 @@ class CSharedCalcScan : public CSharedCalc {
     double* raw = nullptr;
   };
   std::vector<SRawPlan> m_rawOnly;  // after m_evaluation too
+  // The frequency temperatures and the conductivities, each kind in a loop of
+  // its own: the temperatures before m_evaluation when they are all of the
+  // temperature stage, the conductivities (the whole of their stage) where
+  // their stage falls, after the correction of the temperatures.
+  struct STemperaturePlan {
+    int channel = 0;
+    int ordinal = 0;
+    const CTemperatureSensor* sensor = nullptr;
+    double* raw = nullptr;
+    double* value = nullptr;
+    double* alsoValue = nullptr;
+  };
+  std::vector<STemperaturePlan> m_frequencyTemperatures;
+  struct SConductivityPlan {
+    int channel = 0;
+    int ordinal = 0;
+    const CConductivitySensor* sensor = nullptr;
+    bool fromCount = false;
+    bool wraps71 = false;
+    double* raw = nullptr;
+    double* value = nullptr;
+  };
+  std::vector<SConductivityPlan> m_conductivities;
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal

@@ -5,27 +5,7 @@
 #include "platform/calc/CalcTypes.h"
 
 namespace CalcCTD {
-namespace {
-
-double Finite(double v) { return std::isfinite(v) ? v : kBadFlag; }
-
-// A Slope of 0 has never been set: the reading stands as it is.
-double Corrected(double v, double slope, double offset) {
-  if (v == kBadFlag) return v;
-  return Finite((slope == 0.0 ? v : slope * v) + offset);
-}
-
-double PsiaToDecibars(double psia) { return (psia - kAtmospherePsia) * kDecibarsPerPsi; }
-
-}  // namespace
-
-double FrequencyTemperature(const CTemperatureSensor& s, double hz) {
-  if (!(hz > 0.0) || !(s.F0 > 0.0)) return kBadFlag;
-  const double l = std::log(s.F0 / hz);
-  const double d = s.G + l * (s.H + l * (s.I + l * s.J));
-  if (d == 0.0) return kBadFlag;
-  return Corrected(Finite(1.0 / d - 273.15), s.Slope, s.Offset);
-}
+using namespace equation_steps;
 
 double ThermistorCountTemperature(double a0, double a1, double a2, double a3, double count) {
   if (!(count > 0.0)) return kBadFlag;
@@ -42,41 +22,6 @@ double CountTemperature(const CTemperatureSensor& s, double count) {
 
 double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count) {
   return Corrected(ThermistorCountTemperature(s.A0, s.A1, s.A2, s.A3, count), s.Slope, s.Offset);
-}
-
-double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p) {
-  if (!(hz >= 0.0) || t90 == kBadFlag || p == kBadFlag) return kBadFlag;
-  double c;
-  if (UsesGHIJ(s)) {
-    const double expansion = 1.0 + s.WBOTC * t90;
-    if (!(expansion > 0.0)) return kBadFlag;
-    const double f = hz * std::sqrt(expansion) / 1000.0;
-    const double f2 = f * f;
-    const double d = 1.0 + s.TCOR * t90 + s.PCOR * p;
-    if (d == 0.0) return kBadFlag;
-    c = (s.G + f2 * (s.H + f * (s.I + f * s.J))) / d;
-  } else {
-    const double f = hz / 1000.0;
-    const double d = 10.0 * (1.0 + s.PCOR * p);
-    if (d == 0.0) return kBadFlag;
-    c = (s.A * std::pow(f, s.M) + s.B * f * f + s.C + s.D * t90) / d;
-  }
-  return Corrected(Finite(c), s.Slope, s.Offset);
-}
-
-double DigiquartzPressure(const CPressureDigiquartzSensor& s, double hz, double u) {
-  if (!(hz > 0.0) || u == kBadFlag) return kBadFlag;
-  const double t0 = s.T1 + u * (s.T2 + u * (s.T3 + u * (s.T4 + u * s.T5)));
-  const double c = s.C1 + u * (s.C2 + u * s.C3);
-  const double d = s.D1 + s.D2 * u;
-  const double tau = 1e6 / hz;
-  const double x = 1.0 - (t0 * t0) / (tau * tau);
-  const double psia = c * x * (1.0 - d * x);
-  return Corrected(Finite(PsiaToDecibars(psia)), s.Slope, s.Offset);
-}
-
-double DigiquartzTemperature(const CPressureDigiquartzTC_Sensor& s, double count) {
-  return Finite(s.AD590M * count + s.AD590B);
 }
 
 double StrainGaugeTCPressure(const CPressureStrainGaugeTC_Sensor& s, double n, double v) {

@@ -8,6 +8,9 @@
 // Temperatures are ITS-90 degrees Celsius, conductivities S/m, pressures
 // decibars. Where a sensor has a Slope and Offset correction, a Slope of 0
 // (never set) counts as 1.
+#include <cmath>
+
+#include "platform/calc/CalcTypes.h"
 #include "platform/config/SensorKinds.h"
 
 namespace CalcCTD {
@@ -16,9 +19,28 @@ namespace CalcCTD {
 inline constexpr double kDecibarsPerPsi = 0.6894759;
 inline constexpr double kAtmospherePsia = 14.7;
 
+// The equations' common steps.
+namespace equation_steps {
+inline double Finite(double v) { return std::isfinite(v) ? v : kBadFlag; }
+// A Slope of 0 has never been set: the reading stands as it is.
+inline double Corrected(double v, double slope, double offset) {
+  if (v == kBadFlag) return v;
+  return Finite((slope == 0.0 ? v : slope * v) + offset);
+}
+inline double PsiaToDecibars(double psia) { return (psia - kAtmospherePsia) * kDecibarsPerPsi; }
+}  // namespace equation_steps
+
 // Frequency temperature (Hz): 1 / (G + H L + I L^2 + J L^3) - 273.15 with
-// L = ln(F0 / f), then Slope and Offset.
-double FrequencyTemperature(const CTemperatureSensor& s, double hz);
+// L = ln(F0 / f), then Slope and Offset. Inline, as the conductivity, the
+// quartz pressure and its temperature: every scan of a profile asks.
+inline double FrequencyTemperature(const CTemperatureSensor& s, double hz) {
+  using namespace equation_steps;
+  if (!(hz > 0.0) || !(s.F0 > 0.0)) return kBadFlag;
+  const double l = std::log(s.F0 / hz);
+  const double d = s.G + l * (s.H + l * (s.I + l * s.J));
+  if (d == 0.0) return kBadFlag;
+  return Corrected(Finite(1.0 / d - 273.15), s.Slope, s.Offset);
+}
 // A thermistor digitised as a count: 1 / (A0 + A1 L + A2 L^2 + A3 L^3) -
 // 273.15 with L = ln(count).
 double ThermistorCountTemperature(double a0, double a1, double a2, double a3, double count);
@@ -32,7 +54,7 @@ double TWL82Temperature(const CTemperatureTWL82Sensor& s, double count);
 // C = (G + H f'^2 + I f'^3 + J f'^4) / (1 + TCOR t + PCOR p); or, when the
 // sensor does not use G to J, the older (A f'^M + B f'^2 + C + D t) /
 // (10 (1 + PCOR p)) with f' = f / 1000. Then Slope and Offset.
-double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p);
+inline double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p);
 // Whether the sensor takes the G, H, I, J equation. Inline: every
 // conductivity of every scan asks.
 inline bool UsesGHIJ(const CConductivitySensor& s) {
@@ -40,15 +62,47 @@ inline bool UsesGHIJ(const CConductivitySensor& s) {
   // A sensor filled only with G to J by a caller that forgot the flag.
   return s.A == 0.0 && s.B == 0.0 && s.C == 0.0 && s.D == 0.0 && s.M == 0.0;
 }
+inline double FrequencyConductivity(const CConductivitySensor& s, double hz, double t90, double p) {
+  using namespace equation_steps;
+  if (!(hz >= 0.0) || t90 == kBadFlag || p == kBadFlag) return kBadFlag;
+  double c;
+  if (UsesGHIJ(s)) {
+    const double expansion = 1.0 + s.WBOTC * t90;
+    if (!(expansion > 0.0)) return kBadFlag;
+    const double f = hz * std::sqrt(expansion) / 1000.0;
+    const double f2 = f * f;
+    const double d = 1.0 + s.TCOR * t90 + s.PCOR * p;
+    if (d == 0.0) return kBadFlag;
+    c = (s.G + f2 * (s.H + f * (s.I + f * s.J))) / d;
+  } else {
+    const double f = hz / 1000.0;
+    const double d = 10.0 * (1.0 + s.PCOR * p);
+    if (d == 0.0) return kBadFlag;
+    c = (s.A * std::pow(f, s.M) + s.B * f * f + s.C + s.D * t90) / d;
+  }
+  return Corrected(Finite(c), s.Slope, s.Offset);
+}
 
 // Quartz pressure from the frequency (Hz) and the sensor's temperature u
 // (degrees Celsius): T0 = T1 + T2 u + T3 u^2 + T4 u^3 + T5 u^4 (us),
 // C = C1 + C2 u + C3 u^2, D = D1 + D2 u, period tau = 1e6 / f (us),
 // psia = C (1 - T0^2 / tau^2) (1 - D (1 - T0^2 / tau^2)), then decibars,
 // Slope and Offset.
-double DigiquartzPressure(const CPressureDigiquartzSensor& s, double hz, double u);
+inline double DigiquartzPressure(const CPressureDigiquartzSensor& s, double hz, double u) {
+  using namespace equation_steps;
+  if (!(hz > 0.0) || u == kBadFlag) return kBadFlag;
+  const double t0 = s.T1 + u * (s.T2 + u * (s.T3 + u * (s.T4 + u * s.T5)));
+  const double c = s.C1 + u * (s.C2 + u * s.C3);
+  const double d = s.D1 + s.D2 * u;
+  const double tau = 1e6 / hz;
+  const double x = 1.0 - (t0 * t0) / (tau * tau);
+  const double psia = c * x * (1.0 - d * x);
+  return Corrected(Finite(PsiaToDecibars(psia)), s.Slope, s.Offset);
+}
 // The quartz sensor's temperature from its compensation count: AD590M n + AD590B.
-double DigiquartzTemperature(const CPressureDigiquartzTC_Sensor& s, double count);
+inline double DigiquartzTemperature(const CPressureDigiquartzTC_Sensor& s, double count) {
+  return equation_steps::Finite(s.AD590M * count + s.AD590B);
+}
 // Strain gauge with temperature compensation, from the pressure count n and
 // the compensation count v: y = PTEMPA0 + PTEMPA1 v + PTEMPA2 v^2;
 // x = n - PTCA0 - PTCA1 y - PTCA2 y^2; n' = x PTCB0 / (PTCB0 + PTCB1 y +

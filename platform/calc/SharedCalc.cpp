@@ -47,12 +47,6 @@ double CSharedCalc::TmToSeconds(const struct tm& time) {
   return static_cast<double>(timegm(&copy)) - kSeconds1970To1988;
 }
 
-void CSharedCalc::BeginScan() {
-  ++m_nScanIndex;
-  ++m_nScanSerial;
-  ++m_nValueSerial;
-}
-
 void CSharedCalc::ClearChannels() {
   std::fill(m_channels.begin(), m_channels.end(), kBadFlag);
   ++m_nValueSerial;

@@ -61,8 +61,12 @@ class CSharedCalc {
   static double TmToSeconds(const struct tm& time);
 
   // Starts a new scan: the scan number moves on and every value computed
-  // from the channels is recomputed when asked for.
-  void BeginScan();
+  // from the channels is recomputed when asked for. Inline: every scan.
+  void BeginScan() {
+    ++m_nScanIndex;
+    ++m_nScanSerial;
+    ++m_nValueSerial;
+  }
   // Sets every channel to the bad flag.
   void ClearChannels();
 
