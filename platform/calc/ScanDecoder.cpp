@@ -22,8 +22,16 @@ struct STwelveBitVolts {
 constexpr STwelveBitVolts kTwelveBitVolts;
 
 // The two twelve-bit voltages of a three-byte voltage pair.
-inline double FirstVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[16 * p[0] + (p[1] >> 4)]; }
-inline double SecondVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[256 * (p[1] & 0x0F) + p[2]]; }
+inline int FirstOfPair(const uint8_t* p) { return 16 * p[0] + (p[1] >> 4); }
+inline int SecondOfPair(const uint8_t* p) { return 256 * (p[1] & 0x0F) + p[2]; }
+inline double FirstVoltOfPair(const uint8_t* p) { return kTwelveBitVolts.volts[FirstOfPair(p)]; }
+// A reading of a twelve-bit voltage keeps the code too, for the tables of
+// the voltage sensors' values.
+template <class Reading>
+inline void SetTwelveBits(Reading& r, int code) {
+  r.twelveBits = code;
+  r.primary = kTwelveBitVolts.volts[code];
+}
 // A TWL 71 conductivity reading below this frequency (no cell gives one) has
 // wrapped past the counter's range.
 constexpr double kWrappedConductivityBelowHz = 1000.0;
@@ -189,7 +197,7 @@ void CSharedCalcScan::BuildPlan() {
   m_rawOnly.clear();
   for (const SChannelPlan& plan : m_plan) {
     if (plan.stage == 3 && plan.step == EChannelStep::kVoltageSensor) {
-      m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue});
+      m_voltages.push_back({plan.channel, plan.sensor, plan.voltage, plan.raw, plan.value, plan.alsoValue, {}});
     } else if (plan.stage == 3 && plan.step == EChannelStep::kNone) {
       if (plan.raw != ChannelStorage(-1, 0)) m_rawOnly.push_back({plan.channel, plan.raw});
     } else {
@@ -204,6 +212,12 @@ void CSharedCalcScan::BuildPlan() {
   SplitCommonPlans();
   PlanLayout(m_full, m_fullPlan);
   PlanLayout(m_withoutPosition, m_withoutPositionPlan);
+  for (SVoltagePlan& v : m_voltages) {
+    const auto channel = static_cast<std::size_t>(v.channel);
+    if (!m_fullPlan.readings[channel].isTwelveBit && !m_withoutPositionPlan.readings[channel].isTwelveBit) continue;
+    v.byTwelveBits.resize(4096);
+    for (int n = 0; n < 4096; ++n) v.byTwelveBits[static_cast<std::size_t>(n)] = v.voltage(*v.sensor, kTwelveBitVolts.volts[n]);
+  }
 }
 
 void CSharedCalcScan::SplitCommonPlans() {
@@ -321,6 +335,7 @@ void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) c
   }
   for (SReading& r : plan.readings)
     if (!r.hasPrimary) r.primary = kBadFlag;
+  MarkTwelveBitReadings(plan);
   SplitCommonSteps(plan);
   plan.hasStatus = layout.Find(FIELD_STATUS_264) != nullptr;
   plan.withoutPosition = !layout.withNmeaPosition;
@@ -360,6 +375,24 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
 
 double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
+void CSharedCalcScan::MarkTwelveBitReadings(SLayoutPlan& plan) {
+  // Only a reading whose every primary value comes from a voltage pair has
+  // a code that goes with its volts.
+  std::vector<int> writers(plan.readings.size(), 0), twelveBitWriters(plan.readings.size(), 0);
+  const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
+  for (const SFieldStep& f : plan.steps) {
+    const bool pair = f.step == EFieldStep::kVoltagePair || f.step == EFieldStep::kVoltagePairBoth;
+    const bool primary = f.step != EFieldStep::kPressureTemperature && f.step != EFieldStep::kStatus264;
+    for (const SReading* r : {f.reading, f.second}) {
+      if (r == nullptr || !primary) continue;
+      ++writers[index(r)];
+      if (pair) ++twelveBitWriters[index(r)];
+    }
+  }
+  for (std::size_t i = 0; i < plan.readings.size(); ++i)
+    plan.readings[i].isTwelveBit = writers[i] > 0 && writers[i] == twelveBitWriters[i];
+}
+
 void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   // Only when no other step writes the same values, so that the order of
   // the steps cannot matter: the steps that fill a reading's secondary value
@@ -391,8 +424,8 @@ void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   for (const SFrequencyStep& f : plan.frequencies) f.reading->primary = FieldFrequency(m_bytes + f.offset, 3);
   for (const SVoltagePairStep& f : plan.voltagePairs) {
     const uint8_t* p = m_bytes + f.offset;
-    f.first->primary = FirstVoltOfPair(p);
-    f.second->primary = SecondVoltOfPair(p);
+    SetTwelveBits(*f.first, FirstOfPair(p));
+    SetTwelveBits(*f.second, SecondOfPair(p));
   }
   for (const SFieldStep& f : plan.steps) {
     const uint8_t* p = m_bytes + f.offset;
@@ -416,12 +449,12 @@ void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
         f.reading->primary = kVoltsFullScale * ReadBigEndian(p, f.bytes) / 65535.0;
         break;
       case EFieldStep::kVoltagePairBoth:
-        f.reading->primary = FirstVoltOfPair(p);
-        f.second->primary = SecondVoltOfPair(p);
+        SetTwelveBits(*f.reading, FirstOfPair(p));
+        SetTwelveBits(*f.second, SecondOfPair(p));
         break;
       case EFieldStep::kVoltagePair:
-        if (f.reading != nullptr) f.reading->primary = FirstVoltOfPair(p);
-        if (f.second != nullptr) f.second->primary = SecondVoltOfPair(p);
+        if (f.reading != nullptr) SetTwelveBits(*f.reading, FirstOfPair(p));
+        if (f.second != nullptr) SetTwelveBits(*f.second, SecondOfPair(p));
         break;
       case EFieldStep::kInstrumentTime:
         Output(126, 0) = ReadBigEndian(p, 4);
@@ -610,7 +643,9 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   for (const SVoltagePlan& v : m_voltages) {
     const SReading& r = readings[v.channel];
     *v.raw = r.primary;
-    const double value = r.hasPrimary ? v.voltage(*v.sensor, r.primary) : kBadFlag;
+    const double value = !r.hasPrimary ? kBadFlag
+                         : r.isTwelveBit ? v.byTwelveBits[static_cast<std::size_t>(r.twelveBits)]
+                                         : v.voltage(*v.sensor, r.primary);
     *v.value = value;
     *v.alsoValue = value;
   }

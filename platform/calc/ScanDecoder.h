@@ -37,8 +37,10 @@ class CSharedCalcScan : public CSharedCalc {
     double secondary = 0.0;  // the pressure sensor's compensation count
     const uint8_t* serial = nullptr;
     int serialBytes = 0;
+    int twelveBits = 0;      // the code of a twelve-bit voltage, whose volts are the primary
     bool hasPrimary = false;
     bool hasSecondary = false;
+    bool isTwelveBit = false;  // the layout fills it from twelve-bit voltages alone
   };
 
   // The plan of one of the configuration's scan layouts.
@@ -155,6 +157,7 @@ class CSharedCalcScan : public CSharedCalc {
   void SplitCommonPlans();
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
   static void SplitCommonSteps(SLayoutPlan& plan);
+  static void MarkTwelveBitReadings(SLayoutPlan& plan);
   void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
   // The two most common equations, for Evaluate and for their own loops.
@@ -179,6 +182,10 @@ class CSharedCalcScan : public CSharedCalc {
     double* raw = nullptr;
     double* value = nullptr;
     double* alsoValue = nullptr;
+    // The equation's value at each of the 4096 twelve-bit voltages, worked
+    // out once by the same equation (so the same doubles); empty when no
+    // layout reads the channel as twelve bits.
+    std::vector<double> byTwelveBits;
   };
   std::vector<SVoltagePlan> m_voltages;  // evaluated after m_evaluation
   // A channel without an equation that only shows its reading (the frequency or voltage variable).
