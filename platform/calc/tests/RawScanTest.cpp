@@ -12,6 +12,8 @@
 #include "platform/calc/Calc.h"
 #include "platform/calc/Convert267plusto264.h"
 #include "platform/calc/Decoder87.h"
+#include "platform/calc/RawScan.h"
+#include "platform/calc/SensorEquations.h"
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/SharedCalc72Plus.h"
 #include "platform/config/TW_ConfigCTD.h"
@@ -295,6 +297,56 @@ TEST_F(RawScan, TheTwl267plusScanBecomesATwl264plusScan) {
   CConvert267plusto264 notA264(twl66.get(), 1);
   std::strcpy(buffer, in.c_str());
   EXPECT_EQ(notA264.DoConvert(buffer, sizeof buffer), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Every twelve-bit code of every voltage word of a TWL 264plus, both halves
+// of each pair the same code, for the voltage sensors' values.
+TEST_F(RawScan, AVoltageSensorGivesItsEquationAtEachTwelveBitVoltage) {
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+  int channel = ctd->AddExtVoltFrom();
+  for (int type : {SENSOR_PAR, SENSOR_TRANSMISSOMETER, SENSOR_ALTIMETER, SENSOR_FLUOROMETER, SENSOR_USER_POLYNOMIAL})
+    ASSERT_TRUE(ctd->ReplaceSensor(channel++, CreateSensorObject(type))) << type;
+  channel = ctd->AddExtVoltFrom();
+  auto& par = static_cast<CPAR_Sensor&>(*ctd->GetSensor(channel));
+  par.M = 1.0;
+  par.B = 0.02;
+  par.CalibrationConstant = 1.4e10;
+  par.Multiplier = 1.0;
+  auto& transmissometer = static_cast<CTransmissometerSensor&>(*ctd->GetSensor(channel + 1));
+  transmissometer.M = 21.2;
+  transmissometer.B = -0.3;
+  transmissometer.PathLength = 0.25;
+  auto& altimeter = static_cast<CAltimeterSensor&>(*ctd->GetSensor(channel + 2));
+  altimeter.ScaleFactor = 15.0;
+  altimeter.Offset = 0.1;
+  auto& fluorometer = static_cast<CFluorometerSensor&>(*ctd->GetSensor(channel + 3));
+  fluorometer.ScaleFactor = 10.0;
+  auto& polynomial = static_cast<CUserPolynomialSensor&>(*ctd->GetSensor(channel + 4));
+  polynomial.A0 = 0.5;
+  polynomial.A1 = -1.25;
+  polynomial.A3 = 3.0e-2;
+  ASSERT_EQ(CCalc::SetupSharedCalc(ctd.get(), 1), 0);
+
+  std::vector<uint8_t> bytes(static_cast<std::size_t>(ctd->GetScanBytes()), 0x11);
+  std::string hex(2 * bytes.size() + 1, '\0');
+  for (int code = 0; code < 4096; ++code) {
+    for (const SScanField& f : ctd->GetScanLayout())
+      if (f.kind == FIELD_VOLTAGE_PAIR) WriteBigEndian(bytes.data() + f.offset, 3, static_cast<uint32_t>(code << 12 | code));
+    BytesToHex(bytes.data(), static_cast<int>(bytes.size()), hex.data());
+    ASSERT_EQ(CCalc::CalculateShared(static_cast<int>(bytes.size()) * 2, hex.c_str()), kScanUsable);
+    const double volts = 5.0 * code / 4095.0;
+    for (int k = 0; k < 5; ++k) {
+      const CSensor& sensor = *ctd->GetSensor(channel + k);
+      const SVoltageValue expected = VoltageSensorValue(sensor, volts);
+      ASSERT_GE(expected.calcID, 0);
+      // The same double, not a near one.
+      ASSERT_EQ(Channel(expected.calcID), expected.value) << sensor.GetSensorID() << " at " << code;
+    }
+  }
 }
 
 }  // namespace
