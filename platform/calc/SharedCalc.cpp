@@ -60,11 +60,11 @@ void CSharedCalc::PlanWater() {
   }
   m_pressureIndex = ChannelIndex(m_info.pressureID, 0);
   m_waterScan.fill(0);
+  m_secondPairAsked = false;
 }
 
-const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
+[[gnu::always_inline]] inline void CSharedCalc::ComputePair(std::size_t i) {
   // GetConductivity, GetTemperature68 and GetPressure, through the indexes PlanWater found.
-  const auto i = static_cast<std::size_t>(ordinal);
   SWater& w = m_water[i];
   const double c = m_channels[m_waterInputs[i].conductivity];
   const double t90 = m_channels[m_waterInputs[i].temperature];
@@ -74,7 +74,20 @@ const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
   w.s = inputs ? Salinity(c, w.t68, w.p) : kBadFlag;
   w.good = inputs && w.s != kBadFlag;
   m_waterScan[i] = m_nValueSerial;
-  return w;
+}
+
+const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
+  const auto i = static_cast<std::size_t>(ordinal);
+  if (i == 1) m_secondPairAsked = true;
+  // Both pairs at once when both are used: their arithmetic, independent,
+  // overlaps in the processor.
+  if (i == 0 && m_secondPairAsked) {
+    ComputePair(0);
+    ComputePair(1);
+  } else {
+    ComputePair(i);
+  }
+  return m_water[i];
 }
 
 void CSharedCalc::InitSalinity(int ordinal) {

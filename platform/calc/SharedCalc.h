@@ -171,6 +171,8 @@ class CSharedCalc {
   static constexpr std::size_t kAlwaysBadIndex = static_cast<std::size_t>(CalcCTD::kMaxChannelCalcID) * CalcCTD::kMaxOrdinals;
 
   const SWater& ComputeWater(int ordinal);
+  // One pair's water, in line in ComputeWater.
+  void ComputePair(std::size_t pair);
   // Where the pairs' inputs are, from the configuration summary; forgets the water computed.
   void PlanWater();
 
@@ -184,6 +186,7 @@ class CSharedCalc {
   uint64_t m_nValueSerial = 1;     // moves on whenever a channel may have changed
   std::array<SWater, 2> m_water{};
   std::array<uint64_t, 2> m_waterScan{};  // the value serial each was computed for, 0 for none
+  bool m_secondPairAsked = false;  // once asked, the second pair is computed with the first
 };
 
 namespace CalcCTD {
