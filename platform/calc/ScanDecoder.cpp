@@ -375,6 +375,12 @@ double CSharedCalcScan::DecodePressureOnly(int length, const char* scan) {
 
 double CSharedCalcScan::FrequencyOf(int, const uint8_t* field, int bytes) { return FieldFrequency(field, bytes); }
 
+// The steps that fill a reading's secondary value (the pressure sensor's
+// compensation, the status word's) leave its primary value to the others.
+bool CSharedCalcScan::FillsPrimary(EFieldStep step) {
+  return step != EFieldStep::kPressureTemperature && step != EFieldStep::kStatus264;
+}
+
 void CSharedCalcScan::MarkTwelveBitReadings(SLayoutPlan& plan) {
   // Only a reading whose every primary value comes from a voltage pair has
   // a code that goes with its volts.
@@ -382,9 +388,8 @@ void CSharedCalcScan::MarkTwelveBitReadings(SLayoutPlan& plan) {
   const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
   for (const SFieldStep& f : plan.steps) {
     const bool pair = f.step == EFieldStep::kVoltagePair || f.step == EFieldStep::kVoltagePairBoth;
-    const bool primary = f.step != EFieldStep::kPressureTemperature && f.step != EFieldStep::kStatus264;
     for (const SReading* r : {f.reading, f.second}) {
-      if (r == nullptr || !primary) continue;
+      if (r == nullptr || !FillsPrimary(f.step)) continue;
       ++writers[index(r)];
       if (pair) ++twelveBitWriters[index(r)];
     }
@@ -395,14 +400,11 @@ void CSharedCalcScan::MarkTwelveBitReadings(SLayoutPlan& plan) {
 
 void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   // Only when no other step writes the same values, so that the order of
-  // the steps cannot matter: the steps that fill a reading's secondary value
-  // (the pressure sensor's compensation, the status word's) leave its
-  // primary value to the others.
+  // the steps cannot matter.
   std::vector<int> writers(plan.readings.size(), 0);
   const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
   for (const SFieldStep& f : plan.steps) {
-    const bool secondaryOnly = f.step == EFieldStep::kPressureTemperature || f.step == EFieldStep::kStatus264;
-    if (f.reading != nullptr && !secondaryOnly) ++writers[index(f.reading)];
+    if (f.reading != nullptr && FillsPrimary(f.step)) ++writers[index(f.reading)];
     if (f.second != nullptr) ++writers[index(f.second)];
   }
   std::vector<SFieldStep> others;

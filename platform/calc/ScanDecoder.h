@@ -157,6 +157,7 @@ class CSharedCalcScan : public CSharedCalc {
   void SplitCommonPlans();
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
   static void SplitCommonSteps(SLayoutPlan& plan);
+  static bool FillsPrimary(EFieldStep step);
   static void MarkTwelveBitReadings(SLayoutPlan& plan);
   void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
