@@ -106,9 +106,6 @@ class CFlagCalc : public CCalc {
   CFlagCalc() : CCalc(20) {}
   CCalc* Clone() const override { return new CFlagCalc(*this); }
   double Calculate() override { return 0.0; }
-
- protected:
-  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
 };
 
 // Counters of the shared state: 8 bottles fired, 148 bottle position, 72 scan
@@ -118,9 +115,6 @@ class CCounterCalc : public CCalc {
   explicit CCounterCalc(int calcID) : CCalc(calcID) {}
   CCalc* Clone() const override { return new CCounterCalc(*this); }
   double Calculate() override;
-
- protected:
-  BOOL ConfigurationSupports(const CalcCTD::SCalcConfigInfo&) const override { return TRUE; }
 };
 
 // Times of the scan: 84 elapsed (seconds, minutes, hours, Julian days from

@@ -381,32 +381,31 @@ bool CSharedCalcScan::FillsPrimary(EFieldStep step) {
   return step != EFieldStep::kPressureTemperature && step != EFieldStep::kStatus264;
 }
 
+std::vector<int> CSharedCalcScan::PrimaryWriters(const SLayoutPlan& plan, bool pairsOnly) {
+  std::vector<int> writers(plan.readings.size(), 0);
+  for (const SFieldStep& f : plan.steps) {
+    if (!FillsPrimary(f.step)) continue;
+    if (pairsOnly && f.step != EFieldStep::kVoltagePair && f.step != EFieldStep::kVoltagePairBoth) continue;
+    for (const SReading* r : {f.reading, f.second})
+      if (r != nullptr) ++writers[static_cast<std::size_t>(r - plan.readings.data())];
+  }
+  return writers;
+}
+
 void CSharedCalcScan::MarkTwelveBitReadings(SLayoutPlan& plan) {
   // Only a reading whose every primary value comes from a voltage pair has
   // a code that goes with its volts.
-  std::vector<int> writers(plan.readings.size(), 0), twelveBitWriters(plan.readings.size(), 0);
-  const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
-  for (const SFieldStep& f : plan.steps) {
-    const bool pair = f.step == EFieldStep::kVoltagePair || f.step == EFieldStep::kVoltagePairBoth;
-    for (const SReading* r : {f.reading, f.second}) {
-      if (r == nullptr || !FillsPrimary(f.step)) continue;
-      ++writers[index(r)];
-      if (pair) ++twelveBitWriters[index(r)];
-    }
-  }
+  const std::vector<int> writers = PrimaryWriters(plan, false);
+  const std::vector<int> pairWriters = PrimaryWriters(plan, true);
   for (std::size_t i = 0; i < plan.readings.size(); ++i)
-    plan.readings[i].isTwelveBit = writers[i] > 0 && writers[i] == twelveBitWriters[i];
+    plan.readings[i].isTwelveBit = writers[i] > 0 && writers[i] == pairWriters[i];
 }
 
 void CSharedCalcScan::SplitCommonSteps(SLayoutPlan& plan) {
   // Only when no other step writes the same values, so that the order of
   // the steps cannot matter.
-  std::vector<int> writers(plan.readings.size(), 0);
+  const std::vector<int> writers = PrimaryWriters(plan, false);
   const auto index = [&plan](const SReading* r) { return static_cast<std::size_t>(r - plan.readings.data()); };
-  for (const SFieldStep& f : plan.steps) {
-    if (f.reading != nullptr && FillsPrimary(f.step)) ++writers[index(f.reading)];
-    if (f.second != nullptr) ++writers[index(f.second)];
-  }
   std::vector<SFieldStep> others;
   for (const SFieldStep& f : plan.steps) {
     if (f.step == EFieldStep::kFrequency3 && writers[index(f.reading)] == 1)

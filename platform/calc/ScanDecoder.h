@@ -158,6 +158,9 @@ class CSharedCalcScan : public CSharedCalc {
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
   static void SplitCommonSteps(SLayoutPlan& plan);
   static bool FillsPrimary(EFieldStep step);
+  // How many of the plan's steps write each reading's primary value (only
+  // the voltage pairs' steps, or all).
+  static std::vector<int> PrimaryWriters(const SLayoutPlan& plan, bool pairsOnly);
   static void MarkTwelveBitReadings(SLayoutPlan& plan);
   void ReadFields(const SLayoutPlan& plan);
   void Evaluate(const SChannelPlan& plan, const SReading& r);
