@@ -406,17 +406,17 @@ int OrdinalFromTail(const SCalcData& data, const char* tail) {
 
 bool IsBadFlag(double value) { return value == kBadFlag; }
 
-// Fits a fixed-point text into the field: fewer decimals, then the exponent
-// form, so a column never grows past its width.
-std::string FixedField(double value, int precision) {
-  for (int p = precision; p >= 0; --p) {
-    std::string text = tw::os::CrtFormat("%11.*f", p, value);
-    if (text.size() <= static_cast<std::size_t>(kCnvFieldWidth)) return text;
-  }
-  return tw::os::CrtFormat(value < 0 ? "%11.3e" : "%11.4e", value);
-}
-
 }  // namespace
+
+int32_t ModuloWordValue(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double whole = std::trunc(value);
+  if (whole >= INT32_MIN && whole <= INT32_MAX) return static_cast<int32_t>(whole);
+  constexpr double kModulus = 4294967296.0;  // 2^32
+  double low = std::fmod(whole, kModulus);    // exact, with the sign of the value
+  if (low < 0) low += kModulus;
+  return static_cast<int32_t>(static_cast<uint32_t>(low));  // modular from C++20 on
+}
 
 const SCalcUnit* SCalcData::FindUnit(int unitID) const {
   if (nUnits == 0) return &units[0];
@@ -523,17 +523,18 @@ int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size) {
   const SCalcUnit* unit = data->FindUnit(unitID);
   if (unit == nullptr) unit = &data->units[0];
   std::string text;
+  // Every form begins with a blank, so a row splits on blanks into its values.
   if (data->printKind == kPrintModuloWord) {
-    const auto n = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
+    const int32_t n = ModuloWordValue(value);
     text = tw::os::CrtFormat(" %3d%3d %3d", (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF);
   } else if (IsBadFlag(value)) {
     text = " -9.990e-29";
   } else if (data->printKind == kPrintFlag) {
-    text = value == 0.0 ? "  0.000e+00" : tw::os::CrtFormat("%11.3e", value);
+    text = value == 0.0 ? "  0.000e+00" : tw::os::ColumnExponent(value, kCnvFieldWidth, 3);
   } else if (data->printKind == kPrintExponent) {
-    text = tw::os::CrtFormat(value < 0 ? "%11.3e" : "%11.4e", value);
+    text = tw::os::ColumnExponent(value, kCnvFieldWidth, 4);
   } else {
-    text = FixedField(value, data->printKind == kPrintInteger ? 0 : unit->precision);
+    text = tw::os::ColumnFixed(value, kCnvFieldWidth, data->printKind == kPrintInteger ? 0 : unit->precision);
   }
   if (static_cast<int>(text.size()) >= size) return 0;
   std::memcpy(buffer, text.c_str(), text.size() + 1);

@@ -111,15 +111,25 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
   EXPECT_EQ(GetVariableNameFromID_Ex(81, 6, 0, name, 4, nullptr, nullptr), 0) << "buffer too small";
 }
 
-TEST(VariableTable, EveryValueIsPrintedInElevenCharacters) {
+TEST(VariableTable, EveryValueIsOneNumberInElevenCharactersAfterABlank) {
   for (const Variable& v : EveryVariable()) {
-    if (v.ordinal != 0) continue;
+    if (v.ordinal != 0 || v.id == 42) continue;  // the modulo word prints its three bytes
     const SCalcData* data = GetCalcData(v.id);
     const SCalcUnit* unit = data->FindUnit(v.unit);
     for (double value : {0.0, unit->minimum, unit->maximum, (unit->minimum + unit->maximum) / 2, -1.0, 1e-12, -1e-12,
-                         123456.789, -98765.4321, 1e12, -1e12, 3.4e38, -3.4e38, 1e-300, kBadFlag}) {
+                         123456.789, -98765.4321, 99999999.5, -9999999.95, 1e12, -1e12, 3.4e38, -3.4e38, 1e-300,
+                         -1e-300, kBadFlag}) {
       const std::string text = Format(v.id, v.unit, value);
-      EXPECT_EQ(text.size(), 11u) << v.id << "/" << v.unit << " of " << value << ": '" << text << "'";
+      SCOPED_TRACE(std::to_string(v.id) + "/" + std::to_string(v.unit) + " of " + std::to_string(value) + ": '" +
+                   text + "'");
+      EXPECT_EQ(text.size(), 11u);
+      EXPECT_EQ(text[0], ' ');
+      char* end = nullptr;
+      const double read = std::strtod(text.c_str(), &end);
+      EXPECT_EQ(*end, '\0') << "one number";
+      if (std::fabs(value) >= 1.0 && value != kBadFlag) {  // smaller ones may round to 0
+        EXPECT_NEAR(read / value, 1.0, 0.01);
+      }
     }
   }
 }
@@ -136,14 +146,32 @@ TEST(VariableTable, PrintFormatsOfTheFixedForms) {
   EXPECT_EQ(Format(70, 49, 35.0), "    35.0000");
   EXPECT_EQ(Format(72, -1, 1234.0), "       1234");
   EXPECT_EQ(Format(85, 52, 1700000000.0), " 1700000000");
-  // Too wide for its digits: fewer digits, then the exponent form with three
-  // exponent digits as the suite's C library prints it.
-  EXPECT_EQ(Format(81, 6, 123456789.0), "123456789.0");
+  // Too wide for its digits: fewer digits, then the exponent form, always
+  // after a blank; exponents of two digits (three only beyond 1e99).
+  EXPECT_EQ(Format(81, 6, 12345678.0), " 12345678.0");
+  EXPECT_EQ(Format(81, 6, -12345678.0), "  -12345678");
+  EXPECT_EQ(Format(81, 6, 123456789.0), "  123456789");
   EXPECT_EQ(Format(81, 6, 1234567890.0), " 1234567890");
-  EXPECT_EQ(Format(81, 6, 1e12), "1.0000e+012");
-  EXPECT_EQ(Format(81, 6, -1e12), "-1.000e+012");
-  EXPECT_EQ(Format(59, 46, 1234.5), "1.2345e+003");
-  EXPECT_EQ(Format(59, 46, -0.5), "-5.000e-001");
+  EXPECT_EQ(Format(81, 6, -1234567890.0), " -1.235e+09");
+  EXPECT_EQ(Format(84, 52, 1000000.5), " 1000000.50");
+  EXPECT_EQ(Format(81, 6, 1e12), " 1.0000e+12");
+  EXPECT_EQ(Format(81, 6, -1e12), " -1.000e+12");
+  EXPECT_EQ(Format(59, 46, 1234.5), " 1.2345e+03");
+  EXPECT_EQ(Format(59, 46, -0.5), " -5.000e-01");
+  EXPECT_EQ(Format(59, 46, 0.0), " 0.0000e+00");
+  EXPECT_EQ(Format(59, 46, 1e-150), " 1.000e-150");
+  EXPECT_EQ(Format(59, 46, -1e-150), " -1.00e-150");
+  EXPECT_EQ(Format(20, -1, 1.0), "  1.000e+00");
+  EXPECT_EQ(Format(20, -1, -1.0), " -1.000e+00");
+  // The modulo word of any value a binary file may carry: the low bytes of
+  // its integer part, as a wider integer has them.
+  EXPECT_EQ(Format(42, -1, -1.0), " 255255 255");
+  EXPECT_EQ(Format(42, -1, 4294967296.0 + 0x0A0B0C), "  10 11  12");
+  EXPECT_EQ(Format(42, -1, -4294967296.0 * 3 + 0x0A0B0C), "  10 11  12");
+  EXPECT_EQ(Format(42, -1, 3.4e38), "   0  0   0");
+  EXPECT_EQ(Format(42, -1, std::nan("")), "   0  0   0");
+  EXPECT_EQ(ModuloWordValue(-3.4e38), 0);
+  EXPECT_EQ(ModuloWordValue(2147483648.0), INT32_MIN);
 
   char small[11];
   EXPECT_EQ(GetFormatStr(81, 6, 1.0, small, sizeof(small)), 0);

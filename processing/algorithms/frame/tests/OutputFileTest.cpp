@@ -20,15 +20,34 @@ int FilesIn(const fs::path& folder) {
 
 }  // namespace
 
-TEST(OutputFile, SeparateOutputIsWrittenDirectly) {
+TEST(OutputFile, SeparateOutputAppearsOnlyWhenComplete) {
   WriteFile("in.hex", "input");
+  WriteFile("out.cnv", "previous");
+  {
+    // A stopped run: the previous file of the name stays, no partial file appears.
+    COutputFile out;
+    ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
+    EXPECT_FALSE(out.IsInPlace());
+    std::fputs("half", out.Get());
+    std::fflush(out.Get());
+    EXPECT_EQ(ReadFile("out.cnv"), "previous");
+  }
+  EXPECT_EQ(ReadFile("out.cnv"), "previous");
+  EXPECT_EQ(FilesIn("."), 2);
+
   COutputFile out;
   ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
-  EXPECT_FALSE(out.IsInPlace());
   std::fputs("converted", out.Get());
   EXPECT_TRUE(out.Commit());
   EXPECT_EQ(ReadFile("out.cnv"), "converted");
   EXPECT_EQ(ReadFile("in.hex"), "input");
+  EXPECT_EQ(FilesIn("."), 2);
+
+  // An output the run decides not to have leaves no file of its name.
+  ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
+  out.Delete();
+  EXPECT_FALSE(fs::exists("out.cnv"));
+  EXPECT_EQ(FilesIn("."), 1);
 }
 
 TEST(OutputFile, OutputOverItsInputReplacesItOnlyWhenComplete) {
