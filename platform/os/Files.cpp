@@ -354,26 +354,10 @@ std::string LinkTarget(const std::string& path) {
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  const std::string target = LinkTarget(path);
-  struct stat old{};
-  bool existed = ::stat(target.c_str(), &old) == 0;
-  std::string folder = DiskFolderOf(target);
-  std::string name = target.substr(target.find_last_of('/') + 1);
-  std::string temp;
-  int fd = CreateUniqueFile(JoinPath(folder, "." + name + "."), ".tmp", 0666, &temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (ok && existed) ::fchmod(fd, old.st_mode & 07777);
-  // On disk before the rename, so that a crash leaves the old file or the new one.
-  if (ok && ::fsync(fd) != 0) ok = (SetLastErrorFromErrno(), false);
-  if (::close(fd) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = (SetPathError(target), false);
-  if (!ok) {
-    DWORD code = GetLastError();
-    ::unlink(temp.c_str());
-    SetLastError(code);
-  }
-  return ok;
+  StagedFile out;
+  if (!out.Open(path)) return false;
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out.Get());  // Commit tells a failed write
+  return out.Commit();
 }
 
 bool StagedFile::Open(const std::string& path, const char* prefix) {

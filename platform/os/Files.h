@@ -189,10 +189,8 @@ DWORD SetPathError(const std::string& path, int error = errno);
 
 // Whole contents of a file, or nothing with a last error.
 std::optional<std::string> ReadWholeFile(const std::string& path);
-// Replaces a file's contents in one step: the bytes go to a unique temporary
-// file beside it, which is renamed over the file only when it is complete
-// (a link is followed, so the file it names is replaced). The file keeps
-// its permission bits. False with a last error.
+// Replaces a file's contents in one step, as StagedFile writes (a device is
+// written directly). False with a last error.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 
