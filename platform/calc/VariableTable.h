@@ -16,15 +16,15 @@ enum EPrintKind {
   kPrintFlag,        // "  1.000e+00" as the flag column shows it
 };
 
-// How the ordinal shows in a short name.
+// How the ordinal shows in a long name.
 enum EOrdinalNaming {
-  kOrdinalFrom2,   // ordinal 0 plain, ordinal k gets k + 1 appended ("sal", "sal2")
-  kOrdinalAlways,  // the ordinal is always appended ("freq0", "freq1")
+  kOrdinalFrom2,   // ordinal 0 plain, ordinal k gets ", <k + 1>" ("Salinity, 2")
+  kOrdinalAlways,  // the ordinal always follows ("Voltage Channel 3")
 };
 
 struct SCalcUnit {
   int unitID;             // -1 for the one row of a variable without unit
-  const char* shortName;  // short .cnv name (ordinal 0, or the base before the ordinal)
+  const char* shortName;  // short .cnv name; '#' stands for the ordinal's digits ("t#90": "t090", "t190")
   int precision;          // digits after the point
   double minimum;         // default range of a plot axis
   double maximum;

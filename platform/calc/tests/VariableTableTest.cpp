@@ -69,8 +69,20 @@ TEST(VariableTable, EveryNameMapsBackToExactlyItsVariable) {
   EXPECT_GT(named, 300);
 }
 
+TEST(VariableTable, AnOrdinalShowsExactlyInTheNamesOfVariablesOfSeveralSensors) {
+  for (int i = 0; i < GetCalcDataCount(); ++i) {
+    const SCalcData& data = *GetCalcDataAt(i);
+    for (int u = 0; u < (data.nUnits == 0 ? 1 : data.nUnits); ++u) {
+      if (data.units[u].shortName == nullptr) continue;
+      const bool marked = std::strchr(data.units[u].shortName, '#') != nullptr;
+      EXPECT_EQ(marked, data.maxOrdinals > 1) << data.calcID << " " << data.units[u].shortName;
+    }
+  }
+}
+
 TEST(VariableTable, UnknownNamesAndVariablesAreRefused) {
-  for (const char* name : {"", "nonesuch", "sal_1", "sal_02", "sal_3", "freq", "tempC90_", "timeJV", "flag_2"}) {
+  for (const char* name : {"", "nonesuch", "sal0", "sal000", "sal20", "sal_2", "t90", "t290", "t090_", "f", "f16",
+                           "v01", "flag0", "pr0", "depS0", "timeJ0", "c0S/m ", "T090"}) {
     VARIABLE v = {};
     std::strncpy(v.name, name, sizeof(v.name) - 1);
     EXPECT_EQ(GetVariableIDFromName(&v, 0), 0) << name;
@@ -92,10 +104,19 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
     int id, unit, ordinal;
     const char* name;
   } cases[] = {
+      // As the upload conversions name their columns.
+      {81, 6, 0, "t090"},    {12, 58, 0, "c0S/m"}, {95, 3, 0, "pr"},      {70, 49, 0, "sal00"},
+      {17, 31, 0, "depS"},   {84, 27, 0, "timeJ"},
+      // The quantity, the sensor's ordinal, the unit's letters.
+      {81, 6, 1, "t190"},    {81, 5, 0, "t068"},  {81, 9, 1, "t190F"},   {12, 41, 1, "c1mS/cm"},
+      {70, 49, 1, "sal10"},  {74, 33, 0, "sv0C"}, {74, 19, 1, "sv1WF"},  {15, 53, 1, "den1Sth"},
+      {55, 40, 1, "ox1ML"},  {36, 23, 15, "f15"}, {89, 63, 0, "v0"},     {89, 63, 10, "v10"},
+      {177, -1, 5, "wl5"},   {87, -1, 2, "upoly2"}, {8004, 81, 1, "gswRho1S0"},
+      {17, 14, 0, "depFF"},  {65, 48, 0, "prQpsi"}, {115, 6, 0, "ttsg90"},
       {20, -1, 0, "flag"},   {73, -1, 0, "nbin"}, {80, 50, 0, "E"},       {80, 1, 0, "E10^-8"},
-      {10, 51, 0, "N^2"},    {10, 2, 0, "N"},     {84, 52, 0, "timeS"},   {84, 39, 0, "timeM"},
-      {84, 22, 0, "timeH"},  {84, 27, 0, "timeJ"}, {85, 52, 0, "timeY"},  {126, 52, 0, "timeK"},
-      {117, 52, 0, "timeN"}, {125, 52, 0, "timeQ"}, {126, 27, 0, "timeJV2"}, {98, 27, 0, "timeSCP"},
+      {10, 51, 0, "N2"},     {10, 2, 0, "N"},     {84, 52, 0, "timeS"},   {84, 39, 0, "timeM"},
+      {84, 22, 0, "timeH"},  {85, 52, 0, "timeY"}, {126, 52, 0, "timeK"},
+      {117, 52, 0, "timeN"}, {125, 52, 0, "timeQ"}, {126, 27, 0, "timeKJ"}, {98, 27, 0, "tscanJ"},
   };
   for (const Case& c : cases) {
     char name[32];
