@@ -108,7 +108,7 @@ void CUnitizeCore::AbandonOutputs() {
 }
 
 void CUnitizeCore::ShowError(const std::string& text, const char* subject) {
-  LogError(text + (subject ? subject : ""));
+  CDiagnostics::LogShown((text + (subject ? subject : "")).c_str(), CDiagnostics::LOG_ERRORS);
   DisplayErrorText(text.c_str(), subject);
 }
 

@@ -67,13 +67,19 @@ TEST_F(BatchConversion, FailuresAreToldAndEndNonZero) {
   std::string raw = ReadFile("raw/c2.hex");
   raw.replace(raw.find("Temperature SN = 4711"), 21, "Temperature SN = 9999");
   WriteFile("raw/wrong.hex", raw);
+  // A configuration that data conversion does not take: the reason is only logged.
+  std::unique_ptr<CCTD> uctd(CreateCTDObject(CTD_48271S));
+  Config2004::CCTDImportExport::WriteConFileXML(uctd.get(), "raw/uctd.xmlcon");
   struct Case {
     const char* line;
     const char* message;
   } cases[] = {
       {"Filter /Iout/c1.cnv\r\n", "Class not registered"},
       {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/nothing*.hex /Oout\r\n", "No input files were found using"},
-      {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/wrong.hex /Oout\r\n", "Batch Run Halted"},
+      {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/wrong.hex /Oout\r\n",
+       "Error, temperature serial numbers do not match:\nheader = '9999', .xmlcon or .con file = '4711'"},
+      {"Unitize /Pconvert.psa /Craw/uctd.xmlcon /Iraw/c2.hex /Oout\r\n",
+       "Unsupported CTD.\nData Conversion: Processing stopped, 1/1: c2.hex\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -87,6 +93,14 @@ TEST_F(BatchConversion, FailuresAreToldAndEndNonZero) {
     EXPECT_FALSE(fs::exists("out/c3.cnv")) << "no line runs after the failed one";
     EXPECT_EQ(Record("line stopped"), "2");
   }
+  // The module's diagnostics log ran with its window and holds the reasons too.
+  char log[512] = {};
+  GetPrivateProfileString("Diagnostics", "Path for diagnostics log", "", log, sizeof log,
+                          CStepdeckSettings::FindIniPath().c_str());
+  const std::string lines = ReadFile(log);
+  EXPECT_NE(lines.find("Data Conversion is starting up, version 7.23.1"), std::string::npos) << log;
+  EXPECT_NE(lines.find("Unsupported CTD."), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Data Conversion is shutting down."), std::string::npos) << lines;
 }
 
 TEST_F(BatchConversion, AnInterruptedBatchResumesAtItsLineAndFile) {

@@ -410,9 +410,9 @@ TEST_F(LaunchTest, TheProgramUnattendedEndsInsteadOfWaiting) {
     const DWORD waited = WaitForSingleObject(started.process, 30000);
     if (waited != WAIT_OBJECT_0) TerminateProcess(started.process, 1);
     EXPECT_EQ(waited, WAIT_OBJECT_0) << "the launcher waited for nobody, arguments: " << arguments.size();
-    DWORD code = 1;
+    DWORD code = 0;
     GetExitCodeProcess(started.process, &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 1u) << "nothing was processed";
     CloseHandle(started.process);
   }
   EXPECT_EQ(ReadFile("ship.con"), bytes);
