@@ -144,3 +144,45 @@ TEST_F(BatchConversion, WrapperConvertsAPatternTheModuleExpands) {
 }
 
 }  // namespace
+
+TEST_F(BatchConversion, AFullDiskFailsTheRunSaysWhyAndLeavesNoPartialOutput) {
+  // The output's name leads to a full device.
+  fs::create_symlink("/dev/full", "out/c1.cnv");
+  WriteFile("cruise.txt", Line("raw/c1.hex"));
+  struct Program {
+    const char* name;
+    std::vector<std::string> arguments;
+  } programs[] = {
+      {"UnitizeCmd", {"/Pconvert.psa", "/Craw/deck.xmlcon", "/Iraw/c1.hex", "/Oout", "/S"}},
+      {"StepdeckBatch", {"cruise.txt"}},
+  };
+  for (const Program& p : programs) {
+    SCOPED_TRACE(p.name);
+    const auto run = RunProgram(BinPath(p.name), p.arguments);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("Unitize cannot continue. Error #112 - There is not enough space on the disk."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Data Conversion: Processing stopped, 1/1: c1.hex"), std::string::npos) << run.err;
+  }
+
+  // A disk that fills up, and a run killed half-way (the file size limit's
+  // signal kills it): the previous file of the name stays as it was.
+  fs::remove("out/c1.cnv");
+  WriteFile("out/c1.cnv", "previous");
+  const std::string command = "exec '" + BinPath("UnitizeCmd").string() +
+                              "' /Pconvert.psa /Craw/deck.xmlcon /Iraw/c1.hex /Oout /S";
+  for (const char* limit : {"trap '' XFSZ; ulimit -f 2; ", "ulimit -f 2; "}) {
+    SCOPED_TRACE(limit);
+    const auto run = RunProgram("/bin/sh", {"-c", std::string(limit) + command});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(ReadFile("out/c1.cnv"), "previous");
+    for (const auto& entry : fs::directory_iterator("out")) {
+      if (entry.path().extension() == ".tmp") fs::remove(entry.path());  // what a killed run leaves at most
+    }
+  }
+  const auto run = RunProgram(BinPath("UnitizeCmd"), {"/Pconvert.psa", "/Craw/deck.xmlcon", "/Iraw/c1.hex", "/Oout", "/S"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(ReadFile("out/c1.cnv").find("*END*"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator{}), 1) << "the .cnv alone";
+}
