@@ -54,27 +54,6 @@ std::vector<SFamily> Families() {
   return families;
 }
 
-struct SVariable {
-  int id, unit, ordinal;
-};
-
-// Every variable, unit and ordinal the library accepts for the configuration.
-std::vector<SVariable> Offered(CCTD& cfg) {
-  std::vector<SVariable> all;
-  for (int i = 0; i < CalcCTD::GetCalcDataCount(); ++i) {
-    const CalcCTD::SCalcData& data = *CalcCTD::GetCalcDataAt(i);
-    for (int u = 0; u < (data.nUnits == 0 ? 1 : data.nUnits); ++u)
-      for (int ordinal = 0; ordinal < CalcCTD::kMaxOrdinals; ++ordinal) {
-        std::unique_ptr<CCalc> calc(CreateCalcObject(data.calcID));
-        calc->SetUnitID(data.units[u].unitID);
-        calc->SetOrdinal(ordinal);
-        if (calc->GetUnitID() == data.units[u].unitID && calc->GetOrdinal() == ordinal && calc->IsSupported(&cfg))
-          all.push_back({data.calcID, data.units[u].unitID, ordinal});
-      }
-  }
-  return all;
-}
-
 // Checks the data rows of an ASCII .cnv whose columns are `ids` (the flag
 // last); the number of rows.
 int ExpectRowsSplit(const std::string& cnv, const std::vector<int>& ids) {
@@ -150,7 +129,7 @@ TEST_P(RowSplit, EveryRowSplitsOnBlanksIntoItsFields) {
   std::string error;
   ASSERT_TRUE(cast.WriteFiles("cast", format, &error)) << error;
 
-  const std::vector<SVariable> all = Offered(*cfg);
+  const std::vector<SColumnVariable> all = SupportedColumns(*cfg);
   ASSERT_GT(all.size(), 10u);
   for (std::size_t first = 0; first < all.size(); first += UN2009::kMaxOutputVariables) {
     LogCapture log;
