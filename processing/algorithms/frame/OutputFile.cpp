@@ -18,9 +18,4 @@ void COutputFile::Abandon() {
   m_inPlace = false;
 }
 
-void COutputFile::Delete() {
-  const std::string path = m_file.Path();
-  const bool inPlace = m_inPlace;
-  Abandon();
-  if (!inPlace && !path.empty()) std::remove(path.c_str());
-}
+void COutputFile::Delete() { Abandon(); }

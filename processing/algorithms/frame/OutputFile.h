@@ -34,8 +34,9 @@ class COutputFile {
   bool Commit();
   // Closes and removes the temporary file; the output's previous file stays.
   void Abandon();
-  // The run decided there is no such output: the temporary file is removed,
-  // and so is a previous file of the output's name, unless that is the input.
+  // The output is dropped (a failed run's, or one the run decided not to
+  // have): as Abandon, nothing of it is ever seen under its name, and a
+  // previous file of that name stays as it was.
   void Delete();
 
  private:

@@ -43,11 +43,12 @@ TEST(OutputFile, SeparateOutputAppearsOnlyWhenComplete) {
   EXPECT_EQ(ReadFile("in.hex"), "input");
   EXPECT_EQ(FilesIn("."), 2);
 
-  // An output the run decides not to have leaves no file of its name.
+  // A dropped output leaves the file of its name as it was.
   ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
+  std::fputs("dropped", out.Get());
   out.Delete();
-  EXPECT_FALSE(fs::exists("out.cnv"));
-  EXPECT_EQ(FilesIn("."), 1);
+  EXPECT_EQ(ReadFile("out.cnv"), "converted");
+  EXPECT_EQ(FilesIn("."), 2);
 }
 
 TEST(OutputFile, OutputOverItsInputReplacesItOnlyWhenComplete) {
