@@ -120,7 +120,7 @@ void RegisterPages() {
     p.Entry(IDC_INTERVAL_LABEL, "Sample Interval in Seconds:", IDC_INTERVAL, 7);
     p.Entry(IDC_NCYCLES_LABEL, "Number of measurements per sample (NCycles):", IDC_NCYCLES, 25, 16);
     p.Entry(IDC_DELAY_BEFORE_LABEL, "Delay Before Sampling (seconds):", IDC_DELAY_BEFORE, 47);
-    p.Entry(IDC_DELAY_AFTER_LABEL, "Delay After      Sampling (seconds):", IDC_DELAY_AFTER, 65);
+    p.Entry(IDC_DELAY_AFTER_LABEL, "Delay After      Sampling (seconds):", IDC_DELAY_AFTER, 65, 16);
     p.Entry(IDC_QUERIED_LABEL, "Number of Instruments to be Queried", IDC_QUERIED, 87, 16);
     p.Entry(IDC_COMM_RATE_LABEL, "Communication Rate (per Hour)", IDC_COMM_RATE, 109);
     p.Report().Register(IDD_SAMPLE_RATE);
