@@ -320,6 +320,88 @@ TEST_F(LonghaulTest, TheSamplingPagesOfTheOxbowTheTWL81AndTheTWL83) {
   });
 }
 
+TEST_F(LonghaulTest, ThePumpedOxygenModelsRealTimeChoicesAndPumpTimeParameters) {
+  Run({}, [&](HWND d) {
+    // Over RS-232 the membrane oxygen model transmits in real time, with the
+    // receive line offered while it does; polled sampling always transmits.
+    ChooseModel(d, 5);
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Next(d));
+    ASSERT_EQ(Page(d), Sheet().m_pageIntro.m_pageMoorModel.m_page81Sampling.m_hWnd);
+    HWND page = Page(d);
+    EXPECT_TRUE(TestDriver::IsVisible(page, IDC_TRANSMIT_RT));
+    EXPECT_FALSE(TestDriver::IsVisible(page, IDC_RECEIVE_LINE));
+    EXPECT_FALSE(TestDriver::IsVisible(page, IDC_QUERIED));
+    EXPECT_TRUE(Click(d, IDC_TRANSMIT_RT));
+    EXPECT_EQ(Instrument().m_bTransmitRealTime, 1);
+    EXPECT_TRUE(driver.Check(page, IDC_RECEIVE_LINE));
+    EXPECT_TRUE(Click(d, IDC_POLLED));
+    EXPECT_EQ(TestDriver::CheckState(page, IDC_TRANSMIT_RT), BST_CHECKED);
+    EXPECT_FALSE(TestDriver::IsEnabled(page, IDC_TRANSMIT_RT));
+    EXPECT_EQ(Instrument().m_bTransmitRealTime, 1);
+    EXPECT_TRUE(TestDriver::IsVisible(page, IDC_RECEIVE_LINE));
+    EXPECT_TRUE(Click(d, IDC_SERIAL_SYNC));
+    EXPECT_EQ(TestDriver::CheckState(page, IDC_TRANSMIT_RT), BST_UNCHECKED);
+    EXPECT_TRUE(TestDriver::IsEnabled(page, IDC_TRANSMIT_RT));
+    EXPECT_FALSE(TestDriver::IsVisible(page, IDC_RECEIVE_LINE));
+    EXPECT_EQ(Instrument().m_bTransmitRealTime, 0);
+    EXPECT_EQ(Instrument().m_bReceiveLineValid, 0);
+    EXPECT_TRUE(Click(d, IDC_TRANSMIT_RT));
+    EXPECT_TRUE(driver.Check(page, IDC_RECEIVE_LINE));
+    EXPECT_TRUE(Next(d));
+    EXPECT_EQ(Instrument().m_nSamplingType, 2);
+    EXPECT_EQ(Instrument().m_bReceiveLineValid, 1);
+
+    // Its battery page asks for the pump time's temperature, pressure and Tau20.
+    char caption[64] = {};
+    ::GetWindowText(d, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Battery Type and Pump Time Parameters");
+    EXPECT_FALSE(TestDriver::IsEnabled(Page(d), IDC_BATTERY_TYPE)) << "one battery only";
+    EXPECT_EQ(Text(d, IDC_TAU_LABEL), "Tau20 From Oxygen Calibration Sheet");
+    EXPECT_EQ(Text(d, IDC_TAU_NOTE), "Note: Typical value for Tau20 = 5.5; range from 4 to 6.5.");
+    EXPECT_TRUE(Type(d, IDC_TEMP, "-6"));
+    EXPECT_TRUE(Type(d, IDC_PRESS, "1500"));
+    EXPECT_TRUE(Type(d, IDC_TAU, "3"));
+    EXPECT_TRUE(Back(d)) << "Back skips what failed and keeps the rest";
+    EXPECT_EQ(Instrument().m_dDeploymentTemp, 15.0);
+    EXPECT_EQ(Instrument().m_dDeploymentPress, 1500.0);
+    EXPECT_EQ(Instrument().GetDeploymentTau(), 5.5);
+    EXPECT_TRUE(Next(d));
+    EXPECT_EQ(Text(d, IDC_TEMP), "-6") << "the entries keep their texts within the route";
+    ExpectMessage("Deployment temperature must be between -5 and 40 degrees C");
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Type(d, IDC_TEMP, "10"));
+    EXPECT_TRUE(Type(d, IDC_PRESS, "0"));
+    ExpectMessage("Deployment pressure must be between 1 and 7000 decibars");
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Type(d, IDC_PRESS, "7000"));
+    ExpectMessage("Tau20 must be between 4 and 6.5 seconds");
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Type(d, IDC_TAU, "6.5"));
+    EXPECT_TRUE(Next(d));
+    ASSERT_EQ(Title(d), "Finish");
+    EXPECT_EQ(Instrument().GetDeploymentTau(), 6.5);
+    EXPECT_EQ(Instrument().m_dDeploymentPress, 7000.0);
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(Back(d));
+
+    // Over the inductive modem: the query group, and polling from the 2010 firmware on.
+    EXPECT_TRUE(Click(d, IDC_IM));
+    EXPECT_TRUE(Choose(d, IDC_FIRMWARE, 0));
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(TestDriver::IsVisible(Page(d), IDC_QUERIED));
+    EXPECT_FALSE(TestDriver::IsEnabled(Page(d), IDC_POLLED));
+    EXPECT_FALSE(TestDriver::IsEnabled(Page(d), IDC_SERIAL_SYNC));
+    EXPECT_TRUE(Back(d));
+    EXPECT_TRUE(Back(d));
+    EXPECT_TRUE(Choose(d, IDC_FIRMWARE, 1));
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(Next(d));
+    EXPECT_TRUE(TestDriver::IsEnabled(Page(d), IDC_POLLED));
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+}
+
 TEST_F(LonghaulTest, WithoutAScreenTheProgramSaysSoAndEnds) {
   CLonghaulWizardApp app;
   std::string name = "LonghaulEstimator";
