@@ -47,8 +47,12 @@ const char* ShellErrorText(intptr_t code) {
 // folder, so that nobody else can plant a link under its fixed name there;
 // the file is opened without following a link. Nothing when the folder is not
 // ours or the file cannot be opened.
+std::string ReportFolder(const std::string& tempFolder) {
+  return tw::os::JoinPath(tempFolder, "LonghaulEstimator-" + std::to_string(::getuid()));
+}
+
 std::optional<int> OpenReportFile(const std::string& tempFolder) {
-  const std::string folder = tw::os::JoinPath(tempFolder, "LonghaulEstimator-" + std::to_string(::getuid()));
+  const std::string folder = ReportFolder(tempFolder);
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
   struct stat info {};
   if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
@@ -126,8 +130,7 @@ void CPropPageFinish::OnViewInTextEditor() {
     Tell("Unable to open temporary file");
     return;
   }
-  const std::string path =
-      tw::os::JoinPath(tw::os::JoinPath(folder, "LonghaulEstimator-" + std::to_string(::getuid())), "TWLbatteryend.txt");
+  const std::string path = tw::os::JoinPath(ReportFolder(folder), "TWLbatteryend.txt");
   const intptr_t code =
       reinterpret_cast<intptr_t>(ShellExecute(m_hWnd, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (code <= 32) Tell(ShellErrorText(code));
