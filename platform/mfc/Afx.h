@@ -14,6 +14,7 @@
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/OleDateTime.h"
 #include "platform/mfc/PropertySheet.h"
 #include "platform/mfc/Resources.h"
 #include "platform/mfc/String.h"
