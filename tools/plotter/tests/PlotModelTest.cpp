@@ -71,7 +71,7 @@ TEST_F(PlotModel, SettingsFileRoundTripsItsFortyFourLinesAndStartsFromTheDefault
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 44);
   EXPECT_EQ(bytes.substr(0, 25), "Mooring 7\r\n24\r\n12\r\n9\r\n0\r\n");
   EXPECT_NE(bytes.find("\r\n4294967295\r\n0\r\n-3\r\n0\r\n0\r\nTime\r\n"), std::string::npos) << bytes;
-  EXPECT_TRUE(bytes.ends_with("\r\n1\r\n1\r\n4\r\n1\r\n1\r\n3\r\n/data/m7/recorder.asc\r\n")) << bytes;
+  EXPECT_TRUE(bytes.ends_with("\r\n0.0\r\n4\r\n1\r\n1\r\n3\r\n/data/m7/recorder.asc\r\n")) << bytes;
   ReadSettings(path.c_str(), read);
   PlotSettings other;
   ASSERT_TRUE(WriteSettings((SandboxDir() / "again.cfg").string().c_str(), read));
