@@ -35,6 +35,7 @@ void CChartDoc::Serialize(CArchive& archive) {
 BEGIN_MESSAGE_MAP(CChartView, CView)
   ON_COMMAND(ID_FILE_PRINT, &CChartView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_SETUP, &CChartView::OnFilePrintSetup)
+  ON_COMMAND(ID_EDIT_COPY, &CChartView::OnEditCopy)
 END_MESSAGE_MAP()
 
 void CChartView::DrawChart(CDC& dc, const RECT& area) {
@@ -100,7 +101,7 @@ void CChartView::EndDrag() {
   dragging_ = false;
 }
 
-BOOL CChartView::WriteImage(const std::string& path, tw::gdi::ImageFormat format) {
+std::string CChartView::EncodeChart(tw::gdi::ImageFormat format) {
   CRect client;
   GetClientRect(&client);
   const int width = std::max<int>(client.Width(), 1), height = std::max<int>(client.Height(), 1);
@@ -112,12 +113,23 @@ BOOL CChartView::WriteImage(const std::string& path, tw::gdi::ImageFormat format
   dc.FillSolidRect(0, 0, width, height, RGB(255, 255, 255));
   DrawChart(dc, CRect(0, 0, width, height));
   dc.SelectObject(old);
-  const std::string bytes = tw::gdi::EncodeImage(*bitmap.Data(), format);
+  return tw::gdi::EncodeImage(*bitmap.Data(), format);
+}
+
+BOOL CChartView::WriteImage(const std::string& path, tw::gdi::ImageFormat format) {
+  const std::string bytes = EncodeChart(format);
   if (bytes.empty() || !tw::os::ReplaceFileContents(path, bytes)) {
     AfxMessageBox(("Could not write the image file " + path).c_str(), MB_OK | MB_ICONERROR);
     return FALSE;
   }
   return TRUE;
+}
+
+void CChartView::OnEditCopy() {
+  // The clipboard's bitmap is the file's without its 14-byte file header.
+  constexpr std::size_t kFileHeader = 14;
+  const std::string bytes = EncodeChart(tw::gdi::ImageFormat::Bmp);
+  if (bytes.size() > kFileHeader) tw::mfc::SetClipboardBytes(CF_DIB, bytes.substr(kFileHeader));
 }
 
 BOOL CChartView::WriteDIB(const std::string& path) { return WriteImage(path, tw::gdi::ImageFormat::Bmp); }

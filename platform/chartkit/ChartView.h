@@ -72,6 +72,9 @@ class CChartView : public CView {
   // when the file cannot be written.
   BOOL WriteDIB(const std::string& path);
   BOOL WriteJPEG(const std::string& path);
+  // Edit > Copy: the chart as drawn in the view onto the clipboard as a
+  // device-independent bitmap.
+  void OnEditCopy();
 
   // Printing: File > Print asks for a printer, then prints one page.
   virtual BOOL OnPreparePrinting(CPrintInfo* info);
@@ -92,6 +95,7 @@ class CChartView : public CView {
 
  private:
   BOOL WriteImage(const std::string& path, tw::gdi::ImageFormat format);
+  std::string EncodeChart(tw::gdi::ImageFormat format);
 
   bool dragging_ = false;
   CPoint dragStart_;

@@ -1,6 +1,7 @@
 #pragma once
 // Everything of the window layer, for a program's window code.
 #include "platform/mfc/AfxRes.h"
+#include "platform/mfc/Clipboard.h"
 #include "platform/mfc/App.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Collections.h"

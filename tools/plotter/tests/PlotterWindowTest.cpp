@@ -258,6 +258,12 @@ TEST_F(Plotter, ThePlotIsSavedAsBitmapAndJpegAndAnExistingFileIsOverwrittenOnlyO
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Save Plot as Bitmap"));
   EXPECT_EQ(ReadFile(bmp).substr(0, 2), "BM");
 
+  // Edit > Copy puts the same picture on the clipboard as a bitmap.
+  EXPECT_TRUE(driver.PressKey('C', false, /*control=*/true));
+  const std::string dib = tw::mfc::ClipboardBytes(CF_DIB);
+  ASSERT_GT(dib.size(), 40u);
+  EXPECT_EQ(dib.substr(0, 40), ReadFile(bmp).substr(14, 40)) << "the bitmap's header";
+
   const std::string jpg = (SandboxDir() / "plot.jpg").string();
   driver.AnswerFileDialog((SandboxDir() / "plot").string());
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Save Plot as JPEG"));
