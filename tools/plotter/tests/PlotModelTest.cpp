@@ -326,3 +326,30 @@ TEST_F(PlotModel, TheRenderedChartMatchesTheGoldenPicture) {
     }
   EXPECT_LT(differing, 640 * 480 / 200) << "the picture drawn is " << actualPath;
 }
+
+TEST_F(PlotModel, APlotSavedInTheKitsFormatReadsBackWithItsDisplayFlags) {
+  settings.LeftType = YAXIS_NONE;
+  Load(Export(4, false, true));
+  const std::string path = (SandboxDir() / "saved.plot").string();
+  {
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive archive(&file, CArchive::store);
+    doc.Serialize(archive);
+  }
+  PlotSettings otherSettings;
+  CPlot83DevDoc other(otherSettings, run);
+  {
+    CFile file(path.c_str(), CFile::modeRead);
+    CArchive archive(&file, CArchive::load);
+    other.Serialize(archive);
+  }
+  double v = 0;
+  ASSERT_TRUE(other.GetChart()->GetValue(3, 3, v));
+  EXPECT_EQ(v, 103);
+  EXPECT_FALSE(other.GetChart()->GetValue(0, 1, v)) << "missing values stay missing";
+  auto* compound =
+      static_cast<TWLCompoundDisplay*>(other.GetChart()->FindComponent(chartkit::kCompoundDisplayKind));
+  ASSERT_NE(compound, nullptr);
+  EXPECT_EQ(compound->GetLeftAxisInUse(), 0);
+  EXPECT_EQ(compound->RightFollowDirection, 1);
+}

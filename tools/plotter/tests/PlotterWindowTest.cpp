@@ -200,6 +200,14 @@ TEST_F(Plotter, ExitSavesTheSettingsWithoutAsking) {
   const std::string bytes = ReadFile(SettingsFile());
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 44);
   EXPECT_TRUE(bytes.starts_with("Exit saves\r\n"));
+
+  // The next run starts from the file.
+  app.reset();
+  app = std::make_unique<CPlot83DevApp>();
+  ASSERT_TRUE(app->InitInstance());
+  hwnd = app->MainFrame()->m_hWnd;
+  EXPECT_EQ(app->Title, "Exit saves");
+  EXPECT_EQ(app->FirstDraw, 1);
 }
 
 TEST_F(Plotter, TheCloseBoxAsksBeforeSaving) {
