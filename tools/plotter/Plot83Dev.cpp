@@ -121,12 +121,6 @@ BOOL CPlot83DevApp::InitInstance() {
   return TRUE;
 }
 
-int CPlot83DevApp::ExitInstance() {
-  int code = CWinApp::ExitInstance();
-  document_.reset();
-  return code;
-}
-
 void CPlot83DevApp::WinHelp(DWORD_PTR data, UINT command) {
   char line[128];
   std::snprintf(line, sizeof line, "CPlot83DevApp::WinHelp - dwData = %d, UINT nCmd = %d\n", static_cast<int>(data),

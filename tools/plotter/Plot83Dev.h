@@ -14,7 +14,6 @@ class CPlot83DevApp : public CWinApp, public PlotSettings, public PlotRunState {
   CPlot83DevApp();
   ~CPlot83DevApp() override;
   BOOL InitInstance() override;
-  int ExitInstance() override;
   void WinHelp(DWORD_PTR data, UINT command = 0) override;
 
   CPlot83DevDoc* Document() const { return document_.get(); }
