@@ -327,6 +327,9 @@ TEST_F(Plotter, PrintingAt600DotsPerInchDrawsTicks63PrinterPixelsLong) {
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Print..."));
   EXPECT_EQ(app->Printing, 0);
   EXPECT_DOUBLE_EQ(app->PrintScale, 9.0);
+  const std::string menu = tw::mfc::RenderMenu(::GetMenu(hwnd));
+  EXPECT_NE(menu.find("Print Pre&view [greyed]"), std::string::npos) << "no preview on this system\n" << menu;
+  EXPECT_NE(menu.find("Save Plot as &Bitmap ("), std::string::npos) << menu;
   EXPECT_EQ(Compound()->Left()->ticks->length, 63) << "the last layout was the page's";
   EXPECT_EQ(Compound()->Left()->ticks->labelGap, 72);
   int pdfs = 0;
