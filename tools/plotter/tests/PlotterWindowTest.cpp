@@ -7,6 +7,7 @@
 
 #include <filesystem>
 
+#include "platform/builddlg/StandardDialogs.h"
 #include "platform/gdi/Print.h"
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/TestDriver.h"
@@ -193,6 +194,14 @@ TEST_F(Plotter, TheSheetRefusesEqualLimitsAndUndecodableDatesAndReopensAtThePage
 TEST_F(Plotter, ExitSavesTheSettingsWithoutAsking) {
   app->FirstDraw = 0;
   app->Title = "Exit saves";
+  driver.OnDialog("About Plot83", [&](HWND about) {
+    EXPECT_EQ(D::Text(about, TWBuildDlg::CAboutDlg::kVersion), "Version 1.0c");
+    EXPECT_TRUE(driver.Click(about, IDOK));
+  });
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Help|About Plot83..."));
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Help|Help Topics"));
+  ASSERT_FALSE(TWUtility::CHelp::Requests().empty());
+  EXPECT_EQ(TWUtility::CHelp::Requests().back().command, 3) << "the contents";
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Exit"));
   D::PumpPending();
   EXPECT_FALSE(IsWindow(hwnd));
