@@ -79,7 +79,7 @@ struct Ratio {
 
 // Enthalpy less cp0 CT: the integral of specific volume over pressure from 0
 // to p, in closed form for the 48-term ratio.
-double DynamicEnthalpyOf(double sa, double ct, double p) {
+TW_GSW_HOT double DynamicEnthalpyOf(double sa, double ct, double p) {
   const double sqrtSa = std::sqrt(sa);
   const double a0 = v21 + ct * (v22 + ct * (v23 + ct * (v24 + v25 * ct))) +
                     sa * (v26 + ct * (v27 + ct * (v28 + ct * (v29 + v30 * ct))) + v36 * sa +
@@ -107,17 +107,17 @@ double DynamicEnthalpyOf(double sa, double ct, double p) {
 
 extern "C" {
 
-double gsw_rho(double sa, double ct, double p) {
+TW_GSW_HOT double gsw_rho(double sa, double ct, double p) {
   const Ratio r(sa, ct, p);
   return r.top / r.bottom;
 }
 
-double gsw_alpha(double sa, double ct, double p) {
+TW_GSW_HOT double gsw_alpha(double sa, double ct, double p) {
   const Ratio r(sa, ct, p);
   return (r.top * r.BottomByCt() - r.bottom * r.TopByCt()) / (r.bottom * r.top);
 }
 
-double gsw_beta(double sa, double ct, double p) {
+TW_GSW_HOT double gsw_beta(double sa, double ct, double p) {
   const Ratio r(sa, ct, p);
   return (r.bottom * r.TopBySa() - r.top * r.BottomBySa()) / (r.bottom * r.top);
 }
@@ -128,13 +128,13 @@ double gsw_specvol_anom(double sa, double ct, double p) {
   return gsw_specvol(sa, ct, p) - gsw_specvol(kSso, 0.0, p);
 }
 
-double gsw_sound_speed(double sa, double ct, double p) {
+TW_GSW_HOT double gsw_sound_speed(double sa, double ct, double p) {
   const Ratio r(sa, ct, p);
   const double dpDrho = (r.bottom * r.bottom) / (r.TopByP() * r.bottom - r.BottomByP() * r.top);
   return 100.0 * std::sqrt(dpDrho);
 }
 
-double gsw_kappa(double sa, double ct, double p) {
+TW_GSW_HOT double gsw_kappa(double sa, double ct, double p) {
   const Ratio r(sa, ct, p);
   return 1e-4 * (r.TopByP() / r.top - r.BottomByP() / r.bottom);
 }

@@ -14,7 +14,7 @@ namespace {
 // a scaled second variable y, with 28 coefficients.
 using LatentHeatCoefficients = double[28];
 
-double LatentHeatPolynomial(const LatentHeatCoefficients& c, double x, double y) {
+TW_GSW_HOT double LatentHeatPolynomial(const LatentHeatCoefficients& c, double x, double y) {
   return c[0] +
          x * (c[1] + c[4] * y +
               x * (c[3] + y * (c[7] + c[12] * y) +
@@ -58,7 +58,7 @@ double SurfaceGravity(double lat) {
 
 extern "C" {
 
-double gsw_ct_freezing(double sa, double p, double saturation_fraction) {
+TW_GSW_HOT double gsw_ct_freezing(double sa, double p, double saturation_fraction) {
   constexpr double c0 = 0.017947064327968736, c1 = -6.076099099929818, c2 = 4.883198653547851,
                    c3 = -11.88081601230542, c4 = 13.34658511480257, c5 = -8.722761043208607,
                    c6 = 2.082038908808201, c7 = -7.389420998107497, c8 = -2.110913185058476,

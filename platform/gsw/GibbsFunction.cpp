@@ -13,6 +13,7 @@ struct Reduced {
   double x2, x, y, z;
   Reduced(double sa, double t, double p)
       : x2(kSfac * sa), x(std::sqrt(x2)), y(t * 0.025), z(p * 1e-4) {}
+  Reduced(const ReducedSalinity& s, double t, double p) : x2(s.x2), x(s.x), y(t * 0.025), z(p * 1e-4) {}
 };
 
 // The terms of the temperature derivative (before its factor 1/40) that
@@ -27,13 +28,12 @@ double SalinityOnlyPartOfGibbsT(const Reduced& r) {
   return part;
 }
 
-}  // namespace
-
-double GibbsT(double sa, double t, double p) {
-  const Reduced r(sa, t, p);
+// The temperature derivative of the Gibbs function (before its factor 1/40)
+// less its terms in SA alone: entropy, which every potential-temperature
+// step compares at one SA, needs no more.
+TW_GSW_HOT double GibbsTLessSalinityTerms(const Reduced& r) {
   const double x = r.x, y = r.y, z = r.z;
   const double pure =
-      5.90578347909402 +
       z * (-270.983805184062 +
            z * (776.153611613101 +
                 z * (-196.51255088122 + (28.9796526294175 - 2.13290083518327 * z) * z))) +
@@ -56,15 +56,12 @@ double GibbsT(double sa, double t, double p) {
                           y * (-113.90630790850321 + y * (21.35571525415769 - 67.41756835751434 * z) +
                                z * (381.06836198507096 +
                                     z * (-133.7383902842754 + 49.023632509086724 * z)))))));
-  double saline =
+  const double saline =
       r.x2 *
-      (168.072408311545 +
-       z * (729.116529735046 +
+      (z * (729.116529735046 +
             z * (-343.956902961561 +
                  z * (124.687671116248 + z * (-31.656964386073 + 7.04658803315449 * z)))) +
-       x * (-493.407510141682 +
-            x * (543.835333000098 + x * (-196.028306689776 + 36.7571622995805 * x) +
-                 y * (-137.1145018408982 +
+       x * (x * (y * (-137.1145018408982 +
                       y * (148.10030845687618 + y * (-68.5590309679152 + 12.4848504784754 * y))) -
                  22.6683558512829 * z) +
             z * (-175.292041186547 + (83.1923927801819 - 29.483064349429 * z) * z) +
@@ -81,11 +78,19 @@ double GibbsT(double sa, double t, double p) {
             z * (-1721.528607567954 +
                  z * (674.819060538734 +
                       z * (-356.629112415276 + (88.4080716616 - 15.84003094423364 * z) * z)))));
-  if (sa > 0.0) saline += 851.226734946706 * r.x2 * std::log(x);
-  return (pure + saline) * 0.025;
+  return pure + saline;
 }
 
-double GibbsTT(double sa, double t, double p) {
+}  // namespace
+
+ReducedSalinity::ReducedSalinity(double sa) : x2(kSfac * sa), x(std::sqrt(x2)) {}
+
+TW_GSW_HOT double GibbsT(double sa, double t, double p) {
+  const Reduced r(sa, t, p);
+  return (GibbsTLessSalinityTerms(r) + SalinityOnlyPartOfGibbsT(r)) * 0.025;
+}
+
+TW_GSW_HOT double GibbsTT(double sa, double t, double p) {
   const Reduced r(sa, t, p);
   const double x = r.x, y = r.y, z = r.z;
   const double pure =
@@ -126,7 +131,7 @@ double GibbsTT(double sa, double t, double p) {
   return (pure + saline) * 0.000625;
 }
 
-double GibbsTP(double sa, double t, double p) {
+TW_GSW_HOT double GibbsTP(double sa, double t, double p) {
   const Reduced r(sa, t, p);
   const double x = r.x, y = r.y, z = r.z;
   const double pure =
@@ -163,20 +168,19 @@ double GibbsTP(double sa, double t, double p) {
   return (pure + saline) * 2.5e-10;
 }
 
-double EntropyPart(double sa, double t, double p) {
-  return -GibbsT(sa, t, p) + SalinityOnlyPartOfGibbsT(Reduced(sa, t, p)) * 0.025;
+TW_GSW_HOT double EntropyPart(const ReducedSalinity& s, double t, double p) {
+  return -GibbsTLessSalinityTerms(Reduced(s, t, p)) * 0.025;
 }
 
-double EntropyPartZeroP(double sa, double pt0) {
-  const Reduced r(sa, pt0, 0.0);
-  const double x = r.x, y = r.y;
+TW_GSW_HOT double EntropyPartZeroP(const ReducedSalinity& s, double pt0) {
+  const double x = s.x, y = pt0 * 0.025;
   const double pure =
       y * (-24715.571866078 +
            y * (2210.2236124548363 +
                 y * (-592.743745734632 +
                      y * (290.12956292128547 + y * (-113.90630790850321 + y * 21.35571525415769)))));
   const double saline =
-      r.x2 *
+      s.x2 *
       (x * (x * (y * (-137.1145018408982 +
                       y * (148.10030845687618 + y * (-68.5590309679152 + 12.4848504784754 * y)))) +
             y * (-86.1329351956084 + y * (-30.0682112585625 + y * 3.50240264723578))) +
@@ -186,16 +190,15 @@ double EntropyPartZeroP(double sa, double pt0) {
   return -(pure + saline) * 0.025;
 }
 
-double GibbsTTZeroP(double sa, double pt0) {
-  const Reduced r(sa, pt0, 0.0);
-  const double x = r.x, y = r.y;
+TW_GSW_HOT double GibbsTTZeroP(const ReducedSalinity& s, double pt0) {
+  const double x = s.x, y = pt0 * 0.025;
   const double pure =
       -24715.571866078 +
       y * (4420.4472249096725 +
            y * (-1778.231237203896 +
                 y * (1160.5182516851419 + y * (-569.531539542516 + y * 128.13429152494615))));
   const double saline =
-      r.x2 * (1760.062705994408 +
+      s.x2 * (1760.062705994408 +
               x * (-86.1329351956084 +
                    x * (-137.1145018408982 +
                         y * (296.20061691375236 + y * (-205.67709290374563 + 49.9394019139016 * y))) +

@@ -1,5 +1,14 @@
 #pragma once
 // The TEOS-10 constants the routines share.
+// The routines are chains of polynomials and few branches. Where the
+// processor has fused multiply-add (x86-64-v3), a second copy of each busy
+// routine uses it; the copy is picked once, when the library is loaded.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define TW_GSW_HOT __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define TW_GSW_HOT
+#endif
+
 namespace tw::gsw {
 
 inline constexpr double kSso = 35.16504;            // Standard Ocean Reference Salinity, g/kg

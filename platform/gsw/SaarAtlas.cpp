@@ -7,7 +7,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <mutex>
 
 #include "platform/gsw/GswConstants.h"
 #include "platform/gsw/Gsw.h"
@@ -195,7 +194,7 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   return atlas;
 }
 
-double SaarAtlas::Interpolate(const std::vector<double>& field, double p, double lon, double lat) const {
+TW_GSW_HOT double SaarAtlas::Interpolate(const std::vector<double>& field, double p, double lon, double lat) const {
   if (std::isnan(p) || std::isnan(lon) || std::isnan(lat)) return kGswInvalid;
   if (lat < -86.0 || lat > 90.0) return kGswInvalid;
   if (lon < 0.0) lon += 360.0;
@@ -262,18 +261,19 @@ std::string AtlasPath() {
 }
 
 const SaarAtlas* ProcessAtlas() {
-  static std::once_flag once;
-  static std::unique_ptr<SaarAtlas> atlas;
-  std::call_once(once, [] {
+  // Read on first use; the static's guard is all a later call pays, which
+  // matters to a conversion asking for every scan.
+  static const std::unique_ptr<SaarAtlas> atlas = [] {
     const std::string path = AtlasPath();
     std::string error;
-    atlas = SaarAtlas::Read(path, &error);
-    if (!atlas)
+    std::unique_ptr<SaarAtlas> read = SaarAtlas::Read(path, &error);
+    if (!read)
       std::fprintf(stderr,
                    "TW_GSW_3_01: the Absolute Salinity Anomaly Ratio atlas '%s' cannot be used: %s. "
                    "Absolute Salinity and the quantities that need it are given as 9e15 (invalid).\n",
                    path.c_str(), error.c_str());
-  });
+    return read;
+  }();
   return atlas.get();
 }
 

@@ -27,15 +27,11 @@ double FirstGuessOfEntropySlope(double sa, double pt) {
   return kCp0 / ((kT0 + pt) * (1.0 - 0.05 * (1.0 - sa / kSso)));
 }
 
-}  // namespace
-
-extern "C" {
-
-double gsw_ct_from_pt(double sa, double pt) {
-  const double x2 = kSfac * sa;
-  const double x = std::sqrt(x2);
+// CT is potential enthalpy at p = 0 over cp0; the potential enthalpy of the
+// Gibbs function in closed form.
+TW_GSW_HOT double CtFromPt(const ReducedSalinity& s, double pt) {
+  const double x2 = s.x2, x = s.x;
   const double y = pt * 0.025;
-  // Potential enthalpy at p = 0 from the Gibbs function, in closed form.
   const double potentialEnthalpy =
       61.01362420681071 +
       y * (168776.46138048015 +
@@ -61,8 +57,32 @@ double gsw_ct_from_pt(double sa, double pt) {
   return potentialEnthalpy / kCp0;
 }
 
-double gsw_pt_from_ct(double sa, double ct) {
+// Potential temperature at p_ref = 0; `reduced` is SA's salinity variable,
+// which CT from t uses again.
+TW_GSW_HOT double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
+  double pt0 = FirstGuessOfPotentialTemperature(sa, t, p, 0.0);
+  double slope = FirstGuessOfEntropySlope(sa, pt0);
+  const double trueEntropyPart = EntropyPart(reduced, t, p);
+  for (int step = 0; step < 2; ++step) {
+    const double pt0Old = pt0;
+    const double entropyDiff = EntropyPartZeroP(reduced, pt0Old) - trueEntropyPart;
+    pt0 = pt0Old - entropyDiff / slope;
+    const double pt0Mean = 0.5 * (pt0 + pt0Old);
+    slope = -GibbsTTZeroP(reduced, pt0Mean);
+    pt0 = pt0Old - entropyDiff / slope;
+  }
+  return pt0;
+}
+
+}  // namespace
+
+extern "C" {
+
+double gsw_ct_from_pt(double sa, double pt) { return CtFromPt(ReducedSalinity(sa), pt); }
+
+TW_GSW_HOT double gsw_pt_from_ct(double sa, double ct) {
   // A rational first guess, then one and a half modified Newton steps.
+  const ReducedSalinity reduced(sa);
   const double s1 = sa * 35.0 / kSso;
   const double a0 = -1.446013646344788e-2, a1 = -3.305308995852924e-3, a2 = 1.062415929128982e-4,
                a3 = 9.477566673794488e-1, a4 = 2.166591947736613e-3, a5 = 3.828842955039902e-3;
@@ -75,40 +95,30 @@ double gsw_pt_from_ct(double sa, double ct) {
   double pt = ptNumerator / ptDenominator;
   double dctDpt = ptDenominator / (ctFactor + a5ct - (b2 + b3ct + b3ct) * pt);
 
-  double ctDiff = gsw_ct_from_pt(sa, pt) - ct;
+  double ctDiff = CtFromPt(reduced, pt) - ct;
   double ptOld = pt;
   pt = ptOld - ctDiff / dctDpt;
   const double ptMean = 0.5 * (pt + ptOld);
-  dctDpt = -(ptMean + kT0) * GibbsTTZeroP(sa, ptMean) / kCp0;
+  dctDpt = -(ptMean + kT0) * GibbsTTZeroP(reduced, ptMean) / kCp0;
   pt = ptOld - ctDiff / dctDpt;
 
-  ctDiff = gsw_ct_from_pt(sa, pt) - ct;
+  ctDiff = CtFromPt(reduced, pt) - ct;
   ptOld = pt;
   return ptOld - ctDiff / dctDpt;
 }
 
 double gsw_pt0_from_t(double sa, double t, double p) {
-  double pt0 = FirstGuessOfPotentialTemperature(sa, t, p, 0.0);
-  double slope = FirstGuessOfEntropySlope(sa, pt0);
-  const double trueEntropyPart = EntropyPart(sa, t, p);
-  for (int step = 0; step < 2; ++step) {
-    const double pt0Old = pt0;
-    const double entropyDiff = EntropyPartZeroP(sa, pt0Old) - trueEntropyPart;
-    pt0 = pt0Old - entropyDiff / slope;
-    const double pt0Mean = 0.5 * (pt0 + pt0Old);
-    slope = -GibbsTTZeroP(sa, pt0Mean);
-    pt0 = pt0Old - entropyDiff / slope;
-  }
-  return pt0;
+  return PotentialTemperatureAtZero(ReducedSalinity(sa), sa, t, p);
 }
 
-double gsw_pt_from_t(double sa, double t, double p, double p_ref) {
+TW_GSW_HOT double gsw_pt_from_t(double sa, double t, double p, double p_ref) {
+  const ReducedSalinity reduced(sa);
   double pt = FirstGuessOfPotentialTemperature(sa, t, p, p_ref);
   double slope = FirstGuessOfEntropySlope(sa, pt);
-  const double trueEntropyPart = EntropyPart(sa, t, p);
+  const double trueEntropyPart = EntropyPart(reduced, t, p);
   for (int step = 0; step < 2; ++step) {
     const double ptOld = pt;
-    const double entropyDiff = EntropyPart(sa, ptOld, p_ref) - trueEntropyPart;
+    const double entropyDiff = EntropyPart(reduced, ptOld, p_ref) - trueEntropyPart;
     pt = ptOld - entropyDiff / slope;
     const double ptMean = 0.5 * (pt + ptOld);
     slope = -GibbsTT(sa, ptMean, p_ref);
@@ -122,7 +132,8 @@ double gsw_t_from_ct(double sa, double ct, double p) {
 }
 
 double gsw_ct_from_t(double sa, double t, double p) {
-  return gsw_ct_from_pt(sa, gsw_pt0_from_t(sa, t, p));
+  const ReducedSalinity reduced(sa);
+  return CtFromPt(reduced, PotentialTemperatureAtZero(reduced, sa, t, p));
 }
 
 double gsw_entropy_from_t(double sa, double t, double p) { return -GibbsT(sa, t, p); }
