@@ -159,6 +159,7 @@ bool CCnvPass::WriteRaw(const char* bytes, std::size_t length) {
     return false;
   }
   m_nOutputPosition += static_cast<long long>(length);
+  m_nOutputEnd = std::max(m_nOutputEnd, m_nOutputPosition);
   return true;
 }
 
@@ -362,8 +363,10 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
     row[length++] = '\n';
   }
   m_nRowsUsed += length;
+  // A scan written over one written before is no new scan.
+  if (m_nOutputPosition >= m_nOutputEnd) ++m_nScansWritten;
   m_nOutputPosition += static_cast<long long>(length);
-  ++m_nScansWritten;
+  m_nOutputEnd = std::max(m_nOutputEnd, m_nOutputPosition);
   if (spans)
     for (std::size_t i = 0; i < n; ++i) {
       const double value = values[i];
@@ -385,6 +388,8 @@ void CCnvPass::ResetSpans() {
 void CCnvPass::SendPercentOf(long long position) {
   if (m_nInputSize > 0) SendProgressPercent(m_record, m_percent.Of(std::max(position, 0LL), m_nInputSize));
 }
+
+void CCnvPass::SendPercent(int percent) { SendProgressPercent(m_record, percent); }
 
 bool CCnvPass::StopRequested() const {
   if (!m_record.StopRequested()) return false;

@@ -111,9 +111,9 @@ class CCnvPass {
   bool ReadScan(double* values);
   // Back to the first scan of the input.
   bool RewindInput();
-  // Writes a scan in the input's format, counts it and (with `spans`) takes
-  // its good values into the spans. False after a failed write, which the
-  // pass reports.
+  // Writes a scan in the input's format, counts it (unless it is written
+  // over one written before) and (with `spans`) takes its good values into
+  // the spans. False after a failed write, which the pass reports.
   bool WriteScan(const double* values, bool spans = true);
   long ScansWritten() const { return m_nScansWritten; }
   // Every span back to "no good value".
@@ -126,6 +126,7 @@ class CCnvPass {
   long long InputSize() const { return m_nInputSize; }
   long long OutputPosition() const { return m_nOutputPosition; }
   void SendPercentOf(long long position);
+  void SendPercent(int percent);
   bool StopRequested() const;
   bool AfterScan();
   // The stop flag was seen set by AfterScan or StopRequested.
@@ -158,6 +159,7 @@ class CCnvPass {
   bool m_bReadFailed = false;
   COutputFile m_output;
   long long m_nOutputPosition = 0;
+  long long m_nOutputEnd = 0;  // the furthest the output has been written
   bool m_bWriteFailed = false;
   int m_nReadBack = -1;  // descriptor of the output opened for reading back
 
