@@ -26,8 +26,10 @@ namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// The blanks of the scan count's and the spans' placeholders.
+// The blanks of the scan count's and the spans' placeholders, and of the
+// column count's when a step adds columns.
 constexpr std::size_t kCountWidth = 40;
+constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
 // The least room for one field of an ASCII scan: CCnvField writes 16 bytes
@@ -202,11 +204,15 @@ bool CCnvPass::HeaderPass() {
       return Fail("Error, # nquan line missing in header of", input);
     }
     if (StartsWith(m_line, "# nquan = ")) break;
+    m_step.InheritedHeaderLine(*this, Text(m_line));
     if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
+  const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
+  if (added.empty() ? !WriteRaw(m_line.data(), m_line.size())
+                    : !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition))
+    return writeFailed();
 
   if (!ReadLine()) return endMissing();
   long scans = 0;
@@ -219,9 +225,13 @@ bool CCnvPass::HeaderPass() {
   m_bEnglish = StartsWith(WordAfter(Text(m_line), std::strlen("# units =")), "english");
 
   // Columns are taken as their lines come, so a wrong count runs into the
-  // end of the header instead of sizing anything.
+  // end of the header instead of sizing anything. With columns added, the
+  // last name line is held back until it is known to be the flag's.
+  std::string lastNameLine;
   for (int i = 0; i < columns; ++i) {
-    if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+    const bool holdBack = !added.empty() && i == columns - 1;
+    if (holdBack ? !ReadLine() : !CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+    if (holdBack) lastNameLine = m_line;
     const std::string text = Text(m_line);
     std::string word;
     const std::size_t equals = text.find('=');
@@ -240,12 +250,41 @@ bool CCnvPass::HeaderPass() {
     if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
     m_columns.push_back(std::move(column));
   }
-  for (auto& column : m_columns) {
-    if (!ReadLine()) return endMissing();
-    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
+  m_outColumns = m_columns;
+  m_nAddedAt = -1;
+  if (!added.empty()) {
+    // The added columns' name lines take the numbers from the flag's on, and
+    // the flag's line follows them; an input that does not end with the
+    // flag keeps its last line and gets the added columns after it.
+    const bool flagLast = m_nFlagColumn == columns - 1;
+    m_nAddedAt = flagLast ? columns - 1 : columns;
+    if (!flagLast && !WriteRaw(lastNameLine.data(), lastNameLine.size())) return writeFailed();
+    int number = m_nAddedAt;
+    std::vector<SCnvPassColumn> inserted;
+    for (const SCnvAddedColumn& column : added) {
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number++) + column.nameText)) return writeFailed();
+      SCnvPassColumn out;
+      out.shortName = column.nameText.substr(0, column.nameText.find(':'));
+      out.variable = column.variable;
+      if (!out.field.Init(out.variable.calcID, out.variable.unitID)) out.field.Init(CalcCTD::kCalcFlag, -1);
+      inserted.push_back(std::move(out));
+    }
+    if (flagLast) {
+      const std::string text = Text(lastNameLine);
+      const std::size_t equals = text.find("= ");
+      const std::string flagText = m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2));
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number) + flagText)) return writeFailed();
+    }
+    m_outColumns.insert(m_outColumns.begin() + m_nAddedAt, inserted.begin(), inserted.end());
   }
+  for (int i = 0; i < columns; ++i)
+    if (!ReadLine()) return endMissing();
+  for (auto& column : m_outColumns)
+    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
   m_variables.clear();
   for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  m_outVariables.clear();
+  for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   {
@@ -286,7 +325,7 @@ bool CCnvPass::HeaderPass() {
   if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
   m_nDataStart = m_input.Tell();
 
-  m_nRowLength = m_bBinary ? m_columns.size() * 4 : m_columns.size() * kFieldRoom + kFieldRoom + 2;
+  m_nRowLength = m_bBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
   m_rows.resize(std::max(kRowBlock, 2 * m_nRowLength));
   m_nRowsUsed = 0;
   return true;
@@ -345,14 +384,14 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
   if (m_rows.size() - m_nRowsUsed < m_nRowLength && !FlushRows()) return false;
   if (m_bWriteFailed) return false;
   char* row = m_rows.data() + m_nRowsUsed;
-  const std::size_t n = m_columns.size();
+  const std::size_t n = m_outColumns.size();
   std::size_t length = 0;
   if (m_bBinary) {
-    PackValues(values, m_variables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
+    PackValues(values, m_outVariables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
     length = n * 4;
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      const int width = m_columns[i].field.Format(values[i], row + length);
+      const int width = m_outColumns[i].field.Format(values[i], row + length);
       if (width == 0) {
         m_bWriteFailed = true;
         return false;
@@ -371,7 +410,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
     for (std::size_t i = 0; i < n; ++i) {
       const double value = values[i];
       if (value == kBadFlag) continue;
-      SCnvPassColumn& column = m_columns[i];
+      SCnvPassColumn& column = m_outColumns[i];
       if (value < column.minimum) column.minimum = value;
       if (value > column.maximum) column.maximum = value;
     }
@@ -379,7 +418,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
 }
 
 void CCnvPass::ResetSpans() {
-  for (auto& column : m_columns) {
+  for (auto& column : m_outColumns) {
     column.minimum = 1e37;
     column.maximum = -1e37;
   }
@@ -417,7 +456,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     return false;
   }
   if (m_nReadBack < 0) m_nReadBack = ::open(m_output.WritePath().c_str(), O_RDONLY | O_CLOEXEC);
-  const int n = Columns();
+  const int n = OutputColumns();
   if (m_nReadBack < 0 || count < 0) {
     m_bWriteFailed = true;
     return false;
@@ -445,24 +484,28 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
     if (m_bBinary) {
       if (end - p < 4 * n) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_variables.data(), n);
+      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_outVariables.data(), n);
       p += 4 * n;
       continue;
     }
     const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (feed == nullptr) return m_bWriteFailed = true, false;
     const std::size_t length = static_cast<std::size_t>(feed - p) - (feed > p && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(p, length, scan, m_variables.data(), n)) return m_bWriteFailed = true, false;
+    if (!ParseValues(p, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
     p = feed + 1;
   }
   return true;
 }
 
 bool CCnvPass::PatchCounts() {
+  if (m_nAddedAt >= 0 &&
+      !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
+                       tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
+    return false;
   if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
-  for (std::size_t i = 0; i < m_columns.size(); ++i) {
-    SCnvPassColumn& column = m_columns[i];
+  for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
+    SCnvPassColumn& column = m_outColumns[i];
     if (column.minimum == 1e37) column.minimum = 0.0;
     if (column.maximum < column.minimum) column.maximum = 0.0;
     char low[40], high[40];

@@ -35,6 +35,13 @@ struct SCnvPassColumn {
   double maximum = -1e37;
 };
 
+// A column a step adds to every scan: its variable and the text of its name
+// line after "# name %d = " ("gswSA: Absolute Salinity [g/kg]").
+struct SCnvAddedColumn {
+  VARIABLE variable{};
+  std::string nameText;
+};
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool
@@ -52,6 +59,15 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // Each header line before "# nquan = " as it is copied, without its line end.
+  virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
+  // The columns the step adds to each scan. They go before the flag when the
+  // input's last column is the flag, else after the input's columns; the
+  // column count becomes a reserved line patched at the end.
+  virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
+  // The flag's name-line text when columns were added before it, from the
+  // input's text after "# name %d = ".
+  virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -84,6 +100,11 @@ class CCnvPass {
   const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
   // The columns' variables side by side, for the calculation library's calls.
   const VARIABLE* Variables() const { return m_variables.data(); }
+  // The output's columns: the input's and, where a step adds some, those at
+  // AddedColumnsAt(). WriteScan and ReadBack take scans of the output's columns.
+  int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
+  const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
+  int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
@@ -111,7 +132,7 @@ class CCnvPass {
   bool ReadScan(double* values);
   // Back to the first scan of the input.
   bool RewindInput();
-  // Writes a scan in the input's format, counts it (unless it is written
+  // Writes a scan (OutputColumns() values) in the input's format, counts it (unless it is written
   // over one written before) and (with `spans`) takes its good values into
   // the spans. False after a failed write, which the pass reports.
   bool WriteScan(const double* values, bool spans = true);
@@ -166,6 +187,10 @@ class CCnvPass {
   std::string m_line;
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
+  std::vector<SCnvPassColumn> m_outColumns;
+  std::vector<VARIABLE> m_outVariables;
+  int m_nAddedAt = -1;                 // -1: no columns added
+  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
   long long m_nScanCountPosition = 0;
