@@ -89,6 +89,7 @@ bool CCnvPass::Fail(const char* message, const char* subject) {
   const std::string text = std::string(message ? message : "") + (subject ? subject : "");
   CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
   DisplayErrorText(message, subject);
+  m_bReported = true;
   return false;
 }
 
@@ -112,12 +113,13 @@ int CCnvPass::Run() {
     return 0;
   }
   bool ok = m_step.Prepare(*this) && m_step.ProcessScans(*this);
-  if (ok && m_bReadFailed) {
+  // A step gives up on a failed read or write without a message of its own.
+  if (m_bReadFailed && !m_bReported) {
     CDiagnostics::LogError(("Failed to read " + InputPath()).c_str(), static_cast<DWORD>(m_input.Error()),
                            CDiagnostics::LOG_ERRORS);
     ok = Fail("Error, can't read ", InputPath().c_str());
   }
-  if (ok && m_bWriteFailed) ok = Fail("Error, can't write ", OutputPath().c_str());
+  if (m_bWriteFailed && !m_bReported) ok = Fail("Error, can't write ", OutputPath().c_str());
   ok = ok && FinishOutput();
   if (!ok) {
     Abandon();

@@ -182,6 +182,7 @@ class CCnvPass {
   long m_nScansRead = 0;
   CProgressPercent m_percent;
   bool m_bStopped = false;
+  bool m_bReported = false;  // a failure was shown
 };
 
 // The standard pass of a library's step over the record's file.
