@@ -164,6 +164,7 @@ class CCnvPass {
   int m_nReadBack = -1;  // descriptor of the output opened for reading back
 
   std::string m_line;
+  std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
   int m_nFlagColumn = -1;
