@@ -93,6 +93,13 @@ bool CCnvPass::Fail(const char* message, const char* subject) {
   return false;
 }
 
+std::vector<int> CCnvPass::EntryColumns(int entries, bool (*eligible)(int calcID)) const {
+  std::vector<int> columns;
+  for (int column = 0; column < Columns() && static_cast<int>(columns.size()) < entries; ++column)
+    if (eligible(Column(column).variable.calcID)) columns.push_back(column);
+  return columns;
+}
+
 bool CCnvPass::RequireFlagColumn() {
   if (m_nFlagColumn >= 0) return true;
   return Fail("Error, flag column is not included in the input file", "");

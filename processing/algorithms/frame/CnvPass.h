@@ -92,6 +92,11 @@ class CCnvPass {
   bool Binary() const { return m_bBinary; }
   bool InPlace() const { return m_output.IsInPlace(); }
 
+  // The columns the entries of a module's variable list belong to: entry k
+  // to the k-th column whose identifier `eligible` takes; the list stops at
+  // the last such column, so entries beyond it have none.
+  std::vector<int> EntryColumns(int entries, bool (*eligible)(int calcID)) const;
+
   // Reports a failure (shown and logged) and returns false.
   bool Fail(const char* message, const char* subject);
   bool Fail(const std::string& message, const std::string& subject) { return Fail(message.c_str(), subject.c_str()); }
