@@ -62,9 +62,53 @@ bool IsBlank(const std::string& line) {
 // none. The common cell, blanks and a plain decimal number, is read by
 // from_chars, which gives the same double as strtod; anything else (other
 // white space, a sign '+', hexadecimal, a number out of range) goes to strtod.
+// The decimal numbers of at most 15 digits that nearly every field holds,
+// with an exponent that keeps the power of ten within 10^22: the digits make
+// an exact integer and the power is exact, so the one multiplication or
+// division rounds as strtod rounds the decimal number itself.
+bool ParsePlainDecimal(const char* p, const char* end, double* value) {
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, after = -1;
+  for (; p < end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (++count > 15) return false;
+      if (after >= 0) ++after;
+    } else if (*p == '.' && after < 0) {
+      after = 0;
+    } else {
+      break;
+    }
+  }
+  if (count == 0) return false;
+  int exponent = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool down = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int written = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && written < 4; ++p, ++written) exponent = exponent * 10 + (*p - '0');
+    if (written == 0 || written == 4) return false;
+    if (down) exponent = -exponent;
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end) return false;
+  const int power = exponent - (after > 0 ? after : 0);
+  if (power < -22 || power > 22) return false;
+  double v = static_cast<double>(digits);
+  v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
+  *value = negative ? -v : v;
+  return true;
+}
+
 bool ParseNumber(const char* begin, const char* end, double* value) {
   const char* p = begin;
   while (p < end && *p == ' ') ++p;
+  if (ParsePlainDecimal(p, end, value)) return true;
   if (p < end && *p != '+') {
     const auto [stop, error] = std::from_chars(p, end, *value, std::chars_format::general);
     if (error == std::errc()) {

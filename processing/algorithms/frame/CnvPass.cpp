@@ -91,7 +91,15 @@ bool CCnvPass::Fail(const char* message, const char* subject) {
   const std::string text = std::string(message ? message : "") + (subject ? subject : "");
   CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
   DisplayErrorText(message, subject);
+  m_bReported = true;
   return false;
+}
+
+std::vector<int> CCnvPass::EntryColumns(int entries, bool (*eligible)(int calcID)) const {
+  std::vector<int> columns;
+  for (int column = 0; column < Columns() && static_cast<int>(columns.size()) < entries; ++column)
+    if (eligible(Column(column).variable.calcID)) columns.push_back(column);
+  return columns;
 }
 
 bool CCnvPass::RequireFlagColumn() {
@@ -114,12 +122,13 @@ int CCnvPass::Run() {
     return 0;
   }
   bool ok = m_step.Prepare(*this) && m_step.ProcessScans(*this);
-  if (ok && m_bReadFailed) {
+  // A step gives up on a failed read or write without a message of its own.
+  if (m_bReadFailed && !m_bReported) {
     CDiagnostics::LogError(("Failed to read " + InputPath()).c_str(), static_cast<DWORD>(m_input.Error()),
                            CDiagnostics::LOG_ERRORS);
     ok = Fail("Error, can't read ", InputPath().c_str());
   }
-  if (ok && m_bWriteFailed) ok = Fail("Error, can't write ", OutputPath().c_str());
+  if (m_bWriteFailed && !m_bReported) ok = Fail("Error, can't write ", OutputPath().c_str());
   ok = ok && FinishOutput();
   if (!ok) {
     Abandon();
@@ -146,9 +155,11 @@ bool CCnvPass::ReadLine() {
   m_line.clear();
   char piece[4096];
   std::size_t length = 0;
+  // A line longer than the piece comes in pieces of its full size; a
+  // shorter piece is the rest of the line (its text ends at a NUL byte).
   while (m_input.GetLine(piece, sizeof piece, length)) {
     m_line.append(piece, length);
-    if (!m_line.empty() && m_line.back() == '\n') return true;
+    if (length < sizeof piece - 1 || m_line.back() == '\n') return true;
   }
   if (m_input.Failed()) m_bReadFailed = true;
   return !m_line.empty();
@@ -327,6 +338,7 @@ bool CCnvPass::HeaderPass() {
 
   m_nRowLength = m_bBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
   m_rows.resize(std::max(kRowBlock, 2 * m_nRowLength));
+  m_scanLine.resize(std::max<std::size_t>(4096, 2 * m_nRowLength));
   m_nRowsUsed = 0;
   return true;
 }
@@ -350,14 +362,31 @@ bool CCnvPass::ReadScan(double* values) {
     return true;
   }
   for (;;) {
-    if (!ReadLine()) return false;
-    std::size_t end = m_line.size();
-    while (end > 0 && (m_line[end - 1] == '\n' || m_line[end - 1] == '\r')) --end;
+    // A scan nearly always fits the buffer whole: it is read there and
+    // parsed in place; a longer line is gathered piece by piece.
+    std::size_t length = 0;
+    if (!m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
+      if (m_input.Failed()) m_bReadFailed = true;
+      return false;
+    }
+    const char* text = m_scanLine.data();
+    if (length == m_scanLine.size() - 1 && text[length - 1] != '\n') {
+      m_line.assign(text, length);
+      std::size_t more = m_scanLine.size() - 1;
+      while (more == m_scanLine.size() - 1 && m_line.back() != '\n' &&
+             m_input.GetLine(m_scanLine.data(), m_scanLine.size(), more))
+        m_line.append(m_scanLine.data(), more);
+      if (m_input.Failed()) m_bReadFailed = true;
+      text = m_line.data();
+      length = m_line.size();
+    }
+    std::size_t end = length;
+    while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
     bool blank = true;
-    for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(m_line[k])) != 0;
+    for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
     if (blank) continue;
     // A scan that does not hold the columns' numbers ends the data.
-    return ParseValues(m_line.data(), end, values, m_variables.data(), n) != 0;
+    return ParseValues(text, end, values, m_variables.data(), n) != 0;
   }
 }
 

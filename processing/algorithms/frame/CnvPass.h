@@ -113,6 +113,11 @@ class CCnvPass {
   bool Binary() const { return m_bBinary; }
   bool InPlace() const { return m_output.IsInPlace(); }
 
+  // The columns the entries of a module's variable list belong to: entry k
+  // to the k-th column whose identifier `eligible` takes; the list stops at
+  // the last such column, so entries beyond it have none.
+  std::vector<int> EntryColumns(int entries, bool (*eligible)(int calcID)) const;
+
   // Reports a failure (shown and logged) and returns false.
   bool Fail(const char* message, const char* subject);
   bool Fail(const std::string& message, const std::string& subject) { return Fail(message.c_str(), subject.c_str()); }
@@ -185,6 +190,7 @@ class CCnvPass {
   int m_nReadBack = -1;  // descriptor of the output opened for reading back
 
   std::string m_line;
+  std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
   std::vector<SCnvPassColumn> m_outColumns;
@@ -207,6 +213,7 @@ class CCnvPass {
   long m_nScansRead = 0;
   CProgressPercent m_percent;
   bool m_bStopped = false;
+  bool m_bReported = false;  // a failure was shown
 };
 
 // The standard pass of a library's step over the record's file.

@@ -3,6 +3,9 @@
 // columns and scans, read back through the calculation library's scan
 // reader, a window that takes the libraries' progress messages (and can set
 // the stop flag), and a fixed local time for the date lines.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -210,6 +213,53 @@ struct FixedLocalTime {
     t.wSecond = 3;
     clock.SetLocalTime(t);
   }
+};
+
+// One library's run over a file the test wrote ("cast.cnv" in the sandbox,
+// the output "out.cnv" or the input itself): what it returned, showed and
+// wrote, and the input as it is afterwards.
+struct SRun {
+  int result = 0;
+  SCnvRead read, input;
+  std::vector<std::string> errors;
+  std::vector<int> percents;
+};
+
+template <typename TRecord>
+SRun RunLibrary(int (*entry)(TRecord*), const SCnvFile& file, const std::function<void(TRecord&)>& setup,
+                bool inPlace = false, int stopAtProgress = 0) {
+  FixedLocalTime time;
+  const std::string input = file.Write("cast.cnv");
+  SDriver<TRecord> driver(input, inPlace ? input : (tw::testing::SandboxDir() / "out.cnv").string());
+  setup(driver.record);
+  if (stopAtProgress > 0) driver.StopAtProgress(stopAtProgress);
+  tw::os::ClearShownMessageBoxes();
+  SRun run;
+  run.result = entry(&driver.record);
+  run.read = ReadCnv(driver.record.m_strOutputPath);
+  run.input = ReadCnv(input);
+  run.errors = Errors();
+  run.percents = driver.window.percents;
+  return run;
+}
+
+// While it lives, a file cannot grow beyond `bytes`: the file system is full
+// for this process.
+class CFileSizeLimit {
+ public:
+  explicit CFileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit small = m_old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+  CFileSizeLimit(const CFileSizeLimit&) = delete;
+  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+ private:
+  rlimit m_old{};
 };
 
 // Scans of `count` rows from a function of the scan index and the column.

@@ -2,9 +2,7 @@
 // the next step and other tools read it, outputs beside the input and in
 // place, stops, failed reads and writes, and inputs the pass refuses.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -150,16 +148,13 @@ TEST_P(CnvPass, AFailedWriteFailsTheRunAndLeavesTheInputAsItWas) {
   }
   {
     // In place, on a file system that fills up on the way.
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 4096;
-    setrlimit(RLIMIT_FSIZE, &small);
     SDriver<SCopyData> driver(input, input);
     tw::os::ClearShownMessageBoxes();
-    const int result = Copy(driver);
-    setrlimit(RLIMIT_FSIZE, &old);
+    int result = 0;
+    {
+      CFileSizeLimit full(4096);
+      result = Copy(driver);
+    }
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().back(), "Error, can't write " + input);

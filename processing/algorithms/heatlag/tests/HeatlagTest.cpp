@@ -13,24 +13,8 @@ using tw::testing::SandboxDir;
 
 namespace {
 
-struct SRun {
-  int result = 0;
-  SCnvRead read, input;
-  std::vector<std::string> errors;
-};
-
 SRun Correct(const SCnvFile& file, const std::function<void(SHeatlag_Data&)>& setup) {
-  FixedLocalTime time;
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SHeatlag_Data> driver(input, (SandboxDir() / "out.cnv").string());
-  setup(driver.record);
-  tw::os::ClearShownMessageBoxes();
-  SRun run;
-  run.result = DoHeatlag(&driver.record);
-  run.read = ReadCnv(driver.record.m_strOutputPath);
-  run.input = ReadCnv(input);
-  run.errors = Errors();
-  return run;
+  return RunLibrary<SHeatlag_Data>(DoHeatlag, file, setup);
 }
 
 // A warming step of the temperature: 10, 10.5, 11, ... at 24 Hz.
