@@ -161,7 +161,7 @@ class CCnvPass {
   // Going back over scans already written (the output is read back): the
   // next WriteScan writes over the scans from `position` (an OutputPosition
   // given earlier); ReadBack reads `count` scans from `position` into
-  // `values` (count x Columns()).
+  // `values` (count x OutputColumns()).
   bool SeekOutput(long long position);
   bool ReadBack(long long position, long count, double* values);
 
