@@ -394,6 +394,17 @@ TEST_F(CalcObjects, Teos10VariablesAtTheScansPosition) {
   EXPECT_NEAR(Value(8022, 96), gsw_adiabatic_lapse_rate_from_ct(sa, ct, p), 1e-20);
   EXPECT_EQ(Value(8000, 89, 1), kBadFlag) << "the second pair has no water yet";
 
+  // Every TEOS-10 identifier has its value, in each of its units.
+  for (int id = 8000; id <= 8022; ++id) {
+    const SCalcData* data = GetCalcData(id);
+    ASSERT_NE(data, nullptr) << id;
+    for (int u = 0; u < data->nUnits; ++u) {
+      const double v = Value(id, data->units[u].unitID);
+      EXPECT_NE(v, kBadFlag) << id << "/" << data->units[u].unitID;
+      EXPECT_TRUE(std::isfinite(v)) << id;
+    }
+  }
+
   CSharedCalc::s_dNMEA_FileHeaderLatitude = -88.0;  // outside the atlas
   EXPECT_EQ(Value(8000, 89), kBadFlag);
   EXPECT_EQ(Value(8013, 25), kBadFlag);
