@@ -1,5 +1,6 @@
 #include "platform/calc/Teos10Variables.h"
 
+#include <cmath>
 #include <initializer_list>
 
 #include "platform/calc/CalcTypes.h"
@@ -14,8 +15,10 @@ bool AnyBad(std::initializer_list<double> inputs) {
   return false;
 }
 
-// A routine's invalid result is a bad value of the file.
-double Checked(double v) { return v >= 1e10 || v <= -1e10 ? kBadFlag : v; }
+// A routine's invalid result is a bad value of the file, and so is a result
+// that is no number at all (a negative salinity has no square root): a .cnv
+// field never holds "nan".
+double Checked(double v) { return std::fabs(v) < 1e10 ? v : kBadFlag; }
 
 // The reference pressure of a density unit: sigma-0 to sigma-4, else the
 // water's own pressure (in-situ density, unit 11).

@@ -12,6 +12,7 @@
 #include "platform/calc/Formulas.h"
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/StaticData.h"
+#include "platform/calc/Teos10Variables.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/gsw/Gsw.h"
 #include "tools/seawater/TarnwellCalculator.h"
@@ -404,6 +405,12 @@ TEST_F(CalcObjects, Teos10VariablesAtTheScansPosition) {
       EXPECT_TRUE(std::isfinite(v)) << id;
     }
   }
+
+  // Water whose routines give no number is bad, never "nan" in a file.
+  STeos10Water salty{10.0, -1.0, 100.0, 20.0, -30.0, -1.0, 10.0};
+  double v = 0.0;
+  ASSERT_TRUE(Teos10Value(8005, 65, salty, &v));
+  EXPECT_EQ(v, kBadFlag);
 
   CSharedCalc::s_dNMEA_FileHeaderLatitude = -88.0;  // outside the atlas
   EXPECT_EQ(Value(8000, 89), kBadFlag);
