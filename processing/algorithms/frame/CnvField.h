@@ -24,8 +24,6 @@
 
 #include "platform/calc/CalcTypes.h"
 
-namespace UN2009 {
-
 // The constant tables of the fields.
 namespace CnvFieldTables {
 
@@ -283,5 +281,3 @@ class CCnvField {
   mutable int m_lastLength = 0;
   mutable char m_lastText[32] = {};
 };
-
-}  // namespace UN2009

@@ -12,10 +12,9 @@
 #include <vector>
 
 #include "platform/testing/Sandbox.h"
-#include "processing/algorithms/unitize/ScanLineReader.h"
+#include "processing/algorithms/frame/ScanLineReader.h"
 
 using tw::testing::WriteFile;
-using UN2009::CScanLineReader;
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "platform/calc/VariableTable.h"
-#include "processing/algorithms/unitize/CnvField.h"
+#include "processing/algorithms/frame/CnvField.h"
 
 namespace {
 
@@ -94,7 +94,7 @@ TEST(CnvField, EveryPrintFormIsPrintfs) {
   for (const auto& [form, variable] : forms) {
     const auto [kind, precision] = form;
     const auto [id, unit] = variable;
-    UN2009::CCnvField field;
+    CCnvField field;
     ASSERT_TRUE(field.Init(id, unit));
     for (double value : values) {
       char want[40], got[40];
@@ -151,7 +151,7 @@ TEST(CnvField, FixedFormsOverEveryDigitInEveryPlace) {
   for (const auto& [form, variable] : forms) {
     const auto [id, unit] = variable;
     const double scale = std::pow(10.0, form.second);
-    UN2009::CCnvField field;
+    CCnvField field;
     ASSERT_TRUE(field.Init(id, unit));
     for (double n : values)
       for (double value : {n / scale, -n / scale}) {
@@ -283,7 +283,7 @@ TEST(CnvField, RangesOfValuesOfEveryFormAreTheLibrarys) {
   std::vector<std::thread> threads;
   for (auto& [key, form] : forms) {
     threads.emplace_back([&, &form = form] {
-      UN2009::CCnvField field;
+      CCnvField field;
       if (!field.Init(form.id, form.unit)) {
         form.faults.push_back("no field");
         return;

@@ -1,11 +1,9 @@
 #pragma once
 // The percentage of the input read so far, as the progress window shows it:
-// position * 100 / total, rounded down. A conversion asks after every scan;
+// position * 100 / total, rounded down. A library may ask after every scan;
 // the division is made again only when the position leaves the range of
 // positions that give the percentage found last, since a 64-bit division a
 // scan costs more than the rest of the progress check.
-namespace UN2009 {
-
 class CProgressPercent {
  public:
   // total > 0.
@@ -27,5 +25,3 @@ class CProgressPercent {
   long long m_nTo = 0;
   int m_nPercent = 0;
 };
-
-}  // namespace UN2009

@@ -1,16 +1,14 @@
 #pragma once
-// The conversion's input file, read in large blocks into a buffer of the
-// reader's own and handed out a line (or a run of bytes) at a time. Lines
-// come exactly as the C library's fgets would give them into a buffer of the
-// same size, so every count and position the converter keeps stays the
+// An input file of an algorithm library, read in large blocks into a buffer
+// of the reader's own and handed out a line (or a run of bytes) at a time.
+// Lines come exactly as the C library's fgets would give them into a buffer
+// of the same size, so every count and position the library keeps stays the
 // same; the difference is that a line costs one search for its line feed and
 // one copy, with no stream lock and no second pass to measure it.
 #include <cstddef>
 #include <cstring>
 #include <string>
 #include <vector>
-
-namespace UN2009 {
 
 class CScanLineReader {
  public:
@@ -93,5 +91,3 @@ class CScanLineReader {
   bool m_failed = false;
   int m_errno = 0;
 };
-
-}  // namespace UN2009

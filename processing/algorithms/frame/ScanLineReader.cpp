@@ -1,4 +1,4 @@
-#include "processing/algorithms/unitize/ScanLineReader.h"
+#include "processing/algorithms/frame/ScanLineReader.h"
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -7,8 +7,6 @@
 #include <cerrno>
 #include <cstring>
 #include <utility>
-
-namespace UN2009 {
 
 CScanLineReader::CScanLineReader(std::size_t block) : m_buffer(std::max<std::size_t>(block, 1)) {}
 
@@ -135,5 +133,3 @@ void CScanLineReader::Swap(CScanLineReader& other) noexcept {
   std::swap(m_failed, other.m_failed);
   std::swap(m_errno, other.m_errno);
 }
-
-}  // namespace UN2009

@@ -1,10 +1,8 @@
-#include "processing/algorithms/unitize/CnvField.h"
+#include "processing/algorithms/frame/CnvField.h"
 
 #include <cstring>
 
 #include "platform/calc/VariableTable.h"
-
-namespace UN2009 {
 
 namespace {
 
@@ -91,5 +89,3 @@ int CCnvField::FormatSlow(double value, uint64_t bits, char* buffer) const {
   m_lastLength = length;
   return length;
 }
-
-}  // namespace UN2009

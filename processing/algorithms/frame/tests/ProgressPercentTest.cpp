@@ -4,14 +4,14 @@
 // that changes (the pass after a split search counts to the split).
 #include <gtest/gtest.h>
 
-#include "processing/algorithms/unitize/ProgressPercent.h"
+#include "processing/algorithms/frame/ProgressPercent.h"
 
 namespace {
 
 TEST(ProgressPercentTest, AgreesWithTheDivisionAtEveryPosition) {
   const long long totals[] = {1, 7, 99, 100, 101, 56 * 1000 + 3, 1LL << 40};
   for (long long total : totals) {
-    UN2009::CProgressPercent percent;
+    CProgressPercent percent;
     const long long step = total > 100000 ? total / 99991 : 1;
     for (long long position = 0; position <= total + 2 * step; position += step)
       ASSERT_EQ(percent.Of(position, total), static_cast<int>(position * 100 / total))
@@ -24,7 +24,7 @@ TEST(ProgressPercentTest, AgreesWithTheDivisionAtEveryPosition) {
 }
 
 TEST(ProgressPercentTest, ANewTotalIsDividedAgain) {
-  UN2009::CProgressPercent percent;
+  CProgressPercent percent;
   EXPECT_EQ(percent.Of(500, 1000), 50);
   EXPECT_EQ(percent.Of(500, 600), 83);
   EXPECT_EQ(percent.Of(500, 1000), 50);
