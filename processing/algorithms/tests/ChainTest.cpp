@@ -22,8 +22,8 @@ using tw::testing::SandboxDir;
 
 namespace {
 
-// The simulated TWL 69plus cast as data conversion wrote it: prTC, tempC90,
-// condSm, sal, depthSM, scan, nbf, flag at 0.5 s.
+// The simulated TWL 69plus cast as data conversion wrote it: prTC, t090,
+// c0S/m, sal00, depS, scan, nbf, flag at 0.5 s.
 std::string ConvertedCast() {
   return ReadFile(std::string(TW_TEST_SOURCE_DIR) + "/../unitize/tests/golden/twl69plus.cnv");
 }
@@ -78,7 +78,7 @@ TEST_P(Chain, SixPassesInARow) {
     tw::testing::WriteFile(first, cast);
     const std::string header = cast.substr(0, cast.find("*END*\r\n") + 7);
     std::vector<VARIABLE> variables;
-    for (const char* name : {"prTC", "tempC90", "condSm", "sal", "depthSM", "scan", "nbf", "flag"}) {
+    for (const char* name : {"prTC", "t090", "c0S/m", "sal00", "depS", "scan", "nbf", "flag"}) {
       VARIABLE v{};
       std::snprintf(v.name, sizeof v.name, "%s", name);
       GetVariableIDFromName(&v, 0);
@@ -96,7 +96,7 @@ TEST_P(Chain, SixPassesInARow) {
   auto path = [](int i) { return (SandboxDir() / ("step" + std::to_string(i) + ".cnv")).string(); };
   // The list entries of each library belong to the columns it may change.
   ASSERT_EQ(Pass<SSensorlag_Data>(first, path(1), [](SSensorlag_Data& r) {
-              for (double advance : {0.5, 0.0}) {  // tempC90, condSm (pressure and depth are never aligned)
+              for (double advance : {0.5, 0.0}) {  // t090, c0S/m (pressure and depth are never aligned)
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_AdvanceValues.push_back(advance);
               }
@@ -110,14 +110,14 @@ TEST_P(Chain, SixPassesInARow) {
               CKernelsmoothParam none, boxcar;
               boxcar.FilterType = CKernelsmoothParam::kBoxcar;
               boxcar.WindowSize = 5;
-              for (const CKernelsmoothParam& p : {none, boxcar}) {  // prTC, tempC90
+              for (const CKernelsmoothParam& p : {none, boxcar}) {  // prTC, t090
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_FilterParams.push_back(p);
               }
             }, DoKernelsmooth), 1);
   ASSERT_EQ(Pass<SSpikecutData>(path(4), path(5), [](SSpikecutData& r) {
               r.m_nScansPerBlock = 20;
-              for (int selected : {0, 0, 1, 1}) {  // prTC, tempC90, condSm, sal
+              for (int selected : {0, 0, 1, 1}) {  // prTC, t090, c0S/m, sal00
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_SelectArray.push_back(selected);
               }

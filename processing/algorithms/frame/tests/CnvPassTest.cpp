@@ -37,7 +37,7 @@ class CCopyStep : public CCnvStep {
 
 SCnvFile Cast(int scans, bool binary = false) {
   SCnvFile file;
-  file.names = {"prTC", "tempC90", "condSm", "flag"};
+  file.names = {"prTC", "t090", "c0S/m", "flag"};
   file.binary = binary;
   file.scans = MakeScans(scans, 4, [](int s, int c) {
     return c == 0 ? 1.0 + 0.25 * s : c == 1 ? 10.0 - 0.001 * s : c == 2 ? 3.5 + 0.0001 * s : 0.0;
@@ -216,7 +216,7 @@ TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
 TEST(CnvPassInput, WideFilesLongLinesAndLongPathsAreHandled) {
   FixedLocalTime time;
   SCnvFile file;
-  for (int i = 0; i < 80; ++i) file.names.push_back("volt" + std::to_string(i % 8));
+  for (int i = 0; i < 80; ++i) file.names.push_back("v" + std::to_string(i % 8));
   file.names.push_back("flag");
   file.scans = MakeScans(3, 81, [](int s, int c) { return c == 80 ? 0.0 : s + c / 100.0; });
   std::string bytes = file.Bytes();

@@ -21,7 +21,7 @@ struct SLoop {
   int exclude = 0;
   int removeSoak = 0;
   std::function<void(SHeavecutData&)> setup{};
-  std::vector<std::string> names = {"prTC", "tempC90", "flag"};
+  std::vector<std::string> names = {"prTC", "t090", "flag"};
 };
 
 struct SEdited : SRun {
@@ -126,8 +126,8 @@ TEST(Heavecut, InputsAndSettingsRefused) {
     };
   };
   const SCase cases[] = {
-      {"no pressure", {.pressures = {1, 2}, .names = {"sal", "tempC90", "flag"}}, "Error, pressure is not included in the input file"},
-      {"no flag", {.pressures = {1, 2}, .names = {"prTC", "tempC90", "scan"}}, "Error, flag column is not included in the input file"},
+      {"no pressure", {.pressures = {1, 2}, .names = {"sal00", "t090", "flag"}}, "Error, pressure is not included in the input file"},
+      {"no flag", {.pressures = {1, 2}, .names = {"prTC", "t090", "scan"}}, "Error, flag column is not included in the input file"},
       {"no valid pressure", {.pressures = {kBad, kBad}}, "Error, no valid pressure in " + input},
       {"a window under one scan", {.pressures = {1, 2}, .setup = percent(0.5)},
        "Error, the mean speed window of 0.5 seconds must hold from 1 to 8000 scans in " + input},
