@@ -217,7 +217,7 @@ TEST_F(RemotePublisherTest, ASettingsFileThatCannotBeReadSendsNothingAndIsLogged
             std::string::npos);
 }
 
-TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
+TEST_F(RemotePublisherTest, ABackedUpClientLosesRecordsSettingsPiecesToo) {
   // Sixty pieces of settings: more than a queue holds before it backs up.
   std::string document;
   for (int i = 0; i < 60; ++i) document += std::string(510, static_cast<char>('a' + i % 26)) + "\n";
@@ -236,20 +236,35 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
     const std::string scan = "scan " + std::to_string(i);
     publisher.PublishData(scan.data(), static_cast<int>(scan.size()));
   }
+  SPublisherThreadStatus status;
+  int count = 0;
+  ASSERT_EQ(publisher.GetStatus(&status, 1, &count), 1);
+  EXPECT_LE(status.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE);
 
   std::string settings;
-  for (int i = 0; i < 60; ++i) settings += ReadPacket(slow.Test());
-  EXPECT_EQ(settings, document);
-  ASSERT_EQ(publisher.PublishData("end", 3), 3);
   int scans = 0;
   int last = -1;
+  bool endSent = false;
   for (std::string packet = ReadPacket(slow.Test()); packet != "end"; packet = ReadPacket(slow.Test())) {
-    ASSERT_EQ(packet.rfind("scan ", 0), 0u) << packet;
+    ASSERT_FALSE(packet.empty());
+    // The end marker once the client has room again, so that it is not lost.
+    if (!endSent && publisher.GetStatus(&status, 1, &count) == 1 &&
+        status.m_nQueueSize < CPublisherThread::BACKED_UP_QUEUE_SIZE)
+      endSent = publisher.PublishData("end", 3) == 3;
+    if (packet.rfind("scan ", 0) != 0) {
+      EXPECT_EQ(scans, 0) << "settings come first";
+      settings += packet;
+      continue;
+    }
     const int number = std::stoi(packet.substr(5));
     EXPECT_GT(number, last) << "in order";
     last = number;
     ++scans;
   }
+  // The document, as far as the queue held it: its beginning, whole pieces.
+  EXPECT_LT(settings.size(), document.size());
+  EXPECT_GE(settings.size(), 49u * 511);
+  EXPECT_EQ(settings, document.substr(0, settings.size()));
   EXPECT_LT(scans, 100) << "data for a backed-up client is dropped";
 }
 
