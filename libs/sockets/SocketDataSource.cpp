@@ -47,12 +47,17 @@ void CSocketDataSource::Put(const char* data, int length) {
       // Without the event to wait on, the bound cannot be kept: better a
       // longer queue than a receiver that spins.
       if (static_cast<int>(m_queue.size()) < QUEUE_LIMIT || !m_hRoom) {
+        m_bPutWaits = false;
+        const bool wasEmpty = m_queue.empty();
         for (int i = 0; i < length; ++i)
           if (data[i] != 0) m_queue.push_back(static_cast<unsigned char>(data[i]));
         m_nCount = static_cast<int>(m_queue.size());
-        if (m_hSignal && !m_queue.empty()) ReleaseSemaphore(m_hSignal, 1, nullptr);
+        // The reader waits only after it found the queue empty under the
+        // lock, so only the first characters of an empty queue wake it.
+        if (m_hSignal && wasEmpty && !m_queue.empty()) ReleaseSemaphore(m_hSignal, 1, nullptr);
         return;
       }
+      m_bPutWaits = true;
     }
     WaitForSingleObject(m_hRoom, INFINITE);
   }
@@ -75,23 +80,26 @@ bool CSocketDataSource::Take() {
   m_taken.clear();
   m_nNextTaken = 0;
   tw::os::CriticalSectionLock lock(m_lock);
-  const bool wasFull = static_cast<int>(m_queue.size()) >= QUEUE_LIMIT;
   while (!m_queue.empty() && m_taken.size() < kTakeAtOnce) {
     m_taken.push_back(m_queue.front());
     m_queue.pop_front();
   }
   m_nCount = static_cast<int>(m_queue.size());
-  if (wasFull && m_hRoom) SetEvent(m_hRoom);
+  // A waiting Put goes on once half the queue is free, not for every block
+  // taken: fewer wake-ups back and forth.
+  if (m_bPutWaits && m_nCount <= QUEUE_LIMIT / 2 && m_hRoom) {
+    m_bPutWaits = false;
+    SetEvent(m_hRoom);
+  }
   return !m_taken.empty();
 }
 
 int CSocketDataSource::Read() {
   for (;;) {
-    {
-      // A forced end comes ahead of every character, also of those taken.
-      tw::os::CriticalSectionLock lock(m_lock);
-      if (m_nForcedEnds > 0) {
-        --m_nForcedEnds;
+    // A forced end comes ahead of every character, also of those taken;
+    // looked at without the lock, which would cost every character dear.
+    for (int forced = m_nForcedEnds.load(); forced > 0;) {
+      if (m_nForcedEnds.compare_exchange_weak(forced, forced - 1)) {
         m_bAtEnd = true;
         m_bAtClientEnd = false;
         return -1;
@@ -148,6 +156,7 @@ void CSocketDataSource::Cleanup() {
   m_nCount = 0;
   m_nForcedEnds = 0;
   m_bRefusing = false;
+  m_bPutWaits = false;
   m_nStreamsPut = 0;
   m_taken.clear();
   m_nNextTaken = 0;

@@ -8,6 +8,7 @@
 // commands are read. Each client's characters end with an end of their own
 // (EndOfClient), so that the parse of one client's stream ends with it and
 // the next client's begins a document of its own.
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <vector>
@@ -73,7 +74,8 @@ class CSocketDataSource : public TWUtility::CQDParserDataSource {
   HANDLE m_hSignal = nullptr;
   HANDLE m_hRoom = nullptr;  // auto-reset: set when the reader made room
   bool m_bRefusing = false;
-  int m_nForcedEnds = 0;
+  bool m_bPutWaits = false;
+  std::atomic<int> m_nForcedEnds{0};
   unsigned m_nStreamsPut = 0;
 
   // The reader's own, taken from the queue a block at a time so that the
