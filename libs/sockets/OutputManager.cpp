@@ -57,23 +57,25 @@ long COutputManager::Send(const char* text) {
   if (!m_bConnected) return kNotConnected;
   if (!text || !*text) return kNoDataToSend;
   const int length = static_cast<int>(std::strlen(text)) + 1;
-  int sent;
   int error = 0;
   {
+    // Under the lock that dropping the client takes, so that the owner hears
+    // of a failed send before it hears that the client was dropped.
     tw::os::CriticalSectionLock lock(m_lock);
+    if (!m_bConnected) return kNotConnected;
     if (!m_client.IsOpen()) return kNotInitialized;
-    sent = m_client.SendWithoutWaiting(text, length);
-    if (sent == SOCKET_ERROR) error = WSAGetLastError();
+    const int sent = m_client.SendWithoutWaiting(text, length);
+    if (sent == length) return 0;
+    // A client that cannot take a whole text now has stopped reading, or
+    // reads too slowly: it is dropped rather than waited for, and a text cut
+    // short is never followed by another.
+    error = sent == SOCKET_ERROR ? WSAGetLastError() : WSAEWOULDBLOCK;
+    // Closed here meanwhile: the client is being dropped already.
+    if (error == WSAEINTR) return kNotInitialized;
+    Post(BFE_ERROR, BFE_ERROR_STATUS_NOT_SENT);
   }
-  if (sent == length) return 0;
-  // A client that cannot take a whole text now has stopped reading, or
-  // reads too slowly: it is dropped rather than waited for, and a text cut
-  // short is never followed by another.
-  if (sent != SOCKET_ERROR) error = WSAEWOULDBLOCK;
-  if (error != WSAEINTR)
-    m_sendFailureLog.Log(CDiagnostics::WSAErrorLine("CSocketOutput::Send() failed", static_cast<DWORD>(error)),
-                         CDiagnostics::LOG_ERRORS);
-  Post(BFE_ERROR, BFE_ERROR_STATUS_NOT_SENT);
+  m_sendFailureLog.Log(CDiagnostics::WSAErrorLine("CSocketOutput::Send() failed", static_cast<DWORD>(error)),
+                       CDiagnostics::LOG_ERRORS);
   // The thread sees the end of its watch, drops the client and listens again.
   m_client.Close();
   return kFailed;

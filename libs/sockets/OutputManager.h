@@ -27,8 +27,8 @@ class COutputManager : public CListeningThread {
   int Start();
   // Sends the text and its terminating 0 byte: 0, 0xA0000002 without a
   // client, 0xA0000003 for an empty text, 0xA0000001 when the client's
-  // socket is already closed, 0x80004005 when the send failed (or the client
-  // could not take the whole text at once).
+  // socket is already closed (or is being closed), 0x80004005 when the send
+  // failed (or the client could not take the whole text at once).
   long Send(const char* text);
   // Drops the client and waits for the thread's end; 1.
   int Stop();

@@ -220,7 +220,8 @@ TEST_F(RemoteBottleFireServerTest, StatusTextsReachTheStatusClientWithTheirNul) 
   EXPECT_TRUE(status.SeesEnd());
   EXPECT_FALSE(CRemoteBottleFireServer::IsOutputConnected());
 
-  // The next client; when it goes, a send fails and it is dropped.
+  // The next client; when it goes it is dropped, whether the server notices
+  // first or a send fails first.
   CTestClient next;
   ASSERT_TRUE(PumpUntil(2, 2));
   ASSERT_TRUE(next.Connect(statusPort));
@@ -228,10 +229,12 @@ TEST_F(RemoteBottleFireServerTest, StatusTextsReachTheStatusClientWithTheirNul) 
   next.Close(true);
   long result = 0;
   for (int i = 0; i < 100 && result == 0; ++i) result = CRemoteBottleFireServer::SendString("status");
-  EXPECT_EQ(result, kFailed);
+  EXPECT_TRUE(result == kFailed || result == kNotConnected || result == kNotInitialized) << result;
   ASSERT_TRUE(PumpUntil(6, 2));
-  EXPECT_EQ(Count(10), 1u);
-  EXPECT_NE(std::find(Events().begin(), Events().end(), Event(10, 131)), Events().end());
+  EXPECT_EQ(Count(10), result == kFailed ? 1u : 0u);
+  if (result == kFailed) {
+    EXPECT_NE(std::find(Events().begin(), Events().end(), Event(10, 131)), Events().end());
+  }
   EXPECT_EQ(CRemoteBottleFireServer::SendString("status"), kNotConnected);
   ASSERT_TRUE(PumpUntil(2, 3)) << "listens for the next status client";
 }
