@@ -11,7 +11,9 @@
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/SocketMessages.h"
 #include "libs/sockets/testsupport/OwnerWindow.h"
+#include "libs/sockets/testsupport/ProcessMemory.h"
 #include "libs/sockets/testsupport/TestClient.h"
+#include "platform/os/Clock.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -395,4 +397,103 @@ TEST_F(RemotePublisherTest, ListensOnTheAddressOfItsSettings) {
   TWUtility::CDiagnostics::Cleanup();
   EXPECT_NE(tw::testing::ReadFile(log).find("'no.where' is not an address to listen on (port " + std::to_string(port) + ")."),
             std::string::npos);
+}
+
+TEST_F(RemotePublisherTest, AClientThatGoesWhileNothingIsPublishedFreesItsSlotAtOnce) {
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port, 1)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient going, waiting;
+  ASSERT_TRUE(going.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  ASSERT_TRUE(WaitForClients(1));
+  ASSERT_TRUE(waiting.Connect(port)) << "waits in the backlog";
+  going.Close();
+  // Nothing is published: the end of the connection itself is noticed.
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 2));
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[1].text, "127.0.0.1:" + std::to_string(waiting.LocalPort()));
+  ASSERT_TRUE(WaitForClients(1));
+  ASSERT_EQ(publisher.PublishData("data", 4), 4);
+  EXPECT_EQ(waiting.Read(4), "data");
+}
+
+TEST_F(RemotePublisherTest, AClientBackedUpForFiveSecondsIsDroppedAndItsSlotFreed) {
+  tw::os::ManualClock clock;
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair stuck;
+  const int smallest = 1;
+  setsockopt(stuck.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+  sockaddr_in peer = tw::testing::LoopbackAddress(40006);
+  ASSERT_EQ(publisher.OnNewClientConnection(stuck.Publisher(), &peer, 49160), 1);
+  const std::string record = Pattern(512);
+  SPublisherThreadStatus status;
+  int count = 0;
+  for (int i = 0; i < 1000 && !(publisher.GetStatus(&status, 1, &count) == 1 &&
+                                  status.m_nQueueSize >= CPublisherThread::BACKED_UP_QUEUE_SIZE);
+       ++i)
+    publisher.PublishData(record.data(), 512);
+  ASSERT_EQ(status.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE) << "backed up";
+
+  clock.Advance(CPublisherThread::BACKED_UP_LIMIT_MS - 1);
+  publisher.PublishData(record.data(), 512);
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_ENDED), 0u) << "not yet";
+  EXPECT_EQ(Clients(), 1);
+
+  clock.Advance(1);
+  publisher.PublishData(record.data(), 512);
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  EXPECT_EQ(Clients(), 0) << "removed by its owner";
+}
+
+TEST_F(RemotePublisherTest, FiftyRepublishesToClientsThatDoNotReadKeepTheirQueuesBounded) {
+  // Eighty pieces of settings, republished fifty times to nine clients that
+  // read nothing.
+  std::string document;
+  for (int i = 0; i < 80; ++i) document += std::string(510, static_cast<char>('a' + i % 26)) + "\n";
+  const std::string path = tw::testing::WriteFile(tw::testing::SandboxDir() / "settings.xml", document).string();
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  constexpr int kClients = 9;
+  CTestClient clients[kClients];
+  for (int i = 0; i < kClients; ++i) {
+    ASSERT_TRUE(i ? clients[i].Connect(port, 4096) : clients[i].ConnectWhenListening(port));
+    ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, static_cast<std::size_t>(i + 1)));
+  }
+  ASSERT_TRUE(WaitForClients(kClients));
+
+  tw::testing::CPeakMemory memory;
+  for (int i = 0; i < 50; ++i) {
+    publisher.PublishSettingsToAllClients(path.c_str(), 1, 1.0);
+    publisher.ChangeSecondsBetweenUpdates(2.0);
+  }
+  SPublisherThreadStatus status[kClients];
+  int count = 0;
+  ASSERT_EQ(publisher.GetStatus(status, kClients, &count), kClients);
+  for (const SPublisherThreadStatus& s : status) EXPECT_LE(s.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE);
+  // Without the limit the queues would hold 50 * 82 pieces each, some 20 MB.
+  EXPECT_LT(memory.GrowthKB(), 4u * 1024) << "kilobytes";
+}
+
+TEST_F(RemotePublisherTest, PeersOffItsAllowListAreRefused) {
+  const int port = tw::testing::FreePort();
+  SRemotePublisherConfigData configuration = Configuration(port);
+  configuration.m_allowedPeers = {"192.0.2.7"};
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient refused;
+  ASSERT_TRUE(refused.ConnectWhenListening(port));
+  EXPECT_TRUE(refused.SeesEnd());
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_CONNECTED), 0u);
+  publisher.Shutdown();
+
+  configuration.m_allowedPeers = {"192.0.2.7", "127.0.0.1"};
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient allowed;
+  ASSERT_TRUE(allowed.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
 }
