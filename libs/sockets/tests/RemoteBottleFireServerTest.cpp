@@ -32,6 +32,12 @@ constexpr long kNotInitialized = static_cast<long>(0xA0000001);
 constexpr long kNotConnected = static_cast<long>(0xA0000002);
 constexpr long kNoDataToSend = static_cast<long>(0xA0000003);
 
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
 bool IsCommandEvent(int event) { return event == 10 || event == 11 || (event >= 64 && event <= 66); }
 
 class RemoteBottleFireServerTest : public ::testing::Test {
@@ -442,11 +448,7 @@ TEST_F(RemoteBottleFireServerTest, FourMegabytesOfStrayTagsWriteABoundedLogAndDr
   CRemoteBottleFireServer::Cleanup();  // the counts of the lines not written are written
   const std::string text = Log();
   EXPECT_LT(text.size(), 8000u);
-  std::size_t lines = 0;
-  for (std::size_t at = text.find("no matching opening tag."); at != std::string::npos;
-       at = text.find("no matching opening tag.", at + 1))
-    ++lines;
-  EXPECT_EQ(lines, static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
+  EXPECT_EQ(Occurrences(text, "no matching opening tag."), static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
   EXPECT_NE(text.find("Remote bottle fire server closing tags without an opening tag: " +
                       std::to_string(CRemoteBottleFireEventHandler::ERROR_BURST - CRepeatedLineLog::LINES_PER_PERIOD) +
                       " more lines of the kind were not written."),
@@ -535,11 +537,7 @@ TEST_F(RemoteBottleFireServerTest, RefusedConnectionsWriteABoundedLog) {
   }
   CRemoteBottleFireServer::Cleanup();
   const std::string text = Log();
-  std::size_t lines = 0;
-  for (std::size_t at = text.find("Refused a connection"); at != std::string::npos;
-       at = text.find("Refused a connection", at + 1))
-    ++lines;
-  EXPECT_EQ(lines, static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
+  EXPECT_EQ(Occurrences(text, "Refused a connection"), static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
   EXPECT_NE(text.find("Refused connections: " + std::to_string(2 * CRepeatedLineLog::LINES_PER_PERIOD) +
                       " more lines of the kind were not written."),
             std::string::npos);

@@ -89,6 +89,15 @@ class RemotePublisherTest : public ::testing::Test {
     return configuration;
   }
 
+  // A client on a packet pair whose publisher end holds next to nothing:
+  // while the test does not read, its thread soon waits in a send.
+  void ConnectSlowClient(const PacketPair& pair, int peerPort) {
+    const int smallest = 1;
+    setsockopt(pair.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+    sockaddr_in peer = tw::testing::LoopbackAddress(peerPort);
+    ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49160), 1);
+  }
+
   int Clients() {
     int count = 0;
     publisher.GetStatus(nullptr, 0, &count);
@@ -228,10 +237,7 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesRecordsSettingsPiecesToo) {
   ASSERT_EQ(publisher.PublishSettingsToAllClients(path.c_str(), 0, 0.0), 1);
 
   PacketPair slow;
-  const int smallest = 1;
-  setsockopt(slow.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = tw::testing::LoopbackAddress(40004);
-  ASSERT_EQ(publisher.OnNewClientConnection(slow.Publisher(), &peer, 49160), 1);
+  ConnectSlowClient(slow, 40004);
   // The client reads nothing yet: its thread soon waits in a send, and its
   // queue stays long.
   for (int i = 0; i < 100; ++i) {
@@ -273,10 +279,7 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesRecordsSettingsPiecesToo) {
 TEST_F(RemotePublisherTest, ShutdownReleasesASendThatWaitsForAClientThatDoesNotRead) {
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair stuck;
-  const int smallest = 1;
-  setsockopt(stuck.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = tw::testing::LoopbackAddress(40005);
-  ASSERT_EQ(publisher.OnNewClientConnection(stuck.Publisher(), &peer, 49160), 1);
+  ConnectSlowClient(stuck, 40005);
   const std::string block = Pattern(40 * 512);
   ASSERT_EQ(publisher.PublishData(block.data(), static_cast<int>(block.size())), 40 * 512);
   publisher.Shutdown();  // returns although the client never read a byte
@@ -422,10 +425,7 @@ TEST_F(RemotePublisherTest, AClientBackedUpForFiveSecondsIsDroppedAndItsSlotFree
   tw::os::ManualClock clock;
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair stuck;
-  const int smallest = 1;
-  setsockopt(stuck.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = tw::testing::LoopbackAddress(40006);
-  ASSERT_EQ(publisher.OnNewClientConnection(stuck.Publisher(), &peer, 49160), 1);
+  ConnectSlowClient(stuck, 40006);
   const std::string record = Pattern(512);
   SPublisherThreadStatus status;
   int count = 0;
