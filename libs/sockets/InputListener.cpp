@@ -34,7 +34,8 @@ TWUtility::CQDParserLimits CommandLimits() {
 CInputListener::CInputListener(HWND window, int port, const SRemoteBottleFireSettings& settings)
     : CListeningThread(port, INADDR_ANY),
       m_hWnd(window),
-      m_eventHandler(window, settings.m_nLargestBottle, &m_dataSource, [this](unsigned stream) { DropClient(stream); }) {
+      m_eventHandler(window, settings.m_nLargestBottle, &m_dataSource,
+                     [this](unsigned stream) { DropClient(stream); }) {
   SetNickname("CInputListener");
   SetListenAddress(settings.m_strListenAddress.c_str());
   SetAllowedPeers(settings.m_allowedPeers);

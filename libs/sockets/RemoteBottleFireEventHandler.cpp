@@ -100,7 +100,8 @@ void CRemoteBottleFireEventHandler::endElement(const std::string& rawName) {
   const std::string name = Trimmed(rawName);
   if (m_openElements.empty()) {
     Reset();
-    Error(&m_strayTagLog, "Remote bottle fire server received </" + name + "> - no matching opening tag.", BFE_NO_OPENING_TAG, 0);
+    Error(&m_strayTagLog, "Remote bottle fire server received </" + name + "> - no matching opening tag.",
+          BFE_NO_OPENING_TAG, 0);
     return;
   }
   if (m_openElements.back() != name) {

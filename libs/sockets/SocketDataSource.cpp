@@ -157,10 +157,11 @@ void CSocketDataSource::Cleanup() {
   m_nForcedEnds = 0;
   m_bRefusing = false;
   m_bPutWaits = false;
-  m_nStreamsPut = 0;
+  // Stream numbers go on: a drop asked for in an earlier run must never
+  // match a client of this one.
+  m_nStreamsRead = m_nStreamsPut;
   m_taken.clear();
   m_nNextTaken = 0;
-  m_nStreamsRead = 0;
   m_bAtEnd = m_bAtClientEnd = m_bDiscarding = false;
 }
 

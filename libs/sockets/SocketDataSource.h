@@ -43,7 +43,7 @@ class CSocketDataSource : public TWUtility::CQDParserDataSource {
   void EndOfClient();
   int QueueSize();
   // Throws away everything queued and takes characters again: for a new
-  // start of the server, whose first client begins stream 0.
+  // start of the server.
   void Cleanup();
 
   // For the parser's thread (the one that reads):
@@ -52,7 +52,7 @@ class CSocketDataSource : public TWUtility::CQDParserDataSource {
   bool IsAtClientEnd() const { return m_bAtClientEnd; }
   bool IsAtEnd() const { return m_bAtEnd; }
   // The number of client streams that Read has ended: the stream it reads
-  // now (counted from 0 since Cleanup).
+  // now (counted from 0).
   unsigned StreamBeingRead() const { return m_nStreamsRead; }
   // Skips the rest of the stream being read: Read goes on at its end.
   void DiscardRestOfStream() { m_bDiscarding = true; }

@@ -448,7 +448,8 @@ TEST_F(RemoteBottleFireServerTest, FourMegabytesOfStrayTagsWriteABoundedLogAndDr
   CRemoteBottleFireServer::Cleanup();  // the counts of the lines not written are written
   const std::string text = Log();
   EXPECT_LT(text.size(), 8000u);
-  EXPECT_EQ(Occurrences(text, "no matching opening tag."), static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
+  EXPECT_EQ(Occurrences(text, "no matching opening tag."),
+            static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
   EXPECT_NE(text.find("Remote bottle fire server closing tags without an opening tag: " +
                       std::to_string(CRemoteBottleFireEventHandler::ERROR_BURST - CRepeatedLineLog::LINES_PER_PERIOD) +
                       " more lines of the kind were not written."),
