@@ -474,7 +474,9 @@ TEST_F(RemotePublisherTest, FiftyRepublishesToClientsThatDoNotReadKeepTheirQueue
   ASSERT_EQ(publisher.GetStatus(status, kClients, &count), kClients);
   for (const SPublisherThreadStatus& s : status) EXPECT_LE(s.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE);
   // Without the limit the queues would hold 50 * 82 pieces each, some 20 MB.
-  EXPECT_LT(memory.GrowthKB(), 4u * 1024) << "kilobytes";
+  if (tw::testing::CPeakMemory::IsMeaningful()) {
+    EXPECT_LT(memory.GrowthKB(), 4u * 1024) << "kilobytes";
+  }
 }
 
 TEST_F(RemotePublisherTest, PeersOffItsAllowListAreRefused) {

@@ -24,6 +24,20 @@ CPeakMemory::CPeakMemory() {
   m_nStartKB = StatusKB("VmRSS");
 }
 
+bool CPeakMemory::IsMeaningful() {
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+  return false;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+  return false;
+#else
+  return true;
+#endif
+#else
+  return true;
+#endif
+}
+
 std::size_t CPeakMemory::GrowthKB() const {
   const std::size_t peak = StatusKB("VmHWM");
   return peak > m_nStartKB ? peak - m_nStartKB : 0;

@@ -12,6 +12,9 @@ class CPeakMemory {
   // How far the process's resident memory rose above the start at its
   // highest, in kilobytes.
   std::size_t GrowthKB() const;
+  // False in a build with a sanitizer, whose shadow memory grows with what
+  // the program touches: the growth then says nothing of the program's own.
+  static bool IsMeaningful();
 
  private:
   std::size_t m_nStartKB;
