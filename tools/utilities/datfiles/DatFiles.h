@@ -15,12 +15,18 @@ namespace tw::datfiles {
 bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
-// The two files of a repair run: the whole input, read at once, and the
-// output, opened for binary writing (emptied).
+// How a repair reads its input: all at once, or from the open file as it
+// goes (memory then does not grow with the file).
+enum class InputReading { Whole, Stream };
+
+// The two files of a repair run: the input, read whole into `input` or open
+// for binary reading in `inputFile`, and the output, opened for binary
+// writing (emptied).
 struct RepairFiles {
   std::string inputPath;
   std::string outputPath;
   std::string input;
+  std::ifstream inputFile;
   std::ofstream output;
 };
 
@@ -29,7 +35,8 @@ struct RepairFiles {
 // cannot be opened or when both names denote one file: the same text without
 // regard to case (the names files had where these tools come from), or two
 // spellings of one existing file.
-bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files);
+bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files,
+                 InputReading reading = InputReading::Whole);
 
 // Outcome of a header copy.
 enum class HeaderResult {
@@ -42,6 +49,9 @@ enum class HeaderResult {
 // line, then every further one up to and including the first that begins with
 // "*END*" (case matters there). `dataStart` gets the position after it.
 HeaderResult ScanHeader(const std::string& data, std::size_t& dataStart,
+                        const std::function<void(std::string_view)>& line);
+// The same from the start of an open file, which is left after the header.
+HeaderResult ScanHeader(std::istream& file, std::size_t& dataStart,
                         const std::function<void(std::string_view)>& line);
 
 // Prints the error line of a failed header copy.
