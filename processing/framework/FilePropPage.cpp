@@ -260,6 +260,7 @@ BOOL CFilePropPage::OnInitDialog() {
   m_pModule->m_hProgressWnd = m_hWnd;
   m_pModule->m_hOverwriteWnd = m_hWnd;
   if (CStepdeckPropSheet* sheet = Sheet()) {
+    sheet->m_nIconResource = m_pModule->IconResource();
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
       CPropertyPage* page = sheet->GetPage(i);
       if (m_pHeadPage == nullptr) m_pHeadPage = dynamic_cast<CHeadPropPage*>(page);
@@ -272,17 +273,18 @@ BOOL CFilePropPage::OnInitDialog() {
     ReadIniSettings(false);
   } else {
     const std::string named = ReadIniSettings(true) ? m_pModule->m_strSetupFilePath : std::string();
-    bool created = false;
+    bool defaultsWritten = false;
     auto overwrite = [](const std::string& path) {
       const std::string text = "Unable to read program setup file\n" + path + ".\nOverwrite it or rename it?";
       return tw::mfc::ShowButtonBox(nullptr, text, "Error reading program setup file", MB_ICONERROR,
                                     {{IDYES, "Overwrite"}, {IDNO, "Rename"}}, IDYES, IDNO) == IDYES;
     };
-    if (!m_pModule->LoadOrCreateSetup(named, overwrite, created)) {
+    if (!m_pModule->LoadOrCreateSetup(named, overwrite, defaultsWritten)) {
       if (Sheet() != nullptr) Sheet()->m_bShutdown = 1;
       return TRUE;
     }
-    if (created) {
+    // Defaults written over a damaged file are new settings just as a new file's are.
+    if (defaultsWritten) {
       WriteIniSettings();
       WriteIniDefaults();
     }
@@ -505,6 +507,7 @@ void CFilePropPage::OnThreadEnded() {
   if (!m_bRunning) return;  // already handled by a stop on closing
   m_bRunning = 0;
   m_pModule->OnThreadEnded();
+  if (m_pCalcPage != nullptr) m_pCalcPage->OnProcessingFinished();
   if (m_bAutoStartMode || (m_bFromBatch && m_bCompleted)) {
     m_bClosingAutomatically = 1;
     if (Sheet() != nullptr) Sheet()->PressCancel();
@@ -580,7 +583,12 @@ void CFilePropPage::OnStart() {
   m_pModule->m_bFromBatch = m_bFromBatch;
   m_pModule->m_bOverwriteWarning = m_bAutoStartMode || sheet == nullptr ? 0 : sheet->m_bOverwriteWarning;
   m_pModule->m_bOverwriteAll = 0;
-  if (m_pModule->StartProcessing()) m_bRunning = 1;
+  if (m_pCalcPage != nullptr) m_pCalcPage->OnProcessingStarted();
+  if (m_pModule->StartProcessing()) {
+    m_bRunning = 1;
+  } else if (m_pCalcPage != nullptr) {
+    m_pCalcPage->OnProcessingFinished();
+  }
 }
 
 bool CFilePropPage::CloseCheck() {

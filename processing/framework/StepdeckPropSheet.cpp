@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/mfc/Resources.h"
 #include "platform/os/Profile.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/FilePropPage.h"
@@ -143,6 +144,11 @@ BOOL CStepdeckPropSheet::OnInitDialog() {
                   IDC_SD_START_BUTTON);
   }
   if (m_pModule != nullptr) m_pModule->m_hSheetWnd = m_hWnd;
+  // The module's icon, which page 0 gave as it opened.
+  if (HICON icon = tw::mfc::FindIconResource(m_nIconResource)) {
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+  }
   UpdateExitTexts();
   if (m_bShutdown) {
     const std::string text = m_strShutdownText.empty() ? "This program must be shutdown." : m_strShutdownText;
