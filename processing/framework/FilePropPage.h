@@ -25,6 +25,9 @@ class CFilePropPage : public CDynPropertyPage {
     IDC_OUTPUT_SELECT = 311, IDC_OUTPUT_DIR = 312, IDC_OUTPUT_FILE = 313, IDC_OUTPUT_FILE_LABEL = 314,
     IDC_STATUS = 315, IDC_PERCENT = 316, IDC_PROGRESS = 317, IDC_SETUP_PATH = 318, IDC_RESTORE = 319,
     IDC_SAVE = 320, IDC_SAVE_AS = 321, IDC_CONFIG_MATCHED = 322,
+    // The frames of the groups and the name append's label.
+    IDC_SETUP_GROUP = 330, IDC_CONFIG_GROUP = 331, IDC_INPUT_GROUP = 332, IDC_OUTPUT_GROUP = 333,
+    IDC_NAME_APPEND_LABEL = 334,
   };
 
   CFilePropPage(CStepdeck* module, int rawDataInput = 0);

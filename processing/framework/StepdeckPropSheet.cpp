@@ -84,6 +84,13 @@ void CStepdeckPropSheet::BuildMenus() {
   AppendMenu(m_hMenuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hHelpMenu), "&Help");
   RebuildRecentMenu();
   ::SetMenu(m_hWnd, m_hMenuBar);
+  // The menu bar takes its height from the client area: the window grows by
+  // it, so that the pages and the buttons below them keep their room.
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + ::GetSystemMetrics(SM_CYMENU),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ModifyStyle(0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 }
 
 void CStepdeckPropSheet::RebuildRecentMenu() {
