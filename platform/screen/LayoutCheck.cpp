@@ -119,6 +119,7 @@ void CheckChildren(const WindowView& view, const WindowData& parent, std::vector
     const WindowData* w;
     ControlKind kind;
     QRect rect;
+    QRect caption;  // of a group box, in its frame's top line
   };
   std::vector<Placed> placed;
   const QWidget* parentWidget = view.WidgetOf(parent.hwnd);
@@ -132,13 +133,23 @@ void CheckChildren(const WindowView& view, const WindowData& parent, std::vector
     if (parentWidget != nullptr && !Inside(rect, parentWidget->rect()))
       faults.push_back(Name(*w) + " lies outside its window");
     CheckText(*w, kind, *widget, faults);
-    placed.push_back({w, kind, rect});
+    QRect caption;
+    if (kind == ControlKind::GroupBox && !w->text.empty()) {
+      const QFontMetrics fm(widget->font());
+      caption = QRect(rect.left() + 8, rect.top(), fm.horizontalAdvance(Shown(w->text)) + 4, fm.height());
+    }
+    placed.push_back({w, kind, rect, caption});
     CheckChildren(view, *w, faults);
   }
   for (std::size_t i = 0; i < placed.size(); ++i) {
     for (std::size_t j = 0; j < i; ++j) {
       const Placed& a = placed[i];
       const Placed& b = placed[j];
+      if (a.caption.intersects(b.rect) || b.caption.intersects(a.rect)) {
+        const Placed& box = a.caption.isNull() ? b : a;
+        faults.push_back(Name(box.w == a.w ? *b.w : *a.w) + " covers the caption of " + Name(*box.w));
+        continue;
+      }
       if (!a.rect.intersects(b.rect)) continue;
       // A frame, a group box or a page holds what lies wholly inside it.
       if (Holds(a.kind) && Inside(b.rect, a.rect)) continue;

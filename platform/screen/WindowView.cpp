@@ -162,6 +162,41 @@ class SurfaceWidget : public QWidget {
   std::function<void()> after_;
 };
 
+// A group box as Windows draws one: an etched frame whose top line runs
+// through the middle of the caption, so that the controls it frames may
+// start right below the caption; clicks go to the controls it frames.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int line = fm.height() / 2;
+    const QRect box(0, line, width() - 2, height() - line - 2);
+    const QString text = title();
+    const int captionLeft = 8, captionWidth = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 4;
+    // The etched frame: a shadow line with a highlight line below and right of it.
+    for (const auto& [offset, colour] : {std::pair{1, SysColor(COLOR_BTNHIGHLIGHT)}, std::pair{0, SysColor(COLOR_BTNSHADOW)}}) {
+      p.setPen(colour);
+      const QRect r = box.translated(offset, offset);
+      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+      p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      p.drawLine(r.left(), r.top(), std::min(r.right(), captionLeft - 1), r.top());
+      if (captionLeft + captionWidth < r.right()) p.drawLine(captionLeft + captionWidth, r.top(), r.right(), r.top());
+    }
+    if (text.isEmpty()) return;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(QRect(captionLeft + 2, 0, captionWidth, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
+  }
+};
+
 // The Qt window of a top-level window: its close box is the window's.
 class FrameWidget : public QWidget {
  public:
@@ -424,7 +459,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = b;
       break;
     }
-    case ControlKind::GroupBox: made = new QGroupBox(parent); break;
+    case ControlKind::GroupBox: made = new GroupBoxWidget(parent); break;
     case ControlKind::Label:
     case ControlKind::Picture: made = new QLabel(parent); break;
     case ControlKind::Frame: {
