@@ -1,27 +1,44 @@
 // Every page and dialog of the suite rendered offscreen as the screen shows
 // it, checked for what a person would see wrong: a control whose text does
-// not fit it, a control outside its window, controls that cover each other.
-// Set TW_LAYOUT_PNG to a folder to keep the pictures for a look.
+// not fit it, a control outside its window, controls that cover each other
+// or a group box's caption. Set TW_LAYOUT_PNG to a folder to keep the
+// pictures for a look.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <set>
 #include <string>
 
+#include "platform/builddlg/StandardDialogs.h"
+#include "platform/calc/CalcDlg.h"
+#include "platform/calc/ParameterDlgs.h"
+#include "platform/config/ConfigDlg.h"
+#include "platform/config/PickInstrumentDlg.h"
+#include "platform/config/tests/TestConfigs.h"
+#include "platform/gdi/ImageFile.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/screen/LayoutCheck.h"
+#include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/framework/CalcListSelectDlg.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "processing/framework/tests/PageStepdeck.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
-#include "processing/launchers/stepdecklaunch/LaunchOptionsDlg.h"
+#include "processing/modules/unitize/DataPropPage.h"
+#include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 
 namespace {
 
 namespace fs = std::filesystem;
+using P = CFilePropPage;
 using tw::mfc::TestDriver;
 using tw::testing::SandboxDir;
 
@@ -39,48 +56,209 @@ class Layout : public ::testing::Test {
       if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
     for (const std::string& fault : tw::screen::FindLayoutFaults(window, (folder / (file + ".png")).string()))
       ADD_FAILURE() << name << ": " << fault;
-    ++checked;
+    checked.insert(name);
+  }
+  // Checks the next dialog that opens, under its caption, and closes it with `close`.
+  void CheckNext(const std::string& caption, const std::string& name = {}, int close = IDCANCEL) {
+    driver.OnDialog(caption, [this, name, close](HWND d) {
+      char text[256] = {};
+      ::GetWindowText(d, text, sizeof text);
+      Check(d, name.empty() ? std::string(text) : name);
+      EXPECT_TRUE(driver.Click(d, close));
+    });
+  }
+  // The tab texts of a sheet; every page is checked in turn.
+  void CheckPages(HWND sheet, const std::string& name) {
+    const std::vector<std::string> tabs = TestDriver::Items(sheet, AFX_IDC_TAB_CONTROL);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      ASSERT_TRUE(driver.SelectTab(sheet, static_cast<int>(i)));
+      Check(sheet, name + " " + tabs[i]);
+    }
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
   }
 
   TestDriver driver;
-  int checked = 0;
+  std::set<std::string> checked;
 };
 
-TEST_F(Layout, TheDataConversionWindowAndItsPages) {
+TEST_F(Layout, TheDataConversionWindowItsPagesAndDialogs) {
   fs::create_directories("in");
   fs::create_directories("out");
-  unitizetest::WriteCast("in/cast", "in/deck.xmlcon");
-  CUnitize module(nullptr, nullptr);
+  auto cast = unitizetest::WriteCast("in/cast", "in/deck.xmlcon");
   unitizetest::WriteSetup("convert.psa", (SandboxDir() / "in" / "deck.xmlcon").string(), {});
+  CUnitize module(nullptr, nullptr);
   driver.OnDialog("Data Conversion", [&](HWND sheet) {
-    const int pages = static_cast<int>(TestDriver::Items(sheet, AFX_IDC_TAB_CONTROL).size());
-    EXPECT_EQ(pages, 4);
-    for (int i = 0; i < pages; ++i) {
-      ASSERT_TRUE(driver.SelectTab(sheet, i));
-      Check(sheet, "Data Conversion " + TestDriver::Items(sheet, AFX_IDC_TAB_CONTROL)[static_cast<size_t>(i)]);
-    }
+    CheckPages(sheet, "Data Conversion");
+    // The File Setup page's groups and labels, as a person reads them.
+    HWND page = GetParent(TestDriver::Control(sheet, P::IDC_STATUS));
+    const std::pair<int, const char*> texts[] = {
+        {P::IDC_SETUP_GROUP, "Program setup file"}, {P::IDC_CONFIG_GROUP, "Instrument configuration file"},
+        {P::IDC_INPUT_GROUP, "Input directory"},     {P::IDC_OUTPUT_GROUP, "Output directory"},
+        {P::IDC_NAME_APPEND_LABEL, "Name append"},  {P::IDC_OUTPUT_FILE_LABEL, "Output file"}};
+    for (auto [id, text] : texts) EXPECT_EQ(TestDriver::Text(page, id), text) << id;
+    // The dialogs the window opens.
+    CheckNext("Error log for *", "Diagnostics");
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Options|Diagnostics..."));
+    driver.OnDialog("About Data Conversion", [&](HWND d) {
+      Check(d, "About Data Conversion");
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Help|About Data Conversion..."));
+    driver.OnDialog("Output File Already Exists", [&](HWND d) {
+      Check(d, "Output File Already Exists");
+      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+    });
+    std::string output = (SandboxDir() / "out" / "cast.cnv").string();
+    SendMessage(page, WM_STEPDECK_QUERY_OVERWRITE, 3, reinterpret_cast<LPARAM>(&output));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    CheckNext("Select Output Variables");
+    EXPECT_TRUE(driver.Click(sheet, CDataPropPage::IDC_SELECT_VARIABLES));
+    TestDriver::PumpPending();
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("convert.psa", 1), 1);
   ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.hex"), 1);
   module.GetInterface()->Run(0, 0, 0);
-  EXPECT_EQ(checked, 4);
+  EXPECT_EQ(checked.size(), 8u);
+
+  // The start-time prompt of a run.
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_69PLUS_V2));
+  UN2009::SRawHeaderInfo header;
+  UN2009::SFirstScanInfo firstScan;
+  TWUtility::dateTime start = {15, 4, 2024, 10, 20, 30};
+  UN2009::SStartTimePrompt prompt;
+  prompt.m_pConfiguration = configuration.get();
+  prompt.m_pHeader = &header;
+  prompt.m_pFirstScan = &firstScan;
+  prompt.m_pStartTime = &start;
+  std::snprintf(prompt.m_szInputPath, sizeof prompt.m_szInputPath, "%s", "/cruise/raw/cast07.hex");
+  CheckNext("Modify Start Time and/or Enter a Note");
+  PromptForStartTime(prompt, nullptr);
+  EXPECT_EQ(checked.size(), 9u);
 }
 
-TEST_F(Layout, TheLauncherAndItsOptions) {
+TEST_F(Layout, TheFileSetupPageOfAModuleWithoutConfiguration) {
+  fwtest::CPageStepdeck module(fwtest::kTextOut);
+  module.m_pPsu->SetDefaultFileSetup(SandboxDir().string());
+  ASSERT_TRUE(module.WritePsaFileXML((SandboxDir() / "s.psa").string()));
+  ASSERT_EQ(module.SetProgramSetupFile((SandboxDir() / "s.psa").string().c_str(), 1), 1);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(fwtest::kTextOut), [&](HWND sheet) {
+    Check(sheet, "Text Out File Setup");
+    HWND page = GetParent(TestDriver::Control(sheet, P::IDC_STATUS));
+    EXPECT_EQ(TestDriver::Control(page, P::IDC_CONFIG_GROUP), nullptr);
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_INPUT_GROUP), "Input directory");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheLauncherAndItsDialogs) {
   driver.AnswerPopupMenu(0);
   CStepdeckLaunchDlg launcher;
   driver.OnDialog("TWL Data Processing", [&](HWND d) {
     Check(d, "Launcher");
-    driver.OnDialog("Command Line Options", [&](HWND o) {
-      Check(o, "Launcher Command Line Options");
-      EXPECT_TRUE(driver.Click(o, IDCANCEL));
-    });
+    // Its menu bar above the client area, which its picture fills.
+    const std::string png = (SandboxDir() / "launcher.png").string();
+    ASSERT_TRUE(tw::screen::RenderWindowToPng(d, png));
+    const auto shown = tw::gdi::LoadImageFile(png);
+    ASSERT_TRUE(shown);
+    RECT client{};
+    ::GetClientRect(d, &client);
+    const QImage& image = shown->image;
+    const int menuHeight = image.height() - client.bottom;
+    EXPECT_GE(menuHeight, 15) << "the menu bar is drawn";
+    auto darkIn = [&](int top, int bottom) {
+      int dark = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+      return dark;
+    };
+    EXPECT_GT(darkIn(0, menuHeight), 20) << "the menu's titles";
+    EXPECT_GT(darkIn(menuHeight, image.height()), 20) << "the picture";
+    CheckNext("Command Line Options");
     EXPECT_TRUE(driver.ChooseMenu(d, "Run|Command Line Options..."));
+    driver.OnDialog("About TWL Data Processing", [&](HWND a) {
+      Check(a, "About TWL Data Processing");
+      EXPECT_TRUE(driver.Click(a, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Help|About TWL Data Processing..."));
     EXPECT_TRUE(driver.ChooseMenu(d, "Run|Exit"));
   });
   launcher.DoModal();
-  EXPECT_EQ(checked, 2);
+  EXPECT_EQ(checked.size(), 3u);
+}
+
+TEST_F(Layout, TheConfigurationDialogsOfEveryInstrumentAndSensor) {
+  std::set<int> sensorsSeen;
+  for (int type = 0; type < kInstrumentTypeCount; ++type) {
+    CConfigCTD holder;
+    holder.SetCTD(configtest::FullConfiguration(type).release());
+    CheckNext(GetInstrumentName(type), std::string("Configuration ") + GetInstrumentName(type));
+    holder.DispSelectedConFile(nullptr, 0);
+    // Each kind of sensor once, in the first channel that takes it.
+    CCTD& ctd = *holder.GetCTD();
+    const std::vector<SChannel> channels = ctd.GetChannels();
+    for (int channel = 0; channel < ctd.GetSensorCount(); ++channel) {
+      for (int sensor : channels[static_cast<std::size_t>(channel)].allowed) {
+        if (!sensorsSeen.insert(sensor).second) continue;
+        if (ctd.CanChangeSensor(channel)) ctd.ReplaceSensor(channel, CreateSensorObject(sensor));
+        if (ctd.GetSensor(channel) == nullptr || ctd.GetSensor(channel)->GetSensorID() != sensor) continue;
+        CheckNext("*", "Sensor " + std::to_string(sensor));
+        Config2004::DisplaySensorDialog(ctd, channel, nullptr);
+      }
+    }
+  }
+  CheckNext("Select Instrument Type");
+  Config2004::CPickInstrumentDlg::DisplayPickInstrumentDialog(nullptr);
+  EXPECT_GE(checked.size(), static_cast<std::size_t>(kInstrumentTypeCount) + 10);
+}
+
+TEST_F(Layout, TheCalculationDialogs) {
+  using namespace CalcCTD;
+  CCalcArray list;
+  list.Add(CreateCalcObject(72));
+  int position = 0;
+  CCalcDlg variables(&list, nullptr, "Select Variables", &position);
+  ASSERT_TRUE(variables.BuildCalcDlg(30));
+  CheckNext("Select Variables");
+  variables.DoModal();
+  SCalcStaticData data;
+  double window = 2;
+  int tau = 1, hysteresis = 1;
+  CString name;
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"Window Size", [&] { CWindowSizeDlg::DisplayWindowSizeDlg("Descent Rate [m/s]", window); }},
+      {"Window Size", [&] { CWindowSizeTauDlg::DisplayWindowSizeTauDlg("Oxygen", window, tau, &hysteresis); }},
+      {"Oxygen Hysteresis", [&] { CHysteresisDlg::DisplayHysteresisDlg(hysteresis); }},
+      {"Average Sound Velocity", [&] { CAvgSoundVelocityDlg::DisplayAverageSoundVelocityDlg(0, data); }},
+      {"Depth", [&] { CDepthDlg::DisplayDepthDlg(data); }},
+      {"Plume Anomaly", [&] { CPlumeAnomalyDlg::DisplayPlumeAnomalyDlg(data); }},
+      {"Potential Temperature Anomaly", [&] { CPotentialTempAnomalyDlg::DisplayPotentialTempAnomalyDlg(data); }},
+      {"User Defined Variable", [&] { DispUserDefinedDlg(name); }},
+  };
+  int n = 0;
+  for (const auto& [caption, show] : dialogs) {
+    CheckNext(caption, std::string(caption) + " " + std::to_string(++n));
+    show();
+  }
+  std::vector<int> ticks(1, 1);
+  CheckNext("Select Output Variables", "Variable List");
+  CCalcListSelectDlg::SelectVariables(list, ticks, "Select Output Variables", "Output");
+  EXPECT_EQ(checked.size(), 10u);
+}
+
+TEST_F(Layout, TheMessageListAndTheButtonBox) {
+  CStringArray files;
+  files.Add("/data/cast1.hex");
+  CheckNext("Upload Data", {}, IDNO);
+  TWBuildDlg::CMultipleMessagesDlg::DisplayDialog(files, "Overwrite the following files?", "Upload Data",
+                                                  TWBuildDlg::CMultipleMessagesDlg::kYesNo);
+  CheckNext("Error reading program setup file", {}, IDNO);
+  tw::mfc::ShowButtonBox(nullptr, "Unable to read program setup file\n/data/setup.psa.\nOverwrite it or rename it?",
+                         "Error reading program setup file", MB_ICONERROR, {{IDYES, "Overwrite"}, {IDNO, "Rename"}},
+                         IDYES, IDNO);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 }  // namespace
