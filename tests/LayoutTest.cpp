@@ -34,6 +34,11 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "tools/endurance/longhaul/LonghaulResource.h"
+#include "tools/endurance/longhaul/LonghaulWizardApp.h"
+#include "tools/plotter/MainFrm.h"
+#include "tools/plotter/Plot83Dev.h"
+#include "tools/plotter/Plot83DevView.h"
 
 namespace {
 
@@ -259,6 +264,72 @@ TEST_F(Layout, TheMessageListAndTheButtonBox) {
                          "Error reading program setup file", MB_ICONERROR, {{IDYES, "Overwrite"}, {IDNO, "Rename"}},
                          IDYES, IDNO);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {
+  using namespace Longhaul;
+  driver.OnDialog("Power Calculator", [&](HWND d) {
+    auto page = [d] { return reinterpret_cast<HWND>(::SendMessage(d, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    auto has = [&](int id) { return TestDriver::Control(page(), id) != nullptr && TestDriver::IsVisible(page(), id); };
+    // Every model's route from the first page to the last, with the
+    // choices that show the most controls.
+    for (int model = 0; model <= IDC_MODEL_LAST - IDC_MODEL_FIRST; ++model) {
+      while (TestDriver::IsEnabled(d, ID_WIZBACK)) EXPECT_TRUE(driver.Click(d, ID_WIZBACK));
+      if (model == 0) Check(d, "Endurance start");
+      EXPECT_TRUE(driver.Click(page(), IDC_MODEL_FIRST + model));
+      EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
+      for (int step = 1; step < 20; ++step) {
+        for (auto [id, text] : {std::pair{IDC_NCYCLES, "2"}, std::pair{IDC_TEMP, "10"}, std::pair{IDC_PRESS, "100"},
+                                  std::pair{IDC_TAU, "5"}}) {
+          if (has(id)) {
+            EXPECT_TRUE(driver.SetText(page(), id, text)) << id;
+          }
+        }
+        if (has(IDC_AUX_COUNT)) {
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_COUNT, 2));
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_TYPE_FIRST, "TWL 68"));
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_TYPE_FIRST + 1, "Other"));
+        }
+        Check(d, "Endurance model " + std::to_string(model) + " page " + std::to_string(step));
+        if (!TestDriver::IsVisible(d, ID_WIZNEXT) || !TestDriver::IsEnabled(d, ID_WIZNEXT)) break;
+        const HWND before = page();
+        EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
+        if (page() == before) break;
+      }
+    }
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  CLonghaulWizardApp app;
+  char name[] = "LonghaulEstimator", test[] = "/TWLInternalTest";
+  char* argv[] = {name, test, nullptr};
+  tw::mfc::RunApplication(app, 2, argv);
+  EXPECT_GE(checked.size(), 20u);
+}
+
+TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
+  auto app = std::make_unique<CPlot83DevApp>();
+  ASSERT_TRUE(app->InitInstance());
+  CMainFrame* frame = app->MainFrame();
+  ASSERT_NE(frame, nullptr);
+  const HWND hwnd = frame->m_hWnd;
+  driver.OnDialog("Configure Plot", [&](HWND sheet) {
+    CheckPages(sheet, "Configure Plot");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  // The first drawing opens the sheet.
+  frame->View()->Invalidate();
+  frame->View()->UpdateWindow();
+  TestDriver::PumpPending();
+  Check(hwnd, "Plotter");
+  driver.OnDialog("About Plot83", [&](HWND about) {
+    Check(about, "About Plot83");
+    EXPECT_TRUE(driver.Click(about, IDOK));
+  });
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Help|About Plot83..."));
+  ::DestroyWindow(hwnd);
+  TestDriver::PumpPending();
+  app.reset();
+  EXPECT_EQ(checked.size(), 6u);
 }
 
 }  // namespace

@@ -35,6 +35,11 @@ std::string Name(const WindowData& w) {
   return "control " + std::to_string(static_cast<int>(w.id)) + " \"" + w.text + "\"";
 }
 
+std::string Describe(const QRect& r) {
+  return std::to_string(r.width()) + " x " + std::to_string(r.height()) + " at (" + std::to_string(r.x()) + ", " +
+         std::to_string(r.y()) + ")";
+}
+
 bool Visible(const WindowData& w) { return (w.style & WS_VISIBLE) != 0; }
 
 // The text of one control does not fit: a line for each way it does not.
@@ -131,7 +136,8 @@ void CheckChildren(const WindowView& view, const WindowData& parent, std::vector
     const ControlKind kind = KindOf(*w);
     const QRect rect = widget->geometry();
     if (parentWidget != nullptr && !Inside(rect, parentWidget->rect()))
-      faults.push_back(Name(*w) + " lies outside its window");
+      faults.push_back(Name(*w) + " at " + Describe(rect) + " lies outside its window of " +
+                       Describe(parentWidget->rect()));
     CheckText(*w, kind, *widget, faults);
     QRect caption;
     if (kind == ControlKind::GroupBox && !w->text.empty()) {
