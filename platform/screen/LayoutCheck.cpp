@@ -8,6 +8,7 @@
 #include <QFontMetrics>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QTabBar>
 #include <QWidget>
 #include <algorithm>
 
@@ -98,6 +99,19 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
       return;
     }
     case ControlKind::LineEdit: tooLow(fm.ascent() + fm.descent() + 2); return;
+    case ControlKind::Tabs: {
+      // All tabs in one row, each showing its whole text.
+      const auto* tabs = static_cast<const QTabBar*>(&widget);
+      const int space = widget.style()->pixelMetric(QStyle::PM_TabBarTabHSpace, nullptr, &widget);
+      int row = 0;
+      for (int i = 0; i < tabs->count(); ++i) {
+        row += tabs->tabRect(i).width();
+        if (tabs->tabRect(i).width() < fm.horizontalAdvance(tabs->tabText(i)) + space)
+          faults.push_back(Name(w) + ": the tab \"" + tabs->tabText(i).toStdString() + "\" does not show its text");
+      }
+      tooNarrow(row, "the row of tabs");
+      return;
+    }
     case ControlKind::ComboBox: {
       tooLow(fm.ascent() + fm.descent() + 2);
       if ((w.style & CBS_TYPEMASK) != CBS_DROPDOWNLIST) return;

@@ -16,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -195,6 +196,28 @@ class GroupBoxWidget : public QGroupBox {
     p.setFont(font());
     p.drawText(QRect(captionLeft + 2, 0, captionWidth, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
   }
+};
+
+// A tab control's tabs as Windows sizes them: each as wide as its text and
+// a little air, so that the tabs a sheet's width was laid out for fit in it.
+class WindowsTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+class TabsWidget : public QTabBar {
+ public:
+  explicit TabsWidget(QWidget* parent) : QTabBar(parent), style_(new WindowsTabStyle) {
+    style_->setParent(this);
+    setStyle(style_);
+    setDrawBase(true);
+  }
+
+ private:
+  WindowsTabStyle* style_;
 };
 
 // The Qt window of a top-level window: its close box is the window's.
@@ -515,8 +538,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     }
     case ControlKind::Progress: made = new QProgressBar(parent); break;
     case ControlKind::Tabs: {
-      auto* t = new QTabBar(parent);
-      t->setDrawBase(true);
+      auto* t = new TabsWidget(parent);
       QObject::connect(t, &QTabBar::currentChanged, t, [hwnd, syncing, after](int index) {
         if (syncing() || index < 0) return;
         // The window layer asks the sheet, which may refuse to leave its page.
