@@ -99,6 +99,27 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
       return;
     }
     case ControlKind::LineEdit: tooLow(fm.ascent() + fm.descent() + 2); return;
+    case ControlKind::ListBox: {
+      if ((w.style & LBS_USETABSTOPS) == 0) return;
+      // The parts of each item between tabs line up in columns at the stops.
+      const std::vector<int> stops = mfc::ListTabStops(w, width);
+      for (std::size_t i = 0; i < w.items.size(); ++i) {
+        const QString item = ModelText(mfc::ItemText(w, static_cast<int>(i)));
+        const QStringList parts = item.split('\t');
+        const std::vector<int> at = TabbedTextPositions(fm, parts, stops);
+        bool aligned = true;
+        for (std::size_t p = 1; p < at.size() && aligned; ++p) {
+          if (p - 1 < stops.size() && at[p] == stops[p - 1]) continue;
+          faults.push_back(Name(w) + ": \"" + parts[static_cast<qsizetype>(p - 1)].toStdString() +
+                           "\" runs past its column in item \"" + item.toStdString() + "\"");
+          aligned = false;
+        }
+        // The last part within the list, beside its scroll bar.
+        const int scrollBar = widget.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+        if (aligned) tooNarrow(at.back() + fm.horizontalAdvance(parts.back()) + scrollBar + 4, item);
+      }
+      return;
+    }
     case ControlKind::Tabs: {
       // All tabs in one row, each showing its whole text.
       const auto* tabs = static_cast<const QTabBar*>(&widget);

@@ -2,6 +2,7 @@
 // sent back to them as the messages their controls handle.
 #include "platform/screen/WindowView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -18,12 +19,14 @@
 #include <QPlainTextEdit>
 #include <QProxyStyle>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -220,6 +223,37 @@ class TabsWidget : public QTabBar {
   WindowsTabStyle* style_;
 };
 
+// The items of a list box with tab stops: the parts of each item's text
+// between its tabs at the stops, as Windows draws them.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  std::vector<int> stops;
+
+ protected:
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const QStringList parts = text.split('\t');
+    const std::vector<int> at = TabbedTextPositions(QFontMetrics(item.font), parts, stops);
+    painter->save();
+    painter->setFont(item.font);
+    const QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+    painter->setClipRect(area);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+      painter->drawText(area.adjusted(at[static_cast<size_t>(i)], 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+    painter->restore();
+  }
+};
+
 // The Qt window of a top-level window: its close box is the window's.
 class FrameWidget : public QWidget {
  public:
@@ -311,6 +345,21 @@ QImage ImageOf(HICON image) {
 }  // namespace
 
 QString ModelText(const std::string& text) { return Decoded(text); }
+
+std::vector<int> TabbedTextPositions(const QFontMetrics& metrics, const QStringList& parts,
+                                     const std::vector<int>& stops) {
+  std::vector<int> at;
+  int x = 0;
+  for (const QString& part : parts) {
+    if (!at.empty()) {
+      auto next = std::upper_bound(stops.begin(), stops.end(), x);
+      x = next != stops.end() ? *next : x + metrics.horizontalAdvance(' ');
+    }
+    at.push_back(x);
+    x += metrics.horizontalAdvance(part);
+  }
+  return at;
+}
 
 ControlKind KindOf(const WindowData& w) {
   const std::string c = ClassName(w);
@@ -524,6 +573,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
+      if (w.style & LBS_USETABSTOPS) l->setItemDelegate(new TabStopDelegate(l));
       QObject::connect(l, &QListWidget::currentRowChanged, l, [hwnd, syncing, after](int row) {
         if (syncing() || row < 0) return;
         mfc::SelectListItems(hwnd, {row});
@@ -706,6 +756,8 @@ void WindowView::Update(Node& node, const WindowData& w) {
     }
     case ControlKind::ListBox: {
       auto* l = static_cast<QListWidget*>(widget);
+      if (auto* tabs = dynamic_cast<TabStopDelegate*>(l->itemDelegate()))
+        tabs->stops = mfc::ListTabStops(w, std::max(l->viewport()->width(), w.rect.right - w.rect.left));
       std::string key;
       for (size_t i = 0; i < w.items.size(); ++i) key += mfc::ItemText(w, static_cast<int>(i)) + '\x1f';
       if (key != node.itemsKey) {
