@@ -29,6 +29,8 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders.
 constexpr std::size_t kCountWidth = 40;
+// The blanks of the column count's placeholder, when a step adds columns.
+constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
 // The least room for one field of an ASCII scan: CCnvField writes 16 bytes
@@ -206,6 +208,23 @@ bool CCnvPass::PatchHeaderLine(long long position, std::size_t width, const std:
   return true;
 }
 
+SCnvPassColumn CCnvPass::MakeColumn(const std::string& shortName, const VARIABLE* variable) const {
+  SCnvPassColumn column;
+  column.shortName = shortName;
+  column.variable.calcID = -1;
+  column.variable.unitID = -1;
+  if (variable != nullptr) {
+    column.variable = *variable;
+    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", shortName.c_str());
+  } else if (shortName.size() < sizeof column.variable.name) {
+    std::memcpy(column.variable.name, shortName.c_str(), shortName.size() + 1);
+    if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
+  }
+  // A column the variable table does not know keeps its values in the exponent form.
+  if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+  return column;
+}
+
 bool CCnvPass::HeaderPass() {
   const char* input = InputPath().c_str();
   auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
@@ -225,7 +244,10 @@ bool CCnvPass::HeaderPass() {
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
+  // A step that adds columns learns how many only from the name lines.
+  const bool adds = m_step.AddsColumns();
+  if (adds ? !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition) : !WriteRaw(m_line.data(), m_line.size()))
+    return writeFailed();
 
   if (!ReadLine()) return endMissing();
   long scans = 0;
@@ -238,33 +260,52 @@ bool CCnvPass::HeaderPass() {
   m_bEnglish = StartsWith(WordAfter(Text(m_line), std::strlen("# units =")), "english");
 
   // Columns are taken as their lines come, so a wrong count runs into the
-  // end of the header instead of sizing anything.
+  // end of the header instead of sizing anything. The last name line of a
+  // step that adds columns is held: the added columns come before it.
+  std::string lastNameLine;
   for (int i = 0; i < columns; ++i) {
-    if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+    if (!ReadLine()) return endMissing();
+    const bool held = adds && i == columns - 1;
+    if (held)
+      lastNameLine = m_line;
+    else if (!WriteRaw(m_line.data(), m_line.size()))
+      return writeFailed();
     const std::string text = Text(m_line);
     std::string word;
     const std::size_t equals = text.find('=');
     if (StartsWith(text, "# name ") && equals != std::string::npos) word = WordAfter(text, equals + 1);
     if (!word.empty()) word.pop_back();  // the colon
-    SCnvPassColumn column;
-    column.shortName = word;
-    column.variable.calcID = -1;
-    column.variable.unitID = -1;
-    if (word.size() < sizeof column.variable.name) {
-      std::memcpy(column.variable.name, word.c_str(), word.size() + 1);
-      if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
-    }
-    // A column the variable table does not know keeps its values in the exponent form.
-    if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
-    if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
-    m_columns.push_back(std::move(column));
-  }
-  for (auto& column : m_columns) {
-    if (!ReadLine()) return endMissing();
-    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
+    m_columns.push_back(MakeColumn(word, nullptr));
+    if (m_columns.back().variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
   }
   m_variables.clear();
   for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  m_outColumns = m_columns;
+  if (adds) {
+    std::vector<SCnvAddedColumn> added;
+    if (!m_step.AddColumns(*this, added)) return false;
+    SCnvPassColumn last = m_outColumns.back();
+    m_outColumns.pop_back();
+    for (const SCnvAddedColumn& column : added) {
+      std::string name = column.nameText.substr(0, column.nameText.find(':'));
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", static_cast<int>(m_outColumns.size())) + column.nameText))
+        return writeFailed();
+      m_outColumns.push_back(MakeColumn(name, &column.variable));
+    }
+    // The input's last column (its flag) stays the last, numbered on.
+    const std::size_t equals = lastNameLine.find("= ");
+    const std::string rest = equals != std::string::npos ? lastNameLine.substr(equals + 2) : "\r\n";
+    const std::string line = tw::os::CrtFormat("# name %d = ", static_cast<int>(m_outColumns.size())) + rest;
+    if (!WriteRaw(line.data(), line.size())) return writeFailed();
+    m_outColumns.push_back(last);
+  }
+  m_outVariables.clear();
+  for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
+  // The input's span lines go; the output's are written when its scans are.
+  for (std::size_t i = 0; i < m_columns.size(); ++i)
+    if (!ReadLine()) return endMissing();
+  for (auto& column : m_outColumns)
+    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   {
@@ -305,7 +346,7 @@ bool CCnvPass::HeaderPass() {
   if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
   m_nDataStart = m_input.Tell();
 
-  m_nRowLength = m_bBinary ? m_columns.size() * 4 : m_columns.size() * kFieldRoom + kFieldRoom + 2;
+  m_nRowLength = m_bBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
   m_rows.resize(std::max(kRowBlock, 2 * m_nRowLength));
   m_scanLine.resize(std::max<std::size_t>(4096, 2 * m_nRowLength));
   m_nRowsUsed = 0;
@@ -382,14 +423,14 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
   if (m_rows.size() - m_nRowsUsed < m_nRowLength && !FlushRows()) return false;
   if (m_bWriteFailed) return false;
   char* row = m_rows.data() + m_nRowsUsed;
-  const std::size_t n = m_columns.size();
+  const std::size_t n = m_outColumns.size();
   std::size_t length = 0;
   if (m_bBinary) {
-    PackValues(values, m_variables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
+    PackValues(values, m_outVariables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
     length = n * 4;
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      const int width = m_columns[i].field.Format(values[i], row + length);
+      const int width = m_outColumns[i].field.Format(values[i], row + length);
       if (width == 0) {
         m_bWriteFailed = true;
         return false;
@@ -408,7 +449,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
     for (std::size_t i = 0; i < n; ++i) {
       const double value = values[i];
       if (value == kBadFlag) continue;
-      SCnvPassColumn& column = m_columns[i];
+      SCnvPassColumn& column = m_outColumns[i];
       if (value < column.minimum) column.minimum = value;
       if (value > column.maximum) column.maximum = value;
     }
@@ -416,7 +457,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
 }
 
 void CCnvPass::ResetSpans() {
-  for (auto& column : m_columns) {
+  for (auto& column : m_outColumns) {
     column.minimum = 1e37;
     column.maximum = -1e37;
   }
@@ -454,7 +495,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     return false;
   }
   if (m_nReadBack < 0) m_nReadBack = ::open(m_output.WritePath().c_str(), O_RDONLY | O_CLOEXEC);
-  const int n = Columns();
+  const int n = OutputColumns();
   if (m_nReadBack < 0 || count < 0) {
     m_bWriteFailed = true;
     return false;
@@ -487,7 +528,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
     if (m_bBinary) {
       if (got - offset < 4 * static_cast<std::size_t>(n)) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(bytes.data() + offset), scan, m_variables.data(), n);
+      UnpackValues(reinterpret_cast<const unsigned char*>(bytes.data() + offset), scan, m_outVariables.data(), n);
       offset += 4 * static_cast<std::size_t>(n);
       continue;
     }
@@ -499,7 +540,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     if (feed == nullptr) return m_bWriteFailed = true, false;
     const char* text = bytes.data() + offset;
     const std::size_t length = static_cast<std::size_t>(feed - text) - (feed > text && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(text, length, scan, m_variables.data(), n)) return m_bWriteFailed = true, false;
+    if (!ParseValues(text, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
     offset = static_cast<std::size_t>(feed - bytes.data()) + 1;
   }
   return true;
@@ -508,8 +549,12 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 bool CCnvPass::PatchCounts() {
   if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
-  for (std::size_t i = 0; i < m_columns.size(); ++i) {
-    SCnvPassColumn& column = m_columns[i];
+  if (m_nColumnCountPosition >= 0 &&
+      !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
+                       tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
+    return false;
+  for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
+    SCnvPassColumn& column = m_outColumns[i];
     if (column.minimum == 1e37) column.minimum = 0.0;
     if (column.maximum < column.minimum) column.maximum = 0.0;
     char low[40], high[40];

@@ -35,6 +35,14 @@ struct SCnvPassColumn {
   double maximum = -1e37;
 };
 
+// A column a step adds to its output: the text of its name line after
+// "# name %d = " ("N: buoyancy frequency, N [cycles/h]", the short name up
+// to the colon) and its variable.
+struct SCnvAddedColumn {
+  std::string nameText;
+  VARIABLE variable{};
+};
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool
@@ -52,6 +60,12 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // A step that adds columns: the output's columns are the input's but its
+  // last, then the added ones, then the input's last (the flag), numbered
+  // on; the column count is patched at the end. AddColumns is asked once the
+  // input's name lines have been read.
+  virtual bool AddsColumns() const { return false; }
+  virtual bool AddColumns(CCnvPass& /*pass*/, std::vector<SCnvAddedColumn>& /*added*/) { return true; }
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -84,6 +98,9 @@ class CCnvPass {
   const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
   // The columns' variables side by side, for the calculation library's calls.
   const VARIABLE* Variables() const { return m_variables.data(); }
+  // The output's columns: the input's, unless the step adds columns.
+  int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
+  const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
@@ -116,7 +133,7 @@ class CCnvPass {
   bool ReadScan(double* values);
   // Back to the first scan of the input.
   bool RewindInput();
-  // Writes a scan in the input's format, counts it (unless it is written
+  // Writes a scan (OutputColumns() values) in the input's format, counts it (unless it is written
   // over one written before) and (with `spans`) takes its good values into
   // the spans. False after a failed write, which the pass reports.
   bool WriteScan(const double* values, bool spans = true);
@@ -140,7 +157,7 @@ class CCnvPass {
   // Going back over scans already written (the output is read back): the
   // next WriteScan writes over the scans from `position` (an OutputPosition
   // given earlier); ReadBack reads `count` scans from `position` into
-  // `values` (count x Columns()).
+  // `values` (count x OutputColumns()).
   bool SeekOutput(long long position);
   bool ReadBack(long long position, long count, double* values);
 
@@ -152,6 +169,7 @@ class CCnvPass {
   bool PatchCounts();
   bool WriteRaw(const char* bytes, std::size_t length);
   bool FlushRows();
+  SCnvPassColumn MakeColumn(const std::string& shortName, const VARIABLE* variable) const;
   // One input line (its line end kept) into m_line, whatever its length.
   bool ReadLine();
   bool CopyLine();
@@ -172,6 +190,9 @@ class CCnvPass {
   std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
+  std::vector<SCnvPassColumn> m_outColumns;
+  std::vector<VARIABLE> m_outVariables;
+  long long m_nColumnCountPosition = -1;  // of the "# nquan" placeholder, -1 for none
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
   long long m_nScanCountPosition = 0;
