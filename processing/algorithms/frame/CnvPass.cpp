@@ -27,9 +27,9 @@ namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// The blanks of the scan count's and the spans' placeholders.
+// The blanks of the scan count's and the spans' placeholders, and of the
+// column count's when a step adds columns.
 constexpr std::size_t kCountWidth = 40;
-// The blanks of the column count's placeholder, when a step adds columns.
 constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
@@ -208,23 +208,6 @@ bool CCnvPass::PatchHeaderLine(long long position, std::size_t width, const std:
   return true;
 }
 
-SCnvPassColumn CCnvPass::MakeColumn(const std::string& shortName, const VARIABLE* variable) const {
-  SCnvPassColumn column;
-  column.shortName = shortName;
-  column.variable.calcID = -1;
-  column.variable.unitID = -1;
-  if (variable != nullptr) {
-    column.variable = *variable;
-    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", shortName.c_str());
-  } else if (shortName.size() < sizeof column.variable.name) {
-    std::memcpy(column.variable.name, shortName.c_str(), shortName.size() + 1);
-    if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
-  }
-  // A column the variable table does not know keeps its values in the exponent form.
-  if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
-  return column;
-}
-
 bool CCnvPass::HeaderPass() {
   const char* input = InputPath().c_str();
   auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
@@ -240,13 +223,14 @@ bool CCnvPass::HeaderPass() {
       return Fail("Error, # nquan line missing in header of", input);
     }
     if (StartsWith(m_line, "# nquan = ")) break;
+    m_step.InheritedHeaderLine(*this, Text(m_line));
     if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  // A step that adds columns learns how many only from the name lines.
-  const bool adds = m_step.AddsColumns();
-  if (adds ? !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition) : !WriteRaw(m_line.data(), m_line.size()))
+  const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
+  if (added.empty() ? !WriteRaw(m_line.data(), m_line.size())
+                    : !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition))
     return writeFailed();
 
   if (!ReadLine()) return endMissing();
@@ -260,52 +244,66 @@ bool CCnvPass::HeaderPass() {
   m_bEnglish = StartsWith(WordAfter(Text(m_line), std::strlen("# units =")), "english");
 
   // Columns are taken as their lines come, so a wrong count runs into the
-  // end of the header instead of sizing anything. The last name line of a
-  // step that adds columns is held: the added columns come before it.
+  // end of the header instead of sizing anything. With columns added, the
+  // last name line is held back until it is known to be the flag's.
   std::string lastNameLine;
   for (int i = 0; i < columns; ++i) {
-    if (!ReadLine()) return endMissing();
-    const bool held = adds && i == columns - 1;
-    if (held)
-      lastNameLine = m_line;
-    else if (!WriteRaw(m_line.data(), m_line.size()))
-      return writeFailed();
+    const bool holdBack = !added.empty() && i == columns - 1;
+    if (holdBack ? !ReadLine() : !CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+    if (holdBack) lastNameLine = m_line;
     const std::string text = Text(m_line);
     std::string word;
     const std::size_t equals = text.find('=');
     if (StartsWith(text, "# name ") && equals != std::string::npos) word = WordAfter(text, equals + 1);
     if (!word.empty()) word.pop_back();  // the colon
-    m_columns.push_back(MakeColumn(word, nullptr));
-    if (m_columns.back().variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
-  }
-  m_variables.clear();
-  for (const auto& column : m_columns) m_variables.push_back(column.variable);
-  m_outColumns = m_columns;
-  if (adds) {
-    std::vector<SCnvAddedColumn> added;
-    if (!m_step.AddColumns(*this, added)) return false;
-    SCnvPassColumn last = m_outColumns.back();
-    m_outColumns.pop_back();
-    for (const SCnvAddedColumn& column : added) {
-      std::string name = column.nameText.substr(0, column.nameText.find(':'));
-      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", static_cast<int>(m_outColumns.size())) + column.nameText))
-        return writeFailed();
-      m_outColumns.push_back(MakeColumn(name, &column.variable));
+    SCnvPassColumn column;
+    column.shortName = word;
+    column.variable.calcID = -1;
+    column.variable.unitID = -1;
+    if (word.size() < sizeof column.variable.name) {
+      std::memcpy(column.variable.name, word.c_str(), word.size() + 1);
+      if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
     }
-    // The input's last column (its flag) stays the last, numbered on.
-    const std::size_t equals = lastNameLine.find("= ");
-    const std::string rest = equals != std::string::npos ? lastNameLine.substr(equals + 2) : "\r\n";
-    const std::string line = tw::os::CrtFormat("# name %d = ", static_cast<int>(m_outColumns.size())) + rest;
-    if (!WriteRaw(line.data(), line.size())) return writeFailed();
-    m_outColumns.push_back(last);
+    // A column the variable table does not know keeps its values in the exponent form.
+    if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+    if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
+    m_columns.push_back(std::move(column));
   }
-  m_outVariables.clear();
-  for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
-  // The input's span lines go; the output's are written when its scans are.
-  for (std::size_t i = 0; i < m_columns.size(); ++i)
+  m_outColumns = m_columns;
+  m_nAddedAt = -1;
+  if (!added.empty()) {
+    // The added columns' name lines take the numbers from the flag's on, and
+    // the flag's line follows them; an input that does not end with the
+    // flag keeps its last line and gets the added columns after it.
+    const bool flagLast = m_nFlagColumn == columns - 1;
+    m_nAddedAt = flagLast ? columns - 1 : columns;
+    if (!flagLast && !WriteRaw(lastNameLine.data(), lastNameLine.size())) return writeFailed();
+    int number = m_nAddedAt;
+    std::vector<SCnvPassColumn> inserted;
+    for (const SCnvAddedColumn& column : added) {
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number++) + column.nameText)) return writeFailed();
+      SCnvPassColumn out;
+      out.shortName = column.nameText.substr(0, column.nameText.find(':'));
+      out.variable = column.variable;
+      if (!out.field.Init(out.variable.calcID, out.variable.unitID)) out.field.Init(CalcCTD::kCalcFlag, -1);
+      inserted.push_back(std::move(out));
+    }
+    if (flagLast) {
+      const std::string text = Text(lastNameLine);
+      const std::size_t equals = text.find("= ");
+      const std::string flagText = m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2));
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number) + flagText)) return writeFailed();
+    }
+    m_outColumns.insert(m_outColumns.begin() + m_nAddedAt, inserted.begin(), inserted.end());
+  }
+  for (int i = 0; i < columns; ++i)
     if (!ReadLine()) return endMissing();
   for (auto& column : m_outColumns)
     if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
+  m_variables.clear();
+  for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  m_outVariables.clear();
+  for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   {
@@ -547,11 +545,11 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 }
 
 bool CCnvPass::PatchCounts() {
-  if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
-    return false;
-  if (m_nColumnCountPosition >= 0 &&
+  if (m_nAddedAt >= 0 &&
       !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
                        tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
+    return false;
+  if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
   for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
     SCnvPassColumn& column = m_outColumns[i];

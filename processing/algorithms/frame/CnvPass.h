@@ -35,12 +35,11 @@ struct SCnvPassColumn {
   double maximum = -1e37;
 };
 
-// A column a step adds to its output: the text of its name line after
-// "# name %d = " ("N: buoyancy frequency, N [cycles/h]", the short name up
-// to the colon) and its variable.
+// A column a step adds to every scan: its variable and the text of its name
+// line after "# name %d = " ("gswSA: Absolute Salinity [g/kg]").
 struct SCnvAddedColumn {
-  std::string nameText;
   VARIABLE variable{};
+  std::string nameText;
 };
 
 class CCnvPass;
@@ -60,12 +59,15 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
-  // A step that adds columns: the output's columns are the input's but its
-  // last, then the added ones, then the input's last (the flag), numbered
-  // on; the column count is patched at the end. AddColumns is asked once the
-  // input's name lines have been read.
-  virtual bool AddsColumns() const { return false; }
-  virtual bool AddColumns(CCnvPass& /*pass*/, std::vector<SCnvAddedColumn>& /*added*/) { return true; }
+  // Each header line before "# nquan = " as it is copied, without its line end.
+  virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
+  // The columns the step adds to each scan. They go before the flag when the
+  // input's last column is the flag, else after the input's columns; the
+  // column count becomes a reserved line patched at the end.
+  virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
+  // The flag's name-line text when columns were added before it, from the
+  // input's text after "# name %d = ".
+  virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -98,9 +100,11 @@ class CCnvPass {
   const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
   // The columns' variables side by side, for the calculation library's calls.
   const VARIABLE* Variables() const { return m_variables.data(); }
-  // The output's columns: the input's, unless the step adds columns.
+  // The output's columns: the input's and, where a step adds some, those at
+  // AddedColumnsAt(). WriteScan and ReadBack take scans of the output's columns.
   int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
   const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
+  int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
@@ -169,7 +173,6 @@ class CCnvPass {
   bool PatchCounts();
   bool WriteRaw(const char* bytes, std::size_t length);
   bool FlushRows();
-  SCnvPassColumn MakeColumn(const std::string& shortName, const VARIABLE* variable) const;
   // One input line (its line end kept) into m_line, whatever its length.
   bool ReadLine();
   bool CopyLine();
@@ -192,7 +195,8 @@ class CCnvPass {
   std::vector<VARIABLE> m_variables;
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
-  long long m_nColumnCountPosition = -1;  // of the "# nquan" placeholder, -1 for none
+  int m_nAddedAt = -1;                 // -1: no columns added
+  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
   long long m_nScanCountPosition = 0;
