@@ -47,7 +47,9 @@ std::string Trimmed(const std::string& text) {
   return text.substr(first, last - first + 1);
 }
 
-bool KeyIs(const std::string& line, const char* key) { return line.compare(2, std::strlen(key), key) == 0; }
+bool KeyIs(const std::string& line, const char* key) {
+  return line.size() > 2 && line.compare(2, std::strlen(key), key) == 0;
+}
 
 // The text of a line from a position on; empty when the line is shorter.
 std::string From(const std::string& line, std::size_t position) {

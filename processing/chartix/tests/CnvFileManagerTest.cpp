@@ -177,8 +177,11 @@ TEST(CnvFileManager, ColumnsTheFileHasOrCannotGiveAreNotAdded) {
   cnv.columns = {kScanCount, kTemperature, kConductivity, kFlag};
   cnv.scans = {{1, 10, 3.5, 0}, {2, 10, 3.5, 0}};
   cnv.interval = "decibars: 1";
+  auto lines = cnv.HeaderLines();
+  lines.insert(lines.begin() + 3, "");  // an empty line among the entries
+  lines.insert(lines.begin() + 3, "#");
   CCnvFileManager reader;
-  Read(reader, cnv.Write());
+  Read(reader, cnv.Write("cast.cnv", lines));
   EXPECT_EQ(reader.GetColumnCount(), 4);
   EXPECT_EQ(reader.GetInterval(), 0.0);
   EXPECT_EQ(reader.GetCalc(0)->GetCalcID(), 72);
