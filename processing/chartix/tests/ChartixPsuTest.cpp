@@ -135,7 +135,7 @@ TEST(ChartixPsu, WrittenAndReadBackEqualToSixDecimals) {
 }
 
 TEST(ChartixPsu, LongTextsAndPaths) {
-  CChartixPsu written;
+  CChartixPsu written = EditedSetup();
   written.m_Title = std::string(300, 't');
   const std::string path = WrittenDefault(written);
   CChartixPsu read;
@@ -146,8 +146,11 @@ TEST(ChartixPsu, LongTextsAndPaths) {
   // A path is read whole, however long.
   const std::string folder = "/" + std::string(299, 'd');
   ASSERT_TRUE(EditFile(path, "<InputDir value=\"", "<InputDir value=\"" + folder + "\" old=\""));
+  const std::string name = std::string(296, 'N') + ".cnv";
+  ASSERT_TRUE(EditFile(path, "value=\"Cast01.cnv\"", "value=\"" + name + "\""));
   EXPECT_EQ(ReadRecord(path, "Chartix", read), 0);
   EXPECT_EQ(read.m_InputDir, folder);
+  EXPECT_EQ(read.m_InputFileArray[0], name);
 }
 
 TEST(ChartixPsu, MissingKeysAreCollectedWithTheirLevels) {
