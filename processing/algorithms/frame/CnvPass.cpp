@@ -61,6 +61,16 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
 
+bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
+
+bool CCnvStep::WriteNameLines(CCnvPass& pass) {
+  for (int i = 0; i < pass.Columns(); ++i)
+    if (!pass.KeepInputColumn(i)) return false;
+  return true;
+}
+
+bool CCnvStep::WriteFileType(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
+
 bool IsFilterableVariable(int calcID) {
   return std::find(std::begin(kUnfilterable), std::end(kUnfilterable), calcID) == std::end(kUnfilterable);
 }
@@ -74,7 +84,29 @@ int RunCnvPass(SStepdeckData& record, CCnvStep& step) {
   return pass.Run();
 }
 
-CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step) : m_record(record), m_step(step) {}
+int RunCnvPass(SStepdeckData& record, CCnvStep& step, const std::string& outputPath) {
+  CCnvPass pass(record, step, outputPath);
+  return pass.Run();
+}
+
+std::string SpanLineText(int index, const SCnvPassColumn& column) {
+  double minimum = column.minimum, maximum = column.maximum;
+  if (minimum == 1e37) minimum = 0.0;
+  if (maximum < minimum) maximum = 0.0;
+  char low[40], high[40];
+  auto format = [&column](double value, char* text) {
+    return GetFormatStr(column.variable.calcID, column.variable.unitID, value, text, 40) ||
+           GetFormatStr(CalcCTD::kCalcFlag, -1, value, text, 40);
+  };
+  if (!format(minimum, low) || !format(maximum, high)) return "";
+  return tw::os::CrtFormat("# span %d =%s,%s", index, low, high);
+}
+
+CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step)
+    : m_record(record), m_step(step), m_strOutputPath(record.m_strOutputPath) {}
+
+CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step, std::string outputPath)
+    : m_record(record), m_step(step), m_strOutputPath(std::move(outputPath)) {}
 
 CCnvPass::~CCnvPass() { Abandon(); }
 
@@ -103,7 +135,7 @@ int CCnvPass::Run() {
   SendProgressRange(m_record);
   m_step.Start(*this);
   if (!OpenInput()) return 0;
-  if (!OpenOutput()) {
+  if (m_step.HasOutput() && !OpenOutput()) {
     Abandon();
     return 0;
   }
@@ -150,13 +182,16 @@ bool CCnvPass::ReadLine() {
   // shorter piece is the rest of the line (its text ends at a NUL byte).
   while (m_input.GetLine(piece, sizeof piece, length)) {
     m_line.append(piece, length);
-    if (length < sizeof piece - 1 || m_line.back() == '\n') return true;
+    if (length < sizeof piece - 1 || m_line.back() == '\n') break;
   }
   if (m_input.Failed()) m_bReadFailed = true;
-  return !m_line.empty();
+  if (m_line.empty()) return false;
+  m_headerLines.push_back(m_line);
+  return true;
 }
 
 bool CCnvPass::WriteRaw(const char* bytes, std::size_t length) {
+  if (!m_output.IsOpen()) return true;  // a step without output
   if (!FlushRows()) return false;
   if (std::fwrite(bytes, 1, length, m_output.Get()) != length) {
     m_bWriteFailed = true;
@@ -168,6 +203,25 @@ bool CCnvPass::WriteRaw(const char* bytes, std::size_t length) {
 }
 
 bool CCnvPass::CopyLine() { return ReadLine() && WriteRaw(m_line.data(), m_line.size()); }
+
+bool CCnvPass::WriteInputLine(const std::string& line) { return WriteRaw(line.data(), line.size()); }
+
+bool CCnvPass::KeepInputColumn(int i) {
+  if (i < 0 || i >= Columns()) return false;
+  m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
+  m_outVariables.push_back(m_variables[static_cast<std::size_t>(i)]);
+  return WriteInputLine(m_nameLines[static_cast<std::size_t>(i)]);
+}
+
+bool CCnvPass::AddOutputColumn(const VARIABLE& variable, const std::string& nameLine) {
+  SCnvPassColumn column;
+  column.shortName = variable.name;
+  column.variable = variable;
+  if (!column.field.Init(variable.calcID, variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+  m_outColumns.push_back(std::move(column));
+  m_outVariables.push_back(variable);
+  return WriteHeaderLine(nameLine);
+}
 
 bool CCnvPass::WriteHeaderLine(const std::string& text) {
   const std::string line = text + "\r\n";
@@ -210,14 +264,15 @@ bool CCnvPass::HeaderPass() {
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
+  if (!m_step.WriteColumnCount(*this, m_line)) return m_bWriteFailed ? writeFailed() : false;
 
+  const bool keep = m_step.KeepsCountsAndSpans();
   if (!ReadLine()) return endMissing();
   long scans = 0;
   if (std::sscanf(Text(m_line).c_str(), "# nvalues = %ld", &scans) != 1) scans = 0;
-  if (scans == 0) return Fail("Error, no data in ", input);
+  if (scans == 0 && !keep) return Fail("Error, no data in ", input);
   m_nHeaderScans = scans;
-  if (!ReserveHeaderLine(kCountWidth, &m_nScanCountPosition)) return writeFailed();
+  if (keep ? !WriteInputLine(m_line) : !ReserveHeaderLine(kCountWidth, &m_nScanCountPosition)) return writeFailed();
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   m_bEnglish = StartsWith(WordAfter(Text(m_line), std::strlen("# units =")), "english");
@@ -225,7 +280,8 @@ bool CCnvPass::HeaderPass() {
   // Columns are taken as their lines come, so a wrong count runs into the
   // end of the header instead of sizing anything.
   for (int i = 0; i < columns; ++i) {
-    if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+    if (!ReadLine()) return endMissing();
+    m_nameLines.push_back(m_line);
     const std::string text = Text(m_line);
     std::string word;
     const std::size_t equals = text.find('=');
@@ -244,12 +300,16 @@ bool CCnvPass::HeaderPass() {
     if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
     m_columns.push_back(std::move(column));
   }
-  for (auto& column : m_columns) {
-    if (!ReadLine()) return endMissing();
-    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
-  }
   m_variables.clear();
   for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  if (!m_step.WriteNameLines(*this)) return m_bWriteFailed ? writeFailed() : false;
+  for (int i = 0; i < columns; ++i) {
+    if (!ReadLine()) return endMissing();
+    if (keep && !WriteInputLine(m_line)) return writeFailed();
+  }
+  if (!keep)
+    for (auto& column : m_outColumns)
+      if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   {
@@ -270,30 +330,38 @@ bool CCnvPass::HeaderPass() {
   }
   const std::string fileTypeLine = m_line;
   m_bBinary = WordAfter(Text(fileTypeLine), std::strlen("# file_type =")) == "binary";
+  m_bOutputBinary = m_bBinary;
+  if (m_output.IsOpen() && !WriteModuleLines()) return false;
+  if (!m_step.WriteFileType(*this, fileTypeLine)) return m_bWriteFailed ? writeFailed() : false;
+  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+  if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
+  m_nDataStart = m_input.Tell();
 
+  const std::size_t inputRow = m_columns.size() * kFieldRoom + kFieldRoom + 2;
+  m_nRowLength = m_bOutputBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
+  m_rows.resize(m_output.IsOpen() ? std::max(kRowBlock, 2 * m_nRowLength) : 0);
+  m_scanLine.resize(std::max<std::size_t>(4096, 2 * inputRow));
+  m_nRowsUsed = 0;
+  return true;
+}
+
+bool CCnvPass::WriteModuleLines() {
+  auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
+  const std::string word = m_step.ModuleWord() != nullptr ? m_step.ModuleWord() : "";
+  // A step that only rewrites the scans adds no lines of its own.
+  if (word.empty()) return m_step.WriteModuleLines(*this) || (m_bWriteFailed ? writeFailed() : false);
   const std::time_t now = tw::os::CurrentTime();
   struct tm local {};
   if (localtime_r(&now, &local) == nullptr) {
     CDiagnostics::LogError("localtime_s failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return Fail(m_step.SeeLogMessage(), "");
   }
-  const std::string word = m_step.ModuleWord();
   if (!WriteHeaderLine(tw::os::CrtFormat("# %s_date = %s %02d %d %02d:%02d:%02d, %s", word.c_str(),
                                          kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
                                          local.tm_min, local.tm_sec, m_step.Version())) ||
       !WriteHeaderLine("# " + word + "_in = " + InputPath()))
     return writeFailed();
   if (!m_step.WriteModuleLines(*this)) return m_bWriteFailed ? writeFailed() : false;
-
-  if (!WriteRaw(fileTypeLine.data(), fileTypeLine.size())) return writeFailed();
-  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
-  if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
-  m_nDataStart = m_input.Tell();
-
-  m_nRowLength = m_bBinary ? m_columns.size() * 4 : m_columns.size() * kFieldRoom + kFieldRoom + 2;
-  m_rows.resize(std::max(kRowBlock, 2 * m_nRowLength));
-  m_scanLine.resize(std::max<std::size_t>(4096, 2 * m_nRowLength));
-  m_nRowsUsed = 0;
   return true;
 }
 
@@ -364,17 +432,18 @@ bool CCnvPass::FlushRows() {
 }
 
 bool CCnvPass::WriteScan(const double* values, bool spans) {
+  if (!m_output.IsOpen()) return false;
   if (m_rows.size() - m_nRowsUsed < m_nRowLength && !FlushRows()) return false;
   if (m_bWriteFailed) return false;
   char* row = m_rows.data() + m_nRowsUsed;
-  const std::size_t n = m_columns.size();
+  const std::size_t n = m_outColumns.size();
   std::size_t length = 0;
-  if (m_bBinary) {
-    PackValues(values, m_variables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
+  if (m_bOutputBinary) {
+    PackValues(values, m_outVariables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
     length = n * 4;
   } else {
     for (std::size_t i = 0; i < n; ++i) {
-      const int width = m_columns[i].field.Format(values[i], row + length);
+      const int width = m_outColumns[i].field.Format(values[i], row + length);
       if (width == 0) {
         m_bWriteFailed = true;
         return false;
@@ -393,7 +462,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
     for (std::size_t i = 0; i < n; ++i) {
       const double value = values[i];
       if (value == kBadFlag) continue;
-      SCnvPassColumn& column = m_columns[i];
+      SCnvPassColumn& column = m_outColumns[i];
       if (value < column.minimum) column.minimum = value;
       if (value > column.maximum) column.maximum = value;
     }
@@ -401,7 +470,7 @@ bool CCnvPass::WriteScan(const double* values, bool spans) {
 }
 
 void CCnvPass::ResetSpans() {
-  for (auto& column : m_columns) {
+  for (auto& column : m_outColumns) {
     column.minimum = 1e37;
     column.maximum = -1e37;
   }
@@ -439,7 +508,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
     return false;
   }
   if (m_nReadBack < 0) m_nReadBack = ::open(m_output.WritePath().c_str(), O_RDONLY | O_CLOEXEC);
-  const int n = Columns();
+  const int n = OutputColumns();
   if (m_nReadBack < 0 || count < 0) {
     m_bWriteFailed = true;
     return false;
@@ -448,7 +517,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
   // ASCII scans of the fields and CR LF.
   std::vector<char> bytes;
   std::size_t size = 0;
-  if (m_bBinary) {
+  if (m_bOutputBinary) {
     size = static_cast<std::size_t>(count) * static_cast<std::size_t>(n) * 4;
   } else {
     size = static_cast<std::size_t>(count) * m_nRowLength;
@@ -465,16 +534,16 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
   const char* end = p + got;
   for (long s = 0; s < count; ++s) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
-    if (m_bBinary) {
+    if (m_bOutputBinary) {
       if (end - p < 4 * n) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_variables.data(), n);
+      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_outVariables.data(), n);
       p += 4 * n;
       continue;
     }
     const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
     if (feed == nullptr) return m_bWriteFailed = true, false;
     const std::size_t length = static_cast<std::size_t>(feed - p) - (feed > p && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(p, length, scan, m_variables.data(), n)) return m_bWriteFailed = true, false;
+    if (!ParseValues(p, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
     p = feed + 1;
   }
   return true;
@@ -483,27 +552,21 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 bool CCnvPass::PatchCounts() {
   if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
-  for (std::size_t i = 0; i < m_columns.size(); ++i) {
-    SCnvPassColumn& column = m_columns[i];
-    if (column.minimum == 1e37) column.minimum = 0.0;
-    if (column.maximum < column.minimum) column.maximum = 0.0;
-    char low[40], high[40];
-    auto format = [&column](double value, char* text) {
-      return GetFormatStr(column.variable.calcID, column.variable.unitID, value, text, 40) ||
-             GetFormatStr(CalcCTD::kCalcFlag, -1, value, text, 40);
-    };
-    if (!format(column.minimum, low) || !format(column.maximum, high))
-      return Fail("Error, can't write ", OutputPath().c_str());
-    if (!PatchHeaderLine(column.spanPosition, kCountWidth,
-                         tw::os::CrtFormat("# span %d =%s,%s", static_cast<int>(i), low, high)))
-      return false;
+  for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
+    const std::string span = SpanLineText(static_cast<int>(i), m_outColumns[i]);
+    if (span.empty()) return Fail("Error, can't write ", OutputPath().c_str());
+    if (!PatchHeaderLine(m_outColumns[i].spanPosition, kCountWidth, span)) return false;
   }
   return true;
 }
 
 bool CCnvPass::FinishOutput() {
+  if (!m_output.IsOpen()) {  // a step without output
+    m_input.Close();
+    return true;
+  }
   if (!FlushRows()) return Fail("Error, can't write ", OutputPath().c_str());
-  if (!PatchCounts() || !m_step.PatchHeader(*this)) return false;
+  if ((!m_step.KeepsCountsAndSpans() && !PatchCounts()) || !m_step.PatchHeader(*this)) return false;
   if (m_nReadBack >= 0) ::close(m_nReadBack);
   m_nReadBack = -1;
   m_input.Close();
