@@ -420,6 +420,14 @@ bool CCnvPass::RewindInput() {
   return true;
 }
 
+bool CCnvPass::SeekInput(long long position) {
+  if (position < m_nDataStart || !m_input.Seek(position)) {
+    m_bReadFailed = true;
+    return false;
+  }
+  return true;
+}
+
 bool CCnvPass::FlushRows() {
   if (m_nRowsUsed == 0) return !m_bWriteFailed;
   const std::size_t used = m_nRowsUsed;

@@ -149,8 +149,12 @@ class CCnvPass {
   // the end of the data. A failed read also ends the data, and the pass then
   // fails with its message.
   bool ReadScan(double* values);
-  // Back to the first scan of the input.
+  // Back to the first scan of the input, or to a position of the data that
+  // InputPosition gave.
   bool RewindInput();
+  bool SeekInput(long long position);
+  // A read of the input failed (the pass reports it).
+  bool ReadFailed() const { return m_bReadFailed; }
   // Writes a scan of OutputColumns() values in the output's format, counts it (unless it is written
   // over one written before) and (with `spans`) takes its good values into
   // the spans. False after a failed write, which the pass reports.
