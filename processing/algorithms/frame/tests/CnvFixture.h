@@ -22,6 +22,16 @@ namespace cnvtest {
 
 inline constexpr double kBad = CalcCTD::kBadFlag;
 
+// The short name the variable table gives a variable.
+inline std::string ShortName(int calcID, int unitID, int ordinal = 0) {
+  VARIABLE v{};
+  v.calcID = calcID;
+  v.unitID = unitID;
+  v.ordinal = ordinal;
+  GetVariableNameFromID(&v);
+  return v.name;
+}
+
 // A .cnv file as a test writes it: the columns' short names (the table's,
 // so that the libraries find their variables), scans, interval and format.
 struct SCnvFile {
