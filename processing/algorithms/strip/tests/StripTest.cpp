@@ -2,6 +2,7 @@
 // flag always last, and an input without a flag column.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -42,12 +43,9 @@ TEST(Strip, TheKeptColumnsAndTheFlagRemainWithTheListsNames) {
     const SStripped out = Strip({1, 0, 1}, binary);
     ASSERT_EQ(out.result, 1);
     EXPECT_EQ(out.read.Line("# nquan"), "# nquan = 3");
-    const CCalc* t = CreateCalcObject(67);
-    const CCalc* c = CreateCalcObject(12);
+    const std::unique_ptr<CCalc> t(CreateCalcObject(67)), c(CreateCalcObject(12));
     EXPECT_EQ(out.read.Line("# name 0"), "# name 0 = " + ShortName(67, 3) + ": " + t->FullName());
     EXPECT_EQ(out.read.Line("# name 1"), "# name 1 = " + ShortName(12, 58) + ": " + c->FullName());
-    delete t;
-    delete c;
     EXPECT_EQ(out.read.Line("# name 2"), "# name 2 = flag:");
     EXPECT_EQ(out.read.Line("# name 3"), "");
     EXPECT_EQ(out.read.Line("# span 2").substr(0, 10), "# span 2 =");
