@@ -17,8 +17,6 @@ using CalcCTD::kBadFlag;
 
 namespace {
 
-// The room of the column count, written when the added columns are known.
-constexpr std::size_t kCountLineWidth = 44;
 constexpr int kSmallestWindow = 3;
 constexpr int kLargestWindow = 349;
 constexpr int kCalcDensity = 11;  // the density unit of CalcDensity: kg/m^3
@@ -28,13 +26,13 @@ constexpr int kUnitPsi = 48;
 struct SAdded {
   int calcID, unitID;
   const char* name;
-  const char* nameLine;
+  const char* nameText;  // of the name line, after "# name %d = "
 };
 constexpr SAdded kAdded[] = {
-    {80, 50, "E", "# name %d = E: stability, E [rad^2/m]"},
-    {80, 1, "E10^-8", "# name %d = E10^-8: stability, E [10^-8 rad^2/m]"},
-    {10, 51, "N^2", "# name %d = N^2: buoyancy frequency, N^2 [rad^2/s^2]"},
-    {10, 2, "N", "# name %d = N: buoyancy frequency, N [cycles/h]"},
+    {80, 50, "E", "E: stability, E [rad^2/m]"},
+    {80, 1, "E10^-8", "E10^-8: stability, E [10^-8 rad^2/m]"},
+    {10, 51, "N^2", "N^2: buoyancy frequency, N^2 [rad^2/s^2]"},
+    {10, 2, "N", "N: buoyancy frequency, N [cycles/h]"},
 };
 
 VARIABLE Variable(int calcID, int unitID, const char* name) {
@@ -63,23 +61,23 @@ class CBuoyancyStep : public CCnvStep {
   const char* Version() const override { return "7.23.2"; }
   const char* SeeLogMessage() const override { return "ERROR: See error log for details."; }
 
-  bool WriteColumnCount(CCnvPass& pass, const std::string&) override {
-    return pass.ReserveHeaderLine(kCountLineWidth, &m_nCountLine);
-  }
+  // The output's columns are the input's but its last, taken as its flag,
+  // then the added variables, then a new flag of the last column's values:
+  // their count is known from the name lines.
+  bool WriteColumnCount(CCnvPass& pass, const std::string&, int) override { return pass.ReserveColumnCount(); }
 
-  // The input's columns but its last, taken as its flag; the added
-  // variables; a new flag of the last column's values.
   bool WriteNameLines(CCnvPass& pass) override {
     const int n = pass.Columns();
     for (int i = 0; i + 1 < n; ++i)
       if (!pass.KeepInputColumn(i)) return false;
-    int index = n - 1;
     for (int k : m_added) {
       const SAdded& a = kAdded[k];
-      if (!pass.AddOutputColumn(Variable(a.calcID, a.unitID, a.name), tw::os::CrtFormat(a.nameLine, index++)))
+      if (!pass.AddOutputColumn(Variable(a.calcID, a.unitID, a.name),
+                                tw::os::CrtFormat("# name %d = ", pass.OutputColumns()) + a.nameText))
         return false;
     }
-    return pass.AddOutputColumn(Variable(CalcCTD::kCalcFlag, -1, "flag"), tw::os::CrtFormat("# name %d = flag: flag", index));
+    return pass.AddOutputColumn(Variable(CalcCTD::kCalcFlag, -1, "flag"),
+                                tw::os::CrtFormat("# name %d = flag: flag", pass.OutputColumns()));
   }
 
   bool CheckInterval(CCnvPass& pass) override {
@@ -150,10 +148,6 @@ class CBuoyancyStep : public CCnvStep {
     for (long r = read - h; r < read; ++r)
       if (!Write(pass, r, false)) return !pass.Stopped();
     return true;
-  }
-
-  bool PatchHeader(CCnvPass& pass) override {
-    return pass.PatchHeaderLine(m_nCountLine, kCountLineWidth, tw::os::CrtFormat("# nquan = %d", pass.OutputColumns()));
   }
 
  private:
@@ -237,7 +231,6 @@ class CBuoyancyStep : public CCnvStep {
   double m_dGravity = 0.0;
   bool m_bBinned = false;
   int m_nWindow = kSmallestWindow;
-  long long m_nCountLine = 0;
   int m_nPressure = -1, m_nTemperature = -1, m_nConductivity = -1, m_nSalinity = -1;
   std::vector<double> m_ring;  // the window's scans, all columns
   std::vector<SWater> m_water;

@@ -50,21 +50,16 @@ class CFilterStep : public CCnvStep {
   }
 
   bool WriteModuleLines(CCnvPass& pass) override {
-    const int entries = m_record.m_CalcArray.GetSize();
-    int column = 0;
     std::string vars[2] = {"# filter_low_pass_A_vars =", "# filter_low_pass_B_vars ="};
-    for (int k = 0; k < entries; ++k) {
-      while (column < pass.Columns() && !IsFilterableVariable(pass.Column(column).variable.calcID)) ++column;
-      if (column >= pass.Columns()) break;
-      const int choice = k < static_cast<int>(m_record.m_FilterChoice.size()) ? m_record.m_FilterChoice[static_cast<std::size_t>(k)] : 0;
-      if (choice == 1 || choice == 2) {
-        SLowPass filter;
-        filter.column = column;
-        m_filters.push_back(filter);
-        m_choices.push_back(choice);
-        vars[choice - 1] += " " + pass.Column(column).shortName;
-      }
-      ++column;
+    const auto columns = pass.EntryColumns(m_record.m_CalcArray.GetSize(), IsFilterableVariable);
+    for (std::size_t k = 0; k < columns.size() && k < m_record.m_FilterChoice.size(); ++k) {
+      const int choice = m_record.m_FilterChoice[k];
+      if (choice != 1 && choice != 2) continue;
+      SLowPass filter;
+      filter.column = columns[k];
+      m_filters.push_back(filter);
+      m_choices.push_back(choice);
+      vars[choice - 1] += " " + pass.Column(columns[k]).shortName;
     }
     return pass.WriteHeaderLine(tw::os::CrtFormat("# filter_low_pass_tc_A = %.3f", m_record.m_dTimeConstantA)) &&
            pass.WriteHeaderLine(tw::os::CrtFormat("# filter_low_pass_tc_B = %.3f", m_record.m_dTimeConstantB)) &&

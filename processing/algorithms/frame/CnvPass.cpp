@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Messages.h"
@@ -28,6 +29,8 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders.
 constexpr std::size_t kCountWidth = 40;
+// The blanks of the column count's placeholder, when a step adds columns.
+constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
 // The least room for one field of an ASCII scan: CCnvField writes 16 bytes
@@ -61,12 +64,28 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
 
-bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
+bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line, int /*columns*/) {
+  // A step that adds columns learns how many only from the name lines.
+  return AddsColumns() ? pass.ReserveColumnCount() : pass.WriteInputLine(line);
+}
 
 bool CCnvStep::WriteNameLines(CCnvPass& pass) {
-  for (int i = 0; i < pass.Columns(); ++i)
+  const int n = pass.Columns();
+  const bool adds = AddsColumns();
+  for (int i = 0; i < (adds ? n - 1 : n); ++i)
     if (!pass.KeepInputColumn(i)) return false;
-  return true;
+  if (!adds) return true;
+  // The added columns come before the input's last (its flag), which stays
+  // the last, numbered on.
+  std::vector<SCnvAddedColumn> added;
+  if (!AddColumns(pass, added)) return false;
+  for (SCnvAddedColumn& column : added) {
+    const std::string name = column.nameText.substr(0, column.nameText.find(':'));
+    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", name.c_str());
+    if (!pass.AddOutputColumn(column.variable, tw::os::CrtFormat("# name %d = ", pass.OutputColumns()) + column.nameText))
+      return false;
+  }
+  return pass.KeepInputColumn(n - 1);
 }
 
 bool CCnvStep::WriteFileType(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
@@ -79,14 +98,18 @@ bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {
   return record.m_strExtraParameters.find(keyword) != std::string::npos;
 }
 
-int RunCnvPass(SStepdeckData& record, CCnvStep& step) {
-  CCnvPass pass(record, step);
-  return pass.Run();
-}
+int RunCnvPass(SStepdeckData& record, CCnvStep& step) { return RunCnvPass(record, step, record.m_strOutputPath); }
 
 int RunCnvPass(SStepdeckData& record, CCnvStep& step, const std::string& outputPath) {
   CCnvPass pass(record, step, outputPath);
-  return pass.Run();
+  // Memory runs out only on an input far from a .cnv (a line of gigabytes):
+  // the run fails with its message, and the output goes with the pass.
+  try {
+    return pass.Run();
+  } catch (const std::bad_alloc&) {
+    pass.Fail("Error, not enough memory to allocate arrays", "");
+    return 0;
+  }
 }
 
 std::string SpanLineText(int index, const SCnvPassColumn& column) {
@@ -123,6 +146,13 @@ bool CCnvPass::Fail(const char* message, const char* subject) {
   DisplayErrorText(message, subject);
   m_bReported = true;
   return false;
+}
+
+std::vector<int> CCnvPass::EntryColumns(int entries, bool (*eligible)(int calcID)) const {
+  std::vector<int> columns;
+  for (int column = 0; column < Columns() && static_cast<int>(columns.size()) < entries; ++column)
+    if (eligible(Column(column).variable.calcID)) columns.push_back(column);
+  return columns;
 }
 
 bool CCnvPass::RequireFlagColumn() {
@@ -208,20 +238,24 @@ bool CCnvPass::WriteInputLine(const std::string& line) { return WriteRaw(line.da
 
 bool CCnvPass::KeepInputColumn(int i) {
   if (i < 0 || i >= Columns()) return false;
+  const int index = OutputColumns();
   m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
   m_outVariables.push_back(m_variables[static_cast<std::size_t>(i)]);
-  return WriteInputLine(m_nameLines[static_cast<std::size_t>(i)]);
+  const std::string& line = m_nameLines[static_cast<std::size_t>(i)];
+  if (index == i) return WriteInputLine(line);
+  // Numbered as the output's column, the rest of the line as it stands.
+  const std::size_t equals = line.find("= ");
+  return WriteInputLine(tw::os::CrtFormat("# name %d = ", index) +
+                        (equals != std::string::npos ? line.substr(equals + 2) : "\r\n"));
 }
 
 bool CCnvPass::AddOutputColumn(const VARIABLE& variable, const std::string& nameLine) {
-  SCnvPassColumn column;
-  column.shortName = variable.name;
-  column.variable = variable;
-  if (!column.field.Init(variable.calcID, variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
-  m_outColumns.push_back(std::move(column));
+  m_outColumns.push_back(MakeColumn(variable.name, &variable));
   m_outVariables.push_back(variable);
   return WriteHeaderLine(nameLine);
 }
+
+bool CCnvPass::ReserveColumnCount() { return ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition); }
 
 bool CCnvPass::WriteHeaderLine(const std::string& text) {
   const std::string line = text + "\r\n";
@@ -245,6 +279,23 @@ bool CCnvPass::PatchHeaderLine(long long position, std::size_t width, const std:
   return true;
 }
 
+SCnvPassColumn CCnvPass::MakeColumn(const std::string& shortName, const VARIABLE* variable) const {
+  SCnvPassColumn column;
+  column.shortName = shortName;
+  column.variable.calcID = -1;
+  column.variable.unitID = -1;
+  if (variable != nullptr) {
+    column.variable = *variable;
+    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", shortName.c_str());
+  } else if (shortName.size() < sizeof column.variable.name) {
+    std::memcpy(column.variable.name, shortName.c_str(), shortName.size() + 1);
+    if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
+  }
+  // A column the variable table does not know keeps its values in the exponent form.
+  if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+  return column;
+}
+
 bool CCnvPass::HeaderPass() {
   const char* input = InputPath().c_str();
   auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
@@ -264,7 +315,7 @@ bool CCnvPass::HeaderPass() {
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  if (!m_step.WriteColumnCount(*this, m_line)) return m_bWriteFailed ? writeFailed() : false;
+  if (!m_step.WriteColumnCount(*this, m_line, columns)) return m_bWriteFailed ? writeFailed() : false;
 
   const bool keep = m_step.KeepsCountsAndSpans();
   if (!ReadLine()) return endMissing();
@@ -287,22 +338,16 @@ bool CCnvPass::HeaderPass() {
     const std::size_t equals = text.find('=');
     if (StartsWith(text, "# name ") && equals != std::string::npos) word = WordAfter(text, equals + 1);
     if (!word.empty()) word.pop_back();  // the colon
-    SCnvPassColumn column;
-    column.shortName = word;
-    column.variable.calcID = -1;
-    column.variable.unitID = -1;
-    if (word.size() < sizeof column.variable.name) {
-      std::memcpy(column.variable.name, word.c_str(), word.size() + 1);
-      if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
-    }
-    // A column the variable table does not know keeps its values in the exponent form.
-    if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
-    if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
-    m_columns.push_back(std::move(column));
+    m_columns.push_back(MakeColumn(word, nullptr));
+    if (m_columns.back().variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
   }
   m_variables.clear();
   for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  m_outColumns.clear();
+  m_outVariables.clear();
   if (!m_step.WriteNameLines(*this)) return m_bWriteFailed ? writeFailed() : false;
+  // The input's span lines go, unless they are kept; the output's are
+  // written when its scans are.
   for (int i = 0; i < columns; ++i) {
     if (!ReadLine()) return endMissing();
     if (keep && !WriteInputLine(m_line)) return writeFailed();
@@ -528,37 +573,51 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
   if (m_bOutputBinary) {
     size = static_cast<std::size_t>(count) * static_cast<std::size_t>(n) * 4;
   } else {
-    size = static_cast<std::size_t>(count) * m_nRowLength;
+    // The fields of this pass's scans have 11 characters; a scan that came
+    // out longer is read on below.
+    size = static_cast<std::size_t>(count) * (static_cast<std::size_t>(n) * CalcCTD::kCnvFieldWidth + 2);
   }
-  bytes.resize(size);
   std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(m_nReadBack, bytes.data() + got, size - got, static_cast<off_t>(position) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  const char* p = bytes.data();
-  const char* end = p + got;
+  auto readUpTo = [&](std::size_t wanted) {
+    bytes.resize(wanted);
+    while (got < wanted) {
+      const ssize_t r =
+          ::pread(m_nReadBack, bytes.data() + got, wanted - got, static_cast<off_t>(position) + static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+  };
+  readUpTo(size);
+  std::size_t offset = 0;
   for (long s = 0; s < count; ++s) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
     if (m_bOutputBinary) {
-      if (end - p < 4 * n) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_outVariables.data(), n);
-      p += 4 * n;
+      if (got - offset < 4 * static_cast<std::size_t>(n)) return m_bWriteFailed = true, false;
+      UnpackValues(reinterpret_cast<const unsigned char*>(bytes.data() + offset), scan, m_outVariables.data(), n);
+      offset += 4 * static_cast<std::size_t>(n);
       continue;
     }
-    const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    if (feed == nullptr && got == bytes.size()) {
+      readUpTo(bytes.size() + static_cast<std::size_t>(count - s) * m_nRowLength);
+      feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    }
     if (feed == nullptr) return m_bWriteFailed = true, false;
-    const std::size_t length = static_cast<std::size_t>(feed - p) - (feed > p && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(p, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
-    p = feed + 1;
+    const char* text = bytes.data() + offset;
+    const std::size_t length = static_cast<std::size_t>(feed - text) - (feed > text && feed[-1] == '\r' ? 1 : 0);
+    if (!ParseValues(text, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
+    offset = static_cast<std::size_t>(feed - bytes.data()) + 1;
   }
   return true;
 }
 
 bool CCnvPass::PatchCounts() {
   if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
+    return false;
+  if (m_nColumnCountPosition >= 0 &&
+      !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
+                       tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
     return false;
   for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
     const std::string span = SpanLineText(static_cast<int>(i), m_outColumns[i]);

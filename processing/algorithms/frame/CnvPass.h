@@ -35,6 +35,14 @@ struct SCnvPassColumn {
   double maximum = -1e37;
 };
 
+// A column a step adds to its output: the text of its name line after
+// "# name %d = " ("N: buoyancy frequency, N [cycles/h]", the short name up
+// to the colon) and its variable.
+struct SCnvAddedColumn {
+  std::string nameText;
+  VARIABLE variable{};
+};
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool
@@ -61,12 +69,19 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // A step that adds columns: the output's columns are the input's but its
+  // last, then the added ones, then the input's last (the flag), numbered
+  // on; the column count is patched at the end. AddColumns is asked once the
+  // input's name lines have been read.
+  virtual bool AddsColumns() const { return false; }
+  virtual bool AddColumns(CCnvPass& /*pass*/, std::vector<SCnvAddedColumn>& /*added*/) { return true; }
   // The output's column count line in place of the input's ("# nquan = ",
-  // its line end kept): by default the input's.
-  virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line);
+  // its line end kept, and the input's count): by default the input's line,
+  // or a placeholder patched at the end for a step that adds columns.
+  virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line, int columns);
   // When the input's name lines have been read: the output's name lines and
   // columns (CCnvPass::KeepInputColumn, AddOutputColumn). By default the
-  // input's, each as it stands.
+  // input's, each as it stands, and those a step adds before the last.
   virtual bool WriteNameLines(CCnvPass& pass);
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
@@ -117,8 +132,8 @@ class CCnvPass {
   // The input's name line of column i, its line end kept.
   const std::string& NameLine(int i) const { return m_nameLines[static_cast<std::size_t>(i)]; }
 
-  // The output's columns: those of the input unless the step's
-  // WriteNameLines chose others.
+  // The output's columns: those of the input, unless the step adds columns
+  // or its WriteNameLines chose others.
   int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
   const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
   bool OutputBinary() const { return m_bOutputBinary; }
@@ -126,11 +141,19 @@ class CCnvPass {
   // line as it stands; a new column with its name line (CR LF added).
   bool KeepInputColumn(int i);
   bool AddOutputColumn(const VARIABLE& variable, const std::string& nameLine);
+  // From WriteColumnCount: a placeholder for the output's column count,
+  // patched at the end.
+  bool ReserveColumnCount();
   // From WriteFileType: the format the scans are written in.
   void SetOutputBinary(bool binary) { m_bOutputBinary = binary; }
   // A header line of the input written as it stands.
   bool WriteInputLine(const std::string& line);
   bool InPlace() const { return m_output.IsInPlace(); }
+
+  // The columns the entries of a module's variable list belong to: entry k
+  // to the k-th column whose identifier `eligible` takes; the list stops at
+  // the last such column, so entries beyond it have none.
+  std::vector<int> EntryColumns(int entries, bool (*eligible)(int calcID)) const;
 
   // Reports a failure (shown and logged) and returns false.
   bool Fail(const char* message, const char* subject);
@@ -155,7 +178,7 @@ class CCnvPass {
   bool SeekInput(long long position);
   // A read of the input failed (the pass reports it).
   bool ReadFailed() const { return m_bReadFailed; }
-  // Writes a scan of OutputColumns() values in the output's format, counts it (unless it is written
+  // Writes a scan (OutputColumns() values) in the output's format, counts it (unless it is written
   // over one written before) and (with `spans`) takes its good values into
   // the spans. False after a failed write, which the pass reports.
   bool WriteScan(const double* values, bool spans = true);
@@ -179,7 +202,7 @@ class CCnvPass {
   // Going back over scans already written (the output is read back): the
   // next WriteScan writes over the scans from `position` (an OutputPosition
   // given earlier); ReadBack reads `count` scans from `position` into
-  // `values` (count x Columns()).
+  // `values` (count x OutputColumns()).
   bool SeekOutput(long long position);
   bool ReadBack(long long position, long count, double* values);
 
@@ -192,6 +215,7 @@ class CCnvPass {
   bool PatchCounts();
   bool WriteRaw(const char* bytes, std::size_t length);
   bool FlushRows();
+  SCnvPassColumn MakeColumn(const std::string& shortName, const VARIABLE* variable) const;
   // One input line (its line end kept) into m_line, whatever its length.
   bool ReadLine();
   bool CopyLine();
@@ -217,6 +241,7 @@ class CCnvPass {
   std::vector<std::string> m_nameLines;
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
+  long long m_nColumnCountPosition = -1;  // of the "# nquan" placeholder, -1 for none
   bool m_bOutputBinary = false;
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;

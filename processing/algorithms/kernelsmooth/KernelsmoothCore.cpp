@@ -73,19 +73,14 @@ class CKernelsmoothStep : public CCnvStep {
 
   bool CheckInterval(CCnvPass& pass) override {
     // The entries go in order to the filterable columns.
-    const int entries = std::min<int>(m_record.m_CalcArray.GetSize(), static_cast<int>(m_record.m_FilterParams.size()));
-    int column = 0;
-    for (int k = 0; k < entries; ++k) {
-      while (column < pass.Columns() && !IsFilterableVariable(pass.Column(column).variable.calcID)) ++column;
-      if (column >= pass.Columns()) break;
-      const CKernelsmoothParam& param = m_record.m_FilterParams[static_cast<std::size_t>(k)];
-      if (param.FilterType != CKernelsmoothParam::kNone) {
-        SFilteredColumn filtered;
-        filtered.column = column;
-        filtered.param = param;
-        m_filtered.push_back(filtered);
-      }
-      ++column;
+    const auto columns = pass.EntryColumns(m_record.m_CalcArray.GetSize(), IsFilterableVariable);
+    for (std::size_t k = 0; k < columns.size() && k < m_record.m_FilterParams.size(); ++k) {
+      const CKernelsmoothParam& param = m_record.m_FilterParams[k];
+      if (param.FilterType == CKernelsmoothParam::kNone) continue;
+      SFilteredColumn filtered;
+      filtered.column = columns[k];
+      filtered.param = param;
+      m_filtered.push_back(filtered);
     }
     for (const SFilteredColumn& f : m_filtered) {
       const std::string& name = pass.Column(f.column).shortName;

@@ -47,20 +47,13 @@ class CSensorlagStep : public CCnvStep {
 
   bool WriteModuleLines(CCnvPass& pass) override {
     // Entry j of the list belongs to the j-th column that may be aligned.
-    const int entries = m_record.m_CalcArray.GetSize();
-    int column = 0;
-    for (int j = 0; j < entries; ++j) {
-      while (column < pass.Columns() && !IsAligned(pass.Column(column).variable.calcID)) ++column;
-      if (column >= pass.Columns()) break;
-      const double advance =
-          j < static_cast<int>(m_record.m_AdvanceValues.size()) ? m_record.m_AdvanceValues[static_cast<std::size_t>(j)] : 0.0;
-      if (advance != 0.0) {
-        SShift shift;
-        shift.column = column;
-        shift.advance = advance;
-        m_shifts.push_back(shift);
-      }
-      ++column;
+    const auto columns = pass.EntryColumns(m_record.m_CalcArray.GetSize(), IsAligned);
+    for (std::size_t j = 0; j < columns.size() && j < m_record.m_AdvanceValues.size(); ++j) {
+      if (m_record.m_AdvanceValues[j] == 0.0) continue;
+      SShift shift;
+      shift.column = columns[j];
+      shift.advance = m_record.m_AdvanceValues[j];
+      m_shifts.push_back(shift);
     }
     std::string text = "# sensorlag_adv =";
     for (std::size_t i = 0; i < m_shifts.size(); ++i)

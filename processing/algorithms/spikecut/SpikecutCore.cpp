@@ -23,16 +23,9 @@ class CSpikecutStep : public CCnvStep {
   bool WriteModuleLines(CCnvPass& pass) override {
     // Entry k of the selection belongs to the k-th editable column; the last
     // column holds the scans' flags and is never edited.
-    const int entries = m_record.m_CalcArray.GetSize();
-    int column = 0;
-    for (int k = 0; k < entries; ++k) {
-      while (column < pass.Columns() && !IsFilterableVariable(pass.Column(column).variable.calcID)) ++column;
-      if (column >= pass.Columns()) break;
-      const bool selected =
-          k < static_cast<int>(m_record.m_SelectArray.size()) && m_record.m_SelectArray[static_cast<std::size_t>(k)] != 0;
-      if (selected && column != pass.Columns() - 1) m_edited.push_back(column);
-      ++column;
-    }
+    const auto columns = pass.EntryColumns(m_record.m_CalcArray.GetSize(), IsFilterableVariable);
+    for (std::size_t k = 0; k < columns.size() && k < m_record.m_SelectArray.size(); ++k)
+      if (m_record.m_SelectArray[k] != 0 && columns[k] != pass.Columns() - 1) m_edited.push_back(columns[k]);
     std::string vars = "# spikecut_vars =";
     for (int c : m_edited) vars += " " + pass.Column(c).shortName;
     const auto& r = m_record;

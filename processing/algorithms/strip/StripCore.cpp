@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -17,10 +16,9 @@ class CStripStep : public CCnvStep {
   const char* Version() const override { return "7.23.1"; }
   const char* SeeLogMessage() const override { return "ERROR: see log for details"; }
 
-  bool WriteColumnCount(CCnvPass& pass, const std::string& line) override {
+  bool WriteColumnCount(CCnvPass& pass, const std::string&, int columns) override {
     // The list has an entry for every column but the last; entries beyond
     // the input's columns stand for nothing.
-    const int columns = std::atoi(line.c_str() + std::strlen("# nquan = "));
     const int entries = std::min(m_record.m_CalcArray.GetSize(), columns - 1);
     for (int j = 0; j < entries; ++j)
       if (j < static_cast<int>(m_record.m_KeepArray.size()) && m_record.m_KeepArray[static_cast<std::size_t>(j)] != 0)

@@ -2,9 +2,7 @@
 // and a write that fails part way each leave the input byte for byte as it
 // was, and no temporary file behind.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
-#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -82,7 +80,7 @@ class InPlace : public ::testing::TestWithParam<bool> {
  protected:
   std::string WriteCast() {
     SCnvFile file;
-    file.names = {"prTC", "tempC90", "condSm", "flag"};
+    file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
     file.binary = GetParam();
     file.interval = 1.0 / 24.0;
     file.scans = MakeScans(3000, 4, [](int s, int c) {
@@ -115,24 +113,20 @@ TEST_P(InPlace, AStopLeavesTheInputAsItWas) {
 TEST_P(InPlace, AWriteThatFailsLeavesTheInputAsItWas) {
   const std::string input = WriteCast();
   const std::string before = ReadFile(input);
-  std::signal(SIGXFSZ, SIG_IGN);
   for (const SLibrary& library : Libraries()) {
     SCOPED_TRACE(library.name);
     int stop = 0, state = 3;
     SStepdeckData unused;
     tw::os::ClearShownMessageBoxes();
-    // The file system fills up after the header.
-    rlimit old{};
-    getrlimit(RLIMIT_FSIZE, &old);
-    rlimit small = old;
-    small.rlim_cur = 8192;
-    setrlimit(RLIMIT_FSIZE, &small);
-    const int result = library.run(unused, [&](SStepdeckData& r) {
-      r.m_pStopFlag = &stop;
-      r.m_pStateWord = &state;
-      r.m_strInputPath = r.m_strOutputPath = input;
-    });
-    setrlimit(RLIMIT_FSIZE, &old);
+    int result = 0;
+    {
+      CFileSizeLimit full(8192);  // the file system fills up after the header
+      result = library.run(unused, [&](SStepdeckData& r) {
+        r.m_pStopFlag = &stop;
+        r.m_pStateWord = &state;
+        r.m_strInputPath = r.m_strOutputPath = input;
+      });
+    }
     EXPECT_EQ(result, 0);
     ASSERT_FALSE(Errors().empty());
     EXPECT_EQ(Errors().back(), "Error, can't write " + input);

@@ -49,7 +49,7 @@ SBuoyant Buoyancy(const std::vector<double>& pressures, const std::vector<double
                   double interval = 1.0, const std::string& unit = "decibars", bool all = true) {
   FixedLocalTime time;
   SCnvFile file;
-  file.names = {ShortName(67, 3), ShortName(81, 6), ShortName(70, 49), "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(70, 49), "flag"};
   file.interval = interval;
   file.intervalUnit = unit;
   file.binary = true;  // the added values in full, not to their printed digits

@@ -14,46 +14,29 @@ using tw::testing::SandboxDir;
 
 namespace {
 
-struct SFiltered {
-  int result = 0;
-  SCnvRead read, input;
-  std::vector<std::string> errors;
-  std::vector<int> percents;
-};
-
-SFiltered Filter(const SCnvFile& file, double tauA, std::vector<int> choices, bool inPlace = false, int stopAt = 0) {
-  FixedLocalTime time;
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SFilterData> driver(input, inPlace ? input : (SandboxDir() / "out.cnv").string());
-  driver.record.m_dTimeConstantA = tauA;
-  for (int choice : choices) {
-    driver.record.m_CalcArray.Add(CreateCalcObject(81));
-    driver.record.m_FilterChoice.push_back(choice);
-  }
-  if (stopAt > 0) driver.StopAtProgress(stopAt);
-  tw::os::ClearShownMessageBoxes();
-  SFiltered out;
-  out.result = DoFilter(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.input = ReadCnv(input);
-  out.errors = Errors();
-  out.percents = driver.window.percents;
-  return out;
+SRun Filter(const SCnvFile& file, double tauA, std::vector<int> choices, bool inPlace = false, int stopAt = 0) {
+  return RunLibrary<SFilterData>(DoFilter, file, [&](SFilterData& r) {
+    r.m_dTimeConstantA = tauA;
+    for (int choice : choices) {
+      r.m_CalcArray.Add(CreateCalcObject(81));
+      r.m_FilterChoice.push_back(choice);
+    }
+  }, inPlace, stopAt);
 }
 
 SCnvFile Series(const std::vector<double>& t, double interval = 1.0) {
   SCnvFile file;
-  file.names = {"tempC90", "flag"};
+  file.names = {Name(81, 6), Name(20)};
   file.interval = interval;
   file.scans = MakeScans(static_cast<int>(t.size()), 2, [&](int s, int c) { return c == 0 ? t[s] : 0.0; });
   return file;
 }
 
 TEST(FilterCore, HalfTheIntervalAveragesNeighboursBothWaysAndAConstantStays) {
-  SFiltered out = Filter(Series({0, 0, 0, 10, 10, 10}), 0.5, {1});
+  SRun out = Filter(Series({0, 0, 0, 10, 10, 10}), 0.5, {1});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(0), (std::vector<double>{0, 0, 2.5, 7.5, 10, 10}));
-  EXPECT_EQ(out.read.Line("# filter_low_pass_A_vars"), "# filter_low_pass_A_vars = tempC90");
+  EXPECT_EQ(out.read.Line("# filter_low_pass_A_vars"), "# filter_low_pass_A_vars = " + Name(81, 6));
   EXPECT_EQ(out.read.Line("# filter_low_pass_B_vars"), "# filter_low_pass_B_vars =");
   EXPECT_EQ(out.read.Line("# filter_low_pass_tc_A"), "# filter_low_pass_tc_A = 0.500");
   EXPECT_EQ(out.read.Line("# filter_date").substr(0, 40), "# filter_date = Mar 06 2026 09:05:03, 7.");
@@ -63,7 +46,7 @@ TEST(FilterCore, HalfTheIntervalAveragesNeighboursBothWaysAndAConstantStays) {
 }
 
 TEST(FilterCore, ABadValueStaysBadAndTheFilterGoesOnOverIt) {
-  const SFiltered out = Filter(Series({2, 4, kBad, 8, 8}), 0.5, {1});
+  const SRun out = Filter(Series({2, 4, kBad, 8, 8}), 0.5, {1});
   ASSERT_EQ(out.result, 1);
   // Forward: 2, 3, bad, 6 (with the last good input 4 and output 3: 0.5 (8 + 4)), 8.
   // Backward: 8, 7, bad, 4.5 (0.5 (3 + 6), the last good input 6), 2.5.
@@ -73,12 +56,12 @@ TEST(FilterCore, ABadValueStaysBadAndTheFilterGoesOnOverIt) {
 TEST(FilterCore, BlocksCarryTheFilterAcrossThemInBothDirections) {
   // 2500 scans of 10 columns: blocks of 1000, 1000 and 500 scans.
   SCnvFile file;
-  file.names = {"tempC90", "tempC90_2", "condSm", "condSm_2", "sal", "sal_2", "volt0", "volt1", "volt2", "flag"};
+  file.names = {Name(81, 6), Name(81, 6, 1), Name(12, 58), Name(12, 58, 1), Name(70, 49), Name(70, 49, 1), "volt0", "volt1", "volt2", Name(20)};
   file.binary = true;
   file.interval = 1.0 / 24.0;
   const auto value = [](int s, int c) { return c == 9 ? 0.0 : std::sin(s * 0.01 * (c + 1)) + c; };
   file.scans = MakeScans(2500, 10, value);
-  const SFiltered out = Filter(file, 0.1, std::vector<int>(9, 1));
+  const SRun out = Filter(file, 0.1, std::vector<int>(9, 1));
   ASSERT_EQ(out.result, 1);
   ASSERT_EQ(out.read.scans.size(), 2500u);
   // The interval as the header gives it.
@@ -109,13 +92,13 @@ TEST(FilterCore, AStopInPlaceLeavesTheInput) {
   for (std::size_t s = 0; s < t.size(); ++s) t[s] = static_cast<double>(s % 100);
   const SCnvFile file = Series(t);
   const std::string before = file.Bytes();
-  const SFiltered out = Filter(file, 1.0, {1}, true, 1);
+  const SRun out = Filter(file, 1.0, {1}, true, 1);
   EXPECT_EQ(out.result, 1);
   EXPECT_EQ(tw::testing::ReadFile(SandboxDir() / "cast.cnv"), before);
 }
 
 TEST(FilterCore, SettingsThatCannotFilterAreRefused) {
-  SFiltered out = Filter(Series({1, 2}, 0.0), 1.0, {1});
+  SRun out = Filter(Series({1, 2}, 0.0), 1.0, {1});
   EXPECT_EQ(out.result, 0);
   ASSERT_FALSE(out.errors.empty());
   EXPECT_EQ(out.errors[0], "Error, sample interval must be greater than 0 to filter " + (SandboxDir() / "cast.cnv").string());

@@ -3,6 +3,9 @@
 // columns and scans, read back through the calculation library's scan
 // reader, a window that takes the libraries' progress messages (and can set
 // the stop flag), and a fixed local time for the date lines.
+#include <sys/resource.h>
+
+#include <csignal>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -22,8 +25,8 @@ namespace cnvtest {
 
 inline constexpr double kBad = CalcCTD::kBadFlag;
 
-// The short name the variable table gives a variable.
-inline std::string ShortName(int calcID, int unitID, int ordinal = 0) {
+// The variable table's short name of a variable, as a .cnv names its column.
+inline std::string Name(int calcID, int unitID = -1, int ordinal = 0) {
   VARIABLE v{};
   v.calcID = calcID;
   v.unitID = unitID;
@@ -98,6 +101,7 @@ struct SCnvFile {
 // read with the calculation library's GetValues.
 struct SCnvRead {
   std::vector<std::string> header;
+  std::vector<VARIABLE> variables;  // from the name lines
   std::vector<std::vector<double>> scans;
   bool binary = false;
   bool ok = false;
@@ -144,6 +148,7 @@ inline SCnvRead ReadCnv(const std::string& path) {
       break;
     }
   }
+  read.variables = variables;
   std::vector<double> values(variables.size());
   while (!variables.empty() &&
          GetValues(values.data(), variables.data(), static_cast<int>(variables.size()), read.binary ? 0 : 3, f))
@@ -220,6 +225,53 @@ struct FixedLocalTime {
     t.wSecond = 3;
     clock.SetLocalTime(t);
   }
+};
+
+// One library's run over a file the test wrote ("cast.cnv" in the sandbox,
+// the output "out.cnv" or the input itself): what it returned, showed and
+// wrote, and the input as it is afterwards.
+struct SRun {
+  int result = 0;
+  SCnvRead read, input;
+  std::vector<std::string> errors;
+  std::vector<int> percents;
+};
+
+template <typename TRecord>
+SRun RunLibrary(int (*entry)(TRecord*), const SCnvFile& file, const std::function<void(TRecord&)>& setup,
+                bool inPlace = false, int stopAtProgress = 0) {
+  FixedLocalTime time;
+  const std::string input = file.Write("cast.cnv");
+  SDriver<TRecord> driver(input, inPlace ? input : (tw::testing::SandboxDir() / "out.cnv").string());
+  setup(driver.record);
+  if (stopAtProgress > 0) driver.StopAtProgress(stopAtProgress);
+  tw::os::ClearShownMessageBoxes();
+  SRun run;
+  run.result = entry(&driver.record);
+  run.read = ReadCnv(driver.record.m_strOutputPath);
+  run.input = ReadCnv(input);
+  run.errors = Errors();
+  run.percents = driver.window.percents;
+  return run;
+}
+
+// While it lives, a file cannot grow beyond `bytes`: the file system is full
+// for this process.
+class CFileSizeLimit {
+ public:
+  explicit CFileSizeLimit(rlim_t bytes) {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &m_old);
+    rlimit small = m_old;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~CFileSizeLimit() { setrlimit(RLIMIT_FSIZE, &m_old); }
+  CFileSizeLimit(const CFileSizeLimit&) = delete;
+  CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
+
+ private:
+  rlimit m_old{};
 };
 
 // Scans of `count` rows from a function of the scan index and the column.

@@ -21,20 +21,14 @@ struct SLoop {
   int exclude = 0;
   int removeSoak = 0;
   std::function<void(SHeavecutData&)> setup{};
-  std::vector<std::string> names = {"prTC", "tempC90", "flag"};
-  bool inPlace = false;
+  std::vector<std::string> names = {Name(67, 3), Name(81, 6), Name(20)};
 };
 
-struct SEdited {
-  int result = 0;
-  std::vector<bool> good;
-  SCnvRead read;
-  std::vector<std::string> errors;
-  std::string before, after;
+struct SEdited : SRun {
+  std::vector<bool> good;  // per scan: the flag is not the bad flag
 };
 
 SEdited Edit(const SLoop& loop) {
-  FixedLocalTime time;
   SCnvFile file;
   file.names = loop.names;
   file.interval = 1.0;
@@ -42,20 +36,14 @@ SEdited Edit(const SLoop& loop) {
   file.scans = MakeScans(static_cast<int>(loop.pressures.size()), n, [&](int s, int c) {
     return c == 0 ? loop.pressures[s] : c == n - 1 ? (loop.flags.empty() ? 0.0 : loop.flags[s]) : 20.0;
   });
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SHeavecutData> driver(input, loop.inPlace ? input : (SandboxDir() / "out.cnv").string());
-  driver.record.m_dMinVelocity = loop.minVelocity;
-  driver.record.m_bExcludeBadScans = loop.exclude;
-  driver.record.m_bRemoveSurfaceSoak = loop.removeSoak;
-  if (loop.setup) loop.setup(driver.record);
   SEdited out;
-  out.before = tw::testing::ReadFile(input);
-  tw::os::ClearShownMessageBoxes();
-  out.result = DoHeavecut(&driver.record);
-  out.after = tw::testing::ReadFile(input);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
+  static_cast<SRun&>(out) = RunLibrary<SHeavecutData>(DoHeavecut, file, [&loop](SHeavecutData& r) {
+    r.m_dMinVelocity = loop.minVelocity;
+    r.m_bExcludeBadScans = loop.exclude;
+    r.m_bRemoveSurfaceSoak = loop.removeSoak;
+    if (loop.setup) loop.setup(r);
+  });
   for (double f : out.read.Column(static_cast<std::size_t>(n - 1))) out.good.push_back(f != kBad);
-  out.errors = Errors();
   return out;
 }
 
@@ -138,8 +126,8 @@ TEST(Heavecut, InputsAndSettingsRefused) {
     };
   };
   const SCase cases[] = {
-      {"no pressure", {.pressures = {1, 2}, .names = {"sal", "tempC90", "flag"}}, "Error, pressure is not included in the input file"},
-      {"no flag", {.pressures = {1, 2}, .names = {"prTC", "tempC90", "scan"}}, "Error, flag column is not included in the input file"},
+      {"no pressure", {.pressures = {1, 2}, .names = {Name(70, 49), Name(81, 6), Name(20)}}, "Error, pressure is not included in the input file"},
+      {"no flag", {.pressures = {1, 2}, .names = {Name(67, 3), Name(81, 6), Name(72)}}, "Error, flag column is not included in the input file"},
       {"no valid pressure", {.pressures = {kBad, kBad}}, "Error, no valid pressure in " + input},
       {"a window under one scan", {.pressures = {1, 2}, .setup = percent(0.5)},
        "Error, the mean speed window of 0.5 seconds must hold from 1 to 8000 scans in " + input},
@@ -159,7 +147,7 @@ TEST(Heavecut, AStopInTheFirstPassReturnsAsAStopAndLeavesTheInput) {
   for (std::size_t s = 0; s < p.size(); ++s) p[s] = static_cast<double>(s);
   FixedLocalTime time;
   SCnvFile file;
-  file.names = {"prTC", "flag"};
+  file.names = {Name(67, 3), Name(20)};
   file.scans = MakeScans(1200, 2, [](int s, int c) { return c == 0 ? s : 0.0; });
   const std::string input = file.Write("cast.cnv");
   const std::string before = tw::testing::ReadFile(input);

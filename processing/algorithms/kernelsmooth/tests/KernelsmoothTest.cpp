@@ -15,12 +15,6 @@ namespace {
 
 using P = CKernelsmoothParam;
 
-struct SSmoothed {
-  int result = 0;
-  SCnvRead read, input;
-  std::vector<std::string> errors;
-};
-
 struct SSmooth {
   std::vector<P> params{};          // for tempC90 and condSm
   std::vector<double> temperature{};// per scan
@@ -30,33 +24,25 @@ struct SSmooth {
   std::string intervalUnit = "seconds";
 };
 
-SSmoothed Smooth(const SSmooth& s) {
-  FixedLocalTime time;
+SRun Smooth(const SSmooth& s) {
   SCnvFile file;
-  file.names = {"prTC", "tempC90", "condSm", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   file.intervalUnit = s.intervalUnit;
   const int scans = static_cast<int>(s.temperature.size());
   file.scans = MakeScans(scans, 4, [&](int i, int c) {
     return c == 0 ? i : c == 1 ? s.temperature[i] : c == 2 ? 3.0 + i : s.flags.empty() ? 0.0 : s.flags[i];
   });
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SKernelsmoothData> driver(input, (SandboxDir() / "out.cnv").string());
-  driver.record.m_bExcludeBadScans = s.exclude ? 1 : 0;
-  driver.record.m_strExtraParameters = s.extra;
-  // prTC is filterable too: its entry comes first and is left off.
-  driver.record.m_CalcArray.Add(CreateCalcObject(67));
-  driver.record.m_FilterParams.push_back(P{});
-  for (const P& p : s.params) {
-    driver.record.m_CalcArray.Add(CreateCalcObject(81));
-    driver.record.m_FilterParams.push_back(p);
-  }
-  tw::os::ClearShownMessageBoxes();
-  SSmoothed out;
-  out.result = DoKernelsmooth(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.input = ReadCnv(input);
-  out.errors = Errors();
-  return out;
+  return RunLibrary<SKernelsmoothData>(DoKernelsmooth, file, [&s](SKernelsmoothData& r) {
+    r.m_bExcludeBadScans = s.exclude ? 1 : 0;
+    r.m_strExtraParameters = s.extra;
+    // prTC is filterable too: its entry comes first and is left off.
+    r.m_CalcArray.Add(CreateCalcObject(67));
+    r.m_FilterParams.push_back(P{});
+    for (const P& p : s.params) {
+      r.m_CalcArray.Add(CreateCalcObject(81));
+      r.m_FilterParams.push_back(p);
+    }
+  });
 }
 
 P Window(int type, int size) {
@@ -82,7 +68,7 @@ TEST(Kernelsmooth, WeightsOfTheWeightedTypes) {
 }
 
 TEST(Kernelsmooth, EveryColumnIsCentredOnTheScanOfTheLargestWindow) {
-  const SSmoothed out = Smooth({.params = {Window(P::kBoxcar, 5), Window(P::kBoxcar, 3)},
+  const SRun out = Smooth({.params = {Window(P::kBoxcar, 5), Window(P::kBoxcar, 3)},
                                 .temperature = {1, 2, 3, 10, 5, 6, 7}});
   ASSERT_EQ(out.result, 1);
   const auto t = out.read.Column(1);
@@ -94,21 +80,21 @@ TEST(Kernelsmooth, EveryColumnIsCentredOnTheScanOfTheLargestWindow) {
   EXPECT_NEAR(c[3], 6.0, 1e-6);  // (5 + 6 + 7) / 3 around scan 3
   EXPECT_EQ(c[1], 4.0);
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));
-  EXPECT_EQ(out.read.Line("# kernelsmooth_action tempC90"), "# kernelsmooth_action tempC90 = boxcar, 5");
+  EXPECT_EQ(out.read.Line("# kernelsmooth_action " + Name(81, 6)), "# kernelsmooth_action " + Name(81, 6) + " = boxcar, 5");
   EXPECT_EQ(out.read.Line("# kernelsmooth_excl"), "# kernelsmooth_excl_bad_scans = no");
 }
 
 TEST(Kernelsmooth, AnEvenWindowIsUsedOneLargerAndShownAsSet) {
-  const SSmoothed out = Smooth({.params = {Window(P::kBoxcar, 4)}, .temperature = {1, 2, 3, 4, 5, 6}});
+  const SRun out = Smooth({.params = {Window(P::kBoxcar, 4)}, .temperature = {1, 2, 3, 4, 5, 6}});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1)[1], 2.0);
   EXPECT_NEAR(out.read.Column(1)[2], 3.0, 1e-6);
-  EXPECT_EQ(out.read.Line("# kernelsmooth_action"), "# kernelsmooth_action tempC90 = boxcar, 4");
+  EXPECT_EQ(out.read.Line("# kernelsmooth_action"), "# kernelsmooth_action " + Name(81, 6) + " = boxcar, 4");
 }
 
 TEST(Kernelsmooth, BadValuesAndExcludedScansLeaveTheWindow) {
   // Boxcar of 3 over 1, 2, bad: 1.5 at the centre.
-  SSmoothed out = Smooth({.params = {Window(P::kBoxcar, 3)}, .temperature = {1, 2, kBad}});
+  SRun out = Smooth({.params = {Window(P::kBoxcar, 3)}, .temperature = {1, 2, kBad}});
   EXPECT_NEAR(out.read.Column(1)[1], 1.5, 1e-6);
   // Median of five over 1, 4, bad, 2, 8: the mean of 2 and 4.
   out = Smooth({.params = {Window(P::kMedian, 5)}, .temperature = {1, 4, kBad, 2, 8}});
@@ -126,7 +112,7 @@ TEST(Kernelsmooth, BadValuesAndExcludedScansLeaveTheWindow) {
 }
 
 TEST(Kernelsmooth, TheDifferenceModeGivesWhatTheFilterTookAway) {
-  const SSmoothed out = Smooth({.params = {Window(P::kCosine, 3)}, .temperature = {7, 7, 7, 7, 7},
+  const SRun out = Smooth({.params = {Window(P::kCosine, 3)}, .temperature = {7, 7, 7, 7, 7},
                                 .extra = "/xkernelsmooth:diff"});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1), (std::vector<double>{7, 0, 0, 0, 7}));
@@ -136,7 +122,7 @@ TEST(Kernelsmooth, TheDifferenceModeGivesWhatTheFilterTookAway) {
 
 TEST(Kernelsmooth, GaussianSettingsThatCannotWorkAreRefused) {
   P gaussian = Window(P::kGaussian, 5);
-  SSmoothed out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3}, .intervalUnit = "decibars"});
+  SRun out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3}, .intervalUnit = "decibars"});
   EXPECT_EQ(out.result, 0);
   const std::string input = (SandboxDir() / "cast.cnv").string();
   EXPECT_EQ(out.errors, (std::vector<std::string>{"Error, sample interval for Gaussian filter must be seconds.  Interval isdecibars",
@@ -145,7 +131,7 @@ TEST(Kernelsmooth, GaussianSettingsThatCannotWorkAreRefused) {
   out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3}});
   EXPECT_EQ(out.result, 0);
   ASSERT_FALSE(out.errors.empty());
-  EXPECT_EQ(out.errors[0], "Error, Gaussian half width must be greater than 0 for tempC90");
+  EXPECT_EQ(out.errors[0], "Error, Gaussian half width must be greater than 0 for " + Name(81, 6));
 }
 
 }  // namespace

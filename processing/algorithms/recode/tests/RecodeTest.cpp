@@ -18,7 +18,7 @@ namespace {
 
 SCnvFile Cast(bool binary) {
   SCnvFile file;
-  file.names = {ShortName(67, 3), ShortName(81, 6), ShortName(12, 58), "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), "flag"};
   file.binary = binary;
   file.scans = MakeScans(700, 4, [](int s, int c) { return c == 3 ? 0.0 : c == 0 ? 0.5 * s : 10.0 - 0.01 * s + c; });
   file.scans[3][1] = kBad;

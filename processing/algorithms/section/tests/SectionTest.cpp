@@ -32,8 +32,8 @@ struct SCase {
 SCnvRead Section(const SCase& c, int& result, std::vector<std::string>& errors, const std::string& intervalUnit = "seconds") {
   FixedLocalTime time;
   SCnvFile file;
-  file.names = {ShortName(67, 3), ShortName(0, 0) /* any */, "flag"};
-  file.names[1] = ShortName(81, 6);
+  file.names = {Name(67, 3), Name(0, 0) /* any */, "flag"};
+  file.names[1] = Name(81, 6);
   file.intervalUnit = intervalUnit;
   file.scans = MakeScans(c.scans, 3, [](int s, int col) {
     return col == 0 ? (s <= 10 ? s : 20.0 - s) : col == 1 ? s + 1.0 : 0.0;

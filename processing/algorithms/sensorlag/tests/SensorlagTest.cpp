@@ -19,41 +19,26 @@ struct SAlign {
   int scans = 5;
   double interval = 1.0;
   std::string intervalUnit = "seconds";
-  std::vector<std::string> names = {"prTC", "tempC90", "condSm", "flag"};
+  std::vector<std::string> names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   std::function<double(int, int)> value = [](int s, int c) { return c == 3 ? 0.0 : 10.0 * (c + 1) + s; };
 };
 
-struct SAligned {
-  int result = 0;
-  SCnvRead read;
-  SCnvRead input;
-  std::vector<std::string> errors;
-};
-
-SAligned Align(const SAlign& a) {
-  FixedLocalTime time;
+SRun Align(const SAlign& a) {
   SCnvFile file;
   file.names = a.names;
   file.interval = a.interval;
   file.intervalUnit = a.intervalUnit;
   file.scans = MakeScans(a.scans, static_cast<int>(a.names.size()), a.value);
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SSensorlag_Data> driver(input, (SandboxDir() / "aligned.cnv").string());
-  for (double advance : a.advances) {
-    driver.record.m_CalcArray.Add(CreateCalcObject(81));
-    driver.record.m_AdvanceValues.push_back(advance);
-  }
-  tw::os::ClearShownMessageBoxes();
-  SAligned out;
-  out.result = DoSensorlag(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.input = ReadCnv(input);
-  out.errors = Errors();
-  return out;
+  return RunLibrary<SSensorlag_Data>(DoSensorlag, file, [&a](SSensorlag_Data& r) {
+    for (double advance : a.advances) {
+      r.m_CalcArray.Add(CreateCalcObject(81));
+      r.m_AdvanceValues.push_back(advance);
+    }
+  });
 }
 
 TEST(Sensorlag, AdvancesOfZeroLeaveEveryValue) {
-  const SAligned out = Align({.advances = {0.0, 0.0}});
+  const SRun out = Align({.advances = {0.0, 0.0}});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.scans, out.input.scans);
   EXPECT_EQ(out.read.Line("# sensorlag_adv"), "# sensorlag_adv =" + std::string(229 - 17, ' '));
@@ -61,12 +46,13 @@ TEST(Sensorlag, AdvancesOfZeroLeaveEveryValue) {
 
 TEST(Sensorlag, FractionalAdvancesInterpolateBetweenScans) {
   // Half a scan forward: each value the mean of it and the next, the last bad.
-  SAligned out = Align({.advances = {0.5, 0.0}});
+  SRun out = Align({.advances = {0.5, 0.0}});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1), (std::vector<double>{20.5, 21.5, 22.5, 23.5, kBad}));
   EXPECT_EQ(out.read.Column(2), out.input.Column(2));
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));  // pressure is never aligned
-  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, 31), "# sensorlag_adv = tempC90 0.500");
+  const std::string advanced = "# sensorlag_adv = " + Name(81, 6) + " 0.500";
+  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, advanced.size()), advanced);
 
   // 1.2 scans back: scan 0 has no source, scan 1 takes scan 0, scan 2 is 0.8 x scan 1 + 0.2 x scan 0.
   out = Align({.advances = {0.0, -1.2}, .value = [](int s, int c) { return c == 3 ? 0.0 : std::pow(2.0, s); }});
@@ -76,7 +62,8 @@ TEST(Sensorlag, FractionalAdvancesInterpolateBetweenScans) {
   EXPECT_DOUBLE_EQ(c[1], 1.0);
   EXPECT_NEAR(c[2], 0.8 * 2.0 + 0.2 * 1.0, 1e-6);
   EXPECT_NEAR(c[4], 0.8 * 8.0 + 0.2 * 4.0, 1e-6);
-  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, 31), "# sensorlag_adv = condSm -1.200");
+  const std::string delayed = "# sensorlag_adv = " + Name(12, 58) + " -1.200";
+  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, delayed.size()), delayed);
 }
 
 TEST(Sensorlag, NextToABadValueTheNearerScanDecides) {
@@ -87,12 +74,12 @@ TEST(Sensorlag, NextToABadValueTheNearerScanDecides) {
 
 TEST(Sensorlag, LimitsOfColumnsAndShifts) {
   SAlign many;
-  many.names = {"prTC"};
+  many.names = {Name(67, 3)};
   for (int i = 0; i < 11; ++i) many.names.push_back("volt" + std::to_string(i));
-  many.names.push_back("flag");
+  many.names.push_back(Name(20));
   many.value = [](int s, int c) { return c == 12 ? 0.0 : s; };
   many.advances.assign(11, 1.0);
-  SAligned out = Align(many);
+  SRun out = Align(many);
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, can not align more than 10 variables at once"});
   many.advances[10] = 0.0;
@@ -111,13 +98,13 @@ TEST(Sensorlag, LimitsOfColumnsAndShifts) {
 }
 
 TEST(Sensorlag, AFileShorterThanTheRingIsCopied) {
-  const SAligned out = Align({.advances = {2.0, 0.0}, .scans = 4});
+  const SRun out = Align({.advances = {2.0, 0.0}, .scans = 4});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.scans, out.input.scans);
 }
 
 TEST(Sensorlag, TheIntervalMustBeSecondsAndAboveZero) {
-  SAligned out = Align({.advances = {0.5, 0.0}, .intervalUnit = "decibars"});
+  SRun out = Align({.advances = {0.5, 0.0}, .intervalUnit = "decibars"});
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, sample interval must be seconds.  Interval is decibars"});
   out = Align({.advances = {0.5, 0.0}, .interval = 0.0});
@@ -128,14 +115,14 @@ TEST(Sensorlag, TheIntervalMustBeSecondsAndAboveZero) {
 
 TEST(Sensorlag, ALongAdvanceLineLengthensItsRoomInsteadOfRunningOver) {
   SAlign wide;
-  wide.names = {"prTC"};
+  wide.names = {Name(67, 3)};
   for (int i = 0; i < 10; ++i) wide.names.push_back("volt" + std::to_string(i) + "_with_a_long_name");
-  wide.names.push_back("flag");
+  wide.names.push_back(Name(20));
   wide.value = [](int s, int c) { return c == 11 ? 0.0 : s; };
   wide.advances.assign(10, 123.456);
   wide.scans = 300;
   wide.interval = 1.0;
-  const SAligned out = Align(wide);
+  const SRun out = Align(wide);
   ASSERT_EQ(out.result, 1);
   const std::string line = out.read.Line("# sensorlag_adv");
   EXPECT_GT(line.size(), 229u);

@@ -14,44 +14,30 @@ using tw::testing::SandboxDir;
 
 namespace {
 
-struct SEdited {
-  int result = 0;
-  SCnvRead read, input;
-  std::vector<std::string> errors;
-};
-
 // Columns: pressure, temperature (edited), flag; the temperature's value per scan.
-SEdited Edit(int scans, const std::function<double(int)>& temperature, double minDelta = 0.0, int perBlock = 100) {
-  FixedLocalTime time;
+SRun Edit(int scans, const std::function<double(int)>& temperature, double minDelta = 0.0, int perBlock = 100) {
   SCnvFile file;
-  file.names = {"prTC", "tempC90", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(20)};
   file.scans = MakeScans(scans, 3, [&](int s, int c) { return c == 0 ? s : c == 1 ? temperature(s) : 0.0; });
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SSpikecutData> driver(input, (SandboxDir() / "out.cnv").string());
-  driver.record.m_dMinDelta = minDelta;
-  driver.record.m_nScansPerBlock = perBlock;
-  for (int selected : {1, 1, 1}) {  // the flag is not editable: two entries are used
-    driver.record.m_CalcArray.Add(CreateCalcObject(81));
-    driver.record.m_SelectArray.push_back(selected);
-  }
-  tw::os::ClearShownMessageBoxes();
-  SEdited out;
-  out.result = DoSpikecut(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.input = ReadCnv(input);
-  out.errors = Errors();
-  return out;
+  return RunLibrary<SSpikecutData>(DoSpikecut, file, [&](SSpikecutData& r) {
+    r.m_dMinDelta = minDelta;
+    r.m_nScansPerBlock = perBlock;
+    for (int selected : {1, 1, 1}) {  // the flag is not editable: two entries are used
+      r.m_CalcArray.Add(CreateCalcObject(81));
+      r.m_SelectArray.push_back(selected);
+    }
+  });
 }
 
 const auto kOneSpike = [](int s) { return s == 40 ? 50.0 : 10.0; };
 
 TEST(Spikecut, ASpikeAmongEqualValuesGoesUnlessItIsWithinTheMinimumDistance) {
-  SEdited out = Edit(100, kOneSpike, 39.9);
+  SRun out = Edit(100, kOneSpike, 39.9);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1)[40], kBad);
   EXPECT_EQ(out.read.Column(1)[39], 10.0);
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));  // pressure was selected and is steady
-  EXPECT_EQ(out.read.Line("# spikecut_vars"), "# spikecut_vars = prTC tempC90");
+  EXPECT_EQ(out.read.Line("# spikecut_vars"), "# spikecut_vars = " + Name(67, 3) + " " + Name(81, 6));
   EXPECT_EQ(out.read.Line("# spikecut_pass2_mindelta"), "# spikecut_pass2_mindelta = 3.990e+001");
   EXPECT_EQ(out.read.Line("# spikecut_npoint"), "# spikecut_npoint = 100");
   EXPECT_EQ(out.read.Line("# spikecut_pass1_nstd"), "# spikecut_pass1_nstd = 2.0");
@@ -63,7 +49,7 @@ TEST(Spikecut, ASpikeAmongEqualValuesGoesUnlessItIsWithinTheMinimumDistance) {
 TEST(Spikecut, TheLastBlockIsJudgedOnTheLastFullBlockOfScans) {
   // Scan 200 alone would be a single value, left as it is; with scans 101 to
   // 199 before it, it is a spike.
-  SEdited out = Edit(201, [](int s) { return s == 200 ? 50.0 : 10.0; });
+  SRun out = Edit(201, [](int s) { return s == 200 ? 50.0 : 10.0; });
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.scans.size(), 201u);
   EXPECT_EQ(out.read.Column(1)[200], kBad);
@@ -74,14 +60,14 @@ TEST(Spikecut, TheLastBlockIsJudgedOnTheLastFullBlockOfScans) {
 }
 
 TEST(Spikecut, ABlockWithOneGoodValueAndTheFlagColumnAreLeftAlone) {
-  const SEdited out = Edit(100, [](int s) { return s == 7 ? 12.0 : kBad; });
+  const SRun out = Edit(100, [](int s) { return s == 7 ? 12.0 : kBad; });
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1), out.input.Column(1));
   EXPECT_EQ(out.read.Column(2), out.input.Column(2));
 }
 
 TEST(Spikecut, ABlockOfNoScansIsRefused) {
-  const SEdited out = Edit(10, kOneSpike, 0.0, 0);
+  const SRun out = Edit(10, kOneSpike, 0.0, 0);
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, scans per block must be at least 1 (0 given)"});
 }

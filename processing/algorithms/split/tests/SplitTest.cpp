@@ -20,7 +20,7 @@ struct SSplit {
   std::vector<int> badScans{};
   int excludeBad = 1;
   int outputFiles = 0;
-  std::vector<std::string> names = {ShortName(67, 3), ShortName(81, 6), "flag"};
+  std::vector<std::string> names = {Name(67, 3), Name(81, 6), "flag"};
 };
 
 struct SSplitOut {
@@ -100,7 +100,7 @@ TEST(Split, AnOutputThatCannotBeWrittenFailsTheRunAndTheOtherIsStillWritten) {
 }
 
 TEST(Split, AnInputWithoutPressureGivesNoOutput) {
-  const SSplitOut out = Split({.pressures = {1, 2, 3}, .names = {ShortName(70, 49), ShortName(81, 6), "flag"}});
+  const SSplitOut out = Split({.pressures = {1, 2, 3}, .names = {Name(70, 49), Name(81, 6), "flag"}});
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, pressure is not included in the input file"});
   EXPECT_FALSE(fs::exists(SandboxDir() / "dcast.cnv"));

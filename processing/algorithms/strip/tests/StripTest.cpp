@@ -23,7 +23,7 @@ struct SStripped {
 SStripped Strip(const std::vector<int>& keep, bool binary = false, bool flag = true) {
   FixedLocalTime time;
   SCnvFile file;
-  file.names = {ShortName(67, 3), ShortName(81, 6), ShortName(12, 58), flag ? "flag" : ShortName(70, 49)};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), flag ? "flag" : Name(70, 49)};
   file.binary = binary;
   file.scans = MakeScans(30, 4, [](int s, int c) { return c == 3 ? (s == 4 ? kBad : 0.0) : 10.0 * c + 0.5 * s; });
   const std::string input = file.Write("cast.cnv");
@@ -44,8 +44,8 @@ TEST(Strip, TheKeptColumnsAndTheFlagRemainWithTheListsNames) {
     ASSERT_EQ(out.result, 1);
     EXPECT_EQ(out.read.Line("# nquan"), "# nquan = 3");
     const std::unique_ptr<CCalc> t(CreateCalcObject(67)), c(CreateCalcObject(12));
-    EXPECT_EQ(out.read.Line("# name 0"), "# name 0 = " + ShortName(67, 3) + ": " + t->FullName());
-    EXPECT_EQ(out.read.Line("# name 1"), "# name 1 = " + ShortName(12, 58) + ": " + c->FullName());
+    EXPECT_EQ(out.read.Line("# name 0"), "# name 0 = " + Name(67, 3) + ": " + t->FullName());
+    EXPECT_EQ(out.read.Line("# name 1"), "# name 1 = " + Name(12, 58) + ": " + c->FullName());
     EXPECT_EQ(out.read.Line("# name 2"), "# name 2 = flag:");
     EXPECT_EQ(out.read.Line("# name 3"), "");
     EXPECT_EQ(out.read.Line("# span 2").substr(0, 10), "# span 2 =");

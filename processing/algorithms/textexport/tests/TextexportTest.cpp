@@ -26,7 +26,7 @@ constexpr double kStartUtc = 1772719629;  // 5 March 2026 14:07:09, the fixture'
 
 SCnvFile Cast(int scans) {
   SCnvFile file;
-  for (const auto& id : kIds) file.names.push_back(id[0] == 20 ? "flag" : ShortName(id[0], id[1]));
+  for (const auto& id : kIds) file.names.push_back(id[0] == 20 ? "flag" : Name(id[0], id[1]));
   file.scans = MakeScans(scans, kColumns, [](int s, int c) {
     switch (c) {
       case kPressure: return 1.5 * s;
@@ -72,7 +72,7 @@ std::string Capitalized(std::string name) {
 }
 
 // The pressure column's label, and a label right-aligned in 11 characters.
-std::string PressureLabel() { return Capitalized(ShortName(67, 3)); }
+std::string PressureLabel() { return Capitalized(Name(67, 3)); }
 std::string Field(const std::string& text) { return std::string(text.size() < 11 ? 11 - text.size() : 0, ' ') + text; }
 
 std::vector<std::string> Lines(const std::string& text) {
@@ -155,7 +155,7 @@ TEST(Textexport, SeparatorsLabelsAndTimeFormats) {
          r.m_ColumnSeparator.SetValue(3);
          r.m_nJulianDaysFormat = 4;
        }),
-       {"DD MMM YYYY HH:MM:SS:" + Capitalized(ShortName(81, 6)), "05 Mar 2026 12:00:00:10.0000"}},
+       {"DD MMM YYYY HH:MM:SS:" + Capitalized(Name(81, 6)), "05 Mar 2026 12:00:00:10.0000"}},
       {"a first column, 11 wide with blanks", only({1, 0, 0, 0, 0, 0}, [](STextexportData& r) {
          r.m_bAddFirstColumn = 1;
          r.m_strFirstColumnName = "Station";

@@ -56,9 +56,9 @@ TEST(Textimport, NumericLinesBecomeScansWithABuiltHeader) {
       "# nquan = 4",
       "# nvalues = 3" + std::string(36 - 13, ' '),
       "# units = specified",
-      "# name 0 = " + ShortName(67, 3) + ": " + FullName(67),
-      "# name 1 = " + ShortName(81, 6) + ": " + FullName(81),
-      "# name 2 = " + ShortName(12, 58) + ": " + FullName(12),
+      "# name 0 = " + Name(67, 3) + ": " + FullName(67),
+      "# name 1 = " + Name(81, 6) + ": " + FullName(81),
+      "# name 2 = " + Name(12, 58) + ": " + FullName(12),
       "# name 3 = flag: flag",
       "# span 0 =      1.000,      7.000" + std::string(7, ' '),
       "# span 1 =     2.0000,     8.0000" + std::string(7, ' '),
@@ -97,7 +97,7 @@ TEST(Textimport, AListWithTheFlagKeepsTheFilesFlagAndAUserVariableItsName) {
   ASSERT_EQ(DoTextimport(&driver.record), 1);
   const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
   EXPECT_EQ(read.Line("# nquan"), "# nquan = 3");
-  EXPECT_EQ(read.Line("# name 1"), "# name 1 = " + ShortName(86, -1) + ": Sample bottle");
+  EXPECT_EQ(read.Line("# name 1"), "# name 1 = " + Name(86, -1) + ": Sample bottle");
   EXPECT_EQ(read.Line("# name 2"), "# name 2 = flag: flag");
   EXPECT_EQ(read.Line("# interval"), "# interval = seconds: 1");
   EXPECT_EQ(read.Column(2), (std::vector<double>{kBad, 0.0}));
@@ -120,7 +120,7 @@ TEST(Textimport, ATextExportReadsBackAsTheValuesItPrinted) {
   FixedLocalTime time;
   const int ids[][2] = {{67, 3}, {81, 6}, {12, 58}, {70, 49}, {20, -1}};
   SCnvFile file;
-  for (const auto& id : ids) file.names.push_back(id[0] == 20 ? "flag" : ShortName(id[0], id[1]));
+  for (const auto& id : ids) file.names.push_back(id[0] == 20 ? "flag" : Name(id[0], id[1]));
   file.scans = MakeScans(1200, 5, [](int s, int c) {
     return c == 4 ? (s % 97 == 0 ? kBad : 0.0) : c == 0 ? 0.25 * s : 10.0 + std::sin(0.01 * s * (c + 1)) * c;
   });
