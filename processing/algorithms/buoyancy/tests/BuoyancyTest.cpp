@@ -13,7 +13,6 @@
 #include "processing/algorithms/frame/tests/CnvFixture.h"
 
 using namespace cnvtest;
-using tw::testing::SandboxDir;
 
 namespace {
 
@@ -38,32 +37,19 @@ double SalinityFor(double p) {
   return s;
 }
 
-struct SBuoyant {
-  int result = 0;
-  SCnvRead read;
-  std::vector<std::string> errors;
-};
-
 // Bins of `interval` decibars: pressure, temperature, salinity, flag.
-SBuoyant Buoyancy(const std::vector<double>& pressures, const std::vector<double>& salinities, double window,
-                  double interval = 1.0, const std::string& unit = "decibars", bool all = true) {
-  FixedLocalTime time;
+SRun Buoyancy(const std::vector<double>& pressures, const std::vector<double>& salinities, double window,
+              double interval = 1.0, const std::string& unit = "decibars", bool all = true) {
   SCnvFile file;
   file.names = {Name(67, 3), Name(81, 6), Name(70, 49), "flag"};
   file.interval = interval;
   file.intervalUnit = unit;
   file.binary = true;  // the added values in full, not to their printed digits
   for (std::size_t i = 0; i < pressures.size(); ++i) file.scans.push_back({pressures[i], kT90, salinities[i], 0.0});
-  const std::string input = file.Write("binned.cnv");
-  SDriver<SBuoyancyData> driver(input, (SandboxDir() / "buoyancy.cnv").string());
-  driver.record.m_dWindowSize = window;
-  driver.record.m_bStabilityE = driver.record.m_bStabilityE8 = all ? 1 : 0;
-  tw::os::ClearShownMessageBoxes();
-  SBuoyant out;
-  out.result = DoBuoyancy(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.errors = Errors();
-  return out;
+  return RunLibrary<SBuoyancyData>(DoBuoyancy, file, [&](SBuoyancyData& r) {
+    r.m_dWindowSize = window;
+    r.m_bStabilityE = r.m_bStabilityE8 = all ? 1 : 0;
+  });
 }
 
 TEST(Buoyancy, GravityAt30DegreesIsTheModulesDefault) { EXPECT_NEAR(Gravity(30.0), 9.79324, 5e-6); }
@@ -74,7 +60,7 @@ TEST(Buoyancy, ALinearSigmaThetaGivesTheAnalyticBuoyancyFrequency) {
     p.push_back(100.0 + i);
     s.push_back(SalinityFor(p.back()));
   }
-  const SBuoyant out = Buoyancy(p, s, 10.0);
+  const SRun out = Buoyancy(p, s, 10.0);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Line("# buoyancy_vars"), "# buoyancy_vars: gravity = 9.79324 [m/s^2], window_size = 11 decibars");
   EXPECT_EQ(out.read.Line("# nquan"), "# nquan = 8" + std::string(44 - 11, ' '));
@@ -115,7 +101,7 @@ TEST(Buoyancy, TheWindowIsAnOddNumberOfBinsFrom3To349) {
   std::vector<double> p, s;
   for (int i = 0; i < 400; ++i) p.push_back(i), s.push_back(35.0 + 0.001 * i);
   for (const SCase& c : cases) {
-    const SBuoyant out = Buoyancy(p, s, c.window, c.interval, "decibars", false);
+    const SRun out = Buoyancy(p, s, c.window, c.interval, "decibars", false);
     ASSERT_EQ(out.result, 1) << c.window;
     EXPECT_EQ(out.read.Line("# buoyancy_vars"),
               std::string("# buoyancy_vars: gravity = 9.79324 [m/s^2], window_size = ") + c.size + " decibars");
@@ -124,7 +110,7 @@ TEST(Buoyancy, TheWindowIsAnOddNumberOfBinsFrom3To349) {
 
 TEST(Buoyancy, ExactlyOneWindowOfBinsGivesOneFittedScanAndFewerAreRefused) {
   const std::vector<double> p = {10, 11, 12, 13, 14}, s = {35.0, 35.1, 35.2, 35.3, 35.4};
-  SBuoyant out = Buoyancy(p, s, 5.0, 1.0, "decibars", false);
+  SRun out = Buoyancy(p, s, 5.0, 1.0, "decibars", false);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Line("# nquan").substr(0, 11), "# nquan = 6");
   ASSERT_EQ(out.read.scans.size(), 5u);
@@ -137,7 +123,7 @@ TEST(Buoyancy, ExactlyOneWindowOfBinsGivesOneFittedScanAndFewerAreRefused) {
 }
 
 TEST(Buoyancy, EqualPressuresGiveZeroAndUnstableWaterANegativeFrequency) {
-  SBuoyant out = Buoyancy({10, 10, 10}, {35.0, 35.1, 35.2}, 3.0, 1.0, "decibars", false);
+  SRun out = Buoyancy({10, 10, 10}, {35.0, 35.1, 35.2}, 3.0, 1.0, "decibars", false);
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.scans[1][3], 0.0);
   EXPECT_EQ(out.read.scans[1][4], 0.0);
@@ -150,7 +136,7 @@ TEST(Buoyancy, EqualPressuresGiveZeroAndUnstableWaterANegativeFrequency) {
 }
 
 TEST(Buoyancy, AFileThatIsNotInPressureBinsIsRefused) {
-  const SBuoyant out = Buoyancy({10, 11, 12}, {35.0, 35.1, 35.2}, 3.0, 0.5, "seconds");
+  const SRun out = Buoyancy({10, 11, 12}, {35.0, 35.1, 35.2}, 3.0, 0.5, "seconds");
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, .CNV file must be averaged into pressure bins"});
   EXPECT_EQ(Buoyancy({10, 11, 12}, {35.0, 35.1, 35.2}, 3.0, 1.0, "psi").result, 1);

@@ -9,7 +9,6 @@
 #include "processing/algorithms/section/SectionData.h"
 
 using namespace cnvtest;
-using tw::testing::SandboxDir;
 
 namespace {
 
@@ -29,25 +28,19 @@ struct SCase {
 
 // Pressures 0 to 10 dbar at scans 1 to 11, then back up to 0 at scan 21:
 // the deepest is scan 11. The second column numbers the scans.
-SCnvRead Section(const SCase& c, int& result, std::vector<std::string>& errors, const std::string& intervalUnit = "seconds") {
-  FixedLocalTime time;
+SRun Section(const SCase& c, const std::string& intervalUnit = "seconds") {
   SCnvFile file;
-  file.names = {Name(67, 3), Name(0, 0) /* any */, "flag"};
-  file.names[1] = Name(81, 6);
+  file.names = {Name(67, 3), Name(81, 6), "flag"};
   file.intervalUnit = intervalUnit;
   file.scans = MakeScans(c.scans, 3, [](int s, int col) {
     return col == 0 ? (s <= 10 ? s : 20.0 - s) : col == 1 ? s + 1.0 : 0.0;
   });
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SSectionData> driver(input, (SandboxDir() / "section.cnv").string());
-  driver.record.m_nSectionType = c.type;
-  driver.record.m_nCast = c.cast;
-  driver.record.m_dMinimum = c.minimum;
-  driver.record.m_dMaximum = c.maximum;
-  tw::os::ClearShownMessageBoxes();
-  result = DoSection(&driver.record);
-  errors = Errors();
-  return ReadCnv(driver.record.m_strOutputPath);
+  return RunLibrary<SSectionData>(DoSection, file, [&c](SSectionData& r) {
+    r.m_nSectionType = c.type;
+    r.m_nCast = c.cast;
+    r.m_dMinimum = c.minimum;
+    r.m_dMaximum = c.maximum;
+  });
 }
 
 TEST(Section, RangesOfScansAndPressures) {
@@ -66,12 +59,11 @@ TEST(Section, RangesOfScansAndPressures) {
       {"pressures equal", 0, 0, 3, 3, 21, 0, 0, 0, "", "Error, no data selected for output"},
   };
   for (const SCase& c : cases) {
-    int result = -1;
-    std::vector<std::string> errors;
-    const SCnvRead out = Section(c, result, errors);
-    EXPECT_EQ(result, c.result) << c.what;
+    const SRun run = Section(c);
+    const SCnvRead& out = run.read;
+    EXPECT_EQ(run.result, c.result) << c.what;
     if (c.result == 0) {
-      EXPECT_EQ(errors, std::vector<std::string>{c.error}) << c.what;
+      EXPECT_EQ(run.errors, std::vector<std::string>{c.error}) << c.what;
       continue;
     }
     EXPECT_EQ(out.Line("# section_range"), c.range + std::string(53 - std::string(c.range).size(), ' ')) << c.what;
@@ -87,16 +79,15 @@ TEST(Section, RangesOfScansAndPressures) {
 }
 
 TEST(Section, TheTypeLineStandsBeforeTheFileTypeAndTheIntervalMustBeSeconds) {
-  int result = 0;
-  std::vector<std::string> errors;
-  SCnvRead out = Section({"", 0, 1, 0, 5}, result, errors);
-  ASSERT_EQ(result, 1);
+  const SRun run = Section({"", 0, 1, 0, 5});
+  const SCnvRead& out = run.read;
+  ASSERT_EQ(run.result, 1);
   EXPECT_EQ(out.Line("# Section_date"), "# Section_date = Mar 06 2026 09:05:03, 7.23.1");
   EXPECT_EQ(out.IndexOf("# section_type = Pressure, upcast") + 2, out.IndexOf("# file_type"));
-  EXPECT_EQ(Section({"", 1, 0, 1, 5}, result, errors).Line("# section_type"), "# section_type = Scan Number");
-  Section({"", 1, 0, 1, 5}, result, errors, "decibars");
-  EXPECT_EQ(result, 0);
-  EXPECT_EQ(errors, std::vector<std::string>{"Error, sample interval must be seconds.  Interval is decibars"});
+  EXPECT_EQ(Section({"", 1, 0, 1, 5}).read.Line("# section_type"), "# section_type = Scan Number");
+  const SRun refused = Section({"", 1, 0, 1, 5}, "decibars");
+  EXPECT_EQ(refused.result, 0);
+  EXPECT_EQ(refused.errors, std::vector<std::string>{"Error, sample interval must be seconds.  Interval is decibars"});
 }
 
 }  // namespace

@@ -10,37 +10,23 @@
 #include "processing/algorithms/strip/StripData.h"
 
 using namespace cnvtest;
-using tw::testing::SandboxDir;
 
 namespace {
 
-struct SStripped {
-  int result = 0;
-  SCnvRead read;
-  std::vector<std::string> errors;
-};
-
-SStripped Strip(const std::vector<int>& keep, bool binary = false, bool flag = true) {
-  FixedLocalTime time;
+SRun Strip(const std::vector<int>& keep, bool binary = false, bool flag = true) {
   SCnvFile file;
   file.names = {Name(67, 3), Name(81, 6), Name(12, 58), flag ? "flag" : Name(70, 49)};
   file.binary = binary;
   file.scans = MakeScans(30, 4, [](int s, int c) { return c == 3 ? (s == 4 ? kBad : 0.0) : 10.0 * c + 0.5 * s; });
-  const std::string input = file.Write("cast.cnv");
-  SDriver<SStripData> driver(input, (SandboxDir() / "stripped.cnv").string());
-  for (int id : {67, 81, 12}) driver.record.m_CalcArray.Add(CreateCalcObject(id));
-  driver.record.m_KeepArray = keep;
-  tw::os::ClearShownMessageBoxes();
-  SStripped out;
-  out.result = DoStrip(&driver.record);
-  out.read = ReadCnv(driver.record.m_strOutputPath);
-  out.errors = Errors();
-  return out;
+  return RunLibrary<SStripData>(DoStrip, file, [&keep](SStripData& r) {
+    for (int id : {67, 81, 12}) r.m_CalcArray.Add(CreateCalcObject(id));
+    r.m_KeepArray = keep;
+  });
 }
 
 TEST(Strip, TheKeptColumnsAndTheFlagRemainWithTheListsNames) {
   for (bool binary : {false, true}) {
-    const SStripped out = Strip({1, 0, 1}, binary);
+    const SRun out = Strip({1, 0, 1}, binary);
     ASSERT_EQ(out.result, 1);
     EXPECT_EQ(out.read.Line("# nquan"), "# nquan = 3");
     const std::unique_ptr<CCalc> t(CreateCalcObject(67)), c(CreateCalcObject(12));
@@ -58,7 +44,7 @@ TEST(Strip, TheKeptColumnsAndTheFlagRemainWithTheListsNames) {
 }
 
 TEST(Strip, WithNothingKeptOnlyTheFlagRemains) {
-  const SStripped out = Strip({0, 0, 0});
+  const SRun out = Strip({0, 0, 0});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Line("# nquan"), "# nquan = 1");
   EXPECT_EQ(out.read.Line("# name 0"), "# name 0 = flag:");
@@ -69,7 +55,7 @@ TEST(Strip, WithNothingKeptOnlyTheFlagRemains) {
 }
 
 TEST(Strip, AnInputWithoutAFlagColumnIsRefused) {
-  const SStripped out = Strip({1, 1, 1}, false, false);
+  const SRun out = Strip({1, 1, 1}, false, false);
   EXPECT_EQ(out.result, 0);
   EXPECT_EQ(out.errors, std::vector<std::string>{"Error, flag column is not included in the input file"});
 }
