@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdio>
@@ -37,22 +38,38 @@ struct SExported {
   int timeFormat = 0;  // 0: written as the .cnv writes it
 };
 
-// Text gathered and written to an output a block at a time.
+// Text gathered and written to an output a block at a time. A failed
+// write is kept, so that the output is never committed after it.
 class CTextWriter {
  public:
-  explicit CTextWriter(COutputFile& file) : m_file(file) { m_text.reserve(kBlock + 4096); }
-  std::string& Text() { return m_text; }
-  bool Flush() {
-    if (m_text.empty()) return true;
-    const bool ok = std::fwrite(m_text.data(), 1, m_text.size(), m_file.Get()) == m_text.size();
-    m_text.clear();
-    return ok;
+  explicit CTextWriter(COutputFile& file) : m_file(file), m_buffer(kBlock + (kBlock >> 4)) {}
+  // Room for `room` more bytes, the block written out first when it would not hold them.
+  char* Room(std::size_t room) {
+    if (m_used + room > m_buffer.size()) {
+      Flush();
+      if (room > m_buffer.size()) m_buffer.resize(room);
+    }
+    return m_buffer.data() + m_used;
   }
-  bool FlushIfFull() { return m_text.size() < kBlock || Flush(); }
+  // The bytes up to `end` (within the room given) are the text's.
+  void Used(const char* end) { m_used = static_cast<std::size_t>(end - m_buffer.data()); }
+  void Append(const std::string& text) {
+    char* at = Room(text.size());
+    std::memcpy(at, text.data(), text.size());
+    Used(at + text.size());
+  }
+  bool Full() const { return m_used >= kBlock; }
+  bool Flush() {
+    if (m_used > 0 && !m_bFailed) m_bFailed = std::fwrite(m_buffer.data(), 1, m_used, m_file.Get()) != m_used;
+    m_used = 0;
+    return !m_bFailed;
+  }
 
  private:
   COutputFile& m_file;
-  std::string m_text;
+  std::vector<char> m_buffer;
+  std::size_t m_used = 0;
+  bool m_bFailed = false;
 };
 
 class CTextexportStep : public CCnvStep {
@@ -149,8 +166,7 @@ class CTextexportStep : public CCnvStep {
     const std::string path = PathOr(m_record.m_strHeaderFilePath, pass.OutputPath(), ".HDR");
     COutputFile file;
     if (!Open(pass, file, path)) return false;
-    CTextWriter writer(file);
-    std::string& text = writer.Text();
+    std::string text;
     const auto& lines = pass.HeaderLines();
     std::size_t k = 0;
     while (k < lines.size() && !StartsWith(lines[k], "# nquan =")) text += lines[k++];
@@ -168,16 +184,26 @@ class CTextexportStep : public CCnvStep {
       }
     }
     for (; k < lines.size(); ++k) text += lines[k];
+    CTextWriter writer(file);
+    writer.Append(text);
     return Finish(pass, file, writer);
   }
 
-  // The texts of a line joined: as they are with the space separator, else
-  // without their leading blanks and with the separator between them.
-  void Join(std::string& line, const char* text, std::size_t length, bool last) const {
-    if (m_separator != ' ')
-      while (length > 0 && *text == ' ') ++text, --length;
-    line.append(text, length);
-    if (m_separator != ' ' && !last) line += m_separator;
+  // A text of a line, standing at `text`: as it is with the space
+  // separator, else without its leading blanks and followed by the
+  // separator unless it is the last. The end of the line so far.
+  char* Joined(char* text, std::size_t length, bool last) const {
+    if (m_separator == ' ') return text + length;
+    std::size_t blanks = 0;
+    while (blanks < length && text[blanks] == ' ') ++blanks;
+    if (blanks > 0) std::memmove(text, text + blanks, length - blanks);
+    char* end = text + (length - blanks);
+    if (!last) *end++ = m_separator;
+    return end;
+  }
+  char* Joined(char* at, const std::string& text, bool last) const {
+    std::memcpy(at, text.data(), text.size());
+    return Joined(at, text.size(), last);
   }
 
   // The first column's name or value, 11 characters wide with the space separator.
@@ -201,7 +227,9 @@ class CTextexportStep : public CCnvStep {
         if (!label.empty()) label[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(label[0])));
       }
       const std::string field = tw::os::CrtFormat("%11s", label.c_str());
-      Join(line, field.data(), field.size(), k + 1 == m_exported.size());
+      std::string joined(field.size() + 1, ' ');
+      joined.resize(static_cast<std::size_t>(Joined(joined.data(), field, k + 1 == m_exported.size()) - joined.data()));
+      line += joined;
     }
     return line + "\r\n";
   }
@@ -211,38 +239,50 @@ class CTextexportStep : public CCnvStep {
     COutputFile file;
     if (!Open(pass, file, path)) return false;
     CTextWriter writer(file);
-    std::string& text = writer.Text();
     const int labels = m_record.m_LabelColumns;
     const std::string labelLine = labels == kLabelsOnTop || labels == kLabelsOnEveryPage ? LabelLine(pass) : "";
-    text += labelLine;
+    writer.Append(labelLine);
+    const std::string pageBreak = '\f' + labelLine;
     const std::string first = m_record.m_bAddFirstColumn != 0 ? FirstColumn(m_firstValue) : "";
     const std::string newBad = ReplacementText();
     const int flag = pass.FlagColumn();
     const bool exclude = m_record.m_bExcludeBadScans != 0 && flag >= 0;
+    const bool replace = m_record.m_bReplaceBadFlag != 0;
     const char timeSeparator = m_separator == ' ' ? 0 : m_separator;
+    // The most a line takes: a field prints at most 32 characters (a time
+    // or the replacement no more than that either), then the line end and
+    // a page's labels.
+    const std::size_t room = first.size() + m_exported.size() * (std::max<std::size_t>(48, newBad.size()) + 1) + 2 +
+                             (labels == kLabelsOnEveryPage ? pageBreak.size() : 0);
     std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
-    char field[32];
     long lines = 0;
     while (pass.ReadScan(scan.data())) {
       if (!(exclude && scan[static_cast<std::size_t>(flag)] == kBadFlag)) {
-        text += first;
+        char* const line = writer.Room(room);
+        std::memcpy(line, first.data(), first.size());
+        char* out = line + first.size();
         for (std::size_t k = 0; k < m_exported.size(); ++k) {
           const SExported& e = m_exported[k];
           const double value = scan[static_cast<std::size_t>(e.column)];
           const bool last = k + 1 == m_exported.size();
-          if (value == kBadFlag && m_record.m_bReplaceBadFlag != 0) {
-            Join(text, newBad.data(), newBad.size(), last);
+          if (value == kBadFlag && replace) {
+            out = Joined(out, newBad, last);
           } else if (e.timeFormat != 0 && value != kBadFlag) {
-            const std::string time = TimeText(e.time, pass.Column(e.column).variable, value, e.timeFormat, m_base, timeSeparator);
-            Join(text, time.data(), time.size(), last);
+            out = Joined(out, TimeText(e.time, pass.Column(e.column).variable, value, e.timeFormat, m_base, timeSeparator),
+                         last);
           } else {
-            const int length = pass.Column(e.column).field.Format(value, field);
-            Join(text, field, static_cast<std::size_t>(length > 0 ? length : 0), last);
+            const int length = pass.Column(e.column).field.Format(value, out);
+            out = Joined(out, static_cast<std::size_t>(length > 0 ? length : 0), last);
           }
         }
-        text += "\r\n";
-        if (labels == kLabelsOnEveryPage && ++lines % m_record.m_nLinesPerPage == 0) text += '\f' + labelLine;
-        if (!writer.FlushIfFull()) break;
+        *out++ = '\r';
+        *out++ = '\n';
+        if (labels == kLabelsOnEveryPage && ++lines % m_record.m_nLinesPerPage == 0) {
+          std::memcpy(out, pageBreak.data(), pageBreak.size());
+          out += pageBreak.size();
+        }
+        writer.Used(out);
+        if (writer.Full() && !writer.Flush()) break;
       }
       if (pass.AfterScan()) break;
     }
