@@ -1,10 +1,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/calc/Messages.h"
 #include "platform/os/Files.h"
 #include "processing/algorithms/frame/CnvPass.h"
 #include "processing/algorithms/frame/MaximumPressure.h"
 #include "processing/algorithms/split/SplitData.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
 
@@ -89,13 +91,21 @@ int DoSplit(SSplitData* record) {
   CSplitSearch search(*record);
   if (RunCnvPass(*record, search) == 0) return 0;
   if (!search.Found()) return 1;  // stopped before any output
-  // A cast whose file cannot be written fails the run; the other is still written.
+  // A cast whose file cannot be written fails the run; the other is still
+  // written. A cast's name that is the input's own cannot be had: the input
+  // is read to the end for both casts.
   int result = 1;
-  CSplitCast downcast(*record, search.Maximum(), false);
-  if (RunCnvPass(*record, downcast, SplitOutputPath(record->m_strOutputPath, 'd')) == 0) result = 0;
-  if (record->m_nOutputFiles != 1) {
-    CSplitCast upcast(*record, search.Maximum(), true);
-    if (RunCnvPass(*record, upcast, SplitOutputPath(record->m_strOutputPath, 'u')) == 0) result = 0;
+  for (const bool upcast : {false, true}) {
+    if (upcast && record->m_nOutputFiles == 1) break;
+    const std::string path = SplitOutputPath(record->m_strOutputPath, upcast ? 'u' : 'd');
+    CSplitCast cast(*record, search.Maximum(), upcast);
+    if (tw::os::IsSameFile(path, record->m_strInputPath)) {
+      TWUtility::CDiagnostics::Log(("Error, can't open " + path).c_str(), TWUtility::CDiagnostics::LOG_ERRORS);
+      DisplayErrorText("Error, can't open ", path.c_str());
+      result = 0;
+    } else if (RunCnvPass(*record, cast, path) == 0) {
+      result = 0;
+    }
   }
   return result;
 }

@@ -99,6 +99,21 @@ TEST(Split, AnOutputThatCannotBeWrittenFailsTheRunAndTheOtherIsStillWritten) {
   EXPECT_NE(out.errors[0].find("ucast.cnv"), std::string::npos);
 }
 
+TEST(Split, ACastNamedAsTheInputLeavesTheInputAsItWas) {
+  FixedLocalTime time;
+  SCnvFile file;
+  file.names = {Name(67, 3), Name(81, 6), "flag"};
+  file.scans = {{1, 1, 0}, {3, 2, 0}, {2, 3, 0}};
+  const std::string input = file.Write("dcast.cnv");
+  const std::string before = tw::testing::ReadFile(input);
+  SDriver<SSplitData> driver(input, (SandboxDir() / "cast.cnv").string());
+  tw::os::ClearShownMessageBoxes();
+  EXPECT_EQ(DoSplit(&driver.record), 0);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Error, can't open " + input});
+  EXPECT_EQ(tw::testing::ReadFile(input), before);
+  EXPECT_EQ(ReadCnv((SandboxDir() / "ucast.cnv").string()).Column(1), (std::vector<double>{3}));
+}
+
 TEST(Split, AnInputWithoutPressureGivesNoOutput) {
   const SSplitOut out = Split({.pressures = {1, 2, 3}, .names = {Name(70, 49), Name(81, 6), "flag"}});
   EXPECT_EQ(out.result, 0);
