@@ -256,6 +256,21 @@ TEST(Textexport, WithoutAStartTimeElapsedTimeAndJulianDaysStayNumbersForThatFile
   EXPECT_EQ(ReadFile(SandboxDir() / "cast.ASC"), "   15:07:09   12:00:00\r\n");
 }
 
+TEST(Textexport, AStopEndsTheDataFileWhereItIsAndAFirstColumnValueHoldsAtMost79Characters) {
+  const std::string input = Cast(1200).Write("cast.cnv");
+  SDriver<STextexportData> driver(input, (SandboxDir() / "cast").string());
+  driver.record.m_SelectArray = {1, 0, 0, 0, 0, 0};
+  driver.record.m_LabelColumns.SetValue(2);
+  driver.record.m_bAddFirstColumn = 1;
+  driver.record.m_ColumnSeparator.SetValue(1);
+  driver.record.m_strFirstColumnValue = std::string(100, 'x');
+  driver.StopAtProgress(1);  // at the first percentage, after 500 scans
+  ASSERT_EQ(DoTextexport(&driver.record), 1);
+  const auto lines = Lines(ReadFile(SandboxDir() / "cast.ASC"));
+  ASSERT_EQ(lines.size(), 500u);
+  EXPECT_EQ(lines[0], std::string(79, 'x') + "\t0.000");
+}
+
 TEST(Textexport, OnlyTheFilesAskedForAndTheInputStillChecked) {
   SExport out = Export(Cast(2), [](STextexportData& r) { r.m_bWriteDataFile = 0; });
   ASSERT_EQ(out.result, 1);
