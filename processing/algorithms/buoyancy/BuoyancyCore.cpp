@@ -25,19 +25,17 @@ constexpr int kUnitPsi = 48;
 // One variable the library can add: switched on by the record.
 struct SAdded {
   int calcID, unitID;
-  const char* name;
   const char* nameText;  // of the name line, after "# name %d = "
 };
 constexpr SAdded kAdded[] = {
-    {80, 50, "E", "E: stability, E [rad^2/m]"},
-    {80, 1, "E10^-8", "E10^-8: stability, E [10^-8 rad^2/m]"},
-    {10, 51, "N^2", "N^2: buoyancy frequency, N^2 [rad^2/s^2]"},
-    {10, 2, "N", "N: buoyancy frequency, N [cycles/h]"},
+    {80, 50, "E: stability, E [rad^2/m]"},
+    {80, 1, "E10^-8: stability, E [10^-8 rad^2/m]"},
+    {10, 51, "N^2: buoyancy frequency, N^2 [rad^2/s^2]"},
+    {10, 2, "N: buoyancy frequency, N [cycles/h]"},
 };
 
-VARIABLE Variable(int calcID, int unitID, const char* name) {
+VARIABLE Variable(int calcID, int unitID) {
   VARIABLE v{};
-  std::snprintf(v.name, sizeof v.name, "%s", name);
   v.calcID = calcID;
   v.unitID = unitID;
   return v;
@@ -61,24 +59,14 @@ class CBuoyancyStep : public CCnvStep {
   const char* Version() const override { return "7.23.2"; }
   const char* SeeLogMessage() const override { return "ERROR: See error log for details."; }
 
-  // The output's columns are the input's but its last, taken as its flag,
-  // then the added variables, then a new flag of the last column's values:
-  // their count is known from the name lines.
-  bool WriteColumnCount(CCnvPass& pass, const std::string&, int) override { return pass.ReserveColumnCount(); }
-
-  bool WriteNameLines(CCnvPass& pass) override {
-    const int n = pass.Columns();
-    for (int i = 0; i + 1 < n; ++i)
-      if (!pass.KeepInputColumn(i)) return false;
-    for (int k : m_added) {
-      const SAdded& a = kAdded[k];
-      if (!pass.AddOutputColumn(Variable(a.calcID, a.unitID, a.name),
-                                tw::os::CrtFormat("# name %d = ", pass.OutputColumns()) + a.nameText))
-        return false;
-    }
-    return pass.AddOutputColumn(Variable(CalcCTD::kCalcFlag, -1, "flag"),
-                                tw::os::CrtFormat("# name %d = flag: flag", pass.OutputColumns()));
+  // The added variables stand before the input's last column, its flag,
+  // which becomes a new flag of the same values.
+  std::vector<SCnvAddedColumn> AddedColumns(CCnvPass&) override {
+    std::vector<SCnvAddedColumn> added;
+    for (int k : m_added) added.push_back({Variable(kAdded[k].calcID, kAdded[k].unitID), kAdded[k].nameText});
+    return added;
   }
+  std::string FlagNameText(const std::string&) const override { return "flag: flag"; }
 
   bool CheckInterval(CCnvPass& pass) override {
     const std::string& unit = pass.IntervalUnit();
@@ -179,14 +167,16 @@ class CBuoyancyStep : public CCnvStep {
   // the ring (or the bad flag); false after a failed write or at a stop.
   bool Write(CCnvPass& pass, long scan, bool fit) {
     if (pass.StopRequested()) return false;
+    // The input's columns with the added ones where the pass put them.
     const double* row = Row(scan);
     const std::size_t n = m_ring.size() / static_cast<std::size_t>(m_nWindow);
-    std::copy_n(row, n - 1, m_out.begin());
+    const std::size_t at = static_cast<std::size_t>(pass.AddedColumnsAt() >= 0 ? pass.AddedColumnsAt() : static_cast<int>(n));
+    std::copy_n(row, at, m_out.begin());
     double values[4] = {kBadFlag, kBadFlag, kBadFlag, kBadFlag};  // E, E x 10^8, N^2, N
     if (fit) Fit(values);
-    std::size_t k = n - 1;
+    std::size_t k = at;
     for (int a : m_added) m_out[k++] = values[a];
-    m_out[k] = row[n - 1];
+    std::copy(row + at, row + n, m_out.begin() + static_cast<std::ptrdiff_t>(k));
     if (!pass.WriteScan(m_out.data())) return false;
     if (++m_nWritten % 500 == 0) pass.SendPercentOf(pass.InputPosition());
     return true;

@@ -27,9 +27,9 @@ namespace {
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-// The blanks of the scan count's and the spans' placeholders.
+// The blanks of the scan count's and the spans' placeholders, and of the
+// column count's when a step adds columns.
 constexpr std::size_t kCountWidth = 40;
-// The blanks of the column count's placeholder, when a step adds columns.
 constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
@@ -65,27 +65,13 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
 
 bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line, int /*columns*/) {
-  // A step that adds columns learns how many only from the name lines.
-  return AddsColumns() ? pass.ReserveColumnCount() : pass.WriteInputLine(line);
+  return pass.WriteInputLine(line);
 }
 
 bool CCnvStep::WriteNameLines(CCnvPass& pass) {
-  const int n = pass.Columns();
-  const bool adds = AddsColumns();
-  for (int i = 0; i < (adds ? n - 1 : n); ++i)
+  for (int i = 0; i < pass.Columns(); ++i)
     if (!pass.KeepInputColumn(i)) return false;
-  if (!adds) return true;
-  // The added columns come before the input's last (its flag), which stays
-  // the last, numbered on.
-  std::vector<SCnvAddedColumn> added;
-  if (!AddColumns(pass, added)) return false;
-  for (SCnvAddedColumn& column : added) {
-    const std::string name = column.nameText.substr(0, column.nameText.find(':'));
-    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", name.c_str());
-    if (!pass.AddOutputColumn(column.variable, tw::os::CrtFormat("# name %d = ", pass.OutputColumns()) + column.nameText))
-      return false;
-  }
-  return pass.KeepInputColumn(n - 1);
+  return true;
 }
 
 bool CCnvStep::WriteFileType(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
@@ -240,7 +226,6 @@ bool CCnvPass::KeepInputColumn(int i) {
   if (i < 0 || i >= Columns()) return false;
   const int index = OutputColumns();
   m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
-  m_outVariables.push_back(m_variables[static_cast<std::size_t>(i)]);
   const std::string& line = m_nameLines[static_cast<std::size_t>(i)];
   if (index == i) return WriteInputLine(line);
   // Numbered as the output's column, the rest of the line as it stands.
@@ -250,12 +235,14 @@ bool CCnvPass::KeepInputColumn(int i) {
 }
 
 bool CCnvPass::AddOutputColumn(const VARIABLE& variable, const std::string& nameLine) {
-  m_outColumns.push_back(MakeColumn(variable.name, &variable));
-  m_outVariables.push_back(variable);
+  SCnvPassColumn column;
+  column.shortName = variable.name;
+  column.variable = variable;
+  // A column the variable table does not know keeps its values in the exponent form.
+  if (!column.field.Init(variable.calcID, variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+  m_outColumns.push_back(std::move(column));
   return WriteHeaderLine(nameLine);
 }
-
-bool CCnvPass::ReserveColumnCount() { return ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition); }
 
 bool CCnvPass::WriteHeaderLine(const std::string& text) {
   const std::string line = text + "\r\n";
@@ -279,23 +266,6 @@ bool CCnvPass::PatchHeaderLine(long long position, std::size_t width, const std:
   return true;
 }
 
-SCnvPassColumn CCnvPass::MakeColumn(const std::string& shortName, const VARIABLE* variable) const {
-  SCnvPassColumn column;
-  column.shortName = shortName;
-  column.variable.calcID = -1;
-  column.variable.unitID = -1;
-  if (variable != nullptr) {
-    column.variable = *variable;
-    std::snprintf(column.variable.name, sizeof column.variable.name, "%s", shortName.c_str());
-  } else if (shortName.size() < sizeof column.variable.name) {
-    std::memcpy(column.variable.name, shortName.c_str(), shortName.size() + 1);
-    if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
-  }
-  // A column the variable table does not know keeps its values in the exponent form.
-  if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
-  return column;
-}
-
 bool CCnvPass::HeaderPass() {
   const char* input = InputPath().c_str();
   auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
@@ -311,11 +281,15 @@ bool CCnvPass::HeaderPass() {
       return Fail("Error, # nquan line missing in header of", input);
     }
     if (StartsWith(m_line, "# nquan = ")) break;
+    m_step.InheritedHeaderLine(*this, Text(m_line));
     if (!WriteRaw(m_line.data(), m_line.size())) return writeFailed();
   }
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
-  if (!m_step.WriteColumnCount(*this, m_line, columns)) return m_bWriteFailed ? writeFailed() : false;
+  const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
+  if (!added.empty() ? !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition)
+                     : !m_step.WriteColumnCount(*this, m_line, columns))
+    return m_bWriteFailed ? writeFailed() : false;
 
   const bool keep = m_step.KeepsCountsAndSpans();
   if (!ReadLine()) return endMissing();
@@ -338,14 +312,51 @@ bool CCnvPass::HeaderPass() {
     const std::size_t equals = text.find('=');
     if (StartsWith(text, "# name ") && equals != std::string::npos) word = WordAfter(text, equals + 1);
     if (!word.empty()) word.pop_back();  // the colon
-    m_columns.push_back(MakeColumn(word, nullptr));
-    if (m_columns.back().variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
+    SCnvPassColumn column;
+    column.shortName = word;
+    column.variable.calcID = -1;
+    column.variable.unitID = -1;
+    if (word.size() < sizeof column.variable.name) {
+      std::memcpy(column.variable.name, word.c_str(), word.size() + 1);
+      if (!GetVariableIDFromName(&column.variable, m_bEnglish ? 1 : 0)) column.variable.calcID = -1;
+    }
+    // A column the variable table does not know keeps its values in the exponent form.
+    if (!column.field.Init(column.variable.calcID, column.variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+    if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
+    m_columns.push_back(std::move(column));
   }
   m_variables.clear();
   for (const auto& column : m_columns) m_variables.push_back(column.variable);
   m_outColumns.clear();
+  m_nAddedAt = -1;
+  if (!added.empty()) {
+    // The added columns' name lines take the numbers from the flag's on, and
+    // the flag's line follows them; an input that does not end with the
+    // flag keeps its last line and gets the added columns after it.
+    const bool flagLast = m_nFlagColumn == columns - 1;
+    m_nAddedAt = flagLast ? columns - 1 : columns;
+    for (int i = 0; i < m_nAddedAt; ++i)
+      if (!KeepInputColumn(i)) return writeFailed();
+    for (const SCnvAddedColumn& column : added) {
+      VARIABLE variable = column.variable;
+      const std::string name = column.nameText.substr(0, column.nameText.find(':'));
+      std::snprintf(variable.name, sizeof variable.name, "%s", name.c_str());
+      if (!AddOutputColumn(variable, tw::os::CrtFormat("# name %d = ", OutputColumns()) + column.nameText))
+        return writeFailed();
+    }
+    if (flagLast) {
+      const std::string text = Text(m_nameLines.back());
+      const std::size_t equals = text.find("= ");
+      const std::string flagText = m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2));
+      const int number = OutputColumns();
+      m_outColumns.push_back(m_columns.back());
+      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number) + flagText)) return writeFailed();
+    }
+  } else if (!m_step.WriteNameLines(*this)) {
+    return m_bWriteFailed ? writeFailed() : false;
+  }
   m_outVariables.clear();
-  if (!m_step.WriteNameLines(*this)) return m_bWriteFailed ? writeFailed() : false;
+  for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
   // The input's span lines go, unless they are kept; the output's are
   // written when its scans are.
   for (int i = 0; i < columns; ++i) {
@@ -613,11 +624,11 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 }
 
 bool CCnvPass::PatchCounts() {
-  if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
-    return false;
-  if (m_nColumnCountPosition >= 0 &&
+  if (m_nAddedAt >= 0 &&
       !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
                        tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
+    return false;
+  if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
   for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
     const std::string span = SpanLineText(static_cast<int>(i), m_outColumns[i]);

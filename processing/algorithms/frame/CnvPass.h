@@ -35,12 +35,11 @@ struct SCnvPassColumn {
   double maximum = -1e37;
 };
 
-// A column a step adds to its output: the text of its name line after
-// "# name %d = " ("N: buoyancy frequency, N [cycles/h]", the short name up
-// to the colon) and its variable.
+// A column a step adds to every scan: its variable and the text of its name
+// line after "# name %d = " ("gswSA: Absolute Salinity [g/kg]").
 struct SCnvAddedColumn {
-  std::string nameText;
   VARIABLE variable{};
+  std::string nameText;
 };
 
 class CCnvPass;
@@ -69,19 +68,22 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
-  // A step that adds columns: the output's columns are the input's but its
-  // last, then the added ones, then the input's last (the flag), numbered
-  // on; the column count is patched at the end. AddColumns is asked once the
-  // input's name lines have been read.
-  virtual bool AddsColumns() const { return false; }
-  virtual bool AddColumns(CCnvPass& /*pass*/, std::vector<SCnvAddedColumn>& /*added*/) { return true; }
+  // Each header line before "# nquan = " as it is copied, without its line end.
+  virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
+  // The columns the step adds to each scan. They go before the flag when the
+  // input's last column is the flag, else after the input's columns; the
+  // column count becomes a reserved line patched at the end.
+  virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
+  // The flag's name-line text when columns were added before it, from the
+  // input's text after "# name %d = ".
+  virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
   // The output's column count line in place of the input's ("# nquan = ",
-  // its line end kept, and the input's count): by default the input's line,
-  // or a placeholder patched at the end for a step that adds columns.
+  // its line end kept, and the input's count) when no columns are added:
+  // by default the input's line.
   virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line, int columns);
-  // When the input's name lines have been read: the output's name lines and
-  // columns (CCnvPass::KeepInputColumn, AddOutputColumn). By default the
-  // input's, each as it stands, and those a step adds before the last.
+  // When the input's name lines have been read and no columns are added:
+  // the output's name lines and columns (CCnvPass::KeepInputColumn,
+  // AddOutputColumn). By default the input's, each as it stands.
   virtual bool WriteNameLines(CCnvPass& pass);
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
@@ -121,6 +123,8 @@ class CCnvPass {
   const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
   // The columns' variables side by side, for the calculation library's calls.
   const VARIABLE* Variables() const { return m_variables.data(); }
+  // Where a step's added columns stand among the output's; -1 for none.
+  int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
@@ -141,9 +145,6 @@ class CCnvPass {
   // line as it stands; a new column with its name line (CR LF added).
   bool KeepInputColumn(int i);
   bool AddOutputColumn(const VARIABLE& variable, const std::string& nameLine);
-  // From WriteColumnCount: a placeholder for the output's column count,
-  // patched at the end.
-  bool ReserveColumnCount();
   // From WriteFileType: the format the scans are written in.
   void SetOutputBinary(bool binary) { m_bOutputBinary = binary; }
   // A header line of the input written as it stands.
@@ -215,7 +216,6 @@ class CCnvPass {
   bool PatchCounts();
   bool WriteRaw(const char* bytes, std::size_t length);
   bool FlushRows();
-  SCnvPassColumn MakeColumn(const std::string& shortName, const VARIABLE* variable) const;
   // One input line (its line end kept) into m_line, whatever its length.
   bool ReadLine();
   bool CopyLine();
@@ -241,7 +241,8 @@ class CCnvPass {
   std::vector<std::string> m_nameLines;
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
-  long long m_nColumnCountPosition = -1;  // of the "# nquan" placeholder, -1 for none
+  int m_nAddedAt = -1;                 // -1: no columns added
+  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
   bool m_bOutputBinary = false;
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;

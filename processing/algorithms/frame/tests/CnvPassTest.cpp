@@ -255,15 +255,16 @@ namespace {
 // A step that adds two columns before the flag: twice and half the first.
 class CAddingStep : public CCopyStep {
  public:
-  bool AddsColumns() const override { return true; }
-  bool AddColumns(CCnvPass& pass, std::vector<SCnvAddedColumn>& added) override {
+  std::vector<SCnvAddedColumn> AddedColumns(CCnvPass&) override {
+    std::vector<SCnvAddedColumn> added;
     for (const char* text : {"twice: twice the pressure [db]", "half: half the pressure [db]"}) {
       SCnvAddedColumn column;
       column.nameText = text;
-      column.variable = pass.Column(0).variable;
+      column.variable.calcID = 67;
+      column.variable.unitID = 3;
       added.push_back(column);
     }
-    return true;
+    return added;
   }
   bool ProcessScans(CCnvPass& pass) override {
     std::vector<double> in(static_cast<std::size_t>(pass.Columns()));
