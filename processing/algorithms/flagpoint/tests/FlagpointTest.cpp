@@ -3,6 +3,7 @@
 // marks and files reported.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ SRanges Ranges(const std::string& marks, int offset = -5, int duration = 10) {
   tw::os::ClearShownMessageBoxes();
   SRanges out;
   out.result = DoFlagpoint(&driver.record);
-  out.bsr = ReadFile(driver.record.m_strOutputPath);
+  if (std::filesystem::exists(driver.record.m_strOutputPath)) out.bsr = ReadFile(driver.record.m_strOutputPath);
   out.errors = Errors();
   return out;
 }
@@ -88,6 +89,7 @@ TEST(Flagpoint, MalformedFilesAndMarksAreReported) {
     const SRanges out = Ranges(c.marks);
     EXPECT_EQ(out.result, 0) << c.error;
     EXPECT_EQ(out.errors, std::vector<std::string>{c.error + path}) << c.marks;
+    EXPECT_FALSE(std::filesystem::exists(SandboxDir() / "cast.bsr")) << c.marks;  // whole or absent
   }
 }
 
