@@ -497,31 +497,41 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
   if (m_bBinary) {
     size = static_cast<std::size_t>(count) * static_cast<std::size_t>(n) * 4;
   } else {
-    size = static_cast<std::size_t>(count) * m_nRowLength;
+    // The fields of this pass's scans have 11 characters; a scan that came
+    // out longer is read on below.
+    size = static_cast<std::size_t>(count) * (static_cast<std::size_t>(n) * CalcCTD::kCnvFieldWidth + 2);
   }
-  bytes.resize(size);
   std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(m_nReadBack, bytes.data() + got, size - got, static_cast<off_t>(position) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  const char* p = bytes.data();
-  const char* end = p + got;
+  auto readUpTo = [&](std::size_t wanted) {
+    bytes.resize(wanted);
+    while (got < wanted) {
+      const ssize_t r =
+          ::pread(m_nReadBack, bytes.data() + got, wanted - got, static_cast<off_t>(position) + static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+  };
+  readUpTo(size);
+  std::size_t offset = 0;
   for (long s = 0; s < count; ++s) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
     if (m_bBinary) {
-      if (end - p < 4 * n) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_outVariables.data(), n);
-      p += 4 * n;
+      if (got - offset < 4 * static_cast<std::size_t>(n)) return m_bWriteFailed = true, false;
+      UnpackValues(reinterpret_cast<const unsigned char*>(bytes.data() + offset), scan, m_outVariables.data(), n);
+      offset += 4 * static_cast<std::size_t>(n);
       continue;
     }
-    const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    if (feed == nullptr && got == bytes.size()) {
+      readUpTo(bytes.size() + static_cast<std::size_t>(count - s) * m_nRowLength);
+      feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    }
     if (feed == nullptr) return m_bWriteFailed = true, false;
-    const std::size_t length = static_cast<std::size_t>(feed - p) - (feed > p && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(p, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
-    p = feed + 1;
+    const char* text = bytes.data() + offset;
+    const std::size_t length = static_cast<std::size_t>(feed - text) - (feed > text && feed[-1] == '\r' ? 1 : 0);
+    if (!ParseValues(text, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
+    offset = static_cast<std::size_t>(feed - bytes.data()) + 1;
   }
   return true;
 }

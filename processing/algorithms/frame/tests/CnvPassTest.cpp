@@ -37,7 +37,7 @@ class CCopyStep : public CCnvStep {
 
 SCnvFile Cast(int scans, bool binary = false) {
   SCnvFile file;
-  file.names = {"prTC", "tempC90", "condSm", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   file.binary = binary;
   file.scans = MakeScans(scans, 4, [](int s, int c) {
     return c == 0 ? 1.0 + 0.25 * s : c == 1 ? 10.0 - 0.001 * s : c == 2 ? 3.5 + 0.0001 * s : 0.0;
@@ -195,7 +195,7 @@ TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
        "Error, could not find *END* after # file_type in ", true},
       {"no file type", [](std::string s) { return s.substr(0, s.find("# file_type")); },
        "Error, could not find *END* after # file_type in ", true},
-      {"no flag column", [](std::string s) { return s.replace(s.find("= flag:"), 7, "= scan:"); },
+      {"no flag column", [](std::string s) { return s.replace(s.find("= " + Name(20) + ":"), 3 + Name(20).size(), "= " + Name(72) + ":"); },
        "Error, flag column is not included in the input file", false},
   };
   for (const SCase& c : cases) {
@@ -217,7 +217,7 @@ TEST(CnvPassInput, WideFilesLongLinesAndLongPathsAreHandled) {
   FixedLocalTime time;
   SCnvFile file;
   for (int i = 0; i < 80; ++i) file.names.push_back("volt" + std::to_string(i % 8));
-  file.names.push_back("flag");
+  file.names.push_back(Name(20));
   file.scans = MakeScans(3, 81, [](int s, int c) { return c == 80 ? 0.0 : s + c / 100.0; });
   std::string bytes = file.Bytes();
   const std::string longLine = "** Note = " + std::string(3000, 'x') + "\r\n";
