@@ -28,7 +28,7 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders, and of the
 // column count's when a step adds columns.
-constexpr std::size_t kCountWidth = 40;
+constexpr std::size_t kCountWidth = CCnvPass::kCountLineWidth;
 constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
@@ -62,6 +62,8 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 }  // namespace
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
+
+std::string CCnvStep::InputLineText(const CCnvPass& pass) const { return pass.InputPath(); }
 
 bool IsFilterableVariable(int calcID) {
   return std::find(std::begin(kUnfilterable), std::end(kUnfilterable), calcID) == std::end(kUnfilterable);
@@ -112,7 +114,7 @@ int CCnvPass::Run() {
   SendProgressRange(m_record);
   m_step.Start(*this);
   if (!OpenInput()) return 0;
-  if (!OpenOutput()) {
+  if (!m_step.BeforeOutput(*this) || !OpenOutput()) {
     Abandon();
     return 0;
   }
@@ -221,9 +223,17 @@ bool CCnvPass::HeaderPass() {
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
   const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
-  if (added.empty() ? !WriteRaw(m_line.data(), m_line.size())
-                    : !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition))
+  using EColumnCountLine = CCnvStep::EColumnCountLine;
+  const EColumnCountLine countLine = m_step.ColumnCountLine();
+  m_nColumnCountPosition = -1;
+  if (countLine == EColumnCountLine::kWritten) {
+    if (!WriteHeaderLine(tw::os::CrtFormat("# nquan = %d", columns + static_cast<int>(added.size()))))
+      return writeFailed();
+  } else if (countLine == EColumnCountLine::kReserved || !added.empty()) {
+    if (!ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition)) return writeFailed();
+  } else if (!WriteRaw(m_line.data(), m_line.size())) {
     return writeFailed();
+  }
 
   if (!ReadLine()) return endMissing();
   long scans = 0;
@@ -239,8 +249,9 @@ bool CCnvPass::HeaderPass() {
   // end of the header instead of sizing anything. With columns added, the
   // last name line is held back until it is known to be the flag's.
   std::string lastNameLine;
+  const bool rewriteLast = !added.empty() || m_step.RenamesFlag();
   for (int i = 0; i < columns; ++i) {
-    const bool holdBack = !added.empty() && i == columns - 1;
+    const bool holdBack = rewriteLast && i == columns - 1;
     if (holdBack ? !ReadLine() : !CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
     if (holdBack) lastNameLine = m_line;
     const std::string text = Text(m_line);
@@ -263,6 +274,16 @@ bool CCnvPass::HeaderPass() {
   }
   m_outColumns = m_columns;
   m_nAddedAt = -1;
+  if (added.empty() && rewriteLast) {
+    // A renamed flag keeps its number; another last column its line.
+    const std::string text = Text(lastNameLine);
+    const std::size_t equals = text.find("= ");
+    const bool ok = m_nFlagColumn == columns - 1
+                        ? WriteHeaderLine(tw::os::CrtFormat("# name %d = ", columns - 1) +
+                                          m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2)))
+                        : WriteRaw(lastNameLine.data(), lastNameLine.size());
+    if (!ok) return writeFailed();
+  }
   if (!added.empty()) {
     // The added columns' name lines take the numbers from the flag's on, and
     // the flag's line follows them; an input that does not end with the
@@ -297,7 +318,10 @@ bool CCnvPass::HeaderPass() {
   m_outVariables.clear();
   for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
 
-  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+  m_nIntervalPosition = -1;
+  if (m_step.ReservesIntervalLine() ? !ReadLine() || !ReserveHeaderLine(kCountWidth, &m_nIntervalPosition)
+                                    : !CopyLine())
+    return m_bWriteFailed ? writeFailed() : endMissing();
   {
     const std::string text = Text(m_line);
     m_strIntervalUnit = WordAfter(text, std::strlen("# interval ="));
@@ -327,7 +351,7 @@ bool CCnvPass::HeaderPass() {
   if (!WriteHeaderLine(tw::os::CrtFormat("# %s_date = %s %02d %d %02d:%02d:%02d, %s", word.c_str(),
                                          kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
                                          local.tm_min, local.tm_sec, m_step.Version())) ||
-      !WriteHeaderLine("# " + word + "_in = " + InputPath()))
+      !WriteHeaderLine("# " + word + "_in = " + m_step.InputLineText(*this)))
     return writeFailed();
   if (!m_step.WriteModuleLines(*this)) return m_bWriteFailed ? writeFailed() : false;
 
@@ -537,7 +561,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 }
 
 bool CCnvPass::PatchCounts() {
-  if (m_nAddedAt >= 0 &&
+  if (m_nColumnCountPosition >= 0 &&
       !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
                        tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
     return false;

@@ -59,15 +59,31 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // When the input is open, before the output is: what the step needs
+  // besides the input (an instrument configuration, say).
+  virtual bool BeforeOutput(CCnvPass& /*pass*/) { return true; }
   // Each header line before "# nquan = " as it is copied, without its line end.
   virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
   // The columns the step adds to each scan. They go before the flag when the
   // input's last column is the flag, else after the input's columns; the
   // column count becomes a reserved line patched at the end.
   virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
-  // The flag's name-line text when columns were added before it, from the
-  // input's text after "# name %d = ".
+  // The flag's name-line text when columns were added before it (or the
+  // step renames the flag), from the input's text after "# name %d = ".
   virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
+  // Whether the flag's name line, when it is the last, is always written
+  // as FlagNameText gives it, columns added or not.
+  virtual bool RenamesFlag() const { return false; }
+  // How the column count line is written: as the input's (a reserved line
+  // when columns are added), always as a reserved line patched at the end,
+  // or written at once as "# nquan = %d" with the output's count.
+  enum class EColumnCountLine { kAsInput, kReserved, kWritten };
+  virtual EColumnCountLine ColumnCountLine() const { return EColumnCountLine::kAsInput; }
+  // Whether the interval line is replaced by a reserved line of 40 blanks
+  // (IntervalLinePosition) that the step patches at the end.
+  virtual bool ReservesIntervalLine() const { return false; }
+  // The text of the input line after "# <word>_in = ": the input path.
+  virtual std::string InputLineText(const CCnvPass& pass) const;
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -106,6 +122,10 @@ class CCnvPass {
   const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
   int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
+  // The reserved interval line, when the step asked for one.
+  long long IntervalLinePosition() const { return m_nIntervalPosition; }
+  // The width of the reserved count, span and interval lines.
+  static constexpr std::size_t kCountLineWidth = 40;
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
   const std::string& IntervalUnit() const { return m_strIntervalUnit; }  // colon dropped
@@ -196,7 +216,8 @@ class CCnvPass {
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
   int m_nAddedAt = -1;                 // -1: no columns added
-  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
+  long long m_nColumnCountPosition = -1;  // the reserved count line, when there is one
+  long long m_nIntervalPosition = -1;
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
   long long m_nScanCountPosition = 0;
