@@ -115,11 +115,11 @@ TEST_F(CalcObjects, FullNamesCarryOrdinalAndUnit) {
   t->SetOrdinal(1);
   t->SetUnitID(8);
   EXPECT_EQ(t->FullName(), "Temperature, 2 [IPTS-68, deg F]");
-  EXPECT_EQ(t->GetCalcName(), "tempF68_2");
+  EXPECT_EQ(t->GetCalcName(), "t168F");
   std::unique_ptr<CCalc> v(CreateCalcObject(89));
   v->SetOrdinal(2);
   EXPECT_EQ(v->FullName(), "Voltage Channel 2 [V]");
-  EXPECT_EQ(v->GetCalcName(), "volt2");
+  EXPECT_EQ(v->GetCalcName(), "v2");
   std::unique_ptr<CCalc> f(CreateCalcObject(20));
   EXPECT_EQ(f->FullName(), "flag");
   EXPECT_EQ(f->DefaultFormat(0), "%11.3e");

@@ -34,7 +34,8 @@ bool CCnvField::Init(int calcID, int unitID) {
     // place is always a blank or the sign.
     m_form = kFixed;
     m_scale = CnvFieldTables::kPowers[precision];
-    m_limit = 1e9 - 0.5;
+    m_limit[0] = 1e9 - 0.5;
+    m_limit[1] = precision > 0 ? 1e8 - 0.5 : 1e9 - 0.5;
     char base[16] = "00000000000";
     int units = 10;
     if (precision > 0) {
@@ -48,8 +49,8 @@ bool CCnvField::Init(int calcID, int unitID) {
     m_base[0] = Chars(base, 8);
     m_base[1] = Chars(base + 8, 8);
   } else if (wordsAreText && (data->printKind == CalcCTD::kPrintExponent || data->printKind == CalcCTD::kPrintFlag)) {
-    // Four digits after the point of a positive exponent form, "1.2345";
-    // three with a sign or a blank before, "-1.234", " 1.234".
+    // Four digits after the point of a positive exponent form, " 1.2345";
+    // three after a sign or a second blank, " -1.234", "  1.234".
     m_form = kExponent;
     auto three = [](char first) {
       SMantissa m;
@@ -57,12 +58,12 @@ bool CCnvField::Init(int calcID, int unitID) {
       m.lower = 1000;
       m.upper = 10000;
       m.span = 9000;
-      m.leadFactor = 1ull << 8;
-      const char base[] = {first, '0', '.', '0', '0', '0'};
-      m.base = Chars(base, 6);
+      m.leadFactor = 1ull << 16;
+      const char base[] = {' ', first, '0', '.', '0', '0', '0'};
+      m.base = Chars(base, 7);
       return m;
     };
-    m_mantissa[0].base = Chars("0.0000", 6);
+    m_mantissa[0].base = Chars(" 0.0000", 7);
     if (data->printKind == CalcCTD::kPrintFlag) m_mantissa[0] = three(' ');
     m_mantissa[1] = three('-');
     for (SMantissa& m : m_mantissa) m.leadReciprocal = ((1ull << 32) + m.lower - 1) / m.lower;

@@ -39,15 +39,15 @@ inline constexpr double kNearPowers[43] = {1e-20, 1e-19, 1e-18, 1e-17, 1e-16, 1e
                                            1e-2,  1e-1,  1e0,   1e1,   1e2,   1e3,   1e4,   1e5,   1e6,
                                            1e7,   1e8,   1e9,   1e10,  1e11,  1e12,  1e13,  1e14,  1e15,
                                            1e16,  1e17,  1e18,  1e19,  1e20,  1e21,  1e22};
-// "e-020" to "e+022", character k in byte k.
+// "e-20" to "e+22", character k in byte k.
 inline constexpr std::array<uint64_t, 43> kExponentTexts = [] {
   std::array<uint64_t, 43> texts{};
   for (int i = 0; i < 43; ++i) {
     const int e = i - kExponentBias;
     const int magnitude = e < 0 ? -e : e;
-    const char chars[5] = {'e', e < 0 ? '-' : '+', '0', static_cast<char>('0' + magnitude / 10),
+    const char chars[4] = {'e', e < 0 ? '-' : '+', static_cast<char>('0' + magnitude / 10),
                            static_cast<char>('0' + magnitude % 10)};
-    for (int k = 0; k < 5; ++k)
+    for (int k = 0; k < 4; ++k)
       texts[static_cast<std::size_t>(i)] |= static_cast<uint64_t>(static_cast<uint8_t>(chars[k])) << (8 * k);
   }
   return texts;
@@ -167,7 +167,7 @@ class CCnvField {
   // zero); the units digit always shows.
   [[gnu::always_inline]] bool FixedText(double value, uint64_t bits, SText& text) const {
     const double scaled = std::fabs(value) * m_scale;
-    if (!(scaled < m_limit) || bits == kBadFlagBits) return false;  // also NaN and inf
+    if (!(scaled < m_limit[bits >> 63]) || bits == kBadFlagBits) return false;  // also NaN and inf
     uint32_t n;
     if (!RoundScaled(scaled, n)) return false;
     const std::size_t negative = bits >> 63;
@@ -216,9 +216,10 @@ class CCnvField {
     return Words(m_base[0] + digits0 - blank[0], m_base[1] + digits1 - blank[1]);
   }
 
-  // "%11.4e" ("%11.3e" below zero) and the flag column's "%11.3e", exponents
-  // of three digits; false leaves the value to the library: zero, values
-  // beyond the exactly scaled range, and those close to a tie.
+  // " 1.2345e+00" (" -1.234e+00" below zero) and the flag column's
+  // "  1.000e+00": a blank, the mantissa, two exponent digits; false leaves
+  // the value to the library: zero, values beyond the exactly scaled range,
+  // and those close to a tie.
   [[gnu::always_inline]] bool ExponentText(double value, uint64_t bits, SText& text) const {
     using namespace CnvFieldTables;
     const double x = std::fabs(value);
@@ -239,7 +240,7 @@ class CCnvField {
     const auto lead = static_cast<uint32_t>((static_cast<uint64_t>(n) * m.leadReciprocal) >> 32);
     const uint64_t digits = FourDigits(n - lead * m.lower);
     const uint64_t e = kExponentTexts[static_cast<std::size_t>(exponent + kExponentBias)];
-    text = Words(m.base + lead * m.leadFactor + (digits << 16) + (e << 48), e >> 16);
+    text = Words(m.base + lead * m.leadFactor + (digits << 24) + (e << 56), e >> 8);
     return true;
   }
 
@@ -247,14 +248,14 @@ class CCnvField {
 
   // The mantissa of an exponent form: the digits after the point, the
   // bounds of the rounded value, where its first digit goes and the
-  // characters that stand (sign or blank, point, '0' in every digit).
+  // characters that stand (leading blanks, sign, point, '0' in every digit).
   struct SMantissa {
     int digits = 4;
     uint32_t lower = 10000;
     uint32_t upper = 100000;
     uint32_t span = 90000;        // upper - lower
     uint64_t leadReciprocal = 0;  // 2^32 / lower, rounded up: n / lower by a multiplication
-    uint64_t leadFactor = 1;      // 256^(place of the first digit)
+    uint64_t leadFactor = 1 << 8; // 256^(place of the first digit)
     uint64_t base = 0;
   };
 
@@ -267,7 +268,7 @@ class CCnvField {
   // digit); the characters that stand ('0' in every digit and leading
   // place, the point).
   double m_scale = 1.0;
-  double m_limit = 0.0;
+  double m_limit[2] = {};  // by sign: a sign takes a place, and a blank stays before it
   uint64_t m_afterBytes = 0;
   uint64_t m_highFactor = 0;
   uint32_t m_unitsPlace = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
 
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Messages.h"
@@ -75,7 +76,14 @@ bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {
 
 int RunCnvPass(SStepdeckData& record, CCnvStep& step) {
   CCnvPass pass(record, step);
-  return pass.Run();
+  // Memory runs out only on an input far from a .cnv (a line of gigabytes):
+  // the run fails with its message, and the output goes with the pass.
+  try {
+    return pass.Run();
+  } catch (const std::bad_alloc&) {
+    pass.Fail("Error, not enough memory to allocate arrays", "");
+    return 0;
+  }
 }
 
 CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step) : m_record(record), m_step(step) {}

@@ -20,14 +20,11 @@
 
 namespace {
 
-// printf's own text of a form, the exponent widened to three digits, then
-// padded to the field's 11 characters.
+// printf's own text of a form padded to the field's 11 characters.
 std::string Printf(const char* format, int precision, double value) {
   char text[400];
   std::snprintf(text, sizeof text, format, precision, value);
   std::string s = text;
-  const std::size_t e = s.find('e');
-  if (e != std::string::npos && s.size() - (e + 2) < 3) s.insert(e + 2, 3 - (s.size() - (e + 2)), '0');
   if (s.size() < 11) s.insert(0, 11 - s.size(), ' ');
   return s;
 }
@@ -104,15 +101,19 @@ TEST(CnvField, EveryPrintFormIsPrintfs) {
       if (!wantOk) continue;
       ASSERT_STREQ(got, want) << id << " " << value;
       ASSERT_EQ(length, static_cast<int>(std::strlen(want)));
-      // Where the library leaves printf's text as it stands, so must the field.
+      // Where the library leaves printf's text as it stands (it leaves a
+      // blank before it, and its exponent has two digits), so must the field.
       if (value == CalcCTD::kBadFlag || !std::isfinite(value)) continue;
+      const bool twoDigitExponent = value == 0.0 || (std::fabs(value) < 9.9e99 && std::fabs(value) >= 1e-99);
       if (kind == CalcCTD::kPrintFixed || kind == CalcCTD::kPrintInteger) {
         const std::string text = Printf("%.*f", kind == CalcCTD::kPrintInteger ? 0 : precision, value);
-        if (text.size() <= 11) {
+        if (text[0] == ' ') {
           EXPECT_EQ(got, text) << id << " " << value;
         }
+      } else if (!twoDigitExponent) {
+        continue;
       } else if (kind == CalcCTD::kPrintExponent) {
-        EXPECT_EQ(got, Printf("%.*e", value < 0 ? 3 : 4, value)) << id << " " << value;
+        EXPECT_EQ(got, Printf("%.*e", std::signbit(value) ? 3 : 4, value)) << id << " " << value;
       } else if (kind == CalcCTD::kPrintFlag && value != 0.0) {
         EXPECT_EQ(got, Printf("%.*e", 3, value)) << id << " " << value;
       }

@@ -249,3 +249,60 @@ TEST(CnvPassInput, AColumnWithoutGoodValuesSpansZeroToZero) {
 }
 
 }  // namespace
+
+namespace {
+
+// A step that adds two columns before the flag: twice and half the first.
+class CAddingStep : public CCopyStep {
+ public:
+  std::vector<SCnvAddedColumn> AddedColumns(CCnvPass&) override {
+    std::vector<SCnvAddedColumn> added;
+    for (const char* text : {"twice: twice the pressure [db]", "half: half the pressure [db]"}) {
+      SCnvAddedColumn column;
+      column.nameText = text;
+      column.variable.calcID = 67;
+      column.variable.unitID = 3;
+      added.push_back(column);
+    }
+    return added;
+  }
+  bool ProcessScans(CCnvPass& pass) override {
+    std::vector<double> in(static_cast<std::size_t>(pass.Columns()));
+    std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
+    while (pass.ReadScan(in.data())) {
+      std::copy(in.begin(), in.end() - 1, out.begin());
+      out[in.size() - 1] = 2 * in[0];
+      out[in.size()] = in[0] / 2;
+      out.back() = in.back();
+      if (!pass.WriteScan(out.data())) return false;
+    }
+    return true;
+  }
+};
+
+TEST(CnvPassColumns, AddedColumnsStandBeforeTheFlagAndTheCountsFollow) {
+  FixedLocalTime time;
+  const std::string input = Cast(30).Write("cast.cnv");
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  CAddingStep step;
+  ASSERT_EQ(RunCnvPass(driver.record, step), 1);
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.Line("# nquan"), "# nquan = 6" + std::string(44 - 11, ' '));
+  const int first = read.IndexOf("# name 0 = ");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 3)], "# name 3 = twice: twice the pressure [db]");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 4)], "# name 4 = half: half the pressure [db]");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 5)], "# name 5 = " + Name(20) + ": column 3");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 6)].substr(0, 9), "# span 0 ");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 11)].substr(0, 9), "# span 5 ");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 12)].substr(0, 12), "# interval =");
+  ASSERT_EQ(read.scans.size(), 30u);
+  EXPECT_EQ(read.scans[5][3], 2 * read.scans[5][0]);
+  EXPECT_EQ(read.scans[5][4], read.scans[5][0] / 2);
+  char low[40], high[40];
+  GetFormatStr(67, 3, 2.0, low, 40);
+  GetFormatStr(67, 3, 2 * (1.0 + 0.25 * 29), high, 40);
+  EXPECT_EQ(read.Line("# span 3 ="), Placeholder("# span 3 =" + std::string(low) + "," + high));
+}
+
+}  // namespace

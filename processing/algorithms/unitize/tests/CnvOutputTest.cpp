@@ -132,6 +132,7 @@ TEST(CnvOutput, EmptyRunsAndBinaryData) {
 
 TEST(CnvOutput, BottleFileWithoutRowsIsDeleted) {
   LogCapture log;
+  tw::testing::WriteFile("cast.ros", "an earlier conversion's");
   CCnvOutput ros(true);
   ASSERT_TRUE(ros.Open("cast.ros", "cast.hex"));
   ros.AddColumn(Column(95, 3, "pres", "Pressure [db]"));
