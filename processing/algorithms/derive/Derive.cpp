@@ -118,12 +118,8 @@ std::vector<SCnvAddedColumn> CDerive::AddedColumns(CCnvPass&) {
   std::vector<SCnvAddedColumn> added;
   for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) {
     const CCalc* calc = m_record.m_CalcArray.GetAt(i);
-    SCnvAddedColumn column;
-    column.variable.calcID = calc->GetCalcID();
-    column.variable.unitID = calc->GetUnitID();
-    column.variable.ordinal = calc->GetOrdinal();
-    GetVariableNameFromID(&column.variable);
-    std::string text = std::string(column.variable.name) + ": " + calc->FullName();
+    SCnvAddedColumn column = AddedColumnOf(*calc);
+    std::string& text = column.nameText;
     switch (calc->GetCalcID()) {
       case 2:
         text += CrtFormat(", minP = %g, minS = %g", m_dMinPressure, m_dMinSalinity);
@@ -148,7 +144,6 @@ std::vector<SCnvAddedColumn> CDerive::AddedColumns(CCnvPass&) {
       default:
         break;
     }
-    column.nameText = text;
     added.push_back(column);
   }
   m_variables.SetLatitudes(depthLatitude, soundLatitude);

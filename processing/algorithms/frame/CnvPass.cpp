@@ -10,6 +10,7 @@
 #include <ctime>
 #include <new>
 
+#include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Messages.h"
 #include "platform/calc/VariableTable.h"
@@ -63,6 +64,16 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 }  // namespace
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
+
+SCnvAddedColumn AddedColumnOf(const CCalc& calc) {
+  SCnvAddedColumn column;
+  column.variable.calcID = calc.GetCalcID();
+  column.variable.unitID = calc.GetUnitID();
+  column.variable.ordinal = calc.GetOrdinal();
+  GetVariableNameFromID(&column.variable);
+  column.nameText = std::string(column.variable.name) + ": " + calc.FullName();
+  return column;
+}
 
 std::string CCnvStep::InputLineText(const CCnvPass& pass) const { return pass.InputPath(); }
 

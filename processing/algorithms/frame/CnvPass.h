@@ -42,6 +42,12 @@ struct SCnvAddedColumn {
   std::string nameText;
 };
 
+class CCalc;
+
+// The added column of a calculation object: its variable and the name text
+// "<short name>: <full name>".
+SCnvAddedColumn AddedColumnOf(const CCalc& calc);
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool

@@ -20,12 +20,6 @@
 
 namespace {
 
-CCalc* Variable(int calcID, int unitID) {
-  CCalc* calc = CreateCalcObject(calcID);
-  calc->SetUnitID(unitID);
-  return calc;
-}
-
 TEST(BinnedCast, ConvertBinAverageDerive) {
   cnvtest::FixedLocalTime time;
   const CalcCTD::SCalcStaticData saved = CalcCTD::LibraryStaticData();
@@ -57,7 +51,7 @@ TEST(BinnedCast, ConvertBinAverageDerive) {
   cnvtest::SDriver<SDeriveData> derive("binned.cnv", "binned.cnv");
   derive.record.m_strConfigurationPath = "cast.xmlcon";
   for (auto [id, unit] : {std::pair{70, 49}, {15, 53}, {17, 31}, {74, 33}})
-    derive.record.m_CalcArray.Add(Variable(id, unit));
+    derive.record.m_CalcArray.Add(cnvtest::NewCalc(id, unit));
   ASSERT_EQ(DoDerive(&derive.record), 1) << (cnvtest::Errors().empty() ? "" : cnvtest::Errors().back());
   CalcCTD::LibraryStaticData() = saved;
 

@@ -5,7 +5,10 @@
 // numbers, and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,13 +26,6 @@ using tw::testing::ReadFile;
 using tw::testing::WriteFile;
 
 namespace {
-
-CCalc* Variable(int id, int unit, int ordinal = 0) {
-  CCalc* calc = CreateCalcObject(id);
-  calc->SetUnitID(unit);
-  calc->SetOrdinal(ordinal);
-  return calc;
-}
 
 struct SSummary {
   int result = 0;
@@ -62,6 +58,13 @@ std::string Configuration() {
   std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_69PLUS));
   WriteConFile(cfg.get(), "deck.xmlcon");
   return "deck.xmlcon";
+}
+
+// A column title of the summary: the short name with a capital, in 11 characters.
+std::string Title(int calcID, int unitID) {
+  std::string name = Name(calcID, unitID);
+  name[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
+  return std::string(11 - std::min<std::size_t>(11, name.size()), ' ') + name;
 }
 
 // Compares with the file checked by hand, or writes it anew with TW_UPDATE_GOLDEN=1.
@@ -104,10 +107,10 @@ TEST(Bottletab, SimulatedCastWithAFireLog) {
 
   const SSummary s = Summarize("ship.ros", "ship.xmlcon", {1, 1, 1, 0}, [](SBottletabData& r) {
     r.m_bOutputMinMax = 1;
-    r.m_DerivedArray.Add(Variable(70, 49));
-    r.m_DerivedArray.Add(Variable(15, 53));
-    r.m_DerivedArray.Add(Variable(62, 6));
-    r.m_DerivedArray.Add(Variable(74, 33));
+    r.m_DerivedArray.Add(cnvtest::NewCalc(70, 49));
+    r.m_DerivedArray.Add(cnvtest::NewCalc(15, 53));
+    r.m_DerivedArray.Add(cnvtest::NewCalc(62, 6));
+    r.m_DerivedArray.Add(cnvtest::NewCalc(74, 33));
   });
   ASSERT_EQ(s.result, 1) << (s.errors.empty() ? "" : s.errors.back());
   ExpectGolden(s.text, "ship.btl");
@@ -140,7 +143,7 @@ TEST(Bottletab, OverlappingBottlesAndTheirTimes) {
   SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
   ASSERT_EQ(s.result, 1);
   ASSERT_EQ(s.lines.size(), 6u);
-  EXPECT_EQ(s.lines[0], "    Bottle        Date       Scan");
+  EXPECT_EQ(s.lines[0], "    Bottle        Date" + Title(72, -1));
   EXPECT_EQ(s.lines[1], "  Position        Time           ");
   // Without a bottle log: positions in order, the time of the last scan from the start time (0.5 s a scan).
   EXPECT_EQ(s.lines[2], "      1    Mar 05 2026        112 (avg)");
@@ -177,11 +180,11 @@ TEST(Bottletab, BadValuesSerialNumbersAndMinMax) {
   WriteFile("cast.SN", " 1, 5501\r\n 40, 9999\r\n 2, 5502\r\n");
   const SSummary s = Summarize("cast.ros", cfg, {0, 1, 0, 0}, [](SBottletabData& r) {
     r.m_bOutputMinMax = 1;
-    r.m_DerivedArray.Add(Variable(70, 49));
+    r.m_DerivedArray.Add(cnvtest::NewCalc(70, 49));
   });
   ASSERT_EQ(s.result, 1);
   ASSERT_EQ(s.lines.size(), 10u);
-  EXPECT_EQ(s.lines[0], "    Bottle     Bottle        Date        Sal    TempC90");
+  EXPECT_EQ(s.lines[0], "    Bottle     Bottle        Date" + Title(70, 49) + Title(81, 6));
   EXPECT_EQ(s.lines[1], "  Position       S/N         Time                      ");
   EXPECT_EQ(s.lines[2], "      1          5501 Mar 05 2026 -9.990e-29 -9.990e-29 (avg)");
   EXPECT_EQ(s.lines[3], "                         14:08:03            -9.990e-29 (sdev)");
@@ -201,7 +204,7 @@ TEST(Bottletab, PressureInPsiIsAveragedInDecibars) {
   file.names[0] = Name(95, 48);
   for (auto& scan : file.scans) scan[0] = 1000.0 * 1.450377;
   file.Write("cast.ros");
-  const SSummary s = Summarize("cast.ros", cfg, {1, 0, 0, 0}, [](SBottletabData& r) { r.m_DerivedArray.Add(Variable(15, 11)); });
+  const SSummary s = Summarize("cast.ros", cfg, {1, 0, 0, 0}, [](SBottletabData& r) { r.m_DerivedArray.Add(cnvtest::NewCalc(15, 11)); });
   ASSERT_EQ(s.lines.size(), 6u);
   // The density at 1000 dbar, and the pressure column's own mean in psi.
   char expected[64];
@@ -234,8 +237,9 @@ TEST(Bottletab, WalkEndsAtAnInvalidBottleAndTheRefusals) {
   EXPECT_EQ(s.errors.back(), "Error, pressure is not included in cast.ros");
 
   Overlapping(0).Write("cast.ros");
+  std::filesystem::remove("out.btl");
   s = Summarize("cast.ros", cfg, std::vector<int>(4, 1), [](SBottletabData& r) {
-    for (int i = 0; i < 57; ++i) r.m_DerivedArray.Add(Variable(70, 49));
+    for (int i = 0; i < 57; ++i) r.m_DerivedArray.Add(cnvtest::NewCalc(70, 49));
   });
   EXPECT_EQ(s.result, 0);
   EXPECT_EQ(s.errors.back(), "Error, to many output variables");

@@ -37,12 +37,7 @@ SRun Derive(const SCnvFile& file, const std::vector<SVariable>& variables,
   return RunLibrary<SDeriveData>(DoDerive, file, [&](SDeriveData& r) {
     r.m_strConfigurationPath = cfg;
     r.m_calcData.m_bApplyTauCorrection = 1;
-    for (const SVariable& v : variables) {
-      CCalc* calc = CreateCalcObject(v.id);
-      calc->SetUnitID(v.unit);
-      calc->SetOrdinal(v.ordinal);
-      r.m_CalcArray.Add(calc);
-    }
+    for (const SVariable& v : variables) r.m_CalcArray.Add(NewCalc(v.id, v.unit, v.ordinal));
     if (more) more(r);
   }, inPlace, stopAt);
 }
@@ -73,7 +68,7 @@ TEST_F(DeriveTest, UnescoCheckValues) {
   EXPECT_EQ(row[8], 40.0) << "salinity";
   EXPECT_NEAR(row[9], Density(40.0, 40.0, 0.0), 6e-5) << "sigma-t";
   EXPECT_EQ(row[10], 0.0) << "the flag last";
-  EXPECT_EQ(run.read.Line("# name 7 = depthSM"), "# name 7 = depthSM: Depth [salt water, m], lat = 30");
+  EXPECT_EQ(run.read.Line("# name 7"), "# name 7 = " + Name(17, 31) + ": Depth [salt water, m], lat = 30");
 }
 
 // A descent at 0.8 dbar/s sampled every 0.5 s, with an oxygen voltage of
@@ -112,7 +107,7 @@ TEST_F(DeriveTest, WindowEstimators) {
     EXPECT_NEAR(row[6], whole ? 0.01 + 0.002 * s * 0.5 : 0.0, 5e-5) << "oxygen voltage slope";
     EXPECT_EQ(row[7], 0.0);
   }
-  EXPECT_EQ(run.read.Line("# name 4"), "# name 4 = dzdtM: Descent Rate [m/s], WS = 2");
+  EXPECT_EQ(run.read.Line("# name 4"), "# name 4 = " + Name(18, 21) + ": Descent Rate [m/s], WS = 2");
   EXPECT_EQ(run.read.Line("# derive_time_window_docdt"), "# derive_time_window_docdt = seconds: 2");
   EXPECT_EQ(run.read.Line("# derive_time_window_dzdt"), "# derive_time_window_dzdt = seconds: 2");
   EXPECT_EQ(run.read.Line("# derive_ox_tau_correction"), "# derive_ox_tau_correction = yes");
@@ -185,8 +180,8 @@ TEST_F(DeriveTest, HeaderOfTheOutput) {
   ASSERT_EQ(run.result, 1);
   const std::string input = (tw::testing::SandboxDir() / "cast.cnv").string();
   EXPECT_EQ(run.read.Line("# nquan"), "# nquan = 7" + std::string(33, ' '));
-  EXPECT_EQ(run.read.Line("# name 4"), "# name 4 = sal: Salinity [PSU]");
-  EXPECT_EQ(run.read.Line("# name 5"), "# name 5 = sigth: Density [sigma-theta, kg/m^3]");
+  EXPECT_EQ(run.read.Line("# name 4"), "# name 4 = " + Name(70, 49) + ": Salinity [PSU]");
+  EXPECT_EQ(run.read.Line("# name 5"), "# name 5 = " + Name(15, 53) + ": Density [sigma-theta, kg/m^3]");
   EXPECT_EQ(run.read.Line("# name 6"), "# name 6 = flag: flag");
   EXPECT_EQ(run.read.Line("# Derive_date"), "# Derive_date = Mar 06 2026 09:05:03, 7.23.1 [derive_vars = 2]");
   EXPECT_EQ(run.read.Line("# Derive_in"), "# Derive_in = " + input + " " + (tw::testing::SandboxDir() / "deck.xmlcon").string());

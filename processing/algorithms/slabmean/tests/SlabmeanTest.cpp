@@ -169,7 +169,7 @@ TEST(Slabmean, HeaderLinesAndCounts) {
   EXPECT_EQ(run.read.Line("# nvalues"), "# nvalues = 7" + std::string(27, ' '));
   EXPECT_EQ(run.read.Line("# name 3"), "# name 3 = nbin: number of scans per bin");
   EXPECT_EQ(run.read.Line("# name 4"), "# name 4 = flag: flag");
-  EXPECT_EQ(run.read.Line("# name 1"), "# name 1 = tempC90: column 1") << "other name lines as they were";
+  EXPECT_EQ(run.read.Line("# name 1"), "# name 1 = " + Name(81, 6) + ": column 1") << "other name lines as they were";
   EXPECT_EQ(run.read.Line("# span 3"), "# span 3 =          2,          2" + std::string(7, ' '));
   EXPECT_EQ(run.read.Line("# interval"), "# interval = decibars: 1" + std::string(16, ' '));
   const int date = run.read.IndexOf("# slabmean_date = Mar 06 2026 09:05:03, 7.23.1");
