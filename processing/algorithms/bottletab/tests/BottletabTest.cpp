@@ -213,6 +213,24 @@ TEST(Bottletab, PressureInPsiIsAveragedInDecibars) {
   EXPECT_EQ(s.lines[2].substr(33, 11), "   1450.377");
 }
 
+TEST(Bottletab, OxygenSlopeOfEachBottle) {
+  cnvtest::FixedLocalTime time;
+  const std::string cfg = Configuration();
+  SCnvFile file = Overlapping(0);
+  file.names.insert(file.names.begin() + 3, Name(57, 63));
+  // The oxygen voltage rises by 0.01 V/s in bottle 1 and 0.02 V/s in bottle 2 (0.5 s a scan).
+  for (std::size_t i = 0; i < file.scans.size(); ++i) {
+    const double seconds = 0.5 * static_cast<double>(i < 10 ? i : i - 10);
+    file.scans[i].insert(file.scans[i].begin() + 3, 2.0 + (i < 10 ? 0.01 : 0.02) * seconds);
+  }
+  file.Write("cast.ros");
+  const SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 0, 0}, [](SBottletabData& r) { r.m_DerivedArray.Add(NewCalc(55, 68)); });
+  ASSERT_EQ(s.result, 1);
+  ASSERT_EQ(s.lines.size(), 6u);
+  EXPECT_EQ(s.lines[2].substr(22), "     0.0100 (avg)");
+  EXPECT_EQ(s.lines[4].substr(22), "     0.0200 (avg)");
+}
+
 TEST(Bottletab, WalkEndsAtAnInvalidBottleAndTheRefusals) {
   cnvtest::FixedLocalTime time;
   const std::string cfg = Configuration();

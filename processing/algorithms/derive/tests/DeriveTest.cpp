@@ -118,6 +118,22 @@ TEST_F(DeriveTest, WindowEstimators) {
   for (const auto& row : run.read.scans) EXPECT_EQ(row[4], 0.0);
   EXPECT_EQ(run.read.Line("# derive_ox_tau_correction"), "# derive_ox_tau_correction = no");
 
+  // A stop before the first window is full: only the scans read get rows.
+  {
+    const std::string cfg = Configuration();
+    Descent(scans).Write("cast.cnv");
+    SDriver<SDeriveData> driver((tw::testing::SandboxDir() / "cast.cnv").string(),
+                                (tw::testing::SandboxDir() / "stopped.cnv").string());
+    driver.record.m_strConfigurationPath = cfg;
+    driver.record.m_CalcArray.Add(NewCalc(18, 21));
+    driver.stop = 1;
+    EXPECT_EQ(DoDerive(&driver.record), 1);
+    const SCnvRead stopped = ReadCnv(driver.record.m_strOutputPath);
+    ASSERT_EQ(stopped.scans.size(), 1u) << "the one scan read before the stop was seen";
+    EXPECT_EQ(stopped.scans[0][0], 1.0);
+    EXPECT_EQ(stopped.scans[0][5], 0.0) << "its window was never full";
+  }
+
   // A file shorter than the window.
   CalcCTD::LibraryStaticData().m_dDescentRateWindowSize = 30.0;
   run = Derive(Descent(scans), {{18, 21, 0}});
