@@ -69,6 +69,16 @@ TEST_F(DeriveTest, UnescoCheckValues) {
   EXPECT_NEAR(row[9], Density(40.0, 40.0, 0.0), 6e-5) << "sigma-t";
   EXPECT_EQ(row[10], 0.0) << "the flag last";
   EXPECT_EQ(run.read.Line("# name 7"), "# name 7 = " + Name(17, 31) + ": Depth [salt water, m], lat = 30");
+
+  // The potential temperature anomaly's density form takes the water's own salinity.
+  CalcCTD::LibraryStaticData().m_dPotentialTempAnomalyA0 = 1.0;
+  CalcCTD::LibraryStaticData().m_dPotentialTempAnomalyA1 = 0.1;
+  CalcCTD::LibraryStaticData().m_nPotentialTempAnomalyA1Multiplier = 1;
+  const SRun anomaly = Derive(file, {{63, 5, 0}});
+  ASSERT_EQ(anomaly.result, 1);
+  const double theta = PoTemp(40.0, 40.0, 10000.0, 0.0);
+  EXPECT_NEAR(anomaly.read.scans[0][3], theta - 1.0 - 0.1 * Density(40.0, theta, 0.0), 6e-5);
+  EXPECT_EQ(anomaly.read.Line("# name 3"), "# name 3 = " + Name(63, 5) + ": Potential Temperature Anomaly [IPTS-68, deg C], a0 = 1, a1 = 0.1, density");
 }
 
 // A descent at 0.8 dbar/s sampled every 0.5 s, with an oxygen voltage of

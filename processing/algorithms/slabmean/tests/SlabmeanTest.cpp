@@ -224,6 +224,24 @@ TEST(Slabmean, SkippedScansAndWithoutTheScanCount) {
   ASSERT_EQ(run.read.scans.size(), 6u);
   EXPECT_NEAR(run.read.scans[0][0], 1.95, 5e-4) << "1.7, 2.2: the first bin of the scans read";
   EXPECT_EQ(run.read.scans[0].size(), 4u);
+
+  // Scans of another writer, fields wider than 11 characters: three scans are still three scans.
+  const std::string bytes = file.Bytes();
+  std::string wide = bytes.substr(0, bytes.find("*END*\r\n") + 7);
+  for (const auto& scan : file.scans) {
+    char row[128];
+    std::snprintf(row, sizeof row, "%14.6f%14.6f%14.6f%14.6f\r\n", scan[0], scan[1], scan[2], scan[3]);
+    wide += row;
+  }
+  const std::string input = (tw::testing::SandboxDir() / "wide.cnv").string();
+  tw::testing::WriteFile(input, wide);
+  SDriver<SSlabmeanData> driver(input, (tw::testing::SandboxDir() / "wide_out.cnv").string());
+  driver.record.m_nBinType = 1;
+  driver.record.m_nScansToSkip = 3;
+  ASSERT_EQ(DoSlabmean(&driver.record), 1);
+  const SCnvRead widened = ReadCnv(driver.record.m_strOutputPath);
+  ASSERT_EQ(widened.scans.size(), 6u);
+  EXPECT_NEAR(widened.scans[0][0], 1.95, 5e-4);
 }
 
 TEST(Slabmean, RefusedInputs) {
