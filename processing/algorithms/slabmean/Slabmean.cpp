@@ -278,8 +278,7 @@ bool CSlabmean::WriteBin(CCnvPass& pass) {
   return true;
 }
 
-bool CSlabmean::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan, long index) {
-  (void)index;
+bool CSlabmean::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) {
   const bool usable = Usable(scan);
   const double v = scan[static_cast<std::size_t>(BinColumn())];
   const bool topAtStart = m_bReachedTop;
@@ -388,7 +387,7 @@ bool CSlabmean::ProcessScans(CCnvPass& pass) {
       ++lengthCount;
     } else {
       if (turning >= 0 && index > turning) m_bDown = false;
-      if (!ProcessLevelScan(pass, scan, index)) return false;
+      if (!ProcessLevelScan(pass, scan)) return false;
     }
     if (pass.StopRequested()) break;
     if (m_nCast == kDownOnly && index > turning) break;

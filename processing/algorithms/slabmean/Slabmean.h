@@ -57,7 +57,7 @@ class CSlabmean : public CCnvStep {
   bool InSurfaceRange(double v) const { return m_dSurfaceMin < v && v <= m_dSurfaceMax; }
   void AddToSurface(std::vector<double>& scan);
 
-  bool ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan, long index);
+  bool ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan);
   // Writes the current bin (a bin without scans only where interpolating) and starts the next.
   bool WriteBin(CCnvPass& pass);
   SBin CloseBin();
