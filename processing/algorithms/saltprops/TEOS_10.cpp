@@ -59,16 +59,7 @@ void CTEOS_10::InheritedHeaderLine(CCnvPass&, const std::string& text) {
 
 std::vector<SCnvAddedColumn> CTEOS_10::AddedColumns(CCnvPass&) {
   std::vector<SCnvAddedColumn> added;
-  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) {
-    const CCalc* calc = m_record.m_CalcArray.GetAt(i);
-    SCnvAddedColumn column;
-    column.variable.calcID = calc->GetCalcID();
-    column.variable.unitID = calc->GetUnitID();
-    column.variable.ordinal = calc->GetOrdinal();
-    GetVariableNameFromID(&column.variable);
-    column.nameText = std::string(column.variable.name) + ": " + calc->FullName();
-    added.push_back(column);
-  }
+  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) added.push_back(AddedColumnOf(*m_record.m_CalcArray.GetAt(i)));
   return added;
 }
 
