@@ -19,6 +19,7 @@
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/derive/DerivedVariables.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
+#include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using CalcCTD::kBadFlag;
@@ -36,7 +37,6 @@ constexpr int kSensorOxygenVoltage = 38, kSensorType39 = 39, kSensorOxygenCurren
 constexpr int kNotAveraged[] = {8, 148, 9, 11, 20, 41, 42, 69};
 
 bool Bad(double v) { return v == kBadFlag; }
-bool IsPressure(int calcID) { return calcID == 64 || calcID == 65 || calcID == 67 || calcID == 95; }
 bool StartsWith(const std::string& text, const char* prefix) {
   return text.compare(0, std::strlen(prefix), prefix) == 0;
 }

@@ -1,9 +1,6 @@
 #include "processing/algorithms/derive/Derive.h"
 
-#include <strings.h>
-
 #include <algorithm>
-#include <cstring>
 
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/CnvLines.h"
@@ -14,6 +11,7 @@
 #include "platform/config/SensorKinds.h"
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
+#include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using derive::kBad;
@@ -30,11 +28,6 @@ constexpr int kSensorOxygenCurrent = 36;
 constexpr int kMaxWindow = 345;
 
 bool Bad(double v) { return v == kBad; }
-bool IsPressure(int calcID) { return calcID == 64 || calcID == 65 || calcID == 67 || calcID == 95; }
-
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
-}
 
 // The configuration holder lives as long as the library: the last
 // configuration loaded stays in it between files.
@@ -51,12 +44,10 @@ CDerive::CDerive(const SDeriveData& record)
 
 void CDerive::InheritedHeaderLine(CCnvPass&, const std::string& text) {
   // The raw file's position: the latitude gives the depths' latitude.
-  if (StartsWithNoCase(text, "* NMEA Latitude =") && text.size() > 18) {
-    double value = 0.0;
-    if (GetLatLon(text.c_str() + 18, &value)) {
-      m_bHeaderLatitude = true;
-      m_dHeaderLatitude = value;
-    }
+  double value = 0.0;
+  if (HeaderPosition(text, "* NMEA Latitude =", &value)) {
+    m_bHeaderLatitude = true;
+    m_dHeaderLatitude = value;
   }
 }
 

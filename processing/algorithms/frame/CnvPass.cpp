@@ -1,6 +1,7 @@
 #include "processing/algorithms/frame/CnvPass.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +96,12 @@ bool IsFilterableVariable(int calcID) {
 
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {
   return record.m_strExtraParameters.find(keyword) != std::string::npos;
+}
+
+bool HeaderPosition(const std::string& text, const char* key, double* value) {
+  const std::size_t length = std::strlen(key);
+  return strncasecmp(text.c_str(), key, length) == 0 && text.size() > length + 1 &&
+         GetLatLon(text.c_str() + length + 1, value) != 0;
 }
 
 int RunCnvPass(SStepdeckData& record, CCnvStep& step) { return RunCnvPass(record, step, record.m_strOutputPath); }

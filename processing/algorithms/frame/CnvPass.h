@@ -303,6 +303,11 @@ std::string SpanLineText(int index, const SCnvPassColumn& column);
 // Whether the extra-parameter text (the module's /X) holds the keyword.
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword);
 
+// The position of a raw file's header line that starts with `key` ("* NMEA
+// Latitude =", "* NMEA Longitude =", case ignored), read after the blank
+// that follows it; false for another line or a position that does not read.
+bool HeaderPosition(const std::string& text, const char* key, double* value);
+
 // The columns that the filters and the wild edit may change: all but the
 // variables of time, scan count, flag and other counts.
 bool IsFilterableVariable(int calcID);

@@ -7,6 +7,7 @@
 #include "platform/calc/CalcTypes.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/NumberFormat.h"
+#include "processing/algorithms/frame/MaximumPressure.h"
 
 using CalcCTD::kBadFlag;
 
@@ -18,7 +19,6 @@ constexpr int kCalcDepth = 17;
 constexpr int kCalcScansPerBin = 73;
 
 bool Bad(double v) { return v == kBadFlag; }
-bool IsPressure(int calcID) { return calcID == 64 || calcID == 65 || calcID == 67 || calcID == 95; }
 
 // The number after "slabmean:center" in the /X text (blanks may stand
 // before it); false when the option or its number is missing.
@@ -139,21 +139,10 @@ bool CSlabmean::SkipScans(CCnvPass& pass, long count) {
 }
 
 bool CSlabmean::FindMaximum(CCnvPass& pass, long firstScan, long* maximum) {
-  std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
-  const int column = BinColumn();
-  double largest = -100000.0;
-  *maximum = -1;
-  for (long index = firstScan; pass.ReadScan(scan.data()); ++index) {
-    const double v = scan[static_cast<std::size_t>(column)];
-    const bool excluded = m_bExclude && Bad(scan[static_cast<std::size_t>(m_nFlagColumn)]);
-    if (!excluded && !Bad(v) && v > largest) {
-      largest = v;
-      *maximum = index;
-    }
-    if ((index - firstScan + 1) % 500 == 0) pass.SendPercentOf(pass.InputPosition());
-    if (pass.StopRequested()) return false;
-  }
-  return *maximum >= 0;
+  SMaximumPressure found;
+  const bool read = FindMaximumPressure(pass, BinColumn(), m_bExclude, found);
+  *maximum = found.index >= 0 ? firstScan + found.index : -1;
+  return read && *maximum >= 0;
 }
 
 bool CSlabmean::Usable(const std::vector<double>& scan) const {
