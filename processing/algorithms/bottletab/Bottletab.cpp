@@ -19,6 +19,7 @@
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/derive/DerivedVariables.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
+#include "processing/algorithms/frame/HeaderTime.h"
 #include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -28,8 +29,6 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kSupportAddress = "Tarnwell support";
 constexpr int kMaxOutputColumns = 60;
 constexpr int kSensorOxygenVoltage = 38, kSensorType39 = 39, kSensorOxygenCurrent = 36;
@@ -203,8 +202,7 @@ bool CBottletab::ReadHeader() {
     CDiagnostics::LogError("localtime_s failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return Fail("ERROR: see log for details.", "");
   }
-  Write(CrtFormat("# vialtab_date = %s %02d %d %02d:%02d:%02d, %s\r\n", kMonths[local.tm_mon], local.tm_mday,
-                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec, "7.23.1"));
+  Write("# vialtab_date = " + HeaderTimeText(local) + ", 7.23.1\r\n");
   if (m_bottleLog != nullptr)
     Write("# vialtab_in = " + input + " " + m_strConfigurationPath + " " + m_strBottleLogPath + "\r\n");
   else
@@ -432,7 +430,7 @@ void CBottletab::FiringTime(int* position, std::string* date, std::string* time)
   *position = ++m_nPosition;
   struct tm fired = m_startTime;
   if (m_bStartTime) AddTime(&fired, (m_dLastScanNumber - 1.0) * m_dInterval);
-  *date = CrtFormat("%s %02d %d", kMonths[std::clamp(fired.tm_mon, 0, 11)], fired.tm_mday, fired.tm_year + 1900);
+  *date = CrtFormat("%s %02d %d", MonthAbbreviation(fired.tm_mon), fired.tm_mday, fired.tm_year + 1900);
   *time = CrtFormat("   %02d:%02d:%02d", fired.tm_hour, fired.tm_min, fired.tm_sec);
 }
 

@@ -20,6 +20,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
+#include "processing/algorithms/frame/HeaderTime.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using CalcCTD::kBadFlag;
@@ -27,8 +28,6 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders, and of the
 // column count's when a step adds columns.
 constexpr std::size_t kCountWidth = CCnvPass::kCountLineWidth;
@@ -443,9 +442,7 @@ bool CCnvPass::WriteModuleLines() {
     CDiagnostics::LogError("localtime_s failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return Fail(m_step.SeeLogMessage(), "");
   }
-  if (!WriteHeaderLine(tw::os::CrtFormat("# %s_date = %s %02d %d %02d:%02d:%02d, %s", word.c_str(),
-                                         kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
-                                         local.tm_min, local.tm_sec, m_step.Version())) ||
+  if (!WriteHeaderLine("# " + word + "_date = " + HeaderTimeText(local) + ", " + m_step.Version()) ||
       !WriteHeaderLine("# " + word + "_in = " + m_step.InputLineText(*this)))
     return writeFailed();
   if (!m_step.WriteModuleLines(*this)) return m_bWriteFailed ? writeFailed() : false;
