@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
 extern char** environ;
@@ -58,14 +57,6 @@ void BM_Salinity(benchmark::State& state) {
   RunCast(state, [](const Scan& s) { return nsTWLCalc::Salinity(s.c, s.t, s.p); });
 }
 
-// The rule the conversion and the processing libraries use (the half powers
-// from one square root), through the same formula.
-void BM_SalinityBySquareRoot(benchmark::State& state) {
-  RunCast(state, [](const Scan& s) {
-    return nsTWLCalc::Pss78Salinity(s.c * 10.0, s.t, s.p, nsTWLCalc::HalfPowersBySquareRoot);
-  });
-}
-
 void BM_Density(benchmark::State& state) {
   RunCast(state, [](const Scan& s) { return nsTWLCalc::Density(35.0 - s.t / 100.0, s.t, s.p); });
 }
@@ -80,7 +71,6 @@ void BM_SalinityAndDensity(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Salinity)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SalinityBySquareRoot)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Density)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalinityAndDensity)->Unit(benchmark::kMillisecond);
 
