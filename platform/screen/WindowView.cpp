@@ -625,6 +625,9 @@ void WindowView::Update(Node& node, const WindowData& w) {
     case ControlKind::TextEdit: {
       auto* e = static_cast<QPlainTextEdit*>(widget);
       e->setReadOnly((w.style & ES_READONLY) != 0);
+      // A multi-line edit has scroll bars only when its style asks for them.
+      e->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      e->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       // Windows writes line ends as CR LF; Qt shows LF.
       std::string text = w.text;
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());

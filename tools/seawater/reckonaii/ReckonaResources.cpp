@@ -11,7 +11,7 @@ namespace Reckona {
 namespace {
 
 constexpr short kPageWidth = 300;
-constexpr short kPageHeight = 262;
+constexpr short kPageHeight = 292;
 // Every input keeps the Enter key (its subclass turns it into Tab).
 constexpr DWORD kInput = WS_TABSTOP | WS_BORDER | ES_MULTILINE | ES_WANTRETURN | ES_AUTOHSCROLL;
 constexpr DWORD kResults = WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
@@ -39,7 +39,7 @@ class Template {
   }
   // A label on the left and its input on the right.
   Template& Input(int labelId, const char* label, int editId, short y) {
-    Add(WC_STATIC, labelId, SS_LEFT, label, 7, y + 2, 140, 8);
+    Add(WC_STATIC, labelId, SS_LEFT, label, 7, y + 2, 140, 10);
     return Add(WC_EDIT, editId, kInput, "", 150, y, 90, 13);
   }
   void Register(UINT id) { tw::mfc::AddDialogResource(id, t_); }
@@ -55,7 +55,7 @@ void RegisterEos80Page() {
   p.Add(WC_STATIC, IDC_EOS80_INTRO, SS_LEFT,
         "Use this tab to calculate properties of seawater based on the Equation of Seawater 1980 (EOS-80), which "
         "is a function of Practical Salinity (PSS-78)",
-        7, 7, 286, 26);
+        7, 7, 286, 30);
   const char* const labels[] = {"pressure [dbar]",
                                 "temperature [IPTS-68, deg C]",
                                 "temperature [ITS-90, deg C]",
@@ -64,8 +64,8 @@ void RegisterEos80Page() {
                                 "reference pressure [dbar]",
                                 "latitude [deg]"};
   for (int i = 0; i < 7; ++i)
-    p.Input(IDC_EOS80_LABEL_FIRST + i, labels[i], IDC_PRESSURE + i, static_cast<short>(38 + 16 * i));
-  p.Add(WC_EDIT, IDC_RESULTS, kResults, "", 7, 154, 286, 101);
+    p.Input(IDC_EOS80_LABEL_FIRST + i, labels[i], IDC_PRESSURE + i, static_cast<short>(40 + 16 * i));
+  p.Add(WC_EDIT, IDC_RESULTS, kResults, "", 7, 156, 286, 129);
   p.Register(IDD_EOS80);
 }
 
@@ -74,7 +74,7 @@ void RegisterTeos10Page() {
   p.Add(WC_STATIC, IDC_TEOS_INTRO, SS_LEFT,
         "Use this tab to calculate Absolute Salinity and other properties based on the 48-term expression for "
         "density as defined by the international Thermodynamic Equation of Seawater \xE2\x80\x93 2010 (TEOS-10)",
-        7, 7, 286, 26);
+        7, 7, 286, 30);
   struct Row {
     const char* label;
     int id;
@@ -89,8 +89,8 @@ void RegisterTeos10Page() {
                       {"Reference Salinity [g kg^-1]", IDC_TEOS_SR},
                       {"saturation fraction", IDC_TEOS_SATURATION}};
   for (int i = 0; i < 9; ++i)
-    p.Input(IDC_TEOS_LABEL_FIRST + i, rows[i].label, rows[i].id, static_cast<short>(36 + 15 * i));
-  p.Add(WC_EDIT, IDC_RESULTS, kResults | WS_VSCROLL, "", 7, 173, 286, 82);
+    p.Input(IDC_TEOS_LABEL_FIRST + i, rows[i].label, rows[i].id, static_cast<short>(40 + 15 * i));
+  p.Add(WC_EDIT, IDC_RESULTS, kResults | WS_VSCROLL, "", 7, 178, 286, 107);
   p.Register(IDD_TEOS10);
 }
 
