@@ -10,6 +10,7 @@
 #include "platform/gdi/Print.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/tempfileviewer/ReportPrinter.h"
@@ -69,6 +70,7 @@ class Viewer : public ::testing::Test {
 };
 
 TEST_F(Viewer, TheCommandLineGivesTheFileTheCaptionAndTheProposedName) {
+  tw::os::DebugOutputCapture debug;
   Start({"/path=" + report.string(), "/WINDOWTITLE=Reckona II Results", "/SaveFileName=\"cast 12.txt\"", "stray",
          "/Delete=1"});
   const CTempFileViewerCommandLineInfo& c = app->m_cmdInfo;
@@ -79,6 +81,10 @@ TEST_F(Viewer, TheCommandLineGivesTheFileTheCaptionAndTheProposedName) {
   EXPECT_EQ(Caption(), "Reckona II Results");
   EXPECT_EQ(Shown(), kReport);
   EXPECT_EQ(app->MainFrame()->View()->Lines().size(), 3u);
+  const std::string said = debug.Joined();
+  EXPECT_NE(said.find("IniFile\t<<PARAMETER_MISSING>>\r\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Path\t" + report.string() + "\r\n"), std::string::npos) << said;
+  EXPECT_NE(said.find("Path = " + report.string() + ". Size = 83.\n"), std::string::npos) << said;
 
   // The proposed name reaches the save dialog; cancelling keeps everything.
   driver.CancelFileDialog();
