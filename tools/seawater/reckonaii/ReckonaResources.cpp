@@ -25,16 +25,7 @@ class Template {
     t_.cy = cy;
   }
   Template& Add(const char* cls, int id, DWORD style, const std::string& text, short x, short y, short cx, short cy) {
-    DLGITEMTEMPLATE item;
-    item.className = cls;
-    item.id = static_cast<WORD>(id);
-    item.style = WS_CHILD | WS_VISIBLE | style;
-    item.text = text;
-    item.x = x;
-    item.y = y;
-    item.cx = cx;
-    item.cy = cy;
-    t_.items.push_back(item);
+    tw::mfc::AddDialogItem(t_, cls, id, style, text, x, y, cx, cy);
     return *this;
   }
   // A label on the left and its input on the right.

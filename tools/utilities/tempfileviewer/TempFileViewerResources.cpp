@@ -22,22 +22,9 @@ void RegisterResources() {
     printing.caption = kDefaultTitle;
     printing.cx = 160;
     printing.cy = 62;
-    auto add = [&printing](const char* cls, int id, DWORD style, const char* text, short x, short y, short cx,
-                           short cy) {
-      DLGITEMTEMPLATE item;
-      item.className = cls;
-      item.id = static_cast<WORD>(id);
-      item.style = WS_CHILD | WS_VISIBLE | style;
-      item.text = text;
-      item.x = x;
-      item.y = y;
-      item.cx = cx;
-      item.cy = cy;
-      printing.items.push_back(item);
-    };
-    add(WC_STATIC, -1, SS_CENTER, "Printing", 7, 7, 146, 8);
-    add(WC_STATIC, IDC_PRINT_DOCUMENT, SS_CENTER | SS_NOPREFIX, "", 7, 19, 146, 8);
-    add(WC_BUTTON, IDCANCEL, WS_TABSTOP | BS_DEFPUSHBUTTON, "Cancel", 55, 38, 50, 14);
+    tw::mfc::AddDialogItem(printing, WC_STATIC, -1, SS_CENTER, "Printing", 7, 7, 146, 8);
+    tw::mfc::AddDialogItem(printing, WC_STATIC, IDC_PRINT_DOCUMENT, SS_CENTER | SS_NOPREFIX, "", 7, 19, 146, 8);
+    tw::mfc::AddDialogItem(printing, WC_BUTTON, IDCANCEL, WS_TABSTOP | BS_DEFPUSHBUTTON, "Cancel", 55, 38, 50, 14);
     tw::mfc::AddDialogResource(IDD_PRINTING, printing);
   });
 }

@@ -226,6 +226,18 @@ TEST_F(ReckonaTest, HelpAboutAndTheSplashScreen) {
   tw::help::ClearRequests();
   Run([&](HWND sheet) {
     EXPECT_EQ(CV2004::CCastviewSplashScreen::Current(), nullptr) << "the splash screen is gone";
+    EXPECT_TRUE(GetWindowLong(sheet, GWL_STYLE) & WS_MINIMIZEBOX);
+    HMENU system = GetSystemMenu(sheet, FALSE);
+    char about[64] = {};
+    GetMenuString(system, IDM_ABOUTBOX, about, sizeof about, MF_BYCOMMAND);
+    EXPECT_STREQ(about, "About Reckona III...");
+    // Report stands left of Calculate, as far as Exit stands right of it.
+    RECT report{}, calculate{}, exitButton{};
+    GetWindowRect(GetDlgItem(sheet, IDC_REPORT), &report);
+    GetWindowRect(GetDlgItem(sheet, IDOK), &calculate);
+    GetWindowRect(GetDlgItem(sheet, IDCANCEL), &exitButton);
+    EXPECT_EQ(calculate.left - report.left, exitButton.left - calculate.left);
+    EXPECT_EQ(report.top, calculate.top);
     EXPECT_TRUE(driver.Click(sheet, IDHELP));
     driver.OnDialog("About Reckona III", [&](HWND about) {
       EXPECT_EQ(TestDriver::Text(about, IDC_ABOUT_VERSION), "Reckona III, Version 3.0");
