@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "platform/gsw/Gsw.h"
 #include "platform/help/HtmlHelp.h"
 #include "tools/seawater/TarnwellCalculator.h"
@@ -205,6 +207,24 @@ TEST_F(ReckonaTest, TheReportHoldsThePagesLinesAndGoesToTheViewer) {
   EXPECT_EQ(lines[6], "latitude [deg] = 0.0");
   EXPECT_EQ(lines[7].rfind("depth [salt water, m] = ", 0), 0u);
   EXPECT_EQ(lines[18].rfind("gravity [m s^-2] = ", 0), 0u);
+}
+
+// With the suite's own viewer beside the program: the viewer, started with
+// nobody to read the report, deletes it as it was asked to.
+TEST_F(ReckonaTest, TheRealViewerTakesTheReportAndDeletesIt) {
+  Run([&](HWND sheet) {
+    // The program's folder is the build's, where the viewer stands.
+    static_cast<CReckonaIII_App*>(AfxGetApp())->m_strProgramFolder = TW_BIN_DIR;
+    EXPECT_TRUE(driver.Click(sheet, IDC_REPORT));
+  });
+  const fs::path folder = fs::path(getenv("TMP")) / ("ReckonaII-" + std::to_string(getuid()));
+  ASSERT_TRUE(fs::is_directory(folder));
+  bool empty = false;
+  for (int i = 0; i < 500 && !empty; ++i) {
+    empty = fs::is_empty(folder);
+    if (!empty) usleep(10000);
+  }
+  EXPECT_TRUE(empty) << "the viewer deleted the report";
 }
 
 TEST_F(ReckonaTest, TheTeos10ReportListsItsNineInputs) {
