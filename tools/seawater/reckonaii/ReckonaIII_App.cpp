@@ -38,7 +38,6 @@ BOOL CReckonaIII_App::InitInstance() {
     m_pMainWnd = nullptr;
   }
   CCalculate::DeleteInstance();
-  TWUtility::CHelp::InitializeHtmlHelpPath("");
   // The program ends with the sheet.
   return FALSE;
 }
