@@ -1,6 +1,9 @@
 #include "tools/seawater/reckonaii/ReckonaIII_App.h"
 
+#include <cstdio>
+
 #include "castview/hub/splash/CastviewSplashScreen.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
@@ -14,6 +17,13 @@ void CReckonaCmdLineInfo::ParseParam(const char*, BOOL, BOOL) {}
 CReckonaIII_App::CReckonaIII_App() : CWinApp("ReckonaII"), m_strProgramFolder(tw::os::ProgramFolder()) {}
 
 BOOL CReckonaIII_App::InitInstance() {
+  // The calculator is all input; without a screen (or a test) to take it
+  // on, the program says so and ends instead of waiting for nobody.
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    std::fprintf(stderr, "ReckonaII: there is no screen to show the calculator on.\n");
+    m_nExitCode = 1;
+    return FALSE;
+  }
   Reckona::RegisterResources();
   if (!m_strProgramFolder.empty())
     TWUtility::CHelp::InitializeHtmlHelpPath(tw::os::JoinPath(m_strProgramFolder, "TWLZezuDozuessing.chm").c_str());
