@@ -110,5 +110,6 @@ BOOL CAboutDlg::OnInitDialog() {
   CString version;
   version.Format("%s, Version %s", kProgramName, kProgramVersion);
   SetDlgItemText(IDC_ABOUT_VERSION, version);
+  SendDlgItemMessage(IDC_ABOUT_ICON, STM_SETICON, reinterpret_cast<WPARAM>(AfxGetApp()->LoadIcon(IDR_MAINFRAME)), 0);
   return TRUE;
 }

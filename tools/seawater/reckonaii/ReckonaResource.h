@@ -41,6 +41,7 @@ inline constexpr int IDC_REPORT = 1044;
 inline constexpr int IDC_ABOUT_VERSION = 1032;
 inline constexpr int IDC_EOS80_INTRO = 1052;
 inline constexpr int IDC_TEOS_INTRO = 1053;
+inline constexpr int IDC_ABOUT_ICON = 1054;
 
 // Register the templates, icon and pictures (once per process).
 void RegisterResources();

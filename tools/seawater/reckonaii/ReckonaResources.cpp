@@ -87,7 +87,7 @@ void RegisterTeos10Page() {
 
 void RegisterAboutBox() {
   Template a("About Reckona III", WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 235, 55);
-  a.Add(WC_STATIC, -1, SS_ICON, "", 11, 17, 20, 20);
+  a.Add(WC_STATIC, IDC_ABOUT_ICON, SS_ICON, "", 11, 10, 21, 20);
   a.Add(WC_STATIC, IDC_ABOUT_VERSION, SS_LEFT | SS_NOPREFIX, "", 40, 10, 119, 8);
   a.Add(WC_STATIC, -1, SS_LEFT, "Copyright (C) 2013 Tarnwell", 40, 25, 119, 8);
   a.Add(WC_BUTTON, IDOK, WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, "OK", 178, 7, 50, 14);

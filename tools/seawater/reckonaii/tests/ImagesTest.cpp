@@ -4,14 +4,18 @@
 // commit them:
 //   TW_UPDATE_GOLDEN=1 QT_QPA_PLATFORM=offscreen ctest --test-dir build -R ReckonaImages
 #include "castview/hub/splash/CastviewSplashScreen.h"
+#include "platform/screen/LayoutCheck.h"
 #include "platform/testing/GoldenImage.h"
 #include "tools/seawater/reckonaii/tests/ReckonaTestSupport.h"
 
 namespace reckona_test {
 namespace {
 
+// As kept, and with nothing a person would see wrong (text that does not
+// fit, controls outside their window or over each other).
 void ExpectLooksAsKept(HWND window, const std::string& name) {
   tw::testing::ExpectWindowLooksAsKept(window, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", name);
+  for (const std::string& fault : tw::screen::FindLayoutFaults(window)) ADD_FAILURE() << name << ": " << fault;
 }
 
 TEST_F(ReckonaTest, ReckonaImagesOfBothPagesAndTheSplashScreen) {
@@ -24,6 +28,11 @@ TEST_F(ReckonaTest, ReckonaImagesOfBothPagesAndTheSplashScreen) {
     ASSERT_NE(CV2004::CCastviewSplashScreen::Current(), nullptr);
     ExpectLooksAsKept(CV2004::CCastviewSplashScreen::Current()->m_hWnd, "splash");
     CV2004::CCastviewSplashScreen::HideSplashScreen();
+    driver.OnDialog("About Reckona III", [&](HWND about) {
+      ExpectLooksAsKept(about, "about");
+      driver.Click(about, IDOK);
+    });
+    ::SendMessage(sheet, WM_SYSCOMMAND, IDM_ABOUTBOX, 0);
   });
 }
 

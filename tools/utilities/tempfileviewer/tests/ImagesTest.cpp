@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "platform/mfc/TestDriver.h"
+#include "platform/screen/LayoutCheck.h"
 #include "platform/testing/GoldenImage.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/tempfileviewer/TWLTempFileViewer.h"
@@ -26,6 +27,7 @@ TEST(ViewerImages, TheReportInItsWindow) {
     tw::mfc::TestDriver::PumpPending();
     tw::testing::ExpectWindowLooksAsKept(app.MainFrame()->m_hWnd,
                                          std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "viewer");
+    for (const std::string& fault : tw::screen::FindLayoutFaults(app.MainFrame()->m_hWnd)) ADD_FAILURE() << fault;
     ::DestroyWindow(app.MainFrame()->m_hWnd);
     tw::mfc::TestDriver::PumpPending();
   }
