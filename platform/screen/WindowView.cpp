@@ -910,7 +910,18 @@ void WindowView::SyncMenu(const WindowData& w) {
     }
   };
   for (const mfc::MenuItemInfo& item : mfc::MenuItems(w.menu)) {
-    if (!item.popup) continue;
+    if (item.flags & MF_SEPARATOR) continue;
+    if (!item.popup) {
+      // A command standing on the bar itself runs when it is clicked.
+      QAction* action = bar->addAction(Decoded(item.text));
+      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+      const auto id = static_cast<UINT>(item.id);
+      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
+        mfc::ChooseMenuCommand(owner, id);
+        Sync();
+      });
+      continue;
+    }
     QMenu* top = bar->addMenu(Decoded(item.text));
     const HMENU popup = item.popup;
     QObject::connect(top, &QMenu::aboutToShow, top, [top, popup, owner, fill] {
