@@ -283,27 +283,37 @@ int Chart::XAxisOfSubset(int subset) const {
   return top > 0 && subset >= top ? 1 : 0;
 }
 
+void Chart::CacheData() {
+  xData_ = ArrayAt(IntAt(kXAreDoubles, 0, 0) ? kXDoubles : kXFloats);
+  yData_ = ArrayAt(IntAt(kYAreDoubles, 0, 0) ? kYDoubles : kYFloats);
+  points_ = Points();
+  nullLimit_ = DoubleAt(kNullDataLimit, 0, 0);
+  const std::vector<double>* badX = ArrayAt(kNullDataX);
+  const std::vector<double>* badY = ArrayAt(kNullDataY);
+  hasNullX_ = badX != nullptr && !badX->empty();
+  hasNullY_ = badY != nullptr && !badY->empty();
+  nullX_ = hasNullX_ ? static_cast<float>((*badX)[0]) : 0.0f;
+  nullY_ = hasNullY_ ? static_cast<float>((*badY)[0]) : 0.0f;
+}
+
 double Chart::XValue(int subset, int point) const {
-  const std::vector<double>* a = ArrayAt(IntAt(kXAreDoubles, 0, 0) ? kXDoubles : kXFloats);
-  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(Points()) + point;
-  if (a == nullptr) return point + 1;  // no X data: the point number
-  if (i < a->size()) return (*a)[i];
-  return (*a).size() == static_cast<std::size_t>(Points()) ? (*a)[static_cast<std::size_t>(point)] : NAN;
+  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(points_) + point;
+  if (xData_ == nullptr) return point + 1;  // no X data: the point number
+  if (i < xData_->size()) return (*xData_)[i];
+  // X values given once serve every subset.
+  return xData_->size() == static_cast<std::size_t>(points_) ? (*xData_)[static_cast<std::size_t>(point)] : NAN;
 }
 
 double Chart::YValue(int subset, int point) const {
-  const std::vector<double>* a = ArrayAt(IntAt(kYAreDoubles, 0, 0) ? kYDoubles : kYFloats);
-  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(Points()) + point;
-  return a != nullptr && i < a->size() ? (*a)[i] : NAN;
+  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(points_) + point;
+  return yData_ != nullptr && i < yData_->size() ? (*yData_)[i] : NAN;
 }
 
 bool Chart::IsNull(double v, bool x) const {
   if (!std::isfinite(v)) return true;
-  const double limit = DoubleAt(kNullDataLimit, 0, 0);
-  if (limit > 0 && std::fabs(v) >= limit) return true;
-  const std::vector<double>* bad = ArrayAt(x ? kNullDataX : kNullDataY);
+  if (nullLimit_ > 0 && std::fabs(v) >= nullLimit_) return true;
   // The bad flag comes from a file of floats: compare in single precision.
-  return bad != nullptr && !bad->empty() && static_cast<float>(v) == static_cast<float>((*bad)[0]);
+  return x ? hasNullX_ && static_cast<float>(v) == nullX_ : hasNullY_ && static_cast<float>(v) == nullY_;
 }
 
 void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
@@ -329,7 +339,7 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   } else {
     for (int k = 0; k < Subsets(); ++k) {
       if (isX ? XAxisOfSubset(k) != which : YAxisOfSubset(k) != axis) continue;
-      for (int i = 0; i < Points(); ++i) {
+      for (int i = 0; i < points_; ++i) {
         const double raw = isX ? XValue(k, i) : YValue(k, i);
         if (IsNull(raw, isX)) continue;
         const double v = transform(raw);
@@ -373,6 +383,7 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
 
 void Chart::Layout(CDC& dc, const RECT& area) {
   area_ = area;
+  CacheData();
   const int fontSize = IntAt(kFontSize, 0, 1);
   const int h = FontPixels(fontSize, false);
   CFont font;

@@ -90,6 +90,8 @@ class Chart {
   int YAxisCount() const;
   int YAxisOfSubset(int subset) const;
   int XAxisOfSubset(int subset) const;
+  // The data arrays and bad values, taken once per layout.
+  void CacheData();
   double XValue(int subset, int point) const;
   double YValue(int subset, int point) const;
   bool IsNull(double v, bool x) const;
@@ -112,6 +114,12 @@ class Chart {
   RECT graph_{0, 0, 0, 0};
   AxisScale x_[2];
   std::vector<AxisScale> y_;
+  const std::vector<double>* xData_ = nullptr;
+  const std::vector<double>* yData_ = nullptr;
+  int points_ = 0;
+  double nullLimit_ = 0;
+  bool hasNullX_ = false, hasNullY_ = false;
+  float nullX_ = 0, nullY_ = 0;
 };
 
 }  // namespace tw::chart
