@@ -59,7 +59,6 @@ class CChartix : public CStepdeck {
   std::array<int, 5> m_nAxisColumn{-1, -1, -1, -1, -1};
   int m_bDataLoaded = 0;
   int m_bCursorShown = 0;
-  int m_bSetupValid = 0;
   CPlotView* m_pPlotView = nullptr;
   // The plot window's rectangle and the tool windows' places (ini keys of the File Setup page).
   RECT m_PlotRect{0, 0, 0, 0};
@@ -67,6 +66,10 @@ class CChartix : public CStepdeck {
   int m_bReopenCursor = 0, m_bReopenColorLegend = 0, m_bReopenSymbolLegend = 0;
   // The sheet page that was active when processing started.
   int m_nActivePage = 0;
+
+ protected:
+  // Chartix's message ends with the list of bad elements.
+  const char* SevereReadAdvice() const override { return ""; }
 
  private:
   CnvReaders m_Readers;

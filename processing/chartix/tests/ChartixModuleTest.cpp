@@ -2,6 +2,7 @@
 // single-X loader, over real .cnv files and a headless plot window.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <vector>
 
@@ -314,4 +315,27 @@ TEST(ChartixPlotView, ZoomOnAReversedAxisReadsBackInTheVariablesUnits) {
   EXPECT_NEAR(m.view->m_AxisMin[1], 0, 1);
   EXPECT_NEAR(m.view->m_AxisMax[1], 50, 1);
   EXPECT_EQ(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST(ChartixSetupFile, ASetupThatCannotBeReadEndsItsMessageWithTheBadElements) {
+  TestDriver driver;
+  Module m;
+  const std::string path = (tw::testing::SandboxDir() / "plot.psa").string();
+  ASSERT_EQ(m.chartix.WritePsaFileXML(path), 1);
+  std::string text = tw::testing::ReadFile(path);
+  const std::size_t at = text.find("<LineColor value=\"8388608\" />");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, std::strlen("<LineColor value=\"8388608\" />"));
+  tw::testing::WriteFile(path, text);
+  std::string shown;
+  driver.AnswerBox("Program Setup File Serialization Error", "An error occurred while reading file *",
+                   [&](const std::string&, const std::string& t, UINT) {
+                     shown = t;
+                     return IDOK;
+                   });
+  EXPECT_EQ(m.chartix.ReadPsuFile(path, 1), 0);
+  EXPECT_EQ(shown.find("You will be asked"), std::string::npos);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), '.');
+  EXPECT_NE(shown.find(".\nBad elements:\n\n"), std::string::npos);
 }
