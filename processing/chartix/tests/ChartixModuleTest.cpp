@@ -2,6 +2,7 @@
 // single-X loader, over real .cnv files and a headless plot window.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <vector>
@@ -338,4 +339,48 @@ TEST(ChartixSetupFile, ASetupThatCannotBeReadEndsItsMessageWithTheBadElements) {
   ASSERT_FALSE(shown.empty());
   EXPECT_EQ(shown.back(), '.');
   EXPECT_NE(shown.find(".\nBad elements:\n\n"), std::string::npos);
+}
+
+TEST(ChartixRun, AResumeIndexPastTheFilesIsReportedAndNothingRuns) {
+  TestDriver driver;
+  Module m;
+  m.Select({SimpleCast(20).Write("a.cnv"), SimpleCast(20).Write("b.cnv")});
+  m.chartix.m_nStartIndex = 5;
+  driver.AnswerBox("Cannot Resume Processing", "*", IDOK);
+  m.RunToEnd();
+  const std::vector<UINT> expected = {1029, 1033, 1034};
+  EXPECT_EQ(Codes(m.page.messages), expected);
+  EXPECT_EQ(m.chartix.Setup().m_LastProcessed, 5);
+}
+
+TEST(ChartixLoader, AnElapsedTimeAxisShowsDatesAndTimes) {
+  TestDriver driver;
+  Plot m;
+  m.Select({SimpleCast(40).Write("a.cnv")});
+  CAxis& x = m.chartix.Setup().m_Axis[0];
+  SetAxis(x, 84, 52);
+  x.m_LinearScale = 1;
+  x.m_AutoDivisions = 1;
+  x.m_ReverseScale = 0;
+  x.m_ShowDateTime = 1;
+  x.m_AutoLabel = 1;
+  x.m_AutoRange = 1;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  EXPECT_EQ(PEnget(chart, 3018), 1);
+  EXPECT_EQ(PEnget(chart, 3016), 1);
+  char label[256];
+  PEszread(chart, 3000, label);
+  EXPECT_STREQ(label, "Date/Time");
+  std::vector<double> serials(40);
+  ASSERT_EQ(PEvget(chart, 3013, serials.data()), 40);
+  tw::chart::SDateRecord start{3, 5, 113, 14, 7, 59, 0, 0};
+  double serial = 0;
+  PEdatetoserial(&serial, &start, 1);
+  EXPECT_NEAR(serials[0], serial, 1e-9);
+  EXPECT_NEAR(serials[1] - serials[0], 0.25 / 86400, 1e-9) << "24 Hz and 4 Hz scans keep their own places";
+  if (const char* out = std::getenv("TW_CHART_SAMPLE")) {
+    const SIZE size{640, 400};
+    PEcopypngtofile(chart, &size, out);
+  }
 }
