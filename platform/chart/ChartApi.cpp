@@ -32,6 +32,8 @@ class CChartWnd : public CWnd {
     chart.Draw(dc, client);
   }
   BOOL OnEraseBkgnd(HDC) override { return TRUE; }
+  // The chart goes with its window, also when its parent takes it along.
+  void PostNcDestroy() override { delete this; }
 
   void OnLButtonDown(UINT, CPoint point) override {
     dragging_ = true;
@@ -191,10 +193,7 @@ HWND PEcreate(int objectType, DWORD style, const RECT* rect, HWND parent, UINT i
 
 BOOL PEdestroy(HWND chart) {
   CChartWnd* w = tw::chart::WindowOf(chart);
-  if (w == nullptr) return FALSE;
-  w->DestroyWindow();
-  delete w;
-  return TRUE;
+  return w != nullptr && w->DestroyWindow();
 }
 
 BOOL PEnset(HWND chart, int property, int value) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -76,7 +77,8 @@ int CPlotView::CreateChart(int plot) {
   if (m_hWnd != nullptr) GetClientRect(&client);
   HWND chart = PEcreate(304, WS_VISIBLE, &client, m_hWnd, 1001);
   if (chart == nullptr) return 0;
-  if (!m_bCloseWindows) m_bCloseWindows = 1;
+  if (m_bCloseWindows) CloseToolWindows();
+  else m_bCloseWindows = 1;
   if (m_Charts[static_cast<std::size_t>(plot)] != nullptr) PEdestroy(m_Charts[static_cast<std::size_t>(plot)]);
   m_Charts[static_cast<std::size_t>(plot)] = chart;
   m_bZoomed = 0;
@@ -157,6 +159,7 @@ void CPlotView::EnableZoomCommands(int enable) {
 void CPlotView::ShowPlot(int plot) {
   const int files = FileCount();
   plot = ((plot % files) + files) % files;
+  RestoreTSRanges();
   EnableZoomCommands(0);
   m_View.CheckMenuItem(ID_VIEW_PLOT_FIRST + m_nCurrentPlot, MF_BYCOMMAND | MF_UNCHECKED);
   HWND& chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
@@ -172,12 +175,15 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   const int code = HIWORD(wParam);
   if (id == 1001 && lParam != 0) {
     // The chart's own notifications.
+    const bool ts = m_pModule->m_WorkingPsu.IsTSPlot();
     if (code == tw::chart::kNotifyZoom) {
       ReadAxisRanges();
       EnableZoomCommands(1);
+      if (ts) ApplyTSZoom();
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
+      if (ts) UndoTSZoom();
     }
     return TRUE;
   }
@@ -185,6 +191,7 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == ID_VIEW_PRIOR) return ShowPlot(m_nCurrentPlot - 1), TRUE;
   if (id >= ID_VIEW_PLOT_FIRST && id < ID_VIEW_PLOT_FIRST + static_cast<UINT>(FileCount()))
     return ShowPlot(static_cast<int>(id - ID_VIEW_PLOT_FIRST)), TRUE;
+  if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
@@ -218,6 +225,7 @@ bool CPlotView::IsHighlighted(int file, int column) const {
 void CPlotView::OnSize(UINT type, int cx, int cy) {
   CWnd::OnSize(type, cx, cy);
   if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::MoveWindow(chart, 0, 0, cx, cy, FALSE);
+  if (m_PlotArea.right > m_PlotArea.left) UpdatePlotArea();
   if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
 }
 
@@ -305,6 +313,7 @@ int CPlotView::BuildPlot(int plot) {
   PEreinitialize(chart);
   PEresetimage(chart, 0, 0);
   ReadAxisRanges();
+  UpdatePlotArea();
   return 1;
 }
 
@@ -740,4 +749,118 @@ void CPlotView::ReadAxisRanges() {
     m_AxisMin[static_cast<std::size_t>(a)] = lo;
     m_AxisMax[static_cast<std::size_t>(a)] = hi;
   }
+}
+
+void CPlotView::UpdatePlotArea() {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const bool ts = w.IsTSPlot();
+  const int h = w.IsSingleX() ? 0 : 1, v = 1 - h;
+  const CAxis& ha = CChartix::PlottedAxis(w, h);
+  const CAxis& va = CChartix::PlottedAxis(w, v);
+  double x1 = m_AxisMin[static_cast<std::size_t>(h)], x2 = m_AxisMax[static_cast<std::size_t>(h)];
+  double y1 = m_AxisMin[static_cast<std::size_t>(v)], y2 = m_AxisMax[static_cast<std::size_t>(v)];
+  const bool hReversed = !ts && ha.m_ReverseScale, vReversed = !ts && va.m_ReverseScale;
+  if (hReversed) std::swap(x1, x2), x1 = -x1, x2 = -x2;
+  if (vReversed) std::swap(y1, y2), y1 = -y1, y2 = -y2;
+  if (m_bDatesShown) {
+    auto toSerial = [&](double value) {
+      return m_bElapsed ? ElapsedRangeToSerial(value)
+                        : (m_nXCalcID == 85 || m_nXCalcID == 117) ? UnixSecondsToSerial(value) : DayOrSecondsToSerial(value);
+    };
+    x1 = toSerial(x1);
+    x2 = toSerial(x2);
+  }
+  int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  PEconvertcoords(chart, 0, &px1, &py1, &x1, &y1, 0, 0, 1);
+  PEconvertcoords(chart, 0, &px2, &py2, &x2, &y2, 0, 0, 1);
+  m_PlotArea = RECT{px1 + 1, py2 + 2, px2, py1};
+  if (hReversed) m_PlotArea.left = px2 + 1, m_PlotArea.right = px1;
+  if (vReversed) m_PlotArea.top = py1 + 2, m_PlotArea.bottom = py2;
+}
+
+void CPlotView::CloseToolWindows() {
+  m_pModule->m_bReopenCursor = m_hCursorWnd != nullptr;
+  m_pModule->m_bReopenColorLegend = m_hColorLegendWnd != nullptr;
+  m_pModule->m_bReopenSymbolLegend = m_hSymbolLegendWnd != nullptr;
+  for (HWND* tool : {&m_hCursorWnd, &m_hColorLegendWnd, &m_hSymbolLegendWnd}) {
+    if (*tool != nullptr && ::IsWindow(*tool)) ::DestroyWindow(*tool);
+    *tool = nullptr;
+  }
+}
+
+void CPlotView::OnSetZoomedRanges() {
+  CChartixPsu& setup = m_pModule->Setup();
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const CCnvFileManager* reader = Reader(m_nCurrentPlot);
+  const int axes = w.IsTSPlot() ? 2 : w.GetAxisCount();
+  std::string text = "Do you want to set these ranges on your axis tabs?\n\n";
+  auto format = [](const CAxis& axis, double value) {
+    const std::string f = axis.GetCalc() != nullptr ? axis.GetCalc()->DefaultFormat(1) : std::string("%g");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, f.c_str(), value);
+    std::string out = buffer;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  for (int a = 0; a < axes && a < 5; ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+    std::string label = !axis.m_AutoLabel ? axis.m_CustomLabel
+                        : reader != nullptr && column >= 0 && column < reader->GetColumnCount() ? reader->GetVariableName(column)
+                                                                                                : std::string();
+    text += label.substr(0, 48) + ", " + format(axis, m_AxisMin[static_cast<std::size_t>(a)]) + " to " +
+            format(axis, m_AxisMax[static_cast<std::size_t>(a)]) + ".\n";
+  }
+  if (MessageBox(text.c_str(), "Zoomed Ranges", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  for (int a = 0; a < axes && a < 5; ++a) {
+    CAxis& axis = setup.IsTSPlot() ? setup.m_TS_PlotSetup.m_Axis[a] : setup.m_Axis[a];
+    axis.m_AutoRange = 0;
+    axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
+    axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+  }
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  EnableZoomCommands(0);
+}
+
+void CPlotView::ApplyTSZoom() {
+  CChartixPsu& working = m_pModule->m_WorkingPsu;
+  CChartixPsu& setup = m_pModule->Setup();
+  if (m_bTSNothingSaved) {
+    for (int a = 0; a < 2; ++a) {
+      const CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+      m_TSSaved[static_cast<std::size_t>(a)] = {axis.m_AutoRange, axis.m_FixedMinimum, axis.m_FixedMaximum};
+    }
+    m_bTSNothingSaved = 0;
+  }
+  for (int a = 0; a < 2; ++a) {
+    m_TSMin[static_cast<std::size_t>(a)] = m_AxisMin[static_cast<std::size_t>(a)];
+    m_TSMax[static_cast<std::size_t>(a)] = m_AxisMax[static_cast<std::size_t>(a)];
+    CAxis& axis = setup.m_TS_PlotSetup.m_Axis[a];
+    axis.m_AutoRange = 0;
+    axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
+    axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+  }
+  m_bCloseWindows = 0;
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  m_bTSPending = 1;
+}
+
+void CPlotView::UndoTSZoom() {
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::RestoreTSRanges() {
+  CChartixPsu& working = m_pModule->m_WorkingPsu;
+  if (!working.IsTSPlot() || m_bTSNothingSaved) return;
+  for (int a = 0; a < 2; ++a) {
+    CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+    const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
+    axis.m_AutoRange = saved.autoRange;
+    axis.m_FixedMinimum = saved.minimum;
+    axis.m_FixedMaximum = saved.maximum;
+  }
+  m_bTSNothingSaved = 1;
 }

@@ -39,6 +39,17 @@ class CPlotView : public CWnd {
   void MarkAllPlotsForRebuild();
   void EnableZoomCommands(int enable);
   void ReadAxisRanges();
+  // The graph's rectangle in client pixels, from the axis ranges.
+  void UpdatePlotArea();
+  // Closes the cursor position and legend windows, noting in the module
+  // which were open so that they reopen after the next build.
+  void CloseToolWindows();
+  // "Set Zoomed Ranges": offers the zoomed ranges as the axes' fixed ranges.
+  void OnSetZoomedRanges();
+  // The TS plot's zoom: the shown ranges change, the setup keeps its own.
+  void ApplyTSZoom();
+  void UndoTSZoom();
+  void RestoreTSRanges();
   // Sets up the current plot's chart and loads it (single-X plot types).
   int BuildPlot(int plot);
   void ShowPlot(int plot);
@@ -84,6 +95,16 @@ class CPlotView : public CWnd {
   RECT m_PlotArea{0, 0, 0, 0};
   int m_nHighlightFile = -1, m_nHighlightColumn = -1, m_nHighlightColor = 0, m_nHighlightSymbol = 0;
   int m_bCloseWindows = 1;
+  // The tool windows (the cursor position and the colour or symbol legend) while open.
+  HWND m_hCursorWnd = nullptr, m_hColorLegendWnd = nullptr, m_hSymbolLegendWnd = nullptr;
+  // The TS zoom bookkeeping.
+  int m_bTSNothingSaved = 1, m_bTSPending = 0;
+  struct SavedRange {
+    int autoRange = 0;
+    double minimum = 0, maximum = 0;
+  };
+  std::array<SavedRange, 2> m_TSSaved{};
+  std::array<double, 2> m_TSMin{}, m_TSMax{};
   CMenu m_Bar, m_Output, m_File, m_Clipboard, m_FileAll, m_Options, m_View;
 
   // The date axis state of the last load.

@@ -28,7 +28,7 @@ class Recorder : public CWnd {
  public:
   std::vector<std::pair<UINT, WPARAM>> messages;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message >= WM_STEPDECK_RUN_BEGINS && message <= WM_CHARTIX_FOCUS_PLOT) messages.emplace_back(message, wParam);
+    if (message >= WM_STEPDECK_RUN_BEGINS && message <= WM_START_STOP_PROCESSING) messages.emplace_back(message, wParam);
     return CWnd::WindowProc(message, wParam, lParam);
   }
 };
@@ -316,6 +316,22 @@ TEST(ChartixPlotView, ZoomOnAReversedAxisReadsBackInTheVariablesUnits) {
   EXPECT_NEAR(m.view->m_AxisMin[1], 0, 1);
   EXPECT_NEAR(m.view->m_AxisMax[1], 50, 1);
   EXPECT_EQ(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+  // The zoomed ranges become the axes' fixed ranges when the user agrees.
+  std::string offered;
+  driver.AnswerBox("Zoomed Ranges", "Do you want to set these ranges on your axis tabs?\n\n*",
+                   [&](const std::string&, const std::string& text, UINT) {
+                     offered = text;
+                     return IDYES;
+                   });
+  m.page.messages.clear();
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_SET_ZOOMED, 0);
+  EXPECT_NE(offered.find("Temperature [ITS-90, deg C], "), std::string::npos) << offered;
+  EXPECT_EQ(m.chartix.Setup().m_Axis[1].m_AutoRange, 0);
+  EXPECT_NEAR(m.chartix.Setup().m_Axis[1].m_FixedMinimum, 0, 1);
+  EXPECT_NEAR(m.chartix.Setup().m_Axis[1].m_FixedMaximum, 50, 1);
+  EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+  EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_SET_ZOOMED, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
 TEST(ChartixSetupFile, ASetupThatCannotBeReadEndsItsMessageWithTheBadElements) {
