@@ -400,3 +400,20 @@ TEST(ChartixLoader, AnElapsedTimeAxisShowsDatesAndTimes) {
     PEcopypngtofile(chart, &size, out);
   }
 }
+
+TEST(ChartixCommandLine, OutputFileNeedsOneInputFileAndNoConfigurationIsTaken) {
+  TestDriver driver;
+  Module m;
+  IStepdeck* p = m.chartix.GetInterface();
+  EXPECT_EQ(p->GetKind(), 13);
+  EXPECT_EQ(p->SetConfigurationFile("/no/such/file.xmlcon"), 1);
+  EXPECT_TRUE(m.chartix.m_strConfigurationOverride.empty());
+  m.chartix.Setup().m_InputFileArray = {"a.cnv", "b.cnv"};
+  p->SetOutputFile("plot");
+  EXPECT_TRUE(m.chartix.m_strOutputFileOverride.empty());
+  m.chartix.Setup().m_InputFileArray = {"a.cnv"};
+  p->SetOutputFile("plot");
+  EXPECT_EQ(m.chartix.m_strOutputFileOverride, "plot");
+  p->SetStartFileIndex(3);
+  EXPECT_EQ(p->GetFileIndex(), 3);
+}
