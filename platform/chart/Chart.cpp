@@ -73,7 +73,7 @@ std::string FormatNumber(double v, double step) {
 }
 
 void DateTexts(double serial, double step, std::string& time, std::string& date) {
-  SDateRecord r = SerialToDate(serial + 0.5 / 86400000.0);
+  const SDateRecord r = SerialToDate(serial);
   char t[32], d[32];
   if (step < 1.0 / 1440) std::snprintf(t, sizeof t, "%02d:%02d:%02d", r.hour, r.minute, r.second);
   else std::snprintf(t, sizeof t, "%02d:%02d", r.hour, r.minute);

@@ -1,6 +1,6 @@
 #pragma once
-// Serial dates: days and fractions of a day from 1899-12-30 00:00, so that
-// 1970-01-01 is 25569 and 2000-01-01 is 36526.
+// Serial dates: days and fractions of a day from 1899-12-30 00:00 (automation
+// dates), so that 1970-01-01 is 25569 and 2000-01-01 is 36526.
 namespace tw::chart {
 
 // The chart's date record: month (1 to 12), day, year minus 1900, hour,
@@ -10,7 +10,7 @@ struct SDateRecord {
 };
 
 double DateToSerial(const SDateRecord& date);
-// The date of a serial, to the nearest second below.
+// The date of a serial, to the nearest second.
 SDateRecord SerialToDate(double serial);
 
 }  // namespace tw::chart

@@ -348,21 +348,27 @@ void CPlotView::NegateAxisData(int axis, int file) {
     if (!IsBad(v, d.bad)) v = -v;
 }
 
+void CPlotView::DataRange(int a, int plot, double* minimum, double* maximum) const {
+  // The overlay types range over every input file, the others over the plot's.
+  const bool overlay = m_pModule->m_WorkingPsu.IsOverlay();
+  const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+  bool any = false;
+  const int first = overlay ? 0 : plot, last = overlay ? FileCount() - 1 : plot;
+  for (int f = first; f <= last; ++f)
+    if (const CCnvFileManager* r = Reader(f); r != nullptr && column >= 0 && column < r->GetColumnCount()) {
+      *minimum = any ? std::min(*minimum, r->GetMinimum(column)) : r->GetMinimum(column);
+      *maximum = any ? std::max(*maximum, r->GetMaximum(column)) : r->GetMaximum(column);
+      any = true;
+    }
+}
+
 double CPlotView::GetAxisMinimum(int a, int plot) const {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   const CAxis& axis = CChartix::PlottedAxis(w, a);
   double minimum = axis.m_FixedMinimum;
   if (axis.m_AutoRange) {
-    const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
     double m = 0, M = 0;
-    bool any = false;
-    const int first = w.IsOverlay() ? 0 : plot, last = w.IsOverlay() ? FileCount() - 1 : plot;
-    for (int f = first; f <= last; ++f)
-      if (const CCnvFileManager* r = Reader(f); r != nullptr && column >= 0 && column < r->GetColumnCount()) {
-        m = any ? std::min(m, r->GetMinimum(column)) : r->GetMinimum(column);
-        M = any ? std::max(M, r->GetMaximum(column)) : r->GetMaximum(column);
-        any = true;
-      }
+    DataRange(a, plot, &m, &M);
     if (axis.m_LinearScale) {
       const double offset = a > 0 && a <= 4 ? w.m_OverlaySetup.m_Offset[a - 1] : 0;
       if (w.IsOverlay() && !w.IsTSPlot() && a > 0 && offset < 0) m += offset * (FileCount() - 1);
@@ -380,16 +386,8 @@ double CPlotView::GetAxisMaximum(int a, int plot) const {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   const CAxis& axis = CChartix::PlottedAxis(w, a);
   if (!axis.m_AutoRange) return axis.m_FixedMaximum;
-  const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
   double m = 0, M = 0;
-  bool any = false;
-  const int first = w.IsOverlay() ? 0 : plot, last = w.IsOverlay() ? FileCount() - 1 : plot;
-  for (int f = first; f <= last; ++f)
-    if (const CCnvFileManager* r = Reader(f); r != nullptr && column >= 0 && column < r->GetColumnCount()) {
-      m = any ? std::min(m, r->GetMinimum(column)) : r->GetMinimum(column);
-      M = any ? std::max(M, r->GetMaximum(column)) : r->GetMaximum(column);
-      any = true;
-    }
+  DataRange(a, plot, &m, &M);
   if (!axis.m_LinearScale) return M;
   const double padding = (M - m) * w.m_AutoRangePadding / 100.0;
   const double offset = a > 0 && a <= 4 ? w.m_OverlaySetup.m_Offset[a - 1] : 0;

@@ -124,6 +124,7 @@ class CPlotView : public CWnd {
     void MakeOwn();
   };
   const CCnvFileManager* Reader(int file) const;
+  void DataRange(int axis, int plot, double* minimum, double* maximum) const;
   AxisData DataOf(int file, int axis) const;
   bool IsHighlighted(int file, int column) const;
   void SetStartDate(const CCnvFileManager& reader);
