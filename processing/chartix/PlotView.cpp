@@ -329,23 +329,28 @@ CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {
   return d;
 }
 
+namespace {
+// Changes every value but the bad flag, in the data's own kind.
+template <class Change>
+void ChangeGoodValues(std::vector<float>& floats, std::vector<double>& doubles, float bad, Change change) {
+  for (float& v : floats)
+    if (v != bad) v = change(v);
+  for (double& v : doubles)
+    if (!IsBad(v, bad)) v = change(v);
+}
+}  // namespace
+
 void CPlotView::ApplyOverlayOffset(int axis, int file) {
   AxisData& d = m_Data[static_cast<std::size_t>(axis)][static_cast<std::size_t>(file)];
   const double offset = m_pModule->m_WorkingPsu.m_OverlaySetup.m_Offset[axis - 1] * file;
   d.MakeOwn();
-  for (float& v : d.floatCopy)
-    if (v != d.bad) v += static_cast<float>(offset);
-  for (double& v : d.doubleCopy)
-    if (!IsBad(v, d.bad)) v += offset;
+  ChangeGoodValues(d.floatCopy, d.doubleCopy, d.bad, [&](auto v) { return v + static_cast<decltype(v)>(offset); });
 }
 
 void CPlotView::NegateAxisData(int axis, int file) {
   AxisData& d = m_Data[static_cast<std::size_t>(axis)][static_cast<std::size_t>(file)];
   d.MakeOwn();
-  for (float& v : d.floatCopy)
-    if (v != d.bad) v = -v;
-  for (double& v : d.doubleCopy)
-    if (!IsBad(v, d.bad)) v = -v;
+  ChangeGoodValues(d.floatCopy, d.doubleCopy, d.bad, [](auto v) { return -v; });
 }
 
 void CPlotView::DataRange(int a, int plot, double* minimum, double* maximum) const {
