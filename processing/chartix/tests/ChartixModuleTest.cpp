@@ -2,6 +2,7 @@
 // single-X loader, over real .cnv files and a headless plot window.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -416,4 +417,45 @@ TEST(ChartixCommandLine, OutputFileNeedsOneInputFileAndNoConfigurationIsTaken) {
   EXPECT_EQ(m.chartix.m_strOutputFileOverride, "plot");
   p->SetStartFileIndex(3);
   EXPECT_EQ(p->GetFileIndex(), 3);
+}
+
+TEST(ChartixPlotView, ZoomOnALogarithmicAxisReadsBackItsValues) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CAxis& t = m.chartix.Setup().m_Axis[1];
+  t.m_ReverseScale = 0;
+  t.m_LinearScale = 0;
+  t.m_AutoRange = 0;
+  t.m_FixedMinimum = 1;
+  t.m_FixedMaximum = 1000;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+  ASSERT_NE(PEnget(chart, 3283), 0);
+  // The upper half of three decades: 10^1.5 to 10^3, not their logarithms.
+  EXPECT_NEAR(m.view->m_AxisMin[1], std::pow(10.0, 1.5), 2);
+  EXPECT_NEAR(m.view->m_AxisMax[1], 1000, 10);
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
+  EXPECT_EQ(PEnget(chart, 3283), 0);
+  EXPECT_DOUBLE_EQ(m.view->m_AxisMin[1], 1);
+  EXPECT_DOUBLE_EQ(m.view->m_AxisMax[1], 1000);
+  EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  m.view->MoveWindow(10, 20, 500, 400);
+  const RECT normal = m.chartix.m_PlotRect;
+  EXPECT_EQ(normal.left, 10);
+  EXPECT_EQ(normal.right, 510);
+  m.view->ShowWindow(SW_MAXIMIZE);
+  m.view->MoveWindow(0, 0, 900, 700);
+  EXPECT_EQ(m.chartix.m_PlotRect.right, normal.right);
+  EXPECT_EQ(m.chartix.m_PlotRect.bottom, normal.bottom);
 }
