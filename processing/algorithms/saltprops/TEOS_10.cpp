@@ -210,8 +210,7 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
   std::vector<double> scan(static_cast<std::size_t>(n));
   std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
   bool first = true;
-  bool unknownVariable = false;
-  while (!unknownVariable && pass.ReadScan(scan.data())) {
+  while (pass.ReadScan(scan.data())) {
     auto value = [&scan](int column) { return scan[static_cast<std::size_t>(column)]; };
     double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
     double longitude = r.longitude >= 0 ? value(r.longitude) : m_dLongitude;
@@ -247,11 +246,11 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
       double v = kBadFlag;
       const int ordinal = calc->GetOrdinal();
       if (!CalcCTD::Teos10Value(calc->GetCalcID(), calc->GetUnitID(), water[ordinal == 1 ? 1 : 0], &v)) {
-        const std::string id = tw::os::CrtFormat(" id = %d", calc->GetCalcID());
-        Report("Saltprops Error, did not know how to convert", id, "Saltprops Error, did not know how to convert" + id,
-               CDiagnostics::LOG_ERRORS);
-        unknownVariable = true;
-        v = kBadFlag;
+        // A variable the derive cannot make fails the file: an output cut
+        // after its first scan would pass for a processed file, and in place
+        // it would replace the whole input.
+        return pass.Fail("Saltprops Error, did not know how to convert",
+                         tw::os::CrtFormat(" id = %d", calc->GetCalcID()));
       } else if (ordinal > 1) {
         v = kBadFlag;
       }

@@ -113,6 +113,10 @@ TEST_P(Chain, SixPassesInARow) {
     EXPECT_EQ(out.Line("# nvalues = ").substr(0, count.size()), count);
     EXPECT_EQ(out.scans[20][2], kBad);
     EXPECT_EQ(out.Column(5), input.Column(5));  // the scan count is never changed
+    // Every reader of the field splits the rows and spans on blanks.
+    if (!GetParam()) {
+      EXPECT_EQ(RowSplitFault(path(i)), "");
+    }
   }
   // The header records every pass, in the order they ran, before the file type.
   const SCnvRead last = ReadCnv(path(6));

@@ -149,6 +149,9 @@ void CPropPageFinish::OnSaveTestScript() {
   if (temporary) {
     std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
     if (doc && doc->Open(temporary->c_str()) == 0) result = doc->AppendRootNode("TestScript", instrument);
+    // The last bytes reach the disk only when the document is closed: a
+    // failure there is a failed save too.
+    if (doc && result == 0) result = doc->Close();
   }
   if (result != 0 || !MoveFileEx(temporary->c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     if (temporary) DeleteFile(temporary->c_str());

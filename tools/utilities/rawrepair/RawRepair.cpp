@@ -194,14 +194,16 @@ int Run(const std::vector<std::string>& args, std::istream& console, std::ostrea
     else
       files.output << line;
   });
+  // A file refused for its header fails the run: the output is not made, and
+  // a file of its name stays as it was.
   if (header != tw::datfiles::HeaderResult::Ok) {
     tw::datfiles::PrintHeaderError(out, header);
-    tw::datfiles::FinishOutput(out, files);
+    files.staged.Abandon();
     return kExitError;
   }
   if (!lengthFound) {
     out << "error -> did not find line containing:" << kBytesPerScan << "\n";
-    tw::datfiles::FinishOutput(out, files);
+    files.staged.Abandon();
     return kExitError;
   }
   if (!stepFound) {

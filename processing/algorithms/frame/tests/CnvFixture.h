@@ -5,8 +5,10 @@
 // the stop flag), and a fixed local time for the date lines.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -156,6 +158,65 @@ inline SCnvRead ReadCnv(const std::string& path) {
     read.scans.push_back(values);
   std::fclose(f);
   return read;
+}
+
+// Where an ASCII .cnv fails its readers, or an empty text: every row after
+// "*END*" and every span line splits on blanks into its values (nquan of a
+// row, two of a span), and a row is its fields of 11 characters, each
+// beginning with a blank, that read as those values.
+inline std::string RowSplitFault(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "cannot open " + path;
+  std::string text;
+  char piece[65536];
+  for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, f)) > 0;) text.append(piece, n);
+  std::fclose(f);
+  auto words = [](const std::string& line) {
+    std::vector<std::string> list;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      list.push_back(line.substr(at, end - at));
+      at = end;
+    }
+    return list;
+  };
+  int nquan = -1;
+  bool data = false;
+  long rows = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return "the last line has no line end";
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!data) {
+      if (line.rfind("# nquan = ", 0) == 0) nquan = std::atoi(line.c_str() + 10);
+      if (line.rfind("# span ", 0) == 0) {
+        const std::size_t equals = line.find('=');
+        std::string values = line.substr(equals + 1);
+        const std::size_t comma = values.find(',');
+        if (comma == std::string::npos || values[0] != ' ' || values[comma + 1] != ' ' ||
+            words(values.substr(0, comma)).size() != 1 || words(values.substr(comma + 1)).size() != 1)
+          return "span line '" + line + "'";
+      }
+      if (line.rfind("*END*", 0) == 0) data = true;
+      continue;
+    }
+    ++rows;
+    if (nquan < 1 || line.size() != 11 * static_cast<std::size_t>(nquan))
+      return "row " + std::to_string(rows) + " is not nquan fields: '" + line + "'";
+    const std::vector<std::string> split = words(line);
+    if (split.size() != static_cast<std::size_t>(nquan))
+      return "row " + std::to_string(rows) + " splits into " + std::to_string(split.size()) + ": '" + line + "'";
+    for (int k = 0; k < nquan; ++k) {
+      const std::string field = line.substr(11 * static_cast<std::size_t>(k), 11);
+      if (field[0] != ' ' || std::strtod(field.c_str(), nullptr) != std::strtod(split[static_cast<std::size_t>(k)].c_str(), nullptr))
+        return "row " + std::to_string(rows) + " field " + std::to_string(k) + ": '" + line + "'";
+    }
+  }
+  if (!data || rows == 0) return "no data rows";
+  return "";
 }
 
 // The module's progress bar: records the range and the percentages, and

@@ -132,6 +132,15 @@ TEST(Kernelsmooth, GaussianSettingsThatCannotWorkAreRefused) {
   EXPECT_EQ(out.result, 0);
   ASSERT_FALSE(out.errors.empty());
   EXPECT_EQ(out.errors[0], "Error, Gaussian half width must be greater than 0 for " + Name(81, 6));
+  // A peak so far outside the window that every weight is 0 would write 0
+  // for every value: refused, the output not made.
+  gaussian.HalfWidth = 0.5;
+  gaussian.Offset = 1000.0;
+  out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3, 4, 5, 6}});
+  EXPECT_EQ(out.result, 0) << (out.read.scans.empty() ? 0.0 : out.read.Column(1)[2]);
+  ASSERT_FALSE(out.errors.empty());
+  EXPECT_EQ(out.errors[0], "Error, Gaussian weights are all 0 (offset too far from the window) for " + Name(81, 6));
+  EXPECT_FALSE(out.read.ok);
 }
 
 }  // namespace

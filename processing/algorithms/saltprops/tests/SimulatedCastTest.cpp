@@ -55,6 +55,7 @@ TEST(SaltpropsSimulatedCast, ConversionAndTheDeriveAgree) {
   derive.record.m_CalcArray.Add(cnvtest::NewCalc(8001, 65, 1));
   ASSERT_EQ(DoSaltprops(&derive.record), 1) << (cnvtest::Errors().empty() ? "" : cnvtest::Errors().back());
 
+  EXPECT_EQ(cnvtest::RowSplitFault("derived.cnv"), "");
   const cnvtest::SCnvRead converted = cnvtest::ReadCnv("cast.cnv");
   const cnvtest::SCnvRead derived = cnvtest::ReadCnv("derived.cnv");
   ASSERT_GT(converted.scans.size(), 50u);

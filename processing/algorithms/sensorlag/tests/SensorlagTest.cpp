@@ -92,9 +92,12 @@ TEST(Sensorlag, LimitsOfColumnsAndShifts) {
   EXPECT_EQ(out.read.Column(1)[0], out.input.Column(1)[1000]);
   EXPECT_EQ(out.read.Column(1)[1499], out.input.Column(1)[2499]);
   EXPECT_EQ(out.read.Column(1)[1500], kBad);
-  out = Align({.advances = {100.01, 0.0}, .scans = 10, .interval = 0.1});
-  EXPECT_EQ(out.result, 0);
-  EXPECT_EQ(out.errors, std::vector<std::string>{"Error, can not shift more than 1000 scans"});
+  // An advance that is no number (a damaged setup) shifts by no count of scans.
+  for (double advance : {100.01, std::nan(""), -HUGE_VAL}) {
+    out = Align({.advances = {advance, 0.0}, .scans = 10, .interval = 0.1});
+    EXPECT_EQ(out.result, 0) << advance;
+    EXPECT_EQ(out.errors, std::vector<std::string>{"Error, can not shift more than 1000 scans"}) << advance;
+  }
 }
 
 TEST(Sensorlag, AFileShorterThanTheRingIsCopied) {

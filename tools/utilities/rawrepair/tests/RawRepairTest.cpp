@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -222,9 +224,14 @@ TEST(RawRepair, HeaderErrorsEndWithExitCodeOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("bad.dat", c.file);
+    WriteFile("out.dat", "an earlier repair");
     auto run = RunProgram(BinPath("RawRepair"), {}, "bad.dat out.dat\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kBanner + c.message);
+    // The failed run leaves no output of its own: the earlier file stays, nothing beside it.
+    EXPECT_EQ(ReadFile("out.dat"), "an earlier repair");
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
 }
 
