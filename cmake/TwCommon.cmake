@@ -7,6 +7,10 @@ function(tw_apply_common_settings target)
   # straight to the function (or be taken in line) instead of through its
   # call table.
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  # Files must come out the same byte for byte whichever compiler built the
+  # suite: no multiply and add fused into one rounding, which changes the last
+  # bit of a result (and can turn a guard's exact zero into a tiny divisor).
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
   if(TW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
