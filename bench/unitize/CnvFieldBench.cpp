@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/calc/VariableTable.h"
-#include "processing/algorithms/unitize/CnvField.h"
+#include "processing/algorithms/frame/CnvField.h"
 
 namespace {
 
@@ -42,7 +42,7 @@ const Column kColumns[] = {
 void BM_FormatCnvFields(benchmark::State& state) {
   constexpr std::size_t kColumnCount = std::size(kColumns);
   constexpr long long kRows = 1 << 14;
-  std::vector<UN2009::CCnvField> fields(kColumnCount);
+  std::vector<CCnvField> fields(kColumnCount);
   for (std::size_t c = 0; c < kColumnCount; ++c)
     if (!fields[c].Init(kColumns[c].id, kColumns[c].unit)) {
       state.SkipWithError("unknown variable");
@@ -62,7 +62,7 @@ void BM_FormatCnvFields(benchmark::State& state) {
     const double* v = values.data();
     for (long long scan = 0; scan < kRows; ++scan) {
       std::size_t length = 0;
-      for (const UN2009::CCnvField& field : fields)
+      for (const CCnvField& field : fields)
         length += static_cast<std::size_t>(field.Format(*v++, row + length));
       benchmark::DoNotOptimize(row);
       benchmark::ClobberMemory();

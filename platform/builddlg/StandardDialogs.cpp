@@ -1,11 +1,11 @@
 #include "platform/builddlg/StandardDialogs.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "platform/os/Files.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/Process.h"
+#include "platform/os/Shell.h"
 
 namespace TWBuildDlg {
 namespace {
@@ -14,24 +14,6 @@ constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU |
 constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kDefaultButton = WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON;
-
-// The user's text viewer (what Notepad is on Windows): $VISUAL, else
-// $EDITOR, else the desktop's opener; started without waiting.
-void ShowInTextViewer(const std::string& path) {
-  std::string viewer = tw::os::EnvironmentVariable("VISUAL").value_or("");
-  if (viewer.empty()) viewer = tw::os::EnvironmentVariable("EDITOR").value_or("");
-  if (viewer.empty()) viewer = "xdg-open";
-  std::vector<std::string> arguments;
-  std::istringstream words(viewer);
-  for (std::string w; words >> w;) arguments.push_back(w);
-  arguments.push_back(path);
-  tw::os::ProcessOptions options;
-  options.input = tw::os::ChildStream::Null;
-  options.output = tw::os::ChildStream::Null;
-  options.error = tw::os::ChildStream::Null;
-  tw::os::StartedProcess started;
-  if (tw::os::StartProcess(arguments, options, &started)) CloseHandle(started.process);
-}
 
 CBuildDlg AboutTemplate(LPCTSTR name, LPCTSTR version, int year) {
   CBuildDlg b(1024, 512);
@@ -174,7 +156,7 @@ void CDiagnosticsDlg::OnSelectPath() {
 
 void CDiagnosticsDlg::OnDisplayLog() {
   ReadControls();
-  ShowInTextViewer(params_.logPath.str());
+  tw::os::StartTextViewer(params_.logPath.str());
 }
 
 void CDiagnosticsDlg::OnEraseLog() {

@@ -5,6 +5,7 @@
 
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/StaticData.h"
+#include "platform/calc/Teos10Variables.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/calc/XmlFields.h"
 #include "platform/mfc/Archive.h"
@@ -242,18 +243,25 @@ double CTimeCalc::Calculate() {
 
 BOOL CPositionCalc::ConfigurationSupports(const SCalcConfigInfo& info) const { return info.bNMEA_Added ? TRUE : FALSE; }
 
-double CPositionCalc::Calculate() {
-  const CSharedCalc* shared = Shared();
+namespace {
+
+// Latitude (39) or longitude (40) of the scan: its NMEA data when the scans
+// carry it, else the file header's, else the bad flag.
+double ScanPosition(const CSharedCalc* shared, int calcID) {
   if (shared == nullptr) return kBadFlag;
-  const bool latitude = m_nCalcID == 39;
+  const bool latitude = calcID == 39;
   if (CSharedCalc::s_bNMEA_DataPresent) {
-    const double v = shared->GetChannel(m_nCalcID, 0);
+    const double v = shared->GetChannel(calcID, 0);
     if (!Bad(v)) return v;
   }
   if (latitude && CSharedCalc::s_bHaveFileHeaderLatitude) return CSharedCalc::s_dNMEA_FileHeaderLatitude;
   if (!latitude && CSharedCalc::s_bHaveFileHeaderLongitude) return CSharedCalc::s_dNMEA_FileHeaderLongitude;
   return kBadFlag;
 }
+
+}  // namespace
+
+double CPositionCalc::Calculate() { return ScanPosition(Shared(), m_nCalcID); }
 
 // --- seawater ---
 
@@ -891,4 +899,16 @@ double COxBeckmanCalc::BeckmanOxygen(const COxCurrentBeckmanSensor* sensor, int 
   SOxCurrentCoefficients k;
   if (!OxygenCurrentCoefficients(sensor, &k)) return kBadFlag;
   return OxygenCurrent(k, hasSensorTemperature, p, t68, current, sensorTemperature, saturation, slope);
+}
+
+// --- TEOS-10 ---
+
+double CTeos10Calc::Calculate() {
+  double t68, s, p;
+  if (!Inputs(m_nOrdinal, &t68, &s, &p)) return kBadFlag;
+  STeos10Water water{t68 / 1.00024, s, p, ScanPosition(Shared(), 40), ScanPosition(Shared(), 39), kBadFlag,
+                     kBadFlag};
+  ComputeAbsoluteSalinityAndCT(&water);
+  double value;
+  return Teos10Value(m_nCalcID, m_nUnitID, water, &value) ? value : kBadFlag;
 }

@@ -429,10 +429,12 @@ class COxBeckmanCalc : public CRunningCalc {
   CTimeWindowSlope m_window;
 };
 
-// A TEOS-10 variable (8000 to 8022): its table row and settings; its values
-// are computed by the TEOS-10 derive from the Gibbs seawater routines.
-class CTeos10Calc : public CNotComputedCalc {
+// A TEOS-10 variable (8000 to 8022) of its pair's water, at the position of
+// the scan (its NMEA data, else the file header's): the bad flag where no
+// position is known.
+class CTeos10Calc : public CSeawaterCalc {
  public:
-  explicit CTeos10Calc(int calcID) : CNotComputedCalc(calcID) {}
+  explicit CTeos10Calc(int calcID) : CSeawaterCalc(calcID) {}
   CCalc* Clone() const override { return new CTeos10Calc(*this); }
+  double Calculate() override;
 };

@@ -1,6 +1,7 @@
 #include "platform/calc/CnvLines.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -57,8 +58,65 @@ bool IsBlank(const std::string& line) {
   return true;
 }
 
-// The number of a cell of text; false when it holds none.
+// The number of a cell of text, with blanks around it; false when it holds
+// none. The common cell, blanks and a plain decimal number, is read by
+// from_chars, which gives the same double as strtod; anything else (other
+// white space, a sign '+', hexadecimal, a number out of range) goes to strtod.
+// The decimal numbers of at most 15 digits that nearly every field holds,
+// with an exponent that keeps the power of ten within 10^22: the digits make
+// an exact integer and the power is exact, so the one multiplication or
+// division rounds as strtod rounds the decimal number itself.
+bool ParsePlainDecimal(const char* p, const char* end, double* value) {
+  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  const bool negative = p < end && *p == '-';
+  if (negative) ++p;
+  uint64_t digits = 0;
+  int count = 0, after = -1;
+  for (; p < end; ++p) {
+    if (*p >= '0' && *p <= '9') {
+      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
+      if (++count > 15) return false;
+      if (after >= 0) ++after;
+    } else if (*p == '.' && after < 0) {
+      after = 0;
+    } else {
+      break;
+    }
+  }
+  if (count == 0) return false;
+  int exponent = 0;
+  if (p < end && (*p == 'e' || *p == 'E')) {
+    ++p;
+    const bool down = p < end && *p == '-';
+    if (p < end && (*p == '-' || *p == '+')) ++p;
+    int written = 0;
+    for (; p < end && *p >= '0' && *p <= '9' && written < 4; ++p, ++written) exponent = exponent * 10 + (*p - '0');
+    if (written == 0 || written == 4) return false;
+    if (down) exponent = -exponent;
+  }
+  while (p < end && *p == ' ') ++p;
+  if (p != end) return false;
+  const int power = exponent - (after > 0 ? after : 0);
+  if (power < -22 || power > 22) return false;
+  double v = static_cast<double>(digits);
+  v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
+  *value = negative ? -v : v;
+  return true;
+}
+
 bool ParseNumber(const char* begin, const char* end, double* value) {
+  const char* p = begin;
+  while (p < end && *p == ' ') ++p;
+  if (ParsePlainDecimal(p, end, value)) return true;
+  if (p < end && *p != '+') {
+    const auto [stop, error] = std::from_chars(p, end, *value, std::chars_format::general);
+    if (error == std::errc()) {
+      const char* q = stop;
+      while (q < end && std::isspace(static_cast<unsigned char>(*q))) ++q;
+      return q == end;
+    }
+  }
   char cell[64];
   const std::size_t length = static_cast<std::size_t>(end - begin);
   if (length >= sizeof(cell)) return false;
@@ -83,9 +141,9 @@ bool ParseModuloWord(const char* cell, double* value) {
   return true;
 }
 
-bool ParseFixedCells(const std::string& line, double* values, const VARIABLE* variables, int n) {
+bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
   for (int i = 0; i < n; ++i) {
-    const char* cell = line.data() + static_cast<std::size_t>(i) * kCnvFieldWidth;
+    const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
     const bool ok = variables[i].calcID == 42 ? ParseModuloWord(cell, &values[i])
                                               : ParseNumber(cell, cell + kCnvFieldWidth, &values[i]);
     if (!ok) return false;
@@ -95,8 +153,10 @@ bool ParseFixedCells(const std::string& line, double* values, const VARIABLE* va
 
 // Numbers apart by blanks, for files whose writer did not keep the widths;
 // a modulo word then stands as its three bytes.
-bool ParseFreeCells(const std::string& line, double* values, const VARIABLE* variables, int n) {
-  const char* p = line.c_str();
+bool ParseFreeCells(const char* line, std::size_t length, double* values, const VARIABLE* variables, int n) {
+  // strtod needs a terminated text.
+  const std::string text(line, length);
+  const char* p = text.c_str();
   auto next = [&p](double* value) {
     char* stop = nullptr;
     *value = std::strtod(p, &stop);
@@ -133,21 +193,44 @@ int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
   return 1;
 }
 
+int ParseValues(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n) {
+  if (text == nullptr || values == nullptr || variables == nullptr || n <= 0) return 0;
+  if (length == static_cast<std::size_t>(n) * kCnvFieldWidth && ParseFixedCells(text, values, variables, n)) return 1;
+  return ParseFreeCells(text, length, values, variables, n) ? 1 : 0;
+}
+
+void UnpackValues(const unsigned char* bytes, double* values, const VARIABLE* variables, int n) {
+  for (int i = 0; i < n; ++i) {
+    const uint32_t bits = GetLittleEndian(&bytes[static_cast<std::size_t>(i) * 4]);
+    if (IsInt32Field(variables[i])) {
+      values[i] = static_cast<double>(static_cast<int32_t>(bits));
+    } else {
+      float f;
+      std::memcpy(&f, &bits, sizeof(f));
+      values[i] = f == static_cast<float>(kBadFlag) ? kBadFlag : static_cast<double>(f);
+    }
+  }
+}
+
+void PackValues(const double* values, const VARIABLE* variables, int n, unsigned char* bytes) {
+  for (int i = 0; i < n; ++i) {
+    uint32_t bits;
+    if (IsInt32Field(variables[i])) {
+      bits = static_cast<uint32_t>(TruncatedInt32(values[i]));
+    } else {
+      const float f = static_cast<float>(values[i]);
+      std::memcpy(&bits, &f, sizeof(bits));
+    }
+    PutLittleEndian(&bytes[static_cast<std::size_t>(i) * 4], bits);
+  }
+}
+
 int GetValues(double* values, const VARIABLE* variables, int n, int format, FILE* input) {
   if (values == nullptr || variables == nullptr || n <= 0 || input == nullptr) return 0;
   if (format == CalcCTD::kFormatBinary) {
     std::vector<unsigned char> scan(static_cast<std::size_t>(n) * 4);
     if (std::fread(scan.data(), 1, scan.size(), input) != scan.size()) return 0;
-    for (int i = 0; i < n; ++i) {
-      const uint32_t bits = GetLittleEndian(&scan[static_cast<std::size_t>(i) * 4]);
-      if (IsInt32Field(variables[i])) {
-        values[i] = static_cast<double>(static_cast<int32_t>(bits));
-      } else {
-        float f;
-        std::memcpy(&f, &bits, sizeof(f));
-        values[i] = f == static_cast<float>(kBadFlag) ? kBadFlag : static_cast<double>(f);
-      }
-    }
+    UnpackValues(scan.data(), values, variables, n);
     return 1;
   }
   std::string line;
@@ -155,25 +238,14 @@ int GetValues(double* values, const VARIABLE* variables, int n, int format, FILE
     if (!ReadLine(input, line)) return 0;
     if (!line.empty() && line.back() == '\r') line.pop_back();
   } while (IsBlank(line));
-  if (line.size() == static_cast<std::size_t>(n) * kCnvFieldWidth && ParseFixedCells(line, values, variables, n))
-    return 1;
-  return ParseFreeCells(line, values, variables, n) ? 1 : 0;
+  return ParseValues(line.data(), line.size(), values, variables, n);
 }
 
 int StoreValues(const double* values, const VARIABLE* variables, int n, int format, FILE* output) {
   if (values == nullptr || variables == nullptr || n <= 0 || output == nullptr) return 0;
   if (format == CalcCTD::kFormatBinary) {
     std::vector<unsigned char> scan(static_cast<std::size_t>(n) * 4);
-    for (int i = 0; i < n; ++i) {
-      uint32_t bits;
-      if (IsInt32Field(variables[i])) {
-        bits = static_cast<uint32_t>(TruncatedInt32(values[i]));
-      } else {
-        const float f = static_cast<float>(values[i]);
-        std::memcpy(&bits, &f, sizeof(bits));
-      }
-      PutLittleEndian(&scan[static_cast<std::size_t>(i) * 4], bits);
-    }
+    PackValues(values, variables, n, scan.data());
     return std::fwrite(scan.data(), 1, scan.size(), output) == scan.size() ? 1 : 0;
   }
   std::string row;

@@ -3,6 +3,7 @@
 // lines, data scans in ASCII (11 characters a value, CR LF) or binary
 // (little-endian 4-byte fields), NMEA positions and start times of the
 // header.
+#include <cstddef>
 #include <cstdio>
 #include <ctime>
 
@@ -22,6 +23,14 @@ int GetValues(double* values, const VARIABLE* variables, int n, int format, FILE
 // Writes one scan in the same layouts: ASCII fields from GetFormatStr and
 // CR LF. 0 when it could not be written.
 int StoreValues(const double* values, const VARIABLE* variables, int n, int format, FILE* output);
+
+// The pieces of GetValues and StoreValues, for callers that read and write
+// the bytes themselves: one ASCII scan from the text of its line (the line
+// end left off; non-zero when it held the n values), and one binary scan of
+// n values from or into 4 n bytes.
+int ParseValues(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n);
+void UnpackValues(const unsigned char* bytes, double* values, const VARIABLE* variables, int n);
+void PackValues(const double* values, const VARIABLE* variables, int n, unsigned char* bytes);
 
 // The latitude or longitude of an NMEA header text ("47 36.36 N",
 // "122 20.12 W", or a signed decimal): degrees, south and west negative.

@@ -101,54 +101,57 @@ constexpr int I = kPrintInteger;
 constexpr int From2 = kOrdinalFrom2;
 constexpr int Always = kOrdinalAlways;
 
+// Short names: the quantity, the sensor's ordinal where the variable can come
+// from more than one sensor ('#' stands for it), then the unit's letters
+// ("t090", "c0S/m", "sal00", "pr", "depS", "timeJ"). README.md lists them.
 // The four temperature units of every temperature variable, ITS-90 first.
 #define TW_TEMPERATURE_UNITS(base, lo, hi)                                                         \
-  4, {{6, base "C90", 4, lo, hi}, {5, base "C68", 4, lo, hi}, {9, base "F90", 4, lo * 1.8 + 32, hi * 1.8 + 32}, \
-      {8, base "F68", 4, lo * 1.8 + 32, hi * 1.8 + 32}}
+  4, {{6, base "90", 4, lo, hi}, {5, base "68", 4, lo, hi}, {9, base "90F", 4, lo * 1.8 + 32, hi * 1.8 + 32}, \
+      {8, base "68F", 4, lo * 1.8 + 32, hi * 1.8 + 32}}
 #define TW_CONDUCTIVITY_UNITS(base, hi)                                                 \
-  3, {{58, base "Sm", 6, 0, hi}, {41, base "mScm", 5, 0, hi * 10}, {62, base "uScm", 2, 0, hi * 10000}}
+  3, {{58, base "S/m", 6, 0, hi}, {41, base "mS/cm", 5, 0, hi * 10}, {62, base "uS/cm", 2, 0, hi * 10000}}
 #define TW_PRESSURE_UNITS(base) 2, {{3, base, 3, 0, 7000}, {48, base "psi", 3, 0, 10000}}
 #define TW_SOUND_UNITS(base)                                                                              \
-  6, {{33, base "CM", 2, 1400, 1600}, {34, base "DM", 2, 1400, 1600}, {35, base "WM", 2, 1400, 1600}, \
+  6, {{33, base "C", 2, 1400, 1600}, {34, base "D", 2, 1400, 1600}, {35, base "W", 2, 1400, 1600}, \
       {17, base "CF", 2, 4600, 5250}, {18, base "DF", 2, 4600, 5250}, {19, base "WF", 2, 4600, 5250}}
 #define TW_DENSITY_UNITS(prefix, lo, hi)                                                                  \
-  6, {{11, prefix "dens", 4, 1000 + lo, 1000 + hi}, {53, prefix "sigth", 4, lo, hi}, {54, prefix "sigt", 4, lo, hi}, \
-      {55, prefix "sig1", 4, lo + 4, hi + 5}, {56, prefix "sig2", 4, lo + 9, hi + 10}, {57, prefix "sig4", 4, lo + 18, hi + 20}}
+  6, {{11, prefix, 4, 1000 + lo, 1000 + hi}, {53, prefix "Sth", 4, lo, hi}, {54, prefix "St", 4, lo, hi}, \
+      {55, prefix "S1", 4, lo + 4, hi + 5}, {56, prefix "S2", 4, lo + 9, hi + 10}, {57, prefix "S4", 4, lo + 18, hi + 20}}
 #define TW_NO_UNIT(name, precision, lo, hi) 0, {{-1, name, precision, lo, hi}}
 #define TW_ONE_UNIT(unit, name, precision, lo, hi) 1, {{unit, name, precision, lo, hi}}
 
 // The variable table, in identifier order.
 const SCalcData kCalcTable[] = {
     {"Acceleration", 0, 2, {{16, "accM", 3, -2, 2}, {20, "accF", 3, -6, 6}}, F, 1, From2},
-    {"Altimeter", 1, TW_ONE_UNIT(29, "alt", 2, 0, 100), F, 1, From2},
-    {"Average Sound Velocity", 2, TW_SOUND_UNITS("avsv"), F, 1, From2},
+    {"Altimeter", 1, TW_ONE_UNIT(29, "altM", 2, 0, 100), F, 1, From2},
+    {"Average Sound Velocity", 2, TW_SOUND_UNITS("avgsv"), F, 1, From2},
     {"Bottles Fired", 8, TW_NO_UNIT("nbf", 0, 0, 36), I, 1, From2},
-    {"Bottom Contact", 9, TW_NO_UNIT("bottom", 0, 0, 1), I, 1, From2},
-    {"Buoyancy Frequency", 10, 2, {{51, "N^2", 4, -1e-4, 1e-3}, {2, "N", 4, 0, 20}}, F, 1, From2},
-    {"Modulo Error Count", 11, TW_NO_UNIT("moderr", 0, 0, 100), I, 1, From2},
-    {"Conductivity", 12, TW_CONDUCTIVITY_UNITS("cond", 6), F, 2, From2},
+    {"Bottom Contact", 9, TW_NO_UNIT("bct", 0, 0, 1), I, 1, From2},
+    {"Buoyancy Frequency", 10, 2, {{51, "N2", 4, -1e-4, 1e-3}, {2, "N", 4, 0, 20}}, F, 1, From2},
+    {"Modulo Error Count", 11, TW_NO_UNIT("modError", 0, 0, 100), I, 1, From2},
+    {"Conductivity", 12, TW_CONDUCTIVITY_UNITS("c#", 6), F, 2, From2},
     {"Conductivity Difference", 13, TW_CONDUCTIVITY_UNITS("cdiff", 0.1), F, 1, From2},
-    {"Irradiance, Downwelling", 14, TW_ONE_UNIT(46, "irrdn", 4, 0, 3000), E, 2, From2},
-    {"Density", 15, TW_DENSITY_UNITS("", 20, 30), F, 2, From2},
+    {"Irradiance, Downwelling", 14, TW_ONE_UNIT(46, "irrdn#", 4, 0, 3000), E, 2, From2},
+    {"Density", 15, TW_DENSITY_UNITS("den#", 20, 30), F, 2, From2},
     {"Density Difference", 16, 6,
-     {{11, "ddens", 4, -1, 1}, {53, "dsigth", 4, -1, 1}, {54, "dsigt", 4, -1, 1}, {55, "dsig1", 4, -1, 1},
-      {56, "dsig2", 4, -1, 1}, {57, "dsig4", 4, -1, 1}},
+     {{11, "dden", 4, -1, 1}, {53, "ddenSth", 4, -1, 1}, {54, "ddenSt", 4, -1, 1}, {55, "ddenS1", 4, -1, 1},
+      {56, "ddenS2", 4, -1, 1}, {57, "ddenS4", 4, -1, 1}},
      F, 1, From2},
     {"Depth", 17, 4,
-     {{31, "depthSM", 3, 0, 7000}, {30, "depthFM", 3, 0, 7000}, {15, "depthSF", 3, 0, 23000},
-      {14, "depthFF", 3, 0, 23000}},
+     {{31, "depS", 3, 0, 7000}, {30, "depF", 3, 0, 7000}, {15, "depSF", 3, 0, 23000},
+      {14, "depFF", 3, 0, 23000}},
      F, 1, From2},
     {"Descent Rate", 18, 2, {{21, "dzdtM", 3, -2, 2}, {24, "dzdtF", 3, -6, 6}}, F, 1, From2},
-    {"Dynamic Meters", 19, TW_ONE_UNIT(26, "dynmet", 4, 0, 5), F, 1, From2},
+    {"Dynamic Meters", 19, TW_ONE_UNIT(26, "dm", 4, 0, 5), F, 1, From2},
     {"flag", 20, TW_NO_UNIT("flag", 3, 0, 1), kPrintFlag, 1, From2},
-    {"Fluorescence, Chlorophyll", 21, TW_ONE_UNIT(45, "flchl", 4, 0, 50), E, 2, From2},
-    {"Fluorescence, CDOM", 22, TW_ONE_UNIT(67, "flcdom", 4, 0, 100), E, 2, From2},
-    {"Fluorescence, Phycoerythrin", 23, TW_ONE_UNIT(45, "flphyco", 4, 0, 50), E, 2, From2},
-    {"Backscatter", 29, TW_ONE_UNIT(85, "bscat", 4, 0, 0.05), E, 2, From2},
-    {"Beam Attenuation", 30, TW_ONE_UNIT(66, "battn", 4, 0, 5), E, 2, From2},
-    {"Turbidity", 31, TW_ONE_UNIT(86, "turb", 4, 0, 100), E, 2, From2},
-    {"Nitrate", 32, TW_ONE_UNIT(64, "nitrate", 4, 0, 50), E, 2, From2},
-    {"Frequency Channel", 36, TW_ONE_UNIT(23, "freq", 3, 0, 20000), F, 16, Always},
+    {"Fluorescence, Chlorophyll", 21, TW_ONE_UNIT(45, "flchl#", 4, 0, 50), E, 2, From2},
+    {"Fluorescence, CDOM", 22, TW_ONE_UNIT(67, "flcdom#", 4, 0, 100), E, 2, From2},
+    {"Fluorescence, Phycoerythrin", 23, TW_ONE_UNIT(45, "flphyco#", 4, 0, 50), E, 2, From2},
+    {"Backscatter", 29, TW_ONE_UNIT(85, "bscat#", 4, 0, 0.05), E, 2, From2},
+    {"Beam Attenuation", 30, TW_ONE_UNIT(66, "battn#", 4, 0, 5), E, 2, From2},
+    {"Turbidity", 31, TW_ONE_UNIT(86, "turb#", 4, 0, 100), E, 2, From2},
+    {"Nitrate", 32, TW_ONE_UNIT(64, "nitrate#", 4, 0, 50), E, 2, From2},
+    {"Frequency Channel", 36, TW_ONE_UNIT(23, "f#", 3, 0, 20000), F, 16, Always},
     {"Geopotential Anomaly", 37, TW_ONE_UNIT(25, "gpa", 3, 0, 50), F, 1, From2},
     {"Latitude", 39, TW_ONE_UNIT(32, "lat", 5, -90, 90), F, 1, From2},
     {"Longitude", 40, TW_ONE_UNIT(32, "lon", 5, -180, 180), F, 1, From2},
@@ -156,94 +159,94 @@ const SCalcData kCalcTable[] = {
     {"Modulo Word", 42, TW_NO_UNIT("modword", 0, 0, 255), kPrintModuloWord, 1, From2},
     {"Bottle Confirm", 43, TW_NO_UNIT("bconf", 0, 0, 1), I, 1, From2},
     {"Oxygen, Current Sensor", 51, 5,
-     {{40, "oxcML", 4, 0, 10}, {37, "oxcMG", 4, 0, 14}, {47, "oxcSat", 4, 0, 120}, {61, "oxcUMK", 4, 0, 450},
-      {12, "oxcDIDT", 4, -0.5, 0.5}},
+     {{40, "oxc#ML", 4, 0, 10}, {37, "oxc#MG", 4, 0, 14}, {47, "oxc#Sat", 4, 0, 120}, {61, "oxc#UMK", 4, 0, 450},
+      {12, "oxc#dIdt", 4, -0.5, 0.5}},
      F, 2, From2},
-    {"Oxygen Current", 52, TW_ONE_UNIT(36, "oxcur", 4, 0, 5), F, 2, From2},
+    {"Oxygen Current", 52, TW_ONE_UNIT(36, "oxcur#", 4, 0, 5), F, 2, From2},
     {"Oxygen Saturation", 54, 3, {{40, "oxsatML", 4, 0, 10}, {37, "oxsatMG", 4, 0, 14}, {61, "oxsatUMK", 4, 0, 450}},
      F, 1, From2},
     {"Oxygen, TWL 85", 55, 6,
-     {{40, "oxML", 4, 0, 10}, {37, "oxMG", 4, 0, 14}, {47, "oxSat", 4, 0, 120}, {61, "oxUMK", 4, 0, 450},
-      {64, "oxUML", 4, 0, 450}, {68, "oxDVDT", 4, -0.1, 0.1}},
+     {{40, "ox#ML", 4, 0, 10}, {37, "ox#MG", 4, 0, 14}, {47, "ox#Sat", 4, 0, 120}, {61, "ox#UMK", 4, 0, 450},
+      {64, "ox#UML", 4, 0, 450}, {68, "ox#dVdt", 4, -0.1, 0.1}},
      F, 2, From2},
-    {"Oxygen Sensor Temperature", 56, TW_ONE_UNIT(65, "oxtemp", 4, -5, 35), F, 2, From2},
-    {"Oxygen Voltage", 57, 2, {{63, "oxvolt", 4, 0, 5}, {23, "oxfreq", 3, 0, 10000}}, F, 2, From2},
+    {"Oxygen Sensor Temperature", 56, TW_ONE_UNIT(65, "oxtemp#", 4, -5, 35), F, 2, From2},
+    {"Oxygen Voltage", 57, 2, {{63, "oxv#", 4, 0, 5}, {23, "oxv#Hz", 3, 0, 10000}}, F, 2, From2},
     {"PAR/Irradiance", 59, TW_ONE_UNIT(46, "par", 4, 0, 3000), E, 1, From2},
-    {"Plume Anomaly", 61, TW_NO_UNIT("plume", 4, -1, 1), E, 1, From2},
-    {"Potential Temperature", 62, TW_TEMPERATURE_UNITS("ptemp", -5, 35), F, 2, From2},
-    {"Potential Temperature Anomaly", 63, TW_TEMPERATURE_UNITS("pta", -5, 35), F, 2, From2},
+    {"Plume Anomaly", 61, TW_NO_UNIT("pla", 4, -1, 1), E, 1, From2},
+    {"Potential Temperature", 62, TW_TEMPERATURE_UNITS("pt#", -5, 35), F, 2, From2},
+    {"Potential Temperature Anomaly", 63, TW_TEMPERATURE_UNITS("pta#", -5, 35), F, 2, From2},
     {"Pressure, Strain Gauge", 64, TW_PRESSURE_UNITS("prSG"), F, 1, From2},
     {"Pressure, Quartz", 65, TW_PRESSURE_UNITS("prQ"), F, 1, From2},
     {"Pressure, Temperature Compensated", 67, TW_PRESSURE_UNITS("prTC"), F, 1, From2},
-    {"Pump Status", 69, TW_NO_UNIT("pump", 0, 0, 1), I, 1, From2},
-    {"Salinity", 70, TW_ONE_UNIT(49, "sal", 4, 0, 42), F, 2, From2},
-    {"Salinity Difference", 71, TW_ONE_UNIT(49, "saldiff", 4, -0.1, 0.1), F, 1, From2},
+    {"Pump Status", 69, TW_NO_UNIT("pumps", 0, 0, 1), I, 1, From2},
+    {"Salinity", 70, TW_ONE_UNIT(49, "sal#0", 4, 0, 42), F, 2, From2},
+    {"Salinity Difference", 71, TW_ONE_UNIT(49, "saldiff0", 4, -0.1, 0.1), F, 1, From2},
     {"Scan Count", 72, TW_NO_UNIT("scan", 0, 0, 100000), I, 1, From2},
     {"Number of Scans per Bin", 73, TW_NO_UNIT("nbin", 0, 0, 100), I, 1, From2},
-    {"Sound Velocity", 74, TW_SOUND_UNITS("sv"), F, 2, From2},
+    {"Sound Velocity", 74, TW_SOUND_UNITS("sv#"), F, 2, From2},
     {"SPAR/Surface Irradiance", 77, TW_ONE_UNIT(46, "spar", 4, 0, 3000), E, 1, From2},
-    {"Specific Conductance", 78, 2, {{77, "spcmScm", 5, 0, 60}, {78, "spcuScm", 2, 0, 60000}}, F, 2, From2},
+    {"Specific Conductance", 78, 2, {{77, "spc#mS/cm", 5, 0, 60}, {78, "spc#uS/cm", 2, 0, 60000}}, F, 2, From2},
     {"Specific Volume Anomaly", 79, TW_ONE_UNIT(42, "sva", 3, 0, 1000), F, 1, From2},
     {"Stability", 80, 2, {{50, "E", 4, -1e-5, 1e-4}, {1, "E10^-8", 4, -1000, 10000}}, E, 1, From2},
-    {"Temperature", 81, TW_TEMPERATURE_UNITS("temp", -5, 35), F, 2, From2},
+    {"Temperature", 81, TW_TEMPERATURE_UNITS("t#", -5, 35), F, 2, From2},
     {"Temperature Difference", 82, TW_TEMPERATURE_UNITS("tdiff", -1, 1), F, 1, From2},
     {"Thermosteric Anomaly", 83, TW_ONE_UNIT(42, "thsa", 3, 0, 1000), F, 1, From2},
     {"Time, Elapsed", 84, 4,
      {{52, "timeS", 3, 0, 86400}, {39, "timeM", 4, 0, 1440}, {22, "timeH", 5, 0, 24}, {27, "timeJ", 5, 0, 366}},
      F, 1, From2},
     {"Time, System", 85, TW_ONE_UNIT(52, "timeY", 0, 0, 4e9), I, 1, From2},
-    {"User Defined", 86, TW_NO_UNIT("userdef", 4, 0, 100), F, 1, From2},
-    {"User Polynomial", 87, TW_NO_UNIT("upoly", 4, 0, 100), F, 3, From2},
-    {"Voltage Channel", 89, TW_ONE_UNIT(63, "volt", 4, 0, 5), F, 16, Always},
-    {"Fluorescence, Field Fluorometer", 91, 2, {{45, "flfld", 4, 0, 50}, {87, "flfldRFU", 4, 0, 100}}, F, 2, From2},
-    {"Fluorescence, Field Fluorometer, Corrected Chlorophyll", 92, TW_ONE_UNIT(45, "flcorchl", 4, 0, 50), F, 2,
+    {"User Defined", 86, TW_NO_UNIT("user", 4, 0, 100), F, 1, From2},
+    {"User Polynomial", 87, TW_NO_UNIT("upoly#", 4, 0, 100), F, 3, From2},
+    {"Voltage Channel", 89, TW_ONE_UNIT(63, "v#", 4, 0, 5), F, 16, Always},
+    {"Fluorescence, Field Fluorometer", 91, 2, {{45, "flfld#", 4, 0, 50}, {87, "flfld#RFU", 4, 0, 100}}, F, 2, From2},
+    {"Fluorescence, Field Fluorometer, Corrected Chlorophyll", 92, TW_ONE_UNIT(45, "flcorchl#", 4, 0, 50), F, 2,
      From2},
-    {"Pressure", 95, TW_PRESSURE_UNITS("pres"), F, 1, From2},
-    {"Temperature, Remote", 96, TW_TEMPERATURE_UNITS("trem", -5, 35), F, 2, From2},
-    {"Temperature, Instrument", 97, TW_TEMPERATURE_UNITS("tins", -5, 35), F, 2, From2},
-    {"Time, Scan", 98, TW_ONE_UNIT(27, "timeSCP", 5, 0, 366), F, 1, From2},
+    {"Pressure", 95, TW_PRESSURE_UNITS("pr"), F, 1, From2},
+    {"Temperature, Remote", 96, TW_TEMPERATURE_UNITS("trem#", -5, 35), F, 2, From2},
+    {"Temperature, Instrument", 97, TW_TEMPERATURE_UNITS("tins#", -5, 35), F, 2, From2},
+    {"Time, Scan", 98, TW_ONE_UNIT(27, "tscanJ", 5, 0, 366), F, 1, From2},
     {"None", 99, TW_NO_UNIT(nullptr, 0, 0, 0), F, 1, From2},
-    {"Irradiance, Upwelling", 100, TW_ONE_UNIT(46, "irrup", 4, 0, 3000), E, 2, From2},
+    {"Irradiance, Upwelling", 100, TW_ONE_UNIT(46, "irrup#", 4, 0, 3000), E, 2, From2},
     {"Nitrogen Saturation", 108, 2, {{40, "n2satML", 4, 0, 20}, {37, "n2satMG", 4, 0, 25}}, F, 1, From2},
     {"Temperature, Thermosalinograph", 115, TW_TEMPERATURE_UNITS("ttsg", -5, 35), F, 1, From2},
-    {"Temperature, Reference", 116, TW_TEMPERATURE_UNITS("tref", -5, 35), F, 2, From2},
+    {"Temperature, Reference", 116, TW_TEMPERATURE_UNITS("tref#", -5, 35), F, 2, From2},
     {"Time, NMEA", 117, TW_ONE_UNIT(52, "timeN", 0, 0, 4e9), I, 1, From2},
     {"Conductivity, Thermosalinograph", 120, TW_CONDUCTIVITY_UNITS("ctsg", 6), F, 1, From2},
-    {"Salinity, Thermosalinograph", 122, TW_ONE_UNIT(49, "saltsg", 4, 0, 42), F, 1, From2},
+    {"Salinity, Thermosalinograph", 122, TW_ONE_UNIT(49, "saltsg0", 4, 0, 42), F, 1, From2},
     {"Temperature, Thermosalinograph Intake", 123, TW_TEMPERATURE_UNITS("tint", -5, 35), F, 1, From2},
     {"Time, NMEA Since 2000", 125, TW_ONE_UNIT(52, "timeQ", 0, 0, 2e9), I, 1, From2},
-    {"Time, Instrument", 126, 2, {{52, "timeK", 0, 0, 2e9}, {27, "timeJV2", 5, 0, 366}}, I, 1, From2},
+    {"Time, Instrument", 126, 2, {{52, "timeK", 0, 0, 2e9}, {27, "timeKJ", 5, 0, 366}}, I, 1, From2},
     {"Oxygen Solubility", 127, 3, {{40, "oxsolML", 4, 0, 10}, {37, "oxsolMG", 4, 0, 14}, {61, "oxsolUMK", 4, 0, 450}},
      F, 1, From2},
     {"Bottle Position", 148, TW_NO_UNIT("bpos", 0, 0, 36), I, 1, From2},
     {"Conductivity, Instrument", 176, TW_CONDUCTIVITY_UNITS("cins", 6), F, 1, From2},
-    {"RS-232 WET Labs Channel", 177, TW_NO_UNIT("wetlab", 4, 0, 5000), F, 6, Always},
-    {"Absolute Salinity", 8000, TW_ONE_UNIT(89, "gswSA", 4, 0, 42), F, 2, From2},
-    {"Conservative Temperature", 8001, TW_ONE_UNIT(65, "gswCT", 4, -5, 35), F, 2, From2},
-    {"Preformed Salinity", 8002, TW_ONE_UNIT(89, "gswSstar", 4, 0, 42), F, 2, From2},
-    {"Reference Salinity", 8003, TW_ONE_UNIT(89, "gswSR", 4, 0, 42), F, 2, From2},
+    {"RS-232 WET Labs Channel", 177, TW_NO_UNIT("wl#", 4, 0, 5000), F, 6, Always},
+    {"Absolute Salinity", 8000, TW_ONE_UNIT(89, "gswSA#", 4, 0, 42), F, 2, From2},
+    {"Conservative Temperature", 8001, TW_ONE_UNIT(65, "gswCT#", 4, -5, 35), F, 2, From2},
+    {"Preformed Salinity", 8002, TW_ONE_UNIT(89, "gswSstar#", 4, 0, 42), F, 2, From2},
+    {"Reference Salinity", 8003, TW_ONE_UNIT(89, "gswSR#", 4, 0, 42), F, 2, From2},
     {"Density, TEOS-10", 8004, 6,
-     {{11, "gswRho", 4, 1020, 1060}, {81, "gswSig0", 4, 20, 30}, {55, "gswSig1", 4, 24, 35},
-      {56, "gswSig2", 4, 29, 40}, {82, "gswSig3", 4, 33, 45}, {57, "gswSig4", 4, 38, 50}},
+     {{11, "gswRho#", 4, 1020, 1060}, {81, "gswRho#S0", 4, 20, 30}, {55, "gswRho#S1", 4, 24, 35},
+      {56, "gswRho#S2", 4, 29, 40}, {82, "gswRho#S3", 4, 33, 45}, {57, "gswRho#S4", 4, 38, 50}},
      F, 2, From2},
-    {"Potential Temperature, TEOS-10", 8005, TW_ONE_UNIT(65, "gswPT0", 4, -5, 35), F, 2, From2},
-    {"Absolute Salinity Anomaly", 8006, TW_ONE_UNIT(89, "gswdSA", 6, 0, 0.1), F, 2, From2},
-    {"Thermal Expansion Coefficient", 8007, TW_ONE_UNIT(90, "gswAlpha", 4, 0, 4e-4), E, 2, From2},
-    {"Saline Contraction Coefficient", 8008, TW_ONE_UNIT(91, "gswBeta", 4, 6e-4, 8e-4), E, 2, From2},
-    {"Specific Volume", 8009, TW_ONE_UNIT(92, "gswSpecvol", 4, 9.5e-4, 1e-3), E, 2, From2},
-    {"Specific Volume Anomaly, TEOS-10", 8010, TW_ONE_UNIT(92, "gswSVA", 4, -1e-5, 1e-5), E, 2, From2},
-    {"Sound Speed, TEOS-10", 8011, TW_ONE_UNIT(21, "gswSV", 2, 1400, 1600), F, 2, From2},
-    {"Internal Energy", 8012, TW_ONE_UNIT(25, "gswIntEnergy", 2, 0, 2e5), F, 2, From2},
-    {"Enthalpy", 8013, TW_ONE_UNIT(25, "gswEnthalpy", 2, 0, 2e5), F, 2, From2},
-    {"Dynamic Enthalpy", 8014, TW_ONE_UNIT(25, "gswDynEnth", 2, 0, 1e5), F, 2, From2},
-    {"Freezing Conservative Temperature", 8015, TW_ONE_UNIT(65, "gswCTfrz", 4, -10, 0), F, 2, From2},
-    {"Freezing Temperature", 8016, TW_ONE_UNIT(65, "gswTfrz", 4, -10, 0), F, 2, From2},
-    {"Latent Heat of Melting", 8017, TW_ONE_UNIT(25, "gswLHmelt", 2, 3.2e5, 3.4e5), F, 2, From2},
-    {"Latent Heat of Evaporation", 8018, TW_ONE_UNIT(25, "gswLHevap", 2, 2.4e6, 2.6e6), F, 2, From2},
-    {"Isentropic Compressibility", 8019, TW_ONE_UNIT(94, "gswKappa", 4, 4e-10, 5e-10), E, 2, From2},
-    {"Entropy", 8020, TW_ONE_UNIT(95, "gswEntropy", 4, -50, 500), F, 2, From2},
-    {"Gravity", 8021, TW_ONE_UNIT(16, "gswGrav", 5, 9.78, 9.84), F, 2, From2},
-    {"Adiabatic Lapse Rate", 8022, TW_ONE_UNIT(96, "gswAdLapse", 4, 0, 3e-8), E, 2, From2},
+    {"Potential Temperature, TEOS-10", 8005, TW_ONE_UNIT(65, "gswPT#", 4, -5, 35), F, 2, From2},
+    {"Absolute Salinity Anomaly", 8006, TW_ONE_UNIT(89, "gswdSA#", 6, 0, 0.1), F, 2, From2},
+    {"Thermal Expansion Coefficient", 8007, TW_ONE_UNIT(90, "gswAlpha#", 4, 0, 4e-4), E, 2, From2},
+    {"Saline Contraction Coefficient", 8008, TW_ONE_UNIT(91, "gswBeta#", 4, 6e-4, 8e-4), E, 2, From2},
+    {"Specific Volume", 8009, TW_ONE_UNIT(92, "gswSpecvol#", 4, 9.5e-4, 1e-3), E, 2, From2},
+    {"Specific Volume Anomaly, TEOS-10", 8010, TW_ONE_UNIT(92, "gswSVA#", 4, -1e-5, 1e-5), E, 2, From2},
+    {"Sound Speed, TEOS-10", 8011, TW_ONE_UNIT(21, "gswSV#", 2, 1400, 1600), F, 2, From2},
+    {"Internal Energy", 8012, TW_ONE_UNIT(25, "gswIntEnergy#", 2, 0, 2e5), F, 2, From2},
+    {"Enthalpy", 8013, TW_ONE_UNIT(25, "gswEnthalpy#", 2, 0, 2e5), F, 2, From2},
+    {"Dynamic Enthalpy", 8014, TW_ONE_UNIT(25, "gswDynEnth#", 2, 0, 1e5), F, 2, From2},
+    {"Freezing Conservative Temperature", 8015, TW_ONE_UNIT(65, "gswCTfrz#", 4, -10, 0), F, 2, From2},
+    {"Freezing Temperature", 8016, TW_ONE_UNIT(65, "gswTfrz#", 4, -10, 0), F, 2, From2},
+    {"Latent Heat of Melting", 8017, TW_ONE_UNIT(25, "gswLHmelt#", 2, 3.2e5, 3.4e5), F, 2, From2},
+    {"Latent Heat of Evaporation", 8018, TW_ONE_UNIT(25, "gswLHevap#", 2, 2.4e6, 2.6e6), F, 2, From2},
+    {"Isentropic Compressibility", 8019, TW_ONE_UNIT(94, "gswKappa#", 4, 4e-10, 5e-10), E, 2, From2},
+    {"Entropy", 8020, TW_ONE_UNIT(95, "gswEntropy#", 4, -50, 500), F, 2, From2},
+    {"Gravity", 8021, TW_ONE_UNIT(16, "gswGrav#", 5, 9.78, 9.84), F, 2, From2},
+    {"Adiabatic Lapse Rate", 8022, TW_ONE_UNIT(96, "gswAdLapse#", 4, 0, 3e-8), E, 2, From2},
 };
 
 #undef TW_TEMPERATURE_UNITS
@@ -371,52 +374,30 @@ const SDialogData kDialogTable[] = {
     {8022, 2, G},
 };
 
-// The short name of a unit row for an ordinal, or "" when the row has none
-// or the ordinal is beyond what the variable's names carry.
+// The short name of a unit row for an ordinal: the row's name with the
+// ordinal's digits where '#' stands; "" when the row has none or the ordinal
+// is beyond what the variable's names carry.
 std::string ShortName(const SCalcData& data, const SCalcUnit& unit, int ordinal) {
   if (unit.shortName == nullptr || ordinal < 0 || ordinal >= data.maxOrdinals) return {};
   std::string name = unit.shortName;
-  if (data.ordinalNaming == kOrdinalAlways)
-    name += std::to_string(ordinal);
-  else if (ordinal > 0)
-    name += "_" + std::to_string(ordinal + 1);
-  return name;
-}
-
-// The ordinal a name's tail gives for a unit row, or -1.
-int OrdinalFromTail(const SCalcData& data, const char* tail) {
-  if (data.ordinalNaming == kOrdinalAlways) {
-    if (!std::isdigit(static_cast<unsigned char>(*tail))) return -1;
-  } else {
-    if (*tail == '\0') return 0;
-    if (*tail != '_') return -1;
-    ++tail;
-    if (!std::isdigit(static_cast<unsigned char>(*tail))) return -1;
-  }
-  if (tail[0] == '0' && tail[1] != '\0') return -1;  // no leading zeros: one spelling per variable
-  int n = 0;
-  for (const char* p = tail; *p; ++p) {
-    if (!std::isdigit(static_cast<unsigned char>(*p)) || n > 1000) return -1;
-    n = n * 10 + (*p - '0');
-  }
-  const int ordinal = data.ordinalNaming == kOrdinalAlways ? n : n - 1;
-  if (data.ordinalNaming != kOrdinalAlways && n < 2) return -1;
-  return ordinal < data.maxOrdinals ? ordinal : -1;
+  const std::size_t mark = name.find('#');
+  if (mark != std::string::npos) return name.replace(mark, 1, std::to_string(ordinal));
+  return ordinal == 0 ? name : std::string();
 }
 
 bool IsBadFlag(double value) { return value == kBadFlag; }
 
-// Fits a fixed-point text into the field: fewer decimals, then the exponent
-// form, so a column never grows past its width.
-std::string FixedField(double value, int precision) {
-  for (int p = precision; p >= 0; --p) {
-    std::string text = tw::os::CrtFormat("%11.*f", p, value);
-    if (text.size() <= static_cast<std::size_t>(kCnvFieldWidth)) return text;
-  }
-  return tw::os::CrtFormat(value < 0 ? "%11.3e" : "%11.4e", value);
-}
-
 }  // namespace
+
+int32_t ModuloWordValue(double value) {
+  if (!std::isfinite(value)) return 0;
+  const double whole = std::trunc(value);
+  if (whole >= INT32_MIN && whole <= INT32_MAX) return static_cast<int32_t>(whole);
+  constexpr double kModulus = 4294967296.0;  // 2^32
+  double low = std::fmod(whole, kModulus);    // exact, with the sign of the value
+  if (low < 0) low += kModulus;
+  return static_cast<int32_t>(static_cast<uint32_t>(low));  // modular from C++20 on
+}
 
 const SCalcUnit* SCalcData::FindUnit(int unitID) const {
   if (nUnits == 0) return &units[0];
@@ -492,27 +473,21 @@ int GetVariableIDFromName(VARIABLE* variable, int /*english*/) {
   char name[sizeof(variable->name)];
   std::memcpy(name, variable->name, sizeof(name));
   name[sizeof(name) - 1] = '\0';
-  // The longest base that starts the name decides, so "sal_2" is salinity
-  // and never a variable whose name merely begins alike.
-  std::size_t bestLength = 0;
-  bool found = false;
+  if (name[0] == '\0') return 0;  // the one variable without a name has no column
+  // Every name belongs to one identifier, unit and ordinal: the one whose
+  // name it is, spelled exactly.
   for (const SCalcData& data : kCalcTable) {
     const int rows = data.nUnits == 0 ? 1 : data.nUnits;
-    for (int u = 0; u < rows; ++u) {
-      const SCalcUnit& unit = data.units[u];
-      if (unit.shortName == nullptr) continue;
-      const std::size_t length = std::strlen(unit.shortName);
-      if (length < bestLength || std::strncmp(name, unit.shortName, length) != 0) continue;
-      const int ordinal = OrdinalFromTail(data, name + length);
-      if (ordinal < 0) continue;
-      bestLength = length;
-      found = true;
-      variable->calcID = data.calcID;
-      variable->ordinal = ordinal;
-      variable->unitID = unit.unitID;
-    }
+    for (int u = 0; u < rows; ++u)
+      for (int ordinal = 0; ordinal < data.maxOrdinals; ++ordinal) {
+        if (ShortName(data, data.units[u], ordinal) != name) continue;
+        variable->calcID = data.calcID;
+        variable->ordinal = ordinal;
+        variable->unitID = data.units[u].unitID;
+        return 1;
+      }
   }
-  return found ? 1 : 0;
+  return 0;
 }
 
 int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size) {
@@ -523,17 +498,18 @@ int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size) {
   const SCalcUnit* unit = data->FindUnit(unitID);
   if (unit == nullptr) unit = &data->units[0];
   std::string text;
+  // Every form begins with a blank, so a row splits on blanks into its values.
   if (data->printKind == kPrintModuloWord) {
-    const auto n = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
+    const int32_t n = ModuloWordValue(value);
     text = tw::os::CrtFormat(" %3d%3d %3d", (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF);
   } else if (IsBadFlag(value)) {
     text = " -9.990e-29";
   } else if (data->printKind == kPrintFlag) {
-    text = value == 0.0 ? "  0.000e+00" : tw::os::CrtFormat("%11.3e", value);
+    text = value == 0.0 ? "  0.000e+00" : tw::os::ColumnExponent(value, kCnvFieldWidth, 3);
   } else if (data->printKind == kPrintExponent) {
-    text = tw::os::CrtFormat(value < 0 ? "%11.3e" : "%11.4e", value);
+    text = tw::os::ColumnExponent(value, kCnvFieldWidth, 4);
   } else {
-    text = FixedField(value, data->printKind == kPrintInteger ? 0 : unit->precision);
+    text = tw::os::ColumnFixed(value, kCnvFieldWidth, data->printKind == kPrintInteger ? 0 : unit->precision);
   }
   if (static_cast<int>(text.size()) >= size) return 0;
   std::memcpy(buffer, text.c_str(), text.size() + 1);

@@ -10,21 +10,21 @@ namespace CalcCTD {
 // How the values of a variable are printed into an 11-character field.
 enum EPrintKind {
   kPrintFixed,       // "%11.<p>f"
-  kPrintExponent,    // "%11.4e" (three exponent digits), "%11.3e" below 0
+  kPrintExponent,    // " 1.2345e+00", " -1.234e+00": two exponent digits
   kPrintInteger,     // "%11.0f"; binary .cnv fields of 85, 125 and 126 in seconds are int32
   kPrintModuloWord,  // " %3d%3d %3d" of the three low bytes
-  kPrintFlag,        // "%11.3e" as the flag column shows it
+  kPrintFlag,        // "  1.000e+00" as the flag column shows it
 };
 
-// How the ordinal shows in a short name.
+// How the ordinal shows in a long name.
 enum EOrdinalNaming {
-  kOrdinalFrom2,   // ordinal 0 plain, ordinal k gets k + 1 appended ("sal", "sal2")
-  kOrdinalAlways,  // the ordinal is always appended ("freq0", "freq1")
+  kOrdinalFrom2,   // ordinal 0 plain, ordinal k gets ", <k + 1>" ("Salinity, 2")
+  kOrdinalAlways,  // the ordinal always follows ("Voltage Channel 3")
 };
 
 struct SCalcUnit {
   int unitID;             // -1 for the one row of a variable without unit
-  const char* shortName;  // short .cnv name (ordinal 0, or the base before the ordinal)
+  const char* shortName;  // short .cnv name; '#' stands for the ordinal's digits ("t#90": "t090", "t190")
   int precision;          // digits after the point
   double minimum;         // default range of a plot axis
   double maximum;
@@ -73,6 +73,11 @@ struct SDialogData {
   static BOOL OmitSpecialCase(int calcID, int instrumentType);
 };
 
+// The modulo word's value truncated to an integer, as its bytes are printed:
+// a value beyond the int range is reduced modulo 2^32 (a binary .cnv can
+// carry any float in that column), an infinite or undefined one is 0.
+int32_t ModuloWordValue(double value);
+
 int GetDialogDataMax();
 // Row i (0 to GetDialogDataMax() - 1); null outside.
 const SDialogData* GetDialogData(int i);
@@ -101,11 +106,12 @@ int GetVariableNameFromID_Ex(int calcID, int unitID, int ordinal, char* name, in
 // unknown. Short names are unique, so the English-units flag changes nothing.
 int GetVariableIDFromName(VARIABLE* variable, int english);
 
-// The value as the variable's .cnv field: 11 characters (identifier 42:
-// " %3d%3d %3d" of its low bytes; the bad flag " -9.990e-29"; a fixed-point
-// value too wide for its precision drops digits, then takes the exponent
-// form). Non-zero on success; 0 for an unknown identifier or a buffer of
-// fewer than 12 characters.
+// The value as the variable's .cnv field: 11 characters that begin with a
+// blank (identifier 42: " %3d%3d %3d" of the low bytes of its integer part;
+// the bad flag " -9.990e-29"; exponent forms with two exponent digits; a
+// value too wide for its field drops digits, then takes the exponent form,
+// never its leading blank). Non-zero on success; 0 for an unknown identifier
+// or a buffer of fewer than 12 characters.
 int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size);
 
 // Shortens an exponent written with three digits by one ("1.0e+005" becomes

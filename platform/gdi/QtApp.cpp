@@ -9,6 +9,7 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/WinUser.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/Shell.h"
 
 namespace tw::gdi {
 namespace {
@@ -75,15 +76,7 @@ void EnsureQtApplication() {
   if (!QCoreApplication::instance()) CreateGuiApplication();
 }
 
-DisplayMode CurrentDisplayMode() {
-  const std::string forced = Env("TW_DISPLAY");
-  if (forced == "screen") return DisplayMode::Screen;
-  if (forced == "headless") return DisplayMode::Headless;
-  const std::string platform = Env("QT_QPA_PLATFORM");
-  if (platform == "offscreen" || platform == "minimal") return DisplayMode::Headless;
-  if (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return DisplayMode::Screen;
-  return DisplayMode::Headless;
-}
+DisplayMode CurrentDisplayMode() { return tw::os::HasScreenSession() ? DisplayMode::Screen : DisplayMode::Headless; }
 
 ScreenInfo GetScreenInfo() {
   ScreenInfo info;

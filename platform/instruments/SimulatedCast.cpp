@@ -4,11 +4,12 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 
 #include "platform/calc/RawScan.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/SystemError.h"
 #include "platform/utility/DateTime.h"
 
 namespace tw::instruments {
@@ -17,6 +18,8 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 // Longer casts are cut here, so that a wrong plan cannot fill a disk.
 constexpr int kMaxScans = 20'000'000;
+constexpr double kRealTimeInterval72Plus = 0.25;
+constexpr double kThermosalinographDepth = 3.0;  // metres below the surface
 // The TWL 264plus keeps the bottle-confirm bit set for this many scans.
 constexpr int kConfirmScans = 5;
 constexpr int kMaxBottleRecordScans = 36;
@@ -30,15 +33,11 @@ std::string LatLonText(double degrees, bool latitude) {
   return tw::os::CrtFormat("%d %05.2f %c", whole, (a - whole) * 60.0, hemisphere);
 }
 
+// Whole or absent: a failed write leaves the file of that name as it was.
 bool WriteText(const std::string& path, const std::string& text, std::string* error) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out << text;
-  out.close();
-  if (!out) {
-    if (error) *error = "cannot write " + path;
-    return false;
-  }
-  return true;
+  if (tw::os::ReplaceFileContents(path, text)) return true;
+  if (error) *error = "cannot write " + path + ": " + tw::os::SystemErrorText(GetLastError());
+  return false;
 }
 
 std::string WithoutExtension(const std::string& path) {
@@ -63,6 +62,11 @@ CSimulatedCast::CSimulatedCast(const CCTD& configuration, const SCastPlan& plan,
   const CCTD& ctd = m_encoder->Configuration();
   m_bThermosalinograph = IsThermosalinograph(ctd.GetCTD_ID());
   m_interval = m_plan.interval > 0.0 ? m_plan.interval : ctd.GetScanInterval();
+  // A TWL 72plus sends real-time data averaged over its 16 Hz samples, and
+  // its header must state an interval of at least 0.1 s: four scans a second.
+  if (m_plan.interval <= 0.0 && ctd.GetCTD_ID() == CTD_72PLUS &&
+      static_cast<const C72PlusCTD&>(ctd).GetMode() == 1)
+    m_interval = kRealTimeInterval72Plus;
   if (!(m_interval > 0.0)) m_interval = 1.0;
   m_motion = std::make_unique<CCastMotion>(m_plan);
   m_nScans = static_cast<int>(std::min<double>(std::floor(m_motion->Duration() / m_interval) + 1, kMaxScans));
@@ -90,11 +94,14 @@ SWaterState CSimulatedCast::Water(int i) const {
   // A thermosalinograph sees the surface water along the ship's track.
   SOceanProfile surface = m_ocean;
   surface.surfaceTemperature += 0.8 * std::sin(2.0 * kPi * seconds / 3600.0);
+  // Its intake stays at 3 m: a plan that goes there and soaks for good.
   SCastPlan still = m_plan;
-  still.maxDepth = still.soakDepth = 3.0;
+  still.maxDepth = still.soakDepth = kThermosalinographDepth;
+  still.soakSeconds = 1e9;
   still.heaveAmplitude = 0.0;
   still.bottleDepths.clear();
-  SWaterState w = WaterAt(surface, CCastMotion(still), still, 0.0);
+  const double atIntake = kThermosalinographDepth / std::max(still.descentRate, 0.01) + 1.0;
+  SWaterState w = WaterAt(surface, CCastMotion(still), still, atIntake);
   w.seconds = seconds;
   return w;
 }

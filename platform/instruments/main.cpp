@@ -19,7 +19,18 @@ const char kUsage[] =
     "         [--format hex|dat|xml] [--depth <m>] [--rate <m/s>] [--heave <m>]\n"
     "         [--interval <s>] [--bottles <m>,<m>,...] [--nmea] [--nmea-not-appended]\n"
     "  Writes <base>.hex (.dat, .xml), <base>.hdr and <base>.bl; with --type also\n"
-    "  <base>.xmlcon, the configuration with typical calibrations.\n";
+    "  <base>.xmlcon, the configuration with typical calibrations.\n"
+    "  Instrument types:\n";
+
+// The usage, with the instrument types by number as the configuration library names them.
+int Usage() {
+  std::fputs(kUsage, stderr);
+  for (int type = 0; type < kInstrumentTypeCount; ++type) {
+    std::unique_ptr<CCTD> ctd(CreateCTDObject(type));
+    std::fprintf(stderr, "    %2d  %s\n", type, ctd ? ctd->GetCTD_Name() : "");
+  }
+  return 1;
+}
 
 bool Number(const char* text, double* value) {
   char* end = nullptr;
@@ -65,10 +76,7 @@ int main(int argc, char** argv) {
       while (start <= list.size()) {
         std::size_t comma = list.find(',', start);
         if (comma == std::string::npos) comma = list.size();
-        if (!Number(list.substr(start, comma - start).c_str(), &v) || v <= 0) {
-          std::fputs(kUsage, stderr);
-          return 1;
-        }
+        if (!Number(list.substr(start, comma - start).c_str(), &v) || v <= 0) return Usage();
         plan.bottleDepths.push_back(v);
         start = comma + 1;
       }
@@ -77,14 +85,10 @@ int main(int argc, char** argv) {
     } else if (a == "--nmea-not-appended") {
       notAppended = true;
     } else {
-      std::fputs(kUsage, stderr);
-      return 1;
+      return Usage();
     }
   }
-  if (out.empty() || (type < 0) == config.empty()) {
-    std::fputs(kUsage, stderr);
-    return 1;
-  }
+  if (out.empty() || (type < 0) == config.empty()) return Usage();
   std::unique_ptr<CCTD> ctd;
   if (!config.empty()) {
     CConfigCTD holder;
@@ -109,8 +113,7 @@ int main(int argc, char** argv) {
              (format.empty() && id == CTD_72PLUS && static_cast<const C72PlusCTD&>(*ctd).GetMode() == 0)) {
     raw = tw::instruments::ERawFormat::kXml72Plus;
   } else if (!format.empty() && format != "hex") {
-    std::fputs(kUsage, stderr);
-    return 1;
+    return Usage();
   }
   tw::instruments::CSimulatedCast cast(*ctd, plan);
   cast.SetNmeaAppended(!notAppended);

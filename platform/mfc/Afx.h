@@ -1,5 +1,7 @@
 #pragma once
 // Everything of the window layer, for a program's window code.
+#include "platform/mfc/AfxRes.h"
+#include "platform/mfc/Clipboard.h"
 #include "platform/mfc/App.h"
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Collections.h"
@@ -14,6 +16,7 @@
 #include "platform/mfc/Geometry.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/OleDateTime.h"
 #include "platform/mfc/PropertySheet.h"
 #include "platform/mfc/Resources.h"
 #include "platform/mfc/String.h"

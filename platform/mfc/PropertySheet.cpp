@@ -15,6 +15,7 @@ constexpr short kTabRow = 14;
 constexpr short kButtonWidth = 50;
 constexpr short kButtonHeight = 14;
 constexpr short kButtonGap = 4;
+constexpr short kWizardHeaderHeight = 24;
 
 const char* const kWizardBackText = "< &Back";
 const char* const kWizardNextText = "&Next >";
@@ -117,6 +118,19 @@ CPropertySheet::CPropertySheet(UINT captionId, CWnd* parent, UINT selectPage) {
 
 CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage) { Construct(caption, parent, selectPage); }
 
+CPropertySheet::CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage, HBITMAP watermark, HPALETTE,
+                               HBITMAP header) {
+  Construct(caption, parent, selectPage);
+  if (watermark) {
+    m_psh.dwFlags |= PSH_WATERMARK | PSH_USEHBMWATERMARK;
+    m_psh.hbmWatermark = watermark;
+  }
+  if (header) {
+    m_psh.dwFlags |= PSH_HEADER | PSH_USEHBMHEADER;
+    m_psh.hbmHeader = header;
+  }
+}
+
 CPropertySheet::~CPropertySheet() {
   for (CPropertyPage* page : pages_)
     if (page->m_pSheet == this) page->m_pSheet = nullptr;
@@ -150,7 +164,7 @@ void CPropertySheet::RemovePage(int index) {
   if (!m_hWnd) return;
   if (wasActive) {
     active_ = -1;
-    if (!pages_.empty()) Activate(std::min(index, GetPageCount() - 1), false);
+    if (!activating_ && !pages_.empty()) Activate(std::min(index, GetPageCount() - 1), false);
   } else if (active_ > index) {
     --active_;
     if (tab_) tab_->SetCurSel(active_);
@@ -245,10 +259,27 @@ BOOL CPropertySheet::PressButton(int button) {
   return TRUE;
 }
 
+bool CPropertySheet::HasWizardHeader() const {
+  return (m_psh.dwFlags & PSH_WIZARD97) && (m_psh.dwFlags & PSH_HEADER);
+}
+
+// The band above a Wizard97 sheet's pages names the page shown.
+void CPropertySheet::UpdateWizardHeader() {
+  if (!m_hWnd || !HasWizardHeader()) return;
+  CPropertyPage* page = GetPage(active_);
+  if (CWnd* header = GetDlgItem(ID_WIZHEADER)) header->SetWindowText(page ? page->GetTabText() : CString());
+}
+
 RECT CPropertySheet::PageRect() const {
   RECT r{};
   if (IsWizard()) {
     ::GetClientRect(m_hWnd, &r);
+    if (CWnd* header = HasWizardHeader() ? GetDlgItem(ID_WIZHEADER) : nullptr) {
+      RECT band{};
+      header->GetWindowRect(&band);
+      ::ScreenToClient(m_hWnd, reinterpret_cast<POINT*>(&band.right));
+      r.top = band.bottom;
+    }
     RECT button{};
     if (CWnd* next = GetDlgItem(IDCANCEL)) {
       next->GetWindowRect(&button);
@@ -276,7 +307,9 @@ void CPropertySheet::BuildSheetWindow(HWND owner, bool modal) {
   template_.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_3DLOOK | DS_SETFONT | (modal ? 0 : WS_VISIBLE);
   template_.caption = m_strCaption.str();
   const bool wizard = IsWizard();
-  const short areaBottom = wizard ? pageCy : static_cast<short>(kMargin + kTabRow + pageCy + 6);
+  const short headerHeight = wizard && HasWizardHeader() ? kWizardHeaderHeight : 0;
+  const short areaBottom = wizard ? static_cast<short>(headerHeight + pageCy)
+                                  : static_cast<short>(kMargin + kTabRow + pageCy + 6);
   const short areaRight = wizard ? pageCx : static_cast<short>(kMargin + pageCx + 4);
   if (!wizard) {
     DLGITEMTEMPLATE tab;
@@ -323,6 +356,17 @@ void CPropertySheet::BuildSheetWindow(HWND owner, bool modal) {
     template_.items.push_back(item);
     if (b.id != ID_WIZNEXT) x = static_cast<short>(x + kButtonWidth + kButtonGap);
   }
+  if (headerHeight) {
+    DLGITEMTEMPLATE band;
+    band.style = WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX;
+    band.x = kMargin * 2;
+    band.y = kMargin;
+    band.cx = static_cast<short>(width - kMargin * 4);
+    band.cy = static_cast<short>(headerHeight - kMargin);
+    band.id = static_cast<WORD>(ID_WIZHEADER);
+    band.className = WC_STATIC;
+    template_.items.push_back(band);
+  }
   template_.cx = width;
   template_.cy = static_cast<short>(y + kButtonHeight + kMargin);
   modal_ = modal;
@@ -362,7 +406,7 @@ bool CPropertySheet::CreatePageWindow(int index) {
   return true;
 }
 
-bool CPropertySheet::Activate(int index, bool askCurrent) {
+bool CPropertySheet::Activate(int index, bool askCurrent, bool reshowOnRefusal) {
   CPropertyPage* page = GetPage(index);
   if (!page) return false;
   CPropertyPage* old = GetPage(active_);
@@ -372,14 +416,22 @@ bool CPropertySheet::Activate(int index, bool askCurrent) {
     return false;
   }
   if (!page->m_hWnd && !CreatePageWindow(index)) return false;
-  if (!page->OnSetActive()) {
+  // The page may rebuild the sheet as it becomes active (a wizard's first
+  // page drops the route behind it, the page being left among them).
+  const bool wasActivating = activating_;
+  activating_ = true;
+  const BOOL accepted = page->OnSetActive();
+  activating_ = wasActivating;
+  if (GetPageIndex(old) < 0) old = nullptr;
+  if (!accepted) {
     if (tab_ && tab_->m_hWnd) tab_->SetCurSel(active_);
-    if (old && old->m_hWnd) old->OnSetActive();
+    if (reshowOnRefusal && old && old->m_hWnd) old->OnSetActive();
     return false;
   }
   if (old && old != page && old->m_hWnd) old->ShowWindow(SW_HIDE);
   active_ = GetPageIndex(page);
   if (tab_ && tab_->m_hWnd) tab_->SetCurSel(active_);
+  UpdateWizardHeader();
   page->ShowWindow(SW_SHOWNA);
   if (IsWindowVisible() && ::GetActiveWindow() == m_hWnd) {
     HWND first = ::GetNextDlgTabItem(page->m_hWnd, nullptr, FALSE);
@@ -557,9 +609,17 @@ void CPropertySheet::OnWizard(int button) {
   }
   const LRESULT answer = button == PSBTN_NEXT ? page->OnWizardNext() : page->OnWizardBack();
   if (answer == -1) return;
-  int target = active_ + (button == PSBTN_NEXT ? 1 : -1);
+  const int step = button == PSBTN_NEXT ? 1 : -1;
+  int target = active_ + step;
   if (answer != 0)
     for (int i = 0; i < GetPageCount(); ++i)
       if (GetPage(i)->m_nIDTemplate == static_cast<UINT>(answer)) target = i;
-  if (target >= 0 && target < GetPageCount()) Activate(target, false);
+  // The page being left is asked once; pages that decline to be shown are
+  // passed over in the direction of travel.
+  if (target < 0 || target >= GetPageCount()) return;
+  if (page->m_hWnd && !page->OnKillActive()) return;
+  for (; target >= 0 && target < GetPageCount(); target += step)
+    if (Activate(target, false, false)) return;
+  // No page further on would be shown: the page stays, as it was.
+  if (CPropertyPage* current = GetPage(active_); current && current->m_hWnd) current->OnSetActive();
 }

@@ -4,6 +4,13 @@
 // Cancel, Apply unless PSH_NOAPPLYNOW, Help with PSH_HASHELP; Back, Next,
 // Finish in wizard mode). Pages may be added and removed while the sheet is
 // open; leaving a page asks its OnKillActive, which may refuse.
+//
+// A wizard moves by its Back and Next buttons: the page's OnWizardBack or
+// OnWizardNext answers -1 to stay, 0 for the neighbouring page, or a page's
+// template id to go there. A page whose OnSetActive declines to be shown is
+// passed over in the direction of travel, so a route skips the pages that do
+// not apply. A Wizard97 sheet with a header bitmap shows the active page's
+// title in a band above the pages.
 #include <vector>
 
 #include "platform/mfc/Controls.h"
@@ -77,6 +84,10 @@ class CPropertySheet : public CWnd {
   CPropertySheet();
   explicit CPropertySheet(UINT captionId, CWnd* parent = nullptr, UINT selectPage = 0);
   explicit CPropertySheet(LPCTSTR caption, CWnd* parent = nullptr, UINT selectPage = 0);
+  // A Wizard97 sheet's bitmaps: the watermark (beside the first and last
+  // pages) and the header (in the title band); either may be null.
+  CPropertySheet(LPCTSTR caption, CWnd* parent, UINT selectPage, HBITMAP watermark, HPALETTE palette = nullptr,
+                 HBITMAP header = nullptr);
   ~CPropertySheet() override;
   void Construct(LPCTSTR caption, CWnd* parent = nullptr, UINT selectPage = 0);
 
@@ -124,7 +135,9 @@ class CPropertySheet : public CWnd {
   void OnWizard(int button);
 
  private:
-  bool Activate(int index, bool askCurrent);
+  bool Activate(int index, bool askCurrent, bool reshowOnRefusal = true);
+  bool HasWizardHeader() const;
+  void UpdateWizardHeader();
   bool CreatePageWindow(int index);
   RECT PageRect() const;
   void BuildSheetWindow(HWND owner, bool modal);
@@ -138,4 +151,7 @@ class CPropertySheet : public CWnd {
   CString finishText_;
   DLGTEMPLATE template_;
   CTabCtrl* tab_ = nullptr;
+  // While a page is being made active: a page it removes (the one being
+  // left) does not make the sheet choose another.
+  bool activating_ = false;
 };

@@ -697,6 +697,7 @@ inline constexpr DWORD PSH_WIZARD97 = 0x01000000;
 inline constexpr DWORD PSH_WATERMARK = 0x00008000;
 inline constexpr DWORD PSH_USEHBMWATERMARK = 0x00010000;
 inline constexpr DWORD PSH_HEADER = 0x00080000;
+inline constexpr DWORD PSH_USEHBMHEADER = 0x00100000;
 inline constexpr DWORD PSH_NOCONTEXTHELP = 0x02000000;
 
 inline constexpr DWORD PSP_DEFAULT = 0x00000000;
@@ -736,3 +737,5 @@ inline constexpr int ID_WIZBACK = 0x3023;
 inline constexpr int ID_WIZNEXT = 0x3024;
 inline constexpr int ID_WIZFINISH = 0x3025;
 inline constexpr int AFX_IDC_TAB_CONTROL = 0x3020;
+// The title band of a wizard with a header (PSH_WIZARD97 with PSH_HEADER).
+inline constexpr int ID_WIZHEADER = 0x3027;

@@ -48,6 +48,8 @@ struct HBITMAP__;
 using HBITMAP = HBITMAP__*;
 struct HFONT__;
 using HFONT = HFONT__*;
+struct HPALETTE__;
+using HPALETTE = HPALETTE__*;
 struct HBRUSH__;
 using HBRUSH = HBRUSH__*;
 struct HDC__;

@@ -60,7 +60,7 @@ int CreateUniqueFile(const std::string& before, const std::string& after, mode_t
                      std::string* path) {
   for (int attempt = 0; attempt < 1000; ++attempt) {
     std::string candidate = before + RandomSuffix() + after;
-    int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    int fd = ::open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd >= 0) {
       *path = candidate;
       return fd;
@@ -339,32 +339,92 @@ std::optional<std::string> ReadWholeFile(const std::string& path) {
   return bytes;
 }
 
-bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
-  std::string target = path;
+namespace {
+
+// The file a path names once links are followed (the path itself when it is no link).
+std::string LinkTarget(const std::string& path) {
   std::error_code error;
   if (std::filesystem::is_symlink(path, error)) {
     auto resolved = std::filesystem::weakly_canonical(path, error);
-    if (!error) target = resolved.string();
+    if (!error) return resolved.string();
   }
+  return path;
+}
+
+}  // namespace
+
+bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
+  StagedFile out;
+  if (!out.Open(path)) return false;
+  if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out.Get());  // Commit tells a failed write
+  return out.Commit();
+}
+
+bool StagedFile::Open(const std::string& path, const char* prefix) {
+  Abandon();
+  m_path = path;
+  m_target = LinkTarget(path);
   struct stat old{};
-  bool existed = ::stat(target.c_str(), &old) == 0;
-  std::string folder = DiskFolderOf(target);
-  std::string name = target.substr(target.find_last_of('/') + 1);
-  std::string temp;
-  int fd = CreateUniqueFile(JoinPath(folder, "." + name + "."), ".tmp", 0666, &temp);
-  if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes.data(), bytes.size());
-  if (ok && existed) ::fchmod(fd, old.st_mode & 07777);
-  // On disk before the rename, so that a crash leaves the old file or the new one.
-  if (ok && ::fsync(fd) != 0) ok = (SetLastErrorFromErrno(), false);
-  if (::close(fd) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
-  if (ok && ::rename(temp.c_str(), target.c_str()) != 0) ok = (SetPathError(target), false);
+  const bool existed = ::stat(m_target.c_str(), &old) == 0;
+  m_direct = existed && !S_ISREG(old.st_mode);
+  if (m_direct) {
+    m_file = std::fopen(m_target.c_str(), "wb");
+    if (m_file == nullptr) SetPathError(m_target);
+    return m_file != nullptr;
+  }
+  const std::string folder = DiskFolderOf(m_target);
+  const std::string name = m_target.substr(m_target.find_last_of('/') + 1);
+  const std::string before = prefix != nullptr ? JoinPath(folder, prefix) : JoinPath(folder, "." + name + ".");
+  int fd = CreateUniqueFile(before, ".tmp", 0666, &m_tempPath);
+  if (fd < 0) {
+    // The folder's own error tells why (missing, read-only), as opening the output would.
+    if (GetLastError() == ERROR_FILE_NOT_FOUND) SetPathError(m_path);
+    m_tempPath.clear();
+    return false;
+  }
+  if (existed) ::fchmod(fd, old.st_mode & 07777);
+  m_file = ::fdopen(fd, "w+b");
+  if (m_file == nullptr) {
+    SetLastErrorFromErrno();
+    ::close(fd);
+    ::unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    return false;
+  }
+  return true;
+}
+
+bool StagedFile::Commit() {
+  if (m_file == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  bool ok = std::ferror(m_file) == 0 && std::fflush(m_file) == 0;
+  // A write that failed earlier left its errno (ENOSPC on a full disk) unless a later call replaced it.
+  if (!ok) SetLastErrorFromErrno(errno != 0 ? errno : EIO);
+  if (ok && !m_direct && ::fdatasync(::fileno(m_file)) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
+  m_file = nullptr;
+  if (m_direct) {
+    m_direct = false;
+    return ok;
+  }
+  if (ok && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = (SetPathError(m_target), false);
   if (!ok) {
-    DWORD code = GetLastError();
-    ::unlink(temp.c_str());
+    const DWORD code = GetLastError();
+    ::unlink(m_tempPath.c_str());
     SetLastError(code);
   }
+  m_tempPath.clear();
   return ok;
+}
+
+void StagedFile::Abandon() {
+  if (m_file != nullptr) std::fclose(m_file);
+  m_file = nullptr;
+  if (!m_direct && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());
+  m_tempPath.clear();
+  m_direct = false;
 }
 
 }  // namespace tw::os

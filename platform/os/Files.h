@@ -9,6 +9,7 @@
 // a byte-range lock (LockFileEx, AppendLocked) instead.
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -188,10 +189,48 @@ DWORD SetPathError(const std::string& path, int error = errno);
 
 // Whole contents of a file, or nothing with a last error.
 std::optional<std::string> ReadWholeFile(const std::string& path);
-// Replaces a file's contents in one step: the bytes go to a unique temporary
-// file beside it, which is renamed over the file only when it is complete
-// (a link is followed, so the file it names is replaced). The file keeps
-// its permission bits. False with a last error.
+// Replaces a file's contents in one step, as StagedFile writes (a device is
+// written directly). False with a last error.
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
+
+
+// An output that is whole or absent: the bytes go to a new unique file in
+// the output's own folder (".<name>.XXXXXX.tmp", or "<prefix>XXXXXX.tmp"
+// when a prefix is given), which Commit renames over the output only when
+// every write, the flush and the close succeeded. Until then, and on every
+// failure, a file of the output's name stays as it was; a stopped or killed
+// run leaves at most the temporary file, never a partial output. A link is
+// followed, so the file it names is replaced, and that file's permission
+// bits are kept. An output that is not a regular file (a device such as
+// /dev/full, a pipe) cannot be replaced and is written directly.
+class StagedFile {
+ public:
+  StagedFile() = default;
+  ~StagedFile() { Abandon(); }
+  StagedFile(const StagedFile&) = delete;
+  StagedFile& operator=(const StagedFile&) = delete;
+
+  // Opens the temporary file for binary reading and writing; false with a
+  // last error. An open file is abandoned first.
+  bool Open(const std::string& path, const char* prefix = nullptr);
+  FILE* Get() const { return m_file; }
+  bool IsOpen() const { return m_file != nullptr; }
+  const std::string& Path() const { return m_path; }
+  // Where the bytes go until Commit (the output itself when written directly).
+  const std::string& WritePath() const { return m_direct ? m_path : m_tempPath; }
+
+  // Flushes, closes and renames; false with a last error when any step
+  // failed, the temporary file then removed.
+  bool Commit();
+  // Closes and removes the temporary file; the output stays as it was.
+  void Abandon();
+
+ private:
+  FILE* m_file = nullptr;
+  std::string m_path;
+  std::string m_target;  // the file a link names, else m_path
+  std::string m_tempPath;
+  bool m_direct = false;
+};
 
 }  // namespace tw::os

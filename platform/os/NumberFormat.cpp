@@ -211,4 +211,30 @@ int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...) {
   return static_cast<int>(s.size());
 }
 
+namespace {
+
+// "%<width>.<precision><conversion>" when the text leaves its first character blank.
+bool ColumnText(double value, int width, int precision, char conversion, std::string& text) {
+  const char format[] = {'%', '*', '.', '*', conversion, '\0'};
+  text = Printf(format, width, precision, value);
+  return static_cast<int>(text.size()) <= width && !text.empty() && text[0] == ' ';
+}
+
+}  // namespace
+
+std::string ColumnExponent(double value, int width, int precision) {
+  std::string text;
+  for (int p = precision; p > 0; --p)
+    if (ColumnText(value, width, p, 'e', text)) return text;
+  ColumnText(value, width, 0, 'e', text);  // a width too small for any exponent form gets the shortest
+  return text;
+}
+
+std::string ColumnFixed(double value, int width, int precision) {
+  std::string text;
+  for (int p = precision; p >= 0; --p)
+    if (ColumnText(value, width, p, 'f', text)) return text;
+  return ColumnExponent(value, width, width - 7);  // " 1.2345e+09" in eleven
+}
+
 }  // namespace tw::os

@@ -17,4 +17,14 @@ std::string CrtFormatV(const char* format, va_list args);
 int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...)
     __attribute__((format(printf, 3, 4)));
 
+// A number as a column of `width` characters that always begins with a
+// blank, so that a row of such columns splits on blanks into its values (the
+// .cnv columns). ColumnFixed is "%<width>.<precision>f", with fewer decimals
+// while the text would fill the whole width, then the exponent form.
+// ColumnExponent is "%<width>.<precision>e" as the C library here writes it
+// (two exponent digits, three beyond 1e99), with fewer digits after the
+// point while the text would fill the whole width.
+std::string ColumnFixed(double value, int width, int precision);
+std::string ColumnExponent(double value, int width, int precision);
+
 }  // namespace tw::os

@@ -64,6 +64,22 @@ std::string ReadFile(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+fs::path WriteRecordingProgram(const std::string& name) {
+  const fs::path program = g_sandbox / "bin" / name;
+  const std::string record = (g_sandbox / (name + ".args")).string();
+  // Written under another name and renamed, so a reader sees all of it or nothing.
+  WriteFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > '" + record + ".part' && mv '" + record + ".part' '" +
+                         record + "'\n");
+  fs::permissions(program, fs::perms::owner_all);
+  return program;
+}
+
+std::string RecordedArguments(const std::string& name) {
+  const fs::path record = g_sandbox / (name + ".args");
+  for (int i = 0; i < 1000 && !fs::exists(record); ++i) usleep(10000);
+  return ReadFile(record);
+}
+
 void EnterSandbox(const std::string& testName) {
   if (g_startDir.empty()) g_startDir = fs::current_path();
   g_sandbox = MakeUniqueFolder(testName);

@@ -19,6 +19,15 @@ std::filesystem::path WriteFile(const std::filesystem::path& path, const std::st
 // Reads a whole file as bytes; empty when it cannot be read.
 std::string ReadFile(const std::filesystem::path& path);
 
+// A program in the sandbox standing in for one a program starts and leaves
+// running (a viewer, the desktop's opener): it writes its arguments, one a
+// line, to `<name>.args` in the sandbox and ends. Returns its path.
+std::filesystem::path WriteRecordingProgram(const std::string& name);
+// What the recording program of that name was given, once it has run: waits
+// for its file (a few real seconds at most, since it is another process),
+// empty when it never came.
+std::string RecordedArguments(const std::string& name);
+
 // Creates the sandbox for the test that starts and removes the one that ends.
 void EnterSandbox(const std::string& testName);
 void LeaveSandbox();

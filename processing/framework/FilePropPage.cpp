@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 
@@ -20,6 +21,7 @@
 #include "processing/framework/InputFileChecks.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
 
@@ -268,10 +270,15 @@ BOOL CFilePropPage::OnInitDialog() {
   }
   // The setup at start-up: the one the command line loaded, else the
   // settings file's, else the default setup file.
-  if (!m_pModule->m_strSetupFilePath.empty()) {
-    ReadIniSettings(false);
-  } else {
-    const std::string named = ReadIniSettings(true) ? m_pModule->m_strSetupFilePath : std::string();
+  const bool loaded = !m_pModule->m_strSetupFilePath.empty();
+  const int pathRead = ReadIniSettings(!loaded);
+  // The diagnostics log runs with the window, so that whatever stops or
+  // refuses a run leaves its reason there; with nobody at the screen the
+  // reason goes to standard error as well.
+  m_Settings.StartLog(m_pModule->DisplayName());
+  TWUtility::CDiagnostics::EchoErrors(tw::mfc::CurrentRenderer().HasUser() ? 0 : 1);
+  if (!loaded) {
+    const std::string named = pathRead ? m_pModule->m_strSetupFilePath : std::string();
     bool created = false;
     auto overwrite = [](const std::string& path) {
       const std::string text = "Unable to read program setup file\n" + path + ".\nOverwrite it or rename it?";
@@ -343,6 +350,12 @@ BOOL CFilePropPage::OnInitDialog() {
     CloseIfNobodyAnswers();
   }
   return TRUE;
+}
+
+void CFilePropPage::OnDestroy() {
+  TWUtility::CDiagnostics::EchoErrors(0);
+  m_Settings.StopLog(m_pModule->DisplayName());
+  CDynPropertyPage::OnDestroy();
 }
 
 void CFilePropPage::CloseIfNobodyAnswers() {
@@ -462,16 +475,21 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_STEPDECK_FILE_DONE: return 0;
-    case WM_STEPDECK_RUN_STOPPED:
+    case WM_STEPDECK_RUN_STOPPED: {
       EnableControls(true);
       SetDlgItemText(IDC_PERCENT, "");
-      SetDlgItemText(IDC_STATUS, tw::os::CrtFormat("Processing stopped, %d/%d: %s", static_cast<int>(wParam) + 1,
-                                                   m_nFileCount, m_strCurrentFile.c_str()).c_str());
+      const std::string status = tw::os::CrtFormat("Processing stopped, %d/%d: %s", static_cast<int>(wParam) + 1,
+                                                   m_nFileCount, m_strCurrentFile.c_str());
+      SetDlgItemText(IDC_STATUS, status.c_str());
+      // Nobody reads the window: the run's end goes where its reasons went.
+      if (!tw::mfc::CurrentRenderer().HasUser())
+        std::fprintf(stderr, "%s: %s\n", m_pModule->DisplayName(), status.c_str());
       m_bAutoStartMode = 0;
       // The setup's configuration again in place of the last file's matched one.
       if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
       if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
       return 0;
+    }
     case WM_STEPDECK_THREAD_ENDED: OnThreadEnded(); return 0;
     case WM_STEPDECK_START_STOP: OnStart(); return 0;
     case kCloseUnattended:

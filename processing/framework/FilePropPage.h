@@ -36,6 +36,7 @@ class CFilePropPage : public CDynPropertyPage {
   const DLGTEMPLATE* GetTemplate() const { return &m_template; }
 
   BOOL OnInitDialog() override;
+  void OnDestroy() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

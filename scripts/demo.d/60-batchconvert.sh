@@ -51,3 +51,7 @@ echo "-- converted/cast01.cnv (first lines of the header, then the first rows):"
 sed -n '/^# nquan/,/^# file_type/p' converted/cast01.cnv | head -14
 sed -n '/^\*END\*/,$p' converted/cast01.cnv | sed -n '2,6p'
 echo "-- converted/cast01.ros: $(grep -vc '^[*#]' converted/cast01.ros) rows of bottle scans"
+# Every row splits on blanks into its nquan values, as any reader of .cnv files splits it.
+awk '/^# nquan = / { n = $4 + 0 } data { sub(/\r$/, ""); if (NF != n) { bad++ } ; rows++ } /^\*END\*/ { data = 1 }
+     END { printf "-- %d rows of cast01.cnv split into their %d values, %d do not\n", rows, n, bad; exit (bad > 0) }' \
+  converted/cast01.cnv

@@ -12,7 +12,9 @@
 #include "platform/calc/Formulas.h"
 #include "platform/calc/SharedCalc.h"
 #include "platform/calc/StaticData.h"
+#include "platform/calc/Teos10Variables.h"
 #include "platform/calc/VariableTable.h"
+#include "platform/gsw/Gsw.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
 namespace {
@@ -113,11 +115,11 @@ TEST_F(CalcObjects, FullNamesCarryOrdinalAndUnit) {
   t->SetOrdinal(1);
   t->SetUnitID(8);
   EXPECT_EQ(t->FullName(), "Temperature, 2 [IPTS-68, deg F]");
-  EXPECT_EQ(t->GetCalcName(), "tempF68_2");
+  EXPECT_EQ(t->GetCalcName(), "t168F");
   std::unique_ptr<CCalc> v(CreateCalcObject(89));
   v->SetOrdinal(2);
   EXPECT_EQ(v->FullName(), "Voltage Channel 2 [V]");
-  EXPECT_EQ(v->GetCalcName(), "volt2");
+  EXPECT_EQ(v->GetCalcName(), "v2");
   std::unique_ptr<CCalc> f(CreateCalcObject(20));
   EXPECT_EQ(f->FullName(), "flag");
   EXPECT_EQ(f->DefaultFormat(0), "%11.3e");
@@ -368,6 +370,54 @@ TEST_F(CalcObjects, OxygenFromTheSensorVoltage) {
   EXPECT_FALSE(oxygen.IsSupportedBy(without));
 }
 
+// The TEOS-10 variables of a pair at the file header's position, through the
+// Gibbs SeaWater routines; without a position only Reference Salinity (which
+// needs none) has a value.
+TEST_F(CalcObjects, Teos10VariablesAtTheScansPosition) {
+  Scan(10.0 * kT68PerT90, 35.0, 300.0);
+  const double sp = Value(70, 49), t = 10.0, p = 300.0;
+  EXPECT_EQ(Value(8000, 89), kBadFlag) << "no position known";
+  EXPECT_NEAR(Value(8003, 89), gsw_sr_from_sp(sp), 1e-12);
+
+  CSharedCalc::s_bHaveFileHeaderLatitude = 1;
+  CSharedCalc::s_bHaveFileHeaderLongitude = 1;
+  CSharedCalc::s_dNMEA_FileHeaderLatitude = 16.0;
+  CSharedCalc::s_dNMEA_FileHeaderLongitude = -100.0;  // 260 E
+  const double sa = gsw_sa_from_sp(sp, p, 260.0, 16.0), ct = gsw_ct_from_t(sa, t, p);
+  EXPECT_NEAR(Value(8000, 89), sa, 1e-12);
+  EXPECT_NEAR(Value(8001, 65), ct, 1e-12);
+  EXPECT_NEAR(Value(8004, 11), gsw_rho(sa, ct, p), 1e-9) << "in-situ density";
+  EXPECT_NEAR(Value(8004, 81), gsw_rho(sa, ct, 0.0) - 1000.0, 1e-9) << "sigma-0";
+  EXPECT_NEAR(Value(8004, 55), gsw_rho(sa, ct, 1000.0) - 1000.0, 1e-9) << "sigma-1";
+  EXPECT_NEAR(Value(8005, 65), gsw_pt0_from_t(sa, t, p), 1e-12);
+  EXPECT_NEAR(Value(8016, 65), gsw_t_freezing(sa, p, 1.0), 1e-12);
+  EXPECT_NEAR(Value(8021, 16), gsw_grav(16.0, p), 1e-12);
+  EXPECT_NEAR(Value(8022, 96), gsw_adiabatic_lapse_rate_from_ct(sa, ct, p), 1e-20);
+  EXPECT_EQ(Value(8000, 89, 1), kBadFlag) << "the second pair has no water yet";
+
+  // Every TEOS-10 identifier has its value, in each of its units.
+  for (int id = 8000; id <= 8022; ++id) {
+    const SCalcData* data = GetCalcData(id);
+    ASSERT_NE(data, nullptr) << id;
+    for (int u = 0; u < data->nUnits; ++u) {
+      const double v = Value(id, data->units[u].unitID);
+      EXPECT_NE(v, kBadFlag) << id << "/" << data->units[u].unitID;
+      EXPECT_TRUE(std::isfinite(v)) << id;
+    }
+  }
+
+  // Water whose routines give no number is bad, never "nan" in a file.
+  STeos10Water salty{10.0, -1.0, 100.0, 20.0, -30.0, -1.0, 10.0};
+  double v = 0.0;
+  ASSERT_TRUE(Teos10Value(8005, 65, salty, &v));
+  EXPECT_EQ(v, kBadFlag);
+
+  CSharedCalc::s_dNMEA_FileHeaderLatitude = -88.0;  // outside the atlas
+  EXPECT_EQ(Value(8000, 89), kBadFlag);
+  EXPECT_EQ(Value(8013, 25), kBadFlag);
+  CSharedCalc::s_bHaveFileHeaderLongitude = 0;
+}
+
 TEST_F(CalcObjects, SupportOrdinalsAndSubstitutes) {
   const SCalcConfigInfo info = Profiler();
   EXPECT_EQ(OrdinalsAllowedBy(81, info), 2);
@@ -377,7 +427,7 @@ TEST_F(CalcObjects, SupportOrdinalsAndSubstitutes) {
   EXPECT_EQ(OrdinalsAllowedBy(89, info), 3);
   EXPECT_EQ(OrdinalsAllowedBy(55, info), 1);
   EXPECT_EQ(OrdinalsAllowedBy(82, info), 1);
-  EXPECT_EQ(OrdinalsAllowedBy(8000, info), 0);
+  EXPECT_EQ(OrdinalsAllowedBy(8000, info), 2) << "a TEOS-10 variable of each pair";
   EXPECT_EQ(OrdinalsAllowedBy(4242, info), 0);
 
   std::unique_ptr<CCalc> strainGauge(CreateCalcObject(64));

@@ -194,3 +194,42 @@ TEST(CnvLines, StartTimesAndAddingTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every ASCII field reads as strtod reads it: plain decimals of every
+// length and place of the point, signs, exponents, zeros and damaged cells.
+TEST(CnvLines, FieldsReadAsStrtodReadsThem) {
+  const VARIABLE v = Column(81, 6);
+  std::vector<std::string> cells = {"    -0.0000", "          0", "         5.", "        .25", "   1.23e+01",
+                                    " -9.990e-29", "  1.000e+03", " 1.2345e+22", " 1.2345e-18", "   1.5e+400", "       1e5x", "       1e+",
+                                    "  2.500E-03", "    +2.5000", "      -   ", "         1x",
+                                    "1234567.891", "99999999999", "0.123456789"};
+  uint64_t state = 88172645463325252ull;
+  for (int i = 0; i < 20000; ++i) {
+    state ^= state << 13;
+    state ^= state >> 7;
+    state ^= state << 17;
+    char cell[32];
+    const int digits = static_cast<int>(state % 10);
+    std::snprintf(cell, sizeof cell, "%11.*f", digits, (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) *
+                                                          std::pow(10.0, static_cast<double>((state >> 5) % 8)));
+    if (std::strlen(cell) == 11) cells.push_back(cell);
+    std::snprintf(cell, sizeof cell, "%11.3e", (static_cast<double>(state >> 11) - 4.5e15) * std::pow(10.0, static_cast<double>((state >> 3) % 40) - 30.0));
+    cells.push_back(cell);
+  }
+  for (const std::string& cell : cells) {
+    SCOPED_TRACE(cell);
+    double value = 0.0;
+    const int ok = ParseValues(cell.data(), cell.size(), &value, &v, 1);
+    char* stop = nullptr;
+    const double expected = std::strtod(cell.c_str(), &stop);
+    while (*stop == ' ') ++stop;
+    ASSERT_EQ(ok != 0, stop != cell.c_str() && *stop == '\0');
+    if (ok) {
+      EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0);
+    }
+  }
+}
+
+}  // namespace

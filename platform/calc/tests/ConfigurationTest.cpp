@@ -25,9 +25,9 @@ bool Supported(CCTD* ctd, int id, int unit = -2, int ordinal = 0) {
 TEST(CalcConfiguration, AProfilingCtdWithItsOptions) {
   std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_69PLUS));
   ASSERT_TRUE(ctd);
-  for (int id : {81, 12, 70, 15, 62, 74, 17, 18, 0, 72, 84, 85, 8, 148, 20, 79, 83, 54, 127, 2, 19, 37})
+  for (int id : {81, 12, 70, 15, 62, 74, 17, 18, 0, 72, 84, 85, 8, 148, 20, 79, 83, 54, 127, 2, 19, 37, 8000})
     EXPECT_TRUE(Supported(ctd.get(), id)) << id;
-  for (int id : {115, 120, 55, 51, 39, 40, 117, 125, 13, 82, 8000, 99})
+  for (int id : {115, 120, 55, 51, 39, 40, 117, 125, 13, 82, 99})
     EXPECT_FALSE(Supported(ctd.get(), id)) << id;
   EXPECT_FALSE(Supported(ctd.get(), 81, 6, 1)) << "one temperature sensor";
   EXPECT_EQ(OrdinalsAllowed(81, ctd.get()), 1);

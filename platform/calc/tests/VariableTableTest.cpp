@@ -69,8 +69,20 @@ TEST(VariableTable, EveryNameMapsBackToExactlyItsVariable) {
   EXPECT_GT(named, 300);
 }
 
+TEST(VariableTable, AnOrdinalShowsExactlyInTheNamesOfVariablesOfSeveralSensors) {
+  for (int i = 0; i < GetCalcDataCount(); ++i) {
+    const SCalcData& data = *GetCalcDataAt(i);
+    for (int u = 0; u < (data.nUnits == 0 ? 1 : data.nUnits); ++u) {
+      if (data.units[u].shortName == nullptr) continue;
+      const bool marked = std::strchr(data.units[u].shortName, '#') != nullptr;
+      EXPECT_EQ(marked, data.maxOrdinals > 1) << data.calcID << " " << data.units[u].shortName;
+    }
+  }
+}
+
 TEST(VariableTable, UnknownNamesAndVariablesAreRefused) {
-  for (const char* name : {"", "nonesuch", "sal_1", "sal_02", "sal_3", "freq", "tempC90_", "timeJV", "flag_2"}) {
+  for (const char* name : {"", "nonesuch", "sal0", "sal000", "sal20", "sal_2", "t90", "t290", "t090_", "f", "f16",
+                           "v01", "flag0", "pr0", "depS0", "timeJ0", "c0S/m ", "T090"}) {
     VARIABLE v = {};
     std::strncpy(v.name, name, sizeof(v.name) - 1);
     EXPECT_EQ(GetVariableIDFromName(&v, 0), 0) << name;
@@ -92,10 +104,19 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
     int id, unit, ordinal;
     const char* name;
   } cases[] = {
+      // As the upload conversions name their columns.
+      {81, 6, 0, "t090"},    {12, 58, 0, "c0S/m"}, {95, 3, 0, "pr"},      {70, 49, 0, "sal00"},
+      {17, 31, 0, "depS"},   {84, 27, 0, "timeJ"},
+      // The quantity, the sensor's ordinal, the unit's letters.
+      {81, 6, 1, "t190"},    {81, 5, 0, "t068"},  {81, 9, 1, "t190F"},   {12, 41, 1, "c1mS/cm"},
+      {70, 49, 1, "sal10"},  {74, 33, 0, "sv0C"}, {74, 19, 1, "sv1WF"},  {15, 53, 1, "den1Sth"},
+      {55, 40, 1, "ox1ML"},  {36, 23, 15, "f15"}, {89, 63, 0, "v0"},     {89, 63, 10, "v10"},
+      {177, -1, 5, "wl5"},   {87, -1, 2, "upoly2"}, {8004, 81, 1, "gswRho1S0"},
+      {17, 14, 0, "depFF"},  {65, 48, 0, "prQpsi"}, {115, 6, 0, "ttsg90"},
       {20, -1, 0, "flag"},   {73, -1, 0, "nbin"}, {80, 50, 0, "E"},       {80, 1, 0, "E10^-8"},
-      {10, 51, 0, "N^2"},    {10, 2, 0, "N"},     {84, 52, 0, "timeS"},   {84, 39, 0, "timeM"},
-      {84, 22, 0, "timeH"},  {84, 27, 0, "timeJ"}, {85, 52, 0, "timeY"},  {126, 52, 0, "timeK"},
-      {117, 52, 0, "timeN"}, {125, 52, 0, "timeQ"}, {126, 27, 0, "timeJV2"}, {98, 27, 0, "timeSCP"},
+      {10, 51, 0, "N2"},     {10, 2, 0, "N"},     {84, 52, 0, "timeS"},   {84, 39, 0, "timeM"},
+      {84, 22, 0, "timeH"},  {85, 52, 0, "timeY"}, {126, 52, 0, "timeK"},
+      {117, 52, 0, "timeN"}, {125, 52, 0, "timeQ"}, {126, 27, 0, "timeKJ"}, {98, 27, 0, "tscanJ"},
   };
   for (const Case& c : cases) {
     char name[32];
@@ -111,15 +132,25 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
   EXPECT_EQ(GetVariableNameFromID_Ex(81, 6, 0, name, 4, nullptr, nullptr), 0) << "buffer too small";
 }
 
-TEST(VariableTable, EveryValueIsPrintedInElevenCharacters) {
+TEST(VariableTable, EveryValueIsOneNumberInElevenCharactersAfterABlank) {
   for (const Variable& v : EveryVariable()) {
-    if (v.ordinal != 0) continue;
+    if (v.ordinal != 0 || v.id == 42) continue;  // the modulo word prints its three bytes
     const SCalcData* data = GetCalcData(v.id);
     const SCalcUnit* unit = data->FindUnit(v.unit);
     for (double value : {0.0, unit->minimum, unit->maximum, (unit->minimum + unit->maximum) / 2, -1.0, 1e-12, -1e-12,
-                         123456.789, -98765.4321, 1e12, -1e12, 3.4e38, -3.4e38, 1e-300, kBadFlag}) {
+                         123456.789, -98765.4321, 99999999.5, -9999999.95, 1e12, -1e12, 3.4e38, -3.4e38, 1e-300,
+                         -1e-300, kBadFlag}) {
       const std::string text = Format(v.id, v.unit, value);
-      EXPECT_EQ(text.size(), 11u) << v.id << "/" << v.unit << " of " << value << ": '" << text << "'";
+      SCOPED_TRACE(std::to_string(v.id) + "/" + std::to_string(v.unit) + " of " + std::to_string(value) + ": '" +
+                   text + "'");
+      EXPECT_EQ(text.size(), 11u);
+      EXPECT_EQ(text[0], ' ');
+      char* end = nullptr;
+      const double read = std::strtod(text.c_str(), &end);
+      EXPECT_EQ(*end, '\0') << "one number";
+      if (std::fabs(value) >= 1.0 && value != kBadFlag) {  // smaller ones may round to 0
+        EXPECT_NEAR(read / value, 1.0, 0.01);
+      }
     }
   }
 }
@@ -136,14 +167,32 @@ TEST(VariableTable, PrintFormatsOfTheFixedForms) {
   EXPECT_EQ(Format(70, 49, 35.0), "    35.0000");
   EXPECT_EQ(Format(72, -1, 1234.0), "       1234");
   EXPECT_EQ(Format(85, 52, 1700000000.0), " 1700000000");
-  // Too wide for its digits: fewer digits, then the exponent form with three
-  // exponent digits as the suite's C library prints it.
-  EXPECT_EQ(Format(81, 6, 123456789.0), "123456789.0");
+  // Too wide for its digits: fewer digits, then the exponent form, always
+  // after a blank; exponents of two digits (three only beyond 1e99).
+  EXPECT_EQ(Format(81, 6, 12345678.0), " 12345678.0");
+  EXPECT_EQ(Format(81, 6, -12345678.0), "  -12345678");
+  EXPECT_EQ(Format(81, 6, 123456789.0), "  123456789");
   EXPECT_EQ(Format(81, 6, 1234567890.0), " 1234567890");
-  EXPECT_EQ(Format(81, 6, 1e12), "1.0000e+012");
-  EXPECT_EQ(Format(81, 6, -1e12), "-1.000e+012");
-  EXPECT_EQ(Format(59, 46, 1234.5), "1.2345e+003");
-  EXPECT_EQ(Format(59, 46, -0.5), "-5.000e-001");
+  EXPECT_EQ(Format(81, 6, -1234567890.0), " -1.235e+09");
+  EXPECT_EQ(Format(84, 52, 1000000.5), " 1000000.50");
+  EXPECT_EQ(Format(81, 6, 1e12), " 1.0000e+12");
+  EXPECT_EQ(Format(81, 6, -1e12), " -1.000e+12");
+  EXPECT_EQ(Format(59, 46, 1234.5), " 1.2345e+03");
+  EXPECT_EQ(Format(59, 46, -0.5), " -5.000e-01");
+  EXPECT_EQ(Format(59, 46, 0.0), " 0.0000e+00");
+  EXPECT_EQ(Format(59, 46, 1e-150), " 1.000e-150");
+  EXPECT_EQ(Format(59, 46, -1e-150), " -1.00e-150");
+  EXPECT_EQ(Format(20, -1, 1.0), "  1.000e+00");
+  EXPECT_EQ(Format(20, -1, -1.0), " -1.000e+00");
+  // The modulo word of any value a binary file may carry: the low bytes of
+  // its integer part, as a wider integer has them.
+  EXPECT_EQ(Format(42, -1, -1.0), " 255255 255");
+  EXPECT_EQ(Format(42, -1, 4294967296.0 + 0x0A0B0C), "  10 11  12");
+  EXPECT_EQ(Format(42, -1, -4294967296.0 * 3 + 0x0A0B0C), "  10 11  12");
+  EXPECT_EQ(Format(42, -1, 3.4e38), "   0  0   0");
+  EXPECT_EQ(Format(42, -1, std::nan("")), "   0  0   0");
+  EXPECT_EQ(ModuloWordValue(-3.4e38), 0);
+  EXPECT_EQ(ModuloWordValue(2147483648.0), INT32_MIN);
 
   char small[11];
   EXPECT_EQ(GetFormatStr(81, 6, 1.0, small, sizeof(small)), 0);

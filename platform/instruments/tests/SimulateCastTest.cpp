@@ -2,6 +2,7 @@
 // the header, the scans, the bottle log and the configuration.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "platform/os/Handles.h"
 #include "platform/os/Process.h"
 #include "platform/testing/Sandbox.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace {
 
@@ -109,3 +111,29 @@ TEST(SimulateCast, FormatsThatDoNotSuitAndWrongWords) {
 }
 
 }  // namespace
+
+TEST(SimulateCast, ItsUsageListsTheInstrumentTypes) {
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("SimulateCast"), {"--type", "16", "--out", "x"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("usage: SimulateCast"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("     8  TWL 264plus/267plus CTD\n"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("    15  TWL 72plus Stowlog CTD\n"), std::string::npos) << run.err;
+}
+
+TEST(SimulateCast, AFullDiskFailsAndLeavesThePreviousFiles) {
+  // The raw file's name leads to a full device; the header before it is written whole.
+  std::filesystem::create_symlink("/dev/full", "cast.hex");
+  {
+    std::ofstream previous("cast.hdr", std::ios::binary);
+    previous << "previous";
+  }
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("SimulateCast"), {"--type", "8", "--out", "cast"});
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("SimulateCast: cannot write cast.hex: There is not enough space on the disk."),
+            std::string::npos)
+      << run.err;
+  EXPECT_EQ(ReadFile("cast.hdr"), "previous");
+  EXPECT_FALSE(std::filesystem::exists("cast.xmlcon"));
+  for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp"), std::string::npos) << entry.path();
+}

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <map>
 #include <set>
 #include <sstream>
@@ -365,6 +367,78 @@ TEST(FileOperations, ReplacingContentsFollowsALinkAndKeepsThePermissions) {
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
   EXPECT_FALSE(tw::os::ReplaceFileContents("no-folder/x.txt", "x"));
   EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+}
+
+TEST(StagedFile, AnOutputIsWholeOrAbsent) {
+  fs::create_directory("out");
+  fs::current_path("out");
+  WriteFile("target.cnv", "previous");
+  ::chmod("target.cnv", 0640);
+  fs::create_symlink("target.cnv", "link.cnv");
+  auto onlyFiles = [](std::set<std::string> want) {
+    std::set<std::string> have;
+    for (const auto& entry : fs::directory_iterator(".")) have.insert(entry.path().filename().string());
+    EXPECT_EQ(have, want);
+  };
+  {
+    // Stopped half-way: the previous file is untouched and nothing is left beside it.
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("link.cnv"));
+    std::fputs("half", out.Get());
+    std::fflush(out.Get());
+    EXPECT_EQ(ReadFile("target.cnv"), "previous");
+  }
+  onlyFiles({"target.cnv", "link.cnv"});
+
+  // A full disk (a file size limit fails the writes as one would): Commit
+  // fails with the reason and the previous file stays.
+  {
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("link.cnv"));
+    struct rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    struct rlimit small = old;
+    small.rlim_cur = 1000;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::string row(100, 'x');
+    for (int i = 0; i < 50; ++i) std::fputs(row.c_str(), out.Get());
+    const bool committed = out.Commit();
+    const DWORD error = GetLastError();
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(committed);
+    EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
+  }
+  EXPECT_EQ(ReadFile("target.cnv"), "previous");
+  onlyFiles({"target.cnv", "link.cnv"});
+
+  // Complete: the file the link names is replaced and keeps its permissions.
+  tw::os::StagedFile out;
+  ASSERT_TRUE(out.Open("link.cnv"));
+  std::fputs("converted", out.Get());
+  EXPECT_TRUE(out.Commit());
+  EXPECT_TRUE(fs::is_symlink("link.cnv"));
+  EXPECT_EQ(ReadFile("target.cnv"), "converted");
+  struct stat info{};
+  ::stat("target.cnv", &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  onlyFiles({"target.cnv", "link.cnv"});
+
+  EXPECT_FALSE(out.Open("no-folder/x.cnv"));
+  EXPECT_EQ(GetLastError(), ERROR_PATH_NOT_FOUND);
+  fs::current_path("..");
+}
+
+TEST(StagedFile, ADeviceIsWrittenDirectlyAndAFullOneFails) {
+  tw::os::StagedFile out;
+  ASSERT_TRUE(out.Open("/dev/full"));
+  std::fputs("converted", out.Get());
+  EXPECT_FALSE(out.Commit());
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DISK_FULL));
+  ASSERT_TRUE(out.Open("/dev/null"));
+  std::fputs("converted", out.Get());
+  EXPECT_TRUE(out.Commit());
 }
 
 TEST(PathSplitting, AcceptsBothSeparators) {

@@ -598,9 +598,8 @@ int CBottleScanRangeData::MatchAfmHexResults(const char* path) {
       text += "\r\n";
     }
   }
-  FilePtr file = OpenFile(path, "wb");
-  if (!file || std::fwrite(text.data(), 1, text.size(), file.get()) != text.size()) {
-    if (file) tw::os::SetLastErrorFromErrno();
+  // Whole or not at all, as every output of a run.
+  if (path == nullptr || !tw::os::ReplaceFileContents(path, text)) {
     LogSystemError(tw::os::CrtFormat("Failed to open '%s' for writing.", path ? path : ""));
     return 0;
   }

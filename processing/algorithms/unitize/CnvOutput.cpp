@@ -152,7 +152,12 @@ int CCnvOutput::Finish() {
     return 0;
   }
   if (m_bRos && m_nRows == 0) {
+    // The conversion has no bottle file: none stays beside the new .cnv,
+    // not even one of an earlier conversion.
+    const std::string path = Path();
+    const bool inPlace = IsInPlace();
     m_file.Delete();
+    if (!inPlace) std::remove(path.c_str());
     CDiagnostics::Log("WARNING: no bottles fired - .ROS file will be deleted.", CDiagnostics::LOG_WARNINGS);
     return 1;
   }

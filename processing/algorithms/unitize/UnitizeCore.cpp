@@ -108,7 +108,7 @@ void CUnitizeCore::AbandonOutputs() {
 }
 
 void CUnitizeCore::ShowError(const std::string& text, const char* subject) {
-  LogError(text + (subject ? subject : ""));
+  CDiagnostics::LogShown((text + (subject ? subject : "")).c_str(), CDiagnostics::LOG_ERRORS);
   DisplayErrorText(text.c_str(), subject);
 }
 
@@ -845,7 +845,7 @@ int CUnitizeCore::CalcAndWriteOutValues() {
       double spanValue = value;
       if (column.kind != EColumnValue::kAsCalculated) [[unlikely]] {
         if (column.kind == EColumnValue::kStatusWord) {
-          const auto word = static_cast<int32_t>(std::isfinite(value) ? std::trunc(value) : 0.0);
+          const int32_t word = CalcCTD::ModuloWordValue(value);
           value = word;
           spanValue = word & 0xFF;
         } else {

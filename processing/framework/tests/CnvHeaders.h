@@ -7,8 +7,8 @@
 namespace fwtest {
 
 // The description lines in order, each ending CR LF; `names` are the
-// variables' short names ("timeS", "sal").
-inline std::vector<std::string> CnvHeaderLines(const std::vector<std::string>& names = {"timeS", "sal"}) {
+// variables' short names ("timeS", "sal00").
+inline std::vector<std::string> CnvHeaderLines(const std::vector<std::string>& names = {"timeS", "sal00"}) {
   std::vector<std::string> lines = {"* TWL Data File:", "* Software version 2.8.0", "# nquan = " +
                                     std::to_string(names.size()), "# nvalues = 100", "# units = specified"};
   for (size_t i = 0; i < names.size(); ++i) {
@@ -26,7 +26,7 @@ inline std::string JoinLines(const std::vector<std::string>& lines) {
   return text;
 }
 
-inline std::string CnvHeader(const std::vector<std::string>& names = {"timeS", "sal"}) {
+inline std::string CnvHeader(const std::vector<std::string>& names = {"timeS", "sal00"}) {
   return JoinLines(CnvHeaderLines(names));
 }
 

@@ -113,14 +113,14 @@ TEST(InputFileHeader, TableOfGoodAndDamagedHeaders) {
 }
 
 TEST(CnvReaders, VariablesAndInterval) {
-  WriteFile("v.cnv", CnvHeader({"timeS", "sal", "upoly"}));
+  WriteFile("v.cnv", CnvHeader({"timeS", "sal00", "upoly0"}));
   CCalcArray list;
   list.Add(CreateCalcObject(70));
   std::string error;
   ASSERT_EQ(ReadCnvVariables("v.cnv", list, nullptr, error), 1) << error;
   ASSERT_EQ(list.GetSize(), 4);
   EXPECT_EQ(list[1]->GetCalcName(), "timeS");
-  EXPECT_EQ(list[2]->GetCalcName(), "sal");
+  EXPECT_EQ(list[2]->GetCalcName(), "sal00");
   auto* user = dynamic_cast<CUserPolynomialCalc*>(list[3]);
   ASSERT_NE(user, nullptr);
   EXPECT_EQ(user->GetSensorName(), "variable 2");
@@ -224,7 +224,7 @@ TEST(InputFileList, TenFilesTwoMissingOneDamagedGiveOneDialogAndOneBox) {
 TEST(InputFileList, SameVariablesQuestionNamesTenAndItsAnswers) {
   const std::vector<std::string> names = Names(12);
   for (int i = 0; i < 12; ++i) {
-    WriteFile(SandboxDir() / names[i], CnvHeader(i == 0 ? std::vector<std::string>{"timeS", "sal"}
+    WriteFile(SandboxDir() / names[i], CnvHeader(i == 0 ? std::vector<std::string>{"timeS", "sal00"}
                                                         : std::vector<std::string>{"timeS", "lat"}));
   }
   std::string expected = "The following input file selections do not have the same set of data variables\nas the first "

@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <fstream>
 
 #include "platform/os/Handles.h"
@@ -63,7 +64,7 @@ class CBatchRun {
     // A cancelled resume question leaves the interrupted run's record alone.
     if (IsBatch() && !m_Cancelled) WriteResumeRecord(completed);
     CoUninitialize();
-    return completed ? kBatchCompleted : kBatchStopped;
+    return completed && !m_CommandFailed ? kBatchCompleted : kBatchStopped;
   }
 
  private:
@@ -234,9 +235,18 @@ class CBatchRun {
                  LineCaption(m_Line).c_str(), MB_OK | MB_ICONINFORMATION);
       return false;
     }
-    // The command's own exit status is its business; the run goes on when it ends.
+    // The run goes on when the command ends, whatever its status; a failed
+    // command (a mistyped module keyword, a missing program) is told, and the
+    // batch ends non-zero after its last line.
     WaitForSingleObject(started.process, INFINITE);
+    DWORD status = 0;
+    GetExitCodeProcess(started.process, &status);
     CloseHandle(started.process);
+    if (status != 0) {
+      std::fprintf(stderr, "%s, line %d: the command \"%s\" ended with status %d.\n", m_Words[0].c_str(), m_Line,
+                   line.c_str(), static_cast<int>(status));
+      m_CommandFailed = true;
+    }
     return true;
   }
 
@@ -248,6 +258,7 @@ class CBatchRun {
   bool m_StartOver = false;
   bool m_Cancelled = false;
   bool m_StopAfterLine = false;
+  bool m_CommandFailed = false;
 };
 
 }  // namespace

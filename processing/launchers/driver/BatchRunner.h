@@ -11,7 +11,7 @@ enum class BatchVariant { StepdeckBatch, LaunchUnitize };
 
 // Exit codes of the batch programs.
 inline constexpr int kBatchCompleted = 0;  // every line ran
-inline constexpr int kBatchStopped = 1;    // a line failed, or the user stopped or cancelled
+inline constexpr int kBatchStopped = 1;    // a line failed (a command with a non-zero status), or the user stopped or cancelled
 inline constexpr int kBatchUnusable = 2;   // no batch file, or it cannot be opened
 
 inline constexpr size_t kMaxBatchLine = 1023;

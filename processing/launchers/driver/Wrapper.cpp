@@ -1,5 +1,8 @@
 #include "processing/launchers/driver/Wrapper.h"
 
+#include <cstdio>
+
+#include "platform/mfc/Renderer.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
@@ -35,14 +38,22 @@ int RunWrapperProgram(int kind, bool configurationForm, const std::string& text)
   HRESULT hr = S_OK;
   if (IStepdeck* module = CreateModule(row->clsid, &hr)) {
     const char* letters = configurationForm ? "PCIOAFXSM" : "PIOAFXSM";
+    // Without /S the user works in the module's window; with nobody at the
+    // screen that window closes at once, and the run did not happen.
+    const bool start = FindSwitch(text, 'S') != 0;
+    const bool unattended = !start && !tw::mfc::CurrentRenderer().HasUser();
     if (!HasAnySwitch(text, letters)) {
-      module->Run(0, 0, 0);  // the user works in the module's window
+      module->Run(0, 0, 0);
       exitCode = kWrapperDone;
     } else if (ApplySwitches(module, text, kind)) {
-      const bool start = FindSwitch(text, 'S') != 0;
       const bool minimized = start && FindSwitch(text, 'M') != 0;
       const int ran = module->Run(start ? 1 : 0, minimized ? 1 : 0, 0);
       exitCode = ran || !start ? kWrapperDone : kWrapperFailed;
+    }
+    if (unattended && exitCode == kWrapperDone) {
+      std::fprintf(stderr, "%s: nobody is at the screen, so its window closed without processing (/S processes the files).\n",
+                   row->displayName);
+      exitCode = kWrapperFailed;
     }
     ReleaseModule(module);
   } else {

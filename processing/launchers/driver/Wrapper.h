@@ -8,7 +8,8 @@ namespace Stepdeck {
 
 // Exit codes of the wrappers.
 inline constexpr int kWrapperDone = 0;    // the module ran (and finished its files when told to start)
-inline constexpr int kWrapperFailed = 1;  // not created, a switch refused, or the run did not finish
+inline constexpr int kWrapperFailed = 1;  // not created, a switch refused, the run did not finish, or
+                                          // nobody at the screen for a window without /S
 
 // The program's arguments as one switch text. A word with blanks keeps them
 // inside one value: "/I<value>" becomes /I"<value>".

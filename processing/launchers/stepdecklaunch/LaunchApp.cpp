@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/com/Com.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Profile.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/launchers/folders/Folders.h"
@@ -66,5 +68,12 @@ BOOL CStepdeckLaunchApp::InitInstance() {
   m_pMainWnd = &dialog;
   dialog.DoModal();
   m_pMainWnd = nullptr;
+  // With nobody at the screen the launcher closes as soon as it opened: no
+  // module processed anything, and the exit code says so.
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    std::fprintf(stderr, "%s: nobody is at the screen, so the launcher closed without processing.\n",
+                 Stepdeck::kLaunchTitle);
+    m_nExitCode = 1;
+  }
   return FALSE;
 }

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 
 namespace tw::portalkconv {
@@ -35,16 +36,22 @@ struct Column {
   double high = -1e37;
 };
 
+// "%11.<decimals>f", every field after a blank so that a row splits on
+// blanks into its values: a value too wide drops decimals (a Julian time of
+// 1000 or more has five), then takes the exponent form.
 std::string FormatValue(Format format, double v) {
-  switch (format) {
-    case Format::Temperature: return CrtFormat("%11.4f", v);
-    case Format::Conductivity:
-    case Format::Salinity: return CrtFormat("%11.5f", v);
-    case Format::Pressure: return CrtFormat("%11.3f", v);
-    case Format::SoundVelocity: return CrtFormat("%11.2f", v);
-    case Format::Julian: return CrtFormat(v < 1000 ? "%11.6f" : "%11.5f", v);
-  }
-  return {};
+  const int decimals = [format] {
+    switch (format) {
+      case Format::Temperature: return 4;
+      case Format::Conductivity:
+      case Format::Salinity: return 5;
+      case Format::Pressure: return 3;
+      case Format::SoundVelocity: return 2;
+      case Format::Julian: return 6;
+    }
+    return 4;
+  }();
+  return tw::os::ColumnFixed(v, 11, decimals);
 }
 
 struct FileCloser {
@@ -81,12 +88,9 @@ class LineWriter {
     std::fwrite(text.data(), 1, text.size(), file_);
     std::fputs("\r\n", file_);
   }
-  // The result to give: a file that could not be written is a failure.
-  int Finish(File& file, int result) {
-    bool failed = std::ferror(file_) != 0;
-    failed |= std::fclose(file.release()) != 0;
-    return failed && result >= 0 ? kOutputNotOpened : result;
-  }
+  // The result to give: the output takes its name only when it was written
+  // whole; a file that could not be written is a failure and leaves none.
+  int Finish(tw::os::StagedFile& file, int result) { return file.Commit() ? result : kOutputNotOpened; }
 
  private:
   std::FILE* file_;
@@ -307,10 +311,10 @@ int ConvertUpload(Upload kind, const std::string& inputPath, const std::string& 
                   const UploadOptions& options) {
   File input(std::fopen(inputPath.c_str(), "rb"));
   if (!input) return kInputNotOpened;
-  File output(std::fopen(outputPath.c_str(), "wb"));
-  if (!output) return kOutputNotOpened;
+  tw::os::StagedFile output;
+  if (!output.Open(outputPath)) return kOutputNotOpened;
   LineReader reader(input.get());
-  LineWriter writer(output.get());
+  LineWriter writer(output.Get());
 
   Layout layout{kind, options};
   layout.depth = options.latitude > 0;

@@ -2,10 +2,8 @@
 
 #include <strings.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <ostream>
 
 #include "platform/config/ConfigCTD.h"
@@ -42,17 +40,21 @@ std::string FullFolderPath(const std::string& folder) {
   return text;
 }
 
-// Writes the loaded configuration's report. False after telling why.
+// Writes the loaded configuration's report, whole or not at all. False after telling why.
 bool WriteReport(const CCTD& configuration, const std::string& configPath,
                  const std::string& reportPath, std::ostream& err) {
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(reportPath.c_str(), "wb"), &std::fclose);
-  bool written = file && configuration.Report(file.get(), configPath.c_str(), 0);
+  tw::os::StagedFile file;
+  bool written = file.Open(reportPath) && configuration.Report(file.Get(), configPath.c_str(), 0);
+  DWORD code = written ? 0 : GetLastError();
   // The report is only complete once its buffer reached the disk.
-  if (file && std::fclose(file.release()) != 0) written = false;
+  if (written && !file.Commit()) {
+    written = false;
+    code = GetLastError();
+  }
   if (!written) {
-    int code = static_cast<int>(tw::os::SetPathError(reportPath));
+    if (code == 0) code = ERROR_GEN_FAILURE;
     err << tw::os::CrtFormat("Unable to write report file '%s'. Error code = %d.", reportPath.c_str(),
-                             code)
+                             static_cast<int>(code))
         << '\n';
   }
   return written;
@@ -92,13 +94,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   reportFolder = FullFolderPath(reportFolder);
 
   CConfigCTD holder;
-  int reports = 0;
+  int read = 0, reports = 0;
   for (const std::string& file : files) {
     std::string extension;
     ExtractExtension(file, extension);
     if (strcasecmp(extension.c_str(), "con") != 0 && strcasecmp(extension.c_str(), "xmlcon") != 0)
       continue;
     if (!holder.SelectConFile(file.c_str()) || !holder.GetCTD()) continue;
+    ++read;
     std::string name;
     ExtractFileName(file, name);
     SetExtension(name, "txt");
@@ -108,7 +111,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   if (reports == 0) {
-    err << "No configuration files were found using " << pattern << '\n';
+    if (read > 0)
+      err << "No report could be written to " << reportFolder << '\n';
+    else
+      err << "No configuration files were found using " << pattern << '\n';
     return kExitNoReport;
   }
   if (!quiet)

@@ -1,6 +1,7 @@
 #include "tools/utilities/datfiles/DatFiles.h"
 
 #include <cctype>
+#include <cstdio>
 #include <iostream>
 
 #include "platform/os/Files.h"
@@ -41,14 +42,13 @@ bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files) {
   files.input = std::move(*input);
   out << "output file = " << std::flush;
   console >> files.outputPath;
-  // Opening the output empties it, so it must never be the file being read.
+  // The output must never be the file being read.
   if (EqualNoCase(files.inputPath, files.outputPath) ||
       tw::os::IsSameFile(files.inputPath, files.outputPath)) {
     out << "error -> input and output file names must be different\n";
     return false;
   }
-  files.output.open(files.outputPath, std::ios::binary | std::ios::trunc);
-  if (!files.output.is_open()) {
+  if (!files.staged.Open(files.outputPath)) {
     out << "error -> can not open " << files.outputPath << " for write\n";
     return false;
   }
@@ -88,8 +88,9 @@ void PrintHeaderError(std::ostream& out, HeaderResult result) {
 }
 
 bool FinishOutput(std::ostream& out, RepairFiles& files) {
-  files.output.close();
-  if (files.output.fail()) {
+  const std::string bytes = std::move(files.output).str();
+  std::fwrite(bytes.data(), 1, bytes.size(), files.staged.Get());  // Commit tells a failed write
+  if (!files.staged.Commit()) {
     out << "error -> can not write " << files.outputPath << "\n";
     return false;
   }

@@ -3,11 +3,13 @@
 // raw data files: both ask for an input and an output name, refuse to write
 // over the file they read, and copy the text header up to its "*END*" line.
 #include <cstddef>
-#include <fstream>
+#include <sstream>
 #include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
+
+#include "platform/os/Files.h"
 
 namespace tw::datfiles {
 
@@ -16,12 +18,14 @@ bool EqualNoCase(std::string_view a, std::string_view b);
 bool StartsWithNoCase(std::string_view text, std::string_view prefix);
 
 // The two files of a repair run: the whole input, read at once, and the
-// output, opened for binary writing (emptied).
+// output, gathered here and written whole by FinishOutput (a failed write
+// leaves a file of the output's name as it was).
 struct RepairFiles {
   std::string inputPath;
   std::string outputPath;
   std::string input;
-  std::ofstream output;
+  std::ostringstream output;
+  tw::os::StagedFile staged;
 };
 
 // Asks for the input and output names on the console, reads the input and
@@ -47,7 +51,8 @@ HeaderResult ScanHeader(const std::string& data, std::size_t& dataStart,
 // Prints the error line of a failed header copy.
 void PrintHeaderError(std::ostream& out, HeaderResult result);
 
-// True when the output took every byte; else prints the error line.
+// Writes the output and gives it its name; true when it took every byte,
+// else prints the error line.
 bool FinishOutput(std::ostream& out, RepairFiles& files);
 
 }  // namespace tw::datfiles

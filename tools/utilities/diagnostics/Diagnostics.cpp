@@ -1,5 +1,6 @@
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -21,6 +22,7 @@ constexpr DWORD kLockWaitMs = 5000;
 CDiagnostics* CDiagnostics::m_pInstance = nullptr;
 int CDiagnostics::m_bIsInitialized = 0;
 int CDiagnostics::m_nLevel = 0;
+int CDiagnostics::m_bEchoErrors = 0;
 std::mutex CDiagnostics::s_stateLock;
 
 CDiagnostics::CDiagnostics() = default;
@@ -61,7 +63,18 @@ int CDiagnostics::Log(const char* text, int level) {
   return LogLocked(text, level);
 }
 
-int CDiagnostics::LogLocked(const char* text, int level) {
+void CDiagnostics::EchoErrors(int echo) {
+  std::lock_guard state(s_stateLock);
+  m_bEchoErrors = echo;
+}
+
+int CDiagnostics::LogShown(const char* text, int level) {
+  std::lock_guard state(s_stateLock);
+  return LogLocked(text, level, false);
+}
+
+int CDiagnostics::LogLocked(const char* text, int level, bool echo) {
+  if (echo && m_bEchoErrors && level == LOG_ERRORS) std::fprintf(stderr, "%s\n", text ? text : "");
   if (!m_bIsInitialized || !m_pInstance || level > m_nLevel) return 0;
   try {
     const std::time_t now = tw::os::CurrentTime();
@@ -83,7 +96,7 @@ int CDiagnostics::LogLocked(const char* text, int level) {
 
 int CDiagnostics::LogError(const char* text, DWORD code, int level) {
   std::lock_guard state(s_stateLock);
-  if (!m_bIsInitialized || !m_pInstance || level > m_nLevel) return 0;
+  if (!m_bEchoErrors && (!m_bIsInitialized || !m_pInstance || level > m_nLevel)) return 0;
   char systemText[MAX_PATH] = {};
   FormatMessage(FORMAT_MESSAGE_FROM_SYSTEM, nullptr, code, 0, systemText, MAX_PATH, nullptr);
   const std::string line = tw::os::CrtFormat("%s Error #%d - %s", text ? text : "",

@@ -28,6 +28,13 @@ class CDiagnostics {
   static int LogError(const char* text, DWORD code, int level);
   static int IsInitialized();
   static void Cleanup();
+  // With nobody at the screen the errors a run logs are the reasons it
+  // stopped or refused: while this is on, every line logged at LOG_ERRORS
+  // also goes to standard error, whether the log is kept or not.
+  static void EchoErrors(int echo);
+  // Log for a line that a message box shows the user as well: never echoed,
+  // since the box itself reaches standard error when nobody is at the screen.
+  static int LogShown(const char* text, int level);
 
   CDiagnostics(const CDiagnostics&) = delete;
   CDiagnostics& operator=(const CDiagnostics&) = delete;
@@ -37,7 +44,7 @@ class CDiagnostics {
   virtual ~CDiagnostics();
 
  private:
-  static int LogLocked(const char* text, int level);
+  static int LogLocked(const char* text, int level, bool echo = true);
   static void DeleteInstanceLocked();
   int _Log(const char* line, int level, int truncate);
 
@@ -47,6 +54,7 @@ class CDiagnostics {
   static CDiagnostics* m_pInstance;
   static int m_bIsInitialized;
   static int m_nLevel;
+  static int m_bEchoErrors;
   // Guards the static state: Initialize and Cleanup never delete the log
   // object under a thread that is writing with it. Lines are written one at
   // a time anyway, so holding it for a whole line costs nothing.

@@ -1,6 +1,6 @@
 #include "tools/utilities/fixlineends/FixLineEnds.h"
 
-#include <fstream>
+#include <cstdio>
 #include <iostream>
 #include <utility>
 
@@ -83,10 +83,10 @@ int Run(std::istream& console, std::ostream& out) {
   out << "FixLineEnds V 1.0\n";
   tw::datfiles::RepairFiles files;
   if (!tw::datfiles::AskForFiles(console, out, files)) return 1;
-  std::ofstream diag1("diag1", std::ios::binary | std::ios::trunc);
-  std::ofstream diag2("diag2", std::ios::binary | std::ios::trunc);
+  // The diagnostic files too are whole or absent.
+  tw::os::StagedFile diag1, diag2;
   for (auto [file, name] : {std::pair{&diag1, "diag1"}, std::pair{&diag2, "diag2"}}) {
-    if (!file->is_open()) {
+    if (!file->Open(name)) {
       out << "error -> can not open " << name << " for write\n";
       return 1;
     }
@@ -114,11 +114,13 @@ int Run(std::istream& console, std::ostream& out) {
   }
   files.output << repair.data;
   if (!tw::datfiles::FinishOutput(out, files)) return 1;
-  diag1 << TextModeBytes(repair.diag1);
-  diag2 << TextModeBytes(repair.diag2);
-  diag1.close();
-  diag2.close();
-  if (diag1.fail() || diag2.fail()) {
+  bool diagnosed = true;
+  for (auto [file, text] :
+       {std::pair{&diag1, TextModeBytes(repair.diag1)}, std::pair{&diag2, TextModeBytes(repair.diag2)}}) {
+    std::fwrite(text.data(), 1, text.size(), file->Get());  // Commit tells a failed write
+    diagnosed = file->Commit() && diagnosed;
+  }
+  if (!diagnosed) {
     out << "error -> can not write the diagnostic files diag1 and diag2\n";
     return 1;
   }

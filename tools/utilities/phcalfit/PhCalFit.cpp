@@ -1,9 +1,9 @@
 #include "tools/utilities/phcalfit/PhCalFit.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <iostream>
 
+#include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 
 namespace tw::phcalfit {
@@ -119,10 +119,8 @@ int Run(std::istream& console, std::ostream& out) {
   // The report is a text file: CR LF line ends.
   std::string bytes;
   for (char c : report) bytes += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  std::ofstream file(kReportName, std::ios::binary | std::ios::trunc);
-  file << bytes;
-  file.close();
-  if (file.fail()) {
+  // Whole or not at all: a failed write leaves the previous report as it was.
+  if (!tw::os::ReplaceFileContents(kReportName, bytes)) {
     out << "error --> can not write " << kReportName << "\n";
     return fit ? kExitReportFailed : kExitNoFit;
   }

@@ -3,6 +3,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <iostream>
 #include <vector>
 
@@ -25,16 +26,15 @@ bool IsHelpSwitch(const std::string& arg) {
   return false;
 }
 
-UniqueHandle Open(const std::string& path, bool forWriting) {
-  HANDLE h = CreateFile(path.c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ, FILE_SHARE_READ,
-                        nullptr, forWriting ? CREATE_ALWAYS : OPEN_EXISTING,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+UniqueHandle OpenForReading(const std::string& path) {
+  HANDLE h = CreateFile(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                        nullptr);
   return UniqueHandle(h == INVALID_HANDLE_VALUE ? nullptr : h);
 }
 
-// Copies every byte that is not 0. False when a read or a write failed;
-// `readFailed` tells which.
-bool CopyWithoutNuls(HANDLE in, HANDLE out, bool& readFailed) {
+// Copies every byte that is not 0, then gives the output its name. False
+// when a read or a write failed; `readFailed` tells which.
+bool CopyWithoutNuls(HANDLE in, tw::os::StagedFile& out, bool& readFailed) {
   std::vector<char> buffer(65536);
   readFailed = false;
   for (;;) {
@@ -43,11 +43,13 @@ bool CopyWithoutNuls(HANDLE in, HANDLE out, bool& readFailed) {
       readFailed = true;
       return false;
     }
-    if (n == 0) return true;
+    if (n == 0) return out.Commit();
     char* end = std::remove(buffer.data(), buffer.data() + n, '\0');
-    DWORD keep = static_cast<DWORD>(end - buffer.data());
-    DWORD written = 0;
-    if (keep && !WriteFile(out, buffer.data(), keep, &written, nullptr)) return false;
+    const auto keep = static_cast<std::size_t>(end - buffer.data());
+    if (keep && std::fwrite(buffer.data(), 1, keep, out.Get()) != keep) {
+      tw::os::SetLastErrorFromErrno();
+      return false;
+    }
   }
 }
 
@@ -64,16 +66,18 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   bool inPlace = args.size() == 1 || strcasecmp(args[0].c_str(), args[1].c_str()) == 0 ||
                  tw::os::IsSameFile(args[0], args[1]);
 
-  UniqueHandle input = Open(inputPath, false);
+  UniqueHandle input = OpenForReading(inputPath);
   if (!input) {
     out << CrtFormat("Unable to open file '%s' for reading. Error code = %d.\r\n", inputPath.c_str(),
                      LastError());
     return kExitFailed;
   }
 
+  // The output (the clean copy, when in place) is whole or absent: a failed
+  // write leaves a file of its name as it was.
   std::string outputPath = inPlace ? TWUtility::TWLGetTempFileName() : args[1];
-  UniqueHandle output = outputPath.empty() ? UniqueHandle() : Open(outputPath, true);
-  if (!output) {
+  tw::os::StagedFile output;
+  if (outputPath.empty() || !output.Open(outputPath)) {
     int code = LastError();
     if (inPlace)
       out << CrtFormat("Unable to open a temporary file for writing.  Error code = %d.\n", code);
@@ -85,9 +89,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out) {
   }
 
   bool readFailed = false;
-  bool copied = CopyWithoutNuls(input.Get(), output.Get(), readFailed);
+  bool copied = CopyWithoutNuls(input.Get(), output, readFailed);
   int copyError = LastError();
-  output.Reset();
+  output.Abandon();
   input.Reset();
   if (!copied) {
     if (readFailed)

@@ -20,15 +20,35 @@ int FilesIn(const fs::path& folder) {
 
 }  // namespace
 
-TEST(OutputFile, SeparateOutputIsWrittenDirectly) {
+TEST(OutputFile, SeparateOutputAppearsOnlyWhenComplete) {
   WriteFile("in.hex", "input");
+  WriteFile("out.cnv", "previous");
+  {
+    // A stopped run: the previous file of the name stays, no partial file appears.
+    COutputFile out;
+    ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
+    EXPECT_FALSE(out.IsInPlace());
+    std::fputs("half", out.Get());
+    std::fflush(out.Get());
+    EXPECT_EQ(ReadFile("out.cnv"), "previous");
+  }
+  EXPECT_EQ(ReadFile("out.cnv"), "previous");
+  EXPECT_EQ(FilesIn("."), 2);
+
   COutputFile out;
   ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
-  EXPECT_FALSE(out.IsInPlace());
   std::fputs("converted", out.Get());
   EXPECT_TRUE(out.Commit());
   EXPECT_EQ(ReadFile("out.cnv"), "converted");
   EXPECT_EQ(ReadFile("in.hex"), "input");
+  EXPECT_EQ(FilesIn("."), 2);
+
+  // A dropped output leaves the file of its name as it was.
+  ASSERT_TRUE(out.Open("out.cnv", "in.hex"));
+  std::fputs("dropped", out.Get());
+  out.Delete();
+  EXPECT_EQ(ReadFile("out.cnv"), "converted");
+  EXPECT_EQ(FilesIn("."), 2);
 }
 
 TEST(OutputFile, OutputOverItsInputReplacesItOnlyWhenComplete) {

@@ -7,7 +7,7 @@
 
 #include "platform/calc/VariableTable.h"
 #include "platform/testing/Sandbox.h"
-#include "processing/algorithms/unitize/CnvField.h"
+#include "processing/algorithms/frame/CnvField.h"
 #include "processing/algorithms/unitize/CnvOutput.h"
 #include "processing/algorithms/unitize/tests/LogCapture.h"
 
@@ -132,6 +132,7 @@ TEST(CnvOutput, EmptyRunsAndBinaryData) {
 
 TEST(CnvOutput, BottleFileWithoutRowsIsDeleted) {
   LogCapture log;
+  tw::testing::WriteFile("cast.ros", "an earlier conversion's");
   CCnvOutput ros(true);
   ASSERT_TRUE(ros.Open("cast.ros", "cast.hex"));
   ros.AddColumn(Column(95, 3, "pres", "Pressure [db]"));
@@ -199,7 +200,7 @@ TEST(CnvField, FieldsAreTheCalculationLibrarys) {
   for (int i = 0; i < 20000; ++i) values.push_back(mantissa(random) * std::pow(10.0, exponent(random)));
   for (int i = 0; i < 2000; ++i) values.push_back(std::round(mantissa(random) * 1e6) / 1e4 + 0.00005);
   for (const auto& v : variables) {
-    UN2009::CCnvField field;
+    CCnvField field;
     ASSERT_TRUE(field.Init(v.id, v.unit));
     for (double value : values) {
       char want[40], got[40];

@@ -54,9 +54,7 @@ const SShip kShips[] = {
      }},
 };
 
-struct SVariable {
-  int id, unit, ordinal;
-};
+using SVariable = SColumnVariable;
 
 class SupportedVariables : public ::testing::TestWithParam<SShip> {
  protected:
@@ -75,12 +73,7 @@ class SupportedVariables : public ::testing::TestWithParam<SShip> {
     ASSERT_TRUE(cast->WriteFiles("ship", ERawFormat::kHex, &error)) << error;
   }
 
-  bool Supported(const SVariable& v) {
-    std::unique_ptr<CCalc> calc(CreateCalcObject(v.id));
-    calc->SetUnitID(v.unit);
-    calc->SetOrdinal(v.ordinal);
-    return calc->GetUnitID() == v.unit && calc->GetOrdinal() == v.ordinal && calc->IsSupported(cfg.get());
-  }
+  bool Supported(const SVariable& v) { return IsSupportedColumn(*cfg, v); }
 
   std::unique_ptr<CCTD> cfg;
   std::unique_ptr<CSimulatedCast> cast;
@@ -90,15 +83,7 @@ class SupportedVariables : public ::testing::TestWithParam<SShip> {
 
 TEST_P(SupportedVariables, EveryVariableTheLibraryAcceptsConverts) {
   FixedLocalTime time;
-  std::vector<SVariable> all;
-  for (int i = 0; i < CalcCTD::GetCalcDataCount(); ++i) {
-    const CalcCTD::SCalcData& data = *CalcCTD::GetCalcDataAt(i);
-    for (int u = 0; u < (data.nUnits == 0 ? 1 : data.nUnits); ++u)
-      for (int ordinal = 0; ordinal < CalcCTD::kMaxOrdinals; ++ordinal) {
-        const SVariable v{data.calcID, data.units[u].unitID, ordinal};
-        if (Supported(v)) all.push_back(v);
-      }
-  }
+  const std::vector<SVariable> all = SupportedColumns(*cfg);
   ASSERT_GT(all.size(), 60u);
   // As many conversions as the columns need, each with as many variables as one takes.
   for (std::size_t first = 0; first < all.size(); first += UN2009::kMaxOutputVariables) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sstream>
 #include <string>
 
@@ -51,8 +53,7 @@ TEST(Unitize69, WithoutACompleteSetOfReferencesTheRunFails) {
   run.Add(72);
   EXPECT_EQ(run.Run(), 0);
   EXPECT_EQ(log.Count("Failed to find first reference scans."), 1) << log.All();
-  EXPECT_NE(ReadFile("noref.cnv").find("*END*\r\n"), std::string::npos);
-  EXPECT_EQ(ReadFile("noref.cnv").substr(ReadFile("noref.cnv").find("*END*\r\n") + 7), "");
+  EXPECT_FALSE(std::filesystem::exists("noref.cnv")) << "a failed run leaves no partial output";
 }
 
 TEST(Unitize69, HeaderIntervalAgainstTheConfigurationsHalfSeconds) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/calc/Calc.h"
+#include "platform/calc/VariableTable.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/os/Clock.h"
@@ -115,6 +116,33 @@ inline std::string RawScans(const CCTD& cfg, int scans, int first = 1) {
     text += scan + "\r\n";
   }
   return text;
+}
+
+// A variable of a column: identifier, unit, ordinal.
+struct SColumnVariable {
+  int id, unit, ordinal;
+};
+
+// Whether the calculation library takes the variable, unit and ordinal for the configuration.
+inline bool IsSupportedColumn(CCTD& cfg, const SColumnVariable& v) {
+  std::unique_ptr<CCalc> calc(CreateCalcObject(v.id));
+  calc->SetUnitID(v.unit);
+  calc->SetOrdinal(v.ordinal);
+  return calc->GetUnitID() == v.unit && calc->GetOrdinal() == v.ordinal && calc->IsSupported(&cfg);
+}
+
+// Every variable, unit and ordinal the library takes for the configuration, in table order.
+inline std::vector<SColumnVariable> SupportedColumns(CCTD& cfg) {
+  std::vector<SColumnVariable> all;
+  for (int i = 0; i < CalcCTD::GetCalcDataCount(); ++i) {
+    const CalcCTD::SCalcData& data = *CalcCTD::GetCalcDataAt(i);
+    for (int u = 0; u < (data.nUnits == 0 ? 1 : data.nUnits); ++u)
+      for (int ordinal = 0; ordinal < CalcCTD::kMaxOrdinals; ++ordinal) {
+        const SColumnVariable v{data.calcID, data.units[u].unitID, ordinal};
+        if (IsSupportedColumn(cfg, v)) all.push_back(v);
+      }
+  }
+  return all;
 }
 
 // A fixed local time for the conversion date.

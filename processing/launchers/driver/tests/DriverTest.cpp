@@ -251,6 +251,20 @@ TEST_F(DriverTest, CommandLinesRunThroughTheShellAndAreWaitedFor) {
   EXPECT_FALSE(std::filesystem::exists("pwned"));
 }
 
+TEST_F(DriverTest, ACommandThatFailsIsToldAndTheBatchEndsNonZeroAfterItsLines) {
+  // A mistyped module keyword and a missing program reach the shell.
+  WriteFile("b.txt", "Unitise /Icast1.hex\nexit 3\nUnitize /Icast2.hex\n");
+  const Finished run = RunProgram("StepdeckBatch", {"b.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("b.txt, line 1: the command \"Unitise /Icast1.hex\" ended with status 127.\n"),
+            std::string::npos)
+      << run.errors;
+  EXPECT_NE(run.errors.find("b.txt, line 2: the command \"exit 3\" ended with status 3.\n"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(Calls(), "P PSU not found 0\nI cast2.hex\nRun 1 0 1\nRelease\n") << "the lines after it ran";
+  EXPECT_EQ(Record("path"), "run completed");
+}
+
 TEST_F(DriverTest, LongLinesAreRefused) {
   WriteFile("b.txt", "Unitize /Icast1.hex /X" + std::string(1010, 'x') + " %1\n");
   const Finished run = RunProgram("StepdeckBatch", {"b.txt", std::string(20, 'y')});
@@ -308,10 +322,14 @@ TEST_F(DriverTest, WrappersDriveTheirOneModule) {
   EXPECT_EQ(Calls().find("Run"), std::string::npos);
 
   // A plain-form wrapper ignores /C; /M only counts with /S; no switch at all
-  // opens the window with the module's own setup.
+  // opens the window with the module's own setup. Without /S and with nobody
+  // at the screen the window closes unprocessed, which the wrapper tells.
   std::filesystem::remove("calls.txt");
-  EXPECT_EQ(RunProgram("SlabmeanCmd", {"/Ccon.xmlcon", "/M"}).exitCode, 0);
-  EXPECT_EQ(RunProgram("SlabmeanCmd", {}).exitCode, 0);
+  EXPECT_EQ(RunProgram("SlabmeanCmd", {"/Ccon.xmlcon", "/M"}).exitCode, 1);
+  run = RunProgram("SlabmeanCmd", {});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.errors, "Bin Average: nobody is at the screen, so its window closed without processing (/S processes "
+                        "the files).\n");
   EXPECT_EQ(RunProgram("SlabmeanCmd", {"/S", "/Xfail"}).exitCode, 1);
   EXPECT_EQ(Calls(), "P PSU not found 0\nRun 0 0 0\nRelease\nRun 0 0 0\nRelease\nP PSU not found 0\nX fail\nRun 1 0 0\nRelease\n");
 }

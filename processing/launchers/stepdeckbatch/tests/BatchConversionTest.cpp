@@ -67,13 +67,19 @@ TEST_F(BatchConversion, FailuresAreToldAndEndNonZero) {
   std::string raw = ReadFile("raw/c2.hex");
   raw.replace(raw.find("Temperature SN = 4711"), 21, "Temperature SN = 9999");
   WriteFile("raw/wrong.hex", raw);
+  // A configuration that data conversion does not take: the reason is only logged.
+  std::unique_ptr<CCTD> uctd(CreateCTDObject(CTD_48271S));
+  Config2004::CCTDImportExport::WriteConFileXML(uctd.get(), "raw/uctd.xmlcon");
   struct Case {
     const char* line;
     const char* message;
   } cases[] = {
       {"Filter /Iout/c1.cnv\r\n", "Class not registered"},
       {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/nothing*.hex /Oout\r\n", "No input files were found using"},
-      {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/wrong.hex /Oout\r\n", "Batch Run Halted"},
+      {"Unitize /Pconvert.psa /Craw/deck.xmlcon /Iraw/wrong.hex /Oout\r\n",
+       "Error, temperature serial numbers do not match:\nheader = '9999', .xmlcon or .con file = '4711'"},
+      {"Unitize /Pconvert.psa /Craw/uctd.xmlcon /Iraw/c2.hex /Oout\r\n",
+       "Unsupported CTD.\nData Conversion: Processing stopped, 1/1: c2.hex\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
@@ -87,6 +93,14 @@ TEST_F(BatchConversion, FailuresAreToldAndEndNonZero) {
     EXPECT_FALSE(fs::exists("out/c3.cnv")) << "no line runs after the failed one";
     EXPECT_EQ(Record("line stopped"), "2");
   }
+  // The module's diagnostics log ran with its window and holds the reasons too.
+  char log[512] = {};
+  GetPrivateProfileString("Diagnostics", "Path for diagnostics log", "", log, sizeof log,
+                          CStepdeckSettings::FindIniPath().c_str());
+  const std::string lines = ReadFile(log);
+  EXPECT_NE(lines.find("Data Conversion is starting up, version 7.23.1"), std::string::npos) << log;
+  EXPECT_NE(lines.find("Unsupported CTD."), std::string::npos) << lines;
+  EXPECT_NE(lines.find("Data Conversion is shutting down."), std::string::npos) << lines;
 }
 
 TEST_F(BatchConversion, AnInterruptedBatchResumesAtItsLineAndFile) {
@@ -130,3 +144,45 @@ TEST_F(BatchConversion, WrapperConvertsAPatternTheModuleExpands) {
 }
 
 }  // namespace
+
+TEST_F(BatchConversion, AFullDiskFailsTheRunSaysWhyAndLeavesNoPartialOutput) {
+  // The output's name leads to a full device.
+  fs::create_symlink("/dev/full", "out/c1.cnv");
+  WriteFile("cruise.txt", Line("raw/c1.hex"));
+  struct Program {
+    const char* name;
+    std::vector<std::string> arguments;
+  } programs[] = {
+      {"UnitizeCmd", {"/Pconvert.psa", "/Craw/deck.xmlcon", "/Iraw/c1.hex", "/Oout", "/S"}},
+      {"StepdeckBatch", {"cruise.txt"}},
+  };
+  for (const Program& p : programs) {
+    SCOPED_TRACE(p.name);
+    const auto run = RunProgram(BinPath(p.name), p.arguments);
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_NE(run.err.find("Unitize cannot continue. Error #112 - There is not enough space on the disk."),
+              std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find("Data Conversion: Processing stopped, 1/1: c1.hex"), std::string::npos) << run.err;
+  }
+
+  // A disk that fills up, and a run killed half-way (the file size limit's
+  // signal kills it): the previous file of the name stays as it was.
+  fs::remove("out/c1.cnv");
+  WriteFile("out/c1.cnv", "previous");
+  const std::string command = "exec '" + BinPath("UnitizeCmd").string() +
+                              "' /Pconvert.psa /Craw/deck.xmlcon /Iraw/c1.hex /Oout /S";
+  for (const char* limit : {"trap '' XFSZ; ulimit -f 2; ", "ulimit -f 2; "}) {
+    SCOPED_TRACE(limit);
+    const auto run = RunProgram("/bin/sh", {"-c", std::string(limit) + command});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(ReadFile("out/c1.cnv"), "previous");
+    for (const auto& entry : fs::directory_iterator("out")) {
+      if (entry.path().extension() == ".tmp") fs::remove(entry.path());  // what a killed run leaves at most
+    }
+  }
+  const auto run = RunProgram(BinPath("UnitizeCmd"), {"/Pconvert.psa", "/Craw/deck.xmlcon", "/Iraw/c1.hex", "/Oout", "/S"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(ReadFile("out/c1.cnv").find("*END*"), std::string::npos);
+  EXPECT_EQ(std::distance(fs::directory_iterator("out"), fs::directory_iterator{}), 1) << "the .cnv alone";
+}

@@ -404,15 +404,25 @@ TEST_F(LaunchTest, TheProgramUnattendedEndsInsteadOfWaiting) {
     command.insert(command.end(), arguments.begin(), arguments.end());
     tw::os::ProcessOptions options;
     options.environment = environment;
-    options.output = options.error = tw::os::ChildStream::Null;
+    options.output = tw::os::ChildStream::Null;
+    options.error = tw::os::ChildStream::Pipe;
     tw::os::StartedProcess started;
     ASSERT_TRUE(tw::os::StartProcess(command, options, &started));
+    // A line or two of standard error fit the pipe: the wait comes first.
     const DWORD waited = WaitForSingleObject(started.process, 30000);
     if (waited != WAIT_OBJECT_0) TerminateProcess(started.process, 1);
+    std::string errors;
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(started.error, buffer, sizeof buffer, &read, nullptr) && read > 0) errors.append(buffer, read);
+    CloseHandle(started.error);
+    EXPECT_NE(errors.find("TWL Data Processing: nobody is at the screen, so the launcher closed without processing.\n"),
+              std::string::npos)
+        << errors;
     EXPECT_EQ(waited, WAIT_OBJECT_0) << "the launcher waited for nobody, arguments: " << arguments.size();
-    DWORD code = 1;
+    DWORD code = 0;
     GetExitCodeProcess(started.process, &code);
-    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(code, 1u) << "nothing was processed";
     CloseHandle(started.process);
   }
   EXPECT_EQ(ReadFile("ship.con"), bytes);

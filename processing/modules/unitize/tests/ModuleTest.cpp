@@ -67,7 +67,7 @@ TEST(UnitizeModule, CreatedByClassIdentifierConvertsItsInputFilesAndCloses) {
     ASSERT_TRUE(fs::exists(cnv)) << cnv;
     const std::string text = ReadFile(cnv);
     EXPECT_NE(text.find("# nquan = 6\r\n"), std::string::npos);
-    EXPECT_NE(text.find("# name 3 = sal: Salinity [PSU]\r\n"), std::string::npos) << text.substr(text.find("# nquan"), 600);
+    EXPECT_NE(text.find("# name 3 = sal00: Salinity [PSU]\r\n"), std::string::npos) << text.substr(text.find("# nquan"), 600);
   }
   EXPECT_EQ(CountRows("out/cast1.cnv"), scans[0]);
   EXPECT_FALSE(fs::exists("out/cast1.ros"));

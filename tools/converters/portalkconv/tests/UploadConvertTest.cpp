@@ -200,6 +200,25 @@ TEST(UploadConvert, FailuresGiveTheirCodesAndKeepTheCopiedHeader) {
   }
 }
 
+TEST(UploadConvert, AValueTooWideDropsDigitsAndKeepsItsLeadingBlank) {
+  const std::string asc = kHeader83 + "\n"
+                          " -1234567.1234,  123456789.5\n"
+                          " 22.1234,  -1234567.125\n"
+                          " 22.1234,  -123456789012.0\n";
+  ASSERT_EQ(Convert(Upload::TWL83, asc), 3);
+  const std::string cnv = ReadFile("up.cnv");
+  const std::string data = cnv.substr(cnv.find("*END*\r\n") + 7);
+  EXPECT_EQ(data,
+            " -1234567.1  123456790  0.000e+00\r\n"  // printf's rounding: the tie goes to even
+            "    22.1234 -1234567.1  0.000e+00\r\n"
+            "    22.1234 -1.235e+11  0.000e+00\r\n");
+}
+
+TEST(UploadConvert, AFullDiskIsAFailedOutput) {
+  WriteFile("up.asc", kHeader83 + "\n 22.1234,  10.500\n");
+  EXPECT_EQ(ConvertUpload(Upload::TWL83, "up.asc", "/dev/full", {}), -2);
+}
+
 TEST(UploadConvert, Convert83IMTakesItsStartFromTheFirstSample) {
   const std::string header = "* Tarnwell TWL 83-IM\n* sample interval = 30\n* sample interval = 15\n";
   ASSERT_EQ(Convert(Upload::TWL83IM,

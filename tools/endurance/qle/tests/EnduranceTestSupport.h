@@ -70,4 +70,43 @@ inline const std::string k83IM =
 inline const std::string k97Half =
     "TWL 97 Temperature Logger\r\nSample interval = 0.5\r\nBattery Endurance is: 31 Days\r\n";
 
+// The script of a TWL 66plus that the wizard's pages can enter whole.
+inline const std::string kWizardScript =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+    "<TestScript model=\"TWL66plus\" comm=\"RS-232\" firmware=\"3\" >\r\n"
+    "  <!-- This script was made with TW_QLE.dll version 1.5.0.0; Build time 28-Dec-2012 18:28:23 GMT -->\r\n"
+    "  <!-- Firmware rev: 2.5 and higher -->\r\n"
+    "  <Instrument model=\"TWL66plus\" comm=\"RS-232\" firmware=\"3\" >\r\n"
+    "    <!-- This script was made with TW_QLE.dll version 1.5.0.0; Build time 28-Dec-2012 18:28:23 GMT -->\r\n"
+    "    <!-- Firmware rev: 2.5 and higher -->\r\n"
+    "    <!-- Pressure Sensor: Digiquartz -->\r\n"
+    "    <PressureSensorType>2</PressureSensorType>\r\n"
+    "    <ParosIntegrationTime>3</ParosIntegrationTime>\r\n"
+    "    <!-- Pump Type: 8M -->\r\n"
+    "    <PumpType>1</PumpType>\r\n"
+    "    <PumpMode>2</PumpMode>\r\n"
+    "    <SampleIntervalSeconds>600</SampleIntervalSeconds>\r\n"
+    "    <NCycles>2</NCycles>\r\n"
+    "    <DelayBeforeSampling>1.50000e+000</DelayBeforeSampling>\r\n"
+    "    <DelayAfterSampling>1.25000e+001</DelayAfterSampling>\r\n"
+    "    <AuxiliarySensors count=\"3\" >\r\n"
+    "      <Sensor index=\"0\" >\r\n"
+    "        <Type>TWL 68</Type>\r\n"
+    "        <Current>1.50000e-002</Current>\r\n"
+    "      </Sensor>\r\n"
+    "      <Sensor index=\"1\" >\r\n"
+    "        <Type>TWL 98</Type>\r\n"
+    "        <Current>3.50000e-002</Current>\r\n"
+    "      </Sensor>\r\n"
+    "      <Sensor index=\"2\" >\r\n"
+    "        <Type>Other</Type>\r\n"
+    "        <Current>1.00000e-002</Current>\r\n"
+    "      </Sensor>\r\n"
+    "    </AuxiliarySensors>\r\n"
+    "    <!-- Battery type: Lithium (42 Amp-hr) -->\r\n"
+    "    <BatteryType>1</BatteryType>\r\n"
+    "    <DeploymentTemperature>4.00000e+000</DeploymentTemperature>\r\n"
+    "  </Instrument>\r\n"
+    "</TestScript>\r\n";
+
 }  // namespace endurance_test

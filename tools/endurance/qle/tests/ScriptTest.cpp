@@ -87,6 +87,24 @@ TEST(EnduranceScript, EveryWriter) {
            "    <DeploymentTemperature>4.00000e+000</DeploymentTemperature>\r\n"
            "  </Instrument>\r\n"
            "</TestScript>\r\n"},
+      {"TWL 66plus as the wizard enters it", 1, 0, 3,
+       [](CMooredInstrument& m) {
+         m.SetPressureSensorIndex(2);
+         m.m_nParosIntegrationTime = 3;
+         m.SetDeployedPump(1);
+         m.m_nPumpMode = 2;
+         m.m_nSampleInterval = 600;
+         m.m_nNCycles = 2;
+         m.m_dDelayBeforeSampling = 1.5;
+         m.m_dDelayAfterSampling = 12.5;
+         m.m_nAuxSensorCount = 3;
+         m.m_auxSensors[0] = {"TWL 68", 1, 0.015};
+         m.m_auxSensors[1] = {"TWL 98", 6, 0.035};
+         m.m_auxSensors[2] = {"Other", 7, 0.01};
+         m.SetDeployedBattery(1);
+         m.SetDeploymentTemp(4.0);
+       },
+       kWizardScript},
       {"TWL 66 with queries and nothing chosen", 0, 0, 0,
        [](CMooredInstrument& m) {
          m.m_nRealTimeComms = 1;

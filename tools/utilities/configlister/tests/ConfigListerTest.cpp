@@ -148,9 +148,24 @@ TEST(ConfigLister, AReportThatCannotBeWrittenIsNotCounted) {
       << run.err;
   EXPECT_EQ(ReadFile("b.txt"), ExpectedReport("b.con"));
 
+  // It found and read the file: what failed is the report.
   auto alone = ConfigLister({"a.con"});
   EXPECT_EQ(alone.exitCode, 0);
-  EXPECT_NE(alone.err.find("No configuration files were found using a.con\n"), std::string::npos);
+  EXPECT_NE(alone.err.find("No report could be written to " + fs::current_path().string() + "\n"),
+            std::string::npos)
+      << alone.err;
+  EXPECT_EQ(alone.err.find("No configuration files were found"), std::string::npos) << alone.err;
+}
+
+TEST(ConfigLister, AFullDiskLeavesNoPartialReport) {
+  WriteConfiguration(CTD_66, "a.con");
+  fs::create_symlink("/dev/full", "a.txt");
+  auto run = ConfigLister({"a.con"});
+  EXPECT_EQ(run.err.rfind("Unable to write report file '" + Full("a.txt") + "'. Error code = 112.\n", 0), 0u)
+      << run.err;
+  EXPECT_TRUE(fs::is_symlink("a.txt"));
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
 }
 
 TEST(ConfigLister, PrintsItsUsage) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "platform/testing/Sandbox.h"
@@ -93,4 +94,13 @@ TEST(FixLineEnds, BadHeadersAndSameFilesEndWithExitCodeOne) {
   auto missing = RunProgram(BinPath("FixLineEnds"), {}, "nothing.txt out.txt\n");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_EQ(missing.out, "FixLineEnds V 1.0\ninput file = error -> can not open nothing.txt for read\n");
+}
+
+TEST(FixLineEnds, AFullDiskFailsAndWritesNoDiagnostics) {
+  WriteFile("in.txt", kHeader + "\x41\r\n\x42");
+  auto run = RunProgram(BinPath("FixLineEnds"), {}, "in.txt /dev/full\n");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, kDialogue + "number of CRLF = 1\nremoving CR preceeding LF\nerror -> can not write /dev/full\n");
+  EXPECT_FALSE(std::filesystem::exists("diag1"));
+  EXPECT_FALSE(std::filesystem::exists("diag2"));
 }

@@ -108,4 +108,11 @@ TEST(PhCalFit, BadInputAndAnUnwritableReportEndNonZero) {
   EXPECT_EQ(run.exitCode, tw::phcalfit::kExitReportFailed);
   EXPECT_NE(run.out.find("pHslope = 0.5635,  pHoffset = 0.2000"), std::string::npos);
   EXPECT_TRUE(run.out.ends_with("error --> can not write PhCalFit_out.txt\n"));
+
+  // A full disk: the report's name leads to a full device.
+  std::filesystem::remove("PhCalFit_out.txt");
+  std::filesystem::create_symlink("/dev/full", "PhCalFit_out.txt");
+  auto full = RunProgram(BinPath("PhCalFit"), {}, "SN1\n25\n4\n0.1\n10\n0.3\n\n");
+  EXPECT_EQ(full.exitCode, tw::phcalfit::kExitReportFailed);
+  EXPECT_TRUE(full.out.ends_with("error --> can not write PhCalFit_out.txt\n"));
 }

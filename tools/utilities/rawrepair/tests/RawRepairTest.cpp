@@ -239,3 +239,22 @@ TEST(RawRepair, FixlineGivesTheHeaderCrLfLineEnds) {
             "* Tarnwell Ship CTD\r\n* Number of Bytes Per Scan = 30\r\n\r\n*END*\r\n" +
                 Join(scans, 0, 300));
 }
+
+TEST(RawRepair, AFullDiskOrAKilledRunLeavesNoPartialOutput) {
+  ScanMaker maker;
+  WriteFile("cast.dat", Header(30, 1) + Join(maker.Make(400), 0, 400));
+  auto full = RunProgram(BinPath("RawRepair"), {}, "cast.dat /dev/full\n");
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.out, kBanner + "\ndata file ok, no data gaps found\nerror -> can not write /dev/full\n");
+
+  // A disk that fills up, and a run that the file size limit's signal kills:
+  // the previous repaired file stays as it was.
+  WriteFile("repaired.dat", "previous");
+  for (const char* limit : {"trap '' XFSZ; ulimit -f 4; ", "ulimit -f 4; "}) {
+    SCOPED_TRACE(limit);
+    auto run = RunProgram("/bin/sh", {"-c", std::string(limit) + "exec '" + BinPath("RawRepair").string() + "'"},
+                          "cast.dat repaired.dat\n");
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_EQ(ReadFile("repaired.dat"), "previous");
+  }
+}

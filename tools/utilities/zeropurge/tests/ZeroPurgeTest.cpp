@@ -99,3 +99,11 @@ TEST(ZeroPurge, PrintsItsUsage) {
     EXPECT_EQ(run.out, "usage: ZeroPurge filein [fileout]\n");
   }
 }
+
+TEST(ZeroPurge, AFullDiskFailsAndLeavesThePreviousCopy) {
+  WriteFile("a.dat", "a\0b"s);
+  auto full = ZeroPurge({"a.dat", "/dev/full"});
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_EQ(full.out, "Unable to write file '/dev/full'. Error code = 112.\r\n");
+  EXPECT_EQ(ReadFile("a.dat"), "a\0b"s);
+}

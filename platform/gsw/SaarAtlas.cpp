@@ -1,0 +1,280 @@
+#include "platform/gsw/SaarAtlas.h"
+
+#include <dlfcn.h>
+#include <zlib.h>
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gsw/GswConstants.h"
+#include "platform/gsw/Gsw.h"
+
+namespace tw::gsw {
+namespace {
+
+constexpr const char* kAtlasFileName = "gsw_data_v3_0.dat.gz";
+constexpr std::size_t kColumns = SaarAtlas::kLongitudes * SaarAtlas::kLatitudes;
+constexpr std::size_t kNodes = kColumns * SaarAtlas::kPressures;
+constexpr std::size_t kAtlasNumbers = SaarAtlas::kLongitudes + SaarAtlas::kLatitudes +
+                                      SaarAtlas::kPressures + kColumns + 2 * kNodes;
+// The atlas marks nodes without data with a huge value (-9e99): anything
+// this large is a gap, and a ratio or anomaly of real water is far below 100.
+constexpr double kGapLimit = 1e10;
+constexpr double kLargestRealValue = 100.0;
+
+bool ReadGzippedText(const std::string& path, std::string* text, std::string* error) {
+  gzFile file = gzopen(path.c_str(), "rb");
+  if (!file) {
+    *error = "cannot open it";
+    return false;
+  }
+  char buffer[1 << 16];
+  int n;
+  while ((n = gzread(file, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<std::size_t>(n));
+  // A stream cut short ends without an error from gzread: gzerror tells.
+  int code = Z_OK;
+  const char* message = gzerror(file, &code);
+  gzclose(file);
+  if (n < 0 || code != Z_OK) {
+    *error = std::string("it is not a whole gzip file (") + (message ? message : "read error") + ")";
+    return false;
+  }
+  return true;
+}
+
+// The numbers of the text, one a line; they are read without the locale, so
+// a decimal comma elsewhere in the program changes nothing.
+bool ParseNumbers(const std::string& text, std::vector<double>* numbers, std::string* error) {
+  numbers->reserve(kAtlasNumbers);
+  const char* at = text.data();
+  const char* end = at + text.size();
+  while (at < end) {
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r' || *at == '\n')) ++at;
+    if (at == end) break;
+    if (*at == '+') ++at;  // from_chars takes no leading plus
+    double value = 0.0;
+    const auto [next, failure] = std::from_chars(at, end, value);
+    if (failure != std::errc() || std::isnan(value)) {
+      *error = "line " + std::to_string(numbers->size() + 1) + " is not a number";
+      return false;
+    }
+    numbers->push_back(value);
+    at = next;
+  }
+  if (numbers->size() != kAtlasNumbers) {
+    *error = "it holds " + std::to_string(numbers->size()) + " numbers, not " +
+             std::to_string(kAtlasNumbers);
+    return false;
+  }
+  return true;
+}
+
+bool IsEvenGrid(const std::vector<double>& values, double first, double step) {
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (std::fabs(values[i] - (first + step * static_cast<double>(i))) > 1e-9) return false;
+  return true;
+}
+
+// Index k of the interval x[k] <= z < x[k+1] of an increasing table, the
+// last interval for z at or beyond its end, the first for z before it.
+int IntervalIndex(const double* x, int n, double z) {
+  if (z > x[0] && z < x[n - 1]) {
+    int low = 0, high = n - 1;
+    while (high - low > 1) {
+      const int middle = (high + low) >> 1;
+      if (z > x[middle])
+        low = middle;
+      else
+        high = middle;
+    }
+    return z == x[low + 1] ? low + 1 : low;
+  }
+  return z <= x[0] ? 0 : n - 2;
+}
+
+// Nodes beside land are gaps: each takes the mean of the corner nodes that
+// hold data (0 when none do).
+void FillGapsWithMean(double corners[4]) {
+  int count = 0;
+  double sum = 0.0;
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(corners[k]) <= kLargestRealValue) {
+      ++count;
+      sum += corners[k];
+    }
+  const double mean = count ? sum / count : 0.0;
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(corners[k]) >= kLargestRealValue) corners[k] = mean;
+}
+
+// The Central American barrier: a polyline from (260 E, 19.55 N) to
+// (292 E, 3.4 N). Corners on the other side of it from the point, and gaps,
+// take the mean of the corners on the point's side.
+constexpr double kPanamaLongitudes[6] = {260.0, 272.59, 276.5, 278.65, 280.73, 292.0};
+constexpr double kPanamaLatitudes[6] = {19.55, 13.97, 9.6, 8.1, 9.33, 3.4};
+
+bool InPanamaBox(double lon, double lat) {
+  return 260.0 <= lon && lon <= 291.999 && 3.4 <= lat && lat <= 19.55;
+}
+
+double BarrierLatitudeAt(double lon) {
+  const int k = IntervalIndex(kPanamaLongitudes, 6, lon);
+  const double r = (lon - kPanamaLongitudes[k]) / (kPanamaLongitudes[k + 1] - kPanamaLongitudes[k]);
+  return kPanamaLatitudes[k] + r * (kPanamaLatitudes[k + 1] - kPanamaLatitudes[k]);
+}
+
+void ApplyPanamaBarrier(double corners[4], double lon, double lat, double gridLon, double gridLat,
+                        double dLon, double dLat) {
+  const bool pointAbove = BarrierLatitudeAt(lon) <= lat;
+  const double westLine = BarrierLatitudeAt(gridLon);
+  const double eastLine = BarrierLatitudeAt(gridLon + dLon);
+  // Corners in the order south-west, south-east, north-east, north-west.
+  const bool above[4] = {westLine <= gridLat, eastLine <= gridLat, eastLine <= gridLat + dLat,
+                         westLine <= gridLat + dLat};
+  int count = 0;
+  double sum = 0.0;
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(corners[k]) <= kLargestRealValue && above[k] == pointAbove) {
+      ++count;
+      sum += corners[k];
+    }
+  const double mean = count ? sum / count : 0.0;
+  for (int k = 0; k < 4; ++k)
+    if (std::fabs(corners[k]) >= kGapLimit || above[k] != pointAbove) corners[k] = mean;
+}
+
+std::string FolderOfThisLibrary() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&AtlasPath), &info) && info.dli_fname) {
+    const std::string path = info.dli_fname;
+    const auto slash = path.find_last_of('/');
+    if (slash != std::string::npos) return path.substr(0, slash + 1);
+  }
+  return "./";
+}
+
+}  // namespace
+
+std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string* error) {
+  std::string text;
+  std::vector<double> numbers;
+  if (!ReadGzippedText(path, &text, error) || !ParseNumbers(text, &numbers, error)) return nullptr;
+
+  std::unique_ptr<SaarAtlas> atlas(new SaarAtlas);
+  auto next = numbers.begin();
+  auto take = [&next](std::vector<double>* into, std::size_t count) {
+    into->assign(next, next + static_cast<std::ptrdiff_t>(count));
+    next += static_cast<std::ptrdiff_t>(count);
+  };
+  take(&atlas->longitudes_, kLongitudes);
+  take(&atlas->latitudes_, kLatitudes);
+  take(&atlas->pressures_, kPressures);
+  take(&atlas->deepestLevel_, kColumns);
+  take(&atlas->saar_, kNodes);
+  take(&atlas->deltaSa_, kNodes);
+
+  if (!IsEvenGrid(atlas->longitudes_, 0.0, 4.0) || !IsEvenGrid(atlas->latitudes_, -86.0, 4.0)) {
+    *error = "its grid is not 0 to 360 E by -86 to 90 N every 4 degrees";
+    return nullptr;
+  }
+  for (int k = 0; k < kPressures; ++k)
+    if ((k == 0 && atlas->pressures_[0] != 0.0) || (k > 0 && !(atlas->pressures_[k] > atlas->pressures_[k - 1]))) {
+      *error = "its pressure levels do not rise from 0";
+      return nullptr;
+    }
+  for (double& levels : atlas->deepestLevel_) {
+    if (std::fabs(levels) >= kGapLimit) continue;
+    if (!(levels >= 1.0 && levels <= kPressures && levels == std::floor(levels))) {
+      *error = "a deepest-level count is not a level of the atlas";
+      return nullptr;
+    }
+  }
+  return atlas;
+}
+
+TW_GSW_HOT double SaarAtlas::Interpolate(const std::vector<double>& field, double p, double lon, double lat) const {
+  if (std::isnan(p) || std::isnan(lon) || std::isnan(lat)) return kGswInvalid;
+  if (lat < -86.0 || lat > 90.0) return kGswInvalid;
+  if (lon < 0.0) lon += 360.0;
+  if (!(lon >= 0.0 && lon <= 360.0)) return kGswInvalid;
+
+  const double dLon = longitudes_[1] - longitudes_[0];
+  const double dLat = latitudes_[1] - latitudes_[0];
+  int ix = static_cast<int>(std::floor((kLongitudes - 1) * (lon - longitudes_[0]) /
+                                       (longitudes_[kLongitudes - 1] - longitudes_[0])));
+  if (ix == kLongitudes - 1) ix = kLongitudes - 2;
+  int iy = static_cast<int>(std::floor((kLatitudes - 1) * (lat - latitudes_[0]) /
+                                       (latitudes_[kLatitudes - 1] - latitudes_[0])));
+  if (iy == kLatitudes - 1) iy = kLatitudes - 2;
+
+  // Corners south-west, south-east, north-east, north-west.
+  const int cornerX[4] = {ix, ix + 1, ix + 1, ix};
+  const int cornerY[4] = {iy, iy, iy + 1, iy + 1};
+  double deepest = -1.0;
+  for (int k = 0; k < 4; ++k) {
+    const double levels = deepestLevel_[static_cast<std::size_t>(cornerY[k] + cornerX[k] * kLatitudes)];
+    if (levels > 0.0 && levels < kGapLimit && levels > deepest) deepest = levels;
+  }
+  if (deepest == -1.0) return 0.0;  // no ocean anywhere near
+
+  // Below the deepest level of the water column, the deepest level's value.
+  const double deepestPressure = pressures_[static_cast<std::size_t>(deepest) - 1];
+  if (p > deepestPressure) p = deepestPressure;
+  const int iz = IntervalIndex(pressures_.data(), kPressures, p);
+
+  const double r = (lon - longitudes_[ix]) / (longitudes_[ix + 1] - longitudes_[ix]);
+  const double s = (lat - latitudes_[iy]) / (latitudes_[iy + 1] - latitudes_[iy]);
+  const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
+
+  auto levelValue = [&](int level) {
+    double corners[4];
+    double sum = 0.0;
+    for (int k = 0; k < 4; ++k) {
+      corners[k] = field[static_cast<std::size_t>(level + kPressures * (cornerY[k] + cornerX[k] * kLatitudes))];
+      sum += corners[k];
+    }
+    if (InPanamaBox(lon, lat))
+      ApplyPanamaBarrier(corners, lon, lat, longitudes_[ix], latitudes_[iy], dLon, dLat);
+    else if (std::fabs(sum) >= kGapLimit)
+      FillGapsWithMean(corners);
+    return (1.0 - s) * (corners[0] + r * (corners[1] - corners[0])) +
+           s * (corners[3] + r * (corners[2] - corners[3]));
+  };
+  const double upper = levelValue(iz);
+  double lower = levelValue(iz + 1);
+  if (std::fabs(lower) >= kGapLimit) lower = upper;
+  const double value = upper + t * (lower - upper);
+  return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
+}
+
+double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpolate(saar_, p, lon, lat); }
+
+double SaarAtlas::DeltaSa(double p, double lon, double lat) const {
+  return Interpolate(deltaSa_, p, lon, lat);
+}
+
+std::string AtlasPath() {
+  if (const char* setting = std::getenv("TW_GSW_DATA"); setting && *setting) return setting;
+  return FolderOfThisLibrary() + kAtlasFileName;
+}
+
+const SaarAtlas* ProcessAtlas() {
+  // Read on first use; the static's guard is all a later call pays, which
+  // matters to a conversion asking for every scan.
+  static const std::unique_ptr<SaarAtlas> atlas = [] {
+    const std::string path = AtlasPath();
+    std::string error;
+    std::unique_ptr<SaarAtlas> read = SaarAtlas::Read(path, &error);
+    if (!read)
+      std::fprintf(stderr,
+                   "TW_GSW_3_01: the Absolute Salinity Anomaly Ratio atlas '%s' cannot be used: %s. "
+                   "Absolute Salinity and the quantities that need it are given as 9e15 (invalid).\n",
+                   path.c_str(), error.c_str());
+    return read;
+  }();
+  return atlas.get();
+}
+
+}  // namespace tw::gsw

@@ -1,0 +1,48 @@
+#pragma once
+// The global atlas of the Absolute Salinity Anomaly Ratio (SAAR) and of the
+// Absolute Salinity Anomaly, version 3.0, on a 4-degree grid of 45 pressure
+// levels, and its interpolation in position and pressure as toolkit version
+// 3.01 does it: bilinear in the horizontal, linear in pressure, a barrier
+// through Central America so that Pacific and Caribbean values do not mix,
+// and gaps beside land filled from the neighbouring ocean nodes.
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace tw::gsw {
+
+class SaarAtlas {
+ public:
+  static constexpr int kLongitudes = 91;
+  static constexpr int kLatitudes = 45;
+  static constexpr int kPressures = 45;
+
+  // Reads the gzipped text atlas (one number a line, the toolkit's order);
+  // null with the reason in `error` when the file is missing or its contents
+  // are not the atlas.
+  static std::unique_ptr<SaarAtlas> Read(const std::string& path, std::string* error);
+
+  // At sea pressure p (dbar), longitude (degrees east, -360 to 360) and
+  // latitude (-86 to 90): 0 far from any ocean node, 9e15 outside the atlas.
+  double Saar(double p, double lon, double lat) const;
+  double DeltaSa(double p, double lon, double lat) const;
+
+ private:
+  SaarAtlas() = default;
+  double Interpolate(const std::vector<double>& field, double p, double lon, double lat) const;
+
+  std::vector<double> longitudes_, latitudes_, pressures_;
+  std::vector<double> deepestLevel_;    // per grid column: levels that hold data
+  std::vector<double> saar_, deltaSa_;  // level fastest, then latitude, then longitude
+};
+
+// Where the process's atlas is read from: the TW_GSW_DATA setting of the
+// environment when set, else gsw_data_v3_0.dat.gz in the folder of this
+// library, which the build installs beside the programs.
+std::string AtlasPath();
+
+// The process's atlas, read on first use. A missing or damaged atlas is
+// reported once on standard error and gives null from then on.
+const SaarAtlas* ProcessAtlas();
+
+}  // namespace tw::gsw

@@ -1,0 +1,102 @@
+// Reading the atlas: the installed one is found beside the library; a
+// missing or damaged one is refused with its reason, reported once, and
+// leaves every function that needs it at 9e15.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <string>
+
+#include "platform/gsw/Gsw.h"
+#include "platform/gsw/SaarAtlas.h"
+
+namespace {
+
+using tw::gsw::SaarAtlas;
+
+void WriteGzipped(const std::string& path, const std::string& text) {
+  gzFile file = gzopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  gzwrite(file, text.data(), static_cast<unsigned>(text.size()));
+  gzclose(file);
+}
+
+TEST(GswAtlas, TheInstalledAtlasIsFoundBesideTheLibrary) {
+  EXPECT_EQ(tw::gsw::AtlasPath(), std::string(TW_BIN_DIR) + "/gsw_data_v3_0.dat.gz");
+  ASSERT_NE(tw::gsw::ProcessAtlas(), nullptr);
+  EXPECT_NEAR(gsw_saar(300, 260, 16) * 35.16504 / 35 * 35.5 + 35.16504 / 35 * 35.5, 35.671358392019094, 1e-10);
+}
+
+TEST(GswAtlas, MissingOrDamagedFilesAreRefusedWithTheirReason) {
+  std::string error;
+  EXPECT_EQ(SaarAtlas::Read("no-such-atlas.dat.gz", &error), nullptr);
+  EXPECT_EQ(error, "cannot open it");
+
+  // The real atlas cut short: not a whole gzip stream.
+  {
+    std::ifstream whole(std::string(TW_BIN_DIR) + "/gsw_data_v3_0.dat.gz", std::ios::binary);
+    std::string bytes(200000, '\0');
+    whole.read(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream cut("cut.dat.gz", std::ios::binary);
+    cut.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  }
+  EXPECT_EQ(SaarAtlas::Read("cut.dat.gz", &error), nullptr);
+  EXPECT_NE(error.find("not a whole gzip file"), std::string::npos) << error;
+
+  WriteGzipped("short.dat.gz", "0\n4\n8\n");
+  EXPECT_EQ(SaarAtlas::Read("short.dat.gz", &error), nullptr);
+  EXPECT_EQ(error, "it holds 3 numbers, not 372826");
+
+  WriteGzipped("words.dat.gz", "0\n4\nabc\n");
+  EXPECT_EQ(SaarAtlas::Read("words.dat.gz", &error), nullptr);
+  EXPECT_EQ(error, "line 3 is not a number");
+
+  // The right count of numbers on the wrong grid.
+  std::string zeros;
+  for (int i = 0; i < 372826; ++i) zeros += "0\n";
+  WriteGzipped("zeros.dat.gz", zeros);
+  EXPECT_EQ(SaarAtlas::Read("zeros.dat.gz", &error), nullptr);
+  EXPECT_EQ(error, "its grid is not 0 to 360 E by -86 to 90 N every 4 degrees");
+}
+
+// In a child process whose setting points at a missing atlas: every call that
+// needs it gives 9e15 and standard error carries one report.
+TEST(GswAtlas, AMissingAtlasIsReportedOnceAndItsFunctionsGiveTheInvalidMarker) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    setenv("TW_GSW_DATA", "absent/gsw_data_v3_0.dat.gz", 1);
+    bool allInvalid = true;
+    for (int call = 0; call < 3; ++call) {
+      allInvalid = allInvalid && gsw_sa_from_sp(35, 100, 200, -30) == kGswInvalid;
+      allInvalid = allInvalid && gsw_sp_from_sa(35, 100, 200, -30) == kGswInvalid;
+      allInvalid = allInvalid && gsw_sstar_from_sa(35, 100, 200, -30) == kGswInvalid;
+      allInvalid = allInvalid && gsw_deltasa_from_sp(35, 100, 20, 60) == kGswInvalid;
+    }
+    // Functions that need no atlas carry on.
+    const bool othersWork = gsw_ct_from_t(35, 10, 100) < 1e10 && gsw_rho(35, 10, 100) < 1e10;
+    _exit(allInvalid && othersWork ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  std::string reported;
+  char buffer[512];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<std::size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+  EXPECT_EQ(reported,
+            "TW_GSW_3_01: the Absolute Salinity Anomaly Ratio atlas 'absent/gsw_data_v3_0.dat.gz' cannot be "
+            "used: cannot open it. Absolute Salinity and the quantities that need it are given as 9e15 "
+            "(invalid).\n");
+}
+
+}  // namespace

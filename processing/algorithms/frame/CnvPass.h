@@ -1,0 +1,227 @@
+#pragma once
+// The standard pass of the algorithm libraries that turn one converted data
+// file (.cnv) into another: the input's header is copied with the library's
+// own lines added before "# file_type = ", the scan count and the spans are
+// written as blank placeholders and patched at the end, the scans are read
+// and written in the input's format (ASCII or binary), progress goes to the
+// module's window, the stop flag is watched, and an output that is the input
+// itself replaces it only when it is complete.
+//
+// A library is this pass plus its own step (CCnvStep): its module word,
+// version and header lines, its checks, and its scan loop, which reads scans
+// with ReadScan and writes them with WriteScan. Everything else (errors of
+// the header, the flag column, the counts, the spans, in-place outputs,
+// failed reads and writes) is the pass's.
+#include <cstddef>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/calc/CalcTypes.h"
+#include "processing/algorithms/frame/CnvField.h"
+#include "processing/algorithms/frame/OutputFile.h"
+#include "processing/algorithms/frame/ProgressPercent.h"
+#include "processing/algorithms/frame/ScanLineReader.h"
+#include "processing/algorithms/frame/StepdeckData.h"
+
+// One column of the input (and of the output, which has the same columns).
+struct SCnvPassColumn {
+  std::string shortName;  // the name line's first word without its colon
+  VARIABLE variable{};    // from the variable table; identifier 0 when unknown
+  CCnvField field;        // how the column's values are printed
+  long long spanPosition = 0;
+  double minimum = 1e37;  // of the good values written
+  double maximum = -1e37;
+};
+
+// A column a step adds to every scan: its variable and the text of its name
+// line after "# name %d = " ("gswSA: Absolute Salinity [g/kg]").
+struct SCnvAddedColumn {
+  VARIABLE variable{};
+  std::string nameText;
+};
+
+class CCnvPass;
+
+// What a library adds to the standard pass. Every hook that returns bool
+// returns false only after it reported its failure (CCnvPass::Fail).
+class CCnvStep {
+ public:
+  virtual ~CCnvStep() = default;
+  // The word of the library's header lines ("sensorlag": "# sensorlag_date = ").
+  virtual const char* ModuleWord() const = 0;
+  virtual const char* Version() const = 0;
+  // Shown when the local time for the date line cannot be had.
+  virtual const char* SeeLogMessage() const { return "ERROR: see log for details."; }
+  // Shown, with the input path, after any failure of the header pass; null for none.
+  virtual const char* HeaderFailureMessage() const { return nullptr; }
+
+  // Before any file is opened.
+  virtual void Start(CCnvPass& /*pass*/) {}
+  // Each header line before "# nquan = " as it is copied, without its line end.
+  virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
+  // The columns the step adds to each scan. They go before the flag when the
+  // input's last column is the flag, else after the input's columns; the
+  // column count becomes a reserved line patched at the end.
+  virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
+  // The flag's name-line text when columns were added before it, from the
+  // input's text after "# name %d = ".
+  virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
+  // When the interval line has been read.
+  virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
+  // The library's lines after its date and input lines.
+  virtual bool WriteModuleLines(CCnvPass& /*pass*/) { return true; }
+  // After the header: the library's checks and buffers. The default asks
+  // for the flag column.
+  virtual bool Prepare(CCnvPass& pass);
+  // The scans: read, computed, written, until the data end or a stop.
+  virtual bool ProcessScans(CCnvPass& pass) = 0;
+  // After the scan count and the spans: the library's reserved lines.
+  virtual bool PatchHeader(CCnvPass& /*pass*/) { return true; }
+};
+
+class CCnvPass {
+ public:
+  CCnvPass(SStepdeckData& record, CCnvStep& step);
+  ~CCnvPass();
+  CCnvPass(const CCnvPass&) = delete;
+  CCnvPass& operator=(const CCnvPass&) = delete;
+
+  // The whole pass over the record's input: 1 when the file was processed
+  // or the run stopped, 0 after a failure was reported.
+  int Run();
+
+  // The record and the facts of the input's header.
+  const SStepdeckData& Record() const { return m_record; }
+  const std::string& InputPath() const { return m_record.m_strInputPath; }
+  const std::string& OutputPath() const { return m_record.m_strOutputPath; }
+  int Columns() const { return static_cast<int>(m_columns.size()); }
+  const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
+  // The columns' variables side by side, for the calculation library's calls.
+  const VARIABLE* Variables() const { return m_variables.data(); }
+  // The output's columns: the input's and, where a step adds some, those at
+  // AddedColumnsAt(). WriteScan and ReadBack take scans of the output's columns.
+  int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
+  const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
+  int AddedColumnsAt() const { return m_nAddedAt; }
+  int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
+  long HeaderScanCount() const { return m_nHeaderScans; }
+  bool English() const { return m_bEnglish; }
+  const std::string& IntervalUnit() const { return m_strIntervalUnit; }  // colon dropped
+  double Interval() const { return m_dInterval; }
+  bool Binary() const { return m_bBinary; }
+  bool InPlace() const { return m_output.IsInPlace(); }
+
+  // The columns the entries of a module's variable list belong to: entry k
+  // to the k-th column whose identifier `eligible` takes; the list stops at
+  // the last such column, so entries beyond it have none.
+  std::vector<int> EntryColumns(int entries, bool (*eligible)(int calcID)) const;
+
+  // Reports a failure (shown and logged) and returns false.
+  bool Fail(const char* message, const char* subject);
+  bool Fail(const std::string& message, const std::string& subject) { return Fail(message.c_str(), subject.c_str()); }
+  // The standard check of the flag column.
+  bool RequireFlagColumn();
+
+  // Header lines of the library, from WriteModuleLines: a line (CR LF
+  // added), and a line of `width` blanks kept for PatchHeaderLine, which
+  // writes a text of at most `width` characters over its start.
+  bool WriteHeaderLine(const std::string& text);
+  bool ReserveHeaderLine(std::size_t width, long long* position);
+  bool PatchHeaderLine(long long position, std::size_t width, const std::string& text);
+
+  // The next scan of the input into `values` (Columns() of them); false at
+  // the end of the data. A failed read also ends the data, and the pass then
+  // fails with its message.
+  bool ReadScan(double* values);
+  // Back to the first scan of the input.
+  bool RewindInput();
+  // Writes a scan (OutputColumns() values) in the input's format, counts it (unless it is written
+  // over one written before) and (with `spans`) takes its good values into
+  // the spans. False after a failed write, which the pass reports.
+  bool WriteScan(const double* values, bool spans = true);
+  long ScansWritten() const { return m_nScansWritten; }
+  // Every span back to "no good value".
+  void ResetSpans();
+
+  // Positions for progress, and the standard rhythm: counts a scan read,
+  // sends the percentage of the input after every 500, and tells whether
+  // the module asks to stop.
+  long long InputPosition() const { return m_input.Tell(); }
+  long long InputSize() const { return m_nInputSize; }
+  long long OutputPosition() const { return m_nOutputPosition; }
+  void SendPercentOf(long long position);
+  void SendPercent(int percent);
+  bool StopRequested() const;
+  bool AfterScan();
+  // The stop flag was seen set by AfterScan or StopRequested.
+  bool Stopped() const { return m_bStopped; }
+
+  // Going back over scans already written (the output is read back): the
+  // next WriteScan writes over the scans from `position` (an OutputPosition
+  // given earlier); ReadBack reads `count` scans from `position` into
+  // `values` (count x OutputColumns()).
+  bool SeekOutput(long long position);
+  bool ReadBack(long long position, long count, double* values);
+
+ private:
+  bool OpenInput();
+  bool OpenOutput();
+  bool HeaderPass();
+  bool FinishOutput();
+  bool PatchCounts();
+  bool WriteRaw(const char* bytes, std::size_t length);
+  bool FlushRows();
+  // One input line (its line end kept) into m_line, whatever its length.
+  bool ReadLine();
+  bool CopyLine();
+  void Abandon();
+
+  SStepdeckData& m_record;
+  CCnvStep& m_step;
+  CScanLineReader m_input;
+  long long m_nInputSize = 0;
+  bool m_bReadFailed = false;
+  COutputFile m_output;
+  long long m_nOutputPosition = 0;
+  long long m_nOutputEnd = 0;  // the furthest the output has been written
+  bool m_bWriteFailed = false;
+  int m_nReadBack = -1;  // descriptor of the output opened for reading back
+
+  std::string m_line;
+  std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
+  std::vector<SCnvPassColumn> m_columns;
+  std::vector<VARIABLE> m_variables;
+  std::vector<SCnvPassColumn> m_outColumns;
+  std::vector<VARIABLE> m_outVariables;
+  int m_nAddedAt = -1;                 // -1: no columns added
+  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
+  int m_nFlagColumn = -1;
+  long m_nHeaderScans = 0;
+  long long m_nScanCountPosition = 0;
+  bool m_bEnglish = false;
+  std::string m_strIntervalUnit;
+  double m_dInterval = 0.0;
+  bool m_bBinary = false;
+  long long m_nDataStart = 0;
+
+  std::vector<char> m_rows;  // scans gathered to be written a block at a time
+  std::size_t m_nRowsUsed = 0;
+  std::size_t m_nRowLength = 0;  // the longest a scan can be
+  long m_nScansWritten = 0;
+  long m_nScansRead = 0;
+  CProgressPercent m_percent;
+  bool m_bStopped = false;
+  bool m_bReported = false;  // a failure was shown
+};
+
+// The standard pass of a library's step over the record's file.
+int RunCnvPass(SStepdeckData& record, CCnvStep& step);
+
+// Whether the extra-parameter text (the module's /X) holds the keyword.
+bool HasExtraParameter(const SStepdeckData& record, const char* keyword);
+
+// The columns that the filters and the wild edit may change: all but the
+// variables of time, scan count, flag and other counts.
+bool IsFilterableVariable(int calcID);

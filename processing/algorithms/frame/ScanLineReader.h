@@ -1,0 +1,93 @@
+#pragma once
+// An input file of an algorithm library, read in large blocks into a buffer
+// of the reader's own and handed out a line (or a run of bytes) at a time.
+// Lines come exactly as the C library's fgets would give them into a buffer
+// of the same size, so every count and position the library keeps stays the
+// same; the difference is that a line costs one search for its line feed and
+// one copy, with no stream lock and no second pass to measure it.
+#include <cstddef>
+#include <cstring>
+#include <string>
+#include <vector>
+
+class CScanLineReader {
+ public:
+  static constexpr std::size_t kDefaultBlock = 1 << 20;
+
+  explicit CScanLineReader(std::size_t block = kDefaultBlock);
+  ~CScanLineReader();
+  CScanLineReader(const CScanLineReader&) = delete;
+  CScanLineReader& operator=(const CScanLineReader&) = delete;
+
+  // Opens the file for reading (closing any file open before); false with
+  // errno set when it cannot be opened.
+  bool Open(const std::string& path);
+  void Close();
+  bool IsOpen() const { return m_fd >= 0; }
+
+  // The next line into `buffer` as fgets puts it there: at most size - 1
+  // bytes, up to and including the line feed, then a terminator; a longer
+  // line comes in pieces, a last line without its line feed as it stands.
+  // `length` is the length of the text as a C string, so it stops at an
+  // embedded NUL byte although the whole line is used up. False at the end
+  // of the file or when the read fails (see Failed).
+  bool GetLine(char* buffer, std::size_t size, std::size_t& length) {
+    // The common case, a whole line among the bytes read, without a call of its own.
+    const std::size_t available = m_end - m_pos;
+    if (size > 1) {
+      const char* start = m_buffer.data() + m_pos;
+      const void* feed = std::memchr(start, '\n', available < size - 1 ? available : size - 1);
+      if (feed != nullptr) {
+        Hand(buffer, static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1, length);
+        return true;
+      }
+    }
+    return GetLineAcrossBlocks(buffer, size, length);
+  }
+
+  // Up to `count` bytes into `bytes`, as fread: fewer only at the end of the
+  // file or when the read fails.
+  std::size_t Read(void* bytes, std::size_t count);
+
+  // The position in the file of the next byte to be handed out.
+  long long Tell() const { return m_offset + static_cast<long long>(m_pos); }
+  // Goes to a position that Tell gave, clearing the end and a failed read;
+  // false (errno set) when the file cannot be positioned there.
+  bool Seek(long long position);
+
+  // Whether a read failed (as against the file having ended).
+  bool Failed() const { return m_failed; }
+  // The errno of the failed read.
+  int Error() const { return m_errno; }
+
+  void Swap(CScanLineReader& other) noexcept;
+
+ private:
+  // Keeps the unread bytes and reads the next block after them; false when
+  // nothing more came.
+  bool Fill();
+  bool GetLineAcrossBlocks(char* buffer, std::size_t size, std::size_t& length);
+  // Copies the next `take` bytes out as a C string.
+  void Hand(char* buffer, std::size_t take, std::size_t& length) {
+    std::memcpy(buffer, m_buffer.data() + m_pos, take);
+    buffer[take] = '\0';
+    length = take;
+    m_pos += take;
+    if (m_nul < m_pos) {
+      length = take - (m_pos - m_nul);
+      FindNul();
+    }
+  }
+  // The first NUL byte at or after the read position, or the end of the data.
+  void FindNul();
+
+  int m_fd = -1;
+  std::vector<char> m_buffer;
+  std::size_t m_pos = 0;  // next byte handed out
+  std::size_t m_end = 0;  // end of the bytes read
+  std::size_t m_nul = 0;  // first NUL in [m_pos, m_end), or m_end
+  long long m_offset = 0;  // file position of m_buffer[0]
+  bool m_eof = false;
+  bool m_failed = false;
+  int m_errno = 0;
+};

@@ -1,0 +1,251 @@
+// The standard .cnv pass with a step that copies every scan: the header as
+// the next step and other tools read it, outputs beside the input and in
+// place, stops, failed reads and writes, and inputs the pass refuses.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/calc/VariableTable.h"
+#include "processing/algorithms/frame/CnvPass.h"
+#include "processing/algorithms/frame/tests/CnvFixture.h"
+
+namespace fs = std::filesystem;
+using namespace cnvtest;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+namespace {
+
+struct SCopyData : public SStepdeckData {};
+
+class CCopyStep : public CCnvStep {
+ public:
+  const char* ModuleWord() const override { return "copy"; }
+  const char* Version() const override { return "1.0"; }
+  bool WriteModuleLines(CCnvPass& pass) override { return pass.WriteHeaderLine("# copy_note = yes"); }
+  bool ProcessScans(CCnvPass& pass) override {
+    std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
+    while (pass.ReadScan(scan.data())) {
+      if (!pass.WriteScan(scan.data())) return false;
+      if (pass.AfterScan()) break;
+    }
+    return true;
+  }
+};
+
+SCnvFile Cast(int scans, bool binary = false) {
+  SCnvFile file;
+  file.names = {"prTC", "t090", "c0S/m", "flag"};
+  file.binary = binary;
+  file.scans = MakeScans(scans, 4, [](int s, int c) {
+    return c == 0 ? 1.0 + 0.25 * s : c == 1 ? 10.0 - 0.001 * s : c == 2 ? 3.5 + 0.0001 * s : 0.0;
+  });
+  return file;
+}
+
+int Copy(SDriver<SCopyData>& driver) {
+  CCopyStep step;
+  return RunCnvPass(driver.record, step);
+}
+
+// A patched count or span line: the text, then the placeholder's blanks.
+std::string Placeholder(const std::string& text) { return text + std::string(40 - text.size(), ' '); }
+
+int FilesIn(const fs::path& folder) {
+  int n = 0;
+  for (const auto& entry : fs::directory_iterator(folder)) n += entry.is_regular_file() ? 1 : 0;
+  return n;
+}
+
+class CnvPass : public ::testing::TestWithParam<bool> {
+ protected:
+  FixedLocalTime time;
+};
+
+TEST_P(CnvPass, CopiesTheHeaderAddsItsLinesAndPatchesCountsAndSpans) {
+  SCnvFile file = Cast(1200, GetParam());
+  file.scans[7][1] = kBad;  // a bad value is never in a span
+  file.earlierModuleLines = {"# heatlag_date = Mar 05 2026 15:00:00, 7.23.1", "# heatlag_in = /data/cast.cnv"};
+  const std::string input = file.Write("cast.cnv");
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  ASSERT_EQ(Copy(driver), 1);
+
+  const std::string out = ReadFile(driver.record.m_strOutputPath);
+  const std::string in = ReadFile(input);
+  // Lines before the count, the name lines and the data come through byte for byte.
+  EXPECT_EQ(out.substr(0, out.find("# nquan")), in.substr(0, in.find("# nquan")));
+  EXPECT_EQ(out.substr(out.find("*END*\r\n")), in.substr(in.find("*END*\r\n")));
+  EXPECT_NE(out.find(Placeholder("# nvalues = 1200") + "\r\n# units = specified\r\n"), std::string::npos);
+
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  ASSERT_TRUE(read.ok);
+  EXPECT_EQ(read.scans, ReadCnv(input).scans);
+  EXPECT_EQ(read.binary, GetParam());
+  // This step's lines stand after those of the steps before it, right before the file type.
+  const int fileType = read.IndexOf("# file_type = ");
+  ASSERT_GT(fileType, 3);
+  auto before = [&](int k) { return read.header[static_cast<std::size_t>(fileType - k)]; };
+  EXPECT_EQ(before(6), "# bad_flag = -9.990e-29");
+  EXPECT_EQ(before(5), "# heatlag_date = Mar 05 2026 15:00:00, 7.23.1");
+  EXPECT_EQ(before(4), "# heatlag_in = /data/cast.cnv");
+  EXPECT_EQ(before(3), "# copy_date = Mar 06 2026 09:05:03, 1.0");
+  EXPECT_EQ(before(2), "# copy_in = " + input);
+  EXPECT_EQ(before(1), "# copy_note = yes");
+  // Spans of the values written, in each column's print form, the placeholders' blanks kept.
+  char low[40], high[40];
+  GetFormatStr(67, 3, 1.0, low, 40);
+  GetFormatStr(67, 3, 1.0 + 0.25 * 1199, high, 40);
+  EXPECT_EQ(read.Line("# span 0 ="), Placeholder("# span 0 =" + std::string(low) + "," + high));
+  GetFormatStr(81, 6, 10.0 - 0.001 * 1199, low, 40);
+  GetFormatStr(81, 6, 10.0, high, 40);
+  EXPECT_EQ(read.Line("# span 1 ="), Placeholder("# span 1 =" + std::string(low) + "," + high));
+  // Progress: the range once, then a percentage every 500 scans.
+  EXPECT_EQ(driver.window.ranges, (std::vector<std::pair<int, int>>{{0, 100}}));
+  EXPECT_EQ(driver.window.percents.size(), 2u);
+}
+
+TEST_P(CnvPass, InPlaceReplacesTheInputOnlyWhenComplete) {
+  const SCnvFile file = Cast(600, GetParam());
+  const std::string input = file.Write("cast.cnv");
+  const std::string before = ReadFile(input);
+  {
+    SDriver<SCopyData> driver(input, input);
+    driver.StopAtProgress(1);
+    ASSERT_EQ(Copy(driver), 1);  // a stop is no failure
+  }
+  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_EQ(FilesIn(SandboxDir()), 1);
+  {
+    // The same file under another path is the same file.
+    SDriver<SCopyData> driver(input, (SandboxDir() / "." / "cast.cnv").string());
+    ASSERT_EQ(Copy(driver), 1);
+  }
+  EXPECT_NE(ReadFile(input), before);
+  EXPECT_EQ(ReadCnv(input).scans, ReadCnv(file.Write("again.cnv")).scans);
+  EXPECT_EQ(FilesIn(SandboxDir()), 2);
+}
+
+TEST_P(CnvPass, AStoppedRunIntoItsOwnFileKeepsTheScansWrittenWithTheirCount) {
+  const std::string input = Cast(1600, GetParam()).Write("cast.cnv");
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  driver.StopAtProgress(2);
+  ASSERT_EQ(Copy(driver), 1);
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.scans.size(), 1000u);
+  EXPECT_EQ(read.Line("# nvalues = "), Placeholder("# nvalues = 1000"));
+}
+
+TEST_P(CnvPass, AFailedWriteFailsTheRunAndLeavesTheInputAsItWas) {
+  const std::string input = Cast(3000, GetParam()).Write("cast.cnv");
+  const std::string before = ReadFile(input);
+  {
+    SDriver<SCopyData> driver(input, "/dev/full");
+    tw::os::ClearShownMessageBoxes();
+    EXPECT_EQ(Copy(driver), 0);
+    ASSERT_FALSE(Errors().empty());
+  }
+  {
+    // In place, on a file system that fills up on the way.
+    SDriver<SCopyData> driver(input, input);
+    tw::os::ClearShownMessageBoxes();
+    int result = 0;
+    {
+      CFileSizeLimit full(4096);
+      result = Copy(driver);
+    }
+    EXPECT_EQ(result, 0);
+    ASSERT_FALSE(Errors().empty());
+    EXPECT_EQ(Errors().back(), "Error, can't write " + input);
+  }
+  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_EQ(FilesIn(SandboxDir()), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(AsciiAndBinary, CnvPass, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "binary" : "ascii"; });
+
+TEST(CnvPassInput, PathsThatDifferInCaseAreTwoFiles) {
+  FixedLocalTime time;
+  const std::string input = Cast(10).Write("Cast.cnv");
+  const std::string before = ReadFile(input);
+  SDriver<SCopyData> driver(input, (SandboxDir() / "cast.cnv").string());
+  ASSERT_EQ(Copy(driver), 1);
+  EXPECT_EQ(ReadFile(input), before);
+  EXPECT_EQ(ReadCnv(driver.record.m_strOutputPath).scans.size(), 10u);
+}
+
+TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
+  FixedLocalTime time;
+  struct SCase {
+    const char* name;
+    std::function<std::string(std::string)> edit;  // the input file's bytes
+    const char* message;
+    bool withPath;
+  };
+  const SCase cases[] = {
+      {"count 0", [](std::string s) { return s.replace(s.find("# nvalues = 5"), 13, "# nvalues = 0"); },
+       "Error, no data in ", true},
+      {"empty line before the column count", [](std::string s) { return s.insert(s.find("** Ship"), "\r\n"); },
+       "Error, # nquan line missing in header of", true},
+      {"no column count", [](std::string s) { return s.erase(s.find("# nquan"), 13); },
+       "Error, # nquan line missing in header of", true},
+      {"no *END*", [](std::string s) { return s.replace(s.find("*END*"), 5, "*NED*"); },
+       "Error, could not find *END* after # file_type in ", true},
+      {"no file type", [](std::string s) { return s.substr(0, s.find("# file_type")); },
+       "Error, could not find *END* after # file_type in ", true},
+      {"no flag column", [](std::string s) { return s.replace(s.find("= flag:"), 7, "= scan:"); },
+       "Error, flag column is not included in the input file", false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string input = tw::testing::WriteFile(SandboxDir() / "in.cnv", c.edit(Cast(5).Bytes())).string();
+    SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+    tw::os::ClearShownMessageBoxes();
+    EXPECT_EQ(Copy(driver), 0);
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0], std::string(c.message) + (c.withPath ? input : ""));
+  }
+  SDriver<SCopyData> driver((SandboxDir() / "missing.cnv").string(), (SandboxDir() / "out.cnv").string());
+  tw::os::ClearShownMessageBoxes();
+  EXPECT_EQ(Copy(driver), 0);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Error, can't open " + driver.record.m_strInputPath});
+}
+
+TEST(CnvPassInput, WideFilesLongLinesAndLongPathsAreHandled) {
+  FixedLocalTime time;
+  SCnvFile file;
+  for (int i = 0; i < 80; ++i) file.names.push_back("v" + std::to_string(i % 8));
+  file.names.push_back("flag");
+  file.scans = MakeScans(3, 81, [](int s, int c) { return c == 80 ? 0.0 : s + c / 100.0; });
+  std::string bytes = file.Bytes();
+  const std::string longLine = "** Note = " + std::string(3000, 'x') + "\r\n";
+  bytes.insert(bytes.find("# nquan"), longLine);
+  const fs::path folder = SandboxDir() / std::string(200, 'd') / std::string(200, 'e') / std::string(200, 'f') /
+                          std::string(200, 'g') / std::string(200, 'h') / std::string(200, 'i');
+  fs::create_directories(folder);
+  const std::string input = tw::testing::WriteFile(folder / "cast.cnv", bytes).string();
+  SDriver<SCopyData> driver(input, (folder / "out.cnv").string());
+  ASSERT_EQ(Copy(driver), 1);
+  const std::string out = ReadFile(driver.record.m_strOutputPath);
+  EXPECT_NE(out.find(longLine), std::string::npos);
+  EXPECT_NE(out.find("# copy_in = " + input + "\r\n"), std::string::npos);
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.scans, ReadCnv(input).scans);
+  EXPECT_EQ(read.Line("# span 80 ="), Placeholder("# span 80 =  0.000e+00,  0.000e+00"));
+}
+
+TEST(CnvPassInput, AColumnWithoutGoodValuesSpansZeroToZero) {
+  FixedLocalTime time;
+  SCnvFile file = Cast(20);
+  for (auto& scan : file.scans) scan[2] = kBad;
+  SDriver<SCopyData> driver(file.Write("cast.cnv"), (SandboxDir() / "out.cnv").string());
+  ASSERT_EQ(Copy(driver), 1);
+  char zero[40];
+  GetFormatStr(12, 58, 0.0, zero, 40);
+  EXPECT_EQ(ReadCnv(driver.record.m_strOutputPath).Line("# span 2 ="),
+            Placeholder("# span 2 =" + std::string(zero) + "," + zero));
+}
+
+}  // namespace

@@ -1,0 +1,291 @@
+#include "processing/algorithms/saltprops/TEOS_10.h"
+
+#include <strings.h>
+
+#include <cstring>
+
+#include "platform/calc/CnvLines.h"
+#include "platform/calc/Formulas.h"
+#include "platform/calc/Messages.h"
+#include "platform/calc/VariableTable.h"
+#include "platform/os/NumberFormat.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+using CalcCTD::kBadFlag;
+using CalcCTD::STeos10Water;
+using TWUtility::CDiagnostics;
+
+namespace teos10a {
+namespace {
+
+constexpr double kPsiPerDecibar = 1.450377;
+constexpr double kT68PerT90 = 1.00024;
+constexpr int kTwl71 = 4;
+constexpr int kTwl87 = 6;
+
+bool Bad(double v) { return v == kBadFlag; }
+
+bool StartsWithNoCase(const std::string& text, const char* prefix) {
+  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
+}
+
+// Shown with its subject and written to the log, in the log's own words.
+bool Report(const char* text, const std::string& subject, const std::string& logText, int level) {
+  DisplayErrorText(text, subject.c_str());
+  CDiagnostics::Log(logText.c_str(), level);
+  return false;
+}
+
+bool IsPressure(int calcID) { return calcID == 64 || calcID == 65 || calcID == 67 || calcID == 95; }
+
+}  // namespace
+
+CTEOS_10::CTEOS_10(const SSaltpropsData& record)
+    : m_record(record),
+      m_strVersion(tw::os::CrtFormat("7.23.1 [Saltprops_vars = %d]", record.m_CalcArray.GetSize())) {}
+
+int CTEOS_10::Run(SSaltpropsData& record) { return RunCnvPass(record, *this); }
+
+void CTEOS_10::InheritedHeaderLine(CCnvPass&, const std::string& text) {
+  // The raw file's position lines: the text after "* NMEA Latitude = ".
+  if (StartsWithNoCase(text, "* NMEA Latitude =") && text.size() > 18) {
+    double value = 0.0;
+    if (GetLatLon(text.c_str() + 18, &value)) m_bHeaderLatitude = true, m_dHeaderLatitude = value;
+  } else if (StartsWithNoCase(text, "* NMEA Longitude =") && text.size() > 19) {
+    double value = 0.0;
+    if (GetLatLon(text.c_str() + 19, &value)) m_bHeaderLongitude = true, m_dHeaderLongitude = value;
+  }
+}
+
+std::vector<SCnvAddedColumn> CTEOS_10::AddedColumns(CCnvPass&) {
+  std::vector<SCnvAddedColumn> added;
+  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) {
+    const CCalc* calc = m_record.m_CalcArray.GetAt(i);
+    SCnvAddedColumn column;
+    column.variable.calcID = calc->GetCalcID();
+    column.variable.unitID = calc->GetUnitID();
+    column.variable.ordinal = calc->GetOrdinal();
+    GetVariableNameFromID(&column.variable);
+    column.nameText = std::string(column.variable.name) + ": " + calc->FullName();
+    added.push_back(column);
+  }
+  return added;
+}
+
+void CTEOS_10::FindRoles(const CCnvPass& pass) {
+  SRoles& r = m_roles;
+  const bool wakeline = m_record.m_nInstrumentType == kTwl87;
+  for (int i = 0; i < pass.Columns(); ++i) {
+    const VARIABLE& v = pass.Column(i).variable;
+    const int id = v.calcID;
+    const int pair = v.ordinal == 1 ? 1 : 0;
+    // A TWL 87's temperatures and salinity have identifiers of their own.
+    if (wakeline) {
+      if (id == 115 && r.temperature[0] < 0) { r.temperature[0] = i; continue; }
+      if (id == 123 && r.temperature[1] < 0) { r.temperature[1] = i; continue; }
+      if (id == 122 && r.salinity[0] < 0) { r.salinity[0] = i; continue; }
+    }
+    if (CondCalc(id)) r.conductivity[pair] = i;
+    else if (TempCalc(id)) r.temperature[pair] = i;
+    else if (id == 39) { if (r.latitude < 0) r.latitude = i; }
+    else if (id == 40) { if (r.longitude < 0) r.longitude = i; }
+    else if (id == 70) { if (r.salinity[pair] < 0) r.salinity[pair] = i; }
+    else if (IsPressure(id)) r.pressure = i;
+    else if (id == CalcCTD::kCalcFlag) r.flag = i;
+  }
+  auto either = [](const int (&roles)[2]) { return roles[0] >= 0 ? roles[0] : roles[1]; };
+  r.fallbackTemperature = either(r.temperature);
+  r.fallbackConductivity = either(r.conductivity);
+  r.fallbackSalinity = either(r.salinity);
+  const bool primaryComplete = r.temperature[0] >= 0 && (r.conductivity[0] >= 0 || r.salinity[0] >= 0);
+  const bool secondaryComplete = r.temperature[1] >= 0 && (r.conductivity[1] >= 0 || r.salinity[1] >= 0);
+  r.fallbackMode = !primaryComplete && !secondaryComplete;
+  if ((r.temperature[0] < 0 || r.conductivity[0] < 0) && r.temperature[1] >= 0 && r.conductivity[1] >= 0) {
+    r.fallbackTemperature = r.temperature[1];
+    r.fallbackConductivity = r.conductivity[1];
+  }
+}
+
+bool CTEOS_10::WriteModuleLines(CCnvPass& pass) {
+  FindRoles(pass);
+  if (m_record.m_nInstrumentType == kTwl71 &&
+      !pass.WriteHeaderLine("# Saltprops_instrument = TWL 71 Oxbow Thermosalinograph"))
+    return false;
+  if (m_record.m_nInstrumentType == kTwl87 &&
+      !pass.WriteHeaderLine("# Saltprops_instrument = TWL 87 Wakeline Thermosalinograph"))
+    return false;
+  if (!WriteSources(pass)) return false;
+  return pass.WriteHeaderLine("# Using the GSW Toolkit version 3.01");
+}
+
+bool CTEOS_10::WriteSources(CCnvPass& pass) {
+  const SRoles& r = m_roles;
+  const bool fromFile = m_record.m_nLatLonSource != 0;
+  const bool latitudeFromFile = r.latitude < 0 && !m_bHeaderLatitude && fromFile;
+  const bool longitudeFromFile = r.longitude < 0 && !m_bHeaderLongitude && fromFile;
+  const bool pressureFromFile = r.pressure < 0 && m_record.m_nPressureSource == 1;
+  if ((latitudeFromFile || longitudeFromFile || pressureFromFile) &&
+      !m_textFile.ReadTextFile(pass.InputPath().c_str())) {
+    DisplayErrorText("Error, failed to obtain latitude or longitude or pressure from text file.",
+                     "See log for details.");
+    return false;
+  }
+
+  using tw::os::CrtFormat;
+  // Latitude and longitude: the header's line, else with the text-file
+  // source the text file's value, else the value entered.
+  struct SSource {
+    bool column, header, found;
+    double headerValue, fileValue, enteredValue;
+    const char *headerFormat, *fileFormat, *enteredFormat, *notFound, *logText;
+    double* value;
+  };
+  const SSource sources[] = {
+      {r.latitude >= 0, m_bHeaderLatitude, m_textFile.m_bLatitudeFound != 0, m_dHeaderLatitude,
+       m_textFile.m_dLatitude, m_record.m_dLatitude, "# Saltprops_latitude_source: header, %8.4lf",
+       "# Saltprops_latitude_source: text file, %8.4lf", "# Saltprops_latitude_source: user entered %8.4lf",
+       "Error, latitude data not found.", "Latitude data not found.  Derive TEOS-10 cannot continue.", &m_dLatitude},
+      {r.longitude >= 0, m_bHeaderLongitude, m_textFile.m_bLongitudeFound != 0, m_dHeaderLongitude,
+       m_textFile.m_dLongitude, m_record.m_dLongitude, "# Saltprops_longitude_source: header, %9.4lf",
+       "# Saltprops_longitude_source: text file, %9.4lf", "# Saltprops_longitude_source: user entered %9.4f",
+       "Error, longitude data not found.", "Longitude data not found.  Derive TEOS-10 cannot continue.", &m_dLongitude},
+  };
+  for (const SSource& source : sources) {
+    if (source.column) continue;
+    const char* format = source.enteredFormat;
+    *source.value = source.enteredValue;
+    if (source.header) {
+      format = source.headerFormat;
+      *source.value = source.headerValue;
+    } else if (fromFile) {
+      if (!source.found) return Report(source.notFound, "", source.logText, CDiagnostics::LOG_ERRORS);
+      format = source.fileFormat;
+      *source.value = source.fileValue;
+    }
+    if (!pass.WriteHeaderLine(CrtFormat(format, *source.value))) return false;
+  }
+  if (r.pressure < 0) {
+    std::string line;
+    if (m_record.m_nPressureSource == 0) {
+      m_dPressure = m_record.m_dPressure;
+      line = CrtFormat("# Saltprops_pressure_source: user entered %lf", m_dPressure);
+    } else if (m_record.m_nPressureSource == 1 && m_textFile.m_bPressureFound) {
+      m_dPressure = m_textFile.m_dPressure;
+      line = CrtFormat("# Saltprops_pressure_source: text file, %lf", m_dPressure);
+    } else {
+      return Report("Error, pressure data not found.", "",
+                    "Pressure data not found.  Derive TEOS-10 cannot continue.", CDiagnostics::LOG_ERRORS);
+    }
+    if (!pass.WriteHeaderLine(line)) return false;
+  }
+  return true;
+}
+
+bool CTEOS_10::Prepare(CCnvPass& pass) {
+  // A file whose last column is not the flag gets the new columns after its
+  // own; no flag is needed.
+  const SRoles& r = m_roles;
+  const std::string& path = pass.InputPath();
+  if (r.temperature[0] < 0 && r.temperature[1] < 0)
+    return Report("Error, temperature is not included in ", path, "Error, temperature is not included in " + path,
+                  CDiagnostics::LOG_ERRORS);
+  if (r.fallbackSalinity >= 0 || (r.fallbackTemperature >= 0 && r.fallbackConductivity >= 0)) return true;
+  bool wakelineColumns = false;
+  for (int i = 0; i < pass.Columns(); ++i) {
+    const int id = pass.Column(i).variable.calcID;
+    wakelineColumns = wakelineColumns || id == 115 || id == 120 || id == 122 || id == 123;
+  }
+  if (m_record.m_nInstrumentType != kTwl87 && wakelineColumns) {
+    const char* text =
+        "Error, please select 'TWL 87 Wakeline' in the combo box on the data setup tab when processing the file ";
+    return Report(text, path, std::string(text) + " '" + path + "'.", CDiagnostics::LOG_INFORMATION);
+  }
+  return Report("Error, cannot compute or find practical salinity in ", path,
+                "Error, cannot compute or find practical salinity in '" + path + "'.", CDiagnostics::LOG_ERRORS);
+}
+
+void CTEOS_10::PairWater(const CCnvPass& pass, const std::vector<double>& scan, int temperatureColumn,
+                         int conductivityColumn, int salinityColumn, int remoteTemperatureColumn,
+                         STeos10Water* water) const {
+  double t68 = scan[static_cast<std::size_t>(temperatureColumn)];
+  GetTempM(pass.Column(temperatureColumn).variable.unitID, &t68);
+  if (Bad(t68)) return;
+  water->t = t68 / kT68PerT90;
+  if (conductivityColumn >= 0) {
+    double c = scan[static_cast<std::size_t>(conductivityColumn)];
+    GetCondSM(pass.Column(conductivityColumn).variable.unitID, &c);
+    water->sp = Bad(c) || Bad(water->p) ? kBadFlag : Salinity(c, t68, water->p);
+  } else if (salinityColumn >= 0) {
+    water->sp = scan[static_cast<std::size_t>(salinityColumn)];
+  }
+  // A thermosalinograph's remote temperature is the water's in-situ temperature.
+  if (remoteTemperatureColumn >= 0) water->t = scan[static_cast<std::size_t>(remoteTemperatureColumn)];
+  if (!Bad(water->sp)) CalcCTD::ComputeAbsoluteSalinityAndCT(water);
+}
+
+bool CTEOS_10::ProcessScans(CCnvPass& pass) {
+  const SRoles& r = m_roles;
+  const int n = pass.Columns();
+  const int added = m_record.m_CalcArray.GetSize();
+  const int addedAt = pass.AddedColumnsAt();
+  std::vector<double> scan(static_cast<std::size_t>(n));
+  std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
+  bool first = true;
+  bool unknownVariable = false;
+  while (!unknownVariable && pass.ReadScan(scan.data())) {
+    auto value = [&scan](int column) { return scan[static_cast<std::size_t>(column)]; };
+    double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
+    double longitude = r.longitude >= 0 ? value(r.longitude) : m_dLongitude;
+    if (!Bad(longitude) && longitude < 0.0) longitude += 360.0;
+    double p = m_dPressure;
+    if (r.pressure >= 0) {
+      p = value(r.pressure);
+      if (!Bad(p)) {
+        if (pass.Column(r.pressure).variable.unitID == 48) p /= kPsiPerDecibar;
+        if (p < 0.0) p = 0.0;
+      }
+    }
+    STeos10Water water[2];
+    for (STeos10Water& w : water) w = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
+
+    const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
+    if (r.fallbackMode) {
+      if (r.fallbackTemperature >= 0)
+        PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
+                  r.fallbackSalinity, -1, &water[0]);
+    } else {
+      if (r.temperature[0] >= 0)
+        PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0]);
+      if (r.temperature[1] >= 0)
+        PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1]);
+    }
+
+    // The input's values, the chosen variables at their place, the rest.
+    int o = 0;
+    for (int i = 0; i < addedAt; ++i) out[static_cast<std::size_t>(o++)] = value(i);
+    for (int k = 0; k < added; ++k) {
+      const CCalc* calc = m_record.m_CalcArray.GetAt(k);
+      double v = kBadFlag;
+      const int ordinal = calc->GetOrdinal();
+      if (!CalcCTD::Teos10Value(calc->GetCalcID(), calc->GetUnitID(), water[ordinal == 1 ? 1 : 0], &v)) {
+        const std::string id = tw::os::CrtFormat(" id = %d", calc->GetCalcID());
+        Report("Saltprops Error, did not know how to convert", id, "Saltprops Error, did not know how to convert" + id,
+               CDiagnostics::LOG_ERRORS);
+        unknownVariable = true;
+        v = kBadFlag;
+      } else if (ordinal > 1) {
+        v = kBadFlag;
+      }
+      out[static_cast<std::size_t>(o++)] = v;
+    }
+    for (int i = addedAt; i < n; ++i) out[static_cast<std::size_t>(o++)] = value(i);
+    if (!pass.WriteScan(out.data())) return false;
+
+    if (first) pass.SendPercentOf(pass.InputPosition());
+    first = false;
+    if (pass.AfterScan()) break;
+  }
+  return true;
+}
+
+}  // namespace teos10a

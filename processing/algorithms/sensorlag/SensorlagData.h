@@ -1,0 +1,24 @@
+#pragma once
+// The record the sensor alignment module fills for a run and hands, file
+// by file, to DoSensorlag, the library's one entry.
+#include <vector>
+
+#include "platform/calc/Calc.h"
+#include "processing/algorithms/frame/StepdeckData.h"
+
+struct SSensorlag_Data : public SStepdeckData {
+  SSensorlag_Data() = default;
+  ~SSensorlag_Data() override { m_CalcArray.Empty(); }
+
+  // The input's columns in file order, without those that are never
+  // aligned (time, scan count, pressure, depth, flag, ...); owned. Only its
+  // length is used here.
+  CCalcArray m_CalcArray;
+  // Seconds per entry of the list: positive takes the column's value at
+  // each scan from a later scan, negative from an earlier one.
+  std::vector<double> m_AdvanceValues;
+};
+
+// Aligns the record's input file; 1 when processed or stopped, 0 after the
+// failure was shown.
+int DoSensorlag(SSensorlag_Data* record);
