@@ -80,7 +80,7 @@ class InPlace : public ::testing::TestWithParam<bool> {
  protected:
   std::string WriteCast() {
     SCnvFile file;
-    file.names = {"prTC", "t090", "c0S/m", "flag"};
+    file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
     file.binary = GetParam();
     file.interval = 1.0 / 24.0;
     file.scans = MakeScans(3000, 4, [](int s, int c) {

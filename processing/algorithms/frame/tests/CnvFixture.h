@@ -25,6 +25,16 @@ namespace cnvtest {
 
 inline constexpr double kBad = CalcCTD::kBadFlag;
 
+// The variable table's short name of a variable, as a .cnv names its column.
+inline std::string Name(int calcID, int unitID = -1, int ordinal = 0) {
+  VARIABLE v{};
+  v.calcID = calcID;
+  v.unitID = unitID;
+  v.ordinal = ordinal;
+  GetVariableNameFromID(&v);
+  return v.name;
+}
+
 // A .cnv file as a test writes it: the columns' short names (the table's,
 // so that the libraries find their variables), scans, interval and format.
 struct SCnvFile {
@@ -91,6 +101,7 @@ struct SCnvFile {
 // read with the calculation library's GetValues.
 struct SCnvRead {
   std::vector<std::string> header;
+  std::vector<VARIABLE> variables;  // from the name lines
   std::vector<std::vector<double>> scans;
   bool binary = false;
   bool ok = false;
@@ -137,6 +148,7 @@ inline SCnvRead ReadCnv(const std::string& path) {
       break;
     }
   }
+  read.variables = variables;
   std::vector<double> values(variables.size());
   while (!variables.empty() &&
          GetValues(values.data(), variables.data(), static_cast<int>(variables.size()), read.binary ? 0 : 3, f))
