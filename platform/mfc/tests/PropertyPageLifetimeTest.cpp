@@ -5,28 +5,11 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/tests/SamplePage.h"
 
 namespace {
 
-constexpr int kField = 101;
-
-DLGTEMPLATE PageTemplate(const char* caption) {
-  DLGTEMPLATE t;
-  t.style = WS_CHILD | WS_CAPTION;
-  t.caption = caption;
-  t.cx = 120;
-  t.cy = 60;
-  DLGITEMTEMPLATE edit;
-  edit.className = WC_EDIT;
-  edit.id = kField;
-  edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
-  edit.x = 10;
-  edit.y = 10;
-  edit.cx = 80;
-  edit.cy = 12;
-  t.items.push_back(edit);
-  return t;
-}
+using tw::mfc::testing::PageTemplate;
 
 class PropertyPageLifetime : public ::testing::Test {
  protected:
