@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in parallel, headless and offline.
 # Then builds the platform and processing tests (platform layers, module
-# framework, modules, launchers) a second time with AddressSanitizer and
-# UndefinedBehaviorSanitizer into build-asan/ and runs them again: any report
-# of either, in a test or in a program a test starts, fails the command.
+# framework, modules, launchers) and the test of every window a second time
+# with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
+# runs them again: any report of either, in a test or in a program a test
+# starts, fails the command.
 # TW_SANITIZER_PASS=0 leaves the second pass out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,8 +17,10 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
 [[ ${TW_SANITIZER_PASS:-1} == 0 ]] && exit 0
 
 SANITIZER_DIR=${TW_SANITIZER_BUILD_DIR:-build-asan}
-# The test programs of the pass, by name; ctest picks their tests by label.
-SANITIZED_TESTS='^(platform|processing)_'
+# The test programs of the pass, by name (the platform's, the processing
+# suite's, and the one that opens every window of the suite); ctest picks
+# their tests by label.
+SANITIZED_TESTS='^(platform_|processing_|suite_tests$)'
 echo "== configuring $SANITIZER_DIR (address and undefined-behaviour sanitizers)"
 # Clang: its "undefined" takes in floats converted to integers they do not
 # fit, and a second compiler finds what the first lets pass (a fused multiply
