@@ -10,6 +10,9 @@
 #include "processing/algorithms/kernelsmooth/KernelsmoothData.h"
 #include "processing/algorithms/sensorlag/SensorlagData.h"
 #include "processing/algorithms/spikecut/SpikecutData.h"
+#include "processing/algorithms/slabmean/SlabmeanData.h"
+#include "processing/algorithms/derive/DeriveData.h"
+#include "platform/config/TW_ConfigCTD.h"
 
 namespace {
 
@@ -66,6 +69,32 @@ void BM_Filter(benchmark::State& state) {
   }, DoFilter);
 }
 
+void BM_Slabmean(benchmark::State& state) {
+  RunLibrary<SSlabmeanData>(state, [](SSlabmeanData& r) {
+    // 1 dbar bins of both casts, interpolated to their centres, with the scan count.
+    r.m_nBinType = 0;
+    r.m_dBinSize = 1.0;
+    r.m_bIncludeScansPerBin = 1;
+  }, DoSlabmean);
+}
+
+void BM_Derive(benchmark::State& state) {
+  const std::string cfg = (g_inputs.Folder() / "deck.xmlcon").string();
+  if (!fs::exists(cfg)) {
+    std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+    WriteConFile(configuration.get(), cfg.c_str());
+  }
+  RunLibrary<SDeriveData>(state, [&cfg](SDeriveData& r) {
+    r.m_strConfigurationPath = cfg;
+    // Sigma-theta, salt-water depth and Chen-Millero sound velocity.
+    for (auto [id, unit] : {std::pair{15, 53}, {17, 31}, {74, 33}}) {
+      CCalc* calc = CreateCalcObject(id);
+      calc->SetUnitID(unit);
+      r.m_CalcArray.Add(calc);
+    }
+  }, DoDerive);
+}
+
 }  // namespace
 
 // 100 MB, then 1 GB, ASCII and binary: the resident peak after each shows whether memory grows with the file.
@@ -77,5 +106,7 @@ TW_ALGORITHM_BENCHMARK(BM_Heavecut);
 TW_ALGORITHM_BENCHMARK(BM_Kernelsmooth);
 TW_ALGORITHM_BENCHMARK(BM_Spikecut);
 TW_ALGORITHM_BENCHMARK(BM_Filter);
+TW_ALGORITHM_BENCHMARK(BM_Slabmean);
+TW_ALGORITHM_BENCHMARK(BM_Derive);
 
 BENCHMARK_MAIN();

@@ -330,6 +330,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_END: w->selStart = w->selEnd = length; return 0;
         case VK_LEFT: w->selStart = w->selEnd = std::max(0, std::min(w->selStart, w->selEnd) - 1); return 0;
         case VK_RIGHT: w->selStart = w->selEnd = std::min(length, std::max(w->selStart, w->selEnd) + 1); return 0;
+        case VK_TAB:
+          // A multi-line edit of a dialog gets Tab itself (it wants every
+          // key) and moves the dialog's focus on, as on Windows.
+          if (WindowData* parent = FindWindowData(w->parent); multiLine && parent && parent->isDialog)
+            ::SendMessage(w->parent, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, FALSE);
+          return 0;
         default: return 0;
       }
     case WM_GETDLGCODE: {

@@ -732,6 +732,9 @@ void WindowView::Update(Node& node, const WindowData& w) {
     case ControlKind::TextEdit: {
       auto* e = static_cast<QPlainTextEdit*>(widget);
       e->setReadOnly((w.style & ES_READONLY) != 0);
+      // A multi-line edit has scroll bars only when its style asks for them.
+      e->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      e->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       // Windows writes line ends as CR LF; Qt shows LF.
       std::string text = w.text;
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -907,7 +910,18 @@ void WindowView::SyncMenu(const WindowData& w) {
     }
   };
   for (const mfc::MenuItemInfo& item : mfc::MenuItems(w.menu)) {
-    if (!item.popup) continue;
+    if (item.flags & MF_SEPARATOR) continue;
+    if (!item.popup) {
+      // A command standing on the bar itself runs when it is clicked.
+      QAction* action = bar->addAction(Decoded(item.text));
+      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+      const auto id = static_cast<UINT>(item.id);
+      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
+        mfc::ChooseMenuCommand(owner, id);
+        Sync();
+      });
+      continue;
+    }
     QMenu* top = bar->addMenu(Decoded(item.text));
     const HMENU popup = item.popup;
     QObject::connect(top, &QMenu::aboutToShow, top, [top, popup, owner, fill] {

@@ -223,8 +223,8 @@ int CStepdeck::ReadPsaFileXML(const std::string& path, int show) {
                  "Program Setup File Serialization Error");
     result = 1;
   } else if (read == TWLXML::XML_E_FAIL || read == XML_E_SEVERE) {
-    SetupWarning(tw::os::CrtFormat("%s%s%s%s%s", "An error occurred while reading file ", p, ".\nBad elements:\n\n",
-                                   errors.GetText().c_str(), ".\n\nYou will be asked to create a default file."),
+    SetupWarning(tw::os::CrtFormat("%s%s%s%s%s%s", "An error occurred while reading file ", p, ".\nBad elements:\n\n",
+                                   errors.GetText().c_str(), ".", SevereReadAdvice()),
                  "Program Setup File Serialization Error");
     m_pPsu->SetDefaultData();
   } else if (read == TWLXML::XML_E_WRONG_ROOT) {

@@ -95,7 +95,7 @@ class CBuoyancyStep : public CCnvStep {
       if (TempCalc(v.calcID)) temperature[ordinal] = i;
       if (CondCalc(v.calcID)) conductivity[ordinal] = i;
       if (v.calcID == 70 && m_nSalinity < 0) m_nSalinity = i;
-      if (m_nPressure < 0 && IsPressureVariable(v.calcID))
+      if (m_nPressure < 0 && IsPressureOrDepth(v.calcID))
         m_nPressure = i;
     }
     m_nTemperature = temperature[0] >= 0 ? temperature[0] : temperature[1];

@@ -1,6 +1,7 @@
 #include "processing/algorithms/frame/CnvPass.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <ctime>
 #include <new>
 
+#include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Messages.h"
 #include "platform/calc/VariableTable.h"
@@ -18,6 +20,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
+#include "processing/algorithms/frame/HeaderTime.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using CalcCTD::kBadFlag;
@@ -25,11 +28,9 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders, and of the
 // column count's when a step adds columns.
-constexpr std::size_t kCountWidth = 40;
+constexpr std::size_t kCountWidth = CCnvPass::kCountLineWidth;
 constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
@@ -64,8 +65,8 @@ constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
 
-bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line, int /*columns*/) {
-  return pass.WriteInputLine(line);
+bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line, int /*columns*/, int addedColumns) {
+  return addedColumns == 0 ? pass.WriteInputLine(line) : pass.ReserveColumnCountLine();
 }
 
 bool CCnvStep::WriteNameLines(CCnvPass& pass) {
@@ -76,12 +77,30 @@ bool CCnvStep::WriteNameLines(CCnvPass& pass) {
 
 bool CCnvStep::WriteFileType(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
 
+std::string CCnvStep::InputLineText(const CCnvPass& pass) const { return pass.InputPath(); }
+
+SCnvAddedColumn AddedColumnOf(const CCalc& calc) {
+  SCnvAddedColumn column;
+  column.variable.calcID = calc.GetCalcID();
+  column.variable.unitID = calc.GetUnitID();
+  column.variable.ordinal = calc.GetOrdinal();
+  GetVariableNameFromID(&column.variable);
+  column.nameText = std::string(column.variable.name) + ": " + calc.FullName();
+  return column;
+}
+
 bool IsFilterableVariable(int calcID) {
   return std::find(std::begin(kUnfilterable), std::end(kUnfilterable), calcID) == std::end(kUnfilterable);
 }
 
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {
   return record.m_strExtraParameters.find(keyword) != std::string::npos;
+}
+
+bool HeaderPosition(const std::string& text, const char* key, double* value) {
+  const std::size_t length = std::strlen(key);
+  return strncasecmp(text.c_str(), key, length) == 0 && text.size() > length + 1 &&
+         GetLatLon(text.c_str() + length + 1, value) != 0;
 }
 
 int RunCnvPass(SStepdeckData& record, CCnvStep& step) { return RunCnvPass(record, step, record.m_strOutputPath); }
@@ -151,7 +170,7 @@ int CCnvPass::Run() {
   SendProgressRange(m_record);
   m_step.Start(*this);
   if (!OpenInput()) return 0;
-  if (m_step.HasOutput() && !OpenOutput()) {
+  if (!m_step.BeforeOutput(*this) || (m_step.HasOutput() && !OpenOutput())) {
     Abandon();
     return 0;
   }
@@ -234,6 +253,21 @@ bool CCnvPass::KeepInputColumn(int i) {
                         (equals != std::string::npos ? line.substr(equals + 2) : "\r\n"));
 }
 
+bool CCnvPass::RenameInputColumn(int i, const std::string& nameText) {
+  if (i < 0 || i >= Columns()) return false;
+  const int index = OutputColumns();
+  m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
+  return WriteHeaderLine(tw::os::CrtFormat("# name %d = ", index) + nameText);
+}
+
+std::string CCnvPass::NameText(int i) const {
+  const std::string text = Text(m_nameLines[static_cast<std::size_t>(i)]);
+  const std::size_t equals = text.find("= ");
+  return equals == std::string::npos ? text : text.substr(equals + 2);
+}
+
+bool CCnvPass::ReserveColumnCountLine() { return ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition); }
+
 bool CCnvPass::AddOutputColumn(const VARIABLE& variable, const std::string& nameLine) {
   SCnvPassColumn column;
   column.shortName = variable.name;
@@ -287,8 +321,8 @@ bool CCnvPass::HeaderPass() {
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
   const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
-  if (!added.empty() ? !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition)
-                     : !m_step.WriteColumnCount(*this, m_line, columns))
+  m_nColumnCountPosition = -1;
+  if (!m_step.WriteColumnCount(*this, m_line, columns, static_cast<int>(added.size())))
     return m_bWriteFailed ? writeFailed() : false;
 
   const bool keep = m_step.KeepsCountsAndSpans();
@@ -344,14 +378,7 @@ bool CCnvPass::HeaderPass() {
       if (!AddOutputColumn(variable, tw::os::CrtFormat("# name %d = ", OutputColumns()) + column.nameText))
         return writeFailed();
     }
-    if (flagLast) {
-      const std::string text = Text(m_nameLines.back());
-      const std::size_t equals = text.find("= ");
-      const std::string flagText = m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2));
-      const int number = OutputColumns();
-      m_outColumns.push_back(m_columns.back());
-      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number) + flagText)) return writeFailed();
-    }
+    if (flagLast && !RenameInputColumn(columns - 1, m_step.FlagNameText(NameText(columns - 1)))) return writeFailed();
   } else if (!m_step.WriteNameLines(*this)) {
     return m_bWriteFailed ? writeFailed() : false;
   }
@@ -367,7 +394,10 @@ bool CCnvPass::HeaderPass() {
     for (auto& column : m_outColumns)
       if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
 
-  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+  m_nIntervalPosition = -1;
+  if (m_step.ReservesIntervalLine() ? !ReadLine() || !ReserveHeaderLine(kCountWidth, &m_nIntervalPosition)
+                                    : !CopyLine())
+    return m_bWriteFailed ? writeFailed() : endMissing();
   {
     const std::string text = Text(m_line);
     m_strIntervalUnit = WordAfter(text, std::strlen("# interval ="));
@@ -412,10 +442,8 @@ bool CCnvPass::WriteModuleLines() {
     CDiagnostics::LogError("localtime_s failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return Fail(m_step.SeeLogMessage(), "");
   }
-  if (!WriteHeaderLine(tw::os::CrtFormat("# %s_date = %s %02d %d %02d:%02d:%02d, %s", word.c_str(),
-                                         kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
-                                         local.tm_min, local.tm_sec, m_step.Version())) ||
-      !WriteHeaderLine("# " + word + "_in = " + InputPath()))
+  if (!WriteHeaderLine("# " + word + "_date = " + HeaderTimeText(local) + ", " + m_step.Version()) ||
+      !WriteHeaderLine("# " + word + "_in = " + m_step.InputLineText(*this)))
     return writeFailed();
   if (!m_step.WriteModuleLines(*this)) return m_bWriteFailed ? writeFailed() : false;
   return true;
@@ -624,7 +652,7 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
 }
 
 bool CCnvPass::PatchCounts() {
-  if (m_nAddedAt >= 0 &&
+  if (m_nColumnCountPosition >= 0 &&
       !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
                        tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
     return false;

@@ -42,6 +42,12 @@ struct SCnvAddedColumn {
   std::string nameText;
 };
 
+class CCalc;
+
+// The added column of a calculation object: its variable and the name text
+// "<short name>: <full name>".
+SCnvAddedColumn AddedColumnOf(const CCalc& calc);
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool
@@ -68,23 +74,33 @@ class CCnvStep {
 
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // When the input is open, before the output is: what the step needs
+  // besides the input (an instrument configuration, say).
+  virtual bool BeforeOutput(CCnvPass& /*pass*/) { return true; }
   // Each header line before "# nquan = " as it is copied, without its line end.
   virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
   // The columns the step adds to each scan. They go before the flag when the
   // input's last column is the flag, else after the input's columns; the
-  // column count becomes a reserved line patched at the end.
+  // column count becomes a reserved line patched at the end (WriteColumnCount).
   virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
   // The flag's name-line text when columns were added before it, from the
-  // input's text after "# name %d = ".
+  // input's text after "# name %d = " (CCnvPass::NameText).
   virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
-  // The output's column count line in place of the input's ("# nquan = ",
-  // its line end kept, and the input's count) when no columns are added:
-  // by default the input's line.
-  virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line, int columns);
+  // The output's column count line ("# nquan = ", the input's line passed
+  // with its line end and count): by default the input's line, or, when the
+  // step adds columns, a reserved line (CCnvPass::ReserveColumnCountLine)
+  // that the pass patches with the output's count at the end.
+  virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line, int columns, int addedColumns);
   // When the input's name lines have been read and no columns are added:
   // the output's name lines and columns (CCnvPass::KeepInputColumn,
-  // AddOutputColumn). By default the input's, each as it stands.
+  // RenameInputColumn, AddOutputColumn). By default the input's, each as it
+  // stands.
   virtual bool WriteNameLines(CCnvPass& pass);
+  // Whether the interval line is replaced by a reserved line of 40 blanks
+  // (IntervalLinePosition) that the step patches at the end.
+  virtual bool ReservesIntervalLine() const { return false; }
+  // The text of the input line after "# <word>_in = ": the input path.
+  virtual std::string InputLineText(const CCnvPass& pass) const;
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -126,6 +142,10 @@ class CCnvPass {
   // Where a step's added columns stand among the output's; -1 for none.
   int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
+  // The reserved interval line, when the step asked for one.
+  long long IntervalLinePosition() const { return m_nIntervalPosition; }
+  // The width of the reserved count, span and interval lines.
+  static constexpr std::size_t kCountLineWidth = 40;
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
   const std::string& IntervalUnit() const { return m_strIntervalUnit; }  // colon dropped
@@ -144,6 +164,12 @@ class CCnvPass {
   // From WriteNameLines: input column i as the next output column, its name
   // line as it stands; a new column with its name line (CR LF added).
   bool KeepInputColumn(int i);
+  // Input column i as the next output column under another name text (after "# name %d = ").
+  bool RenameInputColumn(int i, const std::string& nameText);
+  // The text of input column i's name line after "# name %d = ", its line end dropped.
+  std::string NameText(int i) const;
+  // From WriteColumnCount: a line of blanks patched with "# nquan = %d" of the output's columns.
+  bool ReserveColumnCountLine();
   bool AddOutputColumn(const VARIABLE& variable, const std::string& nameLine);
   // From WriteFileType: the format the scans are written in.
   void SetOutputBinary(bool binary) { m_bOutputBinary = binary; }
@@ -242,7 +268,8 @@ class CCnvPass {
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
   int m_nAddedAt = -1;                 // -1: no columns added
-  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
+  long long m_nColumnCountPosition = -1;  // the reserved count line, when there is one
+  long long m_nIntervalPosition = -1;
   bool m_bOutputBinary = false;
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
@@ -275,6 +302,11 @@ std::string SpanLineText(int index, const SCnvPassColumn& column);
 
 // Whether the extra-parameter text (the module's /X) holds the keyword.
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword);
+
+// The position of a raw file's header line that starts with `key` ("* NMEA
+// Latitude =", "* NMEA Longitude =", case ignored), read after the blank
+// that follows it; false for another line or a position that does not read.
+bool HeaderPosition(const std::string& text, const char* key, double* value);
 
 // The columns that the filters and the wild edit may change: all but the
 // variables of time, scan count, flag and other counts.

@@ -7,16 +7,19 @@
 #include "platform/calc/CalcTypes.h"
 
 namespace {
-constexpr int kPressures[] = {17, 64, 65, 67, 95};
-}
+constexpr int kPressures[] = {64, 65, 67, 95};
+constexpr int kDepth = 17;
+}  // namespace
 
-bool IsPressureVariable(int calcID) {
+bool IsPressure(int calcID) {
   return std::find(std::begin(kPressures), std::end(kPressures), calcID) != std::end(kPressures);
 }
 
+bool IsPressureOrDepth(int calcID) { return calcID == kDepth || IsPressure(calcID); }
+
 int LastPressureColumn(const CCnvPass& pass) {
   for (int i = pass.Columns() - 1; i >= 0; --i)
-    if (IsPressureVariable(pass.Column(i).variable.calcID)) return i;
+    if (IsPressureOrDepth(pass.Column(i).variable.calcID)) return i;
   return -1;
 }
 
@@ -26,7 +29,7 @@ bool FindMaximumPressure(CCnvPass& pass, int pressureColumn, bool excludeBad, SM
   for (long index = 0; pass.ReadScan(scan.data()); ++index) {
     const bool bad = excludeBad && flag >= 0 && scan[static_cast<std::size_t>(flag)] == CalcCTD::kBadFlag;
     const double pressure = scan[static_cast<std::size_t>(pressureColumn)];
-    if (!bad && pressure > maximum.pressure) {
+    if (!bad && pressure != CalcCTD::kBadFlag && pressure > maximum.pressure) {
       maximum.pressure = pressure;
       maximum.index = index;
       maximum.position = pass.InputPosition();

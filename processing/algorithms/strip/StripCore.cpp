@@ -16,7 +16,7 @@ class CStripStep : public CCnvStep {
   const char* Version() const override { return "7.23.1"; }
   const char* SeeLogMessage() const override { return "ERROR: see log for details"; }
 
-  bool WriteColumnCount(CCnvPass& pass, const std::string&, int columns) override {
+  bool WriteColumnCount(CCnvPass& pass, const std::string&, int columns, int) override {
     // The list has an entry for every column but the last; entries beyond
     // the input's columns stand for nothing.
     const int entries = std::min(m_record.m_CalcArray.GetSize(), columns - 1);

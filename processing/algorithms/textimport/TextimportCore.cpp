@@ -14,6 +14,7 @@
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
 #include "processing/algorithms/frame/CnvPass.h"
+#include "processing/algorithms/frame/HeaderTime.h"
 #include "processing/algorithms/frame/OutputFile.h"
 #include "processing/algorithms/frame/ProgressPercent.h"
 #include "processing/algorithms/frame/ScanLineReader.h"
@@ -25,8 +26,6 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 constexpr const char* kIntervalUnits[] = {"seconds", "decibars", "meters"};
 constexpr std::size_t kCountWidth = 40;
 constexpr std::size_t kBlock = 1 << 20;
@@ -125,8 +124,7 @@ class CTextimport {
       CDiagnostics::LogError("localtime_s failed in DoTextimport.", error, CDiagnostics::LOG_ERRORS);
       return false;
     }
-    return Line(tw::os::CrtFormat("# start_time = %s %02d %d %02d:%02d:%02d", kMonths[local.tm_mon], local.tm_mday,
-                                  local.tm_year + 1900, local.tm_hour, local.tm_min, local.tm_sec)) &&
+    return Line("# start_time = " + HeaderTimeText(local)) &&
            Line("# bad_flag = -9.990e-29") && Line("# textimport_in = " + m_record.m_strInputPath) &&
            Line("# file_type = ascii") && Line("*END*");
   }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/Clock.h"
@@ -273,6 +274,14 @@ class CFileSizeLimit {
  private:
   rlimit m_old{};
 };
+
+// A new calculation object of the identifier, unit and ordinal (for a record's lists).
+inline CCalc* NewCalc(int calcID, int unitID, int ordinal = 0) {
+  CCalc* calc = CreateCalcObject(calcID);
+  calc->SetUnitID(unitID);
+  calc->SetOrdinal(ordinal);
+  return calc;
+}
 
 // Scans of `count` rows from a function of the scan index and the column.
 inline std::vector<std::vector<double>> MakeScans(int count, int columns, const std::function<double(int, int)>& value) {
