@@ -2,11 +2,26 @@
 
 function(tw_apply_common_settings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra)
+  # The window classes hide their base's Create with their own, as the
+  # classes they stand for do; Clang would warn of every one.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    target_compile_options(${target} PRIVATE -Wno-overloaded-virtual)
+  endif()
   # No library of the suite is meant to have its functions replaced by
   # another's of the same name, so calls inside a shared library may go
   # straight to the function (or be taken in line) instead of through its
   # call table.
   target_compile_options(${target} PRIVATE -fno-semantic-interposition)
+  # Files must come out the same byte for byte whichever compiler built the
+  # suite: no multiply and add fused into one rounding, which changes the last
+  # bit of a result (and can turn a guard's exact zero into a tiny divisor).
+  target_compile_options(${target} PRIVATE -ffp-contract=off)
+  if(TW_SANITIZE)
+    # Any report stops the program with a failure, so a test cannot pass over it.
+    set(sanitize -fsanitize=${TW_SANITIZE} -fno-sanitize-recover=all -fno-omit-frame-pointer)
+    target_compile_options(${target} PRIVATE ${sanitize})
+    target_link_options(${target} PRIVATE ${sanitize})
+  endif()
   if(TW_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

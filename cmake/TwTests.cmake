@@ -25,6 +25,12 @@ function(tw_tests)
   endif()
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    # Discovery at test time cannot pass a property that holds a list (the
+    # rest of the properties would be lost with it): one variable in each of
+    # the two environment properties.
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen"
+               ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
+               LABELS ${name}
                TIMEOUT 300)
+  set_property(GLOBAL APPEND PROPERTY TW_TEST_PROGRAMS ${name})
 endfunction()

@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 PACKAGES=(
-  g++ cmake ninja-build ccache pkg-config
+  g++ clang cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev qt6-base-dev libjpeg-dev
   fonts-dejavu-core fonts-liberation2

@@ -34,11 +34,13 @@ bool ReadGzippedText(const std::string& path, std::string* text, std::string* er
   int n;
   while ((n = gzread(file, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<std::size_t>(n));
   // A stream cut short ends without an error from gzread: gzerror tells.
+  // The message lives in the stream's state: it is taken before the close frees it.
   int code = Z_OK;
   const char* message = gzerror(file, &code);
+  const std::string reason = message ? message : "read error";
   gzclose(file);
   if (n < 0 || code != Z_OK) {
-    *error = std::string("it is not a whole gzip file (") + (message ? message : "read error") + ")";
+    *error = "it is not a whole gzip file (" + reason + ")";
     return false;
   }
   return true;

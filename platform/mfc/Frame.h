@@ -87,7 +87,10 @@ class CStatusBar : public CControlBar {
   void GetPaneInfo(int index, UINT& id, UINT& style, int& width) const;
   UINT GetPaneStyle(int index) const;
   void SetPaneStyle(int index, UINT style);
-  CStatusBarCtrl& GetStatusBarCtrl() const { return *reinterpret_cast<CStatusBarCtrl*>(const_cast<CStatusBar*>(this)); }
+  CStatusBarCtrl& GetStatusBarCtrl() const {
+    control_.m_hWnd = m_hWnd;
+    return control_;
+  }
   void OnUpdateCmdUI(class CFrameWnd* target, BOOL disableIfNoHandler) override;
   int BarHeight() const override { return 20; }
   // Recomputes the panes' right edges from their widths and the bar's width.
@@ -101,6 +104,10 @@ class CStatusBar : public CControlBar {
     CString text;
   };
   std::vector<Pane> panes_;
+  // The bar's window seen as the control it is. Only the bar is that
+  // window's object, so this view never destroys the window or takes its
+  // messages.
+  mutable CStatusBarCtrl control_;
 };
 
 class CToolBar : public CControlBar {
@@ -122,9 +129,16 @@ class CToolBar : public CControlBar {
   CString GetButtonText(int index) const;
   void SetSizes(SIZE button, SIZE image) { (void)button, (void)image; }
   BOOL LoadBitmap(UINT id) { (void)id; return TRUE; }
-  CToolBarCtrl& GetToolBarCtrl() const { return *reinterpret_cast<CToolBarCtrl*>(const_cast<CToolBar*>(this)); }
+  CToolBarCtrl& GetToolBarCtrl() const {
+    control_.m_hWnd = m_hWnd;
+    return control_;
+  }
   void OnUpdateCmdUI(class CFrameWnd* target, BOOL disableIfNoHandler) override;
   int BarHeight() const override { return 28; }
+
+ private:
+  // The bar's window seen as the control it is (as the status bar's).
+  mutable CToolBarCtrl control_;
 };
 
 class CFrameWnd : public CWnd {

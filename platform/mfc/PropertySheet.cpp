@@ -41,6 +41,10 @@ CPropertyPage::CPropertyPage(LPCTSTR templateName, UINT captionId) {
 
 CPropertyPage::CPropertyPage(LPCDLGTEMPLATE dialogTemplate, LPCTSTR caption) { Construct(dialogTemplate, caption); }
 
+CPropertyPage::~CPropertyPage() {
+  if (m_pSheet) m_pSheet->RemovePage(this);
+}
+
 void CPropertyPage::Construct(UINT templateId, UINT captionId) {
   m_nIDTemplate = templateId;
   if (captionId && m_strCaption.LoadString(captionId)) {

@@ -44,6 +44,9 @@ class CPropertyPage : public CDialog {
   explicit CPropertyPage(LPCTSTR templateName, UINT captionId = 0);
   // A page on a template built in code.
   explicit CPropertyPage(LPCDLGTEMPLATE dialogTemplate, LPCTSTR caption = nullptr);
+  // A page leaves its sheet when it goes, so a sheet that outlives its pages
+  // (declared before them) never reaches a destroyed one.
+  ~CPropertyPage() override;
   void Construct(UINT templateId, UINT captionId = 0);
   void Construct(LPCDLGTEMPLATE dialogTemplate, LPCTSTR caption = nullptr);
 

@@ -145,10 +145,9 @@ BOOL CStepdeckPropSheet::OnInitDialog() {
     ScreenToClient(&okRect);
     const CRect widened(cancelRect.left - 6 - width, okRect.top, cancelRect.left - 6, okRect.bottom);
     ok->MoveWindow(&widened);
-    CButton* start = new CButton;
     const CRect startRect(6, okRect.top, 6 + cancelRect.Width() * 3 / 2, okRect.bottom);
-    start->Create("Start Process", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, startRect, this,
-                  IDC_SD_START_BUTTON);
+    m_StartButton.Create("Start Process", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, startRect, this,
+                         IDC_SD_START_BUTTON);
   }
   if (m_pModule != nullptr) m_pModule->m_hSheetWnd = m_hWnd;
   // The module's icon, which page 0 gave as it opened.

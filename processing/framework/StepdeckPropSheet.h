@@ -69,6 +69,7 @@ class CStepdeckPropSheet : public CPropertySheet {
   HMENU m_hOptionsMenu = nullptr;
   HMENU m_hHelpMenu = nullptr;
   HMENU m_hRecentMenu = nullptr;
+  CButton m_StartButton;
   std::vector<std::string> m_RecentFiles;
   std::string m_strIniPath;
 };

@@ -4,6 +4,7 @@
 // calculation library's, which conversion and the processing libraries take
 // for every scan.
 #include <cmath>
+#include <limits>
 
 namespace nsTWLCalc {
 
@@ -41,7 +42,12 @@ inline double Pss78Salinity(double c, double t, double p) {
 
   const double dt = t - 15.0;
   const double kDenominator = 1.0 + k * dt;
-  if (kDenominator == 0.0) return -99.0;
+  // Near -46.7 degC the sum cancels 1 against about -1, and what is left is
+  // rounding (a few units in the last place of 1, whether or not multiply and
+  // add are fused), not a divisor: dividing by it would give salinities of
+  // 1e22.
+  constexpr double kVanishing = 4.0 * std::numeric_limits<double>::epsilon();
+  if (std::fabs(kDenominator) <= kVanishing) return -99.0;
   return sumA + dt / kDenominator * sumB;
 }
 

@@ -10,28 +10,12 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/tests/SamplePage.h"
 
 namespace {
 
-constexpr int kEdit = 100;
-
-DLGTEMPLATE PageTemplate(const char* caption) {
-  DLGTEMPLATE t;
-  t.style = WS_CHILD | WS_CAPTION;
-  t.caption = caption;
-  t.cx = 160;
-  t.cy = 80;
-  DLGITEMTEMPLATE edit;
-  edit.className = WC_EDIT;
-  edit.id = kEdit;
-  edit.style = WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_BORDER;
-  edit.x = 10;
-  edit.y = 10;
-  edit.cx = 80;
-  edit.cy = 12;
-  t.items.push_back(edit);
-  return t;
-}
+using tw::mfc::testing::kEdit;
+using tw::mfc::testing::PageTemplate;
 
 // A page that notes what the sheet asked of it and answers as it is told.
 class StepPage : public CPropertyPage {

@@ -376,6 +376,11 @@ TEST(ChartixPsu, OlderBinarySetupsOfVersionOneOrDamagedAreRefused) {
   { CPsuWriter(cut, 3).Setup(stored); }
   std::string bytes = tw::testing::ReadFile(cut);
   tw::testing::WriteFile(cut, bytes.substr(0, bytes.size() / 2));
-  EXPECT_THROW(ReadPsu(cut, read), CArchiveException*);
+  try {
+    ReadPsu(cut, read);
+    ADD_FAILURE() << "a file cut short read";
+  } catch (CArchiveException* e) {
+    e->Delete();  // thrown by pointer: the catcher owns it
+  }
   EXPECT_TRUE(read == CChartixPsu());
 }

@@ -201,7 +201,12 @@ TEST(CnvFileManager, RepeatedVariablesAreNamedByTheirOrder) {
   EXPECT_EQ(reader.GetVariableName(3), name + ", 3rd");
   EXPECT_EQ(reader.GetVariableName(4), name + ", 4th");
   EXPECT_EQ(reader.FindColumn(81, 6, 0, 3, 0), 3);
-  EXPECT_THROW(reader.GetCalc(reader.GetColumnCount()), CInvalidArgException*);
+  try {
+    reader.GetCalc(reader.GetColumnCount());
+    ADD_FAILURE() << "a column past the last has a variable";
+  } catch (CInvalidArgException* e) {
+    e->Delete();  // thrown by pointer: the catcher owns it
+  }
 }
 
 TEST(CnvFileManager, FindColumnTellsDerivedFromTheFilesOwnSalinity) {

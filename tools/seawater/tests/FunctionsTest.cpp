@@ -47,11 +47,22 @@ TEST(SeawaterFunctions, SalinityOfNoConductivityIsZero) {
 }
 
 TEST(SeawaterFunctions, SalinityKeepsItsSentinelWhereTheTemperatureFactorVanishes) {
-  // 1 + 0.0162 (T - 15) is exactly zero in double at this temperature; callers
+  // 1 + 0.0162 (T - 15) is exactly zero in double at this temperature, and
+  // only rounding a few steps of the temperature's last digit either side
+  // (where a fused multiply and add leaves 1e-17 at the point itself); callers
   // know -99 as "no salinity".
-  const double t = 15.0 - 1.0 / 0.0162;
-  ASSERT_EQ(1.0 + 0.0162 * (t - 15.0), 0.0);
-  EXPECT_EQ(Salinity(kC35, t, 0.0), -99.0);
+  const double vanishing = 15.0 - 1.0 / 0.0162;
+  ASSERT_EQ(1.0 + 0.0162 * (vanishing - 15.0), 0.0);
+  for (int steps : {0, 1, -1, 3, -3}) {
+    double t = vanishing;
+    for (int i = 0; i < std::abs(steps); ++i) t = std::nextafter(t, steps > 0 ? 0.0 : -100.0);
+    SCOPED_TRACE(steps);
+    EXPECT_EQ(Salinity(kC35, t, 0.0), -99.0);
+  }
+  // A millionth of a degree away the correction has its value again.
+  const double near = Salinity(kC35, vanishing + 1e-6, 0.0);
+  EXPECT_TRUE(std::isfinite(near));
+  EXPECT_NE(near, -99.0);
 }
 
 TEST(SeawaterFunctions, DensityMatchesThePublishedChecks) {
