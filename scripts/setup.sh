@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   g++ clang cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  libpugixml-dev qt6-base-dev libjpeg-dev
+  libpugixml-dev qt6-base-dev libjpeg-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
   python3 python3-gsw
 )
