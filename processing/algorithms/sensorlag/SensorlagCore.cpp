@@ -12,16 +12,15 @@ using CalcCTD::kBadFlag;
 
 namespace {
 
-// Time, scan count, pressure, depth, flag and the other columns that are
-// never shifted against the rest.
-constexpr int kNeverAligned[] = {8, 9, 11, 17, 20, 41, 42, 64, 65, 67, 69, 72, 73, 84, 85};
 constexpr int kMostShiftedColumns = 10;
 constexpr int kMostShiftScans = 1000;
 // The room of the "# sensorlag_adv" line, lengthened when the text needs more.
 constexpr std::size_t kAdvanceLineWidth = 229;
 
 bool IsAligned(int calcID) {
-  return std::find(std::begin(kNeverAligned), std::end(kNeverAligned), calcID) == std::end(kNeverAligned);
+  // The list's last entry only ends it.
+  const int* end = std::end(kSensorlagExcludedVariables) - 1;
+  return std::find(std::begin(kSensorlagExcludedVariables), end, calcID) == end;
 }
 
 struct SShift {

@@ -6,6 +6,10 @@
 #include "platform/calc/Calc.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
+// The columns that are never aligned (time, scan count, pressure, depth,
+// flag, ...), ended by -1 as the modules' header readers take it.
+inline constexpr int kSensorlagExcludedVariables[] = {8, 9, 11, 17, 20, 41, 42, 64, 65, 67, 69, 72, 73, 84, 85, -1};
+
 struct SSensorlag_Data : public SStepdeckData {
   SSensorlag_Data() = default;
   ~SSensorlag_Data() override { m_CalcArray.Empty(); }

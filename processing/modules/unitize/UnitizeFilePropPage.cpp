@@ -38,12 +38,7 @@ bool CUnitizeFilePropPage::PsuObjectsEqual() const {
 }
 
 int CUnitizeFilePropPage::CheckInputFile(const std::string& path) {
-  std::error_code ec;
-  if (!path.empty() && !std::filesystem::exists(path, ec)) {
-    Notice(path + " was not found.\n\nInput file selections will be cleared.", "Input File Is Missing",
-           MB_OK | MB_ICONWARNING);
-    m_pPsu->ClearInputFiles();
-  }
+  CheckInputFileExists(path);
   return 1;
 }
 
@@ -81,11 +76,6 @@ void CUnitizeFilePropPage::WriteIniDefaults() {
       {"force 66 to 69", "no"},
   };
   for (const auto& [key, value] : defaults) WritePrivateProfileString(section, key, value, ini);
-}
-
-int CUnitizeFilePropPage::InconsistentWarning() const {
-  CStepdeckPropSheet* sheet = Sheet();
-  return sheet != nullptr ? sheet->m_bInconsistentWarning : 1;
 }
 
 // Read from the configuration itself: while a modification is judged, the
