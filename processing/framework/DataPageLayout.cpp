@@ -25,10 +25,10 @@ int WidestLine(const CBuildDlg& b, const std::string& text, int& lines) {
   }
 }
 
-void Place(CBuildDlg& b, UINT id, UINT above, int gap) {
+void Place(CBuildDlg& b, UINT id, UINT above, int gap, SOrigin origin = {}) {
   if (above == 0) {
-    b.SetX(8, id);
-    b.SetY(8, id);
+    b.SetX(origin.x, id);
+    b.SetY(origin.y, id);
   } else {
     b.PosBelow(id, above, gap, CBuildDlg::kAlignLeft);
   }
@@ -36,7 +36,8 @@ void Place(CBuildDlg& b, UINT id, UINT above, int gap) {
 
 }  // namespace
 
-UINT AddLabelledRows(CBuildDlg& b, const SLabelledRow* rows, std::size_t count, UINT above, int listWidth) {
+UINT AddLabelledRows(CBuildDlg& b, const SLabelledRow* rows, std::size_t count, UINT above, int listWidth,
+                     SOrigin origin) {
   int labelWidth = 0;
   for (std::size_t i = 0; i < count; ++i) {
     int lines = 0;
@@ -48,7 +49,7 @@ UINT AddLabelledRows(CBuildDlg& b, const SLabelledRow* rows, std::size_t count, 
     int lines = 0;
     WidestLine(b, row.text, lines);
     b.SetControl(row.label, WC_STATIC, kLabel, row.text, labelWidth, 8 * lines);
-    Place(b, row.label, above, 6);
+    Place(b, row.label, above, 6, origin);
     if (row.list) {
       b.SetComboBox(row.control, kList, listWidth, 60);
     } else {

@@ -15,13 +15,20 @@ struct SLabelledRow {
   bool list = false;  // a drop-down list, else an edit of 48 by 12
 };
 
-// The rows from the top margin (`above` 0) or below the control `above`,
-// gaps of 6; the labels as wide as the widest line plus 8, each control
-// right of its label. The last row's label.
-UINT AddLabelledRows(CBuildDlg& b, const SLabelledRow* rows, std::size_t count, UINT above, int listWidth = 80);
+// Where the first row of a template stands: its top left corner.
+struct SOrigin {
+  int x = 8;
+  int y = 8;
+};
+
+// The rows at `origin` (`above` 0) or below the control `above`, gaps of 6;
+// the labels as wide as the widest line plus 8, each control right of its
+// label. The last row's label.
+UINT AddLabelledRows(CBuildDlg& b, const SLabelledRow* rows, std::size_t count, UINT above, int listWidth = 80,
+                     SOrigin origin = {});
 template <std::size_t N>
-UINT AddLabelledEdits(CBuildDlg& b, const SLabelledRow (&rows)[N], UINT above, int listWidth = 80) {
-  return AddLabelledRows(b, rows, N, above, listWidth);
+UINT AddLabelledEdits(CBuildDlg& b, const SLabelledRow (&rows)[N], UINT above, int listWidth = 80, SOrigin origin = {}) {
+  return AddLabelledRows(b, rows, N, above, listWidth, origin);
 }
 
 // A check box or push button below `above` (the top margin for 0) by `gap`.

@@ -77,13 +77,14 @@ struct RegisteredModule {
   IStepdeck* p = nullptr;
 };
 
-// The text of a file's header line that begins with `start`, "" when none.
+// The text of a file's header line that begins with `start`, without the
+// blanks that pad it, "" when none.
 inline std::string HeaderLine(const std::string& path, const std::string& start) {
   const std::string text = tw::testing::ReadFile(path);
   for (std::size_t at = 0; at < text.size();) {
     const std::size_t end = text.find("\r\n", at);
-    const std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
-    if (line.rfind(start, 0) == 0) return line;
+    std::string line = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (line.rfind(start, 0) == 0) return line.substr(0, line.find_last_not_of(' ') + 1);
     if (line.rfind("*END*", 0) == 0 || end == std::string::npos) break;
     at = end + 2;
   }
