@@ -294,13 +294,16 @@ void CFilePropPage::EnableModulePages(bool enable) {
   if (m_pModuleDataPage != nullptr) m_pModuleDataPage->EnableForRun(enable);
 }
 
-int CFilePropPage::RefuseNothingToDo(const std::string& text, UINT button) {
+int CFilePropPage::RefuseNothingToDo(const std::string& text, UINT control, bool press) {
   Notice(text, "Nothing To Do", MB_OK | MB_ICONWARNING);
   CStepdeckPropSheet* sheet = Sheet();
   if (sheet == nullptr || m_pModuleDataPage == nullptr) return 0;
   sheet->SetActivePage(m_pModuleDataPage);
-  if (tw::mfc::CurrentRenderer().HasUser())
-    m_pModuleDataPage->PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+  if (!press) {
+    if (CWnd* w = m_pModuleDataPage->GetDlgItem(static_cast<int>(control))) w->SetFocus();
+  } else if (tw::mfc::CurrentRenderer().HasUser()) {
+    m_pModuleDataPage->PostMessage(WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), 0);
+  }
   return 0;
 }
 

@@ -118,9 +118,10 @@ class CFilePropPage : public CDynPropertyPage {
   // processing thread reads the setup without a lock).
   virtual void EnableModulePages(bool enable);
   // A start that the module's settings leave nothing to do: `text` under
-  // "Nothing To Do", the Data Setup page shown and its control `button`
-  // pressed, so that the user can fix it (nobody is there headless). 0.
-  int RefuseNothingToDo(const std::string& text, UINT button);
+  // "Nothing To Do", the Data Setup page shown and its control `control`
+  // pressed (else given the focus), so that the user can fix it (nobody is
+  // there headless). 0.
+  int RefuseNothingToDo(const std::string& text, UINT control, bool press = true);
 
   // The closing paths; false keeps the window open.
   bool OnCloseOK();

@@ -4,7 +4,10 @@
 #include "processing/framework/FilePropPage.h"
 
 CModuleDataPage::CModuleDataPage(CBuildDlg& builder, CFilePropPage* filePage)
-    : CDynPropertyPage(builder, "Data Setup"), m_pFilePage(filePage) {}
+    : CDynPropertyPage(builder, "Data Setup"), m_pFilePage(filePage) {
+  // The File Setup page keeps it up to date and greys it during a run.
+  if (filePage != nullptr) filePage->m_pModuleDataPage = this;
+}
 
 BOOL CModuleDataPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();

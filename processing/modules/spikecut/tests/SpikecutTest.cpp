@@ -162,13 +162,15 @@ TEST_F(SpikecutFiles, NothingSelectedRefusesTheStartAndTheRunReportsFailure) {
   TestDriver driver;
   driver.AnswerBox("Nothing To Do", "Wild edit variables have not been selected.", IDOK);
   driver.OnDialog("Select Wild Edit Variables", [&](HWND dialog) { EXPECT_TRUE(driver.Click(dialog, IDCANCEL)); });
-  driver.OnDialog("Wild Edit", [](HWND) {}, true);
   CSpikecut module(nullptr, nullptr);
   ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("edit.psa", 1), 1);
   ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
   ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
   driver.OnDialog("Wild Edit", [&](HWND sheet) {
     TestDriver::PumpPending();
+    EXPECT_EQ(driver.Dialogs().back(), "Select Wild Edit Variables");
+    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_SCANS_PER_BLOCK));
+    EXPECT_TRUE(page != nullptr && IsWindowVisible(page)) << "the Data Setup page is active";
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 0);
