@@ -151,7 +151,7 @@ TEST_F(HeavecutFiles, TheDataSetupPageSwitchesItsBoxesAndRefusesASoakDepthOutsid
   ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("loop.psa", 1), 1);
   driver.OnDialog("Loop Edit", [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
-    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_SOAK_DEPTH));
+    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_TYPE_LABEL));
     EXPECT_EQ(TestDriver::Items(page, D::IDC_VELOCITY_TYPE),
               (std::vector<std::string>{"Fixed minimum velocity", "Percent of mean speed"}));
     EXPECT_TRUE(TestDriver::IsEnabled(page, D::IDC_MIN_VELOCITY));

@@ -169,7 +169,7 @@ TEST_F(SpikecutFiles, NothingSelectedRefusesTheStartAndTheRunReportsFailure) {
   driver.OnDialog("Wild Edit", [&](HWND sheet) {
     TestDriver::PumpPending();
     EXPECT_EQ(driver.Dialogs().back(), "Select Wild Edit Variables");
-    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_SCANS_PER_BLOCK));
+    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_PASS_ONE_LABEL));
     EXPECT_TRUE(page != nullptr && IsWindowVisible(page)) << "the Data Setup page is active";
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
@@ -186,7 +186,7 @@ TEST_F(SpikecutFiles, TheDataSetupPageRefusesWhatTheLibraryRefuses) {
   ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
   driver.OnDialog("Wild Edit", [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
-    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_SCANS_PER_BLOCK));
+    HWND page = GetParent(TestDriver::Control(sheet, D::IDC_PASS_ONE_LABEL));
     EXPECT_EQ(TestDriver::Text(page, D::IDC_PASS_TWO), "20");
     const std::pair<int, std::string> refused[] = {
         {D::IDC_SCANS_PER_BLOCK, "Scans per block must be greater than 0."},
