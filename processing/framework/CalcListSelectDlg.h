@@ -8,6 +8,17 @@
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/Calc.h"
 
+// The template of a dialog over a grid of variables, shared by the modules'
+// variable grids: the grid at the top left (its row headings 160 units wide,
+// rows of 11, at most 15 rows shown and a scroll bar beyond), "&Select All"
+// (only with a `selectAllId`) and "&Clear All" right of it, "Cancel" below
+// whichever ends lower, right-aligned with "&Clear All", and "OK" left of
+// "Cancel". The grid's assistant, for creating the grid over its placeholder.
+CGridAssist BuildCalcListGridTemplate(CBuildDlg& b, LPCTSTR title, std::vector<int> columnWidths, int rows,
+                                      UINT gridId, UINT clearAllId, UINT selectAllId = 0);
+// The row headings of a grid: the variables' full names.
+std::vector<std::string> CalcListNames(const CCalcArray& variables);
+
 class CalcListSelectGrid : public CUGCtrlDlg {
  public:
   // The rows' headings (the variables' full names) and flags (1 ticked).

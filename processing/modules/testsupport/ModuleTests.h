@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/mfc/Afx.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/algorithms/frame/tests/CnvFixture.h"
 #include "processing/framework/IStepdeck.h"
@@ -76,6 +77,13 @@ struct RegisteredModule {
   RegisteredModule& operator=(const RegisteredModule&) = delete;
   IStepdeck* p = nullptr;
 };
+
+// The page the sheet shows: the pages' control identifiers overlap.
+inline HWND ActivePage(HWND sheet) {
+  auto* window = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet));
+  CPropertyPage* page = window != nullptr ? window->GetActivePage() : nullptr;
+  return page != nullptr ? page->GetSafeHwnd() : nullptr;
+}
 
 // The text of a file's header line that begins with `start`, without the
 // blanks that pad it, "" when none.
