@@ -89,8 +89,7 @@ std::vector<int> CalcListSelectGrid::GetTicks() {
 
 CCalcListSelectDlg::CCalcListSelectDlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
                                        std::vector<int>& ticks, std::string heading, CWnd* parent)
-    : CGridDlg(builder, parent),
-      m_assist(assist),
+    : CCalcListGridDlg(builder, assist, m_grid, IDC_GRID, parent),
       m_ticks(ticks),
       m_grid(CalcListNames(variables), ticks, std::move(heading)) {}
 
@@ -104,11 +103,11 @@ BOOL CCalcListSelectDlg::SelectVariables(const CCalcArray& variables, std::vecto
   return dialog.DoModal() == IDOK;
 }
 
-BOOL CCalcListSelectDlg::OnInitDialog() {
+BOOL CCalcListGridDlg::OnInitDialog() {
   CGridDlg::OnInitDialog();
-  if (!CreateGrid(m_grid, m_assist, IDC_GRID)) return TRUE;
-  if (m_grid.GetNumberRows() > kMaxVisibleRows) m_grid.ModifyStyle(0, WS_VSCROLL);
-  m_grid.SetFocus();
+  if (!CreateGrid(m_rGrid, m_assist, m_nGridId)) return TRUE;
+  if (m_rGrid.GetNumberRows() > CCalcListSelectDlg::kMaxVisibleRows) m_rGrid.ModifyStyle(0, WS_VSCROLL);
+  m_rGrid.SetFocus();
   return FALSE;  // the focus is the grid's
 }
 
@@ -118,7 +117,7 @@ void CCalcListSelectDlg::OnOK() {
     if (m_ticks.size() < ticks.size()) m_ticks.resize(ticks.size());
     std::copy(ticks.begin(), ticks.end(), m_ticks.begin());
   }
-  CGridDlg::OnOK();
+  CCalcListGridDlg::OnOK();
 }
 
 BOOL CCalcListSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -126,5 +125,5 @@ BOOL CCalcListSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_grid.SetAll(LOWORD(wParam) == IDC_SELECT_ALL);
     return TRUE;
   }
-  return CGridDlg::OnCommand(wParam, lParam);
+  return CCalcListGridDlg::OnCommand(wParam, lParam);
 }

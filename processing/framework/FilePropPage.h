@@ -272,3 +272,14 @@ class CFilePropPageOf : public CFilePropPage {
   Psu& Setup() const { return static_cast<Psu&>(*m_pPsu); }
   Psu m_copy;
 };
+
+// The same for a module over .cnv files, whose input files must all carry
+// the variables of the first (and, for some kinds, its scan interval).
+template <class Psu>
+class CCnvFilePropPageOf : public CFilePropPageOf<Psu> {
+ public:
+  using CFilePropPageOf<Psu>::CFilePropPageOf;
+  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override {
+    return this->CheckInputFilesSameVariables(directory, list);
+  }
+};

@@ -39,11 +39,7 @@ bool HasVariable(const CCalcArray& variables, const int (&ids)[N], int ordinal) 
 
 }  // namespace
 
-CHeatlag_FilePropPage::CHeatlag_FilePropPage(CHeatlag* module) : CFilePropPageOf<CHeatlag_Psu>(module) {}
-
-int CHeatlag_FilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
-  return CheckInputFilesSameVariables(directory, list);
-}
+CHeatlag_FilePropPage::CHeatlag_FilePropPage(CHeatlag* module) : CCnvFilePropPageOf<CHeatlag_Psu>(module) {}
 
 int CHeatlag_FilePropPage::CheckInputFile(const std::string& path) {
   if (path.empty() || CheckInputFileExists(path)) {

@@ -8,13 +8,12 @@
 
 class CHeatlag;
 
-class CHeatlag_FilePropPage : public CFilePropPageOf<CHeatlag_Psu> {
+class CHeatlag_FilePropPage : public CCnvFilePropPageOf<CHeatlag_Psu> {
  public:
   enum { kPrimaryTemperature, kSecondaryTemperature, kPrimaryConductivity, kSecondaryConductivity };
 
   explicit CHeatlag_FilePropPage(CHeatlag* module);
 
-  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
   int CheckInputFile(const std::string& path) override;
   int CanStartProcessing() override;
 

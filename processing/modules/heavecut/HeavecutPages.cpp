@@ -34,11 +34,7 @@ void Enable(CWnd* page, UINT id, bool on) {
 
 }  // namespace
 
-CHeavecutFilePropPage::CHeavecutFilePropPage(CHeavecut* module) : CFilePropPageOf<CHeavecutPsu>(module) {}
-
-int CHeavecutFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
-  return CheckInputFilesSameVariables(directory, list);
-}
+CHeavecutFilePropPage::CHeavecutFilePropPage(CHeavecut* module) : CCnvFilePropPageOf<CHeavecutPsu>(module) {}
 
 int CHeavecutFilePropPage::CheckInputFile(const std::string& path) {
   if (CheckInputFileExists(path)) return 1;

@@ -7,11 +7,10 @@
 
 class CHeavecut;
 
-class CHeavecutFilePropPage : public CFilePropPageOf<CHeavecutPsu> {
+class CHeavecutFilePropPage : public CCnvFilePropPageOf<CHeavecutPsu> {
  public:
   explicit CHeavecutFilePropPage(CHeavecut* module);
 
-  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
   int CheckInputFile(const std::string& path) override;
 };
 

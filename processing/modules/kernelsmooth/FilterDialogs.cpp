@@ -143,8 +143,7 @@ void CalcListKernelsmoothGrid::ClearAll() {
 CCalcListKernelsmoothDlg::CCalcListKernelsmoothDlg(CBuildDlg& builder, const CGridAssist& assist,
                                                    const CCalcArray& variables, std::vector<CKernelsmoothParam>& params,
                                                    CWnd* parent)
-    : CGridDlg(builder, parent),
-      m_assist(assist),
+    : CCalcListGridDlg(builder, assist, m_grid, IDC_GRID, parent),
       m_params(params),
       m_edited(params),
       m_grid(CalcListNames(variables), m_edited) {}
@@ -162,17 +161,9 @@ BOOL CCalcListKernelsmoothDlg::SpecifyWindowFilters(const CCalcArray& variables,
   return dialog.DoModal() == IDOK;
 }
 
-BOOL CCalcListKernelsmoothDlg::OnInitDialog() {
-  CGridDlg::OnInitDialog();
-  if (!CreateGrid(m_grid, m_assist, IDC_GRID)) return TRUE;
-  if (m_grid.GetNumberRows() > CCalcListSelectDlg::kMaxVisibleRows) m_grid.ModifyStyle(0, WS_VSCROLL);
-  m_grid.SetFocus();
-  return FALSE;  // the focus is the grid's
-}
-
 void CCalcListKernelsmoothDlg::OnOK() {
   m_params = m_edited;
-  CGridDlg::OnOK();
+  CCalcListGridDlg::OnOK();
 }
 
 BOOL CCalcListKernelsmoothDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -180,5 +171,5 @@ BOOL CCalcListKernelsmoothDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_grid.ClearAll();
     return TRUE;
   }
-  return CGridDlg::OnCommand(wParam, lParam);
+  return CCalcListGridDlg::OnCommand(wParam, lParam);
 }

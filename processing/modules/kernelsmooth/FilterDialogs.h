@@ -7,6 +7,7 @@
 
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/Calc.h"
+#include "processing/framework/CalcListSelectDlg.h"
 #include "processing/algorithms/kernelsmooth/KernelsmoothData.h"
 
 // The dialog of a filter's parameters: the Gaussian's or, for the other
@@ -55,7 +56,7 @@ class CalcListKernelsmoothGrid : public CUGCtrlDlg {
   std::vector<CKernelsmoothParam>& m_params;
 };
 
-class CCalcListKernelsmoothDlg : public CGridDlg {
+class CCalcListKernelsmoothDlg : public CCalcListGridDlg {
  public:
   enum : UINT { IDC_CLEAR_ALL = 301, IDC_GRID = 302 };
 
@@ -64,7 +65,6 @@ class CCalcListKernelsmoothDlg : public CGridDlg {
                                    CWnd* parent = nullptr);
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -72,7 +72,6 @@ class CCalcListKernelsmoothDlg : public CGridDlg {
   CCalcListKernelsmoothDlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
                            std::vector<CKernelsmoothParam>& params, CWnd* parent);
 
-  CGridAssist m_assist;
   std::vector<CKernelsmoothParam>& m_params;
   std::vector<CKernelsmoothParam> m_edited;
   CalcListKernelsmoothGrid m_grid;

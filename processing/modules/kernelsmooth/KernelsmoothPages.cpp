@@ -9,11 +9,7 @@
 using P = CKernelsmoothDataPage;
 
 CKernelsmoothFilePropPage::CKernelsmoothFilePropPage(CKernelsmooth* module)
-    : CFilePropPageOf<CKernelsmoothPsu>(module) {}
-
-int CKernelsmoothFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
-  return CheckInputFilesSameVariables(directory, list);
-}
+    : CCnvFilePropPageOf<CKernelsmoothPsu>(module) {}
 
 int CKernelsmoothFilePropPage::CheckInputFile(const std::string& path) {
   if (CheckInputFileExists(path)) return 1;

@@ -8,11 +8,10 @@
 
 class CKernelsmooth;
 
-class CKernelsmoothFilePropPage : public CFilePropPageOf<CKernelsmoothPsu> {
+class CKernelsmoothFilePropPage : public CCnvFilePropPageOf<CKernelsmoothPsu> {
  public:
   explicit CKernelsmoothFilePropPage(CKernelsmooth* module);
 
-  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
   // The file's interval, then its filterable variables with default filters for new ones.
   int CheckInputFile(const std::string& path) override;
   int CanStartProcessing() override;

@@ -47,7 +47,7 @@ std::vector<double> CalcListSensorlag_Grid::GetAdvances() {
 
 CCalcListSensorlag_Dlg::CCalcListSensorlag_Dlg(CBuildDlg& builder, const CGridAssist& assist,
                                                const CCalcArray& variables, std::vector<double>& advances, CWnd* parent)
-    : CGridDlg(builder, parent), m_assist(assist), m_advances(advances), m_grid(CalcListNames(variables), advances) {}
+    : CCalcListGridDlg(builder, assist, m_grid, IDC_GRID, parent), m_advances(advances), m_grid(CalcListNames(variables), advances) {}
 
 BOOL CCalcListSensorlag_Dlg::EnterAdvanceValues(const CCalcArray& variables, std::vector<double>& advances,
                                                 CWnd* parent) {
@@ -58,17 +58,9 @@ BOOL CCalcListSensorlag_Dlg::EnterAdvanceValues(const CCalcArray& variables, std
   return dialog.DoModal() == IDOK;
 }
 
-BOOL CCalcListSensorlag_Dlg::OnInitDialog() {
-  CGridDlg::OnInitDialog();
-  if (!CreateGrid(m_grid, m_assist, IDC_GRID)) return TRUE;
-  if (m_grid.GetNumberRows() > CCalcListSelectDlg::kMaxVisibleRows) m_grid.ModifyStyle(0, WS_VSCROLL);
-  m_grid.SetFocus();
-  return FALSE;  // the focus is the grid's
-}
-
 void CCalcListSensorlag_Dlg::OnOK() {
   if (m_grid.GetSafeHwnd()) m_advances = m_grid.GetAdvances();
-  CGridDlg::OnOK();
+  CCalcListGridDlg::OnOK();
 }
 
 BOOL CCalcListSensorlag_Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -76,5 +68,5 @@ BOOL CCalcListSensorlag_Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_grid.ClearAll();
     return TRUE;
   }
-  return CGridDlg::OnCommand(wParam, lParam);
+  return CCalcListGridDlg::OnCommand(wParam, lParam);
 }

@@ -6,6 +6,7 @@
 
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/Calc.h"
+#include "processing/framework/CalcListSelectDlg.h"
 
 class CalcListSensorlag_Grid : public CUGCtrlDlg {
  public:
@@ -25,7 +26,7 @@ class CalcListSensorlag_Grid : public CUGCtrlDlg {
   std::vector<double> m_advances;
 };
 
-class CCalcListSensorlag_Dlg : public CGridDlg {
+class CCalcListSensorlag_Dlg : public CCalcListGridDlg {
  public:
   enum : UINT { IDC_CLEAR_ALL = 301, IDC_GRID = 302 };
 
@@ -34,7 +35,6 @@ class CCalcListSensorlag_Dlg : public CGridDlg {
   static BOOL EnterAdvanceValues(const CCalcArray& variables, std::vector<double>& advances, CWnd* parent = nullptr);
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -42,7 +42,6 @@ class CCalcListSensorlag_Dlg : public CGridDlg {
   CCalcListSensorlag_Dlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
                          std::vector<double>& advances, CWnd* parent);
 
-  CGridAssist m_assist;
   std::vector<double>& m_advances;
   CalcListSensorlag_Grid m_grid;
 };

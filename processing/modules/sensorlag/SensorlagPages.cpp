@@ -7,11 +7,7 @@
 
 using P = CSensorlag_DataPage;
 
-CSensorlag_FilePropPage::CSensorlag_FilePropPage(CSensorlag* module) : CFilePropPageOf<CSensorlag_Psu>(module) {}
-
-int CSensorlag_FilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
-  return CheckInputFilesSameVariables(directory, list);
-}
+CSensorlag_FilePropPage::CSensorlag_FilePropPage(CSensorlag* module) : CCnvFilePropPageOf<CSensorlag_Psu>(module) {}
 
 int CSensorlag_FilePropPage::CheckInputFile(const std::string& path) {
   return TakeFileVariables(path, kSensorlagExcludedVariables, Setup().m_CalcArray, Setup().m_AdvanceValues, 0.0);

@@ -8,11 +8,10 @@
 
 class CSensorlag;
 
-class CSensorlag_FilePropPage : public CFilePropPageOf<CSensorlag_Psu> {
+class CSensorlag_FilePropPage : public CCnvFilePropPageOf<CSensorlag_Psu> {
  public:
   explicit CSensorlag_FilePropPage(CSensorlag* module);
 
-  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
   // The file's columns that may be aligned, every new one at 0 seconds.
   int CheckInputFile(const std::string& path) override;
   int CanStartProcessing() override;

@@ -21,11 +21,7 @@ const Stepdeck::SLabelledRow kRows[] = {
 
 }  // namespace
 
-CSpikecutFilePropPage::CSpikecutFilePropPage(CSpikecut* module) : CFilePropPageOf<CSpikecutPsu>(module) {}
-
-int CSpikecutFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
-  return CheckInputFilesSameVariables(directory, list);
-}
+CSpikecutFilePropPage::CSpikecutFilePropPage(CSpikecut* module) : CCnvFilePropPageOf<CSpikecutPsu>(module) {}
 
 int CSpikecutFilePropPage::CheckInputFile(const std::string& path) {
   return TakeFileVariables(path, kUnfilterableVariables, Setup().m_CalcArray, Setup().m_SelectArray, 1);

@@ -7,11 +7,10 @@
 
 class CSpikecut;
 
-class CSpikecutFilePropPage : public CFilePropPageOf<CSpikecutPsu> {
+class CSpikecutFilePropPage : public CCnvFilePropPageOf<CSpikecutPsu> {
  public:
   explicit CSpikecutFilePropPage(CSpikecut* module);
 
-  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
   // The file's editable variables, every new one selected.
   int CheckInputFile(const std::string& path) override;
   int CanStartProcessing() override;

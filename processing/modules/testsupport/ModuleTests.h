@@ -11,6 +11,7 @@
 
 #include "platform/com/Com.h"
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/algorithms/frame/tests/CnvFixture.h"
 #include "processing/framework/IStepdeck.h"
@@ -77,6 +78,23 @@ struct RegisteredModule {
   RegisteredModule& operator=(const RegisteredModule&) = delete;
   IStepdeck* p = nullptr;
 };
+
+// The module of `kind` created by class identifier and run as a batch line
+// runs it: its setup file, the cast "in/cast.cnv" and the output folder
+// "out"; the result of Run.
+inline int RunAsBatchLine(tw::mfc::TestDriver& driver, int kind, const char* setup) {
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(kind), [](HWND) {}, true);
+  RegisteredModule module(kind);
+  if (module.p == nullptr) return -1;
+  EXPECT_EQ(module.p->GetKind(), kind);
+  if (module.p->SetProgramSetupFile(setup, 1) != 1 || module.p->SetInputFiles("in/cast.cnv") != 1 ||
+      module.p->SetOutputDirectory("out") != 1)
+    return -1;
+  const int result = module.p->Run(1, 0, 1);
+  EXPECT_EQ(module.p->GetFileIndex(), 0);
+  return result;
+}
 
 // The page the sheet shows: the pages' control identifiers overlap.
 inline HWND ActivePage(HWND sheet) {

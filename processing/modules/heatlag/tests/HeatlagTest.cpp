@@ -107,15 +107,7 @@ TEST_F(HeatlagFiles, AnOlderBinarySetupIsRead) {
 
 TEST_F(HeatlagFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
   WriteSetup();
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  driver.OnDialog("Cell Thermal Mass", [](HWND) {}, true);
-  moduletest::RegisteredModule module(5);
-  ASSERT_NE(module.p, nullptr);
-  EXPECT_EQ(module.p->GetKind(), 5);
-  ASSERT_EQ(module.p->SetProgramSetupFile("mass.psa", 1), 1);
-  ASSERT_EQ(module.p->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.p->SetOutputDirectory("out"), 1);
-  EXPECT_EQ(module.p->Run(1, 0, 1), 1);
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 5, "mass.psa"), 1);
   EXPECT_EQ(moduletest::HeaderLine("out/cast.cnv", "# heatlag_alpha"), "# heatlag_alpha = 0.0300, 0.0300");
 }
 

@@ -112,15 +112,7 @@ TEST_F(HeavecutFiles, AnOlderBinarySetupIsRead) {
 TEST_F(HeavecutFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
   WriteSetup();
   TestDriver driver;
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  driver.OnDialog("Loop Edit", [](HWND) {}, true);
-  moduletest::RegisteredModule module(10);
-  ASSERT_NE(module.p, nullptr);
-  EXPECT_EQ(module.p->GetKind(), 10);
-  ASSERT_EQ(module.p->SetProgramSetupFile("loop.psa", 1), 1);
-  ASSERT_EQ(module.p->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.p->SetOutputDirectory("out"), 1);
-  EXPECT_EQ(module.p->Run(1, 0, 1), 1);
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 10, "loop.psa"), 1);
   EXPECT_EQ(moduletest::HeaderLine("out/cast.cnv", "# heavecut_minVelocity"), "# heavecut_minVelocity = 0.250");
 }
 

@@ -118,15 +118,7 @@ TEST_F(KernelsmoothFiles, AnOlderBinarySetupIsRead) {
 
 TEST_F(KernelsmoothFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
   WriteSetup();
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  driver.OnDialog("Window Filter", [](HWND) {}, true);
-  moduletest::RegisteredModule registered(8);
-  ASSERT_NE(registered.p, nullptr);
-  EXPECT_EQ(registered.p->GetKind(), 8);
-  ASSERT_EQ(registered.p->SetProgramSetupFile("filter.psa", 1), 1);
-  ASSERT_EQ(registered.p->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(registered.p->SetOutputDirectory("out"), 1);
-  EXPECT_EQ(registered.p->Run(1, 0, 1), 1);
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 8, "filter.psa"), 1);
   EXPECT_NE(moduletest::HeaderLine("out/cast.cnv", "# kernelsmooth"), "");
 }
 

@@ -94,15 +94,7 @@ TEST_F(SensorlagFiles, AnOlderBinarySetupIsRead) {
 
 TEST_F(SensorlagFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
   WriteSetup();
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  driver.OnDialog("Align CTD", [](HWND) {}, true);
-  moduletest::RegisteredModule module(0);
-  ASSERT_NE(module.p, nullptr);
-  EXPECT_EQ(module.p->GetKind(), 0);
-  ASSERT_EQ(module.p->SetProgramSetupFile("align.psa", 1), 1);
-  ASSERT_EQ(module.p->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.p->SetOutputDirectory("out"), 1);
-  EXPECT_EQ(module.p->Run(1, 0, 1), 1);
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 0, "align.psa"), 1);
   EXPECT_EQ(moduletest::HeaderLine("out/cast.cnv", "# sensorlag_adv"), "# sensorlag_adv = " + Name(12, 58) + " 0.073");
 }
 

@@ -143,18 +143,8 @@ TEST_F(SpikecutFiles, AnOlderBinarySetupIsRead) {
 TEST_F(SpikecutFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
   WriteSetup("edit.psa");
   TestDriver driver;
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  driver.OnDialog("Wild Edit", [](HWND) {}, true);
-  moduletest::RegisteredModule module(18);
-  ASSERT_NE(module.p, nullptr);
-  EXPECT_EQ(module.p->GetKind(), 18);
-  ASSERT_EQ(module.p->SetProgramSetupFile("edit.psa", 1), 1);
-  ASSERT_EQ(module.p->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.p->SetOutputDirectory("out"), 1);
-  EXPECT_EQ(module.p->Run(1, 0, 1), 1);
-  ASSERT_TRUE(fs::exists("out/cast.cnv"));
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 18, "edit.psa"), 1);
   EXPECT_EQ(moduletest::HeaderLine("out/cast.cnv", "# spikecut_npoint"), "# spikecut_npoint = 100");
-  EXPECT_EQ(module.p->GetFileIndex(), 0);
 }
 
 TEST_F(SpikecutFiles, NothingSelectedRefusesTheStartAndTheRunReportsFailure) {
