@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/mfc/Archive.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/algorithms/frame/tests/CnvFixture.h"
 #include "processing/framework/IStepdeck.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/tests/SetupBytes.h"
 
 namespace moduletest {
 
@@ -60,6 +62,23 @@ inline void WriteCast(const std::string& path, std::vector<std::string> names = 
     file.scans.push_back(scan);
   }
   tw::testing::WriteFile(path, file.Bytes());
+}
+
+// An older binary setup file at `path` for the module `displayName`: the
+// file setup (input folder "/old/in" with "cast.cnv", output folder
+// "/old/out"), then the module's part as `writeModule` stores it.
+inline void WriteOldSetup(const std::string& path, const std::string& displayName,
+                          const std::function<void(CArchive&)>& writeModule) {
+  const std::string part = path + ".part";
+  {
+    CFile file;
+    ASSERT_TRUE(file.Open(part.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
+    CArchive archive(&file, CArchive::store);
+    writeModule(archive);
+  }
+  stepdecktest::Bytes head;
+  head.i32(1).str(displayName).str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
+  tw::testing::WriteFile(path, head.b + tw::testing::ReadFile(part));
 }
 
 // The module library of `kind` registered in the sandbox's registry and

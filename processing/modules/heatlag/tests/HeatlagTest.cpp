@@ -8,7 +8,6 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/MessageBox.h"
 #include "processing/framework/FilePropPage.h"
-#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/heatlag/Heatlag.h"
 #include "processing/modules/heatlag/HeatlagPages.h"
 #include "processing/modules/testsupport/ModuleTests.h"
@@ -88,15 +87,9 @@ TEST_F(HeatlagFiles, DefaultsAndTheSetupFileRoundTrip) {
 }
 
 TEST_F(HeatlagFiles, AnOlderBinarySetupIsRead) {
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("part.bin", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    CArchive archive(&file, CArchive::store);
+  moduletest::WriteOldSetup("old.psu", "Cell Thermal Mass", [&](CArchive& archive) {
     archive << int32_t{1} << int32_t{1} << int32_t{1} << 0.02 << 9.5 << int32_t{0} << int32_t{1} << 0.05 << 6.0;
-  }
-  stepdecktest::Bytes head;
-  head.i32(1).str("Cell Thermal Mass").str("/old/in").u16(0).str("/old/out").str("").str("").i32(0);
-  WriteFile("old.psu", head.b + ReadFile("part.bin"));
+  });
   tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return 0; });
   CHeatlag reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("old.psu", 0), 1);

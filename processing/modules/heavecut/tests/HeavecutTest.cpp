@@ -8,7 +8,6 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/MessageBox.h"
 #include "processing/framework/FilePropPage.h"
-#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/heavecut/Heavecut.h"
 #include "processing/modules/heavecut/HeavecutPages.h"
 #include "processing/modules/testsupport/ModuleTests.h"
@@ -87,16 +86,10 @@ TEST_F(HeavecutFiles, ASetupFileCannotBringInWhatThePageRefuses) {
 }
 
 TEST_F(HeavecutFiles, AnOlderBinarySetupIsRead) {
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("part.bin", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    CArchive archive(&file, CArchive::store);
+  moduletest::WriteOldSetup("old.psu", "Loop Edit", [&](CArchive& archive) {
     archive << int32_t{1} << int32_t{1} << int32_t{0} << int32_t{1} << int32_t{0};  // percent of the mean speed
     archive << 0.3 << 120.0 << 25.0 << int32_t{0};
-  }
-  stepdecktest::Bytes head;
-  head.i32(1).str("Loop Edit").str("/old/in").u16(0).str("/old/out").str("").str("").i32(0);
-  WriteFile("old.psu", head.b + ReadFile("part.bin"));
+  });
   tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return 0; });
   CHeavecut reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("old.psu", 0), 1);

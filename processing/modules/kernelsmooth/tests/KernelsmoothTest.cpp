@@ -12,7 +12,6 @@
 #include "processing/algorithms/frame/CnvPass.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/InputFileChecks.h"
-#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/kernelsmooth/FilterDialogs.h"
 #include "processing/modules/kernelsmooth/Kernelsmooth.h"
 #include "processing/modules/kernelsmooth/KernelsmoothPages.h"
@@ -97,17 +96,11 @@ TEST_F(KernelsmoothFiles, AnOlderBinarySetupIsRead) {
   CCalcArray list;
   std::string error;
   ASSERT_EQ(ReadCnvVariables("in/cast.cnv", list, kUnfilterableVariables, error), 1);
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("part.bin", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    CArchive archive(&file, CArchive::store);
+  moduletest::WriteOldSetup("old.psu", "Window Filter", [&](CArchive& archive) {
     archive << int32_t{1} << int32_t{0};
     list.Serialize(archive);
     for (int i = 0; i < list.GetSize(); ++i) archive << int32_t{i == 2 ? 4 : 0} << int32_t{i == 2 ? 11 : 5} << 1.0 << 0.0;
-  }
-  stepdecktest::Bytes head;
-  head.i32(1).str("Window Filter").str("/old/in").u16(0).str("/old/out").str("").str("").i32(0);
-  WriteFile("old.psu", head.b + ReadFile("part.bin"));
+  });
   tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return 0; });
   CKernelsmooth reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("old.psu", 0), 1);

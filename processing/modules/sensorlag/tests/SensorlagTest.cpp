@@ -11,7 +11,6 @@
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/InputFileChecks.h"
 #include "processing/framework/StepdeckPropSheet.h"
-#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/sensorlag/CalcListSensorlag_Dlg.h"
 #include "processing/modules/sensorlag/Sensorlag.h"
 #include "processing/modules/sensorlag/SensorlagPages.h"
@@ -74,17 +73,11 @@ TEST_F(SensorlagFiles, AnOlderBinarySetupIsRead) {
   CCalcArray list;
   std::string error;
   ASSERT_EQ(ReadCnvVariables("in/cast.cnv", list, kSensorlagExcludedVariables, error), 1);
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("part.bin", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    CArchive archive(&file, CArchive::store);
+  moduletest::WriteOldSetup("old.psu", "Align CTD", [&](CArchive& archive) {
     archive << int32_t{1};
     list.Serialize(archive);
     for (double advance : {0.5, 0.0, -0.25, 0.0, 0.0}) archive << advance;
-  }
-  stepdecktest::Bytes head;
-  head.i32(1).str("Align CTD").str("/old/in").u16(0).str("/old/out").str("").str("").i32(0);
-  WriteFile("old.psu", head.b + ReadFile("part.bin"));
+  });
   tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return 0; });
   CSensorlag reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("old.psu", 0), 1);

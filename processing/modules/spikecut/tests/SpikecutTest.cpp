@@ -12,7 +12,6 @@
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "processing/framework/XMLErrorHandler.h"
-#include "processing/framework/tests/SetupBytes.h"
 #include "processing/modules/spikecut/Spikecut.h"
 #include "processing/modules/spikecut/SpikecutPages.h"
 #include "processing/modules/testsupport/ModuleTests.h"
@@ -114,17 +113,11 @@ TEST_F(SpikecutFiles, AnOlderBinarySetupIsRead) {
   CCalcArray list;
   std::string error;
   ASSERT_EQ(ReadCnvVariables("in/cast.cnv", list, kUnfilterableVariables, error), 1);
-  {
-    CFile file;
-    ASSERT_TRUE(file.Open("part.bin", CFile::modeCreate | CFile::modeWrite | CFile::typeBinary));
-    CArchive archive(&file, CArchive::store);
+  moduletest::WriteOldSetup("old.psu", "Wild Edit", [&](CArchive& archive) {
     archive << int32_t{1} << 1.5 << 12.0 << int32_t{0} << 0.5 << int32_t{0};  // a block of 0 scans is refused
     list.Serialize(archive);
     for (int i = 0; i < list.GetSize(); ++i) archive << int32_t{i == 2 ? 1 : 0};
-  }
-  stepdecktest::Bytes head;
-  head.i32(1).str("Wild Edit").str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
-  WriteFile("old.psu", head.b + ReadFile("part.bin"));
+  });
   tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return 0; });
   CSpikecut reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("old.psu", 0), 1);
