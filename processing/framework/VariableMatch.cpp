@@ -1,5 +1,7 @@
 #include "processing/framework/VariableMatch.h"
 
+#include <functional>
+
 namespace Stepdeck {
 
 namespace {
@@ -9,17 +11,32 @@ constexpr std::size_t kMostNamesShown = 10;
 SVariableMatch MatchVariables(const CCalcArray& old, const CCalcArray& fresh) {
   SVariableMatch match;
   match.fromOld.assign(static_cast<std::size_t>(fresh.GetSize()), -1);
-  for (int o = 0; o < old.GetSize(); ++o) {
-    const CCalc* variable = old.GetAt(o);
-    bool found = false;
-    for (int n = 0; n < fresh.GetSize() && !found; ++n) {
-      if (match.fromOld[static_cast<std::size_t>(n)] >= 0) continue;  // taken by an earlier one of its type
-      if (variable != nullptr && fresh.GetAt(n) != nullptr && CalcObjectsAreSameType(variable, fresh.GetAt(n))) {
+  std::vector<bool> matched(static_cast<std::size_t>(old.GetSize()), false);
+  // The same variable first, then one of its type from the same sensor, then
+  // any of its type: a file with two sensors of a kind in another order must
+  // not hand the primary's setting to the secondary.
+  const auto sameSensor = [](const CCalc* a, const CCalc* b) {
+    return CalcObjectsAreSameType(a, b) && a->GetOrdinal() == b->GetOrdinal();
+  };
+  const std::function<bool(const CCalc*, const CCalc*)> passes[] = {
+      [](const CCalc* a, const CCalc* b) { return CalcObjectsEqual(a, b) != 0; }, sameSensor,
+      [](const CCalc* a, const CCalc* b) { return CalcObjectsAreSameType(a, b) != 0; }};
+  for (const auto& alike : passes) {
+    for (int o = 0; o < old.GetSize(); ++o) {
+      const CCalc* variable = old.GetAt(o);
+      if (matched[static_cast<std::size_t>(o)] || variable == nullptr) continue;
+      for (int n = 0; n < fresh.GetSize(); ++n) {
+        if (match.fromOld[static_cast<std::size_t>(n)] >= 0 || fresh.GetAt(n) == nullptr) continue;  // taken
+        if (!alike(variable, fresh.GetAt(n))) continue;
         match.fromOld[static_cast<std::size_t>(n)] = o;
-        found = true;
+        matched[static_cast<std::size_t>(o)] = true;
+        break;
       }
     }
-    if (!found) match.missing.push_back(variable != nullptr ? variable->FullName() : std::string());
+  }
+  for (int o = 0; o < old.GetSize(); ++o) {
+    const CCalc* variable = old.GetAt(o);
+    if (!matched[static_cast<std::size_t>(o)]) match.missing.push_back(variable != nullptr ? variable->FullName() : "");
   }
   return match;
 }

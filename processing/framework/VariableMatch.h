@@ -9,6 +9,8 @@
 
 namespace Stepdeck {
 
+// Each old variable goes to the same variable of the new list, else to one
+// of its type from the same sensor, else to any of its type.
 struct SVariableMatch {
   // Per variable of the new list: the index in the old list of the variable
   // of the same type, -1 for a new variable.
