@@ -12,7 +12,6 @@ using CalcCTD::kBadFlag;
 
 namespace {
 
-constexpr int kMostShiftedColumns = 10;
 constexpr int kMostShiftScans = 1000;
 // The room of the "# sensorlag_adv" line, lengthened when the text needs more.
 constexpr std::size_t kAdvanceLineWidth = 229;
@@ -74,7 +73,7 @@ class CSensorlagStep : public CCnvStep {
       shift.fraction = shift.scans - static_cast<double>(shift.whole);
       largest = std::max(largest, std::fabs(shift.scans));
     }
-    if (static_cast<int>(m_shifts.size()) > kMostShiftedColumns)
+    if (static_cast<int>(m_shifts.size()) > kSensorlagMostAdvanced)
       return pass.Fail("Error, can not align more than 10 variables at once", "");
     if (!(largest <= kMostShiftScans))
       return pass.Fail(tw::os::CrtFormat("Error, can not shift more than %d scans", kMostShiftScans), "");

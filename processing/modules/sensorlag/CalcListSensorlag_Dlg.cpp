@@ -2,6 +2,7 @@
 
 #include "platform/os/NumberFormat.h"
 #include "platform/utility/EditHelpers.h"
+#include "processing/algorithms/sensorlag/SensorlagData.h"
 #include "processing/framework/CalcListSelectDlg.h"
 
 CalcListSensorlag_Grid::CalcListSensorlag_Grid(std::vector<std::string> names, const std::vector<double>& advances)
@@ -59,7 +60,16 @@ BOOL CCalcListSensorlag_Dlg::EnterAdvanceValues(const CCalcArray& variables, std
 }
 
 void CCalcListSensorlag_Dlg::OnOK() {
-  if (m_grid.GetSafeHwnd()) m_advances = m_grid.GetAdvances();
+  if (m_grid.GetSafeHwnd()) {
+    const std::vector<double> advances = m_grid.GetAdvances();
+    // The alignment refuses a run with more: the dialog stays open instead.
+    if (CountAdvanced(advances) > kSensorlagMostAdvanced) {
+      MessageBox(tw::os::CrtFormat("At most %d variables can be advanced at once.", kSensorlagMostAdvanced).c_str(),
+                 "Enter Advance Values", MB_OK | MB_ICONWARNING);
+      return;
+    }
+    m_advances = advances;
+  }
   CCalcListGridDlg::OnOK();
 }
 

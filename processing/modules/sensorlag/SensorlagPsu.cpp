@@ -24,6 +24,11 @@ void CSensorlag_Psu::ReadDataXML(CInputNode* node) {
     CInputNode* array = nullptr;
     LONG result = node->GetChild("ValArray", &array);
     if (result == 0) result = ReadIndexedValues(array, "ValArrayItem", list.GetSize(), advances);
+    // More advances than one run aligns are refused as the advance dialog refuses them.
+    if (result == 0 && CountAdvanced(advances) > kSensorlagMostAdvanced) {
+      advances.assign(advances.size(), 0.0);
+      result = TWLXML::XML_E_FAIL;
+    }
     CXMLErrorHandler::Get().Report(result, 1, "ValArray");
   }
   m_CalcArray = list;
@@ -56,6 +61,7 @@ void CSensorlag_Psu::SerializeData(CArchive& archive) {
   list.Serialize(archive);
   std::vector<double> advances(static_cast<std::size_t>(list.GetSize()), 0.0);
   for (double& advance : advances) archive >> advance;
+  if (CountAdvanced(advances) > kSensorlagMostAdvanced) advances.assign(advances.size(), 0.0);
   m_CalcArray = list;
   m_AdvanceValues = advances;
 }

@@ -152,4 +152,39 @@ TEST_F(SensorlagFiles, ANewInputFileKeepsEachAdvanceWithItsVariableAndDropsTheMi
   module.GetInterface()->Run(0, 0, 0);
 }
 
+TEST_F(SensorlagFiles, MoreAdvancesThanOneRunAlignsAreRefusedFromASetupFileAsFromTheDialog) {
+  std::vector<std::string> names;
+  for (int i = 0; i < 10; ++i) names.push_back("v" + std::to_string(i));
+  names.insert(names.end(), {Name(81, 6), Name(12, 58), Name(20)});
+  moduletest::WriteCast("in/volts.cnv", names, 48);
+  CSensorlag writer(nullptr, nullptr);
+  std::string error;
+  ASSERT_EQ(ReadCnvVariables("in/volts.cnv", writer.Setup().m_CalcArray, kSensorlagExcludedVariables, error), 1);
+  ASSERT_EQ(writer.Setup().m_CalcArray.GetSize(), 12);
+  writer.Setup().m_AdvanceValues.assign(12, 0.5);
+  writer.Setup().m_AdvanceValues[11] = 0.0;  // eleven advanced
+  ASSERT_EQ(writer.WritePsaFileXML("many.psa"), 1);
+  {
+    tw::os::MessageBoxAnswerer quiet([](const std::string&, const std::string&, UINT) { return IDOK; });
+    CSensorlag reader(nullptr, nullptr);
+    ASSERT_EQ(reader.ReadPsuFile("many.psa", 1), 1);
+    EXPECT_EQ(reader.Setup().m_AdvanceValues, std::vector<double>(12, 0.0));
+    EXPECT_EQ(reader.GetXMLErrorText(), "ValArray");
+  }
+
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  std::vector<double> advances(12, 0.0);
+  driver.OnDialog("Enter Advance Values", [&](HWND dialog) {
+    CUGCtrl* grid = GridOf(dialog);
+    for (long row = 0; row < 11; ++row) grid->QuickSetText(0, row, "0.5");
+    driver.AnswerBox("Enter Advance Values", "At most 10 variables can be advanced at once.", IDOK);
+    EXPECT_TRUE(driver.Click(dialog, IDOK));
+    EXPECT_TRUE(IsWindowVisible(dialog)) << "the dialog stays open";
+    grid->QuickSetText(0, 10, "0");
+    EXPECT_TRUE(driver.Click(dialog, IDOK));
+  });
+  EXPECT_TRUE(CCalcListSensorlag_Dlg::EnterAdvanceValues(writer.Setup().m_CalcArray, advances));
+  EXPECT_EQ(CountAdvanced(advances), 10);
+}
+
 }  // namespace
