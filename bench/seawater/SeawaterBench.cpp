@@ -1,10 +1,17 @@
-// Throughput of the seawater functions over a cast of 10 million scans.
+// Throughput of the seawater functions over a cast of 10 million scans,
+// and, beside them, python3-gsw's vectorised SP_from_C and rho over the same
+// cast (python_gsw_rate.py, run when python3 with gsw is there).
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "tools/seawater/TarnwellCalculator.h"
+
+extern char** environ;
 
 namespace {
 
@@ -50,6 +57,10 @@ void BM_Salinity(benchmark::State& state) {
   RunCast(state, [](const Scan& s) { return nsTWLCalc::Salinity(s.c, s.t, s.p); });
 }
 
+void BM_Density(benchmark::State& state) {
+  RunCast(state, [](const Scan& s) { return nsTWLCalc::Density(35.0 - s.t / 100.0, s.t, s.p); });
+}
+
 void BM_SalinityAndDensity(benchmark::State& state) {
   RunCast(state, [](const Scan& s) {
     const double salinity = nsTWLCalc::Salinity(s.c, s.t, s.p);
@@ -60,6 +71,25 @@ void BM_SalinityAndDensity(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Salinity)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Density)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalinityAndDensity)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The reference rates on the same machine, in the same run.
+  std::fflush(stdout);
+  char program[] = "/usr/bin/python3";
+  char script[] = TW_SEAWATER_BENCH_DIR "/python_gsw_rate.py";
+  char* args[] = {program, script, nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program, nullptr, nullptr, args, environ) != 0) {
+    std::printf("python3-gsw: not run (no /usr/bin/python3)\n");
+    return 0;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("python3-gsw: not measured (no gsw module)\n");
+  return 0;
+}

@@ -38,17 +38,16 @@ CPublisherThread* CClientConnectionCollection::RemoveClient(int32_t key) {
   return client;
 }
 
-int CClientConnectionCollection::PublishData(const CSendBuffer* record, int settingsPiece) {
+int CClientConnectionCollection::PublishData(const CSendBuffer* record) {
   if (!record || record->GetSize() == 0) return 0;
   tw::os::CriticalSectionLock lock(m_lock);
   for (CPublisherThread* client : m_clients) {
-    if (settingsPiece) {
-      client->SetPublishingSettingsFlag(1);
+    // A backed-up client misses the record; one that stays backed up goes,
+    // and its end frees its slot.
+    if (!client->IsBackedUp())
       client->Put(record);
-      client->SetPublishingSettingsFlag(0);
-    } else if (!client->IsBackedUp()) {
-      client->Put(record);
-    }
+    else
+      client->DropIfBackedUpTooLong();
   }
   return 1;
 }

@@ -21,10 +21,10 @@ class CClientConnectionCollection {
   int Add(CPublisherThread* client);
   // The client with the key, out of the list (the caller destroys it), or null.
   CPublisherThread* RemoveClient(int32_t key);
-  // Queues the record to every client, in order of connection: data to the
-  // clients that are not backed up, a settings piece to every one. 1 when
+  // Queues the record to every client that is not backed up, in order of
+  // connection, and drops those that have been backed up too long. 1 when
   // the record was handed out, 0 for no record or an empty one.
-  int PublishData(const CSendBuffer* record, int settingsPiece = 0);
+  int PublishData(const CSendBuffer* record);
   // The first clients' status, up to the capacity; `count` gets the number
   // of clients. Returns how many were written.
   int GetStatus(SPublisherThreadStatus* status, int capacity, int* count);

@@ -11,11 +11,13 @@ CDiagnostics::CDiagnostics() = default;
 
 CDiagnostics::~CDiagnostics() { OutputDebugString("CDiagnostics::~CDiagnostics()\n"); }
 
-int CDiagnostics::LogWSAError(const char* text, DWORD error, int level) {
+std::string CDiagnostics::WSAErrorLine(const char* text, DWORD error) {
   const int code = static_cast<int>(error);
-  const std::string line =
-      std::string(text ? text : "") + " - Error #" + std::to_string(code) + " - " + GetErrorText(code);
-  return TWUtility::CDiagnostics::Log(line.c_str(), level);
+  return std::string(text ? text : "") + " - Error #" + std::to_string(code) + " - " + GetErrorText(code);
+}
+
+int CDiagnostics::LogWSAError(const char* text, DWORD error, int level) {
+  return TWUtility::CDiagnostics::Log(WSAErrorLine(text, error).c_str(), level);
 }
 
 }  // namespace TWSockets

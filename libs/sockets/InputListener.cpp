@@ -17,10 +17,25 @@ namespace {
 
 constexpr int kDebugLevel = CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES;
 
+// What the commands need, with room to spare: "<FireBottle>12</FireBottle>"
+// is the longest command a client sends. Past these the stream is no
+// command stream, and its client is dropped.
+TWUtility::CQDParserLimits CommandLimits() {
+  TWUtility::CQDParserLimits limits;
+  limits.m_nMaxNameLength = 64;
+  limits.m_nMaxTagLength = 256;
+  limits.m_nMaxTextLength = 256;
+  limits.m_nMaxDepth = 8;
+  return limits;
+}
+
 }  // namespace
 
 CInputListener::CInputListener(HWND window, int port, const SRemoteBottleFireSettings& settings)
-    : CListeningThread(port, INADDR_ANY), m_hWnd(window), m_eventHandler(window, settings.m_nLargestBottle) {
+    : CListeningThread(port, INADDR_ANY),
+      m_hWnd(window),
+      m_eventHandler(window, settings.m_nLargestBottle, &m_dataSource,
+                     [this](unsigned stream) { DropClient(stream); }) {
   SetNickname("CInputListener");
   SetListenAddress(settings.m_strListenAddress.c_str());
   SetAllowedPeers(settings.m_allowedPeers);
@@ -48,9 +63,21 @@ void CInputListener::PostDisconnected() {
                            CDiagnostics::LOG_ERRORS);
 }
 
+void CInputListener::DropClient(unsigned stream) {
+  std::lock_guard<std::mutex> lock(m_clientLock);
+  if (stream != m_nClientStream || !m_socketReceivingData.Close()) return;
+  m_bClientDropped = true;
+}
+
 int CInputListener::Start() {
-  if (!m_pParserThread)
+  if (!m_pParserThread) {
     m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(&m_eventHandler, &m_dataSource);
+    m_pParserThread->SetLimits(CommandLimits());
+  }
+  DWORD running = 0;
+  // Nothing of an earlier run is parsed in this one; a parser still running
+  // from it reads the source, so it is left alone.
+  if (!m_pParserThread->GetExitCode(&running) || running != STILL_ACTIVE) m_dataSource.Cleanup();
   if (!m_pParserThread->StartThread()) {
     DWORD code = 0;
     // A parser that still runs from an earlier start is as good as a new one.
@@ -147,13 +174,18 @@ DWORD CInputListener::Run() {
       Post(BFE_COMMAND_LISTENER_ENDED, port);
       return m_bStop ? 0 : 1;
     }
-    if (!m_socketReceivingData.Attach(client)) continue;  // stopping
+    {
+      std::lock_guard<std::mutex> lock(m_clientLock);
+      if (!m_socketReceivingData.Attach(client)) continue;  // stopping
+      m_nClientStream = m_dataSource.StreamBeingPut();
+      m_bClientDropped = false;
+    }
     const std::string dotted = DottedAddress(peer);
     SetClientAddress(dotted);
     OutputDebugString(("Bottle fire: sainClientAddress.sin_addr = " + dotted + "\n").c_str());
-    const std::string connected =
-        "Remote bottle fire server: command client " + dotted + " connected to port " + std::to_string(port) + ".";
-    CDiagnostics::Log(connected.c_str(), CDiagnostics::LOG_INFORMATION);
+    m_connectionLog.Log(
+        "Remote bottle fire server: command client " + dotted + " connected to port " + std::to_string(port) + ".",
+        CDiagnostics::LOG_INFORMATION);
     m_bConnected = 1;
     Post(BFE_COMMAND_CLIENT_CONNECTED, port);
     while (!m_bStop) {
@@ -163,10 +195,18 @@ DWORD CInputListener::Run() {
       chunk.m_nLength = received;
       m_dataSource.Put(chunk.m_Data, chunk.m_nLength);
     }
-    if (m_socketReceivingData.Close()) {
+    bool disconnected;
+    {
+      // The stream ends here, so the next client's begins a document of its own.
+      std::lock_guard<std::mutex> lock(m_clientLock);
+      disconnected = m_socketReceivingData.Close() || m_bClientDropped;
+      m_bClientDropped = false;
+      m_dataSource.EndOfClient();
+    }
+    if (disconnected) {
       m_bConnected = 0;
-      const std::string line = "Remote bottle fire server: command client " + dotted + " disconnected.";
-      CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_INFORMATION);
+      m_connectionLog.Log("Remote bottle fire server: command client " + dotted + " disconnected.",
+                          CDiagnostics::LOG_INFORMATION);
       PostDisconnected();
     }
   }

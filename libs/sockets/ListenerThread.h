@@ -16,6 +16,8 @@ class CListenerThread : public CListeningThread {
   CListenerThread(int port, bool loopbackOnly);
   ~CListenerThread() override;
 
+  // From now on only these peers are taken; without a call, every peer.
+  using CListeningThread::SetAllowedPeers;
   // The owner of the accepted connections; always 1.
   int FinalConstruct(CConnectionListenerOwner* owner);
   // Starts listening; non-zero when the thread runs.

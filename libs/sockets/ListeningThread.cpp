@@ -73,9 +73,9 @@ SOCKET CListeningThread::AcceptPeer(sockaddr_in* peer) {
     socklen_t length = sizeof local;
     getsockname(accepted, reinterpret_cast<sockaddr*>(&local), &length);
     if (m_allowed->Allows(address, local)) return accepted;
-    const std::string line = "Refused a connection from " + DottedAddress(address) + " on port " +
-                             std::to_string(m_nPort) + " - not a peer allowed.";
-    CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_ERRORS);
+    m_refusalLog.Log("Refused a connection from " + DottedAddress(address) + " on port " + std::to_string(m_nPort) +
+                         " - not a peer allowed.",
+                     CDiagnostics::LOG_ERRORS);
     closesocket(accepted);
   }
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "libs/sockets/NetworkAddress.h"
+#include "libs/sockets/RepeatedLineLog.h"
 #include "libs/sockets/SocketSlot.h"
 #include "platform/utility/ThreadBase.h"
 
@@ -31,7 +32,8 @@ class CListeningThread : public TWUtility::CThreadBase {
   CListeningThread(int port, uint32_t defaultAddress);
 
   // From now on only these peers are taken (this computer when the list is
-  // empty); the others are refused, and each refusal is logged.
+  // empty); the others are refused, and the refusals are logged (a few
+  // lines, then counted).
   void SetAllowedPeers(const std::vector<std::string>& peers);
   void SetPort(int port) { m_nPort = port; }
   // Starts the thread with the stop flag clear; non-zero when it runs.
@@ -62,6 +64,7 @@ class CListeningThread : public TWUtility::CThreadBase {
   uint32_t m_defaultAddress;
   std::string m_strListenAddress;
   std::optional<CPeerAllowList> m_allowed;
+  CRepeatedLineLog m_refusalLog{"Refused connections"};
   std::mutex m_addressLock;
   char m_szClientAddress[260] = {};
 };

@@ -20,7 +20,7 @@ constexpr long kFailed = static_cast<long>(0x80004005);
 }  // namespace
 
 COutputManager::COutputManager(HWND window, int port, const SRemoteBottleFireSettings& settings)
-    : CListeningThread(port, INADDR_ANY), m_hWnd(window), m_hResume(CreateEvent(nullptr, FALSE, FALSE, nullptr)) {
+    : CListeningThread(port, INADDR_ANY), m_hWnd(window) {
   InitializeCriticalSection(&m_lock);
   SetNickname("COutputManager");
   SetListenAddress(settings.m_strListenAddress.c_str());
@@ -28,11 +28,9 @@ COutputManager::COutputManager(HWND window, int port, const SRemoteBottleFireSet
 }
 
 COutputManager::~COutputManager() {
-  m_client.Close();
   StopListening();
-  if (m_hResume) SetEvent(m_hResume);
+  m_client.Bar();
   WaitForThread();
-  if (m_hResume) CloseHandle(m_hResume);
   DeleteCriticalSection(&m_lock);
 }
 
@@ -41,51 +39,58 @@ void COutputManager::Post(int event, LPARAM value) {
 }
 
 int COutputManager::Start() {
-  if (!m_hResume) return 0;
-  ResetEvent(m_hResume);
+  m_client.Unbar();
   return StartListening();
 }
 
 bool COutputManager::DropClient() {
-  // Closed before the lock is taken, so that a send blocked under the lock
-  // fails at once instead of holding everybody up.
-  const bool closed = m_client.Close();
+  // Closed before the lock is taken: the thread's watch of the connection
+  // ends at once.
+  m_client.Close();
   tw::os::CriticalSectionLock lock(m_lock);
-  if (closed) {
-    m_bConnected = 0;
-    Post(BFE_STATUS_CLIENT_DISCONNECTED, GetPort());
-  }
-  return closed;
+  if (!m_bConnected.exchange(0)) return false;
+  Post(BFE_STATUS_CLIENT_DISCONNECTED, GetPort());
+  return true;
 }
 
 long COutputManager::Send(const char* text) {
   if (!m_bConnected) return kNotConnected;
   if (!text || !*text) return kNoDataToSend;
-  int sent;
+  const int length = static_cast<int>(std::strlen(text)) + 1;
+  int error = 0;
   {
+    // Under the lock that dropping the client takes, so that the owner hears
+    // of a failed send before it hears that the client was dropped.
     tw::os::CriticalSectionLock lock(m_lock);
+    if (!m_bConnected) return kNotConnected;
     if (!m_client.IsOpen()) return kNotInitialized;
-    sent = m_client.SendAll(text, static_cast<int>(std::strlen(text)) + 1);
+    const int sent = m_client.SendWithoutWaiting(text, length);
+    if (sent == length) return 0;
+    // A client that cannot take a whole text now has stopped reading, or
+    // reads too slowly: it is dropped rather than waited for, and a text cut
+    // short is never followed by another.
+    error = sent == SOCKET_ERROR ? WSAGetLastError() : WSAEWOULDBLOCK;
+    // Closed here meanwhile: the client is being dropped already.
+    if (error == WSAEINTR) return kNotInitialized;
+    Post(BFE_ERROR, BFE_ERROR_STATUS_NOT_SENT);
   }
-  if (sent != SOCKET_ERROR) return 0;
-  const int error = WSAGetLastError();
-  if (error != WSAEINTR)
-    CDiagnostics::LogWSAError("CSocketOutput::Send() failed", static_cast<DWORD>(error), CDiagnostics::LOG_ERRORS);
-  Post(BFE_ERROR, BFE_ERROR_STATUS_NOT_SENT);
-  // The thread drops the client and listens again.
-  SetEvent(m_hResume);
+  m_sendFailureLog.Log(CDiagnostics::WSAErrorLine("CSocketOutput::Send() failed", static_cast<DWORD>(error)),
+                       CDiagnostics::LOG_ERRORS);
+  // The thread sees the end of its watch, drops the client and listens again.
+  m_client.Close();
   return kFailed;
 }
 
 int COutputManager::ForceDisconnect() {
-  if (DropClient()) SetEvent(m_hResume);
+  DropClient();
   return 1;
 }
 
 int COutputManager::Stop() {
-  DropClient();
+  // The stop flag first: a client accepted meanwhile is then never watched.
   StopListening();
-  SetEvent(m_hResume);
+  m_client.Bar();
+  DropClient();
   WaitForThread();
   return 1;
 }
@@ -110,18 +115,18 @@ DWORD COutputManager::ThreadFunction() {
     }
     const std::string dotted = DottedAddress(peer);
     SetClientAddress(dotted);
-    const std::string connected =
-        "Remote bottle fire server: status client " + dotted + " connected to port " + std::to_string(port) + ".";
-    CDiagnostics::Log(connected.c_str(), CDiagnostics::LOG_INFORMATION);
+    m_connectionLog.Log(
+        "Remote bottle fire server: status client " + dotted + " connected to port " + std::to_string(port) + ".",
+        CDiagnostics::LOG_INFORMATION);
     {
       tw::os::CriticalSectionLock lock(m_lock);
-      m_client.Attach(client);
+      if (!m_client.Attach(client)) break;  // stopping
       m_bConnected = 1;
     }
     Post(BFE_STATUS_CLIENT_CONNECTED, port);
-    // Nothing to do while the client is served: a client that goes away is
-    // noticed at the next failed send.
-    WaitForSingleObject(m_hResume, INFINITE);
+    // The client only reads; its connection ends when it goes, or when a
+    // failed send, a forced disconnect or a stop closes it here.
+    m_client.WaitForEnd();
     DropClient();
   }
   Post(BFE_STATUS_THREAD_ENDED, port);

@@ -1,11 +1,17 @@
 #include "libs/sockets/PublisherThread.h"
 
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "libs/sockets/Diagnostics.h"
 #include "libs/sockets/NetworkAddress.h"
+#include "libs/sockets/RepeatedLineLog.h"
 #include "libs/sockets/SocketMessages.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Sync.h"
 
@@ -23,6 +29,13 @@ std::mutex& KeyLockCreation() {
   return mutex;
 }
 
+// Every client of every publisher can fail: one log for all, so that a
+// storm of clients that come and go cannot flood it.
+CRepeatedLineLog& ClientLog() {
+  static CRepeatedLineLog log("Data publisher client failures");
+  return log;
+}
+
 }  // namespace
 
 CPublisherThread::CPublisherThread(HWND owner) : m_hWnd(owner) { SetNickname("CPublisherThread"); }
@@ -33,6 +46,7 @@ CPublisherThread::~CPublisherThread() {
   WaitForThread();
   OutputDebugString("CPublisherThread::~CPublisherThread() emptying its queue.\n");
   m_queue.clear();
+  if (m_wakeFd >= 0) close(m_wakeFd);
 }
 
 int CPublisherThread::InitializeStaticMembers() {
@@ -70,7 +84,8 @@ int CPublisherThread::FinalConstruct(SOCKET socket, const sockaddr_in* clientAdd
   }
   m_clientAddress = *clientAddress;
   std::snprintf(m_szAddress, sizeof m_szAddress, "%s", AddressAndPort(m_clientAddress).c_str());
-  if (m_guard.Initialize()) return 1;
+  if (m_wakeFd < 0) m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+  if (m_guard.Initialize() && m_wakeFd >= 0) return 1;
   std::fputs("CPublisherThread::FinalConstruct failed!!!!!!!!\n", stdout);
   OutputDebugString("CPublisherThread::FinalConstruct failed!!!!!!!!\n");
   return 0;
@@ -94,7 +109,9 @@ int CPublisherThread::Put(const CSendBuffer* record) {
   m_queue.push_back(*record);
   const int size = static_cast<int>(m_queue.size());
   m_nQueueSize = size;
-  m_bBackedUp = size >= BACKED_UP_QUEUE_SIZE;
+  const bool backedUp = size >= BACKED_UP_QUEUE_SIZE;
+  if (backedUp && !m_bBackedUp) m_backedUpSince = tw::os::Ticks();
+  m_bBackedUp = backedUp;
   // The thread waits only after it found the queue empty under the guard, so
   // only the first record of an empty queue needs to wake it.
   if (size == 1) SignalThread();
@@ -108,6 +125,15 @@ void CPublisherThread::StopThread() {
   m_socket.Close();
 }
 
+bool CPublisherThread::DropIfBackedUpTooLong() {
+  if (!m_bBackedUp || m_bStop || tw::os::Ticks() - m_backedUpSince < BACKED_UP_LIMIT_MS) return false;
+  ClientLog().Log(std::string("CPublisherThread: client ") + m_szAddress + " of port " + std::to_string(m_nPort) +
+                      " dropped - it took no data for " + std::to_string(BACKED_UP_LIMIT_MS / 1000) + " seconds.",
+                  CDiagnostics::LOG_ERRORS);
+  StopThread();
+  return true;
+}
+
 void CPublisherThread::GetStatus(SPublisherThreadStatus* status) {
   if (!status) return;
   status->m_bRunning = !m_bStop;
@@ -119,8 +145,10 @@ void CPublisherThread::GetStatus(SPublisherThreadStatus* status) {
 }
 
 int CPublisherThread::SignalThread() {
-  m_wake.Signal();  // a second signal before the wait changes nothing
-  return 1;
+  if (m_wakeFd < 0) return 0;
+  // A second signal before the wait changes nothing.
+  const uint64_t one = 1;
+  return write(m_wakeFd, &one, sizeof one) == static_cast<ssize_t>(sizeof one) || errno == EAGAIN;
 }
 
 DWORD CPublisherThread::ThreadFunction() {
@@ -140,7 +168,12 @@ DWORD CPublisherThread::ThreadFunction() {
     if (m_queue.empty()) {
       m_bBackedUp = 0;
       m_guard.ThankYou();
-      m_wake.Wait();
+      // Clients send nothing: while there is nothing to send, the end of the
+      // connection is what to watch for.
+      if (m_socket.WaitForEndOrWake(m_wakeFd)) break;
+      uint64_t signals;
+      while (read(m_wakeFd, &signals, sizeof signals) > 0) {
+      }
       continue;
     }
     const CSendBuffer record = m_queue.front();
@@ -153,8 +186,9 @@ DWORD CPublisherThread::ThreadFunction() {
     if (m_socket.SendAll(record.GetBuffer(), record.GetSize()) == SOCKET_ERROR) {
       const int error = WSAGetLastError();
       if (!m_bStop)
-        CDiagnostics::LogWSAError("CPublisherThread::ThreadFunction: 'send()' failed.", static_cast<DWORD>(error),
-                                  CDiagnostics::LOG_ERRORS);
+        ClientLog().Log(
+            CDiagnostics::WSAErrorLine("CPublisherThread::ThreadFunction: 'send()' failed.", static_cast<DWORD>(error)),
+            CDiagnostics::LOG_ERRORS);
       break;
     }
     m_nBytesSent += record.GetSize();

@@ -1,9 +1,12 @@
 #pragma once
 // One client of the data publisher: a queue of send records and the thread
 // that sends them, in order and each one whole, on the client's connection.
-// A client whose queue holds 50 records is backed up: further data for it is
-// dropped until its thread has taken a record, so that a slow client does not
-// slow the others. Settings pieces are never dropped.
+// A client whose queue holds 50 records is backed up: further records for it
+// (data and settings pieces alike) are dropped until its thread has taken
+// one, so that a slow client does not slow the others. A client that stays
+// backed up for five seconds is dropped, and so is one that goes while its
+// queue is empty: the thread watches the connection while it waits, so the
+// slot of a client that has gone frees up at once.
 #include <atomic>
 #include <deque>
 
@@ -29,6 +32,7 @@ struct SPublisherThreadStatus {
 class CPublisherThread : public TWUtility::CThreadBase {
  public:
   static constexpr int BACKED_UP_QUEUE_SIZE = 50;
+  static constexpr uint32_t BACKED_UP_LIMIT_MS = 5000;
 
   explicit CPublisherThread(HWND owner);
   ~CPublisherThread() override;
@@ -51,6 +55,9 @@ class CPublisherThread : public TWUtility::CThreadBase {
   void GetStatus(SPublisherThreadStatus* status);
   int32_t GetKey() const { return m_nKey; }
   int IsBackedUp() const { return m_bBackedUp; }
+  // Stops the thread of a client that has been backed up for
+  // BACKED_UP_LIMIT_MS of the suite clock; true when it did.
+  bool DropIfBackedUpTooLong();
   const char* GetAddress() const { return m_szAddress; }
   int GetPort() const { return m_nPort; }
   // While set, Put takes records even when the client is backed up.
@@ -70,9 +77,12 @@ class CPublisherThread : public TWUtility::CThreadBase {
   std::atomic<bool> m_bStop{true};
   CGuardedResource m_guard;
   std::deque<CSendBuffer> m_queue;
-  CWakeSignal m_wake;
+  // An event descriptor, so that the thread can wait for it and for the end
+  // of the connection at once. Signalled while it is readable.
+  int m_wakeFd = -1;
   HWND m_hWnd;
   std::atomic<int> m_bBackedUp{0};
+  std::atomic<uint64_t> m_backedUpSince{0};
   std::atomic<int> m_nQueueSize{0};
   int32_t m_nKey = 0;
   std::atomic<int> m_nBytesSent{0};

@@ -91,6 +91,8 @@ int CRemotePublisherEx::Initialize(const SRemotePublisherConfigData& configurati
   char address[sizeof configuration.m_szListenAddress + 1] = {};
   std::memcpy(address, configuration.m_szListenAddress, sizeof configuration.m_szListenAddress);
   m_pListener->SetListenAddress(address);
+  // Every peer unless the configuration lists the ones to serve.
+  if (!configuration.m_allowedPeers.empty()) m_pListener->SetAllowedPeers(configuration.m_allowedPeers);
   m_pListener->FinalConstruct(this);
   m_bNotInitialized = 0;
   return 1;
@@ -165,7 +167,7 @@ int CRemotePublisherEx::PublishSettingsToAllClients(const char* path, int sendSe
   int sent = 0;
   if (ReadSettingsToVector() > 0) {
     for (const std::unique_ptr<CSendBuffer>& piece : m_settingsPieces)
-      sent |= m_pClients->PublishData(piece.get(), 1);
+      sent |= m_pClients->PublishData(piece.get());
   } else {
     CDiagnostics::Log("ReadSettingsToVector failed in CRemotePublisherEx::PublishSettingsToAllClients.",
                       CDiagnostics::LOG_ERRORS);
@@ -178,10 +180,10 @@ int CRemotePublisherEx::PublishSettingsToAllClients(const char* path, int sendSe
 int CRemotePublisherEx::PublishSettingsToNewClient(CPublisherThread* client) {
   int result = 0;
   if (ReadSettingsToVector() > 0) {
-    // The whole document, however long: settings pieces are never dropped.
-    client->SetPublishingSettingsFlag(1);
+    // Within the queue's limit like any record: a document longer than the
+    // queue holds loses its end for a client whose thread has not taken its
+    // first pieces yet.
     for (const std::unique_ptr<CSendBuffer>& piece : m_settingsPieces) client->Put(piece.get());
-    client->SetPublishingSettingsFlag(0);
     result = 1;
   } else {
     CDiagnostics::Log("ReadSettingsToVector failed in CRemotePublisherEx::PublishSettingsToAllClients.",
@@ -203,7 +205,7 @@ void CRemotePublisherEx::ChangeSecondsBetweenUpdates(double seconds) {
   std::unique_ptr<CSendBuffer> record = SecondsBetweenUpdatesToSendBuffer();
   if (!record) return;
   m_bSettingsBusy = 1;
-  m_pClients->PublishData(record.get(), 1);
+  m_pClients->PublishData(record.get());
   m_bSettingsBusy = 0;
 }
 

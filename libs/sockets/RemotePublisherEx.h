@@ -7,7 +7,9 @@
 // window is told of start (1228), stop (1229), connections (1225) and ended
 // clients (1226); on 1226 it calls RemoveClient with the client's key.
 // Clients never send anything, and the publisher never reads from them.
+// It serves every peer unless its configuration lists the peers allowed.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "libs/sockets/ClientConnectionCollection.h"
@@ -30,6 +32,8 @@ struct SRemotePublisherConfigData {
   char m_szSettingsPath[260];
   // The dotted address to listen on; empty: every interface.
   char m_szListenAddress[16];
+  // The dotted addresses of the peers served; empty: every peer.
+  std::vector<std::string> m_allowedPeers;
 };
 
 class CRemotePublisherEx : public CConnectionListenerOwner {

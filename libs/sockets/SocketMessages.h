@@ -40,6 +40,9 @@ enum EBottleFireEvent : int {
   BFE_PARSER_NOT_STARTED = 9,
   BFE_ERROR = 10,
   BFE_NO_OPENING_TAG = 11,
+  // Also a command stream that could not be parsed, or that its client left
+  // unfinished.
+  BFE_PARSE_ERROR = 11,
   BFE_FIRE_NEXT_BOTTLE = 64,
   BFE_FIRE_BOTTLE = 65,
   BFE_SEND_STATUS = 66,

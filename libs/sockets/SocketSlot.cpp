@@ -1,5 +1,6 @@
 #include "libs/sockets/SocketSlot.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -120,6 +121,42 @@ int CSocketSlot::SendAll(const char* data, int length) {
   const bool failed = sent < length;
   Release(failed);
   return failed ? SOCKET_ERROR : sent;
+}
+
+int CSocketSlot::SendWithoutWaiting(const char* data, int length) {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return SOCKET_ERROR;
+  ssize_t n;
+  do {
+    n = ::send(socket, data, static_cast<size_t>(length), MSG_NOSIGNAL | MSG_DONTWAIT);
+  } while (n < 0 && errno == EINTR);
+  Release(n < 0);
+  return n < 0 ? SOCKET_ERROR : static_cast<int>(n);
+}
+
+void CSocketSlot::WaitForEnd() {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return;
+  char dropped[512];
+  for (;;) {
+    const ssize_t n = ::recv(socket, dropped, sizeof dropped, 0);
+    if (n == 0 || (n < 0 && errno != EINTR)) break;
+  }
+  Release(false);
+}
+
+bool CSocketSlot::WaitForEndOrWake(int wake) {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return true;
+  pollfd waits[2] = {{socket, POLLRDHUP, 0}, {wake, POLLIN, 0}};
+  int ready;
+  do {
+    ready = ::poll(waits, 2, -1);
+  } while (ready < 0 && errno == EINTR);
+  Release(false);
+  // POLLHUP and POLLERR come whether asked for or not; a socket shut down
+  // here shows POLLHUP.
+  return ready < 0 || (waits[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
 }
 
 bool CSocketSlot::GetAddresses(sockaddr_in* peer, sockaddr_in* local) {

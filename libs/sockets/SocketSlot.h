@@ -39,6 +39,17 @@ class CSocketSlot {
   // SOCKET_ERROR. A stream never has a hole: a connection that cannot take a
   // whole record fails.
   int SendAll(const char* data, int length);
+  // One send that never waits: the bytes the connection took at once (fewer
+  // than `length` when it had no room for all), or SOCKET_ERROR
+  // (WSAEWOULDBLOCK when it had room for none).
+  int SendWithoutWaiting(const char* data, int length);
+  // Waits until the peer has closed or reset the connection, or the socket
+  // was closed here; what the peer sends meanwhile is read and dropped.
+  void WaitForEnd();
+  // Waits until the peer has closed or reset the connection, the socket was
+  // closed here, or `wake` (a descriptor that becomes readable) is ready;
+  // reads nothing. True when the connection has ended.
+  bool WaitForEndOrWake(int wake);
   // The peer's and this end's addresses; false without a socket.
   bool GetAddresses(sockaddr_in* peer, sockaddr_in* local);
 

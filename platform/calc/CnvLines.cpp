@@ -71,20 +71,20 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
+  // Digits before and after the point; more than 15 cannot be exact (an
+  // overflow of the word on the way does not matter then).
   uint64_t digits = 0;
-  int count = 0, after = -1;
-  for (; p < end; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      digits = digits * 10 + static_cast<uint64_t>(*p - '0');
-      if (++count > 15) return false;
-      if (after >= 0) ++after;
-    } else if (*p == '.' && after < 0) {
-      after = 0;
-    } else {
-      break;
-    }
+  const char* first = p;
+  while (p < end && static_cast<unsigned>(*p - '0') < 10u) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+  int count = static_cast<int>(p - first);
+  int after = 0;
+  if (p < end && *p == '.') {
+    const char* fraction = ++p;
+    while (p < end && static_cast<unsigned>(*p - '0') < 10u) digits = digits * 10 + static_cast<uint64_t>(*p++ - '0');
+    after = static_cast<int>(p - fraction);
+    count += after;
   }
-  if (count == 0) return false;
+  if (count == 0 || count > 15) return false;
   int exponent = 0;
   if (p < end && (*p == 'e' || *p == 'E')) {
     ++p;
@@ -97,7 +97,7 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
   }
   while (p < end && *p == ' ') ++p;
   if (p != end) return false;
-  const int power = exponent - (after > 0 ? after : 0);
+  const int power = exponent - after;
   if (power < -22 || power > 22) return false;
   double v = static_cast<double>(digits);
   v = power < 0 ? v / kPowers[-power] : v * kPowers[power];

@@ -7,12 +7,10 @@
 #include "tools/seawater/DepthFormula.h"
 #include "tools/seawater/Pss78.h"
 
-// Practical salinity from conductivity, temperature and pressure. Every scan
-// of a conversion takes a salinity or two: the half powers come from one
-// square root rather than five calls of pow, and the formula is in line.
-inline double Salinity(double c, double t68, double p) {
-  return nsTWLCalc::Pss78Salinity(c, t68, p, nsTWLCalc::HalfPowersBySquareRoot);
-}
+// Practical salinity from conductivity, temperature and pressure: the
+// seawater library's formula, in line, since every scan of a conversion
+// takes a salinity or two.
+inline double Salinity(double c, double t68, double p) { return nsTWLCalc::Pss78Salinity(c, t68, p); }
 // Sigma at S, T and p.
 double Density(double s, double t68, double p);
 // The density variable in a density unit: 11 density (kg/m^3), 53

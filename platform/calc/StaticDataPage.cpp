@@ -187,7 +187,27 @@ BOOL CCalcStaticDataPropertyPage::OnInitDialog() {
   m_data.GetCalcLibraryStaticData();
   StaticDataToPage(this, m_data);
   m_shown = true;
+  if (m_processing) EnableFields();
   return TRUE;
+}
+
+void CCalcStaticDataPropertyPage::OnProcessingStarted() {
+  m_processing = true;
+  EnableFields();
+}
+
+void CCalcStaticDataPropertyPage::OnProcessingFinished() {
+  m_processing = false;
+  EnableFields();
+}
+
+void CCalcStaticDataPropertyPage::EnableFields() {
+  if (!m_hWnd) return;  // a page not shown yet takes the state when it opens
+  const BOOL enable = m_processing ? FALSE : TRUE;
+  for (const SNumberField& f : kNumbers)
+    if (CWnd* edit = GetDlgItem(static_cast<int>(f.id))) edit->EnableWindow(enable);
+  for (UINT id : {IDC_PTA_MULTIPLIER, IDC_APPLY_HYSTERESIS, IDC_APPLY_TAU, IDC_STATIC_DEFAULTS})
+    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable);
 }
 
 BOOL CCalcStaticDataPropertyPage::OnKillActive() {

@@ -59,6 +59,10 @@ class CCalcStaticDataPropertyPage : public CDynPropertyPage {
   // Shows the library's settings again (a setup was read or restored).
   void CalcObjects2PropertyPage();
   const SCalcStaticData& GetData() const { return m_data; }
+  // A run reads the library's settings without a lock: from its start until
+  // it finished the page takes no changes.
+  void OnProcessingStarted();
+  void OnProcessingFinished();
 
  protected:
   BOOL OnInitDialog() override;
@@ -67,8 +71,11 @@ class CCalcStaticDataPropertyPage : public CDynPropertyPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void EnableFields();
+
   SCalcStaticData m_data;
   bool m_shown = false;
+  bool m_processing = false;
 };
 
 }  // namespace CalcCTD

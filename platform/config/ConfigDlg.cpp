@@ -1,9 +1,12 @@
 #include "platform/config/ConfigDlg.h"
 
 #include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/CommonDialogs.h"
+#include "platform/mfc/TextMetrics.h"
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 
@@ -185,13 +188,39 @@ void CConfigDlg::ShowConfiguration() {
   auto* list = static_cast<CListBox*>(GetDlgItem(IDC_CONFIG_SENSORS));
   const int selected = list->GetCurSel();
   list->ResetContent();
-  for (int i = 0; i < m_working->GetSensorCount(); ++i) list->AddString(SensorRow(*m_working, i).c_str());
+  std::vector<std::string> rows;
+  for (int i = 0; i < m_working->GetSensorCount(); ++i) rows.push_back(SensorRow(*m_working, i));
+  SetColumns(*list, rows);
+  for (const std::string& row : rows) list->AddString(row.c_str());
   if (selected >= 0) list->SetCurSel(std::min(selected, list->GetCount() - 1));
   std::string scan = tw::os::CrtFormat("Scan interval: %g seconds", m_working->GetScanInterval());
   if (const int bytes = m_working->GetScanBytes(); bytes > 0 && m_working->GetCTD_ID() != CTD_87)
     scan += tw::os::CrtFormat(", raw scan: %d bytes", bytes);
   SetDlgItemText(IDC_CONFIG_SCAN, scan.c_str());
   ShowSensorChoice();
+}
+
+void CConfigDlg::SetColumns(CListBox& list, const std::vector<std::string>& rows) {
+  // Each column as wide as its widest entry and a gap, so that the columns line up.
+  const auto font = reinterpret_cast<HFONT>(list.SendMessage(WM_GETFONT));
+  const SIZE base = tw::mfc::DialogBaseUnits(font);
+  std::vector<int> widths;
+  for (const std::string& row : rows) {
+    std::size_t start = 0;
+    for (std::size_t column = 0;; ++column) {
+      const std::size_t tab = row.find('\t', start);
+      if (tab == std::string::npos) break;  // the last part needs no stop after it
+      const int units = tw::mfc::PixelsToDialogUnitsX(
+          tw::mfc::TextExtent(font, std::string_view(row).substr(start, tab - start)).cx, base);
+      if (widths.size() <= column) widths.resize(column + 1, 0);
+      widths[column] = std::max(widths[column], units);
+      start = tab + 1;
+    }
+  }
+  std::vector<int> stops;
+  int at = 0;
+  for (int width : widths) stops.push_back(at += width + 8);
+  list.SetTabStops(static_cast<int>(stops.size()), stops.data());
 }
 
 int CConfigDlg::SelectedChannel() const {

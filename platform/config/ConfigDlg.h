@@ -58,6 +58,8 @@ class CConfigDlg : public CDynDlg {
   // `refuse` a wrong entry is refused with a message.
   bool ApplySettings(bool refuse, int only = -1);
   void ShowConfiguration();
+  // The tab stops of the channel list for its rows.
+  static void SetColumns(CListBox& list, const std::vector<std::string>& rows);
   void ShowSensorChoice();
   int SelectedChannel() const;
   void OnCoefficients();

@@ -167,9 +167,36 @@ void PainterDevice::Polyline(const std::vector<POINT>& points, const DeviceState
   if (points.size() < 2) return;
   Paint(state, true, [&](QPainter& p) {
     UseShapeState(p, state);
-    QPolygon poly;
-    for (const POINT& pt : points) poly << QPoint(pt.x, pt.y);
-    p.drawPolyline(poly);
+    if (std::max(1, state.pen.width) > 1 || (state.pen.style & PS_STYLE_MASK) == PS_NULL) {
+      QPolygon poly;
+      for (const POINT& pt : points) poly << QPoint(pt.x, pt.y);
+      p.drawPolyline(poly);
+      return;
+    }
+    // A thin line leaves out its last point, as Windows draws it. Qt leaves
+    // out the end further right (or down, for a steep line) whichever way
+    // the line runs, so a segment drawn leftwards or upwards lacks its first
+    // point and has its last: the first points are added, and the final
+    // segment is drawn without its last point.
+    auto backwards = [&](std::size_t i) {
+      const LONG dx = points[i + 1].x - points[i].x, dy = points[i + 1].y - points[i].y;
+      return std::abs(dx) >= std::abs(dy) ? dx < 0 : dy < 0;
+    };
+    const std::size_t segments = points.size() - 1;
+    QPolygon missing;
+    for (std::size_t i = 0; i < segments; ++i)
+      if (backwards(i) && (i == 0 || !backwards(i - 1))) missing << QPoint(points[i].x, points[i].y);
+    QPolygon head;
+    for (std::size_t i = 0; i < segments; ++i) head << QPoint(points[i].x, points[i].y);
+    if (head.size() >= 2) p.drawPolyline(head);
+    if (!missing.isEmpty()) p.drawPoints(missing);
+    const QPoint from(points[segments - 1].x, points[segments - 1].y), to(points[segments].x, points[segments].y);
+    if (backwards(segments - 1)) {
+      QRegion keep = QRegion(QRect(-0x8000, -0x8000, 0x10000, 0x10000)).subtracted(QRegion(to.x(), to.y(), 1, 1));
+      if (p.hasClipping()) keep = keep.intersected(p.clipRegion());
+      p.setClipRegion(keep);
+    }
+    p.drawLine(from, to);
   });
 }
 

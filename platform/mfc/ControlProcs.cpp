@@ -330,6 +330,12 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
         case VK_END: w->selStart = w->selEnd = length; return 0;
         case VK_LEFT: w->selStart = w->selEnd = std::max(0, std::min(w->selStart, w->selEnd) - 1); return 0;
         case VK_RIGHT: w->selStart = w->selEnd = std::min(length, std::max(w->selStart, w->selEnd) + 1); return 0;
+        case VK_TAB:
+          // A multi-line edit of a dialog gets Tab itself (it wants every
+          // key) and moves the dialog's focus on, as on Windows.
+          if (WindowData* parent = FindWindowData(w->parent); multiLine && parent && parent->isDialog)
+            ::SendMessage(w->parent, WM_NEXTDLGCTL, GetKeyState(VK_SHIFT) < 0 ? 1 : 0, FALSE);
+          return 0;
         default: return 0;
       }
     case WM_GETDLGCODE: {
@@ -493,6 +499,14 @@ LRESULT ListBoxProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return 0;
     }
     case LB_SETTOPINDEX: w->topIndex = std::clamp(index, 0, std::max(n - 1, 0)); return 0;
+    case LB_SETTABSTOPS: {
+      // None: every 32 dialog units; one: every that many; more: at each.
+      const int count = static_cast<int>(wParam);
+      const int* stops = reinterpret_cast<const int*>(lParam);
+      if (count < 0 || (count > 0 && stops == nullptr)) return FALSE;
+      w->tabStops.assign(stops, stops + count);
+      return TRUE;
+    }
     case LB_GETTOPINDEX: return w->topIndex;
     case LB_SETCARETINDEX: w->caret = std::clamp(index, 0, std::max(n - 1, 0)); return 0;
     case LB_GETCARETINDEX: return w->caret;
@@ -1514,6 +1528,25 @@ bool UserSpin(WindowData& w, int delta) {
     ::SendMessage(w.parent, (w.style & UDS_HORZ) ? WM_HSCROLL : WM_VSCROLL, MAKEWPARAM(4 /* SB_THUMBPOSITION */, static_cast<WORD>(next)),
                   reinterpret_cast<LPARAM>(hwnd));
   return true;
+}
+
+std::vector<int> ListTabStops(const WindowData& w, int width) {
+  const SIZE base = DialogBaseUnits(w.font ? w.font : DialogFont());
+  std::vector<int> units = w.tabStops;
+  if (units.empty()) units.push_back(32);
+  std::vector<int> pixels;
+  int last = 0, interval = 0;
+  // A single stop is also the interval of those after it.
+  for (int stop : units) {
+    const int x = stop * base.cx / 4;
+    if (x <= last) continue;
+    interval = x - last;
+    pixels.push_back(x);
+    last = x;
+  }
+  if (interval <= 0) interval = 32 * base.cx / 4;
+  while (last < width) pixels.push_back(last += interval);
+  return pixels;
 }
 
 std::string ItemText(const WindowData& w, int index) {

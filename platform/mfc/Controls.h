@@ -108,6 +108,11 @@ class CListBox : public CWnd {
     text.ReleaseBuffer();
   }
   int GetTextLen(int index) const { return static_cast<int>(SendMessage(LB_GETTEXTLEN, static_cast<WPARAM>(index))); }
+  // Tab stops in dialog units (LBS_USETABSTOPS): none gives every 32 units.
+  BOOL SetTabStops(int count, const int* stops) {
+    return static_cast<BOOL>(SendMessage(LB_SETTABSTOPS, static_cast<WPARAM>(count), reinterpret_cast<LPARAM>(stops)));
+  }
+  BOOL SetTabStops() { return SetTabStops(0, nullptr); }
   int SetItemData(int index, DWORD_PTR data) {
     return static_cast<int>(SendMessage(LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data)));
   }

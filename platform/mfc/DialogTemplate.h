@@ -41,4 +41,21 @@ namespace tw::mfc {
 // The class name of a template item's class atom (0x80 button ... 0x85 combo box).
 const char* ClassNameOfAtom(WORD atom);
 
+// Appends a visible child control to a template, as a resource script's
+// control line gives it (class, id, style, text, place and size).
+inline DLGITEMTEMPLATE& AddDialogItem(DLGTEMPLATE& dialog, const char* className, int id, DWORD style,
+                                      std::string text, short x, short y, short cx, short cy) {
+  DLGITEMTEMPLATE item;
+  item.className = className;
+  item.id = static_cast<WORD>(id);
+  item.style = WS_CHILD | WS_VISIBLE | style;
+  item.text = std::move(text);
+  item.x = x;
+  item.y = y;
+  item.cx = cx;
+  item.cy = cy;
+  dialog.items.push_back(std::move(item));
+  return dialog.items.back();
+}
+
 }  // namespace tw::mfc

@@ -304,6 +304,8 @@ BOOL CFrameWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const RECT
 BOOL CFrameWnd::LoadFrame(UINT resourceId, DWORD style, CWnd* parent, CCreateContext* context) {
   const CString title = ResourcePart(resourceId, false);
   if (!Create(nullptr, title, style, rectDefault, parent, MAKEINTRESOURCE(resourceId), 0, context)) return FALSE;
+  // The bars that OnCreate made came after the frame's first size: they get their places now.
+  RecalcLayout();
   if (HICON icon = tw::mfc::FindIconResource(resourceId)) {
     SetIcon(icon, TRUE);
     SetIcon(icon, FALSE);
@@ -343,7 +345,8 @@ void CFrameWnd::RecalcLayout(BOOL) {
       if (::GetDlgCtrlID(child) == static_cast<int>(AFX_IDW_PANE_FIRST)) pane = child;
       continue;
     }
-    if (!bar->IsWindowVisible()) continue;
+    // A bar shown in a frame not yet shown counts: the frame is laid out before it shows.
+    if ((bar->GetStyle() & WS_VISIBLE) == 0) continue;
     const int h = bar->BarHeight();
     if (bar->m_dwStyle & CBRS_ALIGN_BOTTOM) {
       bottom -= h;

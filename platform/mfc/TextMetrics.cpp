@@ -13,17 +13,71 @@ struct HFONT__ {
 namespace tw::mfc {
 namespace {
 
-// Advance widths in pixels of the printable characters 32..126 in the dialog
-// font at its cell height of 13 pixels.
-constexpr int kReferenceHeight = 13;
-constexpr unsigned char kWidths[95] = {
-    3, 3, 4, 6, 5, 8, 6, 2, 3, 3, 4, 6, 3, 3, 3, 3,   //  !"#$%&'()*+,-./
-    5, 5, 5, 5, 5, 5, 5, 5, 5, 5,                     // 0-9
-    3, 3, 6, 6, 6, 5, 10,                             // :;<=>?@
-    7, 7, 7, 7, 6, 6, 8, 7, 2, 5, 7, 6, 9, 7, 8, 7, 8, 7, 7, 6, 7, 7, 11, 7, 7, 6,  // A-Z
-    3, 3, 3, 4, 5, 3,                                 // [\]^_`
-    5, 5, 5, 5, 5, 3, 5, 5, 2, 2, 5, 2, 8, 5, 5, 5, 5, 3, 5, 3, 5, 5, 7, 5, 5, 5,  // a-z
-    3, 2, 3, 6};                                      // {|}~
+// Advance widths of the printable characters 32..126 in units of 1/2048 of
+// the character height, in the faces that draw the window layer's fonts:
+// Liberation Sans (the dialog font and every sans-serif face) and Liberation
+// Serif, regular and bold, and Liberation Mono (the fixed-pitch faces).
+// Text is measured with the widths of the face it is drawn in, or no layout
+// of measured text fits on the screen.
+constexpr int kUnitsPerEm = 2048;
+constexpr short kSansUnits[95] = {
+    569,  569,  727,  1139, 1139, 1821, 1366, 391,  682,  682,  797,  1196, 569,  682,  569,  569,   //  !"#$%&'()*+,-./
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139,                                      // 0-9
+    569,  569,  1196, 1196, 1196, 1139, 2079,                                                        // :;<=>?@
+    1366, 1366, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1024, 1366, 1139, 1706,                    // A-M
+    1479, 1593, 1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251,                    // N-Z
+    569,  569,  569,  961,  1139, 682,                                                               // [\]^_`
+    1139, 1139, 1024, 1139, 1139, 569,  1139, 1139, 455,  455,  1024, 455,  1706,                    // a-m
+    1139, 1139, 1139, 1139, 682,  1024, 569,  1139, 1024, 1479, 1024, 1024, 1024,                    // n-z
+    684,  532,  684,  1196};                                                                         // {|}~
+constexpr short kSansBoldUnits[95] = {
+    569,  682,  971,  1139, 1139, 1821, 1479, 487,  682,  682,  797,  1196, 569,  682,  569,  569,   //  !"#$%&'()*+,-./
+    1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139, 1139,                                      // 0-9
+    682,  682,  1196, 1196, 1196, 1251, 1997,                                                        // :;<=>?@
+    1479, 1479, 1479, 1479, 1366, 1251, 1593, 1479, 569,  1139, 1479, 1251, 1706,                    // A-M
+    1479, 1593, 1366, 1593, 1479, 1366, 1251, 1479, 1366, 1933, 1366, 1366, 1251,                    // N-Z
+    682,  569,  682,  1196, 1139, 682,                                                               // [\]^_`
+    1139, 1251, 1139, 1251, 1139, 682,  1251, 1251, 569,  569,  1139, 569,  1821,                    // a-m
+    1251, 1251, 1251, 1251, 797,  1139, 682,  1251, 1139, 1593, 1139, 1139, 1024,                    // n-z
+    797,  573,  797,  1196};                                                                         // {|}~
+constexpr short kSerifUnits[95] = {
+    512,  682,  836,  1024, 1024, 1706, 1593, 369,  682,  682,  1024, 1155, 512,  682,  512,  569,   //  !"#$%&'()*+,-./
+    1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024,                                      // 0-9
+    569,  569,  1155, 1155, 1155, 909,  1886,                                                        // :;<=>?@
+    1479, 1366, 1366, 1479, 1251, 1139, 1479, 1479, 682,  797,  1479, 1251, 1821,                    // A-M
+    1479, 1479, 1139, 1479, 1366, 1139, 1251, 1479, 1479, 1933, 1479, 1479, 1251,                    // N-Z
+    682,  569,  682,  961,  1024, 682,                                                               // [\]^_`
+    909,  1024, 909,  1024, 909,  682,  1024, 1024, 569,  569,  1024, 569,  1593,                    // a-m
+    1024, 1024, 1024, 1024, 682,  797,  569,  1024, 1024, 1479, 1024, 1024, 909,                     // n-z
+    983,  410,  983,  1108};                                                                         // {|}~
+constexpr short kSerifBoldUnits[95] = {
+    512,  682,  1137, 1024, 1024, 2048, 1706, 569,  682,  682,  1024, 1167, 512,  682,  512,  569,   //  !"#$%&'()*+,-./
+    1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024, 1024,                                      // 0-9
+    682,  682,  1167, 1167, 1167, 1024, 1905,                                                        // :;<=>?@
+    1479, 1366, 1479, 1479, 1366, 1251, 1593, 1593, 797,  1024, 1593, 1366, 1933,                    // A-M
+    1479, 1593, 1251, 1593, 1479, 1139, 1366, 1479, 1479, 2048, 1479, 1479, 1366,                    // N-Z
+    682,  569,  682,  1190, 1024, 682,                                                               // [\]^_`
+    1024, 1139, 909,  1139, 909,  682,  1024, 1139, 569,  682,  1139, 569,  1706,                    // a-m
+    1139, 1024, 1139, 1139, 909,  797,  682,  1139, 1024, 1479, 1024, 1024, 909,                     // n-z
+    807,  451,  807,  1065};                                                                         // {|}~
+constexpr short kMonoUnits = 1229;
+
+enum class Family { Sans, Serif, Mono };
+
+// The family that draws a font: the fixed-pitch and the serif Windows faces
+// have their own, every other face is drawn sans-serif.
+Family FamilyOf(const LOGFONT& lf) {
+  constexpr BYTE kFixedPitch = 1, kFamilyModern = 0x30, kFamilyRoman = 0x10;  // FIXED_PITCH, FF_MODERN, FF_ROMAN
+  const std::string_view face(lf.lfFaceName);
+  for (std::string_view mono : {"Courier New", "Courier", "Liberation Mono", "Lucida Console", "Consolas", "Fixedsys",
+                                "Terminal", "Monospace"})
+    if (face == mono) return Family::Mono;
+  for (std::string_view serif : {"Times New Roman", "Times", "Liberation Serif", "MS Serif", "Georgia", "Serif"})
+    if (face == serif) return Family::Serif;
+  if ((lf.lfPitchAndFamily & 0x03) == kFixedPitch || (lf.lfPitchAndFamily & 0xF0) == kFamilyModern) return Family::Mono;
+  if ((lf.lfPitchAndFamily & 0xF0) == kFamilyRoman) return Family::Serif;
+  return Family::Sans;
+}
 
 struct Fonts {
   std::mutex mutex;
@@ -50,15 +104,28 @@ void Heights(const LOGFONT& lf, int& cell, int& character) {
     cell = lf.lfHeight;
     character = cell - (cell * 2 + 6) / 13;
   } else {
-    cell = kReferenceHeight;
+    cell = 13;
     character = 11;
   }
 }
 
-int CharWidth(unsigned char c, int cell, bool bold) {
-  int w = (c >= 32 && c <= 126) ? kWidths[c - 32] : (c == '\t' ? 24 : 5);
-  w = std::max(1, (w * cell + kReferenceHeight / 2) / kReferenceHeight);
-  return bold ? w + 1 : w;
+// A character's advance in font units.
+int Units(unsigned char c, const LOGFONT& lf) {
+  const Family family = FamilyOf(lf);
+  if (family == Family::Mono) return c == '\t' ? 8 * kMonoUnits : kMonoUnits;
+  const bool bold = lf.lfWeight >= 600;
+  const short* widths = family == Family::Serif ? (bold ? kSerifBoldUnits : kSerifUnits)
+                                                : (bold ? kSansBoldUnits : kSansUnits);
+  if (c == '\t') return 8 * widths[0];
+  // Characters beyond ASCII are about as wide as an "o".
+  if (c < 32 || c > 126) return widths['o' - 32];
+  return widths[c - 32];
+}
+
+// A character's advance in pixels at a character height of `em` pixels, as
+// the hinted face draws it: rounded, and never less (hinting may round up).
+int CharWidth(unsigned char c, const LOGFONT& lf, int em) {
+  return std::max(1, (Units(c, lf) * em + kUnitsPerEm * 3 / 4) / kUnitsPerEm);
 }
 
 int MulDiv(int a, int b, int c) {
@@ -126,15 +193,14 @@ TEXTMETRIC MetricsOf(HFONT font) {
   const LOGFONT lf = LogFontOf(font);
   int cell = 0, character = 0;
   Heights(lf, cell, character);
-  const bool bold = lf.lfWeight >= 600;
   TEXTMETRIC tm{};
   tm.tmHeight = cell;
   tm.tmAscent = (cell * 10 + 6) / 13;
   tm.tmDescent = cell - tm.tmAscent;
   tm.tmInternalLeading = cell - character;
   tm.tmExternalLeading = 0;
-  tm.tmAveCharWidth = CharWidth('x', cell, bold);
-  tm.tmMaxCharWidth = CharWidth('W', cell, bold);
+  tm.tmAveCharWidth = CharWidth('x', lf, character);
+  tm.tmMaxCharWidth = CharWidth('W', lf, character);
   tm.tmWeight = lf.lfWeight ? lf.lfWeight : FW_NORMAL;
   return tm;
 }
@@ -143,7 +209,6 @@ SIZE TextExtent(HFONT font, std::string_view text) {
   const LOGFONT lf = LogFontOf(font);
   int cell = 0, character = 0;
   Heights(lf, cell, character);
-  const bool bold = lf.lfWeight >= 600;
   int widest = 0, width = 0, lines = 1;
   for (char ch : text) {
     if (ch == '\n') {
@@ -151,7 +216,7 @@ SIZE TextExtent(HFONT font, std::string_view text) {
       width = 0;
       ++lines;
     } else if (ch != '\r') {
-      width += CharWidth(static_cast<unsigned char>(ch), cell, bold);
+      width += CharWidth(static_cast<unsigned char>(ch), lf, character);
     }
   }
   return SIZE{std::max(widest, width), cell * lines};
@@ -161,11 +226,13 @@ SIZE DialogBaseUnits(HFONT font) {
   const LOGFONT lf = LogFontOf(font);
   int cell = 0, character = 0;
   Heights(lf, cell, character);
-  const bool bold = lf.lfWeight >= 600;
-  int sum = 0;
-  for (char c = 'A'; c <= 'Z'; ++c) sum += CharWidth(static_cast<unsigned char>(c), cell, bold);
-  for (char c = 'a'; c <= 'z'; ++c) sum += CharWidth(static_cast<unsigned char>(c), cell, bold);
-  return SIZE{(sum + 26) / 52, cell};
+  // As Windows counts them: the width of the alphabet in one run, averaged
+  // and rounded (the dialog font gives 6 by 13).
+  int units = 0;
+  for (char c = 'A'; c <= 'Z'; ++c) units += Units(static_cast<unsigned char>(c), lf);
+  for (char c = 'a'; c <= 'z'; ++c) units += Units(static_cast<unsigned char>(c), lf);
+  const int alphabet = (units * character + kUnitsPerEm / 2) / kUnitsPerEm;
+  return SIZE{(alphabet + 26) / 52, cell};
 }
 
 RECT DialogUnitsToPixels(RECT r, SIZE base) {

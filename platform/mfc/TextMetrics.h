@@ -1,9 +1,10 @@
 #pragma once
 // Fonts as the window layer knows them, and the text metrics that lay out
-// dialogs. The metrics are a fixed model of the standard dialog font (and of
-// every other font, scaled by its height), so a layout in dialog units gives
-// the same pixels on every machine and in every test; the screen renderer
-// draws with real fonts inside those rectangles.
+// dialogs. The metrics are a fixed model of the faces that the screen
+// renderer draws with (the advance widths of Liberation Sans, regular and
+// bold, and of Liberation Mono, scaled by the font's height), so a layout in
+// dialog units gives the same pixels on every machine and in every test, and
+// text measured here fits where it is drawn.
 #include <string>
 #include <string_view>
 

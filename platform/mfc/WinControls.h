@@ -178,6 +178,7 @@ inline constexpr UINT LB_FINDSTRING = 0x018F;
 inline constexpr UINT LB_GETSELCOUNT = 0x0190;
 inline constexpr UINT LB_GETSELITEMS = 0x0191;
 inline constexpr UINT LB_SETTOPINDEX = 0x0197;
+inline constexpr UINT LB_SETTABSTOPS = 0x0192;
 inline constexpr UINT LB_GETITEMDATA = 0x0199;
 inline constexpr UINT LB_SETITEMDATA = 0x019A;
 inline constexpr UINT LB_SELITEMRANGE = 0x019B;

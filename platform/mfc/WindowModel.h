@@ -95,6 +95,7 @@ struct WindowData final : os::WindowProcedure {
 
   // Controls: one set of fields serves every kind, each class reads its own.
   std::vector<ListItem> items;   // list box, combo box
+  std::vector<int> tabStops;     // list box with LBS_USETABSTOPS: in dialog units (LB_SETTABSTOPS)
   int curSel = -1;               // list, combo, tab
   int topIndex = 0;
   int caret = 0;
@@ -183,5 +184,9 @@ void SetKeyDown(UINT virtualKey, bool down);
 
 // Text of a control's items, for renderers and tests.
 std::string ItemText(const WindowData& window, int index);
+// The tab stops of a list box with LBS_USETABSTOPS in pixels from the left of
+// its items, far enough to reach `width`: the stops it was given, then on at
+// the last one's interval (every 32 dialog units when it was given none).
+std::vector<int> ListTabStops(const WindowData& window, int width);
 
 }  // namespace tw::mfc

@@ -199,6 +199,24 @@ std::optional<std::string> CreateTempFile(const std::string& folder, const std::
   return path;
 }
 
+std::optional<std::string> OwnTempFolder(const std::string& tempFolder, const std::string& program) {
+  const std::string folder = JoinPath(tempFolder, program + "-" + std::to_string(::getuid()));
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    SetPathError(folder);
+    return std::nullopt;
+  }
+  struct stat info {};
+  if (::lstat(folder.c_str(), &info) != 0) {
+    SetPathError(folder);
+    return std::nullopt;
+  }
+  if (!S_ISDIR(info.st_mode) || info.st_uid != ::getuid() || (info.st_mode & (S_IWGRP | S_IWOTH))) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return std::nullopt;
+  }
+  return folder;
+}
+
 bool LockRange(HANDLE file, uint64_t offset, uint64_t length, bool exclusive, DWORD timeoutMs) {
   HeldObject<FileDescriptorObject> object(file);
   if (!object) return false;

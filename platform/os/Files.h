@@ -134,6 +134,13 @@ namespace tw::os {
 // kept); its path, or nothing with a last error.
 std::optional<std::string> CreateTempFile(const std::string& folder, const std::string& prefix);
 
+// A program's own folder "<program>-<user id>" in the temporary folder
+// `tempFolder`, made for this user alone (mode 0700) when missing. Another
+// user's folder of that name, a link, or one others may write into is
+// refused, so nobody can plant a file or link where the program writes its
+// temporary files. Its path, or nothing with a last error.
+std::optional<std::string> OwnTempFolder(const std::string& tempFolder, const std::string& program);
+
 // Blocks until the range is locked, at most `timeoutMs` real milliseconds
 // (INFINITE: no limit; 0: one try), then ERROR_LOCK_VIOLATION. The wait is on
 // another process, so it runs on the real clock, not the suite's.

@@ -284,7 +284,8 @@ bool RenderWindowToPng(HWND hwnd, const std::string& path) {
   if (!view.Sync()) return false;
   QApplication::processEvents();
   view.Sync();
-  const QImage image = view.Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  // The window as a person sees it below its title: the menu bar and the client area.
+  const QImage image = view.Frame()->grab().toImage().convertToFormat(QImage::Format_RGB32);
   view.Frame()->hide();
   return gdi::SaveImage(gdi::BitmapData(image), path, gdi::ImageFormat::Png);
 }

@@ -43,8 +43,8 @@ class ScreenScope {
   bool m_started;
 };
 
-// Shows the client area of a window with every child control as a person
-// would see it, as a PNG file (headless too, with the offscreen platform).
+// Shows a window's menu bar and client area with every child control as a
+// person would see it, as a PNG file (headless too, with the offscreen platform).
 // Windows that paint themselves are asked to paint first. False when `hwnd`
 // is no window or the file cannot be written.
 bool RenderWindowToPng(HWND hwnd, const std::string& path);

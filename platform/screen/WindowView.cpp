@@ -2,6 +2,7 @@
 // sent back to them as the messages their controls handle.
 #include "platform/screen/WindowView.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -16,13 +17,16 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QProxyStyle>
 #include <QProgressBar>
+#include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -162,6 +166,94 @@ class SurfaceWidget : public QWidget {
   std::function<void()> after_;
 };
 
+// A group box as Windows draws one: an etched frame whose top line runs
+// through the middle of the caption, so that the controls it frames may
+// start right below the caption; clicks go to the controls it frames.
+class GroupBoxWidget : public QGroupBox {
+ public:
+  explicit GroupBoxWidget(QWidget* parent) : QGroupBox(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    setFocusPolicy(Qt::NoFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int line = fm.height() / 2;
+    const QRect box(0, line, width() - 2, height() - line - 2);
+    const QString text = title();
+    const int captionLeft = 8, captionWidth = text.isEmpty() ? 0 : fm.horizontalAdvance(text) + 4;
+    // The etched frame: a shadow line with a highlight line below and right of it.
+    for (const auto& [offset, colour] : {std::pair{1, SysColor(COLOR_BTNHIGHLIGHT)}, std::pair{0, SysColor(COLOR_BTNSHADOW)}}) {
+      p.setPen(colour);
+      const QRect r = box.translated(offset, offset);
+      p.drawLine(r.left(), r.top(), r.left(), r.bottom());
+      p.drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+      p.drawLine(r.right(), r.top(), r.right(), r.bottom());
+      p.drawLine(r.left(), r.top(), std::min(r.right(), captionLeft - 1), r.top());
+      if (captionLeft + captionWidth < r.right()) p.drawLine(captionLeft + captionWidth, r.top(), r.right(), r.top());
+    }
+    if (text.isEmpty()) return;
+    p.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::WindowText));
+    p.setFont(font());
+    p.drawText(QRect(captionLeft + 2, 0, captionWidth, fm.height()), Qt::AlignLeft | Qt::AlignTop, text);
+  }
+};
+
+// A tab control's tabs as Windows sizes them: each as wide as its text and
+// a little air, so that the tabs a sheet's width was laid out for fit in it.
+class WindowsTabStyle : public QProxyStyle {
+ public:
+  int pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const override {
+    if (metric == PM_TabBarTabHSpace) return 12;
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+};
+
+class TabsWidget : public QTabBar {
+ public:
+  explicit TabsWidget(QWidget* parent) : QTabBar(parent), style_(new WindowsTabStyle) {
+    style_->setParent(this);
+    setStyle(style_);
+    setDrawBase(true);
+  }
+
+ private:
+  WindowsTabStyle* style_;
+};
+
+// The items of a list box with tab stops: the parts of each item's text
+// between its tabs at the stops, as Windows draws them.
+class TabStopDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  std::vector<int> stops;
+
+ protected:
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyleOptionViewItem item = option;
+    initStyleOption(&item, index);
+    const QString text = item.text;
+    item.text.clear();
+    const QWidget* widget = item.widget;
+    QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+    style->drawControl(QStyle::CE_ItemViewItem, &item, painter, widget);
+    const QRect area = style->subElementRect(QStyle::SE_ItemViewItemText, &item, widget);
+    const QStringList parts = text.split('\t');
+    const std::vector<int> at = TabbedTextPositions(QFontMetrics(item.font), parts, stops);
+    painter->save();
+    painter->setFont(item.font);
+    const QPalette::ColorGroup group = (item.state & QStyle::State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+    painter->setPen(item.palette.color(group, (item.state & QStyle::State_Selected) ? QPalette::HighlightedText
+                                                                                    : QPalette::Text));
+    painter->setClipRect(area);
+    for (qsizetype i = 0; i < parts.size(); ++i)
+      painter->drawText(area.adjusted(at[static_cast<size_t>(i)], 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, parts[i]);
+    painter->restore();
+  }
+};
+
 // The Qt window of a top-level window: its close box is the window's.
 class FrameWidget : public QWidget {
  public:
@@ -253,6 +345,21 @@ QImage ImageOf(HICON image) {
 }  // namespace
 
 QString ModelText(const std::string& text) { return Decoded(text); }
+
+std::vector<int> TabbedTextPositions(const QFontMetrics& metrics, const QStringList& parts,
+                                     const std::vector<int>& stops) {
+  std::vector<int> at;
+  int x = 0;
+  for (const QString& part : parts) {
+    if (!at.empty()) {
+      auto next = std::upper_bound(stops.begin(), stops.end(), x);
+      x = next != stops.end() ? *next : x + metrics.horizontalAdvance(' ');
+    }
+    at.push_back(x);
+    x += metrics.horizontalAdvance(part);
+  }
+  return at;
+}
 
 ControlKind KindOf(const WindowData& w) {
   const std::string c = ClassName(w);
@@ -424,7 +531,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = b;
       break;
     }
-    case ControlKind::GroupBox: made = new QGroupBox(parent); break;
+    case ControlKind::GroupBox: made = new GroupBoxWidget(parent); break;
     case ControlKind::Label:
     case ControlKind::Picture: made = new QLabel(parent); break;
     case ControlKind::Frame: {
@@ -466,6 +573,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     }
     case ControlKind::ListBox: {
       auto* l = new QListWidget(parent);
+      if (w.style & LBS_USETABSTOPS) l->setItemDelegate(new TabStopDelegate(l));
       QObject::connect(l, &QListWidget::currentRowChanged, l, [hwnd, syncing, after](int row) {
         if (syncing() || row < 0) return;
         mfc::SelectListItems(hwnd, {row});
@@ -480,8 +588,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     }
     case ControlKind::Progress: made = new QProgressBar(parent); break;
     case ControlKind::Tabs: {
-      auto* t = new QTabBar(parent);
-      t->setDrawBase(true);
+      auto* t = new TabsWidget(parent);
       QObject::connect(t, &QTabBar::currentChanged, t, [hwnd, syncing, after](int index) {
         if (syncing() || index < 0) return;
         // The window layer asks the sheet, which may refuse to leave its page.
@@ -625,6 +732,9 @@ void WindowView::Update(Node& node, const WindowData& w) {
     case ControlKind::TextEdit: {
       auto* e = static_cast<QPlainTextEdit*>(widget);
       e->setReadOnly((w.style & ES_READONLY) != 0);
+      // A multi-line edit has scroll bars only when its style asks for them.
+      e->setVerticalScrollBarPolicy((w.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+      e->setHorizontalScrollBarPolicy((w.style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
       // Windows writes line ends as CR LF; Qt shows LF.
       std::string text = w.text;
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
@@ -649,6 +759,8 @@ void WindowView::Update(Node& node, const WindowData& w) {
     }
     case ControlKind::ListBox: {
       auto* l = static_cast<QListWidget*>(widget);
+      if (auto* tabs = dynamic_cast<TabStopDelegate*>(l->itemDelegate()))
+        tabs->stops = mfc::ListTabStops(w, std::max(l->viewport()->width(), w.rect.right - w.rect.left));
       std::string key;
       for (size_t i = 0; i < w.items.size(); ++i) key += mfc::ItemText(w, static_cast<int>(i)) + '\x1f';
       if (key != node.itemsKey) {
@@ -798,7 +910,18 @@ void WindowView::SyncMenu(const WindowData& w) {
     }
   };
   for (const mfc::MenuItemInfo& item : mfc::MenuItems(w.menu)) {
-    if (!item.popup) continue;
+    if (item.flags & MF_SEPARATOR) continue;
+    if (!item.popup) {
+      // A command standing on the bar itself runs when it is clicked.
+      QAction* action = bar->addAction(Decoded(item.text));
+      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+      const auto id = static_cast<UINT>(item.id);
+      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
+        mfc::ChooseMenuCommand(owner, id);
+        Sync();
+      });
+      continue;
+    }
     QMenu* top = bar->addMenu(Decoded(item.text));
     const HMENU popup = item.popup;
     QObject::connect(top, &QMenu::aboutToShow, top, [top, popup, owner, fill] {

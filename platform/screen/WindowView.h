@@ -2,11 +2,14 @@
 // The Qt side of the screen renderer: one WindowView mirrors one window of
 // the window layer (with all its children) as Qt widgets. Only the renderer
 // and its tests include this header.
+#include <QFontMetrics>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/WindowModel.h"
 
@@ -73,6 +76,12 @@ enum class ControlKind {
   Address,
 };
 ControlKind KindOf(const mfc::WindowData& w);
+
+// Where the parts of a list item's text between its tabs begin, as the list
+// draws them: each part at the first tab stop beyond the end of the one
+// before (`stops` from ListTabStops).
+std::vector<int> TabbedTextPositions(const QFontMetrics& metrics, const QStringList& parts,
+                                     const std::vector<int>& stops);
 
 // Text of the window layer as Qt shows it ("&Open" keeps its mnemonic for
 // buttons; labels drop it unless SS_NOPREFIX).

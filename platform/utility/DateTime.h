@@ -24,4 +24,8 @@ int GetMonth(const char* name);
 // Days of month 1 to 12 in the year (Gregorian leap years); 0 for another month.
 int GetDaysInMonth(int month, int year);
 
+// The calendar date and time `seconds` after 00:00:00 on 1 January of
+// `baseYear` (before it when negative), in the Gregorian calendar.
+dateTime SecondsToDateTime(long long seconds, int baseYear);
+
 }  // namespace TWUtility

@@ -8,7 +8,8 @@ using TWLXML::COutputNode;
 
 namespace {
 
-constexpr unsigned kValueSize = 260;  // 259 characters and the NUL
+// Items are file names: read whole, since a name cut short names another file.
+constexpr unsigned kValueSize = 4097;
 
 uint64_t BytesLeft(CArchive& archive) {
   CFile* file = archive.GetFile();
@@ -63,10 +64,10 @@ LONG CExStringArray::ReadXML(CInputNode* node) {
     CInputNode* item = nullptr;
     result = node->GetChild("ArrayItem", &item, i, "index");
     if (result != 0 || item == nullptr) return result != 0 ? result : TWLXML::XML_E_NO_ELEMENT;
-    char value[kValueSize] = {};
-    result = item->GetStringAttribute("value", value, kValueSize);
+    std::vector<char> value(kValueSize, '\0');
+    result = item->GetStringAttribute("value", value.data(), kValueSize);
     if (result != 0) return result;
-    push_back(value);
+    push_back(value.data());
   }
   return 0;
 }

@@ -96,62 +96,85 @@ int BrowseCallback(HWND browser, UINT message, LPARAM, LPARAM data) {
   return 0;
 }
 
-// The page's template: the groups in order, one row each.
+// The page's template: the framed groups in order (program setup file,
+// instrument configuration file in the modules that take one, input
+// directory, output directory), each opening with its path and buttons in
+// one row, then the status with the progress.
 CBuildDlg Template(int kind) {
   CBuildDlg b;
   b.SetDlg(WS_CHILD | WS_CAPTION | DS_MODALFRAME, "File Setup");
   b.SetMargins(8, 6);
-  UINT last = 0;
-  auto row = [&](UINT edit, std::initializer_list<std::pair<UINT, const char*>> buttons) {
-    b.SetControl(edit, WC_EDIT, kEdit, "", 200, 12);
-    if (last == 0) {
-      b.SetX(12, edit);
-      b.SetY(18, edit);
+  constexpr int kPathWidth = 200;
+  constexpr int kBoxGap = 16;  // from one frame to the first row of the next, past its caption
+  UINT lastBox = 0;
+  // A path edit and its buttons: the first row of a group.
+  auto pathRow = [&](UINT edit, std::initializer_list<std::pair<UINT, const char*>> buttons) {
+    b.SetControl(edit, WC_EDIT, kEdit, "", kPathWidth, 12);
+    if (lastBox == 0) {
+      b.SetX(16, edit);
+      b.SetY(20, edit);
     } else {
-      b.PosBelow(edit, last, 18, CBuildDlg::kAlignLeft);
+      b.PosBelow(edit, lastBox, kBoxGap, CBuildDlg::kAlignLeft);
+      b.SetX(16, edit);
     }
     UINT left = edit;
     for (auto [id, text] : buttons) {
-      b.SetControl(id, WC_BUTTON, kButton, text, 44, 14);
-      b.PosRight(id, left, 4, CBuildDlg::kAlignTop);
+      b.SetControl(id, WC_BUTTON, kButton, text, std::max(44, b.FindExtent(text) + 10), 14);
+      b.PosRight(id, left, 4, CBuildDlg::kAlignMiddle);
       left = id;
     }
-    last = edit;
   };
-  row(P::IDC_SETUP_PATH, {{P::IDC_OPEN, "Open..."}, {P::IDC_SAVE, "Save"}, {P::IDC_SAVE_AS, "Save As..."},
-                          {P::IDC_RESTORE, "Restore"}});
+  // The frame and caption around the controls from `first` to `last`.
+  auto frame = [&](UINT box, const char* caption, UINT first, UINT last) {
+    b.SetControl(box, WC_BUTTON, WS_VISIBLE | BS_GROUPBOX, caption, 0, 0);
+    b.DrawBox(box, first, last, 8, 6, 12);
+    lastBox = box;
+  };
+  pathRow(P::IDC_SETUP_PATH, {{P::IDC_OPEN, "Open..."}, {P::IDC_SAVE, "Save"}, {P::IDC_SAVE_AS, "Save As..."},
+                              {P::IDC_RESTORE, "Restore"}});
+  frame(P::IDC_SETUP_GROUP, "Program setup file", P::IDC_SETUP_PATH, P::IDC_RESTORE);
   if (Stepdeck::ModuleTakesConfiguration(kind)) {
-    row(P::IDC_CONFIG, {{P::IDC_CONFIG_SELECT, "Select..."}, {P::IDC_CONFIG_MODIFY, "Modify..."}});
-    b.SetControl(P::IDC_CONFIG_MATCHED, WC_EDIT, kEdit | ES_READONLY, "", 200, 12);
+    pathRow(P::IDC_CONFIG, {{P::IDC_CONFIG_SELECT, "Select..."}, {P::IDC_CONFIG_MODIFY, "Modify..."}});
+    // Shown in place of the configuration path while a run matches one to each file.
+    b.SetControl(P::IDC_CONFIG_MATCHED, WC_EDIT, kEdit | ES_READONLY, "", kPathWidth, 12);
     b.SetX(b.GetX(P::IDC_CONFIG), P::IDC_CONFIG_MATCHED);
     b.SetY(b.GetY(P::IDC_CONFIG), P::IDC_CONFIG_MATCHED);
     const char* match = "Match instrument configuration to input file";
     b.SetControl(P::IDC_MATCH, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, match, b.FindExtent(match) + 20, 10);
-    b.PosBelow(P::IDC_MATCH, P::IDC_CONFIG, 4, CBuildDlg::kAlignLeft);
-    last = P::IDC_MATCH;
+    b.PosBelow(P::IDC_MATCH, P::IDC_CONFIG, 6, CBuildDlg::kAlignLeft);
+    frame(P::IDC_CONFIG_GROUP, "Instrument configuration file", P::IDC_CONFIG, P::IDC_MATCH);
   }
-  row(P::IDC_INPUT_DIR, {{P::IDC_INPUT_SELECT, "Select..."}});
-  b.SetControl(P::IDC_INPUT_COUNT, WC_STATIC, kLabel, "Input files, 0 selected", 100, 8);
-  b.PosBelow(P::IDC_INPUT_COUNT, P::IDC_INPUT_DIR, 4, CBuildDlg::kAlignLeft);
-  b.SetComboBox(P::IDC_INPUT_LIST, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, 200, 80);
+  pathRow(P::IDC_INPUT_DIR, {{P::IDC_INPUT_SELECT, "Select..."}});
+  b.SetControl(P::IDC_INPUT_COUNT, WC_STATIC, kLabel, "Input files, 0 selected", kPathWidth, 8);
+  b.PosBelow(P::IDC_INPUT_COUNT, P::IDC_INPUT_DIR, 6, CBuildDlg::kAlignLeft);
+  b.SetComboBox(P::IDC_INPUT_LIST, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, kPathWidth, 80);
   b.PosBelow(P::IDC_INPUT_LIST, P::IDC_INPUT_COUNT, 2, CBuildDlg::kAlignLeft);
-  last = P::IDC_INPUT_LIST;
-  b.SetControl(P::IDC_OUTPUT_DIR, WC_EDIT, kEdit, "", 200, 12);
-  b.PosBelowCombo(P::IDC_OUTPUT_DIR, P::IDC_INPUT_LIST, 18, CBuildDlg::kAlignLeft);
-  b.SetControl(P::IDC_OUTPUT_SELECT, WC_BUTTON, kButton, "Select...", 44, 14);
-  b.PosRight(P::IDC_OUTPUT_SELECT, P::IDC_OUTPUT_DIR, 4, CBuildDlg::kAlignTop);
+  frame(P::IDC_INPUT_GROUP, "Input directory", P::IDC_INPUT_DIR, P::IDC_INPUT_LIST);
+  pathRow(P::IDC_OUTPUT_DIR, {{P::IDC_OUTPUT_SELECT, "Select..."}});
+  // "Name append" and "Output file" with their edits in one column.
+  const int labels = b.FindMaxExtent({"Name append", "Output file"}) + 4;
+  b.SetControl(P::IDC_NAME_APPEND_LABEL, WC_STATIC, kLabel, "Name append", labels, 8);
+  b.PosBelow(P::IDC_NAME_APPEND_LABEL, P::IDC_OUTPUT_DIR, 8, CBuildDlg::kAlignLeft);
   b.SetControl(P::IDC_NAME_APPEND, WC_EDIT, kEdit, "", 80, 12);
-  b.PosBelow(P::IDC_NAME_APPEND, P::IDC_OUTPUT_DIR, 4, CBuildDlg::kAlignLeft);
-  b.SetControl(P::IDC_OUTPUT_FILE_LABEL, WC_STATIC, kLabel, "Output file", 40, 8);
-  b.PosBelow(P::IDC_OUTPUT_FILE_LABEL, P::IDC_NAME_APPEND, 4, CBuildDlg::kAlignLeft);
-  b.SetControl(P::IDC_OUTPUT_FILE, WC_EDIT, kEdit, "", 150, 12);
-  b.PosRight(P::IDC_OUTPUT_FILE, P::IDC_OUTPUT_FILE_LABEL, 4, CBuildDlg::kAlignTop);
-  b.SetControl(P::IDC_STATUS, WC_STATIC, kLabel, "Not processing", 200, 8);
-  b.PosBelow(P::IDC_STATUS, P::IDC_OUTPUT_FILE_LABEL, 12, CBuildDlg::kAlignLeft);
-  b.SetControl(P::IDC_PROGRESS, PROGRESS_CLASS, WS_VISIBLE | WS_BORDER, "", 200, 10);
+  b.PosRight(P::IDC_NAME_APPEND, P::IDC_NAME_APPEND_LABEL, 4, CBuildDlg::kAlignMiddle);
+  b.SetControl(P::IDC_OUTPUT_FILE_LABEL, WC_STATIC, kLabel, "Output file", labels, 8);
+  b.PosBelow(P::IDC_OUTPUT_FILE_LABEL, P::IDC_NAME_APPEND_LABEL, 10, CBuildDlg::kAlignLeft);
+  b.SetControl(P::IDC_OUTPUT_FILE, WC_EDIT, kEdit, "", kPathWidth - labels - 4, 12);
+  b.PosRight(P::IDC_OUTPUT_FILE, P::IDC_OUTPUT_FILE_LABEL, 4, CBuildDlg::kAlignMiddle);
+  frame(P::IDC_OUTPUT_GROUP, "Output directory", P::IDC_OUTPUT_DIR, P::IDC_OUTPUT_FILE);
+  // The frames as one column, as wide as the widest.
+  const UINT boxes[] = {P::IDC_SETUP_GROUP, P::IDC_CONFIG_GROUP, P::IDC_INPUT_GROUP, P::IDC_OUTPUT_GROUP};
+  int widest = 0;
+  for (UINT box : boxes)
+    if (b.HasControl(box)) widest = std::max(widest, b.GetWidth(box));
+  for (UINT box : boxes)
+    if (b.HasControl(box)) b.SetSize(box, widest, b.GetHeight(box));
+  b.SetControl(P::IDC_STATUS, WC_STATIC, kLabel, "Not processing", kPathWidth, 8);
+  b.PosBelow(P::IDC_STATUS, P::IDC_OUTPUT_GROUP, 10, CBuildDlg::kAlignLeft);
+  b.SetControl(P::IDC_PROGRESS, PROGRESS_CLASS, WS_VISIBLE | WS_BORDER, "", kPathWidth, 10);
   b.PosBelow(P::IDC_PROGRESS, P::IDC_STATUS, 2, CBuildDlg::kAlignLeft);
   b.SetControl(P::IDC_PERCENT, WC_STATIC, kLabel, "", 24, 8);
-  b.PosRight(P::IDC_PERCENT, P::IDC_PROGRESS, 4, CBuildDlg::kAlignTop);
+  b.PosRight(P::IDC_PERCENT, P::IDC_PROGRESS, 4, CBuildDlg::kAlignMiddle);
   return b;
 }
 
@@ -355,6 +378,7 @@ BOOL CFilePropPage::OnInitDialog() {
   m_pModule->m_hProgressWnd = m_hWnd;
   m_pModule->m_hOverwriteWnd = m_hWnd;
   if (CStepdeckPropSheet* sheet = Sheet()) {
+    sheet->m_nIconResource = m_pModule->IconResource();
     for (int i = 0; i < sheet->GetPageCount(); ++i) {
       CPropertyPage* page = sheet->GetPage(i);
       if (m_pHeadPage == nullptr) m_pHeadPage = dynamic_cast<CHeadPropPage*>(page);
@@ -372,17 +396,18 @@ BOOL CFilePropPage::OnInitDialog() {
   TWUtility::CDiagnostics::EchoErrors(tw::mfc::CurrentRenderer().HasUser() ? 0 : 1);
   if (!loaded) {
     const std::string named = pathRead ? m_pModule->m_strSetupFilePath : std::string();
-    bool created = false;
+    bool defaultsWritten = false;
     auto overwrite = [](const std::string& path) {
       const std::string text = "Unable to read program setup file\n" + path + ".\nOverwrite it or rename it?";
       return tw::mfc::ShowButtonBox(nullptr, text, "Error reading program setup file", MB_ICONERROR,
                                     {{IDYES, "Overwrite"}, {IDNO, "Rename"}}, IDYES, IDNO) == IDYES;
     };
-    if (!m_pModule->LoadOrCreateSetup(named, overwrite, created)) {
+    if (!m_pModule->LoadOrCreateSetup(named, overwrite, defaultsWritten)) {
       if (Sheet() != nullptr) Sheet()->m_bShutdown = 1;
       return TRUE;
     }
-    if (created) {
+    // Defaults written over a damaged file are new settings just as a new file's are.
+    if (defaultsWritten) {
       WriteIniSettings();
       WriteIniDefaults();
     }
@@ -615,6 +640,7 @@ void CFilePropPage::OnThreadEnded() {
   if (!m_bRunning) return;  // already handled by a stop on closing
   m_bRunning = 0;
   m_pModule->OnThreadEnded();
+  if (m_pCalcPage != nullptr) m_pCalcPage->OnProcessingFinished();
   if (m_bAutoStartMode || (m_bFromBatch && m_bCompleted)) {
     m_bClosingAutomatically = 1;
     if (Sheet() != nullptr) Sheet()->PressCancel();
@@ -690,7 +716,12 @@ void CFilePropPage::OnStart() {
   m_pModule->m_bFromBatch = m_bFromBatch;
   m_pModule->m_bOverwriteWarning = m_bAutoStartMode || sheet == nullptr ? 0 : sheet->m_bOverwriteWarning;
   m_pModule->m_bOverwriteAll = 0;
-  if (m_pModule->StartProcessing()) m_bRunning = 1;
+  if (m_pCalcPage != nullptr) m_pCalcPage->OnProcessingStarted();
+  if (m_pModule->StartProcessing()) {
+    m_bRunning = 1;
+  } else if (m_pCalcPage != nullptr) {
+    m_pCalcPage->OnProcessingFinished();
+  }
 }
 
 bool CFilePropPage::CloseCheck() {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/builddlg/DynDlg.h"
-#include "processing/framework/Stepdeck.h"
 #include "processing/framework/InputFileChecks.h"
+#include "processing/framework/Stepdeck.h"
 #include "processing/framework/StepdeckSettings.h"
 #include "processing/framework/VariableMatch.h"
 
@@ -28,6 +28,9 @@ class CFilePropPage : public CDynPropertyPage {
     IDC_OUTPUT_SELECT = 311, IDC_OUTPUT_DIR = 312, IDC_OUTPUT_FILE = 313, IDC_OUTPUT_FILE_LABEL = 314,
     IDC_STATUS = 315, IDC_PERCENT = 316, IDC_PROGRESS = 317, IDC_SETUP_PATH = 318, IDC_RESTORE = 319,
     IDC_SAVE = 320, IDC_SAVE_AS = 321, IDC_CONFIG_MATCHED = 322,
+    // The frames of the groups and the name append's label.
+    IDC_SETUP_GROUP = 330, IDC_CONFIG_GROUP = 331, IDC_INPUT_GROUP = 332, IDC_OUTPUT_GROUP = 333,
+    IDC_NAME_APPEND_LABEL = 334,
   };
 
   CFilePropPage(CStepdeck* module, int rawDataInput = 0);
@@ -43,15 +46,54 @@ class CFilePropPage : public CDynPropertyPage {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-  // The module's slots.
+  // The module's slots, in the order every module's page has them.
   // Checks each file's header, drops those that fail and shows what failed
   // once; the first file kept must also pass CheckInputFile. The number kept;
   // the list becomes the kept names unless none was kept.
   virtual int CheckInputFiles(const std::string& directory, std::vector<std::string>& list);
-  // The same for modules whose settings name variables: every kept file must
-  // carry the variables of the first, or the user accepts the list without it.
-  // The window filter, derive and bin average modules also leave off, after
-  // asking, the files whose scan interval differs from the first file's.
+  virtual void SavePsuCopy() = 0;
+  virtual void RestorePsuCopy() = 0;
+  virtual bool PsuObjectsEqual() const = 0;
+  virtual bool LastProcessedChanged() const = 0;
+  virtual void ClearLastProcessed() = 0;
+  virtual int CheckInputFile(const std::string& path) {
+    (void)path;
+    return 1;
+  }
+  // The module's Data Setup page shows the setup again (once it was shown).
+  virtual void UpdateDataPage();
+  virtual int CanStartProcessing() { return 1; }
+  virtual void WriteIniDefaults() {}
+  virtual int ConfirmConfigurationChange(int reason) {
+    (void)reason;
+    return 1;
+  }
+  // The Modify button: the configuration library edits the selected
+  // configuration; a change the module refuses is undone in memory and file.
+  virtual void OnModifyConfiguration();
+  virtual int ReadIniSettings(bool readPath);
+  virtual void WriteIniSettings();
+  virtual void ApplyProgramSetup(const std::string& previousPath);
+
+  // What a module tells beyond those slots.
+  // The selected configuration, for the raw data checks of data conversion:
+  // an instrument of type 15 set to process the XML uploaded from its memory.
+  virtual int IsType15Configuration() const { return m_bType15; }
+  virtual int IsXmlUploadSelected() const { return m_bXmlUpload; }
+  // The extension of a proposed output file name.
+  virtual std::string OutputExtension() const { return "cnv"; }
+  // The filter of the input selection: the module's input kind. Data
+  // conversion's depends on the selected configuration's instrument type.
+  virtual std::string InputFilter() const;
+  // The module's own pages take no changes while a run is under way (the
+  // processing thread reads the setup without a lock).
+  virtual void EnableModulePages(bool enable);
+
+  // The same check as CheckInputFiles for modules whose settings name
+  // variables: every kept file must carry the variables of the first, or the
+  // user accepts the list without it. The window filter, derive and bin
+  // average modules also leave off, after asking, the files whose scan
+  // interval differs from the first file's.
   int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
 
   // The checks a module's CheckInputFile builds on.
@@ -77,46 +119,11 @@ class CFilePropPage : public CDynPropertyPage {
   // The CheckInputFile of a module whose setup holds a variable list with
   // one setting per variable: the list is rebuilt from the first input file
   // (the identifiers of `excluded`, ended by -1, left out), each setting goes
-  // with its variable's type, new variables get `fresh`; the variables the
+  // with its variable (Stepdeck::MatchVariables), new variables get `fresh`; the variables the
   // file lacks are asked about. 1 when the file is taken.
   template <class T>
   int TakeFileVariables(const std::string& path, const int* excluded, CCalcArray& list, std::vector<T>& settings,
                         const T& fresh);
-  // The selected configuration, for the raw data checks of data conversion:
-  // an instrument of type 15 set to process the XML uploaded from its memory.
-  virtual int IsType15Configuration() const { return m_bType15; }
-  virtual int IsXmlUploadSelected() const { return m_bXmlUpload; }
-  virtual void SavePsuCopy() = 0;
-  virtual void RestorePsuCopy() = 0;
-  virtual bool PsuObjectsEqual() const = 0;
-  virtual bool LastProcessedChanged() const = 0;
-  virtual void ClearLastProcessed() = 0;
-  virtual int CheckInputFile(const std::string& path) {
-    (void)path;
-    return 1;
-  }
-  // The module's Data Setup page shows the setup again (once it was shown).
-  virtual void UpdateDataPage();
-  virtual int CanStartProcessing() { return 1; }
-  virtual void WriteIniDefaults() {}
-  virtual int ConfirmConfigurationChange(int reason) {
-    (void)reason;
-    return 1;
-  }
-  virtual int ReadIniSettings(bool readPath);
-  virtual void WriteIniSettings();
-  virtual void ApplyProgramSetup(const std::string& previousPath);
-  // The extension of a proposed output file name.
-  virtual std::string OutputExtension() const { return "cnv"; }
-  // The filter of the input selection: the module's input kind. Data
-  // conversion's depends on the selected configuration's instrument type.
-  virtual std::string InputFilter() const;
-  // The Modify button: the configuration library edits the selected
-  // configuration; a change the module refuses is undone in memory and file.
-  virtual void OnModifyConfiguration();
-  // The module's own pages take no changes while a run is under way (the
-  // processing thread reads the setup without a lock).
-  virtual void EnableModulePages(bool enable);
   // A start that the module's settings leave nothing to do: `text` under
   // "Nothing To Do", the Data Setup page shown and its control `control`
   // pressed (else given the focus), so that the user can fix it (nobody is

@@ -14,6 +14,7 @@
 #include "libs/xml/TWLXML.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/Archive.h"
+#include "platform/mfc/Resources.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
@@ -98,6 +99,13 @@ CStepdeck::~CStepdeck() {
 }
 
 const char* CStepdeck::DisplayName() const { return Stepdeck::GetModuleDisplayName(GetKind()); }
+
+UINT CStepdeck::IconResource() const {
+  constexpr UINT kFirstModuleIcon = 2000;
+  const UINT id = kFirstModuleIcon + static_cast<UINT>(std::max(GetKind(), 0));
+  if (tw::mfc::FindIconResource(id) == nullptr) tw::mfc::AddIconResource(id, DisplayName());
+  return id;
+}
 
 int CStepdeck::GetKind() const { return m_pPsu != nullptr ? m_pPsu->GetModuleKind() : -1; }
 
@@ -215,8 +223,8 @@ int CStepdeck::ReadPsaFileXML(const std::string& path, int show) {
                  "Program Setup File Serialization Error");
     result = 1;
   } else if (read == TWLXML::XML_E_FAIL || read == XML_E_SEVERE) {
-    SetupWarning(tw::os::CrtFormat("%s%s%s%s%s", "An error occurred while reading file ", p, ".\nBad elements:\n\n",
-                                   errors.GetText().c_str(), ".\n\nYou will be asked to create a default file."),
+    SetupWarning(tw::os::CrtFormat("%s%s%s%s%s%s", "An error occurred while reading file ", p, ".\nBad elements:\n\n",
+                                   errors.GetText().c_str(), ".", SevereReadAdvice()),
                  "Program Setup File Serialization Error");
     m_pPsu->SetDefaultData();
   } else if (read == TWLXML::XML_E_WRONG_ROOT) {
@@ -284,8 +292,9 @@ std::string CStepdeck::MakeDefaultSetupPath(bool avoidExisting) {
   return path;
 }
 
-int CStepdeck::LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string&), bool& created) {
-  created = false;
+int CStepdeck::LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string&),
+                                 bool& defaultsWritten) {
+  defaultsWritten = false;
   std::string path = named.empty() || named == "PSU not found" ? MakeDefaultSetupPath(false) : named;
   if (!std::filesystem::exists(path)) {
     // A setup under the default name is the user's: load it, never replace it.
@@ -299,8 +308,8 @@ int CStepdeck::LoadOrCreateSetup(const std::string& named, bool (*overwrite)(con
   const bool existed = std::filesystem::exists(path);
   m_pPsu->SetDefaults();
   if (!WritePsaFileXML(path)) return 0;
-  created = !existed;
-  if (created) {
+  defaultsWritten = true;
+  if (!existed) {
     MessageBox(nullptr, tw::os::CrtFormat("A default program setup file has been created:\n\n%s.", path.c_str()).c_str(),
                "Default program settup file", MB_OK);
   }

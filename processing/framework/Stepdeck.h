@@ -56,9 +56,11 @@ class CStepdeck {
   // empty): that file loaded quietly when it exists; else the default setup
   // file loaded when it exists; else defaults written to the default file.
   // Defaults never replace an existing file, except a damaged .psa that the
-  // user chose to overwrite (`overwrite`, asked with its path). `created` is
-  // set when a new file was written. 0 when no setup file could be written.
-  int LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string& path), bool& created);
+  // user chose to overwrite (`overwrite`, asked with its path).
+  // `defaultsWritten` is set whenever defaults were written (a new file, or
+  // a damaged one overwritten). 0 when no setup file could be written.
+  int LoadOrCreateSetup(const std::string& named, bool (*overwrite)(const std::string& path),
+                        bool& defaultsWritten);
   // Hooks for a module window's calculation settings page: refreshed after
   // a setup was loaded, stored into the library before one is saved.
   virtual void OnSetupLoaded() {}
@@ -102,6 +104,9 @@ class CStepdeck {
   bool PrepareCnvFile(SStepdeckData& record, int index);
 
   const char* DisplayName() const;
+  // The module's icon resource, made the first time: each kind has its own
+  // number, as one process may hold the libraries of several modules.
+  UINT IconResource() const;
   // The configuration that belongs to an input file: its path (at most 511
   // characters) without the extension, with ".XMLCON", else ".CON", found
   // without regard to case; empty when neither exists or the path has no
@@ -135,6 +140,9 @@ class CStepdeck {
   int m_bSetupSaved = 0;
 
  protected:
+  // What follows the list of bad elements of a setup file that could not be
+  // read at all (the setup then gets its defaults).
+  virtual const char* SevereReadAdvice() const { return "\n\nYou will be asked to create a default file."; }
   // The command-line refusal: an error box "Command Line Error, '/<letter>'
   // Option" with the text, no owner; 0.
   int CommandLineError(char letter, const std::string& text) const;

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/mfc/Resources.h"
 #include "platform/os/Profile.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/FilePropPage.h"
@@ -84,6 +85,13 @@ void CStepdeckPropSheet::BuildMenus() {
   AppendMenu(m_hMenuBar, MF_POPUP, reinterpret_cast<UINT_PTR>(m_hHelpMenu), "&Help");
   RebuildRecentMenu();
   ::SetMenu(m_hWnd, m_hMenuBar);
+  // The menu bar takes its height from the client area: the window grows by
+  // it, so that the pages and the buttons below them keep their room.
+  CRect window;
+  GetWindowRect(&window);
+  SetWindowPos(nullptr, 0, 0, window.Width(), window.Height() + ::GetSystemMetrics(SM_CYMENU),
+               SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  ModifyStyle(0, WS_MINIMIZEBOX | WS_MAXIMIZEBOX);
 }
 
 void CStepdeckPropSheet::RebuildRecentMenu() {
@@ -144,6 +152,11 @@ BOOL CStepdeckPropSheet::OnInitDialog() {
                   IDC_SD_START_BUTTON);
   }
   if (m_pModule != nullptr) m_pModule->m_hSheetWnd = m_hWnd;
+  // The module's icon, which page 0 gave as it opened.
+  if (HICON icon = tw::mfc::FindIconResource(m_nIconResource)) {
+    SetIcon(icon, TRUE);
+    SetIcon(icon, FALSE);
+  }
   UpdateExitTexts();
   if (m_bShutdown) {
     const std::string text = m_strShutdownText.empty() ? "This program must be shutdown." : m_strShutdownText;

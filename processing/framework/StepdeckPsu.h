@@ -75,7 +75,8 @@ class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
   void ClearInputFiles();
   // `folder` when it is an existing directory, else the current directory,
   // becomes instrument path, input and output directory; the rest is cleared.
-  void SetDefaultFileSetup(const std::string& folder);
+  // A module whose file setup holds more extends it.
+  virtual void SetDefaultFileSetup(const std::string& folder);
   void ResetFileSetup() { SetDefaultFileSetup(std::string()); }
 
   // Input directory and file i; empty when the list is empty or i is outside it.

@@ -30,7 +30,9 @@ struct TemplateBuilder {
     item.style = WS_CHILD | WS_VISIBLE | style;
     t.items.push_back(item);
   }
-  void Label(const char* text, short x, short y, short cx) { Add("Static", text, static_cast<WORD>(-1), x, y, cx, 10, SS_LEFT); }
+  void Label(const char* text, short x, short y, short cx, short cy = 10) {
+    Add("Static", text, static_cast<WORD>(-1), x, y, cx, cy, SS_LEFT);
+  }
   void Edit(WORD id, short x, short y, short cx) { Add("Edit", "", id, x, y, cx, 12, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL); }
   void Button(WORD id, const char* text, short x, short y, short cx) { Add("Button", text, id, x, y, cx, 14, WS_TABSTOP | BS_PUSHBUTTON); }
   void Swatch(WORD id, short x, short y) { Add("Static", "", id, x, y, 24, 14, SS_LEFT); }
@@ -60,7 +62,8 @@ DLGTEMPLATE GeneralTemplate() {
   b.Group("Data to Plot", 7, 88, 246, 32);
   b.Radio(IDC_PLOT_ALL, "Plot All Data", 15, 102, 90, true);
   b.Radio(IDC_CULLING, "Enable Data Culling", 120, 102, 100, false);
-  b.Label("Number of Input Scans to Skip Between plotted data points (Enter 0 to load all the data):", 7, 128, 200);
+  // Two lines: the text does not fit one.
+  b.Label("Number of Input Scans to Skip Between plotted data points (Enter 0 to load all the data):", 7, 128, 200, 20);
   b.Edit(IDC_SCANS_TO_SKIP, 210, 128, 40);
   return b.t;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/utility/Help.h"
 #include "tools/plotter/ConfigurePlotSheet.h"
@@ -87,6 +88,13 @@ BOOL CPlot83DevApp::InitInstance() {
 
   CCommandLineInfo commandLine;
   ParseCommandLine(commandLine);
+  // The plotter is a window and nothing else: without a screen (or a test)
+  // it would wait for nobody, so it says so and ends.
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    std::fprintf(stderr, "%s: there is no screen to show the plot on.\n", m_pszAppName);
+    m_nExitCode = 1;
+    return FALSE;
+  }
   document_ = std::make_unique<CPlot83DevDoc>(*this, *this);
   document_->OnNewDocument();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
@@ -104,6 +112,7 @@ BOOL CPlot83DevApp::InitInstance() {
     }
     if (!opened) {
       AfxMessageBox(("Could not open the plot " + commandLine.m_strFileName.str()).c_str(), MB_OK | MB_ICONERROR);
+      m_nExitCode = 1;
       return FALSE;
     }
   }

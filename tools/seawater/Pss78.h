@@ -1,43 +1,19 @@
 #pragma once
-// The Practical Salinity Scale 1978 (UNESCO 1983), with the rule for the
-// half powers of the conductivity ratio left to the caller: this library
-// takes each with the run time's pow, as it always has; a converter of
-// millions of scans builds them from one square root, which costs a tenth
-// and differs only in the last bit.
+// The Practical Salinity Scale 1978 (UNESCO 1983): the one formula of the
+// project, in line, for the seawater library's Salinity and for the
+// calculation library's, which conversion and the processing libraries take
+// for every scan.
 #include <cmath>
 
 namespace nsTWLCalc {
 
-// The half powers Rt^(i/2), i = 1 to 5, of a positive ratio.
-struct SHalfPowers {
-  double q1, q2, q3, q4, q5;
-};
-
-// Function objects rather than functions, so that the formula is compiled
-// with its rule in line.
-inline constexpr struct {
-  SHalfPowers operator()(double ratio) const {
-    return {std::pow(ratio, 0.5), std::pow(ratio, 1.0), std::pow(ratio, 1.5), std::pow(ratio, 2.0),
-            std::pow(ratio, 2.5)};
-  }
-} HalfPowersByPow{};
-
-inline constexpr struct {
-  SHalfPowers operator()(double ratio) const {
-    const double root = std::sqrt(ratio);
-    const double square = ratio * ratio;
-    return {root, ratio, ratio * root, square, square * root};
-  }
-} HalfPowersBySquareRoot{};
-
-// Salinity (PSU) from conductivity (mS/cm), T68 and pressure (dbar); 0
+// Salinity (PSU) from conductivity (S/m), T68 and pressure (dbar); 0
 // where the conductivity is not positive, -99 where the temperature
 // correction has no value.
-template <class HalfPowers>
-double Pss78Salinity(double c, double t, double p, HalfPowers halfPowers) {
+inline double Pss78Salinity(double c, double t, double p) {
   if (c <= 0.0) return 0.0;
 
-  constexpr double kStandardConductivity = 42.914;  // S 35, 15 degC, 0 dbar, mS/cm
+  constexpr double kStandardConductivity = 42.914;  // S 35, 15 degC, 0 dbar, mS/cm (10 x S/m)
   constexpr double a0 = 0.0080, a1 = -0.1692, a2 = 25.3851, a3 = 14.0941, a4 = -7.0261, a5 = 2.7081;
   constexpr double b0 = 0.0005, b1 = -0.0056, b2 = -0.0066, b3 = -0.0375, b4 = 0.0636, b5 = -0.0144;
   constexpr double c0 = 0.6766097, c1 = 2.00564e-2, c2 = 1.104259e-4, c3 = -6.9698e-7, c4 = 1.0031e-9;
@@ -57,9 +33,11 @@ double Pss78Salinity(double c, double t, double p, HalfPowers halfPowers) {
   double ratio = divisor == 0.0 ? 0.0 : r / divisor;
   if (ratio <= 0.0) ratio = 1e-6;
 
-  const SHalfPowers q = halfPowers(ratio);
-  const double sumA = a0 + a1 * q.q1 + a2 * q.q2 + a3 * q.q3 + a4 * q.q4 + a5 * q.q5;
-  const double sumB = b0 + b1 * q.q1 + b2 * q.q2 + b3 * q.q3 + b4 * q.q4 + b5 * q.q5;
+  // The half powers Rt^(i/2) from one square root: five calls of pow cost
+  // four times the whole formula and differ from these only in the last bit.
+  const double q1 = std::sqrt(ratio), q2 = ratio, q3 = ratio * q1, q4 = ratio * ratio, q5 = q4 * q1;
+  const double sumA = a0 + a1 * q1 + a2 * q2 + a3 * q3 + a4 * q4 + a5 * q5;
+  const double sumB = b0 + b1 * q1 + b2 * q2 + b3 * q3 + b4 * q4 + b5 * q5;
 
   const double dt = t - 15.0;
   const double kDenominator = 1.0 + k * dt;

@@ -9,7 +9,7 @@
 
 namespace nsTWLCalc {
 
-double Salinity(double c, double t, double p) { return Pss78Salinity(c, t, p, HalfPowersByPow); }
+double Salinity(double c, double t, double p) { return Pss78Salinity(c, t, p); }
 
 double SalinityDiff(double c, double s, double t, double p) { return Salinity(c, t, p) - s; }
 

@@ -2,14 +2,18 @@
 // ports, and the owner's events as they are posted.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
 #include "libs/sockets/NetworkAddress.h"
 #include "libs/sockets/RemoteBottleFireServer.h"
 #include "libs/sockets/SocketMessages.h"
+#include "libs/sockets/RemoteBottleFireEventHandler.h"
 #include "libs/sockets/testsupport/OwnerWindow.h"
+#include "libs/sockets/testsupport/ProcessMemory.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "platform/os/Clock.h"
 #include "platform/testing/Sandbox.h"
@@ -27,6 +31,12 @@ constexpr long kFailed = static_cast<long>(0x80004005);
 constexpr long kNotInitialized = static_cast<long>(0xA0000001);
 constexpr long kNotConnected = static_cast<long>(0xA0000002);
 constexpr long kNoDataToSend = static_cast<long>(0xA0000003);
+
+std::size_t Occurrences(const std::string& text, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
 
 bool IsCommandEvent(int event) { return event == 10 || event == 11 || (event >= 64 && event <= 66); }
 
@@ -216,7 +226,8 @@ TEST_F(RemoteBottleFireServerTest, StatusTextsReachTheStatusClientWithTheirNul) 
   EXPECT_TRUE(status.SeesEnd());
   EXPECT_FALSE(CRemoteBottleFireServer::IsOutputConnected());
 
-  // The next client; when it goes, a send fails and it is dropped.
+  // The next client; when it goes it is dropped, whether the server notices
+  // first or a send fails first.
   CTestClient next;
   ASSERT_TRUE(PumpUntil(2, 2));
   ASSERT_TRUE(next.Connect(statusPort));
@@ -224,10 +235,12 @@ TEST_F(RemoteBottleFireServerTest, StatusTextsReachTheStatusClientWithTheirNul) 
   next.Close(true);
   long result = 0;
   for (int i = 0; i < 100 && result == 0; ++i) result = CRemoteBottleFireServer::SendString("status");
-  EXPECT_EQ(result, kFailed);
+  EXPECT_TRUE(result == kFailed || result == kNotConnected || result == kNotInitialized) << result;
   ASSERT_TRUE(PumpUntil(6, 2));
-  EXPECT_EQ(Count(10), 1u);
-  EXPECT_NE(std::find(Events().begin(), Events().end(), Event(10, 131)), Events().end());
+  EXPECT_EQ(Count(10), result == kFailed ? 1u : 0u);
+  if (result == kFailed) {
+    EXPECT_NE(std::find(Events().begin(), Events().end(), Event(10, 131)), Events().end());
+  }
   EXPECT_EQ(CRemoteBottleFireServer::SendString("status"), kNotConnected);
   ASSERT_TRUE(PumpUntil(2, 3)) << "listens for the next status client";
 }
@@ -309,5 +322,230 @@ TEST_F(RemoteBottleFireServerTest, APortInUseEndsThatHalfWithItsEventAndALogLine
   closesocket(taken);
   EXPECT_NE(Log().find("bind failed in CInputListener::ThreadFunction with error 10048 - WSAEADDRINUSE - Address is "
                        "in use"),
+            std::string::npos);
+}
+
+TEST_F(RemoteBottleFireServerTest, AClientThatGoesInTheMiddleOfACommandLeavesNothingToTheNext) {
+  Start();
+  // Each a client's last bytes before it resets its connection; then a new
+  // client's first command must fire, and what was left is an error.
+  const struct {
+    std::string lastBytes;
+    std::vector<Event> events;  // before the next client's fire
+  } cases[] = {
+      {"<FireBot", {{11, 0}}},
+      {"<FireBottle>3", {{11, 0}}},
+      {"<FireBottle>3</FireBot", {{11, 0}}},
+      {"<FireBottle index='2", {{11, 0}}},
+      {"<!-- a comment <FireBottle>4</FireBottle>", {{11, 0}}},
+      {"<![CDATA[ <FireBottle>4</FireBottle>", {{11, 0}}},
+      {"<?instruction <FireBottle>4</FireBottle>", {{11, 0}}},
+      {"<!DOCTYPE commands [ <FireBottle>4</FireBottle>", {{11, 0}}},
+      {"<FireBottle>3</FireBottle><FireBottle>", {{65, 3}, {11, 0}}},
+      {"<SendStatus/>", {{66, 0}}},  // nothing unfinished: no error
+  };
+  std::vector<Event> expected;
+  int clients = 0;
+  for (const auto& c : cases) {
+    CTestClient going;
+    ASSERT_TRUE(going.Connect(commandPort));
+    ASSERT_TRUE(PumpUntil(3, static_cast<std::size_t>(++clients)));
+    ASSERT_TRUE(going.Send(c.lastBytes));
+    ASSERT_TRUE(going.WaitUntilDelivered());
+    going.Close(true);
+    ASSERT_TRUE(PumpUntil(5, static_cast<std::size_t>(clients)));
+
+    CTestClient next;
+    ASSERT_TRUE(next.Connect(commandPort));
+    ASSERT_TRUE(PumpUntil(3, static_cast<std::size_t>(++clients)));
+    ASSERT_TRUE(next.Send("<FireBottle>5</FireBottle>"));
+    expected.insert(expected.end(), c.events.begin(), c.events.end());
+    expected.push_back({65, 5});
+    ASSERT_TRUE(PumpUntilCommands(expected.size())) << c.lastBytes;
+    EXPECT_EQ(Events(true), expected) << c.lastBytes;
+    next.Close();
+    ASSERT_TRUE(PumpUntil(5, static_cast<std::size_t>(clients)));
+  }
+  EXPECT_NE(Log().find("Remote bottle fire server: the command client went in the middle of a command - what it left "
+                       "unfinished was discarded."),
+            std::string::npos);
+}
+
+TEST_F(RemoteBottleFireServerTest, AHundredMegabyteStreamIsHeldBackWhileMemoryStaysWithinAFewMegabytes) {
+  Start();
+  CTestClient flood;
+  ASSERT_TRUE(flood.Connect(commandPort));
+  ASSERT_TRUE(PumpUntil(3, 1));
+  tw::testing::CPeakMemory memory;
+  // 100 MB inside one comment: nothing the parser keeps, nothing that ends
+  // the client, so only the bounded queue stands between it and the memory.
+  std::atomic<bool> sent{false}, done{false};
+  std::thread sender([&] {
+    bool ok = flood.Send("<!--");
+    const std::string block(64 * 1024, 'x');
+    for (int i = 0; ok && i < 1600; ++i) ok = flood.Send(block);
+    sent = ok && flood.Send("--><FireBottle>4</FireBottle>");
+    done = true;
+  });
+  // The safety limit of a pump is for a server that hangs; this one works
+  // through the stream meanwhile, however slowly a checking build runs.
+  bool fired = false;
+  while (!fired && !done) fired = PumpUntilCommands(1);
+  sender.join();
+  ASSERT_TRUE(sent);
+  ASSERT_TRUE(fired || PumpUntilCommands(1));
+  EXPECT_EQ(Events(true), (std::vector<Event>{{65, 4}}));
+  if (tw::testing::CPeakMemory::IsMeaningful()) {
+    EXPECT_LT(memory.GrowthKB(), 8u * 1024) << "kilobytes";
+  }
+}
+
+TEST_F(RemoteBottleFireServerTest, AStreamPastTheCommandLimitsIsDroppedAndTheNextClientServed) {
+  Start();
+  const std::string cases[] = {
+      std::string(300, 'a'),                                            // text between commands
+      "<FireBottle>" + std::string(300, '1') + "</FireBottle>",         // a bottle number
+      "<" + std::string(100, 'F') + "/>",                               // a name
+      "<FireBottle a='" + std::string(300, 'v') + "'>1</FireBottle>",   // a tag
+      "<a><a><a><a><a><a><a><a><a><a><a><a>",                          // nesting
+      "<1/>",                                                           // no command stream at all
+  };
+  int clients = 0;
+  std::size_t parseErrors = 0;
+  for (const std::string& stream : cases) {
+    CTestClient wrong;
+    ASSERT_TRUE(wrong.Connect(commandPort));
+    ASSERT_TRUE(PumpUntil(3, static_cast<std::size_t>(++clients)));
+    wrong.Send(stream + "<FireBottle>2</FireBottle>");
+    EXPECT_TRUE(wrong.SeesEnd()) << stream;
+    ASSERT_TRUE(PumpUntil(5, static_cast<std::size_t>(clients))) << stream;
+    ASSERT_TRUE(PumpUntil(11, ++parseErrors)) << stream;
+    EXPECT_EQ(Count(65), 0u) << "nothing after the fault is looked at: " << stream;
+  }
+  CTestClient next;
+  ASSERT_TRUE(next.Connect(commandPort));
+  ASSERT_TRUE(next.Send("<FireBottle>6</FireBottle>"));
+  ASSERT_TRUE(PumpUntil(65, 1));
+  EXPECT_EQ(Events(true).back(), Event(65, 6));
+  EXPECT_EQ(Count(11), parseErrors);
+  EXPECT_NE(Log().find("Remote bottle fire server: the command client was dropped - its commands could not be parsed."),
+            std::string::npos);
+}
+
+TEST_F(RemoteBottleFireServerTest, FourMegabytesOfStrayTagsWriteABoundedLogAndDropTheClient) {
+  Start();
+  CTestClient flood;
+  ASSERT_TRUE(flood.Connect(commandPort));
+  ASSERT_TRUE(PumpUntil(3, 1));
+  std::string tags;
+  while (tags.size() < 4u * 1024 * 1024) tags += "</FireBottle>";
+  flood.Send(tags);  // fails once the server has dropped the client
+  EXPECT_TRUE(flood.SeesEnd());
+  ASSERT_TRUE(PumpUntil(5, 1));
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(Count(11), static_cast<std::size_t>(CRemoteBottleFireEventHandler::ERROR_BURST));
+
+  // The next client is served from its first command.
+  CTestClient next;
+  ASSERT_TRUE(next.Connect(commandPort));
+  ASSERT_TRUE(next.Send("<FireNextBottle/>"));
+  ASSERT_TRUE(PumpUntil(64, 1));
+
+  CRemoteBottleFireServer::Cleanup();  // the counts of the lines not written are written
+  const std::string text = Log();
+  EXPECT_LT(text.size(), 8000u);
+  EXPECT_EQ(Occurrences(text, "no matching opening tag."),
+            static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
+  EXPECT_NE(text.find("Remote bottle fire server closing tags without an opening tag: " +
+                      std::to_string(CRemoteBottleFireEventHandler::ERROR_BURST - CRepeatedLineLog::LINES_PER_PERIOD) +
+                      " more lines of the kind were not written."),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("Remote bottle fire server: the command client was dropped - too many errors."),
+            std::string::npos);
+}
+
+TEST_F(RemoteBottleFireServerTest, ErrorsSpreadOverTimeDoNotDropTheClient) {
+  tw::os::ManualClock clock;
+  Start();
+  CTestClient client;
+  ASSERT_TRUE(client.Connect(commandPort));
+  ASSERT_TRUE(PumpUntil(3, 1));
+  const int half = CRemoteBottleFireEventHandler::ERROR_BURST / 2;
+  std::string errors;
+  for (int i = 0; i < half; ++i) errors += "<Status/>";
+  ASSERT_TRUE(client.Send(errors));
+  ASSERT_TRUE(PumpUntil(10, static_cast<std::size_t>(half)));
+  clock.Advance(CRemoteBottleFireEventHandler::ERROR_BURST_MS);
+  ASSERT_TRUE(client.Send(errors + "<FireBottle>8</FireBottle>"));
+  ASSERT_TRUE(PumpUntil(65, 1));
+  EXPECT_EQ(Count(5), 0u) << "still connected";
+  ASSERT_TRUE(client.Send(errors));  // now a burst within the span
+  ASSERT_TRUE(PumpUntil(5, 1));
+}
+
+TEST_F(RemoteBottleFireServerTest, AStatusClientThatNeverReadsNeverHoldsUpTheOwner) {
+  Start();
+  CTestClient stalled;
+  ASSERT_TRUE(stalled.Connect(statusPort, 4096));
+  ASSERT_TRUE(PumpUntil(4, 1));
+  // The owner answers on its own thread and handles its messages between
+  // answers; a send that waited for the client would stop it here.
+  constexpr UINT kOwnMessage = WM_USER + 7;
+  const std::string answer(1000, 's');
+  long result = 0;
+  std::size_t answers = 0;
+  while (result == 0 && answers < 100000) {
+    result = CRemoteBottleFireServer::SendString(answer.c_str());
+    ++answers;
+    PostMessage(window.Handle(), kOwnMessage, 0, 0);
+    tw::os::PumpUntilIdle();
+    ASSERT_EQ(window.CountOf(kOwnMessage), answers);
+  }
+  EXPECT_EQ(result, kFailed) << "dropped once it could not take a whole text";
+  ASSERT_TRUE(PumpUntil(6, 1));
+  EXPECT_NE(std::find(Events().begin(), Events().end(), Event(10, 131)), Events().end());
+  EXPECT_EQ(CRemoteBottleFireServer::SendString("x"), kNotConnected);
+
+  CTestClient reader;
+  ASSERT_TRUE(PumpUntil(2, 2));
+  ASSERT_TRUE(reader.Connect(statusPort));
+  ASSERT_TRUE(PumpUntil(4, 2));
+  EXPECT_EQ(CRemoteBottleFireServer::SendString("next"), 0);
+  EXPECT_EQ(reader.Read(5), std::string("next\0", 5));
+}
+
+TEST_F(RemoteBottleFireServerTest, ADepartedStatusClientIsNoticedAtOnceAndTheNextOneServed) {
+  Start();
+  CTestClient going;
+  ASSERT_TRUE(going.Connect(statusPort));
+  ASSERT_TRUE(PumpUntil(4, 1));
+  going.Close();
+  // Without any send to find it out.
+  ASSERT_TRUE(PumpUntil(6, 1));
+  EXPECT_FALSE(CRemoteBottleFireServer::IsOutputConnected());
+  EXPECT_EQ(CRemoteBottleFireServer::SendString("lost?"), kNotConnected) << "the owner knows; nothing is lost";
+
+  CTestClient next;
+  ASSERT_TRUE(next.Connect(statusPort));
+  ASSERT_TRUE(PumpUntil(4, 2));
+  EXPECT_EQ(CRemoteBottleFireServer::SendString("first"), 0);
+  EXPECT_EQ(next.Read(6), std::string("first\0", 6));
+}
+
+TEST_F(RemoteBottleFireServerTest, RefusedConnectionsWriteABoundedLog) {
+  SRemoteBottleFireSettings settings;
+  settings.m_allowedPeers = {"192.0.2.7"};
+  Start(&settings);
+  for (int i = 0; i < 3 * CRepeatedLineLog::LINES_PER_PERIOD; ++i) {
+    CTestClient refused;
+    ASSERT_TRUE(refused.Connect(commandPort));
+    EXPECT_TRUE(refused.SeesEnd());
+  }
+  CRemoteBottleFireServer::Cleanup();
+  const std::string text = Log();
+  EXPECT_EQ(Occurrences(text, "Refused a connection"), static_cast<std::size_t>(CRepeatedLineLog::LINES_PER_PERIOD));
+  EXPECT_NE(text.find("Refused connections: " + std::to_string(2 * CRepeatedLineLog::LINES_PER_PERIOD) +
+                      " more lines of the kind were not written."),
             std::string::npos);
 }

@@ -11,7 +11,9 @@
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/SocketMessages.h"
 #include "libs/sockets/testsupport/OwnerWindow.h"
+#include "libs/sockets/testsupport/ProcessMemory.h"
 #include "libs/sockets/testsupport/TestClient.h"
+#include "platform/os/Clock.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -85,6 +87,15 @@ class RemotePublisherTest : public ::testing::Test {
     configuration.m_nPort = port;
     configuration.m_nMaxClients = maxClients;
     return configuration;
+  }
+
+  // A client on a packet pair whose publisher end holds next to nothing:
+  // while the test does not read, its thread soon waits in a send.
+  void ConnectSlowClient(const PacketPair& pair, int peerPort) {
+    const int smallest = 1;
+    setsockopt(pair.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
+    sockaddr_in peer = tw::testing::LoopbackAddress(peerPort);
+    ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49160), 1);
   }
 
   int Clients() {
@@ -217,7 +228,7 @@ TEST_F(RemotePublisherTest, ASettingsFileThatCannotBeReadSendsNothingAndIsLogged
             std::string::npos);
 }
 
-TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
+TEST_F(RemotePublisherTest, ABackedUpClientLosesRecordsSettingsPiecesToo) {
   // Sixty pieces of settings: more than a queue holds before it backs up.
   std::string document;
   for (int i = 0; i < 60; ++i) document += std::string(510, static_cast<char>('a' + i % 26)) + "\n";
@@ -226,40 +237,49 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesDataButNeverSettings) {
   ASSERT_EQ(publisher.PublishSettingsToAllClients(path.c_str(), 0, 0.0), 1);
 
   PacketPair slow;
-  const int smallest = 1;
-  setsockopt(slow.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = tw::testing::LoopbackAddress(40004);
-  ASSERT_EQ(publisher.OnNewClientConnection(slow.Publisher(), &peer, 49160), 1);
+  ConnectSlowClient(slow, 40004);
   // The client reads nothing yet: its thread soon waits in a send, and its
   // queue stays long.
   for (int i = 0; i < 100; ++i) {
     const std::string scan = "scan " + std::to_string(i);
     publisher.PublishData(scan.data(), static_cast<int>(scan.size()));
   }
+  SPublisherThreadStatus status;
+  int count = 0;
+  ASSERT_EQ(publisher.GetStatus(&status, 1, &count), 1);
+  EXPECT_LE(status.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE);
 
   std::string settings;
-  for (int i = 0; i < 60; ++i) settings += ReadPacket(slow.Test());
-  EXPECT_EQ(settings, document);
-  ASSERT_EQ(publisher.PublishData("end", 3), 3);
   int scans = 0;
   int last = -1;
+  bool endSent = false;
   for (std::string packet = ReadPacket(slow.Test()); packet != "end"; packet = ReadPacket(slow.Test())) {
-    ASSERT_EQ(packet.rfind("scan ", 0), 0u) << packet;
+    ASSERT_FALSE(packet.empty());
+    // The end marker once the client has room again, so that it is not lost.
+    if (!endSent && publisher.GetStatus(&status, 1, &count) == 1 &&
+        status.m_nQueueSize < CPublisherThread::BACKED_UP_QUEUE_SIZE)
+      endSent = publisher.PublishData("end", 3) == 3;
+    if (packet.rfind("scan ", 0) != 0) {
+      EXPECT_EQ(scans, 0) << "settings come first";
+      settings += packet;
+      continue;
+    }
     const int number = std::stoi(packet.substr(5));
     EXPECT_GT(number, last) << "in order";
     last = number;
     ++scans;
   }
+  // The document, as far as the queue held it: its beginning, whole pieces.
+  EXPECT_LT(settings.size(), document.size());
+  EXPECT_GE(settings.size(), 49u * 511);
+  EXPECT_EQ(settings, document.substr(0, settings.size()));
   EXPECT_LT(scans, 100) << "data for a backed-up client is dropped";
 }
 
 TEST_F(RemotePublisherTest, ShutdownReleasesASendThatWaitsForAClientThatDoesNotRead) {
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair stuck;
-  const int smallest = 1;
-  setsockopt(stuck.Publisher(), SOL_SOCKET, SO_SNDBUF, &smallest, sizeof smallest);
-  sockaddr_in peer = tw::testing::LoopbackAddress(40005);
-  ASSERT_EQ(publisher.OnNewClientConnection(stuck.Publisher(), &peer, 49160), 1);
+  ConnectSlowClient(stuck, 40005);
   const std::string block = Pattern(40 * 512);
   ASSERT_EQ(publisher.PublishData(block.data(), static_cast<int>(block.size())), 40 * 512);
   publisher.Shutdown();  // returns although the client never read a byte
@@ -380,4 +400,102 @@ TEST_F(RemotePublisherTest, ListensOnTheAddressOfItsSettings) {
   TWUtility::CDiagnostics::Cleanup();
   EXPECT_NE(tw::testing::ReadFile(log).find("'no.where' is not an address to listen on (port " + std::to_string(port) + ")."),
             std::string::npos);
+}
+
+TEST_F(RemotePublisherTest, AClientThatGoesWhileNothingIsPublishedFreesItsSlotAtOnce) {
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port, 1)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient going, waiting;
+  ASSERT_TRUE(going.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
+  ASSERT_TRUE(WaitForClients(1));
+  ASSERT_TRUE(waiting.Connect(port)) << "waits in the backlog";
+  going.Close();
+  // Nothing is published: the end of the connection itself is noticed.
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 2));
+  EXPECT_EQ(window.Of(MSG_PUBLISHER_CLIENT_CONNECTED)[1].text, "127.0.0.1:" + std::to_string(waiting.LocalPort()));
+  ASSERT_TRUE(WaitForClients(1));
+  ASSERT_EQ(publisher.PublishData("data", 4), 4);
+  EXPECT_EQ(waiting.Read(4), "data");
+}
+
+TEST_F(RemotePublisherTest, AClientBackedUpForFiveSecondsIsDroppedAndItsSlotFreed) {
+  tw::os::ManualClock clock;
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair stuck;
+  ConnectSlowClient(stuck, 40006);
+  const std::string record = Pattern(512);
+  SPublisherThreadStatus status;
+  int count = 0;
+  for (int i = 0; i < 1000 && !(publisher.GetStatus(&status, 1, &count) == 1 &&
+                                  status.m_nQueueSize >= CPublisherThread::BACKED_UP_QUEUE_SIZE);
+       ++i)
+    publisher.PublishData(record.data(), 512);
+  ASSERT_EQ(status.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE) << "backed up";
+
+  clock.Advance(CPublisherThread::BACKED_UP_LIMIT_MS - 1);
+  publisher.PublishData(record.data(), 512);
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_ENDED), 0u) << "not yet";
+  EXPECT_EQ(Clients(), 1);
+
+  clock.Advance(1);
+  publisher.PublishData(record.data(), 512);
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_ENDED, 1));
+  EXPECT_EQ(Clients(), 0) << "removed by its owner";
+}
+
+TEST_F(RemotePublisherTest, FiftyRepublishesToClientsThatDoNotReadKeepTheirQueuesBounded) {
+  // Eighty pieces of settings, republished fifty times to nine clients that
+  // read nothing.
+  std::string document;
+  for (int i = 0; i < 80; ++i) document += std::string(510, static_cast<char>('a' + i % 26)) + "\n";
+  const std::string path = tw::testing::WriteFile(tw::testing::SandboxDir() / "settings.xml", document).string();
+  const int port = tw::testing::FreePort();
+  ASSERT_EQ(publisher.Initialize(Configuration(port)), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  constexpr int kClients = 9;
+  CTestClient clients[kClients];
+  for (int i = 0; i < kClients; ++i) {
+    ASSERT_TRUE(i ? clients[i].Connect(port, 4096) : clients[i].ConnectWhenListening(port));
+    ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, static_cast<std::size_t>(i + 1)));
+  }
+  ASSERT_TRUE(WaitForClients(kClients));
+
+  tw::testing::CPeakMemory memory;
+  for (int i = 0; i < 50; ++i) {
+    publisher.PublishSettingsToAllClients(path.c_str(), 1, 1.0);
+    publisher.ChangeSecondsBetweenUpdates(2.0);
+  }
+  SPublisherThreadStatus status[kClients];
+  int count = 0;
+  ASSERT_EQ(publisher.GetStatus(status, kClients, &count), kClients);
+  for (const SPublisherThreadStatus& s : status) EXPECT_LE(s.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE);
+  // Without the limit the queues would hold 50 * 82 pieces each, some 20 MB.
+  if (tw::testing::CPeakMemory::IsMeaningful()) {
+    EXPECT_LT(memory.GrowthKB(), 4u * 1024) << "kilobytes";
+  }
+}
+
+TEST_F(RemotePublisherTest, PeersOffItsAllowListAreRefused) {
+  const int port = tw::testing::FreePort();
+  SRemotePublisherConfigData configuration = Configuration(port);
+  configuration.m_allowedPeers = {"192.0.2.7"};
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient refused;
+  ASSERT_TRUE(refused.ConnectWhenListening(port));
+  EXPECT_TRUE(refused.SeesEnd());
+  tw::os::PumpUntilIdle();
+  EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_CONNECTED), 0u);
+  publisher.Shutdown();
+
+  configuration.m_allowedPeers = {"192.0.2.7", "127.0.0.1"};
+  ASSERT_EQ(publisher.Initialize(configuration), 1);
+  ASSERT_EQ(publisher.Startup(), 1);
+  CTestClient allowed;
+  ASSERT_TRUE(allowed.ConnectWhenListening(port));
+  ASSERT_TRUE(window.PumpUntilCount(MSG_PUBLISHER_CLIENT_CONNECTED, 1));
 }

@@ -10,8 +10,10 @@
 #include "libs/sockets/Diagnostics.h"
 #include "libs/sockets/ErrorText.h"
 #include "libs/sockets/GuardedResource.h"
+#include "libs/sockets/RepeatedLineLog.h"
 #include "libs/sockets/SendBuffer.h"
 #include "libs/sockets/SocketDataSource.h"
+#include "platform/os/Clock.h"
 #include "platform/testing/Sandbox.h"
 
 using namespace TWSockets;
@@ -152,4 +154,68 @@ TEST(SocketDataSource, ReadWaitsForDataFromAnotherThread) {
   reader.join();
   // The end may overtake the character or not; both arrive, neither is lost.
   EXPECT_TRUE(got == 'x' * 1000 - 1 || got == -1 * 1000 + 'x') << got;
+}
+
+TEST(RepeatedLineLog, AFewLinesAMinuteAreWrittenTheRestCounted) {
+  tw::os::ManualClock clock;
+  const std::string path = (tw::testing::SandboxDir() / "log.txt").string();
+  ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(path.c_str(), 0, 1));
+  {
+    CRepeatedLineLog log("Refused connections");
+    const int lines = CRepeatedLineLog::LINES_PER_PERIOD;
+    for (int i = 0; i < lines + 5; ++i) EXPECT_EQ(log.Log("refused " + std::to_string(i), 0), i < lines) << i;
+    clock.Advance(CRepeatedLineLog::PERIOD_MS);
+    EXPECT_TRUE(log.Log("refused again", 0)) << "a new minute";
+    for (int i = 0; i < lines + 1; ++i) log.Log("more", 0);
+  }  // the last count is written when the log goes
+  TWUtility::CDiagnostics::Cleanup();
+  const std::string text = tw::testing::ReadFile(path);
+  const std::string count = "Refused connections: 5 more lines of the kind were not written.\r\n";
+  ASSERT_NE(text.find(count), std::string::npos) << text;
+  EXPECT_LT(text.find("refused " + std::to_string(CRepeatedLineLog::LINES_PER_PERIOD - 1)), text.find(count));
+  EXPECT_LT(text.find(count), text.find("refused again"));
+  EXPECT_EQ(text.find("refused " + std::to_string(CRepeatedLineLog::LINES_PER_PERIOD)), std::string::npos);
+  EXPECT_NE(text.find("Refused connections: 2 more lines of the kind were not written.\r\n"), std::string::npos)
+      << text;
+}
+
+TEST(SocketDataSource, EachClientsStreamEndsWithItAndPutWaitsForRoom) {
+  CSocketDataSource source;
+  source.Put("ab", 2);
+  source.EndOfClient();
+  source.Put("c", 1);
+  EXPECT_EQ(source.StreamBeingPut(), 1u);
+  EXPECT_EQ(source.Read(), 'a');
+  source.DiscardRestOfStream();
+  EXPECT_EQ(source.Read(), -1) << "the rest of the first stream skipped";
+  EXPECT_TRUE(source.IsAtClientEnd());
+  EXPECT_EQ(source.StreamBeingRead(), 1u);
+  EXPECT_EQ(source.Read(), 'c');
+  EXPECT_FALSE(source.IsAtClientEnd());
+
+  // A full queue holds the receiving thread back until the reader has made
+  // room; it is never longer than its limit and one block.
+  const std::string block(128, 'x');
+  std::atomic<int> blocks{0};
+  std::thread receiver([&] {
+    for (int i = 0; i < 4 * CSocketDataSource::QUEUE_LIMIT / 128; ++i) {
+      source.Put(block.data(), 128);
+      ++blocks;
+    }
+  });
+  int read = 0;
+  for (; read < 4 * CSocketDataSource::QUEUE_LIMIT; ++read) {
+    ASSERT_LE(source.QueueSize(), CSocketDataSource::QUEUE_LIMIT + 128);
+    ASSERT_EQ(source.Read(), 'x');
+  }
+  receiver.join();
+  EXPECT_EQ(blocks, 4 * CSocketDataSource::QUEUE_LIMIT / 128);
+  // A stop lets a Put that waits go, and later ones drop their blocks.
+  source.ForceEndOfFile();
+  source.Put("y", 1);
+  EXPECT_EQ(source.Read(), -1);
+  EXPECT_FALSE(source.IsAtClientEnd());
+  source.Cleanup();
+  source.Put("z", 1);
+  EXPECT_EQ(source.Read(), 'z');
 }

@@ -1,5 +1,7 @@
 #include "libs/sockets/testsupport/TestClient.h"
 
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 #include <sys/time.h>
 #include <unistd.h>
 
@@ -55,9 +57,10 @@ CTestClient::CTestClient(CTestClient&& other) noexcept : m_socket(other.m_socket
   other.m_socket = INVALID_SOCKET;
 }
 
-bool CTestClient::Connect(int port) {
+bool CTestClient::Connect(int port, int receiveBuffer) {
   Close();
   m_socket = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  if (receiveBuffer > 0) setsockopt(m_socket, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
   sockaddr_in address = LoopbackAddress(port);
   if (connect(m_socket, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     Close();
@@ -84,6 +87,17 @@ bool CTestClient::Send(const std::string& bytes) {
     sent += static_cast<std::size_t>(n);
   }
   return true;
+}
+
+bool CTestClient::WaitUntilDelivered() {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  for (;;) {
+    int queued = 0;
+    if (ioctl(m_socket, SIOCOUTQ, &queued) != 0) return false;
+    if (queued == 0) return true;
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::yield();
+  }
 }
 
 std::string CTestClient::Read(std::size_t count) {

@@ -24,13 +24,20 @@ class CTestClient {
   CTestClient(const CTestClient&) = delete;
   CTestClient& operator=(const CTestClient&) = delete;
 
-  // Connects to 127.0.0.1 on the port; false when nobody accepts.
-  bool Connect(int port);
+  // Connects to 127.0.0.1 on the port; false when nobody accepts. A
+  // receive buffer (bytes) other than 0 is set first, small for a client
+  // that is to hold up its server soon by not reading.
+  bool Connect(int port, int receiveBuffer = 0);
   // Connects once a server that is starting up listens on the port; false
   // when none does within a generous safety limit.
   bool ConnectWhenListening(int port);
   // Every byte of the text, or false.
   bool Send(const std::string& bytes);
+  // Waits until the server's end has taken every byte sent (nothing is left
+  // in this end's send queue); false when that did not happen within a
+  // generous safety limit.
+  bool WaitUntilDelivered();
+
   // Exactly `count` bytes, waiting for them; fewer when the connection ended
   // (or a safety limit passed, which the test then sees as a failure).
   std::string Read(std::size_t count);

@@ -14,7 +14,7 @@ TEST(Builder, PlacesControlsAgainstEachOtherAndSizesTheDialogWithItsMargins) {
   b.SetDlg(0x90C80080, "Load XML Command File");
   b.SetMargins(8, 6);
   const int w = b.FindExtent("Prefix to commands");
-  EXPECT_EQ(w, 57) << "85 pixels of the dialog font, rounded up to whole units";
+  EXPECT_EQ(w, 66) << "99 pixels of the dialog font, rounded up to whole units";
   const int W = w + 169;
   b.SetControl(308, 0x80, 0x50010007, "Command file", W, 29);
   b.SetControl(304, 0x80, 0x50010000, "Select...", 42, 14);

@@ -25,16 +25,13 @@ TEST(Formulas, SeawaterCheckValues) {
   EXPECT_LT(Depth(0, 1000.0, 30.0), Depth(1, 1000.0, 30.0) + 30.0);
 }
 
-// This library builds the salinity's half powers from one square root; the
-// seawater library takes each with pow. Both must give the same salinity to
-// far below the printed digits, the special answers included.
+// A conversion's salinity and the seawater library's are one formula: the
+// same to the last bit, the special answers included.
 TEST(Formulas, SalinityAgreesWithTheSeawaterLibrary) {
   for (double c = 0.5; c < 70.0; c += 0.37)
     for (double t = -2.0; t < 35.0; t += 1.3)
-      for (double p : {0.0, 150.0, 2500.0, 10000.0}) {
-        const double reference = nsTWLCalc::Salinity(c, t, p);
-        ASSERT_NEAR(Salinity(c, t, p), reference, 1e-12 * std::fabs(reference) + 1e-13) << c << " " << t << " " << p;
-      }
+      for (double p : {0.0, 150.0, 2500.0, 10000.0})
+        ASSERT_EQ(Salinity(c, t, p), nsTWLCalc::Salinity(c, t, p)) << c << " " << t << " " << p;
   EXPECT_EQ(Salinity(0.0, 10.0, 0.0), 0.0);
   EXPECT_EQ(Salinity(-3.0, 10.0, 0.0), 0.0);
   EXPECT_EQ(Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0), nsTWLCalc::Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0));

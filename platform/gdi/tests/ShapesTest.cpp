@@ -215,3 +215,36 @@ TEST(Shapes, ScrollMovesPixelsInsideTheClipAndReportsWhatItUncovered) {
   EXPECT_EQ(canvas.At(0, 9), RGB(0, 0, 0));
   EXPECT_EQ(Describe(uncovered), Describe(RECT{0, 7, 10, 10}));
 }
+
+// A thin line has its first point and lacks its last, whichever way it
+// runs, and a line drawn backwards covers the same pixels between its ends.
+TEST(Lines, FirstPointDrawnLastLeftOutInEveryDirection) {
+  const POINT ends[][2] = {{{2, 5}, {9, 5}}, {{5, 2}, {5, 9}}, {{2, 2}, {9, 9}},
+                           {{2, 9}, {9, 2}}, {{2, 3}, {9, 6}}, {{3, 2}, {6, 9}}};
+  auto draw = [](POINT a, POINT b) {
+    CDC dc;
+    CBitmap bitmap;
+    dc.CreateCompatibleDC(nullptr);
+    bitmap.CreateCompatibleBitmap(&dc, 12, 12);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 12, 12, RGB(255, 255, 255));
+    dc.MoveTo(a.x, a.y);
+    dc.LineTo(b.x, b.y);
+    std::vector<bool> set;
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 12; ++x) set.push_back(dc.GetPixel(x, y) == RGB(0, 0, 0));
+    dc.SelectObject(old);
+    return set;
+  };
+  for (const auto& e : ends) {
+    for (int way = 0; way < 2; ++way) {
+      const POINT first = e[way], last = e[1 - way];
+      const std::vector<bool> set = draw(first, last);
+      EXPECT_TRUE(set[first.y * 12 + first.x]) << first.x << "," << first.y << " to " << last.x << "," << last.y;
+      EXPECT_FALSE(set[last.y * 12 + last.x]) << first.x << "," << first.y << " to " << last.x << "," << last.y;
+    }
+    std::vector<bool> forward = draw(e[0], e[1]), backward = draw(e[1], e[0]);
+    forward[e[0].y * 12 + e[0].x] = backward[e[1].y * 12 + e[1].x] = false;
+    EXPECT_EQ(forward, backward) << "between " << e[0].x << "," << e[0].y << " and " << e[1].x << "," << e[1].y;
+  }
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/gdi/Fonts.h"
+#include "platform/mfc/TextMetrics.h"
 #include "platform/gdi/tests/Canvas.h"
 
 using tw::gdi::testing::Canvas;
@@ -88,6 +89,32 @@ TEST(Text, ExtentsAddUpTheCharacterWidthsAndFixedPitchIsFixed) {
   char face[32] = {};
   EXPECT_EQ(canvas.dc.GetTextFace(sizeof(face), face), 5);
   EXPECT_STREQ(face, "Arial");
+}
+
+TEST(Text, TheWindowLayerMeasuresTextAtLeastAsWideAsItIsDrawn) {
+  // Dialogs are laid out from the window layer's model of the fonts; the
+  // text drawn in them must fit, in every size and weight of every family.
+  for (const char* face : {"MS Sans Serif", "Arial", "Courier New", "Times New Roman"}) {
+    for (int weight : {FW_NORMAL, FW_BOLD}) {
+      for (int height = 6; height <= 40; ++height) {
+        LOGFONT lf = tw::mfc::LogFontFromPoints(face, 8, weight);
+        lf.lfHeight = -height;
+        const HFONT font = tw::mfc::CreateFontObject(lf);
+        std::string all;
+        for (int c = 32; c < 127; ++c) all += static_cast<char>(c);
+        for (const std::string& text : {all, std::string("Instrument configuration file"), std::string("W")}) {
+          const int drawn = tw::gdi::DeviceTextExtent(lf, text.data(), static_cast<int>(text.size())).cx;
+          const int measured = tw::mfc::TextExtent(font, text).cx;
+          EXPECT_GE(measured, drawn) << face << " " << weight << " " << height << " " << text;
+          // And not much wider in the sans-serif family that draws the dialogs.
+          if (std::string(face) == "Arial" && height >= 8) {
+            EXPECT_LE(measured, drawn + drawn / 8 + 1) << face << " " << weight << " " << height << " " << text;
+          }
+        }
+        tw::mfc::DeleteFontObject(font);
+      }
+    }
+  }
 }
 
 TEST(Text, AlignmentPutsTheTextCellAroundTheReferencePoint) {

@@ -160,6 +160,15 @@ TEST_F(ControlsTest, TabsListBoxesAndAddresses) {
   EXPECT_EQ(list.GetSelItems(4, selected), 2);
   EXPECT_EQ(list.GetItemData(selected[1]), static_cast<DWORD_PTR>('2'));
   EXPECT_EQ(list.FindStringExact(-1, "TWL 69"), 1) << "found regardless of case";
+  // Tab stops in dialog units (6 pixels to 4 units): none is every 32, one is
+  // an interval, several are places followed by the last interval.
+  const tw::mfc::WindowData& data = *tw::mfc::FindWindowData(list.m_hWnd);
+  EXPECT_EQ(tw::mfc::ListTabStops(data, 100), (std::vector<int>{48, 96, 144}));
+  const int every = 20, places[] = {10, 50, 60};
+  EXPECT_TRUE(list.SetTabStops(1, &every));
+  EXPECT_EQ(tw::mfc::ListTabStops(data, 70), (std::vector<int>{30, 60, 90}));
+  EXPECT_TRUE(list.SetTabStops(3, places));
+  EXPECT_EQ(tw::mfc::ListTabStops(data, 100), (std::vector<int>{15, 75, 90, 105}));
 
   CIPAddressCtrl address;
   ASSERT_TRUE(address.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 120, 20), &host, kAddress));

@@ -201,8 +201,8 @@ TEST(DialogUnits, FollowTheDialogFontAndStayTheSameEverywhere) {
   const RECT r = tw::mfc::DialogUnitsToPixels(RECT{0, 0, 1500, 1500}, base);
   EXPECT_EQ(r.right, 2250);
   EXPECT_EQ(r.bottom, 2438);
-  EXPECT_EQ(tw::mfc::TextExtent(tw::mfc::DialogFont(), "Width:").cx, 11 + 2 + 5 + 3 + 5 + 3);
-  // A larger font scales the same table.
+  EXPECT_EQ(tw::mfc::TextExtent(tw::mfc::DialogFont(), "Width:").cx, 11 + 3 + 6 + 3 + 6 + 3);
+  // A larger font scales the same widths.
   CFont big;
   big.CreatePointFont(160, tw::mfc::kDialogFontFace);
   EXPECT_GT(tw::mfc::TextExtent(big, "Width:").cx, tw::mfc::TextExtent(tw::mfc::DialogFont(), "Width:").cx);

@@ -463,3 +463,24 @@ TEST(PathSplitting, AcceptsBothSeparators) {
   EXPECT_EQ(tw::os::JoinPath("C:\\a\\", "b"), "C:\\a\\b");
   EXPECT_EQ(tw::os::JoinPath("", "b"), "b");
 }
+
+// A program's temporary folder is made for the user alone; one that another
+// could write into, or a link planted under its name, is refused.
+TEST(Files, AProgramsOwnTempFolderIsTheUsersAlone) {
+  const fs::path temp = tw::testing::SandboxDir() / "tmp";
+  fs::create_directories(temp);
+  const std::string expected = (temp / ("Calc-" + std::to_string(getuid()))).string();
+  EXPECT_EQ(tw::os::OwnTempFolder(temp.string(), "Calc"), expected);
+  EXPECT_EQ(fs::status(expected).permissions() & fs::perms::all, fs::perms::owner_all);
+  EXPECT_EQ(tw::os::OwnTempFolder(temp.string(), "Calc"), expected) << "an existing folder of ours is taken";
+
+  fs::permissions(expected, fs::perms::others_write, fs::perm_options::add);
+  EXPECT_FALSE(tw::os::OwnTempFolder(temp.string(), "Calc"));
+  EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+
+  const fs::path elsewhere = tw::testing::SandboxDir() / "elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_directory_symlink(elsewhere, temp / ("Linked-" + std::to_string(getuid())));
+  EXPECT_FALSE(tw::os::OwnTempFolder(temp.string(), "Linked"));
+  EXPECT_FALSE(tw::os::OwnTempFolder((temp / "missing").string(), "Calc"));
+}

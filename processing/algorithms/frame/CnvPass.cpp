@@ -1,6 +1,7 @@
 #include "processing/algorithms/frame/CnvPass.h"
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,7 +9,9 @@
 #include <cerrno>
 #include <cstring>
 #include <ctime>
+#include <new>
 
+#include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Messages.h"
 #include "platform/calc/VariableTable.h"
@@ -17,6 +20,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
 #include "processing/algorithms/frame/AlgorithmFrame.h"
+#include "processing/algorithms/frame/HeaderTime.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using CalcCTD::kBadFlag;
@@ -24,11 +28,9 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 // The blanks of the scan count's and the spans' placeholders, and of the
 // column count's when a step adds columns.
-constexpr std::size_t kCountWidth = 40;
+constexpr std::size_t kCountWidth = CCnvPass::kCountLineWidth;
 constexpr std::size_t kColumnCountWidth = 44;
 // Scans are gathered and written a block at a time.
 constexpr std::size_t kRowBlock = 1 << 20;
@@ -60,6 +62,30 @@ std::string WordAfter(const std::string& text, std::size_t prefixLength) {
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
 
+bool CCnvStep::WriteColumnCount(CCnvPass& pass, const std::string& line, int /*columns*/, int addedColumns) {
+  return addedColumns == 0 ? pass.WriteInputLine(line) : pass.ReserveColumnCountLine();
+}
+
+bool CCnvStep::WriteNameLines(CCnvPass& pass) {
+  for (int i = 0; i < pass.Columns(); ++i)
+    if (!pass.KeepInputColumn(i)) return false;
+  return true;
+}
+
+bool CCnvStep::WriteFileType(CCnvPass& pass, const std::string& line) { return pass.WriteInputLine(line); }
+
+std::string CCnvStep::InputLineText(const CCnvPass& pass) const { return pass.InputPath(); }
+
+SCnvAddedColumn AddedColumnOf(const CCalc& calc) {
+  SCnvAddedColumn column;
+  column.variable.calcID = calc.GetCalcID();
+  column.variable.unitID = calc.GetUnitID();
+  column.variable.ordinal = calc.GetOrdinal();
+  GetVariableNameFromID(&column.variable);
+  column.nameText = std::string(column.variable.name) + ": " + calc.FullName();
+  return column;
+}
+
 bool IsFilterableVariable(int calcID) {
   // The list's last entry only ends it.
   const int* end = std::end(kUnfilterableVariables) - 1;
@@ -70,12 +96,44 @@ bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {
   return record.m_strExtraParameters.find(keyword) != std::string::npos;
 }
 
-int RunCnvPass(SStepdeckData& record, CCnvStep& step) {
-  CCnvPass pass(record, step);
-  return pass.Run();
+bool HeaderPosition(const std::string& text, const char* key, double* value) {
+  const std::size_t length = std::strlen(key);
+  return strncasecmp(text.c_str(), key, length) == 0 && text.size() > length + 1 &&
+         GetLatLon(text.c_str() + length + 1, value) != 0;
 }
 
-CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step) : m_record(record), m_step(step) {}
+int RunCnvPass(SStepdeckData& record, CCnvStep& step) { return RunCnvPass(record, step, record.m_strOutputPath); }
+
+int RunCnvPass(SStepdeckData& record, CCnvStep& step, const std::string& outputPath) {
+  CCnvPass pass(record, step, outputPath);
+  // Memory runs out only on an input far from a .cnv (a line of gigabytes):
+  // the run fails with its message, and the output goes with the pass.
+  try {
+    return pass.Run();
+  } catch (const std::bad_alloc&) {
+    pass.Fail("Error, not enough memory to allocate arrays", "");
+    return 0;
+  }
+}
+
+std::string SpanLineText(int index, const SCnvPassColumn& column) {
+  double minimum = column.minimum, maximum = column.maximum;
+  if (minimum == 1e37) minimum = 0.0;
+  if (maximum < minimum) maximum = 0.0;
+  char low[40], high[40];
+  auto format = [&column](double value, char* text) {
+    return GetFormatStr(column.variable.calcID, column.variable.unitID, value, text, 40) ||
+           GetFormatStr(CalcCTD::kCalcFlag, -1, value, text, 40);
+  };
+  if (!format(minimum, low) || !format(maximum, high)) return "";
+  return tw::os::CrtFormat("# span %d =%s,%s", index, low, high);
+}
+
+CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step)
+    : m_record(record), m_step(step), m_strOutputPath(record.m_strOutputPath) {}
+
+CCnvPass::CCnvPass(SStepdeckData& record, CCnvStep& step, std::string outputPath)
+    : m_record(record), m_step(step), m_strOutputPath(std::move(outputPath)) {}
 
 CCnvPass::~CCnvPass() { Abandon(); }
 
@@ -111,7 +169,7 @@ int CCnvPass::Run() {
   SendProgressRange(m_record);
   m_step.Start(*this);
   if (!OpenInput()) return 0;
-  if (!OpenOutput()) {
+  if (!m_step.BeforeOutput(*this) || (m_step.HasOutput() && !OpenOutput())) {
     Abandon();
     return 0;
   }
@@ -158,13 +216,16 @@ bool CCnvPass::ReadLine() {
   // shorter piece is the rest of the line (its text ends at a NUL byte).
   while (m_input.GetLine(piece, sizeof piece, length)) {
     m_line.append(piece, length);
-    if (length < sizeof piece - 1 || m_line.back() == '\n') return true;
+    if (length < sizeof piece - 1 || m_line.back() == '\n') break;
   }
   if (m_input.Failed()) m_bReadFailed = true;
-  return !m_line.empty();
+  if (m_line.empty()) return false;
+  m_headerLines.push_back(m_line);
+  return true;
 }
 
 bool CCnvPass::WriteRaw(const char* bytes, std::size_t length) {
+  if (!m_output.IsOpen()) return true;  // a step without output
   if (!FlushRows()) return false;
   if (std::fwrite(bytes, 1, length, m_output.Get()) != length) {
     m_bWriteFailed = true;
@@ -176,6 +237,45 @@ bool CCnvPass::WriteRaw(const char* bytes, std::size_t length) {
 }
 
 bool CCnvPass::CopyLine() { return ReadLine() && WriteRaw(m_line.data(), m_line.size()); }
+
+bool CCnvPass::WriteInputLine(const std::string& line) { return WriteRaw(line.data(), line.size()); }
+
+bool CCnvPass::KeepInputColumn(int i) {
+  if (i < 0 || i >= Columns()) return false;
+  const int index = OutputColumns();
+  m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
+  const std::string& line = m_nameLines[static_cast<std::size_t>(i)];
+  if (index == i) return WriteInputLine(line);
+  // Numbered as the output's column, the rest of the line as it stands.
+  const std::size_t equals = line.find("= ");
+  return WriteInputLine(tw::os::CrtFormat("# name %d = ", index) +
+                        (equals != std::string::npos ? line.substr(equals + 2) : "\r\n"));
+}
+
+bool CCnvPass::RenameInputColumn(int i, const std::string& nameText) {
+  if (i < 0 || i >= Columns()) return false;
+  const int index = OutputColumns();
+  m_outColumns.push_back(m_columns[static_cast<std::size_t>(i)]);
+  return WriteHeaderLine(tw::os::CrtFormat("# name %d = ", index) + nameText);
+}
+
+std::string CCnvPass::NameText(int i) const {
+  const std::string text = Text(m_nameLines[static_cast<std::size_t>(i)]);
+  const std::size_t equals = text.find("= ");
+  return equals == std::string::npos ? text : text.substr(equals + 2);
+}
+
+bool CCnvPass::ReserveColumnCountLine() { return ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition); }
+
+bool CCnvPass::AddOutputColumn(const VARIABLE& variable, const std::string& nameLine) {
+  SCnvPassColumn column;
+  column.shortName = variable.name;
+  column.variable = variable;
+  // A column the variable table does not know keeps its values in the exponent form.
+  if (!column.field.Init(variable.calcID, variable.unitID)) column.field.Init(CalcCTD::kCalcFlag, -1);
+  m_outColumns.push_back(std::move(column));
+  return WriteHeaderLine(nameLine);
+}
 
 bool CCnvPass::WriteHeaderLine(const std::string& text) {
   const std::string line = text + "\r\n";
@@ -220,28 +320,26 @@ bool CCnvPass::HeaderPass() {
   const int columns = std::atoi(Text(m_line).c_str() + 10);
   if (columns < 1) return Fail("Error, # nquan line missing in header of", input);
   const std::vector<SCnvAddedColumn> added = m_step.AddedColumns(*this);
-  if (added.empty() ? !WriteRaw(m_line.data(), m_line.size())
-                    : !ReserveHeaderLine(kColumnCountWidth, &m_nColumnCountPosition))
-    return writeFailed();
+  m_nColumnCountPosition = -1;
+  if (!m_step.WriteColumnCount(*this, m_line, columns, static_cast<int>(added.size())))
+    return m_bWriteFailed ? writeFailed() : false;
 
+  const bool keep = m_step.KeepsCountsAndSpans();
   if (!ReadLine()) return endMissing();
   long scans = 0;
   if (std::sscanf(Text(m_line).c_str(), "# nvalues = %ld", &scans) != 1) scans = 0;
-  if (scans == 0) return Fail("Error, no data in ", input);
+  if (scans == 0 && !keep) return Fail("Error, no data in ", input);
   m_nHeaderScans = scans;
-  if (!ReserveHeaderLine(kCountWidth, &m_nScanCountPosition)) return writeFailed();
+  if (keep ? !WriteInputLine(m_line) : !ReserveHeaderLine(kCountWidth, &m_nScanCountPosition)) return writeFailed();
 
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   m_bEnglish = StartsWith(WordAfter(Text(m_line), std::strlen("# units =")), "english");
 
   // Columns are taken as their lines come, so a wrong count runs into the
-  // end of the header instead of sizing anything. With columns added, the
-  // last name line is held back until it is known to be the flag's.
-  std::string lastNameLine;
+  // end of the header instead of sizing anything.
   for (int i = 0; i < columns; ++i) {
-    const bool holdBack = !added.empty() && i == columns - 1;
-    if (holdBack ? !ReadLine() : !CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
-    if (holdBack) lastNameLine = m_line;
+    if (!ReadLine()) return endMissing();
+    m_nameLines.push_back(m_line);
     const std::string text = Text(m_line);
     std::string word;
     const std::size_t equals = text.find('=');
@@ -260,7 +358,9 @@ bool CCnvPass::HeaderPass() {
     if (column.variable.calcID == CalcCTD::kCalcFlag) m_nFlagColumn = i;
     m_columns.push_back(std::move(column));
   }
-  m_outColumns = m_columns;
+  m_variables.clear();
+  for (const auto& column : m_columns) m_variables.push_back(column.variable);
+  m_outColumns.clear();
   m_nAddedAt = -1;
   if (!added.empty()) {
     // The added columns' name lines take the numbers from the flag's on, and
@@ -268,35 +368,35 @@ bool CCnvPass::HeaderPass() {
     // flag keeps its last line and gets the added columns after it.
     const bool flagLast = m_nFlagColumn == columns - 1;
     m_nAddedAt = flagLast ? columns - 1 : columns;
-    if (!flagLast && !WriteRaw(lastNameLine.data(), lastNameLine.size())) return writeFailed();
-    int number = m_nAddedAt;
-    std::vector<SCnvPassColumn> inserted;
+    for (int i = 0; i < m_nAddedAt; ++i)
+      if (!KeepInputColumn(i)) return writeFailed();
     for (const SCnvAddedColumn& column : added) {
-      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number++) + column.nameText)) return writeFailed();
-      SCnvPassColumn out;
-      out.shortName = column.nameText.substr(0, column.nameText.find(':'));
-      out.variable = column.variable;
-      if (!out.field.Init(out.variable.calcID, out.variable.unitID)) out.field.Init(CalcCTD::kCalcFlag, -1);
-      inserted.push_back(std::move(out));
+      VARIABLE variable = column.variable;
+      const std::string name = column.nameText.substr(0, column.nameText.find(':'));
+      std::snprintf(variable.name, sizeof variable.name, "%s", name.c_str());
+      if (!AddOutputColumn(variable, tw::os::CrtFormat("# name %d = ", OutputColumns()) + column.nameText))
+        return writeFailed();
     }
-    if (flagLast) {
-      const std::string text = Text(lastNameLine);
-      const std::size_t equals = text.find("= ");
-      const std::string flagText = m_step.FlagNameText(equals == std::string::npos ? text : text.substr(equals + 2));
-      if (!WriteHeaderLine(tw::os::CrtFormat("# name %d = ", number) + flagText)) return writeFailed();
-    }
-    m_outColumns.insert(m_outColumns.begin() + m_nAddedAt, inserted.begin(), inserted.end());
+    if (flagLast && !RenameInputColumn(columns - 1, m_step.FlagNameText(NameText(columns - 1)))) return writeFailed();
+  } else if (!m_step.WriteNameLines(*this)) {
+    return m_bWriteFailed ? writeFailed() : false;
   }
-  for (int i = 0; i < columns; ++i)
-    if (!ReadLine()) return endMissing();
-  for (auto& column : m_outColumns)
-    if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
-  m_variables.clear();
-  for (const auto& column : m_columns) m_variables.push_back(column.variable);
   m_outVariables.clear();
   for (const auto& column : m_outColumns) m_outVariables.push_back(column.variable);
+  // The input's span lines go, unless they are kept; the output's are
+  // written when its scans are.
+  for (int i = 0; i < columns; ++i) {
+    if (!ReadLine()) return endMissing();
+    if (keep && !WriteInputLine(m_line)) return writeFailed();
+  }
+  if (!keep)
+    for (auto& column : m_outColumns)
+      if (!ReserveHeaderLine(kCountWidth, &column.spanPosition)) return writeFailed();
 
-  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+  m_nIntervalPosition = -1;
+  if (m_step.ReservesIntervalLine() ? !ReadLine() || !ReserveHeaderLine(kCountWidth, &m_nIntervalPosition)
+                                    : !CopyLine())
+    return m_bWriteFailed ? writeFailed() : endMissing();
   {
     const std::string text = Text(m_line);
     m_strIntervalUnit = WordAfter(text, std::strlen("# interval ="));
@@ -315,30 +415,36 @@ bool CCnvPass::HeaderPass() {
   }
   const std::string fileTypeLine = m_line;
   m_bBinary = WordAfter(Text(fileTypeLine), std::strlen("# file_type =")) == "binary";
+  m_bOutputBinary = m_bBinary;
+  if (m_output.IsOpen() && !WriteModuleLines()) return false;
+  if (!m_step.WriteFileType(*this, fileTypeLine)) return m_bWriteFailed ? writeFailed() : false;
+  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
+  if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
+  m_nDataStart = m_input.Tell();
 
+  const std::size_t inputRow = m_columns.size() * kFieldRoom + kFieldRoom + 2;
+  m_nRowLength = m_bOutputBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
+  m_rows.resize(m_output.IsOpen() ? std::max(kRowBlock, 2 * m_nRowLength) : 0);
+  m_scanLine.resize(std::max<std::size_t>(4096, 2 * inputRow));
+  m_nRowsUsed = 0;
+  return true;
+}
+
+bool CCnvPass::WriteModuleLines() {
+  auto writeFailed = [this] { return Fail("Error, can't write ", OutputPath().c_str()); };
+  const std::string word = m_step.ModuleWord() != nullptr ? m_step.ModuleWord() : "";
+  // A step that only rewrites the scans adds no lines of its own.
+  if (word.empty()) return m_step.WriteModuleLines(*this) || (m_bWriteFailed ? writeFailed() : false);
   const std::time_t now = tw::os::CurrentTime();
   struct tm local {};
   if (localtime_r(&now, &local) == nullptr) {
     CDiagnostics::LogError("localtime_s failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return Fail(m_step.SeeLogMessage(), "");
   }
-  const std::string word = m_step.ModuleWord();
-  if (!WriteHeaderLine(tw::os::CrtFormat("# %s_date = %s %02d %d %02d:%02d:%02d, %s", word.c_str(),
-                                         kMonths[local.tm_mon], local.tm_mday, local.tm_year + 1900, local.tm_hour,
-                                         local.tm_min, local.tm_sec, m_step.Version())) ||
-      !WriteHeaderLine("# " + word + "_in = " + InputPath()))
+  if (!WriteHeaderLine("# " + word + "_date = " + HeaderTimeText(local) + ", " + m_step.Version()) ||
+      !WriteHeaderLine("# " + word + "_in = " + m_step.InputLineText(*this)))
     return writeFailed();
   if (!m_step.WriteModuleLines(*this)) return m_bWriteFailed ? writeFailed() : false;
-
-  if (!WriteRaw(fileTypeLine.data(), fileTypeLine.size())) return writeFailed();
-  if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
-  if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
-  m_nDataStart = m_input.Tell();
-
-  m_nRowLength = m_bBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
-  m_rows.resize(std::max(kRowBlock, 2 * m_nRowLength));
-  m_scanLine.resize(std::max<std::size_t>(4096, 2 * m_nRowLength));
-  m_nRowsUsed = 0;
   return true;
 }
 
@@ -397,6 +503,14 @@ bool CCnvPass::RewindInput() {
   return true;
 }
 
+bool CCnvPass::SeekInput(long long position) {
+  if (position < m_nDataStart || !m_input.Seek(position)) {
+    m_bReadFailed = true;
+    return false;
+  }
+  return true;
+}
+
 bool CCnvPass::FlushRows() {
   if (m_nRowsUsed == 0) return !m_bWriteFailed;
   const std::size_t used = m_nRowsUsed;
@@ -409,12 +523,13 @@ bool CCnvPass::FlushRows() {
 }
 
 bool CCnvPass::WriteScan(const double* values, bool spans) {
+  if (!m_output.IsOpen()) return false;
   if (m_rows.size() - m_nRowsUsed < m_nRowLength && !FlushRows()) return false;
   if (m_bWriteFailed) return false;
   char* row = m_rows.data() + m_nRowsUsed;
   const std::size_t n = m_outColumns.size();
   std::size_t length = 0;
-  if (m_bBinary) {
+  if (m_bOutputBinary) {
     PackValues(values, m_outVariables.data(), static_cast<int>(n), reinterpret_cast<unsigned char*>(row));
     length = n * 4;
   } else {
@@ -493,66 +608,70 @@ bool CCnvPass::ReadBack(long long position, long count, double* values) {
   // ASCII scans of the fields and CR LF.
   std::vector<char> bytes;
   std::size_t size = 0;
-  if (m_bBinary) {
+  if (m_bOutputBinary) {
     size = static_cast<std::size_t>(count) * static_cast<std::size_t>(n) * 4;
   } else {
-    size = static_cast<std::size_t>(count) * m_nRowLength;
+    // The fields of this pass's scans have 11 characters; a scan that came
+    // out longer is read on below.
+    size = static_cast<std::size_t>(count) * (static_cast<std::size_t>(n) * CalcCTD::kCnvFieldWidth + 2);
   }
-  bytes.resize(size);
   std::size_t got = 0;
-  while (got < size) {
-    const ssize_t r = ::pread(m_nReadBack, bytes.data() + got, size - got, static_cast<off_t>(position) + static_cast<off_t>(got));
-    if (r < 0 && errno == EINTR) continue;
-    if (r <= 0) break;
-    got += static_cast<std::size_t>(r);
-  }
-  const char* p = bytes.data();
-  const char* end = p + got;
+  auto readUpTo = [&](std::size_t wanted) {
+    bytes.resize(wanted);
+    while (got < wanted) {
+      const ssize_t r =
+          ::pread(m_nReadBack, bytes.data() + got, wanted - got, static_cast<off_t>(position) + static_cast<off_t>(got));
+      if (r < 0 && errno == EINTR) continue;
+      if (r <= 0) break;
+      got += static_cast<std::size_t>(r);
+    }
+  };
+  readUpTo(size);
+  std::size_t offset = 0;
   for (long s = 0; s < count; ++s) {
     double* scan = values + static_cast<std::size_t>(s) * static_cast<std::size_t>(n);
-    if (m_bBinary) {
-      if (end - p < 4 * n) return m_bWriteFailed = true, false;
-      UnpackValues(reinterpret_cast<const unsigned char*>(p), scan, m_outVariables.data(), n);
-      p += 4 * n;
+    if (m_bOutputBinary) {
+      if (got - offset < 4 * static_cast<std::size_t>(n)) return m_bWriteFailed = true, false;
+      UnpackValues(reinterpret_cast<const unsigned char*>(bytes.data() + offset), scan, m_outVariables.data(), n);
+      offset += 4 * static_cast<std::size_t>(n);
       continue;
     }
-    const char* feed = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    const char* feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    if (feed == nullptr && got == bytes.size()) {
+      readUpTo(bytes.size() + static_cast<std::size_t>(count - s) * m_nRowLength);
+      feed = static_cast<const char*>(std::memchr(bytes.data() + offset, '\n', got - offset));
+    }
     if (feed == nullptr) return m_bWriteFailed = true, false;
-    const std::size_t length = static_cast<std::size_t>(feed - p) - (feed > p && feed[-1] == '\r' ? 1 : 0);
-    if (!ParseValues(p, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
-    p = feed + 1;
+    const char* text = bytes.data() + offset;
+    const std::size_t length = static_cast<std::size_t>(feed - text) - (feed > text && feed[-1] == '\r' ? 1 : 0);
+    if (!ParseValues(text, length, scan, m_outVariables.data(), n)) return m_bWriteFailed = true, false;
+    offset = static_cast<std::size_t>(feed - bytes.data()) + 1;
   }
   return true;
 }
 
 bool CCnvPass::PatchCounts() {
-  if (m_nAddedAt >= 0 &&
+  if (m_nColumnCountPosition >= 0 &&
       !PatchHeaderLine(m_nColumnCountPosition, kColumnCountWidth,
                        tw::os::CrtFormat("# nquan = %d", static_cast<int>(m_outColumns.size()))))
     return false;
   if (!PatchHeaderLine(m_nScanCountPosition, kCountWidth, tw::os::CrtFormat("# nvalues = %ld", m_nScansWritten)))
     return false;
   for (std::size_t i = 0; i < m_outColumns.size(); ++i) {
-    SCnvPassColumn& column = m_outColumns[i];
-    if (column.minimum == 1e37) column.minimum = 0.0;
-    if (column.maximum < column.minimum) column.maximum = 0.0;
-    char low[40], high[40];
-    auto format = [&column](double value, char* text) {
-      return GetFormatStr(column.variable.calcID, column.variable.unitID, value, text, 40) ||
-             GetFormatStr(CalcCTD::kCalcFlag, -1, value, text, 40);
-    };
-    if (!format(column.minimum, low) || !format(column.maximum, high))
-      return Fail("Error, can't write ", OutputPath().c_str());
-    if (!PatchHeaderLine(column.spanPosition, kCountWidth,
-                         tw::os::CrtFormat("# span %d =%s,%s", static_cast<int>(i), low, high)))
-      return false;
+    const std::string span = SpanLineText(static_cast<int>(i), m_outColumns[i]);
+    if (span.empty()) return Fail("Error, can't write ", OutputPath().c_str());
+    if (!PatchHeaderLine(m_outColumns[i].spanPosition, kCountWidth, span)) return false;
   }
   return true;
 }
 
 bool CCnvPass::FinishOutput() {
+  if (!m_output.IsOpen()) {  // a step without output
+    m_input.Close();
+    return true;
+  }
   if (!FlushRows()) return Fail("Error, can't write ", OutputPath().c_str());
-  if (!PatchCounts() || !m_step.PatchHeader(*this)) return false;
+  if ((!m_step.KeepsCountsAndSpans() && !PatchCounts()) || !m_step.PatchHeader(*this)) return false;
   if (m_nReadBack >= 0) ::close(m_nReadBack);
   m_nReadBack = -1;
   m_input.Close();

@@ -42,6 +42,12 @@ struct SCnvAddedColumn {
   std::string nameText;
 };
 
+class CCalc;
+
+// The added column of a calculation object: its variable and the name text
+// "<short name>: <full name>".
+SCnvAddedColumn AddedColumnOf(const CCalc& calc);
+
 class CCnvPass;
 
 // What a library adds to the standard pass. Every hook that returns bool
@@ -57,17 +63,44 @@ class CCnvStep {
   // Shown, with the input path, after any failure of the header pass; null for none.
   virtual const char* HeaderFailureMessage() const { return nullptr; }
 
+  // Whether the pass writes a .cnv output at all: a library that only reads
+  // the input (into files of its own) has none, and then nothing of the
+  // header is written and nothing patched.
+  virtual bool HasOutput() const { return true; }
+  // Whether the output keeps the input's scan count and spans as they stand
+  // (a step that writes every scan again, changing only their format):
+  // nothing is patched then.
+  virtual bool KeepsCountsAndSpans() const { return false; }
+
   // Before any file is opened.
   virtual void Start(CCnvPass& /*pass*/) {}
+  // When the input is open, before the output is: what the step needs
+  // besides the input (an instrument configuration, say).
+  virtual bool BeforeOutput(CCnvPass& /*pass*/) { return true; }
   // Each header line before "# nquan = " as it is copied, without its line end.
   virtual void InheritedHeaderLine(CCnvPass& /*pass*/, const std::string& /*text*/) {}
   // The columns the step adds to each scan. They go before the flag when the
   // input's last column is the flag, else after the input's columns; the
-  // column count becomes a reserved line patched at the end.
+  // column count becomes a reserved line patched at the end (WriteColumnCount).
   virtual std::vector<SCnvAddedColumn> AddedColumns(CCnvPass& /*pass*/) { return {}; }
   // The flag's name-line text when columns were added before it, from the
-  // input's text after "# name %d = ".
+  // input's text after "# name %d = " (CCnvPass::NameText).
   virtual std::string FlagNameText(const std::string& inputText) const { return inputText; }
+  // The output's column count line ("# nquan = ", the input's line passed
+  // with its line end and count): by default the input's line, or, when the
+  // step adds columns, a reserved line (CCnvPass::ReserveColumnCountLine)
+  // that the pass patches with the output's count at the end.
+  virtual bool WriteColumnCount(CCnvPass& pass, const std::string& line, int columns, int addedColumns);
+  // When the input's name lines have been read and no columns are added:
+  // the output's name lines and columns (CCnvPass::KeepInputColumn,
+  // RenameInputColumn, AddOutputColumn). By default the input's, each as it
+  // stands.
+  virtual bool WriteNameLines(CCnvPass& pass);
+  // Whether the interval line is replaced by a reserved line of 40 blanks
+  // (IntervalLinePosition) that the step patches at the end.
+  virtual bool ReservesIntervalLine() const { return false; }
+  // The text of the input line after "# <word>_in = ": the input path.
+  virtual std::string InputLineText(const CCnvPass& pass) const;
   // When the interval line has been read.
   virtual bool CheckInterval(CCnvPass& /*pass*/) { return true; }
   // The library's lines after its date and input lines.
@@ -75,6 +108,10 @@ class CCnvStep {
   // After the header: the library's checks and buffers. The default asks
   // for the flag column.
   virtual bool Prepare(CCnvPass& pass);
+  // The output's file type line in place of the input's ("# file_type = ",
+  // its line end kept): by default the input's, and the output keeps the
+  // input's format.
+  virtual bool WriteFileType(CCnvPass& pass, const std::string& line);
   // The scans: read, computed, written, until the data end or a stop.
   virtual bool ProcessScans(CCnvPass& pass) = 0;
   // After the scan count and the spans: the library's reserved lines.
@@ -84,6 +121,8 @@ class CCnvStep {
 class CCnvPass {
  public:
   CCnvPass(SStepdeckData& record, CCnvStep& step);
+  // The same into another output than the record's.
+  CCnvPass(SStepdeckData& record, CCnvStep& step, std::string outputPath);
   ~CCnvPass();
   CCnvPass(const CCnvPass&) = delete;
   CCnvPass& operator=(const CCnvPass&) = delete;
@@ -95,22 +134,47 @@ class CCnvPass {
   // The record and the facts of the input's header.
   const SStepdeckData& Record() const { return m_record; }
   const std::string& InputPath() const { return m_record.m_strInputPath; }
-  const std::string& OutputPath() const { return m_record.m_strOutputPath; }
+  const std::string& OutputPath() const { return m_strOutputPath; }
   int Columns() const { return static_cast<int>(m_columns.size()); }
   const SCnvPassColumn& Column(int i) const { return m_columns[static_cast<std::size_t>(i)]; }
   // The columns' variables side by side, for the calculation library's calls.
   const VARIABLE* Variables() const { return m_variables.data(); }
-  // The output's columns: the input's and, where a step adds some, those at
-  // AddedColumnsAt(). WriteScan and ReadBack take scans of the output's columns.
-  int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
-  const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
+  // Where a step's added columns stand among the output's; -1 for none.
   int AddedColumnsAt() const { return m_nAddedAt; }
   int FlagColumn() const { return m_nFlagColumn; }  // -1 when there is none
+  // The reserved interval line, when the step asked for one.
+  long long IntervalLinePosition() const { return m_nIntervalPosition; }
+  // The width of the reserved count, span and interval lines.
+  static constexpr std::size_t kCountLineWidth = 40;
   long HeaderScanCount() const { return m_nHeaderScans; }
   bool English() const { return m_bEnglish; }
   const std::string& IntervalUnit() const { return m_strIntervalUnit; }  // colon dropped
   double Interval() const { return m_dInterval; }
   bool Binary() const { return m_bBinary; }
+  // Every line of the input's header as read, "*END*" included, line ends kept.
+  const std::vector<std::string>& HeaderLines() const { return m_headerLines; }
+  // The input's name line of column i, its line end kept.
+  const std::string& NameLine(int i) const { return m_nameLines[static_cast<std::size_t>(i)]; }
+
+  // The output's columns: those of the input, unless the step adds columns
+  // or its WriteNameLines chose others.
+  int OutputColumns() const { return static_cast<int>(m_outColumns.size()); }
+  const SCnvPassColumn& OutputColumn(int i) const { return m_outColumns[static_cast<std::size_t>(i)]; }
+  bool OutputBinary() const { return m_bOutputBinary; }
+  // From WriteNameLines: input column i as the next output column, its name
+  // line as it stands; a new column with its name line (CR LF added).
+  bool KeepInputColumn(int i);
+  // Input column i as the next output column under another name text (after "# name %d = ").
+  bool RenameInputColumn(int i, const std::string& nameText);
+  // The text of input column i's name line after "# name %d = ", its line end dropped.
+  std::string NameText(int i) const;
+  // From WriteColumnCount: a line of blanks patched with "# nquan = %d" of the output's columns.
+  bool ReserveColumnCountLine();
+  bool AddOutputColumn(const VARIABLE& variable, const std::string& nameLine);
+  // From WriteFileType: the format the scans are written in.
+  void SetOutputBinary(bool binary) { m_bOutputBinary = binary; }
+  // A header line of the input written as it stands.
+  bool WriteInputLine(const std::string& line);
   bool InPlace() const { return m_output.IsInPlace(); }
 
   // The columns the entries of a module's variable list belong to: entry k
@@ -135,9 +199,13 @@ class CCnvPass {
   // the end of the data. A failed read also ends the data, and the pass then
   // fails with its message.
   bool ReadScan(double* values);
-  // Back to the first scan of the input.
+  // Back to the first scan of the input, or to a position of the data that
+  // InputPosition gave.
   bool RewindInput();
-  // Writes a scan (OutputColumns() values) in the input's format, counts it (unless it is written
+  bool SeekInput(long long position);
+  // A read of the input failed (the pass reports it).
+  bool ReadFailed() const { return m_bReadFailed; }
+  // Writes a scan (OutputColumns() values) in the output's format, counts it (unless it is written
   // over one written before) and (with `spans`) takes its good values into
   // the spans. False after a failed write, which the pass reports.
   bool WriteScan(const double* values, bool spans = true);
@@ -169,6 +237,7 @@ class CCnvPass {
   bool OpenInput();
   bool OpenOutput();
   bool HeaderPass();
+  bool WriteModuleLines();
   bool FinishOutput();
   bool PatchCounts();
   bool WriteRaw(const char* bytes, std::size_t length);
@@ -180,6 +249,7 @@ class CCnvPass {
 
   SStepdeckData& m_record;
   CCnvStep& m_step;
+  std::string m_strOutputPath;
   CScanLineReader m_input;
   long long m_nInputSize = 0;
   bool m_bReadFailed = false;
@@ -193,10 +263,14 @@ class CCnvPass {
   std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
+  std::vector<std::string> m_headerLines;
+  std::vector<std::string> m_nameLines;
   std::vector<SCnvPassColumn> m_outColumns;
   std::vector<VARIABLE> m_outVariables;
   int m_nAddedAt = -1;                 // -1: no columns added
-  long long m_nColumnCountPosition = 0;  // the reserved count line when columns were added
+  long long m_nColumnCountPosition = -1;  // the reserved count line, when there is one
+  long long m_nIntervalPosition = -1;
+  bool m_bOutputBinary = false;
   int m_nFlagColumn = -1;
   long m_nHeaderScans = 0;
   long long m_nScanCountPosition = 0;
@@ -218,9 +292,21 @@ class CCnvPass {
 
 // The standard pass of a library's step over the record's file.
 int RunCnvPass(SStepdeckData& record, CCnvStep& step);
+// The same into another output than the record's.
+int RunCnvPass(SStepdeckData& record, CCnvStep& step, const std::string& outputPath);
+
+// The text of a column's span line, "# span %d =%s,%s" with its smallest
+// and largest good value as the .cnv prints them (0 and 0 without a good
+// value); empty when the values cannot be printed.
+std::string SpanLineText(int index, const SCnvPassColumn& column);
 
 // Whether the extra-parameter text (the module's /X) holds the keyword.
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword);
+
+// The position of a raw file's header line that starts with `key` ("* NMEA
+// Latitude =", "* NMEA Longitude =", case ignored), read after the blank
+// that follows it; false for another line or a position that does not read.
+bool HeaderPosition(const std::string& text, const char* key, double* value);
 
 // The columns that the filters and the wild edit may change: all but the
 // variables of time, scan count, flag and other counts. The list of those

@@ -5,13 +5,13 @@
 
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/CnvPass.h"
+#include "processing/algorithms/frame/MaximumPressure.h"
 #include "processing/algorithms/heavecut/HeavecutData.h"
 
 using CalcCTD::kBadFlag;
 
 namespace {
 
-constexpr int kPressureIDs[] = {64, 65, 67, 95};
 constexpr double kShortestInterval = 1.0 / 24.0;
 constexpr long kMostWindowScans = 8000;
 constexpr double kNone = -100000.0;
@@ -20,7 +20,6 @@ constexpr std::size_t kSettingsLineWidth = 122;
 // Decibars per psi: soak depths in metres are compared with decibars.
 constexpr double kDecibarsPerPsi = 0.6894757;
 
-bool IsPressure(int calcID) { return std::find(std::begin(kPressureIDs), std::end(kPressureIDs), calcID) != std::end(kPressureIDs); }
 
 // The mean of the last w pressure changes, for the percent-of-mean-speed threshold.
 class CSpeedWindow {

@@ -124,8 +124,16 @@ class CKernelsmoothStep : public CCnvStep {
       for (SFilteredColumn& f : m_filtered) {
         f.size = f.param.WindowSize % 2 == 0 ? f.param.WindowSize + 1 : f.param.WindowSize;
         largest = std::max(largest, f.size);
-        if (f.param.FilterType != CKernelsmoothParam::kMedian)
+        if (f.param.FilterType != CKernelsmoothParam::kMedian) {
           f.weights = KernelsmoothWeights(f.param.FilterType, f.size, m_dInterval, f.param.HalfWidth, f.param.Offset);
+          // A Gaussian peak far outside its window leaves weights that are
+          // all 0 (they cannot be normalised): every value would come out 0.
+          double sum = 0.0;
+          for (double w : f.weights) sum += w;
+          if (!(sum > 0.0))
+            return pass.Fail("Error, Gaussian weights are all 0 (offset too far from the window) for ",
+                             pass.Column(f.column).shortName);
+        }
       }
       m_nRing = largest;
       m_ring.assign(static_cast<std::size_t>(m_nRing) * static_cast<std::size_t>(pass.Columns()), 0.0);

@@ -1,14 +1,11 @@
 #include "processing/algorithms/saltprops/TEOS_10.h"
 
-#include <strings.h>
-
-#include <cstring>
-
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/Formulas.h"
 #include "platform/calc/Messages.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/NumberFormat.h"
+#include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using CalcCTD::kBadFlag;
@@ -25,10 +22,6 @@ constexpr int kTwl87 = 6;
 
 bool Bad(double v) { return v == kBadFlag; }
 
-bool StartsWithNoCase(const std::string& text, const char* prefix) {
-  return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
-}
-
 // Shown with its subject and written to the log, in the log's own words.
 bool Report(const char* text, const std::string& subject, const std::string& logText, int level) {
   DisplayErrorText(text, subject.c_str());
@@ -36,7 +29,6 @@ bool Report(const char* text, const std::string& subject, const std::string& log
   return false;
 }
 
-bool IsPressure(int calcID) { return calcID == 64 || calcID == 65 || calcID == 67 || calcID == 95; }
 
 }  // namespace
 
@@ -48,27 +40,14 @@ int CTEOS_10::Run(SSaltpropsData& record) { return RunCnvPass(record, *this); }
 
 void CTEOS_10::InheritedHeaderLine(CCnvPass&, const std::string& text) {
   // The raw file's position lines: the text after "* NMEA Latitude = ".
-  if (StartsWithNoCase(text, "* NMEA Latitude =") && text.size() > 18) {
-    double value = 0.0;
-    if (GetLatLon(text.c_str() + 18, &value)) m_bHeaderLatitude = true, m_dHeaderLatitude = value;
-  } else if (StartsWithNoCase(text, "* NMEA Longitude =") && text.size() > 19) {
-    double value = 0.0;
-    if (GetLatLon(text.c_str() + 19, &value)) m_bHeaderLongitude = true, m_dHeaderLongitude = value;
-  }
+  double value = 0.0;
+  if (HeaderPosition(text, "* NMEA Latitude =", &value)) m_bHeaderLatitude = true, m_dHeaderLatitude = value;
+  else if (HeaderPosition(text, "* NMEA Longitude =", &value)) m_bHeaderLongitude = true, m_dHeaderLongitude = value;
 }
 
 std::vector<SCnvAddedColumn> CTEOS_10::AddedColumns(CCnvPass&) {
   std::vector<SCnvAddedColumn> added;
-  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) {
-    const CCalc* calc = m_record.m_CalcArray.GetAt(i);
-    SCnvAddedColumn column;
-    column.variable.calcID = calc->GetCalcID();
-    column.variable.unitID = calc->GetUnitID();
-    column.variable.ordinal = calc->GetOrdinal();
-    GetVariableNameFromID(&column.variable);
-    column.nameText = std::string(column.variable.name) + ": " + calc->FullName();
-    added.push_back(column);
-  }
+  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) added.push_back(AddedColumnOf(*m_record.m_CalcArray.GetAt(i)));
   return added;
 }
 
@@ -231,8 +210,7 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
   std::vector<double> scan(static_cast<std::size_t>(n));
   std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
   bool first = true;
-  bool unknownVariable = false;
-  while (!unknownVariable && pass.ReadScan(scan.data())) {
+  while (pass.ReadScan(scan.data())) {
     auto value = [&scan](int column) { return scan[static_cast<std::size_t>(column)]; };
     double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
     double longitude = r.longitude >= 0 ? value(r.longitude) : m_dLongitude;
@@ -268,11 +246,11 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
       double v = kBadFlag;
       const int ordinal = calc->GetOrdinal();
       if (!CalcCTD::Teos10Value(calc->GetCalcID(), calc->GetUnitID(), water[ordinal == 1 ? 1 : 0], &v)) {
-        const std::string id = tw::os::CrtFormat(" id = %d", calc->GetCalcID());
-        Report("Saltprops Error, did not know how to convert", id, "Saltprops Error, did not know how to convert" + id,
-               CDiagnostics::LOG_ERRORS);
-        unknownVariable = true;
-        v = kBadFlag;
+        // A variable the derive cannot make fails the file: an output cut
+        // after its first scan would pass for a processed file, and in place
+        // it would replace the whole input.
+        return pass.Fail("Saltprops Error, did not know how to convert",
+                         tw::os::CrtFormat(" id = %d", calc->GetCalcID()));
       } else if (ordinal > 1) {
         v = kBadFlag;
       }

@@ -69,6 +69,12 @@ class CSensorlagStep : public CCnvStep {
     double largest = 0.0;
     for (SShift& shift : m_shifts) {
       shift.scans = shift.advance / pass.Interval();
+      // An advance that is no number (a damaged setup) shifts by no count
+      // of scans: it is refused as too large.
+      if (std::isnan(shift.scans)) {
+        largest = HUGE_VAL;
+        continue;
+      }
       shift.whole = static_cast<long>(std::clamp(std::trunc(shift.scans), -1e9, 1e9));
       shift.fraction = shift.scans - static_cast<double>(shift.whole);
       largest = std::max(largest, std::fabs(shift.scans));

@@ -22,34 +22,20 @@ using tw::testing::SandboxDir;
 
 namespace {
 
-// The simulated TWL 69plus cast as data conversion wrote it: prTC, t090,
-// c0S/m, sal00, depS, scan, nbf, flag at 0.5 s.
+// The simulated TWL 69plus cast as data conversion wrote it: pressure,
+// temperature, conductivity, salinity, depth, scan count, bottles fired and
+// flag at 0.5 s.
 std::string ConvertedCast() {
   return ReadFile(std::string(TW_TEST_SOURCE_DIR) + "/../unitize/tests/golden/twl69plus.cnv");
 }
 
-// The same cast in binary: its header with the other file type, its scans as 4-byte values.
-std::string AsBinary(const std::string& ascii, const std::string& path) {
-  tw::testing::WriteFile(path, ascii);
-  const SCnvRead read = ReadCnv(path);
-  std::string header = ascii.substr(0, ascii.find("*END*\r\n") + 7);
-  header.replace(header.find("# file_type = ascii"), 19, "# file_type = binary");
-  std::vector<VARIABLE> variables;
-  for (const auto& line : read.header) {
-    char word[64];
-    if (std::sscanf(line.c_str(), "# name %*d = %63s", word) != 1) continue;
-    VARIABLE v{};
-    std::string name = word;
-    name.pop_back();
-    std::snprintf(v.name, sizeof v.name, "%s", name.c_str());
-    GetVariableIDFromName(&v, 0);
-    variables.push_back(v);
-  }
+// The scans in the file's own format after its header.
+void WriteScans(const std::string& path, const std::string& header, const SCnvRead& read, bool binary) {
   FILE* f = std::fopen(path.c_str(), "wb");
   std::fwrite(header.data(), 1, header.size(), f);
-  for (const auto& scan : read.scans) StoreValues(scan.data(), variables.data(), static_cast<int>(variables.size()), 0, f);
+  for (const auto& scan : read.scans)
+    StoreValues(scan.data(), read.variables.data(), static_cast<int>(read.variables.size()), binary ? 0 : 3, f);
   std::fclose(f);
-  return ReadFile(path);
 }
 
 template <typename TRecord>
@@ -67,28 +53,16 @@ TEST_P(Chain, SixPassesInARow) {
   std::string cast = ConvertedCast();
   ASSERT_FALSE(cast.empty());
   const std::string first = (SandboxDir() / "cast.cnv").string();
-  // A conductivity that conversion could not make: bad it stays through every pass.
   tw::testing::WriteFile(first, cast);
   SCnvRead original = ReadCnv(first);
   ASSERT_GT(original.scans.size(), 50u);
+  ASSERT_EQ(original.variables.size(), 8u);
+  // A conductivity that conversion could not make: bad it stays through every pass.
   original.scans[20][2] = kBad;
-  if (GetParam()) cast = AsBinary(cast, first);
-  {
-    // Rewrite scan 20's conductivity in the file's own format.
-    tw::testing::WriteFile(first, cast);
-    const std::string header = cast.substr(0, cast.find("*END*\r\n") + 7);
-    std::vector<VARIABLE> variables;
-    for (const char* name : {"prTC", "t090", "c0S/m", "sal00", "depS", "scan", "nbf", "flag"}) {
-      VARIABLE v{};
-      std::snprintf(v.name, sizeof v.name, "%s", name);
-      GetVariableIDFromName(&v, 0);
-      variables.push_back(v);
-    }
-    FILE* f = std::fopen(first.c_str(), "wb");
-    std::fwrite(header.data(), 1, header.size(), f);
-    for (const auto& scan : original.scans) StoreValues(scan.data(), variables.data(), 8, GetParam() ? 0 : 3, f);
-    std::fclose(f);
-  }
+  std::string header = cast.substr(0, cast.find("*END*\r\n") + 7);
+  if (GetParam()) header.replace(header.find("# file_type = ascii"), 19, "# file_type = binary");
+  WriteScans(first, header, original, GetParam());
+  cast = ReadFile(first);
   const SCnvRead input = ReadCnv(first);
   ASSERT_EQ(input.binary, GetParam());
   ASSERT_EQ(input.scans[20][2], kBad);
@@ -96,7 +70,7 @@ TEST_P(Chain, SixPassesInARow) {
   auto path = [](int i) { return (SandboxDir() / ("step" + std::to_string(i) + ".cnv")).string(); };
   // The list entries of each library belong to the columns it may change.
   ASSERT_EQ(Pass<SSensorlag_Data>(first, path(1), [](SSensorlag_Data& r) {
-              for (double advance : {0.5, 0.0}) {  // t090, c0S/m (pressure and depth are never aligned)
+              for (double advance : {0.5, 0.0}) {  // temperature, conductivity (pressure and depth are never aligned)
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_AdvanceValues.push_back(advance);
               }
@@ -110,14 +84,14 @@ TEST_P(Chain, SixPassesInARow) {
               CKernelsmoothParam none, boxcar;
               boxcar.FilterType = CKernelsmoothParam::kBoxcar;
               boxcar.WindowSize = 5;
-              for (const CKernelsmoothParam& p : {none, boxcar}) {  // prTC, t090
+              for (const CKernelsmoothParam& p : {none, boxcar}) {  // pressure, temperature
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_FilterParams.push_back(p);
               }
             }, DoKernelsmooth), 1);
   ASSERT_EQ(Pass<SSpikecutData>(path(4), path(5), [](SSpikecutData& r) {
               r.m_nScansPerBlock = 20;
-              for (int selected : {0, 0, 1, 1}) {  // prTC, t090, c0S/m, sal00
+              for (int selected : {0, 0, 1, 1}) {  // pressure, temperature, condSm, sal
                 r.m_CalcArray.Add(CreateCalcObject(81));
                 r.m_SelectArray.push_back(selected);
               }
@@ -139,6 +113,10 @@ TEST_P(Chain, SixPassesInARow) {
     EXPECT_EQ(out.Line("# nvalues = ").substr(0, count.size()), count);
     EXPECT_EQ(out.scans[20][2], kBad);
     EXPECT_EQ(out.Column(5), input.Column(5));  // the scan count is never changed
+    // Every reader of the field splits the rows and spans on blanks.
+    if (!GetParam()) {
+      EXPECT_EQ(RowSplitFault(path(i)), "");
+    }
   }
   // The header records every pass, in the order they ran, before the file type.
   const SCnvRead last = ReadCnv(path(6));

@@ -1,4 +1,4 @@
-// Every editing library rewriting its input in place: a stop in the middle
+// Every editing library and the TEOS-10 derive rewriting its input in place: a stop in the middle
 // and a write that fails part way each leave the input byte for byte as it
 // was, and no temporary file behind.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include "processing/algorithms/heatlag/HeatlagData.h"
 #include "processing/algorithms/heavecut/HeavecutData.h"
 #include "processing/algorithms/kernelsmooth/KernelsmoothData.h"
+#include "processing/algorithms/saltprops/SaltpropsData.h"
 #include "processing/algorithms/sensorlag/SensorlagData.h"
 #include "processing/algorithms/spikecut/SpikecutData.h"
 
@@ -67,6 +68,10 @@ std::vector<SLibrary> Libraries() {
          Entries(r, 3);
          r.m_FilterChoice = {0, 1, 2};
        })},
+      {"saltprops", Library<SSaltpropsData>(DoSaltprops, [](SSaltpropsData& r) {
+         r.m_CalcArray.Add(CreateCalcObject(8000));  // a column added before the flag
+         r.m_CalcArray.Add(CreateCalcObject(8004));
+       })},
   };
 }
 
@@ -80,7 +85,7 @@ class InPlace : public ::testing::TestWithParam<bool> {
  protected:
   std::string WriteCast() {
     SCnvFile file;
-    file.names = {"prTC", "t090", "c0S/m", "flag"};
+    file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
     file.binary = GetParam();
     file.interval = 1.0 / 24.0;
     file.scans = MakeScans(3000, 4, [](int s, int c) {

@@ -61,6 +61,18 @@ bool StartsWith(const char* line, const char* prefix) {
   return std::strncmp(line, prefix, std::strlen(prefix)) == 0;
 }
 
+// Reads on to the first data line of a raw file (.afm, .hex): past "*END*",
+// the first line of more than five characters once trailing blanks are cut.
+// False when there is none.
+bool ReadFirstDataLine(FILE* f, char* line, int size) {
+  bool found = false;
+  while (!found && std::fgets(line, size, f) != nullptr) found = StartsWith(line, "*END*");
+  if (!found) return false;
+  while (std::fgets(line, size, f) != nullptr)
+    if (TrimmedLength(line) > 5) return true;
+  return false;
+}
+
 // A firing time whose seconds rounded up to 60 moves on to the next minute,
 // and on through the hour, the day, the month and the year.
 void CarryMinute(int& year, int& month, int& day, int& hour, int& minute, int& second) {
@@ -377,23 +389,8 @@ int CBottleScanRangeData::MatchAfmHex(const char* afmPath, const char* hexPath, 
       return 0;
     }
     FILE* f = file.get();
-    bool found = false;
-    while (std::fgets(m_szLine, sizeof m_szLine, f) != nullptr)
-      if (StartsWith(m_szLine, "*END*")) {
-        found = true;
-        break;
-      }
-    if (found) {
-      found = false;
-      while (std::fgets(m_szLine, sizeof m_szLine, f) != nullptr) {
-        const std::size_t n = TrimmedLength(m_szLine);
-        if (n > 5) {
-          m_szLine[n] = '\0';
-          found = true;
-          break;
-        }
-      }
-    }
+    const bool found = ReadFirstDataLine(f, m_szLine, sizeof m_szLine);
+    if (found) m_szLine[TrimmedLength(m_szLine)] = '\0';
     if (!found) {
       LogErrorLine("No data in AFM file.");
     } else {
@@ -456,21 +453,7 @@ int CBottleScanRangeData::MatchAfmHex(const char* afmPath, const char* hexPath, 
       return 0;
     }
     FILE* f = file.get();
-    bool found = false;
-    while (std::fgets(m_szLine, sizeof m_szLine, f) != nullptr)
-      if (StartsWith(m_szLine, "*END*")) {
-        found = true;
-        break;
-      }
-    if (found) {
-      found = false;
-      while (std::fgets(m_szLine, sizeof m_szLine, f) != nullptr)
-        if (TrimmedLength(m_szLine) > 5) {
-          found = true;
-          break;
-        }
-    }
-    if (!found) {
+    if (!ReadFirstDataLine(f, m_szLine, sizeof m_szLine)) {
       LogErrorLine("MatchAfmHex() failed to find first scan in .hex file");
     } else {
       // Every stored scan text, to the scans of the records that hold it.

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstddef>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -11,7 +13,9 @@
 #include <vector>
 
 #include "platform/config/CTDImportExport.h"
+#include "platform/mfc/Resources.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/HeadPropPage.h"
@@ -674,5 +678,65 @@ TEST(FilePropPage, MatchedConfigurationOfAnInputFile) {
   EXPECT_EQ(P::MatchedConfiguration(dir, "cast2.hex", "setup.xmlcon"), In("cast2.con"));
   EXPECT_EQ(P::MatchedConfiguration(dir, "cast3.hex", "setup.xmlcon"), "setup.xmlcon");
 }
+
+TEST(FilePropPage, ADamagedSetupOverwrittenAtStartUpWritesTheSettingsAndTheModuleDefaults) {
+  const std::string damaged = In("damaged.psa");
+  WriteFile(damaged, "<damaged");
+  const std::string ini = CStepdeckSettings::FindIniPath();
+  const char* section = Stepdeck::GetModuleDisplayName(kTextOut);
+  WritePrivateProfileString(section, "program setup path", damaged.c_str(), ini.c_str());
+  Window w;
+  CPageStepdeck module;
+  w.driver.AnswerBox("Program Setup File Error", "Error on line 1 *", IDOK);
+  w.driver.OnDialog("Error reading program setup file", [&](HWND box) { EXPECT_TRUE(w.driver.Click(box, IDYES)); });
+  w.driver.OnDialog(section, [&](HWND sheet) {
+    // Both were written as the window opened, before any way out writes the settings again.
+    EXPECT_EQ(module.m_pPage->m_nIniDefaultsWritten, 1);
+    char confirm[16] = {};
+    GetPrivateProfileString(section, "confirm .PSU changes", "", confirm, sizeof confirm, ini.c_str());
+    EXPECT_STREQ(confirm, "yes");
+    EXPECT_EQ(ReadFile(damaged).rfind("<?xml", 0), 0u) << "the defaults took the damaged file's place";
+    EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_EQ(w.Boxes().size(), 1u) << "no message of a new file: the file was there";
+}
+
+TEST(FilePropPage, TheSheetHasTheModulesIcon) {
+  Window w;
+  CPageStepdeck module;
+  w.Run(module, WriteSetup("s.psa", kTextOut, [](CStepdeckPsu&) {}), [&](HWND sheet, HWND) {
+    const HICON icon = tw::mfc::FindIconResource(module.IconResource());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(sheet, WM_GETICON, 1, 0)), icon);
+    EXPECT_EQ(reinterpret_cast<HICON>(SendMessage(sheet, WM_GETICON, 0, 0)), icon);
+    EXPECT_TRUE(w.driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_NE(CPageStepdeck(kDerive).IconResource(), module.IconResource()) << "each module its own";
+}
+
+#if defined(__GNUC__)
+// The place of a virtual function in its class's table: the Itanium C++ ABI
+// (GCC and Clang) keeps its byte offset plus one in the member pointer.
+template <class Member>
+std::ptrdiff_t Slot(Member member) {
+  static_assert(sizeof(Member) == 2 * sizeof(std::ptrdiff_t));
+  std::ptrdiff_t offset = 0;
+  std::memcpy(&offset, &member, sizeof offset);
+  return (offset - 1) / static_cast<std::ptrdiff_t>(sizeof(void*));
+}
+
+TEST(FilePropPage, TheModuleSlotsComeInTheirOrder) {
+  const std::ptrdiff_t slots[] = {
+      Slot(&P::CheckInputFiles),   Slot(&P::SavePsuCopy),          Slot(&P::RestorePsuCopy),
+      Slot(&P::PsuObjectsEqual),   Slot(&P::LastProcessedChanged), Slot(&P::ClearLastProcessed),
+      Slot(&P::CheckInputFile),    Slot(&P::UpdateDataPage),       Slot(&P::CanStartProcessing),
+      Slot(&P::WriteIniDefaults),  Slot(&P::ConfirmConfigurationChange), Slot(&P::OnModifyConfiguration),
+      Slot(&P::ReadIniSettings),   Slot(&P::WriteIniSettings),     Slot(&P::ApplyProgramSetup),
+  };
+  for (std::size_t i = 1; i < std::size(slots); ++i) EXPECT_EQ(slots[i], slots[0] + static_cast<std::ptrdiff_t>(i)) << i;
+  EXPECT_GT(slots[0], Slot(&CPropertyPage::OnSetActive)) << "after those of the property page";
+}
+#endif
 
 }  // namespace

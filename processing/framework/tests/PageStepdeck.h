@@ -41,6 +41,8 @@ class CPage final : public CFilePropPageOf<CPagePsu> {
     m_reasons.push_back(reason);
     return m_accept;
   }
+  void WriteIniDefaults() override { ++m_nIniDefaultsWritten; }
+  int m_nIniDefaultsWritten = 0;
   int m_accept;
   std::vector<int>& m_reasons;
 };

@@ -144,7 +144,7 @@ TEST(DefaultSetup, CreatingADefaultSetupNeverReplacesAnExistingFile) {
     answer = c.overwrite;
     ASSERT_EQ(deck.LoadOrCreateSetup(def, [](const std::string&) { return answer; }, created), 1);
     EXPECT_EQ(deck.m_strSetupFilePath, c.written);
-    EXPECT_EQ(created, !c.overwrite);
+    EXPECT_TRUE(created) << "defaults were written either way";
     if (!c.overwrite) {
       EXPECT_EQ(ReadFile(def), "<damaged");
     }

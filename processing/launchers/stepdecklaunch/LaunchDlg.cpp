@@ -4,6 +4,8 @@
 #include <iterator>
 
 #include "platform/builddlg/StandardDialogs.h"
+#include "platform/gdi/GdiObjects.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Process.h"
@@ -133,6 +135,12 @@ const DLGTEMPLATE* LaunchTemplate() {
   launch.fontFace = tw::mfc::kDialogFontFace;
   launch.pointSize = 8;
   tw::mfc::AddDialogResource(kLaunchDialogResource, launch);
+  // The program's icon and picture: image files of these names in the
+  // program's folder, else panels with the name in them.
+  if (tw::mfc::FindIconResource(kLaunchIconResource) == nullptr)
+    tw::mfc::AddIconResource(kLaunchIconResource, kLaunchTitle);
+  if (tw::mfc::FindBitmapResource(kLaunchBitmapResource) == nullptr)
+    tw::mfc::AddBitmapResource(kLaunchBitmapResource, kLaunchTitle, 285, 172);
   return tw::mfc::FindDialogResource(kLaunchDialogResource);
 }
 
@@ -174,6 +182,26 @@ void CStepdeckLaunchDlg::BuildMenus() {
     system->AppendMenu(MF_SEPARATOR, 0, static_cast<LPCTSTR>(nullptr));
     system->AppendMenu(MF_STRING, IDM_LAUNCH_SYSTEM_ABOUT, AboutText().c_str());
   }
+}
+
+void CStepdeckLaunchDlg::OnPaint() {
+  CPaintDC dc(this);
+  CRect client;
+  GetClientRect(&client);
+  if (IsIconic()) {
+    if (HICON icon = tw::mfc::FindIconResource(kLaunchIconResource)) {
+      dc.DrawIcon((client.Width() - ::GetSystemMetrics(SM_CXICON) + 1) / 2,
+                  (client.Height() - ::GetSystemMetrics(SM_CYICON) + 1) / 2, icon);
+    }
+    return;
+  }
+  CBitmap picture;
+  if (picture.LoadBitmap(kLaunchBitmapResource)) dc.DrawBitmap(picture, 0, 0, client.Width(), client.Height());
+}
+
+void CStepdeckLaunchDlg::OnSize(UINT type, int cx, int cy) {
+  CDialog::OnSize(type, cx, cy);
+  Invalidate();
 }
 
 BOOL CStepdeckLaunchDlg::OnInitDialog() {

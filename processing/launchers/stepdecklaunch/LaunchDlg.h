@@ -64,6 +64,9 @@ class CStepdeckLaunchDlg : public CDialog {
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnSysCommand(UINT id, LPARAM lParam) override;
+  // The picture fills the client area (the icon in its middle when minimised).
+  void OnPaint() override;
+  void OnSize(UINT type, int cx, int cy) override;
   LRESULT OnPopupRunMenu(WPARAM wParam, LPARAM lParam);
   LRESULT OnRunModuleMessage(WPARAM wParam, LPARAM lParam);
   LRESULT OnShowConfiguration(WPARAM wParam, LPARAM lParam);

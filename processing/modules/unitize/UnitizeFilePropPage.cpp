@@ -100,10 +100,7 @@ void CUnitizeFilePropPage::OnModifyConfiguration() {
   CFilePropPageOf<CUnitizePsu>::OnModifyConfiguration();
   m_bModifying = false;
   if (!m_bDataSourceChangeAccepted) return;
-  if (m_pPsu->GetInputFileCount() > 0) {
-    Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-    m_pPsu->ClearInputFiles();
-  }
+  if (m_pPsu->GetInputFileCount() > 0) ReportInvalidInputList();
   WriteControls();
 }
 

@@ -94,7 +94,8 @@ void RegisterPages() {
     p.Add(WC_BUTTON, IDC_RS485, kRadio, "RS 485", 7, 47, 100, 10);
     p.Add(WC_BUTTON, IDC_IM, kRadio, "Inductive Modem", 7, 60, 100, 10);
     p.Label(IDC_FIRMWARE_LABEL, "Firmware Revision:", 7, 78, 150);
-    p.List(IDC_FIRMWARE, 7, 89, 158);
+    // Below the model's description, across the page: the longest firmware ranges fit.
+    p.List(IDC_FIRMWARE, 7, 89, 306);
     p.Add(WC_EDIT, IDC_MODEL_TEXT, WS_BORDER | ES_MULTILINE | ES_READONLY, "", 172, 34, 141, 40);
     p.Register(IDD_MOOR_MODEL);
   }

@@ -47,18 +47,14 @@ const char* ShellErrorText(intptr_t code) {
 // folder, so that nobody else can plant a link under its fixed name there;
 // the file is opened without following a link. Nothing when the folder is not
 // ours or the file cannot be opened.
-std::string ReportFolder(const std::string& tempFolder) {
-  return tw::os::JoinPath(tempFolder, "LonghaulEstimator-" + std::to_string(::getuid()));
+std::optional<std::string> ReportFolder(const std::string& tempFolder) {
+  return tw::os::OwnTempFolder(tempFolder, "LonghaulEstimator");
 }
 
 std::optional<int> OpenReportFile(const std::string& tempFolder) {
-  const std::string folder = ReportFolder(tempFolder);
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return std::nullopt;
-  struct stat info {};
-  if (::lstat(folder.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != ::getuid() ||
-      (info.st_mode & (S_IWGRP | S_IWOTH)))
-    return std::nullopt;
-  const std::string path = tw::os::JoinPath(folder, "TWLbatteryend.txt");
+  const std::optional<std::string> folder = ReportFolder(tempFolder);
+  if (!folder) return std::nullopt;
+  const std::string path = tw::os::JoinPath(*folder, "TWLbatteryend.txt");
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return std::nullopt;
   return fd;
@@ -130,7 +126,7 @@ void CPropPageFinish::OnViewInTextEditor() {
     Tell("Unable to open temporary file");
     return;
   }
-  const std::string path = tw::os::JoinPath(ReportFolder(folder), "TWLbatteryend.txt");
+  const std::string path = tw::os::JoinPath(ReportFolder(folder).value_or(""), "TWLbatteryend.txt");
   const intptr_t code =
       reinterpret_cast<intptr_t>(ShellExecute(m_hWnd, "open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (code <= 32) Tell(ShellErrorText(code));
@@ -153,6 +149,9 @@ void CPropPageFinish::OnSaveTestScript() {
   if (temporary) {
     std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
     if (doc && doc->Open(temporary->c_str()) == 0) result = doc->AppendRootNode("TestScript", instrument);
+    // The last bytes reach the disk only when the document is closed: a
+    // failure there is a failed save too.
+    if (doc && result == 0) result = doc->Close();
   }
   if (result != 0 || !MoveFileEx(temporary->c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
     if (temporary) DeleteFile(temporary->c_str());

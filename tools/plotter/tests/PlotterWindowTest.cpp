@@ -349,3 +349,23 @@ TEST_F(Plotter, PrintingAt600DotsPerInchDrawsTicks63PrinterPixelsLong) {
   Paint();
   EXPECT_EQ(Compound()->Left()->ticks->length, 7);
 }
+
+// Run as a program: with nobody at the screen it says so at once and ends
+// non-zero instead of waiting; a plot it cannot open ends it non-zero too.
+TEST(PlotterProgram, WithoutAScreenOrWithAPlotItCannotOpenItEndsNonZero) {
+  std::string name = "Plot83Dev", missing = (SandboxDir() / "nothing.p83").string();
+  {
+    CPlot83DevApp app;
+    char* argv[] = {name.data()};
+    tw::mfc::RendererScope headless(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(tw::mfc::RunApplication(app, 1, argv), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Plot83: there is no screen to show the plot on.\n");
+  }
+  D driver;
+  driver.AnswerBox("", "Could not open the plot " + missing, IDOK);
+  CPlot83DevApp app;
+  char* argv[] = {name.data(), missing.data()};
+  EXPECT_EQ(tw::mfc::RunApplication(app, 2, argv), 1);
+  EXPECT_EQ(driver.Boxes().size(), 1u);
+}

@@ -18,6 +18,28 @@ std::string_view NextLine(const std::string& data, std::size_t pos) {
   return std::string_view(data).substr(pos, end - pos);
 }
 
+// The header's lines one by one from `next`, which gives false after the
+// last line (the first line is taken even from an empty file).
+HeaderResult ScanHeaderLines(const std::function<bool(std::string_view&)>& next,
+                             std::size_t& dataStart,
+                             const std::function<void(std::string_view)>& line) {
+  std::size_t pos = 0;
+  std::string_view text;
+  next(text);
+  line(text);
+  pos += text.size();
+  if (!StartsWithNoCase(text, "* Tarnwell")) return HeaderResult::NotTarnwell;
+  while (next(text)) {
+    line(text);
+    pos += text.size();
+    if (text.starts_with("*END*")) {
+      dataStart = pos;
+      return HeaderResult::Ok;
+    }
+  }
+  return HeaderResult::NoEnd;
+}
+
 }  // namespace
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -31,15 +53,24 @@ bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() && EqualNoCase(text.substr(0, prefix.size()), prefix);
 }
 
-bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files) {
+bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files,
+                 InputReading reading) {
   out << "input file = " << std::flush;
   console >> files.inputPath;
-  auto input = tw::os::ReadWholeFile(files.inputPath);
-  if (!input) {
+  bool opened = false;
+  if (reading == InputReading::Whole) {
+    if (auto input = tw::os::ReadWholeFile(files.inputPath)) {
+      files.input = std::move(*input);
+      opened = true;
+    }
+  } else {
+    files.inputFile.open(files.inputPath, std::ios::binary);
+    opened = files.inputFile.is_open() && !tw::os::FolderExists(files.inputPath);
+  }
+  if (!opened) {
     out << "error -> can not open " << files.inputPath << " for read\n";
     return false;
   }
-  files.input = std::move(*input);
   out << "output file = " << std::flush;
   console >> files.outputPath;
   // The output must never be the file being read.
@@ -58,20 +89,30 @@ bool AskForFiles(std::istream& console, std::ostream& out, RepairFiles& files) {
 HeaderResult ScanHeader(const std::string& data, std::size_t& dataStart,
                         const std::function<void(std::string_view)>& line) {
   std::size_t pos = 0;
-  std::string_view first = NextLine(data, pos);
-  line(first);
-  pos += first.size();
-  if (!StartsWithNoCase(first, "* Tarnwell")) return HeaderResult::NotTarnwell;
-  while (pos < data.size()) {
-    std::string_view next = NextLine(data, pos);
-    line(next);
-    pos += next.size();
-    if (next.starts_with("*END*")) {
-      dataStart = pos;
-      return HeaderResult::Ok;
-    }
-  }
-  return HeaderResult::NoEnd;
+  bool first = true;
+  return ScanHeaderLines(
+      [&](std::string_view& text) {
+        if (!first && pos >= data.size()) return false;
+        first = false;
+        text = NextLine(data, pos);
+        pos += text.size();
+        return true;
+      },
+      dataStart, line);
+}
+
+HeaderResult ScanHeader(std::istream& file, std::size_t& dataStart,
+                        const std::function<void(std::string_view)>& line) {
+  std::string text;
+  return ScanHeaderLines(
+      [&](std::string_view& view) {
+        text.clear();
+        const bool read = static_cast<bool>(std::getline(file, text));
+        if (read && !file.eof()) text += '\n';
+        view = text;
+        return read;
+      },
+      dataStart, line);
 }
 
 void PrintHeaderError(std::ostream& out, HeaderResult result) {
@@ -87,10 +128,22 @@ void PrintHeaderError(std::ostream& out, HeaderResult result) {
   }
 }
 
+StagedOutputBuffer::int_type StagedOutputBuffer::overflow(int_type c) {
+  if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+  if (m_file.Get() == nullptr || std::fputc(c, m_file.Get()) == EOF) return traits_type::eof();
+  return c;
+}
+
+std::streamsize StagedOutputBuffer::xsputn(const char* text, std::streamsize count) {
+  if (m_file.Get() == nullptr || count <= 0) return 0;
+  return static_cast<std::streamsize>(std::fwrite(text, 1, static_cast<std::size_t>(count), m_file.Get()));
+}
+
 bool FinishOutput(std::ostream& out, RepairFiles& files) {
-  const std::string bytes = std::move(files.output).str();
-  std::fwrite(bytes.data(), 1, bytes.size(), files.staged.Get());  // Commit tells a failed write
-  if (!files.staged.Commit()) {
+  files.output.flush();
+  // Commit tells a failed write, also one the stream saw.
+  if (!files.output || !files.staged.Commit()) {
+    files.staged.Abandon();
     out << "error -> can not write " << files.outputPath << "\n";
     return false;
   }

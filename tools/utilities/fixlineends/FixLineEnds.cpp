@@ -95,9 +95,11 @@ int Run(std::istream& console, std::ostream& out) {
   std::size_t dataStart = 0;
   auto header = tw::datfiles::ScanHeader(files.input, dataStart,
                                          [&](std::string_view line) { files.output << line; });
+  // A file refused for its header fails the run: the output is not made, and
+  // a file of its name stays as it was.
   if (header != tw::datfiles::HeaderResult::Ok) {
     tw::datfiles::PrintHeaderError(out, header);
-    tw::datfiles::FinishOutput(out, files);
+    files.staged.Abandon();
     return 1;
   }
 

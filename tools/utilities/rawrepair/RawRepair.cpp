@@ -23,18 +23,13 @@ constexpr std::string_view kBytesPerScan = "* Number of Bytes Per Scan = ";
 constexpr std::string_view kScansAveraged = "* Number of Scans Averaged by the Deck Unit = ";
 constexpr std::string_view kSystemTime = "* Append System Time to Every Scan";
 
-unsigned char CounterAt(std::string_view file, std::size_t scan, int length,
-                        const ScanLayout& layout) {
-  return static_cast<unsigned char>(file[scan + layout.CounterOffset(length)]);
+unsigned char CounterOf(const Scan& scan, int length, const ScanLayout& layout) {
+  return static_cast<unsigned char>(scan[layout.CounterOffset(length)]);
 }
 
 bool Continues(unsigned char previous, unsigned char next, const ScanLayout& layout) {
   int expected = ((previous + layout.counterStep) % 256 + 256) % 256;
   return next == expected;
-}
-
-bool ScanFits(std::string_view file, std::size_t pos, int length) {
-  return pos <= file.size() && file.size() - pos >= static_cast<std::size_t>(length);
 }
 
 int NumberAfter(std::string_view line, std::string_view prefix) {
@@ -54,31 +49,56 @@ std::string RepairLineEnd(std::string_view line) {
 
 }  // namespace
 
-Continuity TestContinuity(std::string_view file, std::size_t pos, int length,
-                          const ScanLayout& layout) {
-  if (!ScanFits(file, pos, length)) return Continuity::EndOfFile;
-  unsigned char previous = CounterAt(file, pos, length, layout);
+ScanReader::ScanReader(std::istream& file) : m_file(file) {
+  m_file.clear();
+  m_file.seekg(0, std::ios::end);
+  const std::streamoff end = m_file.tellg();
+  m_size = end > 0 ? static_cast<std::uint64_t>(end) : 0;
+}
+
+bool ScanReader::Read(std::uint64_t pos, int length, Scan& scan) {
+  const auto n = static_cast<std::uint64_t>(length);
+  if (pos > m_size || m_size - pos < n) return false;
+  if (pos < m_windowStart || pos + n > m_windowStart + m_window.size()) {
+    // The window moves forwards to start at the scan asked for.
+    m_window.resize(static_cast<std::size_t>(std::min<std::uint64_t>(kWindow, m_size - pos)));
+    m_file.clear();
+    m_file.seekg(static_cast<std::streamoff>(pos));
+    m_file.read(m_window.data(), static_cast<std::streamsize>(m_window.size()));
+    m_window.resize(static_cast<std::size_t>(std::max<std::streamsize>(m_file.gcount(), 0)));
+    m_windowStart = pos;
+    if (m_window.size() < n) return false;
+  }
+  std::copy_n(m_window.begin() + static_cast<std::ptrdiff_t>(pos - m_windowStart), length, scan.begin());
+  return true;
+}
+
+Continuity TestContinuity(ScanReader& file, std::uint64_t pos, int length, const ScanLayout& layout) {
+  Scan scan;
+  if (!file.Read(pos, length, scan)) return Continuity::EndOfFile;
+  unsigned char previous = CounterOf(scan, length, layout);
   for (int i = 1; i <= kScansPerTest; ++i) {
-    std::size_t scan = pos + static_cast<std::size_t>(i) * static_cast<std::size_t>(length);
-    if (!ScanFits(file, scan, length)) return Continuity::EndOfFile;
-    unsigned char counter = CounterAt(file, scan, length, layout);
+    const std::uint64_t at = pos + static_cast<std::uint64_t>(i) * static_cast<std::uint64_t>(length);
+    if (!file.Read(at, length, scan)) return Continuity::EndOfFile;
+    unsigned char counter = CounterOf(scan, length, layout);
     if (!Continues(previous, counter, layout)) return Continuity::Fail;
     previous = counter;
   }
   return Continuity::Pass;
 }
 
-int FindScanLength(std::string_view file, std::size_t dataStart, const ScanLayout& layout) {
-  std::size_t dataSize = file.size() > dataStart ? file.size() - dataStart : 0;
+int FindScanLength(ScanReader& file, std::uint64_t dataStart, const ScanLayout& layout) {
+  const std::uint64_t dataSize = file.Size() > dataStart ? file.Size() - dataStart : 0;
   std::array<int, kProbes> estimates{};
   for (int k = 1; k <= kProbes; ++k) {
     // Probe positions count from the start of the file, as the scans of long
     // files lie far beyond the header anyway.
-    std::size_t probe = static_cast<std::size_t>(k) * dataSize / 8;
+    const std::uint64_t probe = static_cast<std::uint64_t>(k) * dataSize / 8;
     int estimate = -1;
     for (int offset = 0; offset < kProbeOffsets && estimate < 0; ++offset) {
       for (int length = kMinScanLength; length <= kMaxScanLength; ++length) {
-        if (TestContinuity(file, probe + offset, length, layout) == Continuity::Pass) {
+        if (TestContinuity(file, probe + static_cast<std::uint64_t>(offset), length, layout) ==
+            Continuity::Pass) {
           estimate = length;
           break;
         }
@@ -90,41 +110,42 @@ int FindScanLength(std::string_view file, std::size_t dataStart, const ScanLayou
   return estimates[kProbes / 2];
 }
 
-RepairResult RepairScans(std::string_view file, std::size_t dataStart, int length,
-                         const ScanLayout& layout, const std::function<void()>& progress) {
+RepairResult RepairScans(ScanReader& file, std::uint64_t dataStart, int length, const ScanLayout& layout,
+                         const std::function<void()>& progress,
+                         const std::function<void(std::string_view)>& keep) {
   RepairResult result;
-  const std::size_t scanLength = static_cast<std::size_t>(length);
-  if (!ScanFits(file, dataStart, length)) return result;
-  std::size_t held = dataStart;
-  std::size_t pos = held + scanLength;
-  unsigned char current = CounterAt(file, held, length, layout);
-  auto keepHeld = [&] { result.scans.append(file.substr(held, scanLength)); };
+  const auto scanLength = static_cast<std::uint64_t>(length);
+  // The two scans: the one held until the next shows it good, and the next.
+  Scan held, next;
+  if (!file.Read(dataStart, length, held)) return result;
+  std::uint64_t pos = dataStart + scanLength;
+  unsigned char current = CounterOf(held, length, layout);
+  auto keepHeld = [&] { keep(std::string_view(held.data(), scanLength)); };
   for (long round = 1;; ++round) {
     if (round % 1024 == 0 && progress) progress();
-    std::size_t next = pos;
-    if (!ScanFits(file, next, length)) {
+    if (!file.Read(pos, length, next)) {
       // A clean end: the held scan continued the one before it, so it is good.
       keepHeld();
       result.outcome = RepairOutcome::Complete;
       return result;
     }
-    unsigned char counter = CounterAt(file, next, length, layout);
+    unsigned char counter = CounterOf(next, length, layout);
     if (Continues(current, counter, layout)) {
       keepHeld();
       held = next;
       current = counter;
-      pos = next + scanLength;
+      pos += scanLength;
       continue;
     }
     // The held scan is followed by damage, so it cannot be trusted either.
     bool found = false;
     for (int offset = 0; offset < kResyncOffsets && !found; ++offset) {
-      std::size_t start = next + scanLength + static_cast<std::size_t>(offset);
+      const std::uint64_t start = pos + scanLength + static_cast<std::uint64_t>(offset);
       switch (TestContinuity(file, start, length, layout)) {
         case Continuity::Pass:
-          held = start;
-          current = CounterAt(file, held, length, layout);
-          pos = held + scanLength;
+          file.Read(start, length, held);
+          current = CounterOf(held, length, layout);
+          pos = start + scanLength;
           ++result.gaps;
           found = true;
           break;
@@ -150,14 +171,15 @@ int Run(const std::vector<std::string>& args, std::istream& console, std::ostrea
   if (fixLines) out << "repairing header section\n";
 
   tw::datfiles::RepairFiles files;
-  if (!tw::datfiles::AskForFiles(console, out, files)) return kExitError;
+  if (!tw::datfiles::AskForFiles(console, out, files, tw::datfiles::InputReading::Stream))
+    return kExitError;
 
   ScanLayout layout;
   int headerLength = 0;
   bool lengthFound = false;
   bool stepFound = false;
   std::size_t dataStart = 0;
-  auto header = tw::datfiles::ScanHeader(files.input, dataStart, [&](std::string_view line) {
+  auto header = tw::datfiles::ScanHeader(files.inputFile, dataStart, [&](std::string_view line) {
     if (StartsWithNoCase(line, kBytesPerScan)) {
       headerLength = NumberAfter(line, kBytesPerScan);
       lengthFound = true;
@@ -172,14 +194,16 @@ int Run(const std::vector<std::string>& args, std::istream& console, std::ostrea
     else
       files.output << line;
   });
+  // A file refused for its header fails the run: the output is not made, and
+  // a file of its name stays as it was.
   if (header != tw::datfiles::HeaderResult::Ok) {
     tw::datfiles::PrintHeaderError(out, header);
-    tw::datfiles::FinishOutput(out, files);
+    files.staged.Abandon();
     return kExitError;
   }
   if (!lengthFound) {
     out << "error -> did not find line containing:" << kBytesPerScan << "\n";
-    tw::datfiles::FinishOutput(out, files);
+    files.staged.Abandon();
     return kExitError;
   }
   if (!stepFound) {
@@ -187,16 +211,17 @@ int Run(const std::vector<std::string>& args, std::istream& console, std::ostrea
     layout.counterStep = 1;
   }
 
-  int length = FindScanLength(files.input, dataStart, layout);
+  ScanReader reader(files.inputFile);
+  int length = FindScanLength(reader, dataStart, layout);
   if (length < kMinScanLength) {
     out << "error --> unable to determine scan length in data file\n"
         << "dat file not repaired\n";
     return tw::datfiles::FinishOutput(out, files) ? kExitIncomplete : kExitError;
   }
 
-  RepairResult repair = RepairScans(files.input, dataStart, length, layout,
-                                    [&] { out << "." << std::flush; });
-  files.output << repair.scans;
+  RepairResult repair = RepairScans(
+      reader, dataStart, length, layout, [&] { out << "." << std::flush; },
+      [&](std::string_view scan) { files.output.write(scan.data(), static_cast<std::streamsize>(scan.size())); });
   if (repair.outcome == RepairOutcome::Partial)
     out << "\nwarning --> could not find good data segment\n";
 

@@ -26,7 +26,7 @@ SRun Filter(const SCnvFile& file, double tauA, std::vector<int> choices, bool in
 
 SCnvFile Series(const std::vector<double>& t, double interval = 1.0) {
   SCnvFile file;
-  file.names = {"t090", "flag"};
+  file.names = {Name(81, 6), Name(20)};
   file.interval = interval;
   file.scans = MakeScans(static_cast<int>(t.size()), 2, [&](int s, int c) { return c == 0 ? t[s] : 0.0; });
   return file;
@@ -36,7 +36,7 @@ TEST(FilterCore, HalfTheIntervalAveragesNeighboursBothWaysAndAConstantStays) {
   SRun out = Filter(Series({0, 0, 0, 10, 10, 10}), 0.5, {1});
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(0), (std::vector<double>{0, 0, 2.5, 7.5, 10, 10}));
-  EXPECT_EQ(out.read.Line("# filter_low_pass_A_vars"), "# filter_low_pass_A_vars = t090");
+  EXPECT_EQ(out.read.Line("# filter_low_pass_A_vars"), "# filter_low_pass_A_vars = " + Name(81, 6));
   EXPECT_EQ(out.read.Line("# filter_low_pass_B_vars"), "# filter_low_pass_B_vars =");
   EXPECT_EQ(out.read.Line("# filter_low_pass_tc_A"), "# filter_low_pass_tc_A = 0.500");
   EXPECT_EQ(out.read.Line("# filter_date").substr(0, 40), "# filter_date = Mar 06 2026 09:05:03, 7.");
@@ -56,7 +56,7 @@ TEST(FilterCore, ABadValueStaysBadAndTheFilterGoesOnOverIt) {
 TEST(FilterCore, BlocksCarryTheFilterAcrossThemInBothDirections) {
   // 2500 scans of 10 columns: blocks of 1000, 1000 and 500 scans.
   SCnvFile file;
-  file.names = {"t090", "t190", "c0S/m", "c1S/m", "sal00", "sal10", "v0", "v1", "v2", "flag"};
+  file.names = {Name(81, 6), Name(81, 6, 1), Name(12, 58), Name(12, 58, 1), Name(70, 49), Name(70, 49, 1), "volt0", "volt1", "volt2", Name(20)};
   file.binary = true;
   file.interval = 1.0 / 24.0;
   const auto value = [](int s, int c) { return c == 9 ? 0.0 : std::sin(s * 0.01 * (c + 1)) + c; };

@@ -5,13 +5,16 @@
 // the stop flag), and a fixed local time for the date lines.
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/Clock.h"
@@ -24,6 +27,16 @@
 namespace cnvtest {
 
 inline constexpr double kBad = CalcCTD::kBadFlag;
+
+// The variable table's short name of a variable, as a .cnv names its column.
+inline std::string Name(int calcID, int unitID = -1, int ordinal = 0) {
+  VARIABLE v{};
+  v.calcID = calcID;
+  v.unitID = unitID;
+  v.ordinal = ordinal;
+  GetVariableNameFromID(&v);
+  return v.name;
+}
 
 // A .cnv file as a test writes it: the columns' short names (the table's,
 // so that the libraries find their variables), scans, interval and format.
@@ -91,6 +104,7 @@ struct SCnvFile {
 // read with the calculation library's GetValues.
 struct SCnvRead {
   std::vector<std::string> header;
+  std::vector<VARIABLE> variables;  // from the name lines
   std::vector<std::vector<double>> scans;
   bool binary = false;
   bool ok = false;
@@ -137,12 +151,72 @@ inline SCnvRead ReadCnv(const std::string& path) {
       break;
     }
   }
+  read.variables = variables;
   std::vector<double> values(variables.size());
   while (!variables.empty() &&
          GetValues(values.data(), variables.data(), static_cast<int>(variables.size()), read.binary ? 0 : 3, f))
     read.scans.push_back(values);
   std::fclose(f);
   return read;
+}
+
+// Where an ASCII .cnv fails its readers, or an empty text: every row after
+// "*END*" and every span line splits on blanks into its values (nquan of a
+// row, two of a span), and a row is its fields of 11 characters, each
+// beginning with a blank, that read as those values.
+inline std::string RowSplitFault(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (f == nullptr) return "cannot open " + path;
+  std::string text;
+  char piece[65536];
+  for (std::size_t n; (n = std::fread(piece, 1, sizeof piece, f)) > 0;) text.append(piece, n);
+  std::fclose(f);
+  auto words = [](const std::string& line) {
+    std::vector<std::string> list;
+    std::size_t at = 0;
+    while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+      const std::size_t end = std::min(line.find(' ', at), line.size());
+      list.push_back(line.substr(at, end - at));
+      at = end;
+    }
+    return list;
+  };
+  int nquan = -1;
+  bool data = false;
+  long rows = 0;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) return "the last line has no line end";
+    std::string line = text.substr(at, end - at);
+    at = end + 1;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!data) {
+      if (line.rfind("# nquan = ", 0) == 0) nquan = std::atoi(line.c_str() + 10);
+      if (line.rfind("# span ", 0) == 0) {
+        const std::size_t equals = line.find('=');
+        std::string values = line.substr(equals + 1);
+        const std::size_t comma = values.find(',');
+        if (comma == std::string::npos || values[0] != ' ' || values[comma + 1] != ' ' ||
+            words(values.substr(0, comma)).size() != 1 || words(values.substr(comma + 1)).size() != 1)
+          return "span line '" + line + "'";
+      }
+      if (line.rfind("*END*", 0) == 0) data = true;
+      continue;
+    }
+    ++rows;
+    if (nquan < 1 || line.size() != 11 * static_cast<std::size_t>(nquan))
+      return "row " + std::to_string(rows) + " is not nquan fields: '" + line + "'";
+    const std::vector<std::string> split = words(line);
+    if (split.size() != static_cast<std::size_t>(nquan))
+      return "row " + std::to_string(rows) + " splits into " + std::to_string(split.size()) + ": '" + line + "'";
+    for (int k = 0; k < nquan; ++k) {
+      const std::string field = line.substr(11 * static_cast<std::size_t>(k), 11);
+      if (field[0] != ' ' || std::strtod(field.c_str(), nullptr) != std::strtod(split[static_cast<std::size_t>(k)].c_str(), nullptr))
+        return "row " + std::to_string(rows) + " field " + std::to_string(k) + ": '" + line + "'";
+    }
+  }
+  if (!data || rows == 0) return "no data rows";
+  return "";
 }
 
 // The module's progress bar: records the range and the percentages, and
@@ -261,6 +335,14 @@ class CFileSizeLimit {
  private:
   rlimit m_old{};
 };
+
+// A new calculation object of the identifier, unit and ordinal (for a record's lists).
+inline CCalc* NewCalc(int calcID, int unitID, int ordinal = 0) {
+  CCalc* calc = CreateCalcObject(calcID);
+  calc->SetUnitID(unitID);
+  calc->SetOrdinal(ordinal);
+  return calc;
+}
 
 // Scans of `count` rows from a function of the scan index and the column.
 inline std::vector<std::vector<double>> MakeScans(int count, int columns, const std::function<double(int, int)>& value) {

@@ -37,7 +37,7 @@ class CCopyStep : public CCnvStep {
 
 SCnvFile Cast(int scans, bool binary = false) {
   SCnvFile file;
-  file.names = {"prTC", "t090", "c0S/m", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   file.binary = binary;
   file.scans = MakeScans(scans, 4, [](int s, int c) {
     return c == 0 ? 1.0 + 0.25 * s : c == 1 ? 10.0 - 0.001 * s : c == 2 ? 3.5 + 0.0001 * s : 0.0;
@@ -195,7 +195,7 @@ TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
        "Error, could not find *END* after # file_type in ", true},
       {"no file type", [](std::string s) { return s.substr(0, s.find("# file_type")); },
        "Error, could not find *END* after # file_type in ", true},
-      {"no flag column", [](std::string s) { return s.replace(s.find("= flag:"), 7, "= scan:"); },
+      {"no flag column", [](std::string s) { return s.replace(s.find("= " + Name(20) + ":"), 3 + Name(20).size(), "= " + Name(72) + ":"); },
        "Error, flag column is not included in the input file", false},
   };
   for (const SCase& c : cases) {
@@ -216,8 +216,8 @@ TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
 TEST(CnvPassInput, WideFilesLongLinesAndLongPathsAreHandled) {
   FixedLocalTime time;
   SCnvFile file;
-  for (int i = 0; i < 80; ++i) file.names.push_back("v" + std::to_string(i % 8));
-  file.names.push_back("flag");
+  for (int i = 0; i < 80; ++i) file.names.push_back("volt" + std::to_string(i % 8));
+  file.names.push_back(Name(20));
   file.scans = MakeScans(3, 81, [](int s, int c) { return c == 80 ? 0.0 : s + c / 100.0; });
   std::string bytes = file.Bytes();
   const std::string longLine = "** Note = " + std::string(3000, 'x') + "\r\n";
@@ -246,6 +246,63 @@ TEST(CnvPassInput, AColumnWithoutGoodValuesSpansZeroToZero) {
   GetFormatStr(12, 58, 0.0, zero, 40);
   EXPECT_EQ(ReadCnv(driver.record.m_strOutputPath).Line("# span 2 ="),
             Placeholder("# span 2 =" + std::string(zero) + "," + zero));
+}
+
+}  // namespace
+
+namespace {
+
+// A step that adds two columns before the flag: twice and half the first.
+class CAddingStep : public CCopyStep {
+ public:
+  std::vector<SCnvAddedColumn> AddedColumns(CCnvPass&) override {
+    std::vector<SCnvAddedColumn> added;
+    for (const char* text : {"twice: twice the pressure [db]", "half: half the pressure [db]"}) {
+      SCnvAddedColumn column;
+      column.nameText = text;
+      column.variable.calcID = 67;
+      column.variable.unitID = 3;
+      added.push_back(column);
+    }
+    return added;
+  }
+  bool ProcessScans(CCnvPass& pass) override {
+    std::vector<double> in(static_cast<std::size_t>(pass.Columns()));
+    std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
+    while (pass.ReadScan(in.data())) {
+      std::copy(in.begin(), in.end() - 1, out.begin());
+      out[in.size() - 1] = 2 * in[0];
+      out[in.size()] = in[0] / 2;
+      out.back() = in.back();
+      if (!pass.WriteScan(out.data())) return false;
+    }
+    return true;
+  }
+};
+
+TEST(CnvPassColumns, AddedColumnsStandBeforeTheFlagAndTheCountsFollow) {
+  FixedLocalTime time;
+  const std::string input = Cast(30).Write("cast.cnv");
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  CAddingStep step;
+  ASSERT_EQ(RunCnvPass(driver.record, step), 1);
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.Line("# nquan"), "# nquan = 6" + std::string(44 - 11, ' '));
+  const int first = read.IndexOf("# name 0 = ");
+  ASSERT_GE(first, 0);
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 3)], "# name 3 = twice: twice the pressure [db]");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 4)], "# name 4 = half: half the pressure [db]");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 5)], "# name 5 = " + Name(20) + ": column 3");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 6)].substr(0, 9), "# span 0 ");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 11)].substr(0, 9), "# span 5 ");
+  EXPECT_EQ(read.header[static_cast<std::size_t>(first + 12)].substr(0, 12), "# interval =");
+  ASSERT_EQ(read.scans.size(), 30u);
+  EXPECT_EQ(read.scans[5][3], 2 * read.scans[5][0]);
+  EXPECT_EQ(read.scans[5][4], read.scans[5][0] / 2);
+  char low[40], high[40];
+  GetFormatStr(67, 3, 2.0, low, 40);
+  GetFormatStr(67, 3, 2 * (1.0 + 0.25 * 29), high, 40);
+  EXPECT_EQ(read.Line("# span 3 ="), Placeholder("# span 3 =" + std::string(low) + "," + high));
 }
 
 }  // namespace

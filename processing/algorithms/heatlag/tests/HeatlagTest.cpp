@@ -18,9 +18,9 @@ SRun Correct(const SCnvFile& file, const std::function<void(SHeatlag_Data&)>& se
 }
 
 // A warming step of the temperature: 10, 10.5, 11, ... at 24 Hz.
-SCnvFile Cast(const char* conductivity = "c0S/m", double c = 3.5) {
+SCnvFile Cast(const std::string& conductivity = Name(12, 58), double c = 3.5) {
   SCnvFile file;
-  file.names = {"prTC", "t090", conductivity, "flag"};
+  file.names = {Name(67, 3), Name(81, 6), conductivity, Name(20)};
   file.interval = 1.0 / 24.0;
   file.scans = MakeScans(6, 4, [c](int s, int col) { return col == 0 ? s : col == 1 ? 10.0 + 0.5 * s : col == 2 ? c : 0.0; });
   return file;
@@ -81,8 +81,8 @@ TEST(Heatlag, AlphaZeroCorrectsNothingAndMilliSiemensTakeTenTimesTheCorrection) 
   EXPECT_EQ(run.read.Line("# heatlag_alpha"), "# heatlag_alpha = 0.0000, 0.0000");
   EXPECT_EQ(run.read.Line("# heatlag_tau"), "# heatlag_tau = 7.0000, 0.0000");
 
-  const SRun sm = Correct(Cast("c0S/m", 3.5), [](SHeatlag_Data& r) { r.m_bCorrect[0] = 1; });
-  const SRun ms = Correct(Cast("c0mS/cm", 35.0), [](SHeatlag_Data& r) { r.m_bCorrect[0] = 1; });
+  const SRun sm = Correct(Cast(Name(12, 58), 3.5), [](SHeatlag_Data& r) { r.m_bCorrect[0] = 1; });
+  const SRun ms = Correct(Cast(Name(12, 41), 35.0), [](SHeatlag_Data& r) { r.m_bCorrect[0] = 1; });
   ASSERT_EQ(ms.result, 1);
   for (int s = 1; s < 6; ++s)
     EXPECT_NEAR(ms.read.Column(2)[s] - 35.0, 10.0 * (sm.read.Column(2)[s] - 3.5), 2e-5) << s;
@@ -91,7 +91,7 @@ TEST(Heatlag, AlphaZeroCorrectsNothingAndMilliSiemensTakeTenTimesTheCorrection) 
 
 TEST(Heatlag, EveryMissingColumnIsReported) {
   SCnvFile file;
-  file.names = {"prTC", "t090", "scan"};
+  file.names = {Name(67, 3), Name(81, 6), Name(72)};
   file.interval = 0.5;
   file.scans = MakeScans(3, 3, [](int s, int) { return s; });
   const SRun run = Correct(file, [](SHeatlag_Data& r) {

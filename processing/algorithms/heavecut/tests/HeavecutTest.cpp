@@ -21,7 +21,7 @@ struct SLoop {
   int exclude = 0;
   int removeSoak = 0;
   std::function<void(SHeavecutData&)> setup{};
-  std::vector<std::string> names = {"prTC", "t090", "flag"};
+  std::vector<std::string> names = {Name(67, 3), Name(81, 6), Name(20)};
 };
 
 struct SEdited : SRun {
@@ -126,8 +126,8 @@ TEST(Heavecut, InputsAndSettingsRefused) {
     };
   };
   const SCase cases[] = {
-      {"no pressure", {.pressures = {1, 2}, .names = {"sal00", "t090", "flag"}}, "Error, pressure is not included in the input file"},
-      {"no flag", {.pressures = {1, 2}, .names = {"prTC", "t090", "scan"}}, "Error, flag column is not included in the input file"},
+      {"no pressure", {.pressures = {1, 2}, .names = {Name(70, 49), Name(81, 6), Name(20)}}, "Error, pressure is not included in the input file"},
+      {"no flag", {.pressures = {1, 2}, .names = {Name(67, 3), Name(81, 6), Name(72)}}, "Error, flag column is not included in the input file"},
       {"no valid pressure", {.pressures = {kBad, kBad}}, "Error, no valid pressure in " + input},
       {"a window under one scan", {.pressures = {1, 2}, .setup = percent(0.5)},
        "Error, the mean speed window of 0.5 seconds must hold from 1 to 8000 scans in " + input},
@@ -147,7 +147,7 @@ TEST(Heavecut, AStopInTheFirstPassReturnsAsAStopAndLeavesTheInput) {
   for (std::size_t s = 0; s < p.size(); ++s) p[s] = static_cast<double>(s);
   FixedLocalTime time;
   SCnvFile file;
-  file.names = {"prTC", "flag"};
+  file.names = {Name(67, 3), Name(20)};
   file.scans = MakeScans(1200, 2, [](int s, int c) { return c == 0 ? s : 0.0; });
   const std::string input = file.Write("cast.cnv");
   const std::string before = tw::testing::ReadFile(input);

@@ -16,7 +16,7 @@ namespace {
 using P = CKernelsmoothParam;
 
 struct SSmooth {
-  std::vector<P> params{};          // for t090 and c0S/m
+  std::vector<P> params{};          // for tempC90 and condSm
   std::vector<double> temperature{};// per scan
   std::vector<double> flags{};      // per scan; 0 when empty
   bool exclude = false;
@@ -26,7 +26,7 @@ struct SSmooth {
 
 SRun Smooth(const SSmooth& s) {
   SCnvFile file;
-  file.names = {"prTC", "t090", "c0S/m", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   file.intervalUnit = s.intervalUnit;
   const int scans = static_cast<int>(s.temperature.size());
   file.scans = MakeScans(scans, 4, [&](int i, int c) {
@@ -80,7 +80,7 @@ TEST(Kernelsmooth, EveryColumnIsCentredOnTheScanOfTheLargestWindow) {
   EXPECT_NEAR(c[3], 6.0, 1e-6);  // (5 + 6 + 7) / 3 around scan 3
   EXPECT_EQ(c[1], 4.0);
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));
-  EXPECT_EQ(out.read.Line("# kernelsmooth_action t090"), "# kernelsmooth_action t090 = boxcar, 5");
+  EXPECT_EQ(out.read.Line("# kernelsmooth_action " + Name(81, 6)), "# kernelsmooth_action " + Name(81, 6) + " = boxcar, 5");
   EXPECT_EQ(out.read.Line("# kernelsmooth_excl"), "# kernelsmooth_excl_bad_scans = no");
 }
 
@@ -89,7 +89,7 @@ TEST(Kernelsmooth, AnEvenWindowIsUsedOneLargerAndShownAsSet) {
   ASSERT_EQ(out.result, 1);
   EXPECT_EQ(out.read.Column(1)[1], 2.0);
   EXPECT_NEAR(out.read.Column(1)[2], 3.0, 1e-6);
-  EXPECT_EQ(out.read.Line("# kernelsmooth_action"), "# kernelsmooth_action t090 = boxcar, 4");
+  EXPECT_EQ(out.read.Line("# kernelsmooth_action"), "# kernelsmooth_action " + Name(81, 6) + " = boxcar, 4");
 }
 
 TEST(Kernelsmooth, BadValuesAndExcludedScansLeaveTheWindow) {
@@ -131,7 +131,16 @@ TEST(Kernelsmooth, GaussianSettingsThatCannotWorkAreRefused) {
   out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3}});
   EXPECT_EQ(out.result, 0);
   ASSERT_FALSE(out.errors.empty());
-  EXPECT_EQ(out.errors[0], "Error, Gaussian half width must be greater than 0 for t090");
+  EXPECT_EQ(out.errors[0], "Error, Gaussian half width must be greater than 0 for " + Name(81, 6));
+  // A peak so far outside the window that every weight is 0 would write 0
+  // for every value: refused, the output not made.
+  gaussian.HalfWidth = 0.5;
+  gaussian.Offset = 1000.0;
+  out = Smooth({.params = {gaussian}, .temperature = {1, 2, 3, 4, 5, 6}});
+  EXPECT_EQ(out.result, 0) << (out.read.scans.empty() ? 0.0 : out.read.Column(1)[2]);
+  ASSERT_FALSE(out.errors.empty());
+  EXPECT_EQ(out.errors[0], "Error, Gaussian weights are all 0 (offset too far from the window) for " + Name(81, 6));
+  EXPECT_FALSE(out.read.ok);
 }
 
 }  // namespace

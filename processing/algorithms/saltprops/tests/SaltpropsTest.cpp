@@ -242,19 +242,22 @@ TEST(SaltpropsRefusals, MissingTextFileTemperatureAndUnknownVariables) {
     EXPECT_EQ(DoSaltprops(&driver.record), 0);
     EXPECT_EQ(Errors().back(), "Error, temperature is not included in " + input);
   }
-  {
-    // An identifier that is no TEOS-10 variable: reported, its value bad,
-    // and the run stops after that scan, which is still a processed file.
+  for (const bool inPlace : {false, true}) {
+    // An identifier that is no TEOS-10 variable: reported, and the file
+    // fails; no output cut after its first scan passes for a processed
+    // file, and an input to be replaced stays whole.
     const std::string input = ProfilerCast(5).Write("cast3.cnv");
-    SDriver<SSaltpropsData> driver(input, (SandboxDir() / "out3.cnv").string());
+    const std::string before = ReadFile(input);
+    const std::string output = inPlace ? input : (SandboxDir() / "out3.cnv").string();
+    SDriver<SSaltpropsData> driver(input, output);
     driver.record.m_CalcArray.Add(Teos10(8000, 89));
     driver.record.m_CalcArray.Add(Teos10(70, 49));
-    EXPECT_EQ(DoSaltprops(&driver.record), 1);
+    EXPECT_EQ(DoSaltprops(&driver.record), 0);
     EXPECT_EQ(Errors().back(), "Saltprops Error, did not know how to convert id = 70");
-    const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
-    ASSERT_EQ(read.scans.size(), 1u);
-    EXPECT_EQ(read.scans[0][6], kBad);
-    EXPECT_EQ(read.Line("# nvalues = ").substr(0, 13), "# nvalues = 1");
+    EXPECT_EQ(ReadFile(input), before);
+    if (!inPlace) {
+      EXPECT_FALSE(std::filesystem::exists(output));
+    }
   }
 }
 

@@ -18,13 +18,6 @@
 
 namespace {
 
-CCalc* Variable(int calcID, int unitID, int ordinal = 0) {
-  CCalc* calc = CreateCalcObject(calcID);
-  calc->SetUnitID(unitID);
-  calc->SetOrdinal(ordinal);
-  return calc;
-}
-
 TEST(SaltpropsSimulatedCast, ConversionAndTheDeriveAgree) {
   ::FixedLocalTime time;
   std::unique_ptr<CCTD> cfg(CreateCTDObject(CTD_264PLUS));
@@ -58,10 +51,11 @@ TEST(SaltpropsSimulatedCast, ConversionAndTheDeriveAgree) {
   ASSERT_EQ(conversion.Run(), 1);
 
   cnvtest::SDriver<SSaltpropsData> derive("cast.cnv", "derived.cnv");
-  derive.record.m_CalcArray.Add(Variable(8000, 89, 0));
-  derive.record.m_CalcArray.Add(Variable(8001, 65, 1));
+  derive.record.m_CalcArray.Add(cnvtest::NewCalc(8000, 89, 0));
+  derive.record.m_CalcArray.Add(cnvtest::NewCalc(8001, 65, 1));
   ASSERT_EQ(DoSaltprops(&derive.record), 1) << (cnvtest::Errors().empty() ? "" : cnvtest::Errors().back());
 
+  EXPECT_EQ(cnvtest::RowSplitFault("derived.cnv"), "");
   const cnvtest::SCnvRead converted = cnvtest::ReadCnv("cast.cnv");
   const cnvtest::SCnvRead derived = cnvtest::ReadCnv("derived.cnv");
   ASSERT_GT(converted.scans.size(), 50u);

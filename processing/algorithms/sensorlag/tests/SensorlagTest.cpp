@@ -19,7 +19,7 @@ struct SAlign {
   int scans = 5;
   double interval = 1.0;
   std::string intervalUnit = "seconds";
-  std::vector<std::string> names = {"prTC", "t090", "c0S/m", "flag"};
+  std::vector<std::string> names = {Name(67, 3), Name(81, 6), Name(12, 58), Name(20)};
   std::function<double(int, int)> value = [](int s, int c) { return c == 3 ? 0.0 : 10.0 * (c + 1) + s; };
 };
 
@@ -51,7 +51,8 @@ TEST(Sensorlag, FractionalAdvancesInterpolateBetweenScans) {
   EXPECT_EQ(out.read.Column(1), (std::vector<double>{20.5, 21.5, 22.5, 23.5, kBad}));
   EXPECT_EQ(out.read.Column(2), out.input.Column(2));
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));  // pressure is never aligned
-  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, 28), "# sensorlag_adv = t090 0.500");
+  const std::string advanced = "# sensorlag_adv = " + Name(81, 6) + " 0.500";
+  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, advanced.size()), advanced);
 
   // 1.2 scans back: scan 0 has no source, scan 1 takes scan 0, scan 2 is 0.8 x scan 1 + 0.2 x scan 0.
   out = Align({.advances = {0.0, -1.2}, .value = [](int s, int c) { return c == 3 ? 0.0 : std::pow(2.0, s); }});
@@ -61,7 +62,8 @@ TEST(Sensorlag, FractionalAdvancesInterpolateBetweenScans) {
   EXPECT_DOUBLE_EQ(c[1], 1.0);
   EXPECT_NEAR(c[2], 0.8 * 2.0 + 0.2 * 1.0, 1e-6);
   EXPECT_NEAR(c[4], 0.8 * 8.0 + 0.2 * 4.0, 1e-6);
-  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, 30), "# sensorlag_adv = c0S/m -1.200");
+  const std::string delayed = "# sensorlag_adv = " + Name(12, 58) + " -1.200";
+  EXPECT_EQ(out.read.Line("# sensorlag_adv").substr(0, delayed.size()), delayed);
 }
 
 TEST(Sensorlag, NextToABadValueTheNearerScanDecides) {
@@ -72,9 +74,9 @@ TEST(Sensorlag, NextToABadValueTheNearerScanDecides) {
 
 TEST(Sensorlag, LimitsOfColumnsAndShifts) {
   SAlign many;
-  many.names = {"prTC"};
-  for (int i = 0; i < 11; ++i) many.names.push_back("v" + std::to_string(i));
-  many.names.push_back("flag");
+  many.names = {Name(67, 3)};
+  for (int i = 0; i < 11; ++i) many.names.push_back("volt" + std::to_string(i));
+  many.names.push_back(Name(20));
   many.value = [](int s, int c) { return c == 12 ? 0.0 : s; };
   many.advances.assign(11, 1.0);
   SRun out = Align(many);
@@ -90,9 +92,12 @@ TEST(Sensorlag, LimitsOfColumnsAndShifts) {
   EXPECT_EQ(out.read.Column(1)[0], out.input.Column(1)[1000]);
   EXPECT_EQ(out.read.Column(1)[1499], out.input.Column(1)[2499]);
   EXPECT_EQ(out.read.Column(1)[1500], kBad);
-  out = Align({.advances = {100.01, 0.0}, .scans = 10, .interval = 0.1});
-  EXPECT_EQ(out.result, 0);
-  EXPECT_EQ(out.errors, std::vector<std::string>{"Error, can not shift more than 1000 scans"});
+  // An advance that is no number (a damaged setup) shifts by no count of scans.
+  for (double advance : {100.01, std::nan(""), -HUGE_VAL}) {
+    out = Align({.advances = {advance, 0.0}, .scans = 10, .interval = 0.1});
+    EXPECT_EQ(out.result, 0) << advance;
+    EXPECT_EQ(out.errors, std::vector<std::string>{"Error, can not shift more than 1000 scans"}) << advance;
+  }
 }
 
 TEST(Sensorlag, AFileShorterThanTheRingIsCopied) {
@@ -113,9 +118,9 @@ TEST(Sensorlag, TheIntervalMustBeSecondsAndAboveZero) {
 
 TEST(Sensorlag, ALongAdvanceLineLengthensItsRoomInsteadOfRunningOver) {
   SAlign wide;
-  wide.names = {"prTC"};
+  wide.names = {Name(67, 3)};
   for (int i = 0; i < 10; ++i) wide.names.push_back("volt" + std::to_string(i) + "_with_a_long_name");
-  wide.names.push_back("flag");
+  wide.names.push_back(Name(20));
   wide.value = [](int s, int c) { return c == 11 ? 0.0 : s; };
   wide.advances.assign(10, 123.456);
   wide.scans = 300;

@@ -17,7 +17,7 @@ namespace {
 // Columns: pressure, temperature (edited), flag; the temperature's value per scan.
 SRun Edit(int scans, const std::function<double(int)>& temperature, double minDelta = 0.0, int perBlock = 100) {
   SCnvFile file;
-  file.names = {"prTC", "t090", "flag"};
+  file.names = {Name(67, 3), Name(81, 6), Name(20)};
   file.scans = MakeScans(scans, 3, [&](int s, int c) { return c == 0 ? s : c == 1 ? temperature(s) : 0.0; });
   return RunLibrary<SSpikecutData>(DoSpikecut, file, [&](SSpikecutData& r) {
     r.m_dMinDelta = minDelta;
@@ -37,7 +37,7 @@ TEST(Spikecut, ASpikeAmongEqualValuesGoesUnlessItIsWithinTheMinimumDistance) {
   EXPECT_EQ(out.read.Column(1)[40], kBad);
   EXPECT_EQ(out.read.Column(1)[39], 10.0);
   EXPECT_EQ(out.read.Column(0), out.input.Column(0));  // pressure was selected and is steady
-  EXPECT_EQ(out.read.Line("# spikecut_vars"), "# spikecut_vars = prTC t090");
+  EXPECT_EQ(out.read.Line("# spikecut_vars"), "# spikecut_vars = " + Name(67, 3) + " " + Name(81, 6));
   EXPECT_EQ(out.read.Line("# spikecut_pass2_mindelta"), "# spikecut_pass2_mindelta = 3.990e+001");
   EXPECT_EQ(out.read.Line("# spikecut_npoint"), "# spikecut_npoint = 100");
   EXPECT_EQ(out.read.Line("# spikecut_pass1_nstd"), "# spikecut_pass1_nstd = 2.0");

@@ -19,6 +19,7 @@
 #include "platform/calc/VariableTable.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/FireLog.h"
 #include "platform/instruments/SimulatedCast.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/algorithms/unitize/tests/LogCapture.h"
@@ -214,28 +215,6 @@ INSTANTIATE_TEST_SUITE_P(EveryFamily, GoldenCast, ::testing::ValuesIn(kFamilies)
 
 namespace {
 
-// A fire log of the cast's firings as the auto-fire module uploads it: the
-// scan number on each record line (for instruments whose scans carry no
-// counter), five stored scans `spacing` scans apart from the firing's scan.
-std::string FireLog(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
-  std::string text = "* Auto-fire module upload\r\n*END*\r\n\r\n";
-  int k = 0;
-  for (const auto& f : cast.Firings()) {
-    const double t = static_cast<double>(cast.Plan().startTime) + f.seconds;
-    const time_t whole = static_cast<time_t>(t);
-    struct tm c {};
-    gmtime_r(&whole, &c);
-    char record[128];
-    std::snprintf(record, sizeof record, "%d %d %02d/%02d/%02d %02d:%02d:%04.1f", ++k, f.position, c.tm_mon + 1,
-                  c.tm_mday, c.tm_year % 100, c.tm_hour, c.tm_min, c.tm_sec + (t - static_cast<double>(whole)));
-    text += record;
-    if (scanNumbers) text += " " + std::to_string(f.firstScan);
-    text += "\r\n";
-    for (int j = 0; j < 5; ++j) text += "    " + cast.ScanText(f.firstScan - 1 + j * spacing) + "\r\n";
-  }
-  return text + "A>\r\n";
-}
-
 std::string DataPart(const std::string& text) { return text.substr(text.find("*END*\r\n")); }
 
 }  // namespace
@@ -249,7 +228,7 @@ TEST(GoldenBottleFile, EverySourceGivesTheSameBottleScans) {
   std::string bsr;
   for (const auto& f : s.cast->Firings()) bsr += std::to_string(f.firstScan) + ", " + std::to_string(f.firstScan + 8) + "\r\n";
   WriteFile("ship.bsr", bsr);
-  WriteFile("ship.afm", FireLog(*s.cast, 1, true));
+  WriteFile("ship.afm", tw::instruments::FireLogText(*s.cast, 1, true));
   const std::string castLog = ReadFile("ship.bl");
   std::string data;
   const struct {
@@ -281,7 +260,7 @@ TEST(GoldenBottleFile, FireLogMatchedAgainstTheRawScansOfATwl72) {
   const SFamily family = {"stow", CTD_72, [](CCTD& c) { c.SetSetting("DataOutputRate", 2); }};
   SCast s = Simulate(family);
   // Two scans averaged and one sample: the stored scans are 8 / 2 = 4 scans apart.
-  WriteFile("stow.afm", FireLog(*s.cast, 4, false));
+  WriteFile("stow.afm", tw::instruments::FireLogText(*s.cast, 4, false));
   UnitizeDriver run("stow.hex", "stow.xmlcon", "stow.cnv", "stow.ros");
   run.Add(64, 3);
   run.Add(72);

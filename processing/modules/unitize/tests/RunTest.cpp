@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "platform/calc/StaticDataPage.h"
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/tests/TestConfigs.h"
 #include "platform/mfc/TestDriver.h"
@@ -162,9 +163,14 @@ TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
   const int completed = cruise.Open([&](HWND sheet) {
     PageSpy spy(sheet);
     HWND page = FilePage(sheet);
+    // The Miscellaneous page, opened once so that it has its fields.
+    ASSERT_TRUE(cruise.driver.SelectTab(sheet, 2));
+    ASSERT_TRUE(cruise.driver.SelectTab(sheet, 0));
     bool disabledDuringRun = true;
     spy.after = [&](const PageSpy::Seen& s) {
-      if (s.message == WM_STEPDECK_FILE_BEGINS && TestDriver::IsEnabled(page, F::IDC_OPEN)) disabledDuringRun = false;
+      if (s.message != WM_STEPDECK_FILE_BEGINS) return;
+      if (TestDriver::IsEnabled(page, F::IDC_OPEN)) disabledDuringRun = false;
+      if (TestDriver::IsEnabled(sheet, CalcCTD::IDC_LATITUDE)) disabledDuringRun = false;
     };
     cruise.StartAndWait(sheet, spy);
 
@@ -204,6 +210,7 @@ TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
     EXPECT_GT(positions, 6) << "several progress steps per file";
     EXPECT_TRUE(disabledDuringRun);
     EXPECT_TRUE(TestDriver::IsEnabled(page, F::IDC_OPEN));
+    EXPECT_TRUE(TestDriver::IsEnabled(sheet, CalcCTD::IDC_LATITUDE)) << "the run's end was told to the Miscellaneous page";
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(fs::exists(Cruise::Cnv(i))) << i;
     EXPECT_TRUE(cruise.driver.Click(sheet, IDCANCEL));
   });

@@ -3,10 +3,12 @@
 // the report in the user's text viewer, and help.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "platform/os/Process.h"
@@ -111,6 +113,33 @@ TEST_F(FinishPageTest, ASaveThatCannotBeWrittenSaysSo) {
     EXPECT_TRUE(driver.Click(d, ID_WIZFINISH));
   });
   EXPECT_FALSE(fs::exists(SandboxDir() / "no-such-folder"));
+}
+
+TEST_F(FinishPageTest, ASaveOntoAFullDiskSaysSoAndLeavesTheEarlierScript) {
+  const fs::path script = SandboxDir() / "wizard.xml";
+  tw::testing::WriteFile(script, "earlier script\n");
+  Run({"/TWLInternalTest"}, [&](HWND d) {
+    ChooseModel(d, 8);
+    EXPECT_TRUE(Next(d));
+    driver.AnswerFileDialog(script.string());
+    driver.AnswerBox("Save As", "wizard.xml already exists.\nDo you want to replace it?", IDYES);
+    ExpectMessage("Failed!");
+    {
+      // The disk fills up after the first hundred bytes of any file.
+      std::signal(SIGXFSZ, SIG_IGN);
+      rlimit old{};
+      getrlimit(RLIMIT_FSIZE, &old);
+      rlimit full = old;
+      full.rlim_cur = 100;
+      setrlimit(RLIMIT_FSIZE, &full);
+      EXPECT_TRUE(Click(d, IDC_SAVE_SCRIPT));
+      setrlimit(RLIMIT_FSIZE, &old);
+    }
+    EXPECT_TRUE(driver.Click(d, ID_WIZFINISH));
+  });
+  EXPECT_EQ(ReadFile(script), "earlier script\n");
+  for (const auto& entry : fs::directory_iterator(SandboxDir()))
+    EXPECT_EQ(entry.path().extension(), entry.is_directory() ? "" : ".xml") << "no temporary file is left: " << entry.path();
 }
 
 TEST_F(FinishPageTest, TheReportOpensInTheTextViewerFromAFolderOfTheUsersOwn) {

@@ -3,47 +3,14 @@
 // comparison allows for small differences of font rendering; after a change
 // of the window layer's drawing, TW_UPDATE_GOLDEN=1 writes them anew:
 //   TW_UPDATE_GOLDEN=1 ctest --test-dir build -R LonghaulImages
-#include <cstdlib>
-#include <filesystem>
-
-#include <QImage>
-
-#include "platform/gdi/ImageFile.h"
-#include "platform/gdi/QtBridge.h"
-#include "platform/screen/ScreenRenderer.h"
-#include "platform/testing/Sandbox.h"
+#include "platform/testing/GoldenImage.h"
 #include "tools/endurance/longhaul/tests/LonghaulTestSupport.h"
 
 namespace longhaul_test {
 namespace {
 
-namespace fs = std::filesystem;
-
-// Pixels whose grey level differs by more than a little; a page whose text
-// moved or changed differs in far more than the few the fonts may.
-double DifferingShare(const QImage& a, const QImage& b) {
-  long differing = 0;
-  for (int y = 0; y < a.height(); ++y)
-    for (int x = 0; x < a.width(); ++x)
-      if (std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 64) ++differing;
-  return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
-}
-
 void ExpectLooksAsKept(HWND sheet, const std::string& name) {
-  const fs::path png = tw::testing::SandboxDir() / (name + ".png");
-  ASSERT_TRUE(tw::screen::RenderWindowToPng(sheet, png.string()));
-  const fs::path golden = fs::path(TW_TEST_SOURCE_DIR) / "golden" / (name + ".png");
-  if (std::getenv("TW_UPDATE_GOLDEN")) {
-    tw::testing::WriteFile(golden, tw::testing::ReadFile(png));
-    return;
-  }
-  auto expected = tw::gdi::LoadImageFile(golden.string());
-  auto picture = tw::gdi::LoadImageFile(png.string());
-  ASSERT_TRUE(expected) << golden;
-  ASSERT_TRUE(picture) << png;
-  ASSERT_EQ(picture->image.size(), expected->image.size()) << name;
-  EXPECT_LT(DifferingShare(picture->image, expected->image), 0.002)
-      << name << " looks different from " << golden << "; see " << png;
+  tw::testing::ExpectWindowLooksAsKept(sheet, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", name);
 }
 
 TEST_F(LonghaulTest, LonghaulImagesOfEveryPage) {

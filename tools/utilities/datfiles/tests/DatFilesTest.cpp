@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,11 +26,20 @@ TEST(DatFiles, HeaderRunsToTheFirstExactEndLine) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    std::vector<std::string> lines;
-    std::size_t dataStart = 0;
-    EXPECT_EQ(ScanHeader(c.file, dataStart, [&](std::string_view l) { lines.emplace_back(l); }),
-              c.result);
-    EXPECT_EQ(lines, c.lines);
-    EXPECT_EQ(dataStart, c.dataStart);
+    // The header is the same whether the file was read whole or is read as it goes.
+    for (bool streamed : {false, true}) {
+      std::vector<std::string> lines;
+      std::size_t dataStart = 0;
+      auto keep = [&](std::string_view l) { lines.emplace_back(l); };
+      std::istringstream file(c.file);
+      EXPECT_EQ(streamed ? ScanHeader(file, dataStart, keep) : ScanHeader(c.file, dataStart, keep),
+                c.result);
+      EXPECT_EQ(lines, c.lines) << streamed;
+      EXPECT_EQ(dataStart, c.dataStart) << streamed;
+      if (streamed && c.result == HeaderResult::Ok) {
+        std::string rest((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(rest, c.file.substr(c.dataStart)) << "the file is left at its data";
+      }
+    }
   }
 }

@@ -86,10 +86,13 @@ TEST(FixLineEnds, BadHeadersAndSameFilesEndWithExitCodeOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.message);
     WriteFile("in.txt", c.file);
+    WriteFile("out.txt", "an earlier output");
     auto run = RunProgram(BinPath("FixLineEnds"), {}, c.dialogue);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kDialogue + c.message);
     EXPECT_EQ(ReadFile("in.txt"), c.file);
+    // A refused file makes no output: the earlier one stays as it was.
+    EXPECT_EQ(ReadFile("out.txt"), "an earlier output");
   }
   auto missing = RunProgram(BinPath("FixLineEnds"), {}, "nothing.txt out.txt\n");
   EXPECT_EQ(missing.exitCode, 1);

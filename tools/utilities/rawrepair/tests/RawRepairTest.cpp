@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <filesystem>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -95,6 +97,31 @@ TEST(RawRepair, StrayBytesCostTheScanBeforeAndTheShiftedScanOnly) {
   // Scan 200 was followed by the damage and scan 201 was shifted by it; the
   // file's last scan is kept.
   EXPECT_EQ(ReadFile("repaired.dat"), Header(30, 1) + Join(scans, 0, 200) + Join(scans, 202, 400));
+}
+
+TEST(RawRepair, DamageAnywhereInALongFileIsMendedAsInAShortOne) {
+  // The file is read as the repair goes, through a window of 64 KiB: damage
+  // before, across and after its edges loses the same scans as anywhere else.
+  ScanMaker maker;
+  auto scans = maker.Make(12000);  // 360 kB
+  // Stray bytes before scans 1500 (in the first window), 2184 (across the
+  // first window's edge), 4369 and 9000; each costs the scan before and the
+  // scan it shifts.
+  const std::size_t damaged[] = {1500, 2184, 4369, 9000};
+  std::string file = Header(30, 1), expected = Header(30, 1);
+  std::size_t written = 0, kept = 0;
+  for (std::size_t at : damaged) {
+    file += Join(scans, written, at) + maker.Garbage(11);
+    written = at;
+    expected += Join(scans, kept, at - 1);
+    kept = at + 1;
+  }
+  file += Join(scans, written, scans.size());
+  expected += Join(scans, kept, scans.size());
+  auto result = RepairInProcess(file);
+  EXPECT_EQ(result.code, 0);
+  EXPECT_NE(result.console.find("\ndat file repaired, 4 data gaps found\n"), std::string::npos) << result.console;
+  EXPECT_EQ(result.output, expected);
 }
 
 TEST(RawRepair, IntactFilesKeepEveryScanWhateverTheirCounterLayout) {
@@ -197,9 +224,14 @@ TEST(RawRepair, HeaderErrorsEndWithExitCodeOne) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     WriteFile("bad.dat", c.file);
+    WriteFile("out.dat", "an earlier repair");
     auto run = RunProgram(BinPath("RawRepair"), {}, "bad.dat out.dat\n");
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, kBanner + c.message);
+    // The failed run leaves no output of its own: the earlier file stays, nothing beside it.
+    EXPECT_EQ(ReadFile("out.dat"), "an earlier repair");
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+      EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
   }
 }
 

@@ -1,0 +1,792 @@
+#include "platform/chart/Chart.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "platform/chart/DateSerial.h"
+#include "platform/chart/Properties.h"
+
+namespace tw::chart {
+
+namespace {
+
+// The numbers of one axis' properties: label, scale, reversed, range mode,
+// minimum, maximum, manual divisions, major and minor spacing, colour,
+// plotting method, zoomed minimum and maximum (0: none).
+struct AxisGroup {
+  int label, scale, reversed, rangeMode, minimum, maximum, manual, major, minor, color, method, zoomMin, zoomMax;
+};
+constexpr AxisGroup kBottomX{3000, 3610, 3674, 3615, 3620, 3625, 3644, 3646, 3645, 3038, 0, 3248, 3249};
+// The top axis has no zoomed-range properties; the chart keeps its zoom under numbers of its own.
+constexpr AxisGroup kTopX{3667, 3662, 3675, 3664, 3665, 3666, 3669, 3671, 3670, 3677, 0, 1, 2};
+// Working axes 0, 2 (left) and 1, 3 (right).
+constexpr AxisGroup kLeftY{3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285};
+constexpr AxisGroup kRightY{3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074};
+
+const std::set<int> kPerAxis = {3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285,
+                                3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074, 3225};
+const std::set<int> kTexts = {kMainTitle, kSubTitle, 3000, 3005, 3255, 3667, kTitleFont, kLabelFont};
+const std::set<int> kTextArrays = {kLegendText, 3293};
+const std::set<int> kFloatArrays = {kXFloats, kYFloats};
+const std::set<int> kDoubleArrays = {kXDoubles, kYDoubles, 3620, 3625, 3646, 3645, 3055, 3060, 3264, 3263, 3245, 3250,
+                                     3267, 3266, 3665, 3666, 3671, 3670, 3248, 3249, 3073, 3074, 3284, 3285,
+                                     kNullDataY, kNullDataX, kNullDataLimit, 3291, 3292};
+const std::set<int> kIntArrays = {kPointType, kLineType, kSubsetColor, kLegendSubsets, kSubsetsPerAxis, kAxisCount,
+                                  3246, 3236, kCursorPoint};
+const std::set<int> kRecords = {3693, 3694};
+
+double NiceStep(double range, int target) {
+  if (!(range > 0)) return 1;
+  const double raw = range / target;
+  const double power = std::pow(10.0, std::floor(std::log10(raw)));
+  const double f = raw / power;
+  return (f < 1.5 ? 1 : f < 3.5 ? 2 : f < 7.5 ? 5 : 10) * power;
+}
+
+// Tick spacing of a date axis, in days.
+double NiceDateStep(double rangeDays) {
+  static const double kSteps[] = {1.0 / 86400, 2.0 / 86400, 5.0 / 86400, 10.0 / 86400, 15.0 / 86400, 30.0 / 86400,
+                                  1.0 / 1440,  2.0 / 1440,  5.0 / 1440,  10.0 / 1440,  15.0 / 1440,  30.0 / 1440,
+                                  1.0 / 24,    2.0 / 24,    3.0 / 24,    6.0 / 24,     12.0 / 24,    1,
+                                  2,           7,           14,          30,           91,           365};
+  for (double s : kSteps)
+    if (rangeDays / s <= 6) return s;
+  return NiceStep(rangeDays, 5);
+}
+
+std::string FormatNumber(double v, double step) {
+  if (std::fabs(v) < step * 1e-6) v = 0;
+  char text[64];
+  const double a = std::fabs(v);
+  if (a != 0 && (a >= 1e7 || a < 1e-4)) {
+    std::snprintf(text, sizeof text, "%.3g", v);
+  } else {
+    int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+    decimals = std::clamp(decimals, 0, 8);
+    std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  }
+  return text;
+}
+
+void DateTexts(double serial, double step, std::string& time, std::string& date) {
+  const SDateRecord r = SerialToDate(serial);
+  char t[32], d[32];
+  if (step < 1.0 / 1440) std::snprintf(t, sizeof t, "%02d:%02d:%02d", r.hour, r.minute, r.second);
+  else std::snprintf(t, sizeof t, "%02d:%02d", r.hour, r.minute);
+  std::snprintf(d, sizeof d, "%02d/%02d/%02d", r.month, r.day, (r.year + 1900) % 100);
+  time = step >= 1 ? std::string(d) : std::string(t);
+  date = step >= 1 ? std::string() : std::string(d);
+}
+
+int FontPixels(int size, bool title) {
+  static const int kLabel[] = {15, 13, 11};  // large, medium, small
+  const int i = std::clamp(size, 0, 2);
+  return title ? kLabel[i] + 5 : kLabel[i];
+}
+
+struct PenStyle {
+  int style;
+  int width;
+};
+PenStyle LinePen(int code) {
+  switch (code) {
+    case 1: return {PS_DASH, 1};
+    case 2: return {PS_DOT, 1};
+    case 3: return {PS_DASHDOT, 1};
+    case 4: return {PS_DASHDOTDOT, 1};
+    case 5: return {PS_SOLID, 2};
+    case 6: return {PS_SOLID, 3};
+    case 9: return {PS_SOLID, 2};
+    case 10: return {PS_SOLID, 3};
+    case 11: return {PS_SOLID, 4};
+    default: return {PS_SOLID, 1};  // 0 thin, 12 extra thin, 13 extra extra thin
+  }
+}
+
+const COLORREF kPalette[] = {RGB(0, 0, 255),   RGB(255, 0, 0),   RGB(0, 128, 0),   RGB(255, 0, 255),
+                             RGB(0, 128, 128), RGB(128, 64, 0),  RGB(128, 0, 128), RGB(0, 0, 0)};
+
+void DrawSymbol(CDC& dc, int code, int x, int y, int h) {
+  switch (code) {
+    case 0:  // plus
+      dc.MoveTo(x - h, y); dc.LineTo(x + h + 1, y); dc.MoveTo(x, y - h); dc.LineTo(x, y + h + 1); break;
+    case 1:  // cross
+      dc.MoveTo(x - h, y - h); dc.LineTo(x + h + 1, y + h + 1); dc.MoveTo(x + h, y - h); dc.LineTo(x - h - 1, y + h + 1);
+      break;
+    case 2: case 3: dc.Ellipse(x - h, y - h, x + h + 1, y + h + 1); break;
+    case 4: case 5: dc.Rectangle(x - h, y - h, x + h + 1, y + h + 1); break;
+    case 6: case 7: {
+      POINT p[4] = {{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}};
+      dc.Polygon(p, 4);
+      break;
+    }
+    case 8: case 9: {
+      POINT p[3] = {{x, y - h}, {x + h, y + h}, {x - h, y + h}};
+      dc.Polygon(p, 3);
+      break;
+    }
+    case 10: case 11: {
+      POINT p[3] = {{x - h, y - h}, {x + h, y - h}, {x, y + h}};
+      dc.Polygon(p, 3);
+      break;
+    }
+    case 72: dc.MoveTo(x - h, y); dc.LineTo(x + h + 1, y); break;  // dash
+    default: dc.SetPixel(x, y, dc.GetCurrentPen() ? dc.GetTextColor() : 0); break;  // pixel
+  }
+}
+
+bool SolidSymbol(int code) { return code == 3 || code == 5 || code == 7 || code == 9 || code == 11; }
+
+}  // namespace
+
+PropertyKind KindOf(int property) {
+  if (kTexts.count(property)) return PropertyKind::Text;
+  if (kTextArrays.count(property)) return PropertyKind::TextArray;
+  if (kFloatArrays.count(property)) return PropertyKind::FloatArray;
+  if (kDoubleArrays.count(property)) return PropertyKind::DoubleArray;
+  if (kIntArrays.count(property)) return PropertyKind::IntArray;
+  if (kRecords.count(property)) return PropertyKind::Record;
+  return PropertyKind::Integer;
+}
+
+bool IsPerAxis(int property) { return kPerAxis.count(property) != 0; }
+
+Chart::Chart() = default;
+
+void Chart::SetInt(int property, int value) {
+  if (property == kWorkingAxis) {
+    workingAxis_ = std::clamp(value, 0, 3);
+    return;
+  }
+  ints_[KeyOf(property)] = value;
+}
+
+int Chart::GetInt(int property) const {
+  if (property == kWorkingAxis) return workingAxis_;
+  const Key k = KeyOf(property);
+  auto it = ints_.find(k);
+  return it == ints_.end() ? 0 : it->second;
+}
+
+void Chart::SetArray(int property, const void* data, int first, int count) {
+  const Key k = KeyOf(property);
+  const PropertyKind kind = KindOf(property);
+  if (kind == PropertyKind::Integer || kind == PropertyKind::Text || kind == PropertyKind::TextArray) return;
+  std::vector<double>& a = arrays_[k];
+  if (data == nullptr || count <= 0) {
+    if (count <= 0 && first <= 0) a.clear();
+    return;
+  }
+  if (first < 0) return;
+  if (kind == PropertyKind::Record) {
+    // A record is kept as its bytes, one per element.
+    const auto* b = static_cast<const unsigned char*>(data);
+    a.assign(b, b + count);
+    return;
+  }
+  if (a.size() < static_cast<std::size_t>(first) + count) a.resize(static_cast<std::size_t>(first) + count, 0.0);
+  double* out = a.data() + first;
+  if (kind == PropertyKind::FloatArray) {
+    const auto* f = static_cast<const float*>(data);
+    for (int i = 0; i < count; ++i) out[i] = f[i];
+  } else if (kind == PropertyKind::DoubleArray) {
+    std::memcpy(out, data, sizeof(double) * static_cast<std::size_t>(count));
+  } else {
+    const auto* n = static_cast<const int32_t*>(data);
+    for (int i = 0; i < count; ++i) out[i] = n[i];
+  }
+}
+
+int Chart::GetArray(int property, void* buffer) const {
+  const std::vector<double>* a = ArrayAt(property, IsPerAxis(property) ? workingAxis_ : 0);
+  if (a == nullptr) return 0;
+  if (buffer != nullptr) {
+    switch (KindOf(property)) {
+      case PropertyKind::FloatArray:
+        for (std::size_t i = 0; i < a->size(); ++i) static_cast<float*>(buffer)[i] = static_cast<float>((*a)[i]);
+        break;
+      case PropertyKind::DoubleArray: std::memcpy(buffer, a->data(), sizeof(double) * a->size()); break;
+      case PropertyKind::Record:
+        for (std::size_t i = 0; i < a->size(); ++i) static_cast<unsigned char*>(buffer)[i] = static_cast<unsigned char>((*a)[i]);
+        break;
+      default:
+        for (std::size_t i = 0; i < a->size(); ++i) static_cast<int32_t*>(buffer)[i] = static_cast<int32_t>((*a)[i]);
+        break;
+    }
+  }
+  return static_cast<int>(a->size());
+}
+
+void Chart::SetText(int property, const std::string& text) { strings_[KeyOf(property)] = text; }
+
+std::string Chart::GetText(int property) const {
+  auto it = strings_.find(KeyOf(property));
+  return it == strings_.end() ? std::string() : it->second;
+}
+
+void Chart::SetTextCell(int property, int index, const std::string& text) {
+  if (index < 0) return;
+  std::vector<std::string>& a = texts_[KeyOf(property)];
+  if (a.size() <= static_cast<std::size_t>(index)) a.resize(static_cast<std::size_t>(index) + 1);
+  a[static_cast<std::size_t>(index)] = text;
+}
+
+int Chart::IntAt(int property, int axis, int fallback) const {
+  auto it = ints_.find({property, IsPerAxis(property) ? axis : 0});
+  return it == ints_.end() ? fallback : it->second;
+}
+
+double Chart::DoubleAt(int property, int axis, double fallback) const {
+  const std::vector<double>* a = ArrayAt(property, axis);
+  return a == nullptr || a->empty() ? fallback : (*a)[0];
+}
+
+const std::vector<double>* Chart::ArrayAt(int property, int axis) const {
+  auto it = arrays_.find({property, IsPerAxis(property) ? axis : 0});
+  return it == arrays_.end() ? nullptr : &it->second;
+}
+
+int Chart::ArrayInt(int property, int index, int fallback) const {
+  const std::vector<double>* a = ArrayAt(property);
+  if (a == nullptr || index < 0 || static_cast<std::size_t>(index) >= a->size()) return fallback;
+  return static_cast<int>((*a)[static_cast<std::size_t>(index)]);
+}
+
+std::string Chart::TextAt(int property, int axis) const {
+  auto it = strings_.find({property, IsPerAxis(property) ? axis : 0});
+  return it == strings_.end() ? std::string() : it->second;
+}
+
+int Chart::Subsets() const { return std::max(0, IntAt(kSubsets, 0, 1)); }
+int Chart::Points() const { return std::max(0, IntAt(kPoints, 0, 0)); }
+
+int Chart::YAxisCount() const { return std::clamp(ArrayInt(kAxisCount, 0, 1), 1, 4); }
+
+int Chart::YAxisOfSubset(int subset) const {
+  const int axes = YAxisCount();
+  if (axes == 1) return 0;
+  int end = 0;
+  for (int a = 0; a < axes; ++a) {
+    int count = ArrayInt(kSubsetsPerAxis, a, IntAt(3225, a, Subsets() / axes));
+    end += std::max(count, 0);
+    if (subset < end) return a;
+  }
+  return axes - 1;
+}
+
+int Chart::XAxisOfSubset(int subset) const {
+  const int top = IntAt(kTopXSubsets, 0, 0);
+  return top > 0 && subset >= top ? 1 : 0;
+}
+
+void Chart::CacheData() {
+  xData_ = ArrayAt(IntAt(kXAreDoubles, 0, 0) ? kXDoubles : kXFloats);
+  yData_ = ArrayAt(IntAt(kYAreDoubles, 0, 0) ? kYDoubles : kYFloats);
+  points_ = Points();
+  nullLimit_ = DoubleAt(kNullDataLimit, 0, 0);
+  const std::vector<double>* badX = ArrayAt(kNullDataX);
+  const std::vector<double>* badY = ArrayAt(kNullDataY);
+  hasNullX_ = badX != nullptr && !badX->empty();
+  hasNullY_ = badY != nullptr && !badY->empty();
+  nullX_ = hasNullX_ ? static_cast<float>((*badX)[0]) : 0.0f;
+  nullY_ = hasNullY_ ? static_cast<float>((*badY)[0]) : 0.0f;
+}
+
+double Chart::XValue(int subset, int point) const {
+  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(points_) + point;
+  if (xData_ == nullptr) return point + 1;  // no X data: the point number
+  if (i < xData_->size()) return (*xData_)[i];
+  // X values given once serve every subset.
+  return xData_->size() == static_cast<std::size_t>(points_) ? (*xData_)[static_cast<std::size_t>(point)] : NAN;
+}
+
+double Chart::YValue(int subset, int point) const {
+  const std::size_t i = static_cast<std::size_t>(subset) * static_cast<std::size_t>(points_) + point;
+  return yData_ != nullptr && i < yData_->size() ? (*yData_)[i] : NAN;
+}
+
+bool Chart::IsNull(double v, bool x) const {
+  if (!std::isfinite(v)) return true;
+  if (nullLimit_ > 0 && std::fabs(v) >= nullLimit_) return true;
+  // The bad flag comes from a file of floats: compare in single precision.
+  return x ? hasNullX_ && static_cast<float>(v) == nullX_ : hasNullY_ && static_cast<float>(v) == nullY_;
+}
+
+void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
+  static const AxisGroup* const kGroups[] = {&kBottomX, &kTopX, &kLeftY, &kRightY};
+  const AxisGroup& g = *kGroups[group];
+  s.used = true;
+  s.vertical = !isX;
+  s.label = TextAt(g.label, axis);
+  s.log = IntAt(g.scale, axis, 1) == 2;
+  s.negated = IntAt(g.reversed, axis, 0) != 0;
+  s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
+  s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
+  auto transform = [&](double v) { return s.log ? (v > 0 ? std::log10(v) : NAN) : v; };
+
+  double lo = NAN, hi = NAN;
+  const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;
+  if (zoomed) {
+    lo = DoubleAt(g.zoomMin, axis, 0);
+    hi = DoubleAt(g.zoomMax, axis, 1);
+  } else if (IntAt(g.rangeMode, axis, 0) == 3) {
+    lo = transform(DoubleAt(g.minimum, axis, 0));
+    hi = transform(DoubleAt(g.maximum, axis, 1));
+  } else {
+    for (int k = 0; k < Subsets(); ++k) {
+      if (isX ? XAxisOfSubset(k) != which : YAxisOfSubset(k) != axis) continue;
+      for (int i = 0; i < points_; ++i) {
+        const double raw = isX ? XValue(k, i) : YValue(k, i);
+        if (IsNull(raw, isX)) continue;
+        const double v = transform(raw);
+        if (!std::isfinite(v)) continue;
+        lo = std::isnan(lo) ? v : std::min(lo, v);
+        hi = std::isnan(hi) ? v : std::max(hi, v);
+      }
+    }
+    if (!std::isnan(lo) && !s.log) {
+      const double pad = (hi - lo) * IntAt(kAutoRangePadding, 0, 0) / 100.0;
+      lo -= pad;
+      hi += pad;
+    }
+  }
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
+  if (hi < lo) std::swap(lo, hi);
+  if (hi - lo < 1e-12 * std::max(1.0, std::fabs(hi))) {
+    const double d = std::max(std::fabs(hi) * 0.05, s.dates ? 1.0 / 1440 : 0.5);
+    lo -= d;
+    hi += d;
+  }
+  s.min = lo;
+  s.max = hi;
+  if (!s.log && IntAt(g.manual, axis, 0) && IntAt(kManualDivisions, 0, 1) && DoubleAt(g.major, axis, 0) > 0) {
+    s.major = DoubleAt(g.major, axis, 0);
+    s.minor = DoubleAt(g.minor, axis, 0);
+    // A spacing that would draw more ticks than pixels is the chart's own.
+    if ((hi - lo) / s.major > 200) s.major = NiceStep(hi - lo, 5);
+    if (s.minor <= 0 || (hi - lo) / s.minor > 1000) s.minor = s.major;
+  } else if (s.log) {
+    s.major = std::max(1.0, std::floor((hi - lo) / 6) + 1);
+    s.minor = 0;
+  } else if (s.dates) {
+    s.major = NiceDateStep(hi - lo);
+    s.minor = s.major / 2;
+  } else {
+    s.major = NiceStep(hi - lo, s.vertical ? 6 : 5);
+    s.minor = s.major / 5;
+  }
+}
+
+void Chart::Layout(CDC& dc, const RECT& area) {
+  area_ = area;
+  CacheData();
+  const int fontSize = IntAt(kFontSize, 0, 1);
+  const int h = FontPixels(fontSize, false);
+  CFont font;
+  const std::string face = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
+  font.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+  CFont* oldFont = dc.SelectObject(&font);
+
+  x_[0] = AxisScale{};
+  x_[1] = AxisScale{};
+  ScaleAxis(x_[0], 0, 0, true, 0);
+  bool topUsed = false;
+  for (int k = 0; k < Subsets(); ++k) topUsed = topUsed || XAxisOfSubset(k) == 1;
+  if (topUsed) ScaleAxis(x_[1], 1, 0, true, 1);
+  y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
+  for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
+
+  // Room for each Y axis: the widest tick label and the label's line.
+  auto yWidth = [&](const AxisScale& s) {
+    int widest = 0;
+    for (double v : {s.min, s.max, (s.min + s.max) / 2}) {
+      const double shown = s.log ? std::pow(10.0, std::round(v)) : (s.negated ? -v : v);
+      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(FormatNumber(shown, s.major).c_str(),
+                                                                    static_cast<int>(FormatNumber(shown, s.major).size())).cx));
+    }
+    return widest + h + 14;
+  };
+  int left = area.left + 6, right = area.right - 10;
+  for (std::size_t a = 0; a < y_.size(); ++a) {
+    if (a % 2 == 0) left += yWidth(y_[a]);
+    else right -= yWidth(y_[a]);
+  }
+  if (y_.size() > 1 && y_.size() % 2 == 0) right -= 0;
+  int top = area.top + 8;
+  if (!TextAt(kMainTitle).empty()) top += FontPixels(fontSize, true) + 8;
+  if (!TextAt(kSubTitle).empty()) top += h + 4;
+  if (x_[1].used) top += 2 * h + 12;
+  else top += h / 2;
+  int bottom = area.bottom - (x_[0].dates ? 3 * h : 2 * h) - 16;
+  std::vector<int> legend;
+  for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
+    if (ArrayInt(kLegendSubsets, i, -1) >= 0) legend.push_back(i);
+  if (!legend.empty()) bottom -= h + 10;
+  if (right - left < 20) right = left + 20;
+  if (bottom - top < 20) bottom = top + 20;
+  graph_ = RECT{left, top, right, bottom};
+
+  for (int w = 0; w < 2; ++w) {
+    AxisScale& s = x_[w];
+    const bool flip = s.log && s.negated;
+    s.pixelLow = flip ? right - 1 : left;
+    s.pixelHigh = flip ? left : right - 1;
+  }
+  for (AxisScale& s : y_) {
+    const bool flip = s.log && s.negated;
+    s.pixelLow = flip ? top : bottom - 1;
+    s.pixelHigh = flip ? bottom - 1 : top;
+  }
+  dc.SelectObject(oldFont);
+}
+
+void Chart::Draw(CDC& dc, const RECT& area) {
+  const bool mono = Monochrome();
+  const COLORREF outside = mono ? RGB(255, 255, 255) : static_cast<COLORREF>(IntAt(kOutsideBackColor, 0, RGB(255, 255, 255)));
+  const COLORREF inside = mono ? RGB(255, 255, 255) : static_cast<COLORREF>(IntAt(kInsideBackColor, 0, RGB(255, 255, 255)));
+  dc.FillSolidRect(&area, outside);
+  Layout(dc, area);
+  const int fontSize = IntAt(kFontSize, 0, 1);
+  const int h = FontPixels(fontSize, false);
+
+  const COLORREF shadow = static_cast<COLORREF>(IntAt(mono ? kShadowColorMono : kShadowColor, 0, outside));
+  if (shadow != outside) {
+    RECT s{graph_.left + 5, graph_.top + 5, graph_.right + 5, graph_.bottom + 5};
+    dc.FillSolidRect(&s, shadow);
+  }
+  dc.FillSolidRect(&graph_, inside);
+  dc.SetBkMode(TRANSPARENT);
+
+  // Titles.
+  const std::string titleFace = TextAt(kTitleFont).empty() ? "Arial" : TextAt(kTitleFont);
+  CFont titleFont, labelFont;
+  titleFont.CreateFont(-FontPixels(fontSize, true), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, titleFace.c_str());
+  const std::string labelFace = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
+  labelFont.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, labelFace.c_str());
+  CFont* oldFont = dc.SelectObject(&titleFont);
+  int y = area.top + 6;
+  dc.SetTextColor(mono ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
+  dc.SetTextAlign(TA_CENTER | TA_TOP);
+  const int cx = (area.left + area.right) / 2;
+  if (!TextAt(kMainTitle).empty()) {
+    dc.TextOut(cx, y, TextAt(kMainTitle).c_str(), static_cast<int>(TextAt(kMainTitle).size()));
+    y += FontPixels(fontSize, true) + 8;
+  }
+  dc.SelectObject(&labelFont);
+  if (!TextAt(kSubTitle).empty()) dc.TextOut(cx, y, TextAt(kSubTitle).c_str(), static_cast<int>(TextAt(kSubTitle).size()));
+
+  const bool gridInFront = IntAt(kGridInFront, 0, 0) != 0;
+  if (!gridInFront) DrawGrid(dc);
+  {
+    // Curves stay inside the graph area.
+    const int saved = dc.SaveDC();
+    dc.IntersectClipRect(&graph_);
+    DrawSeries(dc);
+    dc.RestoreDC(saved);
+  }
+  if (gridInFront) DrawGrid(dc);
+
+  // The frame and the axes.
+  CPen framePen(PS_SOLID, 1, RGB(0, 0, 0));
+  CPen* oldPen = dc.SelectObject(&framePen);
+  CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+  dc.Rectangle(&graph_);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+  DrawAxis(dc, x_[0], 0, false, h);
+  if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h);
+  int leftOffset = 0, rightOffset = 0;
+  for (std::size_t a = 0; a < y_.size(); ++a) {
+    const bool far = a % 2 == 1;
+    int& offset = far ? rightOffset : leftOffset;
+    DrawAxis(dc, y_[a], offset, far, h);
+    int widest = 0;
+    for (double v : {y_[a].min, y_[a].max, (y_[a].min + y_[a].max) / 2}) {
+      const double shown = y_[a].log ? std::pow(10.0, std::round(v)) : (y_[a].negated ? -v : v);
+      const std::string t = FormatNumber(shown, y_[a].major);
+      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx));
+    }
+    offset += widest + h + 14;
+  }
+  DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + 14);
+  dc.SelectObject(oldFont);
+}
+
+void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
+  CPen pen(PS_SOLID, 1, s.color);
+  CPen* oldPen = dc.SelectObject(&pen);
+  dc.SetTextColor(s.color);
+  // The axis line and its ticks stand `offset` pixels out from the graph.
+  const int base = s.vertical ? (far ? graph_.right - 1 + offset : graph_.left - offset)
+                              : (far ? graph_.top - offset : graph_.bottom - 1 + offset);
+  const int out = far ? 1 : -1;  // away from the graph, in its direction
+  const int dir = s.vertical ? (far ? 1 : -1) : (far ? -1 : 1);
+  if (s.vertical) {
+    dc.MoveTo(base, graph_.top);
+    dc.LineTo(base, graph_.bottom);
+  } else {
+    dc.MoveTo(graph_.left, base);
+    dc.LineTo(graph_.right, base);
+  }
+  (void)out;
+  auto tick = [&](double v, int length) {
+    const int p = static_cast<int>(std::lround(s.ToPixel(v)));
+    if (s.vertical) {
+      dc.MoveTo(base, p);
+      dc.LineTo(base + dir * length, p);
+    } else {
+      dc.MoveTo(p, base);
+      dc.LineTo(p, base + dir * length);
+    }
+    return p;
+  };
+  const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
+  const double eps = (hi - lo) * 1e-9;
+  if (s.minor > 0 && (hi - lo) / s.minor < 2000) {
+    for (double v = std::ceil((lo - eps) / s.minor) * s.minor; v <= hi + eps; v += s.minor) tick(v, 3);
+  }
+  if (s.log) {
+    for (double d = std::floor(lo); d <= hi; d += 1)
+      for (int m = 2; m < 10; ++m)
+        if (const double v = d + std::log10(m); v >= lo && v <= hi) tick(v, 3);
+  }
+  int lastDay = -1;
+  for (double v = std::ceil((lo - eps) / s.major) * s.major; v <= hi + eps; v += s.major) {
+    const int p = tick(v, 6);
+    std::string text, second;
+    if (s.dates) {
+      DateTexts(v, s.major, text, second);
+      const int day = static_cast<int>(std::floor(v + 0.5 / 86400000.0));
+      if (day == lastDay) second.clear();
+      lastDay = day;
+    } else {
+      text = FormatNumber(s.log ? std::pow(10.0, v) : (s.negated ? -v : v), s.log ? 1 : s.major);
+    }
+    if (s.vertical) {
+      dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
+      dc.TextOut(base + dir * 8, p - h / 2 - 1, text.c_str(), static_cast<int>(text.size()));
+    } else {
+      dc.SetTextAlign(TA_CENTER | (far ? TA_BOTTOM : TA_TOP));
+      dc.TextOut(p, base + dir * 8, text.c_str(), static_cast<int>(text.size()));
+      if (!second.empty()) dc.TextOut(p, base + dir * (8 + h + 1), second.c_str(), static_cast<int>(second.size()));
+    }
+  }
+  // The axis label: beside a vertical axis, turned to read upwards.
+  if (!s.label.empty()) {
+    if (s.vertical) {
+      int widest = 0;
+      for (double v : {s.min, s.max, (s.min + s.max) / 2}) {
+        const std::string t = FormatNumber(s.log ? std::pow(10.0, std::round(v)) : (s.negated ? -v : v), s.major);
+        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx));
+      }
+      LOGFONT lf{};
+      dc.GetCurrentFont()->GetLogFont(&lf);
+      lf.lfEscapement = lf.lfOrientation = 900;
+      CFont turned;
+      turned.CreateFontIndirect(&lf);
+      CFont* old = dc.SelectObject(&turned);
+      dc.SetTextAlign(TA_CENTER | (far ? TA_BOTTOM : TA_TOP));
+      const int x = far ? base + widest + 10 + h : base - widest - 10 - h;
+      dc.TextOut(x, (graph_.top + graph_.bottom) / 2, s.label.c_str(), static_cast<int>(s.label.size()));
+      dc.SelectObject(old);
+    } else {
+      dc.SetTextAlign(TA_CENTER | (far ? TA_BOTTOM : TA_TOP));
+      const int lines = s.dates ? 2 : 1;
+      dc.TextOut((graph_.left + graph_.right) / 2, base + dir * (10 + lines * (h + 1)), s.label.c_str(),
+                 static_cast<int>(s.label.size()));
+    }
+  }
+  dc.SelectObject(oldPen);
+}
+
+void Chart::DrawGrid(CDC& dc) {
+  const int mode = IntAt(kGridLine, 0, 3);  // 0 both, 1 horizontal, 2 vertical, 3 none
+  if (mode == 3) return;
+  static const int kStyles[] = {PS_SOLID, PS_SOLID, PS_DOT, PS_DASH};
+  const int style = IntAt(kGridStyle, 0, 0);
+  CPen pen(kStyles[std::clamp(style, 0, 3)], style == 1 ? 2 : 1, Monochrome() ? RGB(0, 0, 0) : RGB(160, 160, 160));
+  CPen* old = dc.SelectObject(&pen);
+  dc.SetBkMode(TRANSPARENT);
+  auto lines = [&](const AxisScale& s) {
+    const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max), eps = (hi - lo) * 1e-9;
+    const double step = s.log ? 1 : s.major;
+    for (double v = std::ceil((lo - eps) / step) * step; v <= hi + eps; v += step) {
+      const int p = static_cast<int>(std::lround(s.ToPixel(v)));
+      if (s.vertical) {
+        if (p <= graph_.top || p >= graph_.bottom - 1) continue;
+        dc.MoveTo(graph_.left + 1, p);
+        dc.LineTo(graph_.right - 1, p);
+      } else {
+        if (p <= graph_.left || p >= graph_.right - 1) continue;
+        dc.MoveTo(p, graph_.top + 1);
+        dc.LineTo(p, graph_.bottom - 1);
+      }
+    }
+  };
+  if (mode == 0 || mode == 1) lines(y_[0]);
+  if (mode == 0 || mode == 2) lines(x_[0]);
+  dc.SelectObject(old);
+}
+
+COLORREF Chart::SubsetColor(int subset) const {
+  if (Monochrome()) return RGB(0, 0, 0);
+  return static_cast<COLORREF>(ArrayInt(kSubsetColor, subset, static_cast<int>(kPalette[subset % 8])));
+}
+
+void Chart::DrawSeries(CDC& dc) {
+  const int points = Points();
+  const bool liftPen = IntAt(kLiftPen, 0, 0) != 0;
+  const int symbolHalf = std::array<int, 3>{2, 3, 4}[static_cast<std::size_t>(std::clamp(IntAt(kSymbolSize, 0, 0), 0, 2))];
+  const int frequency = std::max(1, IntAt(kSymbolFrequency, 0, 1));
+  const bool mark = IntAt(kMarkDataPoints, 0, 0) != 0;
+  std::vector<POINT> run;
+  run.reserve(static_cast<std::size_t>(std::min(points, 1 << 20)));
+  for (int k = 0; k < Subsets(); ++k) {
+    const AxisScale& xs = x_[XAxisOfSubset(k)];
+    const int wa = YAxisOfSubset(k);
+    const AxisScale& ys = y_[static_cast<std::size_t>(wa)];
+    const int method = IntAt(wa % 2 == 0 ? kLeftY.method : kRightY.method, wa, 0);  // 0 line, 1 line and points, 2 points
+    const COLORREF color = SubsetColor(k);
+    const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
+    const int symbol = ArrayInt(kPointType, k, 3);
+    CPen linePen(ps.style, ps.width, color);
+    CPen symbolPen(PS_SOLID, 1, color);
+    CBrush solid(color);
+    CPen* oldPen = dc.SelectObject(&linePen);
+    dc.SetTextColor(color);
+    auto pixel = [&](int i, POINT& p) {
+      const double xr = XValue(k, i), yr = YValue(k, i);
+      if (IsNull(xr, true) || IsNull(yr, false)) return false;
+      const double xv = xs.log ? (xr > 0 ? std::log10(xr) : NAN) : xr;
+      const double yv = ys.log ? (yr > 0 ? std::log10(yr) : NAN) : yr;
+      if (!std::isfinite(xv) || !std::isfinite(yv)) return false;
+      // Far outside points are held at a distance the drawing layer's 16-bit targets keep.
+      p.x = static_cast<LONG>(std::clamp(std::lround(xs.ToPixel(xv)), -30000L, 30000L));
+      p.y = static_cast<LONG>(std::clamp(std::lround(ys.ToPixel(yv)), -30000L, 30000L));
+      return true;
+    };
+    if (method != 2) {
+      auto flush = [&] {
+        if (run.size() >= 2) dc.Polyline(run.data(), static_cast<int>(run.size()));
+        else if (run.size() == 1) dc.SetPixel(run[0].x, run[0].y, color);
+        run.clear();
+      };
+      for (int i = 0; i < points; ++i) {
+        POINT p;
+        if (!pixel(i, p)) {
+          if (liftPen) flush();
+          continue;
+        }
+        // Points on the same pixel add nothing to the line.
+        if (!run.empty() && run.back().x == p.x && run.back().y == p.y) continue;
+        run.push_back(p);
+      }
+      flush();
+    }
+    if (method != 0 || mark) {
+      dc.SelectObject(&symbolPen);
+      CBrush* oldBrush = SolidSymbol(symbol) ? dc.SelectObject(&solid)
+                                             : static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+      POINT last{-100000, -100000};
+      for (int i = 0; i < points; i += (method == 0 ? frequency : 1)) {
+        POINT p;
+        if (!pixel(i, p) || (p.x == last.x && p.y == last.y)) continue;
+        last = p;
+        DrawSymbol(dc, symbol, p.x, p.y, symbolHalf);
+      }
+      dc.SelectObject(oldBrush);
+    }
+    dc.SelectObject(oldPen);
+  }
+}
+
+void Chart::DrawLegend(CDC& dc, int top) {
+  std::vector<int> subsets;
+  for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
+    if (const int k = ArrayInt(kLegendSubsets, i, -1); k >= 0 && k < Subsets()) subsets.push_back(k);
+  if (subsets.empty()) return;
+  auto textOf = [&](int k) {
+    auto it = texts_.find({kLegendText, 0});
+    return it != texts_.end() && static_cast<std::size_t>(k) < it->second.size() ? it->second[static_cast<std::size_t>(k)]
+                                                                                : std::string();
+  };
+  int width = 0;
+  for (int k : subsets) width += 36 + static_cast<int>(dc.GetTextExtent(textOf(k).c_str(), static_cast<int>(textOf(k).size())).cx) + 16;
+  int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
+  dc.SetTextAlign(TA_LEFT | TA_TOP);
+  for (int k : subsets) {
+    const COLORREF color = SubsetColor(k);
+    const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
+    CPen pen(ps.style, ps.width, color);
+    CPen* old = dc.SelectObject(&pen);
+    dc.MoveTo(x, top + 7);
+    dc.LineTo(x + 30, top + 7);
+    dc.SelectObject(old);
+    dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
+    const std::string t = textOf(k);
+    dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
+    x += 36 + static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx) + 16;
+  }
+}
+
+bool Chart::ValueToPixel(int axis, double x, double y, int* px, int* py) const {
+  if (axis < 0 || static_cast<std::size_t>(axis) >= y_.size()) return false;
+  const AxisScale& xs = x_[0];
+  const AxisScale& ys = y_[static_cast<std::size_t>(axis)];
+  const double xv = xs.log ? std::log10(x) : x, yv = ys.log ? std::log10(y) : y;
+  if (px) *px = static_cast<int>(std::lround(xs.ToPixel(xv)));
+  if (py) *py = static_cast<int>(std::lround(ys.ToPixel(yv)));
+  return std::isfinite(xv) && std::isfinite(yv);
+}
+
+bool Chart::PixelToValue(int axis, int px, int py, double* x, double* y) const {
+  if (axis < 0 || static_cast<std::size_t>(axis) >= y_.size()) return false;
+  const AxisScale& xs = x_[0];
+  const AxisScale& ys = y_[static_cast<std::size_t>(axis)];
+  const double xv = xs.FromPixel(px), yv = ys.FromPixel(py);
+  if (x) *x = xs.log ? std::pow(10.0, xv) : xv;
+  if (y) *y = ys.log ? std::pow(10.0, yv) : yv;
+  return true;
+}
+
+bool Chart::ZoomToPixels(const RECT& r) {
+  const LONG l = std::max(std::min(r.left, r.right), graph_.left), rt = std::min(std::max(r.left, r.right), graph_.right - 1);
+  const LONG t = std::max(std::min(r.top, r.bottom), graph_.top), b = std::min(std::max(r.top, r.bottom), graph_.bottom - 1);
+  if (rt - l < 3 || b - t < 3 || y_.empty()) return false;
+  auto range = [](const AxisScale& s, LONG p1, LONG p2, double* lo, double* hi) {
+    const double a = s.FromPixel(p1), c = s.FromPixel(p2);
+    *lo = std::min(a, c);
+    *hi = std::max(a, c);
+  };
+  double lo, hi;
+  range(x_[0], l, rt, &lo, &hi);
+  arrays_[{kBottomX.zoomMin, 0}] = {lo};
+  arrays_[{kBottomX.zoomMax, 0}] = {hi};
+  if (x_[1].used) {
+    range(x_[1], l, rt, &lo, &hi);
+    arrays_[{kTopX.zoomMin, 0}] = {lo};
+    arrays_[{kTopX.zoomMax, 0}] = {hi};
+  }
+  for (std::size_t a = 0; a < y_.size(); ++a) {
+    const AxisGroup& g = a % 2 == 0 ? kLeftY : kRightY;
+    range(y_[a], b, t, &lo, &hi);
+    arrays_[{g.zoomMin, static_cast<int>(a)}] = {lo};
+    arrays_[{g.zoomMax, static_cast<int>(a)}] = {hi};
+  }
+  ints_[{kZoomed, 0}] = 1;
+  return true;
+}
+
+void Chart::UndoZoom() {
+  ints_[{kZoomed, 0}] = 0;
+  for (int p : {kBottomX.zoomMin, kBottomX.zoomMax, kTopX.zoomMin, kTopX.zoomMax})
+    arrays_.erase({p, 0});
+  for (int a = 0; a < 4; ++a)
+    for (int p : {kLeftY.zoomMin, kLeftY.zoomMax, kRightY.zoomMin, kRightY.zoomMax}) arrays_.erase({p, a});
+}
+
+}  // namespace tw::chart

@@ -1,0 +1,125 @@
+#pragma once
+// A chart: properties set by number (integers, arrays of integers, floats or
+// doubles, strings and texts, some of them per working Y axis), drawn through
+// the drawing layer into any device context, with the conversion between data
+// and pixels of the last drawing and the zoom state. The property numbers
+// are those the plotting code sets; README.md lists them and their values.
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/DC.h"
+
+namespace tw::chart {
+
+// How a property's array elements are given.
+enum class PropertyKind { Integer, IntArray, FloatArray, DoubleArray, TextArray, Text, Record };
+
+// The kind of a property number (Integer for numbers the chart does not know).
+PropertyKind KindOf(int property);
+// Whether a property is kept per working Y axis (3006).
+bool IsPerAxis(int property);
+
+// One axis as drawn.
+struct AxisScale {
+  bool used = false;
+  bool vertical = false;
+  bool log = false;        // values drawn on their base-10 logarithm
+  bool negated = false;    // data given negated: labels show the value negated back
+  bool dates = false;      // values are serial dates, labelled as dates and times
+  double min = 0, max = 1; // drawn range (logarithms on a log axis)
+  double major = 0, minor = 0;
+  std::string label;
+  COLORREF color = 0;
+  int pixelLow = 0, pixelHigh = 1;  // screen position of min and max
+  // The pixel of a value in the axis' space (logarithm already taken), and back.
+  double ToPixel(double v) const {
+    return pixelLow + (v - min) / (max - min) * (pixelHigh - pixelLow);
+  }
+  double FromPixel(double p) const {
+    return min + (p - pixelLow) / static_cast<double>(pixelHigh - pixelLow) * (max - min);
+  }
+};
+
+class Chart {
+ public:
+  Chart();
+
+  void SetInt(int property, int value);
+  int GetInt(int property) const;
+  // Sets `count` elements from `first` on (the array grows as needed);
+  // data nullptr with count 0 empties the array.
+  void SetArray(int property, const void* data, int first, int count);
+  // Copies the whole array into buffer (nullptr: only the count); the element count.
+  int GetArray(int property, void* buffer) const;
+  void SetText(int property, const std::string& text);
+  std::string GetText(int property) const;
+  void SetTextCell(int property, int index, const std::string& text);
+
+  // Lays the chart out in `area` and draws it.
+  void Draw(CDC& dc, const RECT& area);
+  // The layout of the last drawing (Draw lays out again when needed).
+  void Layout(CDC& dc, const RECT& area);
+
+  // Values <-> pixels of the last layout on the X axis and Y working axis `axis`.
+  // Values are in the axis' data units (as given, before logarithms).
+  bool ValueToPixel(int axis, double x, double y, int* px, int* py) const;
+  bool PixelToValue(int axis, int px, int py, double* x, double* y) const;
+  // Zooming to a pixel rectangle of the graph area, and its undo.
+  bool ZoomToPixels(const RECT& pixels);
+  void UndoZoom();
+  const RECT& GraphArea() const { return graph_; }
+
+  int Subsets() const;
+  int Points() const;
+
+ private:
+  struct Key {
+    int property;
+    int axis;
+    bool operator<(const Key& o) const { return property != o.property ? property < o.property : axis < o.axis; }
+  };
+  Key KeyOf(int property) const { return {property, IsPerAxis(property) ? workingAxis_ : 0}; }
+  int IntAt(int property, int axis, int fallback) const;
+  double DoubleAt(int property, int axis, double fallback) const;
+  const std::vector<double>* ArrayAt(int property, int axis = 0) const;
+  int ArrayInt(int property, int index, int fallback) const;
+  std::string TextAt(int property, int axis = 0) const;
+
+  // The working Y axis and the X axis (0 bottom, 1 top) of each subset.
+  int YAxisCount() const;
+  int YAxisOfSubset(int subset) const;
+  int XAxisOfSubset(int subset) const;
+  // The data arrays and bad values, taken once per layout.
+  void CacheData();
+  double XValue(int subset, int point) const;
+  double YValue(int subset, int point) const;
+  bool IsNull(double v, bool x) const;
+  void ScaleAxis(AxisScale& scale, int group, int axis, bool isX, int which);
+  void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight);
+  void DrawGrid(CDC& dc);
+  void DrawSeries(CDC& dc);
+  void DrawLegend(CDC& dc, int top);
+  COLORREF SubsetColor(int subset) const;
+  bool Monochrome() const { return IntAt(2230, 0, 0) == 2; }
+
+  std::map<Key, int> ints_;
+  std::map<Key, std::vector<double>> arrays_;
+  std::map<Key, std::vector<std::string>> texts_;
+  std::map<Key, std::string> strings_;
+  int workingAxis_ = 0;
+
+  // The last layout.
+  RECT area_{0, 0, 0, 0};
+  RECT graph_{0, 0, 0, 0};
+  AxisScale x_[2];
+  std::vector<AxisScale> y_;
+  const std::vector<double>* xData_ = nullptr;
+  const std::vector<double>* yData_ = nullptr;
+  int points_ = 0;
+  double nullLimit_ = 0;
+  bool hasNullX_ = false, hasNullY_ = false;
+  float nullX_ = 0, nullY_ = 0;
+};
+
+}  // namespace tw::chart

@@ -1,0 +1,63 @@
+#pragma once
+// The property numbers the chart knows by name here (the axis groups are in
+// Chart.cpp); README.md lists every number with its values.
+namespace tw::chart {
+
+inline constexpr int kObjectType = 304;       // the graph object PEcreate makes
+inline constexpr int kUndoZoomCommand = 53053;
+
+inline constexpr int kMainTitle = 2105;
+inline constexpr int kSubTitle = 2110;
+inline constexpr int kSubsets = 2115;
+inline constexpr int kPoints = 2120;
+inline constexpr int kLegendText = 2125;      // per subset
+inline constexpr int kXFloats = 2135;
+inline constexpr int kYFloats = 2140;
+inline constexpr int kPrintOrientation = 2150;
+inline constexpr int kSubsetColor = 2190;     // per subset
+inline constexpr int kMonochrome = 2230;      // 2: black on white
+inline constexpr int kDeskColorMono = 2250;
+inline constexpr int kShadowColorMono = 2260;
+inline constexpr int kOutsideBackColor = 2320;
+inline constexpr int kTitleColor = 2325;
+inline constexpr int kShadowColor = 2330;
+inline constexpr int kInsideBackColor = 2340;
+inline constexpr int kFontSize = 2435;        // 0 large, 1 medium, 2 small
+inline constexpr int kTitleFont = 2445;
+inline constexpr int kLabelFont = 2525;
+inline constexpr int kLegendSubsets = 2624;   // subsets listed in the legend; -1 none
+inline constexpr int kCursorPoint = 2637;     // x, y of the last pointer move
+inline constexpr int kSubsetsPerAxis = 3001;  // per working Y axis
+inline constexpr int kWorkingAxis = 3006;
+inline constexpr int kXDoubles = 3013;
+inline constexpr int kYDoubles = 3014;
+inline constexpr int kXAreDoubles = 3016;
+inline constexpr int kYAreDoubles = 3017;
+inline constexpr int kXDates = 3018;
+inline constexpr int kGridStyle = 3032;       // 0 thin, 1 thick, 2 dotted, 3 dashed
+inline constexpr int kAxisCount = 3059;       // cell 0: number of Y axes
+inline constexpr int kAutoRangePadding = 3063;
+inline constexpr int kLiftPen = 3066;
+inline constexpr int kManualDivisions = 3092;
+inline constexpr int kGridLine = 3100;        // 0 both, 1 horizontal, 2 vertical, 3 none
+inline constexpr int kGridInFront = 3110;
+inline constexpr int kNullDataLimit = 3212;
+inline constexpr int kMarkDataPoints = 3215;
+inline constexpr int kNullDataY = 3268;
+inline constexpr int kSymbolSize = 3269;      // 0 small, 1 medium, 2 large
+inline constexpr int kPointType = 3270;       // per subset
+inline constexpr int kLineType = 3271;        // per subset
+inline constexpr int kZoomed = 3283;
+inline constexpr int kSymbolFrequency = 3289;
+inline constexpr int kNullDataX = 3656;
+inline constexpr int kTopXSubsets = 3661;
+
+// Notifications to the parent window: WM_COMMAND with the chart's id and
+// one of these codes in the high word, the chart's window in lParam.
+inline constexpr int kNotifyClick = 3954;
+inline constexpr int kNotifyDoubleClick = 3955;
+inline constexpr int kNotifyZoom = 3966;
+inline constexpr int kNotifyUndoZoom = 3967;
+inline constexpr int kNotifyPointerMove = 3969;
+
+}  // namespace tw::chart

@@ -1,0 +1,282 @@
+// The charting layer through its operations: a temperature and salinity
+// profile against pressure drawn to every output, the conversion between
+// values and pixels, serial dates, and the zoom with its notifications.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartApi.h"
+#include "platform/gdi/ImageFile.h"
+#include "platform/gdi/Print.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/Clipboard.h"
+#include "platform/mfc/Wnd.h"
+#include "platform/testing/Sandbox.h"
+
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+namespace {
+
+class Host : public CWnd {
+ public:
+  std::vector<int> notifications;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (LOWORD(wParam) == 1001) notifications.push_back(HIWORD(wParam));
+    return CWnd::OnCommand(wParam, lParam);
+  }
+};
+
+constexpr int kPoints = 101;
+
+class ChartTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(host.CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
+    CRect client;
+    host.GetClientRect(&client);
+    chart = PEcreate(304, WS_VISIBLE, &client, host.m_hWnd, 1001);
+    ASSERT_NE(chart, nullptr);
+  }
+  void TearDown() override {
+    if (chart) PEdestroy(chart);
+    host.DestroyWindow();
+  }
+
+  // Temperature on the bottom axis, salinity on the top one, pressure
+  // downward (given negated with the reversed flag, as the plot loaders do).
+  void SetUpProfile() {
+    PEszset(chart, 2105, "Station 12, cast01.cnv");
+    PEnset(chart, 2115, 2);
+    PEnset(chart, 2120, kPoints);
+    PEnset(chart, 3661, 1);
+    PEnset(chart, 3100, 0);
+    PEnset(chart, 3032, 2);
+    std::vector<float> x(2 * kPoints), y(2 * kPoints);
+    for (int i = 0; i < kPoints; ++i) {
+      const double p = i * 5.0;
+      x[i] = static_cast<float>(4 + 16 * std::exp(-p / 120));                  // temperature
+      x[kPoints + i] = static_cast<float>(35.2 - 1.0 * std::exp(-p / 80));      // salinity
+      y[i] = y[kPoints + i] = static_cast<float>(-p);
+    }
+    PEvset(chart, 2135, x.data(), 2 * kPoints);
+    PEvset(chart, 2140, y.data(), 2 * kPoints);
+    PEnset(chart, 3006, 0);
+    PEszset(chart, 3005, "Pressure [db]");
+    PEnset(chart, 3033, 1);
+    PEnset(chart, 3050, 3);
+    const double pmin = -500, pmax = 0;
+    PEvset(chart, 3055, &pmin, 1);
+    PEvset(chart, 3060, &pmax, 1);
+    PEszset(chart, 3000, "Temperature [ITS-90, deg C]");
+    PEnset(chart, 3038, RGB(0, 0, 255));
+    PEszset(chart, 3667, "Salinity [PSU]");
+    PEnset(chart, 3677, RGB(255, 0, 0));
+    const int colors[2] = {RGB(0, 0, 255), RGB(255, 0, 0)};
+    PEvset(chart, 2190, colors, 2);
+    const int lines[2] = {5, 0};
+    PEvset(chart, 3271, lines, 2);
+    PEvsetcell(chart, 2125, 0, "Temperature");
+    PEvsetcell(chart, 2125, 1, "Salinity");
+    const int legend[2] = {0, 1};
+    PEvset(chart, 2624, legend, 2);
+    PEreinitialize(chart);
+  }
+
+  std::string Output(BOOL (*copy)(HWND, const SIZE*, const char*), const char* name, SIZE size) {
+    const std::string path = (SandboxDir() / name).string();
+    EXPECT_TRUE(copy(chart, &size, path.c_str()));
+    return ReadFile(path);
+  }
+
+  Host host;
+  HWND chart = nullptr;
+};
+
+}  // namespace
+
+TEST_F(ChartTest, ProfilePngMatchesTheGoldenImage) {
+  SetUpProfile();
+  const std::string png = Output(PEcopypngtofile, "profile.png", {640, 480});
+  const std::filesystem::path golden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "profile.png";
+  if (std::getenv("TW_UPDATE_GOLDEN")) {
+    tw::testing::WriteFile(golden, png);
+    GTEST_SKIP() << "golden image written to " << golden;
+  }
+  auto expected = tw::gdi::DecodeImage(ReadFile(golden));
+  auto actual = tw::gdi::DecodeImage(png);
+  ASSERT_TRUE(expected) << "missing golden image " << golden;
+  ASSERT_TRUE(actual);
+  ASSERT_EQ(actual->image.size(), expected->image.size());
+  // Text is smoothed by the installed font engine: a few edge pixels may
+  // differ between machines, the lines, ticks and curves may not.
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const QRgb a = actual->image.pixel(x, y), b = expected->image.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96) ++differing;
+    }
+  EXPECT_LT(differing, 640 * 480 / 500) << "the new image is " << SandboxDir() / "profile.png";
+}
+
+TEST_F(ChartTest, TheOtherOutputsAreTheirFormats) {
+  SetUpProfile();
+  const std::string jpeg = Output(PEcopyjpegtofile, "profile.jpg", {400, 300});
+  ASSERT_GE(jpeg.size(), 4u);
+  EXPECT_EQ(jpeg.substr(0, 3), std::string("\xFF\xD8\xFF", 3));
+  auto decoded = tw::gdi::DecodeImage(jpeg);
+  ASSERT_TRUE(decoded);
+  EXPECT_EQ(decoded->image.width(), 400);
+  EXPECT_EQ(decoded->image.height(), 300);
+
+  const std::string bmp = Output(PEcopybitmaptofile, "profile.dib", {400, 300});
+  ASSERT_GE(bmp.size(), 54u);
+  EXPECT_EQ(bmp.substr(0, 2), "BM");
+  EXPECT_EQ(static_cast<unsigned char>(bmp[28]), 24);
+  auto fromBmp = tw::gdi::DecodeImage(bmp);
+  auto fromPng = tw::gdi::DecodeImage(Output(PEcopypngtofile, "profile.png", {400, 300}));
+  ASSERT_TRUE(fromBmp && fromPng);
+  EXPECT_TRUE(fromBmp->image == fromPng->image) << "the bitmap is the PNG's picture";
+
+  // A placeable metafile framed at 160 x 120 mm.
+  const std::string wmf = Output(PEcopymetatofile, "profile.wmf", {16000, 12000});
+  ASSERT_GE(wmf.size(), 40u);
+  EXPECT_EQ(wmf.substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+  EXPECT_EQ(wmf.substr(wmf.size() - 6), std::string("\x03\x00\x00\x00\x00\x00", 6)) << "ends with the end record";
+
+  const std::string print = (SandboxDir() / "printed.pdf").string();
+  setenv("TW_PRINT_DIR", SandboxDir().c_str(), 1);
+  ASSERT_TRUE(PEprintdirect(chart, 0, 0, 0, DMORIENT_LANDSCAPE));
+  const std::string pdf = ReadFile(tw::chart::LastPrintPath());
+  EXPECT_EQ(pdf.substr(0, 5), "%PDF-");
+
+  ASSERT_TRUE(PEcopybitmaptoclipboard(chart, nullptr));
+  EXPECT_EQ(tw::mfc::ClipboardBytes(CF_DIB).substr(0, 4), std::string("\x28\x00\x00\x00", 4));
+  ASSERT_TRUE(PEcopymetatoclipboard(chart, nullptr));
+  EXPECT_EQ(tw::mfc::ClipboardBytes(CF_ENHMETAFILE).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
+}
+
+TEST_F(ChartTest, ValuesAndPixelsRoundTrip) {
+  SetUpProfile();
+  struct Case {
+    double x, y;
+  } cases[] = {{4, -500}, {20, 0}, {11.5, -250}, {7.25, -12.5}};
+  for (const Case& c : cases) {
+    int px = 0, py = 0;
+    double x = c.x, y = c.y;
+    ASSERT_TRUE(PEconvertcoords(chart, 0, &px, &py, &x, &y, 0, 0, 1));
+    double bx = 0, by = 0;
+    ASSERT_TRUE(PEconvertcoords(chart, 0, &px, &py, &bx, &by, 0, 0, 0));
+    const RECT& graph = tw::chart::ChartOf(chart)->GraphArea();
+    const double xPerPixel = 16.0 / (graph.right - graph.left), yPerPixel = 500.0 / (graph.bottom - graph.top);
+    EXPECT_NEAR(bx, c.x, xPerPixel) << c.x;
+    EXPECT_NEAR(by, c.y, yPerPixel) << c.y;
+  }
+  // Pressure increases downward: the deeper value lies lower on the screen.
+  int px = 0, shallow = 0, deep = 0;
+  double x = 10, y = -10;
+  PEconvertcoords(chart, 0, &px, &shallow, &x, &y, 0, 0, 1);
+  y = -400;
+  PEconvertcoords(chart, 0, &px, &deep, &x, &y, 0, 0, 1);
+  EXPECT_GT(deep, shallow);
+
+  // A logarithmic axis converts on the logarithm.
+  PEnset(chart, 3610, 2);
+  PEnset(chart, 3615, 3);
+  const double lo = 1, hi = 1000;
+  PEvset(chart, 3620, &lo, 1);
+  PEvset(chart, 3625, &hi, 1);
+  PEreinitialize(chart);
+  int p1 = 0, p10 = 0, p100 = 0, py = 0;
+  for (auto [v, out] : {std::pair{1.0, &p1}, {10.0, &p10}, {100.0, &p100}}) {
+    double xv = v, yv = -100;
+    PEconvertcoords(chart, 0, out, &py, &xv, &yv, 0, 0, 1);
+  }
+  EXPECT_NEAR(p10 - p1, p100 - p10, 1);
+  double back = 0, yb = 0;
+  PEconvertcoords(chart, 0, &p10, &py, &back, &yb, 0, 0, 0);
+  EXPECT_NEAR(back, 10, 0.2);
+}
+
+TEST(DateSerial, DaysFrom1899December30) {
+  struct Case {
+    tw::chart::SDateRecord date;
+    double serial;
+  } cases[] = {
+      {{1, 1, 70, 0, 0, 0}, 25569},
+      {{1, 1, 100, 0, 0, 0}, 36526},
+      {{12, 30, -1, 0, 0, 0}, 0},
+      {{3, 1, 100, 12, 0, 0}, 36586.5},
+      {{12, 19, 126, 13, 45, 30}, 46375 + (13 * 3600 + 45 * 60 + 30) / 86400.0},
+  };
+  for (const Case& c : cases) {
+    double serial = 0;
+    PEdatetoserial(&serial, &c.date, 1);
+    EXPECT_NEAR(serial, c.serial, 1e-9) << c.date.year + 1900 << "-" << c.date.month << "-" << c.date.day;
+    tw::chart::SDateRecord back;
+    PEserialtodate(&serial, &back, 1);
+    EXPECT_EQ(back.year, c.date.year);
+    EXPECT_EQ(back.month, c.date.month);
+    EXPECT_EQ(back.day, c.date.day);
+    EXPECT_EQ(back.hour * 3600 + back.minute * 60 + back.second, c.date.hour * 3600 + c.date.minute * 60 + c.date.second);
+  }
+}
+
+TEST_F(ChartTest, ZoomIsDrawnReadBackAndUndone) {
+  SetUpProfile();
+  EXPECT_EQ(PEnget(chart, 3283), 0);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  const int x1 = graph.left + (graph.right - graph.left) / 4, x2 = graph.left + (graph.right - graph.left) / 2;
+  const int y1 = graph.top + 10, y2 = graph.top + (graph.bottom - graph.top) / 2;
+  ::SendMessage(chart, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(x1, y1));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(x2, y2));
+  EXPECT_NE(PEnget(chart, 3283), 0);
+  ASSERT_FALSE(host.notifications.empty());
+  EXPECT_EQ(host.notifications.back(), 3966);
+
+  double xmin = 0, xmax = 0, ymin = 0, ymax = 0;
+  PEvget(chart, 3248, &xmin);
+  PEvget(chart, 3249, &xmax);
+  PEnset(chart, 3006, 0);
+  PEvget(chart, 3284, &ymin);
+  PEvget(chart, 3285, &ymax);
+  EXPECT_LT(xmin, xmax);
+  EXPECT_NEAR(xmin, 4 + 16 * 0.25, 0.2);
+  EXPECT_NEAR(xmax, 4 + 16 * 0.5, 0.2);
+  // The upper half of a range of -500..0: the zoomed range keeps the chart's negated values.
+  EXPECT_NEAR(ymin, -250, 5);
+  EXPECT_NEAR(ymax, -500.0 * 10 / (graph.bottom - graph.top), 5);
+
+  ::SendMessage(chart, WM_COMMAND, 53053, 0);
+  EXPECT_EQ(PEnget(chart, 3283), 0);
+  EXPECT_EQ(host.notifications.back(), 3967);
+}
+
+TEST_F(ChartTest, PropertiesReadBackByKind) {
+  PEnset(chart, 3006, 1);
+  PEszset(chart, 3255, "Salinity");
+  PEnset(chart, 3006, 0);
+  PEszset(chart, 3005, "Temperature");
+  char text[256];
+  EXPECT_EQ(PEszread(chart, 3005, text), 11);
+  EXPECT_STREQ(text, "Temperature");
+  PEnset(chart, 3006, 1);
+  PEszread(chart, 3255, text);
+  EXPECT_STREQ(text, "Salinity");
+
+  const float values[4] = {1, 2, 3, 4};
+  PEvset(chart, 2140, values, 4);
+  const float block[2] = {7, 8};
+  PEvsetblock(chart, 2140, 3, 2, block, 0);
+  float back[5] = {};
+  ASSERT_EQ(PEvget(chart, 2140, back), 5);
+  EXPECT_EQ(back[3], 7);
+  EXPECT_EQ(back[4], 8);
+  PEvset(chart, 2140, reinterpret_cast<const void*>(-1), 0);
+  EXPECT_EQ(PEvget(chart, 2140, nullptr), 0) << "-1 with count 0 empties the array";
+}

@@ -1,0 +1,8 @@
+#include "processing/algorithms/derive/Derive.h"
+#include "processing/algorithms/derive/DeriveData.h"
+
+int DoDerive(SDeriveData* record) {
+  if (record == nullptr) return 0;
+  CDerive step(*record);
+  return RunCnvPass(*record, step);
+}

@@ -1,0 +1,8 @@
+#include "processing/algorithms/slabmean/Slabmean.h"
+#include "processing/algorithms/slabmean/SlabmeanData.h"
+
+int DoSlabmean(SSlabmeanData* record) {
+  if (record == nullptr) return 0;
+  CSlabmean step(*record);
+  return RunCnvPass(*record, step);
+}

@@ -1,0 +1,181 @@
+#include "processing/chartix/OutputOptions.h"
+
+#include "platform/mfc/Archive.h"
+#include "platform/mfc/Exception.h"
+#include "platform/mfc/WinUser.h"
+#include "processing/chartix/DisplayHelpers.h"
+#include "processing/chartix/SetupFields.h"
+#include "processing/framework/XMLErrorHandler.h"
+
+using TWLXML::CInputNode;
+using TWLXML::COutputNode;
+
+namespace {
+
+constexpr double kMillimetresToInches = 0.03937008;
+
+double ToMillimetres(int units, double value) {
+  switch (units) {
+    case kUnitsInches: return chartix::InchesToMillimetres(value);
+    case kUnitsPoints: return chartix::PointsToMillimetres(value);
+    default: return value;
+  }
+}
+
+void SizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
+  *cx = static_cast<double>(static_cast<long long>(ToMillimetres(units, width) * 100.0 + 0.5));
+  *cy = static_cast<double>(static_cast<long long>(ToMillimetres(units, height) * 100.0 + 0.5));
+}
+
+// Half the primary screen, in millimetres at the desktop's resolution.
+void HalfScreenSize(double* width, double* height) {
+  double horizontal = 0.0, vertical = 0.0;
+  chartix::GetPixelsPerMillimetre(GetDesktopWindow(), &horizontal, &vertical);
+  *width = HalfScreenMillimetres(GetSystemMetrics(SM_CXSCREEN), horizontal);
+  *height = HalfScreenMillimetres(GetSystemMetrics(SM_CYSCREEN), vertical);
+}
+
+void SkipVersion(CArchive& archive) { chartix::ReadArchiveVersion(archive); }
+
+}  // namespace
+
+double ConvertUnits(int fromUnits, int toUnits, double value) {
+  if (fromUnits == toUnits) return value;
+  const double millimetres = ToMillimetres(fromUnits, value);
+  switch (toUnits) {
+    case kUnitsInches: return millimetres * kMillimetresToInches;
+    case kUnitsPoints: return millimetres * kMillimetresToInches * 72.0;
+    default: return millimetres;
+  }
+}
+
+void PrintSizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
+  SizeToHiMetric(width, height, units, cx, cy);
+}
+
+void MetafileSizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
+  SizeToHiMetric(width, height, units, cx, cy);
+}
+
+double HalfScreenMillimetres(int screenPixels, double pixelsPerMillimetre) {
+  return pixelsPerMillimetre > 0 ? screenPixels * 0.5 / pixelsPerMillimetre : 0.0;
+}
+
+int HalfScreenPixels(int screenPixels) { return static_cast<int>(screenPixels * 0.5); }
+
+// --- CPrintOptions
+
+CPrintOptions::CPrintOptions() { SetDefaults(); }
+
+void CPrintOptions::SetDefaults() {
+  m_Orientation.Reset();
+  m_OutputUnits.Reset();
+  m_PrintFullPage = 1;
+  HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
+}
+
+bool CPrintOptions::operator==(const CPrintOptions& o) const {
+  return m_Orientation.GetValue() == o.m_Orientation.GetValue() && m_PrintFullPage == o.m_PrintFullPage &&
+         m_OutputUnits.GetValue() == o.m_OutputUnits.GetValue() && m_OutputWidth == o.m_OutputWidth &&
+         m_OutputHeight == o.m_OutputHeight;
+}
+
+LONG CPrintOptions::ReadXML(CInputNode* node) {
+  if (node == nullptr) return XML_E_SEVERE;
+  chartix::CFieldReader read{node};
+  read.RangedValue("Orientation", m_Orientation);
+  read.Int("PrintFullPage", m_PrintFullPage);
+  read.RangedValue("OutputUnits", m_OutputUnits);
+  read.Double("OutputWidth", m_OutputWidth);
+  read.Double("OutputHeight", m_OutputHeight);
+  return read.Result();
+}
+
+LONG CPrintOptions::WriteXML(COutputNode* node) {
+  if (node == nullptr) return TWLXML::XML_E_FAIL;
+  LONG result = chartix::WriteRangedSetting(node, "Orientation", m_Orientation);
+  if (result == 0) result = node->PutChildWithIntAttribute("PrintFullPage", m_PrintFullPage, "value");
+  if (result == 0) result = chartix::WriteRangedSetting(node, "OutputUnits", m_OutputUnits);
+  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputWidth", m_OutputWidth, "value");
+  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputHeight", m_OutputHeight, "value");
+  return result;
+}
+
+void CPrintOptions::Serialize(CArchive& archive) {
+  SkipVersion(archive);
+  chartix::ReadRangedSetting(archive, m_Orientation);
+  m_PrintFullPage = chartix::ReadArchiveInt(archive);
+  chartix::ReadRangedSetting(archive, m_OutputUnits);
+  archive >> m_OutputWidth >> m_OutputHeight;
+}
+
+// --- CMetafileOptions
+
+CMetafileOptions::CMetafileOptions() { SetDefaults(); }
+
+void CMetafileOptions::SetDefaults() {
+  m_OutputUnits.Reset();
+  HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
+}
+
+bool CMetafileOptions::operator==(const CMetafileOptions& o) const {
+  return m_OutputUnits.GetValue() == o.m_OutputUnits.GetValue() && m_OutputWidth == o.m_OutputWidth &&
+         m_OutputHeight == o.m_OutputHeight;
+}
+
+LONG CMetafileOptions::ReadXML(CInputNode* node) {
+  if (node == nullptr) return XML_E_SEVERE;
+  chartix::CFieldReader read{node};
+  read.Ranged("OutputUnits", m_OutputUnits);
+  read.Double("OutputWidth", m_OutputWidth);
+  read.Double("OutputHeight", m_OutputHeight);
+  return read.Result();
+}
+
+LONG CMetafileOptions::WriteXML(COutputNode* node) {
+  if (node == nullptr) return TWLXML::XML_E_FAIL;
+  LONG result = chartix::WriteRangedSetting(node, "OutputUnits", m_OutputUnits);
+  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputWidth", m_OutputWidth, "value");
+  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputHeight", m_OutputHeight, "value");
+  return result;
+}
+
+void CMetafileOptions::Serialize(CArchive& archive) {
+  SkipVersion(archive);
+  chartix::ReadRangedSetting(archive, m_OutputUnits);
+  archive >> m_OutputWidth >> m_OutputHeight;
+}
+
+// --- CFileOptions
+
+CFileOptions::CFileOptions() { SetDefaults(); }
+
+void CFileOptions::SetDefaults() {
+  m_OutputWidth = HalfScreenPixels(GetSystemMetrics(SM_CXSCREEN));
+  m_OutputHeight = HalfScreenPixels(GetSystemMetrics(SM_CYSCREEN));
+}
+
+bool CFileOptions::operator==(const CFileOptions& o) const {
+  return m_OutputWidth == o.m_OutputWidth && m_OutputHeight == o.m_OutputHeight;
+}
+
+LONG CFileOptions::ReadXML(CInputNode* node) {
+  if (node == nullptr) return XML_E_SEVERE;
+  chartix::CFieldReader read{node};
+  read.Int("OutputWidth", m_OutputWidth);
+  read.Int("OutputHeight", m_OutputHeight);
+  return read.Result();
+}
+
+LONG CFileOptions::WriteXML(COutputNode* node) {
+  if (node == nullptr) return TWLXML::XML_E_FAIL;
+  LONG result = node->PutChildWithIntAttribute("OutputWidth", m_OutputWidth, "value");
+  if (result == 0) result = node->PutChildWithIntAttribute("OutputHeight", m_OutputHeight, "value");
+  return result;
+}
+
+void CFileOptions::Serialize(CArchive& archive) {
+  SkipVersion(archive);
+  m_OutputWidth = chartix::ReadArchiveInt(archive);
+  m_OutputHeight = chartix::ReadArchiveInt(archive);
+}

@@ -1,0 +1,75 @@
+#pragma once
+// How large a plot is printed or written: the print record (orientation,
+// full page, size and its units), the metafile record (size and units) and
+// the image record (JPEG and bitmap sizes in pixels); the conversions of
+// their units and their sizes in hundredths of a millimetre.
+#include "libs/xml/TWLXML.h"
+#include "platform/config/Range.h"
+
+class CArchive;
+
+// Units of a print or metafile size.
+inline constexpr int kUnitsMillimetres = 0;
+inline constexpr int kUnitsInches = 1;
+inline constexpr int kUnitsPoints = 2;
+
+// A value in one unit in another: through millimetres, with the factor
+// 0.03937008 to inches (so a round trip through inches is not exact).
+double ConvertUnits(int fromUnits, int toUnits, double value);
+// Width and height in the units, in hundredths of a millimetre (whole
+// numbers, rounded half up); an unknown unit counts as millimetres.
+void PrintSizeToHiMetric(double width, double height, int units, double* cx, double* cy);
+void MetafileSizeToHiMetric(double width, double height, int units, double* cx, double* cy);
+
+// Half the screen: in millimetres at the screen's pixels per millimetre, and
+// in whole pixels.
+double HalfScreenMillimetres(int screenPixels, double pixelsPerMillimetre);
+int HalfScreenPixels(int screenPixels);
+
+class CPrintOptions : public TWLXML::IDocObj {
+ public:
+  CPrintOptions();
+  void SetDefaults();
+  bool operator==(const CPrintOptions& other) const;
+  bool operator!=(const CPrintOptions& other) const { return !(*this == other); }
+  // Every field is read whatever failed before; 1 when one failed.
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+  // The older binary setup files (loading only).
+  void Serialize(CArchive& archive);
+
+  CRange<int> m_Orientation{1, 0, 2};  // 0 driver default, 1 landscape, 2 portrait
+  int m_PrintFullPage = 1;
+  CRange<int> m_OutputUnits{0, 0, 2};
+  double m_OutputWidth = 0.0;
+  double m_OutputHeight = 0.0;
+};
+
+class CMetafileOptions : public TWLXML::IDocObj {
+ public:
+  CMetafileOptions();
+  void SetDefaults();
+  bool operator==(const CMetafileOptions& other) const;
+  bool operator!=(const CMetafileOptions& other) const { return !(*this == other); }
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive);
+
+  CRange<int> m_OutputUnits{0, 0, 2};
+  double m_OutputWidth = 0.0;
+  double m_OutputHeight = 0.0;
+};
+
+class CFileOptions : public TWLXML::IDocObj {
+ public:
+  CFileOptions();
+  void SetDefaults();
+  bool operator==(const CFileOptions& other) const;
+  bool operator!=(const CFileOptions& other) const { return !(*this == other); }
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+  void Serialize(CArchive& archive);
+
+  int m_OutputWidth = 0;  // pixels
+  int m_OutputHeight = 0;
+};

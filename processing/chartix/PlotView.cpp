@@ -1,0 +1,869 @@
+#include "processing/chartix/PlotView.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include "platform/chart/ChartApi.h"
+#include "platform/gdi/WindowDC.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace {
+
+// Chart codes of the setup's line types and symbols.
+int LineCode(int lineType) { return lineType <= 6 ? lineType : lineType + 2; }
+int SymbolCode(int symbol) { return symbol <= 11 ? symbol : symbol + 60; }
+
+std::string FileNameOf(const std::string& path) {
+  const std::size_t sep = path.find_last_of("/\\");
+  return sep == std::string::npos ? path : path.substr(sep + 1);
+}
+
+bool IsBad(double v, float bad) { return static_cast<float>(v) == bad; }
+
+constexpr int kMonthDays[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
+
+}  // namespace
+
+void CPlotView::AxisData::MakeOwn() {
+  if (floats != nullptr && floatCopy.empty()) {
+    floatCopy.assign(floats, floats + count);
+    floats = floatCopy.data();
+  }
+  if (doubles != nullptr && doubleCopy.empty()) {
+    doubleCopy.assign(doubles, doubles + count);
+    doubles = doubleCopy.data();
+  }
+}
+
+CPlotView::CPlotView(CChartix* module) : m_pModule(module), m_Readers(module->GetFileReaders()) {
+  const int files = std::max(1, module->GetFileReaderCount());
+  m_Charts.assign(static_cast<std::size_t>(files), nullptr);
+  m_Rebuild.assign(static_cast<std::size_t>(files), 0);
+  m_strLastOutputDir = module->Setup().m_OutputDir;
+  module->m_pPlotView = this;
+}
+
+CPlotView::~CPlotView() {
+  for (HWND& chart : m_Charts)
+    if (chart != nullptr) PEdestroy(chart), chart = nullptr;
+  DestroyMenus();
+  if (m_pModule != nullptr && m_pModule->m_pPlotView == this) m_pModule->m_pPlotView = nullptr;
+}
+
+void CPlotView::DestroyPlotWindow() {
+  if (m_hWnd != nullptr) DestroyWindow();  // PostNcDestroy deletes the object
+  else delete this;
+}
+
+void CPlotView::PostNcDestroy() { delete this; }
+
+const CCnvFileManager* CPlotView::Reader(int file) const {
+  return m_Readers && file >= 0 && file < static_cast<int>(m_Readers->size()) ? (*m_Readers)[static_cast<std::size_t>(file)].get()
+                                                                              : nullptr;
+}
+
+int CPlotView::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  const CChartixPsu& working = m_pModule->m_WorkingPsu;
+  BuildMenus(working.IsOverlay(), FileCount() >= 2 && !working.IsOverlay());
+  return 0;
+}
+
+int CPlotView::CreateChart(int plot) {
+  CRect client(0, 0, 1, 1);
+  if (m_hWnd != nullptr) GetClientRect(&client);
+  HWND chart = PEcreate(304, WS_VISIBLE, &client, m_hWnd, 1001);
+  if (chart == nullptr) return 0;
+  if (m_bCloseWindows) CloseToolWindows();
+  else m_bCloseWindows = 1;
+  if (m_Charts[static_cast<std::size_t>(plot)] != nullptr) PEdestroy(m_Charts[static_cast<std::size_t>(plot)]);
+  m_Charts[static_cast<std::size_t>(plot)] = chart;
+  m_bZoomed = 0;
+  return 1;
+}
+
+void CPlotView::BuildMenus(int overlay, int multiPlot) {
+  DestroyMenus();
+  m_Bar.CreateMenu();
+  for (CMenu* m : {&m_Output, &m_File, &m_Clipboard, &m_FileAll, &m_Options, &m_View}) m->CreatePopupMenu();
+  m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Output.m_hMenu), "&Output");
+  m_Output.AppendMenu(MF_STRING, 32768, "&Print...");
+  m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_File.m_hMenu), "&File");
+  m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Clipboard.m_hMenu), "&Clipboard");
+  m_File.AppendMenu(MF_STRING, 33024, "&Metafile...");
+  m_File.AppendMenu(MF_STRING, 33025, "&JPeg...");
+  m_File.AppendMenu(MF_STRING, 33026, "&Bitmap...");
+  m_Clipboard.AppendMenu(MF_STRING, 33280, "&Metafile");
+  m_Clipboard.AppendMenu(MF_STRING, 33281, "&JPeg");
+  m_Clipboard.AppendMenu(MF_STRING, 33282, "&Bitmap");
+  m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Options.m_hMenu), "O&ptions");
+  m_Options.AppendMenu(MF_STRING, 33792, "&Print...");
+  m_Options.AppendMenu(MF_STRING, 33793, "&File...");
+  m_Options.AppendMenu(MF_STRING, 33794, "&Clipboard...");
+  m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_View.m_hMenu), "&View");
+  if (multiPlot) {
+    m_Output.AppendMenu(MF_SEPARATOR);
+    m_Output.AppendMenu(MF_STRING, 32771, "P&rint All");
+    m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_FileAll.m_hMenu), "F&ile All");
+    m_FileAll.AppendMenu(MF_STRING, 33536, "&Metafile...");
+    m_FileAll.AppendMenu(MF_STRING, 33537, "&JPeg...");
+    m_FileAll.AppendMenu(MF_STRING, 33538, "&Bitmap...");
+    m_View.AppendMenu(MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
+    m_View.AppendMenu(MF_SEPARATOR);
+    m_View.AppendMenu(MF_STRING, ID_VIEW_NEXT, "&Next Plot");
+    m_View.AppendMenu(MF_STRING, ID_VIEW_PRIOR, "&Prior Plot");
+    m_View.AppendMenu(MF_SEPARATOR);
+    for (int i = 0; i < FileCount(); ++i) {
+      const CCnvFileManager* reader = Reader(i);
+      const std::string name = reader ? FileNameOf(reader->GetPath()) : std::string();
+      m_View.AppendMenu(MF_STRING | (i == m_nCurrentPlot ? MF_CHECKED : 0), ID_VIEW_PLOT_FIRST + i, name.c_str());
+    }
+    m_View.AppendMenu(MF_SEPARATOR);
+  } else {
+    m_View.AppendMenu(MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
+    if (overlay) m_View.AppendMenu(MF_STRING, ID_VIEW_LEGEND, "Show &Plot Legend...");
+    m_View.AppendMenu(MF_SEPARATOR);
+  }
+  m_Output.AppendMenu(MF_SEPARATOR);
+  m_Output.AppendMenu(MF_STRING, 32773, "E&xit");
+  m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_UNDO_ZOOM, "&Undo Zoom");
+  m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_SET_ZOOMED, "&Set Zoomed Ranges");
+  m_bMenuOverlay = overlay;
+  m_bMenuMultiPlot = multiPlot;
+  if (m_hWnd != nullptr) {
+    SetMenu(&m_Bar);
+    DrawMenuBar();
+  }
+}
+
+void CPlotView::DestroyMenus() {
+  if (m_hWnd != nullptr && m_Bar.m_hMenu != nullptr) SetMenu(nullptr);
+  for (CMenu* m : {&m_Output, &m_File, &m_Clipboard, &m_FileAll, &m_Options, &m_View, &m_Bar})
+    if (m->m_hMenu != nullptr) m->DestroyMenu();
+}
+
+void CPlotView::MarkAllPlotsForRebuild() {
+  for (std::size_t i = 0; i < m_Charts.size(); ++i)
+    if (m_Charts[i] != nullptr) m_Rebuild[i] = 1;
+}
+
+void CPlotView::EnableZoomCommands(int enable) {
+  const UINT flags = MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED);
+  m_View.EnableMenuItem(ID_VIEW_UNDO_ZOOM, flags);
+  m_View.EnableMenuItem(ID_VIEW_SET_ZOOMED, flags);
+}
+
+void CPlotView::ShowPlot(int plot) {
+  const int files = FileCount();
+  plot = ((plot % files) + files) % files;
+  RestoreTSRanges();
+  EnableZoomCommands(0);
+  m_View.CheckMenuItem(ID_VIEW_PLOT_FIRST + m_nCurrentPlot, MF_BYCOMMAND | MF_UNCHECKED);
+  HWND& chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart != nullptr) PEdestroy(chart), chart = nullptr;
+  m_nCurrentPlot = plot;
+  m_View.CheckMenuItem(ID_VIEW_PLOT_FIRST + plot, MF_BYCOMMAND | MF_CHECKED);
+  m_bCloseWindows = 0;
+  if (m_hWnd != nullptr) Invalidate();
+}
+
+BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const int code = HIWORD(wParam);
+  if (id == 1001 && lParam != 0) {
+    // The chart's own notifications.
+    const bool ts = m_pModule->m_WorkingPsu.IsTSPlot();
+    if (code == tw::chart::kNotifyZoom) {
+      ReadAxisRanges();
+      EnableZoomCommands(1);
+      if (ts) ApplyTSZoom();
+    } else if (code == tw::chart::kNotifyUndoZoom) {
+      ReadAxisRanges();
+      EnableZoomCommands(0);
+      if (ts) UndoTSZoom();
+    }
+    return TRUE;
+  }
+  if (id == ID_VIEW_NEXT) return ShowPlot(m_nCurrentPlot + 1), TRUE;
+  if (id == ID_VIEW_PRIOR) return ShowPlot(m_nCurrentPlot - 1), TRUE;
+  if (id >= ID_VIEW_PLOT_FIRST && id < ID_VIEW_PLOT_FIRST + static_cast<UINT>(FileCount()))
+    return ShowPlot(static_cast<int>(id - ID_VIEW_PLOT_FIRST)), TRUE;
+  if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
+  if (id == ID_VIEW_UNDO_ZOOM) {
+    if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
+    return TRUE;
+  }
+  return CWnd::OnCommand(wParam, lParam);
+}
+
+LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PLOT_HIGHLIGHT && lParam != 0) {
+    const int* request = reinterpret_cast<const int*>(lParam);
+    if (request[0] == m_nHighlightFile && request[1] == m_nHighlightColumn) {
+      m_nHighlightFile = m_nHighlightColumn = -1;
+    } else {
+      m_nHighlightFile = request[0];
+      m_nHighlightColumn = request[1];
+    }
+    m_nHighlightColor = request[2];
+    m_nHighlightSymbol = request[3];
+    m_Rebuild[static_cast<std::size_t>(m_nCurrentPlot)] = 1;
+    Invalidate();
+    return 0;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CPlotView::IsHighlighted(int file, int column) const {
+  if (m_nHighlightFile == -1) return m_nHighlightColumn != -1 && m_nHighlightColumn == column;
+  return m_nHighlightFile == file && (m_nHighlightColumn == -1 || m_nHighlightColumn == column);
+}
+
+void CPlotView::OnSize(UINT type, int cx, int cy) {
+  CWnd::OnSize(type, cx, cy);
+  if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::MoveWindow(chart, 0, 0, cx, cy, FALSE);
+  if (m_PlotArea.right > m_PlotArea.left) UpdatePlotArea();
+  if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
+}
+
+void CPlotView::OnMove(int x, int y) {
+  CWnd::OnMove(x, y);
+  if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
+}
+
+void CPlotView::OnPaint() {
+  CPaintDC dc(this);
+  const std::size_t p = static_cast<std::size_t>(m_nCurrentPlot);
+  if (m_Charts[p] == nullptr || m_Rebuild[p]) BuildPlot(m_nCurrentPlot);
+}
+
+int CPlotView::BuildPlot(int plot) {
+  CChartixPsu& w = m_pModule->m_WorkingPsu;
+  m_bOverlay = w.IsOverlay();
+  m_bMultiPlot = FileCount() >= 2 && !m_bOverlay;
+  if (m_hWnd != nullptr) {
+    std::string title = "Chartix View";
+    if (m_bMultiPlot) title += ", " + std::to_string(plot + 1) + "/" + std::to_string(FileCount());
+    else if (m_bOverlay) title += ", Overlay";
+    SetWindowText(title.c_str());
+  }
+  const int axes = w.GetAxisCount();
+  const std::size_t p = static_cast<std::size_t>(plot);
+  if (!m_Rebuild[p] || m_Charts[p] == nullptr) {
+    if (!CreateChart(plot)) return 0;
+  } else if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) {
+    BuildMenus(m_bOverlay, m_bMultiPlot);
+  }
+  m_Rebuild[p] = 0;
+  HWND chart = m_Charts[p];
+  m_bZoomed = PEnget(chart, 3283);
+  const CCnvFileManager* reader = Reader(plot);
+  std::string title = w.m_Title;
+  if (w.m_AddFileName && reader != nullptr) title += (title.empty() ? "" : ", ") + FileNameOf(reader->GetPath());
+  PEszset(chart, 2105, title.substr(0, 255).c_str());
+  PEszset(chart, 2110, "");
+  PEszset(chart, 2445, w.m_FontType.c_str());
+  PEszset(chart, 2525, w.m_FontType.c_str());
+  PEnset(chart, 2435, w.m_FontSize);
+  if (w.m_MonchromePlot) {
+    PEnset(chart, 2230, 2);
+  } else {
+    PEnset(chart, 2230, 0);
+    PEnset(chart, 2325, w.m_TitleColor);
+    PEnset(chart, 2340, w.m_InsideBackColor);
+    PEnset(chart, 2320, w.m_OutsideBackColor);
+  }
+  PEnset(chart, 3100, w.m_GridLine);
+  PEnset(chart, 3032, w.m_GridStyle);
+  PEnset(chart, 3110, w.m_GridInFront);
+  const int files = m_bOverlay ? FileCount() : 1;
+  int points = reader ? reader->GetScansRead() : 0;
+  if (m_bOverlay)
+    for (int f = 0; f < FileCount(); ++f) points = std::max(points, Reader(f) ? Reader(f)->GetScansRead() : 0);
+  PEnset(chart, 2115, (axes - 1) * files);
+  PEnset(chart, 2120, points);
+  std::vector<int> legend;
+  if (w.m_ShowLineLegends && axes > 2)
+    for (int k = 0; k < axes - 1; ++k) legend.push_back(k * files);
+  if (legend.empty()) legend.push_back(-1);
+  PEvset(chart, 2624, legend.data(), static_cast<int>(legend.size()));
+  if (!m_bZoomed && axes > 2) {
+    std::vector<int> perAxis(static_cast<std::size_t>(axes - 1), files);
+    PEvset(chart, 3001, perAxis.data(), axes - 1);
+    const int yAxes = axes - 1;
+    PEvsetcell(chart, 3059, 0, &yAxes);
+  }
+  LoadSingleXPlot(plot, axes);
+  m_nAxes = axes;
+  if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
+    PEnset(chart, 3269, w.m_SymbolSize);
+    PEnset(chart, 3289, w.m_SymbolFrequency);
+  }
+  PEnset(chart, 3215, w.m_MarkDataPoints);
+  PEnset(chart, 3063, w.m_AutoRangePadding);
+  const double bad = reader ? reader->GetBadFlag() : -9.99e-29;
+  PEvset(chart, 3268, &bad, 1);
+  PEvset(chart, 3656, &bad, 1);
+  PEnset(chart, 3066, w.m_LiftPenOverBadData);
+  const double limit = 1e20;
+  PEvset(chart, 3212, &limit, 1);
+  PEreinitialize(chart);
+  PEresetimage(chart, 0, 0);
+  ReadAxisRanges();
+  UpdatePlotArea();
+  return 1;
+}
+
+CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {
+  AxisData d;
+  const CCnvFileManager* reader = Reader(file);
+  const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(axis)];
+  if (reader == nullptr || column < 0 || column >= reader->GetColumnCount()) return d;
+  d.count = reader->GetScansRead();
+  d.bad = reader->GetBadFlag();
+  if (reader->GetStorageKind(column) == kStorageFloats) d.floats = reader->GetFloatData(column);
+  else d.doubles = reader->GetDoubleData(column);
+  return d;
+}
+
+namespace {
+// Changes every value but the bad flag, in the data's own kind.
+template <class Change>
+void ChangeGoodValues(std::vector<float>& floats, std::vector<double>& doubles, float bad, Change change) {
+  for (float& v : floats)
+    if (v != bad) v = change(v);
+  for (double& v : doubles)
+    if (!IsBad(v, bad)) v = change(v);
+}
+}  // namespace
+
+void CPlotView::ApplyOverlayOffset(int axis, int file) {
+  AxisData& d = m_Data[static_cast<std::size_t>(axis)][static_cast<std::size_t>(file)];
+  const double offset = m_pModule->m_WorkingPsu.m_OverlaySetup.m_Offset[axis - 1] * file;
+  d.MakeOwn();
+  ChangeGoodValues(d.floatCopy, d.doubleCopy, d.bad, [&](auto v) { return v + static_cast<decltype(v)>(offset); });
+}
+
+void CPlotView::NegateAxisData(int axis, int file) {
+  AxisData& d = m_Data[static_cast<std::size_t>(axis)][static_cast<std::size_t>(file)];
+  d.MakeOwn();
+  ChangeGoodValues(d.floatCopy, d.doubleCopy, d.bad, [](auto v) { return -v; });
+}
+
+void CPlotView::DataRange(int a, int plot, double* minimum, double* maximum) const {
+  // The overlay types range over every input file, the others over the plot's.
+  const bool overlay = m_pModule->m_WorkingPsu.IsOverlay();
+  const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+  bool any = false;
+  const int first = overlay ? 0 : plot, last = overlay ? FileCount() - 1 : plot;
+  for (int f = first; f <= last; ++f)
+    if (const CCnvFileManager* r = Reader(f); r != nullptr && column >= 0 && column < r->GetColumnCount()) {
+      *minimum = any ? std::min(*minimum, r->GetMinimum(column)) : r->GetMinimum(column);
+      *maximum = any ? std::max(*maximum, r->GetMaximum(column)) : r->GetMaximum(column);
+      any = true;
+    }
+}
+
+double CPlotView::GetAxisMinimum(int a, int plot) const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const CAxis& axis = CChartix::PlottedAxis(w, a);
+  double minimum = axis.m_FixedMinimum;
+  if (axis.m_AutoRange) {
+    double m = 0, M = 0;
+    DataRange(a, plot, &m, &M);
+    if (axis.m_LinearScale) {
+      const double offset = a > 0 && a <= 4 ? w.m_OverlaySetup.m_Offset[a - 1] : 0;
+      if (w.IsOverlay() && !w.IsTSPlot() && a > 0 && offset < 0) m += offset * (FileCount() - 1);
+      const double padding = (M - m) * w.m_AutoRangePadding / 100.0;
+      minimum = m >= 0 ? std::max(0.0, m - padding) : m - padding;
+    } else {
+      minimum = m;
+    }
+  }
+  if (!axis.m_LinearScale && minimum <= 1e-8) minimum = 1e-8;
+  return minimum;
+}
+
+double CPlotView::GetAxisMaximum(int a, int plot) const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const CAxis& axis = CChartix::PlottedAxis(w, a);
+  if (!axis.m_AutoRange) return axis.m_FixedMaximum;
+  double m = 0, M = 0;
+  DataRange(a, plot, &m, &M);
+  if (!axis.m_LinearScale) return M;
+  const double padding = (M - m) * w.m_AutoRangePadding / 100.0;
+  const double offset = a > 0 && a <= 4 ? w.m_OverlaySetup.m_Offset[a - 1] : 0;
+  if (w.IsOverlay() && !w.IsTSPlot() && a > 0 && offset > 0) M += offset * (FileCount() - 1);
+  return M + padding;
+}
+
+double CPlotView::MapAxisValue(int source, int target, double v) const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const CAxis& A = CChartix::PlottedAxis(w, source);
+  const CAxis& B = CChartix::PlottedAxis(w, target);
+  auto position = [](const CAxis& axis, double lo, double hi, double x) {
+    if (!axis.m_LinearScale) return (std::log10(x) - std::log10(lo)) / (std::log10(hi) - std::log10(lo));
+    return (x - lo) / (hi - lo);
+  };
+  double f = position(A, GetAxisMinimum(source, m_nCurrentPlot), GetAxisMaximum(source, m_nCurrentPlot), v);
+  const bool reversedA = A.m_LinearScale && A.m_ReverseScale, reversedB = B.m_LinearScale && B.m_ReverseScale;
+  if (reversedA != reversedB) f = 1 - f;
+  const double lo = GetAxisMinimum(target, m_nCurrentPlot), hi = GetAxisMaximum(target, m_nCurrentPlot);
+  if (!B.m_LinearScale) return std::pow(10.0, std::log10(lo) + f * (std::log10(hi) - std::log10(lo)));
+  return lo + f * (hi - lo);
+}
+
+bool CPlotView::IsTimeVariable(int id) {
+  return id == 84 || id == 85 || id == 117 || id == 125 || id == 98 || id == 126;
+}
+
+long long CPlotView::SecondsSince1980(const tw::chart::SDateRecord& r) {
+  const int year = r.year < 80 ? 2000 + r.year : 1900 + r.year;
+  long long days = kMonthDays[std::clamp(r.month, 1, 12) - 1] + (year - 1980) * 365LL + r.day - 1;
+  if (year > 1980) days += (year - 1981) / 4 + 1;
+  if (year % 4 == 0 && r.month > 2) days += 1;
+  return ((days * 24 + r.hour) * 60 + r.minute) * 60 + r.second;
+}
+
+tw::chart::SDateRecord CPlotView::DateFromSeconds1980(long long seconds) {
+  tw::chart::SDateRecord r;
+  long long days = seconds / 86400;
+  long long rest = seconds % 86400;
+  if (rest < 0) rest += 86400, --days;
+  int year = 1980;
+  for (;;) {
+    const int length = year % 4 == 0 ? 366 : 365;
+    if (days < length) break;
+    days -= length;
+    ++year;
+  }
+  int month = 12;
+  while (month > 1 && kMonthDays[month - 1] + (year % 4 == 0 && month > 2 ? 1 : 0) > days) --month;
+  r.month = month;
+  r.day = static_cast<int>(days - kMonthDays[month - 1] - (year % 4 == 0 && month > 2 ? 1 : 0)) + 1;
+  r.year = year;
+  r.hour = static_cast<int>(rest / 3600);
+  r.minute = static_cast<int>(rest / 60 % 60);
+  r.second = static_cast<int>(rest % 60);
+  return r;
+}
+
+int CPlotView::DaysBeforeYear(int year) {
+  int days = 0;
+  for (int y = 1900; y < year; ++y) days += 365 + ((y % 4 == 0 && y % 100 != 0) || y % 400 == 0 ? 1 : 0);
+  return days;
+}
+
+void CPlotView::SetStartDate(const CCnvFileManager& reader) {
+  const struct tm& t = reader.GetStartTime();
+  m_nStartYear = t.tm_year + 1900;
+  m_nDaysBeforeStartYear = DaysBeforeYear(m_nStartYear);
+  m_StartDate = tw::chart::SDateRecord{t.tm_mon + 1, t.tm_mday, t.tm_year, t.tm_hour, t.tm_min, t.tm_sec, 0, 0};
+  if (m_nXUnit == 27) m_StartDate = tw::chart::SDateRecord{1, 1, t.tm_year, 0, 0, 0, 0, 0};
+}
+
+// The elapsed times keep their fractions of a second: at 24 scans a second
+// whole seconds would put 24 points at one place on the axis.
+double CPlotView::ElapsedToSerial(double v) const {
+  const double perValue = m_nXUnit == 22 ? 3600 : m_nXUnit == 27 ? 86400 : m_nXUnit == 39 ? 60 : 1;
+  const long long base = SecondsSince1980(m_StartDate) - (m_nXUnit == 27 ? 86400 : 0);
+  const double seconds = static_cast<double>(base) + v * perValue;
+  const double whole = std::floor(seconds);
+  tw::chart::SDateRecord r = DateFromSeconds1980(static_cast<long long>(whole));
+  r.year -= 1900;
+  return tw::chart::DateToSerial(r) + (seconds - whole) / 86400.0;
+}
+
+double CPlotView::ElapsedRangeToSerial(double v) const {
+  const double perDay = m_nXUnit == 22 ? 24 : m_nXUnit == 27 ? 1 : m_nXUnit == 39 ? 1440 : 86400;
+  tw::chart::SDateRecord r = DateFromSeconds1980(SecondsSince1980(m_StartDate) - (m_nXUnit == 27 ? 86400 : 0));
+  r.year -= 1900;
+  return tw::chart::DateToSerial(r) + v / perDay;
+}
+
+double CPlotView::UnixSecondsToSerial(double v) const {
+  const CAxis& x = m_pModule->m_WorkingPsu.m_Axis[0];
+  if (m_nXCalcID == 85 && x.m_ConvertSystemTimeToLocalTime) {
+    const time_t seconds = static_cast<time_t>(v);
+    struct tm local {};
+    if (localtime_r(&seconds, &local) == nullptr) {
+      TWUtility::CDiagnostics::LogError("Failed to convert time to localtime", errno, 0);
+    } else {
+      v = static_cast<double>(timegm(&local)) + (v - static_cast<double>(seconds));
+    }
+  }
+  return v / 86400 + 25569;
+}
+
+double CPlotView::DayOrSecondsToSerial(double v) const {
+  if (m_nXUnit == 27) return m_nDaysBeforeStartYear + v + 1;
+  return v / 86400 + 36526;
+}
+
+double CPlotView::SerialToXValue(double serial) const {
+  if (m_nXCalcID == 84) {
+    const double perDay = m_nXUnit == 22 ? 24 : m_nXUnit == 27 ? 1 : m_nXUnit == 39 ? 1440 : 86400;
+    return (serial - ElapsedRangeToSerial(0)) * perDay;
+  }
+  if (m_nXCalcID == 85 || m_nXCalcID == 117) {
+    double seconds = (serial - 25569) * 86400;
+    if (m_nXCalcID == 85 && m_pModule->m_WorkingPsu.m_Axis[0].m_ConvertSystemTimeToLocalTime) {
+      // The axis shows local wall-clock time: read it back as local time.
+      const time_t wall = static_cast<time_t>(std::floor(seconds));
+      struct tm t {};
+      gmtime_r(&wall, &t);
+      t.tm_isdst = -1;
+      seconds = static_cast<double>(mktime(&t)) + (seconds - std::floor(seconds));
+    }
+    return seconds;
+  }
+  if (m_nXUnit == 27) return serial - 1 - m_nDaysBeforeStartYear;
+  return (serial - 36526) * 86400;
+}
+
+void CPlotView::ConvertXToSerialDates(int file) {
+  AxisData& d = m_Data[0][static_cast<std::size_t>(file)];
+  std::vector<double> serials(static_cast<std::size_t>(d.count));
+  for (int i = 0; i < d.count; ++i) {
+    const double v = d.floats ? d.floats[i] : d.doubles[i];
+    if (IsBad(v, d.bad)) {
+      serials[static_cast<std::size_t>(i)] = v;
+    } else if (m_nXCalcID == 84) {
+      serials[static_cast<std::size_t>(i)] = ElapsedToSerial(v);
+    } else if (m_nXCalcID == 85 || m_nXCalcID == 117) {
+      serials[static_cast<std::size_t>(i)] = UnixSecondsToSerial(v);
+    } else {
+      serials[static_cast<std::size_t>(i)] = DayOrSecondsToSerial(v);
+    }
+  }
+  d.floats = nullptr;
+  d.floatCopy.clear();
+  d.doubleCopy = std::move(serials);
+  d.doubles = d.doubleCopy.data();
+}
+
+void CPlotView::LoadSingleXPlot(int p, int n) {
+  HWND chart = m_Charts[static_cast<std::size_t>(p)];
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const bool overlay = w.m_PlotType == 1;
+  const int files = overlay ? FileCount() : 1;
+  const bool zoomed = PEnget(chart, 3283) != 0;
+  const CCnvFileManager* reader = Reader(p);
+  if (reader == nullptr) return;
+  if (!zoomed) m_bDateCapable = m_bDatesShown = 0;
+  int largest = 0;
+  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
+  const int points = overlay ? largest : reader->GetScansRead();
+
+  for (int a = 0; a < n; ++a) {
+    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
+    data.clear();
+    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
+  }
+  bool xFloat = m_Data[0][0].floats != nullptr;
+  bool allYFloat = true;
+  for (int a = 1; a < n; ++a) allYFloat = allYFloat && m_Data[static_cast<std::size_t>(a)][0].floats != nullptr;
+  bool manual = false;
+  const int xColumn = m_pModule->m_nAxisColumn[0];
+  const int xID = reader->GetCalc(xColumn)->GetCalcID();
+
+  for (int a = 0; a < n; ++a) {
+    const CAxis& axis = w.m_Axis[a];
+    if (a >= 1) PEnset(chart, 3006, a - 1);
+    if (!zoomed) {
+      if (overlay && a >= 1 && w.m_OverlaySetup.m_Offset[a - 1] != 0 && files >= 2)
+        for (int f = 1; f < files; ++f) ApplyOverlayOffset(a, f);
+      if (axis.m_ReverseScale)
+        for (int f = 0; f < files; ++f) NegateAxisData(a, f);
+      if (a == 0) {
+        PEnset(chart, 3674, axis.m_ReverseScale);
+        PEnset(chart, 3610, axis.m_LinearScale ? 1 : 2);
+        m_bElapsed = xID == 84;
+        m_bDateCapable = w.m_PlotType == 0 && IsTimeVariable(xID) && axis.m_LinearScale && axis.m_AutoDivisions &&
+                         !axis.m_ReverseScale;
+        m_bDatesShown = m_bDateCapable && axis.m_ShowDateTime;
+        if (IsTimeVariable(xID)) {
+          m_nXUnit = reader->GetCalc(xColumn)->GetUnitID();
+          m_nXCalcID = xID;
+          SetStartDate(*reader);
+          if (xID == 84) xFloat = !m_bDatesShown;
+          if (m_bDatesShown) {
+            ConvertXToSerialDates(0);
+            xFloat = false;
+            PEnset(chart, 3018, 1);
+          } else {
+            PEnset(chart, 3018, 0);
+          }
+        }
+      } else {
+        PEnset(chart, a % 2 == 0 ? 3034 : 3033, axis.m_ReverseScale);
+        PEnset(chart, a % 2 == 0 ? 3230 : 3045, axis.m_LinearScale ? 1 : 2);
+      }
+    }
+    std::string label = !axis.m_AutoLabel ? axis.m_CustomLabel
+                        : a == 0 && m_bDatesShown ? std::string("Date/Time")
+                                                  : reader->GetVariableName(m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)]);
+    label = label.substr(0, 48);
+    if (a >= 1) {
+      if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
+      for (int f = 0; f < files; ++f) {
+        const int subset = (a - 1) * files + f;
+        const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+        if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
+          const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
+                           : IsHighlighted(f, column) ? m_nHighlightSymbol
+                                                      : SymbolCode(w.m_OverlaySetup.GetSymbol(f, a - 1));
+          PEvsetcell(chart, 3270, subset, &code);
+        } else if (!w.m_PlotBadScans && w.m_LiftPenOverBadData) {
+          const int code = 73;
+          PEvsetcell(chart, 3270, a - 1, &code);
+        }
+        const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(f, a - 1) : axis.m_LineType);
+        PEvsetcell(chart, 3271, subset, &line);
+        if (!w.m_MonchromePlot) {
+          const int color = !overlay ? axis.m_LineColor
+                            : IsHighlighted(f, column) ? m_nHighlightColor
+                                                       : w.m_OverlaySetup.GetColor(f, a - 1);
+          PEvsetcell(chart, 2190, subset, &color);
+        }
+      }
+    }
+    double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
+    if (axis.m_ReverseScale) std::swap(minimum, maximum), minimum = -minimum, maximum = -maximum;
+    double major = 0, minor = 0;
+    if (!axis.m_AutoDivisions && axis.m_MajorDivisions > 0) {
+      major = (maximum - minimum) / axis.m_MajorDivisions;
+      minor = axis.m_MinorDivisions > 0 ? major / axis.m_MinorDivisions : major;
+    }
+    if (a == 0) {
+      PEszset(chart, 3000, label.c_str());
+      if (!zoomed) {
+        if (axis.m_AutoRange && !overlay) {
+          PEnset(chart, 3615, 0);
+        } else {
+          PEnset(chart, 3615, 3);
+          if (m_bDatesShown) {
+            auto toSerial = [&](double v) {
+              return xID == 84 ? ElapsedRangeToSerial(v) : (xID == 85 || xID == 117) ? UnixSecondsToSerial(v)
+                                                                                       : DayOrSecondsToSerial(v);
+            };
+            minimum = toSerial(minimum);
+            maximum = toSerial(maximum);
+          }
+          PEvset(chart, 3620, &minimum, 1);
+          PEvset(chart, 3625, &maximum, 1);
+          PEnset(chart, 3644, axis.m_AutoDivisions ? 0 : 1);
+          if (!axis.m_AutoDivisions) {
+            PEvset(chart, 3646, &major, 1);
+            PEvset(chart, 3645, &minor, 1);
+            manual = true;
+          }
+        }
+      }
+      continue;
+    }
+    const bool even = a % 2 == 0;
+    if (even) PEnset(chart, 3225, files);
+    PEnset(chart, even ? 3011 : 3090, w.m_PlotSymbolsOnly ? 2 : 0);
+    PEszset(chart, even ? 3255 : 3005, label.c_str());
+    const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
+                          : overlay ? w.m_OverlaySetup.GetColor(0, a - 1)
+                                    : axis.m_LineColor;
+    PEnset(chart, even ? 3037 : 3036, axisColor);
+    if (!zoomed) {
+      PEnset(chart, even ? 3240 : 3050, axis.m_AutoRange && !overlay ? 0 : 3);
+      if (!(axis.m_AutoRange && !overlay)) {
+        PEvset(chart, even ? 3245 : 3055, &minimum, 1);
+        PEvset(chart, even ? 3250 : 3060, &maximum, 1);
+        PEnset(chart, even ? 3265 : 3262, axis.m_AutoDivisions ? 0 : 1);
+        if (!axis.m_AutoDivisions) {
+          PEvset(chart, even ? 3267 : 3264, &major, 1);
+          PEvset(chart, even ? 3266 : 3263, &minor, 1);
+          manual = true;
+        }
+      }
+      // The values: X and Y of every curve of this axis, subset after subset.
+      PEnset(chart, 3016, xFloat ? 0 : 1);
+      PEnset(chart, 3017, allYFloat ? 0 : 1);
+      for (int f = 0; f < files; ++f) {
+        const int subset = (a - 1) * files + f;
+        const AxisData& x = m_Data[0][static_cast<std::size_t>(f)];
+        const AxisData& y = m_Data[static_cast<std::size_t>(a)][static_cast<std::size_t>(f)];
+        // A shorter file's curve holds its last point to the common length.
+        auto padded = [&](const auto* values, int count, auto fill) {
+          using T = std::remove_const_t<std::remove_pointer_t<decltype(values)>>;
+          std::vector<T> out(static_cast<std::size_t>(points), fill);
+          if (values != nullptr) std::copy(values, values + std::min(count, points), out.begin());
+          if (values != nullptr && count > 0 && count < points) std::fill(out.begin() + count, out.end(), values[count - 1]);
+          return out;
+        };
+        if (xFloat) {
+          auto xs = padded(x.floats, x.count, 0.0f);
+          PEvsetblock(chart, 2135, subset * points, points, xs.data(), 0);
+        } else {
+          std::vector<double> xd(static_cast<std::size_t>(x.count));
+          for (int i = 0; i < x.count; ++i) xd[static_cast<std::size_t>(i)] = x.floats ? x.floats[i] : x.doubles[i];
+          auto xs = padded(xd.data(), x.count, 0.0);
+          PEvsetblock(chart, 3013, subset * points, points, xs.data(), 0);
+        }
+        if (allYFloat) {
+          auto ys = padded(y.floats, y.count, 0.0f);
+          PEvsetblock(chart, 2140, subset * points, points, ys.data(), 0);
+        } else {
+          std::vector<double> yd(static_cast<std::size_t>(y.count));
+          for (int i = 0; i < y.count; ++i) yd[static_cast<std::size_t>(i)] = y.floats ? y.floats[i] : y.doubles[i];
+          auto ys = padded(yd.data(), y.count, 0.0);
+          PEvsetblock(chart, 3014, subset * points, points, ys.data(), 0);
+        }
+      }
+    }
+  }
+  if (!zoomed) PEnset(chart, 3092, manual ? 1 : 0);
+  for (auto& data : m_Data) data.clear();
+}
+
+void CPlotView::ReadAxisRanges() {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  const int axes = w.IsTSPlot() ? 2 : w.GetAxisCount();
+  const bool zoomed = chart != nullptr && PEnget(chart, 3283) != 0;
+  for (int a = 0; a < axes && a < 5; ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    double lo = 0, hi = 0;
+    if (!zoomed) {
+      lo = GetAxisMinimum(a, m_nCurrentPlot);
+      hi = GetAxisMaximum(a, m_nCurrentPlot);
+    } else if (w.IsSingleX()) {
+      if (a == 0) {
+        PEvget(chart, 3248, &lo);
+        PEvget(chart, 3249, &hi);
+        if (m_bDatesShown) lo = SerialToXValue(lo), hi = SerialToXValue(hi);
+      } else {
+        PEnset(chart, 3006, a - 1);
+        PEvget(chart, a % 2 == 0 ? 3073 : 3284, &lo);
+        PEvget(chart, a % 2 == 0 ? 3074 : 3285, &hi);
+      }
+      if (!axis.m_LinearScale && !(a == 0 && m_bDatesShown)) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
+      if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+    }
+    m_AxisMin[static_cast<std::size_t>(a)] = lo;
+    m_AxisMax[static_cast<std::size_t>(a)] = hi;
+  }
+}
+
+void CPlotView::UpdatePlotArea() {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const bool ts = w.IsTSPlot();
+  const int h = w.IsSingleX() ? 0 : 1, v = 1 - h;
+  const CAxis& ha = CChartix::PlottedAxis(w, h);
+  const CAxis& va = CChartix::PlottedAxis(w, v);
+  double x1 = m_AxisMin[static_cast<std::size_t>(h)], x2 = m_AxisMax[static_cast<std::size_t>(h)];
+  double y1 = m_AxisMin[static_cast<std::size_t>(v)], y2 = m_AxisMax[static_cast<std::size_t>(v)];
+  const bool hReversed = !ts && ha.m_ReverseScale, vReversed = !ts && va.m_ReverseScale;
+  if (hReversed) std::swap(x1, x2), x1 = -x1, x2 = -x2;
+  if (vReversed) std::swap(y1, y2), y1 = -y1, y2 = -y2;
+  if (m_bDatesShown) {
+    auto toSerial = [&](double value) {
+      return m_bElapsed ? ElapsedRangeToSerial(value)
+                        : (m_nXCalcID == 85 || m_nXCalcID == 117) ? UnixSecondsToSerial(value) : DayOrSecondsToSerial(value);
+    };
+    x1 = toSerial(x1);
+    x2 = toSerial(x2);
+  }
+  int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
+  PEconvertcoords(chart, 0, &px1, &py1, &x1, &y1, 0, 0, 1);
+  PEconvertcoords(chart, 0, &px2, &py2, &x2, &y2, 0, 0, 1);
+  m_PlotArea = RECT{px1 + 1, py2 + 2, px2, py1};
+  if (hReversed) m_PlotArea.left = px2 + 1, m_PlotArea.right = px1;
+  if (vReversed) m_PlotArea.top = py1 + 2, m_PlotArea.bottom = py2;
+}
+
+void CPlotView::CloseToolWindows() {
+  m_pModule->m_bReopenCursor = m_hCursorWnd != nullptr;
+  m_pModule->m_bReopenColorLegend = m_hColorLegendWnd != nullptr;
+  m_pModule->m_bReopenSymbolLegend = m_hSymbolLegendWnd != nullptr;
+  for (HWND* tool : {&m_hCursorWnd, &m_hColorLegendWnd, &m_hSymbolLegendWnd}) {
+    if (*tool != nullptr && ::IsWindow(*tool)) ::DestroyWindow(*tool);
+    *tool = nullptr;
+  }
+}
+
+void CPlotView::OnSetZoomedRanges() {
+  CChartixPsu& setup = m_pModule->Setup();
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const CCnvFileManager* reader = Reader(m_nCurrentPlot);
+  const int axes = w.IsTSPlot() ? 2 : w.GetAxisCount();
+  std::string text = "Do you want to set these ranges on your axis tabs?\n\n";
+  auto format = [](const CAxis& axis, double value) {
+    const std::string f = axis.GetCalc() != nullptr ? axis.GetCalc()->DefaultFormat(1) : std::string("%g");
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, f.c_str(), value);
+    std::string out = buffer;
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+  };
+  for (int a = 0; a < axes && a < 5; ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+    std::string label = !axis.m_AutoLabel ? axis.m_CustomLabel
+                        : reader != nullptr && column >= 0 && column < reader->GetColumnCount() ? reader->GetVariableName(column)
+                                                                                                : std::string();
+    text += label.substr(0, 48) + ", " + format(axis, m_AxisMin[static_cast<std::size_t>(a)]) + " to " +
+            format(axis, m_AxisMax[static_cast<std::size_t>(a)]) + ".\n";
+  }
+  if (MessageBox(text.c_str(), "Zoomed Ranges", MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+  for (int a = 0; a < axes && a < 5; ++a) {
+    CAxis& axis = setup.IsTSPlot() ? setup.m_TS_PlotSetup.m_Axis[a] : setup.m_Axis[a];
+    axis.m_AutoRange = 0;
+    axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
+    axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+  }
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  EnableZoomCommands(0);
+}
+
+void CPlotView::ApplyTSZoom() {
+  CChartixPsu& working = m_pModule->m_WorkingPsu;
+  CChartixPsu& setup = m_pModule->Setup();
+  if (m_bTSNothingSaved) {
+    for (int a = 0; a < 2; ++a) {
+      const CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+      m_TSSaved[static_cast<std::size_t>(a)] = {axis.m_AutoRange, axis.m_FixedMinimum, axis.m_FixedMaximum};
+    }
+    m_bTSNothingSaved = 0;
+  }
+  for (int a = 0; a < 2; ++a) {
+    m_TSMin[static_cast<std::size_t>(a)] = m_AxisMin[static_cast<std::size_t>(a)];
+    m_TSMax[static_cast<std::size_t>(a)] = m_AxisMax[static_cast<std::size_t>(a)];
+    CAxis& axis = setup.m_TS_PlotSetup.m_Axis[a];
+    axis.m_AutoRange = 0;
+    axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
+    axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+  }
+  m_bCloseWindows = 0;
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  m_bTSPending = 1;
+}
+
+void CPlotView::UndoTSZoom() {
+  if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
+  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::RestoreTSRanges() {
+  CChartixPsu& working = m_pModule->m_WorkingPsu;
+  if (!working.IsTSPlot() || m_bTSNothingSaved) return;
+  for (int a = 0; a < 2; ++a) {
+    CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+    const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
+    axis.m_AutoRange = saved.autoRange;
+    axis.m_FixedMinimum = saved.minimum;
+    axis.m_FixedMaximum = saved.maximum;
+  }
+  m_bTSNothingSaved = 1;
+}

@@ -1,0 +1,134 @@
+#pragma once
+// The plot window: one chart of the charting layer per shown plot (one plot
+// per input file, or one of all files for the overlay types), its menus,
+// paging between plots, the highlighted overlay curve and the zoom read-back;
+// and the loader of the "Single X - Multiple Y" plots with its per-axis data
+// services (offsets, reversal, padded ranges, date axes).
+#include <array>
+#include <string>
+#include <vector>
+
+#include "platform/chart/DateSerial.h"
+#include "platform/mfc/Afx.h"
+#include "processing/chartix/Chartix.h"
+
+inline constexpr UINT WM_PLOT_LEGEND_CLOSED = 1041;
+inline constexpr UINT WM_PLOT_HIGHLIGHT = 1042;
+inline constexpr UINT WM_PLOT_CURSOR_CLOSED = 1043;
+inline constexpr UINT WM_PLOT_REOPEN_WINDOWS = 1045;
+
+inline constexpr UINT ID_VIEW_CURSOR = 34048;
+inline constexpr UINT ID_VIEW_LEGEND = 34049;
+inline constexpr UINT ID_VIEW_NEXT = 34050;
+inline constexpr UINT ID_VIEW_PRIOR = 34051;
+inline constexpr UINT ID_VIEW_PLOT_FIRST = 34052;
+inline constexpr UINT ID_VIEW_UNDO_ZOOM = 34193;
+inline constexpr UINT ID_VIEW_SET_ZOOMED = 34194;
+
+class CPlotView : public CWnd {
+ public:
+  explicit CPlotView(CChartix* module);
+  ~CPlotView() override;
+
+  // Destroys the window (which deletes the object) or, without one, the object.
+  void DestroyPlotWindow();
+
+  int CreateChart(int plot);
+  void BuildMenus(int overlay, int multiPlot);
+  void DestroyMenus();
+  void MarkAllPlotsForRebuild();
+  void EnableZoomCommands(int enable);
+  void ReadAxisRanges();
+  // The graph's rectangle in client pixels, from the axis ranges.
+  void UpdatePlotArea();
+  // Closes the cursor position and legend windows, noting in the module
+  // which were open so that they reopen after the next build.
+  void CloseToolWindows();
+  // "Set Zoomed Ranges": offers the zoomed ranges as the axes' fixed ranges.
+  void OnSetZoomedRanges();
+  // The TS plot's zoom: the shown ranges change, the setup keeps its own.
+  void ApplyTSZoom();
+  void UndoTSZoom();
+  void RestoreTSRanges();
+  // Sets up the current plot's chart and loads it (single-X plot types).
+  int BuildPlot(int plot);
+  void ShowPlot(int plot);
+
+  // The loader and its per-axis services.
+  void LoadSingleXPlot(int plot, int axes);
+  double GetAxisMinimum(int axis, int plot) const;
+  double GetAxisMaximum(int axis, int plot) const;
+  void ApplyOverlayOffset(int axis, int file);
+  void NegateAxisData(int axis, int file);
+  double MapAxisValue(int source, int target, double value) const;
+  double ElapsedToSerial(double v) const;
+  double ElapsedRangeToSerial(double v) const;
+  double UnixSecondsToSerial(double v) const;
+  double DayOrSecondsToSerial(double v) const;
+  double SerialToXValue(double serial) const;
+  void ConvertXToSerialDates(int file);
+
+  // The calendar of the elapsed-time variable.
+  static long long SecondsSince1980(const tw::chart::SDateRecord& r);
+  static tw::chart::SDateRecord DateFromSeconds1980(long long seconds);
+  static int DaysBeforeYear(int year);
+  static bool IsTimeVariable(int calcID);
+
+  int OnCreate(LPCREATESTRUCT cs) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnMove(int x, int y) override;
+  void OnPaint() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void PostNcDestroy() override;
+
+  CChartix* m_pModule;
+  CnvReaders m_Readers;  // held for as long as the window draws from them
+  int m_nCurrentPlot = 0;
+  std::vector<HWND> m_Charts;
+  std::vector<int> m_Rebuild;
+  int m_bOverlay = 0, m_bMultiPlot = 0, m_bMenuOverlay = -1, m_bMenuMultiPlot = -1;
+  int m_bZoomed = 0;
+  int m_nAxes = 0;
+  std::string m_strLastOutputDir;
+  std::array<double, 5> m_AxisMin{}, m_AxisMax{};
+  RECT m_PlotArea{0, 0, 0, 0};
+  int m_nHighlightFile = -1, m_nHighlightColumn = -1, m_nHighlightColor = 0, m_nHighlightSymbol = 0;
+  int m_bCloseWindows = 1;
+  // The tool windows (the cursor position and the colour or symbol legend) while open.
+  HWND m_hCursorWnd = nullptr, m_hColorLegendWnd = nullptr, m_hSymbolLegendWnd = nullptr;
+  // The TS zoom bookkeeping.
+  int m_bTSNothingSaved = 1, m_bTSPending = 0;
+  struct SavedRange {
+    int autoRange = 0;
+    double minimum = 0, maximum = 0;
+  };
+  std::array<SavedRange, 2> m_TSSaved{};
+  std::array<double, 2> m_TSMin{}, m_TSMax{};
+  CMenu m_Bar, m_Output, m_File, m_Clipboard, m_FileAll, m_Options, m_View;
+
+  // The date axis state of the last load.
+  int m_bDateCapable = 0, m_bDatesShown = 0, m_bElapsed = 0, m_nXUnit = 0, m_nXCalcID = 0;
+  tw::chart::SDateRecord m_StartDate;
+  int m_nStartYear = 1900, m_nDaysBeforeStartYear = 0;
+
+ private:
+  // One axis' values of one file: the reader's buffer, or a copy once changed.
+  struct AxisData {
+    const float* floats = nullptr;
+    const double* doubles = nullptr;
+    std::vector<float> floatCopy;
+    std::vector<double> doubleCopy;
+    int count = 0;
+    float bad = 0;
+    void MakeOwn();
+  };
+  const CCnvFileManager* Reader(int file) const;
+  void DataRange(int axis, int plot, double* minimum, double* maximum) const;
+  AxisData DataOf(int file, int axis) const;
+  bool IsHighlighted(int file, int column) const;
+  void SetStartDate(const CCnvFileManager& reader);
+  int FileCount() const { return static_cast<int>(m_Charts.size()); }
+
+  std::array<std::vector<AxisData>, 5> m_Data;
+};

@@ -1,0 +1,461 @@
+// The module object's processing run, its read cache, and the plot window's
+// single-X loader, over real .cnv files and a headless plot window.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <vector>
+
+#include "platform/chart/Chart.h"
+#include "platform/chart/ChartApi.h"
+#include "platform/mfc/TestDriver.h"
+#include "processing/algorithms/frame/StepdeckMessages.h"
+#include "processing/chartix/Chartix.h"
+#include "processing/chartix/PlotView.h"
+#include "processing/chartix/tests/CnvFixtures.h"
+
+using chartixtest::SCnv;
+using chartixtest::SimpleCast;
+using tw::mfc::TestDriver;
+
+namespace {
+
+void NoLock() {}
+
+// The File Setup page's part in a run: it records what the thread tells it.
+class Recorder : public CWnd {
+ public:
+  std::vector<std::pair<UINT, WPARAM>> messages;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message >= WM_STEPDECK_RUN_BEGINS && message <= WM_START_STOP_PROCESSING) messages.emplace_back(message, wParam);
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+};
+
+void SetAxis(CAxis& axis, int calcID, int unitID) {
+  CCalc* calc = CreateCalcObject(calcID);
+  calc->SetUnitID(unitID);
+  axis.SetCalc(calc);
+  axis.m_CalcID = calcID;
+  axis.m_IncludeAxis = 1;
+}
+
+struct Module {
+  Module() {
+    page.CreateEx(0, nullptr, "File Setup", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr);
+    chartix.m_hProgressWnd = page.m_hWnd;
+    CChartixPsu& s = chartix.Setup();
+    s.m_PlotType.SetValue(0);
+    SetAxis(s.m_Axis[0], 64, 3);
+    SetAxis(s.m_Axis[1], 81, 6);
+    s.m_Axis[2].m_IncludeAxis = 0;
+  }
+  ~Module() { page.DestroyWindow(); }
+
+  void Select(const std::vector<std::string>& paths) {
+    auto readers = std::make_shared<CnvReaderSet>();
+    CChartixPsu& s = chartix.Setup();
+    s.m_InputFileArray.clear();
+    s.m_InputDir = tw::testing::SandboxDir().string();
+    for (const std::string& path : paths) {
+      auto reader = std::make_unique<CCnvFileManager>();
+      EXPECT_EQ(reader->Open(path, 1), 1);
+      EXPECT_EQ(reader->ReadHeader(), 1);
+      readers->push_back(std::move(reader));
+      s.m_InputFileArray.push_back(std::filesystem::path(path).filename().string());
+    }
+    chartix.SetFileReaders(readers);
+  }
+
+  void RunToEnd() {
+    page.messages.clear();
+    ASSERT_TRUE(chartix.StartProcessing());
+    TestDriver::RunLoopUntil([&] { return !page.messages.empty() && page.messages.back().first == WM_STEPDECK_THREAD_ENDED; });
+    chartix.OnThreadEnded();
+  }
+
+  CChartix chartix{NoLock, NoLock};
+  Recorder page;
+};
+
+std::vector<UINT> Codes(const std::vector<std::pair<UINT, WPARAM>>& messages) {
+  std::vector<UINT> codes;
+  for (const auto& m : messages) codes.push_back(m.first);
+  return codes;
+}
+
+}  // namespace
+
+TEST(ChartixRun, ThreeFilesWithAFailingSecondGoOnWhenAskedTo) {
+  TestDriver driver;
+  Module m;
+  SCnv shortCast = SimpleCast(5);
+  m.Select({SimpleCast(50).Write("a.cnv"), shortCast.Write("b.cnv"), SimpleCast(50).Write("c.cnv")});
+  m.chartix.Setup().m_SkipAtStart = 10;
+  driver.AnswerBox("Process Error", "'Scans to skip at start' is greater than the number of scans in*", IDOK);
+  driver.AnswerBox("Application Error", "Do you want to process the next file?", IDYES);
+  m.RunToEnd();
+  // A failed file that the user passes over still ends with 1032.
+  const std::vector<UINT> expected = {1029, 1031, 1032, 1031, 1032, 1031, 1032, 1030, 1034};
+  EXPECT_EQ(Codes(m.page.messages), expected);
+  EXPECT_EQ(m.chartix.Setup().m_LastProcessed, 0);
+  const CCnvFileManager& third = *(*m.chartix.GetFileReaders())[2];
+  EXPECT_EQ(third.GetScansRead(), 40);
+  EXPECT_TRUE(third.HasData(m.chartix.m_nAxisColumn[1]));
+}
+
+TEST(ChartixRun, AMissingAxisVariableStopsAtTheFirstFile) {
+  TestDriver driver;
+  Module m;
+  m.Select({SimpleCast(20).Write("a.cnv"), SimpleCast(20).Write("b.cnv")});
+  SetAxis(m.chartix.Setup().m_Axis[1], 81, 6);
+  m.chartix.Setup().m_Axis[1].GetCalc()->SetOrdinal(1);  // no secondary temperature in the files
+  m.chartix.m_bFromBatch = 1;
+  driver.AnswerBox("Processing Error", "Cannot process file 'a.cnv'. Setup is inconsistent.", IDOK);
+  m.RunToEnd();
+  const std::vector<UINT> expected = {1029, 1031, 1033, 1034};
+  EXPECT_EQ(Codes(m.page.messages), expected);
+  EXPECT_EQ(m.chartix.Setup().m_LastProcessed, 0);
+}
+
+TEST(ChartixRun, TheReadCacheRereadsOnlyWhatItMust) {
+  TestDriver driver;
+  Module m;
+  m.Select({SimpleCast(30).Write("a.cnv")});
+  SetAxis(m.chartix.Setup().m_Axis[2], 12, 58);  // conductivity read too
+  m.RunToEnd();
+  auto* view = new CPlotView(&m.chartix);  // a plot window exists after a run
+
+  // Unchanged, or only a colour changed: no thread, the plots are drawn again.
+  m.chartix.Setup().m_Axis[1].m_LineColor = RGB(0, 128, 0);
+  m.page.messages.clear();
+  view->m_Rebuild[0] = 0;
+  view->m_Charts[0] = reinterpret_cast<HWND>(1);  // stands for a chart shown
+  ASSERT_TRUE(m.chartix.StartProcessing());
+  TestDriver::PumpPending();
+  EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_CHARTIX_FOCUS_PLOT});
+  EXPECT_EQ(view->m_Rebuild[0], 1);
+  view->m_Charts[0] = nullptr;
+  EXPECT_EQ(m.chartix.m_bDataLoaded, 1);
+
+  // Another variable that is in memory: the thread runs, but reads nothing.
+  m.chartix.Setup().m_Axis[2].m_IncludeAxis = 0;
+  SetAxis(m.chartix.Setup().m_Axis[1], 12, 58);
+  EXPECT_TRUE(m.chartix.NeedsReprocessing());
+  EXPECT_EQ(m.chartix.m_bDataLoaded, 1);
+  EXPECT_EQ(m.chartix.ProcessFile(0), 1);
+
+  // A read setting changed: every file is read again.
+  m.chartix.Setup().m_SkipBetweenPoints = 2;
+  EXPECT_TRUE(m.chartix.NeedsReprocessing());
+  EXPECT_EQ(m.chartix.m_bDataLoaded, 0);
+  view->DestroyPlotWindow();
+}
+
+namespace {
+
+// A cast whose columns' header spans are 0..10.
+std::string CastWithSpan(const std::string& name, int scans, double lift) {
+  SCnv cnv = SimpleCast(scans);
+  for (auto& scan : cnv.scans) scan[1] += lift;
+  std::vector<std::string> header = cnv.HeaderLines();
+  for (auto& line : header)
+    if (line.rfind("# span ", 0) == 0)
+      line = line.substr(0, line.find('=') + 1) + chartixtest::Field(chartixtest::kPressure, 0.0) + "," +
+             chartixtest::Field(chartixtest::kPressure, 10.0);
+  return cnv.Write(name, header);
+}
+
+struct Plot : Module {
+  void Show() {
+    RunToEnd();
+    view = new CPlotView(&chartix);
+    ASSERT_TRUE(view->CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
+    ASSERT_EQ(view->BuildPlot(0), 1);
+  }
+  ~Plot() {
+    if (view) view->DestroyPlotWindow();
+  }
+  CPlotView* view = nullptr;
+};
+
+}  // namespace
+
+TEST(ChartixLoader, AutoRangesArePaddedAndNeverBelowANonNegativeMinimum) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CAxis& t = m.chartix.Setup().m_Axis[1];
+  t.m_AutoRange = 1;
+  t.m_LinearScale = 1;
+  m.chartix.Setup().m_AutoRangePadding = 5;
+  m.Show();
+  EXPECT_DOUBLE_EQ(m.view->GetAxisMinimum(1, 0), 0.0);
+  EXPECT_DOUBLE_EQ(m.view->GetAxisMaximum(1, 0), 10.5);
+  // A plain plot with an automatic range leaves the range to the chart.
+  HWND chart = m.view->m_Charts[0];
+  PEnset(chart, 3006, 0);
+  EXPECT_EQ(PEnget(chart, 3050), 0);
+  // A logarithmic axis with a fixed minimum of 0 starts at 1e-8.
+  t.m_AutoRange = 0;
+  t.m_LinearScale = 0;
+  t.m_FixedMinimum = 0;
+  m.chartix.m_WorkingPsu = m.chartix.Setup();
+  EXPECT_DOUBLE_EQ(m.view->GetAxisMinimum(1, 0), 1e-8);
+}
+
+TEST(ChartixLoader, OverlayCurvesAreOffsetAndPaddedToTheLongestFile) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 100, 0), CastWithSpan("b.cnv", 80, 0), CastWithSpan("c.cnv", 100, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(1);
+  s.m_Axis[1].m_AutoRange = 1;
+  s.m_Axis[1].m_LinearScale = 1;
+  s.m_AutoRangePadding = 5;
+  s.m_OverlaySetup.m_Offset[0] = 2;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  ASSERT_EQ(PEnget(chart, 2115), 3);
+  ASSERT_EQ(PEnget(chart, 2120), 100);
+  std::vector<float> y(300);
+  ASSERT_EQ(PEvget(chart, 2140, y.data()), 300);
+  const float first = 10.0f;  // the temperature of scan 0
+  EXPECT_NEAR(y[0], first, 1e-4);
+  EXPECT_NEAR(y[100], first + 2, 1e-4) << "the second file lifted by 2";
+  EXPECT_NEAR(y[200], first + 4, 1e-4) << "the third by 4";
+  for (int i = 80; i < 100; ++i) EXPECT_EQ(y[100 + i], y[100 + 79]) << "repeats of the last point, " << i;
+  EXPECT_DOUBLE_EQ(m.view->GetAxisMaximum(1, 0), 10 + 4 + 0.5);
+  EXPECT_DOUBLE_EQ(m.view->GetAxisMinimum(1, 0), 0);
+}
+
+TEST(ChartixLoader, ElapsedTimesBecomeSerialDatesWithTheirFractions) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  CPlotView& v = *m.view;
+  v.m_nXCalcID = 84;
+  v.m_nXUnit = 52;
+  v.m_StartDate = tw::chart::SDateRecord{3, 5, 113, 14, 7, 59, 0, 0};
+  double start = 0;
+  PEdatetoserial(&start, &v.m_StartDate, 1);
+  EXPECT_NEAR(v.ElapsedToSerial(0), start, 1e-9);
+  EXPECT_NEAR(v.ElapsedToSerial(1.5), start + 1.5 / 86400, 1e-9) << "fractions of a second are kept";
+  EXPECT_NEAR(v.SerialToXValue(v.ElapsedToSerial(3600.25)), 3600.25, 1e-4);
+  // Day of the year 1.0 (unit 27) is 1 January 00:00 of the start year.
+  v.m_nXUnit = 27;
+  v.m_StartDate = tw::chart::SDateRecord{1, 1, 113, 0, 0, 0, 0, 0};
+  double january = 0;
+  PEdatetoserial(&january, &v.m_StartDate, 1);
+  EXPECT_NEAR(v.ElapsedToSerial(1.0), january, 1e-9);
+  // Seconds since 1970 as stored (identifier 117).
+  v.m_nXCalcID = 117;
+  EXPECT_DOUBLE_EQ(v.UnixSecondsToSerial(0), 25569);
+  EXPECT_DOUBLE_EQ(v.UnixSecondsToSerial(86400 * 1.5), 25570.5);
+  EXPECT_EQ(CPlotView::SecondsSince1980({1, 1, 80, 0, 0, 0}), 0);
+  EXPECT_EQ(CPlotView::SecondsSince1980({3, 1, 81, 0, 0, 1}), (366 + 59) * 86400LL + 1);
+  const auto back = CPlotView::DateFromSeconds1980((366 + 59) * 86400LL + 1);
+  EXPECT_EQ(back.year, 1981);
+  EXPECT_EQ(back.month, 3);
+  EXPECT_EQ(back.day, 1);
+}
+
+TEST(ChartixPlotView, MenusPerModeAndPaging) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0), CastWithSpan("c.cnv", 20, 0)});
+  m.Show();
+  CPlotView& v = *m.view;
+  CString text;
+  ASSERT_GT(v.m_View.GetMenuString(ID_VIEW_PLOT_FIRST + 1, text, MF_BYCOMMAND), 0);
+  EXPECT_EQ(std::string(text), "b.cnv");
+  EXPECT_EQ(v.m_View.GetMenuState(ID_VIEW_PLOT_FIRST, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED));
+  EXPECT_NE(v.m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_PRIOR, 0);
+  EXPECT_EQ(v.m_nCurrentPlot, 2) << "before the first comes the last";
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_NEXT, 0);
+  EXPECT_EQ(v.m_nCurrentPlot, 0) << "after the last comes the first";
+  EXPECT_EQ(v.m_View.GetMenuState(ID_VIEW_PLOT_FIRST + 2, MF_BYCOMMAND) & MF_CHECKED, 0u);
+
+  // One file: no plot items, no paging; an overlay adds the legend item.
+  v.BuildMenus(0, 0);
+  EXPECT_EQ(v.m_View.GetMenuState(ID_VIEW_NEXT, MF_BYCOMMAND), static_cast<UINT>(-1));
+  EXPECT_EQ(v.m_View.GetMenuState(ID_VIEW_LEGEND, MF_BYCOMMAND), static_cast<UINT>(-1));
+  v.BuildMenus(1, 0);
+  EXPECT_NE(v.m_View.GetMenuState(ID_VIEW_LEGEND, MF_BYCOMMAND), static_cast<UINT>(-1));
+
+  // Asking for the highlighted curve again switches the highlight off.
+  int request[4] = {1, 2, RGB(255, 0, 0), 3};
+  ::SendMessage(v.m_hWnd, WM_PLOT_HIGHLIGHT, 0, reinterpret_cast<LPARAM>(request));
+  EXPECT_EQ(v.m_nHighlightFile, 1);
+  ::SendMessage(v.m_hWnd, WM_PLOT_HIGHLIGHT, 0, reinterpret_cast<LPARAM>(request));
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  EXPECT_EQ(v.m_nHighlightColumn, -1);
+}
+
+TEST(ChartixPlotView, ZoomOnAReversedAxisReadsBackInTheVariablesUnits) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CAxis& t = m.chartix.Setup().m_Axis[1];
+  t.m_ReverseScale = 1;
+  t.m_LinearScale = 1;
+  t.m_AutoRange = 0;
+  t.m_FixedMinimum = 0;
+  t.m_FixedMaximum = 100;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  // The upper half of the plot: 0 to 50 on an axis with 100 at the bottom.
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+  ASSERT_NE(PEnget(chart, 3283), 0);
+  EXPECT_LT(m.view->m_AxisMin[1], m.view->m_AxisMax[1]);
+  EXPECT_NEAR(m.view->m_AxisMin[1], 0, 1);
+  EXPECT_NEAR(m.view->m_AxisMax[1], 50, 1);
+  EXPECT_EQ(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+  // The zoomed ranges become the axes' fixed ranges when the user agrees.
+  std::string offered;
+  driver.AnswerBox("Zoomed Ranges", "Do you want to set these ranges on your axis tabs?\n\n*",
+                   [&](const std::string&, const std::string& text, UINT) {
+                     offered = text;
+                     return IDYES;
+                   });
+  m.page.messages.clear();
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_SET_ZOOMED, 0);
+  EXPECT_NE(offered.find("Temperature [ITS-90, deg C], "), std::string::npos) << offered;
+  EXPECT_EQ(m.chartix.Setup().m_Axis[1].m_AutoRange, 0);
+  EXPECT_NEAR(m.chartix.Setup().m_Axis[1].m_FixedMinimum, 0, 1);
+  EXPECT_NEAR(m.chartix.Setup().m_Axis[1].m_FixedMaximum, 50, 1);
+  EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+  EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_SET_ZOOMED, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST(ChartixSetupFile, ASetupThatCannotBeReadEndsItsMessageWithTheBadElements) {
+  TestDriver driver;
+  Module m;
+  const std::string path = (tw::testing::SandboxDir() / "plot.psa").string();
+  ASSERT_EQ(m.chartix.WritePsaFileXML(path), 1);
+  std::string text = tw::testing::ReadFile(path);
+  const std::size_t at = text.find("<LineColor value=\"8388608\" />");
+  ASSERT_NE(at, std::string::npos);
+  text.erase(at, std::strlen("<LineColor value=\"8388608\" />"));
+  tw::testing::WriteFile(path, text);
+  std::string shown;
+  driver.AnswerBox("Program Setup File Serialization Error", "An error occurred while reading file *",
+                   [&](const std::string&, const std::string& t, UINT) {
+                     shown = t;
+                     return IDOK;
+                   });
+  EXPECT_EQ(m.chartix.ReadPsuFile(path, 1), 0);
+  EXPECT_EQ(shown.find("You will be asked"), std::string::npos);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back(), '.');
+  EXPECT_NE(shown.find(".\nBad elements:\n\n"), std::string::npos);
+}
+
+TEST(ChartixRun, AResumeIndexPastTheFilesIsReportedAndNothingRuns) {
+  TestDriver driver;
+  Module m;
+  m.Select({SimpleCast(20).Write("a.cnv"), SimpleCast(20).Write("b.cnv")});
+  m.chartix.m_nStartIndex = 5;
+  driver.AnswerBox("Cannot Resume Processing", "*", IDOK);
+  m.RunToEnd();
+  const std::vector<UINT> expected = {1029, 1033, 1034};
+  EXPECT_EQ(Codes(m.page.messages), expected);
+  EXPECT_EQ(m.chartix.Setup().m_LastProcessed, 5);
+}
+
+TEST(ChartixLoader, AnElapsedTimeAxisShowsDatesAndTimes) {
+  TestDriver driver;
+  Plot m;
+  m.Select({SimpleCast(40).Write("a.cnv")});
+  CAxis& x = m.chartix.Setup().m_Axis[0];
+  SetAxis(x, 84, 52);
+  x.m_LinearScale = 1;
+  x.m_AutoDivisions = 1;
+  x.m_ReverseScale = 0;
+  x.m_ShowDateTime = 1;
+  x.m_AutoLabel = 1;
+  x.m_AutoRange = 1;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  EXPECT_EQ(PEnget(chart, 3018), 1);
+  EXPECT_EQ(PEnget(chart, 3016), 1);
+  char label[256];
+  PEszread(chart, 3000, label);
+  EXPECT_STREQ(label, "Date/Time");
+  std::vector<double> serials(40);
+  ASSERT_EQ(PEvget(chart, 3013, serials.data()), 40);
+  tw::chart::SDateRecord start{3, 5, 113, 14, 7, 59, 0, 0};
+  double serial = 0;
+  PEdatetoserial(&serial, &start, 1);
+  EXPECT_NEAR(serials[0], serial, 1e-9);
+  EXPECT_NEAR(serials[1] - serials[0], 0.25 / 86400, 1e-9) << "24 Hz and 4 Hz scans keep their own places";
+  if (const char* out = std::getenv("TW_CHART_SAMPLE")) {
+    const SIZE size{640, 400};
+    PEcopypngtofile(chart, &size, out);
+  }
+}
+
+TEST(ChartixCommandLine, OutputFileNeedsOneInputFileAndNoConfigurationIsTaken) {
+  TestDriver driver;
+  Module m;
+  IStepdeck* p = m.chartix.GetInterface();
+  EXPECT_EQ(p->GetKind(), 13);
+  EXPECT_EQ(p->SetConfigurationFile("/no/such/file.xmlcon"), 1);
+  EXPECT_TRUE(m.chartix.m_strConfigurationOverride.empty());
+  m.chartix.Setup().m_InputFileArray = {"a.cnv", "b.cnv"};
+  p->SetOutputFile("plot");
+  EXPECT_TRUE(m.chartix.m_strOutputFileOverride.empty());
+  m.chartix.Setup().m_InputFileArray = {"a.cnv"};
+  p->SetOutputFile("plot");
+  EXPECT_EQ(m.chartix.m_strOutputFileOverride, "plot");
+  p->SetStartFileIndex(3);
+  EXPECT_EQ(p->GetFileIndex(), 3);
+}
+
+TEST(ChartixPlotView, ZoomOnALogarithmicAxisReadsBackItsValues) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CAxis& t = m.chartix.Setup().m_Axis[1];
+  t.m_ReverseScale = 0;
+  t.m_LinearScale = 0;
+  t.m_AutoRange = 0;
+  t.m_FixedMinimum = 1;
+  t.m_FixedMaximum = 1000;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+  ASSERT_NE(PEnget(chart, 3283), 0);
+  // The upper half of three decades: 10^1.5 to 10^3, not their logarithms.
+  EXPECT_NEAR(m.view->m_AxisMin[1], std::pow(10.0, 1.5), 2);
+  EXPECT_NEAR(m.view->m_AxisMax[1], 1000, 10);
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
+  EXPECT_EQ(PEnget(chart, 3283), 0);
+  EXPECT_DOUBLE_EQ(m.view->m_AxisMin[1], 1);
+  EXPECT_DOUBLE_EQ(m.view->m_AxisMax[1], 1000);
+  EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  m.view->MoveWindow(10, 20, 500, 400);
+  const RECT normal = m.chartix.m_PlotRect;
+  EXPECT_EQ(normal.left, 10);
+  EXPECT_EQ(normal.right, 510);
+  m.view->ShowWindow(SW_MAXIMIZE);
+  m.view->MoveWindow(0, 0, 900, 700);
+  EXPECT_EQ(m.chartix.m_PlotRect.right, normal.right);
+  EXPECT_EQ(m.chartix.m_PlotRect.bottom, normal.bottom);
+}

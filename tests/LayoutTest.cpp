@@ -1,0 +1,335 @@
+// Every page and dialog of the suite rendered offscreen as the screen shows
+// it, checked for what a person would see wrong: a control whose text does
+// not fit it, a control outside its window, controls that cover each other
+// or a group box's caption. Set TW_LAYOUT_PNG to a folder to keep the
+// pictures for a look.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "platform/builddlg/StandardDialogs.h"
+#include "platform/calc/CalcDlg.h"
+#include "platform/calc/ParameterDlgs.h"
+#include "platform/config/ConfigDlg.h"
+#include "platform/config/PickInstrumentDlg.h"
+#include "platform/config/tests/TestConfigs.h"
+#include "platform/gdi/ImageFile.h"
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/screen/LayoutCheck.h"
+#include "platform/screen/ScreenRenderer.h"
+#include "platform/testing/Sandbox.h"
+#include "processing/framework/CalcListSelectDlg.h"
+#include "processing/framework/FilePropPage.h"
+#include "processing/framework/StepdeckPropSheet.h"
+#include "processing/framework/tests/PageStepdeck.h"
+#include "processing/launchers/stepdecklaunch/LaunchDlg.h"
+#include "processing/modules/unitize/DataPropPage.h"
+#include "processing/modules/unitize/PromptForStartTimeDlg.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "tools/endurance/longhaul/LonghaulResource.h"
+#include "tools/endurance/longhaul/LonghaulWizardApp.h"
+#include "tools/plotter/MainFrm.h"
+#include "tools/plotter/Plot83Dev.h"
+#include "tools/plotter/Plot83DevView.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using P = CFilePropPage;
+using tw::mfc::TestDriver;
+using tw::testing::SandboxDir;
+
+class Layout : public ::testing::Test {
+ protected:
+  void SetUp() override { driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; }; }
+  void TearDown() override { tw::mfc::DestroyThreadWindows(); }
+
+  // Renders `window` and reports each fault under `name`.
+  void Check(HWND window, const std::string& name) {
+    const char* keep = std::getenv("TW_LAYOUT_PNG");
+    const fs::path folder = keep != nullptr && *keep != '\0' ? fs::path(keep) : SandboxDir();
+    std::string file = name;
+    for (char& c : file)
+      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+    for (const std::string& fault : tw::screen::FindLayoutFaults(window, (folder / (file + ".png")).string()))
+      ADD_FAILURE() << name << ": " << fault;
+    checked.insert(name);
+  }
+  // Checks the next dialog that opens, under its caption, and closes it with `close`.
+  void CheckNext(const std::string& caption, const std::string& name = {}, int close = IDCANCEL) {
+    driver.OnDialog(caption, [this, name, close](HWND d) {
+      char text[256] = {};
+      ::GetWindowText(d, text, sizeof text);
+      Check(d, name.empty() ? std::string(text) : name);
+      EXPECT_TRUE(driver.Click(d, close));
+    });
+  }
+  // The tab texts of a sheet; every page is checked in turn.
+  void CheckPages(HWND sheet, const std::string& name) {
+    const std::vector<std::string> tabs = TestDriver::Items(sheet, AFX_IDC_TAB_CONTROL);
+    for (std::size_t i = 0; i < tabs.size(); ++i) {
+      ASSERT_TRUE(driver.SelectTab(sheet, static_cast<int>(i)));
+      Check(sheet, name + " " + tabs[i]);
+    }
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+  }
+
+  TestDriver driver;
+  std::set<std::string> checked;
+};
+
+TEST_F(Layout, TheDataConversionWindowItsPagesAndDialogs) {
+  fs::create_directories("in");
+  fs::create_directories("out");
+  auto cast = unitizetest::WriteCast("in/cast", "in/deck.xmlcon");
+  unitizetest::WriteSetup("convert.psa", (SandboxDir() / "in" / "deck.xmlcon").string(), {});
+  CUnitize module(nullptr, nullptr);
+  driver.OnDialog("Data Conversion", [&](HWND sheet) {
+    CheckPages(sheet, "Data Conversion");
+    // The File Setup page's groups and labels, as a person reads them.
+    HWND page = GetParent(TestDriver::Control(sheet, P::IDC_STATUS));
+    const std::pair<int, const char*> texts[] = {
+        {P::IDC_SETUP_GROUP, "Program setup file"}, {P::IDC_CONFIG_GROUP, "Instrument configuration file"},
+        {P::IDC_INPUT_GROUP, "Input directory"},     {P::IDC_OUTPUT_GROUP, "Output directory"},
+        {P::IDC_NAME_APPEND_LABEL, "Name append"},  {P::IDC_OUTPUT_FILE_LABEL, "Output file"}};
+    for (auto [id, text] : texts) EXPECT_EQ(TestDriver::Text(page, id), text) << id;
+    // The dialogs the window opens.
+    CheckNext("Error log for *", "Diagnostics");
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Options|Diagnostics..."));
+    driver.OnDialog("About Data Conversion", [&](HWND d) {
+      Check(d, "About Data Conversion");
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Help|About Data Conversion..."));
+    driver.OnDialog("Output File Already Exists", [&](HWND d) {
+      Check(d, "Output File Already Exists");
+      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+    });
+    std::string output = (SandboxDir() / "out" / "cast.cnv").string();
+    SendMessage(page, WM_STEPDECK_QUERY_OVERWRITE, 3, reinterpret_cast<LPARAM>(&output));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    CheckNext("Select Output Variables");
+    EXPECT_TRUE(driver.Click(sheet, CDataPropPage::IDC_SELECT_VARIABLES));
+    TestDriver::PumpPending();
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("convert.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.hex"), 1);
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_EQ(checked.size(), 8u);
+
+  // The start-time prompt of a run.
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_69PLUS_V2));
+  UN2009::SRawHeaderInfo header;
+  UN2009::SFirstScanInfo firstScan;
+  TWUtility::dateTime start = {15, 4, 2024, 10, 20, 30};
+  UN2009::SStartTimePrompt prompt;
+  prompt.m_pConfiguration = configuration.get();
+  prompt.m_pHeader = &header;
+  prompt.m_pFirstScan = &firstScan;
+  prompt.m_pStartTime = &start;
+  std::snprintf(prompt.m_szInputPath, sizeof prompt.m_szInputPath, "%s", "/cruise/raw/cast07.hex");
+  CheckNext("Modify Start Time and/or Enter a Note");
+  PromptForStartTime(prompt, nullptr);
+  EXPECT_EQ(checked.size(), 9u);
+}
+
+TEST_F(Layout, TheFileSetupPageOfAModuleWithoutConfiguration) {
+  fwtest::CPageStepdeck module(fwtest::kTextOut);
+  module.m_pPsu->SetDefaultFileSetup(SandboxDir().string());
+  ASSERT_TRUE(module.WritePsaFileXML((SandboxDir() / "s.psa").string()));
+  ASSERT_EQ(module.SetProgramSetupFile((SandboxDir() / "s.psa").string().c_str(), 1), 1);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(fwtest::kTextOut), [&](HWND sheet) {
+    Check(sheet, "Text Out File Setup");
+    HWND page = GetParent(TestDriver::Control(sheet, P::IDC_STATUS));
+    EXPECT_EQ(TestDriver::Control(page, P::IDC_CONFIG_GROUP), nullptr);
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_INPUT_GROUP), "Input directory");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheLauncherAndItsDialogs) {
+  driver.AnswerPopupMenu(0);
+  CStepdeckLaunchDlg launcher;
+  driver.OnDialog("TWL Data Processing", [&](HWND d) {
+    Check(d, "Launcher");
+    // Its menu bar above the client area, which its picture fills.
+    const std::string png = (SandboxDir() / "launcher.png").string();
+    ASSERT_TRUE(tw::screen::RenderWindowToPng(d, png));
+    const auto shown = tw::gdi::LoadImageFile(png);
+    ASSERT_TRUE(shown);
+    RECT client{};
+    ::GetClientRect(d, &client);
+    const QImage& image = shown->image;
+    const int menuHeight = image.height() - client.bottom;
+    EXPECT_GE(menuHeight, 15) << "the menu bar is drawn";
+    auto darkIn = [&](int top, int bottom) {
+      int dark = 0;
+      for (int y = top; y < bottom; ++y)
+        for (int x = 0; x < image.width(); ++x) dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+      return dark;
+    };
+    EXPECT_GT(darkIn(0, menuHeight), 20) << "the menu's titles";
+    EXPECT_GT(darkIn(menuHeight, image.height()), 20) << "the picture";
+    CheckNext("Command Line Options");
+    EXPECT_TRUE(driver.ChooseMenu(d, "Run|Command Line Options..."));
+    driver.OnDialog("About TWL Data Processing", [&](HWND a) {
+      Check(a, "About TWL Data Processing");
+      EXPECT_TRUE(driver.Click(a, IDOK));
+    });
+    EXPECT_TRUE(driver.ChooseMenu(d, "Help|About TWL Data Processing..."));
+    EXPECT_TRUE(driver.ChooseMenu(d, "Run|Exit"));
+  });
+  launcher.DoModal();
+  EXPECT_EQ(checked.size(), 3u);
+}
+
+TEST_F(Layout, TheConfigurationDialogsOfEveryInstrumentAndSensor) {
+  std::set<int> sensorsSeen;
+  for (int type = 0; type < kInstrumentTypeCount; ++type) {
+    CConfigCTD holder;
+    holder.SetCTD(configtest::FullConfiguration(type).release());
+    CheckNext(GetInstrumentName(type), std::string("Configuration ") + GetInstrumentName(type));
+    holder.DispSelectedConFile(nullptr, 0);
+    // Each kind of sensor once, in the first channel that takes it.
+    CCTD& ctd = *holder.GetCTD();
+    const std::vector<SChannel> channels = ctd.GetChannels();
+    for (int channel = 0; channel < ctd.GetSensorCount(); ++channel) {
+      for (int sensor : channels[static_cast<std::size_t>(channel)].allowed) {
+        if (!sensorsSeen.insert(sensor).second) continue;
+        if (ctd.CanChangeSensor(channel)) ctd.ReplaceSensor(channel, CreateSensorObject(sensor));
+        if (ctd.GetSensor(channel) == nullptr || ctd.GetSensor(channel)->GetSensorID() != sensor) continue;
+        CheckNext("*", "Sensor " + std::to_string(sensor));
+        Config2004::DisplaySensorDialog(ctd, channel, nullptr);
+      }
+    }
+  }
+  CheckNext("Select Instrument Type");
+  Config2004::CPickInstrumentDlg::DisplayPickInstrumentDialog(nullptr);
+  EXPECT_GE(checked.size(), static_cast<std::size_t>(kInstrumentTypeCount) + 10);
+}
+
+TEST_F(Layout, TheCalculationDialogs) {
+  using namespace CalcCTD;
+  CCalcArray list;
+  list.Add(CreateCalcObject(72));
+  int position = 0;
+  CCalcDlg variables(&list, nullptr, "Select Variables", &position);
+  ASSERT_TRUE(variables.BuildCalcDlg(30));
+  CheckNext("Select Variables");
+  variables.DoModal();
+  SCalcStaticData data;
+  double window = 2;
+  int tau = 1, hysteresis = 1;
+  CString name;
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"Window Size", [&] { CWindowSizeDlg::DisplayWindowSizeDlg("Descent Rate [m/s]", window); }},
+      {"Window Size", [&] { CWindowSizeTauDlg::DisplayWindowSizeTauDlg("Oxygen", window, tau, &hysteresis); }},
+      {"Oxygen Hysteresis", [&] { CHysteresisDlg::DisplayHysteresisDlg(hysteresis); }},
+      {"Average Sound Velocity", [&] { CAvgSoundVelocityDlg::DisplayAverageSoundVelocityDlg(0, data); }},
+      {"Depth", [&] { CDepthDlg::DisplayDepthDlg(data); }},
+      {"Plume Anomaly", [&] { CPlumeAnomalyDlg::DisplayPlumeAnomalyDlg(data); }},
+      {"Potential Temperature Anomaly", [&] { CPotentialTempAnomalyDlg::DisplayPotentialTempAnomalyDlg(data); }},
+      {"User Defined Variable", [&] { DispUserDefinedDlg(name); }},
+  };
+  int n = 0;
+  for (const auto& [caption, show] : dialogs) {
+    CheckNext(caption, std::string(caption) + " " + std::to_string(++n));
+    show();
+  }
+  std::vector<int> ticks(1, 1);
+  CheckNext("Select Output Variables", "Variable List");
+  CCalcListSelectDlg::SelectVariables(list, ticks, "Select Output Variables", "Output");
+  EXPECT_EQ(checked.size(), 10u);
+}
+
+TEST_F(Layout, TheMessageListAndTheButtonBox) {
+  CStringArray files;
+  files.Add("/data/cast1.hex");
+  CheckNext("Upload Data", {}, IDNO);
+  TWBuildDlg::CMultipleMessagesDlg::DisplayDialog(files, "Overwrite the following files?", "Upload Data",
+                                                  TWBuildDlg::CMultipleMessagesDlg::kYesNo);
+  CheckNext("Error reading program setup file", {}, IDNO);
+  tw::mfc::ShowButtonBox(nullptr, "Unable to read program setup file\n/data/setup.psa.\nOverwrite it or rename it?",
+                         "Error reading program setup file", MB_ICONERROR, {{IDYES, "Overwrite"}, {IDNO, "Rename"}},
+                         IDYES, IDNO);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {
+  using namespace Longhaul;
+  driver.OnDialog("Power Calculator", [&](HWND d) {
+    auto page = [d] { return reinterpret_cast<HWND>(::SendMessage(d, PSM_GETCURRENTPAGEHWND, 0, 0)); };
+    auto has = [&](int id) { return TestDriver::Control(page(), id) != nullptr && TestDriver::IsVisible(page(), id); };
+    // Every model's route from the first page to the last, with the
+    // choices that show the most controls.
+    for (int model = 0; model <= IDC_MODEL_LAST - IDC_MODEL_FIRST; ++model) {
+      while (TestDriver::IsEnabled(d, ID_WIZBACK)) EXPECT_TRUE(driver.Click(d, ID_WIZBACK));
+      if (model == 0) Check(d, "Endurance start");
+      EXPECT_TRUE(driver.Click(page(), IDC_MODEL_FIRST + model));
+      EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
+      for (int step = 1; step < 20; ++step) {
+        for (auto [id, text] : {std::pair{IDC_NCYCLES, "2"}, std::pair{IDC_TEMP, "10"}, std::pair{IDC_PRESS, "100"},
+                                  std::pair{IDC_TAU, "5"}}) {
+          if (has(id)) {
+            EXPECT_TRUE(driver.SetText(page(), id, text)) << id;
+          }
+        }
+        if (has(IDC_AUX_COUNT)) {
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_COUNT, 2));
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_TYPE_FIRST, "TWL 68"));
+          EXPECT_TRUE(driver.SelectCombo(page(), IDC_AUX_TYPE_FIRST + 1, "Other"));
+        }
+        Check(d, "Endurance model " + std::to_string(model) + " page " + std::to_string(step));
+        if (!TestDriver::IsVisible(d, ID_WIZNEXT) || !TestDriver::IsEnabled(d, ID_WIZNEXT)) break;
+        const HWND before = page();
+        EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
+        if (page() == before) break;
+      }
+    }
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  CLonghaulWizardApp app;
+  char name[] = "LonghaulEstimator", test[] = "/TWLInternalTest";
+  char* argv[] = {name, test, nullptr};
+  tw::mfc::RunApplication(app, 2, argv);
+  EXPECT_GE(checked.size(), 20u);
+}
+
+TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
+  auto app = std::make_unique<CPlot83DevApp>();
+  ASSERT_TRUE(app->InitInstance());
+  CMainFrame* frame = app->MainFrame();
+  ASSERT_NE(frame, nullptr);
+  const HWND hwnd = frame->m_hWnd;
+  driver.OnDialog("Configure Plot", [&](HWND sheet) {
+    CheckPages(sheet, "Configure Plot");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  // The first drawing opens the sheet.
+  frame->View()->Invalidate();
+  frame->View()->UpdateWindow();
+  TestDriver::PumpPending();
+  Check(hwnd, "Plotter");
+  driver.OnDialog("About Plot83", [&](HWND about) {
+    Check(about, "About Plot83");
+    EXPECT_TRUE(driver.Click(about, IDOK));
+  });
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Help|About Plot83..."));
+  ::DestroyWindow(hwnd);
+  TestDriver::PumpPending();
+  app.reset();
+  EXPECT_EQ(checked.size(), 6u);
+}
+
+}  // namespace
