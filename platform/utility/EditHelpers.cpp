@@ -154,6 +154,26 @@ BOOL EditToIntRange(CWnd* edit, int& value, int low, int high, LPCTSTR name) {
   return EditToRange(edit, value, low, high, name);
 }
 
+bool SValueRule::Accepts(double value) const {
+  return range ? value >= limit && value <= high : Passes(value, test, limit);
+}
+
+std::string SValueRule::Refusal() const {
+  if (range) return RangeMessage(FieldName(name), limit, high);
+  if (test < 1 || test > 5) return std::string();
+  return TestMessage(FieldName(name), test, limit);
+}
+
+BOOL EditToDoubleRule(CWnd* edit, double& value, const SValueRule& rule) {
+  return rule.range ? EditToRange(edit, value, rule.limit, rule.high, rule.name)
+                    : EditToTest(edit, value, rule.test, rule.limit, rule.name);
+}
+
+BOOL EditToIntRule(CWnd* edit, int& value, const SValueRule& rule) {
+  return rule.range ? EditToRange(edit, value, static_cast<int>(rule.limit), static_cast<int>(rule.high), rule.name)
+                    : EditToTest(edit, value, rule.test, static_cast<int>(rule.limit), rule.name);
+}
+
 BOOL IsEditErrorException() { return g_exception; }
 void SetEditErrorException(BOOL on) { g_exception = on ? TRUE : FALSE; }
 BOOL IsEditErrorMsg() { return g_message; }

@@ -14,6 +14,8 @@
 // Test kinds of the ...Test readers (value against the limit):
 //   1 greater than, 2 greater than or equal to, 3 less than,
 //   4 less than or equal to, 5 not equal to; any other kind tests nothing.
+#include <string>
+
 #include "platform/mfc/Afx.h"
 
 namespace TWUtility {
@@ -39,6 +41,28 @@ BOOL EditToDoubleRange(CWnd* edit, double& value, double low, double high, LPCTS
 BOOL EditToInt(CWnd* edit, int& value, LPCTSTR name = nullptr);
 BOOL EditToIntTest(CWnd* edit, int& value, int test, int limit, LPCTSTR name = nullptr);
 BOOL EditToIntRange(CWnd* edit, int& value, int low, int high, LPCTSTR name = nullptr);
+
+// A rule that a setting keeps whichever way it comes in: typed into a page,
+// read from a setup file or handed to an algorithm library in its record.
+// Each way checks the same rule, so none can bring in a value that another
+// refuses. Either a test kind against `limit` or, with `range`, the bounds
+// `limit` to `high`.
+struct SValueRule {
+  LPCTSTR name;  // the field in messages
+  int test;
+  double limit;
+  bool range = false;
+  double high = 0.0;
+
+  bool Accepts(double value) const;
+  // What a refused value must be: "<name> must be greater than 0.".
+  std::string Refusal() const;
+};
+inline constexpr SValueRule RangeRule(LPCTSTR name, double low, double high) { return {name, 0, low, true, high}; }
+
+// The box's number by the rule, as the ...Test and ...Range readers take it.
+BOOL EditToDoubleRule(CWnd* edit, double& value, const SValueRule& rule);
+BOOL EditToIntRule(CWnd* edit, int& value, const SValueRule& rule);
 
 BOOL IsEditErrorException();
 void SetEditErrorException(BOOL on);

@@ -14,6 +14,42 @@ constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
 }  // namespace
 
+CGridAssist BuildCalcListGridTemplate(CBuildDlg& b, LPCTSTR title, std::vector<int> columnWidths, int rows,
+                                      UINT gridId, UINT clearAllId, UINT selectAllId) {
+  constexpr int kMaxVisibleRows = CCalcListSelectDlg::kMaxVisibleRows;
+  b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, title ? title : "");
+  b.SetMargins(8, 6);
+  const CGridAssist assist(kNameWidth, kRowHeight, std::move(columnWidths), kRowHeight,
+                           std::clamp(rows, 1, kMaxVisibleRows), rows > kMaxVisibleRows ? kScrollBarWidth : 0);
+  assist.AddPlaceholder(b, gridId);
+  b.SetX(8, gridId);
+  b.SetY(8, gridId);
+  b.SetControl(clearAllId, WC_BUTTON, kButton, "&Clear All", kButtonWidth, kButtonHeight);
+  if (selectAllId != 0) {
+    b.SetControl(selectAllId, WC_BUTTON, kButton, "&Select All", kButtonWidth, kButtonHeight);
+    b.PosRight(selectAllId, gridId, 8, CBuildDlg::kAlignTop);
+    b.PosBelow(clearAllId, selectAllId, 4, CBuildDlg::kAlignLeft);
+  } else {
+    b.PosRight(clearAllId, gridId, 8, CBuildDlg::kAlignTop);
+  }
+  // OK and Cancel go below whichever ends lower, Cancel under Clear All.
+  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
+  const UINT lower = bottom(gridId) >= bottom(clearAllId) ? gridId : clearAllId;
+  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", kButtonWidth, kButtonHeight);
+  b.PosBelow(IDCANCEL, lower, 8, CBuildDlg::kAlignKeep);
+  b.SetX(b.GetX(clearAllId) + b.GetWidth(clearAllId) - b.GetWidth(IDCANCEL), IDCANCEL);
+  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", kButtonWidth, kButtonHeight);
+  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
+  return assist;
+}
+
+std::vector<std::string> CalcListNames(const CCalcArray& variables) {
+  std::vector<std::string> names;
+  for (int i = 0; i < variables.GetSize(); ++i)
+    names.push_back(variables.GetAt(i) ? variables.GetAt(i)->FullName() : std::string());
+  return names;
+}
+
 CalcListSelectGrid::CalcListSelectGrid(std::vector<std::string> names, std::vector<int> ticks, std::string heading)
     : m_names(std::move(names)), m_ticks(std::move(ticks)), m_heading(std::move(heading)) {
   m_ticks.resize(m_names.size(), 0);
@@ -53,52 +89,25 @@ std::vector<int> CalcListSelectGrid::GetTicks() {
 
 CCalcListSelectDlg::CCalcListSelectDlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
                                        std::vector<int>& ticks, std::string heading, CWnd* parent)
-    : CGridDlg(builder, parent),
-      m_assist(assist),
+    : CCalcListGridDlg(builder, assist, m_grid, IDC_GRID, parent),
       m_ticks(ticks),
-      m_grid(
-          [&] {
-            std::vector<std::string> names;
-            for (int i = 0; i < variables.GetSize(); ++i)
-              names.push_back(variables.GetAt(i) ? variables.GetAt(i)->FullName() : std::string());
-            return names;
-          }(),
-          ticks, std::move(heading)) {}
+      m_grid(CalcListNames(variables), ticks, std::move(heading)) {}
 
 BOOL CCalcListSelectDlg::SelectVariables(const CCalcArray& variables, std::vector<int>& ticks, LPCTSTR title,
                                          LPCTSTR heading, CWnd* parent) {
   const std::string column = heading ? heading : "";
-  const int rows = variables.GetSize();
   CBuildDlg b;
-  b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, title ? title : "");
-  b.SetMargins(8, 6);
-  const CGridAssist assist(kNameWidth, kRowHeight, std::vector<int>{b.FindExtent(column.c_str()) + 12}, kRowHeight,
-                           std::clamp(rows, 1, kMaxVisibleRows), rows > kMaxVisibleRows ? kScrollBarWidth : 0);
-  assist.AddPlaceholder(b, IDC_GRID);
-  b.SetX(8, IDC_GRID);
-  b.SetY(8, IDC_GRID);
-  b.SetControl(IDC_SELECT_ALL, WC_BUTTON, kButton, "&Select All", kButtonWidth, kButtonHeight);
-  b.PosRight(IDC_SELECT_ALL, IDC_GRID, 8, CBuildDlg::kAlignTop);
-  b.SetControl(IDC_CLEAR_ALL, WC_BUTTON, kButton, "&Clear All", kButtonWidth, kButtonHeight);
-  b.PosBelow(IDC_CLEAR_ALL, IDC_SELECT_ALL, 4, CBuildDlg::kAlignLeft);
-  // OK and Cancel go below whichever ends lower, Cancel under Clear All.
-  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
-  const UINT lower = bottom(IDC_GRID) >= bottom(IDC_CLEAR_ALL) ? static_cast<UINT>(IDC_GRID) : IDC_CLEAR_ALL;
-  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", kButtonWidth, kButtonHeight);
-  b.PosBelow(IDCANCEL, lower, 8, CBuildDlg::kAlignKeep);
-  b.SetX(b.GetX(IDC_CLEAR_ALL) + b.GetWidth(IDC_CLEAR_ALL) - b.GetWidth(IDCANCEL), IDCANCEL);
-  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", kButtonWidth, kButtonHeight);
-  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
-
+  const CGridAssist assist = BuildCalcListGridTemplate(b, title, {b.FindExtent(column.c_str()) + 12},
+                                                       variables.GetSize(), IDC_GRID, IDC_CLEAR_ALL, IDC_SELECT_ALL);
   CCalcListSelectDlg dialog(b, assist, variables, ticks, column, parent);
   return dialog.DoModal() == IDOK;
 }
 
-BOOL CCalcListSelectDlg::OnInitDialog() {
+BOOL CCalcListGridDlg::OnInitDialog() {
   CGridDlg::OnInitDialog();
-  if (!CreateGrid(m_grid, m_assist, IDC_GRID)) return TRUE;
-  if (m_grid.GetNumberRows() > kMaxVisibleRows) m_grid.ModifyStyle(0, WS_VSCROLL);
-  m_grid.SetFocus();
+  if (!CreateGrid(m_rGrid, m_assist, m_nGridId)) return TRUE;
+  if (m_rGrid.GetNumberRows() > CCalcListSelectDlg::kMaxVisibleRows) m_rGrid.ModifyStyle(0, WS_VSCROLL);
+  m_rGrid.SetFocus();
   return FALSE;  // the focus is the grid's
 }
 
@@ -108,7 +117,7 @@ void CCalcListSelectDlg::OnOK() {
     if (m_ticks.size() < ticks.size()) m_ticks.resize(ticks.size());
     std::copy(ticks.begin(), ticks.end(), m_ticks.begin());
   }
-  CGridDlg::OnOK();
+  CCalcListGridDlg::OnOK();
 }
 
 BOOL CCalcListSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -116,5 +125,5 @@ BOOL CCalcListSelectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     m_grid.SetAll(LOWORD(wParam) == IDC_SELECT_ALL);
     return TRUE;
   }
-  return CGridDlg::OnCommand(wParam, lParam);
+  return CCalcListGridDlg::OnCommand(wParam, lParam);
 }

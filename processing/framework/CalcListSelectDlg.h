@@ -8,6 +8,31 @@
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/Calc.h"
 
+// The template of a dialog over a grid of variables, shared by the modules'
+// variable grids: the grid at the top left (its row headings 160 units wide,
+// rows of 11, at most 15 rows shown and a scroll bar beyond), "&Select All"
+// (only with a `selectAllId`) and "&Clear All" right of it, "Cancel" below
+// whichever ends lower, right-aligned with "&Clear All", and "OK" left of
+// "Cancel". The grid's assistant, for creating the grid over its placeholder.
+CGridAssist BuildCalcListGridTemplate(CBuildDlg& b, LPCTSTR title, std::vector<int> columnWidths, int rows,
+                                      UINT gridId, UINT clearAllId, UINT selectAllId = 0);
+// The row headings of a grid: the variables' full names.
+std::vector<std::string> CalcListNames(const CCalcArray& variables);
+
+// A dialog over a grid of variables: the grid created over its placeholder
+// when the dialog opens, scrolling beyond 15 rows, with the focus.
+class CCalcListGridDlg : public CGridDlg {
+ protected:
+  CCalcListGridDlg(CBuildDlg& builder, const CGridAssist& assist, CUGCtrl& grid, UINT gridId, CWnd* parent)
+      : CGridDlg(builder, parent), m_assist(assist), m_rGrid(grid), m_nGridId(gridId) {}
+  BOOL OnInitDialog() override;
+
+ private:
+  CGridAssist m_assist;
+  CUGCtrl& m_rGrid;  // the derived dialog's, made before the dialog opens
+  UINT m_nGridId;
+};
+
 class CalcListSelectGrid : public CUGCtrlDlg {
  public:
   // The rows' headings (the variables' full names) and flags (1 ticked).
@@ -26,7 +51,7 @@ class CalcListSelectGrid : public CUGCtrlDlg {
   std::string m_heading;
 };
 
-class CCalcListSelectDlg : public CGridDlg {
+class CCalcListSelectDlg : public CCalcListGridDlg {
  public:
   enum : UINT { IDC_CLEAR_ALL = 301, IDC_GRID = 302, IDC_SELECT_ALL = 303 };
   // Rows shown at most; more scroll.
@@ -42,7 +67,6 @@ class CCalcListSelectDlg : public CGridDlg {
   }
 
  protected:
-  BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
@@ -50,7 +74,6 @@ class CCalcListSelectDlg : public CGridDlg {
   CCalcListSelectDlg(CBuildDlg& builder, const CGridAssist& assist, const CCalcArray& variables,
                      std::vector<int>& ticks, std::string heading, CWnd* parent);
 
-  CGridAssist m_assist;
   std::vector<int>& m_ticks;
   CalcListSelectGrid m_grid;
 };

@@ -1,6 +1,7 @@
 #include "processing/framework/ExStringArray.h"
 
 #include "platform/mfc/Archive.h"
+#include "processing/framework/XMLErrorHandler.h"
 
 using TWLXML::CInputNode;
 using TWLXML::COutputNode;
@@ -178,4 +179,23 @@ DWORD ReadSetupCount(CArchive& archive, DWORD minItemBytes) {
   const DWORD count = archive.ReadCount();
   if (uint64_t{count} * minItemBytes > BytesLeft(archive)) Broken(archive);
   return count;
+}
+
+void StoreRangeArchive(CArchive& archive, const CRange<int>& range) {
+  archive << static_cast<int32_t>(range.GetValue()) << static_cast<int32_t>(range.GetLow())
+          << static_cast<int32_t>(range.GetHigh()) << static_cast<int32_t>(range.GetInitialValue());
+}
+
+bool RangeWithin(const CRange<int>& read, const CRange<int>& own) {
+  return read.GetLow() >= own.GetLow() && read.GetHigh() <= own.GetHigh() && read.IsValid(read.GetInitialValue());
+}
+
+void ReadSetupRange(CInputNode* node, const char* key, CRange<int>& range) {
+  CRange<int> read = range;
+  CRangeXML reader(read);
+  LONG result = node->ReadChildObject(key, &reader);
+  if (result == TWLXML::XML_E_NO_ELEMENT) return;
+  if (result == 0 && !RangeWithin(read, range)) result = TWLXML::XML_E_FAIL;
+  CXMLErrorHandler::Get().Report(result, 1, key);
+  if (result == 0) range = read;
 }

@@ -50,6 +50,16 @@ class CRangeXML final : public TWLXML::IDocObj {
 };
 // The binary form: value, low, high, initial as 32-bit integers.
 void ReadRangeArchive(CArchive& archive, CRange<int>& range);
+void StoreRangeArchive(CArchive& archive, const CRange<int>& range);
+// Whether bounds read from a file lie within the setting's own, with the
+// initial value between them: wider bounds would let a damaged file choose
+// a value that does not exist.
+bool RangeWithin(const CRange<int>& read, const CRange<int>& own);
+// A range of a setup file (the child element `key` with its four
+// attributes): the file's bounds and initial value, then its value; a
+// missing element leaves the range as it was, bounds wider than its own are
+// reported as a bad key and not taken.
+void ReadSetupRange(TWLXML::CInputNode* node, const char* key, CRange<int>& range);
 
 // A list of `count` integers as children "ArrayItem" with "index" and
 // "value"; nothing at all for an empty list.

@@ -19,6 +19,7 @@
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/InputFileChecks.h"
+#include "processing/framework/ModuleDataPage.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -237,7 +238,16 @@ int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std
   for (const std::string& name : list) {
     const std::string path = directory + "/" + name;
     if (!CheckInputFileHeader(path, lists.couldNotOpen, lists.errors, xml, m_bRawDataInput, type15)) continue;
-    if (kept.empty() && !CheckInputFile(path)) continue;
+    if (kept.empty()) {
+      m_bSelectionCleared = 0;
+      const int taken = CheckInputFile(path);
+      m_bFirstCheck = 0;
+      if (m_bSelectionCleared) {
+        kept.clear();
+        break;
+      }
+      if (!taken) continue;
+    }
     kept.push_back(name);
   }
   if (!lists.couldNotOpen.empty() || !lists.errors.empty()) {
@@ -267,17 +277,100 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
     }
     kept.push_back(name);
   }
-  if (!differing.empty()) {
-    std::string text = "The following input file selections do not have the same set of data variables\nas the first "
-                       "input file, " + firstGiven + ", and will not be included on the list:\n\n" + differing.front();
-    for (size_t i = 1; i < differing.size() && i < 10; ++i) text += ",\n" + differing[i];
-    if (differing.size() > 10) text += ",\nand other files not shown";
+  // The files left off, named in one question: Yes takes the shortened list.
+  auto accept = [&](const std::vector<std::string>& names, const char* what, const char* caption) {
+    if (names.empty()) return true;
+    std::string text = std::string("The following input file selections do not have the same ") + what +
+                       "\nas the first input file, " + firstGiven + ", and will not be included on the list:\n\n" +
+                       names.front();
+    for (size_t i = 1; i < names.size() && i < 10; ++i) text += ",\n" + names[i];
+    if (names.size() > 10) text += ",\nand other files not shown";
     text += "\n\nDo you want to accept the edited list?";
-    const std::string caption = std::string(m_pModule->DisplayName()) + ": Different Data Variables";
-    if (MessageBox(text.c_str(), caption.c_str(), MB_YESNO | MB_ICONWARNING) != IDYES) return 0;
+    const std::string title = std::string(m_pModule->DisplayName()) + caption;
+    return MessageBox(text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+  };
+  if (!accept(differing, "set of data variables", ": Different Data Variables")) return 0;
+  const int kind = m_pModule->GetKind();
+  if ((kind == 3 || kind == 7 || kind == 8) && kept.size() > 1) {
+    // Their settings are in scans or seconds of the first file's interval.
+    std::vector<std::string> sameInterval, otherInterval;
+    std::string unit, value;
+    if (!Stepdeck::ReadCnvIntervalReported(directory + "/" + kept.front(), unit, value)) return 0;
+    sameInterval.push_back(kept.front());
+    for (size_t i = 1; i < kept.size(); ++i) {
+      std::string otherUnit, otherValue;
+      if (!Stepdeck::ReadCnvIntervalReported(directory + "/" + kept[i], otherUnit, otherValue)) continue;
+      (otherUnit == unit && otherValue == value ? sameInterval : otherInterval).push_back(kept[i]);
+    }
+    if (!accept(otherInterval, "interval setting", ": Different Interval Setting")) return 0;
+    kept = sameInterval;
   }
   if (!kept.empty()) list = kept;
   return static_cast<int>(kept.size());
+}
+
+void CFilePropPage::UpdateDataPage() {
+  if (m_pModuleDataPage != nullptr) m_pModuleDataPage->Reload();
+}
+
+void CFilePropPage::EnableModulePages(bool enable) {
+  if (m_pModuleDataPage != nullptr) m_pModuleDataPage->EnableForRun(enable);
+}
+
+int CFilePropPage::RefuseNothingToDo(const std::string& text, UINT control, bool press) {
+  Notice(text, "Nothing To Do", MB_OK | MB_ICONWARNING);
+  CStepdeckPropSheet* sheet = Sheet();
+  if (sheet == nullptr || m_pModuleDataPage == nullptr) return 0;
+  sheet->SetActivePage(m_pModuleDataPage);
+  if (!press) {
+    if (CWnd* w = m_pModuleDataPage->GetDlgItem(static_cast<int>(control))) w->SetFocus();
+  } else if (tw::mfc::CurrentRenderer().HasUser()) {
+    m_pModuleDataPage->PostMessage(WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), 0);
+  }
+  return 0;
+}
+
+int CFilePropPage::CheckInputFileExists(const std::string& path) {
+  if (path.empty()) return 1;
+  if (IsFile(path)) return 0;
+  Notice(path + " was not found.\n\nInput file selections will be cleared.", "Input File Is Missing",
+         MB_OK | MB_ICONWARNING);
+  ClearInputFiles();
+  return 1;
+}
+
+void CFilePropPage::ClearInputFiles() {
+  m_pPsu->ClearInputFiles();
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_INPUT_LIST))) list->ResetContent();
+}
+
+void CFilePropPage::ReportInvalidInputList() {
+  // A refused first file has said already that the selections are cleared.
+  if (!m_bSelectionCleared)
+    Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
+  m_bSelectionCleared = 0;
+  ClearInputFiles();
+}
+
+int CFilePropPage::RefuseInputFile() {
+  if (!m_bFirstCheck) return 0;
+  Notice("To preserve your data setup, input file selections will be cleared.", "Notice", MB_OK | MB_ICONINFORMATION);
+  ClearInputFiles();
+  m_bSelectionCleared = 1;
+  return 0;
+}
+
+int CFilePropPage::InconsistentWarning() const {
+  CStepdeckPropSheet* sheet = Sheet();
+  return sheet != nullptr ? sheet->m_bInconsistentWarning : m_Settings.m_bInconsistentWarning;
+}
+
+int CFilePropPage::ConfirmMissingVariables(const std::vector<std::string>& missing) {
+  if (missing.empty() || !InconsistentWarning()) return 1;
+  const std::string text =
+      Stepdeck::MissingVariablesText(missing) + "\n\nIs it OK to remove these variables from the data setup?";
+  if (Notice(text, "Data Setup Has Become Inconsistent", MB_YESNO | MB_ICONQUESTION) == IDYES) return 1;
+  return RefuseInputFile();
 }
 
 BOOL CFilePropPage::OnInitDialog() {
@@ -356,8 +449,7 @@ BOOL CFilePropPage::OnInitDialog() {
       m_pPsu->m_InputFileArray = list;
       listOk = true;
     } else {
-      Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-      m_pPsu->ClearInputFiles();
+      ReportInvalidInputList();
     }
   } else {
     listOk = CheckSetupInputFiles();
@@ -839,8 +931,7 @@ bool CFilePropPage::CheckSetupInputFiles() {
   if (m_pPsu->GetInputFileCount() == 0) return false;
   std::vector<std::string> list = m_pPsu->m_InputFileArray;
   if (CheckInputFiles(m_pPsu->m_InputDir, list) == 0) {
-    Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-    m_pPsu->ClearInputFiles();
+    ReportInvalidInputList();
     return false;
   }
   m_pPsu->m_InputFileArray = list;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "platform/builddlg/DynDlg.h"
+#include "processing/framework/InputFileChecks.h"
 #include "processing/framework/Stepdeck.h"
 #include "processing/framework/StepdeckSettings.h"
+#include "processing/framework/VariableMatch.h"
 
 class CStepdeckPropSheet;
 class CHeadPropPage;
+class CModuleDataPage;
 namespace CalcCTD {
 class CCalcStaticDataPropertyPage;
 }
@@ -57,7 +60,8 @@ class CFilePropPage : public CDynPropertyPage {
     (void)path;
     return 1;
   }
-  virtual void UpdateDataPage() {}
+  // The module's Data Setup page shows the setup again (once it was shown).
+  virtual void UpdateDataPage();
   virtual int CanStartProcessing() { return 1; }
   virtual void WriteIniDefaults() {}
   virtual int ConfirmConfigurationChange(int reason) {
@@ -83,12 +87,48 @@ class CFilePropPage : public CDynPropertyPage {
   virtual std::string InputFilter() const;
   // The module's own pages take no changes while a run is under way (the
   // processing thread reads the setup without a lock).
-  virtual void EnableModulePages(bool enable) { (void)enable; }
+  virtual void EnableModulePages(bool enable);
 
   // The same check as CheckInputFiles for modules whose settings name
   // variables: every kept file must carry the variables of the first, or the
-  // user accepts the list without it.
+  // user accepts the list without it. The window filter, derive and bin
+  // average modules also leave off, after asking, the files whose scan
+  // interval differs from the first file's.
   int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
+
+  // The checks a module's CheckInputFile builds on.
+  // A named first input file that does not exist is told and the input
+  // list cleared; 1 then and for an empty path, else 0.
+  int CheckInputFileExists(const std::string& path);
+  // Whether this CheckInputFile is the first since the page was made (the
+  // input files came from the setup file).
+  bool IsFirstCheck() const { return m_bFirstCheck != 0; }
+  // A first input file the module refused after its own message: on the
+  // first check the input list is cleared, so that the data setup is kept,
+  // after "To preserve your data setup, ...". 0.
+  int RefuseInputFile();
+  // Empties the setup's input list and the input files' list box.
+  void ClearInputFiles();
+  // "Input file selections will be cleared." and the list cleared.
+  void ReportInvalidInputList();
+  // The variables that a new first input file lacks: with the sheet's
+  // inconsistent data setup warning on, the user is asked whether they may
+  // go; 1 when they may, else 0 (after RefuseInputFile).
+  int ConfirmMissingVariables(const std::vector<std::string>& missing);
+  int InconsistentWarning() const;
+  // The CheckInputFile of a module whose setup holds a variable list with
+  // one setting per variable: the list is rebuilt from the first input file
+  // (the identifiers of `excluded`, ended by -1, left out), each setting goes
+  // with its variable (Stepdeck::MatchVariables), new variables get `fresh`; the variables the
+  // file lacks are asked about. 1 when the file is taken.
+  template <class T>
+  int TakeFileVariables(const std::string& path, const int* excluded, CCalcArray& list, std::vector<T>& settings,
+                        const T& fresh);
+  // A start that the module's settings leave nothing to do: `text` under
+  // "Nothing To Do", the Data Setup page shown and its control `control`
+  // pressed (else given the focus), so that the user can fix it (nobody is
+  // there headless). 0.
+  int RefuseNothingToDo(const std::string& text, UINT control, bool press = true);
 
   // The closing paths; false keeps the window open.
   bool OnCloseOK();
@@ -134,6 +174,8 @@ class CFilePropPage : public CDynPropertyPage {
   // not set them, the page finds them among the sheet's pages as it opens.
   CHeadPropPage* m_pHeadPage = nullptr;
   CalcCTD::CCalcStaticDataPropertyPage* m_pCalcPage = nullptr;
+  // The module's Data Setup page, when it is built on CModuleDataPage.
+  CModuleDataPage* m_pModuleDataPage = nullptr;
 
  protected:
   CStepdeckPropSheet* Sheet() const;
@@ -190,7 +232,34 @@ class CFilePropPage : public CDynPropertyPage {
   UINT m_nTypedPathFor = 0;
   // The configuration check of Start already told that the file is missing.
   int m_bConfigMissingTold = 0;
+  int m_bFirstCheck = 1;
+  // A refused first input file cleared the input list in this check.
+  int m_bSelectionCleared = 0;
 };
+
+template <class T>
+int CFilePropPage::TakeFileVariables(const std::string& path, const int* excluded, CCalcArray& list,
+                                     std::vector<T>& settings, const T& fresh) {
+  if (CheckInputFileExists(path)) return 1;
+  CCalcArray read;
+  if (!Stepdeck::ReadCnvVariablesReported(path, read, excluded)) return 0;
+  const std::size_t count = static_cast<std::size_t>(read.GetSize());
+  if (list.GetSize() == 0) {
+    list = read;
+    settings.assign(count, fresh);
+    return 1;
+  }
+  if (read.IsEqual(list)) {
+    settings.resize(count, fresh);
+    return 1;
+  }
+  const Stepdeck::SVariableMatch match = Stepdeck::MatchVariables(list, read);
+  std::vector<T> carried = Stepdeck::CarrySettings(match, settings, fresh);
+  if (!match.missing.empty() && !ConfirmMissingVariables(match.missing)) return 0;
+  list = read;
+  settings = std::move(carried);
+  return 1;
+}
 
 // The setup copy of a module whose setup class is `Psu` (copyable, with
 // DataEquals for the module's own fields).
@@ -209,4 +278,15 @@ class CFilePropPageOf : public CFilePropPage {
  protected:
   Psu& Setup() const { return static_cast<Psu&>(*m_pPsu); }
   Psu m_copy;
+};
+
+// The same for a module over .cnv files, whose input files must all carry
+// the variables of the first (and, for some kinds, its scan interval).
+template <class Psu>
+class CCnvFilePropPageOf : public CFilePropPageOf<Psu> {
+ public:
+  using CFilePropPageOf<Psu>::CFilePropPageOf;
+  int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override {
+    return this->CheckInputFilesSameVariables(directory, list);
+  }
 };

@@ -489,6 +489,14 @@ std::string CStepdeck::FindMatchingConfiguration(const std::string& inputPath) {
   return {};
 }
 
+bool CStepdeck::PrepareCnvFile(SStepdeckData& record, int index) {
+  std::string output = m_pPsu->GetOutputFilePath(index) + ".cnv";
+  if (!CheckOutputOverwrite(output)) return false;
+  record.m_strOutputPath = output;
+  record.m_strInputPath = m_pPsu->GetInputFilePath(index);
+  return true;
+}
+
 int CStepdeck::CheckOutputOverwrite(std::string& path) {
   std::error_code ec;
   if (!m_bOverwriteWarning || m_bOverwriteAll || !std::filesystem::exists(path, ec)) return 1;

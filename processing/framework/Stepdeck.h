@@ -99,6 +99,9 @@ class CStepdeck {
   void OnThreadEnded();
   // 1 to write the output at `path` (which the call may replace), 0 to skip it.
   int CheckOutputOverwrite(std::string& path);
+  // The paths of input file `index` in the record, its output the setup's
+  // output path with ".cnv"; false when the overwrite question kept the old output.
+  bool PrepareCnvFile(SStepdeckData& record, int index);
 
   const char* DisplayName() const;
   // The module's icon resource, made the first time: each kind has its own

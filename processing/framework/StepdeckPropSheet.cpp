@@ -8,6 +8,7 @@
 #include "platform/os/Profile.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/FilePropPage.h"
+#include "processing/framework/HeadPropPage.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/Stepdeck.h"
 #include "processing/framework/StepdeckSettings.h"
@@ -291,4 +292,16 @@ void CStepdeckPropSheet::OnSheetCancel() {
   CFilePropPage* page = FilePage();
   if (page != nullptr && !page->OnCloseCancel()) return;
   EndDialog(IDCANCEL);
+}
+
+int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
+                   int fromBatch) {
+  CStepdeckPropSheet sheet(module.DisplayName(), &module);
+  filePage.SetRunFlags(minimized, fromBatch, autoStart);
+  CHeadPropPage headPage(module.m_pPsu.get(), filePage.GetTemplate());
+  sheet.AddPage(&filePage);
+  sheet.AddPage(&dataPage);
+  sheet.AddPage(&headPage);
+  sheet.DoModal();
+  return filePage.m_bCompleted;
 }

@@ -8,6 +8,7 @@
 
 class CStepdeck;
 class CFilePropPage;
+class CPropertyPage;
 
 // Menu commands and the sheet's own button.
 enum : UINT {
@@ -73,3 +74,9 @@ class CStepdeckPropSheet : public CPropertySheet {
   std::vector<std::string> m_RecentFiles;
   std::string m_strIniPath;
 };
+
+// The window of a module: the sheet titled with the module's display name,
+// with the File Setup page, the module's Data Setup page and the Header View
+// page, run modally; the File Setup page's completed flag.
+int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
+                   int fromBatch);

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <type_traits>
 
 #include "platform/mfc/Archive.h"
 #include "processing/framework/ModuleKinds.h"
@@ -53,6 +54,57 @@ void ReadSetupValue(CInputNode* node, const char* key, double& value) {
   if (result == 0) value = read;
 }
 
+namespace {
+
+template <class T>
+void ReadRuledValue(CInputNode* node, const char* key, T& value, const TWUtility::SValueRule& rule) {
+  T read = value;
+  ReadSetupValue(node, key, read);
+  if (rule.Accepts(static_cast<double>(read))) {
+    value = read;
+  } else {
+    CXMLErrorHandler::Get().Report(TWLXML::XML_E_FAIL, 1, key);
+  }
+}
+
+template <class T>
+LONG ReadIndexed(CInputNode* node, const char* item, int count, std::vector<T>& values) {
+  if (node == nullptr) return XML_E_SEVERE;  // a reader given no node
+  std::vector<T> read(static_cast<std::size_t>(count > 0 ? count : 0));
+  for (int i = 0; i < count; ++i) {
+    CInputNode* child = nullptr;
+    LONG result = node->GetChild(item, &child, i, "index");
+    if (result == 0 && child == nullptr) result = TWLXML::XML_E_NO_ELEMENT;
+    if (result == 0) {
+      if constexpr (std::is_same_v<T, int>) {
+        result = child->GetIntAttribute("value", &read[static_cast<std::size_t>(i)]);
+      } else {
+        result = child->GetDoubleAttribute("value", &read[static_cast<std::size_t>(i)]);
+      }
+    }
+    if (result != 0) return result;
+  }
+  values = std::move(read);
+  return 0;
+}
+
+}  // namespace
+
+LONG ReadIndexedValues(CInputNode* node, const char* item, int count, std::vector<int>& values) {
+  return ReadIndexed(node, item, count, values);
+}
+
+LONG ReadIndexedValues(CInputNode* node, const char* item, int count, std::vector<double>& values) {
+  return ReadIndexed(node, item, count, values);
+}
+
+void ReadSetupValue(CInputNode* node, const char* key, int& value, const TWUtility::SValueRule& rule) {
+  ReadRuledValue(node, key, value, rule);
+}
+
+void ReadSetupValue(CInputNode* node, const char* key, double& value, const TWUtility::SValueRule& rule) {
+  ReadRuledValue(node, key, value, rule);
+}
 
 CStepdeckPsu::~CStepdeckPsu() { CXMLErrorHandler::Delete(); }
 

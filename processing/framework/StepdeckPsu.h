@@ -6,6 +6,7 @@
 
 #include "libs/xml/TWLXML.h"
 #include "platform/mfc/Exception.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/framework/ExStringArray.h"
 
 class CArchive;
@@ -16,6 +17,23 @@ class CArchive;
 void ReadSetupValue(TWLXML::CInputNode* node, const char* key, std::string& value);
 void ReadSetupValue(TWLXML::CInputNode* node, const char* key, int& value);
 void ReadSetupValue(TWLXML::CInputNode* node, const char* key, double& value);
+// The same for a number that must keep the rule its page and library keep:
+// a value the rule refuses is reported as a bad key and `value` is left as
+// it was, so that no setup file brings in what the page would refuse.
+void ReadSetupValue(TWLXML::CInputNode* node, const char* key, int& value, const TWUtility::SValueRule& rule);
+void ReadSetupValue(TWLXML::CInputNode* node, const char* key, double& value, const TWUtility::SValueRule& rule);
+// A number of an older binary setup file by its rule: `read` when the rule
+// takes it, else `value` as it was.
+template <class T>
+void TakeSetupValue(T read, T& value, const TWUtility::SValueRule& rule) {
+  if (rule.Accepts(static_cast<double>(read))) value = read;
+}
+
+// The values of `count` child elements `item` (attribute "index" 0 upward)
+// of `node`, each in its attribute "value"; the first failure's result, and
+// `values` as it was then.
+LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<int>& values);
+LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<double>& values);
 
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:

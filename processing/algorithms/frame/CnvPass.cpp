@@ -58,9 +58,6 @@ std::string WordAfter(const std::string& text, std::size_t prefixLength) {
   return text.substr(begin, end - begin);
 }
 
-// The identifiers the filters and the wild edit leave alone.
-constexpr int kUnfilterable[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85};
-
 }  // namespace
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
@@ -90,7 +87,9 @@ SCnvAddedColumn AddedColumnOf(const CCalc& calc) {
 }
 
 bool IsFilterableVariable(int calcID) {
-  return std::find(std::begin(kUnfilterable), std::end(kUnfilterable), calcID) == std::end(kUnfilterable);
+  // The list's last entry only ends it.
+  const int* end = std::end(kUnfilterableVariables) - 1;
+  return std::find(std::begin(kUnfilterableVariables), end, calcID) == end;
 }
 
 bool HasExtraParameter(const SStepdeckData& record, const char* keyword) {

@@ -309,5 +309,7 @@ bool HasExtraParameter(const SStepdeckData& record, const char* keyword);
 bool HeaderPosition(const std::string& text, const char* key, double* value);
 
 // The columns that the filters and the wild edit may change: all but the
-// variables of time, scan count, flag and other counts.
+// variables of time, scan count, flag and other counts. The list of those
+// left alone ends with -1, as the modules' header readers take it.
+inline constexpr int kUnfilterableVariables[] = {8, 9, 11, 20, 41, 42, 69, 72, 73, 84, 85, -1};
 bool IsFilterableVariable(int calcID);

@@ -69,6 +69,8 @@ class CHeatlagStep : public CCnvStep {
     const std::string& input = pass.InputPath();
     for (int s = 0; s < 2; ++s) {
       if (!m_record.m_bCorrect[s]) continue;
+      const std::string refusal = HeatlagSettingsRefusal(m_record.m_nTempSensor[s], m_record.m_dAlpha[s], m_record.m_dTau[s]);
+      if (!refusal.empty()) return pass.Fail("Error, " + refusal + "  Sensor: ", kSensorNames[s]);
       const int t = m_record.m_nTempSensor[s] == 1 ? 1 : 0;
       if (conductivity[s] < 0) ok = pass.Fail(std::string("Error, ") + kSensorNames[s] + " conductivity was not found in", input);
       if (temperature[t] < 0) ok = pass.Fail(std::string("Error, ") + kSensorNames[t] + " temperature was not found in", input);
@@ -124,6 +126,15 @@ class CHeatlagStep : public CCnvStep {
 };
 
 }  // namespace
+
+std::string HeatlagSettingsRefusal(int tempSensor, double alpha, double tau) {
+  using namespace HeatlagRules;
+  const std::pair<const TWUtility::SValueRule&, double> settings[] = {
+      {kTempSensor, tempSensor}, {kAlpha, alpha}, {kTau, tau}};
+  for (const auto& [rule, value] : settings)
+    if (!rule.Accepts(value)) return rule.Refusal();
+  return std::string();
+}
 
 int DoHeatlag(SHeatlag_Data* record) {
   if (record == nullptr) return 0;

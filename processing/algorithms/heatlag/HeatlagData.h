@@ -2,6 +2,9 @@
 // The record the cell thermal-mass module fills for a run and hands, file
 // by file, to DoHeatlag, the library's one entry. Every field holds the
 // primary sensor's value, then the secondary's.
+#include <string>
+
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct SHeatlag_Data : public SStepdeckData {
@@ -10,6 +13,17 @@ struct SHeatlag_Data : public SStepdeckData {
   double m_dAlpha[2] = {0.03, 0.03};  // thermal anomaly amplitude
   double m_dTau[2] = {7.0, 7.0};      // thermal anomaly time constant (1/beta), seconds
 };
+
+// The rules of a sensor's settings, which the Data Setup page, the setup
+// file's reader and this library keep alike.
+namespace HeatlagRules {
+inline constexpr TWUtility::SValueRule kAlpha{"Thermal anomaly amplitude [alpha]", 2, 0.0};
+inline constexpr TWUtility::SValueRule kTau{"Thermal anomaly time constant [1/beta]", 2, 0.0};
+inline constexpr TWUtility::SValueRule kTempSensor = TWUtility::RangeRule("Temperature sensor to use", 0, 1);
+}  // namespace HeatlagRules
+
+// What the first setting of a sensor that its rule refuses must be; empty when all pass.
+std::string HeatlagSettingsRefusal(int tempSensor, double alpha, double tau);
 
 // Corrects the record's input file; 1 when processed or stopped, 0 after the
 // failure was shown.

@@ -49,6 +49,11 @@ class CHeavecutStep : public CCnvStep {
   bool PercentMode() const { return m_record.m_MinVelocityType.GetValue() == 1; }
 
   bool CheckInterval(CCnvPass& pass) override {
+    const auto& r = m_record;
+    const std::string refusal = HeavecutSettingsRefusal(r.m_MinVelocityType.GetValue(), r.m_dMinVelocity, r.m_dWindowSize,
+                                                        r.m_dPercent, r.m_dSurfaceSoakDepth, r.m_dMinSoakDepth,
+                                                        r.m_dMaxSoakDepth);
+    if (!refusal.empty()) return pass.Fail("Error, " + refusal, "");
     if (pass.IntervalUnit() != "seconds")
       return pass.Fail("Error, sample interval must be seconds.  Interval is ", pass.IntervalUnit());
     m_dInterval = std::max(pass.Interval(), kShortestInterval);
@@ -220,6 +225,20 @@ class CHeavecutStep : public CCnvStep {
 };
 
 }  // namespace
+
+std::string HeavecutSettingsRefusal(int velocityType, double minVelocity, double windowSize, double percent,
+                                    double soakDepth, double minSoakDepth, double maxSoakDepth) {
+  using namespace HeavecutRules;
+  const TWUtility::SValueRule type = TWUtility::RangeRule("Minimum velocity type", 0, 1);
+  const std::pair<TWUtility::SValueRule, double> settings[] = {
+      {type, velocityType},         {kMinVelocity, minVelocity},
+      {kWindowSize, windowSize},    {kPercent, percent},
+      {kSurfaceSoakDepth, soakDepth}, {MinSoakDepth(soakDepth), minSoakDepth},
+      {MaxSoakDepth(soakDepth), maxSoakDepth}};
+  for (const auto& [rule, value] : settings)
+    if (!rule.Accepts(value)) return rule.Refusal();
+  return std::string();
+}
 
 int DoHeavecut(SHeavecutData* record) {
   if (record == nullptr) return 0;

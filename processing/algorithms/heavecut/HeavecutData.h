@@ -1,7 +1,10 @@
 #pragma once
 // The record the loop edit module fills for a run and hands, file by file,
 // to DoHeavecut, the library's one entry.
+#include <string>
+
 #include "platform/config/Range.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct SHeavecutData : public SStepdeckData {
@@ -16,6 +19,22 @@ struct SHeavecutData : public SStepdeckData {
   int m_bUseDeckPressure = 0;              // shown in the header only
   int m_bExcludeBadScans = 1;
 };
+
+// The rules of the settings, which the Data Setup page, the setup file's
+// reader and this library keep alike. The soak depths' bounds are the
+// surface soak depth.
+namespace HeavecutRules {
+inline constexpr TWUtility::SValueRule kMinVelocity{"Minimum CTD velocity [m/s]", 2, 0.0};
+inline constexpr TWUtility::SValueRule kWindowSize{"Window size [s]", 1, 0.0};
+inline constexpr TWUtility::SValueRule kPercent{"Percent of mean speed", 1, 0.0};
+inline constexpr TWUtility::SValueRule kSurfaceSoakDepth = TWUtility::RangeRule("Surface soak depth [m]", 1, 100);
+inline constexpr TWUtility::SValueRule MinSoakDepth(double soakDepth) { return {"Minimum soak depth [m]", 3, soakDepth}; }
+inline constexpr TWUtility::SValueRule MaxSoakDepth(double soakDepth) { return {"Maximum soak depth [m]", 1, soakDepth}; }
+}  // namespace HeavecutRules
+
+// What the first setting that its rule refuses must be; empty when all pass.
+std::string HeavecutSettingsRefusal(int velocityType, double minVelocity, double windowSize, double percent,
+                                    double soakDepth, double minSoakDepth, double maxSoakDepth);
 
 // Edits the record's input file; 1 when processed or stopped, 0 after the
 // failure was shown.

@@ -86,13 +86,16 @@ class CKernelsmoothStep : public CCnvStep {
       const std::string& name = pass.Column(f.column).shortName;
       if (f.param.FilterType < CKernelsmoothParam::kNone || f.param.FilterType > CKernelsmoothParam::kTriangle)
         return pass.Fail(tw::os::CrtFormat("Error, unknown filter type %d for ", f.param.FilterType), name);
-      if (f.param.WindowSize < 0 || f.param.WindowSize > 1000000)
+      if (!KernelsmoothRules::kWindowSize.Accepts(f.param.WindowSize))
         return pass.Fail(tw::os::CrtFormat("Error, window size %d is out of range for ", f.param.WindowSize), name);
       if (f.param.FilterType == CKernelsmoothParam::kGaussian) {
         if (pass.IntervalUnit() != "seconds")
           return pass.Fail("Error, sample interval for Gaussian filter must be seconds.  Interval is", pass.IntervalUnit());
         // The weights divide by the half width.
-        if (!(f.param.HalfWidth > 0.0)) return pass.Fail("Error, Gaussian half width must be greater than 0 for ", name);
+        if (!KernelsmoothRules::kHalfWidth.Accepts(f.param.HalfWidth))
+          return pass.Fail("Error, Gaussian half width must be greater than 0 for ", name);
+        if (!KernelsmoothRules::kOffset.Accepts(f.param.Offset))
+          return pass.Fail("Error, " + KernelsmoothRules::kOffset.Refusal() + "  Variable: ", name);
       }
     }
     m_dInterval = pass.Interval() == 0.0 ? 0.0001 : pass.Interval();
@@ -244,6 +247,18 @@ class CKernelsmoothStep : public CCnvStep {
 };
 
 }  // namespace
+
+std::string KernelsmoothParamRefusal(const CKernelsmoothParam& param) {
+  using namespace KernelsmoothRules;
+  if (param.FilterType == CKernelsmoothParam::kNone) return std::string();
+  if (param.FilterType < CKernelsmoothParam::kNone || param.FilterType > CKernelsmoothParam::kTriangle)
+    return TWUtility::RangeRule("Filter type", CKernelsmoothParam::kNone, CKernelsmoothParam::kTriangle).Refusal();
+  if (!kWindowSize.Accepts(param.WindowSize)) return kWindowSize.Refusal();
+  if (param.FilterType != CKernelsmoothParam::kGaussian) return std::string();
+  if (!kHalfWidth.Accepts(param.HalfWidth)) return kHalfWidth.Refusal();
+  if (!kOffset.Accepts(param.Offset)) return kOffset.Refusal();
+  return std::string();
+}
 
 int DoKernelsmooth(SKernelsmoothData* record) {
   if (record == nullptr) return 0;

@@ -1,9 +1,11 @@
 #pragma once
 // The record the window filter module fills for a run and hands, file by
 // file, to DoKernelsmooth, the library's one entry.
+#include <string>
 #include <vector>
 
 #include "platform/calc/Calc.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 // One column's filter, as the module keeps it in its setup.
@@ -14,6 +16,20 @@ struct CKernelsmoothParam {
   double HalfWidth = 1.0;  // seconds, Gaussian only
   double Offset = 0.0;     // seconds, Gaussian only
 };
+
+// The rules of a filter's parameters, which the filter dialogs, the setup
+// file's reader and this library keep alike. The weights divide by the half
+// width, so it must be above 0.
+namespace KernelsmoothRules {
+inline constexpr TWUtility::SValueRule kWindowSize = TWUtility::RangeRule("Window size [scans]", 1, 512);
+inline constexpr TWUtility::SValueRule kHalfWidth{"Half width [s]", 1, 0.0};
+inline constexpr TWUtility::SValueRule kOffset{"Offset [s]", 2, 0.0};
+}  // namespace KernelsmoothRules
+
+// What the first parameter of a filter that its rule refuses must be (the
+// window for every filter, half width and offset for the Gaussian); empty
+// when all pass or the filter is none.
+std::string KernelsmoothParamRefusal(const CKernelsmoothParam& param);
 
 struct SKernelsmoothData : public SStepdeckData {
   SKernelsmoothData() = default;

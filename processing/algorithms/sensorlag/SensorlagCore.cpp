@@ -12,16 +12,14 @@ using CalcCTD::kBadFlag;
 
 namespace {
 
-// Time, scan count, pressure, depth, flag and the other columns that are
-// never shifted against the rest.
-constexpr int kNeverAligned[] = {8, 9, 11, 17, 20, 41, 42, 64, 65, 67, 69, 72, 73, 84, 85};
-constexpr int kMostShiftedColumns = 10;
 constexpr int kMostShiftScans = 1000;
 // The room of the "# sensorlag_adv" line, lengthened when the text needs more.
 constexpr std::size_t kAdvanceLineWidth = 229;
 
 bool IsAligned(int calcID) {
-  return std::find(std::begin(kNeverAligned), std::end(kNeverAligned), calcID) == std::end(kNeverAligned);
+  // The list's last entry only ends it.
+  const int* end = std::end(kSensorlagExcludedVariables) - 1;
+  return std::find(std::begin(kSensorlagExcludedVariables), end, calcID) == end;
 }
 
 struct SShift {
@@ -81,7 +79,7 @@ class CSensorlagStep : public CCnvStep {
       shift.fraction = shift.scans - static_cast<double>(shift.whole);
       largest = std::max(largest, std::fabs(shift.scans));
     }
-    if (static_cast<int>(m_shifts.size()) > kMostShiftedColumns)
+    if (static_cast<int>(m_shifts.size()) > kSensorlagMostAdvanced)
       return pass.Fail("Error, can not align more than 10 variables at once", "");
     if (!(largest <= kMostShiftScans))
       return pass.Fail(tw::os::CrtFormat("Error, can not shift more than %d scans", kMostShiftScans), "");

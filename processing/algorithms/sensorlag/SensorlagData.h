@@ -6,6 +6,20 @@
 #include "platform/calc/Calc.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
+// The columns that are never aligned (time, scan count, pressure, depth,
+// flag, ...), ended by -1 as the modules' header readers take it.
+inline constexpr int kSensorlagExcludedVariables[] = {8, 9, 11, 17, 20, 41, 42, 64, 65, 67, 69, 72, 73, 84, 85, -1};
+
+// The most columns one run advances (non-zero advances), which the advance
+// dialog, the setup file's reader and this library keep alike.
+inline constexpr int kSensorlagMostAdvanced = 10;
+// The number of non-zero advances.
+inline int CountAdvanced(const std::vector<double>& advances) {
+  int count = 0;
+  for (double advance : advances) count += advance != 0.0 ? 1 : 0;
+  return count;
+}
+
 struct SSensorlag_Data : public SStepdeckData {
   SSensorlag_Data() = default;
   ~SSensorlag_Data() override { m_CalcArray.Empty(); }

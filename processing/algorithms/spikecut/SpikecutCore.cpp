@@ -40,8 +40,11 @@ class CSpikecutStep : public CCnvStep {
   bool Prepare(CCnvPass& pass) override {
     if (!pass.RequireFlagColumn()) return false;
     // A block of no scans would never reach the end of the data.
-    if (m_record.m_nScansPerBlock < 1)
+    if (!SpikecutRules::kScansPerBlock.Accepts(m_record.m_nScansPerBlock))
       return pass.Fail(tw::os::CrtFormat("Error, scans per block must be at least 1 (%d given)", m_record.m_nScansPerBlock), "");
+    const std::string refusal = SpikecutSettingsRefusal(m_record.m_dStdDevPassOne, m_record.m_dStdDevPassTwo,
+                                                        m_record.m_nScansPerBlock, m_record.m_dMinDelta);
+    if (!refusal.empty()) return pass.Fail("Error, " + refusal, "");
     const std::size_t block = static_cast<std::size_t>(m_record.m_nScansPerBlock) * static_cast<std::size_t>(pass.Columns());
     try {
       m_read.assign(block, 0.0);
@@ -130,6 +133,16 @@ class CSpikecutStep : public CCnvStep {
 };
 
 }  // namespace
+
+std::string SpikecutSettingsRefusal(double stdDevPassOne, double stdDevPassTwo, int scansPerBlock, double minDelta) {
+  using namespace SpikecutRules;
+  const std::pair<const TWUtility::SValueRule&, double> settings[] = {
+      {kStdDevPassOne, stdDevPassOne}, {kStdDevPassTwo, stdDevPassTwo}, {kScansPerBlock, scansPerBlock},
+      {kMinDelta, minDelta}};
+  for (const auto& [rule, value] : settings)
+    if (!rule.Accepts(value)) return rule.Refusal();
+  return std::string();
+}
 
 int DoSpikecut(SSpikecutData* record) {
   if (record == nullptr) return 0;

@@ -38,12 +38,7 @@ bool CUnitizeFilePropPage::PsuObjectsEqual() const {
 }
 
 int CUnitizeFilePropPage::CheckInputFile(const std::string& path) {
-  std::error_code ec;
-  if (!path.empty() && !std::filesystem::exists(path, ec)) {
-    Notice(path + " was not found.\n\nInput file selections will be cleared.", "Input File Is Missing",
-           MB_OK | MB_ICONWARNING);
-    m_pPsu->ClearInputFiles();
-  }
+  CheckInputFileExists(path);
   return 1;
 }
 
@@ -83,11 +78,6 @@ void CUnitizeFilePropPage::WriteIniDefaults() {
   for (const auto& [key, value] : defaults) WritePrivateProfileString(section, key, value, ini);
 }
 
-int CUnitizeFilePropPage::InconsistentWarning() const {
-  CStepdeckPropSheet* sheet = Sheet();
-  return sheet != nullptr ? sheet->m_bInconsistentWarning : 1;
-}
-
 // Read from the configuration itself: while a modification is judged, the
 // page's note of the configuration's kind is still the one from before.
 bool CUnitizeFilePropPage::TakesXmlInput() const { return m_pModule->m_ConfigCTD.IsSelected72XML() != 0; }
@@ -110,10 +100,7 @@ void CUnitizeFilePropPage::OnModifyConfiguration() {
   CFilePropPageOf<CUnitizePsu>::OnModifyConfiguration();
   m_bModifying = false;
   if (!m_bDataSourceChangeAccepted) return;
-  if (m_pPsu->GetInputFileCount() > 0) {
-    Notice("Input file selections will be cleared.", "Input File List Is Invalid", MB_OK | MB_ICONINFORMATION);
-    m_pPsu->ClearInputFiles();
-  }
+  if (m_pPsu->GetInputFileCount() > 0) ReportInvalidInputList();
   WriteControls();
 }
 

@@ -28,8 +28,6 @@ class CUnitizeFilePropPage : public CFilePropPageOf<CUnitizePsu> {
 
   // The output file row again, after the Data Setup page changed what is made.
   void RefreshOutputFile();
-  // Whether the sheet's inconsistent data setup warning is on.
-  int InconsistentWarning() const;
 
   CUnitize* m_pUnitize;
   CDataPropPage* m_pDataPage = nullptr;

@@ -9,33 +9,6 @@
 using TWLXML::CInputNode;
 using TWLXML::COutputNode;
 
-namespace {
-
-// Bounds within the setting's own, with the initial value between them.
-bool Within(const CRange<int>& read, const CRange<int>& own) {
-  return read.GetLow() >= own.GetLow() && read.GetHigh() <= own.GetHigh() && read.IsValid(read.GetInitialValue());
-}
-
-// A range takes the file's bounds and initial value, then the file's value
-// through its setter. Bounds wider than the setting's own would let a
-// damaged file choose an output kind that does not exist: they are refused.
-void ReadRange(CInputNode* node, const char* key, CRange<int>& range) {
-  CRange<int> read = range;
-  CRangeXML reader(read);
-  LONG result = node->ReadChildObject(key, &reader);
-  if (result == TWLXML::XML_E_NO_ELEMENT) return;  // a missing element leaves the range as it was
-  if (result == 0 && !Within(read, range)) result = TWLXML::XML_E_FAIL;
-  CXMLErrorHandler::Get().Report(result, 1, key);
-  if (result == 0) range = read;
-}
-
-void StoreRange(CArchive& archive, const CRange<int>& range) {
-  archive << static_cast<int32_t>(range.GetValue()) << static_cast<int32_t>(range.GetLow())
-          << static_cast<int32_t>(range.GetHigh()) << static_cast<int32_t>(range.GetInitialValue());
-}
-
-}  // namespace
-
 CUnitizePsu::CUnitizePsu() { SetDefaultData(); }
 
 void CUnitizePsu::SetDefaultData() {
@@ -60,10 +33,10 @@ void CUnitizePsu::ReadDataXML(CInputNode* node) {
   ReadSetupValue(node, "ScansToSkip", m_ScansToSkip);
   ReadSetupValue(node, "ScansToProcess", m_ScansToProcess);
   ReadSetupValue(node, "MergeHeaderFile", m_MergeHeaderFile);
-  ReadRange(node, "OutputFormat", m_OutputFormat);
-  ReadRange(node, "FromCast", m_FromCast);
-  ReadRange(node, "CreateFile", m_CreateFile);
-  ReadRange(node, "ScanRangeSource", m_ScanRangeSource);
+  ReadSetupRange(node, "OutputFormat", m_OutputFormat);
+  ReadSetupRange(node, "FromCast", m_FromCast);
+  ReadSetupRange(node, "CreateFile", m_CreateFile);
+  ReadSetupRange(node, "ScanRangeSource", m_ScanRangeSource);
   ReadSetupValue(node, "ScanRangeOffset", m_ScanRangeOffset);
   ReadSetupValue(node, "ScanRangeDuration", m_ScanRangeDuration);
   int option = 0;
@@ -130,7 +103,7 @@ void CUnitizePsu::SerializeData(CArchive& archive) {
     CRange<int> read;
     ReadRangeArchive(archive, read);
     // As in the .psa: a range wider than the setting's own is not taken.
-    if (Within(read, *range)) *range = read;
+    if (RangeWithin(read, *range)) *range = read;
   }
   double offset = 0.0, duration = 0.0;
   archive >> offset >> duration;
@@ -158,7 +131,7 @@ void CUnitizePsu::StoreData(CArchive& archive) {
           << static_cast<int32_t>(m_ScansToSkip) << static_cast<int32_t>(m_ScansToProcess)
           << static_cast<int32_t>(m_MergeHeaderFile);
   for (const CRange<int>* range : {&m_OutputFormat, &m_FromCast, &m_CreateFile, &m_ScanRangeSource}) {
-    StoreRange(archive, *range);
+    StoreRangeArchive(archive, *range);
   }
   archive << m_ScanRangeOffset << m_ScanRangeDuration;
   m_CalcArray.Serialize(archive);
