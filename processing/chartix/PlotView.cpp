@@ -8,6 +8,7 @@
 
 #include "platform/chart/ChartApi.h"
 #include "platform/gdi/WindowDC.h"
+#include "processing/chartix/TSRoutines.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -242,6 +243,8 @@ void CPlotView::OnPaint() {
 
 int CPlotView::BuildPlot(int plot) {
   CChartixPsu& w = m_pModule->m_WorkingPsu;
+  // One file makes the overlay type its plain form.
+  if (FileCount() == 1 && w.IsOverlay()) w.m_PlotType.SetValue(w.m_PlotType - 1);
   m_bOverlay = w.IsOverlay();
   m_bMultiPlot = FileCount() >= 2 && !m_bOverlay;
   if (m_hWnd != nullptr) {
@@ -296,7 +299,8 @@ int CPlotView::BuildPlot(int plot) {
     const int yAxes = axes - 1;
     PEvsetcell(chart, 3059, 0, &yAxes);
   }
-  LoadSingleXPlot(plot, axes);
+  if (w.IsSingleX()) LoadSingleXPlot(plot, axes);
+  else LoadSingleYPlot(plot, axes);
   m_nAxes = axes;
   if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
     PEnset(chart, 3269, w.m_SymbolSize);
@@ -723,6 +727,204 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
   }
   if (!zoomed) PEnset(chart, 3092, manual ? 1 : 0);
   for (auto& data : m_Data) data.clear();
+}
+
+namespace {
+
+// The chart properties of the shared Y axis (0) and the bottom (1) and top (2) X axes.
+struct SingleYAxisProperties {
+  int label, scale, reversed, rangeMode, minimum, maximum, manual, major, minor, color;
+};
+constexpr SingleYAxisProperties kSingleYAxes[3] = {
+    {3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036},
+    {3000, 3610, 3674, 3615, 3620, 3625, 3644, 3646, 3645, 3038},
+    {3667, 3662, 3675, 3664, 3665, 3666, 3669, 3671, 3670, 3677},
+};
+
+}  // namespace
+
+void CPlotView::LoadSingleYPlot(int p, int n) {
+  HWND chart = m_Charts[static_cast<std::size_t>(p)];
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const bool overlay = w.IsOverlay();
+  const bool ts = w.IsTSPlot();
+  const int files = overlay ? FileCount() : 1;
+  const bool zoomed = PEnget(chart, 3283) != 0;
+  const CCnvFileManager* reader = Reader(p);
+  if (reader == nullptr) return;
+  // The chart draws the bottom and top X axes; further axes are not plotted here.
+  n = std::min(n, 3);
+  int largest = 0;
+  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
+  const int points = overlay ? largest : reader->GetScansRead();
+  for (int a = 0; a < n; ++a) {
+    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
+    data.clear();
+    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
+  }
+  if (ts) m_nTemperatureUnit = reader->GetCalc(m_pModule->m_nAxisColumn[0])->GetUnitID();
+  bool manual = false;
+  if (n > 2) PEnset(chart, tw::chart::kTopXSubsets, files);
+  for (int a = 0; a < n; ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    const SingleYAxisProperties& prop = kSingleYAxes[a];
+    const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+    if (!zoomed) {
+      if (overlay && !ts && a >= 1 && w.m_OverlaySetup.m_Offset[a - 1] != 0 && files >= 2)
+        for (int f = 1; f < files; ++f) ApplyOverlayOffset(a, f);
+      if (axis.m_ReverseScale)
+        for (int f = 0; f < files; ++f) NegateAxisData(a, f);
+      PEnset(chart, prop.reversed, axis.m_ReverseScale);
+      PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+    }
+    const std::string label =
+        (!axis.m_AutoLabel ? axis.m_CustomLabel : reader->GetVariableName(column)).substr(0, 48);
+    PEszset(chart, prop.label, label.c_str());
+    const int tableColumn = ts ? 4 : a - 1;
+    if (a >= 1) {
+      if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
+      for (int f = 0; f < files; ++f) {
+        const int subset = (a - 1) * files + f;
+        if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
+          const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
+                           : IsHighlighted(f, column) ? m_nHighlightSymbol
+                                                      : SymbolCode(w.m_OverlaySetup.GetSymbol(f, tableColumn));
+          PEvsetcell(chart, 3270, subset, &code);
+        }
+        const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(f, tableColumn) : axis.m_LineType);
+        PEvsetcell(chart, 3271, subset, &line);
+        if (!w.m_MonchromePlot) {
+          const int color = !overlay ? axis.m_LineColor
+                            : IsHighlighted(f, column) ? m_nHighlightColor
+                                                       : w.m_OverlaySetup.GetColor(f, tableColumn);
+          PEvsetcell(chart, 2190, subset, &color);
+        }
+      }
+      const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
+                            : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)
+                                      : axis.m_LineColor;
+      PEnset(chart, prop.color, axisColor);
+    }
+    PEnset(chart, 3090, w.m_PlotSymbolsOnly ? 2 : 0);
+    double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
+    if (axis.m_ReverseScale) std::swap(minimum, maximum), minimum = -minimum, maximum = -maximum;
+    if (ts && a == 0) m_TemperatureMin = axis.m_ReverseScale ? -maximum : minimum,
+                      m_TemperatureMax = axis.m_ReverseScale ? -minimum : maximum;
+    if (ts && a == 1) m_SalinityMin = axis.m_ReverseScale ? -maximum : minimum,
+                      m_SalinityMax = axis.m_ReverseScale ? -minimum : maximum;
+    if (zoomed) continue;
+    const bool fixed = !axis.m_AutoRange || overlay || (n >= 4 && (a == 1 || a == 2));
+    PEnset(chart, prop.rangeMode, fixed ? 3 : 0);
+    if (fixed) {
+      PEvset(chart, prop.minimum, &minimum, 1);
+      PEvset(chart, prop.maximum, &maximum, 1);
+      PEnset(chart, prop.manual, axis.m_AutoDivisions ? 0 : 1);
+      if (!axis.m_AutoDivisions && axis.m_MajorDivisions > 0) {
+        const double major = (maximum - minimum) / axis.m_MajorDivisions;
+        const double minor = axis.m_MinorDivisions > 0 ? major / axis.m_MinorDivisions : major;
+        PEvset(chart, prop.major, &major, 1);
+        PEvset(chart, prop.minor, &minor, 1);
+        manual = true;
+      }
+    }
+  }
+  if (!zoomed) {
+    // The values: X from each axis from 1 on, Y from axis 0, subset after subset.
+    PEnset(chart, 3016, 1);
+    PEnset(chart, 3017, 1);
+    auto padded = [&](const AxisData& d) {
+      std::vector<double> out(static_cast<std::size_t>(points), 0.0);
+      const int count = std::min(d.count, points);
+      for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = d.floats ? d.floats[i] : d.doubles[i];
+      if (count > 0) std::fill(out.begin() + count, out.end(), out[static_cast<std::size_t>(count - 1)]);
+      return out;
+    };
+    for (int a = 1; a < n; ++a)
+      for (int f = 0; f < files; ++f) {
+        const int subset = (a - 1) * files + f;
+        const auto xs = padded(m_Data[static_cast<std::size_t>(a)][static_cast<std::size_t>(f)]);
+        const auto ys = padded(m_Data[0][static_cast<std::size_t>(f)]);
+        PEvsetblock(chart, 3013, subset * points, points, xs.data(), 0);
+        PEvsetblock(chart, 3014, subset * points, points, ys.data(), 0);
+      }
+    PEnset(chart, 3092, manual ? 1 : 0);
+  }
+  for (auto& data : m_Data) data.clear();
+  if (ts && CheckTSRanges()) DrawDensityContours(p);
+}
+
+int CPlotView::CheckTSRanges() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
+  const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
+  std::string label;
+  double low = 0, high = 50;
+  if (tMin < -10 || tMax > 50) {
+    char shown[256] = "";
+    PEszread(chart, 3005, shown);
+    label = shown;
+    low = chartix::FromTemperature90(-10, m_nTemperatureUnit);
+    high = chartix::FromTemperature90(50, m_nTemperatureUnit);
+  } else if (m_SalinityMin < 0 || m_SalinityMax > 50) {
+    char shown[256] = "";
+    PEszread(chart, 3000, shown);
+    label = shown;
+  } else {
+    return 1;
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%s must lie within a range of %.2lf to %.2lf.", label.c_str(), low, high);
+  MessageBox(text, "Cannot Show Contours", MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+void CPlotView::DrawDensityContours(int plot) {
+  HWND chart = m_Charts[static_cast<std::size_t>(plot)];
+  const CTS_PlotSetup& ts = m_pModule->m_WorkingPsu.m_TS_PlotSetup;
+  const int lineCode = ts.m_LineType == 0 ? 38 : ts.m_LineType == 1 ? 43 : 44;
+  constexpr int kContinue = 45, kLabel = 0, kCellLimit = 20000, kMissLimit = 500;
+  PEnset(chart, 3223, 1);
+  PEnset(chart, 3242, 45 + 5 * ts.m_LabelSize);
+  for (int property : {3246, 3236, 3291, 3292, 3293}) PEvset(chart, property, nullptr, 0);
+  const double labelOffset = (m_SalinityMax - m_SalinityMin) * ts.m_LabelPositionPct / 100.0;
+  const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
+  const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
+  const int n = std::max(1, ts.m_PointsPerLine);
+  std::vector<double> temperatures(static_cast<std::size_t>(n)), salinities(static_cast<std::size_t>(n));
+  const int color = ts.m_Color, variable = ts.m_Variable;
+  int cells = 0, misses = 0;
+  bool drawn = false;
+  auto addCell = [&](int type, double s, double t, const char* text) {
+    PEvsetcell(chart, 3246, cells, &type);
+    PEvsetcell(chart, 3236, cells, &color);
+    PEvsetcell(chart, 3291, cells, &s);
+    PEvsetcell(chart, 3292, cells, &t);
+    if (text != nullptr) PEvsetcell(chart, 3293, cells, text);
+    ++cells;
+  };
+  for (double value = ts.m_Start; cells < kCellLimit; value += ts.m_Interval) {
+    const int count = chartix::ComputeContourEndpoints(value, tMin, tMax, m_SalinityMin, m_SalinityMax, n,
+                                                       temperatures.data(), salinities.data(), variable);
+    if (count == 0) {
+      // Before the first line, up to 500 values in a row may lie outside the plot.
+      if (drawn || ++misses > kMissLimit) break;
+      continue;
+    }
+    drawn = true;
+    for (int i = 0; i < count && cells < kCellLimit; ++i)
+      addCell(i == 0 ? lineCode : kContinue, salinities[static_cast<std::size_t>(i)],
+              chartix::FromTemperature90(temperatures[static_cast<std::size_t>(i)], m_nTemperatureUnit), nullptr);
+    const double s = salinities[0] + labelOffset;
+    const double t = chartix::FromTemperature90(chartix::FindTemperatureForContour(s, value, variable), m_nTemperatureUnit);
+    char text[64];
+    std::snprintf(text, sizeof text, "|r%3.*f ", std::clamp(ts.m_SigDigits, 0, 10), value);
+    addCell(kLabel, s, t, text);
+  }
+  // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
+  if (m_bTSPending) {
+    RestoreTSRanges();
+    m_bTSPending = 0;
+  }
 }
 
 void CPlotView::ReadAxisRanges() {

@@ -56,6 +56,11 @@ class CPlotView : public CWnd {
 
   // The loader and its per-axis services.
   void LoadSingleXPlot(int plot, int axes);
+  // The shared-Y plot types; a TS plot ends with its density contours.
+  void LoadSingleYPlot(int plot, int axes);
+  // 1 when the TS ranges allow contours; else says why and gives 0.
+  int CheckTSRanges();
+  void DrawDensityContours(int plot);
   double GetAxisMinimum(int axis, int plot) const;
   double GetAxisMaximum(int axis, int plot) const;
   void ApplyOverlayOffset(int axis, int file);
@@ -105,6 +110,9 @@ class CPlotView : public CWnd {
   };
   std::array<SavedRange, 2> m_TSSaved{};
   std::array<double, 2> m_TSMin{}, m_TSMax{};
+  // The TS plot being built: its temperature unit and ranges as shown.
+  int m_nTemperatureUnit = 0;
+  double m_TemperatureMin = 0, m_TemperatureMax = 0, m_SalinityMin = 0, m_SalinityMax = 0;
   CMenu m_Bar, m_Output, m_File, m_Clipboard, m_FileAll, m_Options, m_View;
 
   // The date axis state of the last load.

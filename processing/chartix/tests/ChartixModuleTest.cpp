@@ -2,6 +2,7 @@
 // single-X loader, over real .cnv files and a headless plot window.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -13,7 +14,10 @@
 #include "platform/mfc/TestDriver.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
+#include "platform/gdi/ImageFile.h"
+#include "platform/gdi/QtBridge.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 
 using chartixtest::SCnv;
@@ -458,4 +462,132 @@ TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
   m.view->MoveWindow(0, 0, 900, 700);
   EXPECT_EQ(m.chartix.m_PlotRect.right, normal.right);
   EXPECT_EQ(m.chartix.m_PlotRect.bottom, normal.bottom);
+}
+
+namespace {
+
+// A simulated cast: warm fresher water over a cold saltier deep layer.
+SCnv SimulatedTSCast(int temperatureUnit) {
+  SCnv cnv;
+  const chartixtest::SColumn temperature{81, temperatureUnit, 0};
+  cnv.columns = {chartixtest::kPressure, temperature, chartixtest::kSalinity, chartixtest::kFlag};
+  for (int i = 0; i < 200; ++i) {
+    const double p = 5.0 * i;
+    const double t90 = 4.0 + 16.0 * std::exp(-p / 250.0);
+    const double t = temperatureUnit == 8 ? chartix::FromTemperature90(t90, 8) : t90;
+    cnv.scans.push_back({p, t, 34.0 + 1.2 * (1.0 - std::exp(-p / 300.0)), 0.0});
+  }
+  return cnv;
+}
+
+struct TSPlot : Plot {
+  explicit TSPlot(int temperatureUnit = 6) {
+    CChartixPsu& s = chartix.Setup();
+    s.m_PlotType.SetValue(4);
+    CTS_PlotSetup& ts = s.m_TS_PlotSetup;
+    SetAxis(ts.m_Axis[0], 81, temperatureUnit);
+    SetAxis(ts.m_Axis[1], 70, 49);
+    for (CAxis& a : ts.m_Axis) a.m_AutoRange = 0, a.m_LinearScale = 1, a.m_ReverseScale = 0, a.m_AutoLabel = 1;
+    Range(0, 0, 25);
+    Range(1, 33, 36);
+    ts.m_Variable.SetValue(0);
+    ts.m_Start = 20;
+    ts.m_Interval = 0.5;
+    ts.m_PointsPerLine = 40;
+    ts.m_Color = RGB(128, 0, 128);
+    Select({SimulatedTSCast(temperatureUnit).Write("ts.cnv")});
+  }
+  void Range(int axis, double minimum, double maximum) {
+    CAxis& a = chartix.Setup().m_TS_PlotSetup.m_Axis[axis];
+    a.m_FixedMinimum = minimum;
+    a.m_FixedMaximum = maximum;
+  }
+  int Cells() const { return PEvget(view->m_Charts[0], 3246, nullptr); }
+};
+
+}  // namespace
+
+TEST(ChartixTSPlot, ContourPointsLieOnTheirDensity) {
+  std::vector<double> t(40), s(40);
+  for (int variable : {0, 1}) {
+    const double value = variable == 0 ? 26.0 : 300.0;
+    ASSERT_EQ(chartix::ComputeContourEndpoints(value, 0, 25, 33, 36, 40, t.data(), s.data(), variable), 40);
+    for (int i = 0; i < 40; ++i)
+      EXPECT_LT(std::fabs(chartix::ComputeContourVariable(s[i], t[i], variable) - value), 1e-6) << variable << " " << i;
+  }
+  // A value that crosses no edge leaves the arrays as they were.
+  t.assign(40, -1);
+  EXPECT_EQ(chartix::ComputeContourEndpoints(5.0, 0, 25, 33, 36, 40, t.data(), s.data(), 0), 0);
+  EXPECT_EQ(t[0], -1);
+  // The scales are each other's inverse.
+  for (int unit : {5, 6, 8, 9}) EXPECT_NEAR(chartix::ToTemperature90(chartix::FromTemperature90(12.5, unit), unit), 12.5, 1e-12);
+}
+
+TEST(ChartixTSPlot, TheSimulatedCastWithItsContoursMatchesTheGoldenImage) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  ASSERT_GT(m.Cells(), 0);
+  std::vector<int> types(static_cast<std::size_t>(m.Cells()));
+  PEvget(chart, 3246, types.data());
+  EXPECT_EQ(types[0], 38);
+  EXPECT_EQ(types[40], 0) << "each line of 40 points ends with its label";
+  const std::filesystem::path out = tw::testing::SandboxDir() / "ts.png";
+  const SIZE size{640, 480};
+  ASSERT_TRUE(PEcopypngtofile(chart, &size, out.string().c_str()));
+  const std::filesystem::path golden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "ts.png";
+  if (std::getenv("TW_UPDATE_GOLDEN")) {
+    std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
+    GTEST_SKIP() << "golden image written to " << golden;
+  }
+  auto expected = tw::gdi::DecodeImage(tw::testing::ReadFile(golden));
+  auto actual = tw::gdi::DecodeImage(tw::testing::ReadFile(out));
+  ASSERT_TRUE(expected) << "missing golden image " << golden;
+  ASSERT_TRUE(actual);
+  ASSERT_EQ(actual->image.size(), expected->image.size());
+  // Smoothed text may differ in a few edge pixels between machines.
+  int differing = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const QRgb a = actual->image.pixel(x, y), b = expected->image.pixel(x, y);
+      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96) ++differing;
+    }
+  EXPECT_LT(differing, 640 * 480 / 500);
+}
+
+TEST(ChartixTSPlot, RangesOutsideTheEquationOfStateGetNoContours) {
+  TestDriver driver;
+  TSPlot m(8);
+  // -10.01 degrees Celsius in IPTS-68 Fahrenheit, with salinity out of range too: the temperature wins.
+  m.Range(0, chartix::FromTemperature90(-10.01, 8), 70);
+  m.Range(1, -1, 36);
+  driver.AnswerBox("Cannot Show Contours", "Temperature [IPTS-68, deg F] must lie within a range of 14.00 to 122.02.", IDOK);
+  m.Show();
+  EXPECT_EQ(m.Cells(), 0);
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
+  TestDriver driver;
+  struct Case {
+    double start, interval;
+    bool drawn;
+    int cells;  // 0: any
+  } cases[] = {
+      {0.0, 0.01, false, 0},   // more than 500 empty values first
+      {19.0, 0.01, true, 0},   // a few hundred empty values, then lines
+      {26.0, 0.0, true, 20001},  // one line over and over, cut at 20000 cells plus its label
+  };
+  for (const Case& c : cases) {
+    TSPlot m;
+    m.chartix.Setup().m_TS_PlotSetup.m_Start = c.start;
+    m.chartix.Setup().m_TS_PlotSetup.m_Interval = c.interval;
+    m.Show();
+    EXPECT_EQ(m.Cells() > 0, c.drawn) << c.start;
+    if (c.cells) {
+      EXPECT_EQ(m.Cells(), c.cells);
+    }
+  }
 }
