@@ -321,6 +321,51 @@ int CPlotView::BuildPlot(int plot) {
   return 1;
 }
 
+int CPlotView::WriteAutomaticOutput() {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const int type = setup.m_OutputType;
+  static const char* const kExtensions[] = {"", "wmf", "jpg", "bmp"};
+  SIZE size{0, 0};
+  if (type == kOutputMetafile) {
+    double cx = 0, cy = 0;
+    const CMetafileOptions& o = setup.m_MetafileSetup;
+    MetafileSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, o.m_OutputUnits, &cx, &cy);
+    size = {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+  } else if (type == kOutputJpeg || type == kOutputBitmap) {
+    const CFileOptions& o = type == kOutputJpeg ? setup.m_JpegSetup : setup.m_BitmapSetup;
+    size = {o.m_OutputWidth, o.m_OutputHeight};
+  }
+  int result = 1;
+  const int plots = m_pModule->m_WorkingPsu.IsOverlay() ? 1 : FileCount();
+  for (int plot = 0; plot < plots; ++plot) {
+    m_nCurrentPlot = plot;
+    if (!BuildPlot(plot)) {
+      result = 0;
+      continue;
+    }
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    BOOL written = FALSE;
+    std::string path;
+    if (type == kOutputPrinter) {
+      written = PEprintdirect(chart, 0, 0, 0, 0);
+    } else {
+      path = setup.GetOutputFilePath(plot, 0);
+      path += std::string(".") + kExtensions[type];
+      written = type == kOutputMetafile ? PEcopymetatofile(chart, &size, path.c_str())
+                : type == kOutputJpeg   ? PEcopyjpegtofile(chart, &size, path.c_str())
+                                        : PEcopybitmaptofile(chart, &size, path.c_str());
+    }
+    if (!written) {
+      // An unattended run must see a plot that was not written.
+      TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), 0, 0);
+      result = 0;
+    }
+    PEdestroy(chart);
+    chart = nullptr;
+  }
+  return result;
+}
+
 CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {
   AxisData d;
   const CCnvFileManager* reader = Reader(file);

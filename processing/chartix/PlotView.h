@@ -52,6 +52,10 @@ class CPlotView : public CWnd {
   void RestoreTSRanges();
   // Sets up the current plot's chart and loads it (single-X plot types).
   int BuildPlot(int plot);
+  // The unattended output of a run: every plot (one for an overlay) to its
+  // output file as the setup names it, replacing existing files. 0 when a
+  // file could not be written (each failure is logged).
+  int WriteAutomaticOutput();
   void ShowPlot(int plot);
 
   // The loader and its per-axis services.

@@ -591,3 +591,32 @@ TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
     }
   }
 }
+
+TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputDir = tw::testing::SandboxDir().string();
+  s.m_OutputType.SetValue(kOutputJpeg);
+  s.m_JpegSetup.m_OutputWidth = 320;
+  s.m_JpegSetup.m_OutputHeight = 240;
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "a.jpg", "old");
+  m.Show();
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    const std::string bytes = tw::testing::ReadFile(tw::testing::SandboxDir() / name);
+    ASSERT_GE(bytes.size(), 3u) << name;
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << name;
+  }
+  // An overlay writes one file, named after the first input file.
+  std::filesystem::remove(tw::testing::SandboxDir() / "a.jpg");
+  std::filesystem::remove(tw::testing::SandboxDir() / "b.jpg");
+  m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
+  EXPECT_TRUE(std::filesystem::exists(tw::testing::SandboxDir() / "a.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(tw::testing::SandboxDir() / "b.jpg"));
+  // A file that cannot be written fails the run.
+  s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
+}
