@@ -594,6 +594,39 @@ void CPlotView::ConvertXToSerialDates(int file) {
   d.doubles = d.doubleCopy.data();
 }
 
+int CPlotView::GatherAxisData(int p, int n, bool overlay) {
+  const int files = overlay ? FileCount() : 1;
+  for (int a = 0; a < n; ++a) {
+    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
+    data.clear();
+    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
+  }
+  // An overlay's curves all take the length of the longest file.
+  if (!overlay) return Reader(p) ? Reader(p)->GetScansRead() : 0;
+  int largest = 0;
+  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
+  return largest;
+}
+
+void CPlotView::SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int column, int tableColumn) {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const bool overlay = w.IsOverlay();
+  if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
+    const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
+                     : IsHighlighted(file, column) ? m_nHighlightSymbol
+                                                   : SymbolCode(w.m_OverlaySetup.GetSymbol(file, tableColumn));
+    PEvsetcell(chart, 3270, subset, &code);
+  }
+  const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(file, tableColumn) : axis.m_LineType);
+  PEvsetcell(chart, 3271, subset, &line);
+  if (!w.m_MonchromePlot) {
+    const int color = !overlay ? axis.m_LineColor
+                      : IsHighlighted(file, column) ? m_nHighlightColor
+                                                    : w.m_OverlaySetup.GetColor(file, tableColumn);
+    PEvsetcell(chart, 2190, subset, &color);
+  }
+}
+
 void CPlotView::LoadSingleXPlot(int p, int n) {
   HWND chart = m_Charts[static_cast<std::size_t>(p)];
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
@@ -603,15 +636,8 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
   const CCnvFileManager* reader = Reader(p);
   if (reader == nullptr) return;
   if (!zoomed) m_bDateCapable = m_bDatesShown = 0;
-  int largest = 0;
-  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
-  const int points = overlay ? largest : reader->GetScansRead();
+  const int points = GatherAxisData(p, n, overlay);
 
-  for (int a = 0; a < n; ++a) {
-    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
-    data.clear();
-    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
-  }
   bool xFloat = m_Data[0][0].floats != nullptr;
   bool allYFloat = true;
   for (int a = 1; a < n; ++a) allYFloat = allYFloat && m_Data[static_cast<std::size_t>(a)][0].floats != nullptr;
@@ -661,23 +687,11 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
       for (int f = 0; f < files; ++f) {
         const int subset = (a - 1) * files + f;
         const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
-        if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
-          const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
-                           : IsHighlighted(f, column) ? m_nHighlightSymbol
-                                                      : SymbolCode(w.m_OverlaySetup.GetSymbol(f, a - 1));
-          PEvsetcell(chart, 3270, subset, &code);
-        } else if (!w.m_PlotBadScans && w.m_LiftPenOverBadData) {
+        if (!(w.m_MonchromePlot || w.m_PlotSymbolsOnly) && !w.m_PlotBadScans && w.m_LiftPenOverBadData) {
           const int code = 73;
           PEvsetcell(chart, 3270, a - 1, &code);
         }
-        const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(f, a - 1) : axis.m_LineType);
-        PEvsetcell(chart, 3271, subset, &line);
-        if (!w.m_MonchromePlot) {
-          const int color = !overlay ? axis.m_LineColor
-                            : IsHighlighted(f, column) ? m_nHighlightColor
-                                                       : w.m_OverlaySetup.GetColor(f, a - 1);
-          PEvsetcell(chart, 2190, subset, &color);
-        }
+        SetCurveStyle(chart, subset, f, axis, column, a - 1);
       }
     }
     double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
@@ -799,14 +813,7 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
   if (reader == nullptr) return;
   // The chart draws the bottom and top X axes; further axes are not plotted here.
   n = std::min(n, 3);
-  int largest = 0;
-  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
-  const int points = overlay ? largest : reader->GetScansRead();
-  for (int a = 0; a < n; ++a) {
-    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
-    data.clear();
-    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
-  }
+  const int points = GatherAxisData(p, n, overlay);
   if (ts) m_nTemperatureUnit = reader->GetCalc(m_pModule->m_nAxisColumn[0])->GetUnitID();
   bool manual = false;
   if (n > 2) PEnset(chart, tw::chart::kTopXSubsets, files);
@@ -829,21 +836,7 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
     if (a >= 1) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
       for (int f = 0; f < files; ++f) {
-        const int subset = (a - 1) * files + f;
-        if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
-          const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
-                           : IsHighlighted(f, column) ? m_nHighlightSymbol
-                                                      : SymbolCode(w.m_OverlaySetup.GetSymbol(f, tableColumn));
-          PEvsetcell(chart, 3270, subset, &code);
-        }
-        const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(f, tableColumn) : axis.m_LineType);
-        PEvsetcell(chart, 3271, subset, &line);
-        if (!w.m_MonchromePlot) {
-          const int color = !overlay ? axis.m_LineColor
-                            : IsHighlighted(f, column) ? m_nHighlightColor
-                                                       : w.m_OverlaySetup.GetColor(f, tableColumn);
-          PEvsetcell(chart, 2190, subset, &color);
-        }
+        SetCurveStyle(chart, (a - 1) * files + f, f, axis, column, tableColumn);
       }
       const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
                             : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)

@@ -139,6 +139,10 @@ class CPlotView : public CWnd {
   void DataRange(int axis, int plot, double* minimum, double* maximum) const;
   AxisData DataOf(int file, int axis) const;
   bool IsHighlighted(int file, int column) const;
+  // Fills m_Data with the plotted axes' values; the number of points per curve.
+  int GatherAxisData(int plot, int axes, bool overlay);
+  // A curve's symbol, line type and colour, from its axis or the overlay tables.
+  void SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int column, int tableColumn);
   void SetStartDate(const CCnvFileManager& reader);
   int FileCount() const { return static_cast<int>(m_Charts.size()); }
 

@@ -2,7 +2,6 @@
 // single-X loader, over real .cnv files and a headless plot window.
 #include <gtest/gtest.h>
 
-#include <QImage>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,8 +13,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
-#include "platform/gdi/ImageFile.h"
-#include "platform/gdi/QtBridge.h"
+#include "platform/testing/GoldenImage.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
@@ -536,24 +534,7 @@ TEST(ChartixTSPlot, TheSimulatedCastWithItsContoursMatchesTheGoldenImage) {
   const std::filesystem::path out = tw::testing::SandboxDir() / "ts.png";
   const SIZE size{640, 480};
   ASSERT_TRUE(PEcopypngtofile(chart, &size, out.string().c_str()));
-  const std::filesystem::path golden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "ts.png";
-  if (std::getenv("TW_UPDATE_GOLDEN")) {
-    std::filesystem::copy_file(out, golden, std::filesystem::copy_options::overwrite_existing);
-    GTEST_SKIP() << "golden image written to " << golden;
-  }
-  auto expected = tw::gdi::DecodeImage(tw::testing::ReadFile(golden));
-  auto actual = tw::gdi::DecodeImage(tw::testing::ReadFile(out));
-  ASSERT_TRUE(expected) << "missing golden image " << golden;
-  ASSERT_TRUE(actual);
-  ASSERT_EQ(actual->image.size(), expected->image.size());
-  // Smoothed text may differ in a few edge pixels between machines.
-  int differing = 0;
-  for (int y = 0; y < 480; ++y)
-    for (int x = 0; x < 640; ++x) {
-      const QRgb a = actual->image.pixel(x, y), b = expected->image.pixel(x, y);
-      if (std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) > 96) ++differing;
-    }
-  EXPECT_LT(differing, 640 * 480 / 500);
+  tw::testing::ExpectImageLooksAsKept(out, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "ts");
 }
 
 TEST(ChartixTSPlot, RangesOutsideTheEquationOfStateGetNoContours) {
