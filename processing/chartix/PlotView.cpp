@@ -611,10 +611,12 @@ int CPlotView::GatherAxisData(int p, int n, bool overlay) {
 void CPlotView::SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int column, int tableColumn) {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   const bool overlay = w.IsOverlay();
+  // The colour legend names no symbol (-1): its highlighted curve keeps its own.
   if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
     const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
-                     : IsHighlighted(file, column) ? m_nHighlightSymbol
-                                                   : SymbolCode(w.m_OverlaySetup.GetSymbol(file, tableColumn));
+                     : IsHighlighted(file, column) && m_nHighlightSymbol >= 0
+                         ? SymbolCode(m_nHighlightSymbol)
+                         : SymbolCode(w.m_OverlaySetup.GetSymbol(file, tableColumn));
     PEvsetcell(chart, 3270, subset, &code);
   }
   const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(file, tableColumn) : axis.m_LineType);
@@ -686,12 +688,11 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
       for (int f = 0; f < files; ++f) {
         const int subset = (a - 1) * files + f;
-        const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
         if (!(w.m_MonchromePlot || w.m_PlotSymbolsOnly) && !w.m_PlotBadScans && w.m_LiftPenOverBadData) {
           const int code = 73;
           PEvsetcell(chart, 3270, a - 1, &code);
         }
-        SetCurveStyle(chart, subset, f, axis, column, a - 1);
+        SetCurveStyle(chart, subset, f, axis, a - 1, a - 1);
       }
     }
     double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
@@ -836,7 +837,7 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
     if (a >= 1) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
       for (int f = 0; f < files; ++f) {
-        SetCurveStyle(chart, (a - 1) * files + f, f, axis, column, tableColumn);
+        SetCurveStyle(chart, (a - 1) * files + f, f, axis, a - 1, tableColumn);
       }
       const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
                             : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)

@@ -141,8 +141,9 @@ class CPlotView : public CWnd {
   bool IsHighlighted(int file, int column) const;
   // Fills m_Data with the plotted axes' values; the number of points per curve.
   int GatherAxisData(int plot, int axes, bool overlay);
-  // A curve's symbol, line type and colour, from its axis or the overlay tables.
-  void SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int column, int tableColumn);
+  // A curve's symbol, line type and colour, from its axis or the overlay
+  // tables; legendColumn is the curve's column in the legends (axis - 1).
+  void SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int legendColumn, int tableColumn);
   void SetStartDate(const CCnvFileManager& reader);
   int FileCount() const { return static_cast<int>(m_Charts.size()); }
 
