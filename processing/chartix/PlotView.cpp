@@ -8,6 +8,7 @@
 
 #include "platform/chart/ChartApi.h"
 #include "platform/gdi/WindowDC.h"
+#include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -193,6 +194,7 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id >= ID_VIEW_PLOT_FIRST && id < ID_VIEW_PLOT_FIRST + static_cast<UINT>(FileCount()))
     return ShowPlot(static_cast<int>(id - ID_VIEW_PLOT_FIRST)), TRUE;
   if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
+  if (id == ID_VIEW_LEGEND) return ToggleColorLegend(), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
@@ -200,7 +202,37 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CWnd::OnCommand(wParam, lParam);
 }
 
+void CPlotView::ToggleColorLegend() {
+  if (m_hColorLegendWnd != nullptr) {
+    // Closing it goes through its Cancel, which clears the plot's highlight first.
+    ::SendMessage(m_hColorLegendWnd, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  // The legend starts from the setup's highlight colour.
+  m_pModule->m_WorkingPsu.m_OverlaySetup.m_HighlightColor = m_pModule->Setup().m_OverlaySetup.m_HighlightColor;
+  CColorLegendDlg* legend = CreateColorLegendDlg(m_pModule, this);
+  if (!legend->CreateLegend()) {
+    delete legend;
+    return;
+  }
+  m_hColorLegendWnd = legend->GetSafeHwnd();
+  m_View.ModifyMenu(ID_VIEW_LEGEND, MF_BYCOMMAND | MF_STRING, ID_VIEW_LEGEND, "Hide &Plot Legend");
+}
+
 LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PLOT_LEGEND_CLOSED) {
+    // wParam 1: the colour legend with its colour; 0: the symbol legend with its symbol.
+    COverlaySetup& kept = m_pModule->Setup().m_OverlaySetup;
+    if (wParam == 1) {
+      kept.m_HighlightColor = static_cast<int>(lParam);
+      m_hColorLegendWnd = nullptr;
+    } else {
+      kept.m_HighlightSymbol = static_cast<int>(lParam);
+      m_hSymbolLegendWnd = nullptr;
+    }
+    m_View.ModifyMenu(ID_VIEW_LEGEND, MF_BYCOMMAND | MF_STRING, ID_VIEW_LEGEND, "Show &Plot Legend...");
+    return 0;
+  }
   if (message == WM_PLOT_HIGHLIGHT && lParam != 0) {
     const int* request = reinterpret_cast<const int*>(lParam);
     if (request[0] == m_nHighlightFile && request[1] == m_nHighlightColumn) {

@@ -46,6 +46,8 @@ class CPlotView : public CWnd {
   void CloseToolWindows();
   // "Set Zoomed Ranges": offers the zoomed ranges as the axes' fixed ranges.
   void OnSetZoomedRanges();
+  // "Show &Plot Legend..." and "Hide &Plot Legend".
+  void ToggleColorLegend();
   // The TS plot's zoom: the shown ranges change, the setup keeps its own.
   void ApplyTSZoom();
   void UndoTSZoom();

@@ -14,6 +14,7 @@
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
 #include "platform/testing/GoldenImage.h"
+#include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
@@ -600,4 +601,83 @@ TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
   // A file that cannot be written fails the run.
   s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
+}
+
+namespace {
+
+CColorLegendDlg* OpenColorLegend(CPlotView& v) {
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+  return dynamic_cast<CColorLegendDlg*>(CWnd::FromHandlePermanent(v.m_hColorLegendWnd));
+}
+
+}  // namespace
+
+TEST(ChartixColorLegend, HighlightsAColumnThenARowAndCancelClearsThePlot) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (const char* name : {"a.cnv", "b.cnv", "c.cnv"}) files.push_back(CastWithSpan(name, 20, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  SetAxis(m.chartix.Setup().m_Axis[2], 12, 58);
+  m.Show();
+  CPlotView& v = *m.view;
+  CColorLegendDlg* legend = OpenColorLegend(v);
+  ASSERT_NE(legend, nullptr);
+  HWND dlg = legend->GetSafeHwnd();
+  ASSERT_EQ(legend->Rows(), 3);
+  ASSERT_EQ(legend->Columns(), 2);
+  EXPECT_EQ(legend->ColumnHeading(1), "Y Axis 2");
+  const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
+  EXPECT_EQ(legend->ShownColor(2, 1), static_cast<COLORREF>(colors.GetColor(2, 1)));
+
+  driver.AnswerColorDialog(RGB(1, 2, 3));
+  EXPECT_TRUE(driver.Click(dlg, 303));
+  auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(dlg, 301)));
+  ASSERT_NE(grid, nullptr);
+  grid->DoubleClickCell(1, -1);  // the second column heading: every file on that axis
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  EXPECT_EQ(v.m_nHighlightColumn, 1);
+  EXPECT_EQ(v.m_nHighlightColor, static_cast<int>(RGB(1, 2, 3)));
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(legend->ShownColor(r, 1), RGB(1, 2, 3));
+  grid->DoubleClickCell(-1, 2);  // the third row heading: the column goes back, the row lights up
+  EXPECT_EQ(v.m_nHighlightFile, 2);
+  EXPECT_EQ(v.m_nHighlightColumn, -1);
+  EXPECT_EQ(legend->ShownColor(0, 1), static_cast<COLORREF>(colors.GetColor(0, 1)));
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(legend->ShownColor(2, c), RGB(1, 2, 3));
+  grid->DoubleClickCell(-1, 2);  // the same target again: off
+  EXPECT_FALSE(legend->IsHighlightOn());
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  grid->DoubleClickCell(-1, 2);  // and on
+  EXPECT_EQ(v.m_nHighlightFile, 2);
+
+  EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_nHighlightFile, -1) << "Cancel clears the plot's highlight first";
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightColor, static_cast<int>(RGB(1, 2, 3)));
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(5);
+  CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
+  SetAxis(ts.m_Axis[0], 81, 6);
+  SetAxis(ts.m_Axis[1], 12, 58);
+  m.Show();
+  CColorLegendDlg* legend = OpenColorLegend(*m.view);
+  ASSERT_NE(legend, nullptr);
+  ASSERT_EQ(legend->Rows(), 12);
+  ASSERT_EQ(legend->Columns(), 1);
+  EXPECT_EQ(legend->ColumnHeading(0), "TS");
+  const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
+  EXPECT_EQ(legend->ShownColor(11, 0), static_cast<COLORREF>(colors.GetColor(1, 4)));
+  legend->ToggleHighlight(-1, 0);
+  EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
+  m.view->CloseToolWindows();
 }
