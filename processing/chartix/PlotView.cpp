@@ -9,6 +9,7 @@
 #include "platform/chart/ChartApi.h"
 #include "platform/gdi/WindowDC.h"
 #include "processing/chartix/ColorLegendDlg.h"
+#include "processing/chartix/CursorPositionDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -182,6 +183,8 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
       ReadAxisRanges();
       EnableZoomCommands(1);
       if (ts) ApplyTSZoom();
+    } else if (code == tw::chart::kNotifyPointerMove) {
+      ReportCursor();
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
@@ -195,11 +198,79 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return ShowPlot(static_cast<int>(id - ID_VIEW_PLOT_FIRST)), TRUE;
   if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
   if (id == ID_VIEW_LEGEND) return ToggleColorLegend(), TRUE;
+  if (id == ID_VIEW_CURSOR) return ToggleCursorWindow(), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);
+}
+
+void CPlotView::ToggleCursorWindow() {
+  if (m_hCursorWnd != nullptr) {
+    ::DestroyWindow(m_hCursorWnd);
+    return;
+  }
+  CCursorPositionDlg* cursor = CCursorPositionDlg::Create(m_pModule, this);
+  if (!cursor->CreateCursorWindow()) {
+    delete cursor;
+    return;
+  }
+  m_hCursorWnd = cursor->GetSafeHwnd();
+  m_pModule->m_bCursorShown = 1;
+  m_bCursorWasOutside = 0;
+  m_View.ModifyMenu(ID_VIEW_CURSOR, MF_BYCOMMAND | MF_STRING, ID_VIEW_CURSOR, "Hide &Cursor Position");
+}
+
+int CPlotView::CursorValues(int px, int py, std::array<double, 5>& values) const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  const bool singleX = w.IsSingleX(), ts = w.IsTSPlot();
+  int ix = px, iy = py;
+  double x = 0, y = 0;
+  PEconvertcoords(chart, 0, &ix, &iy, &x, &y, 0, 0, 0);
+  // Value 0 belongs to the axis that stands alone, value 1 to the first of the others.
+  values[0] = singleX ? x : y;
+  values[1] = singleX ? y : x;
+  if (m_bDatesShown) values[0] = SerialToXValue(values[0]);
+  auto reversed = [&](int a) { return !ts && CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
+  for (int a = 0; a < 2; ++a)
+    if (reversed(a)) values[static_cast<std::size_t>(a)] = -values[static_cast<std::size_t>(a)];
+  // A pointer beyond an edge reads the axis' end at that edge.
+  auto clamp = [&](int a, int pixel, bool horizontal) {
+    const double lo = m_AxisMin[static_cast<std::size_t>(a)], hi = m_AxisMax[static_cast<std::size_t>(a)];
+    const bool rev = reversed(a);
+    double& v = values[static_cast<std::size_t>(a)];
+    if (horizontal) {
+      if (pixel < m_PlotArea.left) return v = rev ? hi : lo, true;
+      if (pixel > m_PlotArea.right) return v = rev ? lo : hi, true;
+    } else {
+      if (pixel < m_PlotArea.top) return v = rev ? lo : hi, true;
+      if (pixel > m_PlotArea.bottom) return v = rev ? hi : lo, true;
+    }
+    return false;
+  };
+  const int pixel0 = singleX ? px : py, pixel1 = singleX ? py : px;
+  bool outside = clamp(0, pixel0, singleX);
+  outside = clamp(1, pixel1, !singleX) || outside;
+  const int axes = std::min(ts ? 2 : w.GetAxisCount(), 5);
+  for (int a = 2; a < axes; ++a) {
+    values[static_cast<std::size_t>(a)] = MapAxisValue(1, a, values[1]);
+    clamp(a, pixel1, !singleX);
+  }
+  return outside ? 1 : 0;
+}
+
+void CPlotView::ReportCursor() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (m_hCursorWnd == nullptr || !m_pModule->m_bCursorShown || chart == nullptr) return;
+  int point[2] = {0, 0};
+  PEvget(chart, 2637, point);
+  const int outside = CursorValues(point[0], point[1], m_CursorValues);
+  // The first position outside is still shown (at the edge); then none until the pointer is back.
+  if (!m_bCursorWasOutside)
+    ::SendMessage(m_hCursorWnd, WM_PLOT_CURSOR_VALUES, reinterpret_cast<WPARAM>(m_CursorValues.data()), 0);
+  m_bCursorWasOutside = outside;
 }
 
 void CPlotView::ToggleColorLegend() {
@@ -220,6 +291,12 @@ void CPlotView::ToggleColorLegend() {
 }
 
 LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PLOT_CURSOR_CLOSED) {
+    m_hCursorWnd = nullptr;
+    m_pModule->m_bCursorShown = 0;
+    m_View.ModifyMenu(ID_VIEW_CURSOR, MF_BYCOMMAND | MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
+    return 0;
+  }
   if (message == WM_PLOT_LEGEND_CLOSED) {
     // wParam 1: the colour legend with its colour; 0: the symbol legend with its symbol.
     COverlaySetup& kept = m_pModule->Setup().m_OverlaySetup;
@@ -1051,9 +1128,9 @@ void CPlotView::UpdatePlotArea() {
   int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
   PEconvertcoords(chart, 0, &px1, &py1, &x1, &y1, 0, 0, 1);
   PEconvertcoords(chart, 0, &px2, &py2, &x2, &y2, 0, 0, 1);
+  // Reversed axes are drawn from negated data, so the negated and swapped
+  // range above runs left to right and bottom to top like any other.
   m_PlotArea = RECT{px1 + 1, py2 + 2, px2, py1};
-  if (hReversed) m_PlotArea.left = px2 + 1, m_PlotArea.right = px1;
-  if (vReversed) m_PlotArea.top = py1 + 2, m_PlotArea.bottom = py2;
 }
 
 void CPlotView::CloseToolWindows() {

@@ -48,6 +48,12 @@ class CPlotView : public CWnd {
   void OnSetZoomedRanges();
   // "Show &Plot Legend..." and "Hide &Plot Legend".
   void ToggleColorLegend();
+  void ToggleCursorWindow();
+  // The cursor values of a pointer position in pixels, clamped to the plot
+  // area's edges; 1 when the pointer is outside it.
+  int CursorValues(int px, int py, std::array<double, 5>& values) const;
+  // Sends the cursor values of the chart's pointer position to the cursor window.
+  void ReportCursor();
   // The TS plot's zoom: the shown ranges change, the setup keeps its own.
   void ApplyTSZoom();
   void UndoTSZoom();
@@ -106,6 +112,8 @@ class CPlotView : public CWnd {
   RECT m_PlotArea{0, 0, 0, 0};
   int m_nHighlightFile = -1, m_nHighlightColumn = -1, m_nHighlightColor = 0, m_nHighlightSymbol = 0;
   int m_bCloseWindows = 1;
+  int m_bCursorWasOutside = 0;
+  std::array<double, 5> m_CursorValues{};
   // The tool windows (the cursor position and the colour or symbol legend) while open.
   HWND m_hCursorWnd = nullptr, m_hColorLegendWnd = nullptr, m_hSymbolLegendWnd = nullptr;
   // The TS zoom bookkeeping.

@@ -681,3 +681,53 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
   m.view->CloseToolWindows();
 }
+
+TEST(ChartixCursor, ValuesAreClampedAtTheEdgesAndTheFirstOutsideIsShown) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  for (int a = 0; a < 2; ++a) {
+    CAxis& axis = m.chartix.Setup().m_Axis[a];
+    axis.m_AutoRange = 0, axis.m_LinearScale = 1, axis.m_ReverseScale = a == 1;
+    axis.m_FixedMinimum = 0, axis.m_FixedMaximum = 20;
+  }
+  m.Show();
+  CPlotView& v = *m.view;
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  char title[64] = "";
+  ::GetWindowText(v.m_hCursorWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Cursor Position");
+  EXPECT_TRUE(TestDriver::IsVisible(v.m_hCursorWnd, 307));
+  EXPECT_EQ(TestDriver::Control(v.m_hCursorWnd, 308), nullptr) << "two axes, two rows";
+
+  const RECT area = v.m_PlotArea;
+  std::array<double, 5> values{};
+  const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+  EXPECT_EQ(v.CursorValues(cx, cy, values), 0);
+  EXPECT_NEAR(values[0], 10, 0.5);
+  EXPECT_NEAR(values[1], 10, 0.5);
+  // Left of the plot the X minimum; below it the reversed Y axis' maximum.
+  EXPECT_EQ(v.CursorValues(area.left - 5, area.bottom + 5, values), 1);
+  EXPECT_DOUBLE_EQ(values[0], v.m_AxisMin[0]);
+  EXPECT_DOUBLE_EQ(values[1], v.m_AxisMax[1]);
+
+  HWND chart = v.m_Charts[0];
+  auto move = [&](int x, int y) {
+    const int point[2] = {x, y};
+    PEvset(chart, 2637, point, 2);
+    v.ReportCursor();
+    return TestDriver::Text(v.m_hCursorWnd, 306);
+  };
+  EXPECT_FALSE(move(cx, cy).empty());
+  const std::string edge = move(area.left - 5, cy);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.3f", v.m_AxisMin[0]);
+  EXPECT_EQ(edge.substr(0, 4), std::string(expected).substr(0, 4)) << "the first position outside is shown at the edge";
+  EXPECT_EQ(move(area.right + 5, cy), edge) << "no further report outside";
+
+  EXPECT_TRUE(driver.Click(v.m_hCursorWnd, IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_hCursorWnd, nullptr);
+  EXPECT_EQ(m.chartix.m_bCursorShown, 0);
+}
