@@ -4,10 +4,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/chart/ChartApi.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/CommonDialogs.h"
+#include "platform/mfc/MessageBoxes.h"
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/CursorPositionDlg.h"
 #include "processing/chartix/TSRoutines.h"
@@ -111,9 +116,9 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
     m_Output.AppendMenu(MF_SEPARATOR);
     m_Output.AppendMenu(MF_STRING, 32771, "P&rint All");
     m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_FileAll.m_hMenu), "F&ile All");
-    m_FileAll.AppendMenu(MF_STRING, 33536, "&Metafile...");
-    m_FileAll.AppendMenu(MF_STRING, 33537, "&JPeg...");
-    m_FileAll.AppendMenu(MF_STRING, 33538, "&Bitmap...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE, "&Metafile...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE + 1, "&JPeg...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_BITMAP, "&Bitmap...");
     m_View.AppendMenu(MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
     m_View.AppendMenu(MF_SEPARATOR);
     m_View.AppendMenu(MF_STRING, ID_VIEW_NEXT, "&Next Plot");
@@ -199,6 +204,8 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
   if (id == ID_VIEW_LEGEND) return ToggleColorLegend(), TRUE;
   if (id == ID_VIEW_CURSOR) return ToggleCursorWindow(), TRUE;
+  if (id >= ID_OUTPUT_FILE_ALL_METAFILE && id <= ID_OUTPUT_FILE_ALL_BITMAP)
+    return FileAll(static_cast<int>(id - ID_OUTPUT_FILE_ALL_METAFILE)), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
@@ -430,20 +437,74 @@ int CPlotView::BuildPlot(int plot) {
   return 1;
 }
 
-int CPlotView::WriteAutomaticOutput() {
+namespace {
+
+constexpr const char* kImageExtensions[] = {"wmf", "jpg", "bmp"};
+constexpr int kAnswerYes = 304, kAnswerYesToAll = 305, kAnswerNo = 301, kAnswerSkip = 303;
+
+int BrowseAtFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(browser, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+}  // namespace
+
+SIZE CPlotView::FileSetupSize(int kind) const {
   const CChartixPsu& setup = m_pModule->Setup();
-  const int type = setup.m_OutputType;
-  static const char* const kExtensions[] = {"", "wmf", "jpg", "bmp"};
-  SIZE size{0, 0};
-  if (type == kOutputMetafile) {
+  if (kind == 0) {
     double cx = 0, cy = 0;
     const CMetafileOptions& o = setup.m_MetafileSetup;
     MetafileSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, o.m_OutputUnits, &cx, &cy);
-    size = {static_cast<LONG>(cx), static_cast<LONG>(cy)};
-  } else if (type == kOutputJpeg || type == kOutputBitmap) {
-    const CFileOptions& o = type == kOutputJpeg ? setup.m_JpegSetup : setup.m_BitmapSetup;
-    size = {o.m_OutputWidth, o.m_OutputHeight};
+    return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
   }
+  const CFileOptions& o = kind == 1 ? setup.m_JpegSetup : setup.m_BitmapSetup;
+  return {o.m_OutputWidth, o.m_OutputHeight};
+}
+
+SIZE CPlotView::FileOutputSize(int kind) const {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const COutputOptionsView& view = setup.m_FileOptionsView;
+  const int source = kind == 0 ? view.m_MetafileSizeFrom : kind == 1 ? view.m_JpegSizeFrom : view.m_bitmapSizeFrom;
+  if (source == 1) return FileSetupSize(kind);
+  if (source == 0) {
+    if (kind == 0) {
+      double cx = 0, cy = 0;
+      chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
+      return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+    }
+    RECT client{};
+    if (m_hWnd != nullptr) ::GetClientRect(m_hWnd, &client);
+    return {client.right - client.left, client.bottom - client.top};
+  }
+  if (kind == 0) {
+    // The plot window's metafile size is in the File Setup record's units.
+    double cx = 0, cy = 0;
+    MetafileSizeToHiMetric(view.m_MetafileView.m_OutputWidth, view.m_MetafileView.m_OutputHeight,
+                           setup.m_MetafileSetup.m_OutputUnits, &cx, &cy);
+    return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+  }
+  const CFileOptions& o = kind == 1 ? view.m_JpegView : view.m_BitmapView;
+  return {o.m_OutputWidth, o.m_OutputHeight};
+}
+
+BOOL CPlotView::ExportPlot(HWND chart, int kind, const SIZE& size, const std::string& path) {
+  const BOOL written = kind == 0 ? PEcopymetatofile(chart, &size, path.c_str())
+                       : kind == 1 ? PEcopyjpegtofile(chart, &size, path.c_str())
+                                   : PEcopybitmaptofile(chart, &size, path.c_str());
+  // A plot that was not written is never taken for one that was.
+  if (!written) TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), 0, 0);
+  return written;
+}
+
+std::string CPlotView::PlotFileName(int plot, int kind) const {
+  return FileNameOf(m_pModule->Setup().GetOutputFilePath(plot, 0)) + "." + kImageExtensions[kind];
+}
+
+int CPlotView::WriteAutomaticOutput() {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const int type = setup.m_OutputType;
+  const int kind = type - kOutputMetafile;  // metafile, JPEG, bitmap
+  const SIZE size = type == kOutputPrinter ? SIZE{0, 0} : FileSetupSize(kind);
   int result = 1;
   const int plots = m_pModule->m_WorkingPsu.IsOverlay() ? 1 : FileCount();
   for (int plot = 0; plot < plots; ++plot) {
@@ -453,26 +514,87 @@ int CPlotView::WriteAutomaticOutput() {
       continue;
     }
     HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
-    BOOL written = FALSE;
-    std::string path;
     if (type == kOutputPrinter) {
-      written = PEprintdirect(chart, 0, 0, 0, 0);
+      if (!PEprintdirect(chart, 0, 0, 0, 0)) {
+        TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
+        result = 0;
+      }
     } else {
-      path = setup.GetOutputFilePath(plot, 0);
-      path += std::string(".") + kExtensions[type];
-      written = type == kOutputMetafile ? PEcopymetatofile(chart, &size, path.c_str())
-                : type == kOutputJpeg   ? PEcopyjpegtofile(chart, &size, path.c_str())
-                                        : PEcopybitmaptofile(chart, &size, path.c_str());
-    }
-    if (!written) {
-      // An unattended run must see a plot that was not written.
-      TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), 0, 0);
-      result = 0;
+      const std::string path = setup.GetOutputFilePath(plot, 0) + "." + kImageExtensions[kind];
+      if (!ExportPlot(chart, kind, size, path)) result = 0;
     }
     PEdestroy(chart);
     chart = nullptr;
   }
   return result;
+}
+
+int CPlotView::QueryOverwrite(std::string& path, int count) {
+  if (count < 2) m_bYesToAll = 0;
+  std::error_code error;
+  if (!m_pModule->m_bOverwriteWarning || m_bYesToAll || !std::filesystem::exists(path, error)) return kAnswerYes;
+  std::vector<tw::mfc::BoxButton> buttons = {{kAnswerYes, "&Yes"}};
+  if (count > 1) buttons.push_back({kAnswerYesToAll, "Yes to &All"});
+  buttons.push_back({kAnswerNo, "&No"});
+  if (count > 1) buttons.push_back({kAnswerSkip, "&Skip"});
+  buttons.push_back({IDCANCEL, "&Cancel"});
+  std::string name = FileNameOf(path);
+  for (;;) {
+    const int answer = tw::mfc::ShowButtonBox(m_hWnd, "Is it OK to overwrite " + name + "?", "Output File Already Exists",
+                                              MB_ICONQUESTION, buttons, kAnswerYes, IDCANCEL);
+    if (answer == kAnswerYesToAll) m_bYesToAll = 1;
+    if (answer != kAnswerNo) return answer;
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char* filter = extension == ".WMF"   ? "Output File (*.wmf)|*.wmf||"
+                         : extension == ".JPG" ? "Output File (*.jpg)|*.jpg||"
+                                               : "Output File (*.bmp)|*.bmp||";
+    CFileDialog dialog(FALSE, nullptr, path.c_str(), OFN_HIDEREADONLY, filter, this);
+    dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
+    if (dialog.DoModal() != IDOK) continue;
+    const std::string chosen = static_cast<const char*>(dialog.GetPathName());
+    if (std::filesystem::exists(chosen, error)) {
+      name = FileNameOf(chosen);
+      continue;
+    }
+    path = chosen;
+    return kAnswerNo;
+  }
+}
+
+void CPlotView::FileAll(int kind) {
+  char name[MAX_PATH] = {};
+  BROWSEINFO info;
+  info.hwndOwner = m_hWnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Select Output Directory";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseAtFolder;
+  info.lParam = reinterpret_cast<LPARAM>(m_strLastOutputDir.c_str());
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (chosen == nullptr) return;
+  char folder[MAX_PATH] = {};
+  const BOOL ok = SHGetPathFromIDList(chosen, folder);
+  ILFree(chosen);
+  if (!ok || folder[0] == '\0') return;
+  m_strLastOutputDir = folder;
+  const SIZE size = FileOutputSize(kind);
+  m_bYesToAll = 0;
+  const int current = m_nCurrentPlot, plots = FileCount();
+  int plot = current;
+  do {
+    if (plot != current && !BuildPlot(plot)) break;
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    std::string path = m_strLastOutputDir + "/" + PlotFileName(plot, kind);
+    const int answer = QueryOverwrite(path, plots);
+    if (answer == kAnswerYes || answer == kAnswerYesToAll || answer == kAnswerNo) ExportPlot(chart, kind, size, path);
+    if (plot != current && chart != nullptr) PEdestroy(chart), chart = nullptr;
+    if (answer == IDCANCEL) {
+      if (plot != current) ShowPlot(plot);
+      return;
+    }
+    plot = (plot + 1) % plots;
+  } while (plot != current);
 }
 
 CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {

@@ -17,6 +17,8 @@ inline constexpr UINT WM_PLOT_HIGHLIGHT = 1042;
 inline constexpr UINT WM_PLOT_CURSOR_CLOSED = 1043;
 inline constexpr UINT WM_PLOT_REOPEN_WINDOWS = 1045;
 
+inline constexpr UINT ID_OUTPUT_FILE_ALL_METAFILE = 33536;
+inline constexpr UINT ID_OUTPUT_FILE_ALL_BITMAP = 33538;
 inline constexpr UINT ID_VIEW_CURSOR = 34048;
 inline constexpr UINT ID_VIEW_LEGEND = 34049;
 inline constexpr UINT ID_VIEW_NEXT = 34050;
@@ -64,6 +66,18 @@ class CPlotView : public CWnd {
   // output file as the setup names it, replacing existing files. 0 when a
   // file could not be written (each failure is logged).
   int WriteAutomaticOutput();
+  // "F&ile All": every plot into a chosen folder (kind 0 metafile, 1 JPEG, 2 bitmap).
+  void FileAll(int kind);
+  // Asks before an existing file is replaced: 304 yes, 305 yes to all, 301
+  // no with a new path, 303 skip, 2 cancel.
+  int QueryOverwrite(std::string& path, int count);
+  // The output size of a file kind: from its size source, or the File Setup page's options.
+  SIZE FileOutputSize(int kind) const;
+  SIZE FileSetupSize(int kind) const;
+  // Writes the chart as a file of that kind; a failure is logged.
+  static BOOL ExportPlot(HWND chart, int kind, const SIZE& size, const std::string& path);
+  // The file name of a plot's output with the kind's extension.
+  std::string PlotFileName(int plot, int kind) const;
   void ShowPlot(int plot);
 
   // The loader and its per-axis services.
@@ -113,6 +127,7 @@ class CPlotView : public CWnd {
   int m_nHighlightFile = -1, m_nHighlightColumn = -1, m_nHighlightColor = 0, m_nHighlightSymbol = 0;
   int m_bCloseWindows = 1;
   int m_bCursorWasOutside = 0;
+  int m_bYesToAll = 0;
   std::array<double, 5> m_CursorValues{};
   // The tool windows (the cursor position and the colour or symbol legend) while open.
   HWND m_hCursorWnd = nullptr, m_hColorLegendWnd = nullptr, m_hSymbolLegendWnd = nullptr;

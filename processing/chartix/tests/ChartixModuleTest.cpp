@@ -731,3 +731,45 @@ TEST(ChartixCursor, ValuesAreClampedAtTheEdgesAndTheFirstOutsideIsShown) {
   EXPECT_EQ(v.m_hCursorWnd, nullptr);
   EXPECT_EQ(m.chartix.m_bCursorShown, 0);
 }
+
+TEST(ChartixOutput, FileAllWithYesToAllSkipAndCancel) {
+  const std::filesystem::path out = tw::testing::SandboxDir() / "out";
+  struct Case {
+    std::vector<std::pair<const char*, int>> answers;  // file asked about, answer
+    std::vector<bool> written;                         // a, b, c rewritten
+    int currentAfter;
+  } cases[] = {
+      {{{"a.jpg", 305}}, {true, true, true}, 0},                  // Yes to All: no further question
+      {{{"a.jpg", 303}, {"b.jpg", 304}, {"c.jpg", 304}}, {false, true, true}, 0},  // Skip leaves a.jpg alone
+      {{{"a.jpg", 304}, {"b.jpg", IDCANCEL}}, {true, false, false}, 1},
+  };
+  for (const Case& c : cases) {
+    TestDriver driver;
+    Plot m;
+    m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0), CastWithSpan("c.cnv", 20, 0)});
+    m.chartix.Setup().m_FileOptionsView.m_JpegSizeFrom.SetValue(2);
+    m.chartix.Setup().m_FileOptionsView.m_JpegView.m_OutputWidth = 200;
+    m.chartix.Setup().m_FileOptionsView.m_JpegView.m_OutputHeight = 100;
+    m.Show();
+    std::filesystem::create_directories(out);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) tw::testing::WriteFile(out / name, "old");
+    std::vector<std::string> asked;
+    for (const auto& [name, answer] : c.answers)
+      driver.OnDialog("Output File Already Exists", [&, button = answer](HWND box) {
+        asked.push_back(TestDriver::Text(box, 0xFFFF));
+        EXPECT_EQ(TestDriver::Text(box, 305), "Yes to &All");
+        EXPECT_TRUE(driver.Click(box, button));
+      });
+    driver.AnswerFolderDialog(out.string());
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_ALL_METAFILE + 1, 0);
+    int i = 0;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+      EXPECT_EQ(tw::testing::ReadFile(out / name) != "old", c.written[static_cast<std::size_t>(i++)]) << name;
+    EXPECT_EQ(m.view->m_nCurrentPlot, c.currentAfter);
+    ASSERT_EQ(asked.size(), c.answers.size());
+    for (std::size_t k = 0; k < asked.size(); ++k)
+      EXPECT_EQ(asked[k], std::string("Is it OK to overwrite ") + c.answers[k].first + "?");
+    EXPECT_TRUE(driver.Unexpected().empty());
+    std::filesystem::remove_all(out);
+  }
+}
