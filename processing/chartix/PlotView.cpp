@@ -15,6 +15,7 @@
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/CursorPositionDlg.h"
+#include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -281,19 +282,31 @@ void CPlotView::ReportCursor() {
 }
 
 void CPlotView::ToggleColorLegend() {
-  if (m_hColorLegendWnd != nullptr) {
-    // Closing it goes through its Cancel, which clears the plot's highlight first.
-    ::SendMessage(m_hColorLegendWnd, WM_COMMAND, IDCANCEL, 0);
-    return;
+  // Closing a legend goes through its Cancel, which clears the plot's highlight first.
+  for (HWND open : {m_hColorLegendWnd, m_hSymbolLegendWnd})
+    if (open != nullptr) {
+      ::SendMessage(open, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+  // A legend starts from the setup's highlight colour and symbol; monochrome plots tell curves apart by symbol.
+  COverlaySetup& working = m_pModule->m_WorkingPsu.m_OverlaySetup;
+  working.m_HighlightColor = m_pModule->Setup().m_OverlaySetup.m_HighlightColor;
+  working.m_HighlightSymbol = m_pModule->Setup().m_OverlaySetup.m_HighlightSymbol;
+  if (m_pModule->m_WorkingPsu.m_MonchromePlot) {
+    CSymbolLegendDlg* legend = DispSymbolLegendDlg(m_pModule, this);
+    if (!legend->CreateLegend()) {
+      delete legend;
+      return;
+    }
+    m_hSymbolLegendWnd = legend->GetSafeHwnd();
+  } else {
+    CColorLegendDlg* legend = CreateColorLegendDlg(m_pModule, this);
+    if (!legend->CreateLegend()) {
+      delete legend;
+      return;
+    }
+    m_hColorLegendWnd = legend->GetSafeHwnd();
   }
-  // The legend starts from the setup's highlight colour.
-  m_pModule->m_WorkingPsu.m_OverlaySetup.m_HighlightColor = m_pModule->Setup().m_OverlaySetup.m_HighlightColor;
-  CColorLegendDlg* legend = CreateColorLegendDlg(m_pModule, this);
-  if (!legend->CreateLegend()) {
-    delete legend;
-    return;
-  }
-  m_hColorLegendWnd = legend->GetSafeHwnd();
   m_View.ModifyMenu(ID_VIEW_LEGEND, MF_BYCOMMAND | MF_STRING, ID_VIEW_LEGEND, "Hide &Plot Legend");
 }
 

@@ -16,6 +16,7 @@
 #include "platform/testing/GoldenImage.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 
@@ -772,4 +773,37 @@ TEST(ChartixOutput, FileAllWithYesToAllSkipAndCancel) {
     EXPECT_TRUE(driver.Unexpected().empty());
     std::filesystem::remove_all(out);
   }
+}
+
+TEST(ChartixSymbolLegend, ACellTogglesItsCurveAndTheRowsRepeatTheSets) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  m.chartix.Setup().m_MonchromePlot = 1;
+  m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol = 6;
+  m.Show();
+  CPlotView& v = *m.view;
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+  auto* legend = dynamic_cast<CSymbolLegendDlg*>(CWnd::FromHandlePermanent(v.m_hSymbolLegendWnd));
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(legend->CellText(11, 0), legend->CellText(1, 0));
+  auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(legend->GetSafeHwnd(), 301)));
+  ASSERT_NE(grid, nullptr);
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, 3);
+  EXPECT_EQ(v.m_nHighlightSymbol, 6);
+  EXPECT_EQ(std::string(grid->QuickGetText(0, 3)), "Diamond");
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, 3);
+  EXPECT_TRUE(driver.Click(legend->GetSafeHwnd(), IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  EXPECT_EQ(v.m_hSymbolLegendWnd, nullptr);
+  EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol, 6);
 }
