@@ -78,6 +78,7 @@ int CPlotView::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   const CChartixPsu& working = m_pModule->m_WorkingPsu;
   BuildMenus(working.IsOverlay(), FileCount() >= 2 && !working.IsOverlay());
+  if (m_pModule->m_bAutoOutput || m_pModule->m_bFromBatch) PostMessage(WM_PLOT_AUTO_OUTPUT);
   return 0;
 }
 
@@ -311,6 +312,11 @@ void CPlotView::ToggleColorLegend() {
 }
 
 LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PLOT_AUTO_OUTPUT) {
+    if (!WriteAutomaticOutput()) m_pModule->m_bOutputFailed = 1;
+    DestroyWindow();
+    return 0;
+  }
   if (message == WM_PLOT_CURSOR_CLOSED) {
     m_hCursorWnd = nullptr;
     m_pModule->m_bCursorShown = 0;

@@ -12,6 +12,7 @@
 #include "platform/mfc/Afx.h"
 #include "processing/chartix/Chartix.h"
 
+inline constexpr UINT WM_PLOT_AUTO_OUTPUT = 1039;
 inline constexpr UINT WM_PLOT_LEGEND_CLOSED = 1041;
 inline constexpr UINT WM_PLOT_HIGHLIGHT = 1042;
 inline constexpr UINT WM_PLOT_CURSOR_CLOSED = 1043;

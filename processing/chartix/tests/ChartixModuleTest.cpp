@@ -604,6 +604,25 @@ TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
 }
 
+TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheRun) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
+  s.m_OutputType.SetValue(kOutputBitmap);
+  s.m_BitmapSetup.m_OutputWidth = 100;
+  s.m_BitmapSetup.m_OutputHeight = 80;
+  m.RunToEnd();
+  m.chartix.m_bFromBatch = 1;
+  auto* view = new CPlotView(&m.chartix);
+  ASSERT_TRUE(view->CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
+  const HWND window = view->m_hWnd;
+  TestDriver::PumpPending();
+  EXPECT_FALSE(::IsWindow(window)) << "the window closes after its output";
+  EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
+}
+
 namespace {
 
 CColorLegendDlg* OpenColorLegend(CPlotView& v) {
