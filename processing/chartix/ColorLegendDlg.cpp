@@ -13,20 +13,6 @@ enum : UINT { IDC_LEGEND_GRID = 301, IDC_LEGEND_HELP = 302, IDC_LEGEND_HIGHLIGHT
 constexpr int kVisibleRows = 10;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-std::string BaseName(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
-int ColumnCount(const CChartixPsu& setup) { return setup.IsTSPlot() ? 1 : setup.GetAxisCount() - 1; }
-
-CGridAssist LegendAssist(CBuildDlg& b, const CChartixPsu& setup) {
-  int widest = 40;
-  for (const std::string& name : setup.m_InputFileArray) widest = std::max(widest, b.FindExtent(BaseName(name).c_str()));
-  const int files = static_cast<int>(setup.m_InputFileArray.size());
-  return CGridAssist(std::min(widest + 12, 240), 11, std::vector<int>(static_cast<std::size_t>(ColumnCount(setup)), 40), 11,
-                     std::clamp(files, 1, kVisibleRows), files > kVisibleRows ? 11 : 0);
-}
 
 }  // namespace
 
@@ -59,12 +45,7 @@ int ColorLegendGrid::OnHint(int col, long row, int, CString* string) {
 }
 
 CColorLegendDlg::CColorLegendDlg(CChartix* module, CWnd* plotWindow)
-    : m_pModule(module),
-      m_Setup(module->m_WorkingPsu),
-      m_pPlotWindow(plotWindow),
-      m_nRows(static_cast<int>(module->m_WorkingPsu.m_InputFileArray.size())),
-      m_nColumns(ColumnCount(module->m_WorkingPsu)),
-      m_bTS(module->m_WorkingPsu.IsTSPlot()),
+    : CPlotLegendDlg(module, plotWindow, 1),
       m_Assist(0, 0, std::vector<int>{}, 0, 0, 0),
       m_HighlightColor(static_cast<COLORREF>(module->m_WorkingPsu.m_OverlaySetup.m_HighlightColor)) {
   m_Shown.resize(static_cast<std::size_t>(std::max(m_nRows, 0) * std::max(m_nColumns, 0)));
@@ -79,7 +60,8 @@ BOOL CColorLegendDlg::CreateLegend() {
   b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE, "Plot Legend");
   b.SetFont("MS Sans Serif", 8);
   b.SetMargins(8, 6);
-  m_Assist = LegendAssist(b, m_Setup);
+  m_Assist = CGridAssist(RowHeadingWidth(b, 40), 11, std::vector<int>(static_cast<std::size_t>(m_nColumns), 40), 11,
+                         std::clamp(m_nRows, 1, kVisibleRows), m_nRows > kVisibleRows ? 11 : 0);
   b.SetControl(IDC_LEGEND_HIGHLIGHT, WC_BUTTON, kButton, "Highlight Color...", 70, 14);
   b.SetX(8, IDC_LEGEND_HIGHLIGHT);
   b.SetY(6, IDC_LEGEND_HIGHLIGHT);
@@ -97,21 +79,10 @@ BOOL CColorLegendDlg::CreateLegend() {
 }
 
 BOOL CColorLegendDlg::OnInitDialog() {
-  CModelessGridDlg::OnInitDialog();
+  CPlotLegendDlg::OnInitDialog();
   CreateGrid(m_Grid, m_Assist, IDC_LEGEND_GRID);
-  SetWindowPos(nullptr, m_pModule->m_nLegendX, m_pModule->m_nLegendY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  MoveToStoredPlace();
   return TRUE;
-}
-
-std::string CColorLegendDlg::FileName(int row) const {
-  return row >= 0 && row < m_nRows ? BaseName(m_Setup.m_InputFileArray[static_cast<std::size_t>(row)]) : std::string();
-}
-
-std::string CColorLegendDlg::ColumnHeading(int column) const {
-  if (m_bTS) return "TS";
-  char text[32];
-  std::snprintf(text, sizeof text, "%c Axis %d", m_Setup.IsSingleX() ? 'Y' : 'X', column + 1);
-  return text;
 }
 
 COLORREF CColorLegendDlg::OverlayColor(int row, int column) const {
@@ -150,9 +121,7 @@ void CColorLegendDlg::ToggleHighlight(int row, int column) {
   }
   if (m_Grid.GetSafeHwnd()) m_Grid.RedrawAll();
   // The colour legend names no symbol: a highlighted curve keeps its own.
-  int request[4] = {row, column, static_cast<int>(m_HighlightColor), -1};
-  if (m_pPlotWindow != nullptr && m_pPlotWindow->GetSafeHwnd())
-    ::SendMessage(m_pPlotWindow->GetSafeHwnd(), WM_PLOT_HIGHLIGHT, 0, reinterpret_cast<LPARAM>(request));
+  Highlight(row, column, static_cast<int>(m_HighlightColor), -1);
 }
 
 void CColorLegendDlg::OnCancel() {
@@ -175,20 +144,6 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       TWUtility::CHelp::LaunchHtmlHelp(1286, TWUtility::CHelp::kContext);
       return TRUE;
     default:
-      return CModelessGridDlg::OnCommand(wParam, lParam);
+      return CPlotLegendDlg::OnCommand(wParam, lParam);
   }
 }
-
-LRESULT CColorLegendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    RECT r{};
-    GetWindowRect(&r);
-    m_pModule->m_nLegendX = r.left;
-    m_pModule->m_nLegendY = r.top;
-    if (m_pPlotWindow != nullptr && m_pPlotWindow->GetSafeHwnd())
-      ::PostMessage(m_pPlotWindow->GetSafeHwnd(), WM_PLOT_LEGEND_CLOSED, 1, static_cast<LPARAM>(m_HighlightColor));
-  }
-  return CModelessGridDlg::WindowProc(message, wParam, lParam);
-}
-
-void CColorLegendDlg::PostNcDestroy() { delete this; }

@@ -5,8 +5,7 @@
 // window; the highlight colour is the user's choice.
 #include <vector>
 
-#include "platform/builddlg/DynDlg.h"
-#include "processing/chartix/Chartix.h"
+#include "processing/chartix/PlotLegendDlg.h"
 
 class CColorLegendDlg;
 
@@ -23,7 +22,7 @@ class ColorLegendGrid : public CUGCtrlDlg {
   CColorLegendDlg& m_Legend;
 };
 
-class CColorLegendDlg : public CModelessGridDlg {
+class CColorLegendDlg : public CPlotLegendDlg {
  public:
   CColorLegendDlg(CChartix* module, CWnd* plotWindow);
   // Builds the window modeless; it deletes itself when destroyed.
@@ -37,28 +36,18 @@ class CColorLegendDlg : public CModelessGridDlg {
   int HighlightColumn() const { return m_nColumn; }
   bool IsHighlightOn() const { return m_bHighlightOn; }
   COLORREF HighlightColor() const { return m_HighlightColor; }
-  int Rows() const { return m_nRows; }
-  int Columns() const { return m_nColumns; }
-  std::string FileName(int row) const;
-  std::string ColumnHeading(int column) const;
 
  protected:
   BOOL OnInitDialog() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override;
+  LPARAM ClosedValue() const override { return static_cast<LPARAM>(m_HighlightColor); }
 
  private:
   COLORREF OverlayColor(int row, int column) const;
   void PaintTarget(int row, int column, bool highlighted);
   void SetCell(int row, int column, COLORREF color);
 
-  CChartix* m_pModule;
-  CChartixPsu& m_Setup;
-  CWnd* m_pPlotWindow;
-  int m_nRows, m_nColumns;
-  bool m_bTS;
   ColorLegendGrid m_Grid{*this};
   CGridAssist m_Assist;
   // One colour per cell the grid shows, rows after rows: never indexed past the files.

@@ -8,6 +8,7 @@
 #include "platform/utility/EditHelpers.h"
 #include "platform/utility/Help.h"
 #include "processing/chartix/ColorWheel.h"
+#include "processing/chartix/SelectLineDlg.h"
 
 namespace {
 
@@ -24,12 +25,9 @@ class CColorWheelDlg : public CDynDlg {
     const CColorWheelSetup& record = Record();
     m_Start = record.m_StartRadian;
     m_End = record.m_EndRadian;
-    char title[64];
-    if (row >= 0) std::snprintf(title, sizeof title, "Color Wheel, Set %d", row + 1);
-    else if (setup.IsTSPlot()) std::snprintf(title, sizeof title, "Color Wheel, TS");
-    else std::snprintf(title, sizeof title, "Color Wheel, %c Axis %d", setup.IsSingleX() ? 'Y' : 'X', column + 1);
     CBuildDlg b;
-    b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, title);
+    b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE,
+             OverlayDialogTitle("Color Wheel", setup, row, column).c_str());
     b.SetMargins(8, 6);
     b.SetControl(IDC_WHEEL_START, WC_BUTTON, kButton, "Select Starting Color", 84, 14);
     b.SetX(8, IDC_WHEEL_START);

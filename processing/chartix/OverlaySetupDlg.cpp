@@ -21,13 +21,6 @@ enum : UINT {
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kDialog = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE;
 
-std::string AxisHeading(const CChartixPsu& setup, int column) {
-  if (setup.IsTSPlot()) return "TS";
-  char text[32];
-  std::snprintf(text, sizeof text, "%c Axis %d", setup.IsSingleX() ? 'Y' : 'X', column + 1);
-  return text;
-}
-
 class COverlaySetupDlg : public CDynDlg {
  public:
   explicit COverlaySetupDlg(CChartixPsu& setup) : m_Setup(setup) {
@@ -39,7 +32,7 @@ class COverlaySetupDlg : public CDynDlg {
     if (!setup.IsTSPlot()) {
       for (int i = 0; i < 4; ++i) {
         const UINT label = IDC_OVERLAY_LABEL + static_cast<UINT>(i), box = IDC_OVERLAY_OFFSET + static_cast<UINT>(i);
-        const std::string text = AxisHeading(setup, i) + " offset";
+        const std::string text = OverlayColumnHeading(setup, i) + " offset";
         b.SetControl(label, WC_STATIC, WS_VISIBLE | SS_LEFT, text.c_str(), b.FindExtent("Y Axis 4 offset") + 8, 10);
         if (above == 0) b.SetX(8, label), b.SetY(8, label);
         else b.PosBelow(label, above, 6, CBuildDlg::kAlignLeft);
@@ -141,7 +134,7 @@ class COverlayGridDlg : public CGridDlg {
   }
 
   int Columns() const { return m_nColumns; }
-  std::string Heading(int column) const { return AxisHeading(m_Setup, column); }
+  std::string Heading(int column) const { return OverlayColumnHeading(m_Setup, column); }
   int Entry(int row, int column) const { return COverlaySetup::Entry(row, m_bTS ? 4 : column); }
   const SValueTable* Values() const {
     return m_Table == EOverlayTable::Lines ? &kLineTypeTable : m_Table == EOverlayTable::Symbols ? &kSymbolTable : nullptr;

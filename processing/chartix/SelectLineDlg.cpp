@@ -71,12 +71,16 @@ class CSelectOverlayValueDlg : public CDynDlg {
 
 }  // namespace
 
+std::string OverlayColumnHeading(const CChartixPsu& setup, int column) {
+  if (setup.IsTSPlot()) return "TS";
+  char text[32];
+  std::snprintf(text, sizeof text, "%c Axis %d", setup.IsSingleX() ? 'Y' : 'X', column + 1);
+  return text;
+}
+
 std::string OverlayDialogTitle(const char* prefix, const CChartixPsu& setup, int row, int column) {
-  char title[96];
-  if (row >= 0) std::snprintf(title, sizeof title, "%s, Set %d", prefix, row + 1);
-  else if (setup.IsTSPlot()) std::snprintf(title, sizeof title, "%s, TS", prefix);
-  else std::snprintf(title, sizeof title, "%s, %c Axis %d", prefix, setup.IsSingleX() ? 'Y' : 'X', column + 1);
-  return title;
+  if (row >= 0) return std::string(prefix) + ", Set " + std::to_string(row + 1);
+  return std::string(prefix) + ", " + OverlayColumnHeading(setup, column);
 }
 
 bool DispSelectLineDlg(CChartixPsu& setup, int row, int column) {

@@ -9,5 +9,8 @@ bool DispSelectLineDlg(CChartixPsu& setup, int row, int column);
 // True when the user pressed OK and the choice is in the setup's SymbolArray.
 bool DispSelectSymbolDlg(CChartixPsu& setup, int row, int column);
 
+// An overlay table column's heading: "TS", or "%c Axis %d" with Y for the
+// single-X plot types and X for the others, numbered from 1.
+std::string OverlayColumnHeading(const CChartixPsu& setup, int column);
 // "<prefix>, Set %d", "<prefix>, TS" or "<prefix>, %c Axis %d".
 std::string OverlayDialogTitle(const char* prefix, const CChartixPsu& setup, int row, int column);

@@ -13,11 +13,6 @@ enum : UINT { IDC_SYMBOL_LABEL = 201, IDC_SYMBOL_GRID = 301, IDC_SYMBOL_NAV = 30
               IDC_SYMBOL_LIST = 304 };
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 
-std::string BaseName(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
-}
-
 }  // namespace
 
 void SymbolLegendGrid::OnSetup() {
@@ -37,12 +32,7 @@ void SymbolLegendGrid::OnDClicked(int col, long row, RECT*, POINT*, BOOL) {
 }
 
 CSymbolLegendDlg::CSymbolLegendDlg(CChartix* module, CWnd* plotWindow)
-    : m_pModule(module),
-      m_Setup(module->m_WorkingPsu),
-      m_pPlotWindow(plotWindow),
-      m_nRows(static_cast<int>(module->m_WorkingPsu.m_InputFileArray.size())),
-      m_nColumns(module->m_WorkingPsu.IsTSPlot() ? 1 : module->m_WorkingPsu.GetAxisCount() - 1),
-      m_bTS(module->m_WorkingPsu.IsTSPlot()),
+    : CPlotLegendDlg(module, plotWindow, 0),
       m_nHighlightSymbol(module->m_WorkingPsu.m_OverlaySetup.m_HighlightSymbol),
       m_Assist(0, 0, std::vector<int>{}, 0, 0, 0) {}
 
@@ -53,10 +43,8 @@ BOOL CSymbolLegendDlg::CreateLegend() {
   b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_VISIBLE, "Plot Legend");
   b.SetFont("MS Sans Serif", 8);
   b.SetMargins(8, 6);
-  int heading = 0;
-  for (const std::string& name : m_Setup.m_InputFileArray) heading = std::max(heading, b.FindExtent(BaseName(name).c_str()));
   const int symbolWidth = b.FindMaxExtent(kSymbolTable.texts, kSymbolTable.count);
-  m_Assist = CGridAssist(std::min(heading + 12, 240), 11,
+  m_Assist = CGridAssist(RowHeadingWidth(b, 0), 11,
                          std::vector<int>(static_cast<std::size_t>(std::min(m_nColumns, 2)), symbolWidth + 8), 11,
                          std::clamp(m_nRows, 1, 10), m_nRows > 10 ? 11 : 0);
   b.SetControl(IDC_SYMBOL_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Highlight symbol", b.FindExtent("Highlight symbol") + 4, 10);
@@ -74,24 +62,13 @@ BOOL CSymbolLegendDlg::CreateLegend() {
 }
 
 BOOL CSymbolLegendDlg::OnInitDialog() {
-  CModelessGridDlg::OnInitDialog();
+  CPlotLegendDlg::OnInitDialog();
   auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL_LIST));
   for (int i = 0; i < kSymbolTable.count; ++i) list->AddString(kSymbolTable.Text(i));
   list->SetCurSel(kSymbolTable.Contains(m_nHighlightSymbol) ? m_nHighlightSymbol : -1);
   CreateGrid(m_Grid, m_Assist, IDC_SYMBOL_GRID);
-  SetWindowPos(nullptr, m_pModule->m_nLegendX, m_pModule->m_nLegendY, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  MoveToStoredPlace();
   return TRUE;
-}
-
-std::string CSymbolLegendDlg::FileName(int row) const {
-  return row >= 0 && row < m_nRows ? BaseName(m_Setup.m_InputFileArray[static_cast<std::size_t>(row)]) : std::string();
-}
-
-std::string CSymbolLegendDlg::ColumnHeading(int column) const {
-  if (m_bTS) return "TS";
-  char text[32];
-  std::snprintf(text, sizeof text, "%c Axis %d", m_Setup.IsSingleX() ? 'Y' : 'X', column + 1);
-  return text;
 }
 
 std::string CSymbolLegendDlg::CellText(int row, int column) const {
@@ -116,9 +93,7 @@ void CSymbolLegendDlg::ToggleHighlight(int row, int column) {
   m_nColumn = column;
   SetHighlight(row, column, m_bHighlightOn);
   if (m_Grid.GetSafeHwnd()) m_Grid.RedrawAll();
-  int request[4] = {row, column, m_Setup.m_OverlaySetup.m_HighlightColor, m_nHighlightSymbol};
-  if (m_pPlotWindow != nullptr && m_pPlotWindow->GetSafeHwnd())
-    ::SendMessage(m_pPlotWindow->GetSafeHwnd(), WM_PLOT_HIGHLIGHT, 0, reinterpret_cast<LPARAM>(request));
+  Highlight(row, column, m_Setup.m_OverlaySetup.m_HighlightColor, m_nHighlightSymbol);
 }
 
 void CSymbolLegendDlg::OnCancel() {
@@ -136,19 +111,5 @@ BOOL CSymbolLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     TWUtility::CHelp::LaunchHtmlHelp(1287, TWUtility::CHelp::kContext);
     return TRUE;
   }
-  return CModelessGridDlg::OnCommand(wParam, lParam);
+  return CPlotLegendDlg::OnCommand(wParam, lParam);
 }
-
-LRESULT CSymbolLegendDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_DESTROY) {
-    RECT r{};
-    GetWindowRect(&r);
-    m_pModule->m_nLegendX = r.left;
-    m_pModule->m_nLegendY = r.top;
-    if (m_pPlotWindow != nullptr && m_pPlotWindow->GetSafeHwnd())
-      ::PostMessage(m_pPlotWindow->GetSafeHwnd(), WM_PLOT_LEGEND_CLOSED, 0, static_cast<LPARAM>(m_nHighlightSymbol));
-  }
-  return CModelessGridDlg::WindowProc(message, wParam, lParam);
-}
-
-void CSymbolLegendDlg::PostNcDestroy() { delete this; }
