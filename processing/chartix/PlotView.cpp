@@ -100,15 +100,15 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
   m_Bar.CreateMenu();
   for (CMenu* m : {&m_Output, &m_File, &m_Clipboard, &m_FileAll, &m_Options, &m_View}) m->CreatePopupMenu();
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Output.m_hMenu), "&Output");
-  m_Output.AppendMenu(MF_STRING, 32768, "&Print...");
+  m_Output.AppendMenu(MF_STRING, ID_OUTPUT_PRINT, "&Print...");
   m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_File.m_hMenu), "&File");
   m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Clipboard.m_hMenu), "&Clipboard");
-  m_File.AppendMenu(MF_STRING, 33024, "&Metafile...");
-  m_File.AppendMenu(MF_STRING, 33025, "&JPeg...");
-  m_File.AppendMenu(MF_STRING, 33026, "&Bitmap...");
-  m_Clipboard.AppendMenu(MF_STRING, 33280, "&Metafile");
-  m_Clipboard.AppendMenu(MF_STRING, 33281, "&JPeg");
-  m_Clipboard.AppendMenu(MF_STRING, 33282, "&Bitmap");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE, "&Metafile...");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE + 1, "&JPeg...");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE + 2, "&Bitmap...");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE, "&Metafile");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE + 1, "&JPeg");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE + 2, "&Bitmap");
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Options.m_hMenu), "O&ptions");
   m_Options.AppendMenu(MF_STRING, 33792, "&Print...");
   m_Options.AppendMenu(MF_STRING, 33793, "&File...");
@@ -116,7 +116,7 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_View.m_hMenu), "&View");
   if (multiPlot) {
     m_Output.AppendMenu(MF_SEPARATOR);
-    m_Output.AppendMenu(MF_STRING, 32771, "P&rint All");
+    m_Output.AppendMenu(MF_STRING, ID_OUTPUT_PRINT_ALL, "P&rint All");
     m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_FileAll.m_hMenu), "F&ile All");
     m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE, "&Metafile...");
     m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE + 1, "&JPeg...");
@@ -138,7 +138,7 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
     m_View.AppendMenu(MF_SEPARATOR);
   }
   m_Output.AppendMenu(MF_SEPARATOR);
-  m_Output.AppendMenu(MF_STRING, 32773, "E&xit");
+  m_Output.AppendMenu(MF_STRING, ID_OUTPUT_EXIT, "E&xit");
   m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_UNDO_ZOOM, "&Undo Zoom");
   m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_SET_ZOOMED, "&Set Zoomed Ranges");
   m_bMenuOverlay = overlay;
@@ -206,6 +206,13 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
   if (id == ID_VIEW_LEGEND) return ToggleColorLegend(), TRUE;
   if (id == ID_VIEW_CURSOR) return ToggleCursorWindow(), TRUE;
+  if (id == ID_OUTPUT_PRINT) return PrintPlot(), TRUE;
+  if (id == ID_OUTPUT_PRINT_ALL) return PrintAll(), TRUE;
+  if (id >= ID_OUTPUT_FILE_METAFILE && id <= ID_OUTPUT_FILE_METAFILE + 2)
+    return FilePlot(static_cast<int>(id - ID_OUTPUT_FILE_METAFILE)), TRUE;
+  if (id >= ID_OUTPUT_CLIPBOARD_METAFILE && id <= ID_OUTPUT_CLIPBOARD_METAFILE + 2)
+    return CopyPlot(static_cast<int>(id - ID_OUTPUT_CLIPBOARD_METAFILE)), TRUE;
+  if (id == ID_OUTPUT_EXIT) return DestroyWindow(), TRUE;
   if (id >= ID_OUTPUT_FILE_ALL_METAFILE && id <= ID_OUTPUT_FILE_ALL_BITMAP)
     return FileAll(static_cast<int>(id - ID_OUTPUT_FILE_ALL_METAFILE)), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
@@ -480,9 +487,10 @@ SIZE CPlotView::FileSetupSize(int kind) const {
   return {o.m_OutputWidth, o.m_OutputHeight};
 }
 
-SIZE CPlotView::FileOutputSize(int kind) const {
+SIZE CPlotView::FileOutputSize(int kind) const { return OutputSize(kind, m_pModule->Setup().m_FileOptionsView); }
+
+SIZE CPlotView::OutputSize(int kind, const COutputOptionsView& view) const {
   const CChartixPsu& setup = m_pModule->Setup();
-  const COutputOptionsView& view = setup.m_FileOptionsView;
   const int source = kind == 0 ? view.m_MetafileSizeFrom : kind == 1 ? view.m_JpegSizeFrom : view.m_bitmapSizeFrom;
   if (source == 1) return FileSetupSize(kind);
   if (source == 0) {
@@ -579,6 +587,71 @@ int CPlotView::QueryOverwrite(std::string& path, int count) {
     path = chosen;
     return kAnswerNo;
   }
+}
+
+SIZE CPlotView::PrintSize() const {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const CPrintOptions& view = setup.m_PrintOptionsView;
+  if (view.m_PrintFullPage) return {0, 0};
+  double cx = 0, cy = 0;
+  if (setup.m_PrintSizeFrom == 0) {
+    chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
+  } else {
+    const CPrintOptions& o = setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view;
+    PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, setup.m_PrintSetup.m_OutputUnits, &cx, &cy);
+  }
+  return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+}
+
+void CPlotView::PrintPlot() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const SIZE size = PrintSize();
+  if (!PElaunchprintdialog(chart, m_pModule->Setup().m_PrintOptionsView.m_PrintFullPage, &size))
+    TWUtility::CDiagnostics::LogError("Plot not printed", 0, 1);
+}
+
+void CPlotView::PrintAll() {
+  const SIZE size = PrintSize();
+  const int orientation = m_pModule->Setup().m_PrintOptionsView.m_Orientation;
+  const int current = m_nCurrentPlot, plots = FileCount();
+  for (int k = 0; k < plots; ++k) {
+    const int plot = (current + k) % plots;
+    if (plot != current && !BuildPlot(plot)) continue;
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    if (chart != nullptr && !PEprintdirect(chart, 0, size.cx, size.cy, orientation))
+      TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
+    if (plot != current && chart != nullptr) PEdestroy(chart), chart = nullptr;
+  }
+}
+
+void CPlotView::FilePlot(int kind) {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  static const char* const kFilters[] = {"Metafile (*.wmf)|*.wmf||", "Jpeg file (*.jpg)|*.jpg||", "Bitmap file (*.bmp)|*.bmp||"};
+  static const char* const kDefaults[] = {".wmf", ".jpg", ".bmp"};
+  static const char* const kTitles[] = {"Save a Metafile", "Save a Jpeg File", "Save a Bitmap File"};
+  std::string folder = m_strLastOutputDir;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  const std::string proposed = folder + "/" + PlotFileName(m_nCurrentPlot, kind);
+  CFileDialog dialog(FALSE, kDefaults[kind], proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kFilters[kind], this);
+  dialog.m_ofn.lpstrTitle = kTitles[kind];
+  if (dialog.DoModal() != IDOK) return;
+  const SIZE size = FileOutputSize(kind);
+  std::string path = static_cast<const char*>(dialog.GetPathName());
+  const int answer = QueryOverwrite(path, 1);
+  if (answer != kAnswerYes && answer != kAnswerNo) return;
+  if (ExportPlot(chart, kind, size, path)) m_strLastOutputDir = std::filesystem::path(path).parent_path().string();
+}
+
+void CPlotView::CopyPlot(int kind) {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const SIZE size = OutputSize(kind, m_pModule->Setup().m_ClipOptionsView);
+  const BOOL copied = kind == 0 ? PEcopymetatoclipboard(chart, &size)
+                      : kind == 1 ? PEcopyjpegtoclipboard(chart, &size)
+                                  : PEcopybitmaptoclipboard(chart, &size);
+  if (!copied) TWUtility::CDiagnostics::LogError("Plot not copied to the clipboard", 0, 0);
 }
 
 void CPlotView::FileAll(int kind) {

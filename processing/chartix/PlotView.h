@@ -18,6 +18,11 @@ inline constexpr UINT WM_PLOT_HIGHLIGHT = 1042;
 inline constexpr UINT WM_PLOT_CURSOR_CLOSED = 1043;
 inline constexpr UINT WM_PLOT_REOPEN_WINDOWS = 1045;
 
+inline constexpr UINT ID_OUTPUT_PRINT = 32768;
+inline constexpr UINT ID_OUTPUT_PRINT_ALL = 32771;
+inline constexpr UINT ID_OUTPUT_EXIT = 32773;
+inline constexpr UINT ID_OUTPUT_FILE_METAFILE = 33024;
+inline constexpr UINT ID_OUTPUT_CLIPBOARD_METAFILE = 33280;
 inline constexpr UINT ID_OUTPUT_FILE_ALL_METAFILE = 33536;
 inline constexpr UINT ID_OUTPUT_FILE_ALL_BITMAP = 33538;
 inline constexpr UINT ID_VIEW_CURSOR = 34048;
@@ -69,6 +74,14 @@ class CPlotView : public CWnd {
   int WriteAutomaticOutput();
   // "F&ile All": every plot into a chosen folder (kind 0 metafile, 1 JPEG, 2 bitmap).
   void FileAll(int kind);
+  // The current plot: printed through the print dialog, saved to a chosen
+  // file, copied to the clipboard; "P&rint All" prints every plot directly.
+  void PrintPlot();
+  void PrintAll();
+  void FilePlot(int kind);
+  void CopyPlot(int kind);
+  SIZE PrintSize() const;
+  SIZE OutputSize(int kind, const COutputOptionsView& view) const;
   // Asks before an existing file is replaced: 304 yes, 305 yes to all, 301
   // no with a new path, 303 skip, 2 cancel.
   int QueryOverwrite(std::string& path, int count);

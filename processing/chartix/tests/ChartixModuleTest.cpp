@@ -826,3 +826,20 @@ TEST(ChartixSymbolLegend, ACellTogglesItsCurveAndTheRowsRepeatTheSets) {
   EXPECT_EQ(v.m_hSymbolLegendWnd, nullptr);
   EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol, 6);
 }
+
+TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  const std::filesystem::path chosen = tw::testing::SandboxDir() / "chosen.bmp";
+  tw::testing::WriteFile(chosen, "old");
+  m.chartix.m_bOverwriteWarning = 0;  // an unattended run replaces without a question
+  driver.AnswerFileDialog(chosen.string());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(chosen).substr(0, 2), "BM");
+  EXPECT_EQ(m.view->m_strLastOutputDir, tw::testing::SandboxDir().string());
+  ASSERT_FALSE(driver.FileRequests().empty());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_CLIPBOARD_METAFILE + 2, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
