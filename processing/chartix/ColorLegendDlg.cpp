@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "platform/gdi/MetaFileDC.h"
+#include "platform/mfc/Clipboard.h"
 #include "platform/utility/Help.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 #include "processing/chartix/PlotView.h"
 
 namespace {
@@ -140,10 +143,48 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       }
       return TRUE;
     }
+    case IDC_LEGEND_COPY:
+      CopyToClipboard();
+      return TRUE;
     case IDC_LEGEND_HELP:
       TWUtility::CHelp::LaunchHtmlHelp(1286, TWUtility::CHelp::kContext);
       return TRUE;
     default:
       return CPlotLegendDlg::OnCommand(wParam, lParam);
   }
+}
+
+void CColorLegendDlg::CopyToClipboard() {
+  // The picture of the grid as shown, a little larger than on screen.
+  const int heading = static_cast<int>((m_Grid.GetSafeHwnd() ? m_Grid.GetSH_Width() : 100) * 1.3);
+  CMetaFileDC dc;
+  if (!dc.CreateEnhanced(nullptr, nullptr, nullptr, "the_name")) return;
+  RECT corner{1, 1, heading - 1, 19};
+  dc.DrawText("File", -1, &corner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  for (int r = 0; r < m_nRows; ++r) {
+    RECT name{1, 21 + 20 * r, heading - 1, 39 + 20 * r};
+    const std::string text = FileName(r);
+    dc.DrawText(text.c_str(), -1, &name, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  }
+  int x = heading + 1;
+  for (int c = 0; c < m_nColumns; ++c) {
+    const int width = static_cast<int>((m_Grid.GetSafeHwnd() ? m_Grid.GetColWidth(c) : 60) * 1.3);
+    RECT title{x, 1, x + width - 2, 19};
+    const std::string text = ColumnHeading(c);
+    dc.DrawText(text.c_str(), -1, &title, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    for (int r = 0; r < m_nRows; ++r) {
+      CBrush brush;
+      if (!brush.CreateSolidBrush(ShownColor(r, c))) {
+        TWUtility::CDiagnostics::LogError("Copy to clipboard failed.", 0, 0);
+        continue;
+      }
+      RECT cell{x, 21 + 20 * r, x + width - 2, 39 + 20 * r};
+      dc.FillRect(&cell, &brush);
+    }
+    x += width;
+  }
+  HENHMETAFILE picture = dc.CloseEnhanced();
+  if (picture == nullptr) return;
+  tw::mfc::SetClipboardBytes(CF_ENHMETAFILE, tw::gdi::MetafileBytes(picture));
+  DeleteEnhMetaFile(picture);
 }

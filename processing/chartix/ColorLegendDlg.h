@@ -44,6 +44,8 @@ class CColorLegendDlg : public CPlotLegendDlg {
   LPARAM ClosedValue() const override { return static_cast<LPARAM>(m_HighlightColor); }
 
  private:
+  // The legend as an enhanced metafile on the clipboard.
+  void CopyToClipboard();
   COLORREF OverlayColor(int row, int column) const;
   void PaintTarget(int row, int column, bool highlighted);
   void SetCell(int row, int column, COLORREF color);

@@ -10,6 +10,7 @@
 
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartApi.h"
+#include "platform/mfc/Clipboard.h"
 #include "platform/mfc/TestDriver.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
@@ -699,6 +700,9 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   EXPECT_EQ(legend->ShownColor(11, 0), static_cast<COLORREF>(colors.GetColor(1, 4)));
   legend->ToggleHighlight(-1, 0);
   EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
+  // Copy puts every row's picture on the clipboard, past the tenth too.
+  EXPECT_TRUE(driver.Click(legend->GetSafeHwnd(), 305));
+  EXPECT_FALSE(tw::mfc::ClipboardBytes(CF_ENHMETAFILE).empty());
   m.view->CloseToolWindows();
 }
 
