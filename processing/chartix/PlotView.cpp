@@ -399,8 +399,14 @@ int CPlotView::BuildPlot(int plot) {
   const std::size_t p = static_cast<std::size_t>(plot);
   if (!m_Rebuild[p] || m_Charts[p] == nullptr) {
     if (!CreateChart(plot)) return 0;
-  } else if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) {
-    BuildMenus(m_bOverlay, m_bMultiPlot);
+  } else {
+    if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
+    // A chart keeps its zoom only while what the zoom was made on is unchanged.
+    const bool zoomed = PEnget(m_Charts[p], 3283) != 0;
+    const bool keep = axes >= m_nAxes && w.m_PlotType == m_nLastPlotType &&
+                      (!zoomed || (LoadedAxisSettings() == m_LastAxisSettings &&
+                                   (!w.IsSingleX() || w.m_Axis[0].m_ShowDateTime == m_bLastShowDateTime)));
+    if (!keep && !CreateChart(plot)) return 0;
   }
   m_Rebuild[p] = 0;
   HWND chart = m_Charts[p];
@@ -444,6 +450,11 @@ int CPlotView::BuildPlot(int plot) {
   if (w.IsSingleX()) LoadSingleXPlot(plot, axes);
   else LoadSingleYPlot(plot, axes);
   m_nAxes = axes;
+  if (!m_bZoomed) {
+    m_nLastPlotType = w.m_PlotType;
+    m_LastAxisSettings = LoadedAxisSettings();
+    m_bLastShowDateTime = w.m_Axis[0].m_ShowDateTime;
+  }
   if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
     PEnset(chart, 3269, w.m_SymbolSize);
     PEnset(chart, 3289, w.m_SymbolFrequency);
@@ -687,6 +698,19 @@ void CPlotView::FileAll(int kind) {
     }
     plot = (plot + 1) % plots;
   } while (plot != current);
+}
+
+std::vector<std::array<double, 8>> CPlotView::LoadedAxisSettings() const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  std::vector<std::array<double, 8>> settings;
+  for (int a = 0; a < (w.IsTSPlot() ? 2 : w.GetAxisCount()); ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    settings.push_back({static_cast<double>(axis.m_LinearScale), static_cast<double>(axis.m_AutoRange), axis.m_FixedMinimum,
+                        axis.m_FixedMaximum, static_cast<double>(axis.m_AutoDivisions),
+                        static_cast<double>(axis.m_MajorDivisions), static_cast<double>(axis.m_MinorDivisions),
+                        static_cast<double>(axis.m_ReverseScale)});
+  }
+  return settings;
 }
 
 CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {

@@ -142,6 +142,10 @@ class CPlotView : public CWnd {
   int m_bCloseWindows = 1;
   int m_bCursorWasOutside = 0;
   int m_bYesToAll = 0;
+  // What the last unzoomed build was made on, for keeping a zoom over a rebuild.
+  int m_nLastPlotType = -1, m_bLastShowDateTime = 0;
+  std::vector<std::array<double, 8>> m_LastAxisSettings;
+  std::vector<std::array<double, 8>> LoadedAxisSettings() const;
   std::array<double, 5> m_CursorValues{};
   // The tool windows (the cursor position and the colour or symbol legend) while open.
   HWND m_hCursorWnd = nullptr, m_hColorLegendWnd = nullptr, m_hSymbolLegendWnd = nullptr;

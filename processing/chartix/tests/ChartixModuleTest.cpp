@@ -847,3 +847,25 @@ TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_CLIPBOARD_METAFILE + 2, 0);
   EXPECT_TRUE(driver.Unexpected().empty());
 }
+
+TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  auto zoom = [&] {
+    HWND chart = m.view->m_Charts[0];
+    const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+    ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top + 5));
+    ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+    return PEnget(chart, 3283) != 0;
+  };
+  ASSERT_TRUE(zoom());
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_NE(PEnget(m.view->m_Charts[0], 3283), 0) << "nothing changed: the zoom stays";
+  m.chartix.m_WorkingPsu.m_Axis[1].m_MajorDivisions += 1;
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0) << "a new chart without the zoom";
+}
