@@ -486,7 +486,10 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&graph_);
     DrawSeries(dc);
+    DrawAnnotations(dc, true);
     dc.RestoreDC(saved);
+    // A right-aligned label near the left edge stays readable whole.
+    DrawAnnotations(dc, false);
   }
   if (gridInFront) DrawGrid(dc);
 
@@ -702,6 +705,61 @@ void Chart::DrawSeries(CDC& dc) {
     }
     dc.SelectObject(oldPen);
   }
+}
+
+void Chart::DrawAnnotations(CDC& dc, bool lines) {
+  // Graph annotations in axis values of the bottom X and first Y axis: a
+  // polyline starts at type 38, 43 or 44 (thin, medium, thick) and goes on
+  // with 45; type 0 is a text, "|r" right-aligned at its point.
+  if (IntAt(3223, 0, 0) == 0 || y_.empty()) return;
+  const std::vector<double>* xs = ArrayAt(3291);
+  const std::vector<double>* ys = ArrayAt(3292);
+  if (xs == nullptr || ys == nullptr) return;
+  const std::size_t n = std::min(xs->size(), ys->size());
+  auto textsIt = texts_.find({3293, 0});
+  const int textPixels = std::clamp(IntAt(3242, 0, 85) / 7, 6, 40);
+  CFont font;
+  font.CreateFont(-textPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
+                  TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont).c_str());
+  CFont* oldFont = dc.SelectObject(&font);
+  std::vector<POINT> line;
+  int width = 1;
+  COLORREF color = 0;
+  auto flush = [&] {
+    if (lines && line.size() >= 2) {
+      CPen pen(PS_SOLID, width, color);
+      CPen* old = dc.SelectObject(&pen);
+      dc.Polyline(line.data(), static_cast<int>(line.size()));
+      dc.SelectObject(old);
+    }
+    line.clear();
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    const int type = ArrayInt(3246, static_cast<int>(i), 0);
+    const COLORREF c = static_cast<COLORREF>(ArrayInt(3236, static_cast<int>(i), 0));
+    int px = 0, py = 0;
+    const bool shown = ValueToPixel(0, (*xs)[i], (*ys)[i], &px, &py);
+    const POINT p{std::clamp(px, -30000, 30000), std::clamp(py, -30000, 30000)};
+    if (type == 38 || type == 43 || type == 44) {
+      flush();
+      width = type == 38 ? 1 : type == 43 ? 2 : 3;
+      color = c;
+      if (shown) line.push_back(p);
+    } else if (type == 45) {
+      if (shown) line.push_back(p);
+    } else if (type == 0) {
+      flush();
+      std::string text = textsIt != texts_.end() && i < textsIt->second.size() ? textsIt->second[i] : std::string();
+      UINT align = TA_LEFT;
+      if (text.rfind("|r", 0) == 0) text.erase(0, 2), align = TA_RIGHT;
+      if (lines || !shown || text.empty()) continue;
+      dc.SetTextColor(c);
+      dc.SetTextAlign(align | TA_BASELINE);
+      dc.TextOut(p.x, p.y, text.c_str(), static_cast<int>(text.size()));
+    }
+  }
+  flush();
+  dc.SelectObject(oldFont);
 }
 
 void Chart::DrawLegend(CDC& dc, int top) {

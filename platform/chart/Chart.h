@@ -99,6 +99,8 @@ class Chart {
   void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight);
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
+  // The lines (clipped to the graph) or the texts of the graph annotations.
+  void DrawAnnotations(CDC& dc, bool lines);
   void DrawLegend(CDC& dc, int top);
   COLORREF SubsetColor(int subset) const;
   bool Monochrome() const { return IntAt(2230, 0, 0) == 2; }

@@ -27,6 +27,11 @@ double DifferingShare(const QImage& a, const QImage& b) {
 void ExpectWindowLooksAsKept(HWND window, const std::filesystem::path& goldenFolder, const std::string& name) {
   const std::filesystem::path png = SandboxDir() / (name + ".png");
   ASSERT_TRUE(tw::screen::RenderWindowToPng(window, png.string())) << name;
+  ExpectImageLooksAsKept(png, goldenFolder, name);
+}
+
+void ExpectImageLooksAsKept(const std::filesystem::path& png, const std::filesystem::path& goldenFolder,
+                            const std::string& name) {
   const std::filesystem::path golden = goldenFolder / (name + ".png");
   if (std::getenv("TW_UPDATE_GOLDEN")) {
     WriteFile(golden, ReadFile(png));

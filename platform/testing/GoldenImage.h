@@ -15,5 +15,9 @@ namespace tw::testing {
 // Renders the window's client area (with its controls) to `<name>.png` in the
 // sandbox and expects it to look like `<goldenFolder>/<name>.png`.
 void ExpectWindowLooksAsKept(HWND window, const std::filesystem::path& goldenFolder, const std::string& name);
+// Expects the image file `png` (a picture a test wrote) to look like
+// `<goldenFolder>/<name>.png`.
+void ExpectImageLooksAsKept(const std::filesystem::path& png, const std::filesystem::path& goldenFolder,
+                            const std::string& name);
 
 }  // namespace tw::testing

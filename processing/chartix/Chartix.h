@@ -59,6 +59,10 @@ class CChartix : public CStepdeck {
   std::array<int, 5> m_nAxisColumn{-1, -1, -1, -1, -1};
   int m_bDataLoaded = 0;
   int m_bCursorShown = 0;
+  // Set for a run with auto start: the plot window writes its plots unattended
+  // (as it does for a batch run) and closes; a plot it could not write fails the run.
+  int m_bAutoOutput = 0;
+  int m_bOutputFailed = 0;
   CPlotView* m_pPlotView = nullptr;
   // The plot window's rectangle and the tool windows' places (ini keys of the File Setup page).
   RECT m_PlotRect{0, 0, 0, 0};

@@ -4,10 +4,19 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <cctype>
 #include <ctime>
+#include <filesystem>
 
 #include "platform/chart/ChartApi.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/CommonDialogs.h"
+#include "platform/mfc/MessageBoxes.h"
+#include "processing/chartix/DisplayHelpers.h"
+#include "processing/chartix/ColorLegendDlg.h"
+#include "processing/chartix/CursorPositionDlg.h"
+#include "processing/chartix/SymbolLegendDlg.h"
+#include "processing/chartix/TSRoutines.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -69,6 +78,7 @@ int CPlotView::OnCreate(LPCREATESTRUCT cs) {
   if (CWnd::OnCreate(cs) == -1) return -1;
   const CChartixPsu& working = m_pModule->m_WorkingPsu;
   BuildMenus(working.IsOverlay(), FileCount() >= 2 && !working.IsOverlay());
+  if (m_pModule->m_bAutoOutput || m_pModule->m_bFromBatch) PostMessage(WM_PLOT_AUTO_OUTPUT);
   return 0;
 }
 
@@ -90,15 +100,15 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
   m_Bar.CreateMenu();
   for (CMenu* m : {&m_Output, &m_File, &m_Clipboard, &m_FileAll, &m_Options, &m_View}) m->CreatePopupMenu();
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Output.m_hMenu), "&Output");
-  m_Output.AppendMenu(MF_STRING, 32768, "&Print...");
+  m_Output.AppendMenu(MF_STRING, ID_OUTPUT_PRINT, "&Print...");
   m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_File.m_hMenu), "&File");
   m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Clipboard.m_hMenu), "&Clipboard");
-  m_File.AppendMenu(MF_STRING, 33024, "&Metafile...");
-  m_File.AppendMenu(MF_STRING, 33025, "&JPeg...");
-  m_File.AppendMenu(MF_STRING, 33026, "&Bitmap...");
-  m_Clipboard.AppendMenu(MF_STRING, 33280, "&Metafile");
-  m_Clipboard.AppendMenu(MF_STRING, 33281, "&JPeg");
-  m_Clipboard.AppendMenu(MF_STRING, 33282, "&Bitmap");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE, "&Metafile...");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE + 1, "&JPeg...");
+  m_File.AppendMenu(MF_STRING, ID_OUTPUT_FILE_METAFILE + 2, "&Bitmap...");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE, "&Metafile");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE + 1, "&JPeg");
+  m_Clipboard.AppendMenu(MF_STRING, ID_OUTPUT_CLIPBOARD_METAFILE + 2, "&Bitmap");
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_Options.m_hMenu), "O&ptions");
   m_Options.AppendMenu(MF_STRING, 33792, "&Print...");
   m_Options.AppendMenu(MF_STRING, 33793, "&File...");
@@ -106,11 +116,11 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
   m_Bar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_View.m_hMenu), "&View");
   if (multiPlot) {
     m_Output.AppendMenu(MF_SEPARATOR);
-    m_Output.AppendMenu(MF_STRING, 32771, "P&rint All");
+    m_Output.AppendMenu(MF_STRING, ID_OUTPUT_PRINT_ALL, "P&rint All");
     m_Output.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_FileAll.m_hMenu), "F&ile All");
-    m_FileAll.AppendMenu(MF_STRING, 33536, "&Metafile...");
-    m_FileAll.AppendMenu(MF_STRING, 33537, "&JPeg...");
-    m_FileAll.AppendMenu(MF_STRING, 33538, "&Bitmap...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE, "&Metafile...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_METAFILE + 1, "&JPeg...");
+    m_FileAll.AppendMenu(MF_STRING, ID_OUTPUT_FILE_ALL_BITMAP, "&Bitmap...");
     m_View.AppendMenu(MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
     m_View.AppendMenu(MF_SEPARATOR);
     m_View.AppendMenu(MF_STRING, ID_VIEW_NEXT, "&Next Plot");
@@ -128,7 +138,7 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
     m_View.AppendMenu(MF_SEPARATOR);
   }
   m_Output.AppendMenu(MF_SEPARATOR);
-  m_Output.AppendMenu(MF_STRING, 32773, "E&xit");
+  m_Output.AppendMenu(MF_STRING, ID_OUTPUT_EXIT, "E&xit");
   m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_UNDO_ZOOM, "&Undo Zoom");
   m_View.AppendMenu(MF_STRING | MF_GRAYED, ID_VIEW_SET_ZOOMED, "&Set Zoomed Ranges");
   m_bMenuOverlay = overlay;
@@ -180,6 +190,8 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
       ReadAxisRanges();
       EnableZoomCommands(1);
       if (ts) ApplyTSZoom();
+    } else if (code == tw::chart::kNotifyPointerMove) {
+      ReportCursor();
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
@@ -192,6 +204,17 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id >= ID_VIEW_PLOT_FIRST && id < ID_VIEW_PLOT_FIRST + static_cast<UINT>(FileCount()))
     return ShowPlot(static_cast<int>(id - ID_VIEW_PLOT_FIRST)), TRUE;
   if (id == ID_VIEW_SET_ZOOMED) return OnSetZoomedRanges(), TRUE;
+  if (id == ID_VIEW_LEGEND) return ToggleColorLegend(), TRUE;
+  if (id == ID_VIEW_CURSOR) return ToggleCursorWindow(), TRUE;
+  if (id == ID_OUTPUT_PRINT) return PrintPlot(), TRUE;
+  if (id == ID_OUTPUT_PRINT_ALL) return PrintAll(), TRUE;
+  if (id >= ID_OUTPUT_FILE_METAFILE && id <= ID_OUTPUT_FILE_METAFILE + 2)
+    return FilePlot(static_cast<int>(id - ID_OUTPUT_FILE_METAFILE)), TRUE;
+  if (id >= ID_OUTPUT_CLIPBOARD_METAFILE && id <= ID_OUTPUT_CLIPBOARD_METAFILE + 2)
+    return CopyPlot(static_cast<int>(id - ID_OUTPUT_CLIPBOARD_METAFILE)), TRUE;
+  if (id == ID_OUTPUT_EXIT) return DestroyWindow(), TRUE;
+  if (id >= ID_OUTPUT_FILE_ALL_METAFILE && id <= ID_OUTPUT_FILE_ALL_BITMAP)
+    return FileAll(static_cast<int>(id - ID_OUTPUT_FILE_ALL_METAFILE)), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
@@ -199,7 +222,127 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CWnd::OnCommand(wParam, lParam);
 }
 
+void CPlotView::ToggleCursorWindow() {
+  if (m_hCursorWnd != nullptr) {
+    ::DestroyWindow(m_hCursorWnd);
+    return;
+  }
+  CCursorPositionDlg* cursor = CCursorPositionDlg::Create(m_pModule, this);
+  if (!cursor->CreateCursorWindow()) {
+    delete cursor;
+    return;
+  }
+  m_hCursorWnd = cursor->GetSafeHwnd();
+  m_pModule->m_bCursorShown = 1;
+  m_bCursorWasOutside = 0;
+  m_View.ModifyMenu(ID_VIEW_CURSOR, MF_BYCOMMAND | MF_STRING, ID_VIEW_CURSOR, "Hide &Cursor Position");
+}
+
+int CPlotView::CursorValues(int px, int py, std::array<double, 5>& values) const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  const bool singleX = w.IsSingleX(), ts = w.IsTSPlot();
+  int ix = px, iy = py;
+  double x = 0, y = 0;
+  PEconvertcoords(chart, 0, &ix, &iy, &x, &y, 0, 0, 0);
+  // Value 0 belongs to the axis that stands alone, value 1 to the first of the others.
+  values[0] = singleX ? x : y;
+  values[1] = singleX ? y : x;
+  if (m_bDatesShown) values[0] = SerialToXValue(values[0]);
+  auto reversed = [&](int a) { return !ts && CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
+  for (int a = 0; a < 2; ++a)
+    if (reversed(a)) values[static_cast<std::size_t>(a)] = -values[static_cast<std::size_t>(a)];
+  // A pointer beyond an edge reads the axis' end at that edge.
+  auto clamp = [&](int a, int pixel, bool horizontal) {
+    const double lo = m_AxisMin[static_cast<std::size_t>(a)], hi = m_AxisMax[static_cast<std::size_t>(a)];
+    const bool rev = reversed(a);
+    double& v = values[static_cast<std::size_t>(a)];
+    if (horizontal) {
+      if (pixel < m_PlotArea.left) return v = rev ? hi : lo, true;
+      if (pixel > m_PlotArea.right) return v = rev ? lo : hi, true;
+    } else {
+      if (pixel < m_PlotArea.top) return v = rev ? lo : hi, true;
+      if (pixel > m_PlotArea.bottom) return v = rev ? hi : lo, true;
+    }
+    return false;
+  };
+  const int pixel0 = singleX ? px : py, pixel1 = singleX ? py : px;
+  bool outside = clamp(0, pixel0, singleX);
+  outside = clamp(1, pixel1, !singleX) || outside;
+  const int axes = std::min(ts ? 2 : w.GetAxisCount(), 5);
+  for (int a = 2; a < axes; ++a) {
+    values[static_cast<std::size_t>(a)] = MapAxisValue(1, a, values[1]);
+    clamp(a, pixel1, !singleX);
+  }
+  return outside ? 1 : 0;
+}
+
+void CPlotView::ReportCursor() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (m_hCursorWnd == nullptr || !m_pModule->m_bCursorShown || chart == nullptr) return;
+  int point[2] = {0, 0};
+  PEvget(chart, 2637, point);
+  const int outside = CursorValues(point[0], point[1], m_CursorValues);
+  // The first position outside is still shown (at the edge); then none until the pointer is back.
+  if (!m_bCursorWasOutside)
+    ::SendMessage(m_hCursorWnd, WM_PLOT_CURSOR_VALUES, reinterpret_cast<WPARAM>(m_CursorValues.data()), 0);
+  m_bCursorWasOutside = outside;
+}
+
+void CPlotView::ToggleColorLegend() {
+  // Closing a legend goes through its Cancel, which clears the plot's highlight first.
+  for (HWND open : {m_hColorLegendWnd, m_hSymbolLegendWnd})
+    if (open != nullptr) {
+      ::SendMessage(open, WM_COMMAND, IDCANCEL, 0);
+      return;
+    }
+  // A legend starts from the setup's highlight colour and symbol; monochrome plots tell curves apart by symbol.
+  COverlaySetup& working = m_pModule->m_WorkingPsu.m_OverlaySetup;
+  working.m_HighlightColor = m_pModule->Setup().m_OverlaySetup.m_HighlightColor;
+  working.m_HighlightSymbol = m_pModule->Setup().m_OverlaySetup.m_HighlightSymbol;
+  if (m_pModule->m_WorkingPsu.m_MonchromePlot) {
+    CSymbolLegendDlg* legend = DispSymbolLegendDlg(m_pModule, this);
+    if (!legend->CreateLegend()) {
+      delete legend;
+      return;
+    }
+    m_hSymbolLegendWnd = legend->GetSafeHwnd();
+  } else {
+    CColorLegendDlg* legend = CreateColorLegendDlg(m_pModule, this);
+    if (!legend->CreateLegend()) {
+      delete legend;
+      return;
+    }
+    m_hColorLegendWnd = legend->GetSafeHwnd();
+  }
+  m_View.ModifyMenu(ID_VIEW_LEGEND, MF_BYCOMMAND | MF_STRING, ID_VIEW_LEGEND, "Hide &Plot Legend");
+}
+
 LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_PLOT_AUTO_OUTPUT) {
+    if (!WriteAutomaticOutput()) m_pModule->m_bOutputFailed = 1;
+    DestroyWindow();
+    return 0;
+  }
+  if (message == WM_PLOT_CURSOR_CLOSED) {
+    m_hCursorWnd = nullptr;
+    m_pModule->m_bCursorShown = 0;
+    m_View.ModifyMenu(ID_VIEW_CURSOR, MF_BYCOMMAND | MF_STRING, ID_VIEW_CURSOR, "Show &Cursor Position...");
+    return 0;
+  }
+  if (message == WM_PLOT_LEGEND_CLOSED) {
+    // wParam 1: the colour legend with its colour; 0: the symbol legend with its symbol.
+    COverlaySetup& kept = m_pModule->Setup().m_OverlaySetup;
+    if (wParam == 1) {
+      kept.m_HighlightColor = static_cast<int>(lParam);
+      m_hColorLegendWnd = nullptr;
+    } else {
+      kept.m_HighlightSymbol = static_cast<int>(lParam);
+      m_hSymbolLegendWnd = nullptr;
+    }
+    m_View.ModifyMenu(ID_VIEW_LEGEND, MF_BYCOMMAND | MF_STRING, ID_VIEW_LEGEND, "Show &Plot Legend...");
+    return 0;
+  }
   if (message == WM_PLOT_HIGHLIGHT && lParam != 0) {
     const int* request = reinterpret_cast<const int*>(lParam);
     if (request[0] == m_nHighlightFile && request[1] == m_nHighlightColumn) {
@@ -242,6 +385,8 @@ void CPlotView::OnPaint() {
 
 int CPlotView::BuildPlot(int plot) {
   CChartixPsu& w = m_pModule->m_WorkingPsu;
+  // One file makes the overlay type its plain form.
+  if (FileCount() == 1 && w.IsOverlay()) w.m_PlotType.SetValue(w.m_PlotType - 1);
   m_bOverlay = w.IsOverlay();
   m_bMultiPlot = FileCount() >= 2 && !m_bOverlay;
   if (m_hWnd != nullptr) {
@@ -254,8 +399,14 @@ int CPlotView::BuildPlot(int plot) {
   const std::size_t p = static_cast<std::size_t>(plot);
   if (!m_Rebuild[p] || m_Charts[p] == nullptr) {
     if (!CreateChart(plot)) return 0;
-  } else if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) {
-    BuildMenus(m_bOverlay, m_bMultiPlot);
+  } else {
+    if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
+    // A chart keeps its zoom only while what the zoom was made on is unchanged.
+    const bool zoomed = PEnget(m_Charts[p], 3283) != 0;
+    const bool keep = axes >= m_nAxes && w.m_PlotType == m_nLastPlotType &&
+                      (!zoomed || (LoadedAxisSettings() == m_LastAxisSettings &&
+                                   (!w.IsSingleX() || w.m_Axis[0].m_ShowDateTime == m_bLastShowDateTime)));
+    if (!keep && !CreateChart(plot)) return 0;
   }
   m_Rebuild[p] = 0;
   HWND chart = m_Charts[p];
@@ -296,8 +447,14 @@ int CPlotView::BuildPlot(int plot) {
     const int yAxes = axes - 1;
     PEvsetcell(chart, 3059, 0, &yAxes);
   }
-  LoadSingleXPlot(plot, axes);
+  if (w.IsSingleX()) LoadSingleXPlot(plot, axes);
+  else LoadSingleYPlot(plot, axes);
   m_nAxes = axes;
+  if (!m_bZoomed) {
+    m_nLastPlotType = w.m_PlotType;
+    m_LastAxisSettings = LoadedAxisSettings();
+    m_bLastShowDateTime = w.m_Axis[0].m_ShowDateTime;
+  }
   if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
     PEnset(chart, 3269, w.m_SymbolSize);
     PEnset(chart, 3289, w.m_SymbolFrequency);
@@ -315,6 +472,245 @@ int CPlotView::BuildPlot(int plot) {
   ReadAxisRanges();
   UpdatePlotArea();
   return 1;
+}
+
+namespace {
+
+constexpr const char* kImageExtensions[] = {"wmf", "jpg", "bmp"};
+constexpr int kAnswerYes = 304, kAnswerYesToAll = 305, kAnswerNo = 301, kAnswerSkip = 303;
+
+int BrowseAtFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
+  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(browser, BFFM_SETSELECTION, TRUE, data);
+  return 0;
+}
+
+}  // namespace
+
+SIZE CPlotView::FileSetupSize(int kind) const {
+  const CChartixPsu& setup = m_pModule->Setup();
+  if (kind == 0) {
+    double cx = 0, cy = 0;
+    const CMetafileOptions& o = setup.m_MetafileSetup;
+    MetafileSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, o.m_OutputUnits, &cx, &cy);
+    return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+  }
+  const CFileOptions& o = kind == 1 ? setup.m_JpegSetup : setup.m_BitmapSetup;
+  return {o.m_OutputWidth, o.m_OutputHeight};
+}
+
+SIZE CPlotView::FileOutputSize(int kind) const { return OutputSize(kind, m_pModule->Setup().m_FileOptionsView); }
+
+SIZE CPlotView::OutputSize(int kind, const COutputOptionsView& view) const {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const int source = kind == 0 ? view.m_MetafileSizeFrom : kind == 1 ? view.m_JpegSizeFrom : view.m_bitmapSizeFrom;
+  if (source == 1) return FileSetupSize(kind);
+  if (source == 0) {
+    if (kind == 0) {
+      double cx = 0, cy = 0;
+      chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
+      return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+    }
+    RECT client{};
+    if (m_hWnd != nullptr) ::GetClientRect(m_hWnd, &client);
+    return {client.right - client.left, client.bottom - client.top};
+  }
+  if (kind == 0) {
+    // The plot window's metafile size is in the File Setup record's units.
+    double cx = 0, cy = 0;
+    MetafileSizeToHiMetric(view.m_MetafileView.m_OutputWidth, view.m_MetafileView.m_OutputHeight,
+                           setup.m_MetafileSetup.m_OutputUnits, &cx, &cy);
+    return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+  }
+  const CFileOptions& o = kind == 1 ? view.m_JpegView : view.m_BitmapView;
+  return {o.m_OutputWidth, o.m_OutputHeight};
+}
+
+BOOL CPlotView::ExportPlot(HWND chart, int kind, const SIZE& size, const std::string& path) {
+  const BOOL written = kind == 0 ? PEcopymetatofile(chart, &size, path.c_str())
+                       : kind == 1 ? PEcopyjpegtofile(chart, &size, path.c_str())
+                                   : PEcopybitmaptofile(chart, &size, path.c_str());
+  // A plot that was not written is never taken for one that was.
+  if (!written) TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), 0, 0);
+  return written;
+}
+
+std::string CPlotView::PlotFileName(int plot, int kind) const {
+  return FileNameOf(m_pModule->Setup().GetOutputFilePath(plot, 0)) + "." + kImageExtensions[kind];
+}
+
+int CPlotView::WriteAutomaticOutput() {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const int type = setup.m_OutputType;
+  const int kind = type - kOutputMetafile;  // metafile, JPEG, bitmap
+  const SIZE size = type == kOutputPrinter ? SIZE{0, 0} : FileSetupSize(kind);
+  int result = 1;
+  const int plots = m_pModule->m_WorkingPsu.IsOverlay() ? 1 : FileCount();
+  for (int plot = 0; plot < plots; ++plot) {
+    m_nCurrentPlot = plot;
+    if (!BuildPlot(plot)) {
+      result = 0;
+      continue;
+    }
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    if (type == kOutputPrinter) {
+      if (!PEprintdirect(chart, 0, 0, 0, 0)) {
+        TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
+        result = 0;
+      }
+    } else {
+      const std::string path = setup.GetOutputFilePath(plot, 0) + "." + kImageExtensions[kind];
+      if (!ExportPlot(chart, kind, size, path)) result = 0;
+    }
+    PEdestroy(chart);
+    chart = nullptr;
+  }
+  return result;
+}
+
+int CPlotView::QueryOverwrite(std::string& path, int count) {
+  if (count < 2) m_bYesToAll = 0;
+  std::error_code error;
+  if (!m_pModule->m_bOverwriteWarning || m_bYesToAll || !std::filesystem::exists(path, error)) return kAnswerYes;
+  std::vector<tw::mfc::BoxButton> buttons = {{kAnswerYes, "&Yes"}};
+  if (count > 1) buttons.push_back({kAnswerYesToAll, "Yes to &All"});
+  buttons.push_back({kAnswerNo, "&No"});
+  if (count > 1) buttons.push_back({kAnswerSkip, "&Skip"});
+  buttons.push_back({IDCANCEL, "&Cancel"});
+  std::string name = FileNameOf(path);
+  for (;;) {
+    const int answer = tw::mfc::ShowButtonBox(m_hWnd, "Is it OK to overwrite " + name + "?", "Output File Already Exists",
+                                              MB_ICONQUESTION, buttons, kAnswerYes, IDCANCEL);
+    if (answer == kAnswerYesToAll) m_bYesToAll = 1;
+    if (answer != kAnswerNo) return answer;
+    std::string extension = path.size() >= 4 ? path.substr(path.size() - 4) : std::string();
+    for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const char* filter = extension == ".WMF"   ? "Output File (*.wmf)|*.wmf||"
+                         : extension == ".JPG" ? "Output File (*.jpg)|*.jpg||"
+                                               : "Output File (*.bmp)|*.bmp||";
+    CFileDialog dialog(FALSE, nullptr, path.c_str(), OFN_HIDEREADONLY, filter, this);
+    dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
+    if (dialog.DoModal() != IDOK) continue;
+    const std::string chosen = static_cast<const char*>(dialog.GetPathName());
+    if (std::filesystem::exists(chosen, error)) {
+      name = FileNameOf(chosen);
+      continue;
+    }
+    path = chosen;
+    return kAnswerNo;
+  }
+}
+
+SIZE CPlotView::PrintSize() const {
+  const CChartixPsu& setup = m_pModule->Setup();
+  const CPrintOptions& view = setup.m_PrintOptionsView;
+  if (view.m_PrintFullPage) return {0, 0};
+  double cx = 0, cy = 0;
+  if (setup.m_PrintSizeFrom == 0) {
+    chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
+  } else {
+    const CPrintOptions& o = setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view;
+    PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, setup.m_PrintSetup.m_OutputUnits, &cx, &cy);
+  }
+  return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+}
+
+void CPlotView::PrintPlot() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const SIZE size = PrintSize();
+  if (!PElaunchprintdialog(chart, m_pModule->Setup().m_PrintOptionsView.m_PrintFullPage, &size))
+    TWUtility::CDiagnostics::LogError("Plot not printed", 0, 1);
+}
+
+void CPlotView::PrintAll() {
+  const SIZE size = PrintSize();
+  const int orientation = m_pModule->Setup().m_PrintOptionsView.m_Orientation;
+  const int current = m_nCurrentPlot, plots = FileCount();
+  for (int k = 0; k < plots; ++k) {
+    const int plot = (current + k) % plots;
+    if (plot != current && !BuildPlot(plot)) continue;
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    if (chart != nullptr && !PEprintdirect(chart, 0, size.cx, size.cy, orientation))
+      TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
+    if (plot != current && chart != nullptr) PEdestroy(chart), chart = nullptr;
+  }
+}
+
+void CPlotView::FilePlot(int kind) {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  static const char* const kFilters[] = {"Metafile (*.wmf)|*.wmf||", "Jpeg file (*.jpg)|*.jpg||", "Bitmap file (*.bmp)|*.bmp||"};
+  static const char* const kDefaults[] = {".wmf", ".jpg", ".bmp"};
+  static const char* const kTitles[] = {"Save a Metafile", "Save a Jpeg File", "Save a Bitmap File"};
+  std::string folder = m_strLastOutputDir;
+  while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
+  const std::string proposed = folder + "/" + PlotFileName(m_nCurrentPlot, kind);
+  CFileDialog dialog(FALSE, kDefaults[kind], proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kFilters[kind], this);
+  dialog.m_ofn.lpstrTitle = kTitles[kind];
+  if (dialog.DoModal() != IDOK) return;
+  const SIZE size = FileOutputSize(kind);
+  std::string path = static_cast<const char*>(dialog.GetPathName());
+  const int answer = QueryOverwrite(path, 1);
+  if (answer != kAnswerYes && answer != kAnswerNo) return;
+  if (ExportPlot(chart, kind, size, path)) m_strLastOutputDir = std::filesystem::path(path).parent_path().string();
+}
+
+void CPlotView::CopyPlot(int kind) {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  if (chart == nullptr) return;
+  const SIZE size = OutputSize(kind, m_pModule->Setup().m_ClipOptionsView);
+  const BOOL copied = kind == 0 ? PEcopymetatoclipboard(chart, &size)
+                      : kind == 1 ? PEcopyjpegtoclipboard(chart, &size)
+                                  : PEcopybitmaptoclipboard(chart, &size);
+  if (!copied) TWUtility::CDiagnostics::LogError("Plot not copied to the clipboard", 0, 0);
+}
+
+void CPlotView::FileAll(int kind) {
+  char name[MAX_PATH] = {};
+  BROWSEINFO info;
+  info.hwndOwner = m_hWnd;
+  info.pszDisplayName = name;
+  info.lpszTitle = "Select Output Directory";
+  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
+  info.lpfn = BrowseAtFolder;
+  info.lParam = reinterpret_cast<LPARAM>(m_strLastOutputDir.c_str());
+  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
+  if (chosen == nullptr) return;
+  char folder[MAX_PATH] = {};
+  const BOOL ok = SHGetPathFromIDList(chosen, folder);
+  ILFree(chosen);
+  if (!ok || folder[0] == '\0') return;
+  m_strLastOutputDir = folder;
+  const SIZE size = FileOutputSize(kind);
+  m_bYesToAll = 0;
+  const int current = m_nCurrentPlot, plots = FileCount();
+  int plot = current;
+  do {
+    if (plot != current && !BuildPlot(plot)) break;
+    HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
+    std::string path = m_strLastOutputDir + "/" + PlotFileName(plot, kind);
+    const int answer = QueryOverwrite(path, plots);
+    if (answer == kAnswerYes || answer == kAnswerYesToAll || answer == kAnswerNo) ExportPlot(chart, kind, size, path);
+    if (plot != current && chart != nullptr) PEdestroy(chart), chart = nullptr;
+    if (answer == IDCANCEL) {
+      if (plot != current) ShowPlot(plot);
+      return;
+    }
+    plot = (plot + 1) % plots;
+  } while (plot != current);
+}
+
+std::vector<std::array<double, 8>> CPlotView::LoadedAxisSettings() const {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  std::vector<std::array<double, 8>> settings;
+  for (int a = 0; a < (w.IsTSPlot() ? 2 : w.GetAxisCount()); ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    settings.push_back({static_cast<double>(axis.m_LinearScale), static_cast<double>(axis.m_AutoRange), axis.m_FixedMinimum,
+                        axis.m_FixedMaximum, static_cast<double>(axis.m_AutoDivisions),
+                        static_cast<double>(axis.m_MajorDivisions), static_cast<double>(axis.m_MinorDivisions),
+                        static_cast<double>(axis.m_ReverseScale)});
+  }
+  return settings;
 }
 
 CPlotView::AxisData CPlotView::DataOf(int file, int axis) const {
@@ -545,6 +941,41 @@ void CPlotView::ConvertXToSerialDates(int file) {
   d.doubles = d.doubleCopy.data();
 }
 
+int CPlotView::GatherAxisData(int p, int n, bool overlay) {
+  const int files = overlay ? FileCount() : 1;
+  for (int a = 0; a < n; ++a) {
+    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
+    data.clear();
+    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
+  }
+  // An overlay's curves all take the length of the longest file.
+  if (!overlay) return Reader(p) ? Reader(p)->GetScansRead() : 0;
+  int largest = 0;
+  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
+  return largest;
+}
+
+void CPlotView::SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int column, int tableColumn) {
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const bool overlay = w.IsOverlay();
+  // The colour legend names no symbol (-1): its highlighted curve keeps its own.
+  if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
+    const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
+                     : IsHighlighted(file, column) && m_nHighlightSymbol >= 0
+                         ? SymbolCode(m_nHighlightSymbol)
+                         : SymbolCode(w.m_OverlaySetup.GetSymbol(file, tableColumn));
+    PEvsetcell(chart, 3270, subset, &code);
+  }
+  const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(file, tableColumn) : axis.m_LineType);
+  PEvsetcell(chart, 3271, subset, &line);
+  if (!w.m_MonchromePlot) {
+    const int color = !overlay ? axis.m_LineColor
+                      : IsHighlighted(file, column) ? m_nHighlightColor
+                                                    : w.m_OverlaySetup.GetColor(file, tableColumn);
+    PEvsetcell(chart, 2190, subset, &color);
+  }
+}
+
 void CPlotView::LoadSingleXPlot(int p, int n) {
   HWND chart = m_Charts[static_cast<std::size_t>(p)];
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
@@ -554,15 +985,8 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
   const CCnvFileManager* reader = Reader(p);
   if (reader == nullptr) return;
   if (!zoomed) m_bDateCapable = m_bDatesShown = 0;
-  int largest = 0;
-  for (int f = 0; f < FileCount(); ++f) largest = std::max(largest, Reader(f) ? Reader(f)->GetScansRead() : 0);
-  const int points = overlay ? largest : reader->GetScansRead();
+  const int points = GatherAxisData(p, n, overlay);
 
-  for (int a = 0; a < n; ++a) {
-    std::vector<AxisData>& data = m_Data[static_cast<std::size_t>(a)];
-    data.clear();
-    for (int f = 0; f < files; ++f) data.push_back(DataOf(overlay ? f : p, a));
-  }
   bool xFloat = m_Data[0][0].floats != nullptr;
   bool allYFloat = true;
   for (int a = 1; a < n; ++a) allYFloat = allYFloat && m_Data[static_cast<std::size_t>(a)][0].floats != nullptr;
@@ -611,24 +1035,11 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
       for (int f = 0; f < files; ++f) {
         const int subset = (a - 1) * files + f;
-        const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
-        if (w.m_MonchromePlot || w.m_PlotSymbolsOnly) {
-          const int code = !overlay ? SymbolCode(axis.m_LineSymbol)
-                           : IsHighlighted(f, column) ? m_nHighlightSymbol
-                                                      : SymbolCode(w.m_OverlaySetup.GetSymbol(f, a - 1));
-          PEvsetcell(chart, 3270, subset, &code);
-        } else if (!w.m_PlotBadScans && w.m_LiftPenOverBadData) {
+        if (!(w.m_MonchromePlot || w.m_PlotSymbolsOnly) && !w.m_PlotBadScans && w.m_LiftPenOverBadData) {
           const int code = 73;
           PEvsetcell(chart, 3270, a - 1, &code);
         }
-        const int line = LineCode(overlay ? w.m_OverlaySetup.GetLineType(f, a - 1) : axis.m_LineType);
-        PEvsetcell(chart, 3271, subset, &line);
-        if (!w.m_MonchromePlot) {
-          const int color = !overlay ? axis.m_LineColor
-                            : IsHighlighted(f, column) ? m_nHighlightColor
-                                                       : w.m_OverlaySetup.GetColor(f, a - 1);
-          PEvsetcell(chart, 2190, subset, &color);
-        }
+        SetCurveStyle(chart, subset, f, axis, a - 1, a - 1);
       }
     }
     double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
@@ -725,6 +1136,183 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
   for (auto& data : m_Data) data.clear();
 }
 
+namespace {
+
+// The chart properties of the shared Y axis (0) and the bottom (1) and top (2) X axes.
+struct SingleYAxisProperties {
+  int label, scale, reversed, rangeMode, minimum, maximum, manual, major, minor, color;
+};
+constexpr SingleYAxisProperties kSingleYAxes[3] = {
+    {3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036},
+    {3000, 3610, 3674, 3615, 3620, 3625, 3644, 3646, 3645, 3038},
+    {3667, 3662, 3675, 3664, 3665, 3666, 3669, 3671, 3670, 3677},
+};
+
+}  // namespace
+
+void CPlotView::LoadSingleYPlot(int p, int n) {
+  HWND chart = m_Charts[static_cast<std::size_t>(p)];
+  const CChartixPsu& w = m_pModule->m_WorkingPsu;
+  const bool overlay = w.IsOverlay();
+  const bool ts = w.IsTSPlot();
+  const int files = overlay ? FileCount() : 1;
+  const bool zoomed = PEnget(chart, 3283) != 0;
+  const CCnvFileManager* reader = Reader(p);
+  if (reader == nullptr) return;
+  // The chart draws the bottom and top X axes; further axes are not plotted here.
+  n = std::min(n, 3);
+  const int points = GatherAxisData(p, n, overlay);
+  if (ts) m_nTemperatureUnit = reader->GetCalc(m_pModule->m_nAxisColumn[0])->GetUnitID();
+  bool manual = false;
+  if (n > 2) PEnset(chart, tw::chart::kTopXSubsets, files);
+  for (int a = 0; a < n; ++a) {
+    const CAxis& axis = CChartix::PlottedAxis(w, a);
+    const SingleYAxisProperties& prop = kSingleYAxes[a];
+    const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
+    if (!zoomed) {
+      if (overlay && !ts && a >= 1 && w.m_OverlaySetup.m_Offset[a - 1] != 0 && files >= 2)
+        for (int f = 1; f < files; ++f) ApplyOverlayOffset(a, f);
+      if (axis.m_ReverseScale)
+        for (int f = 0; f < files; ++f) NegateAxisData(a, f);
+      PEnset(chart, prop.reversed, axis.m_ReverseScale);
+      PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+    }
+    const std::string label =
+        (!axis.m_AutoLabel ? axis.m_CustomLabel : reader->GetVariableName(column)).substr(0, 48);
+    PEszset(chart, prop.label, label.c_str());
+    const int tableColumn = ts ? 4 : a - 1;
+    if (a >= 1) {
+      if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
+      for (int f = 0; f < files; ++f) {
+        SetCurveStyle(chart, (a - 1) * files + f, f, axis, a - 1, tableColumn);
+      }
+      const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
+                            : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)
+                                      : axis.m_LineColor;
+      PEnset(chart, prop.color, axisColor);
+    }
+    PEnset(chart, 3090, w.m_PlotSymbolsOnly ? 2 : 0);
+    double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
+    if (axis.m_ReverseScale) std::swap(minimum, maximum), minimum = -minimum, maximum = -maximum;
+    if (ts && a == 0) m_TemperatureMin = axis.m_ReverseScale ? -maximum : minimum,
+                      m_TemperatureMax = axis.m_ReverseScale ? -minimum : maximum;
+    if (ts && a == 1) m_SalinityMin = axis.m_ReverseScale ? -maximum : minimum,
+                      m_SalinityMax = axis.m_ReverseScale ? -minimum : maximum;
+    if (zoomed) continue;
+    const bool fixed = !axis.m_AutoRange || overlay || (n >= 4 && (a == 1 || a == 2));
+    PEnset(chart, prop.rangeMode, fixed ? 3 : 0);
+    if (fixed) {
+      PEvset(chart, prop.minimum, &minimum, 1);
+      PEvset(chart, prop.maximum, &maximum, 1);
+      PEnset(chart, prop.manual, axis.m_AutoDivisions ? 0 : 1);
+      if (!axis.m_AutoDivisions && axis.m_MajorDivisions > 0) {
+        const double major = (maximum - minimum) / axis.m_MajorDivisions;
+        const double minor = axis.m_MinorDivisions > 0 ? major / axis.m_MinorDivisions : major;
+        PEvset(chart, prop.major, &major, 1);
+        PEvset(chart, prop.minor, &minor, 1);
+        manual = true;
+      }
+    }
+  }
+  if (!zoomed) {
+    // The values: X from each axis from 1 on, Y from axis 0, subset after subset.
+    PEnset(chart, 3016, 1);
+    PEnset(chart, 3017, 1);
+    auto padded = [&](const AxisData& d) {
+      std::vector<double> out(static_cast<std::size_t>(points), 0.0);
+      const int count = std::min(d.count, points);
+      for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = d.floats ? d.floats[i] : d.doubles[i];
+      if (count > 0) std::fill(out.begin() + count, out.end(), out[static_cast<std::size_t>(count - 1)]);
+      return out;
+    };
+    for (int a = 1; a < n; ++a)
+      for (int f = 0; f < files; ++f) {
+        const int subset = (a - 1) * files + f;
+        const auto xs = padded(m_Data[static_cast<std::size_t>(a)][static_cast<std::size_t>(f)]);
+        const auto ys = padded(m_Data[0][static_cast<std::size_t>(f)]);
+        PEvsetblock(chart, 3013, subset * points, points, xs.data(), 0);
+        PEvsetblock(chart, 3014, subset * points, points, ys.data(), 0);
+      }
+    PEnset(chart, 3092, manual ? 1 : 0);
+  }
+  for (auto& data : m_Data) data.clear();
+  if (ts && CheckTSRanges()) DrawDensityContours(p);
+}
+
+int CPlotView::CheckTSRanges() {
+  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+  const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
+  const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
+  std::string label;
+  double low = 0, high = 50;
+  if (tMin < -10 || tMax > 50) {
+    char shown[256] = "";
+    PEszread(chart, 3005, shown);
+    label = shown;
+    low = chartix::FromTemperature90(-10, m_nTemperatureUnit);
+    high = chartix::FromTemperature90(50, m_nTemperatureUnit);
+  } else if (m_SalinityMin < 0 || m_SalinityMax > 50) {
+    char shown[256] = "";
+    PEszread(chart, 3000, shown);
+    label = shown;
+  } else {
+    return 1;
+  }
+  char text[400];
+  std::snprintf(text, sizeof text, "%s must lie within a range of %.2lf to %.2lf.", label.c_str(), low, high);
+  MessageBox(text, "Cannot Show Contours", MB_OK | MB_ICONEXCLAMATION);
+  return 0;
+}
+
+void CPlotView::DrawDensityContours(int plot) {
+  HWND chart = m_Charts[static_cast<std::size_t>(plot)];
+  const CTS_PlotSetup& ts = m_pModule->m_WorkingPsu.m_TS_PlotSetup;
+  const int lineCode = ts.m_LineType == 0 ? 38 : ts.m_LineType == 1 ? 43 : 44;
+  constexpr int kContinue = 45, kLabel = 0, kCellLimit = 20000, kMissLimit = 500;
+  PEnset(chart, 3223, 1);
+  PEnset(chart, 3242, 45 + 5 * ts.m_LabelSize);
+  for (int property : {3246, 3236, 3291, 3292, 3293}) PEvset(chart, property, nullptr, 0);
+  const double labelOffset = (m_SalinityMax - m_SalinityMin) * ts.m_LabelPositionPct / 100.0;
+  const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
+  const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
+  const int n = std::max(1, ts.m_PointsPerLine);
+  std::vector<double> temperatures(static_cast<std::size_t>(n)), salinities(static_cast<std::size_t>(n));
+  const int color = ts.m_Color, variable = ts.m_Variable;
+  int cells = 0, misses = 0;
+  bool drawn = false;
+  auto addCell = [&](int type, double s, double t, const char* text) {
+    PEvsetcell(chart, 3246, cells, &type);
+    PEvsetcell(chart, 3236, cells, &color);
+    PEvsetcell(chart, 3291, cells, &s);
+    PEvsetcell(chart, 3292, cells, &t);
+    if (text != nullptr) PEvsetcell(chart, 3293, cells, text);
+    ++cells;
+  };
+  for (double value = ts.m_Start; cells < kCellLimit; value += ts.m_Interval) {
+    const int count = chartix::ComputeContourEndpoints(value, tMin, tMax, m_SalinityMin, m_SalinityMax, n,
+                                                       temperatures.data(), salinities.data(), variable);
+    if (count == 0) {
+      // Before the first line, up to 500 values in a row may lie outside the plot.
+      if (drawn || ++misses > kMissLimit) break;
+      continue;
+    }
+    drawn = true;
+    for (int i = 0; i < count && cells < kCellLimit; ++i)
+      addCell(i == 0 ? lineCode : kContinue, salinities[static_cast<std::size_t>(i)],
+              chartix::FromTemperature90(temperatures[static_cast<std::size_t>(i)], m_nTemperatureUnit), nullptr);
+    const double s = salinities[0] + labelOffset;
+    const double t = chartix::FromTemperature90(chartix::FindTemperatureForContour(s, value, variable), m_nTemperatureUnit);
+    char text[64];
+    std::snprintf(text, sizeof text, "|r%3.*f ", std::clamp(ts.m_SigDigits, 0, 10), value);
+    addCell(kLabel, s, t, text);
+  }
+  // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
+  if (m_bTSPending) {
+    RestoreTSRanges();
+    m_bTSPending = 0;
+  }
+}
+
 void CPlotView::ReadAxisRanges() {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
@@ -778,9 +1366,9 @@ void CPlotView::UpdatePlotArea() {
   int px1 = 0, py1 = 0, px2 = 0, py2 = 0;
   PEconvertcoords(chart, 0, &px1, &py1, &x1, &y1, 0, 0, 1);
   PEconvertcoords(chart, 0, &px2, &py2, &x2, &y2, 0, 0, 1);
+  // Reversed axes are drawn from negated data, so the negated and swapped
+  // range above runs left to right and bottom to top like any other.
   m_PlotArea = RECT{px1 + 1, py2 + 2, px2, py1};
-  if (hReversed) m_PlotArea.left = px2 + 1, m_PlotArea.right = px1;
-  if (vReversed) m_PlotArea.top = py1 + 2, m_PlotArea.bottom = py2;
 }
 
 void CPlotView::CloseToolWindows() {

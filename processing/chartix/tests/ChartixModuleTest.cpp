@@ -10,10 +10,15 @@
 
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartApi.h"
+#include "platform/mfc/Clipboard.h"
 #include "platform/mfc/TestDriver.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
+#include "platform/testing/GoldenImage.h"
+#include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/SymbolLegendDlg.h"
+#include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 
 using chartixtest::SCnv;
@@ -458,4 +463,409 @@ TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
   m.view->MoveWindow(0, 0, 900, 700);
   EXPECT_EQ(m.chartix.m_PlotRect.right, normal.right);
   EXPECT_EQ(m.chartix.m_PlotRect.bottom, normal.bottom);
+}
+
+namespace {
+
+// A simulated cast: warm fresher water over a cold saltier deep layer.
+SCnv SimulatedTSCast(int temperatureUnit) {
+  SCnv cnv;
+  const chartixtest::SColumn temperature{81, temperatureUnit, 0};
+  cnv.columns = {chartixtest::kPressure, temperature, chartixtest::kSalinity, chartixtest::kFlag};
+  for (int i = 0; i < 200; ++i) {
+    const double p = 5.0 * i;
+    const double t90 = 4.0 + 16.0 * std::exp(-p / 250.0);
+    const double t = temperatureUnit == 8 ? chartix::FromTemperature90(t90, 8) : t90;
+    cnv.scans.push_back({p, t, 34.0 + 1.2 * (1.0 - std::exp(-p / 300.0)), 0.0});
+  }
+  return cnv;
+}
+
+struct TSPlot : Plot {
+  explicit TSPlot(int temperatureUnit = 6) {
+    CChartixPsu& s = chartix.Setup();
+    s.m_PlotType.SetValue(4);
+    CTS_PlotSetup& ts = s.m_TS_PlotSetup;
+    SetAxis(ts.m_Axis[0], 81, temperatureUnit);
+    SetAxis(ts.m_Axis[1], 70, 49);
+    for (CAxis& a : ts.m_Axis) a.m_AutoRange = 0, a.m_LinearScale = 1, a.m_ReverseScale = 0, a.m_AutoLabel = 1;
+    Range(0, 0, 25);
+    Range(1, 33, 36);
+    ts.m_Variable.SetValue(0);
+    ts.m_Start = 20;
+    ts.m_Interval = 0.5;
+    ts.m_PointsPerLine = 40;
+    ts.m_Color = RGB(128, 0, 128);
+    Select({SimulatedTSCast(temperatureUnit).Write("ts.cnv")});
+  }
+  void Range(int axis, double minimum, double maximum) {
+    CAxis& a = chartix.Setup().m_TS_PlotSetup.m_Axis[axis];
+    a.m_FixedMinimum = minimum;
+    a.m_FixedMaximum = maximum;
+  }
+  int Cells() const { return PEvget(view->m_Charts[0], 3246, nullptr); }
+};
+
+}  // namespace
+
+TEST(ChartixTSPlot, ContourPointsLieOnTheirDensity) {
+  std::vector<double> t(40), s(40);
+  for (int variable : {0, 1}) {
+    const double value = variable == 0 ? 26.0 : 300.0;
+    ASSERT_EQ(chartix::ComputeContourEndpoints(value, 0, 25, 33, 36, 40, t.data(), s.data(), variable), 40);
+    for (int i = 0; i < 40; ++i)
+      EXPECT_LT(std::fabs(chartix::ComputeContourVariable(s[i], t[i], variable) - value), 1e-6) << variable << " " << i;
+  }
+  // A value that crosses no edge leaves the arrays as they were.
+  t.assign(40, -1);
+  EXPECT_EQ(chartix::ComputeContourEndpoints(5.0, 0, 25, 33, 36, 40, t.data(), s.data(), 0), 0);
+  EXPECT_EQ(t[0], -1);
+  // The scales are each other's inverse.
+  for (int unit : {5, 6, 8, 9}) EXPECT_NEAR(chartix::ToTemperature90(chartix::FromTemperature90(12.5, unit), unit), 12.5, 1e-12);
+}
+
+TEST(ChartixTSPlot, TheSimulatedCastWithItsContoursMatchesTheGoldenImage) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  ASSERT_GT(m.Cells(), 0);
+  std::vector<int> types(static_cast<std::size_t>(m.Cells()));
+  PEvget(chart, 3246, types.data());
+  EXPECT_EQ(types[0], 38);
+  EXPECT_EQ(types[40], 0) << "each line of 40 points ends with its label";
+  const std::filesystem::path out = tw::testing::SandboxDir() / "ts.png";
+  const SIZE size{640, 480};
+  ASSERT_TRUE(PEcopypngtofile(chart, &size, out.string().c_str()));
+  tw::testing::ExpectImageLooksAsKept(out, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "ts");
+}
+
+TEST(ChartixTSPlot, RangesOutsideTheEquationOfStateGetNoContours) {
+  TestDriver driver;
+  TSPlot m(8);
+  // -10.01 degrees Celsius in IPTS-68 Fahrenheit, with salinity out of range too: the temperature wins.
+  m.Range(0, chartix::FromTemperature90(-10.01, 8), 70);
+  m.Range(1, -1, 36);
+  driver.AnswerBox("Cannot Show Contours", "Temperature [IPTS-68, deg F] must lie within a range of 14.00 to 122.02.", IDOK);
+  m.Show();
+  EXPECT_EQ(m.Cells(), 0);
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
+  TestDriver driver;
+  struct Case {
+    double start, interval;
+    bool drawn;
+    int cells;  // 0: any
+  } cases[] = {
+      {0.0, 0.01, false, 0},   // more than 500 empty values first
+      {19.0, 0.01, true, 0},   // a few hundred empty values, then lines
+      {26.0, 0.0, true, 20001},  // one line over and over, cut at 20000 cells plus its label
+  };
+  for (const Case& c : cases) {
+    TSPlot m;
+    m.chartix.Setup().m_TS_PlotSetup.m_Start = c.start;
+    m.chartix.Setup().m_TS_PlotSetup.m_Interval = c.interval;
+    m.Show();
+    EXPECT_EQ(m.Cells() > 0, c.drawn) << c.start;
+    if (c.cells) {
+      EXPECT_EQ(m.Cells(), c.cells);
+    }
+  }
+}
+
+TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputDir = tw::testing::SandboxDir().string();
+  s.m_OutputType.SetValue(kOutputJpeg);
+  s.m_JpegSetup.m_OutputWidth = 320;
+  s.m_JpegSetup.m_OutputHeight = 240;
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "a.jpg", "old");
+  m.Show();
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
+  for (const char* name : {"a.jpg", "b.jpg"}) {
+    const std::string bytes = tw::testing::ReadFile(tw::testing::SandboxDir() / name);
+    ASSERT_GE(bytes.size(), 3u) << name;
+    EXPECT_EQ(bytes.substr(0, 3), std::string("\xFF\xD8\xFF", 3)) << name;
+  }
+  // An overlay writes one file, named after the first input file.
+  std::filesystem::remove(tw::testing::SandboxDir() / "a.jpg");
+  std::filesystem::remove(tw::testing::SandboxDir() / "b.jpg");
+  m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
+  EXPECT_TRUE(std::filesystem::exists(tw::testing::SandboxDir() / "a.jpg"));
+  EXPECT_FALSE(std::filesystem::exists(tw::testing::SandboxDir() / "b.jpg"));
+  // A file that cannot be written fails the run.
+  s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
+  EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
+}
+
+TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheRun) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
+  s.m_OutputType.SetValue(kOutputBitmap);
+  s.m_BitmapSetup.m_OutputWidth = 100;
+  s.m_BitmapSetup.m_OutputHeight = 80;
+  m.RunToEnd();
+  m.chartix.m_bFromBatch = 1;
+  auto* view = new CPlotView(&m.chartix);
+  ASSERT_TRUE(view->CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
+  const HWND window = view->m_hWnd;
+  TestDriver::PumpPending();
+  EXPECT_FALSE(::IsWindow(window)) << "the window closes after its output";
+  EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
+}
+
+namespace {
+
+CColorLegendDlg* OpenColorLegend(CPlotView& v) {
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+  return dynamic_cast<CColorLegendDlg*>(CWnd::FromHandlePermanent(v.m_hColorLegendWnd));
+}
+
+}  // namespace
+
+TEST(ChartixColorLegend, HighlightsAColumnThenARowAndCancelClearsThePlot) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (const char* name : {"a.cnv", "b.cnv", "c.cnv"}) files.push_back(CastWithSpan(name, 20, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  SetAxis(m.chartix.Setup().m_Axis[2], 12, 58);
+  m.Show();
+  CPlotView& v = *m.view;
+  CColorLegendDlg* legend = OpenColorLegend(v);
+  ASSERT_NE(legend, nullptr);
+  HWND dlg = legend->GetSafeHwnd();
+  ASSERT_EQ(legend->Rows(), 3);
+  ASSERT_EQ(legend->Columns(), 2);
+  EXPECT_EQ(legend->ColumnHeading(1), "Y Axis 2");
+  const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
+  EXPECT_EQ(legend->ShownColor(2, 1), static_cast<COLORREF>(colors.GetColor(2, 1)));
+
+  driver.AnswerColorDialog(RGB(1, 2, 3));
+  EXPECT_TRUE(driver.Click(dlg, 303));
+  auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(dlg, 301)));
+  ASSERT_NE(grid, nullptr);
+  grid->DoubleClickCell(1, -1);  // the second column heading: every file on that axis
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  EXPECT_EQ(v.m_nHighlightColumn, 1);
+  EXPECT_EQ(v.m_nHighlightColor, static_cast<int>(RGB(1, 2, 3)));
+  for (int r = 0; r < 3; ++r) EXPECT_EQ(legend->ShownColor(r, 1), RGB(1, 2, 3));
+  grid->DoubleClickCell(-1, 2);  // the third row heading: the column goes back, the row lights up
+  EXPECT_EQ(v.m_nHighlightFile, 2);
+  EXPECT_EQ(v.m_nHighlightColumn, -1);
+  EXPECT_EQ(legend->ShownColor(0, 1), static_cast<COLORREF>(colors.GetColor(0, 1)));
+  for (int c = 0; c < 2; ++c) EXPECT_EQ(legend->ShownColor(2, c), RGB(1, 2, 3));
+  grid->DoubleClickCell(-1, 2);  // the same target again: off
+  EXPECT_FALSE(legend->IsHighlightOn());
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  grid->DoubleClickCell(-1, 2);  // and on
+  EXPECT_EQ(v.m_nHighlightFile, 2);
+
+  EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_nHighlightFile, -1) << "Cancel clears the plot's highlight first";
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightColor, static_cast<int>(RGB(1, 2, 3)));
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(5);
+  CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
+  SetAxis(ts.m_Axis[0], 81, 6);
+  SetAxis(ts.m_Axis[1], 12, 58);
+  m.Show();
+  CColorLegendDlg* legend = OpenColorLegend(*m.view);
+  ASSERT_NE(legend, nullptr);
+  ASSERT_EQ(legend->Rows(), 12);
+  ASSERT_EQ(legend->Columns(), 1);
+  EXPECT_EQ(legend->ColumnHeading(0), "TS");
+  const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
+  EXPECT_EQ(legend->ShownColor(11, 0), static_cast<COLORREF>(colors.GetColor(1, 4)));
+  legend->ToggleHighlight(-1, 0);
+  EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
+  // Copy puts every row's picture on the clipboard, past the tenth too.
+  EXPECT_TRUE(driver.Click(legend->GetSafeHwnd(), 305));
+  EXPECT_FALSE(tw::mfc::ClipboardBytes(CF_ENHMETAFILE).empty());
+  m.view->CloseToolWindows();
+}
+
+TEST(ChartixCursor, ValuesAreClampedAtTheEdgesAndTheFirstOutsideIsShown) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  for (int a = 0; a < 2; ++a) {
+    CAxis& axis = m.chartix.Setup().m_Axis[a];
+    axis.m_AutoRange = 0, axis.m_LinearScale = 1, axis.m_ReverseScale = a == 1;
+    axis.m_FixedMinimum = 0, axis.m_FixedMaximum = 20;
+  }
+  m.Show();
+  CPlotView& v = *m.view;
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  char title[64] = "";
+  ::GetWindowText(v.m_hCursorWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Cursor Position");
+  EXPECT_TRUE(TestDriver::IsVisible(v.m_hCursorWnd, 307));
+  EXPECT_EQ(TestDriver::Control(v.m_hCursorWnd, 308), nullptr) << "two axes, two rows";
+
+  const RECT area = v.m_PlotArea;
+  std::array<double, 5> values{};
+  const int cx = (area.left + area.right) / 2, cy = (area.top + area.bottom) / 2;
+  EXPECT_EQ(v.CursorValues(cx, cy, values), 0);
+  EXPECT_NEAR(values[0], 10, 0.5);
+  EXPECT_NEAR(values[1], 10, 0.5);
+  // Left of the plot the X minimum; below it the reversed Y axis' maximum.
+  EXPECT_EQ(v.CursorValues(area.left - 5, area.bottom + 5, values), 1);
+  EXPECT_DOUBLE_EQ(values[0], v.m_AxisMin[0]);
+  EXPECT_DOUBLE_EQ(values[1], v.m_AxisMax[1]);
+
+  HWND chart = v.m_Charts[0];
+  auto move = [&](int x, int y) {
+    const int point[2] = {x, y};
+    PEvset(chart, 2637, point, 2);
+    v.ReportCursor();
+    return TestDriver::Text(v.m_hCursorWnd, 306);
+  };
+  EXPECT_FALSE(move(cx, cy).empty());
+  const std::string edge = move(area.left - 5, cy);
+  char expected[32];
+  std::snprintf(expected, sizeof expected, "%.3f", v.m_AxisMin[0]);
+  EXPECT_EQ(edge.substr(0, 4), std::string(expected).substr(0, 4)) << "the first position outside is shown at the edge";
+  EXPECT_EQ(move(area.right + 5, cy), edge) << "no further report outside";
+
+  EXPECT_TRUE(driver.Click(v.m_hCursorWnd, IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_hCursorWnd, nullptr);
+  EXPECT_EQ(m.chartix.m_bCursorShown, 0);
+}
+
+TEST(ChartixOutput, FileAllWithYesToAllSkipAndCancel) {
+  const std::filesystem::path out = tw::testing::SandboxDir() / "out";
+  struct Case {
+    std::vector<std::pair<const char*, int>> answers;  // file asked about, answer
+    std::vector<bool> written;                         // a, b, c rewritten
+    int currentAfter;
+  } cases[] = {
+      {{{"a.jpg", 305}}, {true, true, true}, 0},                  // Yes to All: no further question
+      {{{"a.jpg", 303}, {"b.jpg", 304}, {"c.jpg", 304}}, {false, true, true}, 0},  // Skip leaves a.jpg alone
+      {{{"a.jpg", 304}, {"b.jpg", IDCANCEL}}, {true, false, false}, 1},
+  };
+  for (const Case& c : cases) {
+    TestDriver driver;
+    Plot m;
+    m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0), CastWithSpan("c.cnv", 20, 0)});
+    m.chartix.Setup().m_FileOptionsView.m_JpegSizeFrom.SetValue(2);
+    m.chartix.Setup().m_FileOptionsView.m_JpegView.m_OutputWidth = 200;
+    m.chartix.Setup().m_FileOptionsView.m_JpegView.m_OutputHeight = 100;
+    m.Show();
+    std::filesystem::create_directories(out);
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"}) tw::testing::WriteFile(out / name, "old");
+    std::vector<std::string> asked;
+    for (const auto& [name, answer] : c.answers)
+      driver.OnDialog("Output File Already Exists", [&, button = answer](HWND box) {
+        asked.push_back(TestDriver::Text(box, 0xFFFF));
+        EXPECT_EQ(TestDriver::Text(box, 305), "Yes to &All");
+        EXPECT_TRUE(driver.Click(box, button));
+      });
+    driver.AnswerFolderDialog(out.string());
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_ALL_METAFILE + 1, 0);
+    int i = 0;
+    for (const char* name : {"a.jpg", "b.jpg", "c.jpg"})
+      EXPECT_EQ(tw::testing::ReadFile(out / name) != "old", c.written[static_cast<std::size_t>(i++)]) << name;
+    EXPECT_EQ(m.view->m_nCurrentPlot, c.currentAfter);
+    ASSERT_EQ(asked.size(), c.answers.size());
+    for (std::size_t k = 0; k < asked.size(); ++k)
+      EXPECT_EQ(asked[k], std::string("Is it OK to overwrite ") + c.answers[k].first + "?");
+    EXPECT_TRUE(driver.Unexpected().empty());
+    std::filesystem::remove_all(out);
+  }
+}
+
+TEST(ChartixSymbolLegend, ACellTogglesItsCurveAndTheRowsRepeatTheSets) {
+  TestDriver driver;
+  Plot m;
+  std::vector<std::string> files;
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  m.Select(files);
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  m.chartix.Setup().m_MonchromePlot = 1;
+  m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol = 6;
+  m.Show();
+  CPlotView& v = *m.view;
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+  auto* legend = dynamic_cast<CSymbolLegendDlg*>(CWnd::FromHandlePermanent(v.m_hSymbolLegendWnd));
+  ASSERT_NE(legend, nullptr);
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(legend->CellText(11, 0), legend->CellText(1, 0));
+  auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(legend->GetSafeHwnd(), 301)));
+  ASSERT_NE(grid, nullptr);
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, 3);
+  EXPECT_EQ(v.m_nHighlightSymbol, 6);
+  EXPECT_EQ(std::string(grid->QuickGetText(0, 3)), "Diamond");
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  grid->DoubleClickCell(0, 3);
+  EXPECT_EQ(v.m_nHighlightFile, 3);
+  EXPECT_TRUE(driver.Click(legend->GetSafeHwnd(), IDCANCEL));
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_nHighlightFile, -1);
+  EXPECT_EQ(v.m_hSymbolLegendWnd, nullptr);
+  EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol, 6);
+}
+
+TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  const std::filesystem::path chosen = tw::testing::SandboxDir() / "chosen.bmp";
+  tw::testing::WriteFile(chosen, "old");
+  m.chartix.m_bOverwriteWarning = 0;  // an unattended run replaces without a question
+  driver.AnswerFileDialog(chosen.string());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(chosen).substr(0, 2), "BM");
+  EXPECT_EQ(m.view->m_strLastOutputDir, tw::testing::SandboxDir().string());
+  ASSERT_FALSE(driver.FileRequests().empty());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_CLIPBOARD_METAFILE + 2, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  auto zoom = [&] {
+    HWND chart = m.view->m_Charts[0];
+    const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+    ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top + 5));
+    ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+    return PEnget(chart, 3283) != 0;
+  };
+  ASSERT_TRUE(zoom());
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_NE(PEnget(m.view->m_Charts[0], 3283), 0) << "nothing changed: the zoom stays";
+  m.chartix.m_WorkingPsu.m_Axis[1].m_MajorDivisions += 1;
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0) << "a new chart without the zoom";
 }
