@@ -66,9 +66,10 @@ inline void WriteCast(const std::string& path, std::vector<std::string> names = 
 
 // An older binary setup file at `path` for the module `displayName`: the
 // file setup (input folder "/old/in" with "cast.cnv", output folder
-// "/old/out"), then the module's part as `writeModule` stores it.
+// "/old/out"), then the module's part as `writeModule` stores it. A module
+// that takes a configuration has `configuration` (unmatched) first.
 inline void WriteOldSetup(const std::string& path, const std::string& displayName,
-                          const std::function<void(CArchive&)>& writeModule) {
+                          const std::function<void(CArchive&)>& writeModule, const char* configuration = nullptr) {
   const std::string part = path + ".part";
   {
     CFile file;
@@ -77,7 +78,9 @@ inline void WriteOldSetup(const std::string& path, const std::string& displayNam
     writeModule(archive);
   }
   stepdecktest::Bytes head;
-  head.i32(1).str(displayName).str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
+  head.i32(1).str(displayName);
+  if (configuration != nullptr) head.str(configuration).i32(0);
+  head.str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
   tw::testing::WriteFile(path, head.b + tw::testing::ReadFile(part));
 }
 
