@@ -93,6 +93,31 @@ TEST(BatchRoad, TheDemonstrationsBatchFileTakesACastDownTheWholeRoad) {
     ++bottle;
   }
   EXPECT_EQ(bottle, 2);
+
+  // The wrappers of the three configuration modules, with the configuration
+  // on their command line, over the road's outputs; a failing run ends non-zero.
+  const std::pair<const char*, std::vector<std::string>> wrappers[] = {
+      {"DeriveCmd", {"/Proad-derive.psa", "/Ccast01.xmlcon", "/Iroad/cast01.cnv", "/Owrapped", "/S"}},
+      {"SaltpropsCmd", {"/Proad-teos.psa", "/Iroad/cast01.cnv", "/Owrapped", "/S"}},
+      {"BottletabCmd", {"/Proad-bottles.psa", "/Ccast01.xmlcon", "/Iroad/cast01.ros", "/Owrapped", "/S"}},
+  };
+  // They find the modules in the registry and settings folders the script used.
+  const std::pair<const char*, std::string> folders[] = {{"LOCALAPPDATA", dir + "/appdata/local"},
+                                                         {"APPDATA", dir + "/appdata/roaming"},
+                                                         {"XDG_DATA_HOME", dir + "/appdata/local"},
+                                                         {"XDG_CONFIG_HOME", dir + "/appdata/config"}};
+  for (const auto& [name, value] : folders) ASSERT_EQ(setenv(name, value.c_str(), 1), 0);
+  fs::create_directories("wrapped");
+  for (const auto& [program, args] : wrappers) {
+    const auto wrapped = RunProgram(BinPath(program), args);
+    EXPECT_EQ(wrapped.exitCode, 0) << program << ": " << wrapped.err;
+  }
+  EXPECT_TRUE(fs::exists("wrapped/cast01.cnv"));
+  EXPECT_TRUE(fs::exists("wrapped/cast01.btl"));
+  const auto refused = RunProgram(BinPath("BottletabCmd"),
+                                  {"/Proad-bottles.psa", "/Ccast01.xmlcon", "/Iroad/cast01.cnv", "/Owrapped", "/S"});
+  EXPECT_NE(refused.exitCode, 0);
+  EXPECT_NE(refused.err.find("Input files must use a '.ros' extension."), std::string::npos) << refused.err;
 }
 
 }  // namespace
