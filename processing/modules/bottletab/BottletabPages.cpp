@@ -10,17 +10,8 @@
 
 using P = CBottletab_DataPage;
 
-namespace {
-Stepdeck::SInputSensors AllSensors() {
-  Stepdeck::SInputSensors s;
-  s.pressure = true;
-  for (int i = 0; i < 2; ++i) s.T[i] = s.C[i] = s.S[i] = s.O52[i] = s.O56[i] = s.O57[i] = true;
-  return s;
-}
-}  // namespace
-
 CBottletab_FilePropPage::CBottletab_FilePropPage(CBottletab* module)
-    : CDeriveFilePropPageOf<CBottletabPsu>(module), m_Sensors(AllSensors()) {}
+    : CDeriveFilePropPageOf<CBottletabPsu>(module), m_Sensors(Stepdeck::AllInputSensors()) {}
 
 int CBottletab_FilePropPage::CheckInputFile(const std::string& path) {
   if (CheckInputFileExists(path)) return 1;

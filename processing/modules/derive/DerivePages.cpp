@@ -9,17 +9,8 @@
 
 using P = CDerive_DataPage;
 
-namespace {
-Stepdeck::SInputSensors AllSensors() {
-  Stepdeck::SInputSensors s;
-  s.pressure = true;
-  for (int i = 0; i < 2; ++i) s.T[i] = s.C[i] = s.S[i] = s.O52[i] = s.O56[i] = s.O57[i] = true;
-  return s;
-}
-}  // namespace
-
 CDerive_FilePropPage::CDerive_FilePropPage(CDerive* module)
-    : CDeriveFilePropPageOf<CDerivePsu>(module), m_Sensors(AllSensors()), m_pDerive(module) {}
+    : CDeriveFilePropPageOf<CDerivePsu>(module), m_Sensors(Stepdeck::AllInputSensors()), m_pDerive(module) {}
 
 void CDerive_FilePropPage::TakeCalculationSettings() const {
   if (m_pDerive->m_pMiscPage != nullptr) m_pDerive->m_pMiscPage->PropertyPage2CalcObjects();

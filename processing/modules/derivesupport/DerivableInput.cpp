@@ -20,6 +20,13 @@ bool HasAnyOf(const CCalcArray& variables, const int (&ids)[N], int ordinal) {
 
 }  // namespace
 
+SInputSensors AllInputSensors() {
+  SInputSensors s;
+  s.pressure = true;
+  for (int i = 0; i < 2; ++i) s.T[i] = s.C[i] = s.S[i] = s.O52[i] = s.O56[i] = s.O57[i] = true;
+  return s;
+}
+
 bool HasVariable(const CCalcArray& variables, int calcID, int ordinal) {
   for (int i = 0; i < variables.GetSize(); ++i) {
     const CCalc* v = variables.GetAt(i);

@@ -29,6 +29,8 @@ struct SInputSensors {
   bool O57[2] = {false, false};
 };
 
+// Every sensor: what a page offers before its first input file was checked.
+SInputSensors AllInputSensors();
 bool HasVariable(const CCalcArray& variables, int calcID, int ordinal);
 // The header's sensors; `salinity122` counts the thermosalinograph salinity as salinity.
 SInputSensors ReadInputSensors(const CCalcArray& variables, bool salinity122 = false);

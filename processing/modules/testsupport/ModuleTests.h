@@ -31,6 +31,16 @@ inline std::string Name(int calcID, int unitID = -1, int ordinal = 0) {
   return v.name;
 }
 
+// The variables of a list as identifier * 10 + ordinal, for comparing lists at a glance.
+inline std::vector<int> CalcIds(const CCalcArray& list) {
+  std::vector<int> ids;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CCalc* v = list.GetAt(i);
+    ids.push_back(v != nullptr ? v->GetCalcID() * 10 + v->GetOrdinal() : -1);
+  }
+  return ids;
+}
+
 // Strain-gauge pressure, primary temperature and conductivity, secondary
 // temperature and conductivity, salinity and the flag.
 inline std::vector<std::string> CastColumns() {

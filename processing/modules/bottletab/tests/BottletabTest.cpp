@@ -22,12 +22,6 @@ using moduletest::Name;
 using tw::mfc::TestDriver;
 using tw::testing::ReadFile;
 
-std::vector<int> Ids(const CCalcArray& list) {
-  std::vector<int> ids;
-  for (int i = 0; i < list.GetSize(); ++i) ids.push_back(list.GetAt(i)->GetCalcID() * 10 + list.GetAt(i)->GetOrdinal());
-  return ids;
-}
-
 struct BottletabFiles : ::testing::Test {
   BottletabFiles() {
     fs::create_directories("in");
@@ -68,7 +62,7 @@ TEST_F(BottletabFiles, TheSetupFileRoundTripsAndAnOlderBinarySetupIsRead) {
   CBottletab reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("bottles.psa", 0), 1);
   EXPECT_EQ(reader.Setup().m_SelectArray, (std::vector<int>{1, 1, 0, 0, 0, 0, 0}));
-  EXPECT_EQ(Ids(reader.Setup().m_DeriveCalcArray), (std::vector<int>{150, 621}));
+  EXPECT_EQ(moduletest::CalcIds(reader.Setup().m_DeriveCalcArray), (std::vector<int>{150, 621}));
   ASSERT_EQ(reader.WritePsaFileXML("again.psa"), 1);
   EXPECT_EQ(ReadFile("again.psa"), text);
 
@@ -87,7 +81,7 @@ TEST_F(BottletabFiles, TheSetupFileRoundTripsAndAnOlderBinarySetupIsRead) {
   ASSERT_EQ(old.ReadPsuFile("old.psu", 0), 1);
   EXPECT_EQ(old.Setup().m_OutputMinMaxValues, 1);
   EXPECT_EQ(old.Setup().m_SelectArray, (std::vector<int>{0, 1}));
-  EXPECT_EQ(Ids(old.Setup().m_DeriveCalcArray), (std::vector<int>{700}));
+  EXPECT_EQ(moduletest::CalcIds(old.Setup().m_DeriveCalcArray), (std::vector<int>{700}));
   EXPECT_EQ(old.Setup().m_ApplyTauCorrection, 1);
 }
 
@@ -154,7 +148,7 @@ TEST_F(BottletabFiles, ABottleFileWithSalinityButNoConductivityIsTakenAndOxygenW
                    "files:\n\nSalinity*",
                    IDYES);
   EXPECT_EQ(page.CheckInputFile("in/salinity.ros"), 1);
-  EXPECT_EQ(Ids(derived), (std::vector<int>{151, 621})) << "no conductivity for salinity, no sensor for oxygen";
+  EXPECT_EQ(moduletest::CalcIds(derived), (std::vector<int>{151, 621})) << "no conductivity for salinity, no sensor for oxygen";
   EXPECT_EQ(module.Setup().m_AverageCalcArray.GetSize(), 6);
   EXPECT_EQ(module.Setup().m_SelectArray, std::vector<int>(6, 0));
 }

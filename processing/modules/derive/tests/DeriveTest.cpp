@@ -30,12 +30,6 @@ void AddVariables(CCalcArray& list, std::initializer_list<SVariable> variables) 
   for (const SVariable& v : variables) list.Add(NewCalc(v.id, v.unit, v.ordinal));
 }
 
-std::vector<int> Ids(const CCalcArray& list) {
-  std::vector<int> ids;
-  for (int i = 0; i < list.GetSize(); ++i) ids.push_back(list.GetAt(i)->GetCalcID() * 10 + list.GetAt(i)->GetOrdinal());
-  return ids;
-}
-
 struct DeriveFiles : ::testing::Test {
   DeriveFiles() {
     fs::create_directories("in");
@@ -64,7 +58,7 @@ TEST_F(DeriveFiles, TheSetupFileRoundTripsAndAnOlderBinarySetupIsRead) {
   EXPECT_NE(text.find("<MiscellaneousDataForCalculations"), std::string::npos) << text;
   CDerive reader(nullptr, nullptr);
   ASSERT_EQ(reader.ReadPsuFile("derive.psa", 0), 1);
-  EXPECT_EQ(Ids(reader.Setup().m_CalcArray), (std::vector<int>{150, 621, 701}));
+  EXPECT_EQ(moduletest::CalcIds(reader.Setup().m_CalcArray), (std::vector<int>{150, 621, 701}));
   ASSERT_EQ(reader.WritePsaFileXML("again.psa"), 1);
   EXPECT_EQ(ReadFile("again.psa"), text);
 
@@ -87,7 +81,7 @@ TEST_F(DeriveFiles, ABatchLineRunsTheModuleByItsClassIdentifierWithItsConfigurat
   CCalcArray columns;
   std::string error;
   ASSERT_EQ(ReadCnvVariables("out/cast.cnv", columns, nullptr, error), 1) << error;
-  EXPECT_EQ(Ids(columns), (std::vector<int>{670, 810, 120, 811, 121, 700, 150, 621, 701, 200}));
+  EXPECT_EQ(moduletest::CalcIds(columns), (std::vector<int>{670, 810, 120, 811, 121, 700, 150, 621, 701, 200}));
   EXPECT_NE(moduletest::HeaderLine("out/cast.cnv", "# Derive_in"), "");
 }
 
@@ -125,7 +119,7 @@ SCheck CheckFile(TestDriver& driver, const std::string& path, std::initializer_l
   // A refused first input file clears the input list.
   if (refused) driver.AnswerBox("Notice", "To preserve your data setup, input file selections will be cleared.", IDOK);
   const int result = page.CheckInputFile(path);
-  return {result, Ids(module.Setup().m_CalcArray)};
+  return {result, moduletest::CalcIds(module.Setup().m_CalcArray)};
 }
 
 TEST_F(DeriveFiles, TheInputFileDecidesWhatCanBeDerived) {
