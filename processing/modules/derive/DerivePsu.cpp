@@ -23,22 +23,7 @@ void CDerivePsu::SetDefaultData() {
 }
 
 void CDerivePsu::ReadDataXML(CInputNode* node) {
-  // The variables read their parameters from the library's settings, so a
-  // fresh record is the library's while the list is read.
-  CalcCTD::SCalcStaticData scratch;
-  scratch.SetCalcLibraryStaticData();
-  CCalcArray list;
-  const LONG listResult = ReadCalcArrayXML(node, "CalcArray", list);
-  CXMLErrorHandler::Get().Report(listResult, 3, "CalcArray");
-  if (listResult == 0) m_CalcArray = list;
-  scratch.GetCalcLibraryStaticData();
-  CalcCTD::SCalcStaticData settings = m_MiscellaneousData;
-  if (node->ReadChildObject("MiscellaneousDataForCalculations", &settings) == 0) {
-    m_MiscellaneousData = settings;
-  } else {
-    m_MiscellaneousData = scratch;
-  }
-  m_MiscellaneousData.SetCalcLibraryStaticData();
+  ReadCalcArrayAndSettings(node, "CalcArray", m_CalcArray, m_MiscellaneousData);
 }
 
 LONG CDerivePsu::WriteDataXML(COutputNode* node) {
