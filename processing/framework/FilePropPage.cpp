@@ -366,9 +366,13 @@ int CFilePropPage::InconsistentWarning() const {
 }
 
 int CFilePropPage::ConfirmMissingVariables(const std::vector<std::string>& missing) {
-  if (missing.empty() || !InconsistentWarning()) return 1;
-  const std::string text =
-      Stepdeck::MissingVariablesText(missing) + "\n\nIs it OK to remove these variables from the data setup?";
+  if (missing.empty()) return 1;
+  return ConfirmRemovedVariables(Stepdeck::MissingVariablesText(missing));
+}
+
+int CFilePropPage::ConfirmRemovedVariables(const std::string& listText) {
+  if (!InconsistentWarning()) return 1;
+  const std::string text = listText + "\n\nIs it OK to remove these variables from the data setup?";
   if (Notice(text, "Data Setup Has Become Inconsistent", MB_YESNO | MB_ICONQUESTION) == IDYES) return 1;
   return RefuseInputFile();
 }

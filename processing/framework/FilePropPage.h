@@ -115,6 +115,9 @@ class CFilePropPage : public CDynPropertyPage {
   // inconsistent data setup warning on, the user is asked whether they may
   // go; 1 when they may, else 0 (after RefuseInputFile).
   int ConfirmMissingVariables(const std::vector<std::string>& missing);
+  // The same question for a list the caller worded (`listText`): 1 when
+  // the variables may go (always with the warning off), else 0 after RefuseInputFile.
+  int ConfirmRemovedVariables(const std::string& listText);
   int InconsistentWarning() const;
   // The CheckInputFile of a module whose setup holds a variable list with
   // one setting per variable: the list is rebuilt from the first input file

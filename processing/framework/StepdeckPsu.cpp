@@ -227,3 +227,17 @@ std::string CStepdeckPsu::GetOutputFilePath(int i) const {
 }
 
 std::string CStepdeckPsu::GetRootElementName() const { return Stepdeck::GetRootElementName(GetModuleKind()); }
+
+void ReadCalcArrayAndSettings(TWLXML::CInputNode* node, const char* name, CCalcArray& list,
+                              CalcCTD::SCalcStaticData& settings) {
+  CalcCTD::SCalcStaticData scratch;
+  scratch.SetCalcLibraryStaticData();
+  CCalcArray read;
+  const LONG listResult = ReadCalcArrayXML(node, name, read);
+  CXMLErrorHandler::Get().Report(listResult, 3, name);
+  if (listResult == 0) list = read;
+  scratch.GetCalcLibraryStaticData();
+  CalcCTD::SCalcStaticData stored = settings;
+  settings = node->ReadChildObject("MiscellaneousDataForCalculations", &stored) == 0 ? stored : scratch;
+  settings.SetCalcLibraryStaticData();
+}

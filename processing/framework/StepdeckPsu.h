@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "libs/xml/TWLXML.h"
+#include "platform/calc/Calc.h"
+#include "platform/calc/StaticData.h"
 #include "platform/mfc/Exception.h"
 #include "platform/utility/EditHelpers.h"
 #include "processing/framework/ExStringArray.h"
@@ -34,6 +36,15 @@ void TakeSetupValue(T read, T& value, const TWUtility::SValueRule& rule) {
 // `values` as it was then.
 LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<int>& values);
 LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<double>& values);
+
+// The variable list `name` (reported as a bad key of level 3 when it
+// cannot be read, `list` then as it was) and the calculation settings of a
+// setup that keeps them as "MiscellaneousDataForCalculations": the list is
+// read while the library holds default settings, as the variables take their
+// parameters from it; without the settings element `settings` becomes what
+// the variables left in the library. The library holds `settings` afterwards.
+void ReadCalcArrayAndSettings(TWLXML::CInputNode* node, const char* name, CCalcArray& list,
+                              CalcCTD::SCalcStaticData& settings);
 
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:

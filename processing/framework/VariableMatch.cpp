@@ -42,9 +42,15 @@ SVariableMatch MatchVariables(const CCalcArray& old, const CCalcArray& fresh) {
 }
 
 std::string MissingVariablesText(const std::vector<std::string>& names) {
-  std::string text = "The following variables are included in the data setup,\nbut are missing from the input files:\n\n";
-  for (std::size_t i = 0; i < names.size() && i < kMostNamesShown; ++i) text += (i > 0 ? ",\n" : "") + names[i];
-  if (names.size() > kMostNamesShown) text += ",\nand other variables not shown.";
+  return VariableListText("The following variables are included in the data setup,\nbut are missing from the input files:\n\n",
+                          names);
+}
+
+std::string VariableListText(const std::string& opening, const std::vector<std::string>& names, bool limit) {
+  std::string text = opening;
+  for (std::size_t i = 0; i < names.size() && (!limit || i < kMostNamesShown); ++i)
+    text += (i > 0 ? ",\n" : "") + names[i];
+  if (limit && names.size() > kMostNamesShown) text += ",\nand other variables not shown.";
   return text;
 }
 

@@ -36,5 +36,8 @@ std::vector<T> CarrySettings(const SVariableMatch& match, const std::vector<T>& 
 // "The following variables are included in the data setup,\nbut are missing
 // from the input files:\n\n" and the names, at most ten.
 std::string MissingVariablesText(const std::vector<std::string>& names);
+// `opening` and the names separated by ",\n"; with `limit` at most ten, then
+// ",\nand other variables not shown.".
+std::string VariableListText(const std::string& opening, const std::vector<std::string>& names, bool limit = true);
 
 }  // namespace Stepdeck

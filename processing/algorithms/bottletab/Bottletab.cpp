@@ -23,6 +23,8 @@
 #include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
+namespace bottletab {
+
 using CalcCTD::kBadFlag;
 using tw::os::CrtFormat;
 using TWUtility::CDiagnostics;
@@ -578,3 +580,5 @@ int CBottletab::Run() {
   }
   return 1;
 }
+
+}  // namespace bottletab

@@ -15,6 +15,9 @@
 class COxTWL_Base;
 class COxCurrentBeckmanSensor;
 
+// In a namespace of its own: the module object of the same name links beside it.
+namespace bottletab {
+
 class CBottletab {
  public:
   explicit CBottletab(const SBottletabData& record);
@@ -99,3 +102,5 @@ class CBottletab {
   bool m_bTitlesWritten = false;
   bool m_bWriteFailed = false;
 };
+
+}  // namespace bottletab

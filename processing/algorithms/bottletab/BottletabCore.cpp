@@ -3,6 +3,6 @@
 
 int DoBottletab(SBottletabData* record) {
   if (record == nullptr) return 0;
-  CBottletab summary(*record);
+  bottletab::CBottletab summary(*record);
   return summary.Run();
 }

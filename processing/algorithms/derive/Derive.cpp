@@ -14,6 +14,8 @@
 #include "processing/algorithms/frame/MaximumPressure.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
+namespace derive {
+
 using derive::kBad;
 using tw::os::CrtFormat;
 using TWUtility::CDiagnostics;
@@ -403,3 +405,5 @@ bool CDerive::ProcessScans(CCnvPass& pass) {
   const bool oxygenSlope = m_bOxygenSlope[0] || m_bOxygenSlope[1] || m_bOxygenSlope[2] || m_bOxygenSlope[3];
   return oxygenSlope || m_bPressureSlope ? WindowedLoop(pass) : PlainLoop(pass);
 }
+
+}  // namespace derive

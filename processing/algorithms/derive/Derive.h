@@ -12,6 +12,9 @@
 #include "processing/algorithms/derive/DerivedVariables.h"
 #include "processing/algorithms/frame/CnvPass.h"
 
+// In a namespace of its own: the module object of the same name links beside it.
+namespace derive {
+
 class CDerive : public CCnvStep {
  public:
   explicit CDerive(const SDeriveData& record);
@@ -73,3 +76,5 @@ class CDerive : public CCnvStep {
   std::vector<double> m_ring;
   std::vector<double> m_times, m_values;  // one window's points
 };
+
+}  // namespace derive

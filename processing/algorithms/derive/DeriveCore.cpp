@@ -3,6 +3,6 @@
 
 int DoDerive(SDeriveData* record) {
   if (record == nullptr) return 0;
-  CDerive step(*record);
+  derive::CDerive step(*record);
   return RunCnvPass(*record, step);
 }

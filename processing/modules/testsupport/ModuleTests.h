@@ -31,6 +31,16 @@ inline std::string Name(int calcID, int unitID = -1, int ordinal = 0) {
   return v.name;
 }
 
+// The variables of a list as identifier * 10 + ordinal, for comparing lists at a glance.
+inline std::vector<int> CalcIds(const CCalcArray& list) {
+  std::vector<int> ids;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const CCalc* v = list.GetAt(i);
+    ids.push_back(v != nullptr ? v->GetCalcID() * 10 + v->GetOrdinal() : -1);
+  }
+  return ids;
+}
+
 // Strain-gauge pressure, primary temperature and conductivity, secondary
 // temperature and conductivity, salinity and the flag.
 inline std::vector<std::string> CastColumns() {
@@ -66,9 +76,10 @@ inline void WriteCast(const std::string& path, std::vector<std::string> names = 
 
 // An older binary setup file at `path` for the module `displayName`: the
 // file setup (input folder "/old/in" with "cast.cnv", output folder
-// "/old/out"), then the module's part as `writeModule` stores it.
+// "/old/out"), then the module's part as `writeModule` stores it. A module
+// that takes a configuration has `configuration` (unmatched) first.
 inline void WriteOldSetup(const std::string& path, const std::string& displayName,
-                          const std::function<void(CArchive&)>& writeModule) {
+                          const std::function<void(CArchive&)>& writeModule, const char* configuration = nullptr) {
   const std::string part = path + ".part";
   {
     CFile file;
@@ -77,7 +88,9 @@ inline void WriteOldSetup(const std::string& path, const std::string& displayNam
     writeModule(archive);
   }
   stepdecktest::Bytes head;
-  head.i32(1).str(displayName).str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
+  head.i32(1).str(displayName);
+  if (configuration != nullptr) head.str(configuration).i32(0);
+  head.str("/old/in").u16(1).str("cast.cnv").str("/old/out").str("").str("").i32(0);
   tw::testing::WriteFile(path, head.b + tw::testing::ReadFile(part));
 }
 

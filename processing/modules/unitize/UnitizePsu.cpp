@@ -46,23 +46,7 @@ void CUnitizePsu::ReadDataXML(CInputNode* node) {
   if (node->GetChildIntAttribute("PromptForNoteAndOrStartTime", &prompt, "value") != 0) prompt = 0;
   m_PromptForNoteAndOrStartTime = prompt;
 
-  // The variables read their parameters from the library's settings, so a
-  // fresh record is the library's while the list is read.
-  CalcCTD::SCalcStaticData scratch;
-  scratch.SetCalcLibraryStaticData();
-  CCalcArray list;
-  const LONG listResult = ReadCalcArrayXML(node, "CalcArray", list);
-  CXMLErrorHandler::Get().Report(listResult, 3, "CalcArray");
-  if (listResult == 0) m_CalcArray = list;
-  scratch.GetCalcLibraryStaticData();
-
-  CalcCTD::SCalcStaticData settings = m_CalcStaticData;
-  if (node->ReadChildObject("MiscellaneousDataForCalculations", &settings) == 0) {
-    m_CalcStaticData = settings;
-  } else {
-    m_CalcStaticData = scratch;
-  }
-  m_CalcStaticData.SetCalcLibraryStaticData();
+  ReadCalcArrayAndSettings(node, "CalcArray", m_CalcArray, m_CalcStaticData);
 }
 
 LONG CUnitizePsu::WriteDataXML(COutputNode* node) {

@@ -1,0 +1,118 @@
+// The TEOS-10 derive module: its setup file with its comments, its run as a
+// batch line runs it, and which sensor pairs its File Setup page lets the
+// variables be computed for, through the headless renderer.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/mfc/TestDriver.h"
+#include "processing/framework/InputFileChecks.h"
+#include "processing/modules/saltprops/Saltprops.h"
+#include "processing/modules/saltprops/SaltpropsPages.h"
+#include "processing/modules/testsupport/ModuleTests.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using cnvtest::NewCalc;
+using moduletest::Name;
+using tw::mfc::TestDriver;
+using tw::testing::ReadFile;
+
+struct SaltpropsFiles : ::testing::Test {
+  SaltpropsFiles() {
+    fs::create_directories("in");
+    fs::create_directories("out");
+    moduletest::WriteCast("in/cast.cnv");
+  }
+  // Absolute salinity and conservative temperature of the primary pair at 45 N, 10 W.
+  void WriteSetup(int extra = -1) {
+    CSaltprops module(nullptr, nullptr);
+    CSaltpropsPsu& s = module.Setup();
+    s.m_CalcArray.Add(NewCalc(8000, 89, 0));
+    s.m_CalcArray.Add(NewCalc(8001, 65, 0));
+    if (extra >= 0) s.m_CalcArray.Add(NewCalc(extra, -1, 0));
+    s.m_Latitude = 45.0;
+    s.m_Longitude = -10.0;
+    ASSERT_EQ(module.WritePsaFileXML("teos.psa"), 1);
+  }
+  TestDriver driver;
+};
+
+TEST_F(SaltpropsFiles, TheSetupFileHoldsElementValuesWithCommentsAndRoundTrips) {
+  CSaltpropsPsu defaults;
+  EXPECT_EQ(defaults.GetModuleKind(), 19);
+  EXPECT_EQ(defaults.GetDefaultFileName(), "Saltprops.psa");
+  EXPECT_EQ(defaults.m_InstrumentType, -1);
+  WriteSetup();
+  const std::string text = ReadFile("teos.psa");
+  for (const char* part : {"<!-- -1 = Other -->", "<!-- 6 = TWL 87 Wakeline Thermosalinograph -->",
+                           "<InstrumentType>-1</InstrumentType>", "<!-- Not applicable if NMEA data is present. -->",
+                           "<Latitude>4.50000e+001</Latitude>", "<MooredPressure>"}) {
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  }
+  EXPECT_LT(text.find("SourceForLatitudeLongitude"), text.find("<Latitude>"));
+  CSaltprops reader(nullptr, nullptr);
+  ASSERT_EQ(reader.ReadPsuFile("teos.psa", 0), 1);
+  EXPECT_EQ(reader.Setup().m_Longitude, -10.0);
+  EXPECT_EQ(reader.Setup().m_CalcArray.GetSize(), 2);
+  ASSERT_EQ(reader.WritePsaFileXML("again.psa"), 1);
+  EXPECT_EQ(ReadFile("again.psa"), text);
+}
+
+TEST_F(SaltpropsFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
+  WriteSetup();
+  EXPECT_EQ(moduletest::RunAsBatchLine(driver, 19, "teos.psa"), 1);
+  CCalcArray columns;
+  std::string error;
+  ASSERT_EQ(ReadCnvVariables("out/cast.cnv", columns, nullptr, error), 1) << error;
+  ASSERT_EQ(columns.GetSize(), 9);
+  EXPECT_EQ(columns.GetAt(6)->GetCalcID(), 8000);
+  EXPECT_EQ(columns.GetAt(7)->GetCalcID(), 8001);
+}
+
+TEST_F(SaltpropsFiles, ASetupHoldingIdentifier99CannotStart) {
+  WriteSetup(99);
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CSaltprops module(nullptr, nullptr);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
+  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+  driver.AnswerBox("Cannot Start Process",
+                   "Data setup contains calculations that are not supported in this version of the software.", IDOK);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(19), [&](HWND sheet) {
+    TestDriver::PumpPending();
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 0);
+  EXPECT_FALSE(fs::exists("out/cast.cnv"));
+}
+
+TEST_F(SaltpropsFiles, TheUsableSensorPairsFollowTheInputFile) {
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  struct SCase {
+    std::vector<std::string> names;
+    bool primary, secondary;
+  };
+  const SCase cases[] = {
+      {{Name(81, 6), Name(122, 49), Name(20)}, true, false},  // thermosalinograph salinity, no pressure
+      {{Name(67, 3), Name(81, 6), Name(12, 58, 1), Name(20)}, true, false},  // the lone pair is the primary
+      {{Name(67, 3), Name(81, 6, 1), Name(12, 58, 1), Name(20)}, false, true},  // the secondary only
+  };
+  for (const SCase& c : cases) {
+    moduletest::WriteCast("in/pairs.cnv", c.names, 24);
+    CSaltprops module(nullptr, nullptr);
+    CSaltprops_FilePropPage page(&module);
+    EXPECT_EQ(page.CheckInputFile("in/pairs.cnv"), 1);
+    EXPECT_EQ(page.m_bPrimaryUsable, c.primary);
+    EXPECT_EQ(page.m_bSecondaryUsable, c.secondary);
+  }
+  moduletest::WriteCast("in/pairs.cnv", {Name(67, 3), Name(12, 58), Name(20)}, 24);
+  CSaltprops module(nullptr, nullptr);
+  CSaltprops_FilePropPage page(&module);
+  driver.AnswerBox("Cannot Select Input File", "Temperature data is missing in pairs.cnv.", IDOK);
+  driver.AnswerBox("Notice", "To preserve your data setup, input file selections will be cleared.", IDOK);
+  EXPECT_EQ(page.CheckInputFile("in/pairs.cnv"), 0);
+}
+
+}  // namespace
