@@ -514,7 +514,10 @@ void CFilePropPage::WriteControls() {
 
 void CFilePropPage::ProposeOutputFile() {
   if (m_pPsu->GetInputFileCount() != 1) return;
-  m_pPsu->m_OutputFile = fs::path(m_pPsu->m_InputFileArray.front()).stem().string() + "." + OutputExtension();
+  // A module writing several kinds of file offers the bare name.
+  const std::string extension = OutputExtension();
+  m_pPsu->m_OutputFile = fs::path(m_pPsu->m_InputFileArray.front()).stem().string() +
+                         (extension.empty() ? std::string() : "." + extension);
 }
 
 void CFilePropPage::UpdateHeaderViewPage() {
