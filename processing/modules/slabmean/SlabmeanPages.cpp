@@ -18,7 +18,6 @@ const char* const kBinTypes[] = {"Pressure",      "Pressure, no interpolation", 
                                  "Time, seconds", "Time, hours",                "Depth, no interpolation"};
 constexpr int kListOrder[] = {0, 1, 2, 6, 3, 4, 5};
 const char* const kCasts[] = {"Upcast and downcast", "Downcast", "Upcast"};
-constexpr int kPressureIDs[] = {64, 65, 67, 95};
 constexpr int kDepthID = 17;
 
 bool IsPressureType(int type) { return type == 0 || type == 1; }
@@ -37,14 +36,6 @@ const Stepdeck::SLabelledRow kSurfaceRows[] = {
     {P::IDC_SURFACE_MAX_LABEL, "Surface bin maximum value", P::IDC_SURFACE_MAX},
     {P::IDC_SURFACE_VALUE_LABEL, "Surface bin value", P::IDC_SURFACE_VALUE},
 };
-
-bool HasVariable(const CCalcArray& variables, int calcID, int ordinal) {
-  for (int i = 0; i < variables.GetSize(); ++i) {
-    const CCalc* v = variables.GetAt(i);
-    if (v != nullptr && v->GetCalcID() == calcID && v->GetOrdinal() == ordinal) return true;
-  }
-  return false;
-}
 
 void Enable(CWnd* page, UINT id, bool on) {
   if (CWnd* w = page->GetDlgItem(static_cast<int>(id))) w->EnableWindow(on ? TRUE : FALSE);
@@ -69,10 +60,8 @@ int CSlabmeanFilePropPage::CheckInputFile(const std::string& path) {
   }
   CCalcArray variables;
   if (!Stepdeck::ReadCnvVariablesReported(path, variables, nullptr)) return 0;
-  m_PressureAvailable = 0;
-  for (int id : kPressureIDs)
-    if (HasVariable(variables, id, 0)) m_PressureAvailable = 1;
-  m_DepthAvailable = HasVariable(variables, kDepthID, 0) ? 1 : 0;
+  m_PressureAvailable = Stepdeck::HasPressureVariable(variables) ? 1 : 0;
+  m_DepthAvailable = Stepdeck::HasVariable(variables, kDepthID, 0) ? 1 : 0;
   return 1;
 }
 
