@@ -1,10 +1,5 @@
 #include "processing/modules/textimport/Textimport.h"
 
-#include <strings.h>
-
-#include <filesystem>
-
-#include "platform/os/NumberFormat.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "processing/modules/textimport/TextimportPages.h"
 
@@ -17,9 +12,4 @@ int CTextimport::DispTextimportDlg(int autoStart, int minimized, int fromBatch) 
   return RunModuleSheet(*this, filePage, dataPage, autoStart, minimized, fromBatch, false);
 }
 
-int CTextimport::ValidateInputFile(const char* path) {
-  const std::string extension = std::filesystem::path(path != nullptr ? path : "").extension().string();
-  if (strcasecmp(extension.c_str(), ".asc") == 0) return 1;
-  return CommandLineError('I', tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) +
-                                   "\nInput files must use a '.asc' extension.");
-}
+int CTextimport::ValidateInputFile(const char* path) { return ValidateInputExtension(path, "asc"); }
