@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "libs/xml/TWLXML.h"
+#include "platform/calc/Calc.h"
 #include "platform/mfc/Exception.h"
 #include "platform/utility/EditHelpers.h"
 #include "processing/framework/ExStringArray.h"
@@ -34,6 +35,13 @@ void TakeSetupValue(T read, T& value, const TWUtility::SValueRule& rule) {
 // `values` as it was then.
 LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<int>& values);
 LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, std::vector<double>& values);
+
+// A variable list with one selection flag per variable: "CalcArray", then
+// (for a list that is not empty) "SelectArray" of "ArrayItem"s. Reading
+// reports its problems to the collector and changes both only when the list
+// was read; flags that are not there are 1.
+void ReadSelectedCalcArrayXML(TWLXML::CInputNode* node, CCalcArray& list, std::vector<int>& select);
+LONG WriteSelectedCalcArrayXML(TWLXML::COutputNode* node, const CCalcArray& list, const std::vector<int>& select);
 
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:

@@ -90,19 +90,7 @@ void CTextexportPsu::ReadDataXML(CInputNode* node) {
   m_FirstColumnValue.resize(std::min(m_FirstColumnValue.size(), kFirstColumnLength));
   ReadSetupValue(node, "ReplaceBadFlag", m_ReplaceBadFlag);
   ReadSetupValue(node, "BadFlagValue", m_BadFlagValue);
-  CCalcArray list;
-  const LONG listResult = ReadCalcArrayXML(node, "CalcArray", list);
-  CXMLErrorHandler::Get().Report(listResult, 3, "CalcArray");
-  if (listResult != 0) return;
-  std::vector<int> select(static_cast<std::size_t>(list.GetSize()), 1);
-  if (list.GetSize() > 0) {
-    CInputNode* array = nullptr;
-    LONG result = node->GetChild("SelectArray", &array);
-    if (result == 0) result = ReadIndexedValues(array, "ArrayItem", list.GetSize(), select);
-    CXMLErrorHandler::Get().Report(result, 1, "SelectArray");
-  }
-  m_CalcArray = list;
-  m_SelectArray = select;
+  ReadSelectedCalcArrayXML(node, m_CalcArray, m_SelectArray);
 }
 
 LONG CTextexportPsu::WriteDataXML(COutputNode* node) {
@@ -128,16 +116,7 @@ LONG CTextexportPsu::WriteDataXML(COutputNode* node) {
   if (result == 0) result = node->PutChildWithStringAttribute("FirstColumnValue", m_FirstColumnValue.c_str(), "value");
   if (result == 0) result = node->PutChildWithIntAttribute("ReplaceBadFlag", m_ReplaceBadFlag, "value");
   if (result == 0) result = node->PutChildWithDoubleAttribute("BadFlagValue", m_BadFlagValue, "value");
-  if (result == 0) result = WriteCalcArrayXML(node, "CalcArray", m_CalcArray);
-  if (result != 0 || m_CalcArray.GetSize() == 0) return result;
-  COutputNode* array = nullptr;
-  result = node->PutChild("SelectArray", &array);
-  for (int i = 0; result == 0 && i < m_CalcArray.GetSize(); ++i) {
-    COutputNode* item = nullptr;
-    result = array->PutChild("ArrayItem", &item, i, "index");
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (result == 0) result = item->PutIntAttribute("value", k < m_SelectArray.size() ? m_SelectArray[k] : 0);
-  }
+  if (result == 0) result = WriteSelectedCalcArrayXML(node, m_CalcArray, m_SelectArray);
   return result;
 }
 
