@@ -98,13 +98,13 @@ variables() {
 } > road-derive.psa
 # Absolute salinity and conservative temperature at the cast's position, entered.
 {
-  setup TEOS_10_Derive "TEOS-10 Derive"
+  setup Derive_TEOS_10 "Derive TEOS-10"
   variables CalcArray 8000 89 0 8001 65 0
   printf '  <!-- -1 = Other -->\n  <InstrumentType>-1</InstrumentType>\n'
   printf '  <SourceForLatitudeLongitude>0</SourceForLatitudeLongitude>\n'
   printf '  <Latitude>4.76060e+001</Latitude>\n  <Longitude>-1.22330e+002</Longitude>\n'
   printf '  <SourceForMooredPressure>0</SourceForMooredPressure>\n  <MooredPressure>0.00000e+000</MooredPressure>\n'
-  printf '</TEOS_10_Derive>\n'
+  printf '</Derive_TEOS_10>\n'
 } > road-teos.psa
 # Per bottle the means of pressure, temperature, conductivity and depth, and the salinity of those means.
 {
