@@ -39,6 +39,9 @@ const std::set<int> kIntArrays = {kPointType, kLineType, kSubsetColor, kLegendSu
                                   3246, 3236, kCursorPoint};
 const std::set<int> kRecords = {3693, 3694};
 
+// The height one further X axis takes: its tick labels and its label.
+int ExtraXAxisRoom(int textHeight) { return 2 * textHeight + 16; }
+
 double NiceStep(double range, int target) {
   if (!(range > 0)) return 1;
   const double raw = range / target;
@@ -280,7 +283,43 @@ int Chart::YAxisOfSubset(int subset) const {
 
 int Chart::XAxisOfSubset(int subset) const {
   const int top = IntAt(kTopXSubsets, 0, 0);
-  return top > 0 && subset >= top ? 1 : 0;
+  if (top <= 0 || subset < top) return 0;
+  const int which = std::min(subset / top, 3);
+  SXAxisRecord record;
+  return which >= 2 && XAxisRecord(which, record) ? which : 1;
+}
+
+bool Chart::XAxisRecord(int which, SXAxisRecord& record) const {
+  const std::vector<double>* bytes = ArrayAt(which == 2 ? kXAxis3Record : kXAxis4Record);
+  if (bytes == nullptr || bytes->size() != sizeof(SXAxisRecord)) return false;
+  auto* out = reinterpret_cast<unsigned char*>(&record);
+  for (std::size_t i = 0; i < bytes->size(); ++i) out[i] = static_cast<unsigned char>((*bytes)[i]);
+  record.label[sizeof record.label - 1] = '\0';
+  return true;
+}
+
+void Chart::ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record) {
+  s.used = true;
+  s.label = record.label;
+  s.log = record.logarithmic != 0;
+  s.negated = record.reversed != 0;
+  s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(record.color);
+  double lo = record.minimum, hi = record.maximum;
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
+  if (hi < lo) std::swap(lo, hi);
+  if (hi - lo < 1e-12 * std::max(1.0, std::fabs(hi))) lo -= 0.5, hi += 0.5;
+  s.min = lo;
+  s.max = hi;
+  if (!s.log && record.major > 0 && (hi - lo) / record.major <= 200) {
+    s.major = record.major;
+    s.minor = record.minor > 0 && (hi - lo) / record.minor <= 1000 ? record.minor : s.major;
+  } else if (s.log) {
+    s.major = std::max(1.0, std::floor((hi - lo) / 6) + 1);
+    s.minor = 0;
+  } else {
+    s.major = NiceStep(hi - lo, 5);
+    s.minor = s.major / 5;
+  }
 }
 
 void Chart::CacheData() {
@@ -391,12 +430,13 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   font.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
   CFont* oldFont = dc.SelectObject(&font);
 
-  x_[0] = AxisScale{};
-  x_[1] = AxisScale{};
+  for (AxisScale& s : x_) s = AxisScale{};
   ScaleAxis(x_[0], 0, 0, true, 0);
-  bool topUsed = false;
-  for (int k = 0; k < Subsets(); ++k) topUsed = topUsed || XAxisOfSubset(k) == 1;
-  if (topUsed) ScaleAxis(x_[1], 1, 0, true, 1);
+  bool used[4] = {};
+  for (int k = 0; k < Subsets(); ++k) used[XAxisOfSubset(k)] = true;
+  if (used[1]) ScaleAxis(x_[1], 1, 0, true, 1);
+  for (int which = 2; which < 4; ++which)
+    if (SXAxisRecord record; used[which] && XAxisRecord(which, record)) ScaleRecordAxis(x_[which], record);
   y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
@@ -421,7 +461,9 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   if (!TextAt(kSubTitle).empty()) top += h + 4;
   if (x_[1].used) top += 2 * h + 12;
   else top += h / 2;
+  if (x_[3].used) top += ExtraXAxisRoom(h);
   int bottom = area.bottom - (x_[0].dates ? 3 * h : 2 * h) - 16;
+  if (x_[2].used) bottom -= ExtraXAxisRoom(h);
   std::vector<int> legend;
   for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
     if (ArrayInt(kLegendSubsets, i, -1) >= 0) legend.push_back(i);
@@ -430,8 +472,7 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   if (bottom - top < 20) bottom = top + 20;
   graph_ = RECT{left, top, right, bottom};
 
-  for (int w = 0; w < 2; ++w) {
-    AxisScale& s = x_[w];
+  for (AxisScale& s : x_) {
     const bool flip = s.log && s.negated;
     s.pixelLow = flip ? right - 1 : left;
     s.pixelHigh = flip ? left : right - 1;
@@ -502,6 +543,9 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SelectObject(oldPen);
   DrawAxis(dc, x_[0], 0, false, h);
   if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h);
+  // The third and fourth X axes stand beyond the bottom and top ones.
+  if (x_[2].used) DrawAxis(dc, x_[2], ExtraXAxisRoom(h), false, h);
+  if (x_[3].used) DrawAxis(dc, x_[3], x_[1].used ? ExtraXAxisRoom(h) : 0, true, h);
   int leftOffset = 0, rightOffset = 0;
   for (std::size_t a = 0; a < y_.size(); ++a) {
     const bool far = a % 2 == 1;
@@ -515,7 +559,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     }
     offset += widest + h + 14;
   }
-  DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + 14);
+  DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + (x_[2].used ? ExtraXAxisRoom(h) : 0) + 14);
   dc.SelectObject(oldFont);
 }
 

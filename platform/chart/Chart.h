@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/chart/Properties.h"
 #include "platform/gdi/DC.h"
 
 namespace tw::chart {
@@ -90,6 +91,9 @@ class Chart {
   int YAxisCount() const;
   int YAxisOfSubset(int subset) const;
   int XAxisOfSubset(int subset) const;
+  // The record of the third (2) or fourth (3) X axis; false when none was given.
+  bool XAxisRecord(int which, SXAxisRecord& record) const;
+  void ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record);
   // The data arrays and bad values, taken once per layout.
   void CacheData();
   double XValue(int subset, int point) const;
@@ -114,7 +118,7 @@ class Chart {
   // The last layout.
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
-  AxisScale x_[2];
+  AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;
   const std::vector<double>* xData_ = nullptr;
   const std::vector<double>* yData_ = nullptr;

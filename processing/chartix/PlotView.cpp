@@ -1150,6 +1150,29 @@ constexpr SingleYAxisProperties kSingleYAxes[3] = {
 
 }  // namespace
 
+// The third and fourth X axes of a single-Y plot are each one record: a fixed
+// range (shown negated and swapped for a reversed axis, as logarithms on a
+// logarithmic one) and the looks of the axis.
+void CPlotView::SetXAxisRecord(HWND chart, int a, int points, const CAxis& axis, const std::string& label,
+                               int color, double minimum, double maximum) {
+  if (axis.m_ReverseScale) std::swap(minimum, maximum), minimum = -minimum, maximum = -maximum;
+  tw::chart::SXAxisRecord record;
+  record.points = points;
+  const bool logarithmic = !axis.m_LinearScale;
+  auto shown = [&](double v) { return static_cast<float>(logarithmic ? (v > 0 ? std::log10(v) : 0.0) : v); };
+  record.minimum = shown(minimum);
+  record.maximum = shown(maximum);
+  std::snprintf(record.label, sizeof record.label, "%s", label.c_str());
+  if (!axis.m_AutoDivisions && axis.m_MajorDivisions > 0) {
+    record.major = static_cast<float>((maximum - minimum) / axis.m_MajorDivisions);
+    record.minor = axis.m_MinorDivisions > 0 ? record.major / static_cast<float>(axis.m_MinorDivisions) : record.major;
+  }
+  record.reversed = axis.m_ReverseScale ? 1 : 0;
+  record.logarithmic = logarithmic ? 1 : 0;
+  record.color = color;
+  PEvset(chart, a == 3 ? tw::chart::kXAxis3Record : tw::chart::kXAxis4Record, &record, sizeof record);
+}
+
 void CPlotView::LoadSingleYPlot(int p, int n) {
   HWND chart = m_Charts[static_cast<std::size_t>(p)];
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
@@ -1159,27 +1182,28 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
   const bool zoomed = PEnget(chart, 3283) != 0;
   const CCnvFileManager* reader = Reader(p);
   if (reader == nullptr) return;
-  // The chart draws the bottom and top X axes; further axes are not plotted here.
-  n = std::min(n, 3);
+  n = std::min(n, 5);
   const int points = GatherAxisData(p, n, overlay);
   if (ts) m_nTemperatureUnit = reader->GetCalc(m_pModule->m_nAxisColumn[0])->GetUnitID();
   bool manual = false;
   if (n > 2) PEnset(chart, tw::chart::kTopXSubsets, files);
   for (int a = 0; a < n; ++a) {
     const CAxis& axis = CChartix::PlottedAxis(w, a);
-    const SingleYAxisProperties& prop = kSingleYAxes[a];
+    const SingleYAxisProperties& prop = kSingleYAxes[std::min(a, 2)];
     const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
     if (!zoomed) {
       if (overlay && !ts && a >= 1 && w.m_OverlaySetup.m_Offset[a - 1] != 0 && files >= 2)
         for (int f = 1; f < files; ++f) ApplyOverlayOffset(a, f);
       if (axis.m_ReverseScale)
         for (int f = 0; f < files; ++f) NegateAxisData(a, f);
-      PEnset(chart, prop.reversed, axis.m_ReverseScale);
-      PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+      if (a < 3) {
+        PEnset(chart, prop.reversed, axis.m_ReverseScale);
+        PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+      }
     }
     const std::string label =
         (!axis.m_AutoLabel ? axis.m_CustomLabel : reader->GetVariableName(column)).substr(0, 48);
-    PEszset(chart, prop.label, label.c_str());
+    if (a < 3) PEszset(chart, prop.label, label.c_str());
     const int tableColumn = ts ? 4 : a - 1;
     if (a >= 1) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
@@ -1189,7 +1213,8 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
       const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
                             : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)
                                       : axis.m_LineColor;
-      PEnset(chart, prop.color, axisColor);
+      if (a < 3) PEnset(chart, prop.color, axisColor);
+      else if (!zoomed) SetXAxisRecord(chart, a, points, axis, label, axisColor, GetAxisMinimum(a, p), GetAxisMaximum(a, p));
     }
     PEnset(chart, 3090, w.m_PlotSymbolsOnly ? 2 : 0);
     double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
@@ -1198,7 +1223,7 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
                       m_TemperatureMax = axis.m_ReverseScale ? -minimum : maximum;
     if (ts && a == 1) m_SalinityMin = axis.m_ReverseScale ? -maximum : minimum,
                       m_SalinityMax = axis.m_ReverseScale ? -minimum : maximum;
-    if (zoomed) continue;
+    if (zoomed || a >= 3) continue;
     const bool fixed = !axis.m_AutoRange || overlay || (n >= 4 && (a == 1 || a == 2));
     PEnset(chart, prop.rangeMode, fixed ? 3 : 0);
     if (fixed) {

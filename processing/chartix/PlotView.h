@@ -98,6 +98,8 @@ class CPlotView : public CWnd {
   void LoadSingleXPlot(int plot, int axes);
   // The shared-Y plot types; a TS plot ends with its density contours.
   void LoadSingleYPlot(int plot, int axes);
+  void SetXAxisRecord(HWND chart, int axis, int points, const CAxis& setup, const std::string& label, int color,
+                      double minimum, double maximum);
   // 1 when the TS ranges allow contours; else says why and gives 0.
   int CheckTSRanges();
   void DrawDensityContours(int plot);

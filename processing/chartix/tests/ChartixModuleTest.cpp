@@ -869,3 +869,52 @@ TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
   ASSERT_EQ(m.view->BuildPlot(0), 1);
   EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0) << "a new chart without the zoom";
 }
+
+TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
+  TestDriver driver;
+  auto graphWithAxes = [&](int axes, tw::chart::SXAxisRecord* third, tw::chart::SXAxisRecord* fourth) {
+    Plot m;
+    m.Select({CastWithSpan("a.cnv", 50, 0)});
+    CChartixPsu& s = m.chartix.Setup();
+    s.m_PlotType.SetValue(2);
+    SetAxis(s.m_Axis[2], 12, 58);
+    SetAxis(s.m_Axis[3], 81, 6);
+    SetAxis(s.m_Axis[4], 12, 58);
+    for (int a = 3; a < 5; ++a) s.m_Axis[a].m_IncludeAxis = a < axes;
+    CAxis& t = s.m_Axis[3];
+    t.m_AutoRange = 0, t.m_FixedMinimum = 5, t.m_FixedMaximum = 15, t.m_ReverseScale = 1, t.m_LinearScale = 1;
+    t.m_AutoDivisions = 0, t.m_MajorDivisions = 5, t.m_MinorDivisions = 2;
+    CAxis& c = s.m_Axis[4];
+    c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = 0, c.m_LinearScale = 0;
+    m.Show();
+    HWND chart = m.view->m_Charts[0];
+    EXPECT_EQ(PEnget(chart, 2115), axes - 1);
+    EXPECT_EQ(PEnget(chart, 3661), 1);
+    if (third) {
+      EXPECT_EQ(PEvget(chart, 3693, third), static_cast<int>(sizeof *third));
+    }
+    if (fourth) {
+      EXPECT_EQ(PEvget(chart, 3694, fourth), static_cast<int>(sizeof *fourth));
+    }
+    return tw::chart::ChartOf(chart)->GraphArea();
+  };
+  tw::chart::SXAxisRecord third, fourth;
+  const RECT five = graphWithAxes(5, &third, &fourth);
+  EXPECT_EQ(third.points, 50);
+  EXPECT_FLOAT_EQ(third.minimum, -15);
+  EXPECT_FLOAT_EQ(third.maximum, -5) << "a reversed axis is shown negated";
+  EXPECT_FLOAT_EQ(third.major, 2);
+  EXPECT_FLOAT_EQ(third.minor, 1);
+  EXPECT_EQ(third.reversed, 1);
+  EXPECT_EQ(third.logarithmic, 0);
+  EXPECT_FALSE(std::string(third.label).empty());
+  EXPECT_FLOAT_EQ(fourth.minimum, 0);
+  EXPECT_FLOAT_EQ(fourth.maximum, 2) << "logarithms on a logarithmic axis";
+  EXPECT_FLOAT_EQ(fourth.major, 0) << "automatic divisions";
+  EXPECT_EQ(fourth.logarithmic, 1);
+  // The further axes take room below and above the graph.
+  const RECT three = graphWithAxes(3, nullptr, nullptr);
+  EXPECT_LT(five.bottom, three.bottom);
+  EXPECT_GT(five.top, three.top);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
