@@ -36,7 +36,7 @@ const std::set<int> kDoubleArrays = {kXDoubles, kYDoubles, 3620, 3625, 3646, 364
                                      3267, 3266, 3665, 3666, 3671, 3670, 3248, 3249, 3073, 3074, 3284, 3285,
                                      kNullDataY, kNullDataX, kNullDataLimit, 3291, 3292};
 const std::set<int> kIntArrays = {kPointType, kLineType, kSubsetColor, kLegendSubsets, kSubsetsPerAxis, kAxisCount,
-                                  3246, 3236, kCursorPoint};
+                                  3246, 3236, kCursorPoint, kHotSpot};
 const std::set<int> kRecords = {3693, 3694};
 
 // The height one further X axis takes: its tick labels and its label.
@@ -513,7 +513,9 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SetTextColor(mono ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
   dc.SetTextAlign(TA_CENTER | TA_TOP);
   const int cx = (area.left + area.right) / 2;
+  hotSpots_.clear();
   if (!TextAt(kMainTitle).empty()) {
+    AddHotSpot(RECT{area.left, y, area.right, y + FontPixels(fontSize, true)}, kHotSpotTitle, 0, 0);
     dc.TextOut(cx, y, TextAt(kMainTitle).c_str(), static_cast<int>(TextAt(kMainTitle).size()));
     y += FontPixels(fontSize, true) + 8;
   }
@@ -541,16 +543,16 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.Rectangle(&graph_);
   dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
-  DrawAxis(dc, x_[0], 0, false, h);
-  if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h);
+  DrawAxis(dc, x_[0], 0, false, h, 0, 0);
+  if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h, 1, 0);
   // The third and fourth X axes stand beyond the bottom and top ones.
-  if (x_[2].used) DrawAxis(dc, x_[2], ExtraXAxisRoom(h), false, h);
-  if (x_[3].used) DrawAxis(dc, x_[3], x_[1].used ? ExtraXAxisRoom(h) : 0, true, h);
+  if (x_[2].used) DrawAxis(dc, x_[2], ExtraXAxisRoom(h), false, h, 0, 2);
+  if (x_[3].used) DrawAxis(dc, x_[3], x_[1].used ? ExtraXAxisRoom(h) : 0, true, h, 1, 2);
   int leftOffset = 0, rightOffset = 0;
   for (std::size_t a = 0; a < y_.size(); ++a) {
     const bool far = a % 2 == 1;
     int& offset = far ? rightOffset : leftOffset;
-    DrawAxis(dc, y_[a], offset, far, h);
+    DrawAxis(dc, y_[a], offset, far, h, static_cast<int>(a), 0);
     int widest = 0;
     for (double v : {y_[a].min, y_[a].max, (y_[a].min + y_[a].max) / 2}) {
       const double shown = y_[a].log ? std::pow(10.0, std::round(v)) : (y_[a].negated ? -v : v);
@@ -563,7 +565,20 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SelectObject(oldFont);
 }
 
-void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
+void Chart::AddHotSpot(RECT r, int kind, int w1, int w2) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  hotSpots_.push_back({static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                       static_cast<int>(r.bottom), kind, w1, w2});
+}
+
+std::array<int, 7> Chart::HotSpotAt(POINT p) const {
+  for (const auto& spot : hotSpots_)
+    if (p.x >= spot[0] && p.x < spot[2] && p.y >= spot[1] && p.y < spot[3]) return spot;
+  return {p.x, p.y, p.x, p.y, 0, 0, 0};
+}
+
+void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, int w1, int w2) {
   CPen pen(PS_SOLID, 1, s.color);
   CPen* oldPen = dc.SelectObject(&pen);
   dc.SetTextColor(s.color);
@@ -601,7 +616,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
       for (int m = 2; m < 10; ++m)
         if (const double v = d + std::log10(m); v >= lo && v <= hi) tick(v, 3);
   }
-  int lastDay = -1;
+  int lastDay = -1, widestTick = 0;
   for (double v = std::ceil((lo - eps) / s.major) * s.major; v <= hi + eps; v += s.major) {
     const int p = tick(v, 6);
     std::string text, second;
@@ -613,6 +628,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
     } else {
       text = FormatNumber(s.log ? std::pow(10.0, v) : (s.negated ? -v : v), s.log ? 1 : s.major);
     }
+    widestTick = std::max(widestTick, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
     if (s.vertical) {
       dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
       dc.TextOut(base + dir * 8, p - h / 2 - 1, text.c_str(), static_cast<int>(text.size()));
@@ -621,6 +637,17 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
       dc.TextOut(p, base + dir * 8, text.c_str(), static_cast<int>(text.size()));
       if (!second.empty()) dc.TextOut(p, base + dir * (8 + h + 1), second.c_str(), static_cast<int>(second.size()));
     }
+  }
+  // Where a double click names this axis: its numbers, then its label beyond them.
+  const int lines = s.dates ? 2 : 1;
+  const int numbersEnd = base + dir * (8 + (s.vertical ? widestTick : lines * (h + 1)));
+  const int labelEnd = numbersEnd + dir * (2 * h + 6);
+  if (s.vertical) {
+    AddHotSpot(RECT{base, graph_.top, numbersEnd, graph_.bottom}, kHotSpotYAxis, w1, w2);
+    AddHotSpot(RECT{numbersEnd, graph_.top, labelEnd, graph_.bottom}, kHotSpotYLabel, w1, w2);
+  } else {
+    AddHotSpot(RECT{graph_.left, base, graph_.right, numbersEnd}, kHotSpotXAxis, w1, w2);
+    AddHotSpot(RECT{graph_.left, numbersEnd, graph_.right, labelEnd}, kHotSpotXLabel, w1, w2);
   }
   // The axis label: beside a vertical axis, turned to read upwards.
   if (!s.label.empty()) {

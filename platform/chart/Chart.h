@@ -4,6 +4,7 @@
 // the drawing layer into any device context, with the conversion between data
 // and pixels of the last drawing and the zoom state. The property numbers
 // are those the plotting code sets; README.md lists them and their values.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
@@ -68,6 +69,9 @@ class Chart {
   bool PixelToValue(int axis, int px, int py, double* x, double* y) const;
   // Zooming to a pixel rectangle of the graph area, and its undo.
   bool ZoomToPixels(const RECT& pixels);
+  // The element of the last drawing at a pixel (kind 0 when none), as the
+  // seven integers of the hot-spot record.
+  std::array<int, 7> HotSpotAt(POINT pixel) const;
   void UndoZoom();
   const RECT& GraphArea() const { return graph_; }
 
@@ -100,7 +104,8 @@ class Chart {
   double YValue(int subset, int point) const;
   bool IsNull(double v, bool x) const;
   void ScaleAxis(AxisScale& scale, int group, int axis, bool isX, int which);
-  void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight);
+  void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight, int w1, int w2);
+  void AddHotSpot(RECT rect, int kind, int w1, int w2);
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
   // The lines (clipped to the graph) or the texts of the graph annotations.
@@ -118,6 +123,7 @@ class Chart {
   // The last layout.
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
+  std::vector<std::array<int, 7>> hotSpots_;
   AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;
   const std::vector<double>* xData_ = nullptr;

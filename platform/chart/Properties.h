@@ -52,6 +52,13 @@ inline constexpr int kZoomed = 3283;
 inline constexpr int kSymbolFrequency = 3289;
 inline constexpr int kNullDataX = 3656;
 inline constexpr int kTopXSubsets = 3661;
+// The element under the pointer at the last double click: its rectangle,
+// kind and two indices (seven integers). Kinds: the main title; the numbers
+// of a Y axis (w1 its working axis) or of an X axis (w1 0 bottom, 1 top;
+// w2 2 for the third and fourth axes, else 0); and the label of either.
+inline constexpr int kHotSpot = 2610;
+inline constexpr int kHotSpotTitle = 11, kHotSpotYAxis = 15, kHotSpotXAxis = 16, kHotSpotYLabel = 17,
+                     kHotSpotXLabel = 18;
 // The third and fourth X axes of a single-Y plot, each given as one record.
 inline constexpr int kXAxis3Record = 3693;
 inline constexpr int kXAxis4Record = 3694;

@@ -192,6 +192,10 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (ts) ApplyTSZoom();
     } else if (code == tw::chart::kNotifyPointerMove) {
       ReportCursor();
+    } else if (code == tw::chart::kNotifyClick) {
+      SetFocus();
+    } else if (code == tw::chart::kNotifyDoubleClick) {
+      OpenElementPage(reinterpret_cast<HWND>(lParam));
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
@@ -220,6 +224,51 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);
+}
+
+void CPlotView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (!m_bMultiPlot) return;
+  switch (key) {
+    case VK_END: ShowPlot(FileCount() - 1); break;
+    case VK_HOME: ShowPlot(0); break;
+    case VK_LEFT:
+    case VK_UP: ShowPlot(m_nCurrentPlot - 1); break;
+    case VK_RIGHT:
+    case VK_DOWN: ShowPlot(m_nCurrentPlot + 1); break;
+    default: break;
+  }
+  (void)repeat, (void)flags;
+}
+
+// A double click on a title or an axis opens the setup page of that element
+// with its first setting focused: the title edit, or an axis's label or range.
+void CPlotView::OpenElementPage(HWND chart) {
+  int spot[7] = {};
+  if (chart == nullptr || PEvget(chart, tw::chart::kHotSpot, spot) != 7) return;
+  const int kind = spot[4], w1 = spot[5], w2 = spot[6];
+  const bool singleX = m_pModule->m_WorkingPsu.IsSingleX();
+  int page = -1;
+  UINT control = 0;
+  switch (kind) {
+    case tw::chart::kHotSpotTitle: page = 1, control = 326; break;
+    case tw::chart::kHotSpotYAxis:
+    case tw::chart::kHotSpotYLabel:
+      page = singleX ? w1 + 3 : 2;
+      control = kind == tw::chart::kHotSpotYAxis ? 302 : 303;
+      break;
+    case tw::chart::kHotSpotXAxis:
+    case tw::chart::kHotSpotXLabel:
+      page = singleX ? 2 : w1 + w2 + 3;
+      control = kind == tw::chart::kHotSpotXAxis ? 302 : 303;
+      break;
+    default: return;
+  }
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
+  if (sheet == nullptr || page >= sheet->GetPageCount()) return;
+  if (sheet->IsIconic()) sheet->ShowWindow(SW_RESTORE);
+  CPropertyPage* target = sheet->GetPage(page);
+  sheet->SetActivePage(page);
+  if (CWnd* item = target != nullptr && target->m_hWnd != nullptr ? target->GetDlgItem(control) : nullptr) item->SetFocus();
 }
 
 void CPlotView::ToggleCursorWindow() {

@@ -126,6 +126,8 @@ class CPlotView : public CWnd {
   void OnMove(int x, int y) override;
   void OnPaint() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OpenElementPage(HWND chart);
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/builddlg/BuildDlg.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartApi.h"
 #include "platform/mfc/Clipboard.h"
@@ -916,5 +917,76 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
   const RECT three = graphWithAxes(3, nullptr, nullptr);
   EXPECT_LT(five.bottom, three.bottom);
   EXPECT_GT(five.top, three.top);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, KeysPageThroughPlotsAndAClickGivesThePlotTheFocus) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0), CastWithSpan("c.cnv", 20, 0)});
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(40, 40));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+  EXPECT_EQ(::GetFocus(), m.view->m_hWnd);
+  const struct {
+    UINT key;
+    int plot;
+  } kKeys[] = {{VK_END, 2}, {VK_HOME, 0}, {VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_LEFT, 0}, {'A', 0}};
+  for (const auto& k : kKeys) {
+    EXPECT_TRUE(driver.PressKey(k.key));
+    EXPECT_EQ(m.view->m_nCurrentPlot, k.plot) << "key " << k.key;
+  }
+  // An overlay has one plot: the keys do nothing.
+  m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_TRUE(driver.PressKey(VK_END));
+  EXPECT_EQ(m.view->m_nCurrentPlot, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, ADoubleClickOnAnElementOpensItsPageWithItsControlFocused) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.chartix.Setup().m_Title = "Cast";
+  m.Show();
+  // A sheet of six pages, each with the title edit and an axis's label and range boxes.
+  CBuildDlg build;
+  build.SetDlg(WS_CHILD | WS_CAPTION, "Page");
+  build.SetControl(302, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, "Label axis with variable name", 80, 10);
+  build.SetControl(303, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, "Auto range", 80, 10);
+  build.SetControl(326, WC_EDIT, WS_VISIBLE | WS_TABSTOP | WS_BORDER, "", 80, 12);
+  CPropertySheet sheet("Chartix");
+  std::vector<std::unique_ptr<CPropertyPage>> pages;
+  for (int i = 0; i < 6; ++i) {
+    pages.push_back(std::make_unique<CPropertyPage>(build.GetTemplate()));
+    sheet.AddPage(pages.back().get());
+  }
+  ASSERT_TRUE(sheet.Create());
+  m.chartix.m_hSheetWnd = sheet.m_hWnd;
+  HWND chart = m.view->m_Charts[0];
+  CWnd::FromHandle(chart)->Invalidate();
+  ::SendMessage(chart, WM_PAINT, 0, 0);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  const int midX = (graph.left + graph.right) / 2, midY = (graph.top + graph.bottom) / 2;
+  // Single-X: the title, the bottom X axis's numbers (page 2), the first Y axis's label (page 3).
+  const struct {
+    POINT at;
+    int page;
+    UINT control;
+  } kClicks[] = {{{midX, graph.top / 2 > 8 ? 12 : graph.top / 2}, 1, 326},
+                 {{midX, graph.bottom + 10}, 2, 302},
+                 {{graph.left - 3, midY}, 3, 302}};
+  for (const auto& c : kClicks) {
+    ::SendMessage(chart, WM_LBUTTONDBLCLK, 0, MAKELPARAM(c.at.x, c.at.y));
+    EXPECT_EQ(sheet.GetActiveIndex(), c.page) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(::GetFocus(), TestDriver::Control(sheet.GetPage(c.page)->m_hWnd, static_cast<int>(c.control)));
+  }
+  // Inside the graph there is no element: nothing changes.
+  ::SendMessage(chart, WM_LBUTTONDBLCLK, 0, MAKELPARAM(midX, midY));
+  EXPECT_EQ(sheet.GetActiveIndex(), 3);
+  m.chartix.m_hSheetWnd = nullptr;
+  sheet.DestroyWindow();
   EXPECT_TRUE(driver.Unexpected().empty());
 }
