@@ -373,6 +373,10 @@ LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     DestroyWindow();
     return 0;
   }
+  if (message == WM_PLOT_REOPEN_WINDOWS) {
+    ReopenToolWindows();
+    return 0;
+  }
   if (message == WM_PLOT_CURSOR_CLOSED) {
     m_hCursorWnd = nullptr;
     m_pModule->m_bCursorShown = 0;
@@ -429,7 +433,8 @@ void CPlotView::OnMove(int x, int y) {
 void CPlotView::OnPaint() {
   CPaintDC dc(this);
   const std::size_t p = static_cast<std::size_t>(m_nCurrentPlot);
-  if (m_Charts[p] == nullptr || m_Rebuild[p]) BuildPlot(m_nCurrentPlot);
+  // The tool windows a new chart closed come back once the build is through.
+  if ((m_Charts[p] == nullptr || m_Rebuild[p]) && BuildPlot(m_nCurrentPlot)) PostMessage(WM_PLOT_REOPEN_WINDOWS, 0, 0);
 }
 
 int CPlotView::BuildPlot(int plot) {
@@ -1446,12 +1451,29 @@ void CPlotView::UpdatePlotArea() {
 }
 
 void CPlotView::CloseToolWindows() {
-  m_pModule->m_bReopenCursor = m_hCursorWnd != nullptr;
-  m_pModule->m_bReopenColorLegend = m_hColorLegendWnd != nullptr;
-  m_pModule->m_bReopenSymbolLegend = m_hSymbolLegendWnd != nullptr;
-  for (HWND* tool : {&m_hCursorWnd, &m_hColorLegendWnd, &m_hSymbolLegendWnd}) {
-    if (*tool != nullptr && ::IsWindow(*tool)) ::DestroyWindow(*tool);
-    *tool = nullptr;
+  // Only one legend is ever open; a flag stays set until the reopening takes it.
+  auto close = [](HWND& tool, int& reopen) {
+    if (tool == nullptr) return false;
+    if (::IsWindow(tool)) ::DestroyWindow(tool);
+    tool = nullptr;
+    reopen = 1;
+    return true;
+  };
+  close(m_hCursorWnd, m_pModule->m_bReopenCursor);
+  if (!close(m_hColorLegendWnd, m_pModule->m_bReopenColorLegend))
+    close(m_hSymbolLegendWnd, m_pModule->m_bReopenSymbolLegend);
+}
+
+void CPlotView::ReopenToolWindows() {
+  if (m_pModule->m_bReopenCursor) {
+    if (m_hCursorWnd == nullptr) ToggleCursorWindow();
+    m_pModule->m_bReopenCursor = 0;
+  }
+  if (m_pModule->m_bReopenColorLegend || m_pModule->m_bReopenSymbolLegend) {
+    // The legend opens as the plot is now drawn: in colour or in monochrome.
+    if (m_pModule->m_WorkingPsu.IsOverlay() && m_hColorLegendWnd == nullptr && m_hSymbolLegendWnd == nullptr)
+      ToggleColorLegend();
+    m_pModule->m_bReopenColorLegend = m_pModule->m_bReopenSymbolLegend = 0;
   }
 }
 

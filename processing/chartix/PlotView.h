@@ -128,6 +128,7 @@ class CPlotView : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OpenElementPage(HWND chart);
+  void ReopenToolWindows();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 

@@ -990,3 +990,38 @@ TEST(ChartixPlotView, ADoubleClickOnAnElementOpensItsPageWithItsControlFocused) 
   sheet.DestroyWindow();
   EXPECT_TRUE(driver.Unexpected().empty());
 }
+
+TEST(ChartixPlotView, ToolWindowsClosedByANewChartReopenAfterTheBuild) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0)});
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  SetAxis(m.chartix.Setup().m_Axis[2], 12, 58);
+  m.Show();
+  CPlotView& v = *m.view;
+  ASSERT_NE(OpenColorLegend(v), nullptr);
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  // One axis fewer: the chart is made anew, which closes both windows.
+  m.chartix.m_WorkingPsu.m_Axis[2].m_IncludeAxis = 0;
+  v.MarkAllPlotsForRebuild();
+  v.Invalidate();
+  v.SendMessage(WM_PAINT, 0, 0);
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(v.m_hCursorWnd, nullptr);
+  TestDriver::PumpPending();
+  EXPECT_NE(v.m_hColorLegendWnd, nullptr);
+  EXPECT_NE(v.m_hCursorWnd, nullptr);
+  EXPECT_EQ(m.chartix.m_bReopenCursor + m.chartix.m_bReopenColorLegend + m.chartix.m_bReopenSymbolLegend, 0);
+  char text[64] = {};
+  v.m_View.GetMenuString(ID_VIEW_LEGEND, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Hide &Plot Legend");
+  // A build that makes no new chart leaves them as they are.
+  const HWND legend = v.m_hColorLegendWnd;
+  v.MarkAllPlotsForRebuild();
+  v.Invalidate();
+  v.SendMessage(WM_PAINT, 0, 0);
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_hColorLegendWnd, legend);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
