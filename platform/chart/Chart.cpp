@@ -36,8 +36,11 @@ const std::set<int> kDoubleArrays = {kXDoubles, kYDoubles, 3620, 3625, 3646, 364
                                      3267, 3266, 3665, 3666, 3671, 3670, 3248, 3249, 3073, 3074, 3284, 3285,
                                      kNullDataY, kNullDataX, kNullDataLimit, 3291, 3292};
 const std::set<int> kIntArrays = {kPointType, kLineType, kSubsetColor, kLegendSubsets, kSubsetsPerAxis, kAxisCount,
-                                  3246, 3236, kCursorPoint};
+                                  3246, 3236, kCursorPoint, kHotSpot};
 const std::set<int> kRecords = {3693, 3694};
+
+// The height one further X axis takes: its tick labels and its label.
+int ExtraXAxisRoom(int textHeight) { return 2 * textHeight + 16; }
 
 double NiceStep(double range, int target) {
   if (!(range > 0)) return 1;
@@ -280,7 +283,43 @@ int Chart::YAxisOfSubset(int subset) const {
 
 int Chart::XAxisOfSubset(int subset) const {
   const int top = IntAt(kTopXSubsets, 0, 0);
-  return top > 0 && subset >= top ? 1 : 0;
+  if (top <= 0 || subset < top) return 0;
+  const int which = std::min(subset / top, 3);
+  SXAxisRecord record;
+  return which >= 2 && XAxisRecord(which, record) ? which : 1;
+}
+
+bool Chart::XAxisRecord(int which, SXAxisRecord& record) const {
+  const std::vector<double>* bytes = ArrayAt(which == 2 ? kXAxis3Record : kXAxis4Record);
+  if (bytes == nullptr || bytes->size() != sizeof(SXAxisRecord)) return false;
+  auto* out = reinterpret_cast<unsigned char*>(&record);
+  for (std::size_t i = 0; i < bytes->size(); ++i) out[i] = static_cast<unsigned char>((*bytes)[i]);
+  record.label[sizeof record.label - 1] = '\0';
+  return true;
+}
+
+void Chart::ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record) {
+  s.used = true;
+  s.label = record.label;
+  s.log = record.logarithmic != 0;
+  s.negated = record.reversed != 0;
+  s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(record.color);
+  double lo = record.minimum, hi = record.maximum;
+  if (!std::isfinite(lo) || !std::isfinite(hi)) lo = 0, hi = 1;
+  if (hi < lo) std::swap(lo, hi);
+  if (hi - lo < 1e-12 * std::max(1.0, std::fabs(hi))) lo -= 0.5, hi += 0.5;
+  s.min = lo;
+  s.max = hi;
+  if (!s.log && record.major > 0 && (hi - lo) / record.major <= 200) {
+    s.major = record.major;
+    s.minor = record.minor > 0 && (hi - lo) / record.minor <= 1000 ? record.minor : s.major;
+  } else if (s.log) {
+    s.major = std::max(1.0, std::floor((hi - lo) / 6) + 1);
+    s.minor = 0;
+  } else {
+    s.major = NiceStep(hi - lo, 5);
+    s.minor = s.major / 5;
+  }
 }
 
 void Chart::CacheData() {
@@ -391,12 +430,13 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   font.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
   CFont* oldFont = dc.SelectObject(&font);
 
-  x_[0] = AxisScale{};
-  x_[1] = AxisScale{};
+  for (AxisScale& s : x_) s = AxisScale{};
   ScaleAxis(x_[0], 0, 0, true, 0);
-  bool topUsed = false;
-  for (int k = 0; k < Subsets(); ++k) topUsed = topUsed || XAxisOfSubset(k) == 1;
-  if (topUsed) ScaleAxis(x_[1], 1, 0, true, 1);
+  bool used[4] = {};
+  for (int k = 0; k < Subsets(); ++k) used[XAxisOfSubset(k)] = true;
+  if (used[1]) ScaleAxis(x_[1], 1, 0, true, 1);
+  for (int which = 2; which < 4; ++which)
+    if (SXAxisRecord record; used[which] && XAxisRecord(which, record)) ScaleRecordAxis(x_[which], record);
   y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
@@ -421,7 +461,9 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   if (!TextAt(kSubTitle).empty()) top += h + 4;
   if (x_[1].used) top += 2 * h + 12;
   else top += h / 2;
+  if (x_[3].used) top += ExtraXAxisRoom(h);
   int bottom = area.bottom - (x_[0].dates ? 3 * h : 2 * h) - 16;
+  if (x_[2].used) bottom -= ExtraXAxisRoom(h);
   std::vector<int> legend;
   for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
     if (ArrayInt(kLegendSubsets, i, -1) >= 0) legend.push_back(i);
@@ -430,8 +472,7 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   if (bottom - top < 20) bottom = top + 20;
   graph_ = RECT{left, top, right, bottom};
 
-  for (int w = 0; w < 2; ++w) {
-    AxisScale& s = x_[w];
+  for (AxisScale& s : x_) {
     const bool flip = s.log && s.negated;
     s.pixelLow = flip ? right - 1 : left;
     s.pixelHigh = flip ? left : right - 1;
@@ -472,7 +513,9 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SetTextColor(mono ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
   dc.SetTextAlign(TA_CENTER | TA_TOP);
   const int cx = (area.left + area.right) / 2;
+  hotSpots_.clear();
   if (!TextAt(kMainTitle).empty()) {
+    AddHotSpot(RECT{area.left, y, area.right, y + FontPixels(fontSize, true)}, kHotSpotTitle, 0, 0);
     dc.TextOut(cx, y, TextAt(kMainTitle).c_str(), static_cast<int>(TextAt(kMainTitle).size()));
     y += FontPixels(fontSize, true) + 8;
   }
@@ -500,13 +543,16 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.Rectangle(&graph_);
   dc.SelectObject(oldBrush);
   dc.SelectObject(oldPen);
-  DrawAxis(dc, x_[0], 0, false, h);
-  if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h);
+  DrawAxis(dc, x_[0], 0, false, h, 0, 0);
+  if (x_[1].used) DrawAxis(dc, x_[1], 0, true, h, 1, 0);
+  // The third and fourth X axes stand beyond the bottom and top ones.
+  if (x_[2].used) DrawAxis(dc, x_[2], ExtraXAxisRoom(h), false, h, 0, 2);
+  if (x_[3].used) DrawAxis(dc, x_[3], x_[1].used ? ExtraXAxisRoom(h) : 0, true, h, 1, 2);
   int leftOffset = 0, rightOffset = 0;
   for (std::size_t a = 0; a < y_.size(); ++a) {
     const bool far = a % 2 == 1;
     int& offset = far ? rightOffset : leftOffset;
-    DrawAxis(dc, y_[a], offset, far, h);
+    DrawAxis(dc, y_[a], offset, far, h, static_cast<int>(a), 0);
     int widest = 0;
     for (double v : {y_[a].min, y_[a].max, (y_[a].min + y_[a].max) / 2}) {
       const double shown = y_[a].log ? std::pow(10.0, std::round(v)) : (y_[a].negated ? -v : v);
@@ -515,11 +561,24 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     }
     offset += widest + h + 14;
   }
-  DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + 14);
+  DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + (x_[2].used ? ExtraXAxisRoom(h) : 0) + 14);
   dc.SelectObject(oldFont);
 }
 
-void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
+void Chart::AddHotSpot(RECT r, int kind, int w1, int w2) {
+  if (r.left > r.right) std::swap(r.left, r.right);
+  if (r.top > r.bottom) std::swap(r.top, r.bottom);
+  hotSpots_.push_back({static_cast<int>(r.left), static_cast<int>(r.top), static_cast<int>(r.right),
+                       static_cast<int>(r.bottom), kind, w1, w2});
+}
+
+std::array<int, 7> Chart::HotSpotAt(POINT p) const {
+  for (const auto& spot : hotSpots_)
+    if (p.x >= spot[0] && p.x < spot[2] && p.y >= spot[1] && p.y < spot[3]) return spot;
+  return {p.x, p.y, p.x, p.y, 0, 0, 0};
+}
+
+void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, int w1, int w2) {
   CPen pen(PS_SOLID, 1, s.color);
   CPen* oldPen = dc.SelectObject(&pen);
   dc.SetTextColor(s.color);
@@ -557,7 +616,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
       for (int m = 2; m < 10; ++m)
         if (const double v = d + std::log10(m); v >= lo && v <= hi) tick(v, 3);
   }
-  int lastDay = -1;
+  int lastDay = -1, widestTick = 0;
   for (double v = std::ceil((lo - eps) / s.major) * s.major; v <= hi + eps; v += s.major) {
     const int p = tick(v, 6);
     std::string text, second;
@@ -569,6 +628,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
     } else {
       text = FormatNumber(s.log ? std::pow(10.0, v) : (s.negated ? -v : v), s.log ? 1 : s.major);
     }
+    widestTick = std::max(widestTick, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
     if (s.vertical) {
       dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
       dc.TextOut(base + dir * 8, p - h / 2 - 1, text.c_str(), static_cast<int>(text.size()));
@@ -577,6 +637,17 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h) {
       dc.TextOut(p, base + dir * 8, text.c_str(), static_cast<int>(text.size()));
       if (!second.empty()) dc.TextOut(p, base + dir * (8 + h + 1), second.c_str(), static_cast<int>(second.size()));
     }
+  }
+  // Where a double click names this axis: its numbers, then its label beyond them.
+  const int lines = s.dates ? 2 : 1;
+  const int numbersEnd = base + dir * (8 + (s.vertical ? widestTick : lines * (h + 1)));
+  const int labelEnd = numbersEnd + dir * (2 * h + 6);
+  if (s.vertical) {
+    AddHotSpot(RECT{base, graph_.top, numbersEnd, graph_.bottom}, kHotSpotYAxis, w1, w2);
+    AddHotSpot(RECT{numbersEnd, graph_.top, labelEnd, graph_.bottom}, kHotSpotYLabel, w1, w2);
+  } else {
+    AddHotSpot(RECT{graph_.left, base, graph_.right, numbersEnd}, kHotSpotXAxis, w1, w2);
+    AddHotSpot(RECT{graph_.left, numbersEnd, graph_.right, labelEnd}, kHotSpotXLabel, w1, w2);
   }
   // The axis label: beside a vertical axis, turned to read upwards.
   if (!s.label.empty()) {

@@ -4,10 +4,12 @@
 // the drawing layer into any device context, with the conversion between data
 // and pixels of the last drawing and the zoom state. The property numbers
 // are those the plotting code sets; README.md lists them and their values.
+#include <array>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "platform/chart/Properties.h"
 #include "platform/gdi/DC.h"
 
 namespace tw::chart {
@@ -67,6 +69,9 @@ class Chart {
   bool PixelToValue(int axis, int px, int py, double* x, double* y) const;
   // Zooming to a pixel rectangle of the graph area, and its undo.
   bool ZoomToPixels(const RECT& pixels);
+  // The element of the last drawing at a pixel (kind 0 when none), as the
+  // seven integers of the hot-spot record.
+  std::array<int, 7> HotSpotAt(POINT pixel) const;
   void UndoZoom();
   const RECT& GraphArea() const { return graph_; }
 
@@ -90,13 +95,17 @@ class Chart {
   int YAxisCount() const;
   int YAxisOfSubset(int subset) const;
   int XAxisOfSubset(int subset) const;
+  // The record of the third (2) or fourth (3) X axis; false when none was given.
+  bool XAxisRecord(int which, SXAxisRecord& record) const;
+  void ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record);
   // The data arrays and bad values, taken once per layout.
   void CacheData();
   double XValue(int subset, int point) const;
   double YValue(int subset, int point) const;
   bool IsNull(double v, bool x) const;
   void ScaleAxis(AxisScale& scale, int group, int axis, bool isX, int which);
-  void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight);
+  void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight, int w1, int w2);
+  void AddHotSpot(RECT rect, int kind, int w1, int w2);
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
   // The lines (clipped to the graph) or the texts of the graph annotations.
@@ -114,7 +123,8 @@ class Chart {
   // The last layout.
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
-  AxisScale x_[2];
+  std::vector<std::array<int, 7>> hotSpots_;
+  AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;
   const std::vector<double>* xData_ = nullptr;
   const std::vector<double>* yData_ = nullptr;

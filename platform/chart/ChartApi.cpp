@@ -1,6 +1,7 @@
 #include "platform/chart/ChartApi.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <mutex>
 
@@ -55,7 +56,11 @@ class CChartWnd : public CWnd {
       Notify(kNotifyClick);
     }
   }
-  void OnLButtonDblClk(UINT, CPoint) override { Notify(kNotifyDoubleClick); }
+  void OnLButtonDblClk(UINT, CPoint point) override {
+    const std::array<int, 7> spot = chart.HotSpotAt(point);
+    chart.SetArray(kHotSpot, spot.data(), 0, static_cast<int>(spot.size()));
+    Notify(kNotifyDoubleClick);
+  }
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(wParam) == kUndoZoomCommand) {

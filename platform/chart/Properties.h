@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 // The property numbers the chart knows by name here (the axis groups are in
 // Chart.cpp); README.md lists every number with its values.
 namespace tw::chart {
@@ -51,6 +52,27 @@ inline constexpr int kZoomed = 3283;
 inline constexpr int kSymbolFrequency = 3289;
 inline constexpr int kNullDataX = 3656;
 inline constexpr int kTopXSubsets = 3661;
+// The element under the pointer at the last double click: its rectangle,
+// kind and two indices (seven integers). Kinds: the main title; the numbers
+// of a Y axis (w1 its working axis) or of an X axis (w1 0 bottom, 1 top;
+// w2 2 for the third and fourth axes, else 0); and the label of either.
+inline constexpr int kHotSpot = 2610;
+inline constexpr int kHotSpotTitle = 11, kHotSpotYAxis = 15, kHotSpotXAxis = 16, kHotSpotYLabel = 17,
+                     kHotSpotXLabel = 18;
+// The third and fourth X axes of a single-Y plot, each given as one record.
+inline constexpr int kXAxis3Record = 3693;
+inline constexpr int kXAxis4Record = 3694;
+
+// One further X axis: its range (base-10 logarithms on a logarithmic axis),
+// tick spacing (0: the chart's own) and looks. Its subsets follow the top X
+// axis's, `kTopXSubsets` of them per axis.
+struct SXAxisRecord {
+  int32_t points = 0;
+  float minimum = 0, maximum = 1;
+  char label[64] = {};
+  float major = 0, minor = 0;
+  int32_t reversed = 0, logarithmic = 0, color = 0;
+};
 
 // Notifications to the parent window: WM_COMMAND with the chart's id and
 // one of these codes in the high word, the chart's window in lParam.

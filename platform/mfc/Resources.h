@@ -64,6 +64,7 @@ inline LPCSTR const IDI_ERROR = IDI_HAND;
 inline LPCSTR const IDI_INFORMATION = IDI_ASTERISK;
 inline LPCSTR const IDC_ARROW = reinterpret_cast<LPCSTR>(32512);
 inline LPCSTR const IDC_WAIT = reinterpret_cast<LPCSTR>(32514);
+inline LPCSTR const IDC_CROSS = reinterpret_cast<LPCSTR>(32515);
 
 int LoadString(HINSTANCE instance, UINT id, LPSTR buffer, int size);
 HICON LoadIcon(HINSTANCE instance, LPCSTR name);

@@ -1,10 +1,12 @@
 #include "processing/chartix/ColorWheelDlg.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
 #include "platform/builddlg/DynDlg.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/utility/EditHelpers.h"
 #include "platform/utility/Help.h"
 #include "processing/chartix/ColorWheel.h"
@@ -18,6 +20,14 @@ enum : UINT {
   IDC_WHEEL_START_DEGREES = 308, IDC_WHEEL_START_SWATCH = 309, IDC_WHEEL_AREA = 310,
 };
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
+// The wheel in logical units: the ring between the inner and the outer radius.
+constexpr int kWheelSpan = 800, kOuterRadius = 400, kInnerRadius = 200, kSlices = 96;
+
+// A point of the wheel's circle, rounded half away from zero.
+POINT WheelPoint(double angle) {
+  return {static_cast<LONG>(std::lround(std::cos(angle) * kOuterRadius)),
+          static_cast<LONG>(std::lround(-std::sin(angle) * kOuterRadius))};
+}
 
 class CColorWheelDlg : public CDynDlg {
  public:
@@ -68,6 +78,7 @@ class CColorWheelDlg : public CDynDlg {
     auto* brightness = static_cast<CComboBox*>(GetDlgItem(IDC_WHEEL_BRIGHTNESS));
     for (int i = 1; i <= 15; ++i) brightness->AddString(std::to_string(i).c_str());
     brightness->SetCurSel(record.m_Brightness);
+    m_Wheel.SetBrightness(record.m_Brightness);
     CheckDlgButton(IDC_WHEEL_CLOCKWISE, record.m_Clockwise ? BST_CHECKED : BST_UNCHECKED);
     return TRUE;
   }
@@ -81,11 +92,94 @@ class CColorWheelDlg : public CDynDlg {
   }
 
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-    if (LOWORD(wParam) == IDC_WHEEL_HELP) {
+    const UINT id = LOWORD(wParam), code = HIWORD(wParam);
+    if (id == IDC_WHEEL_HELP) {
       TWUtility::CHelp::LaunchHtmlHelp(1283, TWUtility::CHelp::kContext);
       return TRUE;
     }
+    if (code == BN_CLICKED && (id == IDC_WHEEL_START || id == IDC_WHEEL_END)) {
+      SetPickMode(id == IDC_WHEEL_START, !(id == IDC_WHEEL_START ? m_bPickStart : m_bPickEnd));
+      return TRUE;
+    }
+    if (code == EN_KILLFOCUS && (id == IDC_WHEEL_START_DEGREES || id == IDC_WHEEL_END_DEGREES)) {
+      // Leaving for Cancel must not trap the user in a box they are abandoning.
+      const CWnd* focus = GetFocus();
+      if (focus && focus->GetDlgCtrlID() == IDCANCEL && focus->GetParent() == this) return TRUE;
+      const bool start = id == IDC_WHEEL_START_DEGREES;
+      if (TakeDegrees(id, start ? m_Start : m_End, start ? "Start" : "End")) InvalidateSwatch(start);
+      return TRUE;
+    }
+    if (code == CBN_SELCHANGE && id == IDC_WHEEL_BRIGHTNESS) {
+      const int brightness = static_cast<const CComboBox*>(GetDlgItem(IDC_WHEEL_BRIGHTNESS))->GetCurSel();
+      if (brightness >= 0) m_Wheel.SetBrightness(brightness);
+      Invalidate(FALSE);
+      return TRUE;
+    }
     return CDynDlg::OnCommand(wParam, lParam);
+  }
+
+  void OnPaint() override {
+    CPaintDC dc(this);
+    const RECT startSwatch = ControlRect(IDC_WHEEL_START_SWATCH), endSwatch = ControlRect(IDC_WHEEL_END_SWATCH);
+    dc.FillSolidRect(&startSwatch, m_Wheel.WheelColorAtAngle(m_Start));
+    dc.FillSolidRect(&endSwatch, m_Wheel.WheelColorAtAngle(m_End));
+    const RECT area = ControlRect(IDC_WHEEL_AREA);
+    const int side = std::min(area.right - area.left, area.bottom - area.top);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(kWheelSpan, kWheelSpan);
+    dc.SetViewportExt(side, side);
+    dc.SetViewportOrg((area.left + area.right) / 2, (area.top + area.bottom) / 2);
+    CPen none;
+    none.CreatePen(PS_NULL, 0, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&none);
+    const double step = kFullTurn / kSlices;
+    // Each slice overlaps the next a little so no seam shows; the last one
+    // paints step 0 again over the overlap of the last slice on the first.
+    for (int k = 0; k <= kSlices; ++k) {
+      const bool closing = k == kSlices;
+      CBrush brush;
+      brush.CreateSolidBrush(m_Wheel.WheelColorAtStep(closing ? 0 : k));
+      CBrush* oldBrush = dc.SelectObject(&brush);
+      const POINT from = WheelPoint(closing ? kFullTurn : k * step), to = WheelPoint(closing ? step : (k + 1.15) * step);
+      dc.Pie(-kOuterRadius, -kOuterRadius, kOuterRadius, kOuterRadius, from.x, from.y, to.x, to.y);
+      dc.SelectObject(oldBrush);
+    }
+    const COLORREF face = ::GetSysColor(COLOR_3DFACE);
+    CBrush faceBrush;
+    faceBrush.CreateSolidBrush(face);
+    CBrush* oldBrush = dc.SelectObject(&faceBrush);
+    dc.Ellipse(-kInnerRadius, -kInnerRadius, kInnerRadius, kInnerRadius);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+    dc.MoveTo(kInnerRadius / 2, 0);
+    dc.LineTo(kInnerRadius, 0);
+    dc.SetBkColor(face);
+    dc.SetTextAlign(TA_CENTER | TA_BOTTOM);
+    dc.TextOut(kInnerRadius * 3 / 4, 0, "0", 1);
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.TextOut(kInnerRadius * 3 / 4, 0, "360", 3);
+  }
+
+  void OnMouseMove(UINT flags, CPoint point) override {
+    double angle = 0;
+    m_bOnRing = (m_bPickStart || m_bPickEnd) && RingAngle(point, angle);
+    ::SetCursor(::LoadCursor(nullptr, m_bOnRing ? IDC_CROSS : IDC_ARROW));
+    CDynDlg::OnMouseMove(flags, point);
+  }
+
+  void OnLButtonDown(UINT flags, CPoint point) override {
+    double angle = 0;
+    if ((m_bPickStart || m_bPickEnd) && RingAngle(point, angle)) {
+      const bool start = m_bPickStart;
+      (start ? m_Start : m_End) = angle;
+      SetPickMode(start, false);
+      ShowDegrees(start ? IDC_WHEEL_START_DEGREES : IDC_WHEEL_END_DEGREES, angle);
+      InvalidateSwatch(start);
+      m_bOnRing = false;
+      ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+      return;
+    }
+    CDynDlg::OnLButtonDown(flags, point);
   }
 
  private:
@@ -111,7 +205,7 @@ class CColorWheelDlg : public CDynDlg {
     }
     if (degrees < 0.0 || degrees >= 360.0) {
       MessageBox((std::string(which) + " degrees must be >= 0.0 and < 360.0.").c_str(), nullptr, MB_OK | MB_ICONEXCLAMATION);
-      GotoDlgCtrl(GetDlgItem(id));
+      GotoDlgCtrl(GetDlgItem(id));  // also selects its text
       return false;
     }
     radians = DegreesToRadians(degrees);
@@ -119,9 +213,43 @@ class CColorWheelDlg : public CDynDlg {
     return true;
   }
 
+  RECT ControlRect(UINT id) const {
+    RECT r{};
+    GetDlgItem(id)->GetWindowRect(&r);
+    ScreenToClient(&r);
+    return r;
+  }
+  void InvalidateSwatch(bool start) {
+    const RECT r = ControlRect(start ? IDC_WHEEL_START_SWATCH : IDC_WHEEL_END_SWATCH);
+    InvalidateRect(&r, FALSE);
+  }
+  void SetPickMode(bool start, bool on) {
+    (start ? m_bPickStart : m_bPickEnd) = on;
+    const char* caption = start ? (on ? "Click On Starting Color" : "Select Starting Color")
+                                : (on ? "Click On Ending Color" : "Select Ending Color");
+    SetDlgItemText(start ? IDC_WHEEL_START : IDC_WHEEL_END, caption);
+    GetDlgItem(start ? IDC_WHEEL_START_DEGREES : IDC_WHEEL_END_DEGREES)->EnableWindow(!on);
+  }
+  // The angle of a client point on the ring, growing counterclockwise on the
+  // screen from the zero line (which itself is a full turn); false off the ring.
+  bool RingAngle(CPoint point, double& angle) const {
+    const RECT area = ControlRect(IDC_WHEEL_AREA);
+    const int side = std::min(area.right - area.left, area.bottom - area.top);
+    if (side <= 0) return false;
+    const double x = (point.x - (area.left + area.right) / 2) * static_cast<double>(kWheelSpan) / side;
+    const double y = (point.y - (area.top + area.bottom) / 2) * static_cast<double>(kWheelSpan) / side;
+    const double distance = std::hypot(x, y);
+    if (distance <= kInnerRadius || distance >= kOuterRadius) return false;
+    const double a = std::atan2(y, x);
+    angle = a >= 0 ? kFullTurn - a : -a;
+    return true;
+  }
+
   CChartixPsu& m_Setup;
   int m_nRow, m_nColumn;
   double m_Start = 0, m_End = 0;
+  CColorWheel m_Wheel;
+  bool m_bPickStart = false, m_bPickEnd = false, m_bOnRing = false;
 };
 
 }  // namespace

@@ -192,6 +192,10 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
       if (ts) ApplyTSZoom();
     } else if (code == tw::chart::kNotifyPointerMove) {
       ReportCursor();
+    } else if (code == tw::chart::kNotifyClick) {
+      SetFocus();
+    } else if (code == tw::chart::kNotifyDoubleClick) {
+      OpenElementPage(reinterpret_cast<HWND>(lParam));
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
@@ -220,6 +224,51 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   return CWnd::OnCommand(wParam, lParam);
+}
+
+void CPlotView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  if (!m_bMultiPlot) return;
+  switch (key) {
+    case VK_END: ShowPlot(FileCount() - 1); break;
+    case VK_HOME: ShowPlot(0); break;
+    case VK_LEFT:
+    case VK_UP: ShowPlot(m_nCurrentPlot - 1); break;
+    case VK_RIGHT:
+    case VK_DOWN: ShowPlot(m_nCurrentPlot + 1); break;
+    default: break;
+  }
+  (void)repeat, (void)flags;
+}
+
+// A double click on a title or an axis opens the setup page of that element
+// with its first setting focused: the title edit, or an axis's label or range.
+void CPlotView::OpenElementPage(HWND chart) {
+  int spot[7] = {};
+  if (chart == nullptr || PEvget(chart, tw::chart::kHotSpot, spot) != 7) return;
+  const int kind = spot[4], w1 = spot[5], w2 = spot[6];
+  const bool singleX = m_pModule->m_WorkingPsu.IsSingleX();
+  int page = -1;
+  UINT control = 0;
+  switch (kind) {
+    case tw::chart::kHotSpotTitle: page = 1, control = 326; break;
+    case tw::chart::kHotSpotYAxis:
+    case tw::chart::kHotSpotYLabel:
+      page = singleX ? w1 + 3 : 2;
+      control = kind == tw::chart::kHotSpotYAxis ? 302 : 303;
+      break;
+    case tw::chart::kHotSpotXAxis:
+    case tw::chart::kHotSpotXLabel:
+      page = singleX ? 2 : w1 + w2 + 3;
+      control = kind == tw::chart::kHotSpotXAxis ? 302 : 303;
+      break;
+    default: return;
+  }
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
+  if (sheet == nullptr || page >= sheet->GetPageCount()) return;
+  if (sheet->IsIconic()) sheet->ShowWindow(SW_RESTORE);
+  CPropertyPage* target = sheet->GetPage(page);
+  sheet->SetActivePage(page);
+  if (CWnd* item = target != nullptr && target->m_hWnd != nullptr ? target->GetDlgItem(control) : nullptr) item->SetFocus();
 }
 
 void CPlotView::ToggleCursorWindow() {
@@ -324,6 +373,10 @@ LRESULT CPlotView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     DestroyWindow();
     return 0;
   }
+  if (message == WM_PLOT_REOPEN_WINDOWS) {
+    ReopenToolWindows();
+    return 0;
+  }
   if (message == WM_PLOT_CURSOR_CLOSED) {
     m_hCursorWnd = nullptr;
     m_pModule->m_bCursorShown = 0;
@@ -380,7 +433,8 @@ void CPlotView::OnMove(int x, int y) {
 void CPlotView::OnPaint() {
   CPaintDC dc(this);
   const std::size_t p = static_cast<std::size_t>(m_nCurrentPlot);
-  if (m_Charts[p] == nullptr || m_Rebuild[p]) BuildPlot(m_nCurrentPlot);
+  // The tool windows a new chart closed come back once the build is through.
+  if ((m_Charts[p] == nullptr || m_Rebuild[p]) && BuildPlot(m_nCurrentPlot)) PostMessage(WM_PLOT_REOPEN_WINDOWS, 0, 0);
 }
 
 int CPlotView::BuildPlot(int plot) {
@@ -1150,6 +1204,29 @@ constexpr SingleYAxisProperties kSingleYAxes[3] = {
 
 }  // namespace
 
+// The third and fourth X axes of a single-Y plot are each one record: a fixed
+// range (shown negated and swapped for a reversed axis, as logarithms on a
+// logarithmic one) and the looks of the axis.
+void CPlotView::SetXAxisRecord(HWND chart, int a, int points, const CAxis& axis, const std::string& label,
+                               int color, double minimum, double maximum) {
+  if (axis.m_ReverseScale) std::swap(minimum, maximum), minimum = -minimum, maximum = -maximum;
+  tw::chart::SXAxisRecord record;
+  record.points = points;
+  const bool logarithmic = !axis.m_LinearScale;
+  auto shown = [&](double v) { return static_cast<float>(logarithmic ? (v > 0 ? std::log10(v) : 0.0) : v); };
+  record.minimum = shown(minimum);
+  record.maximum = shown(maximum);
+  std::snprintf(record.label, sizeof record.label, "%s", label.c_str());
+  if (!axis.m_AutoDivisions && axis.m_MajorDivisions > 0) {
+    record.major = static_cast<float>((maximum - minimum) / axis.m_MajorDivisions);
+    record.minor = axis.m_MinorDivisions > 0 ? record.major / static_cast<float>(axis.m_MinorDivisions) : record.major;
+  }
+  record.reversed = axis.m_ReverseScale ? 1 : 0;
+  record.logarithmic = logarithmic ? 1 : 0;
+  record.color = color;
+  PEvset(chart, a == 3 ? tw::chart::kXAxis3Record : tw::chart::kXAxis4Record, &record, sizeof record);
+}
+
 void CPlotView::LoadSingleYPlot(int p, int n) {
   HWND chart = m_Charts[static_cast<std::size_t>(p)];
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
@@ -1159,27 +1236,28 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
   const bool zoomed = PEnget(chart, 3283) != 0;
   const CCnvFileManager* reader = Reader(p);
   if (reader == nullptr) return;
-  // The chart draws the bottom and top X axes; further axes are not plotted here.
-  n = std::min(n, 3);
+  n = std::min(n, 5);
   const int points = GatherAxisData(p, n, overlay);
   if (ts) m_nTemperatureUnit = reader->GetCalc(m_pModule->m_nAxisColumn[0])->GetUnitID();
   bool manual = false;
   if (n > 2) PEnset(chart, tw::chart::kTopXSubsets, files);
   for (int a = 0; a < n; ++a) {
     const CAxis& axis = CChartix::PlottedAxis(w, a);
-    const SingleYAxisProperties& prop = kSingleYAxes[a];
+    const SingleYAxisProperties& prop = kSingleYAxes[std::min(a, 2)];
     const int column = m_pModule->m_nAxisColumn[static_cast<std::size_t>(a)];
     if (!zoomed) {
       if (overlay && !ts && a >= 1 && w.m_OverlaySetup.m_Offset[a - 1] != 0 && files >= 2)
         for (int f = 1; f < files; ++f) ApplyOverlayOffset(a, f);
       if (axis.m_ReverseScale)
         for (int f = 0; f < files; ++f) NegateAxisData(a, f);
-      PEnset(chart, prop.reversed, axis.m_ReverseScale);
-      PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+      if (a < 3) {
+        PEnset(chart, prop.reversed, axis.m_ReverseScale);
+        PEnset(chart, prop.scale, axis.m_LinearScale ? 1 : 2);
+      }
     }
     const std::string label =
         (!axis.m_AutoLabel ? axis.m_CustomLabel : reader->GetVariableName(column)).substr(0, 48);
-    PEszset(chart, prop.label, label.c_str());
+    if (a < 3) PEszset(chart, prop.label, label.c_str());
     const int tableColumn = ts ? 4 : a - 1;
     if (a >= 1) {
       if (w.m_ShowLineLegends && n > 2) PEvsetcell(chart, 2125, (a - 1) * files, label.c_str());
@@ -1189,7 +1267,8 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
       const int axisColor = w.m_MonchromePlot || w.m_BlackTextAxes ? 0
                             : overlay ? w.m_OverlaySetup.GetColor(0, tableColumn)
                                       : axis.m_LineColor;
-      PEnset(chart, prop.color, axisColor);
+      if (a < 3) PEnset(chart, prop.color, axisColor);
+      else if (!zoomed) SetXAxisRecord(chart, a, points, axis, label, axisColor, GetAxisMinimum(a, p), GetAxisMaximum(a, p));
     }
     PEnset(chart, 3090, w.m_PlotSymbolsOnly ? 2 : 0);
     double minimum = GetAxisMinimum(a, p), maximum = GetAxisMaximum(a, p);
@@ -1198,7 +1277,7 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
                       m_TemperatureMax = axis.m_ReverseScale ? -minimum : maximum;
     if (ts && a == 1) m_SalinityMin = axis.m_ReverseScale ? -maximum : minimum,
                       m_SalinityMax = axis.m_ReverseScale ? -minimum : maximum;
-    if (zoomed) continue;
+    if (zoomed || a >= 3) continue;
     const bool fixed = !axis.m_AutoRange || overlay || (n >= 4 && (a == 1 || a == 2));
     PEnset(chart, prop.rangeMode, fixed ? 3 : 0);
     if (fixed) {
@@ -1372,12 +1451,29 @@ void CPlotView::UpdatePlotArea() {
 }
 
 void CPlotView::CloseToolWindows() {
-  m_pModule->m_bReopenCursor = m_hCursorWnd != nullptr;
-  m_pModule->m_bReopenColorLegend = m_hColorLegendWnd != nullptr;
-  m_pModule->m_bReopenSymbolLegend = m_hSymbolLegendWnd != nullptr;
-  for (HWND* tool : {&m_hCursorWnd, &m_hColorLegendWnd, &m_hSymbolLegendWnd}) {
-    if (*tool != nullptr && ::IsWindow(*tool)) ::DestroyWindow(*tool);
-    *tool = nullptr;
+  // Only one legend is ever open; a flag stays set until the reopening takes it.
+  auto close = [](HWND& tool, int& reopen) {
+    if (tool == nullptr) return false;
+    if (::IsWindow(tool)) ::DestroyWindow(tool);
+    tool = nullptr;
+    reopen = 1;
+    return true;
+  };
+  close(m_hCursorWnd, m_pModule->m_bReopenCursor);
+  if (!close(m_hColorLegendWnd, m_pModule->m_bReopenColorLegend))
+    close(m_hSymbolLegendWnd, m_pModule->m_bReopenSymbolLegend);
+}
+
+void CPlotView::ReopenToolWindows() {
+  if (m_pModule->m_bReopenCursor) {
+    if (m_hCursorWnd == nullptr) ToggleCursorWindow();
+    m_pModule->m_bReopenCursor = 0;
+  }
+  if (m_pModule->m_bReopenColorLegend || m_pModule->m_bReopenSymbolLegend) {
+    // The legend opens as the plot is now drawn: in colour or in monochrome.
+    if (m_pModule->m_WorkingPsu.IsOverlay() && m_hColorLegendWnd == nullptr && m_hSymbolLegendWnd == nullptr)
+      ToggleColorLegend();
+    m_pModule->m_bReopenColorLegend = m_pModule->m_bReopenSymbolLegend = 0;
   }
 }
 

@@ -98,6 +98,8 @@ class CPlotView : public CWnd {
   void LoadSingleXPlot(int plot, int axes);
   // The shared-Y plot types; a TS plot ends with its density contours.
   void LoadSingleYPlot(int plot, int axes);
+  void SetXAxisRecord(HWND chart, int axis, int points, const CAxis& setup, const std::string& label, int color,
+                      double minimum, double maximum);
   // 1 when the TS ranges allow contours; else says why and gives 0.
   int CheckTSRanges();
   void DrawDensityContours(int plot);
@@ -124,6 +126,9 @@ class CPlotView : public CWnd {
   void OnMove(int x, int y) override;
   void OnPaint() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+  void OpenElementPage(HWND chart);
+  void ReopenToolWindows();
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void PostNcDestroy() override;
 

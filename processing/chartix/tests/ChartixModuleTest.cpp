@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "platform/builddlg/BuildDlg.h"
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartApi.h"
 #include "platform/mfc/Clipboard.h"
@@ -868,4 +869,159 @@ TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
   m.view->m_Rebuild[0] = 1;
   ASSERT_EQ(m.view->BuildPlot(0), 1);
   EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0) << "a new chart without the zoom";
+}
+
+TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
+  TestDriver driver;
+  auto graphWithAxes = [&](int axes, tw::chart::SXAxisRecord* third, tw::chart::SXAxisRecord* fourth) {
+    Plot m;
+    m.Select({CastWithSpan("a.cnv", 50, 0)});
+    CChartixPsu& s = m.chartix.Setup();
+    s.m_PlotType.SetValue(2);
+    SetAxis(s.m_Axis[2], 12, 58);
+    SetAxis(s.m_Axis[3], 81, 6);
+    SetAxis(s.m_Axis[4], 12, 58);
+    for (int a = 3; a < 5; ++a) s.m_Axis[a].m_IncludeAxis = a < axes;
+    CAxis& t = s.m_Axis[3];
+    t.m_AutoRange = 0, t.m_FixedMinimum = 5, t.m_FixedMaximum = 15, t.m_ReverseScale = 1, t.m_LinearScale = 1;
+    t.m_AutoDivisions = 0, t.m_MajorDivisions = 5, t.m_MinorDivisions = 2;
+    CAxis& c = s.m_Axis[4];
+    c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = 0, c.m_LinearScale = 0;
+    m.Show();
+    HWND chart = m.view->m_Charts[0];
+    EXPECT_EQ(PEnget(chart, 2115), axes - 1);
+    EXPECT_EQ(PEnget(chart, 3661), 1);
+    if (third) {
+      EXPECT_EQ(PEvget(chart, 3693, third), static_cast<int>(sizeof *third));
+    }
+    if (fourth) {
+      EXPECT_EQ(PEvget(chart, 3694, fourth), static_cast<int>(sizeof *fourth));
+    }
+    return tw::chart::ChartOf(chart)->GraphArea();
+  };
+  tw::chart::SXAxisRecord third, fourth;
+  const RECT five = graphWithAxes(5, &third, &fourth);
+  EXPECT_EQ(third.points, 50);
+  EXPECT_FLOAT_EQ(third.minimum, -15);
+  EXPECT_FLOAT_EQ(third.maximum, -5) << "a reversed axis is shown negated";
+  EXPECT_FLOAT_EQ(third.major, 2);
+  EXPECT_FLOAT_EQ(third.minor, 1);
+  EXPECT_EQ(third.reversed, 1);
+  EXPECT_EQ(third.logarithmic, 0);
+  EXPECT_FALSE(std::string(third.label).empty());
+  EXPECT_FLOAT_EQ(fourth.minimum, 0);
+  EXPECT_FLOAT_EQ(fourth.maximum, 2) << "logarithms on a logarithmic axis";
+  EXPECT_FLOAT_EQ(fourth.major, 0) << "automatic divisions";
+  EXPECT_EQ(fourth.logarithmic, 1);
+  // The further axes take room below and above the graph.
+  const RECT three = graphWithAxes(3, nullptr, nullptr);
+  EXPECT_LT(five.bottom, three.bottom);
+  EXPECT_GT(five.top, three.top);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, KeysPageThroughPlotsAndAClickGivesThePlotTheFocus) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0), CastWithSpan("c.cnv", 20, 0)});
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(40, 40));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(40, 40));
+  EXPECT_EQ(::GetFocus(), m.view->m_hWnd);
+  const struct {
+    UINT key;
+    int plot;
+  } kKeys[] = {{VK_END, 2}, {VK_HOME, 0}, {VK_RIGHT, 1}, {VK_DOWN, 2}, {VK_UP, 1}, {VK_LEFT, 0}, {'A', 0}};
+  for (const auto& k : kKeys) {
+    EXPECT_TRUE(driver.PressKey(k.key));
+    EXPECT_EQ(m.view->m_nCurrentPlot, k.plot) << "key " << k.key;
+  }
+  // An overlay has one plot: the keys do nothing.
+  m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_TRUE(driver.PressKey(VK_END));
+  EXPECT_EQ(m.view->m_nCurrentPlot, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, ADoubleClickOnAnElementOpensItsPageWithItsControlFocused) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.chartix.Setup().m_Title = "Cast";
+  m.Show();
+  // A sheet of six pages, each with the title edit and an axis's label and range boxes.
+  CBuildDlg build;
+  build.SetDlg(WS_CHILD | WS_CAPTION, "Page");
+  build.SetControl(302, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, "Label axis with variable name", 80, 10);
+  build.SetControl(303, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, "Auto range", 80, 10);
+  build.SetControl(326, WC_EDIT, WS_VISIBLE | WS_TABSTOP | WS_BORDER, "", 80, 12);
+  CPropertySheet sheet("Chartix");
+  std::vector<std::unique_ptr<CPropertyPage>> pages;
+  for (int i = 0; i < 6; ++i) {
+    pages.push_back(std::make_unique<CPropertyPage>(build.GetTemplate()));
+    sheet.AddPage(pages.back().get());
+  }
+  ASSERT_TRUE(sheet.Create());
+  m.chartix.m_hSheetWnd = sheet.m_hWnd;
+  HWND chart = m.view->m_Charts[0];
+  CWnd::FromHandle(chart)->Invalidate();
+  ::SendMessage(chart, WM_PAINT, 0, 0);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  const int midX = (graph.left + graph.right) / 2, midY = (graph.top + graph.bottom) / 2;
+  // Single-X: the title, the bottom X axis's numbers (page 2), the first Y axis's label (page 3).
+  const struct {
+    POINT at;
+    int page;
+    UINT control;
+  } kClicks[] = {{{midX, graph.top / 2 > 8 ? 12 : graph.top / 2}, 1, 326},
+                 {{midX, graph.bottom + 10}, 2, 302},
+                 {{graph.left - 3, midY}, 3, 302}};
+  for (const auto& c : kClicks) {
+    ::SendMessage(chart, WM_LBUTTONDBLCLK, 0, MAKELPARAM(c.at.x, c.at.y));
+    EXPECT_EQ(sheet.GetActiveIndex(), c.page) << c.at.x << "," << c.at.y;
+    EXPECT_EQ(::GetFocus(), TestDriver::Control(sheet.GetPage(c.page)->m_hWnd, static_cast<int>(c.control)));
+  }
+  // Inside the graph there is no element: nothing changes.
+  ::SendMessage(chart, WM_LBUTTONDBLCLK, 0, MAKELPARAM(midX, midY));
+  EXPECT_EQ(sheet.GetActiveIndex(), 3);
+  m.chartix.m_hSheetWnd = nullptr;
+  sheet.DestroyWindow();
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, ToolWindowsClosedByANewChartReopenAfterTheBuild) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0), CastWithSpan("b.cnv", 20, 0)});
+  m.chartix.Setup().m_PlotType.SetValue(1);
+  SetAxis(m.chartix.Setup().m_Axis[2], 12, 58);
+  m.Show();
+  CPlotView& v = *m.view;
+  ASSERT_NE(OpenColorLegend(v), nullptr);
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  // One axis fewer: the chart is made anew, which closes both windows.
+  m.chartix.m_WorkingPsu.m_Axis[2].m_IncludeAxis = 0;
+  v.MarkAllPlotsForRebuild();
+  v.Invalidate();
+  v.SendMessage(WM_PAINT, 0, 0);
+  EXPECT_EQ(v.m_hColorLegendWnd, nullptr);
+  EXPECT_EQ(v.m_hCursorWnd, nullptr);
+  TestDriver::PumpPending();
+  EXPECT_NE(v.m_hColorLegendWnd, nullptr);
+  EXPECT_NE(v.m_hCursorWnd, nullptr);
+  EXPECT_EQ(m.chartix.m_bReopenCursor + m.chartix.m_bReopenColorLegend + m.chartix.m_bReopenSymbolLegend, 0);
+  char text[64] = {};
+  v.m_View.GetMenuString(ID_VIEW_LEGEND, text, sizeof text, MF_BYCOMMAND);
+  EXPECT_STREQ(text, "Hide &Plot Legend");
+  // A build that makes no new chart leaves them as they are.
+  const HWND legend = v.m_hColorLegendWnd;
+  v.MarkAllPlotsForRebuild();
+  v.Invalidate();
+  v.SendMessage(WM_PAINT, 0, 0);
+  TestDriver::PumpPending();
+  EXPECT_EQ(v.m_hColorLegendWnd, legend);
+  EXPECT_TRUE(driver.Unexpected().empty());
 }
