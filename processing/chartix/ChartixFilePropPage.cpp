@@ -6,9 +6,12 @@
 
 #include "platform/calc/Calc.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/mfc/WinUser.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
+#include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ChartixPropSheet.h"
+#include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -183,12 +186,82 @@ LRESULT CChartixFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
   return CFilePropPageOf<CChartixPsu>::WindowProc(message, wParam, lParam);
 }
 
+BOOL CChartixFilePropPage::OnInitDialog() {
+  const BOOL result = CFilePropPageOf<CChartixPsu>::OnInitDialog();
+  // The input checks of the base chose the axes' variables from the first file.
+  RebuildAxisPages(Setup().IsTSPlot(), Setup().IsSingleX());
+  return result;
+}
+
+void CChartixFilePropPage::UpdateDataPage() {
+  if (m_pPlotPage != nullptr && m_pPlotPage->IsOpened()) m_pPlotPage->FillControls();
+  RefreshAllAxisPages();
+}
+
+CAxisPropPage* CChartixFilePropPage::AxisPage(int axis) const {
+  return axis >= 0 && axis < 5 ? m_AxisPages[static_cast<std::size_t>(axis)] : nullptr;
+}
+
+void CChartixFilePropPage::RefreshAllAxisPages() {
+  for (int a = 0; a < m_nAxisPages; ++a)
+    if (CAxisPropPage* page = AxisPage(a); page != nullptr && page->IsOpened()) page->LoadControls();
+}
+
+void CChartixFilePropPage::RebuildAxisPages(bool ts, bool singleX) {
+  CStepdeckPropSheet* sheet = Sheet();
+  if (sheet == nullptr || AxisPage(4) == nullptr) return;
+  auto name = [&](int a, const std::string& text) {
+    CAxisPropPage* page = AxisPage(a);
+    page->m_strCaption = text.c_str();
+    page->m_psp.dwFlags |= PSP_USETITLE;
+    page->m_psp.pszTitle = static_cast<const char*>(page->m_strCaption);
+    const int at = sheet->GetPageIndex(page);
+    if (at < 0) return;
+    if (CTabCtrl* tabs = sheet->GetTabControl(); tabs != nullptr && tabs->m_hWnd != nullptr) {
+      TCITEM item{TCIF_TEXT, 0, 0, const_cast<LPSTR>(text.c_str()), 0, -1, 0};
+      tabs->SetItem(at, &item);
+    }
+  };
+  if (ts) {
+    if (sheet->GetPageCount() >= 7) {
+      for (int a = 4; a >= 2; --a) sheet->RemovePage(AxisPage(a));
+    }
+    m_nAxisPages = 2;
+    name(0, "Temperature");
+    name(1, "Salinity");
+    return;
+  }
+  if (sheet->GetPageIndex(AxisPage(2)) < 0) {
+    CPropertyPage* head = m_pHeadPage != nullptr && sheet->GetPageIndex(m_pHeadPage) >= 0 ? m_pHeadPage : nullptr;
+    if (head != nullptr) sheet->RemovePage(head);
+    for (int a = 2; a <= 4; ++a) sheet->AddPage(AxisPage(a));
+    if (head != nullptr) sheet->AddPage(head);
+  }
+  m_nAxisPages = 5;
+  name(0, singleX ? "X Axis" : "Y Axis");
+  for (int a = 1; a <= 4; ++a) name(a, tw::os::CrtFormat("%c Axis %d", singleX ? 'Y' : 'X', a));
+}
+
 int DispChartixDlg(CChartix& module, int autoStart, int minimized, int fromBatch) {
   CChartixPropSheet sheet(module.DisplayName(), &module);
   CChartixFilePropPage filePage(&module);
   filePage.SetRunFlags(minimized, fromBatch, autoStart);
+  CBuildDlg plotTemplate;
+  CDataPropPage::BuildTemplate(plotTemplate);
+  CDataPropPage plotPage(plotTemplate, &module, &filePage);
+  filePage.m_pPlotPage = &plotPage;
+  std::array<CBuildDlg, 5> axisTemplates;
+  std::vector<std::unique_ptr<CAxisPropPage>> axisPages;
+  for (int a = 0; a < 5; ++a) {
+    CAxisPropPage::BuildTemplate(axisTemplates[static_cast<std::size_t>(a)], a);
+    axisPages.push_back(std::make_unique<CAxisPropPage>(axisTemplates[static_cast<std::size_t>(a)], a, &module, &filePage));
+    filePage.m_AxisPages[static_cast<std::size_t>(a)] = axisPages.back().get();
+  }
   CHeadPropPage headPage(&module.Setup(), filePage.GetTemplate());
+  filePage.m_pHeadPage = &headPage;
   sheet.AddPage(&filePage);
+  sheet.AddPage(&plotPage);
+  for (auto& page : axisPages) sheet.AddPage(page.get());
   sheet.AddPage(&headPage);
   sheet.DoModal();
   // The plot window of an unattended run writes its plots before Run returns,

@@ -3,12 +3,16 @@
 // configuration, with one .cnv reader per input file, the choice of the
 // plot axes' variables from the first file, and the plot window opened when
 // a run ends (which writes the plots itself when nobody is there).
+#include <array>
 #include <string>
 #include <vector>
 
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixPsu.h"
 #include "processing/framework/FilePropPage.h"
+
+class CAxisPropPage;
+class CDataPropPage;
 
 class CChartixFilePropPage : public CFilePropPageOf<CChartixPsu> {
  public:
@@ -26,6 +30,19 @@ class CChartixFilePropPage : public CFilePropPageOf<CChartixPsu> {
   int SelectPlotVariables(const std::string& path);
 
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnInitDialog() override;
+  void UpdateDataPage() override;
+
+  // The sheet's axis pages: five, or the first two named "Temperature" and
+  // "Salinity" for the TS types; tab names follow the plot type.
+  void RebuildAxisPages(bool ts, bool singleX);
+  // Every opened axis page shows the setup anew.
+  void RefreshAllAxisPages();
+  // Axis page `axis` (0 to 4), also while it is out of the sheet.
+  CAxisPropPage* AxisPage(int axis) const;
+
+  std::array<CAxisPropPage*, 5> m_AxisPages{};
+  CDataPropPage* m_pPlotPage = nullptr;
 
   int m_bTSFlag = 0;
   int m_bTimeFlag = 0;
