@@ -151,6 +151,14 @@ TEST_F(ChartixProgram, WritesThePlotHeadlesslyAndEndsWithZero) {
   EXPECT_EQ(tw::testing::ReadFile(image).substr(0, 3), std::string("\xFF\xD8\xFF", 3));
 }
 
+TEST_F(ChartixProgram, TheBatchKeywordRunsTheModule) {
+  tw::testing::WriteFile(SandboxDir() / "plots.txt", "Chartix /P" + (SandboxDir() / "plot.psa").string() + " /I" +
+                                                         (SandboxDir() / "cast.cnv").string() + "\r\n");
+  const auto run = tw::testsupport::RunProgram(BinPath("StepdeckBatch"), {(SandboxDir() / "plots.txt").string()});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists(SandboxDir() / "out" / "cast.jpg")) << run.err;
+}
+
 TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
   fs::create_directories(SandboxDir() / "out" / "cast.jpg");  // a folder where the image goes
   const auto run = Run();
