@@ -3,6 +3,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/mfc/WinUser.h"
 #include "platform/os/MessageBox.h"
+#include "processing/chartix/ChartixFilePropPage.h"
 #include "processing/chartix/PlotView.h"
 
 namespace {
@@ -42,11 +43,10 @@ CChartix::~CChartix() {
   OnThreadEnded();
 }
 
-int CChartix::Run(int, int, int fromBatch) {
-  // The property sheet is Chartix's window; until a sheet is attached there
-  // is nothing to show, and nothing was processed.
+int CChartix::Run(int autoStart, int minimized, int fromBatch) {
   m_bFromBatch = fromBatch;
-  return 0;
+  m_bOutputFailed = 0;
+  return DispChartixDlg(*this, autoStart, minimized, fromBatch);
 }
 
 SStepdeckData* CChartix::CreateData() {
@@ -98,7 +98,10 @@ bool CChartix::StartProcessing() {
       m_pPlotView->MarkAllPlotsForRebuild();
       if (m_pPlotView->m_hWnd != nullptr) m_pPlotView->Invalidate();
     }
-    if (m_hProgressWnd != nullptr) PostMessage(m_hProgressWnd, WM_CHARTIX_FOCUS_PLOT, 0, 0);
+    if (m_hProgressWnd != nullptr) {
+      m_bFocusPending = 1;
+      PostMessage(m_hProgressWnd, WM_CHARTIX_FOCUS_PLOT, 0, 0);
+    }
     return true;
   }
   m_bCursorShown = 0;

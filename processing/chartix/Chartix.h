@@ -40,7 +40,7 @@ class CChartix : public CStepdeck {
 
   // Starts a run, or, when the data in memory serve the setup, redraws the
   // plots without one (true then too); false when a thread could not start.
-  bool StartProcessing();
+  bool StartProcessing() override;
   // Whether a run must run the thread; keeps the setup as the last processed.
   bool NeedsReprocessing();
 
@@ -63,6 +63,8 @@ class CChartix : public CStepdeck {
   // (as it does for a batch run) and closes; a plot it could not write fails the run.
   int m_bAutoOutput = 0;
   int m_bOutputFailed = 0;
+  // A posted 1035 that asks for the plot's focus (the sheet's Start has that number too).
+  int m_bFocusPending = 0;
   CPlotView* m_pPlotView = nullptr;
   // The plot window's rectangle and the tool windows' places (ini keys of the File Setup page).
   RECT m_PlotRect{0, 0, 0, 0};

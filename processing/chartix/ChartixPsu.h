@@ -20,6 +20,8 @@ class CChartixPsu : public CChartixStepdeckPsu {
   CChartixPsu();
   bool operator==(const CChartixPsu& other) const;
   bool operator!=(const CChartixPsu& other) const { return !(*this == other); }
+  // The save question compares the whole setup.
+  bool DataEquals(const CChartixPsu& other) const { return *this == other; }
 
   void SetDefaultData() override;
   int GetModuleKind() const override { return kChartixModuleKind; }

@@ -85,8 +85,9 @@ class CStepdeck {
 
   // The processing run.
   void FillCommonData(SStepdeckData* record);
-  // False, with nothing started, while an earlier thread has not ended.
-  bool StartProcessing();
+  // False, with nothing started, while an earlier thread has not ended. A
+  // module that may serve a run from memory decides first (Chartix).
+  virtual bool StartProcessing();
   void PauseProcessing();
   void ResumeProcessing();
   int IsProcessing() const;
