@@ -148,7 +148,7 @@ TEST_F(Layout, TheFileSetupPageOfAModuleWithoutConfiguration) {
   ASSERT_TRUE(module.WritePsaFileXML((SandboxDir() / "s.psa").string()));
   ASSERT_EQ(module.SetProgramSetupFile((SandboxDir() / "s.psa").string().c_str(), 1), 1);
   driver.OnDialog(Stepdeck::GetModuleDisplayName(fwtest::kTextOut), [&](HWND sheet) {
-    Check(sheet, "Text Out File Setup");
+    Check(sheet, "ASCII Out File Setup");
     HWND page = GetParent(TestDriver::Control(sheet, P::IDC_STATUS));
     EXPECT_EQ(TestDriver::Control(page, P::IDC_CONFIG_GROUP), nullptr);
     EXPECT_EQ(TestDriver::Text(page, P::IDC_INPUT_GROUP), "Input directory");

@@ -230,6 +230,11 @@ void CFilePropPage::WriteIniSettings() {
   m_Settings.WriteDiagnostics();
 }
 
+int CFilePropPage::CheckFileHeader(const std::string& path, std::vector<std::string>& couldNotOpen,
+                                   std::vector<std::string>& errors, int xmlSelected, int type15) {
+  return CheckInputFileHeader(path, couldNotOpen, errors, xmlSelected, m_bRawDataInput, type15);
+}
+
 int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
   Stepdeck::SCheckLists lists;
   const int type15 = IsType15Configuration();
@@ -237,7 +242,7 @@ int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std
   std::vector<std::string> kept;
   for (const std::string& name : list) {
     const std::string path = directory + "/" + name;
-    if (!CheckInputFileHeader(path, lists.couldNotOpen, lists.errors, xml, m_bRawDataInput, type15)) continue;
+    if (!CheckFileHeader(path, lists.couldNotOpen, lists.errors, xml, type15)) continue;
     if (kept.empty()) {
       m_bSelectionCleared = 0;
       const int taken = CheckInputFile(path);
@@ -277,17 +282,8 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
     }
     kept.push_back(name);
   }
-  // The files left off, named in one question: Yes takes the shortened list.
   auto accept = [&](const std::vector<std::string>& names, const char* what, const char* caption) {
-    if (names.empty()) return true;
-    std::string text = std::string("The following input file selections do not have the same ") + what +
-                       "\nas the first input file, " + firstGiven + ", and will not be included on the list:\n\n" +
-                       names.front();
-    for (size_t i = 1; i < names.size() && i < 10; ++i) text += ",\n" + names[i];
-    if (names.size() > 10) text += ",\nand other files not shown";
-    text += "\n\nDo you want to accept the edited list?";
-    const std::string title = std::string(m_pModule->DisplayName()) + caption;
-    return MessageBox(text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+    return AcceptEditedList(firstGiven, names, what, caption);
   };
   if (!accept(differing, "set of data variables", ": Different Data Variables")) return 0;
   const int kind = m_pModule->GetKind();
@@ -309,6 +305,19 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
   return static_cast<int>(kept.size());
 }
 
+bool CFilePropPage::AcceptEditedList(const std::string& firstGiven, const std::vector<std::string>& names,
+                                     const char* what, const char* caption) {
+  if (names.empty()) return true;
+  std::string text = std::string("The following input file selections do not have the same ") + what +
+                     "\nas the first input file, " + firstGiven + ", and will not be included on the list:\n\n" +
+                     names.front();
+  for (size_t i = 1; i < names.size() && i < 10; ++i) text += ",\n" + names[i];
+  if (names.size() > 10) text += ",\nand other files not shown";
+  text += "\n\nDo you want to accept the edited list?";
+  const std::string title = std::string(m_pModule->DisplayName()) + caption;
+  return MessageBox(text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+}
+
 void CFilePropPage::UpdateDataPage() {
   if (m_pModuleDataPage != nullptr) m_pModuleDataPage->Reload();
 }
@@ -318,7 +327,11 @@ void CFilePropPage::EnableModulePages(bool enable) {
 }
 
 int CFilePropPage::RefuseNothingToDo(const std::string& text, UINT control, bool press) {
-  Notice(text, "Nothing To Do", MB_OK | MB_ICONWARNING);
+  return RefuseStart(text, "Nothing To Do", control, press);
+}
+
+int CFilePropPage::RefuseStart(const std::string& text, const char* caption, UINT control, bool press) {
+  Notice(text, caption, MB_OK | MB_ICONWARNING);
   CStepdeckPropSheet* sheet = Sheet();
   if (sheet == nullptr || m_pModuleDataPage == nullptr) return 0;
   sheet->SetActivePage(m_pModuleDataPage);
@@ -518,7 +531,10 @@ void CFilePropPage::WriteControls() {
 
 void CFilePropPage::ProposeOutputFile() {
   if (m_pPsu->GetInputFileCount() != 1) return;
-  m_pPsu->m_OutputFile = fs::path(m_pPsu->m_InputFileArray.front()).stem().string() + "." + OutputExtension();
+  // A module writing several kinds of file offers the bare name.
+  const std::string extension = OutputExtension();
+  m_pPsu->m_OutputFile = fs::path(m_pPsu->m_InputFileArray.front()).stem().string() +
+                         (extension.empty() ? std::string() : "." + extension);
 }
 
 void CFilePropPage::UpdateHeaderViewPage() {

@@ -85,6 +85,10 @@ class CFilePropPage : public CDynPropertyPage {
   // The filter of the input selection: the module's input kind. Data
   // conversion's depends on the selected configuration's instrument type.
   virtual std::string InputFilter() const;
+  // The header test of each file of a new selection (the .cnv or raw header);
+  // a module whose inputs have no such header replaces it.
+  virtual int CheckFileHeader(const std::string& path, std::vector<std::string>& couldNotOpen,
+                              std::vector<std::string>& errors, int xmlSelected, int type15);
   // The module's own pages take no changes while a run is under way (the
   // processing thread reads the setup without a lock).
   virtual void EnableModulePages(bool enable);
@@ -132,6 +136,14 @@ class CFilePropPage : public CDynPropertyPage {
   // pressed (else given the focus), so that the user can fix it (nobody is
   // there headless). 0.
   int RefuseNothingToDo(const std::string& text, UINT control, bool press = true);
+  // The same refusal under another caption.
+  int RefuseStart(const std::string& text, const char* caption, UINT control, bool press = true);
+  // Files of a new selection left off for differing from the first file
+  // (`firstGiven`), named in one question ("...do not have the same <what>...",
+  // the display name and `caption`); true when there are none or Yes takes the
+  // shortened list.
+  bool AcceptEditedList(const std::string& firstGiven, const std::vector<std::string>& names, const char* what,
+                        const char* caption);
 
   // The closing paths; false keeps the window open.
   bool OnCloseOK();

@@ -269,4 +269,18 @@ int ReadCnvIntervalReported(const std::string& path, std::string& unit, std::str
   return Reported(ReadCnvInterval(path, unit, value, error), error);
 }
 
+bool HasVariable(const CCalcArray& variables, int calcID, int ordinal) {
+  for (int i = 0; i < variables.GetSize(); ++i) {
+    const CCalc* v = variables.GetAt(i);
+    if (v != nullptr && v->GetCalcID() == calcID && v->GetOrdinal() == ordinal) return true;
+  }
+  return false;
+}
+
+bool HasPressureVariable(const CCalcArray& variables) {
+  for (int id : {64, 65, 67, 95})
+    if (HasVariable(variables, id, 0)) return true;
+  return false;
+}
+
 }  // namespace Stepdeck

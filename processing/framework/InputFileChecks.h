@@ -49,4 +49,9 @@ namespace Stepdeck {
 int ReadCnvVariablesReported(const std::string& path, CCalcArray& list, const int* excluded);
 int ReadCnvIntervalReported(const std::string& path, std::string& unit, std::string& value);
 
+// Whether a header's variables hold the variable `calcID` with `ordinal`.
+bool HasVariable(const CCalcArray& variables, int calcID, int ordinal);
+// Whether they hold a pressure (any of the pressure sensors' variables, ordinal 0).
+bool HasPressureVariable(const CCalcArray& variables);
+
 }  // namespace Stepdeck

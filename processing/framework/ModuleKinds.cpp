@@ -14,8 +14,8 @@ constexpr CLSID KindClsid(uint8_t kind) {
 
 const SModuleKind kKinds[kModuleKindCount] = {
     {0, "Align CTD", "Sensorlag.dll", "Sensorlag", nullptr, false, true, KindClsid(0), "CSensorlag"},
-    {1, "Text In", "Textimport.dll", "Textimport", nullptr, false, true, KindClsid(1), "CTextimport"},
-    {2, "Text Out", "Textexport.dll", "Textexport", nullptr, false, true, KindClsid(2), "CTextexport"},
+    {1, "ASCII In", "Textimport.dll", "Textimport", nullptr, false, true, KindClsid(1), "CTextimport"},
+    {2, "ASCII Out", "Textexport.dll", "Textexport", nullptr, false, true, KindClsid(2), "CTextexport"},
     {3, "Bin Average", "Slabmean.dll", "Slabmean", nullptr, false, true, KindClsid(3), "CSlabmean"},
     {4, "Buoyancy", "Buoyancy.dll", "Buoyancy", nullptr, false, true, KindClsid(4), "CBuoyancy"},
     {5, "Cell Thermal Mass", "Heatlag.dll", "Heatlag", nullptr, false, true, KindClsid(5), "CHeatlag"},
@@ -32,16 +32,16 @@ const SModuleKind kKinds[kModuleKindCount] = {
     {16, "Strip", "Strip.dll", "Strip", nullptr, false, false, KindClsid(16), "CStrip"},
     {17, "Translate", "Recode.dll", "Recode", nullptr, false, false, KindClsid(17), "CRecode"},
     {18, "Wild Edit", "Spikecut.dll", "Spikecut", nullptr, false, true, KindClsid(18), "CSpikecut"},
-    {19, "TEOS-10 Derive", "Saltprops.dll", "Saltprops", nullptr, false, true, KindClsid(19), "CSaltprops"},
+    {19, "Derive TEOS-10", "Saltprops.dll", "Saltprops", nullptr, false, true, KindClsid(19), "CSaltprops"},
 };
 
 const SDisplayNameRow kDisplayNames[kDisplayNameRowCount] = {
-    {"Align CTD", 0},     {"Text In", 1},     {"Text Out", 2},         {"Bin Average", 3},
+    {"Align CTD", 0},     {"ASCII In", 1},     {"ASCII Out", 2},         {"Bin Average", 3},
     {"Buoyancy", 4},      {"Cell Thermal Mass", 5}, {"Data Conversion", 6}, {"Derive", 7},
     {"Window Filter", 8}, {"Filter", 9},       {"Loop Edit", 10},        {"Mark Scan", 11},
     {"Bottle Summary", 12}, {"Chartix", 13},   {"Section", 14},          {"Split", 15},
-    {"Strip", 16},        {"Translate", 17},   {"Wild Edit", 18},        {"TEOS-10 Derive", 19},
-    {"Sampler Summary", 12},
+    {"Strip", 16},        {"Translate", 17},   {"Wild Edit", 18},        {"Derive TEOS-10", 19},
+    {"Rosette Summary", 12},
 };
 
 }  // namespace

@@ -115,10 +115,12 @@ int CStepdeck::CommandLineError(char letter, const std::string& text) const {
   return 0;
 }
 
-int CStepdeck::ValidateInputFile(const char* path) {
-  if (LowerExtension(path != nullptr ? path : "") == "cnv") return 1;
+int CStepdeck::ValidateInputFile(const char* path) { return ValidateInputExtension(path, "cnv"); }
+
+int CStepdeck::ValidateInputExtension(const char* path, const char* extension) const {
+  if (LowerExtension(path != nullptr ? path : "") == extension) return 1;
   return CommandLineError('I', tw::os::CrtFormat("Must terminate the %s program.", DisplayName()) +
-                                   "\nInput files must use a '.cnv' extension.");
+                                   "\nInput files must use a '." + extension + "' extension.");
 }
 
 int CStepdeck::ReadPsuFile(const std::string& path, int show) {

@@ -146,6 +146,8 @@ class CStepdeck {
   // The command-line refusal: an error box "Command Line Error, '/<letter>'
   // Option" with the text, no owner; 0.
   int CommandLineError(char letter, const std::string& text) const;
+  // A command-line input file must have the (lower-case) extension, else the refusal above.
+  int ValidateInputExtension(const char* path, const char* extension) const;
 
  private:
   // The nested interface part: every call forwards to the module object.

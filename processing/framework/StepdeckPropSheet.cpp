@@ -295,13 +295,13 @@ void CStepdeckPropSheet::OnSheetCancel() {
 }
 
 int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
-                   int fromBatch) {
+                   int fromBatch, bool headerView) {
   CStepdeckPropSheet sheet(module.DisplayName(), &module);
   filePage.SetRunFlags(minimized, fromBatch, autoStart);
   CHeadPropPage headPage(module.m_pPsu.get(), filePage.GetTemplate());
   sheet.AddPage(&filePage);
   sheet.AddPage(&dataPage);
-  sheet.AddPage(&headPage);
+  if (headerView) sheet.AddPage(&headPage);
   sheet.DoModal();
   return filePage.m_bCompleted;
 }

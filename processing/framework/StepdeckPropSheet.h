@@ -78,5 +78,6 @@ class CStepdeckPropSheet : public CPropertySheet {
 // The window of a module: the sheet titled with the module's display name,
 // with the File Setup page, the module's Data Setup page and the Header View
 // page, run modally; the File Setup page's completed flag.
+// A module whose inputs have no header (text files) has no Header View.
 int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
-                   int fromBatch);
+                   int fromBatch, bool headerView = true);

@@ -98,6 +98,36 @@ LONG ReadIndexedValues(CInputNode* node, const char* item, int count, std::vecto
   return ReadIndexed(node, item, count, values);
 }
 
+void ReadSelectedCalcArrayXML(CInputNode* node, CCalcArray& target, std::vector<int>& targetSelect) {
+  CCalcArray list;
+  const LONG listResult = ReadCalcArrayXML(node, "CalcArray", list);
+  CXMLErrorHandler::Get().Report(listResult, 3, "CalcArray");
+  if (listResult != 0) return;
+  std::vector<int> select(static_cast<std::size_t>(list.GetSize()), 1);
+  if (list.GetSize() > 0) {
+    CInputNode* array = nullptr;
+    LONG result = node->GetChild("SelectArray", &array);
+    if (result == 0) result = ReadIndexedValues(array, "ArrayItem", list.GetSize(), select);
+    CXMLErrorHandler::Get().Report(result, 1, "SelectArray");
+  }
+  target = list;
+  targetSelect = select;
+}
+
+LONG WriteSelectedCalcArrayXML(TWLXML::COutputNode* node, const CCalcArray& list, const std::vector<int>& select) {
+  LONG result = WriteCalcArrayXML(node, "CalcArray", list);
+  if (result != 0 || list.GetSize() == 0) return result;
+  TWLXML::COutputNode* array = nullptr;
+  result = node->PutChild("SelectArray", &array);
+  for (int i = 0; result == 0 && i < list.GetSize(); ++i) {
+    TWLXML::COutputNode* item = nullptr;
+    result = array->PutChild("ArrayItem", &item, i, "index");
+    const std::size_t k = static_cast<std::size_t>(i);
+    if (result == 0) result = item->PutIntAttribute("value", k < select.size() ? select[k] : 0);
+  }
+  return result;
+}
+
 void ReadSetupValue(CInputNode* node, const char* key, int& value, const TWUtility::SValueRule& rule) {
   ReadRuledValue(node, key, value, rule);
 }

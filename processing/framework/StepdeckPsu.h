@@ -46,6 +46,13 @@ LONG ReadIndexedValues(TWLXML::CInputNode* node, const char* item, int count, st
 void ReadCalcArrayAndSettings(TWLXML::CInputNode* node, const char* name, CCalcArray& list,
                               CalcCTD::SCalcStaticData& settings);
 
+// A variable list with one selection flag per variable: "CalcArray", then
+// (for a list that is not empty) "SelectArray" of "ArrayItem"s. Reading
+// reports its problems to the collector and changes both only when the list
+// was read; flags that are not there are 1.
+void ReadSelectedCalcArrayXML(TWLXML::CInputNode* node, CCalcArray& list, std::vector<int>& select);
+LONG WriteSelectedCalcArrayXML(TWLXML::COutputNode* node, const CCalcArray& list, const std::vector<int>& select);
+
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:
   CStepdeckPsu() = default;

@@ -86,6 +86,11 @@ class CBuoyancyStep : public CCnvStep {
 
   bool Prepare(CCnvPass& pass) override {
     if (!m_bBinned) return pass.Fail("Error, .CNV file must be averaged into pressure bins", "");
+    // A gravity the page would refuse is refused here too, whoever filled the
+    // record (any window is made a usable count of bins).
+    const bool latitude = m_record.m_nBuoyancyVariable == 0;
+    const TWUtility::SValueRule& given = latitude ? BuoyancyRules::kLatitude : BuoyancyRules::kGravity;
+    if (!given.Accepts(latitude ? m_record.m_dLatitude : m_record.m_dGravity)) return pass.Fail("Error, " + given.Refusal(), "");
     if (!(pass.Interval() > 0.0)) return pass.Fail("Error, bin interval must be greater than 0 in ", pass.InputPath());
     if (!pass.RequireFlagColumn()) return false;
     int temperature[2] = {-1, -1}, conductivity[2] = {-1, -1};

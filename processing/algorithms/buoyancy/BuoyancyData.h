@@ -1,6 +1,7 @@
 #pragma once
 // The record the buoyancy module fills for a run and hands, file by file,
 // to DoBuoyancy, the library's one entry.
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct SBuoyancyData : public SStepdeckData {
@@ -14,6 +15,14 @@ struct SBuoyancyData : public SStepdeckData {
   int m_bBuoyancyN2 = 1;
   int m_bBuoyancyN = 1;
 };
+
+// The rules of the settings, which the Data Setup page, the setup file's
+// reader and this library keep alike.
+namespace BuoyancyRules {
+inline constexpr TWUtility::SValueRule kLatitude = TWUtility::RangeRule("Latitude", -90.0, 90.0);
+inline constexpr TWUtility::SValueRule kGravity = TWUtility::RangeRule("Gravity [m/s^2]", 9.75, 9.85);
+inline constexpr TWUtility::SValueRule kWindowSize{"Window size [db]", 1, 0.0};
+}  // namespace BuoyancyRules
 
 // Adds the chosen variables to the record's input, a file of pressure bins;
 // 1 when done or stopped, 0 after the failure was shown.

@@ -70,6 +70,9 @@ class CMarkFile {
 
   int Run() {
     AssignMsgWnd(m_record.m_hProgressWnd);
+    // A range of no scans holds no bottle.
+    if (!FlagpointRules::kDuration.Accepts(m_record.m_nDuration))
+      return Fail("Error, ", FlagpointRules::kDuration.Refusal());
     m_input = std::fopen(m_record.m_strInputPath.c_str(), "rb");
     if (m_input == nullptr) return Fail("Error, can't open ", m_record.m_strInputPath);
     if (!m_output.Open(m_record.m_strOutputPath, m_record.m_strInputPath, "bsr")) {

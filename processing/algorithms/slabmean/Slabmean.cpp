@@ -36,13 +36,13 @@ bool CentreOption(const std::string& extra, double* centre) {
 
 }  // namespace
 
-bool CSlabmean::IsLevelBin() const {
+bool CSlabmeanStep::IsLevelBin() const {
   return m_nBinType == kPressure || m_nBinType == kPressureRaw || m_nBinType == kDepth || m_nBinType == kDepthRaw;
 }
 
-bool CSlabmean::IsInterpolated() const { return m_nBinType == kPressure || m_nBinType == kDepth; }
+bool CSlabmeanStep::IsInterpolated() const { return m_nBinType == kPressure || m_nBinType == kDepth; }
 
-std::vector<SCnvAddedColumn> CSlabmean::AddedColumns(CCnvPass&) {
+std::vector<SCnvAddedColumn> CSlabmeanStep::AddedColumns(CCnvPass&) {
   if (!m_record.m_bIncludeScansPerBin) return {};
   SCnvAddedColumn nbin;
   nbin.variable.calcID = kCalcScansPerBin;
@@ -52,11 +52,11 @@ std::vector<SCnvAddedColumn> CSlabmean::AddedColumns(CCnvPass&) {
   return {nbin};
 }
 
-bool CSlabmean::WriteColumnCount(CCnvPass& pass, const std::string&, int columns, int addedColumns) {
+bool CSlabmeanStep::WriteColumnCount(CCnvPass& pass, const std::string&, int columns, int addedColumns) {
   return pass.WriteHeaderLine(tw::os::CrtFormat("# nquan = %d", columns + addedColumns));
 }
 
-bool CSlabmean::WriteNameLines(CCnvPass& pass) {
+bool CSlabmeanStep::WriteNameLines(CCnvPass& pass) {
   const int last = pass.Columns() - 1;
   for (int i = 0; i < last; ++i)
     if (!pass.KeepInputColumn(i)) return false;
@@ -64,14 +64,14 @@ bool CSlabmean::WriteNameLines(CCnvPass& pass) {
                                    : pass.KeepInputColumn(last);
 }
 
-bool CSlabmean::CheckInterval(CCnvPass& pass) {
+bool CSlabmeanStep::CheckInterval(CCnvPass& pass) {
   if (pass.IntervalUnit() != "seconds")
     return pass.Fail("Error, sample interval must be seconds.  Interval is ", pass.IntervalUnit());
   m_dInterval = pass.Interval();
   return true;
 }
 
-std::string CSlabmean::UnitWord(const CCnvPass& pass) const {
+std::string CSlabmeanStep::UnitWord(const CCnvPass& pass) const {
   auto unitOf = [&pass](int column) { return column >= 0 ? pass.Column(column).variable.unitID : -1; };
   switch (m_nBinType) {
     case kPressure:
@@ -93,7 +93,7 @@ std::string CSlabmean::UnitWord(const CCnvPass& pass) const {
   }
 }
 
-bool CSlabmean::WriteModuleLines(CCnvPass& pass) {
+bool CSlabmeanStep::WriteModuleLines(CCnvPass& pass) {
   m_nBinType = m_record.m_nBinType;
   m_dBinSize = m_record.m_dBinSize;
   m_bExclude = m_record.m_bExcludeBadScans != 0;
@@ -116,10 +116,12 @@ bool CSlabmean::WriteModuleLines(CCnvPass& pass) {
                                         r.m_dSurfaceBinMax, r.m_dSurfaceBinValue));
 }
 
-bool CSlabmean::Prepare(CCnvPass& pass) {
+bool CSlabmeanStep::Prepare(CCnvPass& pass) {
   if (!pass.RequireFlagColumn()) return false;
   // Bins of no size would never close (nor would the search for the first edge end).
-  if (!(m_dBinSize > 0.0)) return pass.Fail("Error, bin size must be greater than 0", "");
+  if (!SlabmeanRules::kBinSize.Accepts(m_dBinSize)) return pass.Fail("Error, bin size must be greater than 0", "");
+  if (!SlabmeanRules::kScansToSkip.Accepts(m_record.m_nScansToSkip))
+    return pass.Fail("Error, " + SlabmeanRules::kScansToSkip.Refusal(), "");
   const bool needsLevel = IsLevelBin() || m_nCast == kDownOnly;
   if (needsLevel && BinColumn() < 0) {
     const bool depth = m_nBinType == kDepth || m_nBinType == kDepthRaw;
@@ -130,7 +132,7 @@ bool CSlabmean::Prepare(CCnvPass& pass) {
   return true;
 }
 
-bool CSlabmean::SkipScans(CCnvPass& pass, long count) {
+bool CSlabmeanStep::SkipScans(CCnvPass& pass, long count) {
   // Scans are passed over as they are read, whatever the widths of their fields.
   std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
   for (long i = 0; i < count; ++i)
@@ -138,26 +140,26 @@ bool CSlabmean::SkipScans(CCnvPass& pass, long count) {
   return true;
 }
 
-bool CSlabmean::FindMaximum(CCnvPass& pass, long firstScan, long* maximum) {
+bool CSlabmeanStep::FindMaximum(CCnvPass& pass, long firstScan, long* maximum) {
   SMaximumPressure found;
   const bool read = FindMaximumPressure(pass, BinColumn(), m_bExclude, found);
   *maximum = found.index >= 0 ? firstScan + found.index : -1;
   return read && *maximum >= 0;
 }
 
-bool CSlabmean::Usable(const std::vector<double>& scan) const {
+bool CSlabmeanStep::Usable(const std::vector<double>& scan) const {
   if (m_bExclude && Bad(scan[static_cast<std::size_t>(m_nFlagColumn)])) return false;
   const int column = BinColumn();
   return column >= 0 && !Bad(scan[static_cast<std::size_t>(column)]);
 }
 
-bool CSlabmean::InBin(const std::vector<double>& scan) const {
+bool CSlabmeanStep::InBin(const std::vector<double>& scan) const {
   if (!Usable(scan) || m_bReachedTop) return false;
   const double v = scan[static_cast<std::size_t>(BinColumn())];
   return m_dLower < v && v <= m_dUpper;
 }
 
-void CSlabmean::AddScan(const std::vector<double>& scan) {
+void CSlabmeanStep::AddScan(const std::vector<double>& scan) {
   // A bad value is never part of a mean: its column's sum and count stay.
   for (std::size_t i = 0; i < scan.size(); ++i) {
     if (Bad(scan[i])) continue;
@@ -167,12 +169,12 @@ void CSlabmean::AddScan(const std::vector<double>& scan) {
   ++m_nBinScans;
 }
 
-void CSlabmean::AddToSurface(std::vector<double>& scan) {
+void CSlabmeanStep::AddToSurface(std::vector<double>& scan) {
   scan[static_cast<std::size_t>(m_nFlagColumn)] = 0.0;
   AddScan(scan);
 }
 
-void CSlabmean::PlaceBinAround(double v) {
+void CSlabmeanStep::PlaceBinAround(double v) {
   const double h = m_dBinSize;
   if (m_bFirst && m_bDown) {
     while (!(m_dUpper > v)) m_dUpper += h;
@@ -186,19 +188,19 @@ void CSlabmean::PlaceBinAround(double v) {
   MarkTop();
 }
 
-void CSlabmean::MoveBin() {
+void CSlabmeanStep::MoveBin() {
   m_dUpper += m_bDown ? m_dBinSize : -m_dBinSize;
   m_dLower = m_dUpper - m_dBinSize;
   MarkTop();
 }
 
-void CSlabmean::MarkTop() {
+void CSlabmeanStep::MarkTop() {
   // Only an ascent reaches the top: a descent's first bin may reach above
   // the surface when the bins are centred elsewhere, and still takes scans.
   if (!m_bDown && m_dLower < 0.0) m_bReachedTop = true;
 }
 
-CSlabmean::SBin CSlabmean::CloseBin() {
+CSlabmeanStep::SBin CSlabmeanStep::CloseBin() {
   SBin bin;
   bin.averages.resize(m_sums.size());
   for (std::size_t i = 0; i < m_sums.size(); ++i) {
@@ -218,7 +220,7 @@ CSlabmean::SBin CSlabmean::CloseBin() {
   return bin;
 }
 
-bool CSlabmean::WriteLine(CCnvPass& pass, const std::vector<double>& values, long scans) {
+bool CSlabmeanStep::WriteLine(CCnvPass& pass, const std::vector<double>& values, long scans) {
   // The scan count goes where the pass put the added column: before the flag.
   const int at = pass.AddedColumnsAt();
   std::size_t o = 0;
@@ -230,7 +232,7 @@ bool CSlabmean::WriteLine(CCnvPass& pass, const std::vector<double>& values, lon
   return pass.WriteScan(m_row.data());
 }
 
-bool CSlabmean::WriteInterpolated(CCnvPass& pass, const SBin& from, const SBin& to, double x, const SBin& own) {
+bool CSlabmeanStep::WriteInterpolated(CCnvPass& pass, const SBin& from, const SBin& to, double x, const SBin& own) {
   double span = to.binValue - from.binValue;
   if (span == 0.0) span = 1.0;
   const double f = (x - from.binValue) / span;
@@ -244,13 +246,13 @@ bool CSlabmean::WriteInterpolated(CCnvPass& pass, const SBin& from, const SBin& 
   return WriteLine(pass, values, own.scans);
 }
 
-void CSlabmean::ProgressAfterScans(CCnvPass& pass) {
+void CSlabmeanStep::ProgressAfterScans(CCnvPass& pass) {
   if (m_nScansRead - m_nScansAtProgress < 500) return;
   m_nScansAtProgress = m_nScansRead;
   pass.SendPercentOf(pass.InputPosition());
 }
 
-bool CSlabmean::WriteBin(CCnvPass& pass) {
+bool CSlabmeanStep::WriteBin(CCnvPass& pass) {
   if (!IsInterpolated()) {
     if (m_nBinScans == 0) return true;
     const SBin bin = CloseBin();
@@ -279,7 +281,7 @@ bool CSlabmean::WriteBin(CCnvPass& pass) {
   return true;
 }
 
-bool CSlabmean::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) {
+bool CSlabmeanStep::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) {
   const bool usable = Usable(scan);
   const double v = scan[static_cast<std::size_t>(BinColumn())];
   const bool topAtStart = m_bReachedTop;
@@ -318,7 +320,7 @@ bool CSlabmean::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) {
   return true;
 }
 
-bool CSlabmean::ProcessScans(CCnvPass& pass) {
+bool CSlabmeanStep::ProcessScans(CCnvPass& pass) {
   const int n = pass.Columns();
   m_sums.assign(static_cast<std::size_t>(n), 0.0);
   m_counts.assign(static_cast<std::size_t>(n), 0);
@@ -397,7 +399,7 @@ bool CSlabmean::ProcessScans(CCnvPass& pass) {
   return true;
 }
 
-bool CSlabmean::PatchHeader(CCnvPass& pass) {
+bool CSlabmeanStep::PatchHeader(CCnvPass& pass) {
   return pass.PatchHeaderLine(pass.IntervalLinePosition(), CCnvPass::kCountLineWidth,
                               tw::os::CrtFormat("# interval = %s: %g", m_strUnitWord.c_str(), m_dBinSize));
 }

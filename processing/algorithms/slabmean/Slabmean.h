@@ -9,9 +9,9 @@
 #include "processing/algorithms/frame/CnvPass.h"
 #include "processing/algorithms/slabmean/SlabmeanData.h"
 
-class CSlabmean : public CCnvStep {
+class CSlabmeanStep : public CCnvStep {
  public:
-  explicit CSlabmean(const SSlabmeanData& record) : m_record(record) {}
+  explicit CSlabmeanStep(const SSlabmeanData& record) : m_record(record) {}
 
   const char* ModuleWord() const override { return "slabmean"; }
   const char* Version() const override { return "7.23.1"; }

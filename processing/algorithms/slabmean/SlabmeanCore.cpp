@@ -3,6 +3,6 @@
 
 int DoSlabmean(SSlabmeanData* record) {
   if (record == nullptr) return 0;
-  CSlabmean step(*record);
+  CSlabmeanStep step(*record);
   return RunCnvPass(*record, step);
 }

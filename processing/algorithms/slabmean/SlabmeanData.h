@@ -2,6 +2,7 @@
 // The record the bin average module fills for a run and hands, file by
 // file, to DoSlabmean, the library's one entry.
 #include "platform/config/Range.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct SSlabmeanData : public SStepdeckData {
@@ -23,6 +24,13 @@ struct SSlabmeanData : public SStepdeckData {
   double m_dSurfaceBinMax = 0.0;    // inclusive
   double m_dSurfaceBinValue = 0.0;  // where the interpolated surface bin is written
 };
+
+// The rules of the settings, which the Data Setup page, the setup file's
+// reader and this library keep alike.
+namespace SlabmeanRules {
+inline constexpr TWUtility::SValueRule kBinSize{"Bin size", 1, 0.0};
+inline constexpr TWUtility::SValueRule kScansToSkip{"Scans to skip over", 2, 0.0};
+}  // namespace SlabmeanRules
 
 // Averages the record's input file into bins; 1 when processed or stopped
 // while binning, 0 after a failure (shown, but for a failed search for the

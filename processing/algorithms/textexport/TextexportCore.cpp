@@ -102,7 +102,7 @@ class CTextexportStep : public CCnvStep {
                           CDiagnostics::LOG_ERRORS);
         return false;
       }
-    if (m_record.m_LabelColumns == kLabelsOnEveryPage && m_record.m_nLinesPerPage < 1)
+    if (m_record.m_LabelColumns == kLabelsOnEveryPage && !TextexportRules::kLinesPerPage.Accepts(m_record.m_nLinesPerPage))
       return pass.Fail("Error, lines per page must be greater than 0", "");
     // Elapsed times and Julian days count from the start time: without one
     // this file has neither converted (the next file of the run may).

@@ -6,6 +6,7 @@
 
 #include "platform/calc/Calc.h"
 #include "platform/config/Range.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct STextexportData : public SStepdeckData {
@@ -36,6 +37,12 @@ struct STextexportData : public SStepdeckData {
   std::string m_strHeaderFilePath;
   std::string m_strDataFilePath;
 };
+
+// The rules of the settings, which the Data Setup page, the setup file's
+// reader and this library keep alike.
+namespace TextexportRules {
+inline constexpr TWUtility::SValueRule kLinesPerPage{"Lines per page", 1, 0.0};
+}  // namespace TextexportRules
 
 // Writes the record's input as a header file (.hdr) and a data file (.asc)
 // of text columns; 1 when done or stopped, 0 after the failure was reported.

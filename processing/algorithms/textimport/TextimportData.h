@@ -2,6 +2,7 @@
 // The record the text import module fills for a run and hands, file by
 // file, to DoTextimport, the library's one entry.
 #include "platform/calc/Calc.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 
 struct STextimportData : public SStepdeckData {
@@ -10,6 +11,12 @@ struct STextimportData : public SStepdeckData {
   // One variable per input column, in column order; owned.
   CCalcArray m_CalcArray;
 };
+
+// The rules of the settings, which the Data Setup page, the setup file's
+// reader and this library keep alike.
+namespace TextimportRules {
+inline constexpr TWUtility::SValueRule kScanInterval{"Scan interval value", 1, 0.0};
+}  // namespace TextimportRules
 
 // Writes the record's input, a text file of numeric columns, as an ASCII
 // .cnv with a header built from the variable list; 1 when done or stopped,

@@ -499,7 +499,7 @@ TEST(FilePropPage, OpenLoadsAGoodFileAndKeepsTheSetupForABadOne) {
     s.m_NameAppend = "_o";
   });
   const std::string foreign = WriteSetup("foreign.psa", 3, [](CStepdeckPsu&) {});
-  WriteFile(SandboxDir() / "broken.psa", "<?xml version=\"1.0\"?>\n<Text_Out>");
+  WriteFile(SandboxDir() / "broken.psa", "<?xml version=\"1.0\"?>\n<ASCII_Out>");
   Window w;
   CPageStepdeck module(kTextOut, true);
   w.Run(module, setup, [&](HWND sheet, HWND page) {

@@ -310,7 +310,7 @@ TEST(HeaderView, PriorAndNextWrapAndASingleFileDisablesThem) {
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   driver.AnswerBox("Default program settup file", "", IDOK);
   using H = CHeadPropPage;
-  driver.OnDialog("Text Out", [&](HWND sheet) {
+  driver.OnDialog("ASCII Out", [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
     HWND page = GetParent(tw::mfc::TestDriver::Control(sheet, H::IDC_FILE_LIST));
     EXPECT_EQ(tw::mfc::TestDriver::Items(page, H::IDC_FILE_LIST), (std::vector<std::string>{"a.cnv", "b.cnv", "c.cnv"}));
@@ -336,7 +336,7 @@ TEST(HeaderView, PriorAndNextWrapAndASingleFileDisablesThem) {
 
   tw::mfc::TestDriver single;
   single.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-  single.OnDialog("Text Out", [&](HWND sheet) {
+  single.OnDialog("ASCII Out", [&](HWND sheet) {
     ASSERT_TRUE(single.SelectTab(sheet, 1));
     HWND page = GetParent(tw::mfc::TestDriver::Control(sheet, H::IDC_FILE_LIST));
     EXPECT_FALSE(tw::mfc::TestDriver::IsEnabled(page, H::IDC_PRIOR));

@@ -122,7 +122,7 @@ TEST(SetupFile, MissingKeysKeepTheirValuesAndForeignOrBrokenFilesAreRefused) {
   CKindStepdeck unitize(6);
   ASSERT_EQ(unitize.WritePsaFileXML("u.psa"), 1);
   WriteFile("odd.psa", "<?xml version=\"1.0\"?>\n<Nothing><Version value=\"1\"/></Nothing>\n");
-  WriteFile("bad.psa", "<?xml version=\"1.0\"?>\n<Text_Out>\n<InputDir value=\"x\">\n");
+  WriteFile("bad.psa", "<?xml version=\"1.0\"?>\n<ASCII_Out>\n<InputDir value=\"x\">\n");
   boxes.shown.clear();
   back.m_bSetupSaved = 1;
   EXPECT_EQ(back.ReadPsuFile("u.psa", 1), 0);
@@ -134,7 +134,7 @@ TEST(SetupFile, MissingKeysKeepTheirValuesAndForeignOrBrokenFilesAreRefused) {
   ASSERT_EQ(boxes.shown.size(), 3u);
   EXPECT_EQ(boxes.shown[0], "Wrong Type of Program Setup File|u.psa is a program setup file for the Data Conversion "
                             "program.");
-  EXPECT_EQ(boxes.shown[1], "Program Setup File Error|File odd.psa has root element Nothing. Expected Text_Out.");
+  EXPECT_EQ(boxes.shown[1], "Program Setup File Error|File odd.psa has root element Nothing. Expected ASCII_Out.");
   EXPECT_EQ(boxes.shown[2].rfind("Program Setup File Error|Error on line ", 0), 0u) << boxes.shown[2];
   EXPECT_EQ(back.m_pPsu->m_LastProcessed, 4);
 }
@@ -189,7 +189,7 @@ TEST(SetupFile, OldBinaryFileIsReadAndConvertedBesideItNeverOverAnother) {
 
   // The bottle summary's older name is its own; wide text is converted.
   Bytes wide;
-  wide.i32(1).str("Sampler Summary").str("/cfg/b.con").i32(0).u8(0xFF).u16(0xFFFE).u8(3).u16('i').u16(0xE9).u16(0x4E2D);
+  wide.i32(1).str("Rosette Summary").str("/cfg/b.con").i32(0).u8(0xFF).u16(0xFFFE).u8(3).u16('i').u16(0xE9).u16(0x4E2D);
   wide.u16(0).str("").str("").str("").i32(0);
   WriteFile("r.psu", wide.b);
   CKindStepdeck bottle(12);
@@ -200,7 +200,7 @@ TEST(SetupFile, OldBinaryFileIsReadAndConvertedBesideItNeverOverAnother) {
 }
 
 TEST(SetupFile, DamagedOrForeignOldFilesAreRefusedWithTheirMessages) {
-  const std::string head = Bytes().i32(1).str("Text Out").str("/in").b;
+  const std::string head = Bytes().i32(1).str("ASCII Out").str("/in").b;
   struct Case {
     const char* what;
     std::string bytes;
@@ -214,9 +214,9 @@ TEST(SetupFile, DamagedOrForeignOldFilesAreRefusedWithTheirMessages) {
       {"list of 2 G names", head + Bytes().u16(0xFFFF).i32(0x7FFFFFFF).str("a").b,
        "Program Setup File Serialization Error|Cannot read f.psu."},
       {"short file", head, "Program Setup File Serialization Error|Cannot read f.psu."},
-      {"older release", Bytes().i32(0).str("Text Out").b + std::string(40, '\0'),
+      {"older release", Bytes().i32(0).str("ASCII Out").b + std::string(40, '\0'),
        "Program Setup File Error|f.psu is an older version\nof the program setup file. "},
-      {"no display name", std::string(20, 'z') + "Text Out", "Wrong Type of File|f.psu is not a program setup file."},
+      {"no display name", std::string(20, 'z') + "ASCII Out", "Wrong Type of File|f.psu is not a program setup file."},
       {"other module", OldSetup("Derive", true).b, "Wrong Type of Program Setup File|f.psu is a program setup file for "
                                                    "the Derive program."},
   };
@@ -238,7 +238,7 @@ TEST(SetupFile, ModuleLoadsOldAndNewSetupsThroughItsInterface) {
   IStepdeck* module = nullptr;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IStepdeck, reinterpret_cast<void**>(&module)),
             S_OK);
-  WriteFile("old.psu", OldSetup("Text Out", false).b);
+  WriteFile("old.psu", OldSetup("ASCII Out", false).b);
   Boxes boxes;
   EXPECT_EQ(module->SetProgramSetupFile((SandboxDir() / "old.psu").c_str(), 1), 1);
   EXPECT_EQ(module->GetFileIndex(), 1);
@@ -253,10 +253,10 @@ TEST(SetupFile, ModuleLoadsOldAndNewSetupsThroughItsInterface) {
                                  "\n\thas been converted to\n" + (SandboxDir() / "old.psa").string() + ".",
                              "Program Setup File Error|Error opening file " + (SandboxDir() / "missing.psa").string() +
                                  ".\n\nThe system cannot find the file specified.",
-                             "Command Line Error, '/P' Option|Must terminate the Text Out program.",
+                             "Command Line Error, '/P' Option|Must terminate the ASCII Out program.",
                              "Program Setup File Error|" + (SandboxDir() / "missing.psu").string() +
                                  " cannot be opened for reading, contact Tarnwell.",
-                             "Program Setup File Error|Must terminate the Text Out program.\nAn invalid PSA file has "
+                             "Program Setup File Error|Must terminate the ASCII Out program.\nAn invalid PSA file has "
                              "been specified in the INI file.",
                          }));
   module->Release();

@@ -44,13 +44,13 @@ struct Boxes {
 
 TEST(ModuleKinds, TableNamesAndRootElements) {
   EXPECT_STREQ(Stepdeck::GetModuleDisplayName(6), "Data Conversion");
-  EXPECT_EQ(Stepdeck::GetRootElementName(19), "TEOS_10_Derive");
+  EXPECT_EQ(Stepdeck::GetRootElementName(19), "Derive_TEOS_10");
   EXPECT_EQ(Stepdeck::FindModuleKindByKeyword("vialtab"), 12);
   EXPECT_EQ(Stepdeck::FindModuleKindByKeyword("Bottletab"), 12);
   EXPECT_EQ(Stepdeck::FindModuleKindByKeyword("nothing"), -1);
   EXPECT_TRUE(Stepdeck::ModuleTakesConfiguration(7));
   EXPECT_FALSE(Stepdeck::ModuleTakesConfiguration(8));
-  EXPECT_STREQ(Stepdeck::DisplayNameRows()[20].displayName, "Sampler Summary");
+  EXPECT_STREQ(Stepdeck::DisplayNameRows()[20].displayName, "Rosette Summary");
   EXPECT_EQ(Stepdeck::DisplayNameRows()[20].kind, 12);
   EXPECT_FALSE(Stepdeck::FindModuleKind(20));
 }
@@ -68,13 +68,13 @@ TEST(Stepdeck, SetterMessagesOfTheCommandLine) {
   EXPECT_EQ(module.p->SetConfigurationFile("missing.xmlcon"), 1) << "no configuration in this kind";
   const std::string spec = (SandboxDir() / "*.cnv").string();
   EXPECT_EQ(boxes.shown, (std::vector<std::string>{
-                             "Program Setup File Error|Must terminate the Text Out program.\nCannot determine the PSA "
+                             "Program Setup File Error|Must terminate the ASCII Out program.\nCannot determine the PSA "
                              "file because the INI file is missing.",
-                             "Command Line Error, '/I' Option|Must terminate the Text Out program.\nNo input files were "
+                             "Command Line Error, '/I' Option|Must terminate the ASCII Out program.\nNo input files were "
                              "found using " + spec + ".",
-                             "Command Line Error, '/I' Option|Must terminate the Text Out program.\nInput files must use "
+                             "Command Line Error, '/I' Option|Must terminate the ASCII Out program.\nInput files must use "
                              "a '.cnv' extension.",
-                             "Command Line Error, '/O' Option|Must terminate the Text Out program.\nmissing is not a "
+                             "Command Line Error, '/O' Option|Must terminate the ASCII Out program.\nmissing is not a "
                              "directory.",
                          }));
 }

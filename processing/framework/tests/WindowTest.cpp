@@ -25,7 +25,7 @@ TEST(FileSetupPage, BatchRunThroughTheWindowClosesItselfWithProgress) {
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   driver.AnswerBox("Default program settup file", "", IDOK);
-  driver.OnDialog("Text Out", [](HWND) {}, true);
+  driver.OnDialog("ASCII Out", [](HWND) {}, true);
   CWinStepdeck module;
   IStepdeck* p = module.GetInterface();
   ASSERT_EQ(p->SetInputFiles((SandboxDir() / "in" / "*.cnv").c_str()), 1);
@@ -39,7 +39,7 @@ TEST(FileSetupPage, StartChecksReportWhatIsMissing) {
   tw::mfc::TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   driver.AnswerBox("Default program settup file", "", IDOK);
-  driver.OnDialog("Text Out", [&](HWND sheet) {
+  driver.OnDialog("ASCII Out", [&](HWND sheet) {
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
     tw::mfc::TestDriver::PumpPending();
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_CONFIRM_PSU));
@@ -61,7 +61,7 @@ TEST(FileSetupPage, StopInFileThreeOfFiveThenCancelKeepsTheResumeIndex) {
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   driver.AnswerBox("Default program settup file", "", IDOK);
   CWinStepdeck module;
-  driver.OnDialog("Text Out", [&](HWND sheet) {
+  driver.OnDialog("ASCII Out", [&](HWND sheet) {
     tw::mfc::TestDriver::RunLoopUntil([&] { return module.m_hThread == nullptr; });
     HWND page = tw::mfc::TestDriver::Control(sheet, CFilePropPage::IDC_STATUS);
     EXPECT_EQ(tw::mfc::TestDriver::Text(GetParent(page), CFilePropPage::IDC_STATUS), "Processing stopped, 3/5: f2.cnv");

@@ -176,7 +176,7 @@ class CBatchRun {
   }
 
   bool RunModuleLine(const std::string& line, int keywordKind, bool endOfFile) {
-    // LaunchUnitize knows no TEOS-10 Derive module; its line is refused rather
+    // LaunchUnitize knows no Derive TEOS-10 module; its line is refused rather
     // than handed to the shell as a command.
     if (!IsBatch() && keywordKind == 19) {
       LineError(FirstWord(line) + " cannot be run by this program.\n\n" + line);

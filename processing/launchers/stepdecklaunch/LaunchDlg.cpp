@@ -1,5 +1,6 @@
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 
@@ -30,7 +31,7 @@ constexpr SRunEntry kRunMenu[] = {
     {32776, "&4. Cell Thermal Mass...", 5},
     {32780, "&5. Loop Edit...", 10},
     {32778, "&6. Derive...", 7},
-    {32813, "&7. TEOS-10 Derive...", 19},
+    {32813, "&7. Derive TEOS-10...", 19},
     {32774, "&8. Bin Average...", 3},
     {0, nullptr, -1},
     {32782, "&9. Bottle Summary...", 12},
@@ -39,8 +40,8 @@ constexpr SRunEntry kRunMenu[] = {
     {32787, "1&2. Wild Edit...", 18},
     {32788, "1&3. Window Filter...", 8},
     {0, nullptr, -1},
-    {32772, "1&4. Text In...", 1},
-    {32773, "1&5. Text Out...", 2},
+    {32772, "1&4. ASCII In...", 1},
+    {32773, "1&5. ASCII Out...", 2},
     {32783, "1&6. Section...", 14},
     {32784, "1&7. Split...", 15},
     {32785, "1&8. Strip...", 16},
@@ -106,11 +107,19 @@ int FindSetupFileKind(const std::string& path) {
   char head[100];
   file.read(head, sizeof head);
   const std::string start(head, static_cast<size_t>(file.gcount()));
+  // "Derive" is also found in "Derive TEOS-10": of the names found, the
+  // longest (the first in table order of equal ones) names the module.
   const SDisplayNameRow* rows = DisplayNameRows();
+  int kind = -1;
+  std::size_t length = 0;
   for (int i = 0; i < kDisplayNameRowCount; ++i) {
-    if (start.find(rows[i].displayName) != std::string::npos) return rows[i].kind;
+    const std::size_t size = std::strlen(rows[i].displayName);
+    if (size > length && start.find(rows[i].displayName) != std::string::npos) {
+      kind = rows[i].kind;
+      length = size;
+    }
   }
-  return -1;
+  return kind;
 }
 
 }  // namespace Stepdeck

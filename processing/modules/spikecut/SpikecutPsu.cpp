@@ -24,19 +24,7 @@ void CSpikecutPsu::ReadDataXML(CInputNode* node) {
   ReadSetupValue(node, "ScansPerBlock", m_ScansPerBlock, R::kScansPerBlock);
   ReadSetupValue(node, "MinDelta", m_MinDelta, R::kMinDelta);
   ReadSetupValue(node, "ExcludeMarkedBad", m_ExcludeMarkedBad);
-  CCalcArray list;
-  const LONG listResult = ReadCalcArrayXML(node, "CalcArray", list);
-  CXMLErrorHandler::Get().Report(listResult, 3, "CalcArray");
-  if (listResult != 0) return;
-  std::vector<int> select(static_cast<std::size_t>(list.GetSize()), 1);
-  if (list.GetSize() > 0) {
-    CInputNode* array = nullptr;
-    LONG result = node->GetChild("SelectArray", &array);
-    if (result == 0) result = ReadIndexedValues(array, "ArrayItem", list.GetSize(), select);
-    CXMLErrorHandler::Get().Report(result, 1, "SelectArray");
-  }
-  m_CalcArray = list;
-  m_SelectArray = select;
+  ReadSelectedCalcArrayXML(node, m_CalcArray, m_SelectArray);
 }
 
 LONG CSpikecutPsu::WriteDataXML(COutputNode* node) {
@@ -45,16 +33,7 @@ LONG CSpikecutPsu::WriteDataXML(COutputNode* node) {
   if (result == 0) result = node->PutChildWithIntAttribute("ScansPerBlock", m_ScansPerBlock, "value");
   if (result == 0) result = node->PutChildWithDoubleAttribute("MinDelta", m_MinDelta, "value");
   if (result == 0) result = node->PutChildWithIntAttribute("ExcludeMarkedBad", m_ExcludeMarkedBad, "value");
-  if (result == 0) result = WriteCalcArrayXML(node, "CalcArray", m_CalcArray);
-  if (result != 0 || m_CalcArray.GetSize() == 0) return result;
-  COutputNode* array = nullptr;
-  result = node->PutChild("SelectArray", &array);
-  for (int i = 0; result == 0 && i < m_CalcArray.GetSize(); ++i) {
-    COutputNode* item = nullptr;
-    result = array->PutChild("ArrayItem", &item, i, "index");
-    const std::size_t k = static_cast<std::size_t>(i);
-    if (result == 0) result = item->PutIntAttribute("value", k < m_SelectArray.size() ? m_SelectArray[k] : 0);
-  }
+  if (result == 0) result = WriteSelectedCalcArrayXML(node, m_CalcArray, m_SelectArray);
   return result;
 }
 

@@ -55,7 +55,7 @@ TEST(Flagpoint, MarkFilesBecomeScanRanges) {
        "1229, 1239\r\n"},
       {"no heading: the last number of the values", kName + Mark(1) + "10.5 22.1 1234.9\r\n" + Mark(2) + "11.5 23.1 99\r\n",
        -5, 10, "1229, 1239\r\n94, 104\r\n"},
-      {"a heading and no marks", kName + "       Scan\r\n", 0, 0, ""},
+      {"a heading and no marks", kName + "       Scan\r\n", 0, 10, ""},
       {"a mark without its values line ends the marks", kName + "       Scan\r\n" + Mark(1) + "       7\r\n" + Mark(2), 1, 2,
        "8, 10\r\n"},
   };

@@ -1,4 +1,4 @@
-// A module of kind "Text Out" whose processing copies each input to
+// A module of kind "ASCII Out" whose processing copies each input to
 // "<output>.out". An input holding "fail" fails, one holding "stop" asks to
 // stop. Its window is a message target that writes each module message, in
 // order, to "messages.txt" in the current folder.

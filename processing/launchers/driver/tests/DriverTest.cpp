@@ -278,7 +278,7 @@ TEST_F(DriverTest, LaunchUnitizeDifferences) {
   WriteRecord("other.txt", "2", "1");
   Finished run = RunProgram("LaunchUnitize", {"\"b.txt\""});
   EXPECT_EQ(run.exitCode, 1);
-  // A TEOS-10 Derive line is refused, never handed to the shell.
+  // A Derive TEOS-10 line is refused, never handed to the shell.
   EXPECT_NE(run.errors.find("Saltprops cannot be run by this program."), std::string::npos) << run.errors;
   EXPECT_EQ(run.errors.find("Batch Run Halted"), std::string::npos);
   EXPECT_EQ(Calls(), "P setup.psa 1\nC con.xmlcon\nI cast1.hex\nO out\nF one.cnv\nRun 0 0 0\nRelease\n");

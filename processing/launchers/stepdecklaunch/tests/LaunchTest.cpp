@@ -58,7 +58,7 @@ TEST_F(LaunchTest, TheMenusListEveryModuleTheToolsAndTheInstruments) {
   CStepdeckLaunchDlg dialog;
   WithLauncher(dialog, [&](HWND d) {
     const std::string shown = TestDriver::Render(d);
-    for (const char* text : {"&1. Data Conversion... (32777)", "&7. TEOS-10 Derive... (32813)",
+    for (const char* text : {"&1. Data Conversion... (32777)", "&7. Derive TEOS-10... (32813)",
                              "1&9. Translate... (32786)", "2&0. Chartix... (32801)", "2&1. Reckona III... (32802)",
                              "&Command Line Options... (32798)", "E&xit (32789)", " 1. TWL 66 Oxbow CTD... (32790)",
                              "14. TWL Glider Payload CTD... (32809)", "Confirm Configuration Change [checked] (32795)",
@@ -150,7 +150,9 @@ TEST_F(LaunchTest, ASetupFileArgumentOpensItsModuleOnceWithItsPath) {
     int kind;
   };
   const std::vector<Case> cases = {
-      {"\x01\x02Sampler Summary\0", 12}, {"xxBin Average....", 3}, {"Data Conversion", 6}, {"nothing here", -1}};
+      {"\x01\x02Rosette Summary\0", 12}, {"xxBin Average....", 3}, {"Data Conversion", 6}, {"nothing here", -1},
+      {"\x01\x0E" "Derive TEOS-10", 19}, {"\x01\x06" "Derive", 7}, {"\x01\x08" "ASCII In", 1}, {"\x01\x09" "ASCII Out", 2},
+      {"\x01\x0E" "Bottle Summary", 12}};
   for (const Case& c : cases) {
     WriteFile("old.psu", std::string(c.head) + std::string(200, ' '));
     EXPECT_EQ(Stepdeck::ReadLaunchArgument({"\"old.psu\""}).setupKind, c.kind) << c.head;
