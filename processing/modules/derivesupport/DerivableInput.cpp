@@ -27,14 +27,6 @@ SInputSensors AllInputSensors() {
   return s;
 }
 
-bool HasVariable(const CCalcArray& variables, int calcID, int ordinal) {
-  for (int i = 0; i < variables.GetSize(); ++i) {
-    const CCalc* v = variables.GetAt(i);
-    if (v != nullptr && v->GetCalcID() == calcID && v->GetOrdinal() == ordinal) return true;
-  }
-  return false;
-}
-
 SInputSensors ReadInputSensors(const CCalcArray& variables, bool salinity122) {
   SInputSensors s;
   for (int i = 0; i < variables.GetSize(); ++i) {

@@ -12,6 +12,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/framework/FilePropPage.h"
+#include "processing/framework/InputFileChecks.h"
 #include "processing/framework/VariableMatch.h"
 
 class CCTD;
@@ -31,7 +32,6 @@ struct SInputSensors {
 
 // Every sensor: what a page offers before its first input file was checked.
 SInputSensors AllInputSensors();
-bool HasVariable(const CCalcArray& variables, int calcID, int ordinal);
 // The header's sensors; `salinity122` counts the thermosalinograph salinity as salinity.
 SInputSensors ReadInputSensors(const CCalcArray& variables, bool salinity122 = false);
 // "Pressure data is missing", "Temperature data is missing", "Either
