@@ -26,9 +26,12 @@ struct SaltpropsFiles : ::testing::Test {
     moduletest::WriteCast("in/cast.cnv");
   }
   // Absolute salinity and conservative temperature of the primary pair at 45 N, 10 W.
-  void WriteSetup(int extra = -1) {
+  void WriteSetup(int extra = -1, const std::vector<std::string>& inputs = {}) {
     CSaltprops module(nullptr, nullptr);
     CSaltpropsPsu& s = module.Setup();
+    s.m_InputDir = fs::absolute("in").string();
+    s.m_InputFileArray = inputs;
+    s.m_MooredPressure = 12.5;
     s.m_CalcArray.Add(NewCalc(8000, 89, 0));
     s.m_CalcArray.Add(NewCalc(8001, 65, 0));
     if (extra >= 0) s.m_CalcArray.Add(NewCalc(extra, -1, 0));
@@ -113,6 +116,94 @@ TEST_F(SaltpropsFiles, TheUsableSensorPairsFollowTheInputFile) {
   driver.AnswerBox("Cannot Select Input File", "Temperature data is missing in pairs.cnv.", IDOK);
   driver.AnswerBox("Notice", "To preserve your data setup, input file selections will be cleared.", IDOK);
   EXPECT_EQ(page.CheckInputFile("in/pairs.cnv"), 0);
+}
+
+TEST_F(SaltpropsFiles, TheDataSetupPageFollowsItsSourcesAndInstrumentType) {
+  using P = CSaltprops_DataPage;
+  using F = CFilePropPage;
+  WriteSetup(-1, {"cast.cnv"});
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CSaltprops module(nullptr, nullptr);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
+  bool shown = false;
+  driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
+    shown = true;
+    TestDriver::PumpPending();
+    HWND file = moduletest::ActivePage(sheet);
+    EXPECT_TRUE(TestDriver::IsVisible(file, F::IDC_OUTPUT_FILE)) << "one input file names its output";
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND page = moduletest::ActivePage(sheet);
+    CWnd* data = CWnd::FromHandle(page);
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_TYPE), "Other");
+    EXPECT_EQ(data->IsDlgButtonChecked(P::IDC_POSITION_ENTERED), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LATITUDE), "45");
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LONGITUDE), "-10");
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_PRESSURE), "12.5");
+    EXPECT_TRUE(TestDriver::IsEnabled(page, P::IDC_SELECT_TEOS10));
+
+    // A text file as the source empties and disables the edits; back again they show the setup's values.
+    EXPECT_TRUE(driver.Click(page, P::IDC_POSITION_FILE));
+    EXPECT_EQ(data->IsDlgButtonChecked(P::IDC_POSITION_ENTERED), static_cast<UINT>(BST_UNCHECKED));
+    for (UINT id : {P::IDC_LATITUDE, P::IDC_LONGITUDE}) {
+      EXPECT_EQ(TestDriver::Text(page, id), "");
+      EXPECT_FALSE(TestDriver::IsEnabled(page, id));
+    }
+    EXPECT_EQ(module.Setup().m_SourceForLatitudeLongitude, 1);
+    EXPECT_TRUE(driver.Click(page, P::IDC_POSITION_ENTERED));
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LONGITUDE), "-10");
+    EXPECT_TRUE(TestDriver::IsEnabled(page, P::IDC_LONGITUDE));
+    EXPECT_TRUE(driver.Click(page, P::IDC_PRESSURE_FILE));
+    EXPECT_FALSE(TestDriver::IsEnabled(page, P::IDC_PRESSURE));
+
+    // The pressure group belongs to "Other" only.
+    const UINT pressureGroup[] = {P::IDC_PRESSURE_TEXT, P::IDC_PRESSURE_ENTERED, P::IDC_PRESSURE_FILE,
+                                  P::IDC_PRESSURE_LABEL, P::IDC_PRESSURE};
+    for (UINT id : pressureGroup) EXPECT_TRUE(TestDriver::IsVisible(page, id)) << id;
+    EXPECT_TRUE(driver.SelectCombo(page, P::IDC_TYPE, "TWL 71 Oxbow Thermosalinograph"));
+    for (UINT id : pressureGroup) EXPECT_FALSE(TestDriver::IsVisible(page, id)) << id;
+    EXPECT_TRUE(TestDriver::IsVisible(page, P::IDC_POSITION_FILE));
+
+    // The variables button checks the first input file again: a refusal is
+    // told, the input list stays, and the dialog offers no parameters.
+    moduletest::WriteCast("in/cast.cnv", {Name(67, 3), Name(12, 58), Name(20)}, 24);
+    driver.AnswerBox("Cannot Select Input File", "Temperature data is missing in cast.cnv.", IDOK);
+    driver.OnDialog("Select TEOS-10 Variables", [&](HWND dlg) {
+      EXPECT_FALSE(TestDriver::IsEnabled(dlg, CalcCTD::IDC_CALC_PARAMETERS));
+      EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+    });
+    EXPECT_TRUE(driver.Click(page, P::IDC_SELECT_TEOS10));
+    EXPECT_EQ(module.Setup().GetInputFileCount(), 1);
+
+    // Leaving the page with a thermosalinograph drops the moored pressure.
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(module.Setup().m_InstrumentType, 4);
+    EXPECT_EQ(module.Setup().m_SourceForLatitudeLongitude, 0);
+    EXPECT_EQ(module.Setup().m_SourceForMooredPressure, 0);
+    EXPECT_EQ(module.Setup().m_MooredPressure, 0.0);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_TRUE(shown);
+}
+
+TEST_F(SaltpropsFiles, TwoInputFilesHideTheOutputFileControls) {
+  moduletest::WriteCast("in/two.cnv");
+  WriteSetup(-1, {"cast.cnv", "two.cnv"});
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CSaltprops module(nullptr, nullptr);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
+  bool shown = false;
+  driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
+    shown = true;
+    TestDriver::PumpPending();
+    HWND file = moduletest::ActivePage(sheet);
+    EXPECT_EQ(module.Setup().GetInputFileCount(), 2);
+    for (UINT id : {CFilePropPage::IDC_OUTPUT_FILE, CFilePropPage::IDC_OUTPUT_FILE_LABEL})
+      EXPECT_FALSE(TestDriver::IsVisible(file, id)) << id;
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace
