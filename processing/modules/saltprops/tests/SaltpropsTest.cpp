@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/MessageBox.h"
 #include "processing/framework/InputFileChecks.h"
 #include "processing/modules/saltprops/Saltprops.h"
 #include "processing/modules/saltprops/SaltpropsPages.h"
@@ -61,6 +62,20 @@ TEST_F(SaltpropsFiles, TheSetupFileHoldsElementValuesWithCommentsAndRoundTrips) 
   EXPECT_EQ(reader.Setup().m_CalcArray.GetSize(), 2);
   ASSERT_EQ(reader.WritePsaFileXML("again.psa"), 1);
   EXPECT_EQ(ReadFile("again.psa"), text);
+}
+
+TEST_F(SaltpropsFiles, AnOlderBinarySetupIsRefusedAndTheSetupKept) {
+  moduletest::WriteOldSetup("old.psu", "Derive TEOS-10", [](CArchive& archive) { archive << int32_t{1}; });
+  std::vector<std::string> told;
+  tw::os::MessageBoxAnswerer answer([&](const std::string& caption, const std::string& text, UINT) {
+    told.push_back(caption + ": " + text);
+    return IDOK;
+  });
+  CSaltprops reader(nullptr, nullptr);
+  reader.Setup().m_Latitude = 12.0;
+  EXPECT_NE(reader.ReadPsuFile("old.psu", 0), 1);
+  EXPECT_EQ(reader.Setup().m_Latitude, 12.0);
+  EXPECT_FALSE(told.empty()) << "the refusal is told";
 }
 
 TEST_F(SaltpropsFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
