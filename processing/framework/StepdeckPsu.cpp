@@ -114,6 +114,16 @@ void ReadSelectedCalcArrayXML(CInputNode* node, CCalcArray& target, std::vector<
   targetSelect = select;
 }
 
+void ReadSelectedCalcArrayArchive(CArchive& archive, CCalcArray& list, std::vector<int>& select) {
+  list.Serialize(archive);
+  select.clear();
+  for (int i = 0; i < list.GetSize(); ++i) {
+    int32_t flag = 0;
+    archive >> flag;
+    select.push_back(flag);
+  }
+}
+
 LONG WriteSelectedCalcArrayXML(TWLXML::COutputNode* node, const CCalcArray& list, const std::vector<int>& select) {
   LONG result = WriteCalcArrayXML(node, "CalcArray", list);
   if (result != 0 || list.GetSize() == 0) return result;

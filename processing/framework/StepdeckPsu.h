@@ -52,6 +52,8 @@ void ReadCalcArrayAndSettings(TWLXML::CInputNode* node, const char* name, CCalcA
 // was read; flags that are not there are 1.
 void ReadSelectedCalcArrayXML(TWLXML::CInputNode* node, CCalcArray& list, std::vector<int>& select);
 LONG WriteSelectedCalcArrayXML(TWLXML::COutputNode* node, const CCalcArray& list, const std::vector<int>& select);
+// The same in an older binary setup file: the list, then one int flag per variable.
+void ReadSelectedCalcArrayArchive(CArchive& archive, CCalcArray& list, std::vector<int>& select);
 
 class CStepdeckPsu : public CObject, public TWLXML::IDocObj {
  public:

@@ -36,6 +36,9 @@ class CTextimport {
 
   int Run() {
     AssignMsgWnd(m_record.m_hProgressWnd);
+    // An interval the page would refuse gives the .cnv no usable scan spacing.
+    if (!TextimportRules::kScanInterval.Accepts(m_record.m_dInterval))
+      return Fail("Error, ", TextimportRules::kScanInterval.Refusal());
     if (!m_input.Open(m_record.m_strInputPath)) {
       CDiagnostics::LogError(tw::os::CrtFormat("Failed to open '%s' for reading.", m_record.m_strInputPath.c_str()).c_str(),
                              tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);

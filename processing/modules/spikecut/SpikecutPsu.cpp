@@ -43,13 +43,8 @@ void CSpikecutPsu::SerializeData(CArchive& archive) {
   double passOne = 0.0, passTwo = 0.0, minDelta = 0.0;
   archive >> version >> passOne >> passTwo >> scans >> minDelta >> exclude;
   CCalcArray list;
-  list.Serialize(archive);
   std::vector<int> select;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    int32_t flag = 0;
-    archive >> flag;
-    select.push_back(flag);
-  }
+  ReadSelectedCalcArrayArchive(archive, list, select);
   // Everything was read: only now does the setup change, each number by its rule.
   TakeSetupValue(passOne, m_StdDevPassOne, R::kStdDevPassOne);
   TakeSetupValue(passTwo, m_StdDevPassTwo, R::kStdDevPassTwo);

@@ -131,13 +131,8 @@ void CTextexportPsu::SerializeData(CArchive& archive) {
   ReadRangeArchive(archive, separator);
   archive >> julian >> addFirst >> name >> value >> replace >> badFlag;
   CCalcArray list;
-  list.Serialize(archive);
   std::vector<int> select;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    int32_t flag = 0;
-    archive >> flag;
-    select.push_back(flag);
-  }
+  ReadSelectedCalcArrayArchive(archive, list, select);
   // Everything was read: only now does the setup change.
   m_HeaderFile = header;
   m_DataFile = data;
