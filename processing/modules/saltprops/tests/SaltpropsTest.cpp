@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/MessageBox.h"
@@ -39,6 +40,19 @@ struct SaltpropsFiles : ::testing::Test {
     s.m_Latitude = 45.0;
     s.m_Longitude = -10.0;
     ASSERT_EQ(module.WritePsaFileXML("teos.psa"), 1);
+  }
+  // Opens the module's sheet on teos.psa; `drive` gets the sheet and its File Setup page.
+  void DriveSheet(CSaltprops& module, const std::function<void(HWND sheet, HWND file)>& drive) {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
+    bool shown = false;
+    driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
+      shown = true;
+      TestDriver::PumpPending();
+      drive(sheet, moduletest::ActivePage(sheet));
+    });
+    module.GetInterface()->Run(0, 0, 0);
+    EXPECT_TRUE(shown);
   }
   TestDriver driver;
 };
@@ -137,14 +151,8 @@ TEST_F(SaltpropsFiles, TheDataSetupPageFollowsItsSourcesAndInstrumentType) {
   using P = CSaltprops_DataPage;
   using F = CFilePropPage;
   WriteSetup(-1, {"cast.cnv"});
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CSaltprops module(nullptr, nullptr);
-  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
-  bool shown = false;
-  driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
-    shown = true;
-    TestDriver::PumpPending();
-    HWND file = moduletest::ActivePage(sheet);
+  DriveSheet(module, [&](HWND sheet, HWND file) {
     EXPECT_TRUE(TestDriver::IsVisible(file, F::IDC_OUTPUT_FILE)) << "one input file names its output";
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
     HWND page = moduletest::ActivePage(sheet);
@@ -197,28 +205,18 @@ TEST_F(SaltpropsFiles, TheDataSetupPageFollowsItsSourcesAndInstrumentType) {
     EXPECT_EQ(module.Setup().m_MooredPressure, 0.0);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
-  module.GetInterface()->Run(0, 0, 0);
-  EXPECT_TRUE(shown);
 }
 
 TEST_F(SaltpropsFiles, TwoInputFilesHideTheOutputFileControls) {
   moduletest::WriteCast("in/two.cnv");
   WriteSetup(-1, {"cast.cnv", "two.cnv"});
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CSaltprops module(nullptr, nullptr);
-  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
-  bool shown = false;
-  driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
-    shown = true;
-    TestDriver::PumpPending();
-    HWND file = moduletest::ActivePage(sheet);
+  DriveSheet(module, [&](HWND sheet, HWND file) {
     EXPECT_EQ(module.Setup().GetInputFileCount(), 2);
     for (UINT id : {CFilePropPage::IDC_OUTPUT_FILE, CFilePropPage::IDC_OUTPUT_FILE_LABEL})
       EXPECT_FALSE(TestDriver::IsVisible(file, id)) << id;
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
-  module.GetInterface()->Run(0, 0, 0);
-  EXPECT_TRUE(shown);
 }
 
 }  // namespace
