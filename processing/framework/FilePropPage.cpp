@@ -373,6 +373,14 @@ int CFilePropPage::RefuseInputFile() {
   return 0;
 }
 
+int CFilePropPage::RecheckFirstInputFile() {
+  const int firstCheck = m_bFirstCheck;
+  m_bFirstCheck = 0;
+  const int taken = CheckInputFile(m_pPsu->GetInputFilePath(0));
+  m_bFirstCheck = firstCheck;
+  return taken;
+}
+
 int CFilePropPage::InconsistentWarning() const {
   CStepdeckPropSheet* sheet = Sheet();
   return sheet != nullptr ? sheet->m_bInconsistentWarning : m_Settings.m_bInconsistentWarning;

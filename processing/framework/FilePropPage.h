@@ -113,6 +113,9 @@ class CFilePropPage : public CDynPropertyPage {
   int RefuseInputFile();
   // Empties the setup's input list and the input files' list box.
   void ClearInputFiles();
+  // The first input file checked again for what it offers (a data page
+  // refreshing its choices): a refusal is told but never clears the list.
+  int RecheckFirstInputFile();
   // "Input file selections will be cleared." and the list cleared.
   void ReportInvalidInputList();
   // The variables that a new first input file lacks: with the sheet's

@@ -1,14 +1,15 @@
 # The whole processing road of a cast from one batch file, the way a
 # technician processes a cruise: conversion, loop edit, window filter,
-# alignment, cell thermal mass, derive, TEOS-10 derive, then the bottle
-# summary of the bottle scans. Runs on the simulated cast of the first step
-# (cast01.hex, .xmlcon) in $TW_DEMO_DIR; the outputs go to road/.
+# alignment, cell thermal mass, derive, derive TEOS-10, bin average into
+# 1 dbar bins, then the bottle summary of the bottle scans. Runs on the
+# simulated cast of the first step (cast01.hex, .xmlcon) in $TW_DEMO_DIR;
+# the outputs go to road/, the binned cast to road/binned/.
 set -euo pipefail
 cd "$TW_DEMO_DIR"
 export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
 export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
-mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" road
-for module in Unitize Heavecut Kernelsmooth Sensorlag Heatlag Derive Saltprops Bottletab; do
+mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" road road/binned
+for module in Unitize Heavecut Kernelsmooth Sensorlag Heatlag Derive Saltprops Slabmean Bottletab; do
   "$TW_BIN/twregsvr" "$TW_BIN/$module.so" > /dev/null
 done
 
@@ -106,6 +107,16 @@ variables() {
   printf '  <SourceForMooredPressure>0</SourceForMooredPressure>\n  <MooredPressure>0.00000e+000</MooredPressure>\n'
   printf '</Derive_TEOS_10>\n'
 } > road-teos.psa
+# The downcast in bins of 1 dbar, leaving out the scans the loop edit marked bad.
+{
+  setup Bin_Average "Bin Average"
+  printf '  <BinType value="0" />\n  <BinSize value="1.000000" />\n'
+  printf '  <IncludeNumberScans value="0" />\n  <ExcludeMarkedBad value="1" />\n'
+  printf '  <ScansToSkip value="0" />\n  <CastToProcess value="0" high="2" low="0" initialValue="0" />\n'
+  printf '  <IncludeSurfaceBin value="0" />\n  <SurfaceBinMinVal value="0.000000" />\n'
+  printf '  <SurfaceBinMaxVal value="0.000000" />\n  <SurfaceBinVal value="0.000000" />\n'
+  printf '</Bin_Average>\n'
+} > road-bins.psa
 # Per bottle the means of pressure, temperature, conductivity and depth, and the salinity of those means.
 {
   setup Bottle_Summary "Bottle Summary" configured
@@ -127,6 +138,7 @@ Sensorlag /Proad-align.psa /I%1/cast01.cnv /O%1
 Heatlag /Proad-mass.psa /I%1/cast01.cnv /O%1
 Derive /Proad-derive.psa /Ccast01.xmlcon /I%1/cast01.cnv /O%1
 Saltprops /Proad-teos.psa /I%1/cast01.cnv /O%1
+Slabmean /Proad-bins.psa /I%1/cast01.cnv /O%1/binned
 Bottletab /Proad-bottles.psa /Ccast01.xmlcon /I%1/cast01.ros /O%1
 BATCH
 status=0
@@ -134,10 +146,11 @@ status=0
 grep -v '^XML document loaded successfully$' road.err >&2 || true
 echo "-- StepdeckBatch ended with $status"
 [[ $status -eq 0 ]]
-echo "-- the processed cast: $TW_DEMO_DIR/road/cast01.cnv; its bottles: $TW_DEMO_DIR/road/cast01.btl"
-echo "-- (the bin average module is not in the suite yet: the cast is shown unbinned)"
+echo "-- the processed cast: $TW_DEMO_DIR/road/cast01.cnv; binned: $TW_DEMO_DIR/road/binned/cast01.cnv; its bottles: $TW_DEMO_DIR/road/cast01.btl"
 echo "-- road/cast01.cnv, its columns and first rows:"
 grep -a '^# name ' road/cast01.cnv | sed 's/ *\r$//'
 sed -n '/^\*END\*/,$p' road/cast01.cnv | sed -n '2,6p' | sed 's/\r$//'
+echo "-- road/binned/cast01.cnv, the first bins:"
+sed -n '/^\*END\*/,$p' road/binned/cast01.cnv | sed -n '2,6p' | sed 's/\r$//'
 echo "-- road/cast01.btl (first lines of the table):"
 sed -n '/Bottle/,$p' road/cast01.btl | head -8 | sed 's/\r$//'

@@ -27,6 +27,11 @@ void CDeriveCalcDlg::OnOK() {
   if (m_pMiscPage != nullptr) m_pMiscPage->CalcObjects2PropertyPage();
 }
 
+BOOL CDeriveCalcDlg::HasParameters(const CCalc* calc) {
+  if (calc != nullptr && (calc->GetCalcID() == 57 || calc->GetCalcID() == 61)) return FALSE;
+  return CCalcDlg::HasParameters(calc);
+}
+
 void CDeriveCalcDlg::FillTree() {
   const Stepdeck::SInputSensors& s = m_sensors;
   AddBranch(2, 0, kDialogSoundFormulas);

@@ -22,6 +22,9 @@ class CDeriveCalcDlg : public CalcCTD::CCalcDlg {
  protected:
   void OnOK() override;
   void FillTree() override;
+  // Only the settings that the derivations here use: not the hysteresis of
+  // oxygen (57) nor the plume anomaly (61).
+  BOOL HasParameters(const CCalc* calc) override;
 
  private:
   Stepdeck::SInputSensors m_sensors;

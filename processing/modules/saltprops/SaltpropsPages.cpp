@@ -212,7 +212,7 @@ BOOL CSaltprops_DataPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code == BN_CLICKED && id == IDC_SELECT_TEOS10) {
-    m_pSaltFilePage->CheckInputFile(m_pSetup->GetInputFilePath(0));
+    m_pSaltFilePage->RecheckFirstInputFile();
     CSaltpropsCalcDlg dialog(&m_pSetup->m_CalcArray, m_pSaltFilePage->m_bPrimaryUsable,
                              m_pSaltFilePage->m_bSecondaryUsable, this);
     if (dialog.BuildCalcDlg(30)) dialog.DoModal();

@@ -1,7 +1,7 @@
 // The whole processing road of the demonstration: its step script, with its
 // batch file, run as a process on a small simulated cast, and the derived
 // salinity of the processed cast and of its bottle summary compared with
-// the water the simulated instrument measured.
+// the water the simulated instrument measured, before and after binning.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,23 +58,29 @@ TEST(BatchRoad, TheDemonstrationsBatchFileTakesACastDownTheWholeRoad) {
 
   // Columns: pressure, temperature, conductivity, depth, salinity, density,
   // potential temperature, absolute salinity, conservative temperature, flag.
+  // The binned cast keeps the columns, one row per 1 dbar bin of the downcast.
   const tw::instruments::SOceanProfile ocean;
-  bool data = false;
-  int rows = 0;
-  for (const std::string& line : Lines(ReadFile("road/cast01.cnv"))) {
-    if (line.rfind("*END*", 0) == 0) {
-      data = true;
-      continue;
+  const auto checkSalinity = [&](const char* path, int minimumRows) {
+    bool data = false;
+    int rows = 0;
+    for (const std::string& line : Lines(ReadFile(path))) {
+      if (line.rfind("*END*", 0) == 0) {
+        data = true;
+        continue;
+      }
+      if (!data) continue;
+      const std::vector<double> v = Values(line);
+      ASSERT_EQ(v.size(), 10u) << path << ": " << line;
+      if (v[9] != 0.0 || v[3] < 2.0) continue;  // flagged bad by the loop edit, or at the surface
+      EXPECT_NEAR(v[4], ocean.Salinity(v[3]), kSalinityResolution) << path << ": " << line;
+      EXPECT_GT(v[7], v[4]) << "absolute salinity exceeds practical salinity";
+      ++rows;
     }
-    if (!data) continue;
-    const std::vector<double> v = Values(line);
-    ASSERT_EQ(v.size(), 10u) << line;
-    if (v[9] != 0.0 || v[3] < 2.0) continue;  // flagged bad by the loop edit, or at the surface
-    EXPECT_NEAR(v[4], ocean.Salinity(v[3]), kSalinityResolution) << line;
-    EXPECT_GT(v[7], v[4]) << "absolute salinity exceeds practical salinity";
-    ++rows;
-  }
-  EXPECT_GT(rows, 100);
+    EXPECT_GE(rows, minimumRows) << path;
+  };
+  checkSalinity("road/cast01.cnv", 100);
+  checkSalinity("road/binned/cast01.cnv", 40);
+  EXPECT_NE(run.out.find("road/binned/cast01.cnv, the first bins:"), std::string::npos) << run.out;
 
   // The bottle summary: per bottle its mean line, salinity first.
   const double bottleDepths[] = {40.0, 20.0};

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "platform/calc/CalcDlg.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/MessageBox.h"
@@ -151,6 +152,48 @@ TEST_F(BottletabFiles, ABottleFileWithSalinityButNoConductivityIsTakenAndOxygenW
   EXPECT_EQ(moduletest::CalcIds(derived), (std::vector<int>{151, 621})) << "no conductivity for salinity, no sensor for oxygen";
   EXPECT_EQ(module.Setup().m_AverageCalcArray.GetSize(), 6);
   EXPECT_EQ(module.Setup().m_SelectArray, std::vector<int>(6, 0));
+}
+
+TEST_F(BottletabFiles, TheVariableButtonsWaitForAnInputFileAndOpenTheirDialogs) {
+  using P = CBottletab_DataPage;
+  WriteSetup();
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  for (const bool withFile : {false, true}) {
+    SCOPED_TRACE(withFile);
+    CBottletab module(nullptr, nullptr);
+    ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("bottles.psa", 1), 1);
+    if (withFile) {
+      ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.ros"), 1);
+    }
+    bool shown = false;
+    driver.OnDialog("Bottle Summary", [&](HWND sheet) {
+      shown = true;
+      TestDriver::PumpPending();
+      ASSERT_TRUE(driver.SelectTab(sheet, 1));
+      HWND page = moduletest::ActivePage(sheet);
+      EXPECT_EQ(CWnd::FromHandle(page)->IsDlgButtonChecked(P::IDC_MIN_MAX), static_cast<UINT>(BST_CHECKED));
+      for (UINT id : {P::IDC_SELECT_AVERAGED, P::IDC_SELECT_DERIVED}) EXPECT_EQ(TestDriver::IsEnabled(page, id), withFile);
+      if (withFile) {
+        bool averaged = false, derived = false;
+        driver.OnDialog("Select Averaged Variables", [&](HWND grid) {
+          averaged = true;
+          EXPECT_TRUE(driver.Click(grid, IDCANCEL));
+        });
+        EXPECT_TRUE(driver.Click(page, P::IDC_SELECT_AVERAGED));
+        driver.OnDialog("Select Derived Variables", [&](HWND dlg) {
+          derived = true;
+          EXPECT_FALSE(TestDriver::IsVisible(dlg, CalcCTD::IDC_CALC_PARAMETERS));
+          EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+        });
+        EXPECT_TRUE(driver.Click(page, P::IDC_SELECT_DERIVED));
+        EXPECT_TRUE(averaged);
+        EXPECT_TRUE(derived);
+      }
+      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    });
+    module.GetInterface()->Run(0, 0, 0);
+    EXPECT_TRUE(shown);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/os/MessageBox.h"
 #include "processing/framework/InputFileChecks.h"
 #include "processing/modules/derive/Derive.h"
+#include "processing/modules/derive/DeriveCalcDlg.h"
 #include "processing/modules/derive/DerivePages.h"
 #include "processing/modules/testsupport/ModuleTests.h"
 
@@ -180,6 +181,47 @@ TEST_F(DeriveFiles, OxygenWithoutItsConfiguredSensorIsWarnedAboutAndNotOffered) 
   const SCheck check = CheckFile(driver, "in/oxygen.cnv", {{55, 40, 0}, {70, 49, 0}});
   EXPECT_EQ(check.result, 1) << "the file is still taken";
   EXPECT_EQ(check.kept, (std::vector<int>{700}));
+}
+
+TEST_F(DeriveFiles, TheParametersButtonServesTheDerivedVariablesWithSettings) {
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  struct SCase {
+    int calcID, unitID;
+    const char* dialog;  // the settings dialog the button opens, or none
+  };
+  const SCase cases[] = {{0, 16, "Window Size"},  {2, 33, "Average Sound Velocity"}, {17, 31, "Depth"},
+                         {17, 30, nullptr},       {18, 21, "Window Size"},            {51, -1, "Window Size"},
+                         {55, -1, "Window Size"}, {57, 63, nullptr},                  {61, -1, nullptr},
+                         {63, 6, "Potential Temperature Anomaly"}, {70, -1, nullptr}};
+  CCalcArray list;
+  for (const SCase& c : cases) {
+    CCalc* calc = CreateCalcObject(c.calcID);
+    ASSERT_NE(calc, nullptr) << c.calcID;
+    if (c.unitID >= 0) calc->SetUnitID(c.unitID);
+    list.Add(calc);
+  }
+  bool shown = false;
+  driver.OnDialog("Select Derived Variables", [&](HWND dlg) {
+    shown = true;
+    for (int row = 0; row < list.GetSize(); ++row) {
+      const SCase& c = cases[row];
+      SCOPED_TRACE(row);
+      EXPECT_TRUE(driver.SelectList(dlg, CalcCTD::IDC_CALC_LIST, {row}));
+      EXPECT_EQ(TestDriver::IsEnabled(dlg, CalcCTD::IDC_CALC_PARAMETERS), c.dialog != nullptr);
+      if (c.dialog == nullptr) continue;
+      bool opened = false;
+      driver.OnDialog(c.dialog, [&](HWND settings) {
+        opened = true;
+        EXPECT_TRUE(driver.Click(settings, IDCANCEL));
+      });
+      EXPECT_TRUE(driver.Click(dlg, CalcCTD::IDC_CALC_PARAMETERS));
+      EXPECT_TRUE(opened) << c.dialog;
+    }
+    EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+  });
+  EXPECT_EQ(CDeriveCalcDlg::SelectDerivedVariables(&list, Stepdeck::AllInputSensors(), true, nullptr, nullptr, nullptr),
+            IDCANCEL);
+  EXPECT_TRUE(shown);
 }
 
 }  // namespace

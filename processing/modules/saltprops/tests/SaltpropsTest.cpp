@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/MessageBox.h"
 #include "processing/framework/InputFileChecks.h"
 #include "processing/modules/saltprops/Saltprops.h"
 #include "processing/modules/saltprops/SaltpropsPages.h"
@@ -26,15 +28,31 @@ struct SaltpropsFiles : ::testing::Test {
     moduletest::WriteCast("in/cast.cnv");
   }
   // Absolute salinity and conservative temperature of the primary pair at 45 N, 10 W.
-  void WriteSetup(int extra = -1) {
+  void WriteSetup(int extra = -1, const std::vector<std::string>& inputs = {}) {
     CSaltprops module(nullptr, nullptr);
     CSaltpropsPsu& s = module.Setup();
+    s.m_InputDir = fs::absolute("in").string();
+    s.m_InputFileArray = inputs;
+    s.m_MooredPressure = 12.5;
     s.m_CalcArray.Add(NewCalc(8000, 89, 0));
     s.m_CalcArray.Add(NewCalc(8001, 65, 0));
     if (extra >= 0) s.m_CalcArray.Add(NewCalc(extra, -1, 0));
     s.m_Latitude = 45.0;
     s.m_Longitude = -10.0;
     ASSERT_EQ(module.WritePsaFileXML("teos.psa"), 1);
+  }
+  // Opens the module's sheet on teos.psa; `drive` gets the sheet and its File Setup page.
+  void DriveSheet(CSaltprops& module, const std::function<void(HWND sheet, HWND file)>& drive) {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
+    bool shown = false;
+    driver.OnDialog("Derive TEOS-10", [&](HWND sheet) {
+      shown = true;
+      TestDriver::PumpPending();
+      drive(sheet, moduletest::ActivePage(sheet));
+    });
+    module.GetInterface()->Run(0, 0, 0);
+    EXPECT_TRUE(shown);
   }
   TestDriver driver;
 };
@@ -58,6 +76,20 @@ TEST_F(SaltpropsFiles, TheSetupFileHoldsElementValuesWithCommentsAndRoundTrips) 
   EXPECT_EQ(reader.Setup().m_CalcArray.GetSize(), 2);
   ASSERT_EQ(reader.WritePsaFileXML("again.psa"), 1);
   EXPECT_EQ(ReadFile("again.psa"), text);
+}
+
+TEST_F(SaltpropsFiles, AnOlderBinarySetupIsRefusedAndTheSetupKept) {
+  moduletest::WriteOldSetup("old.psu", "Derive TEOS-10", [](CArchive& archive) { archive << int32_t{1}; });
+  std::vector<std::string> told;
+  tw::os::MessageBoxAnswerer answer([&](const std::string& caption, const std::string& text, UINT) {
+    told.push_back(caption + ": " + text);
+    return IDOK;
+  });
+  CSaltprops reader(nullptr, nullptr);
+  reader.Setup().m_Latitude = 12.0;
+  EXPECT_NE(reader.ReadPsuFile("old.psu", 0), 1);
+  EXPECT_EQ(reader.Setup().m_Latitude, 12.0);
+  EXPECT_FALSE(told.empty()) << "the refusal is told";
 }
 
 TEST_F(SaltpropsFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
@@ -113,6 +145,78 @@ TEST_F(SaltpropsFiles, TheUsableSensorPairsFollowTheInputFile) {
   driver.AnswerBox("Cannot Select Input File", "Temperature data is missing in pairs.cnv.", IDOK);
   driver.AnswerBox("Notice", "To preserve your data setup, input file selections will be cleared.", IDOK);
   EXPECT_EQ(page.CheckInputFile("in/pairs.cnv"), 0);
+}
+
+TEST_F(SaltpropsFiles, TheDataSetupPageFollowsItsSourcesAndInstrumentType) {
+  using P = CSaltprops_DataPage;
+  using F = CFilePropPage;
+  WriteSetup(-1, {"cast.cnv"});
+  CSaltprops module(nullptr, nullptr);
+  DriveSheet(module, [&](HWND sheet, HWND file) {
+    EXPECT_TRUE(TestDriver::IsVisible(file, F::IDC_OUTPUT_FILE)) << "one input file names its output";
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND page = moduletest::ActivePage(sheet);
+    CWnd* data = CWnd::FromHandle(page);
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_TYPE), "Other");
+    EXPECT_EQ(data->IsDlgButtonChecked(P::IDC_POSITION_ENTERED), static_cast<UINT>(BST_CHECKED));
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LATITUDE), "45");
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LONGITUDE), "-10");
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_PRESSURE), "12.5");
+    EXPECT_TRUE(TestDriver::IsEnabled(page, P::IDC_SELECT_TEOS10));
+
+    // A text file as the source empties and disables the edits; back again they show the setup's values.
+    EXPECT_TRUE(driver.Click(page, P::IDC_POSITION_FILE));
+    EXPECT_EQ(data->IsDlgButtonChecked(P::IDC_POSITION_ENTERED), static_cast<UINT>(BST_UNCHECKED));
+    for (UINT id : {P::IDC_LATITUDE, P::IDC_LONGITUDE}) {
+      EXPECT_EQ(TestDriver::Text(page, id), "");
+      EXPECT_FALSE(TestDriver::IsEnabled(page, id));
+    }
+    EXPECT_EQ(module.Setup().m_SourceForLatitudeLongitude, 1);
+    EXPECT_TRUE(driver.Click(page, P::IDC_POSITION_ENTERED));
+    EXPECT_EQ(TestDriver::Text(page, P::IDC_LONGITUDE), "-10");
+    EXPECT_TRUE(TestDriver::IsEnabled(page, P::IDC_LONGITUDE));
+    EXPECT_TRUE(driver.Click(page, P::IDC_PRESSURE_FILE));
+    EXPECT_FALSE(TestDriver::IsEnabled(page, P::IDC_PRESSURE));
+
+    // The pressure group belongs to "Other" only.
+    const UINT pressureGroup[] = {P::IDC_PRESSURE_TEXT, P::IDC_PRESSURE_ENTERED, P::IDC_PRESSURE_FILE,
+                                  P::IDC_PRESSURE_LABEL, P::IDC_PRESSURE};
+    for (UINT id : pressureGroup) EXPECT_TRUE(TestDriver::IsVisible(page, id)) << id;
+    EXPECT_TRUE(driver.SelectCombo(page, P::IDC_TYPE, "TWL 71 Oxbow Thermosalinograph"));
+    for (UINT id : pressureGroup) EXPECT_FALSE(TestDriver::IsVisible(page, id)) << id;
+    EXPECT_TRUE(TestDriver::IsVisible(page, P::IDC_POSITION_FILE));
+
+    // The variables button checks the first input file again: a refusal is
+    // told, the input list stays, and the dialog offers no parameters.
+    moduletest::WriteCast("in/cast.cnv", {Name(67, 3), Name(12, 58), Name(20)}, 24);
+    driver.AnswerBox("Cannot Select Input File", "Temperature data is missing in cast.cnv.", IDOK);
+    driver.OnDialog("Select TEOS-10 Variables", [&](HWND dlg) {
+      EXPECT_FALSE(TestDriver::IsEnabled(dlg, CalcCTD::IDC_CALC_PARAMETERS));
+      EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
+    });
+    EXPECT_TRUE(driver.Click(page, P::IDC_SELECT_TEOS10));
+    EXPECT_EQ(module.Setup().GetInputFileCount(), 1);
+
+    // Leaving the page with a thermosalinograph drops the moored pressure.
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(module.Setup().m_InstrumentType, 4);
+    EXPECT_EQ(module.Setup().m_SourceForLatitudeLongitude, 0);
+    EXPECT_EQ(module.Setup().m_SourceForMooredPressure, 0);
+    EXPECT_EQ(module.Setup().m_MooredPressure, 0.0);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+}
+
+TEST_F(SaltpropsFiles, TwoInputFilesHideTheOutputFileControls) {
+  moduletest::WriteCast("in/two.cnv");
+  WriteSetup(-1, {"cast.cnv", "two.cnv"});
+  CSaltprops module(nullptr, nullptr);
+  DriveSheet(module, [&](HWND sheet, HWND file) {
+    EXPECT_EQ(module.Setup().GetInputFileCount(), 2);
+    for (UINT id : {CFilePropPage::IDC_OUTPUT_FILE, CFilePropPage::IDC_OUTPUT_FILE_LABEL})
+      EXPECT_FALSE(TestDriver::IsVisible(file, id)) << id;
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
 }
 
 }  // namespace
