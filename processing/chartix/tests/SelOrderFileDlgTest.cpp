@@ -23,7 +23,12 @@ TEST(SelOrderFileDlg, ClicksKeepTheirOrderUntilARangeOrAFolderChange) {
   EXPECT_EQ(Names(d), (std::vector<std::string>{"c.cnv", "a.cnv", "b.cnv"}));
   d.OnSelectionChange("\"b.cnv\" \"c.cnv\"");  // a.cnv deselected
   EXPECT_EQ(Names(d), (std::vector<std::string>{"c.cnv", "b.cnv"}));
-  EXPECT_THROW(d.GetName(2), CInvalidArgException*);
+  try {
+    d.GetName(2);
+    ADD_FAILURE() << "a name past the list is refused";
+  } catch (CInvalidArgException* e) {
+    e->Delete();  // thrown by pointer: the catcher owns it
+  }
 
   d.OnSelectionChange("\"a.cnv\" \"b.cnv\" \"c.cnv\" \"d.cnv\"");  // a range with Shift
   EXPECT_EQ(d.m_bTracking, 0);
