@@ -183,6 +183,38 @@ TEST_F(TextexportFiles, TheOutputNameFollowsTheWantedFiles) {
   module.GetInterface()->Run(0, 0, 0);
 }
 
+TEST_F(TextexportFiles, ThreeInputsOfferNoOutputNameAndEachGivesItsOwnFiles) {
+  WriteSetup("out.psa", [](CTextexportPsu& s) { s.m_OutputFile = "cast"; });
+  fs::create_directories("three");
+  for (const char* name : {"a", "b", "c"}) fs::copy_file("in/cast.cnv", std::string("three/") + name + ".cnv");
+  TestDriver driver;
+  {
+    CTextexport module(nullptr, nullptr);
+    ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("out.psa", 1), 1);
+    ASSERT_EQ(module.GetInterface()->SetInputFiles("three/*.cnv"), 1);
+    driver.OnDialog(Stepdeck::GetModuleDisplayName(2), [&](HWND sheet) {
+      HWND filePage = moduletest::ActivePage(sheet);
+      EXPECT_EQ(TestDriver::Text(filePage, CFilePropPage::IDC_OUTPUT_FILE), "");
+      EXPECT_FALSE(IsWindowVisible(TestDriver::Control(filePage, CFilePropPage::IDC_OUTPUT_FILE)));
+      EXPECT_EQ(module.Setup().m_OutputFile, "");
+      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    });
+    driver.AnswerBox("", "", IDNO);  // the changed setup's save question
+    module.GetInterface()->Run(0, 0, 0);
+  }
+  CTextexport module(nullptr, nullptr);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(2), [](HWND) {}, true);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("out.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("three/*.cnv"), 1);
+  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 1);
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_TRUE(fs::exists(std::string("out/") + name + ".hdr")) << name;
+    EXPECT_TRUE(fs::exists(std::string("out/") + name + ".asc")) << name;
+  }
+  EXPECT_FALSE(fs::exists("out/cast.hdr"));
+}
+
 TEST_F(TextexportFiles, NoOutputRefusesTheStart) {
   WriteSetup("out.psa", [](CTextexportPsu& s) {
     s.m_HeaderFile = 0;
