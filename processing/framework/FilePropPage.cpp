@@ -910,6 +910,10 @@ void CFilePropPage::OnDiagnostics() {
   m_Settings.WriteDiagnostics();
 }
 
+std::string CFilePropPage::NewOutputNameExtension(const std::string& path) const {
+  return m_pModule->GetKind() == 6 && fs::path(path).extension() != ".cnv" ? "ros" : "cnv";
+}
+
 int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
   std::vector<tw::mfc::BoxButton> buttons = {{IDYES, "&Yes"}};
   if (fileCount > 1) buttons.push_back({IDYESTOALL, "Yes to &All"});
@@ -921,10 +925,10 @@ int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
     const int answer = tw::mfc::ShowButtonBox(m_hWnd, "Is it OK to overwrite " + name + "?",
                                               "Output File Already Exists", MB_ICONQUESTION, buttons, IDYES, IDCANCEL);
     if (answer != IDNO) return answer;
-    const bool ros = m_pModule->GetKind() == 6 && fs::path(path).extension() != ".cnv";
     // A name typed without its extension still names a file of the output's kind.
-    CFileDialog dialog(FALSE, ros ? "ros" : "cnv", nullptr, OFN_HIDEREADONLY,
-                       ros ? "Output File (*.ros)|*.ros||" : "Output File (*.cnv)|*.cnv||", this);
+    const std::string extension = NewOutputNameExtension(path);
+    const std::string filter = "Output File (*." + extension + ")|*." + extension + "||";
+    CFileDialog dialog(FALSE, extension.c_str(), nullptr, OFN_HIDEREADONLY, filter.c_str(), this);
     dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
     if (dialog.DoModal() != IDOK) continue;
     const std::string chosen = static_cast<const char*>(dialog.GetPathName());

@@ -82,6 +82,8 @@ class CFilePropPage : public CDynPropertyPage {
   virtual int IsXmlUploadSelected() const { return m_bXmlUpload; }
   // The extension of a proposed output file name.
   virtual std::string OutputExtension() const { return "cnv"; }
+  // The kind of file the dialog for a new name of an existing output offers.
+  virtual std::string NewOutputNameExtension(const std::string& path) const;
   // The filter of the input selection: the module's input kind. Data
   // conversion's depends on the selected configuration's instrument type.
   virtual std::string InputFilter() const;

@@ -59,8 +59,11 @@ int CBuoyancyFilePropPage::CheckInputFile(const std::string& path) {
 }
 
 int CBuoyancyFilePropPage::CanStartProcessing() {
+  const auto* page = static_cast<const CBuoyancyDataPage*>(m_pModuleDataPage);
   const CBuoyancyPsu& s = Setup();
-  if (s.m_StabilityE_1 || s.m_StabilityE_2 || s.m_BuoyancyFreq1 || s.m_BuoyancyFreq2) return 1;
+  if (page != nullptr ? page->SelectsACalculation()
+                      : (s.m_StabilityE_1 || s.m_StabilityE_2 || s.m_BuoyancyFreq1 || s.m_BuoyancyFreq2))
+    return 1;
   return RefuseNothingToDo("Calculations have not been selected.", P::IDC_FREQUENCY_N2, false);
 }
 
@@ -78,6 +81,14 @@ void CBuoyancyDataPage::BuildTemplate(CBuildDlg& b) {
 
 CBuoyancyDataPage::CBuoyancyDataPage(CBuildDlg& builder, CBuoyancyPsu* setup, CFilePropPage* filePage)
     : CModuleDataPage(builder, filePage), m_pSetup(setup) {}
+
+bool CBuoyancyDataPage::SelectsACalculation() const {
+  const CBuoyancyPsu& s = *m_pSetup;
+  if (!IsLoaded()) return s.m_StabilityE_1 || s.m_StabilityE_2 || s.m_BuoyancyFreq1 || s.m_BuoyancyFreq2;
+  for (const auto& box : kBoxes)
+    if (IsDlgButtonChecked(box.first) == BST_CHECKED) return true;
+  return false;
+}
 
 std::vector<UINT> CBuoyancyDataPage::ControlIds() const {
   return {IDC_VARIABLE, IDC_LATITUDE, IDC_GRAVITY, IDC_WINDOW_SIZE,

@@ -27,6 +27,10 @@ class CBuoyancyDataPage : public CModuleDataPage {
   static void BuildTemplate(CBuildDlg& builder);
   CBuoyancyDataPage(CBuildDlg& builder, CBuoyancyPsu* setup, CFilePropPage* filePage);
 
+  // Once the page has been shown its boxes, not the stored settings, tell
+  // whether Start has anything to do.
+  bool SelectsACalculation() const;
+
  protected:
   void InitControls() override;
   void LoadControls() override;

@@ -16,6 +16,7 @@ class CFlagpointFilePropPage : public CFilePropPageOf<CFlagpointPsu> {
     return 1;
   }
   std::string OutputExtension() const override { return "bsr"; }
+  std::string NewOutputNameExtension(const std::string&) const override { return "bsr"; }
 };
 
 class CFlagpointDataPage : public CModuleDataPage {

@@ -65,13 +65,11 @@ int CTextimportFilePropPage::CanStartProcessing() {
   if (names.GetSize() != m_ColumnCount)
     return RefuseStart(tw::os::CrtFormat("All %d columns must have a name selected.", m_ColumnCount), "Cannot Start Process",
                        P::IDC_SELECT_NAMES);
-  for (int i = 0; i < names.GetSize(); ++i) {
-    if (names.GetAt(i) == nullptr) {
-      Notice("Data setup contains variables that are not supported in this version of the software.\nPlease go to the "
-             "Data Setup tab, press 'Select Column Names...' and select different\nvariable names for the 'Null' columns.",
-             "Cannot Start Process", MB_OK | MB_ICONWARNING);
-      return 0;
-    }
+  if (names.CheckForNull()) {
+    Notice("Data setup contains variables that are not supported in this version of the software.\nPlease go to the "
+           "Data Setup tab, press 'Select Column Names...' and select different\nvariable names for the 'Null' columns.",
+           "Cannot Start Process", MB_OK | MB_ICONWARNING);
+    return 0;
   }
   return 1;
 }

@@ -83,22 +83,28 @@ TEST_F(BatchOutputModules, AnAveragedInputFailsTheBatchNonZero) {
 }
 
 TEST_F(BatchOutputModules, EachWrapperRunsItsModuleAndTellsFailureByItsExitCode) {
+  // Buoyancy takes pressure bins: the bin average wrapper's output, made first.
   const struct {
     const char* program;
     const char* setup;
+    const char* input;
     const char* output;
-  } wrappers[] = {{"SlabmeanCmd", "bins.psa", "cast.cnv"}, {"SplitCmd", "split.psa", "dcast.cnv"},
-                  {"TextexportCmd", "text.psa", "cast.hdr"}, {"FlagpointCmd", "marks.psa", "cast.bsr"}};
+  } wrappers[] = {{"SlabmeanCmd", "bins.psa", "out/cast.cnv", "cast.cnv"},
+                  {"SplitCmd", "split.psa", "out/cast.cnv", "dcast.cnv"},
+                  {"TextexportCmd", "text.psa", "out/cast.cnv", "cast.hdr"},
+                  {"FlagpointCmd", "marks.psa", "out/cast.mrk", "cast.bsr"},
+                  {"BuoyancyCmd", "buoyancy.psa", "wrapped-SlabmeanCmd/cast.cnv", "cast.cnv"}};
   for (const auto& w : wrappers) {
     const std::string folder = std::string("wrapped-") + w.program;
     fs::create_directories(folder);
-    const std::string input = std::string(w.output).ends_with(".bsr") ? "/Iout/cast.mrk" : "/Iout/cast.cnv";
+    const std::string input = std::string("/I") + w.input;
     const auto run = RunProgram(BinPath(w.program), {std::string("/P") + w.setup, input, "/O" + folder, "/S"});
     EXPECT_EQ(run.exitCode, 0) << w.program << ": " << run.err;
     EXPECT_TRUE(fs::exists(folder + "/" + w.output)) << w.program;
     const auto missing = RunProgram(BinPath(w.program), {"/Pmissing.psa", input, "/S"});
     EXPECT_NE(missing.exitCode, 0) << w.program;
   }
+  EXPECT_NE(HeaderLine("wrapped-BuoyancyCmd/cast.cnv", "# buoyancy_vars"), "");
 }
 
 }  // namespace

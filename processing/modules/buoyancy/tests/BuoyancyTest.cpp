@@ -8,6 +8,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/MessageBox.h"
 #include "processing/framework/ExStringArray.h"
+#include "processing/framework/StepdeckPropSheet.h"
 #include "processing/modules/buoyancy/Buoyancy.h"
 #include "processing/modules/buoyancy/BuoyancyPages.h"
 #include "processing/modules/testsupport/ModuleTests.h"
@@ -150,6 +151,31 @@ TEST_F(BuoyancyFiles, TheDataSetupPageKeepsGravityBetweenItsLimits) {
   });
   driver.onUnexpected = nullptr;
   module.GetInterface()->Run(0, 0, 0);
+}
+
+TEST_F(BuoyancyFiles, StartWithEveryBoxClearedOnThePageIsRefused) {
+  WriteSetup("b.psa");  // the stored setup asks for N
+  TestDriver driver;
+  CBuoyancy module(nullptr, nullptr);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("b.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
+  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+  driver.OnDialog("Buoyancy", [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND page = moduletest::ActivePage(sheet);
+    EXPECT_TRUE(driver.Check(page, D::IDC_FREQUENCY_N, BST_UNCHECKED));
+    driver.AnswerBox("Nothing To Do", "Calculations have not been selected.", IDOK);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    TestDriver::PumpPending();
+    EXPECT_EQ(driver.Boxes().back().text, "Calculations have not been selected.");
+    EXPECT_EQ(moduletest::ActivePage(sheet), page) << "the Data Setup page is active";
+    EXPECT_EQ(GetFocus(), TestDriver::Control(page, D::IDC_FREQUENCY_N2));
+    EXPECT_FALSE(fs::exists("out/cast.cnv"));
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  driver.AnswerBox("", "", IDNO);  // the changed setup's save question
+  module.GetInterface()->Run(0, 0, 0);
+  EXPECT_FALSE(fs::exists("out/cast.cnv"));
 }
 
 }  // namespace

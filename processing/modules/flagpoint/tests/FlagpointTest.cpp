@@ -97,4 +97,18 @@ TEST_F(FlagpointFiles, TheDataSetupPageRefusesARangeOfNoScans) {
   module.GetInterface()->Run(0, 0, 0);
 }
 
+TEST_F(FlagpointFiles, ANewNameForAnExistingOutputIsAskedForAsAScanRangeFile) {
+  TestDriver driver;
+  CFlagpoint module(nullptr, nullptr);
+  CFlagpointFilePropPage page(&module);
+  driver.OnDialog("Output File Already Exists", [&](HWND box) { EXPECT_TRUE(driver.Click(box, IDNO)); });
+  driver.AnswerFileDialog((fs::current_path() / "out/other.bsr").string());
+  std::string path = "out/cast.bsr";
+  EXPECT_EQ(page.QueryOverwrite(path, 1), IDNO);
+  EXPECT_EQ(path, (fs::current_path() / "out/other.bsr").string());
+  ASSERT_EQ(driver.FileRequests().size(), 1u);
+  EXPECT_EQ(driver.FileRequests()[0].filter, "Output File (*.bsr)|*.bsr||");
+  EXPECT_EQ(driver.FileRequests()[0].defaultExtension, "bsr");
+}
+
 }  // namespace

@@ -166,4 +166,28 @@ TEST_F(SlabmeanFiles, AnAveragedFileIsRefused) {
   EXPECT_EQ(page.m_DepthAvailable, 0);
 }
 
+TEST_F(SlabmeanFiles, AHeaderItsReaderCannotFollowRefusesTheFile) {
+  const std::string name = "# name 0 = " + Name(67, 3) + "\r\n";
+  const std::string interval = "# interval = seconds: 0.0416667\r\n";
+  const std::pair<std::string, std::string> cases[] = {
+      {"# nquan = 1\r\n" + name + "# units = metric\r\n" + interval + "*END*\r\n",
+       "Header entry 'units' not found in bad.cnv."},
+      {"# nquan = 1\r\n# units = metric\r\n" + interval + "stray line\r\n" + name + "*END*\r\n",
+       "Required header *END* line not found in bad.cnv."},
+      {"# nquan = 1\r\n# units = metric\r\n" + interval + "# " + std::string(600, 'x') + "\r\n*END*\r\n",
+       "Header line length exceeds buffer length in bad.cnv."},
+      {"# nquan = 1\r\n# units = metric\r\n" + interval + name, "Unexpected end of file in bad.cnv."},
+  };
+  TestDriver driver;
+  CSlabmean module(nullptr, nullptr);
+  CSlabmeanFilePropPage page(&module);
+  for (const auto& [header, message] : cases) {
+    WriteFile("in/bad.cnv", header);
+    driver.AnswerBox("Input File Error", message, IDOK);
+    EXPECT_EQ(page.CheckInputFile("in/bad.cnv"), 0) << message;
+    ASSERT_FALSE(driver.Boxes().empty());
+    EXPECT_EQ(driver.Boxes().back().text, message);
+  }
+}
+
 }  // namespace

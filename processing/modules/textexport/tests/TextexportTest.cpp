@@ -10,6 +10,7 @@
 #include "platform/os/MessageBox.h"
 #include "processing/algorithms/textexport/TextexportData.h"
 #include "processing/framework/ExStringArray.h"
+#include "processing/framework/FilePropPage.h"
 #include "processing/framework/InputFileChecks.h"
 #include "processing/modules/testsupport/ModuleTests.h"
 #include "processing/modules/textexport/Textexport.h"
@@ -154,6 +155,64 @@ TEST_F(TextexportFiles, TheTimeFormatDialogStoresTheChosenCodes) {
   });
   driver.onUnexpected = nullptr;  // the changed setup's save question
   module.GetInterface()->Run(0, 0, 0);
+}
+
+TEST_F(TextexportFiles, TheOutputNameFollowsTheWantedFiles) {
+  WriteSetup("out.psa");
+  TestDriver driver;
+  CTextexport module(nullptr, nullptr);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("out.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(2), [&](HWND sheet) {
+    HWND filePage = moduletest::ActivePage(sheet);
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND page = moduletest::ActivePage(sheet);
+    const struct {
+      int header, data;
+      const char* name;
+    } cases[] = {{1, 0, "cast.hdr"}, {0, 1, "cast.asc"}, {1, 1, "cast"}, {0, 0, ""}};
+    for (const auto& c : cases) {
+      EXPECT_TRUE(driver.Check(page, D::IDC_HEADER_FILE, c.header ? BST_CHECKED : BST_UNCHECKED));
+      EXPECT_TRUE(driver.Check(page, D::IDC_DATA_FILE, c.data ? BST_CHECKED : BST_UNCHECKED));
+      EXPECT_EQ(module.Setup().m_OutputFile, c.name) << c.header << c.data;
+      EXPECT_EQ(TestDriver::Text(filePage, CFilePropPage::IDC_OUTPUT_FILE), c.name) << c.header << c.data;
+    }
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  driver.AnswerBox("", "", IDNO);  // the changed setup's save question
+  module.GetInterface()->Run(0, 0, 0);
+}
+
+TEST_F(TextexportFiles, ThreeInputsOfferNoOutputNameAndEachGivesItsOwnFiles) {
+  WriteSetup("out.psa", [](CTextexportPsu& s) { s.m_OutputFile = "cast"; });
+  fs::create_directories("three");
+  for (const char* name : {"a", "b", "c"}) fs::copy_file("in/cast.cnv", std::string("three/") + name + ".cnv");
+  TestDriver driver;
+  {
+    CTextexport module(nullptr, nullptr);
+    ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("out.psa", 1), 1);
+    ASSERT_EQ(module.GetInterface()->SetInputFiles("three/*.cnv"), 1);
+    driver.OnDialog(Stepdeck::GetModuleDisplayName(2), [&](HWND sheet) {
+      HWND filePage = moduletest::ActivePage(sheet);
+      EXPECT_EQ(TestDriver::Text(filePage, CFilePropPage::IDC_OUTPUT_FILE), "");
+      EXPECT_FALSE(IsWindowVisible(TestDriver::Control(filePage, CFilePropPage::IDC_OUTPUT_FILE)));
+      EXPECT_EQ(module.Setup().m_OutputFile, "");
+      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    });
+    driver.AnswerBox("", "", IDNO);  // the changed setup's save question
+    module.GetInterface()->Run(0, 0, 0);
+  }
+  CTextexport module(nullptr, nullptr);
+  driver.OnDialog(Stepdeck::GetModuleDisplayName(2), [](HWND) {}, true);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("out.psa", 1), 1);
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("three/*.cnv"), 1);
+  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 1);
+  for (const char* name : {"a", "b", "c"}) {
+    EXPECT_TRUE(fs::exists(std::string("out/") + name + ".hdr")) << name;
+    EXPECT_TRUE(fs::exists(std::string("out/") + name + ".asc")) << name;
+  }
+  EXPECT_FALSE(fs::exists("out/cast.hdr"));
 }
 
 TEST_F(TextexportFiles, NoOutputRefusesTheStart) {

@@ -161,4 +161,22 @@ TEST_F(TextimportFiles, FewerColumnsAskBeforeNamesGoAndOtherCountsAreLeftOff) {
   EXPECT_EQ(list, (std::vector<std::string>{"a.asc", "b.asc"}));
 }
 
+TEST_F(TextimportFiles, AnEmptyColumnNameRefusesTheStart) {
+  TestDriver driver;
+  CTextimport module(nullptr, nullptr);
+  module.Setup().m_CalcArray = Columns();
+  CTextimportFilePropPage page(&module);
+  EXPECT_EQ(page.CheckInputFile("in/cast.asc"), 3);
+  EXPECT_EQ(page.CanStartProcessing(), 1);
+  module.Setup().m_CalcArray.SetAt(1, nullptr);  // a variable this build does not know
+  driver.AnswerBox("Cannot Start Process",
+                   "Data setup contains variables that are not supported in this version of the software.\nPlease go "
+                   "to the Data Setup tab, press 'Select Column Names...' and select different\nvariable names for the "
+                   "'Null' columns.",
+                   IDOK);
+  EXPECT_EQ(page.CanStartProcessing(), 0);
+  ASSERT_FALSE(driver.Boxes().empty());
+  EXPECT_EQ(driver.Boxes().back().caption, "Cannot Start Process");
+}
+
 }  // namespace
