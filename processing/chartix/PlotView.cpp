@@ -17,6 +17,7 @@
 #include "processing/chartix/CursorPositionDlg.h"
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
+#include "processing/framework/FilePropPage.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -533,11 +534,6 @@ namespace {
 constexpr const char* kImageExtensions[] = {"wmf", "jpg", "bmp"};
 constexpr int kAnswerYes = 304, kAnswerYesToAll = 305, kAnswerNo = 301, kAnswerSkip = 303;
 
-int BrowseAtFolder(HWND browser, UINT message, LPARAM, LPARAM data) {
-  if (message == BFFM_INITIALIZED && data != 0) ::SendMessage(browser, BFFM_SETSELECTION, TRUE, data);
-  return 0;
-}
-
 }  // namespace
 
 SIZE CPlotView::FileSetupSize(int kind) const {
@@ -720,20 +716,8 @@ void CPlotView::CopyPlot(int kind) {
 }
 
 void CPlotView::FileAll(int kind) {
-  char name[MAX_PATH] = {};
-  BROWSEINFO info;
-  info.hwndOwner = m_hWnd;
-  info.pszDisplayName = name;
-  info.lpszTitle = "Select Output Directory";
-  info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
-  info.lpfn = BrowseAtFolder;
-  info.lParam = reinterpret_cast<LPARAM>(m_strLastOutputDir.c_str());
-  LPITEMIDLIST chosen = SHBrowseForFolder(&info);
-  if (chosen == nullptr) return;
-  char folder[MAX_PATH] = {};
-  const BOOL ok = SHGetPathFromIDList(chosen, folder);
-  ILFree(chosen);
-  if (!ok || folder[0] == '\0') return;
+  const std::string folder = Stepdeck::BrowseForOutputFolder(m_hWnd, m_strLastOutputDir);
+  if (folder.empty()) return;
   m_strLastOutputDir = folder;
   const SIZE size = FileOutputSize(kind);
   m_bYesToAll = 0;

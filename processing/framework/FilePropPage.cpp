@@ -1074,22 +1074,27 @@ bool CFilePropPage::OnInputSelect(bool fromButton) {
 
 void CFilePropPage::OnOutputSelect() {
   const std::string start = IsDir(m_pPsu->m_OutputDir) ? m_pPsu->m_OutputDir : m_pModule->m_strStartupDir;
+  const std::string path = Stepdeck::BrowseForOutputFolder(m_hWnd, start);
+  if (path.empty()) return;
+  m_pPsu->m_OutputDir = path;
+  SetDlgItemText(IDC_OUTPUT_DIR, path.c_str());
+}
+
+std::string Stepdeck::BrowseForOutputFolder(HWND owner, const std::string& start) {
   char name[MAX_PATH] = {};
   BROWSEINFO info;
-  info.hwndOwner = m_hWnd;
+  info.hwndOwner = owner;
   info.pszDisplayName = name;
   info.lpszTitle = "Select Output Directory";
   info.ulFlags = BIF_RETURNONLYFSDIRS | BIF_NEWDIALOGSTYLE;
   info.lpfn = BrowseCallback;
   info.lParam = reinterpret_cast<LPARAM>(start.c_str());
   LPITEMIDLIST chosen = SHBrowseForFolder(&info);
-  if (chosen == nullptr) return;
+  if (chosen == nullptr) return {};
   char path[MAX_PATH] = {};
   const BOOL ok = SHGetPathFromIDList(chosen, path);
   ILFree(chosen);
-  if (!ok || path[0] == '\0') return;
-  m_pPsu->m_OutputDir = path;
-  SetDlgItemText(IDC_OUTPUT_DIR, path);
+  return ok ? std::string(path) : std::string();
 }
 
 void CFilePropPage::NoteConfigurationKind() {

@@ -20,6 +20,12 @@ namespace CalcCTD {
 class CCalcStaticDataPropertyPage;
 }
 
+namespace Stepdeck {
+// The folder browser for an output folder, opened at `start` (when it names
+// one): the folder chosen, empty when the user cancelled.
+std::string BrowseForOutputFolder(HWND owner, const std::string& start);
+}  // namespace Stepdeck
+
 class CFilePropPage : public CDynPropertyPage {
  public:
   enum : UINT {
