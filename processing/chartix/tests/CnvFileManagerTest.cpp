@@ -95,9 +95,9 @@ TEST(CnvFileManager, EveryHeaderErrorIsNamedWithTheFile) {
       {"bad flag unreadable", Replace("# bad_flag", "# bad_flag = none"), "Header entry 'bad_flag' could not be read"},
       {"no file type", Drop("# file_type"), "Header entry 'file_type' not found"},
       {"no end", Drop("*END*"), "Unexpected end of file"},
-      {"a line of another kind", Replace("# datcnv_date", "datcnv_date = Mar 06 2013"),
+      {"a line of another kind", Replace("# unitize_date", "unitize_date = Mar 06 2013"),
        "Required header *END* line not found"},
-      {"a line too long", Replace("# datcnv_date", "# datcnv_date = " + std::string(495, 'x')),
+      {"a line too long", Replace("# unitize_date", "# unitize_date = " + std::string(495, 'x')),
        "Header line length exceeds buffer length"},
   };
   for (const auto& c : cases) {

@@ -60,7 +60,7 @@ struct SCnv {
     lines.push_back("# interval = " + interval);
     lines.push_back("# start_time = Mar 05 2013 14:07:59 [Instrument's time stamp, header]");
     lines.push_back("# bad_flag = -9.990e-29");
-    lines.push_back("# datcnv_date = Mar 06 2013 09:00:00, 7.23.1");
+    lines.push_back("# unitize_date = Mar 06 2013 09:00:00, 7.23.1");
     lines.push_back("# file_type = " + fileType);
     lines.push_back("*END*");
     return lines;
