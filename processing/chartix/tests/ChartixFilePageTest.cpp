@@ -13,6 +13,7 @@
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
+#include "platform/screen/LayoutCheck.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixFilePropPage.h"
@@ -240,8 +241,11 @@ TEST(ChartixFileSetup, OutputTypesShowTheirSizesAndAChangeOfUnitsConvertsThem) {
     ASSERT_TRUE(driver.SelectCombo(page, F::IDC_ORIENTATION, 2));
     EXPECT_EQ(s.m_PrintSetup.m_Orientation.GetValue(), 2);
 
+    // Every text fits and no control covers another, in either state of the units.
+    for (const std::string& fault : tw::screen::FindLayoutFaults(sheet)) ADD_FAILURE() << fault;
     const CRect units = Sheet::Rect(page, F::IDC_UNITS_LABEL);
     ASSERT_TRUE(driver.SelectCombo(page, F::IDC_OUTPUT_TYPE, 2));
+    for (const std::string& fault : tw::screen::FindLayoutFaults(sheet)) ADD_FAILURE() << "pixels: " << fault;
     EXPECT_EQ(s.m_OutputType.GetValue(), kOutputJpeg);
     EXPECT_FALSE(TestDriver::IsVisible(page, F::IDC_UNITS));
     EXPECT_EQ(TestDriver::Text(page, F::IDC_UNITS_LABEL), "Units are in pixels");
