@@ -74,6 +74,7 @@ class CChartix : public CStepdeck {
  protected:
   // Chartix's message ends with the list of bad elements.
   const char* SevereReadAdvice() const override { return ""; }
+  const char* DefaultSetupCaption() const override { return "Default program setup file"; }
 
  private:
   CnvReaders m_Readers;

@@ -89,20 +89,24 @@ void TakeColumn(CAxis& axis, const CCnvFileManager& reader, int column) {
 
 int CChartixFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std::string>& list) {
   std::vector<std::string> kept = list;
-  if (CheckInputFilesSameVariables(directory, kept) == 0) return 0;
-  if (LoadInputFiles(directory, kept) == 0) return 0;
+  if (CheckInputFilesSameVariables(directory, kept, true) == 0) return 0;
+  const CnvReaders previousReaders = m_pChartix->GetFileReaders();
+  if (LoadInputFiles(directory, kept) == 0) {
+    // The list stays as it was, and so do the readers that go with it.
+    m_pChartix->SetFileReaders(previousReaders);
+    return 0;
+  }
   SelectPlotVariables(directory + "/" + kept.front());
   CChartixPsu& setup = Setup();
   if (setup.IsTSPlot() && !m_bTSFlag) {
     Notice("Chartix is in TS plot mode, but the files you have selected\nare missing data needed to generate TS plots.",
            "Cannot Select Input Files", MB_OK | MB_ICONWARNING);
-    const std::vector<std::string>& previous = setup.m_InputFileArray;
-    if (!previous.empty()) {
-      if (LoadInputFiles(setup.m_InputDir, previous) == 0) {
-        ReportInvalidInputList();
-      } else {
-        SelectPlotVariables(setup.m_InputDir + "/" + previous.front());
-      }
+    // The previous files again (none when there were none): no reader of a refused file stays.
+    const std::vector<std::string> previous = setup.m_InputFileArray;
+    if (LoadInputFiles(setup.m_InputDir, previous) == 0) {
+      ReportInvalidInputList();
+    } else if (!previous.empty()) {
+      SelectPlotVariables(setup.m_InputDir + "/" + previous.front());
     }
     return 0;
   }
@@ -225,10 +229,20 @@ LRESULT CChartixFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         m_pChartix->m_pPlotView->SetFocus();
       return 0;
     case WM_START_STOP_PROCESSING:
-      // Started from this page: its entries count as it is left.
-      if (!m_bRunning && !m_pModule->IsProcessing() && (Sheet() == nullptr || Sheet()->GetActiveIndex() == 0))
-        OnKillActive();
+      if (!m_bRunning && !m_pModule->IsProcessing()) {
+        // Started from this page: its entries count as it is left.
+        if (Sheet() == nullptr || Sheet()->GetActiveIndex() == 0) OnKillActive();
+        // A sheet that asks which files to skip has someone at it: it stays open after the run.
+        if (m_pPsu->m_LastProcessed > 0 && !m_bFromBatch) m_bAutoStartMode = 0;
+      }
       return Base::WindowProc(WM_STEPDECK_START_STOP, wParam, lParam);
+    case WM_STEPDECK_RUN_BEGINS:
+    case WM_STEPDECK_RUN_STOPPED:
+      SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 0, 0);
+      return Base::WindowProc(message, wParam, lParam);
+    case WM_STEPDECK_RUN_COMPLETE:
+      if (!m_bAutoStartMode) SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 0, 0);
+      return Base::WindowProc(message, wParam, lParam);
     case WM_DEFAULT_DATA_SETUP: OnDefaultDataSetup(); return 0;
     case WM_DEFAULT_FILE_SETUP: return Base::WindowProc(WM_STEPDECK_DEFAULT_FILE_SETUP, wParam, lParam);
     case WM_OPEN_RECENT_SETUP: return Base::WindowProc(WM_STEPDECK_OPEN_RECENT, wParam, lParam);
@@ -591,8 +605,11 @@ void CChartixFilePropPage::OnOutputType() {
 
 void CChartixFilePropPage::OnUnits() {
   if (!OnKillActive()) {
-    // The sizes in the box are not taken: the units stay as they were.
-    ShowOutputOptions();
+    // The sizes are not taken, so the units stay as they were; the refused text stays to be corrected.
+    const CChartixPsu& s = Setup();
+    const CRange<int>& units =
+        s.m_OutputType.GetValue() == kOutputPrinter ? s.m_PrintSetup.m_OutputUnits : s.m_MetafileSetup.m_OutputUnits;
+    static_cast<CComboBox*>(GetDlgItem(IDC_UNITS))->SetCurSel(units.GetValue());
     return;
   }
   ConvertOutputUnits();
@@ -674,6 +691,8 @@ BOOL CChartixFilePropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (orientation >= 0) s.m_PrintSetup.m_Orientation.SetValue(orientation);
     return TRUE;
   }
+  // A save keeps what the page shows: the sizes are taken first, and a refused one stops it.
+  if (code == BN_CLICKED && (id == IDC_SAVE || id == IDC_SAVE_AS) && !OnKillActive()) return TRUE;
   if (code == BN_CLICKED && id == IDC_FULL_PAGE) {
     s.m_PrintSetup.m_PrintFullPage = IsDlgButtonChecked(IDC_FULL_PAGE) == BST_CHECKED ? 1 : 0;
     EnableSizeControls();

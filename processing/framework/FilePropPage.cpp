@@ -289,7 +289,8 @@ int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std
   return static_cast<int>(kept.size());
 }
 
-int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list) {
+int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list,
+                                                bool nameReference) {
   const std::string firstGiven = list.empty() ? std::string() : list.front();
   std::vector<std::string> checked = list;
   if (CFilePropPage::CheckInputFiles(directory, checked) == 0) return 0;
@@ -307,7 +308,7 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
     kept.push_back(name);
   }
   auto accept = [&](const std::vector<std::string>& names, const char* what, const char* caption) {
-    return AcceptEditedList(firstGiven, names, what, caption);
+    return AcceptEditedList(nameReference && !kept.empty() ? kept.front() : firstGiven, names, what, caption);
   };
   if (!accept(differing, "set of data variables", ": Different Data Variables")) return 0;
   const int kind = m_pModule->GetKind();
@@ -339,7 +340,8 @@ bool CFilePropPage::AcceptEditedList(const std::string& firstGiven, const std::v
   if (names.size() > 10) text += ",\nand other files not shown";
   text += "\n\nDo you want to accept the edited list?";
   const std::string title = std::string(m_pModule->DisplayName()) + caption;
-  return MessageBox(text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+  // A question asked keeps the window open after an automatic run, as the file lists do.
+  return Notice(text, title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void CFilePropPage::UpdateDataPage() {

@@ -125,7 +125,11 @@ class CFilePropPage : public CDynPropertyPage {
   // user accepts the list without it. The window filter, derive and bin
   // average modules also leave off, after asking, the files whose scan
   // interval differs from the first file's.
-  int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
+  // With `nameReference` the question names the file whose variables the
+  // others were compared with (the first that could be read) rather than
+  // the first of the given list.
+  int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list,
+                                   bool nameReference = false);
 
   // The checks a module's CheckInputFile builds on.
   // A named first input file that does not exist is told and the input

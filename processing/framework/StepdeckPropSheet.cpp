@@ -206,9 +206,9 @@ void CStepdeckPropSheet::SetProcessingState(bool running) {
 }
 
 bool CStepdeckPropSheet::LeaveDataPage() {
-  // The module's pages take their controls when they are left: before a
-  // save or an exit the active one must, and may refuse.
-  if (GetActiveIndex() <= 0) return true;
+  // The pages take their controls when they are left: before a save or an
+  // exit the active one must, and may refuse (also the File Setup page,
+  // whose module may have entries of its own there).
   CPropertyPage* page = GetActivePage();
   return page == nullptr || page->OnKillActive();
 }

@@ -167,6 +167,52 @@ TEST(ChartixInputChecks, ANewListReplacesTheReadersWhileTheirHoldersKeepTheOldOn
   EXPECT_EQ(p.page.GetFileReader(1), nullptr);
 }
 
+TEST(ChartixInputChecks, AFirstFileThatCannotBeOpenedLeavesTheSecondToBeNamedAsTheReference) {
+  TestDriver driver;
+  SimpleCast(6).Write("b.cnv");
+  SCnv wider = SimpleCast(6);
+  wider.columns.push_back(chartixtest::kSalinity);
+  for (auto& scan : wider.scans) scan.push_back(35.0);
+  wider.Write("c.cnv");
+  Page p;
+  driver.AnswerBox("Input File Error", (SandboxDir() / "a.cnv").string() + " could not be opened.", IDOK);
+  std::string asked;
+  driver.AnswerBox("Chartix: Different Data Variables", "", [&](const std::string&, const std::string& text, UINT) {
+    asked = text;
+    return IDYES;
+  });
+  EXPECT_EQ(p.Check({"a.cnv", "b.cnv", "c.cnv"}), 1);
+  EXPECT_NE(asked.find("as the first input file, b.cnv, and will not be included on the list:\n\nc.cnv"),
+            std::string::npos)
+      << asked;
+}
+
+TEST(ChartixInputChecks, ARefusedListKeepsTheReadersOfTheListThatStays) {
+  TestDriver driver;
+  SimpleCast(6).Write("a.cnv");
+  SimpleCast(6).Write("b.cnv");
+  // A header the framework's check passes but the reader refuses: no spans.
+  SCnv noSpans = SimpleCast(6);
+  std::vector<std::string> header;
+  for (const auto& line : noSpans.HeaderLines())
+    if (line.rfind("# span", 0) != 0) header.push_back(line);
+  noSpans.Write("empty.cnv", header);
+  Page p;
+  ASSERT_EQ(p.Check({"a.cnv"}), 1);
+  const CnvReaders before = p.chartix.GetFileReaders();
+  driver.AnswerBox("", "", IDOK);
+  EXPECT_EQ(p.Check({"b.cnv", "empty.cnv"}), 0);
+  EXPECT_EQ(p.chartix.GetFileReaders(), before) << "the list stays, and its readers";
+
+  // A TS plot type refuses files without salinity; with no previous files no reader is left.
+  Page ts;
+  ts.Setup().m_PlotType.SetValue(4);
+  Cast({chartixtest::kPressure, chartixtest::kTemperature}).Write("t.cnv");
+  driver.AnswerBox("Cannot Select Input Files", "", IDOK);
+  EXPECT_EQ(ts.Check({"t.cnv"}), 0);
+  EXPECT_EQ(ts.chartix.GetFileReaderCount(), 0);
+}
+
 namespace {
 
 // Chartix's sheet over one or two casts, its setup from a file.
@@ -381,4 +427,38 @@ TEST(ChartixFileSetup, ChartixKeepsItsOptionAndWindowPlacesInTheIniFile) {
   EXPECT_EQ(read("cursor position Y"), "77");
   EXPECT_EQ(read("bottom"), "480");
   EXPECT_EQ(read("program setup path"), (SandboxDir() / "plot.psa").string());
+}
+
+TEST(ChartixFileSetup, AnAutoStartThatAskedWhichFilesToSkipStaysOpenAfterTheRun) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m({"a.cnv", "b.cnv"});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_LastProcessed = 1;
+  s.m_OutputType.SetValue(kOutputJpeg);
+  m.Save();
+  driver.AnswerBox("First File Has Already Been Processed", "Do you want to skip this file?", IDNO);
+  bool stayed = false;
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    CChartixFilePropPage& page = Sheet::Page(sheet);
+    ASSERT_TRUE(TestDriver::RunLoopUntil([&] { return page.m_bCompleted != 0 && page.m_bRunning == 0; }));
+    TestDriver::PumpPending();
+    stayed = ::IsWindow(sheet) && ::IsWindowVisible(sheet);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  }, true);
+  EXPECT_EQ(m.chartix.GetInterface()->Run(1, 0, 0), 1);
+  EXPECT_TRUE(stayed);
+}
+
+TEST(ChartixFileSetup, AFirstStartWritesADefaultSetupFileAndSaysSoUnderChartixsCaption) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CChartix chartix(NoLock, NoLock);
+  driver.AnswerBox("Default program setup file", "A default program setup file has been created:\n\n*", IDOK);
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    EXPECT_TRUE(fs::exists(chartix.m_strSetupFilePath)) << chartix.m_strSetupFilePath;
+    EXPECT_EQ(TestDriver::Text(Sheet::FilePage(sheet), F::IDC_SETUP_PATH), chartix.m_strSetupFilePath);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  chartix.GetInterface()->Run(0, 0, 0);
 }
