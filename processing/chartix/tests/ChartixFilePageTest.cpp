@@ -462,3 +462,35 @@ TEST(ChartixFileSetup, AFirstStartWritesADefaultSetupFileAndSaysSoUnderChartixsC
   });
   chartix.GetInterface()->Run(0, 0, 0);
 }
+
+TEST(ChartixFileSetup, TheSheetsDefaultFileSetupAndRecentFileReachThePage) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_NameAppend = "_o";
+  const std::string other = (SandboxDir() / "other.psa").string();
+  ASSERT_EQ(m.chartix.WritePsaFileXML(other), 1);
+  s.m_NameAppend = "_x";
+  s.m_OutputType.SetValue(kOutputJpeg);
+  m.Save();
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    HWND page = Sheet::FilePage(sheet);
+    EXPECT_FALSE(TestDriver::IsVisible(page, F::IDC_UNITS));
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_DEFAULT_FILE));
+    EXPECT_EQ(s.m_OutputType.GetValue(), kOutputPrinter);
+    EXPECT_EQ(s.m_NameAppend, "");
+    EXPECT_EQ(TestDriver::Text(page, F::IDC_NAME_APPEND), "");
+    EXPECT_EQ(TestDriver::Selection(page, F::IDC_OUTPUT_TYPE), kOutputPrinter);
+    EXPECT_TRUE(TestDriver::IsVisible(page, F::IDC_UNITS));
+
+    dynamic_cast<CStepdeckPropSheet*>(CWnd::FromHandlePermanent(sheet))->AddRecentFile(other);
+    driver.AnswerBox("Program Setup Has Changed", "", IDNO);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_RECENT_FIRST));
+    EXPECT_EQ(m.chartix.m_strSetupFilePath, other);
+    EXPECT_EQ(TestDriver::Text(page, F::IDC_NAME_APPEND), "_o");
+    EXPECT_EQ(TestDriver::Text(page, F::IDC_SETUP_PATH), other);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0) << "no run, nothing completed";
+}
