@@ -352,10 +352,15 @@ void CChartixFilePropPage::BuildTemplate(CBuildDlg& b) {
     lastBox = box;
   };
 
-  label(IDC_SETUP_LABEL, "Program setup file");
-  first(IDC_SETUP_LABEL);
-  b.SetControl(IDC_SETUP_PATH, WC_EDIT, kEdit, "", kWide, 12);
-  b.PosBelow(IDC_SETUP_PATH, IDC_SETUP_LABEL, 2);
+  // A group that opens with a labelled path.
+  auto pathGroup = [&](UINT labelId, const char* text, UINT edit, int width) {
+    label(labelId, text);
+    first(labelId);
+    b.SetControl(edit, WC_EDIT, kEdit, "", width, 12);
+    b.PosBelow(edit, labelId, 2);
+  };
+
+  pathGroup(IDC_SETUP_LABEL, "Program setup file", IDC_SETUP_PATH, kWide);
   button(IDC_OPEN, "Open...");
   b.PosBelow(IDC_OPEN, IDC_SETUP_PATH, 4);
   button(IDC_SAVE, "Save");
@@ -366,10 +371,7 @@ void CChartixFilePropPage::BuildTemplate(CBuildDlg& b) {
   right(IDC_RESTORE, IDC_SAVE_AS);
   frame(IDC_SETUP_GROUP, IDC_SETUP_LABEL, IDC_RESTORE);
 
-  label(IDC_INPUT_DIR_LABEL, "Input directory");
-  first(IDC_INPUT_DIR_LABEL);
-  b.SetControl(IDC_INPUT_DIR, WC_EDIT, kEdit, "", kPath, 12);
-  b.PosBelow(IDC_INPUT_DIR, IDC_INPUT_DIR_LABEL, 2);
+  pathGroup(IDC_INPUT_DIR_LABEL, "Input directory", IDC_INPUT_DIR, kPath);
   b.SetControl(IDC_INPUT_COUNT, WC_STATIC, kLabel, "Input files, 0 selected", kPath, 8);
   b.PosBelow(IDC_INPUT_COUNT, IDC_INPUT_DIR, 4);
   b.SetComboBox(IDC_INPUT_LIST, kList, kPath, 80);
@@ -407,10 +409,7 @@ void CChartixFilePropPage::BuildTemplate(CBuildDlg& b) {
   right(IDC_HEIGHT, IDC_HEIGHT_LABEL);
   frame(IDC_OPTIONS_GROUP, IDC_OUTPUT_TO_LABEL, IDC_HEIGHT);
 
-  label(IDC_OUTPUT_DIR_LABEL, "Output directory");
-  first(IDC_OUTPUT_DIR_LABEL);
-  b.SetControl(IDC_OUTPUT_DIR, WC_EDIT, kEdit, "", kPath, 12);
-  b.PosBelow(IDC_OUTPUT_DIR, IDC_OUTPUT_DIR_LABEL, 2);
+  pathGroup(IDC_OUTPUT_DIR_LABEL, "Output directory", IDC_OUTPUT_DIR, kPath);
   button(IDC_OUTPUT_SELECT, "Select...");
   right(IDC_OUTPUT_SELECT, IDC_OUTPUT_DIR);
   const int names = b.FindMaxExtent({"Name append", "Output file"}) + 4;
@@ -708,6 +707,23 @@ void CChartixFilePropPage::OnDefaultDataSetup() {
   UpdateDataPage();
 }
 
+namespace {
+
+// The window places Chartix keeps in the ini file, each with its key.
+template <class Visit>
+void VisitWindowPlaces(CChartix& module, Visit visit) {
+  visit("left", module.m_PlotRect.left);
+  visit("top", module.m_PlotRect.top);
+  visit("right", module.m_PlotRect.right);
+  visit("bottom", module.m_PlotRect.bottom);
+  visit("legend X", module.m_nLegendX);
+  visit("legend Y", module.m_nLegendY);
+  visit("cursor position X", module.m_nCursorX);
+  visit("cursor position Y", module.m_nCursorY);
+}
+
+}  // namespace
+
 int CChartixFilePropPage::ReadIniSettings(bool readPath) {
   const int result = CFilePropPageOf<CChartixPsu>::ReadIniSettings(readPath);
   const char* section = m_pModule->DisplayName();
@@ -715,20 +731,11 @@ int CChartixFilePropPage::ReadIniSettings(bool readPath) {
   char sort[16] = {};
   GetPrivateProfileString(section, "sort input files", "yes", sort, sizeof sort, file);
   if (CChartixPropSheet* sheet = ChartixSheet()) sheet->m_bSortInputFiles = std::string(sort) == "yes" ? 1 : 0;
-  auto read = [&](const char* key, auto& value) {
+  VisitWindowPlaces(*m_pChartix, [&](const char* key, auto& value) {
     // A negative position comes back through the unsigned result.
     const int stored = static_cast<int>(GetPrivateProfileInt(section, key, static_cast<int>(value), file));
     value = static_cast<std::remove_reference_t<decltype(value)>>(stored);
-  };
-  RECT& r = m_pChartix->m_PlotRect;
-  read("left", r.left);
-  read("top", r.top);
-  read("right", r.right);
-  read("bottom", r.bottom);
-  read("legend X", m_pChartix->m_nLegendX);
-  read("legend Y", m_pChartix->m_nLegendY);
-  read("cursor position X", m_pChartix->m_nCursorX);
-  read("cursor position Y", m_pChartix->m_nCursorY);
+  });
   return result;
 }
 
@@ -738,18 +745,9 @@ void CChartixFilePropPage::WriteIniSettings() {
   const char* file = m_Settings.m_strIniPath.c_str();
   if (CChartixPropSheet* sheet = ChartixSheet())
     WritePrivateProfileString(section, "sort input files", sheet->m_bSortInputFiles ? "yes" : "no", file);
-  auto write = [&](const char* key, long value) {
+  VisitWindowPlaces(*m_pChartix, [&](const char* key, const auto& value) {
     WritePrivateProfileString(section, key, tw::os::CrtFormat("%d", static_cast<int>(value)).c_str(), file);
-  };
-  const RECT& r = m_pChartix->m_PlotRect;
-  write("left", r.left);
-  write("top", r.top);
-  write("right", r.right);
-  write("bottom", r.bottom);
-  write("legend X", m_pChartix->m_nLegendX);
-  write("legend Y", m_pChartix->m_nLegendY);
-  write("cursor position X", m_pChartix->m_nCursorX);
-  write("cursor position Y", m_pChartix->m_nCursorY);
+  });
 }
 
 int DispChartixDlg(CChartix& module, int autoStart, int minimized, int fromBatch) {

@@ -55,6 +55,14 @@ SCnv Cast(std::vector<SColumn> columns, int n = 8) {
   return cnv;
 }
 
+// A cast with a salinity column more than the simple one.
+SCnv WithSalinity(int n) {
+  SCnv cnv = SimpleCast(n);
+  cnv.columns.push_back(chartixtest::kSalinity);
+  for (auto& scan : cnv.scans) scan.push_back(35.0);
+  return cnv;
+}
+
 // Gives `axis` the variable of column `column` of the first reader.
 void SetAxisVariable(Page& p, int axis, int column) {
   CAxis& a = p.Setup().m_Axis[axis];
@@ -121,9 +129,7 @@ TEST(ChartixPlotVariables, AnAxisWhoseVariableTheNewFileLacksSwitchesItAndTheLat
 TEST(ChartixInputChecks, TwelveDifferingFilesNameTenAndSayThereAreOthers) {
   TestDriver driver;
   SimpleCast(6).Write("a.cnv");
-  SCnv wider = SimpleCast(6);
-  wider.columns.push_back(chartixtest::kSalinity);
-  for (auto& scan : wider.scans) scan.push_back(35.0);
+  const SCnv wider = WithSalinity(6);
   std::vector<std::string> names{"a.cnv"};
   for (int i = 1; i <= 12; ++i) {
     names.push_back(tw::os::CrtFormat("b%02d.cnv", i));
@@ -170,10 +176,7 @@ TEST(ChartixInputChecks, ANewListReplacesTheReadersWhileTheirHoldersKeepTheOldOn
 TEST(ChartixInputChecks, AFirstFileThatCannotBeOpenedLeavesTheSecondToBeNamedAsTheReference) {
   TestDriver driver;
   SimpleCast(6).Write("b.cnv");
-  SCnv wider = SimpleCast(6);
-  wider.columns.push_back(chartixtest::kSalinity);
-  for (auto& scan : wider.scans) scan.push_back(35.0);
-  wider.Write("c.cnv");
+  WithSalinity(6).Write("c.cnv");
   Page p;
   driver.AnswerBox("Input File Error", (SandboxDir() / "a.cnv").string() + " could not be opened.", IDOK);
   std::string asked;
