@@ -11,6 +11,7 @@
 #include "platform/os/Profile.h"
 #include "platform/utility/EditHelpers.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/mfc/Resources.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/mfc/WinUser.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
@@ -203,6 +204,11 @@ void CChartixFilePropPage::OpenPlotWindow() {
     delete view;
     m_pChartix->m_bOutputFailed = 1;
     return;
+  }
+  // The plot window carries the module window's icon.
+  if (HICON icon = tw::mfc::FindIconResource(m_pChartix->IconResource())) {
+    view->SetIcon(icon, TRUE);
+    view->SetIcon(icon, FALSE);
   }
   if (!m_pChartix->m_bAutoOutput && !m_pChartix->m_bFromBatch) {
     view->ShowWindow(SW_SHOW);

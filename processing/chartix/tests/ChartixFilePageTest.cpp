@@ -18,6 +18,7 @@
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixFilePropPage.h"
 #include "processing/chartix/ChartixPropSheet.h"
+#include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/framework/StepdeckSettings.h"
 
@@ -360,6 +361,7 @@ TEST(ChartixFileSetup, TheStatusFollowsTheRunAndAStopNamesTheFileItStoppedAt) {
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
     ASSERT_TRUE(TestDriver::RunLoopUntil([&] { return m.chartix.m_pPlotView != nullptr; }));
     EXPECT_EQ(TestDriver::Text(page, F::IDC_STATUS), "Processing complete");
+    EXPECT_NE(m.chartix.m_pPlotView->GetIcon(TRUE), nullptr) << "the sheet's icon";
     EXPECT_EQ(Sheet::Page(sheet).m_bCompleted, 1);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
