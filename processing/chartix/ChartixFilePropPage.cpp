@@ -657,7 +657,17 @@ BOOL CChartixFilePropPage::OnKillActive() {
     if (type == kOutputPrinter || type == kOutputMetafile) {
       double& w = type == kOutputPrinter ? s.m_PrintSetup.m_OutputWidth : s.m_MetafileSetup.m_OutputWidth;
       double& h = type == kOutputPrinter ? s.m_PrintSetup.m_OutputHeight : s.m_MetafileSetup.m_OutputHeight;
-      if (!TWUtility::EditToDoubleTest(width, w, 2, 0.0) || !TWUtility::EditToDoubleTest(height, h, 2, 0.0)) {
+      // A size shown and left as it was keeps all its digits ("%g" shows six), so
+      // that leaving the page changes nothing the user did not change.
+      auto take = [](CWnd* edit, double& value) {
+        double typed = value;
+        if (!TWUtility::EditToDoubleTest(edit, typed, 2, 0.0)) return false;
+        CString text;
+        edit->GetWindowText(text);
+        if (std::string(static_cast<const char*>(text)) != tw::os::CrtFormat("%g", value)) value = typed;
+        return true;
+      };
+      if (!take(width, w) || !take(height, h)) {
         m_bControlsValid = 0;
         return FALSE;
       }

@@ -261,7 +261,7 @@ TEST(ChartixFileSetup, OutputTypesShowTheirSizesAndAChangeOfUnitsConvertsThem) {
   s.m_PrintSetup.m_PrintFullPage = 0;
   s.m_PrintSetup.m_OutputUnits.SetValue(1);  // inches
   s.m_PrintSetup.m_OutputWidth = 8;
-  s.m_PrintSetup.m_OutputHeight = 6;
+  s.m_PrintSetup.m_OutputHeight = 6.000001;  // shown as "6"
   s.m_PrintOptionsView.m_OutputWidth = 8;
   s.m_JpegSetup.m_OutputWidth = 640;
   s.m_JpegSetup.m_OutputHeight = 480;
@@ -275,11 +275,16 @@ TEST(ChartixFileSetup, OutputTypesShowTheirSizesAndAChangeOfUnitsConvertsThem) {
     EXPECT_EQ(TestDriver::Items(page, F::IDC_UNITS), (std::vector<std::string>{"Millimeters", "Inches", "Points"}));
     EXPECT_EQ(TestDriver::Selection(page, F::IDC_UNITS), 1);
     EXPECT_EQ(TestDriver::Text(page, F::IDC_WIDTH), "8");
+    // Leaving the page with the sizes as shown keeps every digit of them.
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(s.m_PrintSetup.m_OutputHeight, 6.000001);
     EXPECT_EQ(TestDriver::Text(page, F::IDC_OUTPUT_FILE), "") << "a printer writes no file";
 
     ASSERT_TRUE(driver.SelectCombo(page, F::IDC_UNITS, 0));
     EXPECT_EQ(TestDriver::Text(page, F::IDC_WIDTH), "203.2");
     EXPECT_EQ(TestDriver::Text(page, F::IDC_HEIGHT), "152.4");
+    EXPECT_DOUBLE_EQ(s.m_PrintSetup.m_OutputHeight, 6.000001 * 25.4);
     EXPECT_DOUBLE_EQ(s.m_PrintSetup.m_OutputWidth, 203.2);
     EXPECT_EQ(s.m_PrintSetup.m_OutputUnits.GetValue(), 0);
     EXPECT_DOUBLE_EQ(s.m_PrintOptionsView.m_OutputWidth, 203.2) << "the plot window's print size goes along";
