@@ -286,9 +286,15 @@ CAxisPropPage* CChartixFilePropPage::AxisPage(int axis) const {
   return axis >= 0 && axis < 5 ? m_AxisPages[static_cast<std::size_t>(axis)] : nullptr;
 }
 
+CAxisPropPage* CChartixFilePropPage::ShownAxisPage(int axis) const {
+  // A page taken out of the sheet and added again has no controls until it is shown again.
+  CAxisPropPage* page = axis < m_nAxisPages ? AxisPage(axis) : nullptr;
+  return page != nullptr && page->IsOpened() && ::IsWindow(page->m_hWnd) ? page : nullptr;
+}
+
 void CChartixFilePropPage::RefreshAllAxisPages() {
   for (int a = 0; a < m_nAxisPages; ++a)
-    if (CAxisPropPage* page = AxisPage(a); page != nullptr && page->IsOpened()) page->LoadControls();
+    if (CAxisPropPage* page = ShownAxisPage(a)) page->LoadControls();
 }
 
 void CChartixFilePropPage::RebuildAxisPages(bool ts, bool singleX) {
@@ -525,9 +531,8 @@ double CChartixFilePropPage::GetHighestSpanMaximum(int column) const {
 
 void CChartixFilePropPage::RefreshAxisPages(int column) {
   for (int a = 0; a < m_nAxisPages; ++a) {
-    CAxisPropPage* page = AxisPage(a);
-    if (page != nullptr && page->IsOpened() && m_pChartix->m_nAxisColumn[static_cast<std::size_t>(a)] == column)
-      page->ShowVariableRange();
+    CAxisPropPage* page = ShownAxisPage(a);
+    if (page != nullptr && m_pChartix->m_nAxisColumn[static_cast<std::size_t>(a)] == column) page->ShowVariableRange();
   }
 }
 

@@ -95,6 +95,8 @@ class CChartixFilePropPage : public CFilePropPageOf<CChartixPsu> {
   void ConvertOutputUnits();
   // Axis page `axis` (0 to 4), also while it is out of the sheet.
   CAxisPropPage* AxisPage(int axis) const;
+  // The same while it is in the sheet and shows its controls; else null.
+  CAxisPropPage* ShownAxisPage(int axis) const;
 
   std::array<CAxisPropPage*, 5> m_AxisPages{};
   CDataPropPage* m_pPlotPage = nullptr;

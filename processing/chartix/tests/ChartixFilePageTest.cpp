@@ -402,6 +402,12 @@ TEST(ChartixFileSetup, TheDefaultDataSetupChoosesTheAxesVariablesAgain) {
   m.Save();
   driver.OnDialog("Chartix", [&](HWND sheet) {
     CChartixPsu& s = m.chartix.Setup();
+    // An axis page shown, taken out of the sheet by the TS layout and added again
+    // has no controls until it is shown again: the refresh passes it by.
+    ASSERT_TRUE(driver.SelectTab(sheet, 6));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    Sheet::Page(sheet).RebuildAxisPages(true, false);
+    Sheet::Page(sheet).RebuildAxisPages(false, false);
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_DEFAULT_DATA));
     EXPECT_EQ(s.m_PlotType.GetValue(), CChartixPsu().m_PlotType.GetValue());
     EXPECT_EQ(s.m_Axis[0].m_CalcID, chartixtest::kPressure.calcID);
