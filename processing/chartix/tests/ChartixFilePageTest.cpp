@@ -510,3 +510,24 @@ TEST(ChartixFileSetup, TheSheetsDefaultFileSetupAndRecentFileReachThePage) {
   });
   EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0) << "no run, nothing completed";
 }
+
+TEST(ChartixFileSetup, AStartWithoutItsOutputFolderSaysSoAndOpensTheFolderChoice) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  const std::string missing = (SandboxDir() / "gone").string();
+  m.chartix.Setup().m_OutputDir = missing;
+  m.Save();
+  fs::create_directories(SandboxDir() / "plots");
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    driver.AnswerBox("Output Directory Not Found", missing + " cannot be found.", IDOK);
+    driver.AnswerFolderDialog((SandboxDir() / "plots").string());
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    EXPECT_FALSE(m.chartix.IsProcessing());
+    EXPECT_EQ(driver.FolderRequests().size(), 1u);
+    EXPECT_EQ(m.chartix.Setup().m_OutputDir, (SandboxDir() / "plots").string());
+    EXPECT_EQ(TestDriver::Text(Sheet::FilePage(sheet), F::IDC_OUTPUT_DIR), (SandboxDir() / "plots").string());
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
