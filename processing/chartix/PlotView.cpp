@@ -1469,11 +1469,7 @@ void CPlotView::OnSetZoomedRanges() {
   std::string text = "Do you want to set these ranges on your axis tabs?\n\n";
   auto format = [](const CAxis& axis, double value) {
     const std::string f = axis.GetCalc() != nullptr ? axis.GetCalc()->DefaultFormat(1) : std::string("%g");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, f.c_str(), value);
-    std::string out = buffer;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return chartix::FormatWithoutTrailingBlanks(f, value);
   };
   for (int a = 0; a < axes && a < 5; ++a) {
     const CAxis& axis = CChartix::PlottedAxis(w, a);
