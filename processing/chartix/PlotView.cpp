@@ -12,8 +12,9 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
-#include "processing/chartix/DisplayHelpers.h"
+#include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ColorLegendDlg.h"
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/CursorPositionDlg.h"
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
@@ -1371,7 +1372,8 @@ void CPlotView::DrawDensityContours(int plot) {
   }
   // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
   if (m_bTSPending) {
-    RestoreTSRanges();
+    WriteSavedTSRanges(m_pModule->Setup());
+    for (int a = 0; a < 2; ++a) RefreshAxisPageRange(a);
     m_bTSPending = 0;
   }
 }
@@ -1486,6 +1488,7 @@ void CPlotView::OnSetZoomedRanges() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+    RefreshAxisPageRange(a);
   }
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   EnableZoomCommands(0);
@@ -1508,6 +1511,7 @@ void CPlotView::ApplyTSZoom() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+    RefreshAxisPageRange(a);
   }
   m_bCloseWindows = 0;
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
@@ -1522,12 +1526,23 @@ void CPlotView::UndoTSZoom() {
 void CPlotView::RestoreTSRanges() {
   CChartixPsu& working = m_pModule->m_WorkingPsu;
   if (!working.IsTSPlot() || m_bTSNothingSaved) return;
+  WriteSavedTSRanges(working);
+  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::WriteSavedTSRanges(CChartixPsu& setup) const {
   for (int a = 0; a < 2; ++a) {
-    CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+    CAxis& axis = setup.m_TS_PlotSetup.m_Axis[a];
     const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
     axis.m_AutoRange = saved.autoRange;
     axis.m_FixedMinimum = saved.minimum;
     axis.m_FixedMaximum = saved.maximum;
   }
-  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::RefreshAxisPageRange(int axis) const {
+  // The sheet's axis pages follow the File Setup and Plot Setup pages.
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
+  if (sheet == nullptr || axis + 2 >= sheet->GetPageCount()) return;
+  if (auto* page = dynamic_cast<CAxisPropPage*>(sheet->GetPage(axis + 2))) page->RefreshRange();
 }

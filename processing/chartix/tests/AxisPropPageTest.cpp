@@ -18,6 +18,7 @@
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixFilePropPage.h"
 #include "processing/chartix/DataPropPage.h"
+#include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 
 using chartixtest::SCnv;
@@ -435,6 +436,36 @@ TEST(ChartixAxisPage, APageTakenOutOfTheSheetIsNotRefreshedUntilItIsShownAgain) 
     HWND axis2 = AxisSheet::ActivePage(sheet);
     EXPECT_EQ(TestDriver::CheckState(axis2, A::IDC_INCLUDE), BST_CHECKED);
     EXPECT_FALSE(TestDriver::Items(axis2, A::IDC_VARIABLE).empty());
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+}
+
+TEST(ChartixAxisPage, ARangeThePlotWindowWroteIsShownAndKeptWhenThePageIsLeft) {
+  TestDriver driver;
+  FailOnUnexpected(driver);
+  AxisSheet m(SimpleCast(20));
+  m.Run(driver, [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectTab(sheet, 3));
+    HWND y = AxisSheet::ActivePage(sheet);
+    const std::string shownMaximum = TestDriver::Text(y, A::IDC_MAXIMUM);
+    ASSERT_FALSE(TestDriver::IsEnabled(y, A::IDC_MINIMUM));
+    // What "Set Zoomed Ranges" does to the setup, then to the page.
+    CAxis& axis = m.chartix.Setup().m_Axis[1];
+    axis.m_AutoRange = 0;
+    axis.m_FixedMinimum = 2.5;
+    axis.m_FixedMaximum = 7.25;
+    axis.m_AutoDivisions = 0;
+    auto* view = new CPlotView(&m.chartix);
+    view->RefreshAxisPageRange(1);
+    view->DestroyPlotWindow();
+    EXPECT_EQ(TestDriver::CheckState(y, A::IDC_AUTO_RANGE), BST_UNCHECKED);
+    EXPECT_TRUE(TestDriver::IsEnabled(y, A::IDC_MINIMUM));
+    EXPECT_NE(TestDriver::Text(y, A::IDC_MAXIMUM), shownMaximum);
+    EXPECT_EQ(TestDriver::CheckState(y, A::IDC_AUTO_DIVISIONS), BST_UNCHECKED);
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    EXPECT_EQ(axis.m_FixedMinimum, 2.5);
+    EXPECT_EQ(axis.m_FixedMaximum, 7.25);
+    EXPECT_EQ(axis.m_AutoRange, 0);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }

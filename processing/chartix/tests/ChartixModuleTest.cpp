@@ -541,6 +541,34 @@ TEST(ChartixTSPlot, TheSimulatedCastWithItsContoursMatchesTheGoldenImage) {
   tw::testing::ExpectImageLooksAsKept(out, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "ts");
 }
 
+TEST(ChartixTSPlot, AZoomRebuildsThePlotWithItsRangesWhileTheSetupKeepsItsOwn) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  // The ranges a zoom read back: temperature 10 to 20, salinity 34 to 35.
+  m.view->m_AxisMin = {10, 34};
+  m.view->m_AxisMax = {20, 35};
+  m.page.messages.clear();
+  m.view->ApplyTSZoom();
+  const CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 10.0) << "the zoomed range, for the rebuild the File Setup page is asked for";
+  EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+  m.chartix.m_WorkingPsu = m.chartix.Setup();  // what the File Setup page does with the request
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 0.0);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMaximum, 25.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMinimum, 33.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMaximum, 36.0);
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_TS_PlotSetup.m_Axis[0].m_FixedMaximum, 20.0) << "the plot keeps the zoom";
+  // A second zoom keeps the setup's own ranges saved.
+  m.view->m_AxisMin = {12, 34.2};
+  m.view->ApplyTSZoom();
+  m.chartix.m_WorkingPsu = m.chartix.Setup();
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 0.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMaximum, 36.0);
+}
+
 TEST(ChartixTSPlot, RangesOutsideTheEquationOfStateGetNoContours) {
   TestDriver driver;
   TSPlot m(8);
