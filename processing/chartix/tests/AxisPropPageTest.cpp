@@ -99,19 +99,28 @@ COLORREF SwatchColour(HWND page) {
   return surface->GetPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
-void FailOnUnexpected(TestDriver& driver) {
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
-}
-
 }  // namespace
 
-TEST(ChartixAxisPage, FileColumnsAreListedByNameThenDerivedDensityAndSalinityWithTheRangeOfTheChoice) {
+// Anything the test did not answer fails it.
+class ChartixAxisPages : public ::testing::Test {
+ protected:
+  ChartixAxisPages() {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  }
+  // The sheet with `script` on the page of tab `tab`, cancelled afterwards.
+  void Open(AxisSheet& m, int tab, const std::function<void(HWND sheet, HWND page)>& script) {
+    m.Run(driver, [&](HWND sheet) {
+      ASSERT_TRUE(driver.SelectTab(sheet, tab));
+      script(sheet, AxisSheet::ActivePage(sheet));
+      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    });
+  }
   TestDriver driver;
-  FailOnUnexpected(driver);
+};
+
+TEST_F(ChartixAxisPages, FileColumnsAreListedByNameThenDerivedDensityAndSalinityWithTheRangeOfTheChoice) {
   AxisSheet m(SimpleCast(20));
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 2));
-    HWND x = AxisSheet::ActivePage(sheet);
+  Open(m, 2, [&](HWND sheet, HWND x) {
     EXPECT_EQ(TestDriver::Items(x, A::IDC_VARIABLE), m.ListOf([](int) { return true; }, {15, 70}));
     // Pressure, the X axis' variable, with the span the header gives and its print format.
     EXPECT_EQ(TestDriver::Text(x, A::IDC_VARIABLE).rfind("Pressure", 0), 0u) << TestDriver::Text(x, A::IDC_VARIABLE);
@@ -127,17 +136,12 @@ TEST(ChartixAxisPage, FileColumnsAreListedByNameThenDerivedDensityAndSalinityWit
     EXPECT_EQ(stored.m_Derived, 1);
     ASSERT_NE(stored.GetCalc(), nullptr);
     EXPECT_EQ(stored.GetCalc()->GetCalcID(), 70);
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, TheSwatchShowsTheLineColourWhichTheXAndFirstYAxisShareWithTheLineType) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, TheSwatchShowsTheLineColourWhichTheXAndFirstYAxisShareWithTheLineType) {
   AxisSheet m(SimpleCast(20));
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 2));
-    HWND x = AxisSheet::ActivePage(sheet);
+  Open(m, 2, [&](HWND sheet, HWND x) {
     EXPECT_EQ(SwatchColour(x), RGB(0, 0x80, 0));
     // Only the swatch takes the colour.
     const RECT r = SwatchRect(x);
@@ -162,11 +166,10 @@ TEST(ChartixAxisPage, TheSwatchShowsTheLineColourWhichTheXAndFirstYAxisShareWith
     HWND y1 = AxisSheet::ActivePage(sheet);
     EXPECT_EQ(TestDriver::Text(y1, A::IDC_LINE_TYPE), "Dash Dot");
     EXPECT_EQ(SwatchColour(y1), RGB(200, 30, 10));
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, TheLineControlsFollowThePlotsColourAndSymbolSettings) {
+TEST_F(ChartixAxisPages, TheLineControlsFollowThePlotsColourAndSymbolSettings) {
   struct Case {
     const char* what;
     int plotType, monochrome, symbolsOnly;
@@ -178,15 +181,11 @@ TEST(ChartixAxisPage, TheLineControlsFollowThePlotsColourAndSymbolSettings) {
       {"TS symbols only", 4, 0, 1, false, true, false},
   };
   for (const Case& c : cases) {
-    TestDriver driver;
-    FailOnUnexpected(driver);
     SCnv cnv = SimpleCast(10);
     AxisSheet m(cnv, c.plotType);
     m.chartix.Setup().m_MonchromePlot = c.monochrome;
     m.chartix.Setup().m_PlotSymbolsOnly = c.symbolsOnly;
-    m.Run(driver, [&](HWND sheet) {
-      ASSERT_TRUE(driver.SelectTab(sheet, 2));
-      HWND first = AxisSheet::ActivePage(sheet);
+    Open(m, 2, [&](HWND sheet, HWND first) {
       EXPECT_EQ(TestDriver::IsEnabled(first, A::IDC_LINE_TYPE), c.lineType) << c.what;
       EXPECT_EQ(TestDriver::IsEnabled(first, A::IDC_LINE_COLOR), c.colour) << c.what;
       EXPECT_EQ(TestDriver::IsEnabled(first, A::IDC_SYMBOL), c.symbol) << c.what;
@@ -195,18 +194,13 @@ TEST(ChartixAxisPage, TheLineControlsFollowThePlotsColourAndSymbolSettings) {
         ASSERT_TRUE(driver.SelectTab(sheet, 3));
         for (int a : {0, 1}) EXPECT_EQ(m.chartix.Setup().m_Axis[a].m_LineSymbol, 6) << c.what << a;
       }
-      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
     });
   }
 }
 
-TEST(ChartixAxisPage, AutoRangeForcesAutoDivisionsAndLogForcesThemWhateverTheRange) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, AutoRangeForcesAutoDivisionsAndLogForcesThemWhateverTheRange) {
   AxisSheet m(SimpleCast(20));
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 3));
-    HWND y = AxisSheet::ActivePage(sheet);
+  Open(m, 3, [&](HWND sheet, HWND y) {
     auto enabled = [&](int id) { return TestDriver::IsEnabled(y, id); };
     EXPECT_FALSE(enabled(A::IDC_MINIMUM));
     EXPECT_FALSE(enabled(A::IDC_AUTO_DIVISIONS));
@@ -239,23 +233,22 @@ TEST(ChartixAxisPage, AutoRangeForcesAutoDivisionsAndLogForcesThemWhateverTheRan
     EXPECT_EQ(stored.m_AutoRange, 0);
     EXPECT_EQ(stored.m_AutoDivisions, 1);
     EXPECT_EQ(stored.m_FixedMaximum, 20.0);
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, RefusedEntriesKeepTheUserOnThePageWithTheValuesBeforeThemStored) {
-  TestDriver driver;
+TEST_F(ChartixAxisPages, RefusedEntriesKeepTheUserOnThePageWithTheValuesBeforeThemStored) {
+  driver.onUnexpected = nullptr;  // the refused tab changes are the point
   AxisSheet m(SimpleCast(20));
   // An equal range is refused even while the range is automatic.
   m.chartix.Setup().m_Axis[1].m_FixedMinimum = 5.0;
   m.chartix.Setup().m_Axis[1].m_FixedMaximum = 5.0;
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 3));
-    HWND y = AxisSheet::ActivePage(sheet);
+  Open(m, 3, [&](HWND sheet, HWND y) {
     CChartixFilePropPage* file = AxisSheet::FilePage(sheet);
     ASSERT_EQ(TestDriver::CheckState(y, A::IDC_AUTO_RANGE), BST_CHECKED);
     driver.AnswerBox("Input Error", "Minimum is greater than maximum.", IDOK);
     EXPECT_FALSE(driver.SelectTab(sheet, 2));
+    ASSERT_EQ(driver.Boxes().size(), 1u);
+    EXPECT_EQ(driver.Boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));
     EXPECT_EQ(::GetFocus(), TestDriver::Control(y, A::IDC_MINIMUM));
     EXPECT_EQ(file->m_bControlsValid, 0);
 
@@ -281,20 +274,15 @@ TEST(ChartixAxisPage, RefusedEntriesKeepTheUserOnThePageWithTheValuesBeforeThemS
     EXPECT_EQ(stored.m_MajorDivisions, 100);
     EXPECT_EQ(stored.m_ReverseScale, 1);
     EXPECT_EQ(file->m_bControlsValid, 1);
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, ConvertingToLocalTimeIsOfferedOnlyForSystemTimeShownAsDates) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, ConvertingToLocalTimeIsOfferedOnlyForSystemTimeShownAsDates) {
   SCnv cnv;
   cnv.columns = {chartixtest::kPressure, kSystemTime, chartixtest::kTemperature};
   for (int i = 0; i < 10; ++i) cnv.scans.push_back({1.0 + i, 1362492479.0 + i, 10.0});
   AxisSheet m(cnv);
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 2));
-    HWND x = AxisSheet::ActivePage(sheet);
+  Open(m, 2, [&](HWND sheet, HWND x) {
     const int system = m.EntryOf(x, "Time, System"), elapsed = m.EntryOf(x, "Time, Elapsed");
     ASSERT_GE(system, 0);
     ASSERT_GE(elapsed, 0);
@@ -328,11 +316,10 @@ TEST(ChartixAxisPage, ConvertingToLocalTimeIsOfferedOnlyForSystemTimeShownAsDate
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_DATE_TIME));
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_LOCAL_TIME));
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_INCLUDE));
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, DatesAreOfferedOnlyForASingleXPlotOfAFileWithTimes) {
+TEST_F(ChartixAxisPages, DatesAreOfferedOnlyForASingleXPlotOfAFileWithTimes) {
   SCnv binned = SimpleCast(10);
   binned.interval = "decibars: 1";  // no elapsed times are added
   struct Case {
@@ -341,29 +328,20 @@ TEST(ChartixAxisPage, DatesAreOfferedOnlyForASingleXPlotOfAFileWithTimes) {
     int plotType;
   };
   for (const Case& c : {Case{"single Y", SimpleCast(10), 2}, Case{"binned by pressure", binned, 0}}) {
-    TestDriver driver;
-    FailOnUnexpected(driver);
     AxisSheet m(c.cnv, c.plotType);
     m.chartix.Setup().m_Axis[0].m_ShowDateTime = 1;
-    m.Run(driver, [&](HWND sheet) {
-      ASSERT_TRUE(driver.SelectTab(sheet, 2));
-      HWND first = AxisSheet::ActivePage(sheet);
+    Open(m, 2, [&](HWND sheet, HWND first) {
       EXPECT_FALSE(TestDriver::IsVisible(first, A::IDC_DATE_TIME)) << c.what;
       EXPECT_FALSE(TestDriver::IsVisible(first, A::IDC_LOCAL_TIME)) << c.what;
       ASSERT_TRUE(driver.SelectTab(sheet, 3));
       EXPECT_EQ(m.chartix.Setup().m_Axis[0].m_ShowDateTime, 1) << c.what << ": a hidden box stores nothing";
-      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
     });
   }
 }
 
-TEST(ChartixAxisPage, WithoutInputFilesTheVariableAndDatesAreNeitherShownNorStored) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, WithoutInputFilesTheVariableAndDatesAreNeitherShownNorStored) {
   AxisSheet m(std::nullopt);
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 2));
-    HWND x = AxisSheet::ActivePage(sheet);
+  Open(m, 2, [&](HWND sheet, HWND x) {
     EXPECT_TRUE(TestDriver::Items(x, A::IDC_VARIABLE).empty());
     EXPECT_EQ(TestDriver::Text(x, A::IDC_RANGE_TEXT), "");
     EXPECT_FALSE(TestDriver::IsVisible(x, A::IDC_DATE_TIME));
@@ -376,21 +354,16 @@ TEST(ChartixAxisPage, WithoutInputFilesTheVariableAndDatesAreNeitherShownNorStor
     EXPECT_EQ(stored.m_AutoLabel, 0);
     EXPECT_EQ(stored.m_CustomLabel, "Depth");
     EXPECT_EQ(stored.m_CalcID, 99);
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, TSPagesListOnlyTheirVariablesAndKeepTheScaleFixed) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, TSPagesListOnlyTheirVariablesAndKeepTheScaleFixed) {
   SCnv cnv;
   cnv.columns = {chartixtest::kPressure,    chartixtest::kTemperature, chartixtest::kConductivity,
                  kInstrumentTemperature,    kPotentialTemperature,     chartixtest::kSalinity};
   for (int i = 0; i < 10; ++i) cnv.scans.push_back({1.0 + i, 10.0, 3.5, 11.0, 9.9, 35.0});
   AxisSheet m(cnv, 4);
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 2));
-    HWND t = AxisSheet::ActivePage(sheet);
+  Open(m, 2, [&](HWND sheet, HWND t) {
     const std::vector<std::string> temperatures =
         m.ListOf([](int id) { return id == 81 || id == 97 || id == 62; }, {});
     EXPECT_EQ(temperatures.size(), 3u);
@@ -413,13 +386,10 @@ TEST(ChartixAxisPage, TSPagesListOnlyTheirVariablesAndKeepTheScaleFixed) {
     EXPECT_EQ(salinity.m_CalcID, 70);
     EXPECT_EQ(salinity.m_Derived, 1);
     EXPECT_EQ(m.chartix.Setup().m_Axis[1].m_Derived, 0) << "the XY axes are not the TS plot's";
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
 
-TEST(ChartixAxisPage, APageTakenOutOfTheSheetIsNotRefreshedUntilItIsShownAgain) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, APageTakenOutOfTheSheetIsNotRefreshedUntilItIsShownAgain) {
   AxisSheet m(SimpleCast(20));
   m.Run(driver, [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectTab(sheet, 4));
@@ -440,13 +410,9 @@ TEST(ChartixAxisPage, APageTakenOutOfTheSheetIsNotRefreshedUntilItIsShownAgain) 
   });
 }
 
-TEST(ChartixAxisPage, ARangeThePlotWindowWroteIsShownAndKeptWhenThePageIsLeft) {
-  TestDriver driver;
-  FailOnUnexpected(driver);
+TEST_F(ChartixAxisPages, ARangeThePlotWindowWroteIsShownAndKeptWhenThePageIsLeft) {
   AxisSheet m(SimpleCast(20));
-  m.Run(driver, [&](HWND sheet) {
-    ASSERT_TRUE(driver.SelectTab(sheet, 3));
-    HWND y = AxisSheet::ActivePage(sheet);
+  Open(m, 3, [&](HWND sheet, HWND y) {
     const std::string shownMaximum = TestDriver::Text(y, A::IDC_MAXIMUM);
     ASSERT_FALSE(TestDriver::IsEnabled(y, A::IDC_MINIMUM));
     // What "Set Zoomed Ranges" does to the setup, then to the page.
@@ -466,6 +432,5 @@ TEST(ChartixAxisPage, ARangeThePlotWindowWroteIsShownAndKeptWhenThePageIsLeft) {
     EXPECT_EQ(axis.m_FixedMinimum, 2.5);
     EXPECT_EQ(axis.m_FixedMaximum, 7.25);
     EXPECT_EQ(axis.m_AutoRange, 0);
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
 }
