@@ -251,8 +251,8 @@ void CAxisPropPage::UpdateDateTimeControls() {
     date->ShowWindow(SW_HIDE);
   } else {
     date->ShowWindow(SW_SHOW);
-    const bool enable = CPlotView::IsTimeVariable(SelectedCalcID()) && IsDlgButtonChecked(IDC_LINEAR) && IsDlgButtonChecked(IDC_AUTO_DIVISIONS) &&
-                        !IsDlgButtonChecked(IDC_REVERSE);
+    const bool enable = CPlotView::IsTimeVariable(SelectedCalcID()) && IsDlgButtonChecked(IDC_LINEAR) &&
+                        IsDlgButtonChecked(IDC_AUTO_DIVISIONS) && !IsDlgButtonChecked(IDC_REVERSE);
     if (!enable) CheckDlgButton(IDC_DATE_TIME, BST_UNCHECKED);
     date->EnableWindow(enable);
   }
@@ -261,8 +261,7 @@ void CAxisPropPage::UpdateDateTimeControls() {
 
 void CAxisPropPage::UpdateLocalTimeControl() {
   // A hidden "Show as Date/Time" is not one the user sees checked.
-  const bool show = m_nAxis == 0 && DateRowActive() && IsDlgButtonChecked(IDC_DATE_TIME) &&
-                    SelectedCalcID() == kSystemTimeID;
+  const bool show = DateRowActive() && IsDlgButtonChecked(IDC_DATE_TIME) && SelectedCalcID() == kSystemTimeID;
   GetDlgItem(IDC_LOCAL_TIME)->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
