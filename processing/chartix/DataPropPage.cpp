@@ -79,7 +79,7 @@ void CDataPropPage::BuildTemplate(CBuildDlg& b) {
   b.PosBelow(203, IDC_TITLE_COLOR, kRowGap + 2, CBuildDlg::kAlignLeft);
   b.SetComboBox(IDC_FONT_TYPE, kList | CBS_SORT, 120, 120);
   b.PosRight(IDC_FONT_TYPE, 203, 4, CBuildDlg::kAlignTop);
-  b.SetControl(IDC_FONT_SAMPLE, WC_STATIC, kSwatch, "", 132, 16);
+  b.SetControl(IDC_FONT_SAMPLE, WC_STATIC, kSwatch, "", 140, 14);
   b.PosRight(IDC_FONT_SAMPLE, IDC_FONT_TYPE, 8, CBuildDlg::kAlignMiddle);
   label(204, "Font size");
   b.PosBelow(204, 203, kRowGap + 4, CBuildDlg::kAlignLeft);
