@@ -50,15 +50,27 @@ void CDataPropPage::BuildTemplate(CBuildDlg& b) {
   const int labelWidth = b.FindMaxExtent({"Plot type", "Title", "Font type", "Font size", "Grid lines", "Grid style",
                                           "Symbol size", "Auto range padding %"}) + 4;
   auto label = [&](UINT id, const char* text) { b.SetControl(id, WC_STATIC, kLabel, text, labelWidth, 10); };
-  auto listRight = [&](UINT id, UINT left, int width, int droppedHeight) {
-    b.SetComboBox(id, kList, width, droppedHeight);
+  auto listRight = [&](UINT id, UINT left, const SValueTable& table, int droppedHeight) {
+    b.SetComboBox(id, kList, b.FindMaxExtent(table.texts, table.count) + 20, droppedHeight);
     b.PosRight(id, left, 4, CBuildDlg::kAlignTop);
+  };
+  // A labelled list under the row of `above`.
+  auto listRow = [&](UINT labelId, const char* text, UINT above, UINT list, const SValueTable& table) {
+    label(labelId, text);
+    b.PosBelow(labelId, above, kRowGap + 4, CBuildDlg::kAlignLeft);
+    listRight(list, labelId, table, 12 * table.count + 12);
+  };
+  // A colour button with its swatch right of it.
+  auto colorButton = [&](UINT button, const char* text, int width, UINT swatch) {
+    b.SetControl(button, WC_BUTTON, kButton, text, width, 14);
+    b.SetControl(swatch, WC_STATIC, kSwatch, "", 12, 12);
+    b.PosRight(swatch, button, 6, CBuildDlg::kAlignMiddle);
   };
 
   // 1: plot type and its setup dialogs.
   label(201, "Plot type");
   b.SetX(8, 201), b.SetY(10, 201);
-  listRight(IDC_PLOT_TYPE, 201, b.FindMaxExtent(kPlotTypeTable.texts, kPlotTypeTable.count) + 20, 80);
+  listRight(IDC_PLOT_TYPE, 201, kPlotTypeTable, 80);
   b.SetControl(IDC_OVERLAY_SETUP, WC_BUTTON, kButton, "Overlay Setup...", 66, 14);
   b.PosRight(IDC_OVERLAY_SETUP, IDC_PLOT_TYPE, 8, CBuildDlg::kAlignMiddle);
   b.SetControl(IDC_TS_SETUP, WC_BUTTON, kButton, "TS Plot Setup...", 66, 14);
@@ -68,9 +80,8 @@ void CDataPropPage::BuildTemplate(CBuildDlg& b) {
   b.PosBelow(202, 201, kRowGap + 4, CBuildDlg::kAlignLeft);
   b.SetControl(IDC_TITLE, WC_EDIT, kEdit, "", 200, 12);
   b.PosRight(IDC_TITLE, 202, 4, CBuildDlg::kAlignTop);
-  b.SetControl(IDC_TITLE_COLOR, WC_BUTTON, kButton, "Title Color...", 66, 14);
+  colorButton(IDC_TITLE_COLOR, "Title Color...", 66, IDC_TITLE_SWATCH);
   b.PosBelow(IDC_TITLE_COLOR, 202, kRowGap + 2, CBuildDlg::kAlignLeft);
-  b.SetControl(IDC_TITLE_SWATCH, WC_STATIC, kSwatch, "", 12, 12);
   b.PosRight(IDC_TITLE_SWATCH, IDC_TITLE_COLOR, 6, CBuildDlg::kAlignMiddle);
   b.SetControl(IDC_ADD_FILE_NAME, WC_BUTTON, kCheck, "Add file name to title", 100, 10);
   b.PosRight(IDC_ADD_FILE_NAME, IDC_TITLE_SWATCH, 16, CBuildDlg::kAlignMiddle);
@@ -81,30 +92,22 @@ void CDataPropPage::BuildTemplate(CBuildDlg& b) {
   b.PosRight(IDC_FONT_TYPE, 203, 4, CBuildDlg::kAlignTop);
   b.SetControl(IDC_FONT_SAMPLE, WC_STATIC, kSwatch, "", 140, 14);
   b.PosRight(IDC_FONT_SAMPLE, IDC_FONT_TYPE, 8, CBuildDlg::kAlignMiddle);
-  label(204, "Font size");
-  b.PosBelow(204, 203, kRowGap + 4, CBuildDlg::kAlignLeft);
-  listRight(IDC_FONT_SIZE, 204, b.FindMaxExtent(kFontSizeTable.texts, kFontSizeTable.count) + 20, 48);
-  label(205, "Grid lines");
-  b.PosBelow(205, 204, kRowGap + 4, CBuildDlg::kAlignLeft);
-  listRight(IDC_GRID_LINES, 205, b.FindMaxExtent(kGridLineTable.texts, kGridLineTable.count) + 20, 60);
-  label(206, "Grid style");
-  b.PosBelow(206, 205, kRowGap + 4, CBuildDlg::kAlignLeft);
-  listRight(IDC_GRID_STYLE, 206, b.FindMaxExtent(kGridStyleTable.texts, kGridStyleTable.count) + 20, 60);
+  listRow(204, "Font size", 203, IDC_FONT_SIZE, kFontSizeTable);
+  listRow(205, "Grid lines", 204, IDC_GRID_LINES, kGridLineTable);
+  listRow(206, "Grid style", 205, IDC_GRID_STYLE, kGridStyleTable);
   b.SetControl(IDC_GRID_IN_FRONT, WC_BUTTON, kCheck, "Grid in front", 64, 10);
   b.PosRight(IDC_GRID_IN_FRONT, IDC_GRID_STYLE, 8, CBuildDlg::kAlignMiddle);
   // 8: the background colours.
-  b.SetControl(IDC_INSIDE_COLOR, WC_BUTTON, kButton, "Inside Background Color...", 100, 14);
+  colorButton(IDC_INSIDE_COLOR, "Inside Background Color...", 100, IDC_INSIDE_SWATCH);
   b.PosBelow(IDC_INSIDE_COLOR, 206, kRowGap + 4, CBuildDlg::kAlignLeft);
-  b.SetControl(IDC_INSIDE_SWATCH, WC_STATIC, kSwatch, "", 12, 12);
   b.PosRight(IDC_INSIDE_SWATCH, IDC_INSIDE_COLOR, 6, CBuildDlg::kAlignMiddle);
-  b.SetControl(IDC_OUTSIDE_COLOR, WC_BUTTON, kButton, "Outside Background Color...", 100, 14);
+  colorButton(IDC_OUTSIDE_COLOR, "Outside Background Color...", 100, IDC_OUTSIDE_SWATCH);
   b.PosRight(IDC_OUTSIDE_COLOR, IDC_INSIDE_SWATCH, 16, CBuildDlg::kAlignMiddle);
-  b.SetControl(IDC_OUTSIDE_SWATCH, WC_STATIC, kSwatch, "", 12, 12);
   b.PosRight(IDC_OUTSIDE_SWATCH, IDC_OUTSIDE_COLOR, 6, CBuildDlg::kAlignMiddle);
   // 9: symbols.
   label(207, "Symbol size");
   b.PosBelow(207, IDC_INSIDE_COLOR, kRowGap + 2, CBuildDlg::kAlignLeft);
-  listRight(IDC_SYMBOL_SIZE, 207, b.FindMaxExtent(kSymbolSizeTable.texts, kSymbolSizeTable.count) + 20, 48);
+  listRight(IDC_SYMBOL_SIZE, 207, kSymbolSizeTable, 48);
   b.SetControl(208, WC_STATIC, kLabel, "Symbol frequency", b.FindExtent("Symbol frequency") + 4, 10);
   b.PosRight(208, IDC_SYMBOL_SIZE, 16, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SYMBOL_FREQUENCY, WC_EDIT, kEdit, "", 24, 12);

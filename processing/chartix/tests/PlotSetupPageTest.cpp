@@ -16,8 +16,11 @@
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/SheetFixtures.h"
 
+using chartixtest::ActivePage;
 using chartixtest::SCnv;
+using chartixtest::TabTexts;
 using P = CDataPropPage;
 using tw::mfc::TestDriver;
 using tw::testing::SandboxDir;
@@ -70,16 +73,6 @@ class PlotSetupPage : public ::testing::Test {
     EXPECT_TRUE(driver.SelectTab(sheet, 0));
     EXPECT_TRUE(driver.SelectTab(sheet, 1));
   }
-  static HWND ActivePage(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    return s != nullptr && s->GetActivePage() != nullptr ? s->GetActivePage()->m_hWnd : nullptr;
-  }
-  static std::vector<std::string> Tabs(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    std::vector<std::string> tabs;
-    for (int i = 0; i < s->GetPageCount(); ++i) tabs.emplace_back(static_cast<const char*>(s->GetPage(i)->GetTabText()));
-    return tabs;
-  }
   static RECT ClientRectOf(HWND page, int id) {
     RECT r{};
     ::GetWindowRect(TestDriver::Control(page, id), &r);
@@ -113,7 +106,7 @@ TEST_F(PlotSetupPage, ATSSetupWithoutTheTSDataShowsTheInitialPlotTypeAndItsAxisP
     EXPECT_EQ(TestDriver::Items(page, P::IDC_PLOT_TYPE), kFourPlotTypes);
     EXPECT_EQ(TestDriver::Text(page, P::IDC_PLOT_TYPE), "Single Y - Multiple X");
     EXPECT_EQ(setup.m_PlotType, 2);
-    EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "Y Axis", "X Axis 1", "X Axis 2",
+    EXPECT_EQ(TabTexts(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "Y Axis", "X Axis 1", "X Axis 2",
                                                      "X Axis 3", "X Axis 4"}));
   });
 }
@@ -138,12 +131,12 @@ TEST_F(PlotSetupPage, ThePlotTypeSetsItsButtonsAndTheAxisPages) {
       EXPECT_EQ(setup.m_PlotType, c.type) << "stored at once";
       EXPECT_EQ(TestDriver::IsEnabled(page, P::IDC_OVERLAY_SETUP), c.overlay) << c.type;
       EXPECT_EQ(TestDriver::IsEnabled(page, P::IDC_TS_SETUP), c.tsSetup) << c.type;
-      EXPECT_EQ(Tabs(sheet), c.tabs) << c.type;
+      EXPECT_EQ(TabTexts(sheet), c.tabs) << c.type;
     }
     // A second TS choice finds the TS layout in place.
     ASSERT_TRUE(driver.SelectCombo(page, P::IDC_PLOT_TYPE, 4));
     ASSERT_TRUE(driver.SelectCombo(page, P::IDC_PLOT_TYPE, 4));
-    EXPECT_EQ(Tabs(sheet), ts);
+    EXPECT_EQ(TabTexts(sheet), ts);
 
     driver.OnDialog("TS Plot Setup", [&](HWND dialog) { EXPECT_TRUE(driver.Click(dialog, IDCANCEL)); });
     EXPECT_TRUE(driver.Click(page, P::IDC_TS_SETUP));
