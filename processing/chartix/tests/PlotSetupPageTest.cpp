@@ -17,6 +17,7 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/framework/FilePropPage.h"
 
 using chartixtest::ActivePage;
 using chartixtest::SCnv;
@@ -93,10 +94,21 @@ class PlotSetupPage : public ::testing::Test {
 }  // namespace
 
 TEST_F(PlotSetupPage, FilesWithoutSalinityOfferNoTSPlot) {
-  Open(CastWithoutSalinity(), [](CChartixPsu&) {}, [&](HWND, HWND page) {
+  chartixtest::SimpleCast(10).Write("ts.cnv");
+  Open(CastWithoutSalinity(), [](CChartixPsu&) {}, [&](HWND sheet, HWND page) {
     EXPECT_EQ(TestDriver::Items(page, P::IDC_PLOT_TYPE), kFourPlotTypes);
     EXPECT_FALSE(TestDriver::IsVisible(page, P::IDC_TS_SETUP));
     EXPECT_EQ(TestDriver::Selection(page, P::IDC_PLOT_TYPE), 0);
+    // Files chosen anew on the File Setup page: the list follows their TS data.
+    for (const char* name : {"ts.cnv", "cast.cnv"}) {
+      ASSERT_TRUE(driver.SelectTab(sheet, 0));
+      driver.AnswerFileDialog((SandboxDir() / name).string());
+      ASSERT_TRUE(driver.Click(ActivePage(sheet), CFilePropPage::IDC_INPUT_SELECT)) << name;
+      ASSERT_TRUE(driver.SelectTab(sheet, 1));
+      const bool ts = std::string(name) == "ts.cnv";
+      EXPECT_EQ(TestDriver::Items(page, P::IDC_PLOT_TYPE).size(), ts ? 6u : 4u) << name;
+      EXPECT_EQ(TestDriver::IsVisible(page, P::IDC_TS_SETUP), ts) << name;
+    }
   });
 }
 
