@@ -496,7 +496,7 @@ int CPlotView::BuildPlot(int plot) {
     for (int k = 0; k < axes - 1; ++k) legend.push_back(k * files);
   if (legend.empty()) legend.push_back(-1);
   PEvset(chart, 2624, legend.data(), static_cast<int>(legend.size()));
-  if (!m_bZoomed && axes > 2) {
+  if (!m_bZoomed && w.IsSingleX() && axes > 2) {
     std::vector<int> perAxis(static_cast<std::size_t>(axes - 1), files);
     PEvset(chart, 3001, perAxis.data(), axes - 1);
     const int yAxes = axes - 1;

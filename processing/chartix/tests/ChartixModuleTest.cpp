@@ -891,6 +891,10 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
     HWND chart = m.view->m_Charts[0];
     EXPECT_EQ(PEnget(chart, 2115), axes - 1);
     EXPECT_EQ(PEnget(chart, 3661), 1);
+    // The X axes share the one Y axis: no second Y axis (unreversed) stands at the right.
+    int yAxes = 1;
+    PEvget(chart, 3059, &yAxes);
+    EXPECT_EQ(yAxes, 1);
     if (third) {
       EXPECT_EQ(PEvget(chart, 3693, third), static_cast<int>(sizeof *third));
     }
