@@ -12,6 +12,7 @@
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixFilePropPage.h"
+#include "processing/chartix/OutputOptionsDlgs.h"
 #include "processing/chartix/OverlaySetupDlg.h"
 #include "processing/chartix/PlotSetupValues.h"
 #include "processing/chartix/TS_PlotSetupDlg.h"
@@ -324,6 +325,7 @@ BOOL CDataPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case IDC_OVERLAY_SETUP: DispOverlaySetupDlg(s); return TRUE;
     case IDC_TS_SETUP: DispTS_PlotSetupDlg(s); return TRUE;
+    case IDC_PROCESS_OPTIONS: DispProcessOptionsDlg(s); return TRUE;
     default: return CDynPropertyPage::OnCommand(wParam, lParam);
   }
 }

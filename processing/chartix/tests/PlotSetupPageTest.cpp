@@ -155,7 +155,10 @@ TEST_F(PlotSetupPage, ThePlotTypeSetsItsButtonsAndTheAxisPages) {
     ASSERT_TRUE(driver.SelectCombo(page, P::IDC_PLOT_TYPE, 5));
     driver.OnDialog("Overlay Setup", [&](HWND dialog) { EXPECT_TRUE(driver.Click(dialog, IDCANCEL)); });
     EXPECT_TRUE(driver.Click(page, P::IDC_OVERLAY_SETUP));
-    EXPECT_EQ(driver.Dialogs(), (std::vector<std::string>{"Chartix", "TS Plot Setup", "Overlay Setup"}));
+    driver.OnDialog("Process Options", [&](HWND dialog) { EXPECT_TRUE(driver.Click(dialog, IDCANCEL)); });
+    EXPECT_TRUE(driver.Click(page, P::IDC_PROCESS_OPTIONS));
+    EXPECT_EQ(driver.Dialogs(),
+              (std::vector<std::string>{"Chartix", "TS Plot Setup", "Overlay Setup", "Process Options"}));
   });
 }
 
