@@ -55,10 +55,10 @@ void AddList(CBuildDlg& b, UINT id, const SValueTable& table) {
   b.SetComboBox(id, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, width, 40);
 }
 
-void FillList(CWnd* list, const SValueTable& table, int select) {
+void FillList(CWnd* list, const SValueTable& table) {
   std::vector<TWUtility::SComboItem> items;
   for (int i = 0; i < table.count; ++i) items.push_back({table.texts[i], i});
-  TWUtility::FillCombo(list, items.data(), table.count, select);
+  TWUtility::FillCombo(list, items.data(), table.count);
 }
 
 int Selection(const CWnd* dialog, UINT id) {
@@ -225,8 +225,8 @@ CPrintOptionsDlg::CPrintOptionsDlg(CBuildDlg& builder, CWnd* plotWindow, CCharti
 BOOL CPrintOptionsDlg::OnInitDialog() {
   CDynDlg::OnInitDialog();
   SetWindowText("Print Output Options");
-  FillList(GetDlgItem(IDC_PRINT_ORIENTATION), kOrientationTable, m_PrintOptions.m_Orientation);
-  FillList(GetDlgItem(IDC_PRINT_SOURCE), kSizeSourceTable, m_Setup.m_PrintSizeFrom);
+  FillList(GetDlgItem(IDC_PRINT_ORIENTATION), kOrientationTable);
+  FillList(GetDlgItem(IDC_PRINT_SOURCE), kSizeSourceTable);
   TWUtility::DoubleToEdit(m_Width, GetDlgItem(IDC_PRINT_WIDTH), "%g");
   TWUtility::DoubleToEdit(m_Height, GetDlgItem(IDC_PRINT_HEIGHT), "%g");
   Select(this, IDC_PRINT_ORIENTATION, m_PrintOptions.m_Orientation);
@@ -315,8 +315,8 @@ COutputOptionsDlg::COutputOptionsDlg(CBuildDlg& builder, CWnd* plotWindow, CChar
 BOOL COutputOptionsDlg::OnInitDialog() {
   CDynDlg::OnInitDialog();
   SetWindowText(m_nFileFlag ? "File Output Options" : "Clipboard Output Options");
-  FillList(GetDlgItem(IDC_OUTPUT_FORMAT), kDataFormatTable, m_View.m_DataFormat);
-  FillList(GetDlgItem(IDC_OUTPUT_SOURCE), kSizeSourceTable, 0);
+  FillList(GetDlgItem(IDC_OUTPUT_FORMAT), kDataFormatTable);
+  FillList(GetDlgItem(IDC_OUTPUT_SOURCE), kSizeSourceTable);
   Select(this, IDC_OUTPUT_FORMAT, m_View.m_DataFormat);
   Refresh();
   return TRUE;

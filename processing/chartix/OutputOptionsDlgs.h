@@ -3,9 +3,10 @@
 // the Plot Setup page), and how the plot window prints and how large it
 // writes files and clipboard copies (opened from the window's Options menu).
 //
-// Each dialog stores what it takes straight into the setup. A refused box
-// (the edit helper has told the user) keeps the dialog open, and the fields
-// taken before it keep their new values even when the user then cancels.
+// A refused box (the edit helper has told the user) keeps a dialog open. The
+// print and process dialogs store each field straight into the setup as they
+// read it, so the fields taken before a refused box keep their new values
+// even when the user then cancels.
 #include "platform/builddlg/DynDlg.h"
 #include "processing/chartix/ChartixPsu.h"
 
