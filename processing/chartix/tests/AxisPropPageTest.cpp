@@ -20,7 +20,10 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/SheetFixtures.h"
 
+using chartixtest::ActivePage;
+using chartixtest::ClientRectOf;
 using chartixtest::SCnv;
 using chartixtest::SColumn;
 using chartixtest::SimpleCast;
@@ -56,9 +59,9 @@ struct AxisSheet {
     driver.OnDialog("Chartix", script);
     chartix.GetInterface()->Run(0, 0, 0);
   }
-  static CPropertySheet* Sheet(HWND sheet) { return dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet)); }
-  static HWND ActivePage(HWND sheet) { return Sheet(sheet)->GetActivePage()->m_hWnd; }
-  static CChartixFilePropPage* FilePage(HWND sheet) { return dynamic_cast<CChartixFilePropPage*>(Sheet(sheet)->GetPage(0)); }
+  static CChartixFilePropPage* FilePage(HWND sheet) {
+    return dynamic_cast<CChartixFilePropPage*>(chartixtest::SheetOf(sheet)->GetPage(0));
+  }
   // The variable names of the first input file's columns that `keep` takes:
   // those the file names in sorted order, then the derived ones in `derivedOrder`.
   std::vector<std::string> ListOf(const std::function<bool(int calcID)>& keep, std::vector<int> derivedOrder) const {
@@ -83,19 +86,12 @@ struct AxisSheet {
   CChartix chartix{NoLock, NoLock};
 };
 
-RECT SwatchRect(HWND page) {
-  RECT r{};
-  ::GetWindowRect(TestDriver::Control(page, A::IDC_SWATCH), &r);
-  CWnd::FromHandle(page)->ScreenToClient(&r);
-  return r;
-}
-
 // The page's painted colour at the middle of the swatch, once it has painted what was invalidated.
 COLORREF SwatchColour(HWND page) {
   ::UpdateWindow(page);
   const tw::gdi::Surface* surface = tw::gdi::ExistingWindowSurface(page);
   if (surface == nullptr) return CLR_INVALID;
-  const RECT r = SwatchRect(page);
+  const RECT r = ClientRectOf(page, A::IDC_SWATCH);
   return surface->GetPixel((r.left + r.right) / 2, (r.top + r.bottom) / 2);
 }
 
@@ -111,7 +107,7 @@ class ChartixAxisPages : public ::testing::Test {
   void Open(AxisSheet& m, int tab, const std::function<void(HWND sheet, HWND page)>& script) {
     m.Run(driver, [&](HWND sheet) {
       ASSERT_TRUE(driver.SelectTab(sheet, tab));
-      script(sheet, AxisSheet::ActivePage(sheet));
+      script(sheet, ActivePage(sheet));
       EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
     });
   }
@@ -144,7 +140,7 @@ TEST_F(ChartixAxisPages, TheSwatchShowsTheLineColourWhichTheXAndFirstYAxisShareW
   Open(m, 2, [&](HWND sheet, HWND x) {
     EXPECT_EQ(SwatchColour(x), RGB(0, 0x80, 0));
     // Only the swatch takes the colour.
-    const RECT r = SwatchRect(x);
+    const RECT r = ClientRectOf(x, A::IDC_SWATCH);
     EXPECT_NE(tw::gdi::ExistingWindowSurface(x)->GetPixel(r.left - 3, (r.top + r.bottom) / 2), RGB(0, 0x80, 0));
 
     driver.CancelChoice();
@@ -163,7 +159,7 @@ TEST_F(ChartixAxisPages, TheSwatchShowsTheLineColourWhichTheXAndFirstYAxisShareW
       EXPECT_EQ(s.m_Axis[a].m_LineType, 3) << a;
     }
     EXPECT_EQ(s.m_Axis[2].m_LineColor, 0x800000) << "the other axes keep their own";
-    HWND y1 = AxisSheet::ActivePage(sheet);
+    HWND y1 = ActivePage(sheet);
     EXPECT_EQ(TestDriver::Text(y1, A::IDC_LINE_TYPE), "Dash Dot");
     EXPECT_EQ(SwatchColour(y1), RGB(200, 30, 10));
   });
@@ -312,7 +308,7 @@ TEST_F(ChartixAxisPages, ConvertingToLocalTimeIsOfferedOnlyForSystemTimeShownAsD
     EXPECT_EQ(stored.m_CalcID, 85);
     EXPECT_EQ(stored.m_ShowDateTime, 1);
     EXPECT_EQ(stored.m_ConvertSystemTimeToLocalTime, 1);
-    HWND y = AxisSheet::ActivePage(sheet);
+    HWND y = ActivePage(sheet);
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_DATE_TIME));
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_LOCAL_TIME));
     EXPECT_FALSE(TestDriver::IsVisible(y, A::IDC_INCLUDE));
@@ -375,7 +371,7 @@ TEST_F(ChartixAxisPages, TSPagesListOnlyTheirVariablesAndKeepTheScaleFixed) {
 
     ASSERT_TRUE(driver.SelectTab(sheet, 3));
     EXPECT_EQ(m.chartix.Setup().m_TS_PlotSetup.m_Axis[0].m_CalcID, 62);
-    HWND s = AxisSheet::ActivePage(sheet);
+    HWND s = ActivePage(sheet);
     const std::vector<std::string> salinities = m.ListOf([](int id) { return id == 70; }, {70});
     EXPECT_EQ(salinities.size(), 2u) << "the file's and the derived";
     EXPECT_EQ(TestDriver::Items(s, A::IDC_VARIABLE), salinities);
@@ -396,14 +392,14 @@ TEST_F(ChartixAxisPages, APageTakenOutOfTheSheetIsNotRefreshedUntilItIsShownAgai
     CChartixFilePropPage* file = AxisSheet::FilePage(sheet);
     EXPECT_TRUE(file->AxisPage(2)->IsOpened());
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
-    HWND plot = AxisSheet::ActivePage(sheet);
+    HWND plot = ActivePage(sheet);
     EXPECT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 4));
     EXPECT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 0));
     EXPECT_FALSE(file->AxisPage(2)->IsOpened());
     m.chartix.Setup().m_Axis[2].m_IncludeAxis = 1;
     file->RefreshAllAxisPages();
     ASSERT_TRUE(driver.SelectTab(sheet, 4));
-    HWND axis2 = AxisSheet::ActivePage(sheet);
+    HWND axis2 = ActivePage(sheet);
     EXPECT_EQ(TestDriver::CheckState(axis2, A::IDC_INCLUDE), BST_CHECKED);
     EXPECT_FALSE(TestDriver::Items(axis2, A::IDC_VARIABLE).empty());
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));

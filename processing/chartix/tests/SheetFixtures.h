@@ -1,5 +1,6 @@
 #pragma once
-// Reading Chartix's property sheet back in tests: the page shown and the tab texts.
+// Reading Chartix's property sheet back in tests: the page shown, the tab
+// texts, and where a control lies on its page or dialog.
 #include <string>
 #include <vector>
 
@@ -20,6 +21,14 @@ inline std::vector<std::string> TabTexts(HWND sheet) {
   for (int i = 0; s != nullptr && i < s->GetPageCount(); ++i)
     tabs.emplace_back(static_cast<const char*>(s->GetPage(i)->GetTabText()));
   return tabs;
+}
+
+// The control's rectangle in its parent's client coordinates (where the parent paints).
+inline RECT ClientRectOf(HWND parent, int id) {
+  RECT r{};
+  ::GetWindowRect(::GetDlgItem(parent, id), &r);
+  CWnd::FromHandle(parent)->ScreenToClient(&r);
+  return r;
 }
 
 }  // namespace chartixtest
