@@ -202,6 +202,8 @@ void CAxisPropPage::LoadControls() {
   TWUtility::IntToEdit(axis.m_MajorDivisions, GetDlgItem(IDC_MAJOR));
   TWUtility::IntToEdit(axis.m_MinorDivisions, GetDlgItem(IDC_MINOR));
   CheckDlgButton(IDC_REVERSE, axis.m_ReverseScale ? BST_CHECKED : BST_UNCHECKED);
+  // The scale is free again on a page that showed a TS axis before.
+  for (UINT id : {IDC_LINEAR, IDC_LOG}) GetDlgItem(id)->EnableWindow(!IsTSLayout());
   ApplyAutoDivisionsRule();
   ApplyAutoRangeRule();
   ApplyScaleRule();

@@ -382,6 +382,11 @@ TEST_F(ChartixAxisPages, TSPagesListOnlyTheirVariablesAndKeepTheScaleFixed) {
     EXPECT_EQ(salinity.m_CalcID, 70);
     EXPECT_EQ(salinity.m_Derived, 1);
     EXPECT_EQ(m.chartix.Setup().m_Axis[1].m_Derived, 0) << "the XY axes are not the TS plot's";
+    // Back to an XY plot: the first two pages show their own axes with the scale free again.
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    EXPECT_TRUE(driver.SelectCombo(ActivePage(sheet), CDataPropPage::IDC_PLOT_TYPE, 0));
+    for (int id : {A::IDC_LINEAR, A::IDC_LOG, A::IDC_REVERSE}) EXPECT_TRUE(TestDriver::IsEnabled(t, id)) << id;
+    EXPECT_EQ(TestDriver::Text(t, A::IDC_VARIABLE).rfind("Pressure", 0), 0u) << TestDriver::Text(t, A::IDC_VARIABLE);
   });
 }
 
