@@ -269,6 +269,7 @@ bool TestDriver::ChooseFolder(const FolderDialogRequest& request, std::string& p
 }
 
 bool TestDriver::ChooseColor(HWND, COLORREF& color) {
+  colorRequests_.push_back(color);
   if (choices_.empty()) {
     Unexpect("colour dialog");
     return false;

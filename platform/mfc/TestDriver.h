@@ -56,6 +56,8 @@ class TestDriver : public Renderer {
   void CancelFolderDialog();
   const std::vector<FolderDialogRequest>& FolderRequests() const { return folderRequests_; }
   void AnswerColorDialog(COLORREF color);
+  // The colour each colour dialog opened on, oldest first.
+  const std::vector<COLORREF>& ColorRequests() const { return colorRequests_; }
   void AnswerFontDialog(const LOGFONT& font);
   void AnswerPrintDialog(int copies, bool collate, const std::string& printer = "Virtual printer");
   void CancelChoice();  // the next colour, font or print dialog
@@ -142,6 +144,7 @@ class TestDriver : public Renderer {
   std::vector<std::string> unexpected_, dialogs_, popupMenus_;
   std::vector<FileDialogRequest> fileRequests_;
   std::vector<FolderDialogRequest> folderRequests_;
+  std::vector<COLORREF> colorRequests_;
   std::size_t firstBox_ = 0;
   RendererScope scope_;
   os::MessageBoxAnswerer answerer_;

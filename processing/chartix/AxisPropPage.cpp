@@ -1,14 +1,15 @@
 #include "processing/chartix/AxisPropPage.h"
 
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/calc/Calc.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
 #include "platform/utility/EditHelpers.h"
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/ChartixFilePropPage.h"
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/PlotSetupValues.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -19,11 +20,12 @@ constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
 constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr DWORD kLabel = WS_VISIBLE | SS_LEFT;
 constexpr DWORD kList = WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | WS_VSCROLL;
+constexpr int kSystemTimeID = 85;
 
-std::string WithoutTrailingBlanks(std::string text) {
-  while (!text.empty() && text.back() == ' ') text.pop_back();
-  while (!text.empty() && text.front() == ' ') text.erase(text.begin());
-  return text;
+// The calculation identifier of a reader's column; -1 for a column without one.
+int ColumnID(const CCnvFileManager& reader, int column) {
+  const CCalc* calc = reader.GetCalc(column);
+  return calc != nullptr ? calc->GetCalcID() : -1;
 }
 
 }  // namespace
@@ -35,7 +37,11 @@ void CAxisPropPage::BuildTemplate(CBuildDlg& b, int axis) {
   b.SetControl(IDC_INCLUDE, WC_BUTTON, axis > 1 ? kCheck : (kCheck & ~WS_VISIBLE), "Include axis", 80, 10);
   b.SetX(8, IDC_INCLUDE), b.SetY(8, IDC_INCLUDE);
   b.SetControl(201, WC_STATIC, kLabel, "Variable", 48, 10);
-  b.PosBelow(201, IDC_INCLUDE, axis > 1 ? 6 : -10, CBuildDlg::kAlignLeft);
+  if (axis > 1) {
+    b.PosBelow(201, IDC_INCLUDE, 6, CBuildDlg::kAlignLeft);
+  } else {
+    b.SetX(8, 201), b.SetY(8, 201);
+  }
   b.SetComboBox(IDC_VARIABLE, kList | CBS_SORT, 160, 100);
   b.PosRight(IDC_VARIABLE, 201, 4, CBuildDlg::kAlignTop);
   b.SetControl(IDC_RANGE_TEXT, WC_STATIC, kLabel, "", 240, 10);
@@ -86,7 +92,8 @@ void CAxisPropPage::BuildTemplate(CBuildDlg& b, int axis) {
   b.SetControl(IDC_MAJOR, WC_EDIT, kEdit, "", 16, 12);
   b.PosRight(IDC_MAJOR, 208, 4, CBuildDlg::kAlignTop);
   b.SetControl(209, WC_STATIC, kLabel, "Minor", 40, 10);
-  b.PosRight(209, IDC_MAJOR, 40, CBuildDlg::kAlignTop);
+  b.PosRight(209, IDC_MAJOR, 8, CBuildDlg::kAlignTop);
+  b.SetX(b.GetX(207), 209);  // in the column of "Maximum"
   b.SetControl(IDC_MINOR, WC_EDIT, kEdit, "", 16, 12);
   b.PosRight(IDC_MINOR, 209, 4, CBuildDlg::kAlignTop);
   b.SetControl(IDC_REVERSE, WC_BUTTON, kCheck, "Reverse scale direction", 120, 10);
@@ -113,7 +120,23 @@ BOOL CAxisPropPage::OnInitDialog() {
   GetDlgItem(IDC_INCLUDE)->ShowWindow(m_nAxis > 1 ? SW_SHOW : SW_HIDE);
   GetDlgItem(IDC_DATE_TIME)->ShowWindow(m_nAxis == 0 && m_pFilePage->m_bTimeFlag ? SW_SHOW : SW_HIDE);
   LoadControls();
+  GetDlgItem(IDC_SWATCH)->GetWindowRect(&m_rcSwatch);
+  ScreenToClient(&m_rcSwatch);
   return TRUE;
+}
+
+void CAxisPropPage::OnDestroy() {
+  m_bOpened = 0;
+  CDynPropertyPage::OnDestroy();
+}
+
+void CAxisPropPage::OnPaint() {
+  CPaintDC dc(this);
+  dc.FillSolidRect(&m_rcSwatch, static_cast<COLORREF>(m_nLineColor));
+}
+
+void CAxisPropPage::InvalidateSwatch() {
+  if (m_hWnd != nullptr) InvalidateRect(&m_rcSwatch, FALSE);
 }
 
 void CAxisPropPage::LoadControls() {
@@ -126,6 +149,7 @@ void CAxisPropPage::LoadControls() {
   const CCnvFileManager* reader =
       Setup().GetInputFileCount() > 0 && readers && !readers->empty() ? readers->front().get() : nullptr;
   if (reader == nullptr) {
+    // Without input files there is no variable to show, nor its dates.
     SetDlgItemText(IDC_RANGE_TEXT, "");
     m_strPrintFormat = "%g";
   } else {
@@ -139,14 +163,14 @@ void CAxisPropPage::LoadControls() {
       for (int c = 0; c < columns; ++c) {
         if (reader->IsDerived(c)) continue;
         add(c, true);
-        if (m_nAxis == 0 && CPlotView::IsTimeVariable(reader->GetCalc(c)->GetCalcID())) m_bTimeFlag = 1;
+        if (m_nAxis == 0 && CPlotView::IsTimeVariable(ColumnID(*reader, c))) m_bTimeFlag = 1;
       }
       for (int id : {15, 70})
         for (int c = reader->GetNamedColumnCount(); c < columns; ++c)
-          if (reader->IsDerived(c) && reader->GetCalc(c)->GetCalcID() == id) add(c, false);
+          if (reader->IsDerived(c) && ColumnID(*reader, c) == id) add(c, false);
     } else {
       for (int c = 0; c < columns; ++c) {
-        const int id = reader->GetCalc(c)->GetCalcID();
+        const int id = ColumnID(*reader, c);
         const bool temperature = id == 115 || id == 81 || id == 116 || id == 97 || id == 96 || id == 62;
         if ((m_nAxis == 0 && temperature) || (m_nAxis == 1 && id == 70)) add(c, !reader->IsDerived(c));
       }
@@ -156,13 +180,14 @@ void CAxisPropPage::LoadControls() {
                                            axis.m_Derived)
                       : -1;
     if (column < 0) column = 0;
+    // The entry of that column (entries keep their column), else the first.
     int selection = 0;
     for (int i = 0; i < list->GetCount(); ++i)
       if (static_cast<int>(list->GetItemData(i)) == column) selection = i;
     list->SetCurSel(list->GetCount() > 0 ? selection : -1);
     ShowVariableRange();
-    UpdateDateTimeControls();
   }
+  UpdateDateTimeControls();
   if (DateRowActive()) CheckDlgButton(IDC_DATE_TIME, axis.m_ShowDateTime ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_LOCAL_TIME, axis.m_ConvertSystemTimeToLocalTime ? BST_CHECKED : BST_UNCHECKED);
   CheckDlgButton(IDC_AUTO_LABEL, axis.m_AutoLabel ? BST_CHECKED : BST_UNCHECKED);
@@ -177,6 +202,8 @@ void CAxisPropPage::LoadControls() {
   TWUtility::IntToEdit(axis.m_MajorDivisions, GetDlgItem(IDC_MAJOR));
   TWUtility::IntToEdit(axis.m_MinorDivisions, GetDlgItem(IDC_MINOR));
   CheckDlgButton(IDC_REVERSE, axis.m_ReverseScale ? BST_CHECKED : BST_UNCHECKED);
+  // The scale is free again on a page that showed a TS axis before.
+  for (UINT id : {IDC_LINEAR, IDC_LOG}) GetDlgItem(id)->EnableWindow(!IsTSLayout());
   ApplyAutoDivisionsRule();
   ApplyAutoRangeRule();
   ApplyScaleRule();
@@ -194,21 +221,28 @@ int CAxisPropPage::SelectedColumn() const {
 void CAxisPropPage::ShowVariableRange() {
   const CnvReaders& readers = m_pModule->GetFileReaders();
   const int column = SelectedColumn();
-  if (!readers || readers->empty() || column < 0) return;
-  const CCnvFileManager& first = *readers->front();
-  if (const CCalc* calc = first.GetCalc(column)) m_strPrintFormat = calc->DefaultFormat(1);
-  double low = first.GetSpanMinimum(column), high = first.GetSpanMaximum(column);
+  const CCalc* calc = readers && !readers->empty() && column >= 0 ? readers->front()->GetCalc(column) : nullptr;
+  if (calc == nullptr) {
+    SetDlgItemText(IDC_RANGE_TEXT, "");
+    m_strPrintFormat = "%g";
+    return;
+  }
+  m_strPrintFormat = calc->DefaultFormat(1);
+  double low = readers->front()->GetSpanMinimum(column), high = readers->front()->GetSpanMaximum(column);
   for (const auto& reader : *readers) {
     if (column >= reader->GetColumnCount()) continue;
     low = std::min(low, reader->GetSpanMinimum(column));
     high = std::max(high, reader->GetSpanMaximum(column));
   }
-  char a[64], b[64];
-  std::snprintf(a, sizeof a, m_strPrintFormat.c_str(), low);
-  std::snprintf(b, sizeof b, m_strPrintFormat.c_str(), high);
-  const std::string text =
-      "Variable range is from " + WithoutTrailingBlanks(a) + " to " + WithoutTrailingBlanks(b) + ".";
+  const std::string text = "Variable range is from " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, low) +
+                           " to " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, high) + ".";
   SetDlgItemText(IDC_RANGE_TEXT, text.c_str());
+}
+
+int CAxisPropPage::SelectedCalcID() const {
+  const CnvReaders& readers = m_pModule->GetFileReaders();
+  const int column = SelectedColumn();
+  return readers && !readers->empty() && column >= 0 ? ColumnID(*readers->front(), column) : -1;
 }
 
 bool CAxisPropPage::DateRowActive() const { return m_nAxis == 0 && m_bTimeFlag && Setup().m_PlotType == 0; }
@@ -219,12 +253,8 @@ void CAxisPropPage::UpdateDateTimeControls() {
     date->ShowWindow(SW_HIDE);
   } else {
     date->ShowWindow(SW_SHOW);
-    const CnvReaders& readers = m_pModule->GetFileReaders();
-    const int column = SelectedColumn();
-    const bool time = readers && !readers->empty() && column >= 0 &&
-                      CPlotView::IsTimeVariable(readers->front()->GetCalc(column)->GetCalcID());
-    const bool enable = time && IsDlgButtonChecked(IDC_LINEAR) && IsDlgButtonChecked(IDC_AUTO_DIVISIONS) &&
-                        !IsDlgButtonChecked(IDC_REVERSE);
+    const bool enable = CPlotView::IsTimeVariable(SelectedCalcID()) && IsDlgButtonChecked(IDC_LINEAR) &&
+                        IsDlgButtonChecked(IDC_AUTO_DIVISIONS) && !IsDlgButtonChecked(IDC_REVERSE);
     if (!enable) CheckDlgButton(IDC_DATE_TIME, BST_UNCHECKED);
     date->EnableWindow(enable);
   }
@@ -232,10 +262,8 @@ void CAxisPropPage::UpdateDateTimeControls() {
 }
 
 void CAxisPropPage::UpdateLocalTimeControl() {
-  const CnvReaders& readers = m_pModule->GetFileReaders();
-  const int column = SelectedColumn();
-  const bool unixTime = readers && !readers->empty() && column >= 0 && readers->front()->GetCalc(column)->GetCalcID() == 85;
-  const bool show = m_nAxis == 0 && IsDlgButtonChecked(IDC_DATE_TIME) && unixTime;
+  // A hidden "Show as Date/Time" is not one the user sees checked.
+  const bool show = DateRowActive() && IsDlgButtonChecked(IDC_DATE_TIME) && SelectedCalcID() == kSystemTimeID;
   GetDlgItem(IDC_LOCAL_TIME)->ShowWindow(show ? SW_SHOW : SW_HIDE);
 }
 
@@ -273,7 +301,7 @@ void CAxisPropPage::ShowLineControls() {
   static_cast<CComboBox*>(GetDlgItem(IDC_LINE_TYPE))->SetCurSel(axis.m_LineType);
   static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL))->SetCurSel(axis.m_LineSymbol);
   m_nLineColor = axis.m_LineColor;
-  if (CWnd* swatch = GetDlgItem(IDC_SWATCH)) swatch->Invalidate();
+  InvalidateSwatch();
   GetDlgItem(IDC_LINE_TYPE)->EnableWindow(!s.IsOverlay() && !s.m_PlotSymbolsOnly);
   GetDlgItem(IDC_LINE_COLOR)->EnableWindow(!s.IsOverlay() && !s.m_MonchromePlot);
   GetDlgItem(IDC_SYMBOL)->EnableWindow(!s.IsOverlay() && !s.IsTSPlot() && (s.m_MonchromePlot || s.m_PlotSymbolsOnly));
@@ -299,6 +327,13 @@ void CAxisPropPage::OnInclude() {
   }
 }
 
+void CAxisPropPage::OnLineColor() {
+  CColorDialog dialog(static_cast<COLORREF>(m_nLineColor), CC_RGBINIT, this);
+  if (dialog.DoModal() != IDOK) return;
+  m_nLineColor = static_cast<int>(dialog.GetColor());
+  InvalidateSwatch();
+}
+
 BOOL CAxisPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   switch (LOWORD(wParam)) {
     case IDC_INCLUDE: OnInclude(); return TRUE;
@@ -306,14 +341,7 @@ BOOL CAxisPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     case IDC_VARIABLE:
       if (HIWORD(wParam) == CBN_SELCHANGE) ShowVariableRange(), UpdateDateTimeControls();
       return TRUE;
-    case IDC_LINE_COLOR: {
-      CColorDialog dialog(static_cast<COLORREF>(m_nLineColor), 0, this);
-      if (dialog.DoModal() == IDOK) {
-        m_nLineColor = static_cast<int>(dialog.GetColor());
-        if (CWnd* swatch = GetDlgItem(IDC_SWATCH)) swatch->Invalidate();
-      }
-      return TRUE;
-    }
+    case IDC_LINE_COLOR: OnLineColor(); return TRUE;
     case IDC_AUTO_DIVISIONS: ApplyAutoDivisionsRule(), UpdateDateTimeControls(); return TRUE;
     case IDC_AUTO_RANGE: ApplyAutoRangeRule(); return TRUE;
     case IDC_LINEAR:
@@ -374,6 +402,7 @@ BOOL CAxisPropPage::OnKillActive() {
       CWnd* minimum = GetDlgItem(IDC_MINIMUM);
       minimum->SetFocus();
       minimum->SendMessage(EM_SETSEL, 0, -1);
+      minimum->SendMessage(EM_SCROLLCARET, 0, 0);
       m_pFilePage->m_bControlsValid = 0;
       return FALSE;
     }

@@ -35,6 +35,11 @@ class CAxisPropPage : public CDynPropertyPage {
   BOOL OnSetActive() override;
   BOOL OnKillActive() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The swatch shows the current line colour.
+  void OnPaint() override;
+  // A page taken out of the sheet loses its controls: it fills them again
+  // when it is next shown, and refreshing passes it by until then.
+  void OnDestroy() override;
 
   // The record the page edits: the TS setup's axis in the TS layout.
   CAxis& Axis() const;
@@ -46,12 +51,16 @@ class CAxisPropPage : public CDynPropertyPage {
   CChartixPsu& Setup() const;
   bool IsTSLayout() const;
   int SelectedColumn() const;
+  // The calculation identifier of the selected variable; -1 when none is selected.
+  int SelectedCalcID() const;
   bool DateRowActive() const;
   void ApplyAutoDivisionsRule();
   void ApplyAutoRangeRule();
   void ApplyScaleRule();
   void ShowLineControls();
   void OnInclude();
+  void OnLineColor();
+  void InvalidateSwatch();
 
   CChartix* m_pModule;
   CChartixFilePropPage* m_pFilePage;
@@ -59,5 +68,6 @@ class CAxisPropPage : public CDynPropertyPage {
   int m_bOpened = 0;
   int m_bTimeFlag = 0;
   int m_nLineColor = 0;
+  RECT m_rcSwatch{};
   std::string m_strPrintFormat = "%g";
 };

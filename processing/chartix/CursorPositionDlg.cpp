@@ -1,8 +1,8 @@
 #include "processing/chartix/CursorPositionDlg.h"
 
 #include <algorithm>
-#include <cstdio>
 
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/PlotView.h"
 
 namespace {
@@ -60,10 +60,7 @@ BOOL CCursorPositionDlg::OnInitDialog() {
 
 void CCursorPositionDlg::ShowValues(const double* values) {
   for (int a = 0; a < Axes(); ++a) {
-    char text[64];
-    std::snprintf(text, sizeof text, m_Formats[static_cast<std::size_t>(a)].c_str(), values[a]);
-    std::string shown = text;
-    shown.erase(shown.find_last_not_of(' ') + 1);
+    const std::string shown = chartix::FormatWithoutTrailingBlanks(m_Formats[static_cast<std::size_t>(a)], values[a]);
     SetDlgItemText(IDC_CURSOR_VALUE + a, shown.c_str());
   }
 }

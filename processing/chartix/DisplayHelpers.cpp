@@ -3,6 +3,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/WinUser.h"
+#include "platform/os/NumberFormat.h"
 
 namespace chartix {
 
@@ -22,6 +23,12 @@ void GetWindowSizeHiMetric(HWND window, double* cx, double* cy) {
   GetPixelsPerMillimetre(window, &horizontal, &vertical);
   *cx = horizontal > 0 ? static_cast<double>(static_cast<long>((client.right - client.left) / horizontal * 100.0 + 0.5)) : 0.0;
   *cy = vertical > 0 ? static_cast<double>(static_cast<long>((client.bottom - client.top) / vertical * 100.0 + 0.5)) : 0.0;
+}
+
+std::string FormatWithoutTrailingBlanks(const std::string& format, double value) {
+  std::string shown = tw::os::CrtFormat(format.c_str(), value);
+  shown.erase(shown.find_last_not_of(' ') + 1);
+  return shown;
 }
 
 }  // namespace chartix

@@ -12,9 +12,11 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
-#include "processing/chartix/DisplayHelpers.h"
+#include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ColorLegendDlg.h"
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/CursorPositionDlg.h"
+#include "processing/chartix/OutputOptionsDlgs.h"
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/framework/FilePropPage.h"
@@ -220,6 +222,16 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == ID_OUTPUT_EXIT) return DestroyWindow(), TRUE;
   if (id >= ID_OUTPUT_FILE_ALL_METAFILE && id <= ID_OUTPUT_FILE_ALL_BITMAP)
     return FileAll(static_cast<int>(id - ID_OUTPUT_FILE_ALL_METAFILE)), TRUE;
+  if (id == 33792) {
+    // The options go into the setup itself; the chart shown takes the
+    // orientation at once, so its next print is in it.
+    CChartixPsu& setup = m_pModule->Setup();
+    DispPrintOptionsDlg(this, setup);
+    if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)])
+      PEnset(chart, 2150, setup.m_PrintOptionsView.m_Orientation);
+    return TRUE;
+  }
+  if (id == 33793 || id == 33794) return DispOutputOptionsDlg(this, m_pModule->Setup(), id == 33793 ? 1 : 0), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;
@@ -496,7 +508,7 @@ int CPlotView::BuildPlot(int plot) {
     for (int k = 0; k < axes - 1; ++k) legend.push_back(k * files);
   if (legend.empty()) legend.push_back(-1);
   PEvset(chart, 2624, legend.data(), static_cast<int>(legend.size()));
-  if (!m_bZoomed && axes > 2) {
+  if (!m_bZoomed && w.IsSingleX() && axes > 2) {
     std::vector<int> perAxis(static_cast<std::size_t>(axes - 1), files);
     PEvset(chart, 3001, perAxis.data(), axes - 1);
     const int yAxes = axes - 1;
@@ -1371,7 +1383,8 @@ void CPlotView::DrawDensityContours(int plot) {
   }
   // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
   if (m_bTSPending) {
-    RestoreTSRanges();
+    WriteSavedTSRanges(m_pModule->Setup());
+    for (int a = 0; a < 2; ++a) RefreshAxisPageRange(a);
     m_bTSPending = 0;
   }
 }
@@ -1469,11 +1482,7 @@ void CPlotView::OnSetZoomedRanges() {
   std::string text = "Do you want to set these ranges on your axis tabs?\n\n";
   auto format = [](const CAxis& axis, double value) {
     const std::string f = axis.GetCalc() != nullptr ? axis.GetCalc()->DefaultFormat(1) : std::string("%g");
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, f.c_str(), value);
-    std::string out = buffer;
-    while (!out.empty() && out.back() == ' ') out.pop_back();
-    return out;
+    return chartix::FormatWithoutTrailingBlanks(f, value);
   };
   for (int a = 0; a < axes && a < 5; ++a) {
     const CAxis& axis = CChartix::PlottedAxis(w, a);
@@ -1490,6 +1499,7 @@ void CPlotView::OnSetZoomedRanges() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+    RefreshAxisPageRange(a);
   }
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   EnableZoomCommands(0);
@@ -1512,6 +1522,7 @@ void CPlotView::ApplyTSZoom() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
+    RefreshAxisPageRange(a);
   }
   m_bCloseWindows = 0;
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
@@ -1526,12 +1537,23 @@ void CPlotView::UndoTSZoom() {
 void CPlotView::RestoreTSRanges() {
   CChartixPsu& working = m_pModule->m_WorkingPsu;
   if (!working.IsTSPlot() || m_bTSNothingSaved) return;
+  WriteSavedTSRanges(working);
+  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::WriteSavedTSRanges(CChartixPsu& setup) const {
   for (int a = 0; a < 2; ++a) {
-    CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+    CAxis& axis = setup.m_TS_PlotSetup.m_Axis[a];
     const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
     axis.m_AutoRange = saved.autoRange;
     axis.m_FixedMinimum = saved.minimum;
     axis.m_FixedMaximum = saved.maximum;
   }
-  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::RefreshAxisPageRange(int axis) const {
+  // The sheet's axis pages follow the File Setup and Plot Setup pages.
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
+  if (sheet == nullptr || axis + 2 >= sheet->GetPageCount()) return;
+  if (auto* page = dynamic_cast<CAxisPropPage*>(sheet->GetPage(axis + 2))) page->RefreshRange();
 }

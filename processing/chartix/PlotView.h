@@ -66,6 +66,10 @@ class CPlotView : public CWnd {
   void ApplyTSZoom();
   void UndoTSZoom();
   void RestoreTSRanges();
+  // The TS axes' ranges saved before the first zoom, written into `setup`.
+  void WriteSavedTSRanges(CChartixPsu& setup) const;
+  // The axis page of `axis` shows the range the setup now holds.
+  void RefreshAxisPageRange(int axis) const;
   // Sets up the current plot's chart and loads it (single-X plot types).
   int BuildPlot(int plot);
   // The unattended output of a run: every plot (one for an overlay) to its

@@ -541,6 +541,34 @@ TEST(ChartixTSPlot, TheSimulatedCastWithItsContoursMatchesTheGoldenImage) {
   tw::testing::ExpectImageLooksAsKept(out, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "ts");
 }
 
+TEST(ChartixTSPlot, AZoomRebuildsThePlotWithItsRangesWhileTheSetupKeepsItsOwn) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  // The ranges a zoom read back: temperature 10 to 20, salinity 34 to 35.
+  m.view->m_AxisMin = {10, 34};
+  m.view->m_AxisMax = {20, 35};
+  m.page.messages.clear();
+  m.view->ApplyTSZoom();
+  const CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 10.0) << "the zoomed range, for the rebuild the File Setup page is asked for";
+  EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+  m.chartix.m_WorkingPsu = m.chartix.Setup();  // what the File Setup page does with the request
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 0.0);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMaximum, 25.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMinimum, 33.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMaximum, 36.0);
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_TS_PlotSetup.m_Axis[0].m_FixedMaximum, 20.0) << "the plot keeps the zoom";
+  // A second zoom keeps the setup's own ranges saved.
+  m.view->m_AxisMin = {12, 34.2};
+  m.view->ApplyTSZoom();
+  m.chartix.m_WorkingPsu = m.chartix.Setup();
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(ts.m_Axis[0].m_FixedMinimum, 0.0);
+  EXPECT_EQ(ts.m_Axis[1].m_FixedMaximum, 36.0);
+}
+
 TEST(ChartixTSPlot, RangesOutsideTheEquationOfStateGetNoContours) {
   TestDriver driver;
   TSPlot m(8);
@@ -623,6 +651,39 @@ TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheR
   TestDriver::PumpPending();
   EXPECT_FALSE(::IsWindow(window)) << "the window closes after its output";
   EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
+}
+
+TEST(ChartixOutput, TheOptionsMenuEditsTheSetupsPrintFileAndClipboardOptions) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  CPlotView& v = *m.view;
+  v.ShowWindow(SW_SHOW);
+  const CChartixPsu& s = m.chartix.Setup();
+  driver.OnDialog("Print Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 303, 2));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33792));
+  EXPECT_EQ(s.m_PrintOptionsView.m_Orientation, 2);
+  EXPECT_EQ(PEnget(v.m_Charts[0], 2150), 2) << "the chart shown prints in the new orientation";
+
+  driver.OnDialog("File Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 301, 1));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33793));
+  driver.OnDialog("Clipboard Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 301, 2));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33794));
+  EXPECT_EQ(s.m_FileOptionsView.m_DataFormat, 1);
+  EXPECT_EQ(s.m_ClipOptionsView.m_DataFormat, 2);
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_FileOptionsView.m_DataFormat, 0) << "the setup, not the working copy";
+  EXPECT_EQ(driver.Dialogs().size(), 3u);
+  EXPECT_TRUE(driver.Unexpected().empty());
 }
 
 namespace {
@@ -891,6 +952,10 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
     HWND chart = m.view->m_Charts[0];
     EXPECT_EQ(PEnget(chart, 2115), axes - 1);
     EXPECT_EQ(PEnget(chart, 3661), 1);
+    // The X axes share the one Y axis: no second Y axis (unreversed) stands at the right.
+    int yAxes = 1;
+    PEvget(chart, 3059, &yAxes);
+    EXPECT_EQ(yAxes, 1);
     if (third) {
       EXPECT_EQ(PEvget(chart, 3693, third), static_cast<int>(sizeof *third));
     }

@@ -8,17 +8,12 @@
 #include "platform/mfc/TestDriver.h"
 #include "processing/chartix/ColorWheel.h"
 #include "processing/chartix/ColorWheelDlg.h"
+#include "processing/chartix/tests/SheetFixtures.h"
 
+using chartixtest::ClientRectOf;
 using D = tw::mfc::TestDriver;
 
 namespace {
-
-RECT ClientRectOf(HWND dlg, int id) {
-  RECT r{};
-  ::GetWindowRect(D::Control(dlg, id), &r);
-  CWnd::FromHandle(dlg)->ScreenToClient(&r);
-  return r;
-}
 
 // The client point of the wheel area at a radius (logical units of the 800-wide wheel) and an angle.
 CPoint WheelAt(HWND dlg, double radius, double degrees) {
