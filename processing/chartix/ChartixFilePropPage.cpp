@@ -2,18 +2,18 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <type_traits>
 #include <filesystem>
 #include <memory>
+#include <type_traits>
 
 #include "platform/calc/Calc.h"
 #include "platform/calc/Messages.h"
-#include "platform/os/Profile.h"
-#include "platform/utility/EditHelpers.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/mfc/Resources.h"
-#include "platform/os/NumberFormat.h"
 #include "platform/mfc/WinUser.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/os/Profile.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ChartixPropSheet.h"
@@ -43,15 +43,16 @@ using F = CChartixFilePropPage;
 
 // Where the framework's controls are on Chartix's page.
 std::vector<CFilePropPage::SControlId> ChartixControls() {
-  return {{CFilePropPage::IDC_INPUT_DIR, F::IDC_INPUT_DIR},     {CFilePropPage::IDC_INPUT_SELECT, F::IDC_INPUT_SELECT},
-          {CFilePropPage::IDC_INPUT_LIST, F::IDC_INPUT_LIST},   {CFilePropPage::IDC_INPUT_COUNT, F::IDC_INPUT_COUNT},
-          {CFilePropPage::IDC_NAME_APPEND, F::IDC_NAME_APPEND}, {CFilePropPage::IDC_OPEN, F::IDC_OPEN},
-          {CFilePropPage::IDC_OUTPUT_SELECT, F::IDC_OUTPUT_SELECT}, {CFilePropPage::IDC_OUTPUT_DIR, F::IDC_OUTPUT_DIR},
-          {CFilePropPage::IDC_OUTPUT_FILE, F::IDC_OUTPUT_FILE}, {CFilePropPage::IDC_OUTPUT_FILE_LABEL, F::IDC_OUTPUT_FILE_LABEL},
-          {CFilePropPage::IDC_STATUS, F::IDC_STATUS},           {CFilePropPage::IDC_PERCENT, F::IDC_PERCENT},
-          {CFilePropPage::IDC_PROGRESS, F::IDC_PROGRESS},       {CFilePropPage::IDC_SETUP_PATH, F::IDC_SETUP_PATH},
-          {CFilePropPage::IDC_RESTORE, F::IDC_RESTORE},         {CFilePropPage::IDC_SAVE, F::IDC_SAVE},
-          {CFilePropPage::IDC_SAVE_AS, F::IDC_SAVE_AS}};
+  using P = CFilePropPage;
+  return {{P::IDC_INPUT_DIR, F::IDC_INPUT_DIR},         {P::IDC_INPUT_SELECT, F::IDC_INPUT_SELECT},
+          {P::IDC_INPUT_LIST, F::IDC_INPUT_LIST},       {P::IDC_INPUT_COUNT, F::IDC_INPUT_COUNT},
+          {P::IDC_NAME_APPEND, F::IDC_NAME_APPEND},     {P::IDC_OPEN, F::IDC_OPEN},
+          {P::IDC_OUTPUT_SELECT, F::IDC_OUTPUT_SELECT}, {P::IDC_OUTPUT_DIR, F::IDC_OUTPUT_DIR},
+          {P::IDC_OUTPUT_FILE, F::IDC_OUTPUT_FILE},     {P::IDC_OUTPUT_FILE_LABEL, F::IDC_OUTPUT_FILE_LABEL},
+          {P::IDC_STATUS, F::IDC_STATUS},               {P::IDC_PERCENT, F::IDC_PERCENT},
+          {P::IDC_PROGRESS, F::IDC_PROGRESS},           {P::IDC_SETUP_PATH, F::IDC_SETUP_PATH},
+          {P::IDC_RESTORE, F::IDC_RESTORE},             {P::IDC_SAVE, F::IDC_SAVE},
+          {P::IDC_SAVE_AS, F::IDC_SAVE_AS}};
 }
 
 // The first column of one of `ids`, in the order of `ids`; any ordinal unless `ordinal` >= 0.
@@ -512,11 +513,13 @@ int CChartixFilePropPage::GetMaxScanCount() const {
 }
 
 double CChartixFilePropPage::GetLowestMinimum(int column) const {
-  return Extreme(m_pChartix->GetFileReaders(), false, [column](const CCnvFileManager& r) { return r.GetMinimum(column); });
+  return Extreme(m_pChartix->GetFileReaders(), false,
+                 [column](const CCnvFileManager& r) { return r.GetMinimum(column); });
 }
 
 double CChartixFilePropPage::GetHighestMaximum(int column) const {
-  return Extreme(m_pChartix->GetFileReaders(), true, [column](const CCnvFileManager& r) { return r.GetMaximum(column); });
+  return Extreme(m_pChartix->GetFileReaders(), true,
+                 [column](const CCnvFileManager& r) { return r.GetMaximum(column); });
 }
 
 double CChartixFilePropPage::GetLowestSpanMinimum(int column) const {
@@ -573,7 +576,8 @@ void CChartixFilePropPage::ShowOutputOptions() {
       label->MoveWindow(&m_UnitsLabelRect);
       label->SetWindowText("Units");
     }
-    const int unitsValue = printer ? s.m_PrintSetup.m_OutputUnits.GetValue() : s.m_MetafileSetup.m_OutputUnits.GetValue();
+    const int unitsValue =
+        printer ? s.m_PrintSetup.m_OutputUnits.GetValue() : s.m_MetafileSetup.m_OutputUnits.GetValue();
     if (units != nullptr) {
       units->ShowWindow(SW_SHOW);
       static_cast<CComboBox*>(units)->SetCurSel(unitsValue);

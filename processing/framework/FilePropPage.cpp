@@ -550,7 +550,8 @@ void CFilePropPage::WriteControls() {
     CheckDlgButton(Ctl(IDC_MATCH), m_pPsu->m_InstrumentMatch ? BST_CHECKED : BST_UNCHECKED);
   }
   SetDlgItemText(Ctl(IDC_INPUT_DIR), m_pPsu->m_InputDir.c_str());
-  SetDlgItemText(Ctl(IDC_INPUT_COUNT), tw::os::CrtFormat("Input files, %d selected", m_pPsu->GetInputFileCount()).c_str());
+  SetDlgItemText(Ctl(IDC_INPUT_COUNT),
+                 tw::os::CrtFormat("Input files, %d selected", m_pPsu->GetInputFileCount()).c_str());
   if (auto* list = static_cast<CComboBox*>(GetDlgItem(Ctl(IDC_INPUT_LIST)))) {
     list->ResetContent();
     for (const std::string& name : m_pPsu->m_InputFileArray) list->AddString(name.c_str());
@@ -635,7 +636,7 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_nCurrentFile = static_cast<int>(wParam);
       m_strCurrentFile = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
       SetDlgItemText(Ctl(IDC_STATUS), tw::os::CrtFormat("Processing %d/%d: %s...", m_nCurrentFile + 1, m_nFileCount,
-                                                   m_strCurrentFile.c_str()).c_str());
+                                                        m_strCurrentFile.c_str()).c_str());
       SetDlgItemText(Ctl(IDC_PERCENT), "0%");
       SendDlgItemMessage(Ctl(IDC_PROGRESS), PBM_SETPOS, 0, 0);
       if (GetDlgItem(Ctl(IDC_CONFIG_MATCHED)) != nullptr && m_pPsu->m_InstrumentMatch) {
@@ -1364,7 +1365,9 @@ BOOL CFilePropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_OUTPUT_SELECT: OnOutputSelect(); return TRUE;
       case IDC_CONFIG_SELECT: OnConfigSelect(std::string()); return TRUE;
       case IDC_CONFIG_MODIFY: OnModifyConfiguration(); return TRUE;
-      case IDC_MATCH: m_pPsu->m_InstrumentMatch = IsDlgButtonChecked(Ctl(IDC_MATCH)) == BST_CHECKED ? 1 : 0; return TRUE;
+      case IDC_MATCH:
+        m_pPsu->m_InstrumentMatch = IsDlgButtonChecked(Ctl(IDC_MATCH)) == BST_CHECKED ? 1 : 0;
+        return TRUE;
       default: break;
     }
   }
