@@ -152,6 +152,29 @@ TEST(ChartixInputChecks, TwelveDifferingFilesNameTenAndSayThereAreOthers) {
   EXPECT_EQ(asked.find("b11.cnv"), std::string::npos);
 }
 
+TEST(ChartixInputChecks, TheRangesOfAColumnAreTakenOverEveryLoadedFile) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  auto write = [](const char* name, double low, double high) {
+    const SCnv cast = SimpleCast(6);
+    std::vector<std::string> header = cast.HeaderLines();
+    for (auto& line : header)
+      if (line.rfind("# span 0 =", 0) == 0)
+        line = "# span 0 =" + chartixtest::Field(chartixtest::kPressure, low) + "," +
+               chartixtest::Field(chartixtest::kPressure, high);
+    cast.Write(name, header);
+  };
+  write("a.cnv", 10, 20);
+  write("b.cnv", 5, 15);
+  write("c.cnv", 12, 50);
+  Page p;
+  ASSERT_EQ(p.Check({"a.cnv", "b.cnv", "c.cnv"}), 3);
+  EXPECT_EQ(p.page.GetLowestSpanMinimum(0), 5);
+  EXPECT_EQ(p.page.GetHighestSpanMaximum(0), 50);
+  EXPECT_EQ(p.page.GetLowestMinimum(0), 5) << "the header's ranges while no scans were read";
+  EXPECT_EQ(p.page.GetHighestMaximum(0), 50);
+}
+
 TEST(ChartixInputChecks, ANewListReplacesTheReadersWhileTheirHoldersKeepTheOldOnes) {
   TestDriver driver;
   SimpleCast(6).Write("a.cnv");
