@@ -237,8 +237,12 @@ LRESULT CChartixFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
       return 0;
     case WM_START_STOP_PROCESSING:
       if (!m_bRunning && !m_pModule->IsProcessing()) {
-        // Started from this page: its entries count as it is left.
-        if (Sheet() == nullptr || Sheet()->GetActiveIndex() == 0) OnKillActive();
+        // Started from this page: its entries count as it is left, and a refused one stops the start
+        // (a window that nobody answers closes rather than wait).
+        if ((Sheet() == nullptr || Sheet()->GetActiveIndex() == 0) && !OnKillActive()) {
+          CloseIfNobodyAnswers();
+          return 0;
+        }
         // A sheet that asks which files to skip has someone at it: it stays open after the run.
         if (m_pPsu->m_LastProcessed > 0 && !m_bFromBatch) m_bAutoStartMode = 0;
       }

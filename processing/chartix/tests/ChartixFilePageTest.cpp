@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/com/Com.h"
 #include "platform/mfc/TestDriver.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "platform/os/NumberFormat.h"
@@ -20,7 +21,9 @@
 #include "processing/chartix/ChartixPropSheet.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckSettings.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 using chartixtest::SCnv;
 using chartixtest::SColumn;
@@ -553,4 +556,21 @@ TEST(ChartixFileSetup, AStartWithoutItsOutputFolderSaysSoAndOpensTheFolderChoice
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixFileSetup, AnUnattendedRunWhoseImageSizeIsRefusedEndsNonZeroWithoutWaiting) {
+  ASSERT_EQ(tw::com::RegisterModule(Stepdeck::ModuleLibraryPath(tw::testing::BinPath("").string(), 13)), S_OK);
+  SimpleCast(10).Write("cast.cnv");
+  CChartix setup(NoLock, NoLock);
+  CChartixPsu& s = setup.Setup();
+  s.m_OutputDir = SandboxDir().string();
+  s.m_OutputType.SetValue(kOutputJpeg);
+  s.m_JpegSetup.m_OutputWidth = 3000;  // a hand-edited setup file: beyond the page's 2000 pixels
+  ASSERT_EQ(setup.WritePsaFileXML((SandboxDir() / "plot.psa").string()), 1);
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("ChartixCmd"),
+                                               {"/P" + (SandboxDir() / "plot.psa").string(),
+                                                "/I" + (SandboxDir() / "cast.cnv").string(), "/S"});
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("between 32 and 2000"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(SandboxDir() / "cast.jpg"));
 }
