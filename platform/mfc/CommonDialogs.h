@@ -84,7 +84,8 @@ inline constexpr UINT CDM_GETFOLDERPATH = CDM_FIRST + 2;  // the folder shown
 inline constexpr int lst1 = 0x0460;  // the files of the folder
 inline constexpr int edt1 = 0x0480;  // the file-name text
 inline int CommDlg_OpenSave_GetSpec(HWND dialog, LPSTR buffer, int size) {
-  return static_cast<int>(::SendMessage(dialog, CDM_GETSPEC, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+  return static_cast<int>(
+      ::SendMessage(dialog, CDM_GETSPEC, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
 }
 inline int CommDlg_OpenSave_GetFilePath(HWND dialog, LPSTR buffer, int size) {
   return static_cast<int>(

@@ -25,13 +25,6 @@ bool HasExtension(const std::string& path) {
   return dot != std::string::npos && dot + 1 < name.size();
 }
 
-// The folder a path is in, without a closing separator (but "/" for the root).
-std::string FolderOf(const std::string& path) {
-  const std::size_t sep = tw::os::LastPathSeparator(path);
-  if (sep == std::string::npos) return {};
-  return sep == 0 ? path.substr(0, 1) : path.substr(0, sep);
-}
-
 bool IsAbsolute(const std::string& name) {
   return !name.empty() && (tw::os::IsPathSeparator(name[0]) || (name.size() > 1 && name[1] == ':'));
 }
@@ -52,6 +45,13 @@ std::vector<std::string> NamesOfText(const std::string& text) {
     open = close + 1;
   }
   return names;
+}
+
+// Several names as the dialog writes them: each in double quotes, a blank between.
+std::string QuotedText(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "\"" : " \"") + name + "\"";
+  return text;
 }
 
 // The patterns of the filter entry `index` (from 1) of "text|pattern|...||".
@@ -85,7 +85,7 @@ bool Accept(const tw::mfc::FileDialogRequest& request, std::string& path) {
   }
   if (request.flags & OFN_NOVALIDATE) return true;
   const std::string caption = request.title.empty() ? (request.open ? "Open" : "Save As") : request.title;
-  const std::string folder = FolderOf(path);
+  const std::string folder = tw::os::DirectoryOfPath(path);
   if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !tw::os::FolderExists(folder)) {
     tw::mfc::ShowMessageBox(request.owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
                             caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -115,7 +115,7 @@ bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
     block = chosen.front();
     block.push_back('\0');
   } else {
-    block = FolderOf(chosen.front());
+    block = tw::os::DirectoryOfPath(chosen.front());
     block.push_back('\0');
     for (const std::string& p : chosen) {
       block += tw::os::FileNameOfPath(p);
@@ -136,7 +136,7 @@ bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
   const std::string& first = chosen.front();
   const std::size_t sep = tw::os::LastPathSeparator(first);
   ofn.nFileOffset = static_cast<WORD>(sep == std::string::npos ? 0 : sep + 1);
-  if (chosen.size() > 1) ofn.nFileOffset = static_cast<WORD>(FolderOf(first).size() + 1);
+  if (chosen.size() > 1) ofn.nFileOffset = static_cast<WORD>(tw::os::DirectoryOfPath(first).size() + 1);
   const std::string name = tw::os::FileNameOfPath(first);
   const auto dot = name.rfind('.');
   ofn.nFileExtension = dot == std::string::npos ? 0 : static_cast<WORD>(ofn.nFileOffset + dot + 1);
@@ -158,7 +158,7 @@ FileDialogSession::FileDialogSession(const FileDialogRequest& request, OPENFILEN
                                      std::vector<std::string>* chosen)
     : request_(request), ofn_(ofn), hooked_(hooked && ofn.lpfnHook != nullptr), chosen_(chosen) {
   // A path in the initial name opens its folder; else the initial folder, else the working folder.
-  const std::string nameFolder = FolderOf(request_.fileName);
+  const std::string nameFolder = tw::os::DirectoryOfPath(request_.fileName);
   if (!nameFolder.empty() && tw::os::FolderExists(nameFolder)) {
     folder_ = nameFolder;
     text_ = tw::os::FileNameOfPath(request_.fileName);
@@ -261,9 +261,11 @@ void FileDialogSession::ListFolder() {
 
 std::vector<std::string> FileDialogSession::Selection() const {
   std::vector<std::string> names;
-  if (focus_ >= 0 && selected_[static_cast<std::size_t>(focus_)]) names.push_back(listing_[static_cast<std::size_t>(focus_)]);
+  // The one clicked last comes first.
+  const std::size_t focus = static_cast<std::size_t>(focus_);
+  if (focus_ >= 0 && selected_[focus]) names.push_back(listing_[focus]);
   for (std::size_t i = 0; i < listing_.size(); ++i)
-    if (selected_[i] && static_cast<int>(i) != focus_) names.push_back(listing_[i]);
+    if (selected_[i] && i != focus) names.push_back(listing_[i]);
   return names;
 }
 
@@ -278,21 +280,26 @@ void FileDialogSession::SelectionChanged() {
   if (names.size() == 1) {
     text_ = names.front();
   } else if (names.size() > 1) {
-    text_.clear();
-    for (const std::string& name : names) text_ += (text_.empty() ? "\"" : " \"") + name + "\"";
+    text_ = QuotedText(names);
   }
   ShowText();
   Notify(CDN_SELCHANGE);
 }
 
-bool FileDialogSession::Click(const std::string& name) {
+int FileDialogSession::Listed(const std::string& name) {
   const auto it = std::find(listing_.begin(), listing_.end(), name);
   if (ended_ || it == listing_.end()) {
     Refuse("no file " + name + " to click in " + folder_);
-    return false;
+    return -1;
   }
+  return static_cast<int>(it - listing_.begin());
+}
+
+bool FileDialogSession::Click(const std::string& name) {
+  const int at = Listed(name);
+  if (at < 0) return false;
   selected_.assign(listing_.size(), false);
-  focus_ = anchor_ = static_cast<int>(it - listing_.begin());
+  focus_ = anchor_ = at;
   selected_[static_cast<std::size_t>(focus_)] = true;
   SelectionChanged();
   return true;
@@ -300,12 +307,9 @@ bool FileDialogSession::Click(const std::string& name) {
 
 bool FileDialogSession::CtrlClick(const std::string& name) {
   if (!request_.multiple) return Click(name);
-  const auto it = std::find(listing_.begin(), listing_.end(), name);
-  if (ended_ || it == listing_.end()) {
-    Refuse("no file " + name + " to click in " + folder_);
-    return false;
-  }
-  focus_ = anchor_ = static_cast<int>(it - listing_.begin());
+  const int at = Listed(name);
+  if (at < 0) return false;
+  focus_ = anchor_ = at;
   selected_[static_cast<std::size_t>(focus_)] = !selected_[static_cast<std::size_t>(focus_)];
   SelectionChanged();
   return true;
@@ -313,12 +317,9 @@ bool FileDialogSession::CtrlClick(const std::string& name) {
 
 bool FileDialogSession::ShiftClick(const std::string& name) {
   if (!request_.multiple) return Click(name);
-  const auto it = std::find(listing_.begin(), listing_.end(), name);
-  if (ended_ || it == listing_.end()) {
-    Refuse("no file " + name + " to click in " + folder_);
-    return false;
-  }
-  focus_ = static_cast<int>(it - listing_.begin());
+  const int at = Listed(name);
+  if (at < 0) return false;
+  focus_ = at;
   const int from = anchor_ >= 0 ? anchor_ : 0;
   selected_.assign(listing_.size(), false);
   for (int i = std::min(from, focus_); i <= std::max(from, focus_); ++i) selected_[static_cast<std::size_t>(i)] = true;
@@ -346,15 +347,15 @@ void FileDialogSession::Enter(const std::vector<std::string>& given) {
   std::vector<std::string> paths = given;
   if (paths.empty()) return;
   if (!request_.multiple) paths.resize(1);
-  const std::string folder = FolderOf(paths.front());
-  const bool oneFolder = std::all_of(paths.begin(), paths.end(), [&](const std::string& p) { return FolderOf(p) == folder; });
+  const std::string folder = tw::os::DirectoryOfPath(paths.front());
+  const bool oneFolder = std::all_of(paths.begin(), paths.end(),
+                                     [&](const std::string& p) { return tw::os::DirectoryOfPath(p) == folder; });
   if (oneFolder && !folder.empty() && folder != folder_ && tw::os::FolderExists(folder)) ChangeFolder(folder);
   const bool here = oneFolder && folder == folder_;
   auto entry = [&](const std::string& p) { return here ? tw::os::FileNameOfPath(p) : p; };
-  std::string text;
-  if (paths.size() == 1) text = entry(paths.front());
-  else
-    for (const std::string& p : paths) text += (text.empty() ? "\"" : " \"") + entry(p) + "\"";
+  std::vector<std::string> entries;
+  for (const std::string& p : paths) entries.push_back(entry(p));
+  const std::string text = entries.size() == 1 ? entries.front() : QuotedText(entries);
   TypeFileName(text);
   // OK takes the paths as they were given while the text is theirs (a
   // relative path stays relative, as the renderer gave it).

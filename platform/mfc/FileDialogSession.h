@@ -79,6 +79,8 @@ class FileDialogSession {
   void Open();
   void Notify(UINT code);
   void Refuse(const std::string& what);
+  // The index of a name in the listing; -1 (refused) when it is not there or the dialog has ended.
+  int Listed(const std::string& name);
   void ListFolder();
   void SelectionChanged();
   void ShowText();

@@ -27,13 +27,6 @@ SHookState& State() {
   return state;
 }
 
-// The folder part of a path, without its closing separator ("/" stays).
-std::string FolderOf(const std::string& path) {
-  const std::size_t sep = tw::os::LastPathSeparator(path);
-  if (sep == std::string::npos) return {};
-  return sep == 0 ? path.substr(0, 1) : path.substr(0, sep);
-}
-
 std::string WithoutClosingSeparators(std::string path) {
   while (path.size() > 1 && tw::os::IsPathSeparator(path.back())) path.pop_back();
   return path;
@@ -90,7 +83,7 @@ int CSelOrderFileDlg::CollectSelection() {
   bool first = true;
   for (void* position = GetStartPosition(); position != nullptr;) {
     const std::string path = GetNextPathName(position).str();
-    if (first) s.folder = FolderOf(path).c_str();
+    if (first) s.folder = tw::os::DirectoryOfPath(path).c_str();
     first = false;
     s.names.Add(tw::os::FileNameOfPath(path).c_str());
   }
@@ -166,9 +159,10 @@ void CSelOrderFileDlg::OnFolderChange(HWND dialog) {
     s.folder.Empty();
     return;
   }
-  if (const std::string folder = FolderOf(path); tw::os::FolderExists(folder)) {
+  if (const std::string folder = tw::os::DirectoryOfPath(path); tw::os::FolderExists(folder)) {
     s.folder = folder.c_str();
-  } else if (const std::string parent = FolderOf(WithoutClosingSeparators(path)); tw::os::FolderExists(parent)) {
+  } else if (const std::string parent = tw::os::DirectoryOfPath(WithoutClosingSeparators(path));
+             tw::os::FolderExists(parent)) {
     s.folder = parent.c_str();
   } else if (!name.empty() && path.size() >= name.size() &&
              path.compare(path.size() - name.size(), name.size(), name) == 0) {
@@ -189,7 +183,7 @@ void CSelOrderFileDlg::OnFileOk() {
     std::string resultFolder;
     for (void* position = s.current->GetStartPosition(); position != nullptr;) {
       const std::string path = s.current->GetNextPathName(position).str();
-      if (result.empty()) resultFolder = FolderOf(path);
+      if (result.empty()) resultFolder = tw::os::DirectoryOfPath(path);
       result.push_back(tw::os::FileNameOfPath(path));
     }
     std::sort(tracked.begin(), tracked.end());

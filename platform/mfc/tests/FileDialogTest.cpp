@@ -56,7 +56,8 @@ class FileDialogTest : public ::testing::Test {
   void SetUp() override {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     folder = tw::testing::SandboxDir().string();
-    for (const char* name : {"a.cnv", "b.cnv", "c.cnv", "d.cnv", "notes.txt"}) tw::testing::WriteFile(folder + "/" + name, "x");
+    for (const char* name : {"a.cnv", "b.cnv", "c.cnv", "d.cnv", "notes.txt"})
+      tw::testing::WriteFile(folder + "/" + name, "x");
     std::filesystem::create_directory(folder + "/sub");
     tw::testing::WriteFile(folder + "/sub/e.cnv", "x");
     g_heard.clear();

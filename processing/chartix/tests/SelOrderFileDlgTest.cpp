@@ -55,46 +55,48 @@ class SelOrderFileDlgTest : public ::testing::Test {
   std::string folder;
 };
 
+// One step of the user's: "click a.cnv", "ctrl a.cnv", "shift a.cnv",
+// "folder leg2", "type b.cnv" (a name or a path under the test's folder with "@/").
+void Step(FileDialogSession& d, const std::string& step, const std::string& folder) {
+  const std::size_t blank = step.find(' ');
+  const std::string verb = step.substr(0, blank);
+  std::string what = step.substr(blank + 1);
+  if (what.rfind("@/", 0) == 0) what = folder + what.substr(1);
+  if (verb == "click") EXPECT_TRUE(d.Click(what));
+  else if (verb == "ctrl") EXPECT_TRUE(d.CtrlClick(what));
+  else if (verb == "shift") EXPECT_TRUE(d.ShiftClick(what));
+  else if (verb == "folder") EXPECT_TRUE(d.ChangeFolder(folder + "/" + what));
+  else if (verb == "type") d.TypeFileName(what);
+  else ADD_FAILURE() << "no step " << step;
+}
+
 struct SCase {
   const char* what;
-  std::function<void(FileDialogSession&, const std::string& folder)> clicks;
+  std::vector<std::string> steps;
   std::vector<std::string> names;
   const char* subfolder;
 };
 
 TEST_F(SelOrderFileDlgTest, TheNamesComeInTheOrderOfTheClicks) {
   const SCase cases[] = {
-      {"Ctrl adds", [](FileDialogSession& d, const std::string&) { d.Click("c.cnv"), d.CtrlClick("a.cnv"), d.CtrlClick("b.cnv"); },
-       {"c.cnv", "a.cnv", "b.cnv"}, ""},
-      {"Ctrl takes out",
-       [](FileDialogSession& d, const std::string&) {
-         d.Click("c.cnv"), d.CtrlClick("a.cnv"), d.CtrlClick("b.cnv"), d.CtrlClick("a.cnv");
-       },
-       {"c.cnv", "b.cnv"}, ""},
-      {"a plain click starts again",
-       [](FileDialogSession& d, const std::string&) { d.Click("c.cnv"), d.CtrlClick("a.cnv"), d.Click("d.cnv"); },
-       {"d.cnv"}, ""},
+      {"Ctrl adds", {"click c.cnv", "ctrl a.cnv", "ctrl b.cnv"}, {"c.cnv", "a.cnv", "b.cnv"}, ""},
+      {"Ctrl takes out", {"click c.cnv", "ctrl a.cnv", "ctrl b.cnv", "ctrl a.cnv"}, {"c.cnv", "b.cnv"}, ""},
+      {"a plain click starts again", {"click c.cnv", "ctrl a.cnv", "click d.cnv"}, {"d.cnv"}, ""},
       // A range stops the tracking for good: the dialog's order (the last
       // clicked first, then the listing's) is the outcome.
-      {"a Shift range",
-       [](FileDialogSession& d, const std::string&) { d.Click("c.cnv"), d.ShiftClick("a.cnv"), d.CtrlClick("d.cnv"); },
-       {"d.cnv", "a.cnv", "b.cnv", "c.cnv"}, ""},
+      {"a Shift range", {"click c.cnv", "shift a.cnv", "ctrl d.cnv"}, {"d.cnv", "a.cnv", "b.cnv", "c.cnv"}, ""},
       {"a new folder starts a new list",
-       [](FileDialogSession& d, const std::string& folder) {
-         d.Click("b.cnv"), d.CtrlClick("a.cnv"), d.ChangeFolder(folder + "/leg2"), d.Click("y.cnv"), d.CtrlClick("x.cnv");
-       },
-       {"y.cnv", "x.cnv"}, "/leg2"},
+       {"click b.cnv", "ctrl a.cnv", "folder leg2", "click y.cnv", "ctrl x.cnv"},
+       {"y.cnv", "x.cnv"},
+       "/leg2"},
       // What was typed over the clicks is what the dialog returns.
-      {"a typed name", [](FileDialogSession& d, const std::string&) { d.Click("a.cnv"), d.TypeFileName("b.cnv"); },
-       {"b.cnv"}, ""},
-      {"a typed path elsewhere",
-       [](FileDialogSession& d, const std::string& folder) { d.Click("a.cnv"), d.TypeFileName(folder + "/leg2/x.cnv"); },
-       {"x.cnv"}, "/leg2"},
+      {"a typed name", {"click a.cnv", "type b.cnv"}, {"b.cnv"}, ""},
+      {"a typed path elsewhere", {"click a.cnv", "type @/leg2/x.cnv"}, {"x.cnv"}, "/leg2"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.what);
     const INT_PTR result = Run([&](FileDialogSession& d) {
-      c.clicks(d, folder);
+      for (const std::string& step : c.steps) Step(d, step, folder);
       EXPECT_TRUE(d.PressOk()) << "the dialog ends at once";
     });
     EXPECT_EQ(result, IDCANCEL) << "the hook presses Cancel";
