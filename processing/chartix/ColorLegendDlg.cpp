@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "platform/gdi/MetaFileDC.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/utility/Help.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/Swatch.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       CColorDialog dialog(m_HighlightColor, 0, this);
       if (dialog.DoModal() == IDOK) {
         m_HighlightColor = dialog.GetColor();
-        if (CWnd* swatch = GetDlgItem(IDC_LEGEND_SWATCH)) swatch->Invalidate();
+        chartix::InvalidateSwatch(*this, IDC_LEGEND_SWATCH);
       }
       return TRUE;
     }
@@ -152,6 +154,11 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     default:
       return CPlotLegendDlg::OnCommand(wParam, lParam);
   }
+}
+
+void CColorLegendDlg::OnPaint() {
+  CPaintDC dc(this);
+  chartix::PaintSwatch(dc, *this, IDC_LEGEND_SWATCH, m_HighlightColor);
 }
 
 void CColorLegendDlg::CopyToClipboard() {

@@ -12,6 +12,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/CursorPositionDlg.h"
@@ -520,6 +521,16 @@ int CPlotView::BuildPlot(int plot) {
   PEvset(chart, 3268, &bad, 1);
   PEvset(chart, 3656, &bad, 1);
   PEnset(chart, 3066, w.m_LiftPenOverBadData);
+  // A shadow in the chart's own background colour is no shadow.
+  const bool mono = w.m_MonchromePlot != 0;
+  const int background = PEnget(chart, mono ? tw::chart::kDeskColorMono : tw::chart::kOutsideBackColor);
+  PEnset(chart, mono ? tw::chart::kShadowColorMono : tw::chart::kShadowColor,
+         w.m_ShowPlotShadow ? static_cast<int>(RGB(128, 128, 128)) : background);
+  PEnset(chart, tw::chart::kPrintOrientation, m_pModule->Setup().m_PrintOptionsView.m_Orientation);
+  static constexpr std::pair<int, int> kFixedLooks[] = {{3084, 1}, {3083, 1}, {2165, 0}, {2928, 1}, {2180, 0},
+                                                        {2924, 1}, {3282, 3}, {3057, 0}, {2240, 0}, {2632, 0},
+                                                        {2155, 1}, {2944, 1}, {2978, 1}, {2574, 1}};
+  for (const auto& [property, value] : kFixedLooks) PEnset(chart, property, value);
   const double limit = 1e20;
   PEvset(chart, 3212, &limit, 1);
   PEreinitialize(chart);
@@ -533,6 +544,18 @@ namespace {
 
 constexpr const char* kImageExtensions[] = {"wmf", "jpg", "bmp"};
 constexpr int kAnswerYes = 304, kAnswerYesToAll = 305, kAnswerNo = 301, kAnswerSkip = 303;
+
+// The setup's orientation (0 the driver's default, 1 landscape, 2 portrait) as the printer takes it.
+int PrinterOrientation(int orientation) {
+  return orientation == 1 ? DMORIENT_LANDSCAPE : orientation == 2 ? DMORIENT_PORTRAIT : 0;
+}
+
+// A print record's size in hundredths of a millimetre, in the units given.
+SIZE PrintRecordSize(const CPrintOptions& o, int units) {
+  double cx = 0, cy = 0;
+  PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, units, &cx, &cy);
+  return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+}
 
 }  // namespace
 
@@ -592,7 +615,11 @@ int CPlotView::WriteAutomaticOutput() {
   const CChartixPsu& setup = m_pModule->Setup();
   const int type = setup.m_OutputType;
   const int kind = type - kOutputMetafile;  // metafile, JPEG, bitmap
-  const SIZE size = type == kOutputPrinter ? SIZE{0, 0} : FileSetupSize(kind);
+  // The printer of the File Setup page: its page, or its size, and its orientation.
+  const CPrintOptions& printer = setup.m_PrintSetup;
+  const SIZE size = type != kOutputPrinter ? FileSetupSize(kind)
+                    : printer.m_PrintFullPage ? SIZE{0, 0}
+                                              : PrintRecordSize(printer, printer.m_OutputUnits);
   int result = 1;
   const int plots = m_pModule->m_WorkingPsu.IsOverlay() ? 1 : FileCount();
   for (int plot = 0; plot < plots; ++plot) {
@@ -603,7 +630,7 @@ int CPlotView::WriteAutomaticOutput() {
     }
     HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
     if (type == kOutputPrinter) {
-      if (!PEprintdirect(chart, 0, 0, 0, 0)) {
+      if (!PEprintdirect(chart, 0, size.cx, size.cy, PrinterOrientation(printer.m_Orientation))) {
         TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
         result = 0;
       }
@@ -654,13 +681,10 @@ SIZE CPlotView::PrintSize() const {
   const CChartixPsu& setup = m_pModule->Setup();
   const CPrintOptions& view = setup.m_PrintOptionsView;
   if (view.m_PrintFullPage) return {0, 0};
+  if (setup.m_PrintSizeFrom != 0)
+    return PrintRecordSize(setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view, setup.m_PrintSetup.m_OutputUnits);
   double cx = 0, cy = 0;
-  if (setup.m_PrintSizeFrom == 0) {
-    chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
-  } else {
-    const CPrintOptions& o = setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view;
-    PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, setup.m_PrintSetup.m_OutputUnits, &cx, &cy);
-  }
+  chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
   return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
 }
 
@@ -674,7 +698,7 @@ void CPlotView::PrintPlot() {
 
 void CPlotView::PrintAll() {
   const SIZE size = PrintSize();
-  const int orientation = m_pModule->Setup().m_PrintOptionsView.m_Orientation;
+  const int orientation = PrinterOrientation(m_pModule->Setup().m_PrintOptionsView.m_Orientation);
   const int current = m_nCurrentPlot, plots = FileCount();
   for (int k = 0; k < plots; ++k) {
     const int plot = (current + k) % plots;
@@ -1299,11 +1323,12 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
     PEnset(chart, 3092, manual ? 1 : 0);
   }
   for (auto& data : m_Data) data.clear();
-  if (ts && CheckTSRanges()) DrawDensityContours(p);
+  if (ts && CheckTSRanges(p)) DrawDensityContours(p);
 }
 
-int CPlotView::CheckTSRanges() {
-  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+int CPlotView::CheckTSRanges(int plot) {
+  // The labels as shown on the plot being built (Print All and File All build others than the current one).
+  HWND chart = m_Charts[static_cast<std::size_t>(plot)];
   const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
   const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
   std::string label;
@@ -1369,9 +1394,11 @@ void CPlotView::DrawDensityContours(int plot) {
     std::snprintf(text, sizeof text, "|r%3.*f ", std::clamp(ts.m_SigDigits, 0, 10), value);
     addCell(kLabel, s, t, text);
   }
-  // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
+  // A TS zoom just applied: the setup the pages edit gets its own ranges
+  // back, while the plot (built from the working setup) keeps the zoomed ones.
   if (m_bTSPending) {
-    RestoreTSRanges();
+    WriteSavedTSRanges(m_pModule->Setup());
+    RefreshAxisPages(2);
     m_bTSPending = 0;
   }
 }
@@ -1491,6 +1518,7 @@ void CPlotView::OnSetZoomedRanges() {
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
   }
+  RefreshAxisPages(std::min(axes, 5));
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   EnableZoomCommands(0);
 }
@@ -1513,6 +1541,7 @@ void CPlotView::ApplyTSZoom() {
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
   }
+  RefreshAxisPages(2);
   m_bCloseWindows = 0;
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   m_bTSPending = 1;
@@ -1526,12 +1555,24 @@ void CPlotView::UndoTSZoom() {
 void CPlotView::RestoreTSRanges() {
   CChartixPsu& working = m_pModule->m_WorkingPsu;
   if (!working.IsTSPlot() || m_bTSNothingSaved) return;
+  WriteSavedTSRanges(working);
+  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::WriteSavedTSRanges(CChartixPsu& target) const {
   for (int a = 0; a < 2; ++a) {
-    CAxis& axis = working.m_TS_PlotSetup.m_Axis[a];
+    CAxis& axis = target.m_TS_PlotSetup.m_Axis[a];
     const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
     axis.m_AutoRange = saved.autoRange;
     axis.m_FixedMinimum = saved.minimum;
     axis.m_FixedMaximum = saved.maximum;
   }
-  m_bTSNothingSaved = 1;
+}
+
+void CPlotView::RefreshAxisPages(int axes) {
+  // The axis pages follow the File Setup and Plot Setup pages.
+  auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
+  if (sheet == nullptr) return;
+  for (int a = 0; a < axes && a + 2 < sheet->GetPageCount(); ++a)
+    if (auto* page = dynamic_cast<CAxisPropPage*>(sheet->GetPage(a + 2))) page->RefreshRange();
 }

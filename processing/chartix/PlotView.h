@@ -101,7 +101,7 @@ class CPlotView : public CWnd {
   void SetXAxisRecord(HWND chart, int axis, int points, const CAxis& setup, const std::string& label, int color,
                       double minimum, double maximum);
   // 1 when the TS ranges allow contours; else says why and gives 0.
-  int CheckTSRanges();
+  int CheckTSRanges(int plot);
   void DrawDensityContours(int plot);
   double GetAxisMinimum(int axis, int plot) const;
   double GetAxisMaximum(int axis, int plot) const;
@@ -193,6 +193,10 @@ class CPlotView : public CWnd {
   // tables; legendColumn is the curve's column in the legends (axis - 1).
   void SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int legendColumn, int tableColumn);
   void SetStartDate(const CCnvFileManager& reader);
+  // The TS ranges saved before a zoom, written into a setup's TS axes.
+  void WriteSavedTSRanges(CChartixPsu& target) const;
+  // The axis pages of the first axes show the ranges of their setup again.
+  void RefreshAxisPages(int axes);
   int FileCount() const { return static_cast<int>(m_Charts.size()); }
 
   std::array<std::vector<AxisData>, 5> m_Data;
