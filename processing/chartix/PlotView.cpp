@@ -453,10 +453,11 @@ int CPlotView::BuildPlot(int plot) {
   }
   const int axes = w.GetAxisCount();
   const std::size_t p = static_cast<std::size_t>(plot);
+  // The menus follow the mode (an overlay of one file has no legend item).
+  if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
   if (!m_Rebuild[p] || m_Charts[p] == nullptr) {
     if (!CreateChart(plot)) return 0;
   } else {
-    if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
     // A chart keeps its zoom only while what the zoom was made on is unchanged.
     const bool zoomed = PEnget(m_Charts[p], 3283) != 0;
     const bool keep = axes >= m_nAxes && w.m_PlotType == m_nLastPlotType &&
@@ -1426,6 +1427,16 @@ void CPlotView::ReadAxisRanges() {
       }
       if (!axis.m_LinearScale && !(a == 0 && m_bDatesShown)) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
       if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+    } else if (a < 2) {
+      // The shared Y axis, then the bottom X axis; the further X axes follow the bottom one.
+      PEnset(chart, 3006, 0);
+      PEvget(chart, a == 0 ? 3284 : 3248, &lo);
+      PEvget(chart, a == 0 ? 3285 : 3249, &hi);
+      if (!axis.m_LinearScale) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
+      if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+    } else {
+      const auto [low, high] = std::minmax(MapAxisValue(1, a, m_AxisMin[1]), MapAxisValue(1, a, m_AxisMax[1]));
+      lo = low, hi = high;
     }
     m_AxisMin[static_cast<std::size_t>(a)] = lo;
     m_AxisMax[static_cast<std::size_t>(a)] = hi;

@@ -577,6 +577,91 @@ TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
   }
 }
 
+TEST(ChartixTSPlot, AZoomChangesTheShownRangesAndLeavesTheSetupsOwn) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  // The upper left quarter: the warmer, fresher half of both ranges.
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 2, graph.top + 2));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2));
+  ASSERT_EQ(m.view->m_bTSPending, 1);
+  EXPECT_GT(m.view->m_AxisMin[0], 10) << "the zoomed temperatures are read back";
+  EXPECT_LT(m.view->m_AxisMax[1], 35);
+  EXPECT_GT(m.view->m_AxisMax[1], m.view->m_AxisMin[1]);
+  // The File Setup page takes the setup into the working copy and the plot is built again.
+  m.chartix.m_WorkingPsu = m.chartix.Setup();
+  m.view->MarkAllPlotsForRebuild();
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_GT(m.Cells(), 0);
+  const CTS_PlotSetup& kept = m.chartix.Setup().m_TS_PlotSetup;
+  EXPECT_EQ(kept.m_Axis[0].m_AutoRange, 0);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[0].m_FixedMinimum, 0);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[0].m_FixedMaximum, 25);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[1].m_FixedMinimum, 33);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[1].m_FixedMaximum, 36);
+  EXPECT_GT(m.chartix.m_WorkingPsu.m_TS_PlotSetup.m_Axis[0].m_FixedMinimum, 10) << "the plot keeps the zoomed ranges";
+  EXPECT_EQ(m.view->m_bTSPending, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, AnOverlayOfOneFileIsBuiltAsItsPlainTypeInTheWorkingCopyOnly) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.chartix.Setup().m_PlotType.SetValue(3);
+  m.chartix.Setup().m_ShowPlotShadow = 1;
+  m.Show();
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_PlotType, 2);
+  EXPECT_EQ(m.chartix.Setup().m_PlotType, 3) << "the user's setup keeps its overlay type";
+  char title[64] = "";
+  ::GetWindowText(m.view->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Chartix View");
+  EXPECT_EQ(m.view->m_View.GetMenuState(ID_VIEW_LEGEND, MF_BYCOMMAND), static_cast<UINT>(-1));
+  // The shadow is grey when asked for, else the chart's own background.
+  HWND chart = m.view->m_Charts[0];
+  EXPECT_EQ(PEnget(chart, tw::chart::kShadowColor), static_cast<int>(RGB(128, 128, 128)));
+  m.chartix.m_WorkingPsu.m_ShowPlotShadow = 0;
+  m.chartix.m_WorkingPsu.m_MonchromePlot = 1;
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(PEnget(m.view->m_Charts[0], tw::chart::kShadowColorMono), static_cast<int>(RGB(255, 255, 255)));
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixOutput, TheUnattendedPrinterTakesTheFileSetupsPageOrSizeAndOrientation) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputType.SetValue(kOutputPrinter);
+  m.Show();
+  setenv("TW_PRINT_DIR", tw::testing::SandboxDir().c_str(), 1);
+  auto printedPage = [&] {
+    const std::string pdf = tw::testing::ReadFile(tw::chart::LastPrintPath());
+    const std::size_t box = pdf.find("/MediaBox");
+    double width = 0, height = 0;
+    if (box != std::string::npos) std::sscanf(pdf.c_str() + box, "/MediaBox [ 0 0 %lf %lf", &width, &height);
+    return std::make_pair(width, height);
+  };
+  s.m_PrintSetup.m_Orientation.SetValue(1);  // landscape
+  s.m_PrintSetup.m_PrintFullPage = 1;
+  ASSERT_EQ(m.view->WriteAutomaticOutput(), 1);
+  auto [width, height] = printedPage();
+  EXPECT_GT(width, height) << "landscape";
+  s.m_PrintSetup.m_Orientation.SetValue(2);  // portrait
+  s.m_PrintSetup.m_PrintFullPage = 0;
+  s.m_PrintSetup.m_OutputUnits.SetValue(0);
+  s.m_PrintSetup.m_OutputWidth = 100;
+  s.m_PrintSetup.m_OutputHeight = 50;
+  ASSERT_EQ(m.view->WriteAutomaticOutput(), 1);
+  std::tie(width, height) = printedPage();
+  EXPECT_LT(width, height) << "portrait";
+  unsetenv("TW_PRINT_DIR");
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
   TestDriver driver;
   Plot m;
