@@ -21,6 +21,7 @@
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/DialogFixtures.h"
 
 using chartixtest::SCnv;
 using chartixtest::SimpleCast;
@@ -738,8 +739,10 @@ TEST(ChartixColorLegend, HighlightsAColumnThenARowAndCancelClearsThePlot) {
   const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
   EXPECT_EQ(legend->ShownColor(2, 1), static_cast<COLORREF>(colors.GetColor(2, 1)));
 
+  EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 304), static_cast<COLORREF>(colors.m_HighlightColor));
   driver.AnswerColorDialog(RGB(1, 2, 3));
   EXPECT_TRUE(driver.Click(dlg, 303));
+  EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 304), RGB(1, 2, 3)) << "the swatch shows the highlight colour";
   auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(dlg, 301)));
   ASSERT_NE(grid, nullptr);
   grid->DoubleClickCell(1, -1);  // the second column heading: every file on that axis
@@ -917,6 +920,28 @@ TEST(ChartixSymbolLegend, ACellTogglesItsCurveAndTheRowsRepeatTheSets) {
   EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol, 6);
 }
 
+TEST(ChartixSymbolLegend, TheOpenSymbolListEndsNoLowerThanCancel) {
+  TestDriver driver;
+  for (int files : {2, 12}) {
+    Plot m;
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) paths.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+    m.Select(paths);
+    m.chartix.Setup().m_PlotType.SetValue(1);
+    m.chartix.Setup().m_MonchromePlot = 1;
+    m.Show();
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+    const HWND legend = m.view->m_hSymbolLegendWnd;
+    ASSERT_NE(legend, nullptr);
+    RECT dropped{}, cancel{};
+    static_cast<CComboBox*>(CWnd::FromHandle(TestDriver::Control(legend, 304)))->GetDroppedControlRect(&dropped);
+    ::GetWindowRect(TestDriver::Control(legend, IDCANCEL), &cancel);
+    EXPECT_LE(dropped.bottom, cancel.bottom) << files;
+    EXPECT_GT(dropped.bottom - dropped.top, 40) << files;
+    m.view->CloseToolWindows();
+  }
+}
+
 TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   TestDriver driver;
   Plot m;
@@ -931,6 +956,35 @@ TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   EXPECT_EQ(m.view->m_strLastOutputDir, tw::testing::SandboxDir().string());
   ASSERT_FALSE(driver.FileRequests().empty());
   ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_CLIPBOARD_METAFILE + 2, 0);
+
+  // With the warning on, "&No" writes to the name entered in its save dialog, whose folder is then the last one.
+  m.chartix.m_bOverwriteWarning = 1;
+  const std::filesystem::path other = tw::testing::SandboxDir() / "other";
+  std::filesystem::create_directories(other);
+  std::vector<std::string> questions;
+  auto answer = [&](int button) {
+    driver.OnDialog("Output File Already Exists", [&, button](HWND box) {
+      questions.push_back(TestDriver::Text(box, 0xFFFF));
+      EXPECT_EQ(TestDriver::Control(box, 305), nullptr) << "one file: no Yes to All";
+      EXPECT_TRUE(driver.Click(box, button));
+    });
+  };
+  driver.AnswerFileDialog(chosen.string());
+  answer(301);
+  driver.AnswerFileDialog((other / "renamed.bmp").string());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(other / "renamed.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(m.view->m_strLastOutputDir, other.string());
+  ASSERT_FALSE(driver.FileRequests().empty());
+  EXPECT_EQ(driver.FileRequests().back().title, "Enter a New Output File Name");
+  // "&Cancel" writes nothing and keeps the last folder.
+  tw::testing::WriteFile(chosen, "old");
+  driver.AnswerFileDialog(chosen.string());
+  answer(IDCANCEL);
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(chosen), "old");
+  EXPECT_EQ(m.view->m_strLastOutputDir, other.string());
+  EXPECT_EQ(questions, (std::vector<std::string>(2, "Is it OK to overwrite chosen.bmp?")));
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
