@@ -12,6 +12,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/ColorLegendDlg.h"
@@ -171,6 +172,7 @@ void CPlotView::EnableZoomCommands(int enable) {
 void CPlotView::ShowPlot(int plot) {
   const int files = FileCount();
   plot = ((plot % files) + files) % files;
+  if (plot == m_nCurrentPlot) return;  // the plot shown stays as it is, zoom and all
   RestoreTSRanges();
   EnableZoomCommands(0);
   m_View.CheckMenuItem(ID_VIEW_PLOT_FIRST + m_nCurrentPlot, MF_BYCOMMAND | MF_UNCHECKED);
@@ -201,7 +203,11 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
+      // A chart kept zoomed over its last build holds no data beyond the zoom:
+      // the File Setup page has the plots drawn again (the TS bookkeeping asks it too).
       if (ts) UndoTSZoom();
+      else if (m_bZoomed && m_pModule->m_hProgressWnd != nullptr)
+        ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
     }
     return TRUE;
   }
@@ -427,6 +433,12 @@ void CPlotView::OnSize(UINT type, int cx, int cy) {
   if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
 }
 
+void CPlotView::OnShowWindow(BOOL show, UINT status) {
+  CWnd::OnShowWindow(show, status);
+  // A run from a batch draws and writes its plots without anyone looking.
+  if (show && m_pModule->m_bFromBatch && !IsIconic()) ShowWindow(SW_MINIMIZE);
+}
+
 void CPlotView::OnMove(int x, int y) {
   CWnd::OnMove(x, y);
   if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
@@ -498,7 +510,7 @@ int CPlotView::BuildPlot(int plot) {
     for (int k = 0; k < axes - 1; ++k) legend.push_back(k * files);
   if (legend.empty()) legend.push_back(-1);
   PEvset(chart, 2624, legend.data(), static_cast<int>(legend.size()));
-  if (!m_bZoomed && axes > 2) {
+  if (!m_bZoomed && w.IsSingleX() && axes > 2) {
     std::vector<int> perAxis(static_cast<std::size_t>(axes - 1), files);
     PEvset(chart, 3001, perAxis.data(), axes - 1);
     const int yAxes = axes - 1;
@@ -720,7 +732,8 @@ void CPlotView::FilePlot(int kind) {
   std::string folder = m_strLastOutputDir;
   while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   const std::string proposed = folder + "/" + PlotFileName(m_nCurrentPlot, kind);
-  CFileDialog dialog(FALSE, kDefaults[kind], proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kFilters[kind], this);
+  TWUtility::CFileDialogVistaOptional dialog(FALSE, kDefaults[kind], proposed.c_str(),
+                                             OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, kFilters[kind], this);
   dialog.m_ofn.lpstrTitle = kTitles[kind];
   if (dialog.DoModal() != IDOK) return;
   const SIZE size = FileOutputSize(kind);

@@ -124,6 +124,7 @@ class CPlotView : public CWnd {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnMove(int x, int y) override;
+  void OnShowWindow(BOOL show, UINT status) override;
   void OnPaint() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;

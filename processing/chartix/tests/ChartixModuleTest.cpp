@@ -706,6 +706,8 @@ TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheR
   auto* view = new CPlotView(&m.chartix);
   ASSERT_TRUE(view->CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
   const HWND window = view->m_hWnd;
+  view->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(view->IsIconic()) << "a window of a batch run minimises itself";
   TestDriver::PumpPending();
   EXPECT_FALSE(::IsWindow(window)) << "the window closes after its output";
   EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
@@ -1004,6 +1006,16 @@ TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
   m.view->m_Rebuild[0] = 1;
   ASSERT_EQ(m.view->BuildPlot(0), 1);
   EXPECT_NE(PEnget(m.view->m_Charts[0], 3283), 0) << "nothing changed: the zoom stays";
+  {
+    // Undoing a zoom the build kept has the File Setup page draw the plots again.
+    m.page.messages.clear();
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
+    EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0);
+    EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+    ASSERT_TRUE(zoom());
+    m.view->m_Rebuild[0] = 1;
+    ASSERT_EQ(m.view->BuildPlot(0), 1);
+  }
   m.chartix.m_WorkingPsu.m_Axis[1].m_MajorDivisions += 1;
   m.view->m_Rebuild[0] = 1;
   ASSERT_EQ(m.view->BuildPlot(0), 1);
@@ -1076,6 +1088,13 @@ TEST(ChartixPlotView, KeysPageThroughPlotsAndAClickGivesThePlotTheFocus) {
     EXPECT_TRUE(driver.PressKey(k.key));
     EXPECT_EQ(m.view->m_nCurrentPlot, k.plot) << "key " << k.key;
   }
+  // Home on the first plot, or its own View item, leaves the plot shown as it is.
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  const HWND shown = m.view->m_Charts[0];
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(driver.PressKey(VK_HOME));
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_PLOT_FIRST, 0);
+  EXPECT_EQ(m.view->m_Charts[0], shown);
   // An overlay has one plot: the keys do nothing.
   m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
   ASSERT_EQ(m.view->BuildPlot(0), 1);
