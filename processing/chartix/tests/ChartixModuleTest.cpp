@@ -22,6 +22,7 @@
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/DialogFixtures.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 using chartixtest::SCnv;
 using chartixtest::SimpleCast;
@@ -561,10 +562,14 @@ TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
     double start, interval;
     bool drawn;
     int cells;  // 0: any
-  } cases[] = {
-      {0.0, 0.01, false, 0},   // more than 500 empty values first
-      {19.0, 0.01, true, 0},   // a few hundred empty values, then lines
-      {26.0, 0.0, true, 20001},  // one line over and over, cut at 20000 cells plus its label
+  };
+  // The lightest water of the plot (warmest, freshest corner); a value just above it crosses the plot.
+  const double first = chartix::ComputeSigmaEOS80(33, 25, 0) + 0.005;
+  const Case cases[] = {
+      {0.0, 0.01, false, 0},                 // more than 500 empty values first
+      {first - 500 * 0.01, 0.01, true, 0},   // 500 empty values, then lines
+      {first - 501 * 0.01, 0.01, false, 0},  // the 501st empty value ends the drawing
+      {26.0, 0.0, true, 20001},              // one line over and over, cut at 20000 cells plus its label
   };
   for (const Case& c : cases) {
     TSPlot m;
@@ -687,9 +692,13 @@ TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
   EXPECT_TRUE(std::filesystem::exists(tw::testing::SandboxDir() / "a.jpg"));
   EXPECT_FALSE(std::filesystem::exists(tw::testing::SandboxDir() / "b.jpg"));
-  // A file that cannot be written fails the run.
+  // A file that cannot be written fails the run and is logged.
+  const std::filesystem::path log = tw::testing::SandboxDir() / "log.txt";
+  TWUtility::CDiagnostics::Initialize(log.string().c_str(), 2, 1);
   s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
+  TWUtility::CDiagnostics::Cleanup();
+  EXPECT_NE(tw::testing::ReadFile(log).find("Cannot write plot output " + s.m_OutputDir), std::string::npos);
 }
 
 TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheRun) {
