@@ -850,10 +850,21 @@ TEST(ChartixCursor, ValuesAreClampedAtTheEdgesAndTheFirstOutsideIsShown) {
   EXPECT_EQ(edge.substr(0, 4), std::string(expected).substr(0, 4)) << "the first position outside is shown at the edge";
   EXPECT_EQ(move(area.right + 5, cy), edge) << "no further report outside";
 
+  // The window comes back where the user moved it.
+  ::SetWindowPos(v.m_hCursorWnd, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_TRUE(driver.Click(v.m_hCursorWnd, IDCANCEL));
   TestDriver::PumpPending();
   EXPECT_EQ(v.m_hCursorWnd, nullptr);
   EXPECT_EQ(m.chartix.m_bCursorShown, 0);
+  EXPECT_EQ(m.chartix.m_nCursorX, 123);
+  EXPECT_EQ(m.chartix.m_nCursorY, 77);
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  RECT place{};
+  ::GetWindowRect(v.m_hCursorWnd, &place);
+  EXPECT_EQ(place.left, 123);
+  EXPECT_EQ(place.top, 77);
+  v.CloseToolWindows();
 }
 
 TEST(ChartixOutput, FileAllWithYesToAllSkipAndCancel) {
