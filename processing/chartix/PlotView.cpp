@@ -306,7 +306,8 @@ int CPlotView::CursorValues(int px, int py, std::array<double, 5>& values) const
   values[0] = singleX ? x : y;
   values[1] = singleX ? y : x;
   if (m_bDatesShown) values[0] = SerialToXValue(values[0]);
-  auto reversed = [&](int a) { return !ts && CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
+  // Reversed axes, the TS plot's too, are drawn from negated data.
+  auto reversed = [&](int a) { return CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
   for (int a = 0; a < 2; ++a)
     if (reversed(a)) values[static_cast<std::size_t>(a)] = -values[static_cast<std::size_t>(a)];
   // A pointer beyond an edge reads the axis' end at that edge.
@@ -1382,11 +1383,14 @@ void CPlotView::DrawDensityContours(int plot) {
   const int color = ts.m_Color, variable = ts.m_Variable;
   int cells = 0, misses = 0;
   bool drawn = false;
+  // A reversed TS axis shows negated data: its contours are placed negated too.
+  const double tSign = ts.m_Axis[0].m_ReverseScale ? -1.0 : 1.0, sSign = ts.m_Axis[1].m_ReverseScale ? -1.0 : 1.0;
   auto addCell = [&](int type, double s, double t, const char* text) {
+    const double x = sSign * s, y = tSign * t;
     PEvsetcell(chart, 3246, cells, &type);
     PEvsetcell(chart, 3236, cells, &color);
-    PEvsetcell(chart, 3291, cells, &s);
-    PEvsetcell(chart, 3292, cells, &t);
+    PEvsetcell(chart, 3291, cells, &x);
+    PEvsetcell(chart, 3292, cells, &y);
     if (text != nullptr) PEvsetcell(chart, 3293, cells, text);
     ++cells;
   };
@@ -1460,13 +1464,12 @@ void CPlotView::UpdatePlotArea() {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
   if (chart == nullptr) return;
-  const bool ts = w.IsTSPlot();
   const int h = w.IsSingleX() ? 0 : 1, v = 1 - h;
   const CAxis& ha = CChartix::PlottedAxis(w, h);
   const CAxis& va = CChartix::PlottedAxis(w, v);
   double x1 = m_AxisMin[static_cast<std::size_t>(h)], x2 = m_AxisMax[static_cast<std::size_t>(h)];
   double y1 = m_AxisMin[static_cast<std::size_t>(v)], y2 = m_AxisMax[static_cast<std::size_t>(v)];
-  const bool hReversed = !ts && ha.m_ReverseScale, vReversed = !ts && va.m_ReverseScale;
+  const bool hReversed = ha.m_ReverseScale != 0, vReversed = va.m_ReverseScale != 0;
   if (hReversed) std::swap(x1, x2), x1 = -x1, x2 = -x2;
   if (vReversed) std::swap(y1, y2), y1 = -y1, y2 = -y2;
   if (m_bDatesShown) {

@@ -612,6 +612,29 @@ TEST(ChartixTSPlot, AZoomChangesTheShownRangesAndLeavesTheSetupsOwn) {
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
+TEST(ChartixTSPlot, AReversedTemperatureAxisGetsItsContoursAndCursorInItsOwnValues) {
+  TestDriver driver;
+  TSPlot m;
+  m.chartix.Setup().m_TS_PlotSetup.m_Axis[0].m_ReverseScale = 1;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const int cells = m.Cells();
+  ASSERT_GT(cells, 0);
+  // The data are drawn negated, so are the contours: every point lies in the shown range -25..0.
+  std::vector<double> ys(static_cast<std::size_t>(cells));
+  PEvget(chart, 3292, ys.data());
+  for (double y : ys) EXPECT_TRUE(y >= -25.0 - 1e-9 && y <= 1e-9) << y;
+  // The cursor reads temperatures, clamped at the edges the reversed way round.
+  const RECT area = m.view->m_PlotArea;
+  std::array<double, 5> values{};
+  EXPECT_EQ(m.view->CursorValues((area.left + area.right) / 2, (area.top + area.bottom) / 2, values), 0);
+  EXPECT_NEAR(values[0], 12.5, 0.5);
+  EXPECT_NEAR(values[1], 34.5, 0.1);
+  EXPECT_EQ(m.view->CursorValues((area.left + area.right) / 2, area.top - 5, values), 1);
+  EXPECT_DOUBLE_EQ(values[0], 0) << "the top of a reversed axis is its minimum";
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 TEST(ChartixPlotView, AnOverlayOfOneFileIsBuiltAsItsPlainTypeInTheWorkingCopyOnly) {
   TestDriver driver;
   Plot m;
