@@ -164,8 +164,9 @@ void CColorLegendDlg::OnPaint() {
 void CColorLegendDlg::CopyToClipboard() {
   // The picture of the grid as shown, a little larger than on screen.
   const int heading = static_cast<int>((m_Grid.GetSafeHwnd() ? m_Grid.GetSH_Width() : 100) * 1.3);
+  CClientDC window(this);  // the picture is recorded on the legend's own screen
   CMetaFileDC dc;
-  if (!dc.CreateEnhanced(nullptr, nullptr, nullptr, "the_name")) return;
+  if (!dc.CreateEnhanced(&window, nullptr, nullptr, "the_name")) return;
   RECT corner{1, 1, heading - 1, 19};
   dc.DrawText("File", -1, &corner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   for (int r = 0; r < m_nRows; ++r) {
