@@ -9,7 +9,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpugixml-dev qt6-base-dev libjpeg-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
-  python3 python3-gsw
+  python3 python3-gsw python3-pil
 )
 
 missing=()

@@ -17,6 +17,7 @@
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/CursorPositionDlg.h"
+#include "processing/chartix/OutputOptionsDlgs.h"
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/framework/FilePropPage.h"
@@ -227,6 +228,16 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (id == ID_OUTPUT_EXIT) return DestroyWindow(), TRUE;
   if (id >= ID_OUTPUT_FILE_ALL_METAFILE && id <= ID_OUTPUT_FILE_ALL_BITMAP)
     return FileAll(static_cast<int>(id - ID_OUTPUT_FILE_ALL_METAFILE)), TRUE;
+  if (id == 33792) {
+    // The options go into the setup itself; the chart shown takes the
+    // orientation at once, so its next print is in it.
+    CChartixPsu& setup = m_pModule->Setup();
+    DispPrintOptionsDlg(this, setup);
+    if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)])
+      PEnset(chart, 2150, setup.m_PrintOptionsView.m_Orientation);
+    return TRUE;
+  }
+  if (id == 33793 || id == 33794) return DispOutputOptionsDlg(this, m_pModule->Setup(), id == 33793 ? 1 : 0), TRUE;
   if (id == ID_VIEW_UNDO_ZOOM) {
     if (HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)]) ::SendMessage(chart, WM_COMMAND, 53053, 0);
     return TRUE;

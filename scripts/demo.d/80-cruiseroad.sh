@@ -112,7 +112,7 @@ variables() {
   setup Bin_Average "Bin Average"
   printf '  <BinType value="0" />\n  <BinSize value="1.000000" />\n'
   printf '  <IncludeNumberScans value="0" />\n  <ExcludeMarkedBad value="1" />\n'
-  printf '  <ScansToSkip value="0" />\n  <CastToProcess value="0" high="2" low="0" initialValue="0" />\n'
+  printf '  <ScansToSkip value="0" />\n  <CastToProcess value="1" high="2" low="0" initialValue="0" />\n'
   printf '  <IncludeSurfaceBin value="0" />\n  <SurfaceBinMinVal value="0.000000" />\n'
   printf '  <SurfaceBinMaxVal value="0.000000" />\n  <SurfaceBinVal value="0.000000" />\n'
   printf '</Bin_Average>\n'

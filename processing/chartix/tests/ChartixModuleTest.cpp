@@ -745,6 +745,39 @@ TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheR
   EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
 }
 
+TEST(ChartixOutput, TheOptionsMenuEditsTheSetupsPrintFileAndClipboardOptions) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.Show();
+  CPlotView& v = *m.view;
+  v.ShowWindow(SW_SHOW);
+  const CChartixPsu& s = m.chartix.Setup();
+  driver.OnDialog("Print Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 303, 2));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33792));
+  EXPECT_EQ(s.m_PrintOptionsView.m_Orientation, 2);
+  EXPECT_EQ(PEnget(v.m_Charts[0], 2150), 2) << "the chart shown prints in the new orientation";
+
+  driver.OnDialog("File Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 301, 1));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33793));
+  driver.OnDialog("Clipboard Output Options", [&](HWND dlg) {
+    EXPECT_TRUE(driver.SelectCombo(dlg, 301, 2));
+    EXPECT_TRUE(driver.Click(dlg, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(v.m_hWnd, 33794));
+  EXPECT_EQ(s.m_FileOptionsView.m_DataFormat, 1);
+  EXPECT_EQ(s.m_ClipOptionsView.m_DataFormat, 2);
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_FileOptionsView.m_DataFormat, 0) << "the setup, not the working copy";
+  EXPECT_EQ(driver.Dialogs().size(), 3u);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 namespace {
 
 CColorLegendDlg* OpenColorLegend(CPlotView& v) {
@@ -1085,6 +1118,10 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
     HWND chart = m.view->m_Charts[0];
     EXPECT_EQ(PEnget(chart, 2115), axes - 1);
     EXPECT_EQ(PEnget(chart, 3661), 1);
+    // The X axes share the one Y axis: no second Y axis (unreversed) stands at the right.
+    int yAxes = 1;
+    PEvget(chart, 3059, &yAxes);
+    EXPECT_EQ(yAxes, 1);
     if (third) {
       EXPECT_EQ(PEvget(chart, 3693, third), static_cast<int>(sizeof *third));
     }

@@ -15,6 +15,7 @@
 #include "processing/chartix/ChartixFilePropPage.h"
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/SheetFixtures.h"
 #include "processing/framework/ModuleKinds.h"
 #include "tools/utilities/testsupport/RunProgram.h"
 
@@ -181,16 +182,8 @@ struct Sheet {
     EXPECT_EQ(chartix.WritePsaFileXML(path), 1);
     EXPECT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
   }
-  static HWND ActivePage(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    return s != nullptr && s->GetActivePage() != nullptr ? s->GetActivePage()->m_hWnd : nullptr;
-  }
-  static std::vector<std::string> Tabs(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    std::vector<std::string> tabs;
-    for (int i = 0; i < s->GetPageCount(); ++i) tabs.emplace_back(static_cast<const char*>(s->GetPage(i)->GetTabText()));
-    return tabs;
-  }
+  static HWND ActivePage(HWND sheet) { return chartixtest::ActivePage(sheet); }
+  static std::vector<std::string> Tabs(HWND sheet) { return chartixtest::TabTexts(sheet); }
   CChartix chartix{NoLock, NoLock};
 };
 

@@ -1,0 +1,30 @@
+# The end of the processing road: Chartix plots the binned cast of the road
+# step (road/binned/cast01.cnv) unattended, once as a profile (pressure down,
+# temperature and salinity across) and once as a TS plot with its density
+# contours. Chartix writes each plot as a bitmap into plots/; the PNG files
+# beside them are what the README shows.
+set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/chartix-setup.sh"
+cd "$TW_DEMO_DIR"
+export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
+export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
+mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" plots
+"$TW_BIN/twregsvr" "$TW_BIN/Chartix.so" > /dev/null
+
+binned="$TW_DEMO_DIR/road/binned"
+# Pressure (Quartz, db) on the shared Y axis, reversed; ITS-90 temperature and salinity across.
+chartix_setup 2 _profile "$binned" "$TW_DEMO_DIR/plots" "Simulated cast, 1 dbar bins" \
+  65:3:1:1 81:6:1:0 70:49:1:0 > plot-profile.psa
+# Temperature against salinity, sigma-theta contours every 0.5 from 20.
+chartix_setup 4 _ts "$binned" "$TW_DEMO_DIR/plots" "Simulated cast, TS" > plot-ts.psa
+
+for plot in profile ts; do
+  status=0
+  "$TW_BIN/ChartixCmd" "/Pplot-$plot.psa" "/I$binned/cast01.cnv" /S 2> "plot-$plot.err" || status=$?
+  grep -v '^XML document loaded successfully$' "plot-$plot.err" >&2 || true
+  echo "-- ChartixCmd ($plot plot) ended with $status"
+  [[ $status -eq 0 ]]
+  /usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' \
+    "plots/cast01_$plot.bmp" "plots/cast01_$plot.png"
+  echo "-- the $plot plot: $TW_DEMO_DIR/plots/cast01_$plot.png (Chartix's bitmap: plots/cast01_$plot.bmp)"
+done
