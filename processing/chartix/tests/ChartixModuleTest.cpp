@@ -13,6 +13,7 @@
 #include "platform/chart/ChartApi.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/TextMetrics.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
 #include "platform/testing/GoldenImage.h"
@@ -840,7 +841,8 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   TestDriver driver;
   Plot m;
   std::vector<std::string> files;
-  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  const std::string longName = "the_twelfth_cast_of_the_line.cnv";
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan(i == 11 ? longName : "f" + std::to_string(i) + ".cnv", 10, 0));
   m.Select(files);
   m.chartix.Setup().m_PlotType.SetValue(5);
   CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
@@ -854,6 +856,14 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   EXPECT_EQ(legend->ColumnHeading(0), "TS");
   const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
   EXPECT_EQ(legend->ShownColor(11, 0), static_cast<COLORREF>(colors.GetColor(1, 4)));
+  {
+    // The file name headings are as wide as the longest name in Arial 14.
+    auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(legend->GetSafeHwnd(), 301)));
+    ASSERT_NE(grid, nullptr);
+    const HFONT arial = tw::mfc::CreateFontObject(tw::mfc::LogFontFromPoints("Arial", 14));
+    EXPECT_GE(grid->GetSH_Width(), tw::mfc::TextExtent(arial, longName).cx);
+    tw::mfc::DeleteFontObject(arial);
+  }
   legend->ToggleHighlight(-1, 0);
   EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
   // Copy puts every row's picture on the clipboard, past the tenth too.
