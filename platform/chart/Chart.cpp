@@ -172,7 +172,9 @@ int Chart::GetInt(int property) const {
   if (property == kWorkingAxis) return workingAxis_;
   const Key k = KeyOf(property);
   auto it = ints_.find(k);
-  return it == ints_.end() ? 0 : it->second;
+  if (it != ints_.end()) return it->second;
+  // The backgrounds read as the white the chart draws until they are set.
+  return property == kDeskColorMono || property == kOutsideBackColor ? static_cast<int>(RGB(255, 255, 255)) : 0;
 }
 
 void Chart::SetArray(int property, const void* data, int first, int count) {

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/mfc/FileDialogSession.h"
 #include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
@@ -13,12 +14,6 @@ struct ITEMIDLIST {
 
 namespace {
 
-thread_local DWORD t_lastError = 0;
-
-// The chooser may be asked again after a prompt; a renderer that keeps giving
-// refused answers does not hold the program for ever.
-constexpr int kMaxAttempts = 16;
-
 std::string BarFilterFromNulFilter(LPCSTR filter) {
   std::string out;
   if (!filter) return out;
@@ -26,102 +21,7 @@ std::string BarFilterFromNulFilter(LPCSTR filter) {
   return out.empty() ? out : out + "|";
 }
 
-bool HasExtension(const std::string& path) {
-  const std::string name = tw::os::FileNameOfPath(path);
-  const auto dot = name.rfind('.');
-  return dot != std::string::npos && dot + 1 < name.size();
-}
-
-std::string FolderOf(const std::string& path) { return tw::os::FolderOfPath(path); }
-
-// Checks one choice as the dialog does before it closes; false asks again.
-bool Accept(const tw::mfc::FileDialogRequest& request, std::string& path) {
-  if (!request.defaultExtension.empty() && !HasExtension(path)) {
-    const std::string ext = request.defaultExtension[0] == '.' ? request.defaultExtension.substr(1) : request.defaultExtension;
-    path += "." + ext;
-  }
-  if (request.flags & OFN_NOVALIDATE) return true;
-  const std::string caption = request.title.empty() ? (request.open ? "Open" : "Save As") : request.title;
-  const std::string folder = FolderOf(path);
-  if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !tw::os::FolderExists(folder)) {
-    tw::mfc::ShowMessageBox(request.owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
-                            caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
-  const bool exists = tw::os::FileExists(path);
-  if (request.open && (request.flags & OFN_FILEMUSTEXIST) && !exists) {
-    tw::mfc::ShowMessageBox(request.owner, (path + "\nFile not found.\nCheck the file name and try again.").c_str(),
-                            caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
-    return false;
-  }
-  if (request.open && (request.flags & OFN_CREATEPROMPT) && !exists)
-    return tw::mfc::ShowMessageBox(request.owner, (path + "\nThis file does not exist.\nDo you want to create it?").c_str(),
-                                   caption.c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
-  if (!request.open && (request.flags & OFN_OVERWRITEPROMPT) && exists)
-    return tw::mfc::ShowMessageBox(request.owner,
-                                   (tw::os::FileNameOfPath(path) + " already exists.\nDo you want to replace it?").c_str(),
-                                   caption.c_str(), MB_YESNO | MB_ICONEXCLAMATION) == IDYES;
-  return true;
-}
-
-bool Choose(const tw::mfc::FileDialogRequest& request, std::vector<std::string>& chosen) {
-  for (int attempt = 0; attempt < kMaxAttempts; ++attempt) {
-    std::vector<std::string> paths;
-    if (!tw::mfc::CurrentRenderer().ChooseFiles(request, paths) || paths.empty()) return false;
-    if (!request.multiple) paths.resize(1);
-    bool ok = true;
-    for (std::string& p : paths) ok = ok && Accept(request, p);
-    if (ok) {
-      chosen = paths;
-      return true;
-    }
-  }
-  return false;
-}
-
-// Writes the choice into the caller's buffer: one path, or with several the
-// folder and the names, each ended by a NUL, then one more NUL.
-bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
-  std::string block;
-  if (chosen.size() == 1) {
-    block = chosen.front();
-    block.push_back('\0');
-  } else {
-    block = FolderOf(chosen.front());
-    block.push_back('\0');
-    for (const std::string& p : chosen) {
-      block += tw::os::FileNameOfPath(p);
-      block.push_back('\0');
-    }
-  }
-  block.push_back('\0');
-  if (!ofn.lpstrFile || block.size() > ofn.nMaxFile) {
-    t_lastError = FNERR_BUFFERTOOSMALL;
-    if (ofn.lpstrFile && ofn.nMaxFile >= 2) {
-      // The size needed goes into the first two bytes, as the dialog reports it.
-      const WORD need = static_cast<WORD>(std::min<std::size_t>(block.size(), 0xFFFF));
-      std::memcpy(ofn.lpstrFile, &need, sizeof need);
-    }
-    return false;
-  }
-  std::memcpy(ofn.lpstrFile, block.data(), block.size());
-  const std::string& first = chosen.front();
-  const std::size_t sep = tw::os::LastPathSeparator(first);
-  ofn.nFileOffset = chosen.size() == 1 ? static_cast<WORD>(sep == std::string::npos ? 0 : sep + 1)
-                                       : static_cast<WORD>(FolderOf(first).size() + 1);
-  const std::string name = tw::os::FileNameOfPath(first);
-  const auto dot = name.rfind('.');
-  ofn.nFileExtension = dot == std::string::npos ? 0 : static_cast<WORD>(ofn.nFileOffset + dot + 1);
-  if (ofn.lpstrFileTitle && ofn.nMaxFileTitle) {
-    const std::size_t n = std::min<std::size_t>(name.size(), ofn.nMaxFileTitle - 1);
-    std::memcpy(ofn.lpstrFileTitle, name.data(), n);
-    ofn.lpstrFileTitle[n] = '\0';
-  }
-  return true;
-}
-
-BOOL RunFileDialog(OPENFILENAME* ofn, bool open) {
-  t_lastError = 0;
+BOOL RunApiFileDialog(OPENFILENAME* ofn, bool open) {
   if (!ofn) return FALSE;
   tw::mfc::FileDialogRequest request;
   request.open = open;
@@ -134,16 +34,13 @@ BOOL RunFileDialog(OPENFILENAME* ofn, bool open) {
   request.fileName = ofn->lpstrFile ? ofn->lpstrFile : "";
   request.flags = ofn->Flags;
   request.multiple = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
-  std::vector<std::string> chosen;
-  if (!Choose(request, chosen)) return FALSE;
-  return StoreChoice(*ofn, chosen) ? TRUE : FALSE;
+  return tw::mfc::RunFileDialog(request, *ofn, (ofn->Flags & OFN_ENABLEHOOK) != 0, nullptr);
 }
 
 }  // namespace
 
-BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, true); }
-BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunFileDialog(ofn, false); }
-DWORD CommDlgExtendedError() { return t_lastError; }
+BOOL GetOpenFileName(OPENFILENAME* ofn) { return RunApiFileDialog(ofn, true); }
+BOOL GetSaveFileName(OPENFILENAME* ofn) { return RunApiFileDialog(ofn, false); }
 
 CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
                          CWnd* parent, DWORD, BOOL vistaStyle)
@@ -160,7 +57,6 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR 
 }
 
 INT_PTR CFileDialog::DoModal() {
-  t_lastError = 0;
   tw::mfc::FileDialogRequest request;
   request.open = m_bOpenFileDialog != 0;
   request.owner = m_ofn.hwndOwner ? m_ofn.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
@@ -173,11 +69,8 @@ INT_PTR CFileDialog::DoModal() {
   request.fileName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
   request.flags = m_ofn.Flags;
   request.multiple = (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
-  std::vector<std::string> chosen;
-  if (!Choose(request, chosen)) return IDCANCEL;
-  if (!StoreChoice(m_ofn, chosen)) return IDCANCEL;
-  chosen_ = chosen;
-  return IDOK;
+  const bool hooked = !m_bVistaStyle && (m_ofn.Flags & OFN_ENABLEHOOK) != 0;
+  return tw::mfc::RunFileDialog(request, m_ofn, hooked, &chosen_) ? IDOK : IDCANCEL;
 }
 
 CString CFileDialog::GetPathName() const { return chosen_.empty() ? CString(m_ofn.lpstrFile) : CString(chosen_.front()); }
@@ -195,7 +88,7 @@ CString CFileDialog::GetFileTitle() const {
   return CString(dot == std::string::npos ? name : name.substr(0, dot));
 }
 
-CString CFileDialog::GetFolderPath() const { return CString(FolderOf(GetPathName().str())); }
+CString CFileDialog::GetFolderPath() const { return CString(tw::os::FolderOfPath(GetPathName().str())); }
 
 void* CFileDialog::GetStartPosition() const {
   return chosen_.empty() ? nullptr : reinterpret_cast<void*>(static_cast<uintptr_t>(1));

@@ -29,6 +29,14 @@ inline constexpr DWORD OFN_ENABLESIZING = 0x00800000;
 inline constexpr DWORD OFN_DONTADDTORECENT = 0x02000000;
 inline constexpr DWORD FNERR_BUFFERTOOSMALL = 0x3003;
 
+struct OPENFILENAME;
+// The hook of an explorer-style dialog: a child dialog of the file dialog
+// that gets WM_INITDIALOG (lParam the OPENFILENAME), then WM_NOTIFY with an
+// OFNOTIFY for every CDN_ notification. It reads the dialog with the CDM_
+// messages sent to its parent. A hook refuses an OK by setting
+// DWLP_MSGRESULT to a non-zero value while it handles CDN_FILEOK.
+using LPOFNHOOKPROC = UINT_PTR (*)(HWND hookDialog, UINT message, WPARAM wParam, LPARAM lParam);
+
 struct OPENFILENAME {
   DWORD lStructSize = sizeof(OPENFILENAME);
   HWND hwndOwner = nullptr;
@@ -48,11 +56,51 @@ struct OPENFILENAME {
   WORD nFileExtension = 0;
   LPCSTR lpstrDefExt = nullptr;
   LPARAM lCustData = 0;
+  LPOFNHOOKPROC lpfnHook = nullptr;  // with OFN_ENABLEHOOK
+  LPCSTR lpTemplateName = nullptr;
 };
+using LPOPENFILENAME = OPENFILENAME*;
+
+struct OFNOTIFY {
+  NMHDR hdr;
+  LPOPENFILENAME lpOFN;
+  LPSTR pszFile;
+};
+
+inline constexpr UINT CDN_FIRST = 0U - 601U;
+inline constexpr UINT CDN_INITDONE = CDN_FIRST - 0;
+inline constexpr UINT CDN_SELCHANGE = CDN_FIRST - 1;
+inline constexpr UINT CDN_FOLDERCHANGE = CDN_FIRST - 2;
+inline constexpr UINT CDN_FILEOK = CDN_FIRST - 5;
+inline constexpr UINT CDN_TYPECHANGE = CDN_FIRST - 6;
+// Sent to the file dialog (the hook's parent): wParam the buffer's size in
+// characters, lParam the buffer. The answer is the size the text needs with
+// its NUL; the text is copied only when it fits. Negative on failure.
+inline constexpr UINT CDM_FIRST = WM_USER + 100;
+inline constexpr UINT CDM_GETSPEC = CDM_FIRST + 0;        // the file-name text
+inline constexpr UINT CDM_GETFILEPATH = CDM_FIRST + 1;    // the folder and the file-name text
+inline constexpr UINT CDM_GETFOLDERPATH = CDM_FIRST + 2;  // the folder shown
+// The controls of the file dialog.
+inline constexpr int lst1 = 0x0460;  // the files of the folder
+inline constexpr int edt1 = 0x0480;  // the file-name text
+inline int CommDlg_OpenSave_GetSpec(HWND dialog, LPSTR buffer, int size) {
+  return static_cast<int>(
+      ::SendMessage(dialog, CDM_GETSPEC, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+inline int CommDlg_OpenSave_GetFilePath(HWND dialog, LPSTR buffer, int size) {
+  return static_cast<int>(
+      ::SendMessage(dialog, CDM_GETFILEPATH, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
+inline int CommDlg_OpenSave_GetFolderPath(HWND dialog, LPSTR buffer, int size) {
+  return static_cast<int>(
+      ::SendMessage(dialog, CDM_GETFOLDERPATH, static_cast<WPARAM>(size), reinterpret_cast<LPARAM>(buffer)));
+}
 BOOL GetOpenFileName(OPENFILENAME* ofn);
 BOOL GetSaveFileName(OPENFILENAME* ofn);
 DWORD CommDlgExtendedError();
 
+// A hook (OFN_ENABLEHOOK with m_ofn.lpfnHook) runs only in the explorer
+// style (vistaStyle FALSE), as with the platform's own class.
 class CFileDialog : public CDialog {
  public:
   explicit CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension = nullptr, LPCTSTR fileName = nullptr,

@@ -36,6 +36,8 @@ struct FolderDialogRequest {
   UINT flags = 0;
 };
 
+class FileDialogSession;
+
 struct PrintRequest {
   HWND owner = nullptr;
   DWORD flags = 0;
@@ -58,6 +60,10 @@ class Renderer {
   // the box to standard error (platform/os/MessageBox.h does).
   // Choices; false means cancelled.
   virtual bool ChooseFiles(const FileDialogRequest& /*request*/, std::vector<std::string>& /*paths*/) { return false; }
+  // Works an open or save dialog until it ends (platform/mfc/FileDialogSession.h).
+  // By default the choice of ChooseFiles is entered and OK pressed (asked
+  // again after a refused entry, up to a limit); nothing chosen cancels.
+  virtual void WorkFileDialog(FileDialogSession& session);
   virtual bool ChooseFolder(const FolderDialogRequest& /*request*/, std::string& /*path*/) { return false; }
   virtual bool ChooseColor(HWND /*owner*/, COLORREF& /*color*/) { return false; }
   virtual bool ChooseFont(HWND /*owner*/, LOGFONT& /*font*/) { return false; }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/mfc/FileDialogSession.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/mfc/WindowModel.h"
@@ -203,6 +204,12 @@ void TestDriver::CancelFileDialog() {
   files_.push_back(c);
 }
 
+void TestDriver::OnFileDialog(std::function<void(FileDialogSession&)> script) {
+  Choice c;
+  c.fileScript = std::move(script);
+  files_.push_back(std::move(c));
+}
+
 void TestDriver::AnswerFolderDialog(const std::string& path) {
   Choice c;
   c.paths = {path};
@@ -253,6 +260,24 @@ bool TestDriver::ChooseFiles(const FileDialogRequest& request, std::vector<std::
   files_.pop_front();
   paths = c.paths;
   return !c.cancel;
+}
+
+void TestDriver::WorkFileDialog(FileDialogSession& session) {
+  if (files_.empty() || !files_.front().fileScript) {
+    Renderer::WorkFileDialog(session);
+    return;
+  }
+  fileRequests_.push_back(session.Request());
+  Choice c = std::move(files_.front());
+  files_.pop_front();
+  session.onRefused = [this](const std::string& what) { Unexpect("file dialog " + what); };
+  c.fileScript(session);
+  session.onRefused = nullptr;
+  if (session.Ended()) return;
+  PumpPending();
+  if (session.Ended()) return;
+  Unexpect("file dialog " + session.Caption() + " still open after its script");
+  session.PressCancel();
 }
 
 bool TestDriver::ChooseFolder(const FolderDialogRequest& request, std::string& path) {

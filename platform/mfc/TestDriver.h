@@ -51,6 +51,12 @@ class TestDriver : public Renderer {
   void AnswerFileDialog(const std::string& path);
   void AnswerFileDialog(std::vector<std::string> paths);
   void CancelFileDialog();
+  // A file dialog worked step by step (FileDialogSession.h): clicks in its
+  // listing, with Ctrl or Shift, a change of folder, typing, OK or Cancel,
+  // each with the notifications the dialog's hook gets. A step the dialog
+  // cannot do is unexpected; a dialog still open after its script is
+  // cancelled as unexpected.
+  void OnFileDialog(std::function<void(FileDialogSession& dialog)> script);
   const std::vector<FileDialogRequest>& FileRequests() const { return fileRequests_; }
   void AnswerFolderDialog(const std::string& path);
   void CancelFolderDialog();
@@ -106,6 +112,7 @@ class TestDriver : public Renderer {
   void ModalDialogShown(HWND dialog) override;
   bool HasUser() const override { return true; }
   bool ChooseFiles(const FileDialogRequest& request, std::vector<std::string>& paths) override;
+  void WorkFileDialog(FileDialogSession& session) override;
   bool ChooseFolder(const FolderDialogRequest& request, std::string& path) override;
   bool ChooseColor(HWND owner, COLORREF& color) override;
   bool ChooseFont(HWND owner, LOGFONT& font) override;
@@ -130,6 +137,7 @@ class TestDriver : public Renderer {
     int copies = 1;
     bool collate = false;
     std::string printer;
+    std::function<void(FileDialogSession&)> fileScript;
   };
 
   int AnswerMessageBox(const std::string& caption, const std::string& text, UINT type);

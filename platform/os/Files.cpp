@@ -322,6 +322,12 @@ std::string FolderOfPath(std::string_view path) {
   return at == std::string_view::npos ? std::string() : std::string(path.substr(0, at + 1));
 }
 
+std::string DirectoryOfPath(std::string_view path) {
+  const std::size_t at = LastPathSeparator(path);
+  if (at == std::string_view::npos) return {};
+  return std::string(path.substr(0, at == 0 ? 1 : at));
+}
+
 std::string FileNameOfPath(std::string_view path) {
   std::size_t at = LastPathSeparator(path);
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));

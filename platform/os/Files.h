@@ -183,6 +183,9 @@ inline bool IsPathSeparator(char c) { return c == '/' || c == '\\'; }
 std::size_t LastPathSeparator(std::string_view path);
 // Everything up to and including the last separator ("" when there is none).
 std::string FolderOfPath(std::string_view path);
+// Everything before the last separator: the folder without a closing
+// separator ("/" for a path in the root, "" when there is none).
+std::string DirectoryOfPath(std::string_view path);
 // Everything after the last separator.
 std::string FileNameOfPath(std::string_view path);
 // `folder` and `name` with one '/' between them (none added when folder is

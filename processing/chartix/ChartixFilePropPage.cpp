@@ -19,8 +19,10 @@
 #include "processing/chartix/ChartixPropSheet.h"
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/SelOrderFileDlg.h"
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
 
@@ -777,6 +779,40 @@ void CChartixFilePropPage::WriteIniSettings() {
   VisitWindowPlaces(*m_pChartix, [&](const char* key, const auto& value) {
     WritePrivateProfileString(section, key, tw::os::CrtFormat("%d", static_cast<int>(value)).c_str(), file);
   });
+}
+
+bool CChartixFilePropPage::ChooseInputFiles(const std::string& folder, std::string& directory,
+                                            std::vector<std::string>& names) {
+  constexpr int kNamesBuffer = 32768;
+  std::vector<char> buffer(kNamesBuffer, '\0');
+  CSelOrderFileDlg dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                          "Converted Input Files (*.cnv)|*.cnv||", this);
+  dialog.SetBufferSize(kNamesBuffer);
+  dialog.m_ofn.lpstrTitle = "Select One or More Input Files";
+  dialog.m_ofn.lpstrFile = buffer.data();
+  dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  // The hook takes the selection at OK and ends the dialog as cancelled.
+  const INT_PTR result = dialog.DoModal();
+  if (result == IDOK) {
+    TWUtility::CDiagnostics::Log("The input file dialog ended with OK: its hook did not take the selection.",
+                                 TWUtility::CDiagnostics::LOG_WARNINGS);
+    dialog.CollectSelection();
+  } else if (result != IDCANCEL) {
+    TWUtility::CDiagnostics::Log(tw::os::CrtFormat("The input file dialog ended unexpectedly (%d).",
+                                                   static_cast<int>(result)).c_str(),
+                                 TWUtility::CDiagnostics::LOG_ERRORS);
+  }
+  if (!dialog.IsCompleted()) return false;
+  directory = dialog.GetFolder().str();
+  const auto* sheet = dynamic_cast<const CChartixPropSheet*>(Sheet());
+  const bool sorted = sheet != nullptr && sheet->m_bSortInputFiles;
+  for (int i = 0; i < dialog.GetCount(); ++i) {
+    const std::string name = dialog.GetName(i).str();
+    // Sorted: each name before the first that is greater.
+    names.insert(sorted ? std::upper_bound(names.begin(), names.end(), name) : names.end(), name);
+  }
+  return true;
 }
 
 int DispChartixDlg(CChartix& module, int autoStart, int minimized, int fromBatch) {

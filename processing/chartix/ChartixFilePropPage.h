@@ -50,6 +50,9 @@ class CChartixFilePropPage : public CFilePropPageOf<CChartixPsu> {
   // then the kept files loaded into readers, the axes' variables chosen and,
   // for a TS plot, the TS data required.
   int CheckInputFiles(const std::string& directory, std::vector<std::string>& list) override;
+  // The input files in the order the user selected them (CSelOrderFileDlg),
+  // sorted when the sheet's "Sort Input Files" option is on.
+  bool ChooseInputFiles(const std::string& folder, std::string& directory, std::vector<std::string>& names) override;
   // One reader per name, its header read; the module is given the set (also
   // when loading stops early). 1 when every file was loaded.
   int LoadInputFiles(const std::string& directory, const std::vector<std::string>& list);

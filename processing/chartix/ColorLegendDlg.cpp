@@ -4,10 +4,12 @@
 #include <cstdio>
 
 #include "platform/gdi/MetaFileDC.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/utility/Help.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/Swatch.h"
 
 namespace {
 
@@ -139,7 +141,7 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       CColorDialog dialog(m_HighlightColor, 0, this);
       if (dialog.DoModal() == IDOK) {
         m_HighlightColor = dialog.GetColor();
-        if (CWnd* swatch = GetDlgItem(IDC_LEGEND_SWATCH)) swatch->Invalidate();
+        chartix::InvalidateSwatch(*this, IDC_LEGEND_SWATCH);
       }
       return TRUE;
     }
@@ -154,11 +156,17 @@ BOOL CColorLegendDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   }
 }
 
+void CColorLegendDlg::OnPaint() {
+  CPaintDC dc(this);
+  chartix::PaintSwatch(dc, *this, IDC_LEGEND_SWATCH, m_HighlightColor);
+}
+
 void CColorLegendDlg::CopyToClipboard() {
   // The picture of the grid as shown, a little larger than on screen.
   const int heading = static_cast<int>((m_Grid.GetSafeHwnd() ? m_Grid.GetSH_Width() : 100) * 1.3);
+  CClientDC window(this);  // the picture is recorded on the legend's own screen
   CMetaFileDC dc;
-  if (!dc.CreateEnhanced(nullptr, nullptr, nullptr, "the_name")) return;
+  if (!dc.CreateEnhanced(&window, nullptr, nullptr, "the_name")) return;
   RECT corner{1, 1, heading - 1, 19};
   dc.DrawText("File", -1, &corner, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
   for (int r = 0; r < m_nRows; ++r) {

@@ -41,6 +41,8 @@ class CColorLegendDlg : public CPlotLegendDlg {
   BOOL OnInitDialog() override;
   void OnCancel() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The highlight colour's swatch.
+  void OnPaint() override;
   LPARAM ClosedValue() const override { return static_cast<LPARAM>(m_HighlightColor); }
 
  private:

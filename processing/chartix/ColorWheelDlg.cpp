@@ -11,6 +11,7 @@
 #include "platform/utility/Help.h"
 #include "processing/chartix/ColorWheel.h"
 #include "processing/chartix/SelectLineDlg.h"
+#include "processing/chartix/Swatch.h"
 
 namespace {
 
@@ -120,9 +121,8 @@ class CColorWheelDlg : public CDynDlg {
 
   void OnPaint() override {
     CPaintDC dc(this);
-    const RECT startSwatch = ControlRect(IDC_WHEEL_START_SWATCH), endSwatch = ControlRect(IDC_WHEEL_END_SWATCH);
-    dc.FillSolidRect(&startSwatch, m_Wheel.WheelColorAtAngle(m_Start));
-    dc.FillSolidRect(&endSwatch, m_Wheel.WheelColorAtAngle(m_End));
+    chartix::PaintSwatch(dc, *this, IDC_WHEEL_START_SWATCH, m_Wheel.WheelColorAtAngle(m_Start));
+    chartix::PaintSwatch(dc, *this, IDC_WHEEL_END_SWATCH, m_Wheel.WheelColorAtAngle(m_End));
     const RECT area = ControlRect(IDC_WHEEL_AREA);
     const int side = std::min(area.right - area.left, area.bottom - area.top);
     dc.SetMapMode(MM_ISOTROPIC);
@@ -213,15 +213,9 @@ class CColorWheelDlg : public CDynDlg {
     return true;
   }
 
-  RECT ControlRect(UINT id) const {
-    RECT r{};
-    GetDlgItem(id)->GetWindowRect(&r);
-    ScreenToClient(&r);
-    return r;
-  }
+  RECT ControlRect(UINT id) const { return chartix::ControlClientRect(*this, id); }
   void InvalidateSwatch(bool start) {
-    const RECT r = ControlRect(start ? IDC_WHEEL_START_SWATCH : IDC_WHEEL_END_SWATCH);
-    InvalidateRect(&r, FALSE);
+    chartix::InvalidateSwatch(*this, start ? IDC_WHEEL_START_SWATCH : IDC_WHEEL_END_SWATCH);
   }
   void SetPickMode(bool start, bool on) {
     (start ? m_bPickStart : m_bPickEnd) = on;

@@ -19,20 +19,20 @@ CCursorPositionDlg* CCursorPositionDlg::Create(CChartix* module, CWnd* parent) {
   const CnvReaders readers = module->GetFileReaders();
   const CCnvFileManager* first = readers && !readers->empty() ? (*readers)[0].get() : nullptr;
   const int axes = std::min(w.GetAxisCount(), 5);
-  std::vector<std::string> labels;
+  std::vector<std::string> names;
   for (int a = 0; a < axes; ++a) {
     const int column = module->m_nAxisColumn[static_cast<std::size_t>(a)];
-    labels.push_back((first && column >= 0 && column < first->GetColumnCount() ? first->GetVariableName(column) : std::string()) + ", ");
+    names.push_back(first && column >= 0 && column < first->GetColumnCount() ? first->GetVariableName(column) : std::string());
     const CCalc* calc = CChartix::PlottedAxis(w, a).GetCalc();
     dlg->m_Formats.push_back(calc ? calc->DefaultFormat(1) : std::string("%g"));
   }
   int labelWidth = 0;
-  for (const std::string& label : labels) labelWidth = std::max(labelWidth, b.FindExtent(label.c_str()));
+  for (const std::string& name : names) labelWidth = std::max(labelWidth, b.FindExtent(name.c_str()));
   labelWidth += 12;
   const int valueWidth = b.FindExtent("-9.77506e+000  ") + 13;
   for (int a = 0; a < axes; ++a) {
     const UINT label = IDC_CURSOR_LABEL + static_cast<UINT>(a), value = IDC_CURSOR_VALUE + static_cast<UINT>(a);
-    b.SetControl(label, WC_STATIC, WS_VISIBLE | SS_LEFT | SS_LEFTNOWORDWRAP, labels[static_cast<std::size_t>(a)].c_str(),
+    b.SetControl(label, WC_STATIC, WS_VISIBLE | SS_LEFT | SS_LEFTNOWORDWRAP, (names[static_cast<std::size_t>(a)] + ", ").c_str(),
                  labelWidth, 10);
     if (a == 0) b.SetX(8, label), b.SetY(6, label);
     else b.PosBelow(label, label - 1, 2, CBuildDlg::kAlignLeft);

@@ -172,7 +172,8 @@ class COverlayGridDlg : public CGridDlg {
   BOOL OnInitDialog() override {
     CGridDlg::OnInitDialog();
     CreateGrid(m_Grid, m_Assist, IDC_GRID);
-    return TRUE;
+    m_Grid.SetFocus();  // the grid starts with the keyboard
+    return FALSE;
   }
   void OnOK() override {
     for (int r = 0; r < COverlaySetup::kRows; ++r)

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/mfc/Dialog.h"
+#include "platform/mfc/TextMetrics.h"
+
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/SelectLineDlg.h"
 
@@ -30,8 +33,13 @@ std::string CPlotLegendDlg::FileName(int row) const {
 std::string CPlotLegendDlg::ColumnHeading(int column) const { return OverlayColumnHeading(m_Setup, column); }
 
 int CPlotLegendDlg::RowHeadingWidth(CBuildDlg& b, int atLeast) const {
+  // The file names are measured in Arial 14, in the units of the legend's own font.
+  const HFONT arial = tw::mfc::CreateFontObject(tw::mfc::LogFontFromPoints("Arial", 14));
+  const SIZE base = tw::mfc::DialogBaseUnits(tw::mfc::TemplateFont(b.Template()));
   int widest = atLeast;
-  for (const std::string& name : m_Setup.m_InputFileArray) widest = std::max(widest, b.FindExtent(BaseName(name).c_str()));
+  for (const std::string& name : m_Setup.m_InputFileArray)
+    widest = std::max(widest, tw::mfc::PixelsToDialogUnitsX(tw::mfc::TextExtent(arial, BaseName(name)).cx, base));
+  tw::mfc::DeleteFontObject(arial);
   return std::min(widest + 12, 240);
 }
 

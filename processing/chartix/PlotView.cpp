@@ -12,6 +12,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ColorLegendDlg.h"
 #include "processing/chartix/DisplayHelpers.h"
@@ -172,6 +173,7 @@ void CPlotView::EnableZoomCommands(int enable) {
 void CPlotView::ShowPlot(int plot) {
   const int files = FileCount();
   plot = ((plot % files) + files) % files;
+  if (plot == m_nCurrentPlot) return;  // the plot shown stays as it is, zoom and all
   RestoreTSRanges();
   EnableZoomCommands(0);
   m_View.CheckMenuItem(ID_VIEW_PLOT_FIRST + m_nCurrentPlot, MF_BYCOMMAND | MF_UNCHECKED);
@@ -202,7 +204,11 @@ BOOL CPlotView::OnCommand(WPARAM wParam, LPARAM lParam) {
     } else if (code == tw::chart::kNotifyUndoZoom) {
       ReadAxisRanges();
       EnableZoomCommands(0);
+      // A chart kept zoomed over its last build holds no data beyond the zoom:
+      // the File Setup page has the plots drawn again (the TS bookkeeping asks it too).
       if (ts) UndoTSZoom();
+      else if (m_bZoomed && m_pModule->m_hProgressWnd != nullptr)
+        ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
     }
     return TRUE;
   }
@@ -311,7 +317,8 @@ int CPlotView::CursorValues(int px, int py, std::array<double, 5>& values) const
   values[0] = singleX ? x : y;
   values[1] = singleX ? y : x;
   if (m_bDatesShown) values[0] = SerialToXValue(values[0]);
-  auto reversed = [&](int a) { return !ts && CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
+  // Reversed axes, the TS plot's too, are drawn from negated data.
+  auto reversed = [&](int a) { return CChartix::PlottedAxis(w, a).m_ReverseScale != 0; };
   for (int a = 0; a < 2; ++a)
     if (reversed(a)) values[static_cast<std::size_t>(a)] = -values[static_cast<std::size_t>(a)];
   // A pointer beyond an edge reads the axis' end at that edge.
@@ -438,6 +445,12 @@ void CPlotView::OnSize(UINT type, int cx, int cy) {
   if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
 }
 
+void CPlotView::OnShowWindow(BOOL show, UINT status) {
+  CWnd::OnShowWindow(show, status);
+  // A run from a batch draws and writes its plots without anyone looking.
+  if (show && m_pModule->m_bFromBatch && !IsIconic()) ShowWindow(SW_MINIMIZE);
+}
+
 void CPlotView::OnMove(int x, int y) {
   CWnd::OnMove(x, y);
   if (!IsIconic() && !IsZoomed()) GetWindowRect(&m_pModule->m_PlotRect);
@@ -464,10 +477,11 @@ int CPlotView::BuildPlot(int plot) {
   }
   const int axes = w.GetAxisCount();
   const std::size_t p = static_cast<std::size_t>(plot);
+  // The menus follow the mode (an overlay of one file has no legend item).
+  if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
   if (!m_Rebuild[p] || m_Charts[p] == nullptr) {
     if (!CreateChart(plot)) return 0;
   } else {
-    if (m_bMenuOverlay != m_bOverlay || m_bMenuMultiPlot != m_bMultiPlot) BuildMenus(m_bOverlay, m_bMultiPlot);
     // A chart keeps its zoom only while what the zoom was made on is unchanged.
     const bool zoomed = PEnget(m_Charts[p], 3283) != 0;
     const bool keep = axes >= m_nAxes && w.m_PlotType == m_nLastPlotType &&
@@ -532,6 +546,16 @@ int CPlotView::BuildPlot(int plot) {
   PEvset(chart, 3268, &bad, 1);
   PEvset(chart, 3656, &bad, 1);
   PEnset(chart, 3066, w.m_LiftPenOverBadData);
+  // A shadow in the chart's own background colour is no shadow.
+  const bool mono = w.m_MonchromePlot != 0;
+  const int background = PEnget(chart, mono ? tw::chart::kDeskColorMono : tw::chart::kOutsideBackColor);
+  PEnset(chart, mono ? tw::chart::kShadowColorMono : tw::chart::kShadowColor,
+         w.m_ShowPlotShadow ? static_cast<int>(RGB(128, 128, 128)) : background);
+  PEnset(chart, tw::chart::kPrintOrientation, m_pModule->Setup().m_PrintOptionsView.m_Orientation);
+  static constexpr std::pair<int, int> kFixedLooks[] = {{3084, 1}, {3083, 1}, {2165, 0}, {2928, 1}, {2180, 0},
+                                                        {2924, 1}, {3282, 3}, {3057, 0}, {2240, 0}, {2632, 0},
+                                                        {2155, 1}, {2944, 1}, {2978, 1}, {2574, 1}};
+  for (const auto& [property, value] : kFixedLooks) PEnset(chart, property, value);
   const double limit = 1e20;
   PEvset(chart, 3212, &limit, 1);
   PEreinitialize(chart);
@@ -545,6 +569,18 @@ namespace {
 
 constexpr const char* kImageExtensions[] = {"wmf", "jpg", "bmp"};
 constexpr int kAnswerYes = 304, kAnswerYesToAll = 305, kAnswerNo = 301, kAnswerSkip = 303;
+
+// The setup's orientation (0 the driver's default, 1 landscape, 2 portrait) as the printer takes it.
+int PrinterOrientation(int orientation) {
+  return orientation == 1 ? DMORIENT_LANDSCAPE : orientation == 2 ? DMORIENT_PORTRAIT : 0;
+}
+
+// A print record's size in hundredths of a millimetre, in the units given.
+SIZE PrintRecordSize(const CPrintOptions& o, int units) {
+  double cx = 0, cy = 0;
+  PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, units, &cx, &cy);
+  return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
+}
 
 }  // namespace
 
@@ -604,7 +640,11 @@ int CPlotView::WriteAutomaticOutput() {
   const CChartixPsu& setup = m_pModule->Setup();
   const int type = setup.m_OutputType;
   const int kind = type - kOutputMetafile;  // metafile, JPEG, bitmap
-  const SIZE size = type == kOutputPrinter ? SIZE{0, 0} : FileSetupSize(kind);
+  // The printer of the File Setup page: its page, or its size, and its orientation.
+  const CPrintOptions& printer = setup.m_PrintSetup;
+  const SIZE size = type != kOutputPrinter ? FileSetupSize(kind)
+                    : printer.m_PrintFullPage ? SIZE{0, 0}
+                                              : PrintRecordSize(printer, printer.m_OutputUnits);
   int result = 1;
   const int plots = m_pModule->m_WorkingPsu.IsOverlay() ? 1 : FileCount();
   for (int plot = 0; plot < plots; ++plot) {
@@ -615,7 +655,7 @@ int CPlotView::WriteAutomaticOutput() {
     }
     HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
     if (type == kOutputPrinter) {
-      if (!PEprintdirect(chart, 0, 0, 0, 0)) {
+      if (!PEprintdirect(chart, 0, size.cx, size.cy, PrinterOrientation(printer.m_Orientation))) {
         TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
         result = 0;
       }
@@ -666,13 +706,10 @@ SIZE CPlotView::PrintSize() const {
   const CChartixPsu& setup = m_pModule->Setup();
   const CPrintOptions& view = setup.m_PrintOptionsView;
   if (view.m_PrintFullPage) return {0, 0};
+  if (setup.m_PrintSizeFrom != 0)
+    return PrintRecordSize(setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view, setup.m_PrintSetup.m_OutputUnits);
   double cx = 0, cy = 0;
-  if (setup.m_PrintSizeFrom == 0) {
-    chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
-  } else {
-    const CPrintOptions& o = setup.m_PrintSizeFrom == 1 ? setup.m_PrintSetup : view;
-    PrintSizeToHiMetric(o.m_OutputWidth, o.m_OutputHeight, setup.m_PrintSetup.m_OutputUnits, &cx, &cy);
-  }
+  chartix::GetWindowSizeHiMetric(m_hWnd, &cx, &cy);
   return {static_cast<LONG>(cx), static_cast<LONG>(cy)};
 }
 
@@ -686,7 +723,7 @@ void CPlotView::PrintPlot() {
 
 void CPlotView::PrintAll() {
   const SIZE size = PrintSize();
-  const int orientation = m_pModule->Setup().m_PrintOptionsView.m_Orientation;
+  const int orientation = PrinterOrientation(m_pModule->Setup().m_PrintOptionsView.m_Orientation);
   const int current = m_nCurrentPlot, plots = FileCount();
   for (int k = 0; k < plots; ++k) {
     const int plot = (current + k) % plots;
@@ -707,7 +744,8 @@ void CPlotView::FilePlot(int kind) {
   std::string folder = m_strLastOutputDir;
   while (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) folder.pop_back();
   const std::string proposed = folder + "/" + PlotFileName(m_nCurrentPlot, kind);
-  CFileDialog dialog(FALSE, kDefaults[kind], proposed.c_str(), OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kFilters[kind], this);
+  TWUtility::CFileDialogVistaOptional dialog(FALSE, kDefaults[kind], proposed.c_str(),
+                                             OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_ENABLESIZING, kFilters[kind], this);
   dialog.m_ofn.lpstrTitle = kTitles[kind];
   if (dialog.DoModal() != IDOK) return;
   const SIZE size = FileOutputSize(kind);
@@ -1311,11 +1349,12 @@ void CPlotView::LoadSingleYPlot(int p, int n) {
     PEnset(chart, 3092, manual ? 1 : 0);
   }
   for (auto& data : m_Data) data.clear();
-  if (ts && CheckTSRanges()) DrawDensityContours(p);
+  if (ts && CheckTSRanges(p)) DrawDensityContours(p);
 }
 
-int CPlotView::CheckTSRanges() {
-  HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
+int CPlotView::CheckTSRanges(int plot) {
+  // The labels as shown on the plot being built (Print All and File All build others than the current one).
+  HWND chart = m_Charts[static_cast<std::size_t>(plot)];
   const double tMin = chartix::ToTemperature90(m_TemperatureMin, m_nTemperatureUnit);
   const double tMax = chartix::ToTemperature90(m_TemperatureMax, m_nTemperatureUnit);
   std::string label;
@@ -1355,11 +1394,14 @@ void CPlotView::DrawDensityContours(int plot) {
   const int color = ts.m_Color, variable = ts.m_Variable;
   int cells = 0, misses = 0;
   bool drawn = false;
+  // A reversed TS axis shows negated data: its contours are placed negated too.
+  const double tSign = ts.m_Axis[0].m_ReverseScale ? -1.0 : 1.0, sSign = ts.m_Axis[1].m_ReverseScale ? -1.0 : 1.0;
   auto addCell = [&](int type, double s, double t, const char* text) {
+    const double x = sSign * s, y = tSign * t;
     PEvsetcell(chart, 3246, cells, &type);
     PEvsetcell(chart, 3236, cells, &color);
-    PEvsetcell(chart, 3291, cells, &s);
-    PEvsetcell(chart, 3292, cells, &t);
+    PEvsetcell(chart, 3291, cells, &x);
+    PEvsetcell(chart, 3292, cells, &y);
     if (text != nullptr) PEvsetcell(chart, 3293, cells, text);
     ++cells;
   };
@@ -1381,10 +1423,11 @@ void CPlotView::DrawDensityContours(int plot) {
     std::snprintf(text, sizeof text, "|r%3.*f ", std::clamp(ts.m_SigDigits, 0, 10), value);
     addCell(kLabel, s, t, text);
   }
-  // A TS zoom just applied: the setup gets its own ranges back, the plot keeps the zoomed ones.
+  // A TS zoom just applied: the setup the pages edit gets its own ranges
+  // back, while the plot (built from the working setup) keeps the zoomed ones.
   if (m_bTSPending) {
     WriteSavedTSRanges(m_pModule->Setup());
-    for (int a = 0; a < 2; ++a) RefreshAxisPageRange(a);
+    RefreshAxisPages(2);
     m_bTSPending = 0;
   }
 }
@@ -1412,6 +1455,16 @@ void CPlotView::ReadAxisRanges() {
       }
       if (!axis.m_LinearScale && !(a == 0 && m_bDatesShown)) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
       if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+    } else if (a < 2) {
+      // The shared Y axis, then the bottom X axis; the further X axes follow the bottom one.
+      PEnset(chart, 3006, 0);
+      PEvget(chart, a == 0 ? 3284 : 3248, &lo);
+      PEvget(chart, a == 0 ? 3285 : 3249, &hi);
+      if (!axis.m_LinearScale) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
+      if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+    } else {
+      const auto [low, high] = std::minmax(MapAxisValue(1, a, m_AxisMin[1]), MapAxisValue(1, a, m_AxisMax[1]));
+      lo = low, hi = high;
     }
     m_AxisMin[static_cast<std::size_t>(a)] = lo;
     m_AxisMax[static_cast<std::size_t>(a)] = hi;
@@ -1422,13 +1475,12 @@ void CPlotView::UpdatePlotArea() {
   const CChartixPsu& w = m_pModule->m_WorkingPsu;
   HWND chart = m_Charts[static_cast<std::size_t>(m_nCurrentPlot)];
   if (chart == nullptr) return;
-  const bool ts = w.IsTSPlot();
   const int h = w.IsSingleX() ? 0 : 1, v = 1 - h;
   const CAxis& ha = CChartix::PlottedAxis(w, h);
   const CAxis& va = CChartix::PlottedAxis(w, v);
   double x1 = m_AxisMin[static_cast<std::size_t>(h)], x2 = m_AxisMax[static_cast<std::size_t>(h)];
   double y1 = m_AxisMin[static_cast<std::size_t>(v)], y2 = m_AxisMax[static_cast<std::size_t>(v)];
-  const bool hReversed = !ts && ha.m_ReverseScale, vReversed = !ts && va.m_ReverseScale;
+  const bool hReversed = ha.m_ReverseScale != 0, vReversed = va.m_ReverseScale != 0;
   if (hReversed) std::swap(x1, x2), x1 = -x1, x2 = -x2;
   if (vReversed) std::swap(y1, y2), y1 = -y1, y2 = -y2;
   if (m_bDatesShown) {
@@ -1499,8 +1551,8 @@ void CPlotView::OnSetZoomedRanges() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
-    RefreshAxisPageRange(a);
   }
+  RefreshAxisPages(std::min(axes, 5));
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   EnableZoomCommands(0);
 }
@@ -1522,8 +1574,8 @@ void CPlotView::ApplyTSZoom() {
     axis.m_AutoRange = 0;
     axis.m_FixedMinimum = m_AxisMin[static_cast<std::size_t>(a)];
     axis.m_FixedMaximum = m_AxisMax[static_cast<std::size_t>(a)];
-    RefreshAxisPageRange(a);
   }
+  RefreshAxisPages(2);
   m_bCloseWindows = 0;
   if (m_pModule->m_hProgressWnd != nullptr) ::SendMessage(m_pModule->m_hProgressWnd, WM_START_STOP_PROCESSING, 0, 0);
   m_bTSPending = 1;
@@ -1541,9 +1593,9 @@ void CPlotView::RestoreTSRanges() {
   m_bTSNothingSaved = 1;
 }
 
-void CPlotView::WriteSavedTSRanges(CChartixPsu& setup) const {
+void CPlotView::WriteSavedTSRanges(CChartixPsu& target) const {
   for (int a = 0; a < 2; ++a) {
-    CAxis& axis = setup.m_TS_PlotSetup.m_Axis[a];
+    CAxis& axis = target.m_TS_PlotSetup.m_Axis[a];
     const SavedRange& saved = m_TSSaved[static_cast<std::size_t>(a)];
     axis.m_AutoRange = saved.autoRange;
     axis.m_FixedMinimum = saved.minimum;
@@ -1551,9 +1603,10 @@ void CPlotView::WriteSavedTSRanges(CChartixPsu& setup) const {
   }
 }
 
-void CPlotView::RefreshAxisPageRange(int axis) const {
-  // The sheet's axis pages follow the File Setup and Plot Setup pages.
+void CPlotView::RefreshAxisPages(int axes) {
+  // The axis pages follow the File Setup and Plot Setup pages.
   auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(m_pModule->m_hSheetWnd));
-  if (sheet == nullptr || axis + 2 >= sheet->GetPageCount()) return;
-  if (auto* page = dynamic_cast<CAxisPropPage*>(sheet->GetPage(axis + 2))) page->RefreshRange();
+  if (sheet == nullptr) return;
+  for (int a = 0; a < axes && a + 2 < sheet->GetPageCount(); ++a)
+    if (auto* page = dynamic_cast<CAxisPropPage*>(sheet->GetPage(a + 2))) page->RefreshRange();
 }

@@ -66,10 +66,8 @@ class CPlotView : public CWnd {
   void ApplyTSZoom();
   void UndoTSZoom();
   void RestoreTSRanges();
-  // The TS axes' ranges saved before the first zoom, written into `setup`.
-  void WriteSavedTSRanges(CChartixPsu& setup) const;
-  // The axis page of `axis` shows the range the setup now holds.
-  void RefreshAxisPageRange(int axis) const;
+  // The axis pages of the first axes show the ranges of their setup again.
+  void RefreshAxisPages(int axes);
   // Sets up the current plot's chart and loads it (single-X plot types).
   int BuildPlot(int plot);
   // The unattended output of a run: every plot (one for an overlay) to its
@@ -105,7 +103,7 @@ class CPlotView : public CWnd {
   void SetXAxisRecord(HWND chart, int axis, int points, const CAxis& setup, const std::string& label, int color,
                       double minimum, double maximum);
   // 1 when the TS ranges allow contours; else says why and gives 0.
-  int CheckTSRanges();
+  int CheckTSRanges(int plot);
   void DrawDensityContours(int plot);
   double GetAxisMinimum(int axis, int plot) const;
   double GetAxisMaximum(int axis, int plot) const;
@@ -128,6 +126,7 @@ class CPlotView : public CWnd {
   int OnCreate(LPCREATESTRUCT cs) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnMove(int x, int y) override;
+  void OnShowWindow(BOOL show, UINT status) override;
   void OnPaint() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
@@ -197,6 +196,8 @@ class CPlotView : public CWnd {
   // tables; legendColumn is the curve's column in the legends (axis - 1).
   void SetCurveStyle(HWND chart, int subset, int file, const CAxis& axis, int legendColumn, int tableColumn);
   void SetStartDate(const CCnvFileManager& reader);
+  // The TS ranges saved before a zoom, written into a setup's TS axes.
+  void WriteSavedTSRanges(CChartixPsu& target) const;
   int FileCount() const { return static_cast<int>(m_Charts.size()); }
 
   std::array<std::vector<AxisData>, 5> m_Data;

@@ -1,27 +1,38 @@
 #include "processing/chartix/SelOrderFileDlg.h"
 
-#include <filesystem>
+#include <algorithm>
+#include <string>
+#include <vector>
 
-#include "platform/mfc/Exception.h"
+#include "platform/mfc/WinControls.h"
+#include "platform/mfc/WinUser.h"
+#include "platform/os/Files.h"
 
 namespace {
 
-std::string NameOf(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
+// What the hook keeps between notifications, once per process.
+struct SHookState {
+  CSelOrderFileDlg* current = nullptr;
+  std::vector<char> buffer = std::vector<char>(8192, '\0');  // the selection text
+  CStringArray names;                                        // in the order of selection
+  int tracking = 0;   // 1 while the list follows the selection click by click
+  int completed = 0;  // 1 once the list was taken over at OK
+  CString folder;
+  char path[MAX_PATH] = {};
+  char name[MAX_PATH] = {};
+};
+
+SHookState& State() {
+  static SHookState state;
+  return state;
 }
 
-std::string FolderOf(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? std::string() : path.substr(0, sep);
+std::string WithoutClosingSeparators(std::string path) {
+  while (path.size() > 1 && tw::os::IsPathSeparator(path.back())) path.pop_back();
+  return path;
 }
 
-bool IsFolder(const std::string& path) {
-  std::error_code error;
-  return !path.empty() && std::filesystem::is_directory(path, error);
-}
-
-// The quoted names of a multiple selection, in the text's order.
+// The names of a multiple selection, each in double quotes, in the text's order.
 std::vector<std::string> QuotedNames(const std::string& text) {
   std::vector<std::string> names;
   for (std::size_t open = text.find('"'); open != std::string::npos; open = text.find('"', open)) {
@@ -33,77 +44,152 @@ std::vector<std::string> QuotedNames(const std::string& text) {
   return names;
 }
 
+bool Contains(const std::vector<std::string>& names, const CString& name) {
+  return std::find(names.begin(), names.end(), name.str()) != names.end();
+}
+
 }  // namespace
 
 CSelOrderFileDlg::CSelOrderFileDlg(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags,
                                    LPCTSTR filter, CWnd* parent)
-    : CFileDialog(openFileDialog, defaultExtension, fileName, flags, filter, parent) {
-  m_Buffer.reserve(8192);
+    : CFileDialog(openFileDialog, defaultExtension, fileName, flags, filter, parent, 0, FALSE) {
+  m_ofn.Flags |= OFN_EXPLORER | OFN_ENABLEHOOK;
+  m_ofn.lpfnHook = &CSelOrderFileDlg::HookProc;
+  SHookState& s = State();
+  s.current = this;
+  s.buffer.assign(8192, '\0');
+  s.names.RemoveAll();
+  s.tracking = 0;
+  s.completed = 0;
+  s.folder.Empty();
 }
 
-std::string CSelOrderFileDlg::GetName(int i) const {
-  if (i < 0 || i >= GetCount()) AfxThrowInvalidArgException();
-  return m_Names[static_cast<std::size_t>(i)];
+CSelOrderFileDlg::~CSelOrderFileDlg() {
+  if (State().current == this) State().current = nullptr;
 }
 
-std::vector<std::string> CSelOrderFileDlg::ResultNames(std::string* folder) const {
-  std::vector<std::string> names;
-  void* position = GetStartPosition();
-  bool first = true;
-  while (position != nullptr) {
-    const std::string path = std::string(GetNextPathName(position));
-    if (first && folder != nullptr) *folder = FolderOf(path);
-    first = false;
-    names.push_back(NameOf(path));
-  }
-  return names;
+void CSelOrderFileDlg::SetBufferSize(int characters) {
+  State().buffer.assign(static_cast<std::size_t>(std::max(characters, 1)), '\0');
 }
+
+int CSelOrderFileDlg::IsCompleted() { return State().completed; }
+CString CSelOrderFileDlg::GetFolder() { return State().folder; }
+int CSelOrderFileDlg::GetCount() { return static_cast<int>(State().names.GetSize()); }
+CString CSelOrderFileDlg::GetName(int i) { return State().names.GetAt(i); }
 
 int CSelOrderFileDlg::CollectSelection() {
-  m_Names = ResultNames(&m_strFolder);
-  m_bCompleted = 1;
+  SHookState& s = State();
+  s.names.RemoveAll();
+  bool first = true;
+  for (void* position = GetStartPosition(); position != nullptr;) {
+    const std::string path = GetNextPathName(position).str();
+    if (first) s.folder = tw::os::DirectoryOfPath(path).c_str();
+    first = false;
+    s.names.Add(tw::os::FileNameOfPath(path).c_str());
+  }
+  s.completed = 1;
   return GetCount();
 }
 
-void CSelOrderFileDlg::OnSelectionChange(const std::string& text) {
-  m_Buffer = text;
-  if (text.empty() || text[0] != '"') {
-    m_Names = {text};
-    m_bTracking = 1;
-    return;
-  }
-  if (!m_bTracking) return;
-  const std::vector<std::string> quoted = QuotedNames(text);
-  const std::size_t held = m_Names.size();
-  if (quoted.size() == held + 1) {
-    // The newest selection comes first.
-    m_Names.push_back(quoted.front());
-  } else if (quoted.size() + 1 == held) {
-    auto gone = std::find_if(m_Names.begin(), m_Names.end(), [&](const std::string& name) {
-      return std::find(quoted.begin(), quoted.end(), name) == quoted.end();
-    });
-    if (gone != m_Names.end()) m_Names.erase(gone);
-  } else {
-    // A range or everything at once: the order is the dialog's.
-    m_bTracking = 0;
+UINT_PTR CSelOrderFileDlg::HookProc(HWND hookDialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message != WM_NOTIFY) return 0;
+  const auto* note = reinterpret_cast<const OFNOTIFY*>(lParam);
+  HWND dialog = ::GetParent(hookDialog);
+  switch (note->hdr.code) {
+    case CDN_SELCHANGE: OnSelectionChange(dialog); return 0;
+    case CDN_FOLDERCHANGE: OnFolderChange(dialog); return 0;
+    case CDN_FILEOK:
+      OnFileOk();
+      // The outcome is the list and the folder: the dialog itself ends as cancelled.
+      ::SetWindowLongPtr(hookDialog, DWLP_MSGRESULT, 1);
+      ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(::GetDlgItem(dialog, IDCANCEL)));
+      return 1;
+    default: return 0;
   }
 }
 
-void CSelOrderFileDlg::OnFolderChange(const std::string& path, const std::string& fileText) {
-  m_bTracking = 0;
-  m_Names.clear();
-  if (path.empty()) {
-    m_strFolder.clear();
+void CSelOrderFileDlg::OnSelectionChange(HWND dialog) {
+  SHookState& s = State();
+  const int size = static_cast<int>(s.buffer.size());
+  const int need = CommDlg_OpenSave_GetSpec(dialog, s.buffer.data(), size);
+  if (need < 0 || need > size) {
+    // A text longer than the buffer cannot be followed; the result at OK has every name.
+    s.tracking = 0;
     return;
   }
-  if (IsFolder(FolderOf(path)) && !IsFolder(path)) m_strFolder = FolderOf(path);
-  else if (IsFolder(path)) m_strFolder = path;
-  else if (!fileText.empty() && path.size() >= fileText.size() &&
-           path.compare(path.size() - fileText.size(), fileText.size(), fileText) == 0)
-    m_strFolder = path.substr(0, path.size() - fileText.size());
+  const std::string text(s.buffer.data());
+  if (text.empty() || text[0] != '"') {
+    s.names.RemoveAll();
+    if (!text.empty()) s.names.Add(text.c_str());
+    s.tracking = 1;
+    return;
+  }
+  if (!s.tracking) return;
+  const std::vector<std::string> quoted = QuotedNames(text);
+  const std::size_t held = static_cast<std::size_t>(s.names.GetSize());
+  if (quoted.size() == held + 1) {
+    // The dialog puts the newest selection first.
+    s.names.Add(quoted.front().c_str());
+  } else if (quoted.size() + 1 == held) {
+    for (INT_PTR i = 0; i < s.names.GetSize(); ++i) {
+      if (!Contains(quoted, s.names[i])) {
+        s.names.RemoveAt(i);
+        break;
+      }
+    }
+  } else {
+    // A range, or everything at once: the order is the dialog's.
+    s.tracking = 0;
+  }
+}
+
+void CSelOrderFileDlg::OnFolderChange(HWND dialog) {
+  SHookState& s = State();
+  s.tracking = 0;
+  s.names.RemoveAll();
+  const int pathNeed = CommDlg_OpenSave_GetFilePath(dialog, s.path, MAX_PATH);
+  if (pathNeed <= 0 || pathNeed > static_cast<int>(MAX_PATH)) s.path[0] = '\0';
+  const int nameNeed = CommDlg_OpenSave_GetSpec(dialog, s.name, MAX_PATH);
+  if (nameNeed <= 0 || nameNeed > static_cast<int>(MAX_PATH)) s.name[0] = '\0';
+  const std::string path = s.path;
+  const std::string name = s.name;
+  if (path.empty()) {
+    // No path: the top of the file system, which is no folder of files.
+    s.folder.Empty();
+    return;
+  }
+  if (const std::string folder = tw::os::DirectoryOfPath(path); tw::os::FolderExists(folder)) {
+    s.folder = folder.c_str();
+  } else if (const std::string parent = tw::os::DirectoryOfPath(WithoutClosingSeparators(path));
+             tw::os::FolderExists(parent)) {
+    s.folder = parent.c_str();
+  } else if (!name.empty() && path.size() >= name.size() &&
+             path.compare(path.size() - name.size(), name.size(), name) == 0) {
+    s.folder = WithoutClosingSeparators(path.substr(0, path.size() - name.size())).c_str();
+  }
 }
 
 void CSelOrderFileDlg::OnFileOk() {
-  if (!m_bTracking) m_Names = ResultNames(nullptr);
-  m_bCompleted = 1;
+  SHookState& s = State();
+  if (s.current == nullptr) return;
+  // The followed list is only an order of the dialog's result: names typed
+  // into the dialog, or a path typed from another folder, make the result
+  // the outcome as it stands.
+  bool followed = s.tracking != 0;
+  if (followed) {
+    std::vector<std::string> tracked, result;
+    for (const CString& n : s.names) tracked.push_back(n.str());
+    std::string resultFolder;
+    for (void* position = s.current->GetStartPosition(); position != nullptr;) {
+      const std::string path = s.current->GetNextPathName(position).str();
+      if (result.empty()) resultFolder = tw::os::DirectoryOfPath(path);
+      result.push_back(tw::os::FileNameOfPath(path));
+    }
+    std::sort(tracked.begin(), tracked.end());
+    std::sort(result.begin(), result.end());
+    followed = tracked == result && resultFolder == s.folder.str();
+  }
+  if (followed) s.completed = 1;
+  else s.current->CollectSelection();
 }

@@ -1,42 +1,47 @@
 #pragma once
 // The multiple-selection file dialog that keeps the order in which the user
-// selected the files (the plots come in that order), not the folder's. The
-// dialog's notifications drive the order: a selection change, a folder
-// change and OK.
-#include <algorithm>
-#include <string>
-#include <vector>
-
+// selected the files (the plots come in that order), not the folder's.
+//
+// Its hook follows the dialog's notifications: each selection change grows
+// or shrinks the ordered list by the one name clicked, a change of folder
+// empties it, and at OK the list is final; the hook then refuses the OK and
+// presses Cancel, so the dialog ends with IDCANCEL while IsCompleted() is 1
+// and the list and folder are the outcome. A selection made in one step
+// (a Shift range, everything at once) stops the tracking: the list is then
+// taken from the dialog's result at OK, in the dialog's order.
+//
+// The hook's state is held once per process: one such dialog is open at a
+// time, on the user-interface thread, and the dialog made last is the
+// current one.
+#include "platform/mfc/Collections.h"
 #include "platform/mfc/CommonDialogs.h"
 
 class CSelOrderFileDlg : public CFileDialog {
  public:
+  // The common dialog's construction, in the explorer style that runs the
+  // hook; then the dialog is the current one, with a selection buffer of 8192
+  // characters, no names and both flags 0.
   CSelOrderFileDlg(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR fileName, DWORD flags, LPCTSTR filter,
                    CWnd* parent);
+  ~CSelOrderFileDlg() override;
 
-  void SetBufferSize(int characters) { m_Buffer.reserve(static_cast<std::size_t>(std::max(characters, 0))); }
-  int IsCompleted() const { return m_bCompleted; }
-  std::string GetFolder() const { return m_strFolder; }
-  int GetCount() const { return static_cast<int>(m_Names.size()); }
-  // Throws CInvalidArgException outside the list.
-  std::string GetName(int i) const;
-  // The names and folder from the dialog's result, in its order; the count.
+  // The selection text buffer, in characters (before the dialog runs).
+  static void SetBufferSize(int characters);
+  static int IsCompleted();
+  static CString GetFolder();
+  static int GetCount();
+  // Throws CInvalidArgException (by pointer) for an index outside the list.
+  static CString GetName(int i);
+  // For an OK the hook did not take: the names of the dialog's result (each
+  // path's file name, in its order) and the folder of the first; sets the
+  // completed flag; the count.
   int CollectSelection();
 
-  // The dialog's notifications. The selection text is the file-name field:
-  // one name, or several quoted names with the newest first.
-  void OnSelectionChange(const std::string& selectionText);
-  void OnFolderChange(const std::string& currentPath, const std::string& fileNameText);
-  // OK: the list is final; the dialog then ends as cancelled.
-  void OnFileOk();
-
-  int m_bTracking = 0;
+  // The dialog's notification hook: it handles only the dialog's notifications.
+  static UINT_PTR HookProc(HWND hookDialog, UINT message, WPARAM wParam, LPARAM lParam);
 
  private:
-  std::vector<std::string> ResultNames(std::string* folder) const;
-
-  std::string m_Buffer;
-  std::vector<std::string> m_Names;
-  int m_bCompleted = 0;
-  std::string m_strFolder;
+  static void OnSelectionChange(HWND dialog);
+  static void OnFolderChange(HWND dialog);
+  static void OnFileOk();
 };

@@ -58,6 +58,10 @@ BOOL CSymbolLegendDlg::CreateLegend() {
   b.PosBelow(IDC_SYMBOL_HELP, IDC_SYMBOL_GRID, 8, CBuildDlg::kAlignLeft);
   b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 14);
   b.PosBelow(IDCANCEL, IDC_SYMBOL_GRID, 8, CBuildDlg::kAlignRight);
+  // The open symbol list ends no lower than the Cancel button.
+  int drop = 128;
+  while (drop > 8 && b.GetY(IDC_SYMBOL_LIST) + drop > b.GetY(IDCANCEL) + b.GetHeight(IDCANCEL)) drop -= 8;
+  b.SetSize(IDC_SYMBOL_LIST, b.GetWidth(IDC_SYMBOL_LIST), drop);
   return CreateModelessDynDlg(b, m_pPlotWindow);
 }
 

@@ -4,9 +4,11 @@
 
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/VariableTable.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/utility/EditHelpers.h"
 #include "platform/utility/Help.h"
 #include "processing/chartix/PlotSetupValues.h"
+#include "processing/chartix/Swatch.h"
 
 namespace {
 
@@ -115,7 +117,7 @@ class CTS_PlotSetupDlg : public CDynDlg {
       CColorDialog dialog(static_cast<COLORREF>(m_Color), 0, this);
       if (dialog.DoModal() == IDOK) {
         m_Color = static_cast<int>(dialog.GetColor());
-        if (CWnd* swatch = GetDlgItem(IDC_TS_SWATCH)) swatch->Invalidate();
+        chartix::InvalidateSwatch(*this, IDC_TS_SWATCH);
       }
       return TRUE;
     }
@@ -124,6 +126,11 @@ class CTS_PlotSetupDlg : public CDynDlg {
       return TRUE;
     }
     return CDynDlg::OnCommand(wParam, lParam);
+  }
+
+  void OnPaint() override {
+    CPaintDC dc(this);
+    chartix::PaintSwatch(dc, *this, IDC_TS_SWATCH, static_cast<COLORREF>(m_Color));
   }
 
  private:

@@ -1049,6 +1049,25 @@ void CFilePropPage::OnRestore() {
   UndoConfigurationChanges();
 }
 
+bool CFilePropPage::ChooseInputFiles(const std::string& folder, std::string& directory, std::vector<std::string>& names) {
+  std::vector<char> buffer(kInputNamesBuffer, '\0');
+  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
+                     InputFilter().c_str(), this, 0, VistaStyle());
+  dialog.m_ofn.lpstrTitle = "Select One or More Input Files";
+  dialog.m_ofn.lpstrFile = buffer.data();
+  dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  if (dialog.DoModal() != IDOK) return false;
+  // Names in ascending order, each before the first that is greater.
+  for (void* position = dialog.GetStartPosition(); position != nullptr;) {
+    const std::string path = static_cast<const char*>(dialog.GetNextPathName(position));
+    directory = FolderOf(path);
+    const std::string name = NameOf(path);
+    names.insert(std::upper_bound(names.begin(), names.end(), name), name);
+  }
+  return true;
+}
+
 bool CFilePropPage::OnInputSelect(bool fromButton) {
   std::string folder = TakeTypedPath(IDC_INPUT_SELECT);
   bool replaced = false;
@@ -1060,25 +1079,11 @@ bool CFilePropPage::OnInputSelect(bool fromButton) {
       m_pModule->m_bInputDirReset = 1;
     }
   }
-  std::vector<char> buffer(kInputNamesBuffer, '\0');
-  CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ALLOWMULTISELECT,
-                     InputFilter().c_str(), this, 0, VistaStyle());
-  dialog.m_ofn.lpstrTitle = "Select One or More Input Files";
-  dialog.m_ofn.lpstrFile = buffer.data();
-  dialog.m_ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  dialog.m_ofn.lpstrInitialDir = folder.c_str();
-  const bool chosen = dialog.DoModal() == IDOK;
+  std::string directory;
+  std::vector<std::string> names;
+  const bool chosen = ChooseInputFiles(folder, directory, names);
   SetDlgItemText(Ctl(IDC_INPUT_DIR), m_pPsu->m_InputDir.c_str());
   if (!chosen) return false;
-  // Names in ascending order, each before the first that is greater.
-  std::vector<std::string> names;
-  std::string directory;
-  for (void* position = dialog.GetStartPosition(); position != nullptr;) {
-    const std::string path = static_cast<const char*>(dialog.GetNextPathName(position));
-    directory = FolderOf(path);
-    const std::string name = NameOf(path);
-    names.insert(std::upper_bound(names.begin(), names.end(), name), name);
-  }
   if (names.empty() || CheckInputFiles(directory, names) == 0) return false;
   m_pPsu->m_InputFileArray = names;
   if (replaced || !SamePath(directory, m_pPsu->m_InputDir)) {

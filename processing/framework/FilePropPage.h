@@ -112,6 +112,10 @@ class CFilePropPage : public CDynPropertyPage {
   // The filter of the input selection: the module's input kind. Data
   // conversion's depends on the selected configuration's instrument type.
   virtual std::string InputFilter() const;
+  // The input files the user picks, starting in `folder`: the folder they are
+  // in and their names in the module's order (here ascending). False when
+  // the user chose none.
+  virtual bool ChooseInputFiles(const std::string& folder, std::string& directory, std::vector<std::string>& names);
   // The header test of each file of a new selection (the .cnv or raw header);
   // a module whose inputs have no such header replaces it.
   virtual int CheckFileHeader(const std::string& path, std::vector<std::string>& couldNotOpen,

@@ -445,17 +445,20 @@ TEST(PathSplitting, AcceptsBothSeparators) {
   struct Case {
     const char* path;
     const char* folder;
+    const char* directory;
     const char* name;
   };
   const Case cases[] = {
-      {"/data/cast.hex", "/data/", "cast.hex"},
-      {"C:\\data\\cast.hex", "C:\\data\\", "cast.hex"},
-      {"mixed/dir\\cast.hex", "mixed/dir\\", "cast.hex"},
-      {"cast.hex", "", "cast.hex"},
-      {"folder/", "folder/", ""},
+      {"/data/cast.hex", "/data/", "/data", "cast.hex"},
+      {"C:\\data\\cast.hex", "C:\\data\\", "C:\\data", "cast.hex"},
+      {"mixed/dir\\cast.hex", "mixed/dir\\", "mixed/dir", "cast.hex"},
+      {"cast.hex", "", "", "cast.hex"},
+      {"folder/", "folder/", "folder", ""},
+      {"/cast.hex", "/", "/", "cast.hex"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(tw::os::FolderOfPath(c.path), c.folder) << c.path;
+    EXPECT_EQ(tw::os::DirectoryOfPath(c.path), c.directory) << c.path;
     EXPECT_EQ(tw::os::FileNameOfPath(c.path), c.name) << c.path;
   }
   EXPECT_EQ(tw::os::JoinPath("/a", "b"), "/a/b");

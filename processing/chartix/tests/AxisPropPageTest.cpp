@@ -423,7 +423,7 @@ TEST_F(ChartixAxisPages, ARangeThePlotWindowWroteIsShownAndKeptWhenThePageIsLeft
     axis.m_FixedMaximum = 7.25;
     axis.m_AutoDivisions = 0;
     auto* view = new CPlotView(&m.chartix);
-    view->RefreshAxisPageRange(1);
+    view->RefreshAxisPages(2);
     view->DestroyPlotWindow();
     EXPECT_EQ(TestDriver::CheckState(y, A::IDC_AUTO_RANGE), BST_UNCHECKED);
     EXPECT_TRUE(TestDriver::IsEnabled(y, A::IDC_MINIMUM));

@@ -13,6 +13,7 @@
 #include "platform/chart/ChartApi.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/TextMetrics.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/chartix/Chartix.h"
 #include "platform/testing/GoldenImage.h"
@@ -21,6 +22,8 @@
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/DialogFixtures.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 using chartixtest::SCnv;
 using chartixtest::SimpleCast;
@@ -588,10 +591,14 @@ TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
     double start, interval;
     bool drawn;
     int cells;  // 0: any
-  } cases[] = {
-      {0.0, 0.01, false, 0},   // more than 500 empty values first
-      {19.0, 0.01, true, 0},   // a few hundred empty values, then lines
-      {26.0, 0.0, true, 20001},  // one line over and over, cut at 20000 cells plus its label
+  };
+  // The lightest water of the plot (warmest, freshest corner); a value just above it crosses the plot.
+  const double first = chartix::ComputeSigmaEOS80(33, 25, 0) + 0.005;
+  const Case cases[] = {
+      {0.0, 0.01, false, 0},                 // more than 500 empty values first
+      {first - 500 * 0.01, 0.01, true, 0},   // 500 empty values, then lines
+      {first - 501 * 0.01, 0.01, false, 0},  // the 501st empty value ends the drawing
+      {26.0, 0.0, true, 20001},              // one line over and over, cut at 20000 cells plus its label
   };
   for (const Case& c : cases) {
     TSPlot m;
@@ -603,6 +610,114 @@ TEST(ChartixTSPlot, MissesBeforeTheFirstLineAndTheCellCap) {
       EXPECT_EQ(m.Cells(), c.cells);
     }
   }
+}
+
+TEST(ChartixTSPlot, AZoomChangesTheShownRangesAndLeavesTheSetupsOwn) {
+  TestDriver driver;
+  TSPlot m;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  // The upper left quarter: the warmer, fresher half of both ranges.
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 2, graph.top + 2));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM((graph.left + graph.right) / 2, (graph.top + graph.bottom) / 2));
+  ASSERT_EQ(m.view->m_bTSPending, 1);
+  EXPECT_GT(m.view->m_AxisMin[0], 10) << "the zoomed temperatures are read back";
+  EXPECT_LT(m.view->m_AxisMax[1], 35);
+  EXPECT_GT(m.view->m_AxisMax[1], m.view->m_AxisMin[1]);
+  // The File Setup page takes the setup into the working copy and the plot is built again.
+  m.chartix.m_WorkingPsu = m.chartix.Setup();
+  m.view->MarkAllPlotsForRebuild();
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_GT(m.Cells(), 0);
+  const CTS_PlotSetup& kept = m.chartix.Setup().m_TS_PlotSetup;
+  EXPECT_EQ(kept.m_Axis[0].m_AutoRange, 0);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[0].m_FixedMinimum, 0);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[0].m_FixedMaximum, 25);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[1].m_FixedMinimum, 33);
+  EXPECT_DOUBLE_EQ(kept.m_Axis[1].m_FixedMaximum, 36);
+  EXPECT_GT(m.chartix.m_WorkingPsu.m_TS_PlotSetup.m_Axis[0].m_FixedMinimum, 10) << "the plot keeps the zoomed ranges";
+  EXPECT_EQ(m.view->m_bTSPending, 0);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixTSPlot, AReversedTemperatureAxisGetsItsContoursAndCursorInItsOwnValues) {
+  TestDriver driver;
+  TSPlot m;
+  m.chartix.Setup().m_TS_PlotSetup.m_Axis[0].m_ReverseScale = 1;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const int cells = m.Cells();
+  ASSERT_GT(cells, 0);
+  // The data are drawn negated, so are the contours: every point lies in the shown range -25..0.
+  std::vector<double> ys(static_cast<std::size_t>(cells));
+  PEvget(chart, 3292, ys.data());
+  for (double y : ys) EXPECT_TRUE(y >= -25.0 - 1e-9 && y <= 1e-9) << y;
+  // The cursor reads temperatures, clamped at the edges the reversed way round.
+  const RECT area = m.view->m_PlotArea;
+  std::array<double, 5> values{};
+  EXPECT_EQ(m.view->CursorValues((area.left + area.right) / 2, (area.top + area.bottom) / 2, values), 0);
+  EXPECT_NEAR(values[0], 12.5, 0.5);
+  EXPECT_NEAR(values[1], 34.5, 0.1);
+  EXPECT_EQ(m.view->CursorValues((area.left + area.right) / 2, area.top - 5, values), 1);
+  EXPECT_DOUBLE_EQ(values[0], 0) << "the top of a reversed axis is its minimum";
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixPlotView, AnOverlayOfOneFileIsBuiltAsItsPlainTypeInTheWorkingCopyOnly) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  m.chartix.Setup().m_PlotType.SetValue(3);
+  m.chartix.Setup().m_ShowPlotShadow = 1;
+  m.Show();
+  EXPECT_EQ(m.chartix.m_WorkingPsu.m_PlotType, 2);
+  EXPECT_EQ(m.chartix.Setup().m_PlotType, 3) << "the user's setup keeps its overlay type";
+  char title[64] = "";
+  ::GetWindowText(m.view->m_hWnd, title, sizeof title);
+  EXPECT_STREQ(title, "Chartix View");
+  EXPECT_EQ(m.view->m_View.GetMenuState(ID_VIEW_LEGEND, MF_BYCOMMAND), static_cast<UINT>(-1));
+  // The shadow is grey when asked for, else the chart's own background.
+  HWND chart = m.view->m_Charts[0];
+  EXPECT_EQ(PEnget(chart, tw::chart::kShadowColor), static_cast<int>(RGB(128, 128, 128)));
+  m.chartix.m_WorkingPsu.m_ShowPlotShadow = 0;
+  m.chartix.m_WorkingPsu.m_MonchromePlot = 1;
+  m.view->m_Rebuild[0] = 1;
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  EXPECT_EQ(PEnget(m.view->m_Charts[0], tw::chart::kShadowColorMono), static_cast<int>(RGB(255, 255, 255)));
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST(ChartixOutput, TheUnattendedPrinterTakesTheFileSetupsPageOrSizeAndOrientation) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 20, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_OutputType.SetValue(kOutputPrinter);
+  m.Show();
+  setenv("TW_PRINT_DIR", tw::testing::SandboxDir().c_str(), 1);
+  auto printedPage = [&] {
+    const std::string pdf = tw::testing::ReadFile(tw::chart::LastPrintPath());
+    const std::size_t box = pdf.find("/MediaBox");
+    double width = 0, height = 0;
+    if (box != std::string::npos) std::sscanf(pdf.c_str() + box, "/MediaBox [ 0 0 %lf %lf", &width, &height);
+    return std::make_pair(width, height);
+  };
+  s.m_PrintSetup.m_Orientation.SetValue(1);  // landscape
+  s.m_PrintSetup.m_PrintFullPage = 1;
+  ASSERT_EQ(m.view->WriteAutomaticOutput(), 1);
+  auto [width, height] = printedPage();
+  EXPECT_GT(width, height) << "landscape";
+  s.m_PrintSetup.m_Orientation.SetValue(2);  // portrait
+  s.m_PrintSetup.m_PrintFullPage = 0;
+  s.m_PrintSetup.m_OutputUnits.SetValue(0);
+  s.m_PrintSetup.m_OutputWidth = 100;
+  s.m_PrintSetup.m_OutputHeight = 50;
+  ASSERT_EQ(m.view->WriteAutomaticOutput(), 1);
+  std::tie(width, height) = printedPage();
+  EXPECT_LT(width, height) << "portrait";
+  unsetenv("TW_PRINT_DIR");
+  EXPECT_TRUE(driver.Unexpected().empty());
 }
 
 TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
@@ -629,9 +744,13 @@ TEST(ChartixOutput, AutomaticOutputWritesOneFilePerPlotAndReplacesFiles) {
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 1);
   EXPECT_TRUE(std::filesystem::exists(tw::testing::SandboxDir() / "a.jpg"));
   EXPECT_FALSE(std::filesystem::exists(tw::testing::SandboxDir() / "b.jpg"));
-  // A file that cannot be written fails the run.
+  // A file that cannot be written fails the run and is logged.
+  const std::filesystem::path log = tw::testing::SandboxDir() / "log.txt";
+  TWUtility::CDiagnostics::Initialize(log.string().c_str(), 2, 1);
   s.m_OutputDir = (tw::testing::SandboxDir() / "missing").string();
   EXPECT_EQ(m.view->WriteAutomaticOutput(), 0);
+  TWUtility::CDiagnostics::Cleanup();
+  EXPECT_NE(tw::testing::ReadFile(log).find("Cannot write plot output " + s.m_OutputDir), std::string::npos);
 }
 
 TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheRun) {
@@ -648,6 +767,8 @@ TEST(ChartixOutput, ABatchRunWritesItsPlotsWhenTheWindowIsUpAndAFailureFailsTheR
   auto* view = new CPlotView(&m.chartix);
   ASSERT_TRUE(view->CreateEx(0, nullptr, "Chartix View", WS_OVERLAPPEDWINDOW, 0, 0, 640, 480, nullptr, nullptr));
   const HWND window = view->m_hWnd;
+  view->ShowWindow(SW_SHOW);
+  EXPECT_TRUE(view->IsIconic()) << "a window of a batch run minimises itself";
   TestDriver::PumpPending();
   EXPECT_FALSE(::IsWindow(window)) << "the window closes after its output";
   EXPECT_EQ(m.chartix.m_bOutputFailed, 1);
@@ -714,8 +835,10 @@ TEST(ChartixColorLegend, HighlightsAColumnThenARowAndCancelClearsThePlot) {
   const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
   EXPECT_EQ(legend->ShownColor(2, 1), static_cast<COLORREF>(colors.GetColor(2, 1)));
 
+  EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 304), static_cast<COLORREF>(colors.m_HighlightColor));
   driver.AnswerColorDialog(RGB(1, 2, 3));
   EXPECT_TRUE(driver.Click(dlg, 303));
+  EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 304), RGB(1, 2, 3)) << "the swatch shows the highlight colour";
   auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(dlg, 301)));
   ASSERT_NE(grid, nullptr);
   grid->DoubleClickCell(1, -1);  // the second column heading: every file on that axis
@@ -746,7 +869,8 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   TestDriver driver;
   Plot m;
   std::vector<std::string> files;
-  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+  const std::string longName = "the_twelfth_cast_of_the_line.cnv";
+  for (int i = 0; i < 12; ++i) files.push_back(CastWithSpan(i == 11 ? longName : "f" + std::to_string(i) + ".cnv", 10, 0));
   m.Select(files);
   m.chartix.Setup().m_PlotType.SetValue(5);
   CTS_PlotSetup& ts = m.chartix.Setup().m_TS_PlotSetup;
@@ -760,6 +884,14 @@ TEST(ChartixColorLegend, TwelveFilesRepeatTheFirstRowsColours) {
   EXPECT_EQ(legend->ColumnHeading(0), "TS");
   const COverlaySetup& colors = m.chartix.m_WorkingPsu.m_OverlaySetup;
   EXPECT_EQ(legend->ShownColor(11, 0), static_cast<COLORREF>(colors.GetColor(1, 4)));
+  {
+    // The file name headings are as wide as the longest name in Arial 14.
+    auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandlePermanent(TestDriver::Control(legend->GetSafeHwnd(), 301)));
+    ASSERT_NE(grid, nullptr);
+    const HFONT arial = tw::mfc::CreateFontObject(tw::mfc::LogFontFromPoints("Arial", 14));
+    EXPECT_GE(grid->GetSH_Width(), tw::mfc::TextExtent(arial, longName).cx);
+    tw::mfc::DeleteFontObject(arial);
+  }
   legend->ToggleHighlight(-1, 0);
   EXPECT_EQ(legend->ShownColor(11, 0), legend->HighlightColor());
   // Copy puts every row's picture on the clipboard, past the tenth too.
@@ -812,10 +944,21 @@ TEST(ChartixCursor, ValuesAreClampedAtTheEdgesAndTheFirstOutsideIsShown) {
   EXPECT_EQ(edge.substr(0, 4), std::string(expected).substr(0, 4)) << "the first position outside is shown at the edge";
   EXPECT_EQ(move(area.right + 5, cy), edge) << "no further report outside";
 
+  // The window comes back where the user moved it.
+  ::SetWindowPos(v.m_hCursorWnd, nullptr, 123, 77, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
   EXPECT_TRUE(driver.Click(v.m_hCursorWnd, IDCANCEL));
   TestDriver::PumpPending();
   EXPECT_EQ(v.m_hCursorWnd, nullptr);
   EXPECT_EQ(m.chartix.m_bCursorShown, 0);
+  EXPECT_EQ(m.chartix.m_nCursorX, 123);
+  EXPECT_EQ(m.chartix.m_nCursorY, 77);
+  ::SendMessage(v.m_hWnd, WM_COMMAND, ID_VIEW_CURSOR, 0);
+  ASSERT_NE(v.m_hCursorWnd, nullptr);
+  RECT place{};
+  ::GetWindowRect(v.m_hCursorWnd, &place);
+  EXPECT_EQ(place.left, 123);
+  EXPECT_EQ(place.top, 77);
+  v.CloseToolWindows();
 }
 
 TEST(ChartixOutput, FileAllWithYesToAllSkipAndCancel) {
@@ -893,6 +1036,28 @@ TEST(ChartixSymbolLegend, ACellTogglesItsCurveAndTheRowsRepeatTheSets) {
   EXPECT_EQ(m.chartix.Setup().m_OverlaySetup.m_HighlightSymbol, 6);
 }
 
+TEST(ChartixSymbolLegend, TheOpenSymbolListEndsNoLowerThanCancel) {
+  TestDriver driver;
+  for (int files : {2, 12}) {
+    Plot m;
+    std::vector<std::string> paths;
+    for (int i = 0; i < files; ++i) paths.push_back(CastWithSpan("f" + std::to_string(i) + ".cnv", 10, 0));
+    m.Select(paths);
+    m.chartix.Setup().m_PlotType.SetValue(1);
+    m.chartix.Setup().m_MonchromePlot = 1;
+    m.Show();
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_LEGEND, 0);
+    const HWND legend = m.view->m_hSymbolLegendWnd;
+    ASSERT_NE(legend, nullptr);
+    RECT dropped{}, cancel{};
+    static_cast<CComboBox*>(CWnd::FromHandle(TestDriver::Control(legend, 304)))->GetDroppedControlRect(&dropped);
+    ::GetWindowRect(TestDriver::Control(legend, IDCANCEL), &cancel);
+    EXPECT_LE(dropped.bottom, cancel.bottom) << files;
+    EXPECT_GT(dropped.bottom - dropped.top, 40) << files;
+    m.view->CloseToolWindows();
+  }
+}
+
 TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   TestDriver driver;
   Plot m;
@@ -907,6 +1072,35 @@ TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   EXPECT_EQ(m.view->m_strLastOutputDir, tw::testing::SandboxDir().string());
   ASSERT_FALSE(driver.FileRequests().empty());
   ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_CLIPBOARD_METAFILE + 2, 0);
+
+  // With the warning on, "&No" writes to the name entered in its save dialog, whose folder is then the last one.
+  m.chartix.m_bOverwriteWarning = 1;
+  const std::filesystem::path other = tw::testing::SandboxDir() / "other";
+  std::filesystem::create_directories(other);
+  std::vector<std::string> questions;
+  auto answer = [&](int button) {
+    driver.OnDialog("Output File Already Exists", [&, button](HWND box) {
+      questions.push_back(TestDriver::Text(box, 0xFFFF));
+      EXPECT_EQ(TestDriver::Control(box, 305), nullptr) << "one file: no Yes to All";
+      EXPECT_TRUE(driver.Click(box, button));
+    });
+  };
+  driver.AnswerFileDialog(chosen.string());
+  answer(301);
+  driver.AnswerFileDialog((other / "renamed.bmp").string());
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(other / "renamed.bmp").substr(0, 2), "BM");
+  EXPECT_EQ(m.view->m_strLastOutputDir, other.string());
+  ASSERT_FALSE(driver.FileRequests().empty());
+  EXPECT_EQ(driver.FileRequests().back().title, "Enter a New Output File Name");
+  // "&Cancel" writes nothing and keeps the last folder.
+  tw::testing::WriteFile(chosen, "old");
+  driver.AnswerFileDialog(chosen.string());
+  answer(IDCANCEL);
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(tw::testing::ReadFile(chosen), "old");
+  EXPECT_EQ(m.view->m_strLastOutputDir, other.string());
+  EXPECT_EQ(questions, (std::vector<std::string>(2, "Is it OK to overwrite chosen.bmp?")));
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
@@ -926,6 +1120,16 @@ TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
   m.view->m_Rebuild[0] = 1;
   ASSERT_EQ(m.view->BuildPlot(0), 1);
   EXPECT_NE(PEnget(m.view->m_Charts[0], 3283), 0) << "nothing changed: the zoom stays";
+  {
+    // Undoing a zoom the build kept has the File Setup page draw the plots again.
+    m.page.messages.clear();
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
+    EXPECT_EQ(PEnget(m.view->m_Charts[0], 3283), 0);
+    EXPECT_EQ(Codes(m.page.messages), std::vector<UINT>{WM_START_STOP_PROCESSING});
+    ASSERT_TRUE(zoom());
+    m.view->m_Rebuild[0] = 1;
+    ASSERT_EQ(m.view->BuildPlot(0), 1);
+  }
   m.chartix.m_WorkingPsu.m_Axis[1].m_MajorDivisions += 1;
   m.view->m_Rebuild[0] = 1;
   ASSERT_EQ(m.view->BuildPlot(0), 1);
@@ -1002,6 +1206,13 @@ TEST(ChartixPlotView, KeysPageThroughPlotsAndAClickGivesThePlotTheFocus) {
     EXPECT_TRUE(driver.PressKey(k.key));
     EXPECT_EQ(m.view->m_nCurrentPlot, k.plot) << "key " << k.key;
   }
+  // Home on the first plot, or its own View item, leaves the plot shown as it is.
+  ASSERT_EQ(m.view->BuildPlot(0), 1);
+  const HWND shown = m.view->m_Charts[0];
+  ASSERT_NE(shown, nullptr);
+  EXPECT_TRUE(driver.PressKey(VK_HOME));
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_PLOT_FIRST, 0);
+  EXPECT_EQ(m.view->m_Charts[0], shown);
   // An overlay has one plot: the keys do nothing.
   m.chartix.m_WorkingPsu.m_PlotType.SetValue(1);
   ASSERT_EQ(m.view->BuildPlot(0), 1);

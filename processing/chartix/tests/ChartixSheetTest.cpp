@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "platform/com/Com.h"
+#include "platform/mfc/FileDialogSession.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/chartix/Chartix.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ChartixFilePropPage.h"
+#include "processing/chartix/ChartixPropSheet.h"
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
@@ -281,6 +283,37 @@ TEST(ChartixSheet, ATSPlotTypeShowsTwoAxisPagesNamedForTheTSAxes) {
     EXPECT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 2));
     EXPECT_EQ(Sheet::Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "Y Axis", "X Axis 1", "X Axis 2",
                                                             "X Axis 3", "X Axis 4", "Header View"}));
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixSheet, InputFilesComeInTheOrderOfTheClicksUnlessSorted) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  for (const char* name : {"a.cnv", "b.cnv", "c.cnv"}) SimpleCast(12).Write(name);
+  auto pick = [&](HWND page) {
+    driver.OnFileDialog([](tw::mfc::FileDialogSession& d) {
+      EXPECT_EQ(d.Request().title, "Select One or More Input Files");
+      d.Click("c.cnv");
+      d.CtrlClick("a.cnv");
+      d.CtrlClick("b.cnv");
+      d.PressOk();
+    });
+    EXPECT_TRUE(driver.Click(page, CFilePropPage::IDC_INPUT_SELECT));
+  };
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    HWND page = Sheet::ActivePage(sheet);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_CX_SORT_INPUT));  // the option is on by default
+    pick(page);
+    EXPECT_EQ(TestDriver::Items(page, CFilePropPage::IDC_INPUT_LIST),
+              (std::vector<std::string>{"c.cnv", "a.cnv", "b.cnv"}));
+    EXPECT_EQ(m.chartix.Setup().m_InputFileArray, (std::vector<std::string>{"c.cnv", "a.cnv", "b.cnv"}));
+    EXPECT_EQ(TestDriver::Text(page, CFilePropPage::IDC_INPUT_COUNT), "Input files, 3 selected");
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_CX_SORT_INPUT));
+    pick(page);
+    EXPECT_EQ(m.chartix.Setup().m_InputFileArray, (std::vector<std::string>{"a.cnv", "b.cnv", "c.cnv"}));
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   m.chartix.GetInterface()->Run(0, 0, 0);

@@ -54,6 +54,7 @@ TEST(OverlaySetupDlg, TheWheelFromAHeadingStaysWhileCellEditsNeedOk) {
   driver.OnDialog("Line Colors", [&](HWND dlg) {
     CUGCtrl* grid = Grid(dlg);
     ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(::GetFocus(), grid->GetSafeHwnd()) << "the grid takes the focus";
     EXPECT_EQ(std::string(grid->QuickGetText(1, -1)), "Y Axis 2");
     driver.OnDialog("Color Wheel, Y Axis 2", [&](HWND wheel) {
       EXPECT_TRUE(driver.SetText(wheel, 308, "0"));

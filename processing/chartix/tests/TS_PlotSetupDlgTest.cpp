@@ -5,6 +5,7 @@
 
 #include "platform/mfc/TestDriver.h"
 #include "processing/chartix/TS_PlotSetupDlg.h"
+#include "processing/chartix/tests/DialogFixtures.h"
 
 using D = tw::mfc::TestDriver;
 
@@ -21,8 +22,10 @@ TEST(TS_PlotSetupDlg, ARefusedBoxStopsOkWithTheBoxesBeforeItTaken) {
     EXPECT_TRUE(driver.SetText(dlg, 311, "21.5"));
     EXPECT_TRUE(driver.SetText(dlg, 306, "0.25"));
     EXPECT_TRUE(driver.SetText(dlg, 310, "11"));
+    EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 302), static_cast<COLORREF>(color)) << "the swatch shows the colour";
     driver.AnswerColorDialog(RGB(9, 8, 7));
     EXPECT_TRUE(driver.Click(dlg, 301));
+    EXPECT_EQ(chartixtest::PaintedColorAt(dlg, 302), RGB(9, 8, 7));
     EXPECT_TRUE(driver.Click(dlg, IDOK));
     EXPECT_TRUE(D::IsVisible(dlg, IDOK)) << "the dialog stays open";
     EXPECT_TRUE(driver.Click(dlg, IDCANCEL));
