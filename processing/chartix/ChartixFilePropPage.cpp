@@ -37,10 +37,6 @@ constexpr TWUtility::SComboItem kOutputTypes[] = {
 constexpr TWUtility::SComboItem kOrientations[] = {{"Driver Default", 0}, {"Landscape", 1}, {"Portrait", 2}};
 constexpr TWUtility::SComboItem kUnits[] = {{"Millimeters", 0}, {"Inches", 1}, {"Points", 2}};
 
-// Image sizes in pixels.
-constexpr int kMinimumPixels = 32;
-constexpr int kMaximumPixels = 2000;
-
 using F = CChartixFilePropPage;
 
 // Where the framework's controls are on Chartix's page.
@@ -669,30 +665,19 @@ BOOL CChartixFilePropPage::OnKillActive() {
   CWnd* width = GetDlgItem(IDC_WIDTH);
   CWnd* height = GetDlgItem(IDC_HEIGHT);
   try {
+    bool taken = false;
     if (type == kOutputPrinter || type == kOutputMetafile) {
-      double& w = type == kOutputPrinter ? s.m_PrintSetup.m_OutputWidth : s.m_MetafileSetup.m_OutputWidth;
-      double& h = type == kOutputPrinter ? s.m_PrintSetup.m_OutputHeight : s.m_MetafileSetup.m_OutputHeight;
-      // A size shown and left as it was keeps all its digits ("%g" shows six), so
-      // that leaving the page changes nothing the user did not change.
-      auto take = [](CWnd* edit, double& value) {
-        double typed = value;
-        if (!TWUtility::EditToDoubleTest(edit, typed, 2, 0.0)) return false;
-        CString text;
-        edit->GetWindowText(text);
-        if (std::string(static_cast<const char*>(text)) != tw::os::CrtFormat("%g", value)) value = typed;
-        return true;
-      };
-      if (!take(width, w) || !take(height, h)) {
-        m_bControlsValid = 0;
-        return FALSE;
-      }
+      CPrintOptions& print = s.m_PrintSetup;
+      CMetafileOptions& metafile = s.m_MetafileSetup;
+      taken = type == kOutputPrinter ? TakeRealSize(width, height, print.m_OutputWidth, print.m_OutputHeight)
+                                     : TakeRealSize(width, height, metafile.m_OutputWidth, metafile.m_OutputHeight);
     } else {
       CFileOptions& pixels = type == kOutputJpeg ? s.m_JpegSetup : s.m_BitmapSetup;
-      if (!TWUtility::EditToIntRange(width, pixels.m_OutputWidth, kMinimumPixels, kMaximumPixels) ||
-          !TWUtility::EditToIntRange(height, pixels.m_OutputHeight, kMinimumPixels, kMaximumPixels)) {
-        m_bControlsValid = 0;
-        return FALSE;
-      }
+      taken = TakePixelSize(width, height, pixels.m_OutputWidth, pixels.m_OutputHeight);
+    }
+    if (!taken) {
+      m_bControlsValid = 0;
+      return FALSE;
     }
   } catch (CUserException* e) {
     // The reader told the user; the page stays until the entry is corrected.
