@@ -21,6 +21,7 @@
 #include "processing/chartix/ChartixPropSheet.h"
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
+#include "processing/chartix/tests/SheetFixtures.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckSettings.h"
 #include "tools/utilities/testsupport/RunProgram.h"
@@ -260,14 +261,10 @@ struct Sheet {
     ASSERT_EQ(chartix.WritePsaFileXML(path), 1);
     ASSERT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
   }
-  static HWND FilePage(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    return s->GetPage(0)->m_hWnd;
-  }
   static CChartixFilePropPage& Page(HWND sheet) {
-    auto* s = dynamic_cast<CPropertySheet*>(CWnd::FromHandlePermanent(sheet));
-    return *dynamic_cast<CChartixFilePropPage*>(s->GetPage(0));
+    return *dynamic_cast<CChartixFilePropPage*>(chartixtest::SheetOf(sheet)->GetPage(0));
   }
+  static HWND FilePage(HWND sheet) { return Page(sheet).m_hWnd; }
   static CRect Rect(HWND page, int id) {
     CRect r;
     ::GetWindowRect(TestDriver::Control(page, id), &r);
@@ -526,7 +523,7 @@ TEST(ChartixFileSetup, TheSheetsDefaultFileSetupAndRecentFileReachThePage) {
     EXPECT_EQ(TestDriver::Selection(page, F::IDC_OUTPUT_TYPE), kOutputPrinter);
     EXPECT_TRUE(TestDriver::IsVisible(page, F::IDC_UNITS));
 
-    dynamic_cast<CStepdeckPropSheet*>(CWnd::FromHandlePermanent(sheet))->AddRecentFile(other);
+    dynamic_cast<CStepdeckPropSheet*>(chartixtest::SheetOf(sheet))->AddRecentFile(other);
     driver.AnswerBox("Program Setup Has Changed", "", IDNO);
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_RECENT_FIRST));
     EXPECT_EQ(m.chartix.m_strSetupFilePath, other);
