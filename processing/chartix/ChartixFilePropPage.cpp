@@ -282,6 +282,9 @@ BOOL CChartixFilePropPage::OnInitDialog() {
 
 void CChartixFilePropPage::UpdateDataPage() {
   if (m_pPlotPage != nullptr && m_pPlotPage->IsOpened()) m_pPlotPage->FillControls();
+  // A setup opened, restored or reset may hold another plot type: the sheet
+  // shows the axis pages of the type the setup now holds.
+  RebuildAxisPages(Setup().IsTSPlot(), Setup().IsSingleX());
   RefreshAllAxisPages();
 }
 

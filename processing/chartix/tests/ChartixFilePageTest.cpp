@@ -534,6 +534,30 @@ TEST(ChartixFileSetup, TheSheetsDefaultFileSetupAndRecentFileReachThePage) {
   EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0) << "no run, nothing completed";
 }
 
+TEST(ChartixFileSetup, ASetupFileOfAnotherPlotTypeBringsTheAxisPagesOfItsType) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(2);
+  const std::string shared = (SandboxDir() / "shared-y.psa").string();
+  ASSERT_EQ(m.chartix.WritePsaFileXML(shared), 1);
+  s.m_PlotType.SetValue(0);
+  m.Save();
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    EXPECT_EQ(chartixtest::TabTexts(sheet)[2], "X Axis");
+    dynamic_cast<CStepdeckPropSheet*>(chartixtest::SheetOf(sheet))->AddRecentFile(shared);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_RECENT_FIRST));
+    const std::vector<std::string> tabs = chartixtest::TabTexts(sheet);
+    ASSERT_GE(tabs.size(), 7u);
+    EXPECT_EQ(tabs[2], "Y Axis");
+    EXPECT_EQ(tabs[3], "X Axis 1");
+    EXPECT_EQ(tabs[6], "X Axis 4");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0);
+}
+
 TEST(ChartixFileSetup, AStartWithoutItsOutputFolderSaysSoAndOpensTheFolderChoice) {
   TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
