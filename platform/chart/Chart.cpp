@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <set>
 
 #include "platform/chart/DateSerial.h"
@@ -59,20 +60,6 @@ double NiceDateStep(double rangeDays) {
   for (double s : kSteps)
     if (rangeDays / s <= 6) return s;
   return NiceStep(rangeDays, 5);
-}
-
-std::string FormatNumber(double v, double step) {
-  if (std::fabs(v) < step * 1e-6) v = 0;
-  char text[64];
-  const double a = std::fabs(v);
-  if (a != 0 && (a >= 1e7 || a < 1e-4)) {
-    std::snprintf(text, sizeof text, "%.3g", v);
-  } else {
-    int decimals = step >= 1 ? 0 : static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
-    decimals = std::clamp(decimals, 0, 8);
-    std::snprintf(text, sizeof text, "%.*f", decimals, v);
-  }
-  return text;
 }
 
 void DateTexts(double serial, double step, std::string& time, std::string& date) {
@@ -144,6 +131,20 @@ void DrawSymbol(CDC& dc, int code, int x, int y, int h) {
 
 bool SolidSymbol(int code) { return code == 3 || code == 5 || code == 7 || code == 9 || code == 11; }
 
+// Symbols of one look at the points given, in the colour given.
+void DrawSymbols(CDC& dc, int code, COLORREF color, int half, const std::vector<POINT>& at) {
+  CPen pen(PS_SOLID, 1, color);
+  CBrush solid(color);
+  CPen* oldPen = dc.SelectObject(&pen);
+  CBrush* oldBrush = SolidSymbol(code) ? dc.SelectObject(&solid) : static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+  dc.SetTextColor(color);
+  for (const POINT& p : at) DrawSymbol(dc, code, p.x, p.y, half);
+  dc.SelectObject(oldBrush);
+  dc.SelectObject(oldPen);
+}
+
+int SymbolHalf(int size) { return std::array<int, 3>{2, 3, 4}[static_cast<std::size_t>(std::clamp(size, 0, 2))]; }
+
 }  // namespace
 
 PropertyKind KindOf(int property) {
@@ -157,6 +158,130 @@ PropertyKind KindOf(int property) {
 }
 
 bool IsPerAxis(int property) { return kPerAxis.count(property) != 0; }
+
+double AxisScale::ToAxis(double v) const {
+  if (!log) return v;
+  const double magnitude = negated ? -v : v;
+  return magnitude > 0 ? std::log10(magnitude) : NAN;
+}
+
+double AxisScale::FromAxis(double a) const {
+  if (!log) return a;
+  const double magnitude = std::pow(10.0, a);
+  return negated ? -magnitude : magnitude;
+}
+
+std::string FormatTickValue(double v, double step) {
+  step = std::fabs(step);
+  if (std::fabs(v) < step * 1e-6) v = 0;
+  char text[64];
+  const double a = std::fabs(v);
+  if (a != 0 && (a >= 1e7 || a < 1e-4)) {
+    std::snprintf(text, sizeof text, "%.3g", v);
+    return text;
+  }
+  // The fewest decimals that write every multiple of the spacing exactly
+  // (2.5 apart: one; 0.25: two), a few more than its size for a spacing
+  // such as a third that has no exact decimals.
+  const int most = std::clamp(step > 0 ? static_cast<int>(std::ceil(-std::log10(step) - 1e-9)) + 2 : 0, 0, 8);
+  int decimals = 0;
+  for (; decimals < most; ++decimals) {
+    const double scaled = step * std::pow(10.0, decimals);
+    if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled)) break;
+  }
+  std::snprintf(text, sizeof text, "%.*f", decimals, v);
+  return text;
+}
+
+namespace {
+
+// The multiples k x step that lie in [lo, hi], counted by k so that no sum of
+// steps drifts past the end of the range.
+template <class Each>
+void ForMultiples(double lo, double hi, double step, int most, Each each) {
+  if (!(step > 0) || !std::isfinite(lo) || !std::isfinite(hi)) return;
+  const double first = std::ceil(lo / step - 1e-7), last = std::floor(hi / step + 1e-7);
+  if (last - first > most) return;
+  for (double k = first; k <= last; k += 1) each(k * step);
+}
+
+// A logarithmic axis labels its decades when it spans two or more of them,
+// else 1, 2 and 5 times the powers of ten, else plain values spaced as on
+// a linear axis, so that even a short stretch of one decade reads.
+enum class LogLabels { Decades, OneTwoFive, Values };
+LogLabels LogLabelsOf(double lo, double hi) {
+  if (std::floor(hi + 1e-9) - std::ceil(lo - 1e-9) >= 1) return LogLabels::Decades;
+  int count = 0;
+  for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
+    for (double m : {1.0, 2.0, 5.0})
+      if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) ++count;
+  return count >= 3 ? LogLabels::OneTwoFive : LogLabels::Values;
+}
+
+}  // namespace
+
+std::vector<AxisTick> MajorTicks(const AxisScale& s) {
+  std::vector<AxisTick> ticks;
+  const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
+  auto add = [&](double at, double value, double spacing) {
+    ticks.push_back({at, FormatTickValue(value, spacing), {}});
+  };
+  if (!s.log) {
+    int lastDay = std::numeric_limits<int>::min();
+    ForMultiples(lo, hi, s.major, 2000, [&](double v) {
+      if (!s.dates) return add(v, s.negated ? -v : v, s.major);
+      AxisTick tick{v, {}, {}};
+      DateTexts(v, s.major, tick.text, tick.second);
+      const int day = static_cast<int>(std::floor(v + 0.5 / 86400000.0));
+      if (day == lastDay) tick.second.clear();
+      lastDay = day;
+      ticks.push_back(tick);
+    });
+    return ticks;
+  }
+  switch (LogLabelsOf(lo, hi)) {
+    case LogLabels::Decades:
+      ForMultiples(lo, hi, std::max(1.0, std::round(s.major)), 400, [&](double d) {
+        const double value = std::pow(10.0, d);
+        add(d, value, value);
+      });
+      break;
+    case LogLabels::OneTwoFive:
+      for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
+        for (double m : {1.0, 2.0, 5.0})
+          if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) add(v, m * std::pow(10.0, d), std::pow(10.0, d));
+      break;
+    case LogLabels::Values: {
+      const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5);
+      ForMultiples(from, to, step, 400, [&](double v) {
+        if (v > 0) add(std::log10(v), v, step);
+      });
+      break;
+    }
+  }
+  return ticks;
+}
+
+std::vector<double> MinorTicks(const AxisScale& s) {
+  std::vector<double> minors;
+  const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
+  if (!s.log) {
+    if (s.minor > 0) ForMultiples(lo, hi, s.minor, 2000, [&](double v) { minors.push_back(v); });
+    return minors;
+  }
+  if (LogLabelsOf(lo, hi) == LogLabels::Values) {
+    const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5) / 5;
+    ForMultiples(from, to, step, 2000, [&](double v) {
+      if (v > 0) minors.push_back(std::log10(v));
+    });
+    return minors;
+  }
+  if (hi - lo > 60) return minors;
+  for (double d = std::floor(lo); d <= hi; d += 1)
+    for (int m = 2; m < 10; ++m)
+      if (const double v = d + std::log10(m); v >= lo && v <= hi) minors.push_back(v);
+  return minors;
+}
 
 Chart::Chart() = default;
 
@@ -367,7 +492,7 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   s.negated = IntAt(g.reversed, axis, 0) != 0;
   s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
   s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
-  auto transform = [&](double v) { return s.log ? (v > 0 ? std::log10(v) : NAN) : v; };
+  auto transform = [&](double v) { return s.ToAxis(v); };
 
   double lo = NAN, hi = NAN;
   const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;
@@ -443,23 +568,32 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
   // Room for each Y axis: the widest tick label and the label's line.
-  auto yWidth = [&](const AxisScale& s) {
-    int widest = 0;
-    for (double v : {s.min, s.max, (s.min + s.max) / 2}) {
-      const double shown = s.log ? std::pow(10.0, std::round(v)) : (s.negated ? -v : v);
-      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(FormatNumber(shown, s.major).c_str(),
-                                                                    static_cast<int>(FormatNumber(shown, s.major).size())).cx));
-    }
-    return widest + h + 14;
-  };
+  auto yWidth = [&](const AxisScale& s) { return WidestTickLabel(dc, s) + h + 14; };
   int left = area.left + 6, right = area.right - 10;
   for (std::size_t a = 0; a < y_.size(); ++a) {
     if (a % 2 == 0) left += yWidth(y_[a]);
     else right -= yWidth(y_[a]);
   }
-  if (y_.size() > 1 && y_.size() % 2 == 0) right -= 0;
+  // A tick label stands centred on its tick: the one at either end of an X
+  // axis needs half its width beside the graph.
+  for (const AxisScale& s : x_)
+    if (s.used) {
+      const int half = WidestTickLabel(dc, s) / 2 + 2;
+      left = std::max(left, static_cast<int>(area.left) + half);
+      right = std::min(right, static_cast<int>(area.right) - half);
+    }
+  // A title wider than the picture is broken at its blanks, so that none of
+  // it (the file name often ends it) is cut off at the sides.
+  titleLines_.clear();
+  if (!TextAt(kMainTitle).empty()) {
+    CFont titleFont;
+    MakeTitleFont(titleFont, fontSize);
+    CFont* previous = dc.SelectObject(&titleFont);
+    titleLines_ = BreakIntoLines(dc, TextAt(kMainTitle), static_cast<int>(area.right - area.left) - 16);
+    dc.SelectObject(previous);
+  }
   int top = area.top + 8;
-  if (!TextAt(kMainTitle).empty()) top += FontPixels(fontSize, true) + 8;
+  if (!titleLines_.empty()) top += static_cast<int>(titleLines_.size()) * (FontPixels(fontSize, true) + 2) + 6;
   if (!TextAt(kSubTitle).empty()) top += h + 4;
   if (x_[1].used) top += 2 * h + 12;
   else top += h / 2;
@@ -505,9 +639,8 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SetBkMode(TRANSPARENT);
 
   // Titles.
-  const std::string titleFace = TextAt(kTitleFont).empty() ? "Arial" : TextAt(kTitleFont);
   CFont titleFont, labelFont;
-  titleFont.CreateFont(-FontPixels(fontSize, true), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, titleFace.c_str());
+  MakeTitleFont(titleFont, fontSize);
   const std::string labelFace = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
   labelFont.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, labelFace.c_str());
   CFont* oldFont = dc.SelectObject(&titleFont);
@@ -516,10 +649,14 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   dc.SetTextAlign(TA_CENTER | TA_TOP);
   const int cx = (area.left + area.right) / 2;
   hotSpots_.clear();
-  if (!TextAt(kMainTitle).empty()) {
-    AddHotSpot(RECT{area.left, y, area.right, y + FontPixels(fontSize, true)}, kHotSpotTitle, 0, 0);
-    dc.TextOut(cx, y, TextAt(kMainTitle).c_str(), static_cast<int>(TextAt(kMainTitle).size()));
-    y += FontPixels(fontSize, true) + 8;
+  if (!titleLines_.empty()) {
+    const int lineHeight = FontPixels(fontSize, true) + 2;
+    AddHotSpot(RECT{area.left, y, area.right, y + static_cast<int>(titleLines_.size()) * lineHeight - 2}, kHotSpotTitle, 0, 0);
+    for (const std::string& line : titleLines_) {
+      dc.TextOut(cx, y, line.c_str(), static_cast<int>(line.size()));
+      y += lineHeight;
+    }
+    y += 6;
   }
   dc.SelectObject(&labelFont);
   if (!TextAt(kSubTitle).empty()) dc.TextOut(cx, y, TextAt(kSubTitle).c_str(), static_cast<int>(TextAt(kSubTitle).size()));
@@ -533,7 +670,6 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     DrawSeries(dc);
     DrawAnnotations(dc, true);
     dc.RestoreDC(saved);
-    // A right-aligned label near the left edge stays readable whole.
     DrawAnnotations(dc, false);
   }
   if (gridInFront) DrawGrid(dc);
@@ -555,16 +691,53 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     const bool far = a % 2 == 1;
     int& offset = far ? rightOffset : leftOffset;
     DrawAxis(dc, y_[a], offset, far, h, static_cast<int>(a), 0);
-    int widest = 0;
-    for (double v : {y_[a].min, y_[a].max, (y_[a].min + y_[a].max) / 2}) {
-      const double shown = y_[a].log ? std::pow(10.0, std::round(v)) : (y_[a].negated ? -v : v);
-      const std::string t = FormatNumber(shown, y_[a].major);
-      widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx));
-    }
-    offset += widest + h + 14;
+    offset += WidestTickLabel(dc, y_[a]) + h + 14;
   }
   DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + (x_[2].used ? ExtraXAxisRoom(h) : 0) + 14);
   dc.SelectObject(oldFont);
+}
+
+void Chart::MakeTitleFont(CFont& font, int fontSize) const {
+  const std::string face = TextAt(kTitleFont).empty() ? "Arial" : TextAt(kTitleFont);
+  font.CreateFont(-FontPixels(fontSize, true), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+}
+
+std::vector<std::string> Chart::BreakIntoLines(CDC& dc, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  auto fits = [&](const std::string& t) { return dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx <= width; };
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t blank = text.find(' ', at);
+    const std::string word = text.substr(at, blank == std::string::npos ? std::string::npos : blank - at);
+    at = blank == std::string::npos ? text.size() : blank + 1;
+    const std::string longer = line.empty() ? word : line + " " + word;
+    if (line.empty() || fits(longer)) {
+      line = longer;
+    } else {
+      lines.push_back(line);
+      line = word;
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(line);
+  return lines;
+}
+
+int Chart::WidestTickLabel(CDC& dc, const AxisScale& s) {
+  int widest = 0;
+  for (const AxisTick& t : MajorTicks(s))
+    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.text.c_str(), static_cast<int>(t.text.size())).cx));
+  return widest;
+}
+
+int Chart::MethodOf(int subset) const {
+  const int wa = YAxisOfSubset(subset);
+  return IntAt(wa % 2 == 0 ? kLeftY.method : kRightY.method, wa, 0);
+}
+
+// Monochrome curves are told apart by their symbols, set on every n-th point.
+bool Chart::ShowsSymbols(int subset) const {
+  return MethodOf(subset) != 0 || IntAt(kMarkDataPoints, 0, 0) != 0 || Monochrome();
 }
 
 void Chart::AddHotSpot(RECT r, int kind, int w1, int w2) {
@@ -608,28 +781,12 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
     }
     return p;
   };
-  const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
-  const double eps = (hi - lo) * 1e-9;
-  if (s.minor > 0 && (hi - lo) / s.minor < 2000) {
-    for (double v = std::ceil((lo - eps) / s.minor) * s.minor; v <= hi + eps; v += s.minor) tick(v, 3);
-  }
-  if (s.log) {
-    for (double d = std::floor(lo); d <= hi; d += 1)
-      for (int m = 2; m < 10; ++m)
-        if (const double v = d + std::log10(m); v >= lo && v <= hi) tick(v, 3);
-  }
-  int lastDay = -1, widestTick = 0;
-  for (double v = std::ceil((lo - eps) / s.major) * s.major; v <= hi + eps; v += s.major) {
-    const int p = tick(v, 6);
-    std::string text, second;
-    if (s.dates) {
-      DateTexts(v, s.major, text, second);
-      const int day = static_cast<int>(std::floor(v + 0.5 / 86400000.0));
-      if (day == lastDay) second.clear();
-      lastDay = day;
-    } else {
-      text = FormatNumber(s.log ? std::pow(10.0, v) : (s.negated ? -v : v), s.log ? 1 : s.major);
-    }
+  for (double v : MinorTicks(s)) tick(v, 3);
+  int widestTick = 0;
+  for (const AxisTick& t : MajorTicks(s)) {
+    const int p = tick(t.at, 6);
+    const std::string& text = t.text;
+    const std::string& second = t.second;
     widestTick = std::max(widestTick, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
     if (s.vertical) {
       dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
@@ -654,11 +811,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
   // The axis label: beside a vertical axis, turned to read upwards.
   if (!s.label.empty()) {
     if (s.vertical) {
-      int widest = 0;
-      for (double v : {s.min, s.max, (s.min + s.max) / 2}) {
-        const std::string t = FormatNumber(s.log ? std::pow(10.0, std::round(v)) : (s.negated ? -v : v), s.major);
-        widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx));
-      }
+      const int widest = WidestTickLabel(dc, s);
       LOGFONT lf{};
       dc.GetCurrentFont()->GetLogFont(&lf);
       lf.lfEscapement = lf.lfOrientation = 900;
@@ -688,10 +841,8 @@ void Chart::DrawGrid(CDC& dc) {
   CPen* old = dc.SelectObject(&pen);
   dc.SetBkMode(TRANSPARENT);
   auto lines = [&](const AxisScale& s) {
-    const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max), eps = (hi - lo) * 1e-9;
-    const double step = s.log ? 1 : s.major;
-    for (double v = std::ceil((lo - eps) / step) * step; v <= hi + eps; v += step) {
-      const int p = static_cast<int>(std::lround(s.ToPixel(v)));
+    for (const AxisTick& t : MajorTicks(s)) {
+      const int p = static_cast<int>(std::lround(s.ToPixel(t.at)));
       if (s.vertical) {
         if (p <= graph_.top || p >= graph_.bottom - 1) continue;
         dc.MoveTo(graph_.left + 1, p);
@@ -716,29 +867,25 @@ COLORREF Chart::SubsetColor(int subset) const {
 void Chart::DrawSeries(CDC& dc) {
   const int points = Points();
   const bool liftPen = IntAt(kLiftPen, 0, 0) != 0;
-  const int symbolHalf = std::array<int, 3>{2, 3, 4}[static_cast<std::size_t>(std::clamp(IntAt(kSymbolSize, 0, 0), 0, 2))];
+  const int symbolHalf = SymbolHalf(IntAt(kSymbolSize, 0, 0));
   const int frequency = std::max(1, IntAt(kSymbolFrequency, 0, 1));
-  const bool mark = IntAt(kMarkDataPoints, 0, 0) != 0;
   std::vector<POINT> run;
   run.reserve(static_cast<std::size_t>(std::min(points, 1 << 20)));
   for (int k = 0; k < Subsets(); ++k) {
     const AxisScale& xs = x_[XAxisOfSubset(k)];
     const int wa = YAxisOfSubset(k);
     const AxisScale& ys = y_[static_cast<std::size_t>(wa)];
-    const int method = IntAt(wa % 2 == 0 ? kLeftY.method : kRightY.method, wa, 0);  // 0 line, 1 line and points, 2 points
+    const int method = MethodOf(k);
     const COLORREF color = SubsetColor(k);
     const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
     const int symbol = ArrayInt(kPointType, k, 3);
     CPen linePen(ps.style, ps.width, color);
-    CPen symbolPen(PS_SOLID, 1, color);
-    CBrush solid(color);
     CPen* oldPen = dc.SelectObject(&linePen);
     dc.SetTextColor(color);
     auto pixel = [&](int i, POINT& p) {
       const double xr = XValue(k, i), yr = YValue(k, i);
       if (IsNull(xr, true) || IsNull(yr, false)) return false;
-      const double xv = xs.log ? (xr > 0 ? std::log10(xr) : NAN) : xr;
-      const double yv = ys.log ? (yr > 0 ? std::log10(yr) : NAN) : yr;
+      const double xv = xs.ToAxis(xr), yv = ys.ToAxis(yr);
       if (!std::isfinite(xv) || !std::isfinite(yv)) return false;
       // Far outside points are held at a distance the drawing layer's 16-bit targets keep.
       p.x = static_cast<LONG>(std::clamp(std::lround(xs.ToPixel(xv)), -30000L, 30000L));
@@ -763,18 +910,14 @@ void Chart::DrawSeries(CDC& dc) {
       }
       flush();
     }
-    if (method != 0 || mark) {
-      dc.SelectObject(&symbolPen);
-      CBrush* oldBrush = SolidSymbol(symbol) ? dc.SelectObject(&solid)
-                                             : static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
-      POINT last{-100000, -100000};
+    if (ShowsSymbols(k)) {
+      std::vector<POINT> at;
       for (int i = 0; i < points; i += (method == 0 ? frequency : 1)) {
         POINT p;
-        if (!pixel(i, p) || (p.x == last.x && p.y == last.y)) continue;
-        last = p;
-        DrawSymbol(dc, symbol, p.x, p.y, symbolHalf);
+        if (!pixel(i, p) || (!at.empty() && p.x == at.back().x && p.y == at.back().y)) continue;
+        at.push_back(p);
       }
-      dc.SelectObject(oldBrush);
+      DrawSymbols(dc, symbol, color, symbolHalf, at);
     }
     dc.SelectObject(oldPen);
   }
@@ -826,9 +969,22 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
       UINT align = TA_LEFT;
       if (text.rfind("|r", 0) == 0) text.erase(0, 2), align = TA_RIGHT;
       if (lines || !shown || text.empty()) continue;
+      // A text names what lies at its point: one whose point is outside the
+      // graph names nothing shown and is left out; the others are kept
+      // whole inside the graph, clear of the axes' numbers.
+      if (p.x < graph_.left || p.x >= graph_.right || p.y < graph_.top || p.y >= graph_.bottom) continue;
+      const CSize extent = dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
+      TEXTMETRIC metrics{};
+      dc.GetTextMetrics(&metrics);
+      const int width = static_cast<int>(extent.cx), ascent = static_cast<int>(metrics.tmAscent);
+      const int descent = static_cast<int>(metrics.tmDescent);
+      int left = align == TA_RIGHT ? p.x - width : p.x;
+      left = std::max(static_cast<int>(graph_.left) + 2, std::min(left, static_cast<int>(graph_.right) - 2 - width));
+      const int baseline = std::max(static_cast<int>(graph_.top) + 1 + ascent,
+                                    std::min(static_cast<int>(p.y), static_cast<int>(graph_.bottom) - 1 - descent));
       dc.SetTextColor(c);
-      dc.SetTextAlign(align | TA_BASELINE);
-      dc.TextOut(p.x, p.y, text.c_str(), static_cast<int>(text.size()));
+      dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+      dc.TextOut(left, baseline, text.c_str(), static_cast<int>(text.size()));
     }
   }
   flush();
@@ -850,13 +1006,17 @@ void Chart::DrawLegend(CDC& dc, int top) {
   int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   for (int k : subsets) {
+    // The swatch shows the curve as drawn: its line, its symbol, or both.
     const COLORREF color = SubsetColor(k);
-    const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
-    CPen pen(ps.style, ps.width, color);
-    CPen* old = dc.SelectObject(&pen);
-    dc.MoveTo(x, top + 7);
-    dc.LineTo(x + 30, top + 7);
-    dc.SelectObject(old);
+    if (MethodOf(k) != 2) {
+      const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
+      CPen pen(ps.style, ps.width, color);
+      CPen* old = dc.SelectObject(&pen);
+      dc.MoveTo(x, top + 7);
+      dc.LineTo(x + 30, top + 7);
+      dc.SelectObject(old);
+    }
+    if (ShowsSymbols(k)) DrawSymbols(dc, ArrayInt(kPointType, k, 3), color, SymbolHalf(IntAt(kSymbolSize, 0, 0)), {POINT{x + 15, top + 7}});
     dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
     const std::string t = textOf(k);
     dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
@@ -868,7 +1028,7 @@ bool Chart::ValueToPixel(int axis, double x, double y, int* px, int* py) const {
   if (axis < 0 || static_cast<std::size_t>(axis) >= y_.size()) return false;
   const AxisScale& xs = x_[0];
   const AxisScale& ys = y_[static_cast<std::size_t>(axis)];
-  const double xv = xs.log ? std::log10(x) : x, yv = ys.log ? std::log10(y) : y;
+  const double xv = xs.ToAxis(x), yv = ys.ToAxis(y);
   if (px) *px = static_cast<int>(std::lround(xs.ToPixel(xv)));
   if (py) *py = static_cast<int>(std::lround(ys.ToPixel(yv)));
   return std::isfinite(xv) && std::isfinite(yv);
@@ -879,8 +1039,8 @@ bool Chart::PixelToValue(int axis, int px, int py, double* x, double* y) const {
   const AxisScale& xs = x_[0];
   const AxisScale& ys = y_[static_cast<std::size_t>(axis)];
   const double xv = xs.FromPixel(px), yv = ys.FromPixel(py);
-  if (x) *x = xs.log ? std::pow(10.0, xv) : xv;
-  if (y) *y = ys.log ? std::pow(10.0, yv) : yv;
+  if (x) *x = xs.FromAxis(xv);
+  if (y) *y = ys.FromAxis(yv);
   return true;
 }
 

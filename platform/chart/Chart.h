@@ -41,7 +41,23 @@ struct AxisScale {
   double FromPixel(double p) const {
     return min + (p - pixelLow) / static_cast<double>(pixelHigh - pixelLow) * (max - min);
   }
+  // A value as given (negated on a reversed axis) in the axis' space: on a
+  // logarithmic axis the base-10 logarithm of its magnitude (NaN for none), and back.
+  double ToAxis(double v) const;
+  double FromAxis(double a) const;
 };
+
+// One labelled tick: its place in the axis' space and its text (a date axis
+// adds the date below the time where a day begins).
+struct AxisTick {
+  double at = 0;
+  std::string text, second;
+};
+// The labelled ticks of an axis within its range, and its minor ticks.
+std::vector<AxisTick> MajorTicks(const AxisScale& scale);
+std::vector<double> MinorTicks(const AxisScale& scale);
+// A tick value written with the decimals its spacing needs (0.25 apart: two).
+std::string FormatTickValue(double value, double spacing);
 
 class Chart {
  public:
@@ -106,6 +122,15 @@ class Chart {
   void ScaleAxis(AxisScale& scale, int group, int axis, bool isX, int which);
   void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight, int w1, int w2);
   void AddHotSpot(RECT rect, int kind, int w1, int w2);
+  void MakeTitleFont(CFont& font, int fontSize) const;
+  // A text broken at its blanks into lines no wider than `width` where it can be.
+  static std::vector<std::string> BreakIntoLines(CDC& dc, const std::string& text, int width);
+  // The width of the widest tick label of an axis in the font selected.
+  static int WidestTickLabel(CDC& dc, const AxisScale& scale);
+  // The plotting method of a subset's Y axis: 0 line, 1 line and symbols, 2 symbols.
+  int MethodOf(int subset) const;
+  // Whether a subset's points carry symbols, and whether a line joins them.
+  bool ShowsSymbols(int subset) const;
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
   // The lines (clipped to the graph) or the texts of the graph annotations.
@@ -123,6 +148,7 @@ class Chart {
   // The last layout.
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
+  std::vector<std::string> titleLines_;  // the main title broken to the width
   std::vector<std::array<int, 7>> hotSpots_;
   AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;

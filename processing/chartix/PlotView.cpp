@@ -1247,7 +1247,8 @@ void CPlotView::SetXAxisRecord(HWND chart, int a, int points, const CAxis& axis,
   tw::chart::SXAxisRecord record;
   record.points = points;
   const bool logarithmic = !axis.m_LinearScale;
-  auto shown = [&](double v) { return static_cast<float>(logarithmic ? (v > 0 ? std::log10(v) : 0.0) : v); };
+  // A reversed logarithmic axis comes negated: its ends are the logarithms of their magnitudes.
+  auto shown = [&](double v) { return static_cast<float>(logarithmic ? (v != 0 ? std::log10(std::fabs(v)) : 0.0) : v); };
   record.minimum = shown(minimum);
   record.maximum = shown(maximum);
   std::snprintf(record.label, sizeof record.label, "%s", label.c_str());
@@ -1454,14 +1455,15 @@ void CPlotView::ReadAxisRanges() {
         PEvget(chart, a % 2 == 0 ? 3074 : 3285, &hi);
       }
       if (!axis.m_LinearScale && !(a == 0 && m_bDatesShown)) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
-      if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+      // A logarithmic axis' zoom reads as the logarithms of the magnitudes, reversed or not.
+      if (axis.m_ReverseScale && axis.m_LinearScale) std::swap(lo, hi), lo = -lo, hi = -hi;
     } else if (a < 2) {
       // The shared Y axis, then the bottom X axis; the further X axes follow the bottom one.
       PEnset(chart, 3006, 0);
       PEvget(chart, a == 0 ? 3284 : 3248, &lo);
       PEvget(chart, a == 0 ? 3285 : 3249, &hi);
       if (!axis.m_LinearScale) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
-      if (axis.m_ReverseScale) std::swap(lo, hi), lo = -lo, hi = -hi;
+      if (axis.m_ReverseScale && axis.m_LinearScale) std::swap(lo, hi), lo = -lo, hi = -hi;
     } else {
       const auto [low, high] = std::minmax(MapAxisValue(1, a, m_AxisMin[1]), MapAxisValue(1, a, m_AxisMax[1]));
       lo = low, hi = high;

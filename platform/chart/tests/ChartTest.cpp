@@ -11,11 +11,13 @@
 
 #include "platform/chart/Chart.h"
 #include "platform/chart/ChartApi.h"
+#include "platform/chart/DateSerial.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Print.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/Wnd.h"
+#include "platform/testing/GoldenImage.h"
 #include "platform/testing/Sandbox.h"
 
 using tw::testing::ReadFile;
@@ -279,4 +281,137 @@ TEST_F(ChartTest, PropertiesReadBackByKind) {
   EXPECT_EQ(back[4], 8);
   PEvset(chart, 2140, reinterpret_cast<const void*>(-1), 0);
   EXPECT_EQ(PEvget(chart, 2140, nullptr), 0) << "-1 with count 0 empties the array";
+}
+
+namespace {
+
+std::vector<std::string> TickTexts(const tw::chart::AxisScale& scale) {
+  std::vector<std::string> texts;
+  for (const tw::chart::AxisTick& tick : tw::chart::MajorTicks(scale)) texts.push_back(tick.text);
+  return texts;
+}
+
+tw::chart::AxisScale Linear(double min, double max, double major, bool negated = false) {
+  tw::chart::AxisScale s;
+  s.used = true;
+  s.min = min, s.max = max, s.major = major, s.minor = major / 5, s.negated = negated;
+  return s;
+}
+
+tw::chart::AxisScale Logarithmic(double from, double to) {
+  tw::chart::AxisScale s;
+  s.used = true;
+  s.log = true;
+  s.min = std::log10(from), s.max = std::log10(to), s.major = 1;
+  return s;
+}
+
+using Texts = std::vector<std::string>;
+
+}  // namespace
+
+// Every tick reads the value it stands at, the one at each end of the range included.
+TEST(ChartTicks, LabelsReadTheValuesTheyStandAt) {
+  // Four divisions of 34 to 35: the quarters need two decimals, a spacing of 2.5 one.
+  EXPECT_EQ(TickTexts(Linear(34, 35, 0.25)), (Texts{"34.00", "34.25", "34.50", "34.75", "35.00"}));
+  EXPECT_EQ(TickTexts(Linear(0, 10, 2.5)), (Texts{"0.0", "2.5", "5.0", "7.5", "10.0"}));
+  // A reversed axis of -35..-34 reads its values negated back.
+  EXPECT_EQ(TickTexts(Linear(-35, -34, 0.5, true)), (Texts{"35.0", "34.5", "34.0"}));
+  // A logarithmic axis of less than a decade still reads; decades below 1 keep their digits.
+  EXPECT_EQ(TickTexts(Logarithmic(6.7, 18)), (Texts{"8", "10", "12", "14", "16", "18"}));
+  EXPECT_EQ(TickTexts(Logarithmic(3, 80)), (Texts{"5", "10", "20", "50"}));
+  EXPECT_EQ(TickTexts(Logarithmic(0.01, 1)), (Texts{"0.01", "0.1", "1"}));
+  for (double v : tw::chart::MinorTicks(Logarithmic(6.7, 18))) EXPECT_TRUE(v >= std::log10(6.7) && v <= std::log10(18.0));
+
+  // Four minutes of a date axis: the tick at the end of the range is there.
+  tw::chart::AxisScale dates = Linear(tw::chart::DateToSerial({3, 5, 124, 14, 2, 0, 0, 0}),
+                                      tw::chart::DateToSerial({3, 5, 124, 14, 6, 0, 0, 0}), 1.0 / 1440);
+  dates.dates = true;
+  const auto ticks = tw::chart::MajorTicks(dates);
+  ASSERT_EQ(ticks.size(), 5u);
+  EXPECT_EQ(ticks.front().text, "14:02");
+  EXPECT_EQ(ticks.front().second, "03/05/24");
+  EXPECT_EQ(ticks.back().text, "14:06");
+}
+
+// A reversed logarithmic axis is given its data negated, like a linear one,
+// and shows them the other way round: 10 at the top, 100 below it.
+TEST_F(ChartTest, AReversedLogarithmicAxisShowsItsNegatedData) {
+  SetUpProfile();
+  PEnset(chart, 3006, 0);
+  PEnset(chart, 3045, 2);
+  PEnset(chart, 3050, 0);
+  PEreinitialize(chart);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  int px = 0, top = 0, bottom = 0;
+  double x = 10, y = -10;
+  ASSERT_TRUE(PEconvertcoords(chart, 0, &px, &top, &x, &y, 0, 0, 1));
+  y = -100;
+  ASSERT_TRUE(PEconvertcoords(chart, 0, &px, &bottom, &x, &y, 0, 0, 1));
+  EXPECT_LT(top, bottom);
+  EXPECT_GE(top, graph.top);
+  EXPECT_LT(bottom, graph.bottom);
+  double back = 0;
+  const int middle = (top + bottom) / 2;
+  PEconvertcoords(chart, 0, &px, const_cast<int*>(&middle), &x, &back, 0, 0, 0);
+  EXPECT_NEAR(back, -std::sqrt(1000.0), 1) << "read back negated, as given";
+  // The curves are drawn: the temperature's blue lies inside the graph.
+  const std::string png = Output(PEcopypngtofile, "reversed-log.png", {640, 480});
+  auto image = tw::gdi::DecodeImage(png);
+  ASSERT_TRUE(image);
+  int blue = 0;
+  for (int py = graph.top + 1; py < graph.bottom - 1; ++py)
+    for (int qx = graph.left + 1; qx < graph.right - 1; ++qx)
+      if (image->image.pixel(qx, py) == qRgb(0, 0, 255)) ++blue;
+  EXPECT_GT(blue, 100);
+}
+
+// A text of the graph annotations (a contour's label) is drawn whole inside
+// the graph, and not at all when its point lies outside it.
+TEST_F(ChartTest, AnnotationTextsStayInsideTheGraph) {
+  SetUpProfile();
+  PEnset(chart, 3223, 1);
+  const int text = 0, red = RGB(255, 0, 0);
+  // Right-aligned at the left edge (it would reach over the axis' numbers), and above the graph.
+  const double xs[2] = {4.5, 12}, ys[2] = {-250, 50};
+  for (int i = 0; i < 2; ++i) {
+    PEvsetcell(chart, 3246, i, &text);
+    PEvsetcell(chart, 3236, i, &red);
+    PEvsetcell(chart, 3291, i, &xs[i]);
+    PEvsetcell(chart, 3292, i, &ys[i]);
+    PEvsetcell(chart, 3293, i, "|r26.50 ");
+  }
+  // Only the annotation is red.
+  const int colors[2] = {RGB(0, 0, 255), RGB(0, 128, 0)};
+  PEvset(chart, 2190, colors, 2);
+  PEnset(chart, 3038, 0);
+  PEnset(chart, 3677, 0);
+  PEreinitialize(chart);
+  auto image = tw::gdi::DecodeImage(Output(PEcopypngtofile, "labels.png", {640, 480}));
+  ASSERT_TRUE(image);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  int inside = 0, outside = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const QRgb c = image->image.pixel(x, y);
+      if (qRed(c) < 200 || qGreen(c) > 90 || qBlue(c) > 90) continue;
+      (x > graph.left && x < graph.right && y > graph.top && y < graph.bottom ? inside : outside) += 1;
+    }
+  EXPECT_GT(inside, 10) << "the label at the left edge is drawn";
+  EXPECT_EQ(outside, 0) << "the new image is " << SandboxDir() / "labels.png";
+}
+
+// A monochrome plot tells its curves apart by their symbols, on every n-th
+// point and in the legend; a title wider than the picture is broken, not cut.
+TEST_F(ChartTest, AMonochromePlotMarksItsCurvesAndTheLegendShowsTheirSymbols) {
+  SetUpProfile();
+  PEszset(chart, 2105, "Station 12 of the spring survey, downcast of the first day, binned to 5 dbar, cast01.cnv");
+  PEnset(chart, 2230, 2);
+  const int symbols[2] = {3, 4};
+  PEvset(chart, 3270, symbols, 2);
+  PEnset(chart, 3289, 10);
+  PEreinitialize(chart);
+  const std::filesystem::path png = SandboxDir() / "monochrome.png";
+  Output(PEcopypngtofile, "monochrome.png", {640, 480});
+  tw::testing::ExpectImageLooksAsKept(png, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "monochrome");
 }
