@@ -454,6 +454,45 @@ TEST(ChartixPlotView, ZoomOnALogarithmicAxisReadsBackItsValues) {
   EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
 }
 
+// A reversed logarithmic axis: drawn from its negated data like a linear
+// one, its zoom read back as values, and as a further X axis given the
+// logarithms of its ends' magnitudes.
+TEST(ChartixPlotView, AReversedLogarithmicAxisReadsItsValues) {
+  TestDriver driver;
+  {
+    Plot m;
+    m.Select({CastWithSpan("a.cnv", 20, 0)});
+    CAxis& t = m.chartix.Setup().m_Axis[1];
+    t.m_ReverseScale = 1, t.m_LinearScale = 0, t.m_AutoRange = 0, t.m_FixedMinimum = 1, t.m_FixedMaximum = 1000;
+    m.Show();
+    HWND chart = m.view->m_Charts[0];
+    const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+    ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
+    ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+    ASSERT_NE(PEnget(chart, 3283), 0);
+    // Reversed, the small values stand at the top: the upper half is 1 to 10^1.5.
+    EXPECT_NEAR(m.view->m_AxisMin[1], 1, 0.1);
+    EXPECT_NEAR(m.view->m_AxisMax[1], std::pow(10.0, 1.5), 2);
+  }
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 50, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(2);
+  SetAxis(s.m_Axis[2], 12, 58);
+  SetAxis(s.m_Axis[3], 81, 6);
+  SetAxis(s.m_Axis[4], 12, 58);
+  for (int a = 3; a < 5; ++a) s.m_Axis[a].m_IncludeAxis = 1;
+  CAxis& c = s.m_Axis[4];
+  c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = 1, c.m_LinearScale = 0;
+  m.Show();
+  tw::chart::SXAxisRecord fourth;
+  ASSERT_EQ(PEvget(m.view->m_Charts[0], 3694, &fourth), static_cast<int>(sizeof fourth));
+  EXPECT_FLOAT_EQ(std::min(fourth.minimum, fourth.maximum), 0);
+  EXPECT_FLOAT_EQ(std::max(fourth.minimum, fourth.maximum), 2);
+  EXPECT_EQ(fourth.reversed, 1);
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
   TestDriver driver;
   Plot m;
