@@ -129,6 +129,48 @@ void DrawSymbol(CDC& dc, int code, int x, int y, int h) {
   }
 }
 
+// A thin styled pen is dashed only while it is one device pixel wide; the
+// printer draws the chart laid out in screen pixels and scaled, where it
+// would come out solid. There the dashes are drawn one by one, so paper
+// shows the grid's and the curves' styles as the screen does.
+void StyledPolyline(CDC& dc, const POINT* points, int count, int style) {
+  static const std::vector<double> kDash{18, 6}, kDot{3, 3}, kDashDot{9, 6, 3, 6}, kDashDotDot{9, 3, 3, 3, 3, 3};
+  const std::vector<double>* pattern = style == PS_DASH      ? &kDash
+                                       : style == PS_DOT     ? &kDot
+                                       : style == PS_DASHDOT ? &kDashDot
+                                       : style == PS_DASHDOTDOT ? &kDashDotDot
+                                                                : nullptr;
+  SIZE unit{1, 1};
+  dc.LPtoDP(&unit);
+  if (pattern == nullptr || std::abs(unit.cx) <= 1) {
+    dc.Polyline(points, count);
+    return;
+  }
+  std::size_t piece = 0;
+  double left = (*pattern)[0];
+  for (int i = 1; i < count; ++i) {
+    const double x0 = points[i - 1].x, y0 = points[i - 1].y, dx = points[i].x - x0, dy = points[i].y - y0;
+    const double length = std::hypot(dx, dy);
+    for (double t = 0; t < length;) {
+      const double step = std::min(left, length - t);
+      if (piece % 2 == 0) {
+        const POINT dash[2] = {{static_cast<LONG>(std::lround(x0 + dx * t / length)), static_cast<LONG>(std::lround(y0 + dy * t / length))},
+                               {static_cast<LONG>(std::lround(x0 + dx * (t + step) / length)),
+                                static_cast<LONG>(std::lround(y0 + dy * (t + step) / length))}};
+        dc.Polyline(dash, 2);
+      }
+      t += step;
+      left -= step;
+      if (left <= 1e-9) piece = (piece + 1) % pattern->size(), left = (*pattern)[piece];
+    }
+  }
+}
+
+void StyledLine(CDC& dc, POINT from, POINT to, int style) {
+  const POINT line[2] = {from, to};
+  StyledPolyline(dc, line, 2, style);
+}
+
 bool SolidSymbol(int code) { return code == 3 || code == 5 || code == 7 || code == 9 || code == 11; }
 
 // Symbols of one look at the points given, in the colour given.
@@ -836,8 +878,8 @@ void Chart::DrawGrid(CDC& dc) {
   const int mode = IntAt(kGridLine, 0, 3);  // 0 both, 1 horizontal, 2 vertical, 3 none
   if (mode == 3) return;
   static const int kStyles[] = {PS_SOLID, PS_SOLID, PS_DOT, PS_DASH};
-  const int style = IntAt(kGridStyle, 0, 0);
-  CPen pen(kStyles[std::clamp(style, 0, 3)], style == 1 ? 2 : 1, Monochrome() ? RGB(0, 0, 0) : RGB(160, 160, 160));
+  const int style = IntAt(kGridStyle, 0, 0), penStyle = kStyles[std::clamp(style, 0, 3)];
+  CPen pen(penStyle, style == 1 ? 2 : 1, Monochrome() ? RGB(0, 0, 0) : RGB(160, 160, 160));
   CPen* old = dc.SelectObject(&pen);
   dc.SetBkMode(TRANSPARENT);
   auto lines = [&](const AxisScale& s) {
@@ -845,12 +887,10 @@ void Chart::DrawGrid(CDC& dc) {
       const int p = static_cast<int>(std::lround(s.ToPixel(t.at)));
       if (s.vertical) {
         if (p <= graph_.top || p >= graph_.bottom - 1) continue;
-        dc.MoveTo(graph_.left + 1, p);
-        dc.LineTo(graph_.right - 1, p);
+        StyledLine(dc, {graph_.left + 1, p}, {graph_.right - 1, p}, penStyle);
       } else {
         if (p <= graph_.left || p >= graph_.right - 1) continue;
-        dc.MoveTo(p, graph_.top + 1);
-        dc.LineTo(p, graph_.bottom - 1);
+        StyledLine(dc, {p, graph_.top + 1}, {p, graph_.bottom - 1}, penStyle);
       }
     }
   };
@@ -894,7 +934,7 @@ void Chart::DrawSeries(CDC& dc) {
     };
     if (method != 2) {
       auto flush = [&] {
-        if (run.size() >= 2) dc.Polyline(run.data(), static_cast<int>(run.size()));
+        if (run.size() >= 2) StyledPolyline(dc, run.data(), static_cast<int>(run.size()), ps.style);
         else if (run.size() == 1) dc.SetPixel(run[0].x, run[0].y, color);
         run.clear();
       };
@@ -1012,8 +1052,7 @@ void Chart::DrawLegend(CDC& dc, int top) {
       const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
       CPen pen(ps.style, ps.width, color);
       CPen* old = dc.SelectObject(&pen);
-      dc.MoveTo(x, top + 7);
-      dc.LineTo(x + 30, top + 7);
+      StyledLine(dc, {x, top + 7}, {x + 30, top + 7}, ps.style);
       dc.SelectObject(old);
     }
     if (ShowsSymbols(k)) DrawSymbols(dc, ArrayInt(kPointType, k, 3), color, SymbolHalf(IntAt(kSymbolSize, 0, 0)), {POINT{x + 15, top + 7}});

@@ -415,3 +415,35 @@ TEST_F(ChartTest, AMonochromePlotMarksItsCurvesAndTheLegendShowsTheirSymbols) {
   Output(PEcopypngtofile, "monochrome.png", {640, 480});
   tw::testing::ExpectImageLooksAsKept(png, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "monochrome");
 }
+
+// The printer draws the chart laid out in screen pixels and scaled up: its
+// dotted grid stays dotted there, as on the screen.
+TEST_F(ChartTest, ADottedGridStaysDottedWhenTheChartIsScaledUp) {
+  SetUpProfile();
+  constexpr int kScale = 4, kWidth = 640, kHeight = 480;
+  CDC dc;
+  CBitmap bitmap;
+  ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+  ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, kWidth * kScale, kHeight * kScale));
+  CBitmap* old = dc.SelectObject(&bitmap);
+  dc.SetMapMode(MM_ANISOTROPIC);
+  dc.SetWindowExt(kWidth, kHeight);
+  dc.SetViewportExt(kWidth * kScale, kHeight * kScale);
+  tw::chart::Chart& c = *tw::chart::ChartOf(chart);
+  const RECT area{0, 0, kWidth, kHeight};
+  c.Draw(dc, area);
+  dc.SelectObject(old);
+  int px = 0, py = 0;
+  ASSERT_TRUE(c.ValueToPixel(0, 10, -300, &px, &py));
+  // Along the grid line at 300 db, between the curves: grey dots with white between them.
+  const QImage& image = bitmap.Data()->image;
+  const RECT graph = c.GraphArea();
+  int grey = 0, white = 0;
+  for (int x = (graph.left + 40) * kScale; x < (graph.left + 140) * kScale; ++x) {
+    const QRgb p = image.pixel(x, py * kScale);
+    if (p == qRgb(255, 255, 255)) ++white;
+    else if (qRed(p) == qGreen(p) && qGreen(p) == qBlue(p)) ++grey;
+  }
+  EXPECT_GT(grey, 50);
+  EXPECT_GT(white, 50) << "a solid line has no gaps";
+}
