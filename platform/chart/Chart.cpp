@@ -642,10 +642,8 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   if (x_[3].used) top += ExtraXAxisRoom(h);
   int bottom = area.bottom - (x_[0].dates ? 3 * h : 2 * h) - 16;
   if (x_[2].used) bottom -= ExtraXAxisRoom(h);
-  std::vector<int> legend;
-  for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
-    if (ArrayInt(kLegendSubsets, i, -1) >= 0) legend.push_back(i);
-  if (!legend.empty()) bottom -= h + 10;
+  LayOutLegend(dc, static_cast<int>(area.right - area.left) - 8);
+  if (!legendRows_.empty()) bottom -= static_cast<int>(legendRows_.size()) * (h + 6) + 4;
   if (right - left < 20) right = left + 20;
   if (bottom - top < 20) bottom = top + 20;
   graph_ = RECT{left, top, right, bottom};
@@ -1031,35 +1029,56 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
   dc.SelectObject(oldFont);
 }
 
+std::string Chart::LegendText(int subset) const {
+  auto it = texts_.find({kLegendText, 0});
+  return it != texts_.end() && static_cast<std::size_t>(subset) < it->second.size() ? it->second[static_cast<std::size_t>(subset)]
+                                                                                   : std::string();
+}
+
+int Chart::LegendEntryWidth(CDC& dc, int subset) const {
+  const std::string t = LegendText(subset);
+  return 36 + static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx) + 16;
+}
+
+// The legend's entries in rows no wider than the picture, so that none is cut off at its edge.
+void Chart::LayOutLegend(CDC& dc, int width) {
+  legendRows_.clear();
+  int used = 0;
+  for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i) {
+    const int k = ArrayInt(kLegendSubsets, i, -1);
+    if (k < 0 || k >= Subsets()) continue;
+    const int entry = LegendEntryWidth(dc, k);
+    if (legendRows_.empty() || (used + entry > width && used > 0)) legendRows_.emplace_back(), used = 0;
+    legendRows_.back().push_back(k);
+    used += entry;
+  }
+}
+
 void Chart::DrawLegend(CDC& dc, int top) {
-  std::vector<int> subsets;
-  for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i)
-    if (const int k = ArrayInt(kLegendSubsets, i, -1); k >= 0 && k < Subsets()) subsets.push_back(k);
-  if (subsets.empty()) return;
-  auto textOf = [&](int k) {
-    auto it = texts_.find({kLegendText, 0});
-    return it != texts_.end() && static_cast<std::size_t>(k) < it->second.size() ? it->second[static_cast<std::size_t>(k)]
-                                                                                : std::string();
-  };
-  int width = 0;
-  for (int k : subsets) width += 36 + static_cast<int>(dc.GetTextExtent(textOf(k).c_str(), static_cast<int>(textOf(k).size())).cx) + 16;
-  int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
   dc.SetTextAlign(TA_LEFT | TA_TOP);
-  for (int k : subsets) {
-    // The swatch shows the curve as drawn: its line, its symbol, or both.
-    const COLORREF color = SubsetColor(k);
-    if (MethodOf(k) != 2) {
-      const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
-      CPen pen(ps.style, ps.width, color);
-      CPen* old = dc.SelectObject(&pen);
-      StyledLine(dc, {x, top + 7}, {x + 30, top + 7}, ps.style);
-      dc.SelectObject(old);
+  const int rowHeight = FontPixels(IntAt(kFontSize, 0, 1), false) + 6;
+  for (const std::vector<int>& row : legendRows_) {
+    int width = 0;
+    for (int k : row) width += LegendEntryWidth(dc, k);
+    int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
+    for (int k : row) {
+      // The swatch shows the curve as drawn: its line, its symbol, or both.
+      const COLORREF color = SubsetColor(k);
+      if (MethodOf(k) != 2) {
+        const PenStyle ps = LinePen(ArrayInt(kLineType, k, 0));
+        CPen pen(ps.style, ps.width, color);
+        CPen* old = dc.SelectObject(&pen);
+        StyledLine(dc, {x, top + 7}, {x + 30, top + 7}, ps.style);
+        dc.SelectObject(old);
+      }
+      if (ShowsSymbols(k))
+        DrawSymbols(dc, ArrayInt(kPointType, k, 3), color, SymbolHalf(IntAt(kSymbolSize, 0, 0)), {POINT{x + 15, top + 7}});
+      dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
+      const std::string t = LegendText(k);
+      dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
+      x += LegendEntryWidth(dc, k);
     }
-    if (ShowsSymbols(k)) DrawSymbols(dc, ArrayInt(kPointType, k, 3), color, SymbolHalf(IntAt(kSymbolSize, 0, 0)), {POINT{x + 15, top + 7}});
-    dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
-    const std::string t = textOf(k);
-    dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
-    x += 36 + static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx) + 16;
+    top += rowHeight;
   }
 }
 

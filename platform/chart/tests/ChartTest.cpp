@@ -447,3 +447,24 @@ TEST_F(ChartTest, ADottedGridStaysDottedWhenTheChartIsScaledUp) {
   EXPECT_GT(grey, 50);
   EXPECT_GT(white, 50) << "a solid line has no gaps";
 }
+
+// A legend wider than the picture goes on in a second row: no entry is cut off at the edge.
+TEST_F(ChartTest, ALegendWiderThanThePictureTakesMoreRows) {
+  SetUpProfile();
+  constexpr int kWidth = 400, kHeight = 300;
+  Output(PEcopypngtofile, "short.png", {kWidth, kHeight});
+  const RECT oneRow = tw::chart::ChartOf(chart)->GraphArea();
+  PEvsetcell(chart, 2125, 0, "Temperature [ITS-90, deg C] of the downcast");
+  PEvsetcell(chart, 2125, 1, "Salinity [PSU] of the downcast, 1 dbar bins");
+  auto image = tw::gdi::DecodeImage(Output(PEcopypngtofile, "legend.png", {kWidth, kHeight}));
+  ASSERT_TRUE(image);
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  EXPECT_LT(graph.bottom, oneRow.bottom) << "the graph makes room for the second row";
+  // The second row stands below the first: text there, none at the picture's edges.
+  int secondRow = 0, atTheEdges = 0;
+  for (int y = kHeight - 16; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (image->image.pixel(x, y) != qRgb(255, 255, 255)) ++(x < 3 || x >= kWidth - 3 ? atTheEdges : secondRow);
+  EXPECT_GT(secondRow, 20);
+  EXPECT_EQ(atTheEdges, 0) << "the new image is " << SandboxDir() / "legend.png";
+}
