@@ -305,6 +305,13 @@ TEST(ChartixPlotView, MenusPerModeAndPaging) {
   EXPECT_EQ(v.m_nHighlightColumn, -1);
 }
 
+// A drag of the mouse over the upper half of the graph, all but its edges across.
+void ZoomToTheUpperHalf(HWND chart) {
+  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
+  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+}
+
 TEST(ChartixPlotView, ZoomOnAReversedAxisReadsBackInTheVariablesUnits) {
   TestDriver driver;
   Plot m;
@@ -317,10 +324,8 @@ TEST(ChartixPlotView, ZoomOnAReversedAxisReadsBackInTheVariablesUnits) {
   t.m_FixedMaximum = 100;
   m.Show();
   HWND chart = m.view->m_Charts[0];
-  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
   // The upper half of the plot: 0 to 50 on an axis with 100 at the bottom.
-  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
-  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+  ZoomToTheUpperHalf(chart);
   ASSERT_NE(PEnget(chart, 3283), 0);
   EXPECT_LT(m.view->m_AxisMin[1], m.view->m_AxisMax[1]);
   EXPECT_NEAR(m.view->m_AxisMin[1], 0, 1);
@@ -428,69 +433,33 @@ TEST(ChartixCommandLine, OutputFileNeedsOneInputFileAndNoConfigurationIsTaken) {
   EXPECT_EQ(p->GetFileIndex(), 3);
 }
 
+// A reversed logarithmic axis too: drawn from its negated data like a linear
+// one, with the small values at the top.
 TEST(ChartixPlotView, ZoomOnALogarithmicAxisReadsBackItsValues) {
   TestDriver driver;
-  Plot m;
-  m.Select({CastWithSpan("a.cnv", 20, 0)});
-  CAxis& t = m.chartix.Setup().m_Axis[1];
-  t.m_ReverseScale = 0;
-  t.m_LinearScale = 0;
-  t.m_AutoRange = 0;
-  t.m_FixedMinimum = 1;
-  t.m_FixedMaximum = 1000;
-  m.Show();
-  HWND chart = m.view->m_Charts[0];
-  const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
-  ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
-  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
-  ASSERT_NE(PEnget(chart, 3283), 0);
-  // The upper half of three decades: 10^1.5 to 10^3, not their logarithms.
-  EXPECT_NEAR(m.view->m_AxisMin[1], std::pow(10.0, 1.5), 2);
-  EXPECT_NEAR(m.view->m_AxisMax[1], 1000, 10);
-  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
-  EXPECT_EQ(PEnget(chart, 3283), 0);
-  EXPECT_DOUBLE_EQ(m.view->m_AxisMin[1], 1);
-  EXPECT_DOUBLE_EQ(m.view->m_AxisMax[1], 1000);
-  EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
-}
-
-// A reversed logarithmic axis: drawn from its negated data like a linear
-// one, its zoom read back as values, and as a further X axis given the
-// logarithms of its ends' magnitudes.
-TEST(ChartixPlotView, AReversedLogarithmicAxisReadsItsValues) {
-  TestDriver driver;
-  {
+  for (int reversed : {0, 1}) {
     Plot m;
     m.Select({CastWithSpan("a.cnv", 20, 0)});
     CAxis& t = m.chartix.Setup().m_Axis[1];
-    t.m_ReverseScale = 1, t.m_LinearScale = 0, t.m_AutoRange = 0, t.m_FixedMinimum = 1, t.m_FixedMaximum = 1000;
+    t.m_ReverseScale = reversed;
+    t.m_LinearScale = 0;
+    t.m_AutoRange = 0;
+    t.m_FixedMinimum = 1;
+    t.m_FixedMaximum = 1000;
     m.Show();
     HWND chart = m.view->m_Charts[0];
-    const RECT graph = tw::chart::ChartOf(chart)->GraphArea();
-    ::SendMessage(chart, WM_LBUTTONDOWN, 1, MAKELPARAM(graph.left + 5, graph.top));
-    ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(graph.right - 5, (graph.top + graph.bottom) / 2));
+    ZoomToTheUpperHalf(chart);
     ASSERT_NE(PEnget(chart, 3283), 0);
-    // Reversed, the small values stand at the top: the upper half is 1 to 10^1.5.
-    EXPECT_NEAR(m.view->m_AxisMin[1], 1, 0.1);
-    EXPECT_NEAR(m.view->m_AxisMax[1], std::pow(10.0, 1.5), 2);
+    // The upper half of three decades, values and not their logarithms:
+    // 10^1.5 to 10^3, or reversed 1 to 10^1.5.
+    EXPECT_NEAR(m.view->m_AxisMin[1], reversed ? 1 : std::pow(10.0, 1.5), reversed ? 0.1 : 2) << reversed;
+    EXPECT_NEAR(m.view->m_AxisMax[1], reversed ? std::pow(10.0, 1.5) : 1000, reversed ? 2 : 10) << reversed;
+    ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_VIEW_UNDO_ZOOM, 0);
+    EXPECT_EQ(PEnget(chart, 3283), 0);
+    EXPECT_DOUBLE_EQ(m.view->m_AxisMin[1], 1);
+    EXPECT_DOUBLE_EQ(m.view->m_AxisMax[1], 1000);
+    EXPECT_NE(m.view->m_View.GetMenuState(ID_VIEW_UNDO_ZOOM, MF_BYCOMMAND) & MF_GRAYED, 0u);
   }
-  Plot m;
-  m.Select({CastWithSpan("a.cnv", 50, 0)});
-  CChartixPsu& s = m.chartix.Setup();
-  s.m_PlotType.SetValue(2);
-  SetAxis(s.m_Axis[2], 12, 58);
-  SetAxis(s.m_Axis[3], 81, 6);
-  SetAxis(s.m_Axis[4], 12, 58);
-  for (int a = 3; a < 5; ++a) s.m_Axis[a].m_IncludeAxis = 1;
-  CAxis& c = s.m_Axis[4];
-  c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = 1, c.m_LinearScale = 0;
-  m.Show();
-  tw::chart::SXAxisRecord fourth;
-  ASSERT_EQ(PEvget(m.view->m_Charts[0], 3694, &fourth), static_cast<int>(sizeof fourth));
-  EXPECT_FLOAT_EQ(std::min(fourth.minimum, fourth.maximum), 0);
-  EXPECT_FLOAT_EQ(std::max(fourth.minimum, fourth.maximum), 2);
-  EXPECT_EQ(fourth.reversed, 1);
-  EXPECT_TRUE(driver.Unexpected().empty());
 }
 
 TEST(ChartixPlotView, OnlyANormalWindowRectangleIsKept) {
@@ -1177,7 +1146,8 @@ TEST(ChartixPlotView, AZoomSurvivesARebuildUntilAnAxisSettingChanges) {
 
 TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
   TestDriver driver;
-  auto graphWithAxes = [&](int axes, tw::chart::SXAxisRecord* third, tw::chart::SXAxisRecord* fourth) {
+  auto graphWithAxes = [&](int axes, tw::chart::SXAxisRecord* third, tw::chart::SXAxisRecord* fourth,
+                           int reverseFourth = 0) {
     Plot m;
     m.Select({CastWithSpan("a.cnv", 50, 0)});
     CChartixPsu& s = m.chartix.Setup();
@@ -1190,7 +1160,7 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
     t.m_AutoRange = 0, t.m_FixedMinimum = 5, t.m_FixedMaximum = 15, t.m_ReverseScale = 1, t.m_LinearScale = 1;
     t.m_AutoDivisions = 0, t.m_MajorDivisions = 5, t.m_MinorDivisions = 2;
     CAxis& c = s.m_Axis[4];
-    c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = 0, c.m_LinearScale = 0;
+    c.m_AutoRange = 0, c.m_FixedMinimum = 1, c.m_FixedMaximum = 100, c.m_ReverseScale = reverseFourth, c.m_LinearScale = 0;
     m.Show();
     HWND chart = m.view->m_Charts[0];
     EXPECT_EQ(PEnget(chart, 2115), axes - 1);
@@ -1221,6 +1191,11 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
   EXPECT_FLOAT_EQ(fourth.maximum, 2) << "logarithms on a logarithmic axis";
   EXPECT_FLOAT_EQ(fourth.major, 0) << "automatic divisions";
   EXPECT_EQ(fourth.logarithmic, 1);
+  // Reversed, it comes negated: the logarithms of its ends' magnitudes.
+  graphWithAxes(5, nullptr, &fourth, 1);
+  EXPECT_FLOAT_EQ(std::min(fourth.minimum, fourth.maximum), 0);
+  EXPECT_FLOAT_EQ(std::max(fourth.minimum, fourth.maximum), 2);
+  EXPECT_EQ(fourth.reversed, 1);
   // The further axes take room below and above the graph.
   const RECT three = graphWithAxes(3, nullptr, nullptr);
   EXPECT_LT(five.bottom, three.bottom);
