@@ -692,12 +692,13 @@ int CPlotView::QueryOverwrite(std::string& path, int count) {
     CFileDialog dialog(FALSE, nullptr, path.c_str(), OFN_HIDEREADONLY, filter, this);
     dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
     if (dialog.DoModal() != IDOK) continue;
-    const std::string chosen = static_cast<const char*>(dialog.GetPathName());
-    if (std::filesystem::exists(chosen, error)) {
-      name = FileNameOf(chosen);
+    // The chosen path is the one asked about from now on: a Yes to a chosen
+    // file that exists overwrites that file, not the first one.
+    path = static_cast<const char*>(dialog.GetPathName());
+    if (std::filesystem::exists(path, error)) {
+      name = FileNameOf(path);
       continue;
     }
-    path = chosen;
     return kAnswerNo;
   }
 }
