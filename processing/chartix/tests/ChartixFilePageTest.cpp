@@ -440,6 +440,29 @@ TEST(ChartixFileSetup, TheDefaultDataSetupChoosesTheAxesVariablesAgain) {
   m.chartix.GetInterface()->Run(0, 0, 0);
 }
 
+TEST(ChartixFileSetup, ADefaultDataSetupWhoseFirstInputFileIsGoneClearsTheInputFiles) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  m.Save();
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    HWND page = Sheet::FilePage(sheet);
+    ASSERT_EQ(chartixtest::TabTexts(sheet).back(), "Header View");
+    const std::string path = (SandboxDir() / "cast.cnv").string();
+    fs::remove(path);
+    driver.AnswerBox("Input File Is Missing", path + " was not found.\n\nInput file selections will be cleared.", IDOK);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_DEFAULT_DATA));
+    EXPECT_TRUE(m.chartix.Setup().m_InputFileArray.empty());
+    EXPECT_TRUE(TestDriver::Items(page, F::IDC_INPUT_LIST).empty());
+    EXPECT_EQ(chartixtest::TabTexts(sheet),
+              (std::vector<std::string>{"File Setup", "Plot Setup", "Y Axis", "X Axis 1", "X Axis 2", "X Axis 3",
+                                        "X Axis 4"}))
+        << "the default plot type's axis pages, without the Header View page";
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
 TEST(ChartixFileSetup, ChartixKeepsItsOptionAndWindowPlacesInTheIniFile) {
   TestDriver driver;
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
