@@ -228,12 +228,9 @@ void CAxisPropPage::ShowVariableRange() {
     return;
   }
   m_strPrintFormat = calc->DefaultFormat(1);
-  double low = readers->front()->GetSpanMinimum(column), high = readers->front()->GetSpanMaximum(column);
-  for (const auto& reader : *readers) {
-    if (column >= reader->GetColumnCount()) continue;
-    low = std::min(low, reader->GetSpanMinimum(column));
-    high = std::max(high, reader->GetSpanMaximum(column));
-  }
+  // Over every loaded file: the files of one list carry the same columns.
+  const double low = m_pFilePage->GetLowestSpanMinimum(column);
+  const double high = m_pFilePage->GetHighestSpanMaximum(column);
   const std::string text = "Variable range is from " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, low) +
                            " to " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, high) + ".";
   SetDlgItemText(IDC_RANGE_TEXT, text.c_str());

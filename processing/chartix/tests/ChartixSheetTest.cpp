@@ -385,3 +385,33 @@ TEST(ChartixSheet, AStartFromAnotherPageWaitsForItsEntriesAndComesBackToItWithTh
   });
   EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 1);
 }
+
+TEST(ChartixSheet, ASetupOfATSPlotOpensOnTheTSLayoutWhosePagesEditTheTSAxes) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(4);
+  const std::string path = (SandboxDir() / "plot.psa").string();
+  ASSERT_EQ(m.chartix.WritePsaFileXML(path), 1);
+  ASSERT_EQ(m.chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    EXPECT_EQ(Sheet::Tabs(sheet),
+              (std::vector<std::string>{"File Setup", "Plot Setup", "Temperature", "Salinity", "Header View"}));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    EXPECT_EQ(TestDriver::Text(Sheet::ActivePage(sheet), CDataPropPage::IDC_PLOT_TYPE), "TS Plot");
+    ASSERT_TRUE(driver.SelectTab(sheet, 3));
+    HWND salinity = Sheet::ActivePage(sheet);
+    EXPECT_FALSE(TestDriver::IsEnabled(salinity, A::IDC_LINEAR));
+    ASSERT_TRUE(driver.Check(salinity, A::IDC_AUTO_RANGE, BST_UNCHECKED));
+    EXPECT_TRUE(driver.SetText(salinity, A::IDC_MINIMUM, "30"));
+    EXPECT_TRUE(driver.SetText(salinity, A::IDC_MAXIMUM, "36"));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_FixedMaximum, 36.0) << "the salinity axis of the TS setup";
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_AutoRange, 0);
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_CalcID, 70);
+    EXPECT_NE(s.m_Axis[1].m_FixedMaximum, 36.0) << "not the XY axis of the same place";
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
