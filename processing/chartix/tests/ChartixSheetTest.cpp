@@ -415,3 +415,41 @@ TEST(ChartixSheet, ASetupOfATSPlotOpensOnTheTSLayoutWhosePagesEditTheTSAxes) {
   });
   m.chartix.GetInterface()->Run(0, 0, 0);
 }
+
+TEST(ChartixSheet, ARestoreShowsTheSetupCopyOnThePagesAlreadyOpened) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    CChartixPsu& s = m.chartix.Setup();
+    const std::string title = s.m_Title, label = s.m_Axis[0].m_CustomLabel;
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND plot = Sheet::ActivePage(sheet);
+    EXPECT_TRUE(driver.SetText(plot, CDataPropPage::IDC_TITLE, "Changed"));
+    ASSERT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 2));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    HWND axis = Sheet::ActivePage(sheet);
+    ASSERT_TRUE(driver.Check(axis, A::IDC_AUTO_LABEL, BST_UNCHECKED));
+    EXPECT_TRUE(driver.SetText(axis, A::IDC_CUSTOM_LABEL, "Depth"));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(s.m_Title, "Changed");
+    EXPECT_EQ(s.m_Axis[0].m_CustomLabel, "Depth");
+
+    ASSERT_TRUE(driver.Click(Sheet::ActivePage(sheet), CChartixFilePropPage::IDC_RESTORE));
+    EXPECT_EQ(s.m_PlotType, 0);
+    EXPECT_EQ(Sheet::Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "X Axis", "Y Axis 1", "Y Axis 2",
+                                                            "Y Axis 3", "Y Axis 4", "Header View"}));
+    EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_PLOT_TYPE), "Single X - Multiple Y");
+    EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_TITLE), title);
+    EXPECT_EQ(TestDriver::Text(axis, A::IDC_CUSTOM_LABEL), label);
+    EXPECT_EQ(TestDriver::CheckState(axis, A::IDC_AUTO_LABEL), BST_CHECKED);
+    // Leaving the pages again keeps what they now show.
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(s.m_Title, title);
+    EXPECT_EQ(s.m_Axis[0].m_CustomLabel, label);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
