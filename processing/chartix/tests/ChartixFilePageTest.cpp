@@ -391,9 +391,13 @@ TEST(ChartixFileSetup, TheStatusFollowsTheRunAndAStopNamesTheFileItStoppedAt) {
     EXPECT_EQ(TestDriver::Text(page, F::IDC_STATUS), "Processing complete");
     EXPECT_NE(m.chartix.m_pPlotView->GetIcon(TRUE), nullptr) << "the sheet's icon";
     EXPECT_EQ(Sheet::Page(sheet).m_bCompleted, 1);
+    // A later run that is stopped leaves the window with no run completed.
+    ::SendMessage(page, WM_STEPDECK_RUN_BEGINS, 2, 0);
+    EXPECT_EQ(Sheet::Page(sheet).m_bCompleted, 0);
+    ::SendMessage(page, WM_STEPDECK_RUN_STOPPED, 0, 0);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
-  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 1);
+  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0);
 }
 
 TEST(ChartixFileSetup, ATypedOutputFolderThatExistsIsTakenAndAMissingOneRefused) {
