@@ -181,6 +181,10 @@ struct Sheet {
     s.m_InputDir = SandboxDir().string();
     s.m_InputFileArray = {"cast.cnv"};
     s.m_OutputDir = SandboxDir().string();
+    Save();
+  }
+  // The setup as it now stands is the program setup file the sheet opens.
+  void Save() {
     const std::string path = (SandboxDir() / "plot.psa").string();
     EXPECT_EQ(chartix.WritePsaFileXML(path), 1);
     EXPECT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
@@ -325,9 +329,7 @@ TEST(ChartixSheet, TheHeaderViewPageComesWithTheFirstInputFilesAndStaysLastThrou
   driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   Sheet m;
   m.chartix.Setup().m_InputFileArray.clear();
-  const std::string path = (SandboxDir() / "plot.psa").string();
-  ASSERT_EQ(m.chartix.WritePsaFileXML(path), 1);
-  ASSERT_EQ(m.chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
+  m.Save();
   const std::vector<std::string> singleX{"File Setup", "Plot Setup", "X Axis",   "Y Axis 1",
                                          "Y Axis 2",   "Y Axis 3",   "Y Axis 4", "Header View"};
   driver.OnDialog("Chartix", [&](HWND sheet) {
@@ -392,9 +394,7 @@ TEST(ChartixSheet, ASetupOfATSPlotOpensOnTheTSLayoutWhosePagesEditTheTSAxes) {
   Sheet m;
   CChartixPsu& s = m.chartix.Setup();
   s.m_PlotType.SetValue(4);
-  const std::string path = (SandboxDir() / "plot.psa").string();
-  ASSERT_EQ(m.chartix.WritePsaFileXML(path), 1);
-  ASSERT_EQ(m.chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
+  m.Save();
   driver.OnDialog("Chartix", [&](HWND sheet) {
     EXPECT_EQ(Sheet::Tabs(sheet),
               (std::vector<std::string>{"File Setup", "Plot Setup", "Temperature", "Salinity", "Header View"}));
