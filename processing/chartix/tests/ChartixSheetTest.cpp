@@ -18,6 +18,7 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/chartix/tests/SheetRunner.h"
 #include "processing/framework/ModuleKinds.h"
 #include "tools/utilities/testsupport/RunProgram.h"
 
@@ -174,12 +175,9 @@ namespace {
 // Chartix's sheet over one cast with elapsed times, its setup from a file.
 struct Sheet {
   Sheet() {
-    SimpleCast(20).Write("cast.cnv");
     CChartixPsu& s = chartix.Setup();
     s.m_PlotType.SetValue(0);
-    s.m_InputDir = SandboxDir().string();
-    s.m_InputFileArray = {"cast.cnv"};
-    s.m_OutputDir = SandboxDir().string();
+    chartixtest::SetupInSandbox(s, SimpleCast(20));
     const std::string path = (SandboxDir() / "plot.psa").string();
     EXPECT_EQ(chartix.WritePsaFileXML(path), 1);
     EXPECT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
