@@ -98,10 +98,7 @@ bool CChartix::StartProcessing() {
       m_pPlotView->MarkAllPlotsForRebuild();
       if (m_pPlotView->m_hWnd != nullptr) m_pPlotView->Invalidate();
     }
-    if (m_hProgressWnd != nullptr) {
-      m_bFocusPending = 1;
-      PostMessage(m_hProgressWnd, WM_CHARTIX_FOCUS_PLOT, 0, 0);
-    }
+    if (m_hProgressWnd != nullptr) PostMessage(m_hProgressWnd, WM_CHARTIX_FOCUS_PLOT, 0, 0);
     return true;
   }
   m_bCursorShown = 0;

@@ -63,8 +63,6 @@ class CChartix : public CStepdeck {
   // (as it does for a batch run) and closes; a plot it could not write fails the run.
   int m_bAutoOutput = 0;
   int m_bOutputFailed = 0;
-  // A posted 1035 that asks for the plot's focus (the sheet's Start has that number too).
-  int m_bFocusPending = 0;
   CPlotView* m_pPlotView = nullptr;
   // The plot window's rectangle and the tool windows' places (ini keys of the File Setup page).
   RECT m_PlotRect{0, 0, 0, 0};
@@ -76,6 +74,7 @@ class CChartix : public CStepdeck {
  protected:
   // Chartix's message ends with the list of bad elements.
   const char* SevereReadAdvice() const override { return ""; }
+  const char* DefaultSetupCaption() const override { return "Default program setup file"; }
 
  private:
   CnvReaders m_Readers;

@@ -3,6 +3,8 @@
 #include "platform/mfc/Archive.h"
 #include "platform/mfc/Exception.h"
 #include "platform/mfc/WinUser.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/utility/EditHelpers.h"
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/SetupFields.h"
 #include "processing/framework/XMLErrorHandler.h"
@@ -178,4 +180,26 @@ void CFileOptions::Serialize(CArchive& archive) {
   SkipVersion(archive);
   m_OutputWidth = chartix::ReadArchiveInt(archive);
   m_OutputHeight = chartix::ReadArchiveInt(archive);
+}
+
+namespace {
+
+bool TakeRealValue(CWnd* box, double& value) {
+  double typed = value;
+  if (!TWUtility::EditToDoubleTest(box, typed, 2, 0.0)) return false;
+  CString text;
+  box->GetWindowText(text);
+  if (std::string(static_cast<const char*>(text)) != tw::os::CrtFormat("%g", value)) value = typed;
+  return true;
+}
+
+}  // namespace
+
+bool TakeRealSize(CWnd* widthBox, CWnd* heightBox, double& width, double& height) {
+  return TakeRealValue(widthBox, width) && TakeRealValue(heightBox, height);
+}
+
+bool TakePixelSize(CWnd* widthBox, CWnd* heightBox, int& width, int& height) {
+  return TWUtility::EditToIntRange(widthBox, width, kLeastImagePixels, kMostImagePixels) &&
+         TWUtility::EditToIntRange(heightBox, height, kLeastImagePixels, kMostImagePixels);
 }

@@ -7,6 +7,7 @@
 #include "platform/config/Range.h"
 
 class CArchive;
+class CWnd;
 
 // Units of a print or metafile size.
 inline constexpr int kUnitsMillimetres = 0;
@@ -20,6 +21,18 @@ double ConvertUnits(int fromUnits, int toUnits, double value);
 // numbers, rounded half up); an unknown unit counts as millimetres.
 void PrintSizeToHiMetric(double width, double height, int units, double* cx, double* cy);
 void MetafileSizeToHiMetric(double width, double height, int units, double* cx, double* cy);
+
+// The smallest and largest image sizes in pixels that are taken.
+inline constexpr int kLeastImagePixels = 32;
+inline constexpr int kMostImagePixels = 2000;
+
+// A width and height typed into two boxes: real numbers of at least 0, or
+// whole pixels from kLeastImagePixels to kMostImagePixels. A refusal has been
+// told to the user; it throws, or gives false when the edit helpers are set
+// not to. A real size whose box still shows it as "%g" wrote it keeps all its
+// digits, so that taking what was only shown changes nothing.
+bool TakeRealSize(CWnd* widthBox, CWnd* heightBox, double& width, double& height);
+bool TakePixelSize(CWnd* widthBox, CWnd* heightBox, int& width, int& height);
 
 // Half the screen: in millimetres at the screen's pixels per millimetre, and
 // in whole pixels.

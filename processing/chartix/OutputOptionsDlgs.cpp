@@ -129,21 +129,15 @@ void ShowSizeLines(CWnd* dialog, const SSizeControls& c, int width, int height) 
   dialog->SetDlgItemText(static_cast<int>(c.heightLine), text);
 }
 
-// The typed size: real numbers of at least 0, or whole pixels from 32 to
-// 2000. A refusal has been told to the user; it throws, or gives false when
-// the edit helpers are set not to.
-constexpr int kLeastPixels = 32, kMostPixels = 2000;
-
+// The typed size (OutputOptions.h).
 bool TakeRealSize(CWnd* dialog, const SSizeControls& c, double& width, double& height) {
-  return TWUtility::EditToDoubleTest(dialog->GetDlgItem(static_cast<int>(c.widthBox)), width, 2, 0.0) &&
-         TWUtility::EditToDoubleTest(dialog->GetDlgItem(static_cast<int>(c.heightBox)), height, 2, 0.0);
+  return ::TakeRealSize(dialog->GetDlgItem(static_cast<int>(c.widthBox)),
+                        dialog->GetDlgItem(static_cast<int>(c.heightBox)), width, height);
 }
 
 bool TakePixelSize(CWnd* dialog, const SSizeControls& c, int& width, int& height) {
-  CWnd* widthBox = dialog->GetDlgItem(static_cast<int>(c.widthBox));
-  CWnd* heightBox = dialog->GetDlgItem(static_cast<int>(c.heightBox));
-  return TWUtility::EditToIntRange(widthBox, width, kLeastPixels, kMostPixels) &&
-         TWUtility::EditToIntRange(heightBox, height, kLeastPixels, kMostPixels);
+  return ::TakePixelSize(dialog->GetDlgItem(static_cast<int>(c.widthBox)),
+                         dialog->GetDlgItem(static_cast<int>(c.heightBox)), width, height);
 }
 
 // "Units are in millimeters": the unit's name, its first letter lowered.

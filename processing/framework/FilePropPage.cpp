@@ -188,6 +188,30 @@ CFilePropPage::CFilePropPage(CStepdeck* module, int rawDataInput)
   m_Settings.m_strIniPath = CStepdeckSettings::FindIniPath();
 }
 
+CFilePropPage::CFilePropPage(CStepdeck* module, const DLGTEMPLATE* pageTemplate, std::vector<SControlId> controls)
+    : CDynPropertyPage(pageTemplate, "File Setup"),
+      m_pModule(module),
+      m_pPsu(module->m_pPsu.get()),
+      m_bRawDataInput(0),
+      m_Controls(std::move(controls)),
+      m_bOwnControls(1) {
+  m_Settings.m_strIniPath = CStepdeckSettings::FindIniPath();
+}
+
+UINT CFilePropPage::Ctl(UINT frameworkId) const {
+  if (!m_bOwnControls) return frameworkId;
+  for (const SControlId& c : m_Controls)
+    if (c.framework == frameworkId) return c.own;
+  return kNoControl;
+}
+
+UINT CFilePropPage::FrameworkControl(UINT own) const {
+  if (!m_bOwnControls) return own;
+  for (const SControlId& c : m_Controls)
+    if (c.own == own) return c.framework;
+  return kNoControl;
+}
+
 void CFilePropPage::SetRunFlags(int minimized, int fromBatch, int autoStart) {
   m_bMinimized = minimized;
   m_bFromBatch = fromBatch;
@@ -265,7 +289,8 @@ int CFilePropPage::CheckInputFiles(const std::string& directory, std::vector<std
   return static_cast<int>(kept.size());
 }
 
-int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list) {
+int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list,
+                                                bool nameReference) {
   const std::string firstGiven = list.empty() ? std::string() : list.front();
   std::vector<std::string> checked = list;
   if (CFilePropPage::CheckInputFiles(directory, checked) == 0) return 0;
@@ -283,7 +308,7 @@ int CFilePropPage::CheckInputFilesSameVariables(const std::string& directory, st
     kept.push_back(name);
   }
   auto accept = [&](const std::vector<std::string>& names, const char* what, const char* caption) {
-    return AcceptEditedList(firstGiven, names, what, caption);
+    return AcceptEditedList(nameReference && !kept.empty() ? kept.front() : firstGiven, names, what, caption);
   };
   if (!accept(differing, "set of data variables", ": Different Data Variables")) return 0;
   const int kind = m_pModule->GetKind();
@@ -315,7 +340,8 @@ bool CFilePropPage::AcceptEditedList(const std::string& firstGiven, const std::v
   if (names.size() > 10) text += ",\nand other files not shown";
   text += "\n\nDo you want to accept the edited list?";
   const std::string title = std::string(m_pModule->DisplayName()) + caption;
-  return MessageBox(text.c_str(), title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
+  // A question asked keeps the window open after an automatic run, as the file lists do.
+  return Notice(text, title.c_str(), MB_YESNO | MB_ICONWARNING) == IDYES;
 }
 
 void CFilePropPage::UpdateDataPage() {
@@ -354,7 +380,7 @@ int CFilePropPage::CheckInputFileExists(const std::string& path) {
 
 void CFilePropPage::ClearInputFiles() {
   m_pPsu->ClearInputFiles();
-  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_INPUT_LIST))) list->ResetContent();
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(Ctl(IDC_INPUT_LIST)))) list->ResetContent();
 }
 
 void CFilePropPage::ReportInvalidInputList() {
@@ -438,7 +464,7 @@ BOOL CFilePropPage::OnInitDialog() {
     }
   }
   m_pModule->m_strSetupFilePath = fs::absolute(m_pModule->m_strSetupFilePath).string();
-  if (CWnd* matched = GetDlgItem(IDC_CONFIG_MATCHED)) matched->ShowWindow(SW_HIDE);
+  if (CWnd* matched = GetDlgItem(Ctl(IDC_CONFIG_MATCHED))) matched->ShowWindow(SW_HIDE);
   // The configuration of the command line, else the setup's.
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
     const std::string given = m_pModule->m_strConfigurationOverride;
@@ -487,7 +513,7 @@ BOOL CFilePropPage::OnInitDialog() {
   m_bListChanged = 0;
   if (Sheet() != nullptr) Sheet()->AddRecentFile(m_pModule->m_strSetupFilePath);
   if (m_bAutoStart && listOk) {
-    PostMessage(WM_STEPDECK_START_STOP);
+    PostMessage(PageMessage(WM_STEPDECK_START_STOP));
   } else {
     CloseIfNobodyAnswers();
   }
@@ -512,26 +538,27 @@ void CFilePropPage::UpdateOutputFileRow() {
   const bool one = m_pPsu->GetInputFileCount() == 1;
   if (!one) m_pPsu->m_OutputFile.clear();
   for (UINT id : {IDC_OUTPUT_FILE, IDC_OUTPUT_FILE_LABEL}) {
-    if (CWnd* w = GetDlgItem(id)) w->ShowWindow(one ? SW_SHOW : SW_HIDE);
+    if (CWnd* w = GetDlgItem(Ctl(id))) w->ShowWindow(one ? SW_SHOW : SW_HIDE);
   }
-  SetDlgItemText(IDC_OUTPUT_FILE, m_pPsu->m_OutputFile.c_str());
+  SetDlgItemText(Ctl(IDC_OUTPUT_FILE), m_pPsu->m_OutputFile.c_str());
 }
 
 void CFilePropPage::WriteControls() {
-  SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
-  if (GetDlgItem(IDC_CONFIG) != nullptr) {
-    SetDlgItemText(IDC_CONFIG, m_pPsu->m_InstrumentPath.c_str());
-    CheckDlgButton(IDC_MATCH, m_pPsu->m_InstrumentMatch ? BST_CHECKED : BST_UNCHECKED);
+  SetDlgItemText(Ctl(IDC_SETUP_PATH), m_pModule->m_strSetupFilePath.c_str());
+  if (GetDlgItem(Ctl(IDC_CONFIG)) != nullptr) {
+    SetDlgItemText(Ctl(IDC_CONFIG), m_pPsu->m_InstrumentPath.c_str());
+    CheckDlgButton(Ctl(IDC_MATCH), m_pPsu->m_InstrumentMatch ? BST_CHECKED : BST_UNCHECKED);
   }
-  SetDlgItemText(IDC_INPUT_DIR, m_pPsu->m_InputDir.c_str());
-  SetDlgItemText(IDC_INPUT_COUNT, tw::os::CrtFormat("Input files, %d selected", m_pPsu->GetInputFileCount()).c_str());
-  if (auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_INPUT_LIST))) {
+  SetDlgItemText(Ctl(IDC_INPUT_DIR), m_pPsu->m_InputDir.c_str());
+  SetDlgItemText(Ctl(IDC_INPUT_COUNT),
+                 tw::os::CrtFormat("Input files, %d selected", m_pPsu->GetInputFileCount()).c_str());
+  if (auto* list = static_cast<CComboBox*>(GetDlgItem(Ctl(IDC_INPUT_LIST)))) {
     list->ResetContent();
     for (const std::string& name : m_pPsu->m_InputFileArray) list->AddString(name.c_str());
     if (list->GetCount() > 0) list->SetCurSel(0);
   }
-  SetDlgItemText(IDC_OUTPUT_DIR, m_pPsu->m_OutputDir.c_str());
-  SetDlgItemText(IDC_NAME_APPEND, m_pPsu->m_NameAppend.c_str());
+  SetDlgItemText(Ctl(IDC_OUTPUT_DIR), m_pPsu->m_OutputDir.c_str());
+  SetDlgItemText(Ctl(IDC_NAME_APPEND), m_pPsu->m_NameAppend.c_str());
   UpdateOutputFileRow();
   UpdateDataPage();
   UpdateHeaderViewPage();
@@ -561,7 +588,7 @@ void CFilePropPage::UpdateHeaderViewPage() {
 void CFilePropPage::EnableControls(bool enable) {
   for (UINT id : {IDC_OPEN, IDC_SAVE, IDC_SAVE_AS, IDC_RESTORE, IDC_CONFIG_SELECT, IDC_CONFIG_MODIFY, IDC_MATCH,
                   IDC_INPUT_SELECT, IDC_OUTPUT_SELECT, IDC_NAME_APPEND, IDC_OUTPUT_FILE}) {
-    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
+    if (CWnd* w = GetDlgItem(Ctl(id))) w->EnableWindow(enable ? TRUE : FALSE);
   }
   EnableModulePages(enable);
   if (Sheet() != nullptr) Sheet()->SetProcessingState(!enable);
@@ -570,11 +597,11 @@ void CFilePropPage::EnableControls(bool enable) {
 LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_STEPDECK_PROGRESS_RANGE:
-      SendDlgItemMessage(IDC_PROGRESS, PBM_SETRANGE32, wParam, lParam);
+      SendDlgItemMessage(Ctl(IDC_PROGRESS), PBM_SETRANGE32, wParam, lParam);
       return 0;
     case WM_STEPDECK_PROGRESS_POS:
-      SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, wParam, 0);
-      SetDlgItemText(IDC_PERCENT, tw::os::CrtFormat("%d%%", static_cast<int>(wParam)).c_str());
+      SendDlgItemMessage(Ctl(IDC_PROGRESS), PBM_SETPOS, wParam, 0);
+      SetDlgItemText(Ctl(IDC_PERCENT), tw::os::CrtFormat("%d%%", static_cast<int>(wParam)).c_str());
       return 0;
     case WM_STEPDECK_CANNOT_FINISH: {
       std::string text = "Cannot finish processing " + m_strCurrentFile + ".";
@@ -597,42 +624,42 @@ LRESULT CFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_STEPDECK_RUN_COMPLETE:
       if (!m_bAutoStartMode) {
         EnableControls(true);
-        SetDlgItemText(IDC_PERCENT, "");
-        SetDlgItemText(IDC_STATUS, "Processing complete");
+        SetDlgItemText(Ctl(IDC_PERCENT), "");
+        SetDlgItemText(Ctl(IDC_STATUS), "Processing complete");
       }
       if (Sheet() != nullptr && Sheet()->GetActiveIndex() == 0) Sheet()->SetActivePage(m_nActivePage);
       m_bCompleted = 1;
-      if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
-      if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
+      if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG))) w->ShowWindow(SW_SHOW);
+      if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG_MATCHED))) w->ShowWindow(SW_HIDE);
       return 0;
     case WM_STEPDECK_FILE_BEGINS:
       m_nCurrentFile = static_cast<int>(wParam);
       m_strCurrentFile = lParam != 0 ? reinterpret_cast<const char*>(lParam) : "";
-      SetDlgItemText(IDC_STATUS, tw::os::CrtFormat("Processing %d/%d: %s...", m_nCurrentFile + 1, m_nFileCount,
-                                                   m_strCurrentFile.c_str()).c_str());
-      SetDlgItemText(IDC_PERCENT, "0%");
-      SendDlgItemMessage(IDC_PROGRESS, PBM_SETPOS, 0, 0);
-      if (GetDlgItem(IDC_CONFIG_MATCHED) != nullptr && m_pPsu->m_InstrumentMatch) {
-        SetDlgItemText(IDC_CONFIG_MATCHED,
+      SetDlgItemText(Ctl(IDC_STATUS), tw::os::CrtFormat("Processing %d/%d: %s...", m_nCurrentFile + 1, m_nFileCount,
+                                                        m_strCurrentFile.c_str()).c_str());
+      SetDlgItemText(Ctl(IDC_PERCENT), "0%");
+      SendDlgItemMessage(Ctl(IDC_PROGRESS), PBM_SETPOS, 0, 0);
+      if (GetDlgItem(Ctl(IDC_CONFIG_MATCHED)) != nullptr && m_pPsu->m_InstrumentMatch) {
+        SetDlgItemText(Ctl(IDC_CONFIG_MATCHED),
                        MatchedConfiguration(m_pPsu->m_InputDir, m_strCurrentFile, m_pPsu->m_InstrumentPath).c_str());
-        GetDlgItem(IDC_CONFIG_MATCHED)->ShowWindow(SW_SHOW);
-        GetDlgItem(IDC_CONFIG)->ShowWindow(SW_HIDE);
+        GetDlgItem(Ctl(IDC_CONFIG_MATCHED))->ShowWindow(SW_SHOW);
+        GetDlgItem(Ctl(IDC_CONFIG))->ShowWindow(SW_HIDE);
       }
       return 0;
     case WM_STEPDECK_FILE_DONE: return 0;
     case WM_STEPDECK_RUN_STOPPED: {
       EnableControls(true);
-      SetDlgItemText(IDC_PERCENT, "");
+      SetDlgItemText(Ctl(IDC_PERCENT), "");
       const std::string status = tw::os::CrtFormat("Processing stopped, %d/%d: %s", static_cast<int>(wParam) + 1,
                                                    m_nFileCount, m_strCurrentFile.c_str());
-      SetDlgItemText(IDC_STATUS, status.c_str());
+      SetDlgItemText(Ctl(IDC_STATUS), status.c_str());
       // Nobody reads the window: the run's end goes where its reasons went.
       if (!tw::mfc::CurrentRenderer().HasUser())
         std::fprintf(stderr, "%s: %s\n", m_pModule->DisplayName(), status.c_str());
       m_bAutoStartMode = 0;
       // The setup's configuration again in place of the last file's matched one.
-      if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
-      if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
+      if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG))) w->ShowWindow(SW_SHOW);
+      if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG_MATCHED))) w->ShowWindow(SW_HIDE);
       return 0;
     }
     case WM_STEPDECK_THREAD_ENDED: OnThreadEnded(); return 0;
@@ -693,7 +720,7 @@ void CFilePropPage::OnStart() {
   if (!m_bMayStart) return;
   auto refuse = [this](const std::string& text, const char* caption, UINT button) {
     Notice(text, caption, MB_OK | MB_ICONWARNING);
-    SendMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+    SendMessage(WM_COMMAND, MAKEWPARAM(Ctl(button), BN_CLICKED), 0);
     CloseIfNobodyAnswers();
   };
   const char* config = m_pPsu->m_InstrumentPath.c_str();
@@ -816,17 +843,17 @@ bool CFilePropPage::SaveAs() {
   dialog.m_ofn.lpstrTitle = "Save Program Setup File As";
   if (!named) dialog.m_ofn.lpstrInitialDir = current.c_str();
   if (dialog.DoModal() != IDOK) {
-    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    SetDlgItemText(Ctl(IDC_SETUP_PATH), m_pModule->m_strSetupFilePath.c_str());
     return false;
   }
   const std::string path = static_cast<const char*>(dialog.GetPathName());
   if (!m_pModule->WritePsaFileXML(path)) {
-    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    SetDlgItemText(Ctl(IDC_SETUP_PATH), m_pModule->m_strSetupFilePath.c_str());
     return false;
   }
   m_pModule->m_strSetupFilePath = path;
   SavePsuCopy();
-  SetDlgItemText(IDC_SETUP_PATH, path.c_str());
+  SetDlgItemText(Ctl(IDC_SETUP_PATH), path.c_str());
   DropConfigurationCopy();
   if (Sheet() != nullptr) Sheet()->AddRecentFile(path);
   return true;
@@ -862,8 +889,8 @@ bool CFilePropPage::SaveQuestion() {
 
 void CFilePropPage::TakeFreeEdits() {
   if (m_hWnd == nullptr) return;
-  m_pPsu->m_NameAppend = ControlText(*this, IDC_NAME_APPEND);
-  if (m_pPsu->GetInputFileCount() == 1) m_pPsu->m_OutputFile = ControlText(*this, IDC_OUTPUT_FILE);
+  m_pPsu->m_NameAppend = ControlText(*this, Ctl(IDC_NAME_APPEND));
+  if (m_pPsu->GetInputFileCount() == 1) m_pPsu->m_OutputFile = ControlText(*this, Ctl(IDC_OUTPUT_FILE));
 }
 
 bool CFilePropPage::OnCloseOK() {
@@ -882,8 +909,8 @@ bool CFilePropPage::OnCloseCancel() {
   if (!m_bClosingAutomatically && !CloseCheck()) return false;
   m_bClosing = 1;
   UndoConfigurationChanges();
-  if (CWnd* w = GetDlgItem(IDC_CONFIG)) w->ShowWindow(SW_SHOW);
-  if (CWnd* w = GetDlgItem(IDC_CONFIG_MATCHED)) w->ShowWindow(SW_HIDE);
+  if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG))) w->ShowWindow(SW_SHOW);
+  if (CWnd* w = GetDlgItem(Ctl(IDC_CONFIG_MATCHED))) w->ShowWindow(SW_HIDE);
   if (LastProcessedChanged()) {
     // A stopped run is kept on every way out; a list chosen in this window is not.
     const int index = m_bListChanged ? 0 : m_pPsu->m_LastProcessed;
@@ -944,7 +971,7 @@ int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
 
 void CFilePropPage::ApplyProgramSetup(const std::string& previousPath) {
   (void)previousPath;
-  SetDlgItemText(IDC_STATUS, "Not processing");
+  SetDlgItemText(Ctl(IDC_STATUS), "Not processing");
   if (Stepdeck::ModuleTakesConfiguration(m_pModule->GetKind())) {
     const bool loaded = IsFile(m_pPsu->m_InstrumentPath) && SelectConfiguration(m_pPsu->m_InstrumentPath);
     if (loaded) ConfirmConfigurationChange(1);
@@ -982,14 +1009,14 @@ void CFilePropPage::OnOpen(const std::string& given) {
     dialog.m_ofn.lpstrTitle = "Open Program Setup File";
     if (!exists) dialog.m_ofn.lpstrInitialDir = start.c_str();
     if (dialog.DoModal() != IDOK) {
-      SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+      SetDlgItemText(Ctl(IDC_SETUP_PATH), m_pModule->m_strSetupFilePath.c_str());
       return;
     }
     chosen = static_cast<const char*>(dialog.GetPathName());
   }
   TakeFreeEdits();
   if (!SaveQuestion()) {
-    SetDlgItemText(IDC_SETUP_PATH, m_pModule->m_strSetupFilePath.c_str());
+    SetDlgItemText(Ctl(IDC_SETUP_PATH), m_pModule->m_strSetupFilePath.c_str());
     return;
   }
   const std::string previous = m_pModule->m_strSetupFilePath;
@@ -1055,7 +1082,7 @@ bool CFilePropPage::OnInputSelect(bool fromButton) {
   std::string directory;
   std::vector<std::string> names;
   const bool chosen = ChooseInputFiles(folder, directory, names);
-  SetDlgItemText(IDC_INPUT_DIR, m_pPsu->m_InputDir.c_str());
+  SetDlgItemText(Ctl(IDC_INPUT_DIR), m_pPsu->m_InputDir.c_str());
   if (!chosen) return false;
   if (names.empty() || CheckInputFiles(directory, names) == 0) return false;
   m_pPsu->m_InputFileArray = names;
@@ -1082,7 +1109,7 @@ void CFilePropPage::OnOutputSelect() {
   const std::string path = Stepdeck::BrowseForOutputFolder(m_hWnd, start);
   if (path.empty()) return;
   m_pPsu->m_OutputDir = path;
-  SetDlgItemText(IDC_OUTPUT_DIR, path.c_str());
+  SetDlgItemText(Ctl(IDC_OUTPUT_DIR), path.c_str());
 }
 
 std::string Stepdeck::BrowseForOutputFolder(HWND owner, const std::string& start) {
@@ -1119,7 +1146,7 @@ int CFilePropPage::SelectConfiguration(const std::string& path) {
 
 void CFilePropPage::EnableConfigurationButtons(bool enable) {
   for (UINT id : {IDC_CONFIG_MODIFY, IDC_INPUT_SELECT}) {
-    if (CWnd* w = GetDlgItem(id)) w->EnableWindow(enable ? TRUE : FALSE);
+    if (CWnd* w = GetDlgItem(Ctl(id))) w->EnableWindow(enable ? TRUE : FALSE);
   }
 }
 
@@ -1172,7 +1199,7 @@ void CFilePropPage::OnConfigSelect(const std::string& given) {
       }
     }
   }
-  SetDlgItemText(IDC_CONFIG, m_pPsu->m_InstrumentPath.c_str());
+  SetDlgItemText(Ctl(IDC_CONFIG), m_pPsu->m_InstrumentPath.c_str());
 }
 
 void CFilePropPage::OnModifyConfiguration() {
@@ -1215,13 +1242,13 @@ UINT CFilePropPage::FocusTarget() const {
   if (focus == nullptr) return 0;
   HWND parent = ::GetParent(focus);
   const UINT id = static_cast<UINT>(::GetDlgCtrlID(focus));
-  if (parent == m_hWnd) return id;
+  if (parent == m_hWnd) return FrameworkControl(id);
   if (Sheet() != nullptr && parent == Sheet()->m_hWnd && (id == IDOK || id == IDCANCEL)) return id;
   return 0;
 }
 
 void CFilePropPage::OnSetupPathKillFocus() {
-  const std::string typed = ControlText(*this, IDC_SETUP_PATH);
+  const std::string typed = ControlText(*this, Ctl(IDC_SETUP_PATH));
   const std::string& current = m_pModule->m_strSetupFilePath;
   if (typed == current) return;
   const UINT to = FocusTarget();
@@ -1248,7 +1275,7 @@ void CFilePropPage::OnSetupPathKillFocus() {
     if (refusal.empty()) return Remember(IDC_SAVE_AS, typed);
     Notice(refusal, "Cannot 'Save As' Program Setup File", MB_OK | MB_ICONINFORMATION);
   }
-  SetDlgItemText(IDC_SETUP_PATH, current.c_str());
+  SetDlgItemText(Ctl(IDC_SETUP_PATH), current.c_str());
 }
 
 void CFilePropPage::Remember(UINT button, const std::string& typed) {
@@ -1268,10 +1295,10 @@ void CFilePropPage::OnEditKillFocus(UINT id) {
                                : id == IDC_INPUT_DIR  ? &m_pPsu->m_InputDir
                                : id == IDC_OUTPUT_DIR ? &m_pPsu->m_OutputDir
                                                       : nullptr;
-    if (shown != nullptr) SetDlgItemText(id, shown->c_str());
+    if (shown != nullptr) SetDlgItemText(Ctl(id), shown->c_str());
     return;
   }
-  const std::string text = ControlText(*this, id);
+  const std::string text = ControlText(*this, Ctl(id));
   switch (id) {
     case IDC_SETUP_PATH: OnSetupPathKillFocus(); return;
     case IDC_NAME_APPEND: m_pPsu->m_NameAppend = text; return;
@@ -1293,12 +1320,12 @@ void CFilePropPage::OnEditKillFocus(UINT id) {
     } else {
       return OnConfigSelect(text);
     }
-    SetDlgItemText(IDC_CONFIG, m_pPsu->m_InstrumentPath.c_str());
+    SetDlgItemText(Ctl(IDC_CONFIG), m_pPsu->m_InstrumentPath.c_str());
   } else if (id == IDC_INPUT_DIR) {
     if (text == m_pPsu->m_InputDir) return;
     if (!IsDir(text)) {
       Notice(tw::os::CrtFormat("Directory %s cannot be found.", text.c_str()), "Cannot Select Input Files", info);
-      SetDlgItemText(IDC_INPUT_DIR, m_pPsu->m_InputDir.c_str());
+      SetDlgItemText(Ctl(IDC_INPUT_DIR), m_pPsu->m_InputDir.c_str());
       return;
     }
     if (to == IDC_INPUT_SELECT) return Remember(IDC_INPUT_SELECT, text);
@@ -1306,7 +1333,7 @@ void CFilePropPage::OnEditKillFocus(UINT id) {
     m_pPsu->m_InputDir = text;
     if (!OnInputSelect(false)) {
       m_pPsu->m_InputDir = previous;
-      SetDlgItemText(IDC_INPUT_DIR, previous.c_str());
+      SetDlgItemText(Ctl(IDC_INPUT_DIR), previous.c_str());
     }
   } else if (id == IDC_OUTPUT_DIR) {
     if (text == m_pPsu->m_OutputDir) return;
@@ -1315,13 +1342,15 @@ void CFilePropPage::OnEditKillFocus(UINT id) {
       return;
     }
     Notice(tw::os::CrtFormat("Directory %s cannot be found.", text.c_str()), "Cannot Select Output Directory", info);
-    SetDlgItemText(IDC_OUTPUT_DIR, m_pPsu->m_OutputDir.c_str());
+    SetDlgItemText(Ctl(IDC_OUTPUT_DIR), m_pPsu->m_OutputDir.c_str());
   }
 }
 
 BOOL CFilePropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  const UINT id = LOWORD(wParam);
+  const UINT id = FrameworkControl(LOWORD(wParam));
   const UINT code = HIWORD(wParam);
+  // The module's own controls of its page are the module's to handle.
+  if (id == kNoControl) return CDynPropertyPage::OnCommand(wParam, lParam);
   if (code == EN_KILLFOCUS) {
     OnEditKillFocus(id);
     return TRUE;
@@ -1341,7 +1370,9 @@ BOOL CFilePropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       case IDC_OUTPUT_SELECT: OnOutputSelect(); return TRUE;
       case IDC_CONFIG_SELECT: OnConfigSelect(std::string()); return TRUE;
       case IDC_CONFIG_MODIFY: OnModifyConfiguration(); return TRUE;
-      case IDC_MATCH: m_pPsu->m_InstrumentMatch = IsDlgButtonChecked(IDC_MATCH) == BST_CHECKED ? 1 : 0; return TRUE;
+      case IDC_MATCH:
+        m_pPsu->m_InstrumentMatch = IsDlgButtonChecked(Ctl(IDC_MATCH)) == BST_CHECKED ? 1 : 0;
+        return TRUE;
       default: break;
     }
   }

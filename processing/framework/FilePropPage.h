@@ -40,6 +40,25 @@ class CFilePropPage : public CDynPropertyPage {
   };
 
   CFilePropPage(CStepdeck* module, int rawDataInput = 0);
+  // A module with a page of its own layout: its template and, for each of
+  // the framework's controls the page has, the framework's identifier and
+  // the page's. A framework control it does not list is absent.
+  struct SControlId {
+    UINT framework;
+    UINT own;
+  };
+  CFilePropPage(CStepdeck* module, const DLGTEMPLATE* pageTemplate, std::vector<SControlId> controls);
+
+  // The page's identifier of a framework control (kNoControl when it has
+  // none), and the framework's identifier of one of the page's controls
+  // (kNoControl for the module's own controls).
+  static constexpr UINT kNoControl = 0xFFFE;
+  UINT Ctl(UINT frameworkId) const;
+  UINT FrameworkControl(UINT own) const;
+  // The number of a message of the sheet or of the page to itself
+  // (WM_STEPDECK_START_STOP ... WM_STEPDECK_OPEN_RECENT) on this page; a
+  // module with numbers of its own maps them back in its WindowProc.
+  virtual UINT PageMessage(UINT frameworkMessage) const { return frameworkMessage; }
 
   // The three flags of Run.
   void SetRunFlags(int minimized, int fromBatch, int autoStart);
@@ -110,7 +129,11 @@ class CFilePropPage : public CDynPropertyPage {
   // user accepts the list without it. The window filter, derive and bin
   // average modules also leave off, after asking, the files whose scan
   // interval differs from the first file's.
-  int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list);
+  // With `nameReference` the question names the file whose variables the
+  // others were compared with (the first that could be read) rather than
+  // the first of the given list.
+  int CheckInputFilesSameVariables(const std::string& directory, std::vector<std::string>& list,
+                                   bool nameReference = false);
 
   // The checks a module's CheckInputFile builds on.
   // A named first input file that does not exist is told and the input
@@ -212,7 +235,8 @@ class CFilePropPage : public CDynPropertyPage {
   // Closes the window (as Cancel does) when nobody answers it.
   void CloseIfNobodyAnswers();
   static constexpr UINT kCloseUnattended = WM_APP + 40;
-  void WriteControls();
+  // Shows the setup in the controls (a module adds its own).
+  virtual void WriteControls();
   void EnableControls(bool enable);
   // A path, file or processing-error message: restores a minimised sheet and ends auto-start.
   int Notice(const std::string& text, const char* caption, UINT type);
@@ -265,6 +289,10 @@ class CFilePropPage : public CDynPropertyPage {
   int m_bFirstCheck = 1;
   // A refused first input file cleared the input list in this check.
   int m_bSelectionCleared = 0;
+
+ private:
+  std::vector<SControlId> m_Controls;
+  int m_bOwnControls = 0;
 };
 
 template <class T>

@@ -313,7 +313,7 @@ int CStepdeck::LoadOrCreateSetup(const std::string& named, bool (*overwrite)(con
   defaultsWritten = true;
   if (!existed) {
     MessageBox(nullptr, tw::os::CrtFormat("A default program setup file has been created:\n\n%s.", path.c_str()).c_str(),
-               "Default program settup file", MB_OK);
+               DefaultSetupCaption(), MB_OK);
   }
   return 1;
 }

@@ -144,6 +144,8 @@ class CStepdeck {
   // What follows the list of bad elements of a setup file that could not be
   // read at all (the setup then gets its defaults).
   virtual const char* SevereReadAdvice() const { return "\n\nYou will be asked to create a default file."; }
+  // The caption of the notice that a default setup file was created.
+  virtual const char* DefaultSetupCaption() const { return "Default program settup file"; }
   // The command-line refusal: an error box "Command Line Error, '/<letter>'
   // Option" with the text, no owner; 0.
   int CommandLineError(char letter, const std::string& text) const;

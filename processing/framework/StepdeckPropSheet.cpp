@@ -206,9 +206,9 @@ void CStepdeckPropSheet::SetProcessingState(bool running) {
 }
 
 bool CStepdeckPropSheet::LeaveDataPage() {
-  // The module's pages take their controls when they are left: before a
-  // save or an exit the active one must, and may refuse.
-  if (GetActiveIndex() <= 0) return true;
+  // The pages take their controls when they are left: before a save or an
+  // exit the active one must, and may refuse (also the File Setup page,
+  // whose module may have entries of its own there).
   CPropertyPage* page = GetActivePage();
   return page == nullptr || page->OnKillActive();
 }
@@ -217,16 +217,17 @@ BOOL CStepdeckPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   CFilePropPage* page = FilePage();
   HWND target = page != nullptr ? page->GetSafeHwnd() : nullptr;
-  auto click = [&](int control) {
-    if (target != nullptr) ::SendMessage(target, WM_COMMAND, MAKEWPARAM(control, BN_CLICKED), 0);
+  auto click = [&](UINT control) {
+    if (target != nullptr) ::SendMessage(target, WM_COMMAND, MAKEWPARAM(page->Ctl(control), BN_CLICKED), 0);
   };
+  auto message = [&](UINT frameworkMessage) { return page != nullptr ? page->PageMessage(frameworkMessage) : 0u; };
   if (id >= ID_SD_RECENT_FIRST && id <= ID_SD_RECENT_LAST) {
-    ::SendMessage(target, WM_STEPDECK_OPEN_RECENT, id - ID_SD_RECENT_FIRST, 0);
+    ::SendMessage(target, message(WM_STEPDECK_OPEN_RECENT), id - ID_SD_RECENT_FIRST, 0);
     return TRUE;
   }
   switch (id) {
-    case ID_SD_START: ::SendMessage(target, WM_STEPDECK_START_STOP, 0, 0); return TRUE;
-    case IDC_SD_START_BUTTON: ::PostMessage(target, WM_STEPDECK_START_STOP, 0, 0); return TRUE;
+    case ID_SD_START: ::SendMessage(target, message(WM_STEPDECK_START_STOP), 0, 0); return TRUE;
+    case IDC_SD_START_BUTTON: ::PostMessage(target, message(WM_STEPDECK_START_STOP), 0, 0); return TRUE;
     case ID_SD_OPEN:
       if (LeaveDataPage()) click(CFilePropPage::IDC_OPEN);
       return TRUE;
@@ -238,9 +239,9 @@ BOOL CStepdeckPropSheet::OnCommand(WPARAM wParam, LPARAM lParam) {
       return TRUE;
     case ID_SD_RESTORE: click(CFilePropPage::IDC_RESTORE); return TRUE;
     case ID_SD_DEFAULT_FILE:
-      if (LeaveDataPage()) ::SendMessage(target, WM_STEPDECK_DEFAULT_FILE_SETUP, 0, 0);
+      if (LeaveDataPage()) ::SendMessage(target, message(WM_STEPDECK_DEFAULT_FILE_SETUP), 0, 0);
       return TRUE;
-    case ID_SD_DEFAULT_DATA: ::SendMessage(target, WM_STEPDECK_DEFAULT_DATA_SETUP, 0, 0); return TRUE;
+    case ID_SD_DEFAULT_DATA: ::SendMessage(target, message(WM_STEPDECK_DEFAULT_DATA_SETUP), 0, 0); return TRUE;
     case ID_SD_EXIT: OnSheetOK(); return TRUE;
     case ID_SD_CONFIRM_PSU:
       ToggleOption(m_bConfirmPsuChanges, id);

@@ -61,8 +61,8 @@ class CStepdeckPropSheet : public CPropertySheet {
   void RebuildRecentMenu();
   void ToggleOption(int& option, UINT command);
   void UpdateExitTexts();
-  // Lets the active page (other than page 0) take its controls before a
-  // save, an opening or an exit; false when it refuses.
+  // Lets the active page take its controls before a save, an opening or
+  // an exit; false when it refuses.
   bool LeaveDataPage();
   std::string RecentSection() const;
 

@@ -127,7 +127,7 @@ void CStepdeckSettings::StartLog(const char* displayName) const {
   if (!m_bKeepLog) return;
   TWUtility::CDiagnostics::Initialize(m_strLogPath.c_str(), m_nLogLevel, 0);
   TWUtility::CDiagnostics::Log(
-      tw::os::CrtFormat("%s is starting up, version %s", displayName, Stepdeck::kStepdeckVersion).c_str(),
+      tw::os::CrtFormat(m_pStartLogFormat, displayName, Stepdeck::kStepdeckVersion).c_str(),
       TWUtility::CDiagnostics::LOG_ERRORS);
 }
 

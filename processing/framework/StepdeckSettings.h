@@ -33,6 +33,8 @@ class CStepdeckSettings {
   void StopLog(const char* displayName) const;
 
   std::string m_strIniPath;
+  // The log's start-up line, of the display name and the version.
+  const char* m_pStartLogFormat = "%s is starting up, version %s";
   int m_bConfirmPsuChanges = 1;
   int m_bConfirmConChanges = 1;
   int m_bOverwriteWarning = 1;
