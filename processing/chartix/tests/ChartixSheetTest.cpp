@@ -18,6 +18,7 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/chartix/tests/SheetRunner.h"
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/ModuleKinds.h"
 #include "tools/utilities/testsupport/RunProgram.h"
@@ -175,12 +176,9 @@ namespace {
 // Chartix's sheet over one cast with elapsed times, its setup from a file.
 struct Sheet {
   Sheet() {
-    SimpleCast(20).Write("cast.cnv");
     CChartixPsu& s = chartix.Setup();
     s.m_PlotType.SetValue(0);
-    s.m_InputDir = SandboxDir().string();
-    s.m_InputFileArray = {"cast.cnv"};
-    s.m_OutputDir = SandboxDir().string();
+    chartixtest::SetupInSandbox(s, SimpleCast(20));
     Save();
   }
   // The setup as it now stands is the program setup file the sheet opens.
