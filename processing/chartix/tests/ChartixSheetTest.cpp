@@ -435,8 +435,8 @@ TEST(ChartixSheet, ARestoreShowsTheSetupCopyOnThePagesAlreadyOpened) {
 
     ASSERT_TRUE(driver.Click(Sheet::ActivePage(sheet), CChartixFilePropPage::IDC_RESTORE));
     EXPECT_EQ(s.m_PlotType, 0);
-    EXPECT_EQ(Sheet::Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "X Axis", "Y Axis 1", "Y Axis 2",
-                                                            "Y Axis 3", "Y Axis 4", "Header View"}));
+    EXPECT_EQ(Sheet::Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "X Axis", "Y Axis 1",
+                                                            "Y Axis 2", "Y Axis 3", "Y Axis 4", "Header View"}));
     EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_PLOT_TYPE), "Single X - Multiple Y");
     EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_TITLE), title);
     EXPECT_EQ(TestDriver::Text(axis, A::IDC_CUSTOM_LABEL), label);
