@@ -12,6 +12,7 @@
 #include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/PlotSetupValues.h"
 #include "processing/chartix/PlotView.h"
+#include "processing/chartix/Swatch.h"
 #include "processing/framework/StepdeckPropSheet.h"
 
 namespace {
@@ -120,8 +121,6 @@ BOOL CAxisPropPage::OnInitDialog() {
   GetDlgItem(IDC_INCLUDE)->ShowWindow(m_nAxis > 1 ? SW_SHOW : SW_HIDE);
   GetDlgItem(IDC_DATE_TIME)->ShowWindow(m_nAxis == 0 && m_pFilePage->m_bTimeFlag ? SW_SHOW : SW_HIDE);
   LoadControls();
-  GetDlgItem(IDC_SWATCH)->GetWindowRect(&m_rcSwatch);
-  ScreenToClient(&m_rcSwatch);
   return TRUE;
 }
 
@@ -132,11 +131,7 @@ void CAxisPropPage::OnDestroy() {
 
 void CAxisPropPage::OnPaint() {
   CPaintDC dc(this);
-  dc.FillSolidRect(&m_rcSwatch, static_cast<COLORREF>(m_nLineColor));
-}
-
-void CAxisPropPage::InvalidateSwatch() {
-  if (m_hWnd != nullptr) InvalidateRect(&m_rcSwatch, FALSE);
+  chartix::PaintSwatch(dc, *this, IDC_SWATCH, static_cast<COLORREF>(m_nLineColor));
 }
 
 void CAxisPropPage::LoadControls() {
@@ -228,12 +223,9 @@ void CAxisPropPage::ShowVariableRange() {
     return;
   }
   m_strPrintFormat = calc->DefaultFormat(1);
-  double low = readers->front()->GetSpanMinimum(column), high = readers->front()->GetSpanMaximum(column);
-  for (const auto& reader : *readers) {
-    if (column >= reader->GetColumnCount()) continue;
-    low = std::min(low, reader->GetSpanMinimum(column));
-    high = std::max(high, reader->GetSpanMaximum(column));
-  }
+  // Over every loaded file: the files of one list carry the same columns.
+  const double low = m_pFilePage->GetLowestSpanMinimum(column);
+  const double high = m_pFilePage->GetHighestSpanMaximum(column);
   const std::string text = "Variable range is from " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, low) +
                            " to " + chartix::FormatWithoutTrailingBlanks(m_strPrintFormat, high) + ".";
   SetDlgItemText(IDC_RANGE_TEXT, text.c_str());
@@ -301,7 +293,7 @@ void CAxisPropPage::ShowLineControls() {
   static_cast<CComboBox*>(GetDlgItem(IDC_LINE_TYPE))->SetCurSel(axis.m_LineType);
   static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL))->SetCurSel(axis.m_LineSymbol);
   m_nLineColor = axis.m_LineColor;
-  InvalidateSwatch();
+  chartix::InvalidateSwatch(*this, IDC_SWATCH);
   GetDlgItem(IDC_LINE_TYPE)->EnableWindow(!s.IsOverlay() && !s.m_PlotSymbolsOnly);
   GetDlgItem(IDC_LINE_COLOR)->EnableWindow(!s.IsOverlay() && !s.m_MonchromePlot);
   GetDlgItem(IDC_SYMBOL)->EnableWindow(!s.IsOverlay() && !s.IsTSPlot() && (s.m_MonchromePlot || s.m_PlotSymbolsOnly));
@@ -331,7 +323,7 @@ void CAxisPropPage::OnLineColor() {
   CColorDialog dialog(static_cast<COLORREF>(m_nLineColor), CC_RGBINIT, this);
   if (dialog.DoModal() != IDOK) return;
   m_nLineColor = static_cast<int>(dialog.GetColor());
-  InvalidateSwatch();
+  chartix::InvalidateSwatch(*this, IDC_SWATCH);
 }
 
 BOOL CAxisPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -60,7 +60,6 @@ class CAxisPropPage : public CDynPropertyPage {
   void ShowLineControls();
   void OnInclude();
   void OnLineColor();
-  void InvalidateSwatch();
 
   CChartix* m_pModule;
   CChartixFilePropPage* m_pFilePage;
@@ -68,6 +67,5 @@ class CAxisPropPage : public CDynPropertyPage {
   int m_bOpened = 0;
   int m_bTimeFlag = 0;
   int m_nLineColor = 0;
-  RECT m_rcSwatch{};
   std::string m_strPrintFormat = "%g";
 };

@@ -15,6 +15,7 @@
 #include "processing/chartix/OutputOptionsDlgs.h"
 #include "processing/chartix/OverlaySetupDlg.h"
 #include "processing/chartix/PlotSetupValues.h"
+#include "processing/chartix/Swatch.h"
 #include "processing/chartix/TS_PlotSetupDlg.h"
 
 namespace {
@@ -150,13 +151,6 @@ int CDataPropPage::Selection(UINT combo) const {
   return static_cast<const CComboBox*>(GetDlgItem(combo))->GetCurSel();
 }
 
-RECT CDataPropPage::ControlRect(UINT id) const {
-  RECT r{};
-  GetDlgItem(id)->GetWindowRect(&r);
-  ScreenToClient(&r);
-  return r;
-}
-
 BOOL CDataPropPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
   FillList(static_cast<CComboBox*>(GetDlgItem(IDC_PLOT_TYPE)), kPlotTypeTable);
@@ -168,10 +162,7 @@ BOOL CDataPropPage::OnInitDialog() {
   static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_SYMBOL_FREQUENCY_SPIN))->SetRange(0, kSymbolFrequencyHigh);
   static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_PADDING_SPIN))->SetRange(0, kPaddingHigh);
   FillControls();
-  m_TitleSwatch = ControlRect(IDC_TITLE_SWATCH);
-  m_FontSample = ControlRect(IDC_FONT_SAMPLE);
-  m_InsideSwatch = ControlRect(IDC_INSIDE_SWATCH);
-  m_OutsideSwatch = ControlRect(IDC_OUTSIDE_SWATCH);
+  m_FontSample = chartix::ControlClientRect(*this, IDC_FONT_SAMPLE);
   return TRUE;
 }
 
@@ -269,11 +260,11 @@ void CDataPropPage::ApplySymbolRules() {
   GetDlgItem(IDC_MARK_DATA_POINTS)->EnableWindow(!symbolsOnly);
 }
 
-void CDataPropPage::ChooseColor(int& color, const RECT& swatch) {
+void CDataPropPage::ChooseColor(int& color, UINT swatch) {
   CColorDialog dialog(static_cast<COLORREF>(color), 0, this);
   if (dialog.DoModal() != IDOK) return;
   color = static_cast<int>(dialog.GetColor());
-  InvalidateRect(&swatch, FALSE);
+  chartix::InvalidateSwatch(*this, swatch);
 }
 
 void CDataPropPage::CheckSpinEdit(UINT edit, UINT spin, int high) {
@@ -314,9 +305,9 @@ BOOL CDataPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
       s.m_PlotSymbolsOnly = IsDlgButtonChecked(IDC_SYMBOLS_ONLY) ? 1 : 0;
       ApplySymbolRules();
       return TRUE;
-    case IDC_TITLE_COLOR: ChooseColor(m_nTitleColor, m_TitleSwatch); return TRUE;
-    case IDC_INSIDE_COLOR: ChooseColor(m_nInsideBackColor, m_InsideSwatch); return TRUE;
-    case IDC_OUTSIDE_COLOR: ChooseColor(m_nOutsideBackColor, m_OutsideSwatch); return TRUE;
+    case IDC_TITLE_COLOR: ChooseColor(m_nTitleColor, IDC_TITLE_SWATCH); return TRUE;
+    case IDC_INSIDE_COLOR: ChooseColor(m_nInsideBackColor, IDC_INSIDE_SWATCH); return TRUE;
+    case IDC_OUTSIDE_COLOR: ChooseColor(m_nOutsideBackColor, IDC_OUTSIDE_SWATCH); return TRUE;
     case IDC_SYMBOL_FREQUENCY:
       if (code == EN_KILLFOCUS) CheckSpinEdit(IDC_SYMBOL_FREQUENCY, IDC_SYMBOL_FREQUENCY_SPIN, kSymbolFrequencyHigh);
       return TRUE;
@@ -333,15 +324,11 @@ BOOL CDataPropPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 void CDataPropPage::OnPaint() {
   CPaintDC dc(this);
   const struct {
-    const RECT& rect;
+    UINT id;
     int color;
-  } swatches[] = {{m_TitleSwatch, m_nTitleColor}, {m_InsideSwatch, m_nInsideBackColor},
-                  {m_OutsideSwatch, m_nOutsideBackColor}};
-  for (const auto& swatch : swatches) {
-    CBrush brush;
-    brush.CreateSolidBrush(static_cast<COLORREF>(swatch.color));
-    dc.FillRect(&swatch.rect, &brush);
-  }
+  } swatches[] = {{IDC_TITLE_SWATCH, m_nTitleColor}, {IDC_INSIDE_SWATCH, m_nInsideBackColor},
+                  {IDC_OUTSIDE_SWATCH, m_nOutsideBackColor}};
+  for (const auto& swatch : swatches) chartix::PaintSwatch(dc, *this, swatch.id, static_cast<COLORREF>(swatch.color));
   LOGFONT face{};
   face.lfHeight = (m_FontSample.bottom - m_FontSample.top) - 5;
   face.lfWeight = FW_NORMAL;

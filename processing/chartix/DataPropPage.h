@@ -49,11 +49,10 @@ class CDataPropPage : public CDynPropertyPage {
   void OnPlotType();
   void ApplyGridRule();
   void ApplySymbolRules();
-  void ChooseColor(int& color, const RECT& swatch);
+  void ChooseColor(int& color, UINT swatch);
   // A whole number within 0..high in the edit moves the spin buttons to it;
   // anything else gets the spin buttons' value back.
   void CheckSpinEdit(UINT edit, UINT spin, int high);
-  RECT ControlRect(UINT id) const;
 
   CChartix* m_pModule;
   CChartixFilePropPage* m_pFilePage;
@@ -61,9 +60,6 @@ class CDataPropPage : public CDynPropertyPage {
   int m_nInsideBackColor = 0;
   int m_nOutsideBackColor = 0;
   std::string m_strFontName;
-  RECT m_TitleSwatch{};
   RECT m_FontSample{};
-  RECT m_InsideSwatch{};
-  RECT m_OutsideSwatch{};
   int m_bOpened = 0;
 };

@@ -95,12 +95,13 @@ LONG CPrintOptions::ReadXML(CInputNode* node) {
 
 LONG CPrintOptions::WriteXML(COutputNode* node) {
   if (node == nullptr) return TWLXML::XML_E_FAIL;
-  LONG result = chartix::WriteRangedSetting(node, "Orientation", m_Orientation);
-  if (result == 0) result = node->PutChildWithIntAttribute("PrintFullPage", m_PrintFullPage, "value");
-  if (result == 0) result = chartix::WriteRangedSetting(node, "OutputUnits", m_OutputUnits);
-  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputWidth", m_OutputWidth, "value");
-  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputHeight", m_OutputHeight, "value");
-  return result;
+  chartix::CFieldWriter write{node};
+  write.Ranged("Orientation", m_Orientation)
+      .Int("PrintFullPage", m_PrintFullPage)
+      .Ranged("OutputUnits", m_OutputUnits)
+      .Double("OutputWidth", m_OutputWidth)
+      .Double("OutputHeight", m_OutputHeight);
+  return write.result;
 }
 
 void CPrintOptions::Serialize(CArchive& archive) {
@@ -136,10 +137,9 @@ LONG CMetafileOptions::ReadXML(CInputNode* node) {
 
 LONG CMetafileOptions::WriteXML(COutputNode* node) {
   if (node == nullptr) return TWLXML::XML_E_FAIL;
-  LONG result = chartix::WriteRangedSetting(node, "OutputUnits", m_OutputUnits);
-  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputWidth", m_OutputWidth, "value");
-  if (result == 0) result = node->PutChildWithDoubleAttribute("OutputHeight", m_OutputHeight, "value");
-  return result;
+  chartix::CFieldWriter write{node};
+  write.Ranged("OutputUnits", m_OutputUnits).Double("OutputWidth", m_OutputWidth).Double("OutputHeight", m_OutputHeight);
+  return write.result;
 }
 
 void CMetafileOptions::Serialize(CArchive& archive) {
@@ -171,9 +171,9 @@ LONG CFileOptions::ReadXML(CInputNode* node) {
 
 LONG CFileOptions::WriteXML(COutputNode* node) {
   if (node == nullptr) return TWLXML::XML_E_FAIL;
-  LONG result = node->PutChildWithIntAttribute("OutputWidth", m_OutputWidth, "value");
-  if (result == 0) result = node->PutChildWithIntAttribute("OutputHeight", m_OutputHeight, "value");
-  return result;
+  chartix::CFieldWriter write{node};
+  write.Int("OutputWidth", m_OutputWidth).Int("OutputHeight", m_OutputHeight);
+  return write.result;
 }
 
 void CFileOptions::Serialize(CArchive& archive) {

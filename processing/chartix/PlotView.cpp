@@ -692,12 +692,13 @@ int CPlotView::QueryOverwrite(std::string& path, int count) {
     CFileDialog dialog(FALSE, nullptr, path.c_str(), OFN_HIDEREADONLY, filter, this);
     dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
     if (dialog.DoModal() != IDOK) continue;
-    const std::string chosen = static_cast<const char*>(dialog.GetPathName());
-    if (std::filesystem::exists(chosen, error)) {
-      name = FileNameOf(chosen);
+    // The chosen path is the one asked about from now on: a Yes to a chosen
+    // file that exists overwrites that file, not the first one.
+    path = static_cast<const char*>(dialog.GetPathName());
+    if (std::filesystem::exists(path, error)) {
+      name = FileNameOf(path);
       continue;
     }
-    path = chosen;
     return kAnswerNo;
   }
 }
@@ -1199,24 +1200,21 @@ void CPlotView::LoadSingleXPlot(int p, int n) {
           if (values != nullptr && count > 0 && count < points) std::fill(out.begin() + count, out.end(), values[count - 1]);
           return out;
         };
-        if (xFloat) {
-          auto xs = padded(x.floats, x.count, 0.0f);
-          PEvsetblock(chart, 2135, subset * points, points, xs.data(), 0);
-        } else {
-          std::vector<double> xd(static_cast<std::size_t>(x.count));
-          for (int i = 0; i < x.count; ++i) xd[static_cast<std::size_t>(i)] = x.floats ? x.floats[i] : x.doubles[i];
-          auto xs = padded(xd.data(), x.count, 0.0);
-          PEvsetblock(chart, 3013, subset * points, points, xs.data(), 0);
-        }
-        if (allYFloat) {
-          auto ys = padded(y.floats, y.count, 0.0f);
-          PEvsetblock(chart, 2140, subset * points, points, ys.data(), 0);
-        } else {
-          std::vector<double> yd(static_cast<std::size_t>(y.count));
-          for (int i = 0; i < y.count; ++i) yd[static_cast<std::size_t>(i)] = y.floats ? y.floats[i] : y.doubles[i];
-          auto ys = padded(yd.data(), y.count, 0.0);
-          PEvsetblock(chart, 3014, subset * points, points, ys.data(), 0);
-        }
+        // The chart's single precision values where every curve has them, double ones otherwise.
+        auto setValues = [&](const AxisData& data, bool asFloats, int floatProperty, int doubleProperty) {
+          if (asFloats) {
+            auto values = padded(data.floats, data.count, 0.0f);
+            PEvsetblock(chart, floatProperty, subset * points, points, values.data(), 0);
+            return;
+          }
+          std::vector<double> doubles(static_cast<std::size_t>(data.count));
+          for (int i = 0; i < data.count; ++i)
+            doubles[static_cast<std::size_t>(i)] = data.floats ? data.floats[i] : data.doubles[i];
+          auto values = padded(doubles.data(), data.count, 0.0);
+          PEvsetblock(chart, doubleProperty, subset * points, points, values.data(), 0);
+        };
+        setValues(x, xFloat, 2135, 3013);
+        setValues(y, allYFloat, 2140, 3014);
       }
     }
   }

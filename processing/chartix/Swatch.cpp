@@ -19,6 +19,8 @@ void PaintSwatch(CDC& dc, const CWnd& dialog, UINT id, COLORREF color) {
 }
 
 void InvalidateSwatch(CWnd& dialog, UINT id) {
+  // A page whose settings are loaded before it was ever shown has nothing to paint again.
+  if (dialog.GetSafeHwnd() == nullptr) return;
   const RECT r = ControlClientRect(dialog, id);
   dialog.InvalidateRect(&r, FALSE);
 }

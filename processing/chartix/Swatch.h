@@ -8,7 +8,8 @@ namespace chartix {
 // A child control's rectangle in its dialog's client coordinates (empty when there is none).
 RECT ControlClientRect(const CWnd& dialog, UINT id);
 void PaintSwatch(CDC& dc, const CWnd& dialog, UINT id, COLORREF color);
-// The dialog paints the swatch again (the frame control itself draws only its frame).
+// The dialog paints the swatch again (the frame control itself draws only its frame);
+// nothing while the dialog has no window.
 void InvalidateSwatch(CWnd& dialog, UINT id);
 
 }  // namespace chartix

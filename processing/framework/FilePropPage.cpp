@@ -958,13 +958,14 @@ int CFilePropPage::QueryOverwrite(std::string& path, int fileCount) {
     CFileDialog dialog(FALSE, extension.c_str(), nullptr, OFN_HIDEREADONLY, filter.c_str(), this);
     dialog.m_ofn.lpstrTitle = "Enter a New Output File Name";
     if (dialog.DoModal() != IDOK) continue;
-    const std::string chosen = static_cast<const char*>(dialog.GetPathName());
+    // The chosen name is the output from now on: a Yes to the question that
+    // names it overwrites that file, not the one just refused.
+    path = static_cast<const char*>(dialog.GetPathName());
     std::error_code ec;
-    if (fs::exists(chosen, ec)) {
-      name = NameOf(chosen);
+    if (fs::exists(path, ec)) {
+      name = NameOf(path);
       continue;
     }
-    path = chosen;
     return IDNO;
   }
 }

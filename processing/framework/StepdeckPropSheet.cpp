@@ -297,11 +297,16 @@ void CStepdeckPropSheet::OnSheetCancel() {
 
 int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
                    int fromBatch, bool headerView) {
+  return RunModuleSheet(module, filePage, {&dataPage}, autoStart, minimized, fromBatch, headerView);
+}
+
+int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, std::initializer_list<CPropertyPage*> setupPages,
+                   int autoStart, int minimized, int fromBatch, bool headerView) {
   CStepdeckPropSheet sheet(module.DisplayName(), &module);
   filePage.SetRunFlags(minimized, fromBatch, autoStart);
   CHeadPropPage headPage(module.m_pPsu.get(), filePage.GetTemplate());
   sheet.AddPage(&filePage);
-  sheet.AddPage(&dataPage);
+  for (CPropertyPage* page : setupPages) sheet.AddPage(page);
   if (headerView) sheet.AddPage(&headPage);
   sheet.DoModal();
   return filePage.m_bCompleted;

@@ -2,7 +2,9 @@
 // The window of every processing module: a modal property sheet whose page 0
 // is the File Setup page. The sheet owns the menus and the options the
 // settings file keeps; every command goes to page 0 by a window message.
+#include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/Afx.h"
 
@@ -81,3 +83,7 @@ class CStepdeckPropSheet : public CPropertySheet {
 // A module whose inputs have no header (text files) has no Header View.
 int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, CPropertyPage& dataPage, int autoStart, int minimized,
                    int fromBatch, bool headerView = true);
+// The same with the module's own pages (`setupPages`, the Data Setup page
+// first) between the File Setup page and the Header View page.
+int RunModuleSheet(CStepdeck& module, CFilePropPage& filePage, std::initializer_list<CPropertyPage*> setupPages,
+                   int autoStart, int minimized, int fromBatch, bool headerView = true);

@@ -21,6 +21,7 @@
 #include "processing/chartix/PlotView.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/chartix/tests/SheetRunner.h"
 
 using chartixtest::ActivePage;
 using chartixtest::ClientRectOf;
@@ -43,21 +44,11 @@ const SColumn kPotentialTemperature{62, 6, 0};
 // handed to the module as its program setup file when the sheet runs.
 struct AxisSheet {
   explicit AxisSheet(const std::optional<SCnv>& cnv, int plotType = 0) {
-    CChartixPsu& s = chartix.Setup();
-    s.m_PlotType.SetValue(plotType);
-    s.m_InputDir = SandboxDir().string();
-    s.m_OutputDir = SandboxDir().string();
-    if (cnv) {
-      cnv->Write("cast.cnv");
-      s.m_InputFileArray = {"cast.cnv"};
-    }
+    chartix.Setup().m_PlotType.SetValue(plotType);
+    chartixtest::SetupInSandbox(chartix.Setup(), cnv);
   }
   void Run(TestDriver& driver, const std::function<void(HWND sheet)>& script) {
-    const std::string path = (SandboxDir() / "plot.psa").string();
-    ASSERT_EQ(chartix.WritePsaFileXML(path), 1);
-    ASSERT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
-    driver.OnDialog("Chartix", script);
-    chartix.GetInterface()->Run(0, 0, 0);
+    chartixtest::RunSheet(chartix, driver, script);
   }
   static CChartixFilePropPage* FilePage(HWND sheet) {
     return dynamic_cast<CChartixFilePropPage*>(chartixtest::SheetOf(sheet)->GetPage(0));
@@ -105,11 +96,7 @@ class ChartixAxisPages : public ::testing::Test {
   }
   // The sheet with `script` on the page of tab `tab`, cancelled afterwards.
   void Open(AxisSheet& m, int tab, const std::function<void(HWND sheet, HWND page)>& script) {
-    m.Run(driver, [&](HWND sheet) {
-      ASSERT_TRUE(driver.SelectTab(sheet, tab));
-      script(sheet, ActivePage(sheet));
-      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
-    });
+    chartixtest::RunSheetOnTab(m.chartix, driver, tab, script);
   }
   TestDriver driver;
 };

@@ -391,9 +391,13 @@ TEST(ChartixFileSetup, TheStatusFollowsTheRunAndAStopNamesTheFileItStoppedAt) {
     EXPECT_EQ(TestDriver::Text(page, F::IDC_STATUS), "Processing complete");
     EXPECT_NE(m.chartix.m_pPlotView->GetIcon(TRUE), nullptr) << "the sheet's icon";
     EXPECT_EQ(Sheet::Page(sheet).m_bCompleted, 1);
+    // A later run that is stopped leaves the window with no run completed.
+    ::SendMessage(page, WM_STEPDECK_RUN_BEGINS, 2, 0);
+    EXPECT_EQ(Sheet::Page(sheet).m_bCompleted, 0);
+    ::SendMessage(page, WM_STEPDECK_RUN_STOPPED, 0, 0);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
-  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 1);
+  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 0);
 }
 
 TEST(ChartixFileSetup, ATypedOutputFolderThatExistsIsTakenAndAMissingOneRefused) {
@@ -435,6 +439,29 @@ TEST(ChartixFileSetup, TheDefaultDataSetupChoosesTheAxesVariablesAgain) {
     EXPECT_EQ(s.m_PlotType.GetValue(), CChartixPsu().m_PlotType.GetValue());
     EXPECT_EQ(s.m_Axis[0].m_CalcID, chartixtest::kPressure.calcID);
     EXPECT_EQ(s.m_Axis[1].m_CalcID, chartixtest::kTemperature.calcID);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixFileSetup, ADefaultDataSetupWhoseFirstInputFileIsGoneClearsTheInputFiles) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  m.Save();
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    HWND page = Sheet::FilePage(sheet);
+    ASSERT_EQ(chartixtest::TabTexts(sheet).back(), "Header View");
+    const std::string path = (SandboxDir() / "cast.cnv").string();
+    fs::remove(path);
+    driver.AnswerBox("Input File Is Missing", path + " was not found.\n\nInput file selections will be cleared.", IDOK);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_DEFAULT_DATA));
+    EXPECT_TRUE(m.chartix.Setup().m_InputFileArray.empty());
+    EXPECT_TRUE(TestDriver::Items(page, F::IDC_INPUT_LIST).empty());
+    EXPECT_EQ(chartixtest::TabTexts(sheet),
+              (std::vector<std::string>{"File Setup", "Plot Setup", "Y Axis", "X Axis 1", "X Axis 2", "X Axis 3",
+                                        "X Axis 4"}))
+        << "the default plot type's axis pages, without the Header View page";
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   m.chartix.GetInterface()->Run(0, 0, 0);

@@ -1109,6 +1109,20 @@ TEST(ChartixOutput, TheCurrentPlotToAChosenFileAndTheClipboard) {
   EXPECT_EQ(tw::testing::ReadFile(chosen), "old");
   EXPECT_EQ(m.view->m_strLastOutputDir, other.string());
   EXPECT_EQ(questions, (std::vector<std::string>(2, "Is it OK to overwrite chosen.bmp?")));
+
+  // A new name that exists too is asked about in turn, and its Yes overwrites that file, not the first one.
+  questions.clear();
+  const std::filesystem::path taken = tw::testing::SandboxDir() / "taken.bmp";
+  tw::testing::WriteFile(taken, "taken");
+  driver.AnswerFileDialog(chosen.string());
+  answer(301);
+  driver.AnswerFileDialog(taken.string());
+  answer(304);
+  ::SendMessage(m.view->m_hWnd, WM_COMMAND, ID_OUTPUT_FILE_METAFILE + 2, 0);
+  EXPECT_EQ(questions,
+            (std::vector<std::string>{"Is it OK to overwrite chosen.bmp?", "Is it OK to overwrite taken.bmp?"}));
+  EXPECT_EQ(tw::testing::ReadFile(chosen), "old");
+  EXPECT_EQ(tw::testing::ReadFile(taken).substr(0, 2), "BM");
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 

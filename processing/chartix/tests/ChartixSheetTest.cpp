@@ -18,6 +18,8 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/chartix/tests/SheetRunner.h"
+#include "processing/framework/HeadPropPage.h"
 #include "processing/framework/ModuleKinds.h"
 #include "tools/utilities/testsupport/RunProgram.h"
 
@@ -174,12 +176,13 @@ namespace {
 // Chartix's sheet over one cast with elapsed times, its setup from a file.
 struct Sheet {
   Sheet() {
-    SimpleCast(20).Write("cast.cnv");
     CChartixPsu& s = chartix.Setup();
     s.m_PlotType.SetValue(0);
-    s.m_InputDir = SandboxDir().string();
-    s.m_InputFileArray = {"cast.cnv"};
-    s.m_OutputDir = SandboxDir().string();
+    chartixtest::SetupInSandbox(s, SimpleCast(20));
+    Save();
+  }
+  // The setup as it now stands is the program setup file the sheet opens.
+  void Save() {
     const std::string path = (SandboxDir() / "plot.psa").string();
     EXPECT_EQ(chartix.WritePsaFileXML(path), 1);
     EXPECT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
@@ -314,6 +317,136 @@ TEST(ChartixSheet, InputFilesComeInTheOrderOfTheClicksUnlessSorted) {
     ASSERT_TRUE(driver.ChooseCommand(sheet, ID_CX_SORT_INPUT));
     pick(page);
     EXPECT_EQ(m.chartix.Setup().m_InputFileArray, (std::vector<std::string>{"a.cnv", "b.cnv", "c.cnv"}));
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixSheet, TheHeaderViewPageComesWithTheFirstInputFilesAndStaysLastThroughTheTSLayout) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  m.chartix.Setup().m_InputFileArray.clear();
+  m.Save();
+  const std::vector<std::string> singleX{"File Setup", "Plot Setup", "X Axis",   "Y Axis 1",
+                                         "Y Axis 2",   "Y Axis 3",   "Y Axis 4", "Header View"};
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    EXPECT_EQ(Sheet::Tabs(sheet), std::vector<std::string>(singleX.begin(), singleX.end() - 1)) << "no input files";
+    driver.AnswerFileDialog((SandboxDir() / "cast.cnv").string());
+    ASSERT_TRUE(driver.Click(Sheet::ActivePage(sheet), CFilePropPage::IDC_INPUT_SELECT));
+    EXPECT_EQ(Sheet::Tabs(sheet), singleX);
+
+    // The Header View page shown, then taken out and put back behind the axis pages of each layout.
+    ASSERT_TRUE(driver.SelectTab(sheet, 7));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND plot = Sheet::ActivePage(sheet);
+    ASSERT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 4));
+    EXPECT_EQ(Sheet::Tabs(sheet),
+              (std::vector<std::string>{"File Setup", "Plot Setup", "Temperature", "Salinity", "Header View"}));
+    ASSERT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 0));
+    EXPECT_EQ(Sheet::Tabs(sheet), singleX);
+    ASSERT_TRUE(driver.SelectTab(sheet, 7));
+    EXPECT_EQ(TestDriver::Items(Sheet::ActivePage(sheet), CHeadPropPage::IDC_FILE_LIST),
+              std::vector<std::string>{"cast.cnv"});
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixSheet, AStartFromAnotherPageWaitsForItsEntriesAndComesBackToItWithThePlot) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    auto& file = *dynamic_cast<CChartixFilePropPage*>(chartixtest::SheetOf(sheet)->GetPage(0));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    HWND axis = Sheet::ActivePage(sheet);
+    ASSERT_TRUE(driver.Check(axis, A::IDC_AUTO_RANGE, BST_UNCHECKED));
+    EXPECT_TRUE(driver.SetText(axis, A::IDC_MINIMUM, "5"));
+    EXPECT_TRUE(driver.SetText(axis, A::IDC_MAXIMUM, "5"));
+    // The axis page refuses to be left: nothing starts and the user stays on it.
+    driver.AnswerBox("Input Error", "Minimum is greater than maximum.", IDOK);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    EXPECT_FALSE(m.chartix.IsProcessing());
+    EXPECT_EQ(file.m_bControlsValid, 0);
+    EXPECT_EQ(chartixtest::SheetOf(sheet)->GetActiveIndex(), 2);
+    EXPECT_EQ(m.chartix.m_pPlotView, nullptr);
+
+    // Mended and started from the Plot Setup page: the run goes on page 0 and comes back with the plot.
+    EXPECT_TRUE(driver.SetText(axis, A::IDC_MAXIMUM, "25"));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    EXPECT_EQ(file.m_bControlsValid, 1);
+    ASSERT_TRUE(driver.ChooseCommand(sheet, ID_SD_START));
+    ASSERT_TRUE(TestDriver::RunLoopUntil([&] { return m.chartix.m_pPlotView != nullptr; }));
+    EXPECT_EQ(chartixtest::SheetOf(sheet)->GetActiveIndex(), 1);
+    EXPECT_EQ(TestDriver::Text(file.m_hWnd, CChartixFilePropPage::IDC_STATUS), "Processing complete");
+    EXPECT_EQ(m.chartix.Setup().m_Axis[0].m_FixedMaximum, 25.0);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(m.chartix.GetInterface()->Run(0, 0, 0), 1);
+}
+
+TEST(ChartixSheet, ASetupOfATSPlotOpensOnTheTSLayoutWhosePagesEditTheTSAxes) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(4);
+  m.Save();
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    EXPECT_EQ(Sheet::Tabs(sheet),
+              (std::vector<std::string>{"File Setup", "Plot Setup", "Temperature", "Salinity", "Header View"}));
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    EXPECT_EQ(TestDriver::Text(Sheet::ActivePage(sheet), CDataPropPage::IDC_PLOT_TYPE), "TS Plot");
+    ASSERT_TRUE(driver.SelectTab(sheet, 3));
+    HWND salinity = Sheet::ActivePage(sheet);
+    EXPECT_FALSE(TestDriver::IsEnabled(salinity, A::IDC_LINEAR));
+    ASSERT_TRUE(driver.Check(salinity, A::IDC_AUTO_RANGE, BST_UNCHECKED));
+    EXPECT_TRUE(driver.SetText(salinity, A::IDC_MINIMUM, "30"));
+    EXPECT_TRUE(driver.SetText(salinity, A::IDC_MAXIMUM, "36"));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_FixedMaximum, 36.0) << "the salinity axis of the TS setup";
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_AutoRange, 0);
+    EXPECT_EQ(s.m_TS_PlotSetup.m_Axis[1].m_CalcID, 70);
+    EXPECT_NE(s.m_Axis[1].m_FixedMaximum, 36.0) << "not the XY axis of the same place";
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  m.chartix.GetInterface()->Run(0, 0, 0);
+}
+
+TEST(ChartixSheet, ARestoreShowsTheSetupCopyOnThePagesAlreadyOpened) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  Sheet m;
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    CChartixPsu& s = m.chartix.Setup();
+    const std::string title = s.m_Title, label = s.m_Axis[0].m_CustomLabel;
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    HWND plot = Sheet::ActivePage(sheet);
+    EXPECT_TRUE(driver.SetText(plot, CDataPropPage::IDC_TITLE, "Changed"));
+    ASSERT_TRUE(driver.SelectCombo(plot, CDataPropPage::IDC_PLOT_TYPE, 2));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    HWND axis = Sheet::ActivePage(sheet);
+    ASSERT_TRUE(driver.Check(axis, A::IDC_AUTO_LABEL, BST_UNCHECKED));
+    EXPECT_TRUE(driver.SetText(axis, A::IDC_CUSTOM_LABEL, "Depth"));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(s.m_Title, "Changed");
+    EXPECT_EQ(s.m_Axis[0].m_CustomLabel, "Depth");
+
+    ASSERT_TRUE(driver.Click(Sheet::ActivePage(sheet), CChartixFilePropPage::IDC_RESTORE));
+    EXPECT_EQ(s.m_PlotType, 0);
+    EXPECT_EQ(Sheet::Tabs(sheet), (std::vector<std::string>{"File Setup", "Plot Setup", "X Axis", "Y Axis 1",
+                                                            "Y Axis 2", "Y Axis 3", "Y Axis 4", "Header View"}));
+    EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_PLOT_TYPE), "Single X - Multiple Y");
+    EXPECT_EQ(TestDriver::Text(plot, CDataPropPage::IDC_TITLE), title);
+    EXPECT_EQ(TestDriver::Text(axis, A::IDC_CUSTOM_LABEL), label);
+    EXPECT_EQ(TestDriver::CheckState(axis, A::IDC_AUTO_LABEL), BST_CHECKED);
+    // Leaving the pages again keeps what they now show.
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    ASSERT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(s.m_Title, title);
+    EXPECT_EQ(s.m_Axis[0].m_CustomLabel, label);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   m.chartix.GetInterface()->Run(0, 0, 0);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@
 #include "processing/chartix/DataPropPage.h"
 #include "processing/chartix/tests/CnvFixtures.h"
 #include "processing/chartix/tests/SheetFixtures.h"
+#include "processing/chartix/tests/SheetRunner.h"
 #include "processing/framework/FilePropPage.h"
 
 using chartixtest::ActivePage;
+using chartixtest::ClientRectOf;
 using chartixtest::SCnv;
 using chartixtest::TabTexts;
 using P = CDataPropPage;
@@ -50,35 +53,14 @@ class PlotSetupPage : public ::testing::Test {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     CChartixPsu& s = chartix.Setup();
     s.m_PlotType.SetValue(0);
-    s.m_InputDir = SandboxDir().string();
-    s.m_OutputDir = SandboxDir().string();
-    if (!cast.columns.empty()) {
-      cast.Write("cast.cnv");
-      s.m_InputFileArray = {"cast.cnv"};
-    }
+    chartixtest::SetupInSandbox(s, cast.columns.empty() ? std::nullopt : std::optional<SCnv>(cast));
     adjust(s);
-    const std::string path = (SandboxDir() / "plot.psa").string();
-    ASSERT_EQ(chartix.WritePsaFileXML(path), 1);
-    ASSERT_EQ(chartix.GetInterface()->SetProgramSetupFile(path.c_str(), 1), 1);
-    driver.OnDialog("Chartix", [&](HWND sheet) {
-      ASSERT_TRUE(driver.SelectTab(sheet, 1));
-      HWND page = ActivePage(sheet);
-      ASSERT_NE(page, nullptr);
-      script(sheet, page);
-      EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
-    });
-    chartix.GetInterface()->Run(0, 0, 0);
+    chartixtest::RunSheetOnTab(chartix, driver, 1, script);
   }
   // Leaves the Plot Setup page for the File Setup page and comes back.
   void LeaveAndReturn(HWND sheet) {
     EXPECT_TRUE(driver.SelectTab(sheet, 0));
     EXPECT_TRUE(driver.SelectTab(sheet, 1));
-  }
-  static RECT ClientRectOf(HWND page, int id) {
-    RECT r{};
-    ::GetWindowRect(TestDriver::Control(page, id), &r);
-    CWnd::FromHandle(page)->ScreenToClient(&r);
-    return r;
   }
   static const tw::gdi::Surface* Painted(HWND page) {
     CWnd::FromHandle(page)->Invalidate();

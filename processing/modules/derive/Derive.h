@@ -5,23 +5,15 @@
 // oxygen variables; its window adds the calculation settings page.
 #include "processing/algorithms/derive/DeriveData.h"
 #include "processing/framework/CnvStepdeck.h"
+#include "processing/framework/MiscellaneousPage.h"
 #include "processing/modules/derive/DerivePsu.h"
 
-namespace CalcCTD {
-class CCalcStaticDataPropertyPage;
-}
-
-class CDerive : public CCnvStepdeck<CDerivePsu, SDeriveData, DoDerive> {
+class CDerive : public CMiscellaneousStepdeck<CCnvStepdeck<CDerivePsu, SDeriveData, DoDerive>> {
  public:
-  using CCnvStepdeck::CCnvStepdeck;
+  using CMiscellaneousStepdeck::CMiscellaneousStepdeck;
 
   int Run(int autoStart, int minimized, int fromBatch) override { return DispDeriveDlg(autoStart, minimized, fromBatch); }
-  void OnSetupLoaded() override;
-  void OnSetupSaving() override;
   // The sheet titled "Derive" with File Setup, Data Setup, Miscellaneous and
   // Header View; the File Setup page's completed flag.
   int DispDeriveDlg(int autoStart, int minimized, int fromBatch);
-
-  // The Miscellaneous page while the window is open.
-  CalcCTD::CCalcStaticDataPropertyPage* m_pMiscPage = nullptr;
 };

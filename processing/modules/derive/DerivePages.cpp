@@ -10,28 +10,7 @@
 using P = CDerive_DataPage;
 
 CDerive_FilePropPage::CDerive_FilePropPage(CDerive* module)
-    : CDeriveFilePropPageOf<CDerivePsu>(module), m_Sensors(Stepdeck::AllInputSensors()), m_pDerive(module) {}
-
-void CDerive_FilePropPage::TakeCalculationSettings() const {
-  if (m_pDerive->m_pMiscPage != nullptr) m_pDerive->m_pMiscPage->PropertyPage2CalcObjects();
-  Setup().m_MiscellaneousData.GetCalcLibraryStaticData();
-}
-
-void CDerive_FilePropPage::SavePsuCopy() {
-  TakeCalculationSettings();
-  CDeriveFilePropPageOf<CDerivePsu>::SavePsuCopy();
-}
-
-void CDerive_FilePropPage::RestorePsuCopy() {
-  CDeriveFilePropPageOf<CDerivePsu>::RestorePsuCopy();
-  m_copy.m_MiscellaneousData.SetCalcLibraryStaticData();
-  if (m_pDerive->m_pMiscPage != nullptr) m_pDerive->m_pMiscPage->CalcObjects2PropertyPage();
-}
-
-bool CDerive_FilePropPage::PsuObjectsEqual() const {
-  TakeCalculationSettings();
-  return CDeriveFilePropPageOf<CDerivePsu>::PsuObjectsEqual();
-}
+    : CMiscellaneousFilePageOf(module), m_Sensors(Stepdeck::AllInputSensors()) {}
 
 int CDerive_FilePropPage::CheckInputFile(const std::string& path) {
   if (CheckInputFileExists(path)) return 1;

@@ -2,19 +2,18 @@
 // The derive module's pages: File Setup, whose first input file and
 // configuration decide which variables can be derived, and Data Setup with
 // the button of the variable dialog.
+#include "processing/framework/MiscellaneousPage.h"
 #include "processing/framework/ModuleDataPage.h"
 #include "processing/modules/derive/DerivePsu.h"
 #include "processing/modules/derivesupport/DerivableInput.h"
 
 class CDerive;
 
-class CDerive_FilePropPage : public CDeriveFilePropPageOf<CDerivePsu> {
+class CDerive_FilePropPage
+    : public CMiscellaneousFilePageOf<CDeriveFilePropPageOf<CDerivePsu>, &CDerivePsu::m_MiscellaneousData> {
  public:
   explicit CDerive_FilePropPage(CDerive* module);
 
-  void SavePsuCopy() override;
-  void RestorePsuCopy() override;
-  bool PsuObjectsEqual() const override;
   int CheckInputFile(const std::string& path) override;
   int ConfirmConfigurationChange(int reason) override;
   int CanStartProcessing() override;
@@ -25,11 +24,6 @@ class CDerive_FilePropPage : public CDeriveFilePropPageOf<CDerivePsu> {
   // What the first input file offers; every sensor until a file was checked.
   Stepdeck::SInputSensors m_Sensors;
   bool m_bTimeBased = true;
-
- private:
-  // The Miscellaneous page's values, through the library, into the setup.
-  void TakeCalculationSettings() const;
-  CDerive* m_pDerive;
 };
 
 class CDerive_DataPage : public CModuleDataPage {

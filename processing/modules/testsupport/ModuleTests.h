@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -126,6 +127,25 @@ inline int RunAsBatchLine(tw::mfc::TestDriver& driver, int kind, const char* set
   const int result = module.p->Run(1, 0, 1);
   EXPECT_EQ(module.p->GetFileIndex(), 0);
   return result;
+}
+
+// An automatic run of `module` from the setup file `setup`, whose variables
+// hold identifier 99, on `input` into the folder "out": the sheet `caption`
+// refuses to start it, the run fails and `output` is not written.
+inline void ExpectUnsupportedSetupRefused(tw::mfc::TestDriver& driver, IStepdeck* module, const char* setup,
+                                          const char* input, const std::string& caption, const std::string& output) {
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  ASSERT_EQ(module->SetProgramSetupFile(setup, 1), 1);
+  ASSERT_EQ(module->SetInputFiles(input), 1);
+  ASSERT_EQ(module->SetOutputDirectory("out"), 1);
+  driver.AnswerBox("Cannot Start Process",
+                   "Data setup contains calculations that are not supported in this version of the software.", IDOK);
+  driver.OnDialog(caption, [&](HWND sheet) {
+    tw::mfc::TestDriver::PumpPending();
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(module->Run(1, 0, 1), 0);
+  EXPECT_FALSE(std::filesystem::exists(output));
 }
 
 // The page the sheet shows: the pages' control identifiers overlap.

@@ -227,7 +227,7 @@ void CDataPropPage::OnSelectVariables() {
   CUnitize* module = m_pFilePage->m_pUnitize;
   // The dialog starts from the library's settings: first those the
   // Miscellaneous page shows.
-  if (module->m_pMiscPage != nullptr) module->m_pMiscPage->PropertyPage2CalcObjects();
+  module->TakePageSettings();
   CConvertCalcDlg::SelectOutputVariables(&m_pSetup->m_CalcArray, &m_nVariablePosition, module->m_ConfigCTD.GetCTD(),
                                          m_pFilePage->InconsistentWarning(), module->m_pMiscPage, this);
 }

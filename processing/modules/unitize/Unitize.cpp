@@ -2,19 +2,16 @@
 
 #include <memory>
 
-#include "platform/calc/StaticDataPage.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/unitize/UnitizeData.h"
-#include "processing/framework/HeadPropPage.h"
-#include "processing/framework/StepdeckPropSheet.h"
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/UnitizeFilePropPage.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 using TWUtility::CDiagnostics;
 
-CUnitize::CUnitize(LockFn lock, LockFn unlock) : CStepdeck(lock, unlock) {
+CUnitize::CUnitize(LockFn lock, LockFn unlock) : CMiscellaneousStepdeck(lock, unlock) {
   m_pPsu = std::make_unique<CUnitizePsu>();
   m_pPsu->SetDefaults();
 }
@@ -24,35 +21,9 @@ CUnitize::~CUnitize() = default;
 int CUnitize::Run(int autoStart, int minimized, int fromBatch) { return DispUnitizeDlg(autoStart, minimized, fromBatch); }
 
 int CUnitize::DispUnitizeDlg(int autoStart, int minimized, int fromBatch) {
-  CBuildDlg dataTemplate;
-  CDataPropPage::BuildTemplate(dataTemplate);
-  CBuildDlg miscTemplate;
-  CalcCTD::BuildMiscellaneousTabTemplate(&miscTemplate, 1);
-  CBuildDlg::AdjustPlacementForPropertySheet({&dataTemplate, &miscTemplate});
-
-  CStepdeckPropSheet sheet(DisplayName(), this);
-  CUnitizeFilePropPage filePage(this);
-  filePage.SetRunFlags(minimized, fromBatch, autoStart);
-  CDataPropPage dataPage(dataTemplate, &Setup(), &filePage);
-  CalcCTD::CCalcStaticDataPropertyPage miscPage(miscTemplate);
-  CHeadPropPage headPage(m_pPsu.get(), filePage.GetTemplate());
-  filePage.m_pDataPage = &dataPage;
-  sheet.AddPage(&filePage);
-  sheet.AddPage(&dataPage);
-  sheet.AddPage(&miscPage);
-  sheet.AddPage(&headPage);
-  m_pMiscPage = &miscPage;
-  sheet.DoModal();
-  m_pMiscPage = nullptr;
-  return filePage.m_bCompleted;
-}
-
-void CUnitize::OnSetupLoaded() {
-  if (m_pMiscPage != nullptr) m_pMiscPage->CalcObjects2PropertyPage();
-}
-
-void CUnitize::OnSetupSaving() {
-  if (m_pMiscPage != nullptr) m_pMiscPage->PropertyPage2CalcObjects();
+  return RunMiscellaneousSheet<CUnitizeFilePropPage, CDataPropPage>(
+      *this, 1, autoStart, minimized, fromBatch,
+      [](CUnitizeFilePropPage& filePage, CDataPropPage& dataPage) { filePage.m_pDataPage = &dataPage; });
 }
 
 int CUnitize::ValidateInputFile(const char* given) {

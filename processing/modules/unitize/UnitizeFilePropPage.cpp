@@ -13,29 +13,7 @@
 #include "processing/modules/unitize/Unitize.h"
 #include "processing/modules/unitize/VariablesSupported.h"
 
-CUnitizeFilePropPage::CUnitizeFilePropPage(CUnitize* module)
-    : CFilePropPageOf<CUnitizePsu>(module, 1), m_pUnitize(module) {}
-
-void CUnitizeFilePropPage::TakeCalculationSettings() const {
-  if (m_pUnitize->m_pMiscPage != nullptr) m_pUnitize->m_pMiscPage->PropertyPage2CalcObjects();
-  Setup().m_CalcStaticData.GetCalcLibraryStaticData();
-}
-
-void CUnitizeFilePropPage::SavePsuCopy() {
-  TakeCalculationSettings();
-  CFilePropPageOf<CUnitizePsu>::SavePsuCopy();
-}
-
-void CUnitizeFilePropPage::RestorePsuCopy() {
-  CFilePropPageOf<CUnitizePsu>::RestorePsuCopy();
-  m_copy.m_CalcStaticData.SetCalcLibraryStaticData();
-  if (m_pUnitize->m_pMiscPage != nullptr) m_pUnitize->m_pMiscPage->CalcObjects2PropertyPage();
-}
-
-bool CUnitizeFilePropPage::PsuObjectsEqual() const {
-  TakeCalculationSettings();
-  return CFilePropPageOf<CUnitizePsu>::PsuObjectsEqual();
-}
+CUnitizeFilePropPage::CUnitizeFilePropPage(CUnitize* module) : CMiscellaneousFilePageOf(module, 1), m_pUnitize(module) {}
 
 int CUnitizeFilePropPage::CheckInputFile(const std::string& path) {
   CheckInputFileExists(path);

@@ -3,18 +3,17 @@
 // input files, the conversion's own checks before a start, the settings
 // file defaults, the configuration change rules and the start-time prompt.
 #include "processing/framework/FilePropPage.h"
+#include "processing/framework/MiscellaneousPage.h"
 #include "processing/modules/unitize/UnitizePsu.h"
 
 class CDataPropPage;
 class CUnitize;
 
-class CUnitizeFilePropPage : public CFilePropPageOf<CUnitizePsu> {
+class CUnitizeFilePropPage
+    : public CMiscellaneousFilePageOf<CFilePropPageOf<CUnitizePsu>, &CUnitizePsu::m_CalcStaticData> {
  public:
   explicit CUnitizeFilePropPage(CUnitize* module);
 
-  void SavePsuCopy() override;
-  void RestorePsuCopy() override;
-  bool PsuObjectsEqual() const override;
   int CheckInputFile(const std::string& path) override;
   void UpdateDataPage() override;
   int CanStartProcessing() override;
@@ -33,8 +32,6 @@ class CUnitizeFilePropPage : public CFilePropPageOf<CUnitizePsu> {
   CDataPropPage* m_pDataPage = nullptr;
 
  private:
-  // The library's settings as the Miscellaneous page shows them, into the setup.
-  void TakeCalculationSettings() const;
   // Whether the configuration asks for XML uploaded from a TWL 72plus's memory.
   bool TakesXmlInput() const;
 

@@ -117,19 +117,8 @@ TEST_F(BottletabFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
 
 TEST_F(BottletabFiles, ASetupHoldingIdentifier99CannotStart) {
   WriteSetup(99);
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CBottletab module(nullptr, nullptr);
-  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("bottles.psa", 1), 1);
-  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.ros"), 1);
-  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
-  driver.AnswerBox("Cannot Start Process",
-                   "Data setup contains calculations that are not supported in this version of the software.", IDOK);
-  driver.OnDialog("Bottle Summary", [&](HWND sheet) {
-    TestDriver::PumpPending();
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
-  });
-  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 0);
-  EXPECT_FALSE(fs::exists("out/cast.btl"));
+  moduletest::ExpectUnsupportedSetupRefused(driver, module.GetInterface(), "bottles.psa", "in/cast.ros", "Bottle Summary", "out/cast.btl");
 }
 
 TEST_F(BottletabFiles, ABottleFileWithSalinityButNoConductivityIsTakenAndOxygenWithoutItsSensorIsDropped) {

@@ -88,19 +88,8 @@ TEST_F(DeriveFiles, ABatchLineRunsTheModuleByItsClassIdentifierWithItsConfigurat
 
 TEST_F(DeriveFiles, ASetupHoldingIdentifier99CannotStart) {
   WriteSetup({{15, 11, 0}, {99, -1, 0}});
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CDerive module(nullptr, nullptr);
-  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("derive.psa", 1), 1);
-  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
-  driver.AnswerBox("Cannot Start Process",
-                   "Data setup contains calculations that are not supported in this version of the software.", IDOK);
-  driver.OnDialog("Derive", [&](HWND sheet) {
-    TestDriver::PumpPending();
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
-  });
-  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 0);
-  EXPECT_FALSE(fs::exists("out/cast.cnv"));
+  moduletest::ExpectUnsupportedSetupRefused(driver, module.GetInterface(), "derive.psa", "in/cast.cnv", "Derive", "out/cast.cnv");
 }
 
 // The first input file checked by the File Setup page of a module holding

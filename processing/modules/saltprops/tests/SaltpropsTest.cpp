@@ -105,19 +105,8 @@ TEST_F(SaltpropsFiles, ABatchLineRunsTheModuleByItsClassIdentifier) {
 
 TEST_F(SaltpropsFiles, ASetupHoldingIdentifier99CannotStart) {
   WriteSetup(99);
-  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   CSaltprops module(nullptr, nullptr);
-  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("teos.psa", 1), 1);
-  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
-  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
-  driver.AnswerBox("Cannot Start Process",
-                   "Data setup contains calculations that are not supported in this version of the software.", IDOK);
-  driver.OnDialog(Stepdeck::GetModuleDisplayName(19), [&](HWND sheet) {
-    TestDriver::PumpPending();
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
-  });
-  EXPECT_EQ(module.GetInterface()->Run(1, 0, 1), 0);
-  EXPECT_FALSE(fs::exists("out/cast.cnv"));
+  moduletest::ExpectUnsupportedSetupRefused(driver, module.GetInterface(), "teos.psa", "in/cast.cnv", Stepdeck::GetModuleDisplayName(19), "out/cast.cnv");
 }
 
 TEST_F(SaltpropsFiles, TheUsableSensorPairsFollowTheInputFile) {

@@ -316,6 +316,12 @@ TEST(UnitizeRun, TheOverwriteQuestionOfOutputsThatExist) {
        {false, false, false},
        true,
        {"out/renamed.cnv"}},
+      // Yes to a new name that exists overwrites that file, never the one refused.
+      {"No, then Yes to the new name",
+       {{IDNO, {"out/cast3.cnv"}}, {IDYES}, {IDSKIP}, {IDSKIP}},
+       {"cast1.cnv", "cast3.cnv", "cast2.cnv", "cast3.cnv"},
+       {false, false, true},
+       true},
       {"No, bottle file",
        {{IDNO, {"out/renamed.ros"}}, {IDYES}, {IDYES}},
        {"cast1.ros", "cast2.ros", "cast3.ros"},
