@@ -110,7 +110,7 @@ chartix_setup() {
   printf '    <Start value="20.000000" />\n    <Interval value="0.500000" />\n    <SigDigits value="2" />\n'
   printf '    <PointsPerLine value="40" />\n    <LabelPositionPct value="5.000000" />\n    <LabelSize value="8" />\n'
   chartix_ranged '    ' LineType 0 2 0
-  printf '    <Color value="8388608" />\n'
+  printf '    <Color value="8421504" />\n'  # contours in grey, apart from the curve
   chartix_axis '    ' 0 "${TS_TEMPERATURE:-81:6:1:0}"
   chartix_axis '    ' 1 "${TS_SALINITY:-70:49:1:0}"
   printf '  </TS_PlotSetup>\n</Chartix>\n'
