@@ -209,10 +209,16 @@ void CChartixFilePropPage::OpenPlotWindow() {
     view->SetIcon(icon, TRUE);
     view->SetIcon(icon, FALSE);
   }
-  if (!m_pChartix->m_bAutoOutput && !m_pChartix->m_bFromBatch) {
-    view->ShowWindow(SW_SHOW);
-    view->ShowPlot(0);
+  if (m_pChartix->m_bAutoOutput || m_pChartix->m_bFromBatch) {
+    // An unattended run writes its plots now, while this page's diagnostics
+    // log and, with nobody at the screen, its echo on standard error still
+    // take the reason of a plot that cannot be written. The window destroys
+    // itself after its output.
+    view->SendMessage(WM_PLOT_AUTO_OUTPUT);
+    return;
   }
+  view->ShowWindow(SW_SHOW);
+  view->ShowPlot(0);
 }
 
 LRESULT CChartixFilePropPage::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -827,11 +833,8 @@ int DispChartixDlg(CChartix& module, int autoStart, int minimized, int fromBatch
   for (auto& page : axisPages) sheet.AddPage(page.get());
   sheet.AddPage(&headPage);
   sheet.DoModal();
-  // The plot window of an unattended run writes its plots before Run returns,
-  // whether or not its posted request was reached before the sheet closed.
-  if (module.m_pPlotView != nullptr && (module.m_bAutoOutput || module.m_bFromBatch))
-    ::SendMessage(module.m_pPlotView->m_hWnd, WM_PLOT_AUTO_OUTPUT, 0, 0);
-  // Each failed file is in the diagnostics log; nobody reads the window.
+  // Each failed file went to the diagnostics log with its reason (and, with
+  // nobody at the screen, to standard error): the run's end sums them up.
   if (module.m_bOutputFailed && !tw::mfc::CurrentRenderer().HasUser())
     std::fprintf(stderr, "%s: the plots could not all be written to their output files.\n", module.DisplayName());
   return filePage.m_bCompleted && !module.m_bOutputFailed ? 1 : 0;

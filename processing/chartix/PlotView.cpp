@@ -624,11 +624,13 @@ SIZE CPlotView::OutputSize(int kind, const COutputOptionsView& view) const {
 }
 
 BOOL CPlotView::ExportPlot(HWND chart, int kind, const SIZE& size, const std::string& path) {
+  ::SetLastError(ERROR_SUCCESS);
   const BOOL written = kind == 0 ? PEcopymetatofile(chart, &size, path.c_str())
                        : kind == 1 ? PEcopyjpegtofile(chart, &size, path.c_str())
                                    : PEcopybitmaptofile(chart, &size, path.c_str());
-  // A plot that was not written is never taken for one that was.
-  if (!written) TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), 0, 0);
+  // A plot that was not written is never taken for one that was; the file's
+  // error (a missing folder, a full disk) says why.
+  if (!written) TWUtility::CDiagnostics::LogError(("Cannot write plot output " + path).c_str(), ::GetLastError(), 0);
   return written;
 }
 

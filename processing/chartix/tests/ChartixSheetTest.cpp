@@ -171,6 +171,16 @@ TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
   EXPECT_NE(run.err.find("Chartix: the plots could not all be written"), std::string::npos) << run.err;
 }
 
+TEST_F(ChartixProgram, APlotThatCannotBeWrittenIsNamedWithItsReason) {
+  const fs::path image = SandboxDir() / "out" / "cast.jpg";
+  fs::create_directories(image);
+  const auto run = Run();
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  const std::size_t line = run.err.find("Cannot write plot output " + image.string() + " Error #5 - Access is denied.");
+  ASSERT_NE(line, std::string::npos) << run.err;
+  EXPECT_LT(line, run.err.find("Chartix: the plots could not all be written")) << "the reason before the summary";
+}
+
 namespace {
 
 // Chartix's sheet over one cast with elapsed times, its setup from a file.
