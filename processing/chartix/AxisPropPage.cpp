@@ -114,10 +114,8 @@ CAxis& CAxisPropPage::Axis() const {
 
 BOOL CAxisPropPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
-  auto* line = static_cast<CComboBox*>(GetDlgItem(IDC_LINE_TYPE));
-  for (int i = 0; i < kLineTypeTable.count; ++i) line->AddString(kLineTypeTable.Text(i));
-  auto* symbol = static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL));
-  for (int i = 0; i < kSymbolTable.count; ++i) symbol->AddString(kSymbolTable.Text(i));
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_LINE_TYPE)), kLineTypeTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL)), kSymbolTable);
   GetDlgItem(IDC_INCLUDE)->ShowWindow(m_nAxis > 1 ? SW_SHOW : SW_HIDE);
   GetDlgItem(IDC_DATE_TIME)->ShowWindow(m_nAxis == 0 && m_pFilePage->m_bTimeFlag ? SW_SHOW : SW_HIDE);
   LoadControls();

@@ -40,10 +40,6 @@ int FontFamilyOfTrueType(const LOGFONT* font, const TEXTMETRIC*, DWORD fontType,
   return 1;
 }
 
-void FillList(CComboBox* list, const SValueTable& table) {
-  for (int i = 0; i < table.count; ++i) list->AddString(table.Text(i));
-}
-
 }  // namespace
 
 void CDataPropPage::BuildTemplate(CBuildDlg& b) {
@@ -153,11 +149,11 @@ int CDataPropPage::Selection(UINT combo) const {
 
 BOOL CDataPropPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
-  FillList(static_cast<CComboBox*>(GetDlgItem(IDC_PLOT_TYPE)), kPlotTypeTable);
-  FillList(static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE)), kFontSizeTable);
-  FillList(static_cast<CComboBox*>(GetDlgItem(IDC_GRID_LINES)), kGridLineTable);
-  FillList(static_cast<CComboBox*>(GetDlgItem(IDC_GRID_STYLE)), kGridStyleTable);
-  FillList(static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL_SIZE)), kSymbolSizeTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_PLOT_TYPE)), kPlotTypeTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_FONT_SIZE)), kFontSizeTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_GRID_LINES)), kGridLineTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_GRID_STYLE)), kGridStyleTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL_SIZE)), kSymbolSizeTable);
   FillFontList();
   static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_SYMBOL_FREQUENCY_SPIN))->SetRange(0, kSymbolFrequencyHigh);
   static_cast<CSpinButtonCtrl*>(GetDlgItem(IDC_PADDING_SPIN))->SetRange(0, kPaddingHigh);

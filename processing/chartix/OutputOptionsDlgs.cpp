@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "platform/utility/EditHelpers.h"
 #include "platform/utility/Help.h"
@@ -53,12 +52,6 @@ void SetChecked(CWnd* dialog, UINT id, int on) {
 void AddList(CBuildDlg& b, UINT id, const SValueTable& table) {
   const int width = b.FindMaxExtent(table.texts, table.count) + 20;
   b.SetComboBox(id, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, width, 40);
-}
-
-void FillList(CWnd* list, const SValueTable& table) {
-  std::vector<TWUtility::SComboItem> items;
-  for (int i = 0; i < table.count; ++i) items.push_back({table.texts[i], i});
-  TWUtility::FillCombo(list, items.data(), table.count);
 }
 
 int Selection(const CWnd* dialog, UINT id) {
@@ -219,8 +212,8 @@ CPrintOptionsDlg::CPrintOptionsDlg(CBuildDlg& builder, CWnd* plotWindow, CCharti
 BOOL CPrintOptionsDlg::OnInitDialog() {
   CDynDlg::OnInitDialog();
   SetWindowText("Print Output Options");
-  FillList(GetDlgItem(IDC_PRINT_ORIENTATION), kOrientationTable);
-  FillList(GetDlgItem(IDC_PRINT_SOURCE), kSizeSourceTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_PRINT_ORIENTATION)), kOrientationTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_PRINT_SOURCE)), kSizeSourceTable);
   TWUtility::DoubleToEdit(m_Width, GetDlgItem(IDC_PRINT_WIDTH), "%g");
   TWUtility::DoubleToEdit(m_Height, GetDlgItem(IDC_PRINT_HEIGHT), "%g");
   Select(this, IDC_PRINT_ORIENTATION, m_PrintOptions.m_Orientation);
@@ -309,8 +302,8 @@ COutputOptionsDlg::COutputOptionsDlg(CBuildDlg& builder, CWnd* plotWindow, CChar
 BOOL COutputOptionsDlg::OnInitDialog() {
   CDynDlg::OnInitDialog();
   SetWindowText(m_nFileFlag ? "File Output Options" : "Clipboard Output Options");
-  FillList(GetDlgItem(IDC_OUTPUT_FORMAT), kDataFormatTable);
-  FillList(GetDlgItem(IDC_OUTPUT_SOURCE), kSizeSourceTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_OUTPUT_FORMAT)), kDataFormatTable);
+  AddTableTexts(static_cast<CComboBox*>(GetDlgItem(IDC_OUTPUT_SOURCE)), kSizeSourceTable);
   Select(this, IDC_OUTPUT_FORMAT, m_View.m_DataFormat);
   Refresh();
   return TRUE;

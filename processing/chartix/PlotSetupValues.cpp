@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "platform/mfc/Controls.h"
+
 namespace {
 const char* const kPlotTypes[] = {"Single X - Multiple Y", "Single X - Multiple Y, Overlay", "Single Y - Multiple X",
                                   "Single Y - Multiple X, Overlay", "TS Plot", "TS Plot, Overlay"};
@@ -43,6 +45,10 @@ int SValueTable::Find(const std::string& text) const {
   for (int i = 0; i < count; ++i)
     if (text == texts[i]) return i;
   return -1;
+}
+
+void AddTableTexts(CComboBox* list, const SValueTable& table) {
+  for (int i = 0; i < table.count; ++i) list->AddString(table.Text(i));
 }
 
 const SValueTable kPlotTypeTable = Table(kPlotTypes);

@@ -4,6 +4,8 @@
 // table (an edited file's) has no text and indexes nothing.
 #include <string>
 
+class CComboBox;
+
 struct SValueTable {
   const char* const* texts;
   int count;
@@ -13,6 +15,9 @@ struct SValueTable {
   // The value of a text; -1 for a text the table does not hold.
   int Find(const std::string& text) const;
 };
+
+// Adds the table's texts to a list in order, so that a list position is the value.
+void AddTableTexts(CComboBox* list, const SValueTable& table);
 
 extern const SValueTable kPlotTypeTable;      // 6 plot types
 extern const SValueTable kFontSizeTable;      // Large, Medium, Small

@@ -40,7 +40,7 @@ class CSelectOverlayValueDlg : public CDynDlg {
     CDynDlg::OnInitDialog();
     auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_PICK_LIST));
     const SValueTable& table = Table();
-    for (int i = 0; i < table.count; ++i) list->AddString(table.Text(i));
+    AddTableTexts(list, table);
     const int entry = m_nRow >= 0 ? COverlaySetup::Entry(m_nRow, 0) : COverlaySetup::Entry(0, Column());
     const int stored = Array()[entry];
     list->SetCurSel(table.Contains(stored) ? stored : -1);

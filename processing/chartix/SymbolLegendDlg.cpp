@@ -68,7 +68,7 @@ BOOL CSymbolLegendDlg::CreateLegend() {
 BOOL CSymbolLegendDlg::OnInitDialog() {
   CPlotLegendDlg::OnInitDialog();
   auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_SYMBOL_LIST));
-  for (int i = 0; i < kSymbolTable.count; ++i) list->AddString(kSymbolTable.Text(i));
+  AddTableTexts(list, kSymbolTable);
   list->SetCurSel(kSymbolTable.Contains(m_nHighlightSymbol) ? m_nHighlightSymbol : -1);
   CreateGrid(m_Grid, m_Assist, IDC_SYMBOL_GRID);
   MoveToStoredPlace();

@@ -88,7 +88,7 @@ class CTS_PlotSetupDlg : public CDynDlg {
     TWUtility::IntToEdit(ts.m_PointsPerLine, GetDlgItem(IDC_TS_POINTS));
     TWUtility::IntToEdit(ts.m_LabelSize, GetDlgItem(IDC_TS_LABEL_SIZE));
     auto* line = static_cast<CComboBox*>(GetDlgItem(IDC_TS_LINE));
-    for (int i = 0; i < kContourLineTable.count; ++i) line->AddString(kContourLineTable.Text(i));
+    AddTableTexts(line, kContourLineTable);
     line->SetCurSel(ts.m_LineType);
     GetDlgItem(IDC_TS_COLOR)->EnableWindow(!m_Setup.m_MonchromePlot);
     return TRUE;
