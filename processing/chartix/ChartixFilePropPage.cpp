@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <type_traits>
 
@@ -27,9 +28,9 @@
 namespace {
 
 constexpr int kNoVariable = 99;
-constexpr int kTimeIDs[] = {84, 85, 117, 125, 126, 98};
-constexpr int kTemperatureIDs[] = {115, 81, 116, 97};
-constexpr int kPressureIDs[] = {64, 65, 67, 95};
+constexpr std::initializer_list<int> kTimeIDs = {84, 85, 117, 125, 126, 98};
+constexpr std::initializer_list<int> kTemperatureIDs = {115, 81, 116, 97};
+constexpr std::initializer_list<int> kPressureIDs = {64, 65, 67, 95};
 constexpr int kSalinityID = 70;
 
 constexpr TWUtility::SComboItem kOutputTypes[] = {
@@ -61,13 +62,6 @@ int FirstColumnOf(const CCnvFileManager& reader, std::initializer_list<int> ids,
       if (calc != nullptr && calc->GetCalcID() == id && (ordinal < 0 || calc->GetOrdinal() == ordinal)) return c;
     }
   }
-  return -1;
-}
-
-template <std::size_t N>
-int FirstColumnOf(const CCnvFileManager& reader, const int (&ids)[N], int ordinal = -1) {
-  for (int id : ids)
-    if (const int c = FirstColumnOf(reader, {id}, ordinal); c >= 0) return c;
   return -1;
 }
 
