@@ -18,8 +18,6 @@ struct SHookState {
   int tracking = 0;   // 1 while the list follows the selection click by click
   int completed = 0;  // 1 once the list was taken over at OK
   CString folder;
-  char path[MAX_PATH] = {};
-  char name[MAX_PATH] = {};
 };
 
 SHookState& State() {
@@ -46,6 +44,17 @@ std::vector<std::string> QuotedNames(const std::string& text) {
 
 bool Contains(const std::vector<std::string>& names, const CString& name) {
   return std::find(names.begin(), names.end(), name.str()) != names.end();
+}
+
+// The file names of a dialog's result, in its order, and the folder of the first.
+std::vector<std::string> ResultNames(CFileDialog& dialog, std::string& folder) {
+  std::vector<std::string> names;
+  for (void* position = dialog.GetStartPosition(); position != nullptr;) {
+    const std::string path = dialog.GetNextPathName(position).str();
+    if (names.empty()) folder = tw::os::DirectoryOfPath(path);
+    names.push_back(tw::os::FileNameOfPath(path));
+  }
+  return names;
 }
 
 }  // namespace
@@ -80,13 +89,9 @@ CString CSelOrderFileDlg::GetName(int i) { return State().names.GetAt(i); }
 int CSelOrderFileDlg::CollectSelection() {
   SHookState& s = State();
   s.names.RemoveAll();
-  bool first = true;
-  for (void* position = GetStartPosition(); position != nullptr;) {
-    const std::string path = GetNextPathName(position).str();
-    if (first) s.folder = tw::os::DirectoryOfPath(path).c_str();
-    first = false;
-    s.names.Add(tw::os::FileNameOfPath(path).c_str());
-  }
+  std::string folder;
+  for (const std::string& name : ResultNames(*this, folder)) s.names.Add(name.c_str());
+  if (s.names.GetSize() > 0) s.folder = folder.c_str();
   s.completed = 1;
   return GetCount();
 }
@@ -148,12 +153,13 @@ void CSelOrderFileDlg::OnFolderChange(HWND dialog) {
   SHookState& s = State();
   s.tracking = 0;
   s.names.RemoveAll();
-  const int pathNeed = CommDlg_OpenSave_GetFilePath(dialog, s.path, MAX_PATH);
-  if (pathNeed <= 0 || pathNeed > static_cast<int>(MAX_PATH)) s.path[0] = '\0';
-  const int nameNeed = CommDlg_OpenSave_GetSpec(dialog, s.name, MAX_PATH);
-  if (nameNeed <= 0 || nameNeed > static_cast<int>(MAX_PATH)) s.name[0] = '\0';
-  const std::string path = s.path;
-  const std::string name = s.name;
+  char pathText[MAX_PATH] = {}, nameText[MAX_PATH] = {};
+  const int pathNeed = CommDlg_OpenSave_GetFilePath(dialog, pathText, MAX_PATH);
+  if (pathNeed <= 0 || pathNeed > static_cast<int>(MAX_PATH)) pathText[0] = '\0';
+  const int nameNeed = CommDlg_OpenSave_GetSpec(dialog, nameText, MAX_PATH);
+  if (nameNeed <= 0 || nameNeed > static_cast<int>(MAX_PATH)) nameText[0] = '\0';
+  const std::string path = pathText;
+  const std::string name = nameText;
   if (path.empty()) {
     // No path: the top of the file system, which is no folder of files.
     s.folder.Empty();
@@ -178,14 +184,10 @@ void CSelOrderFileDlg::OnFileOk() {
   // the outcome as it stands.
   bool followed = s.tracking != 0;
   if (followed) {
-    std::vector<std::string> tracked, result;
+    std::vector<std::string> tracked;
     for (const CString& n : s.names) tracked.push_back(n.str());
     std::string resultFolder;
-    for (void* position = s.current->GetStartPosition(); position != nullptr;) {
-      const std::string path = s.current->GetNextPathName(position).str();
-      if (result.empty()) resultFolder = tw::os::DirectoryOfPath(path);
-      result.push_back(tw::os::FileNameOfPath(path));
-    }
+    std::vector<std::string> result = ResultNames(*s.current, resultFolder);
     std::sort(tracked.begin(), tracked.end());
     std::sort(result.begin(), result.end());
     followed = tracked == result && resultFolder == s.folder.str();
