@@ -1151,7 +1151,10 @@ int CDC::EndDoc() {
   if (impl_->inPage) EndPage();
   if (!impl_->inDoc) return SP_ERROR;  // the abort procedure cancelled at the last page
   impl_->inDoc = false;
-  return impl_->device->EndDoc() ? 1 : SP_ERROR;
+  const bool done = impl_->device->EndDoc();
+  // The file the document went to: the print folder's next free name when another took the first meanwhile.
+  if (auto* pdf = dynamic_cast<tw::gdi::PdfDevice*>(impl_->device.get())) impl_->printOutput = pdf->OutputPath();
+  return done ? 1 : SP_ERROR;
 }
 
 int CDC::AbortDoc() {

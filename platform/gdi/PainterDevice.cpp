@@ -3,6 +3,7 @@
 // of a line left out, styled thin pens, text cells with an opaque background.
 #include "platform/gdi/PainterDevice.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QFontMetrics>
@@ -17,6 +18,7 @@
 
 #include "platform/gdi/Display.h"
 #include "platform/gdi/Fonts.h"
+#include "platform/os/Files.h"
 #include "platform/os/KnownFolders.h"
 
 namespace tw::gdi {
@@ -461,6 +463,19 @@ std::string SafeDocumentName(const std::string& name) {
   return out.empty() ? "Document" : out;
 }
 
+// The first name of the print folder that no file has yet: the document's
+// name, then with " (2)", " (3)", ... after it.
+std::string FreePrintPath(const std::string& name) {
+  const std::filesystem::path folder(PrintFolder());
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  const std::string base = SafeDocumentName(name);
+  std::filesystem::path candidate = folder / (base + ".pdf");
+  for (int n = 2; std::filesystem::exists(candidate); ++n)
+    candidate = folder / (base + " (" + std::to_string(n) + ").pdf");
+  return candidate.string();
+}
+
 }  // namespace
 
 std::string PrintFolder() {
@@ -512,20 +527,18 @@ int PdfDevice::Caps(int index) const {
 
 bool PdfDevice::StartDoc(const std::string& name, const std::string& output) {
   if (writer_) return false;
-  std::string path = !output.empty() ? output : setup_.outputPath;
-  if (path.empty()) {
-    const std::filesystem::path folder(PrintFolder());
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    const std::string base = SafeDocumentName(name);
-    std::filesystem::path candidate = folder / (base + ".pdf");
-    for (int n = 2; std::filesystem::exists(candidate); ++n)
-      candidate = folder / (base + " (" + std::to_string(n) + ").pdf");
-    path = candidate.string();
-  }
-  path_ = path;
+  name_ = name;
+  path_ = !output.empty() ? output : setup_.outputPath;
+  named_ = !path_.empty();
+  if (!named_) path_ = FreePrintPath(name);
   pages_ = 0;
-  writer_ = std::make_unique<QPdfWriter>(QString::fromStdString(path_));
+  // The document is made in memory and written whole when it ends, so that
+  // the file is whole or absent: a full disk fails the print, and a stopped
+  // or killed one leaves no part of a document.
+  bytes_.clear();
+  buffer_ = std::make_unique<QBuffer>(&bytes_);
+  buffer_->open(QIODevice::WriteOnly);
+  writer_ = std::make_unique<QPdfWriter>(buffer_.get());
   writer_->setResolution(setup_.dotsPerInch);
   writer_->setPageLayout(QPageLayout(QPageSize(PageId(setup_.paperSize)),
                                      setup_.orientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape
@@ -565,6 +578,12 @@ bool PdfDevice::EndDoc() {
   if (painter_) ok = painter_->end();
   painter_.reset();
   writer_.reset();
+  buffer_.reset();
+  // A file of the name chosen at the start that appeared meanwhile (another
+  // program's print) is kept: the next free name is taken.
+  if (!named_ && std::filesystem::exists(path_)) path_ = FreePrintPath(name_);
+  ok = ok && tw::os::ReplaceFileContents(path_, std::string_view(bytes_.constData(), static_cast<size_t>(bytes_.size())));
+  bytes_.clear();
   return ok;
 }
 
@@ -572,11 +591,9 @@ void PdfDevice::AbortDoc() {
   if (painter_ && painter_->isActive()) painter_->end();
   painter_.reset();
   writer_.reset();
+  buffer_.reset();
+  bytes_.clear();  // nothing of the document reached the disk
   inPage_ = false;
-  if (!path_.empty()) {
-    std::error_code ec;
-    std::filesystem::remove(path_, ec);
-  }
   pages_ = 0;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 // Devices that draw with Qt's painter: pixels (bitmaps, window surfaces), PDF
 // pages (the printer) and the information context that draws nothing.
+#include <QBuffer>
+#include <QByteArray>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
@@ -72,7 +74,9 @@ class InformationDevice : public PainterDevice {
   void End(QPainter*) override {}
 };
 
-// PDF pages at the setup's resolution.
+// PDF pages at the setup's resolution. The document is held in memory and
+// written whole at its end (staged, so a full disk fails the print and an
+// aborted or killed one leaves nothing).
 class PdfDevice : public PainterDevice {
  public:
   explicit PdfDevice(const PrintSetup& setup);
@@ -94,9 +98,14 @@ class PdfDevice : public PainterDevice {
   PrintSetup setup_;
   int width_ = 0;   // printer pixels
   int height_ = 0;
+  // The document until it ends (declared before the writer that fills them).
+  QByteArray bytes_;
+  std::unique_ptr<QBuffer> buffer_;
   std::unique_ptr<QPdfWriter> writer_;
   std::unique_ptr<QPainter> painter_;
+  std::string name_;
   std::string path_;
+  bool named_ = false;  // the output was given, not chosen in the print folder
   int pages_ = 0;
   bool inPage_ = false;
 };

@@ -125,3 +125,29 @@ TEST(Print, PagesOutsideTheJobFailAndACancelledJobLeavesNoFile) {
   ASSERT_TRUE(screen.CreateIC("DISPLAY", nullptr, nullptr, nullptr));
   EXPECT_EQ(screen.StartDoc("Not a printer"), SP_ERROR);
 }
+
+TEST(Print, ADocumentIsWrittenWholeAtItsEndOrNotAtAll) {
+  // Until the end nothing is on disk, and a cancelled job leaves a file of the name as it was.
+  const std::filesystem::path kept = SandboxDir() / "kept.pdf";
+  tw::testing::WriteFile(kept, "the last report");
+  CDC cancelled;
+  ASSERT_TRUE(cancelled.CreatePrinterDC(tw::gdi::PrintSetup{}));
+  DOCINFO info{sizeof(DOCINFO), "Report", kept.c_str(), nullptr, 0};
+  ASSERT_GT(cancelled.StartDoc(&info), 0);
+  ASSERT_GT(cancelled.StartPage(), 0);
+  cancelled.TextOut(0, 0, "Page", 4);
+  ASSERT_GT(cancelled.EndPage(), 0);
+  EXPECT_EQ(ReadFile(kept), "the last report") << "the document is not on disk before its end";
+  ASSERT_GT(cancelled.AbortDoc(), 0);
+  EXPECT_EQ(ReadFile(kept), "the last report");
+
+  // A device that takes no more (a full disk) fails the end of the document.
+  CDC full;
+  ASSERT_TRUE(full.CreatePrinterDC(tw::gdi::PrintSetup{}));
+  DOCINFO toFull{sizeof(DOCINFO), "Report", "/dev/full", nullptr, 0};
+  ASSERT_GT(full.StartDoc(&toFull), 0);
+  ASSERT_GT(full.StartPage(), 0);
+  full.TextOut(0, 0, "Page", 4);
+  ASSERT_GT(full.EndPage(), 0);
+  EXPECT_EQ(full.EndDoc(), SP_ERROR);
+}
