@@ -575,6 +575,15 @@ int PrinterOrientation(int orientation) {
   return orientation == 1 ? DMORIENT_LANDSCAPE : orientation == 2 ? DMORIENT_PORTRAIT : 0;
 }
 
+// Prints a chart directly; a failure is logged with the printer's reason (the
+// print folder's disk full, say).
+bool PrintDirect(HWND chart, const SIZE& size, int orientation) {
+  ::SetLastError(ERROR_SUCCESS);
+  if (PEprintdirect(chart, 0, size.cx, size.cy, orientation)) return true;
+  TWUtility::CDiagnostics::LogError("Cannot print plot output", ::GetLastError(), 0);
+  return false;
+}
+
 // A print record's size in hundredths of a millimetre, in the units given.
 SIZE PrintRecordSize(const CPrintOptions& o, int units) {
   double cx = 0, cy = 0;
@@ -657,10 +666,7 @@ int CPlotView::WriteAutomaticOutput() {
     }
     HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
     if (type == kOutputPrinter) {
-      if (!PEprintdirect(chart, 0, size.cx, size.cy, PrinterOrientation(printer.m_Orientation))) {
-        TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
-        result = 0;
-      }
+      if (!PrintDirect(chart, size, PrinterOrientation(printer.m_Orientation))) result = 0;
     } else {
       const std::string path = setup.GetOutputFilePath(plot, 0) + "." + kImageExtensions[kind];
       if (!ExportPlot(chart, kind, size, path)) result = 0;
@@ -732,8 +738,7 @@ void CPlotView::PrintAll() {
     const int plot = (current + k) % plots;
     if (plot != current && !BuildPlot(plot)) continue;
     HWND& chart = m_Charts[static_cast<std::size_t>(plot)];
-    if (chart != nullptr && !PEprintdirect(chart, 0, size.cx, size.cy, orientation))
-      TWUtility::CDiagnostics::LogError("Cannot print plot output", 0, 0);
+    if (chart != nullptr) PrintDirect(chart, size, orientation);
     if (plot != current && chart != nullptr) PEdestroy(chart), chart = nullptr;
   }
 }

@@ -171,6 +171,24 @@ TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
   EXPECT_NE(run.err.find("Chartix: the plots could not all be written"), std::string::npos) << run.err;
 }
 
+TEST_F(ChartixProgram, APrintThatCannotBeWrittenSaysWhyAndEndsNonZero) {
+  CChartix setup(NoLock, NoLock);
+  CChartixPsu& s = setup.Setup();
+  s.m_PlotType.SetValue(0);
+  s.m_OutputDir = (SandboxDir() / "out").string();
+  s.m_OutputType.SetValue(kOutputPrinter);
+  s.m_PrintSetup.m_PrintFullPage = 1;
+  ASSERT_EQ(setup.WritePsaFileXML((SandboxDir() / "plot.psa").string()), 1);
+  tw::testing::WriteFile(SandboxDir() / "not-a-folder", "");  // the print folder cannot be made under a file
+  setenv("TW_PRINT_DIR", (SandboxDir() / "not-a-folder" / "printed").c_str(), 1);
+  const auto run = Run();
+  unsetenv("TW_PRINT_DIR");
+  EXPECT_NE(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Cannot print plot output Error #3 - The system cannot find the path specified."),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(ChartixProgram, APlotThatCannotBeWrittenIsNamedWithItsReason) {
   const fs::path image = SandboxDir() / "out" / "cast.jpg";
   fs::create_directories(image);
