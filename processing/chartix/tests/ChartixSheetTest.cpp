@@ -131,13 +131,19 @@ class ChartixProgram : public ::testing::Test {
     ASSERT_EQ(tw::com::RegisterModule(Stepdeck::ModuleLibraryPath(BinPath("").string(), 13)), S_OK);
     SimpleCast(30).Write("cast.cnv");
     fs::create_directories(SandboxDir() / "out");
+    WriteSetup([](CChartixPsu& s) {
+      s.m_OutputType.SetValue(kOutputJpeg);
+      s.m_JpegSetup.m_OutputWidth = 320;
+      s.m_JpegSetup.m_OutputHeight = 240;
+    });
+  }
+  // The program setup file of the runs: a profile of the cast into out/, with the output `output` gives it.
+  static void WriteSetup(void (*output)(CChartixPsu& setup)) {
     CChartix setup(NoLock, NoLock);
     CChartixPsu& s = setup.Setup();
     s.m_PlotType.SetValue(0);
     s.m_OutputDir = (SandboxDir() / "out").string();
-    s.m_OutputType.SetValue(kOutputJpeg);
-    s.m_JpegSetup.m_OutputWidth = 320;
-    s.m_JpegSetup.m_OutputHeight = 240;
+    output(s);
     ASSERT_EQ(setup.WritePsaFileXML((SandboxDir() / "plot.psa").string()), 1);
   }
   tw::testsupport::ProgramRun Run() {
@@ -172,13 +178,10 @@ TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
 }
 
 TEST_F(ChartixProgram, APrintThatCannotBeWrittenSaysWhyAndEndsNonZero) {
-  CChartix setup(NoLock, NoLock);
-  CChartixPsu& s = setup.Setup();
-  s.m_PlotType.SetValue(0);
-  s.m_OutputDir = (SandboxDir() / "out").string();
-  s.m_OutputType.SetValue(kOutputPrinter);
-  s.m_PrintSetup.m_PrintFullPage = 1;
-  ASSERT_EQ(setup.WritePsaFileXML((SandboxDir() / "plot.psa").string()), 1);
+  WriteSetup([](CChartixPsu& s) {
+    s.m_OutputType.SetValue(kOutputPrinter);
+    s.m_PrintSetup.m_PrintFullPage = 1;
+  });
   tw::testing::WriteFile(SandboxDir() / "not-a-folder", "");  // the print folder cannot be made under a file
   setenv("TW_PRINT_DIR", (SandboxDir() / "not-a-folder" / "printed").c_str(), 1);
   const auto run = Run();
