@@ -43,6 +43,9 @@ const std::set<int> kRecords = {3693, 3694};
 // The height one further X axis takes: its tick labels and its label.
 int ExtraXAxisRoom(int textHeight) { return 2 * textHeight + 16; }
 
+// The width a Y axis takes beside the graph: its widest tick label and its label.
+int YAxisRoom(const AxisScale& s, int textHeight) { return s.widestTick + textHeight + 14; }
+
 double NiceStep(double range, int target) {
   if (!(range > 0)) return 1;
   const double raw = range / target;
@@ -609,18 +612,21 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
+  for (AxisScale& s : x_)
+    if (s.used) LabelTicks(dc, s);
+  for (AxisScale& s : y_) LabelTicks(dc, s);
+
   // Room for each Y axis: the widest tick label and the label's line.
-  auto yWidth = [&](const AxisScale& s) { return WidestTickLabel(dc, s) + h + 14; };
   int left = area.left + 6, right = area.right - 10;
   for (std::size_t a = 0; a < y_.size(); ++a) {
-    if (a % 2 == 0) left += yWidth(y_[a]);
-    else right -= yWidth(y_[a]);
+    if (a % 2 == 0) left += YAxisRoom(y_[a], h);
+    else right -= YAxisRoom(y_[a], h);
   }
   // A tick label stands centred on its tick: the one at either end of an X
   // axis needs half its width beside the graph.
   for (const AxisScale& s : x_)
     if (s.used) {
-      const int half = WidestTickLabel(dc, s) / 2 + 2;
+      const int half = s.widestTick / 2 + 2;
       left = std::max(left, static_cast<int>(area.left) + half);
       right = std::min(right, static_cast<int>(area.right) - half);
     }
@@ -731,7 +737,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     const bool far = a % 2 == 1;
     int& offset = far ? rightOffset : leftOffset;
     DrawAxis(dc, y_[a], offset, far, h, static_cast<int>(a), 0);
-    offset += WidestTickLabel(dc, y_[a]) + h + 14;
+    offset += YAxisRoom(y_[a], h);
   }
   DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + (x_[2].used ? ExtraXAxisRoom(h) : 0) + 14);
   dc.SelectObject(oldFont);
@@ -763,11 +769,12 @@ std::vector<std::string> Chart::BreakIntoLines(CDC& dc, const std::string& text,
   return lines;
 }
 
-int Chart::WidestTickLabel(CDC& dc, const AxisScale& s) {
-  int widest = 0;
-  for (const AxisTick& t : MajorTicks(s))
-    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.text.c_str(), static_cast<int>(t.text.size())).cx));
-  return widest;
+void Chart::LabelTicks(CDC& dc, AxisScale& s) {
+  s.ticks = MajorTicks(s);
+  s.widestTick = 0;
+  for (const AxisTick& t : s.ticks)
+    s.widestTick =
+        std::max(s.widestTick, static_cast<int>(dc.GetTextExtent(t.text.c_str(), static_cast<int>(t.text.size())).cx));
 }
 
 int Chart::MethodOf(int subset) const {
@@ -822,12 +829,10 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
     return p;
   };
   for (double v : MinorTicks(s)) tick(v, 3);
-  int widestTick = 0;
-  for (const AxisTick& t : MajorTicks(s)) {
+  for (const AxisTick& t : s.ticks) {
     const int p = tick(t.at, 6);
     const std::string& text = t.text;
     const std::string& second = t.second;
-    widestTick = std::max(widestTick, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
     if (s.vertical) {
       dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
       dc.TextOut(base + dir * 8, p - h / 2 - 1, text.c_str(), static_cast<int>(text.size()));
@@ -839,7 +844,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
   }
   // Where a double click names this axis: its numbers, then its label beyond them.
   const int lines = s.dates ? 2 : 1;
-  const int numbersEnd = base + dir * (8 + (s.vertical ? widestTick : lines * (h + 1)));
+  const int numbersEnd = base + dir * (8 + (s.vertical ? s.widestTick : lines * (h + 1)));
   const int labelEnd = numbersEnd + dir * (2 * h + 6);
   if (s.vertical) {
     AddHotSpot(RECT{base, graph_.top, numbersEnd, graph_.bottom}, kHotSpotYAxis, w1, w2);
@@ -851,7 +856,6 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
   // The axis label: beside a vertical axis, turned to read upwards.
   if (!s.label.empty()) {
     if (s.vertical) {
-      const int widest = WidestTickLabel(dc, s);
       LOGFONT lf{};
       dc.GetCurrentFont()->GetLogFont(&lf);
       lf.lfEscapement = lf.lfOrientation = 900;
@@ -859,7 +863,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
       turned.CreateFontIndirect(&lf);
       CFont* old = dc.SelectObject(&turned);
       dc.SetTextAlign(TA_CENTER | (far ? TA_BOTTOM : TA_TOP));
-      const int x = far ? base + widest + 10 + h : base - widest - 10 - h;
+      const int x = far ? base + s.widestTick + 10 + h : base - s.widestTick - 10 - h;
       dc.TextOut(x, (graph_.top + graph_.bottom) / 2, s.label.c_str(), static_cast<int>(s.label.size()));
       dc.SelectObject(old);
     } else {
@@ -881,7 +885,7 @@ void Chart::DrawGrid(CDC& dc) {
   CPen* old = dc.SelectObject(&pen);
   dc.SetBkMode(TRANSPARENT);
   auto lines = [&](const AxisScale& s) {
-    for (const AxisTick& t : MajorTicks(s)) {
+    for (const AxisTick& t : s.ticks) {
       const int p = static_cast<int>(std::lround(s.ToPixel(t.at)));
       if (s.vertical) {
         if (p <= graph_.top || p >= graph_.bottom - 1) continue;

@@ -22,6 +22,13 @@ PropertyKind KindOf(int property);
 // Whether a property is kept per working Y axis (3006).
 bool IsPerAxis(int property);
 
+// One labelled tick: its place in the axis' space and its text (a date axis
+// adds the date below the time where a day begins).
+struct AxisTick {
+  double at = 0;
+  std::string text, second;
+};
+
 // One axis as drawn.
 struct AxisScale {
   bool used = false;
@@ -34,6 +41,10 @@ struct AxisScale {
   std::string label;
   COLORREF color = 0;
   int pixelLow = 0, pixelHigh = 1;  // screen position of min and max
+  // The labelled ticks and the width of the widest label in the label font,
+  // taken once by the chart's layout for the layout and the drawing.
+  std::vector<AxisTick> ticks;
+  int widestTick = 0;
   // The pixel of a value in the axis' space (logarithm already taken), and back.
   double ToPixel(double v) const {
     return pixelLow + (v - min) / (max - min) * (pixelHigh - pixelLow);
@@ -47,12 +58,6 @@ struct AxisScale {
   double FromAxis(double a) const;
 };
 
-// One labelled tick: its place in the axis' space and its text (a date axis
-// adds the date below the time where a day begins).
-struct AxisTick {
-  double at = 0;
-  std::string text, second;
-};
 // The labelled ticks of an axis within its range, and its minor ticks.
 std::vector<AxisTick> MajorTicks(const AxisScale& scale);
 std::vector<double> MinorTicks(const AxisScale& scale);
@@ -125,8 +130,8 @@ class Chart {
   void MakeTitleFont(CFont& font, int fontSize) const;
   // A text broken at its blanks into lines no wider than `width` where it can be.
   static std::vector<std::string> BreakIntoLines(CDC& dc, const std::string& text, int width);
-  // The width of the widest tick label of an axis in the font selected.
-  static int WidestTickLabel(CDC& dc, const AxisScale& scale);
+  // The labelled ticks of an axis and the width of the widest in the font selected.
+  static void LabelTicks(CDC& dc, AxisScale& scale);
   // The plotting method of a subset's Y axis: 0 line, 1 line and symbols, 2 symbols.
   int MethodOf(int subset) const;
   // Whether a subset's points carry symbols, and whether a line joins them.
