@@ -250,6 +250,18 @@ void ForMultiples(double lo, double hi, double step, int most, Each each) {
   for (double k = first; k <= last; k += 1) each(k * step);
 }
 
+// The values 1, 2 and 5 times a power of ten within [lo, hi] of a
+// logarithmic axis: each with its logarithm, its multiple and its power.
+template <class Each>
+void ForOneTwoFive(double lo, double hi, Each each) {
+  for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
+    for (double m : {1.0, 2.0, 5.0})
+      if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) each(v, m, std::pow(10.0, d));
+}
+
+// The spacing of the plain values that label a short logarithmic stretch.
+double LogValueSpacing(double lo, double hi) { return NiceStep(std::pow(10.0, hi) - std::pow(10.0, lo), 5); }
+
 // A logarithmic axis labels its decades when it spans two or more of them,
 // else 1, 2 and 5 times the powers of ten, else plain values spaced as on
 // a linear axis, so that even a short stretch of one decade reads.
@@ -257,9 +269,7 @@ enum class LogLabels { Decades, OneTwoFive, Values };
 LogLabels LogLabelsOf(double lo, double hi) {
   if (std::floor(hi + 1e-9) - std::ceil(lo - 1e-9) >= 1) return LogLabels::Decades;
   int count = 0;
-  for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
-    for (double m : {1.0, 2.0, 5.0})
-      if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) ++count;
+  ForOneTwoFive(lo, hi, [&](double, double, double) { ++count; });
   return count >= 3 ? LogLabels::OneTwoFive : LogLabels::Values;
 }
 
@@ -292,13 +302,11 @@ std::vector<AxisTick> MajorTicks(const AxisScale& s) {
       });
       break;
     case LogLabels::OneTwoFive:
-      for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
-        for (double m : {1.0, 2.0, 5.0})
-          if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) add(v, m * std::pow(10.0, d), std::pow(10.0, d));
+      ForOneTwoFive(lo, hi, [&](double v, double m, double power) { add(v, m * power, power); });
       break;
     case LogLabels::Values: {
-      const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5);
-      ForMultiples(from, to, step, 400, [&](double v) {
+      const double step = LogValueSpacing(lo, hi);
+      ForMultiples(std::pow(10.0, lo), std::pow(10.0, hi), step, 400, [&](double v) {
         if (v > 0) add(std::log10(v), v, step);
       });
       break;
@@ -315,8 +323,7 @@ std::vector<double> MinorTicks(const AxisScale& s) {
     return minors;
   }
   if (LogLabelsOf(lo, hi) == LogLabels::Values) {
-    const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5) / 5;
-    ForMultiples(from, to, step, 2000, [&](double v) {
+    ForMultiples(std::pow(10.0, lo), std::pow(10.0, hi), LogValueSpacing(lo, hi) / 5, 2000, [&](double v) {
       if (v > 0) minors.push_back(std::log10(v));
     });
     return minors;
