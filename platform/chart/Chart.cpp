@@ -544,7 +544,6 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   s.negated = IntAt(g.reversed, axis, 0) != 0;
   s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
   s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
-  auto transform = [&](double v) { return s.ToAxis(v); };
 
   double lo = NAN, hi = NAN;
   const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;
@@ -552,15 +551,15 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
     lo = DoubleAt(g.zoomMin, axis, 0);
     hi = DoubleAt(g.zoomMax, axis, 1);
   } else if (IntAt(g.rangeMode, axis, 0) == 3) {
-    lo = transform(DoubleAt(g.minimum, axis, 0));
-    hi = transform(DoubleAt(g.maximum, axis, 1));
+    lo = s.ToAxis(DoubleAt(g.minimum, axis, 0));
+    hi = s.ToAxis(DoubleAt(g.maximum, axis, 1));
   } else {
     for (int k = 0; k < Subsets(); ++k) {
       if (isX ? XAxisOfSubset(k) != which : YAxisOfSubset(k) != axis) continue;
       for (int i = 0; i < points_; ++i) {
         const double raw = isX ? XValue(k, i) : YValue(k, i);
         if (IsNull(raw, isX)) continue;
-        const double v = transform(raw);
+        const double v = s.ToAxis(raw);
         if (!std::isfinite(v)) continue;
         lo = std::isnan(lo) ? v : std::min(lo, v);
         hi = std::isnan(hi) ? v : std::max(hi, v);

@@ -134,7 +134,7 @@ class Chart {
   static void LabelTicks(CDC& dc, AxisScale& scale);
   // The plotting method of a subset's Y axis: 0 line, 1 line and symbols, 2 symbols.
   int MethodOf(int subset) const;
-  // Whether a subset's points carry symbols, and whether a line joins them.
+  // Whether a subset's points carry symbols.
   bool ShowsSymbols(int subset) const;
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
