@@ -77,14 +77,14 @@ std::vector<std::string> FilterPatterns(const std::string& filter, int index) {
   return patterns;
 }
 
-// Checks one path as the dialog does before it closes; false keeps it open.
-bool Accept(const tw::mfc::FileDialogRequest& request, std::string& path) {
+// Checks one path as the dialog does before it closes, with its prompts under
+// the dialog's caption; false keeps it open.
+bool Accept(const tw::mfc::FileDialogRequest& request, const std::string& caption, std::string& path) {
   if (!request.defaultExtension.empty() && !HasExtension(path)) {
     const std::string ext = request.defaultExtension[0] == '.' ? request.defaultExtension.substr(1) : request.defaultExtension;
     path += "." + ext;
   }
   if (request.flags & OFN_NOVALIDATE) return true;
-  const std::string caption = request.title.empty() ? (request.open ? "Open" : "Save As") : request.title;
   const std::string folder = tw::os::DirectoryOfPath(path);
   if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !tw::os::FolderExists(folder)) {
     tw::mfc::ShowMessageBox(request.owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
@@ -381,7 +381,7 @@ bool FileDialogSession::PressOk() {
     return false;
   }
   for (std::string& path : paths)
-    if (!Accept(request_, path)) return false;
+    if (!Accept(request_, caption_, path)) return false;
   if (!StoreChoice(ofn_, paths)) {
     End(IDCANCEL);
     return true;
