@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "platform/mfc/FileDialogSession.h"
-#include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
 
