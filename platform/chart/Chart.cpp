@@ -1045,11 +1045,6 @@ std::string Chart::LegendText(int subset) const {
                                                                                    : std::string();
 }
 
-int Chart::LegendEntryWidth(CDC& dc, int subset) const {
-  const std::string t = LegendText(subset);
-  return 36 + static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx) + 16;
-}
-
 // The legend's entries in rows no wider than the picture, so that none is cut off at its edge.
 void Chart::LayOutLegend(CDC& dc, int width) {
   legendRows_.clear();
@@ -1057,9 +1052,11 @@ void Chart::LayOutLegend(CDC& dc, int width) {
   for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i) {
     const int k = ArrayInt(kLegendSubsets, i, -1);
     if (k < 0 || k >= Subsets()) continue;
-    const int entry = LegendEntryWidth(dc, k);
+    // The swatch, the text and the gap before the next entry.
+    const std::string text = LegendText(k);
+    const int entry = 36 + static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx) + 16;
     if (legendRows_.empty() || (used + entry > width && used > 0)) legendRows_.emplace_back(), used = 0;
-    legendRows_.back().push_back(k);
+    legendRows_.back().push_back({k, entry});
     used += entry;
   }
 }
@@ -1067,11 +1064,11 @@ void Chart::LayOutLegend(CDC& dc, int width) {
 void Chart::DrawLegend(CDC& dc, int top) {
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   const int rowHeight = FontPixels(IntAt(kFontSize, 0, 1), false) + 6;
-  for (const std::vector<int>& row : legendRows_) {
+  for (const std::vector<LegendEntry>& row : legendRows_) {
     int width = 0;
-    for (int k : row) width += LegendEntryWidth(dc, k);
+    for (const LegendEntry& entry : row) width += entry.width;
     int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
-    for (int k : row) {
+    for (const auto& [k, entryWidth] : row) {
       // The swatch shows the curve as drawn: its line, its symbol, or both.
       const COLORREF color = SubsetColor(k);
       if (MethodOf(k) != 2) {
@@ -1086,7 +1083,7 @@ void Chart::DrawLegend(CDC& dc, int top) {
       dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
       const std::string t = LegendText(k);
       dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
-      x += LegendEntryWidth(dc, k);
+      x += entryWidth;
     }
     top += rowHeight;
   }

@@ -142,7 +142,6 @@ class Chart {
   void DrawAnnotations(CDC& dc, bool lines);
   void DrawLegend(CDC& dc, int top);
   std::string LegendText(int subset) const;
-  int LegendEntryWidth(CDC& dc, int subset) const;
   void LayOutLegend(CDC& dc, int width);
   COLORREF SubsetColor(int subset) const;
   bool Monochrome() const { return IntAt(2230, 0, 0) == 2; }
@@ -157,7 +156,12 @@ class Chart {
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
   std::vector<std::string> titleLines_;  // the main title broken to the width
-  std::vector<std::vector<int>> legendRows_;  // the subsets of the legend, row by row
+  // The legend's entries row by row: each subset with the width its entry takes.
+  struct LegendEntry {
+    int subset;
+    int width;
+  };
+  std::vector<std::vector<LegendEntry>> legendRows_;
   std::vector<std::array<int, 7>> hotSpots_;
   AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;
