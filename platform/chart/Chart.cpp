@@ -603,9 +603,9 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   CacheData();
   const int fontSize = IntAt(kFontSize, 0, 1);
   const int h = FontPixels(fontSize, false);
+  // The tick labels and the legend are measured in the font they are drawn in.
   CFont font;
-  const std::string face = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
-  font.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+  MakeLabelFont(font, h);
   CFont* oldFont = dc.SelectObject(&font);
 
   for (AxisScale& s : x_) s = AxisScale{};
@@ -693,8 +693,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   // Titles.
   CFont titleFont, labelFont;
   MakeTitleFont(titleFont, fontSize);
-  const std::string labelFace = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
-  labelFont.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, labelFace.c_str());
+  MakeLabelFont(labelFont, h);
   CFont* oldFont = dc.SelectObject(&titleFont);
   int y = area.top + 6;
   dc.SetTextColor(mono ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
@@ -752,6 +751,11 @@ void Chart::Draw(CDC& dc, const RECT& area) {
 void Chart::MakeTitleFont(CFont& font, int fontSize) const {
   const std::string face = TextAt(kTitleFont).empty() ? "Arial" : TextAt(kTitleFont);
   font.CreateFont(-FontPixels(fontSize, true), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+}
+
+void Chart::MakeLabelFont(CFont& font, int pixels) const {
+  const std::string face = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
+  font.CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
 }
 
 std::vector<std::string> Chart::BreakIntoLines(CDC& dc, const std::string& text, int width) {
@@ -983,8 +987,7 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
   auto textsIt = texts_.find({3293, 0});
   const int textPixels = std::clamp(IntAt(3242, 0, 85) / 7, 6, 40);
   CFont font;
-  font.CreateFont(-textPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                  TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont).c_str());
+  MakeLabelFont(font, textPixels);
   CFont* oldFont = dc.SelectObject(&font);
   std::vector<POINT> line;
   int width = 1;

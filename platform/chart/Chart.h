@@ -128,6 +128,8 @@ class Chart {
   void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight, int w1, int w2);
   void AddHotSpot(RECT rect, int kind, int w1, int w2);
   void MakeTitleFont(CFont& font, int fontSize) const;
+  // The font of the axes, the legend and the annotations, `pixels` high.
+  void MakeLabelFont(CFont& font, int pixels) const;
   // A text broken at its blanks into lines no wider than `width` where it can be.
   static std::vector<std::string> BreakIntoLines(CDC& dc, const std::string& text, int width);
   // The labelled ticks of an axis and the width of the widest in the font selected.
