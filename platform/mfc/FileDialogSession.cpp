@@ -245,13 +245,12 @@ void FileDialogSession::Refuse(const std::string& what) {
 
 void FileDialogSession::ListFolder() {
   listing_.clear();
-  for (const std::string& pattern : FilterPatterns(request_.filter, request_.filterIndex)) {
-    for (const std::string& path : tw::os::FindFilesMatching(folder_, pattern)) {
-      const std::string name = tw::os::FileNameOfPath(path);
-      if (std::find(listing_.begin(), listing_.end(), name) == listing_.end()) listing_.push_back(name);
-    }
-  }
+  for (const std::string& pattern : FilterPatterns(request_.filter, request_.filterIndex))
+    for (const std::string& path : tw::os::FindFilesMatching(folder_, pattern))
+      listing_.push_back(tw::os::FileNameOfPath(path));
+  // A file that several patterns match is listed once.
   std::sort(listing_.begin(), listing_.end());
+  listing_.erase(std::unique(listing_.begin(), listing_.end()), listing_.end());
   selected_.assign(listing_.size(), false);
   focus_ = anchor_ = -1;
   HWND list = ::GetDlgItem(dialog_, lst1);
