@@ -963,13 +963,14 @@ void Chart::DrawSeries(CDC& dc) {
       flush();
     }
     if (ShowsSymbols(k)) {
-      std::vector<POINT> at;
+      // The line's buffer, empty again, gathers the symbols' points.
       for (int i = 0; i < points; i += (method == 0 ? frequency : 1)) {
         POINT p;
-        if (!pixel(i, p) || (!at.empty() && p.x == at.back().x && p.y == at.back().y)) continue;
-        at.push_back(p);
+        if (!pixel(i, p) || (!run.empty() && p.x == run.back().x && p.y == run.back().y)) continue;
+        run.push_back(p);
       }
-      DrawSymbols(dc, symbol, color, symbolHalf, at);
+      DrawSymbols(dc, symbol, color, symbolHalf, run);
+      run.clear();
     }
     dc.SelectObject(oldPen);
   }
