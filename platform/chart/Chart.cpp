@@ -990,6 +990,9 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
   CFont font;
   MakeLabelFont(font, textPixels);
   CFont* oldFont = dc.SelectObject(&font);
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  const int ascent = static_cast<int>(metrics.tmAscent), descent = static_cast<int>(metrics.tmDescent);
   std::vector<POINT> line;
   int width = 1;
   COLORREF color = 0;
@@ -1025,13 +1028,9 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
       // graph names nothing shown and is left out; the others are kept
       // whole inside the graph, clear of the axes' numbers.
       if (p.x < graph_.left || p.x >= graph_.right || p.y < graph_.top || p.y >= graph_.bottom) continue;
-      const CSize extent = dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
-      TEXTMETRIC metrics{};
-      dc.GetTextMetrics(&metrics);
-      const int width = static_cast<int>(extent.cx), ascent = static_cast<int>(metrics.tmAscent);
-      const int descent = static_cast<int>(metrics.tmDescent);
-      int left = align == TA_RIGHT ? p.x - width : p.x;
-      left = std::max(static_cast<int>(graph_.left) + 2, std::min(left, static_cast<int>(graph_.right) - 2 - width));
+      const int textWidth = static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx);
+      int left = align == TA_RIGHT ? p.x - textWidth : p.x;
+      left = std::max(static_cast<int>(graph_.left) + 2, std::min(left, static_cast<int>(graph_.right) - 2 - textWidth));
       const int baseline = std::max(static_cast<int>(graph_.top) + 1 + ascent,
                                     std::min(static_cast<int>(p.y), static_cast<int>(graph_.bottom) - 1 - descent));
       dc.SetTextColor(c);
