@@ -43,6 +43,9 @@ const std::set<int> kRecords = {3693, 3694};
 // The height one further X axis takes: its tick labels and its label.
 int ExtraXAxisRoom(int textHeight) { return 2 * textHeight + 16; }
 
+// The width a Y axis takes beside the graph: its widest tick label and its label.
+int YAxisRoom(const AxisScale& s, int textHeight) { return s.widestTick + textHeight + 14; }
+
 double NiceStep(double range, int target) {
   if (!(range > 0)) return 1;
   const double raw = range / target;
@@ -247,6 +250,18 @@ void ForMultiples(double lo, double hi, double step, int most, Each each) {
   for (double k = first; k <= last; k += 1) each(k * step);
 }
 
+// The values 1, 2 and 5 times a power of ten within [lo, hi] of a
+// logarithmic axis: each with its logarithm, its multiple and its power.
+template <class Each>
+void ForOneTwoFive(double lo, double hi, Each each) {
+  for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
+    for (double m : {1.0, 2.0, 5.0})
+      if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) each(v, m, std::pow(10.0, d));
+}
+
+// The spacing of the plain values that label a short logarithmic stretch.
+double LogValueSpacing(double lo, double hi) { return NiceStep(std::pow(10.0, hi) - std::pow(10.0, lo), 5); }
+
 // A logarithmic axis labels its decades when it spans two or more of them,
 // else 1, 2 and 5 times the powers of ten, else plain values spaced as on
 // a linear axis, so that even a short stretch of one decade reads.
@@ -254,9 +269,7 @@ enum class LogLabels { Decades, OneTwoFive, Values };
 LogLabels LogLabelsOf(double lo, double hi) {
   if (std::floor(hi + 1e-9) - std::ceil(lo - 1e-9) >= 1) return LogLabels::Decades;
   int count = 0;
-  for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
-    for (double m : {1.0, 2.0, 5.0})
-      if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) ++count;
+  ForOneTwoFive(lo, hi, [&](double, double, double) { ++count; });
   return count >= 3 ? LogLabels::OneTwoFive : LogLabels::Values;
 }
 
@@ -289,13 +302,11 @@ std::vector<AxisTick> MajorTicks(const AxisScale& s) {
       });
       break;
     case LogLabels::OneTwoFive:
-      for (double d = std::floor(lo); d <= std::ceil(hi); d += 1)
-        for (double m : {1.0, 2.0, 5.0})
-          if (const double v = d + std::log10(m); v >= lo - 1e-9 && v <= hi + 1e-9) add(v, m * std::pow(10.0, d), std::pow(10.0, d));
+      ForOneTwoFive(lo, hi, [&](double v, double m, double power) { add(v, m * power, power); });
       break;
     case LogLabels::Values: {
-      const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5);
-      ForMultiples(from, to, step, 400, [&](double v) {
+      const double step = LogValueSpacing(lo, hi);
+      ForMultiples(std::pow(10.0, lo), std::pow(10.0, hi), step, 400, [&](double v) {
         if (v > 0) add(std::log10(v), v, step);
       });
       break;
@@ -312,8 +323,7 @@ std::vector<double> MinorTicks(const AxisScale& s) {
     return minors;
   }
   if (LogLabelsOf(lo, hi) == LogLabels::Values) {
-    const double from = std::pow(10.0, lo), to = std::pow(10.0, hi), step = NiceStep(to - from, 5) / 5;
-    ForMultiples(from, to, step, 2000, [&](double v) {
+    ForMultiples(std::pow(10.0, lo), std::pow(10.0, hi), LogValueSpacing(lo, hi) / 5, 2000, [&](double v) {
       if (v > 0) minors.push_back(std::log10(v));
     });
     return minors;
@@ -534,7 +544,6 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   s.negated = IntAt(g.reversed, axis, 0) != 0;
   s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
   s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
-  auto transform = [&](double v) { return s.ToAxis(v); };
 
   double lo = NAN, hi = NAN;
   const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;
@@ -542,15 +551,15 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
     lo = DoubleAt(g.zoomMin, axis, 0);
     hi = DoubleAt(g.zoomMax, axis, 1);
   } else if (IntAt(g.rangeMode, axis, 0) == 3) {
-    lo = transform(DoubleAt(g.minimum, axis, 0));
-    hi = transform(DoubleAt(g.maximum, axis, 1));
+    lo = s.ToAxis(DoubleAt(g.minimum, axis, 0));
+    hi = s.ToAxis(DoubleAt(g.maximum, axis, 1));
   } else {
     for (int k = 0; k < Subsets(); ++k) {
       if (isX ? XAxisOfSubset(k) != which : YAxisOfSubset(k) != axis) continue;
       for (int i = 0; i < points_; ++i) {
         const double raw = isX ? XValue(k, i) : YValue(k, i);
         if (IsNull(raw, isX)) continue;
-        const double v = transform(raw);
+        const double v = s.ToAxis(raw);
         if (!std::isfinite(v)) continue;
         lo = std::isnan(lo) ? v : std::min(lo, v);
         hi = std::isnan(hi) ? v : std::max(hi, v);
@@ -594,9 +603,9 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   CacheData();
   const int fontSize = IntAt(kFontSize, 0, 1);
   const int h = FontPixels(fontSize, false);
+  // The tick labels and the legend are measured in the font they are drawn in.
   CFont font;
-  const std::string face = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
-  font.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+  MakeLabelFont(font, h);
   CFont* oldFont = dc.SelectObject(&font);
 
   for (AxisScale& s : x_) s = AxisScale{};
@@ -609,18 +618,21 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
+  for (AxisScale& s : x_)
+    if (s.used) LabelTicks(dc, s);
+  for (AxisScale& s : y_) LabelTicks(dc, s);
+
   // Room for each Y axis: the widest tick label and the label's line.
-  auto yWidth = [&](const AxisScale& s) { return WidestTickLabel(dc, s) + h + 14; };
   int left = area.left + 6, right = area.right - 10;
   for (std::size_t a = 0; a < y_.size(); ++a) {
-    if (a % 2 == 0) left += yWidth(y_[a]);
-    else right -= yWidth(y_[a]);
+    if (a % 2 == 0) left += YAxisRoom(y_[a], h);
+    else right -= YAxisRoom(y_[a], h);
   }
   // A tick label stands centred on its tick: the one at either end of an X
   // axis needs half its width beside the graph.
   for (const AxisScale& s : x_)
     if (s.used) {
-      const int half = WidestTickLabel(dc, s) / 2 + 2;
+      const int half = s.widestTick / 2 + 2;
       left = std::max(left, static_cast<int>(area.left) + half);
       right = std::min(right, static_cast<int>(area.right) - half);
     }
@@ -681,8 +693,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
   // Titles.
   CFont titleFont, labelFont;
   MakeTitleFont(titleFont, fontSize);
-  const std::string labelFace = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
-  labelFont.CreateFont(-h, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, labelFace.c_str());
+  MakeLabelFont(labelFont, h);
   CFont* oldFont = dc.SelectObject(&titleFont);
   int y = area.top + 6;
   dc.SetTextColor(mono ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
@@ -731,7 +742,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     const bool far = a % 2 == 1;
     int& offset = far ? rightOffset : leftOffset;
     DrawAxis(dc, y_[a], offset, far, h, static_cast<int>(a), 0);
-    offset += WidestTickLabel(dc, y_[a]) + h + 14;
+    offset += YAxisRoom(y_[a], h);
   }
   DrawLegend(dc, graph_.bottom + (x_[0].dates ? 3 * h : 2 * h) + (x_[2].used ? ExtraXAxisRoom(h) : 0) + 14);
   dc.SelectObject(oldFont);
@@ -740,6 +751,11 @@ void Chart::Draw(CDC& dc, const RECT& area) {
 void Chart::MakeTitleFont(CFont& font, int fontSize) const {
   const std::string face = TextAt(kTitleFont).empty() ? "Arial" : TextAt(kTitleFont);
   font.CreateFont(-FontPixels(fontSize, true), 0, 0, 0, FW_BOLD, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
+}
+
+void Chart::MakeLabelFont(CFont& font, int pixels) const {
+  const std::string face = TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont);
+  font.CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0, face.c_str());
 }
 
 std::vector<std::string> Chart::BreakIntoLines(CDC& dc, const std::string& text, int width) {
@@ -763,11 +779,12 @@ std::vector<std::string> Chart::BreakIntoLines(CDC& dc, const std::string& text,
   return lines;
 }
 
-int Chart::WidestTickLabel(CDC& dc, const AxisScale& s) {
-  int widest = 0;
-  for (const AxisTick& t : MajorTicks(s))
-    widest = std::max(widest, static_cast<int>(dc.GetTextExtent(t.text.c_str(), static_cast<int>(t.text.size())).cx));
-  return widest;
+void Chart::LabelTicks(CDC& dc, AxisScale& s) {
+  s.ticks = MajorTicks(s);
+  s.widestTick = 0;
+  for (const AxisTick& t : s.ticks)
+    s.widestTick =
+        std::max(s.widestTick, static_cast<int>(dc.GetTextExtent(t.text.c_str(), static_cast<int>(t.text.size())).cx));
 }
 
 int Chart::MethodOf(int subset) const {
@@ -822,12 +839,10 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
     return p;
   };
   for (double v : MinorTicks(s)) tick(v, 3);
-  int widestTick = 0;
-  for (const AxisTick& t : MajorTicks(s)) {
+  for (const AxisTick& t : s.ticks) {
     const int p = tick(t.at, 6);
     const std::string& text = t.text;
     const std::string& second = t.second;
-    widestTick = std::max(widestTick, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
     if (s.vertical) {
       dc.SetTextAlign((far ? TA_LEFT : TA_RIGHT) | TA_TOP);
       dc.TextOut(base + dir * 8, p - h / 2 - 1, text.c_str(), static_cast<int>(text.size()));
@@ -839,7 +854,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
   }
   // Where a double click names this axis: its numbers, then its label beyond them.
   const int lines = s.dates ? 2 : 1;
-  const int numbersEnd = base + dir * (8 + (s.vertical ? widestTick : lines * (h + 1)));
+  const int numbersEnd = base + dir * (8 + (s.vertical ? s.widestTick : lines * (h + 1)));
   const int labelEnd = numbersEnd + dir * (2 * h + 6);
   if (s.vertical) {
     AddHotSpot(RECT{base, graph_.top, numbersEnd, graph_.bottom}, kHotSpotYAxis, w1, w2);
@@ -851,7 +866,6 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
   // The axis label: beside a vertical axis, turned to read upwards.
   if (!s.label.empty()) {
     if (s.vertical) {
-      const int widest = WidestTickLabel(dc, s);
       LOGFONT lf{};
       dc.GetCurrentFont()->GetLogFont(&lf);
       lf.lfEscapement = lf.lfOrientation = 900;
@@ -859,7 +873,7 @@ void Chart::DrawAxis(CDC& dc, const AxisScale& s, int offset, bool far, int h, i
       turned.CreateFontIndirect(&lf);
       CFont* old = dc.SelectObject(&turned);
       dc.SetTextAlign(TA_CENTER | (far ? TA_BOTTOM : TA_TOP));
-      const int x = far ? base + widest + 10 + h : base - widest - 10 - h;
+      const int x = far ? base + s.widestTick + 10 + h : base - s.widestTick - 10 - h;
       dc.TextOut(x, (graph_.top + graph_.bottom) / 2, s.label.c_str(), static_cast<int>(s.label.size()));
       dc.SelectObject(old);
     } else {
@@ -881,7 +895,7 @@ void Chart::DrawGrid(CDC& dc) {
   CPen* old = dc.SelectObject(&pen);
   dc.SetBkMode(TRANSPARENT);
   auto lines = [&](const AxisScale& s) {
-    for (const AxisTick& t : MajorTicks(s)) {
+    for (const AxisTick& t : s.ticks) {
       const int p = static_cast<int>(std::lround(s.ToPixel(t.at)));
       if (s.vertical) {
         if (p <= graph_.top || p >= graph_.bottom - 1) continue;
@@ -949,13 +963,14 @@ void Chart::DrawSeries(CDC& dc) {
       flush();
     }
     if (ShowsSymbols(k)) {
-      std::vector<POINT> at;
+      // The line's buffer, empty again, gathers the symbols' points.
       for (int i = 0; i < points; i += (method == 0 ? frequency : 1)) {
         POINT p;
-        if (!pixel(i, p) || (!at.empty() && p.x == at.back().x && p.y == at.back().y)) continue;
-        at.push_back(p);
+        if (!pixel(i, p) || (!run.empty() && p.x == run.back().x && p.y == run.back().y)) continue;
+        run.push_back(p);
       }
-      DrawSymbols(dc, symbol, color, symbolHalf, at);
+      DrawSymbols(dc, symbol, color, symbolHalf, run);
+      run.clear();
     }
     dc.SelectObject(oldPen);
   }
@@ -973,9 +988,11 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
   auto textsIt = texts_.find({3293, 0});
   const int textPixels = std::clamp(IntAt(3242, 0, 85) / 7, 6, 40);
   CFont font;
-  font.CreateFont(-textPixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, ANSI_CHARSET, 0, 0, 0, 0,
-                  TextAt(kLabelFont).empty() ? "Arial" : TextAt(kLabelFont).c_str());
+  MakeLabelFont(font, textPixels);
   CFont* oldFont = dc.SelectObject(&font);
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  const int ascent = static_cast<int>(metrics.tmAscent), descent = static_cast<int>(metrics.tmDescent);
   std::vector<POINT> line;
   int width = 1;
   COLORREF color = 0;
@@ -1011,13 +1028,9 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
       // graph names nothing shown and is left out; the others are kept
       // whole inside the graph, clear of the axes' numbers.
       if (p.x < graph_.left || p.x >= graph_.right || p.y < graph_.top || p.y >= graph_.bottom) continue;
-      const CSize extent = dc.GetTextExtent(text.c_str(), static_cast<int>(text.size()));
-      TEXTMETRIC metrics{};
-      dc.GetTextMetrics(&metrics);
-      const int width = static_cast<int>(extent.cx), ascent = static_cast<int>(metrics.tmAscent);
-      const int descent = static_cast<int>(metrics.tmDescent);
-      int left = align == TA_RIGHT ? p.x - width : p.x;
-      left = std::max(static_cast<int>(graph_.left) + 2, std::min(left, static_cast<int>(graph_.right) - 2 - width));
+      const int textWidth = static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx);
+      int left = align == TA_RIGHT ? p.x - textWidth : p.x;
+      left = std::max(static_cast<int>(graph_.left) + 2, std::min(left, static_cast<int>(graph_.right) - 2 - textWidth));
       const int baseline = std::max(static_cast<int>(graph_.top) + 1 + ascent,
                                     std::min(static_cast<int>(p.y), static_cast<int>(graph_.bottom) - 1 - descent));
       dc.SetTextColor(c);
@@ -1035,11 +1048,6 @@ std::string Chart::LegendText(int subset) const {
                                                                                    : std::string();
 }
 
-int Chart::LegendEntryWidth(CDC& dc, int subset) const {
-  const std::string t = LegendText(subset);
-  return 36 + static_cast<int>(dc.GetTextExtent(t.c_str(), static_cast<int>(t.size())).cx) + 16;
-}
-
 // The legend's entries in rows no wider than the picture, so that none is cut off at its edge.
 void Chart::LayOutLegend(CDC& dc, int width) {
   legendRows_.clear();
@@ -1047,9 +1055,11 @@ void Chart::LayOutLegend(CDC& dc, int width) {
   for (int i = 0, n = GetArray(kLegendSubsets, nullptr); i < n; ++i) {
     const int k = ArrayInt(kLegendSubsets, i, -1);
     if (k < 0 || k >= Subsets()) continue;
-    const int entry = LegendEntryWidth(dc, k);
+    // The swatch, the text and the gap before the next entry.
+    const std::string text = LegendText(k);
+    const int entry = 36 + static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx) + 16;
     if (legendRows_.empty() || (used + entry > width && used > 0)) legendRows_.emplace_back(), used = 0;
-    legendRows_.back().push_back(k);
+    legendRows_.back().push_back({k, entry});
     used += entry;
   }
 }
@@ -1057,11 +1067,11 @@ void Chart::LayOutLegend(CDC& dc, int width) {
 void Chart::DrawLegend(CDC& dc, int top) {
   dc.SetTextAlign(TA_LEFT | TA_TOP);
   const int rowHeight = FontPixels(IntAt(kFontSize, 0, 1), false) + 6;
-  for (const std::vector<int>& row : legendRows_) {
+  for (const std::vector<LegendEntry>& row : legendRows_) {
     int width = 0;
-    for (int k : row) width += LegendEntryWidth(dc, k);
+    for (const LegendEntry& entry : row) width += entry.width;
     int x = std::max(static_cast<int>(area_.left) + 4, static_cast<int>((area_.left + area_.right - width) / 2));
-    for (int k : row) {
+    for (const auto& [k, entryWidth] : row) {
       // The swatch shows the curve as drawn: its line, its symbol, or both.
       const COLORREF color = SubsetColor(k);
       if (MethodOf(k) != 2) {
@@ -1076,7 +1086,7 @@ void Chart::DrawLegend(CDC& dc, int top) {
       dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(kTitleColor, 0, 0)));
       const std::string t = LegendText(k);
       dc.TextOut(x + 36, top, t.c_str(), static_cast<int>(t.size()));
-      x += LegendEntryWidth(dc, k);
+      x += entryWidth;
     }
     top += rowHeight;
   }

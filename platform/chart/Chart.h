@@ -22,6 +22,13 @@ PropertyKind KindOf(int property);
 // Whether a property is kept per working Y axis (3006).
 bool IsPerAxis(int property);
 
+// One labelled tick: its place in the axis' space and its text (a date axis
+// adds the date below the time where a day begins).
+struct AxisTick {
+  double at = 0;
+  std::string text, second;
+};
+
 // One axis as drawn.
 struct AxisScale {
   bool used = false;
@@ -34,6 +41,10 @@ struct AxisScale {
   std::string label;
   COLORREF color = 0;
   int pixelLow = 0, pixelHigh = 1;  // screen position of min and max
+  // The labelled ticks and the width of the widest label in the label font,
+  // taken once by the chart's layout for the layout and the drawing.
+  std::vector<AxisTick> ticks;
+  int widestTick = 0;
   // The pixel of a value in the axis' space (logarithm already taken), and back.
   double ToPixel(double v) const {
     return pixelLow + (v - min) / (max - min) * (pixelHigh - pixelLow);
@@ -47,12 +58,6 @@ struct AxisScale {
   double FromAxis(double a) const;
 };
 
-// One labelled tick: its place in the axis' space and its text (a date axis
-// adds the date below the time where a day begins).
-struct AxisTick {
-  double at = 0;
-  std::string text, second;
-};
 // The labelled ticks of an axis within its range, and its minor ticks.
 std::vector<AxisTick> MajorTicks(const AxisScale& scale);
 std::vector<double> MinorTicks(const AxisScale& scale);
@@ -123,13 +128,15 @@ class Chart {
   void DrawAxis(CDC& dc, const AxisScale& scale, int offset, bool far, int fontHeight, int w1, int w2);
   void AddHotSpot(RECT rect, int kind, int w1, int w2);
   void MakeTitleFont(CFont& font, int fontSize) const;
+  // The font of the axes, the legend and the annotations, `pixels` high.
+  void MakeLabelFont(CFont& font, int pixels) const;
   // A text broken at its blanks into lines no wider than `width` where it can be.
   static std::vector<std::string> BreakIntoLines(CDC& dc, const std::string& text, int width);
-  // The width of the widest tick label of an axis in the font selected.
-  static int WidestTickLabel(CDC& dc, const AxisScale& scale);
+  // The labelled ticks of an axis and the width of the widest in the font selected.
+  static void LabelTicks(CDC& dc, AxisScale& scale);
   // The plotting method of a subset's Y axis: 0 line, 1 line and symbols, 2 symbols.
   int MethodOf(int subset) const;
-  // Whether a subset's points carry symbols, and whether a line joins them.
+  // Whether a subset's points carry symbols.
   bool ShowsSymbols(int subset) const;
   void DrawGrid(CDC& dc);
   void DrawSeries(CDC& dc);
@@ -137,7 +144,6 @@ class Chart {
   void DrawAnnotations(CDC& dc, bool lines);
   void DrawLegend(CDC& dc, int top);
   std::string LegendText(int subset) const;
-  int LegendEntryWidth(CDC& dc, int subset) const;
   void LayOutLegend(CDC& dc, int width);
   COLORREF SubsetColor(int subset) const;
   bool Monochrome() const { return IntAt(2230, 0, 0) == 2; }
@@ -152,7 +158,12 @@ class Chart {
   RECT area_{0, 0, 0, 0};
   RECT graph_{0, 0, 0, 0};
   std::vector<std::string> titleLines_;  // the main title broken to the width
-  std::vector<std::vector<int>> legendRows_;  // the subsets of the legend, row by row
+  // The legend's entries row by row: each subset with the width its entry takes.
+  struct LegendEntry {
+    int subset;
+    int width;
+  };
+  std::vector<std::vector<LegendEntry>> legendRows_;
   std::vector<std::array<int, 7>> hotSpots_;
   AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
   std::vector<AxisScale> y_;

@@ -2,9 +2,9 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include "platform/mfc/FileDialogSession.h"
-#include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
 
@@ -21,19 +21,27 @@ std::string BarFilterFromNulFilter(LPCSTR filter) {
   return out.empty() ? out : out + "|";
 }
 
-BOOL RunApiFileDialog(OPENFILENAME* ofn, bool open) {
-  if (!ofn) return FALSE;
+// What the renderer is asked for a dialog of `ofn`, with its owner and its
+// filter in the "text|pattern||" form.
+tw::mfc::FileDialogRequest RequestOf(const OPENFILENAME& ofn, bool open, HWND owner, std::string filter) {
   tw::mfc::FileDialogRequest request;
   request.open = open;
-  request.owner = ofn->hwndOwner;
-  request.title = ofn->lpstrTitle ? ofn->lpstrTitle : "";
-  request.filter = BarFilterFromNulFilter(ofn->lpstrFilter);
-  request.filterIndex = static_cast<int>(ofn->nFilterIndex);
-  request.defaultExtension = ofn->lpstrDefExt ? ofn->lpstrDefExt : "";
-  request.initialFolder = ofn->lpstrInitialDir ? ofn->lpstrInitialDir : "";
-  request.fileName = ofn->lpstrFile ? ofn->lpstrFile : "";
-  request.flags = ofn->Flags;
-  request.multiple = (ofn->Flags & OFN_ALLOWMULTISELECT) != 0;
+  request.owner = owner;
+  request.title = ofn.lpstrTitle ? ofn.lpstrTitle : "";
+  request.filter = std::move(filter);
+  request.filterIndex = static_cast<int>(ofn.nFilterIndex);
+  request.defaultExtension = ofn.lpstrDefExt ? ofn.lpstrDefExt : "";
+  request.initialFolder = ofn.lpstrInitialDir ? ofn.lpstrInitialDir : "";
+  request.fileName = ofn.lpstrFile ? ofn.lpstrFile : "";
+  request.flags = ofn.Flags;
+  request.multiple = (ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+  return request;
+}
+
+BOOL RunApiFileDialog(OPENFILENAME* ofn, bool open) {
+  if (!ofn) return FALSE;
+  const tw::mfc::FileDialogRequest request =
+      RequestOf(*ofn, open, ofn->hwndOwner, BarFilterFromNulFilter(ofn->lpstrFilter));
   return tw::mfc::RunFileDialog(request, *ofn, (ofn->Flags & OFN_ENABLEHOOK) != 0, nullptr);
 }
 
@@ -57,18 +65,9 @@ CFileDialog::CFileDialog(BOOL openFileDialog, LPCTSTR defaultExtension, LPCTSTR 
 }
 
 INT_PTR CFileDialog::DoModal() {
-  tw::mfc::FileDialogRequest request;
-  request.open = m_bOpenFileDialog != 0;
-  request.owner = m_ofn.hwndOwner ? m_ofn.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
-  request.title = m_ofn.lpstrTitle ? m_ofn.lpstrTitle : "";
+  const HWND owner = m_ofn.hwndOwner ? m_ofn.hwndOwner : (m_pParentWnd ? m_pParentWnd->m_hWnd : ::GetActiveWindow());
   // The filter is kept in the "text|pattern||" form programs give it.
-  request.filter = filter_;
-  request.filterIndex = static_cast<int>(m_ofn.nFilterIndex);
-  request.defaultExtension = m_ofn.lpstrDefExt ? m_ofn.lpstrDefExt : "";
-  request.initialFolder = m_ofn.lpstrInitialDir ? m_ofn.lpstrInitialDir : "";
-  request.fileName = m_ofn.lpstrFile ? m_ofn.lpstrFile : "";
-  request.flags = m_ofn.Flags;
-  request.multiple = (m_ofn.Flags & OFN_ALLOWMULTISELECT) != 0;
+  const tw::mfc::FileDialogRequest request = RequestOf(m_ofn, m_bOpenFileDialog != 0, owner, filter_);
   const bool hooked = !m_bVistaStyle && (m_ofn.Flags & OFN_ENABLEHOOK) != 0;
   return tw::mfc::RunFileDialog(request, m_ofn, hooked, &chosen_) ? IDOK : IDCANCEL;
 }

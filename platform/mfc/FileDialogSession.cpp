@@ -77,14 +77,14 @@ std::vector<std::string> FilterPatterns(const std::string& filter, int index) {
   return patterns;
 }
 
-// Checks one path as the dialog does before it closes; false keeps it open.
-bool Accept(const tw::mfc::FileDialogRequest& request, std::string& path) {
+// Checks one path as the dialog does before it closes, with its prompts under
+// the dialog's caption; false keeps it open.
+bool Accept(const tw::mfc::FileDialogRequest& request, const std::string& caption, std::string& path) {
   if (!request.defaultExtension.empty() && !HasExtension(path)) {
     const std::string ext = request.defaultExtension[0] == '.' ? request.defaultExtension.substr(1) : request.defaultExtension;
     path += "." + ext;
   }
   if (request.flags & OFN_NOVALIDATE) return true;
-  const std::string caption = request.title.empty() ? (request.open ? "Open" : "Save As") : request.title;
   const std::string folder = tw::os::DirectoryOfPath(path);
   if ((request.flags & (OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST)) && !folder.empty() && !tw::os::FolderExists(folder)) {
     tw::mfc::ShowMessageBox(request.owner, (path + "\nPath does not exist.\nCheck the path and try again.").c_str(),
@@ -245,13 +245,12 @@ void FileDialogSession::Refuse(const std::string& what) {
 
 void FileDialogSession::ListFolder() {
   listing_.clear();
-  for (const std::string& pattern : FilterPatterns(request_.filter, request_.filterIndex)) {
-    for (const std::string& path : tw::os::FindFilesMatching(folder_, pattern)) {
-      const std::string name = tw::os::FileNameOfPath(path);
-      if (std::find(listing_.begin(), listing_.end(), name) == listing_.end()) listing_.push_back(name);
-    }
-  }
+  for (const std::string& pattern : FilterPatterns(request_.filter, request_.filterIndex))
+    for (const std::string& path : tw::os::FindFilesMatching(folder_, pattern))
+      listing_.push_back(tw::os::FileNameOfPath(path));
+  // A file that several patterns match is listed once.
   std::sort(listing_.begin(), listing_.end());
+  listing_.erase(std::unique(listing_.begin(), listing_.end()), listing_.end());
   selected_.assign(listing_.size(), false);
   focus_ = anchor_ = -1;
   HWND list = ::GetDlgItem(dialog_, lst1);
@@ -381,7 +380,7 @@ bool FileDialogSession::PressOk() {
     return false;
   }
   for (std::string& path : paths)
-    if (!Accept(request_, path)) return false;
+    if (!Accept(request_, caption_, path)) return false;
   if (!StoreChoice(ofn_, paths)) {
     End(IDCANCEL);
     return true;

@@ -24,7 +24,11 @@ for plot in profile ts; do
   grep -v '^XML document loaded successfully$' "plot-$plot.err" >&2 || true
   echo "-- ChartixCmd ($plot plot) ended with $status"
   [[ $status -eq 0 ]]
-  /usr/bin/python3 -c 'import sys; from PIL import Image; Image.open(sys.argv[1]).save(sys.argv[2])' \
+  # Written beside the picture under a temporary name, then renamed: a PNG is whole or absent.
+  /usr/bin/python3 -c 'import os, sys; from PIL import Image
+tmp = sys.argv[2] + ".tmp"
+Image.open(sys.argv[1]).save(tmp, format="PNG")
+os.replace(tmp, sys.argv[2])' \
     "plots/cast01_$plot.bmp" "plots/cast01_$plot.png"
   echo "-- the $plot plot: $TW_DEMO_DIR/plots/cast01_$plot.png (Chartix's bitmap: plots/cast01_$plot.bmp)"
 done
