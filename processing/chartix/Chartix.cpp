@@ -2,16 +2,12 @@
 
 #include "platform/calc/Calc.h"
 #include "platform/mfc/WinUser.h"
+#include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
 #include "processing/chartix/ChartixFilePropPage.h"
 #include "processing/chartix/PlotView.h"
 
 namespace {
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
-}
 
 bool SameVariable(const CAxis& a, const CAxis& b) {
   return CalcObjectsAreSameType(a.GetCalc(), b.GetCalc()) && a.m_Derived == b.m_Derived && a.m_DupCnt == b.m_DupCnt;
@@ -126,7 +122,7 @@ int CChartix::ProcessFile(int index) {
     if (index == 0) {
       const int column = FindAxisColumn(first, PlottedAxis(setup, a));
       if (column < 0) {
-        const std::string text = "Cannot process file '" + FileNameOf(first.GetPath()) + "'. Setup is inconsistent.";
+        const std::string text = "Cannot process file '" + tw::os::FileNameOfPath(first.GetPath()) + "'. Setup is inconsistent.";
         MessageBox(m_hProgressWnd, text.c_str(), "Processing Error", MB_OK | MB_ICONWARNING);
         return 0;
       }

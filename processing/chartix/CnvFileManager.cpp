@@ -12,6 +12,7 @@
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/mfc/Exception.h"
+#include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
 #include "processing/chartix/CnvScanSource.h"
 #include "processing/chartix/DerivedSeawater.h"
@@ -34,11 +35,6 @@ constexpr int kSalinityID = 70;
 constexpr int kDensityID = 15;
 constexpr int kSigmaThetaUnit = 53;
 constexpr int kElapsedUnits[] = {52, 39, 22};  // seconds, minutes, hours
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
-}
 
 std::string Trimmed(const std::string& text) {
   const std::size_t first = text.find_first_not_of(" \t\r\n");
@@ -158,7 +154,7 @@ int CCnvFileManager::Open(const std::string& path, int showError) {
 }
 
 void CCnvFileManager::ShowError(const std::string& message, const char* caption) const {
-  const std::string text = message + FileNameOf(m_strPath) + ".";
+  const std::string text = message + tw::os::FileNameOfPath(m_strPath) + ".";
   ::MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONWARNING);
 }
 

@@ -12,11 +12,12 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/os/Files.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/chartix/AxisPropPage.h"
 #include "processing/chartix/ColorLegendDlg.h"
-#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/CursorPositionDlg.h"
+#include "processing/chartix/DisplayHelpers.h"
 #include "processing/chartix/OutputOptionsDlgs.h"
 #include "processing/chartix/SymbolLegendDlg.h"
 #include "processing/chartix/TSRoutines.h"
@@ -28,11 +29,6 @@ namespace {
 // Chart codes of the setup's line types and symbols.
 int LineCode(int lineType) { return lineType <= 6 ? lineType : lineType + 2; }
 int SymbolCode(int symbol) { return symbol <= 11 ? symbol : symbol + 60; }
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t sep = path.find_last_of("/\\");
-  return sep == std::string::npos ? path : path.substr(sep + 1);
-}
 
 bool IsBad(double v, float bad) { return static_cast<float>(v) == bad; }
 
@@ -132,7 +128,7 @@ void CPlotView::BuildMenus(int overlay, int multiPlot) {
     m_View.AppendMenu(MF_SEPARATOR);
     for (int i = 0; i < FileCount(); ++i) {
       const CCnvFileManager* reader = Reader(i);
-      const std::string name = reader ? FileNameOf(reader->GetPath()) : std::string();
+      const std::string name = reader ? tw::os::FileNameOfPath(reader->GetPath()) : std::string();
       m_View.AppendMenu(MF_STRING | (i == m_nCurrentPlot ? MF_CHECKED : 0), ID_VIEW_PLOT_FIRST + i, name.c_str());
     }
     m_View.AppendMenu(MF_SEPARATOR);
@@ -494,7 +490,7 @@ int CPlotView::BuildPlot(int plot) {
   m_bZoomed = PEnget(chart, 3283);
   const CCnvFileManager* reader = Reader(plot);
   std::string title = w.m_Title;
-  if (w.m_AddFileName && reader != nullptr) title += (title.empty() ? "" : ", ") + FileNameOf(reader->GetPath());
+  if (w.m_AddFileName && reader != nullptr) title += (title.empty() ? "" : ", ") + tw::os::FileNameOfPath(reader->GetPath());
   PEszset(chart, 2105, title.substr(0, 255).c_str());
   PEszset(chart, 2110, "");
   PEszset(chart, 2445, w.m_FontType.c_str());
@@ -644,7 +640,7 @@ BOOL CPlotView::ExportPlot(HWND chart, int kind, const SIZE& size, const std::st
 }
 
 std::string CPlotView::PlotFileName(int plot, int kind) const {
-  return FileNameOf(m_pModule->Setup().GetOutputFilePath(plot, 0)) + "." + kImageExtensions[kind];
+  return tw::os::FileNameOfPath(m_pModule->Setup().GetOutputFilePath(plot, 0)) + "." + kImageExtensions[kind];
 }
 
 int CPlotView::WriteAutomaticOutput() {
@@ -686,7 +682,7 @@ int CPlotView::QueryOverwrite(std::string& path, int count) {
   buttons.push_back({kAnswerNo, "&No"});
   if (count > 1) buttons.push_back({kAnswerSkip, "&Skip"});
   buttons.push_back({IDCANCEL, "&Cancel"});
-  std::string name = FileNameOf(path);
+  std::string name = tw::os::FileNameOfPath(path);
   for (;;) {
     const int answer = tw::mfc::ShowButtonBox(m_hWnd, "Is it OK to overwrite " + name + "?", "Output File Already Exists",
                                               MB_ICONQUESTION, buttons, kAnswerYes, IDCANCEL);
@@ -704,7 +700,7 @@ int CPlotView::QueryOverwrite(std::string& path, int count) {
     // file that exists overwrites that file, not the first one.
     path = static_cast<const char*>(dialog.GetPathName());
     if (std::filesystem::exists(path, error)) {
-      name = FileNameOf(path);
+      name = tw::os::FileNameOfPath(path);
       continue;
     }
     return kAnswerNo;
