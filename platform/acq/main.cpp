@@ -1,6 +1,9 @@
 // CastviewAcq, the acquisition program Castview starts for a real-time cast:
 // command frames on standard input, raw scans on standard output, status
 // frames on standard error (the frames: castview/hub/acqframes).
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -21,6 +24,21 @@ void Log(const std::string& text, int level) {
   if (TWUtility::CDiagnostics::IsInitialized()) TWUtility::CDiagnostics::Log(text.c_str(), level);
 }
 
+// The process's standard stream `fd` kept for CastviewAcq's own texts alone:
+// a library that writes to the stream (the XML reader tells standard error
+// of each file it loaded) writes to /dev/null instead, so that nothing but
+// scans and frames reach Castview.
+HANDLE TakeStream(int fd) {
+  const int own = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (null >= 0) {
+    dup2(null, fd);
+    close(null);
+  }
+  return own >= 0 ? tw::os::HandleFromDescriptor(own, tw::os::FileDescriptorObject::Kind::Pipe)
+                  : GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -37,7 +55,7 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) Log(problem, 0);
   }
 
-  CAcqOutput output(GetStdHandle(STD_OUTPUT_HANDLE), GetStdHandle(STD_ERROR_HANDLE), settings.trickle);
+  CAcqOutput output(TakeStream(STDOUT_FILENO), TakeStream(STDERR_FILENO), settings.trickle);
   CAcqSession session(commandLine, settings, output);
   session.Start();
 
