@@ -45,13 +45,19 @@ class AcqLink : public ::testing::Test {
       }
     };
   }
-  void TearDown() override {
+  void TearDown() override { EndChild(); }
+
+  // Stops serving the child, ends it as Castview's last resort does and
+  // forgets what it sent.
+  void EndChild() {
     m_server.Shutdown();
     if (m_child.process) {
       if (WaitForSingleObject(m_child.process, 0) != WAIT_OBJECT_0) TerminateProcess(m_child.process, 9);
       WaitForSingleObject(m_child.process, INFINITE);
       CloseHandle(m_child.process);
     }
+    m_child = tw::os::StartedProcess();
+    m_window.Clear();
   }
 
   std::string Path(const std::string& name) const { return (tw::testing::SandboxDir() / name).string(); }
