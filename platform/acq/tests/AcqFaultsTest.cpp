@@ -185,8 +185,7 @@ TEST_F(AcqLink, TheEndOfItsInputEndsItWithinASecond) {
     ASSERT_TRUE(Launch(settings));
     ASSERT_TRUE(StartCast(1));
     const uint64_t closed = tw::os::Ticks();
-    CloseHandle(m_child.input);  // the server's copy goes too when it stops
-    m_server.Shutdown();
+    m_server.Shutdown();  // its writer closes CastviewAcq's input
     EXPECT_EQ(ExitCodeWithin(1500), 0);
     EXPECT_LE(tw::os::Ticks() - closed, 1000u);
     EndChild();
