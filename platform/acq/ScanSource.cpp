@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <vector>
@@ -20,6 +21,7 @@ IScanSource::~IScanSource() = default;
 CSimulatedScanSource::CSimulatedScanSource(const CCTD& configuration, bool nmeaAppended)
     : m_cast(std::make_unique<tw::instruments::CSimulatedCast>(configuration)) {
   m_cast->SetNmeaAppended(nmeaAppended);
+  m_texts.resize(static_cast<std::size_t>(std::max(m_cast->GetScanCount(), 0)));
 }
 
 CSimulatedScanSource::~CSimulatedScanSource() = default;
@@ -27,7 +29,9 @@ CSimulatedScanSource::~CSimulatedScanSource() = default;
 bool CSimulatedScanSource::Next(std::string* scan) {
   const int count = m_cast->GetScanCount();
   if (count <= 0) return false;
-  *scan = m_cast->ScanText(static_cast<int>(m_nNext % count));
+  const auto i = static_cast<std::size_t>(m_nNext % count);
+  if (m_texts[i].empty()) m_texts[i] = m_cast->ScanText(static_cast<int>(i));
+  *scan = m_texts[i];
   ++m_nNext;
   return true;
 }

@@ -4,6 +4,7 @@
 // scans go out as hexadecimal text; a TWL 72plus memory .xml).
 #include <memory>
 #include <string>
+#include <vector>
 
 class CCTD;
 
@@ -26,6 +27,8 @@ class IScanSource {
 
 // The simulated cast of the configuration: scan i of the cast, and after its
 // last scan the cast again from its start, so that the stream never ends.
+// Each scan's text is made once and kept: a stream that goes round the cast
+// again costs no more encoding.
 class CSimulatedScanSource : public IScanSource {
  public:
   CSimulatedScanSource(const CCTD& configuration, bool nmeaAppended);
@@ -37,6 +40,7 @@ class CSimulatedScanSource : public IScanSource {
 
  private:
   std::unique_ptr<tw::instruments::CSimulatedCast> m_cast;
+  std::vector<std::string> m_texts;  // by scan of the cast; empty until made
   long long m_nNext = 0;
 };
 
