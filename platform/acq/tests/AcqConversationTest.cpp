@@ -8,6 +8,8 @@
 #include "platform/acq/tests/AcqLinkFixture.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/SharedCalc.h"
+#include "platform/calc/SharedCalc72Plus.h"
+#include "platform/utility/TextLines.h"
 #include "platform/instruments/SimulatedCast.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "tools/utilities/testsupport/RunProgram.h"
@@ -191,6 +193,58 @@ TEST_F(AcqLink, ARawFileIsReplayedInOrderAtTheSetRate) {
   EXPECT_NEAR(seconds, 10.0, 0.5) << "250 intervals at 25 scans a second";
   // The archive starts with the recorded file's own header.
   EXPECT_EQ(tw::testing::ReadFile(Path("archive.hdr")), tw::testing::ReadFile(Path("recorded.hdr")));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AcqLink, EachKindOfRawFileIsSentAsItsScansInOrder) {
+  struct Case {
+    int type;
+    tw::instruments::ERawFormat format;
+    const char* extension;
+  };
+  const Case cases[] = {{CTD_69PLUS, tw::instruments::ERawFormat::kHex, ".hex"},
+                        {CTD_264PLUS, tw::instruments::ERawFormat::kDat, ".dat"},
+                        {CTD_72PLUS, tw::instruments::ERawFormat::kXml72Plus, ".xml"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.extension);
+    CCTD& configuration = WriteConfiguration(c.type);
+    if (c.type == CTD_72PLUS) {
+      static_cast<C72PlusCTD&>(configuration).SetMode(0);
+      ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&configuration, Path("cast.xmlcon").c_str()));
+    }
+    tw::instruments::CSimulatedCast cast(configuration);
+    std::string error;
+    ASSERT_TRUE(cast.WriteFiles(Path("recorded"), c.format, &error)) << error;
+    WriteProgramSetup();
+    ASSERT_TRUE(Launch("Source=file\nFile=" + Path(std::string("recorded") + c.extension) + "\nRate=max\n"));
+    ASSERT_TRUE(StartCast(static_cast<std::size_t>(cast.GetScanCount())));
+    ASSERT_TRUE(Barrier());
+    const std::vector<std::string> scans = Scans();
+    ASSERT_EQ(scans.size(), static_cast<std::size_t>(cast.GetScanCount())) << "the file's scans, then nothing";
+    CalcCTD::CParse72PlusScan parser;
+    parser.SetConfiguration(&configuration);
+    for (int i = 0; i < cast.GetScanCount(); ++i) {
+      std::string expected;
+      if (c.format == tw::instruments::ERawFormat::kDat) {
+        const std::vector<uint8_t> bytes = cast.ScanBytes(i);
+        std::vector<char> text(bytes.size() * 2 + 1);
+        TWUtility::BinToHex(bytes.data(), static_cast<int>(bytes.size()), text.data());
+        expected = text.data();
+      } else if (c.format == tw::instruments::ERawFormat::kXml72Plus) {
+        const std::string sample = cast.ScanText(i);
+        char scan[1024];
+        ASSERT_TRUE(parser.ParseScan(sample.c_str(), static_cast<int>(sample.size()), scan, sizeof scan));
+        expected = scan;
+      } else {
+        expected = cast.ScanText(i);
+      }
+      ASSERT_EQ(scans[static_cast<std::size_t>(i)], expected) << i;
+    }
+    EndChild();
+  }
 }
 
 }  // namespace
