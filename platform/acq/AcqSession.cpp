@@ -156,6 +156,10 @@ void CAcqSession::OnInputEnded() {
 }
 
 void CAcqSession::OnProgramSetup(const std::string& path) {
+  if (m_state != EState::kWaiting) {
+    Log("Program setup ignored: the cast has started", 0);
+    return;
+  }
   if (m_settings.setupAnswer == EAnswer::kSilent) {
     Log("Fault: command 7 is not answered", 1);
     return;
@@ -298,7 +302,10 @@ bool CAcqSession::OpenArchive() {
 }
 
 void CAcqSession::WriteToArchive(const std::string& scan) {
+  // Counted under the archive's lock: an archive opened now begins exactly
+  // with the scan its status 26 names.
   std::lock_guard<std::mutex> hold(m_archiveLock);
+  ++m_nScansSent;
   if (!m_archive.IsOpen()) return;
   const std::string line = scan + "\r\n";
   DWORD written = 0;
@@ -424,7 +431,6 @@ void CAcqSession::StreamScans() {
       Log("Standard output is closed: the stream ends", 0);
       return;
     }
-    m_nScansSent = n + 1;
   }
   Log("The data source has ended after " + std::to_string(m_nScansSent.load()) + " scans", 2);
 }

@@ -53,6 +53,7 @@ class CAcqSession {
 
   // Opens the archive, writes its header and the .hdr, and sends status 26.
   bool OpenArchive();
+  // Counts the scan and writes it to the archive when one is open.
   void WriteToArchive(const std::string& scan);
   void CloseArchive();
   std::string ArchiveHeader() const;

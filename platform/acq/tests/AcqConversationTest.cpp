@@ -177,6 +177,32 @@ TEST_F(AcqLink, StreamedScansDecodeToTheSimulatedWaterNoneMissingOrRepeated) {
   EXPECT_EQ(rows, static_cast<std::size_t>(kScans));
 }
 
+TEST_F(AcqLink, WithDelayedWritingTheArchiveBeginsAtTheStartOfArchiving) {
+  WriteConfiguration(CTD_69PLUS);
+  SSetupOptions options;
+  options.delayWrite = true;
+  WriteProgramSetup(options);
+  ASSERT_TRUE(Launch("Rate=100\n"));
+  ASSERT_TRUE(StartCast(10));
+  ASSERT_TRUE(Barrier());
+  EXPECT_EQ(CountOfStatus(STATUS_START_ARCHIVING), 0);
+  EXPECT_FALSE(fs::exists(Path("archive.hex")));
+  ASSERT_TRUE(Send(CMD_START_ARCHIVING, "Start logging data"));
+  ASSERT_TRUE(WaitForStatus(STATUS_START_ARCHIVING));
+  ASSERT_TRUE(Send(CMD_START_ARCHIVING, "Start logging data"));  // once open, it stays open
+  ASSERT_TRUE(WaitForScans(Scans().size() + 10));
+  ASSERT_TRUE(Send(CMD_STOP_DATA_ACQUISITION, "Stop data acquisition"));
+  ASSERT_TRUE(WaitForStatus(STATUS_STOP_DATA_ACQUISITION));
+  ASSERT_TRUE(Barrier());
+  EXPECT_EQ(CountOfStatus(STATUS_START_ARCHIVING), 1);
+  unsigned long first = 0;
+  ASSERT_TRUE(ReadHexField(Status(STATUS_START_ARCHIVING), PayloadField(0), &first));
+  EXPECT_GE(first, 10u);
+  const std::vector<std::string> scans = Scans();
+  const std::vector<std::string> archived = ArchivedScans(tw::testing::ReadFile(Path("archive.hex")));
+  EXPECT_EQ(archived, std::vector<std::string>(scans.begin() + static_cast<long>(first), scans.end()));
+}
+
 TEST_F(AcqLink, ARawFileIsReplayedInOrderAtTheSetRate) {
   CCTD& configuration = WriteConfiguration(CTD_69PLUS);
   tw::instruments::CSimulatedCast cast(configuration);
