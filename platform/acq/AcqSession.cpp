@@ -365,23 +365,30 @@ void CAcqSession::StartThreads() {
     StreamScans();
     m_bStreamerDone = true;
   });
-  if (m_configuration->GetbNMEA_Added()) m_nmeaTicker = std::thread([this] { SendNmeaTimes(); });
+  if (m_configuration->GetbNMEA_Added()) {
+    m_bTickerDone = false;
+    m_nmeaTicker = std::thread([this] {
+      SendNmeaTimes();
+      m_bTickerDone = true;
+    });
+  }
 }
 
 void CAcqSession::StopThreads(bool leaveBlocked) {
   SetEvent(m_hStop);
-  if (m_nmeaTicker.joinable()) m_nmeaTicker.join();
-  if (!m_streamer.joinable()) return;
-  if (leaveBlocked) {
-    const uint64_t deadline = tw::os::Ticks() + kBlockedThreadWaitMs;
-    while (!m_bStreamerDone && tw::os::Ticks() < deadline) Sleep(5);
-    if (!m_bStreamerDone) {
-      // Blocked on a pipe no one reads: the process ends around it.
-      m_streamer.detach();
-      return;
+  const uint64_t deadline = tw::os::Ticks() + kBlockedThreadWaitMs;
+  for (auto [thread, done] : {std::pair{&m_streamer, &m_bStreamerDone}, std::pair{&m_nmeaTicker, &m_bTickerDone}}) {
+    if (!thread->joinable()) continue;
+    if (leaveBlocked) {
+      while (!*done && tw::os::Ticks() < deadline) Sleep(5);
+      if (!*done) {
+        // Blocked on a pipe no one reads: the process ends around it.
+        thread->detach();
+        continue;
+      }
     }
+    thread->join();
   }
-  m_streamer.join();
 }
 
 bool CAcqSession::WaitUntilTick(double due) {

@@ -98,6 +98,7 @@ class CAcqSession {
   std::thread m_streamer;
   std::thread m_nmeaTicker;
   std::atomic<bool> m_bStreamerDone{true};
+  std::atomic<bool> m_bTickerDone{true};
 };
 
 }  // namespace tw::acq
