@@ -95,15 +95,18 @@ std::shared_ptr<CSerialPort> CSerialPort::Open(const std::string& device, LONG r
     return nullptr;
   }
   tcflush(fd, TCIOFLUSH);
-  std::shared_ptr<CSerialPort> port(new CSerialPort(fd, RealPathOf(device), receiveSize, sendSize));
+  std::shared_ptr<CSerialPort> port(
+      new CSerialPort(fd, RealPathOf(device), pseudoTerminal, receiveSize, sendSize));
   ReportLineSettings(port->m_realDevice, line);
   port->SetLineSignal(ELineEvent::kDtrOn);
   port->SetLineSignal(ELineEvent::kRtsOn);
   return port;
 }
 
-CSerialPort::CSerialPort(int fd, const std::string& realDevice, LONG receiveSize, LONG sendSize)
+CSerialPort::CSerialPort(int fd, const std::string& realDevice, bool pseudoTerminal,
+                         LONG receiveSize, LONG sendSize)
     : m_fd(fd),
+      m_pseudoTerminal(pseudoTerminal),
       m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       m_realDevice(realDevice),
       m_receiveSize(static_cast<std::size_t>(std::max<LONG>(receiveSize, 1))),
@@ -130,7 +133,7 @@ void CSerialPort::Close() {
     m_changed.wait(lock, [this] { return m_waiters == 0; });
   }
   m_drain.join();
-  if (!IsPseudoTerminalSlave(m_fd)) ioctl(m_fd, TIOCNXCL);
+  if (!m_pseudoTerminal) ioctl(m_fd, TIOCNXCL);
   close(m_fd);
   close(m_wakeFd);
 }
@@ -253,7 +256,8 @@ void CSerialPort::SetSizes(LONG receiveSize, LONG sendSize) {
 int CSerialPort::SetLineSignal(ELineEvent event) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (const int usable = UsableLocked()) return usable;
-  if (!SignalLine(m_fd, m_realDevice, event)) return COM_ERR_IO;
+  // A pseudo-terminal with no simulated instrument listening carries no lines at all.
+  if (!SignalLine(m_fd, m_realDevice, event) && !m_pseudoTerminal) return COM_ERR_IO;
   switch (event) {
     case ELineEvent::kBreakOn: m_break = true; break;
     case ELineEvent::kBreakOff: m_break = false; break;

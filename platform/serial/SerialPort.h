@@ -53,7 +53,8 @@ class CSerialPort {
   const std::string& RealDevice() const { return m_realDevice; }
 
  private:
-  CSerialPort(int fd, const std::string& realDevice, LONG receiveSize, LONG sendSize);
+  CSerialPort(int fd, const std::string& realDevice, bool pseudoTerminal, LONG receiveSize,
+              LONG sendSize);
 
   // All under m_lock.
   void FillLocked();
@@ -64,6 +65,7 @@ class CSerialPort {
   void DrainLoop();
 
   const int m_fd;
+  const bool m_pseudoTerminal;
   const int m_wakeFd;  // an eventfd: readable once the port closes, ending every wait on the device
   const std::string m_realDevice;
 
