@@ -22,7 +22,7 @@ bool PortStatistics(int port, SPortStatistics* statistics);
 bool IsPortInErrorState(int port);
 // The real path of the open port's device ("" when closed).
 std::string OpenDevice(int port);
-// "ComEnableFIFO(64)", ... in the order made; kept across openings.
+// "ComEnableFIFO(64)", ... in the order made since the port was last opened.
 std::vector<std::string> RecordedSetupCalls(int port);
 
 }  // namespace tw::serial

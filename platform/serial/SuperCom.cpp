@@ -103,6 +103,7 @@ BOOL ComInit(int port) {
     receiveSize = slot->receiveSize;
     sendSize = slot->sendSize;
     slot->flow = COM_FLOW_DEFAULT;
+    slot->setupCalls.clear();
   }
   int result = COM_OK;
   std::shared_ptr<CSerialPort> opened =
