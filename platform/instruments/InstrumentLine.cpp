@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -155,7 +156,7 @@ std::vector<tw::serial::SLineEventRecord> CInstrumentLine::LineEvents() const {
 }
 
 void CInstrumentLine::Send(const std::string& bytes) {
-  if (m_hungUp) return;
+  if (m_hungUp || m_chatter) return;
   m_recorder.Sent(bytes, tw::os::Ticks());
   m_pending += bytes;
 }
@@ -190,6 +191,17 @@ char CInstrumentLine::GarbageByte() {
 }
 
 void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
+  // A hang-up loses what the program has not read yet; what was sent before
+  // the plug was pulled has reached the far end, so give it the chance to be
+  // read (for at most a real second). Bytes written at the master reach the
+  // slave a moment later, so the count is trusted only after a few milliseconds.
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (!m_pty || (i >= 10 && m_pty->SlaveInputWaiting() == 0)) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   CloseTerminal();
   m_hungUp = true;
   DropPending();
@@ -245,7 +257,7 @@ double CInstrumentLine::DueTime() const {
   return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_baud.load(), 1L));
 }
 
-void CInstrumentLine::EmitByte(char byte, uint64_t now) {
+void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
   uint64_t offset;
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -291,7 +303,9 @@ void CInstrumentLine::EmitByte(char byte, uint64_t now) {
         break;
       case EFault::kChatter:
         if (offset >= fault.offset) {
+          // The rest of the reply, and every later one, is lost in the chatter.
           m_chatter = true;
+          DropPending();
           done = true;
         }
         break;
@@ -299,6 +313,7 @@ void CInstrumentLine::EmitByte(char byte, uint64_t now) {
         if (offset >= fault.offset) {
           const uint32_t returnAfterMs = fault.milliseconds;
           m_faults.erase(it);
+          FlushWire(now);  // what went before the pulled plug has arrived
           ApplyHangUp(returnAfterMs, now);
           return;
         }
@@ -306,6 +321,12 @@ void CInstrumentLine::EmitByte(char byte, uint64_t now) {
       default: break;
     }
     it = done ? m_faults.erase(it) : it + 1;
+  }
+  if (m_chatter) byte = GarbageByte();
+  // At a rate or framing the program does not use, every byte comes out as garbage.
+  if (!lineMatches) {
+    for (char& c : before) c = GarbageByte();
+    byte = GarbageByte();
   }
   m_wire += before;
   if (keep) m_wire.push_back(byte);
@@ -326,9 +347,6 @@ void CInstrumentLine::FlushWire(uint64_t now) {
     master = m_pty->Master();
   }
   if (m_wire.empty()) return;
-  // At a rate the program does not use, every byte comes out as garbage.
-  if (!LineMatches())
-    for (char& c : m_wire) c = GarbageByte();
   const ssize_t written = write(master, m_wire.data(), m_wire.size());
   if (written > 0) {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -366,6 +384,7 @@ void CInstrumentLine::SendDue(uint64_t now) {
     FlushWire(now);
     if (!m_wire.empty()) return;
   }
+  bool lineMatches = LineMatches();
   const double bitsPerByte = m_options.line.BitsPerCharacter() +
                              static_cast<double>(m_slowMs) * static_cast<double>(m_baud) / 1000.0;
   for (;;) {
@@ -374,7 +393,9 @@ void CInstrumentLine::SendDue(uint64_t now) {
     if (StartPause(now) || now < m_pauseUntil) break;
     if (m_options.paced && DueTime() > static_cast<double>(now)) break;
     const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
-    EmitByte(byte, now);
+    const long baudBefore = m_baud;
+    EmitByte(byte, lineMatches, now);
+    if (m_baud != baudBefore) lineMatches = LineMatches();
     m_burstBits += bitsPerByte;
     if (m_hungUp) break;
     if (m_wire.size() >= kLargestRead) {

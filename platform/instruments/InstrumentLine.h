@@ -104,7 +104,7 @@ class CInstrumentLine : private IInstrumentOutput {
   bool LineMatches();
   char GarbageByte();
   // The byte at the current offset after the byte faults: appended to m_wire.
-  void EmitByte(char byte, uint64_t now);
+  void EmitByte(char byte, bool lineMatches, uint64_t now);
   void FlushWire(uint64_t now);
   double DueTime() const;
   void ApplyHangUp(uint32_t returnAfterMs, uint64_t now);
