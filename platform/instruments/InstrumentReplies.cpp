@@ -1,26 +1,15 @@
 #include "platform/instruments/InstrumentReplies.h"
 
 #include <algorithm>
-#include <array>
 #include <cctype>
 #include <cstdio>
 
 #include "platform/config/Sensor.h"
+#include "platform/os/Crc32.h"
 
 namespace tw::instruments {
 
 namespace {
-
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
 
 // Texts go into replies between tags and quotes; the instrument never sends
 // the characters that would end them.
@@ -98,9 +87,7 @@ int ConfigurationTypeOfDevice(const std::string& deviceType) {
 }
 
 uint32_t UploadBlockCrc(const std::string& bytes) {
-  uint32_t crc = 0xFFFFFFFFu;
-  for (char c : bytes) crc = kCrcTable[(crc ^ static_cast<unsigned char>(c)) & 0xFF] ^ (crc >> 8);
-  return crc;
+  return tw::os::UpdateCrc32Register(tw::os::kCrc32Start, bytes.data(), bytes.size());
 }
 
 CInstrumentReplies::CInstrumentReplies(const SInstrumentIdentity& identity,
