@@ -74,14 +74,18 @@ TEST_F(SuperComTest, EveryRateAndFramingReachesTheFarEnd) {
       ASSERT_TRUE(tw::serial::ReadLine(pty.Master(), &atMaster));
       EXPECT_EQ(atMaster.baud, baud);
       EXPECT_FALSE(atMaster.xonXoffIn || atMaster.xonXoffOut);
-      std::lock_guard<std::mutex> guard(lock);
-      EXPECT_EQ(reported.baud, baud);
-      EXPECT_EQ(reported.dataBits, dataBits);
-      EXPECT_EQ(reported.parity, parity);
-      EXPECT_EQ(reported.stopBits, 1);
+      SLineSettings seen;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        seen = reported;
+      }
+      EXPECT_EQ(seen.baud, baud);
+      EXPECT_EQ(seen.dataBits, dataBits);
+      EXPECT_EQ(seen.parity, parity);
+      EXPECT_EQ(seen.stopBits, 1);
       SLineSettings applied;
       ASSERT_TRUE(tw::serial::AppliedLineSettings(kPort, &applied));
-      EXPECT_TRUE(applied.SameFraming(reported));
+      EXPECT_TRUE(applied.SameFraming(seen));
     }
   }
   tw::serial::UnregisterLineEventSink(pty.SlaveName());
