@@ -274,6 +274,14 @@ TEST_F(SimulatedInstrumentTest, ByteFaultsActAtTheirOffset) {
         break;
     }
   }
+  // Garbling at a rate of one: every byte from the offset on is flipped,
+  // dropped or doubled, none before it.
+  instrument->AddFault({EFault::kGarbleRate, Produced() + 10, 1, 1.0});
+  Send("GetHD\r\n");
+  const std::string garbled = ReadFor(milliseconds(200));
+  ASSERT_GE(garbled.size(), 10u);
+  EXPECT_EQ(garbled.substr(0, 10), clean.substr(0, 10));
+  EXPECT_NE(garbled.substr(10, 20), clean.substr(10, 20));
 }
 
 TEST_F(SimulatedInstrumentTest, PauseBeforeTheByteItWasGiven) {
