@@ -100,6 +100,7 @@ bool CInstrumentLine::Start(std::string* error) {
   if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, tw::os::Ticks())) {
     *error = "cannot write the record " + m_options.recordPath;
     CloseTerminal();
+    Unpublish();
     return false;
   }
   m_burstStart = static_cast<double>(tw::os::Ticks());
@@ -114,12 +115,16 @@ void CInstrumentLine::Stop() {
   [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
   m_thread.join();
   CloseTerminal();
+  Unpublish();
+  m_recorder.Close();
+}
+
+void CInstrumentLine::Unpublish() {
   if (m_options.port >= 0) tw::serial::ClearPortDevice(m_options.port);
   if (!m_options.link.empty()) {
     std::error_code code;
     std::filesystem::remove(m_options.link, code);
   }
-  m_recorder.Close();
 }
 
 std::string CInstrumentLine::SlaveName() const {

@@ -95,6 +95,8 @@ class CInstrumentLine : private IInstrumentOutput {
 
   bool OpenTerminal(std::string* error);
   void CloseTerminal();
+  // The port map entry and the link go.
+  void Unpublish();
   void Loop();
   void RunCommands();
   void ReadInput(uint64_t now);
