@@ -471,16 +471,18 @@ TEST(InstrumentFaultTest, TextForms) {
 }
 
 // SimulateInstrument as another process: it prints the slave's name, makes
-// the link, a terminal finds the port through it, and a hang-up in the
-// middle of a reply puts the port into its error state.
-TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
+// the link, a terminal finds the port through it and tells its line events
+// through the channel beside the link, and a hang-up in the middle of a
+// reply puts the port into its error state.
+TEST(SimulateInstrumentProgramTest, LinkLineEventsAndHangUp) {
   const std::string link = (tw::testing::SandboxDir() / "ttyInstrument").string();
+  const std::string record = (tw::testing::SandboxDir() / "program.rec").string();
   tw::os::ProcessOptions options;
   options.output = tw::os::ChildStream::Pipe;
   tw::os::StartedProcess program;
   ASSERT_TRUE(tw::os::StartProcess({tw::testing::BinPath("SimulateInstrument").string(), "--type",
                                     "TWL Glider Payload CTD", "--unpaced", "--awake", "--link", link,
-                                    "--fault", "hangup@30"},
+                                    "--fault", "hangup@37", "--record", record},
                                    options, &program));
   std::string slave;
   char c;
@@ -491,9 +493,17 @@ TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
 
   tw::serial::SetPortDevice(kPort, link);
   ASSERT_TRUE(ComInit(kPort));
+  ASSERT_TRUE(ComBreakOn(kPort));
+  ASSERT_TRUE(ComBreakOff(kPort));
+  // At another framing the instrument in the other process understands nothing.
+  ASSERT_TRUE(ComSetState(kPort, 9600, 7, 1, 'E', 0x80));
+  Send("GetHD\r\n");
+  EXPECT_FALSE(HoldsPromptCharacters(ReadUntil("", 7)));
+  ASSERT_TRUE(ComSetState(kPort, 9600, 8, 1, 'N', 0x80));
   Send("GetHD\r\n");
   const std::string reply = ReadUntil("", 30);
-  EXPECT_EQ(reply, "\r\n<HardwareData DeviceType='TW");  // the 30 bytes before the hang-up
+  // The 30 bytes before the hang-up (after the 7 of garbage).
+  EXPECT_EQ(reply, "\r\n<HardwareData DeviceType='TW");
   for (int i = 0; i < 500 && ComResult(kPort) != COM_ERR_LINE_GONE; ++i) {
     ComRead(kPort, &c);
     std::this_thread::sleep_for(milliseconds(2));
@@ -508,6 +518,11 @@ TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
   GetExitCodeProcess(program.process, &exitCode);
   EXPECT_EQ(exitCode, 0u);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  const std::string recorded = tw::testing::ReadFile(record);
+  for (const char* line : {" EV \"line settings 9600 8N1\"", " EV \"DTR on\"", " EV \"break on\"",
+                           " EV \"break off\"", " EV \"line settings 9600 7E1\"",
+                           " RX \"GetHD\\r\\n\""})
+    EXPECT_NE(recorded.find(line), std::string::npos) << line << "\n" << recorded;
   CloseHandle(program.output);
   CloseHandle(program.process);
 }
