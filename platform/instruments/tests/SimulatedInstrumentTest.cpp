@@ -21,6 +21,7 @@
 #include "platform/serial/SuperCom.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/instruments/SimulatedInstrument.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace {
 
@@ -525,6 +526,34 @@ TEST(SimulateInstrumentProgramTest, LinkLineEventsAndHangUp) {
     EXPECT_NE(recorded.find(line), std::string::npos) << line << "\n" << recorded;
   CloseHandle(program.output);
   CloseHandle(program.process);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExchangeRecordTest, EveryByteValueRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::string text = EscapeBytes(all);
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(text.find('"'), text.find("\\\"") + 1);  // the one quote is escaped
+  std::string back;
+  ASSERT_TRUE(UnescapeBytes(text, &back));
+  EXPECT_EQ(back, all);
+  for (const char* bad : {"\\", "\\x4", "\\q", "\\xZZ"}) EXPECT_FALSE(UnescapeBytes(bad, &back)) << bad;
+}
+
+TEST(SimulateInstrumentProgramTest, WrongWordsGiveTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--type", "TWL99"}, {"--baud", "9600"}, {"--type", "TWL69plus", "--fault", "melt@1"},
+        {"--type", "TWL69plus", "--framing", "8E2"}}) {
+    const tw::testsupport::ProgramRun run =
+        tw::testsupport::RunProgram(tw::testing::BinPath("SimulateInstrument"), args);
+    EXPECT_EQ(run.exitCode, 1) << args[1];
+    EXPECT_NE(run.err.find("\"TWL Glider Payload CTD\""), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace
