@@ -20,11 +20,6 @@ namespace tw::serial {
 
 namespace {
 
-std::string RealPath(const std::string& device) {
-  char resolved[PATH_MAX];
-  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
-}
-
 // Calls of sinks hold the lock shared, so unregistering (exclusive) waits for them.
 struct SSinks {
   std::shared_mutex lock;
@@ -87,6 +82,11 @@ bool CallSink(const std::string& realDevice, const SLineEventRecord& record) {
 
 }  // namespace
 
+std::string RealDevicePath(const std::string& device) {
+  char resolved[PATH_MAX];
+  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
+}
+
 std::string LineEventChannelPath(const std::string& link) { return link + ".lines"; }
 
 int OpenLineEventChannel(const std::string& path) {
@@ -139,13 +139,13 @@ const char* LineEventName(ELineEvent event) {
 void RegisterLineEventSink(const std::string& device, LineEventSink sink) {
   SSinks& sinks = Sinks();
   std::unique_lock<std::shared_mutex> lock(sinks.lock);
-  sinks.byDevice[RealPath(device)] = std::move(sink);
+  sinks.byDevice[RealDevicePath(device)] = std::move(sink);
 }
 
 void UnregisterLineEventSink(const std::string& device) {
   SSinks& sinks = Sinks();
   std::unique_lock<std::shared_mutex> lock(sinks.lock);
-  sinks.byDevice.erase(RealPath(device));
+  sinks.byDevice.erase(RealDevicePath(device));
 }
 
 bool SignalLine(int fd, const std::string& realDevice, ELineEvent event) {

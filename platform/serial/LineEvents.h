@@ -32,6 +32,8 @@ using LineEventSink = std::function<void(const SLineEventRecord&)>;
 // held (so events come in the order made); it must be quick, thread-safe,
 // and call nothing of the serial layer. Unregistering waits until no call of the sink is running.
 void RegisterLineEventSink(const std::string& device, LineEventSink sink);
+// The device's real path, by which sinks are found (the path itself when it cannot be resolved).
+std::string RealDevicePath(const std::string& device);
 void UnregisterLineEventSink(const std::string& device);
 
 // A simulated instrument in another process cannot register a sink here; it

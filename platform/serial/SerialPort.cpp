@@ -60,11 +60,6 @@ int OpenLocked(const std::string& device, int* fd) {
   return COM_OK;
 }
 
-std::string RealPathOf(const std::string& device) {
-  char resolved[PATH_MAX];
-  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
-}
-
 }  // namespace
 
 int ProbeDevice(const std::string& device) {
@@ -95,7 +90,7 @@ int CSerialPort::Open(const std::string& device) {
     m_fd = fd;
     m_pseudoTerminal = pseudoTerminal;
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_realDevice = RealPathOf(device);
+    m_realDevice = RealDevicePath(device);
     // Opened through a link (a simulated instrument's, perhaps in another
     // process), its events may go to the channel beside the link.
     m_channel = pseudoTerminal && m_realDevice != device ? LineEventChannelPath(device) : "";
