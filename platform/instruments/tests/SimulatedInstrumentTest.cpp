@@ -238,6 +238,29 @@ TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
   }
 }
 
+// An escape stops the reply being sent; the CR LF after it gets the prompt.
+TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
+  tw::os::ManualClock clock;
+  SSimulatedInstrumentOptions options;
+  options.settings.startAwake = true;
+  Start(options);
+  Send("uploadData:0,400\r\n");
+  std::this_thread::sleep_for(milliseconds(20));
+  clock.Advance(50);  // about 48 characters at 9600 baud
+  std::string got = ReadUntil("", 40);
+  Send("\x1b\r\n");
+  std::this_thread::sleep_for(milliseconds(20));
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(50);
+    std::this_thread::sleep_for(milliseconds(5));
+    got += ReadFor(milliseconds(5));
+  }
+  EXPECT_EQ(got.find("</TWLDataUpload>"), std::string::npos) << got;
+  ASSERT_GE(got.size(), 6u);
+  EXPECT_EQ(got.substr(got.size() - 6), "\r\n\r\nS>");
+  EXPECT_LT(got.size(), 200u);
+}
+
 struct SFaultCase {
   const char* name;
   SFault fault;
