@@ -1,0 +1,24 @@
+#pragma once
+// The one way every program of the suite answers a request for its usage:
+// "--help", "-h" or "/?" as its first argument prints the usage on standard
+// output, and the program ends with 0 without doing anything else.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace tw::usage {
+
+inline bool IsHelpRequest(const char* argument) {
+  return argument != nullptr &&
+         (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "/?") == 0);
+}
+
+// True when the command line asked for the usage, which is then printed.
+inline bool AnswerHelpRequest(int argc, char** argv, const std::string& usage) {
+  if (argc < 2 || !IsHelpRequest(argv[1])) return false;
+  std::fputs(usage.c_str(), stdout);
+  if (!usage.empty() && usage.back() != '\n') std::fputc('\n', stdout);
+  return true;
+}
+
+}  // namespace tw::usage
