@@ -15,6 +15,7 @@ extern char** environ;
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/launchers/folders/Folders.h"
 #include "processing/launchers/stepdecklaunch/LaunchApp.h"
@@ -31,8 +32,8 @@ using tw::testing::WriteFile;
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingUnitize.so").string()), S_OK);
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingSlabmean.so").string()), S_OK);
+    recordingmodule::InstallRecordingModule("RecordingUnitize.so", 6);
+    recordingmodule::InstallRecordingModule("RecordingSlabmean.so", 3);
     CoInitialize(nullptr);
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   }
