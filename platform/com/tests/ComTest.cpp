@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string ModulePath() { return tw::testing::TestModulePath("ComTestModule.so").string(); }
+std::string ModulePath() { return tw::testing::TestHelperPath("ComTestModule.so").string(); }
 
 TEST(Com, GuidTextRoundTripsAndRejectsMalformedText) {
   char text[39];

@@ -234,7 +234,7 @@ TEST(SetupFile, DamagedOrForeignOldFilesAreRefusedWithTheirMessages) {
 }
 
 TEST(SetupFile, ModuleLoadsOldAndNewSetupsThroughItsInterface) {
-  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestModulePath("StepdeckTestModule.so").string()), S_OK);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("StepdeckTestModule.so").string()), S_OK);
   CLSID clsid = kStepdeckTestModuleClsid;
   IStepdeck* module = nullptr;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IStepdeck, reinterpret_cast<void**>(&module)),

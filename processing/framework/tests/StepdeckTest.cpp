@@ -19,7 +19,7 @@ using tw::testing::WriteFile;
 // The test module registered and created by its class identifier, as a launcher does.
 struct Module {
   Module() {
-    EXPECT_EQ(tw::com::RegisterModule(tw::testing::TestModulePath("StepdeckTestModule.so").string()), S_OK);
+    EXPECT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("StepdeckTestModule.so").string()), S_OK);
     CLSID clsid{};
     EXPECT_EQ(CLSIDFromProgID(kStepdeckTestModuleProgId, &clsid), S_OK);
     EXPECT_EQ(clsid, kStepdeckTestModuleClsid);

@@ -299,7 +299,7 @@ TEST_F(DriverTest, LaunchUnitizeDifferences) {
 }
 
 TEST_F(DriverTest, LaunchUnitizeReportsAMissingModuleItsOwnWay) {
-  tw::com::UnregisterModule(tw::testing::TestModulePath("RecordingUnitize.so").string());
+  tw::com::UnregisterModule(tw::testing::TestHelperPath("RecordingUnitize.so").string());
   WriteFile("b.txt", "Unitize /icast1.hex\n");
   const Finished run = RunProgram("LaunchUnitize", {"b.txt"});
   EXPECT_EQ(run.exitCode, 1);

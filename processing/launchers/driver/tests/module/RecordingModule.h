@@ -20,7 +20,7 @@ constexpr CLSID RecordingClsid(uint8_t kind) {
 // Registers `library` (RecordingUnitize.so, RecordingSlabmean.so) and makes a
 // request for the real module of `kind` create it.
 inline void InstallRecordingModule(const std::string& library, int kind) {
-  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestModulePath(library).string()), S_OK);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath(library).string()), S_OK);
   ASSERT_EQ(CoTreatAsClass(Stepdeck::FindModuleKind(kind)->clsid, RecordingClsid(static_cast<uint8_t>(kind))), S_OK);
 }
 
