@@ -177,6 +177,17 @@ TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
   EXPECT_NE(run.err.find("Chartix: the plots could not all be written"), std::string::npos) << run.err;
 }
 
+TEST_F(ChartixProgram, APrintedPlotSaysWhereItsFileWent) {
+  WriteSetup([](CChartixPsu& s) { s.m_OutputType.SetValue(kOutputPrinter); });
+  setenv("TW_PRINT_DIR", (SandboxDir() / "printed").c_str(), 1);
+  const auto run = Run();
+  unsetenv("TW_PRINT_DIR");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const fs::path printed = SandboxDir() / "printed" / "Chartix.pdf";
+  EXPECT_TRUE(fs::exists(printed));
+  EXPECT_NE(run.err.find("Chartix: the plot was printed to " + printed.string() + "\n"), std::string::npos) << run.err;
+}
+
 TEST_F(ChartixProgram, APrintThatCannotBeWrittenSaysWhyAndEndsNonZero) {
   WriteSetup([](CChartixPsu& s) {
     s.m_OutputType.SetValue(kOutputPrinter);
