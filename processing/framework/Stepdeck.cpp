@@ -500,13 +500,22 @@ bool CStepdeck::PrepareCnvFile(SStepdeckData& record, int index) {
   return true;
 }
 
+bool CStepdeck::IsInputFile(const std::string& path) const {
+  if (m_pPsu == nullptr) return false;
+  for (int i = 0; i < m_pPsu->GetInputFileCount(); ++i) {
+    if (tw::os::IsSameFile(m_pPsu->GetInputFilePath(i), path)) return true;
+  }
+  return false;
+}
+
 int CStepdeck::CheckOutputOverwrite(std::string& path) {
   std::error_code ec;
   if (!std::filesystem::exists(path, ec)) return 1;
   if (!m_bOverwriteWarning || m_bOverwriteAll) {
     // Nobody was asked: with nobody at the screen either (a batch run), the
-    // replaced file of an earlier run is at least told.
-    if (!tw::mfc::CurrentRenderer().HasUser()) {
+    // replaced file of an earlier run is at least told. An edit in place
+    // replaces its own input, which is what it was asked to do.
+    if (!tw::mfc::CurrentRenderer().HasUser() && !IsInputFile(path)) {
       std::fprintf(stderr, "%s: %s was replaced.\n", DisplayName(), path.c_str());
     }
     return 1;

@@ -191,6 +191,8 @@ TEST_F(CruiseExamples, TheCruiseBatchProcessesThreeStationsEachUnderItsOwnName) 
   for (const char* station : {"stn001", "stn002", "stn003"}) {
     const auto run = RunProgram(BinPath("StepdeckBatch"), {"cruise.txt", station});
     ASSERT_EQ(run.exitCode, 0) << station << ": " << run.err;
+    // A first run replaces nothing and has nothing to tell; the XML reader's trace is the log's.
+    EXPECT_EQ(run.err, "") << station;
   }
   for (const char* station : {"stn001", "stn002", "stn003"}) {
     SCOPED_TRACE(station);
