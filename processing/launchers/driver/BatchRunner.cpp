@@ -331,7 +331,7 @@ std::string AppendHashParameters(const std::string& line, const std::vector<std:
 
 int RunBatchProgram(std::vector<std::string> words, BatchVariant variant) {
   if (!words.empty() && tw::usage::IsHelpRequest(words[0].c_str())) {
-    std::fputs(BatchUsage(variant).c_str(), stdout);
+    tw::usage::PrintUsage(BatchUsage(variant));
     return kBatchCompleted;
   }
   // The modules' windows are shown when there is a screen.

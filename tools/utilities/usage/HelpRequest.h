@@ -8,29 +8,31 @@
 
 namespace tw::usage {
 
-inline bool IsHelpRequest(const char* argument) {
-  return argument != nullptr &&
-         (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0 || std::strcmp(argument, "/?") == 0);
-}
-
-// "--help" or "-h" only: for a program whose own rules already answer "/?".
+// "--help" or "-h": for a program whose own rules already answer "/?".
 inline bool IsLongHelpRequest(const char* argument) {
   return argument != nullptr && (std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0);
 }
 
-// True when the first argument is a long request for the usage, which is then printed.
-inline bool AnswerLongHelpRequest(int argc, char** argv, const std::string& usage) {
-  if (argc < 2 || !IsLongHelpRequest(argv[1])) return false;
+inline bool IsHelpRequest(const char* argument) {
+  return IsLongHelpRequest(argument) || (argument != nullptr && std::strcmp(argument, "/?") == 0);
+}
+
+inline void PrintUsage(const std::string& usage) {
   std::fputs(usage.c_str(), stdout);
   if (!usage.empty() && usage.back() != '\n') std::fputc('\n', stdout);
+}
+
+// True when the first argument asked for the usage, which is then printed.
+inline bool AnswerHelpRequest(int argc, char** argv, const std::string& usage) {
+  if (argc < 2 || !IsHelpRequest(argv[1])) return false;
+  PrintUsage(usage);
   return true;
 }
 
-// True when the command line asked for the usage, which is then printed.
-inline bool AnswerHelpRequest(int argc, char** argv, const std::string& usage) {
-  if (argc < 2 || !IsHelpRequest(argv[1])) return false;
-  std::fputs(usage.c_str(), stdout);
-  if (!usage.empty() && usage.back() != '\n') std::fputc('\n', stdout);
+// The same for "--help" and "-h" only.
+inline bool AnswerLongHelpRequest(int argc, char** argv, const std::string& usage) {
+  if (argc < 2 || !IsLongHelpRequest(argv[1])) return false;
+  PrintUsage(usage);
   return true;
 }
 
