@@ -15,6 +15,7 @@
 #include "platform/acq/CommandAssembler.h"
 #include "platform/os/Pipe.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 using namespace tw::acq;
 
@@ -39,9 +40,17 @@ HANDLE TakeStream(int fd) {
                   : GetStdHandle(fd == 1 ? STD_OUTPUT_HANDLE : STD_ERROR_HANDLE);
 }
 
+const char kUsage[] =
+    "usage: CastviewAcq [-DiagnosticsPath=\"<log file>\" -Level=<n>] [-ShowAlarms=1] [-DeckUnit=0]\n"
+    "         [-IgnoreNMEAChecksum=1]\n"
+    "Started by Castview for a real-time cast: command frames on standard input, raw scans on\n"
+    "standard output, status frames on standard error. Its source, rate and faults are read from\n"
+    "the key=value file that the environment variable CASTVIEWACQ_SETTINGS names.\n";
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (tw::usage::AnswerHelpRequest(argc, argv, kUsage)) return 0;
   const SAcqCommandLine commandLine = ParseAcqCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!commandLine.diagnosticsPath.empty())
     TWUtility::CDiagnostics::Initialize(commandLine.diagnosticsPath.c_str(), commandLine.level, 0);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/instruments/SimulatedInstrument.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 namespace {
 
@@ -23,19 +24,25 @@ const char* const kDeviceTypes[] = {
     "TWL61377",           "TWL Glider Payload CTD", "TWL PRAWLER CTD V1", "TWL97",
     "TWL72plus",          "TWL83plus",          "TWL83plusIM"};
 
+// The usage, with the device types the instrument answers as.
+std::string UsageText() {
+  std::string text =
+      "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
+      "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
+      "         [--echo] [--executed-tag] [--awake] [--unpaced] [--seed <n>]\n"
+      "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>]\n"
+      "device types:";
+  for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
+  text +=
+      "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
+      "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
+      "        wrongcrc[:COUNT] shortblock[:COUNT] chatter@OFFSET slow:MS\n";
+  return text;
+}
+
+// A wrong command line: why, and the usage, on standard error.
 int Usage(const char* why) {
-  std::fprintf(stderr, "SimulateInstrument: %s\n", why);
-  std::fprintf(stderr,
-               "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
-               "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
-               "         [--echo] [--executed-tag] [--awake] [--unpaced] [--seed <n>]\n"
-               "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>]\n"
-               "device types:");
-  for (const char* type : kDeviceTypes) std::fprintf(stderr, " \"%s\"", type);
-  std::fprintf(stderr,
-               "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
-               "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
-               "        wrongcrc[:COUNT] shortblock[:COUNT] chatter@OFFSET slow:MS\n");
+  std::fprintf(stderr, "SimulateInstrument: %s\n%s", why, UsageText().c_str());
   return 1;
 }
 
@@ -51,6 +58,7 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
 
 int main(int argc, char** argv) {
   using namespace tw::instruments;
+  if (tw::usage::AnswerHelpRequest(argc, argv, UsageText())) return 0;
   SSimulatedInstrumentOptions options;
   std::vector<SFault> faults;
   bool typeGiven = false;
