@@ -1,0 +1,29 @@
+#pragma once
+// Which device each port number (0 is COM1) stands for. In order:
+//  1. a device set in this process with SetPortDevice (tests, a simulated
+//     instrument started in the process);
+//  2. the environment variable TW_COM<n> (n = number + 1);
+//  3. the key COM<n> of the [Ports] section of the serial settings file
+//     (PortMapSettingsFile);
+//  4. /dev/ttyS<number>.
+// An entry set to an empty text names no device: the port is absent.
+#include <string>
+
+namespace tw::serial {
+
+inline constexpr int kPortCount = 256;
+
+// "COM3" for port 2.
+std::string PortName(int port);
+
+// The device the port stands for now.
+std::string PortDevice(int port);
+
+// Sets or clears the port's device for this process.
+void SetPortDevice(int port, const std::string& device);
+void ClearPortDevice(int port);
+
+// <local application data>/Tarnwell/Serial.ini
+std::string PortMapSettingsFile();
+
+}  // namespace tw::serial
