@@ -28,8 +28,9 @@ const char* LineEventName(ELineEvent event);
 using LineEventSink = std::function<void(const SLineEventRecord&)>;
 
 // Devices are compared by their real path (symbolic links resolved). The
-// sink is called on the thread that made the change; it must be quick and
-// thread-safe. Unregistering waits until no call of the sink is running.
+// sink is called on the thread that made the change, with the port's lock
+// held (so events come in the order made); it must be quick, thread-safe,
+// and call nothing of the serial layer. Unregistering waits until no call of the sink is running.
 void RegisterLineEventSink(const std::string& device, LineEventSink sink);
 void UnregisterLineEventSink(const std::string& device);
 

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "platform/serial/LineSettings.h"
@@ -28,6 +29,12 @@ CPseudoTerminal::CPseudoTerminal() {
 }
 
 CPseudoTerminal::~CPseudoTerminal() { HangUp(); }
+
+int CPseudoTerminal::SlaveInputWaiting() const {
+  int waiting = 0;
+  if (m_keeper < 0 || ioctl(m_keeper, FIONREAD, &waiting) != 0) return 0;
+  return waiting;
+}
 
 void CPseudoTerminal::HangUp() {
   if (m_keeper >= 0) close(m_keeper);

@@ -20,6 +20,9 @@ class CPseudoTerminal {
   int Master() const { return m_master; }
   const std::string& SlaveName() const { return m_slaveName; }
 
+  // Bytes written at the master that no reader of the slave has taken yet.
+  int SlaveInputWaiting() const;
+
   // Closes the master (and the pair's own slave descriptor): whoever has the
   // slave open sees the line hang up, as when an adapter is pulled.
   void HangUp();

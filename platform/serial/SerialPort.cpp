@@ -23,9 +23,6 @@ namespace tw::serial {
 namespace {
 
 constexpr std::size_t kLargestBlock = 65536;
-// How long a count may be served from the buffer before the device is asked
-// again; reading one character at a time then costs no system call each.
-constexpr auto kRefillAfter = std::chrono::milliseconds(1);
 // Under a manual clock a wait cannot sleep on the device alone: it looks at
 // the clock this often.
 constexpr int kManualClockSliceMs = 10;
@@ -80,41 +77,59 @@ int ProbeDevice(const std::string& device) {
   }
 }
 
-std::shared_ptr<CSerialPort> CSerialPort::Open(const std::string& device, LONG receiveSize,
-                                               LONG sendSize, int* result) {
+int CSerialPort::Open(const std::string& device) {
   int fd = -1;
-  *result = OpenLocked(device, &fd);
-  if (*result != COM_OK) return nullptr;
+  const int result = OpenLocked(device, &fd);
+  if (result != COM_OK) return result;
   const bool pseudoTerminal = IsPseudoTerminalSlave(fd);
   if (!pseudoTerminal) ioctl(fd, TIOCEXCL);
   SLineSettings line;
   if (!ApplyLine(fd, line)) {
     if (!pseudoTerminal) ioctl(fd, TIOCNXCL);
     close(fd);
-    *result = COM_ERR_SETTING;
-    return nullptr;
+    return COM_ERR_SETTING;
   }
   tcflush(fd, TCIOFLUSH);
-  std::shared_ptr<CSerialPort> port(
-      new CSerialPort(fd, RealPathOf(device), pseudoTerminal, receiveSize, sendSize));
-  ReportLineSettings(port->m_realDevice, line);
-  port->SetLineSignal(ELineEvent::kDtrOn);
-  port->SetLineSignal(ELineEvent::kRtsOn);
-  return port;
-}
-
-CSerialPort::CSerialPort(int fd, const std::string& realDevice, bool pseudoTerminal,
-                         LONG receiveSize, LONG sendSize)
-    : m_fd(fd),
-      m_pseudoTerminal(pseudoTerminal),
-      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
-      m_realDevice(realDevice),
-      m_receiveSize(static_cast<std::size_t>(std::max<LONG>(receiveSize, 1))),
-      m_sendSize(static_cast<std::size_t>(std::max<LONG>(sendSize, 1))) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_fd = fd;
+    m_pseudoTerminal = pseudoTerminal;
+    m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    m_realDevice = RealPathOf(device);
+    m_gone = false;
+    m_line = line;
+    m_dtr = m_rts = m_break = false;
+    m_rx.clear();
+    m_rxHead = 0;
+    m_tx.clear();
+    m_txInFlight = 0;
+    m_readSinceCount = false;
+    m_statistics = SPortStatistics();
+    m_closed = false;
+  }
   m_drain = std::thread([this] { DrainLoop(); });
+  ReportLineSettings(m_realDevice, line);
+  SetLineSignal(ELineEvent::kDtrOn);
+  SetLineSignal(ELineEvent::kRtsOn);
+  return COM_OK;
 }
 
 CSerialPort::~CSerialPort() { Close(); }
+
+bool CSerialPort::IsOpen() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return !m_closed;
+}
+
+std::string CSerialPort::RealDevice() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_closed ? std::string() : m_realDevice;
+}
+
+LONG CSerialPort::Size(int direction) const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return static_cast<LONG>(direction == DIR_OUT ? m_sendSize : m_receiveSize);
+}
 
 void CSerialPort::Close() {
   {
@@ -133,9 +148,15 @@ void CSerialPort::Close() {
     m_changed.wait(lock, [this] { return m_waiters == 0; });
   }
   m_drain.join();
+  std::lock_guard<std::mutex> lock(m_lock);
   if (!m_pseudoTerminal) ioctl(m_fd, TIOCNXCL);
   close(m_fd);
   close(m_wakeFd);
+  m_fd = m_wakeFd = -1;
+  m_rx.clear();
+  m_rx.shrink_to_fit();
+  m_tx.clear();
+  m_tx.shrink_to_fit();
 }
 
 int CSerialPort::UsableLocked() const {
@@ -175,7 +196,6 @@ void CSerialPort::FillLocked() {
   m_rx.resize(before + room);
   const ssize_t got = read(m_fd, m_rx.data() + before, room);
   ++m_statistics.deviceReads;
-  m_lastFill = std::chrono::steady_clock::now();
   m_rx.resize(before + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
   if (got > 0) {
     m_statistics.bytesReceived += static_cast<uint64_t>(got);
@@ -216,7 +236,10 @@ int CSerialPort::Read(char* character, bool take) {
   if (BufferedLocked() == 0) FillLocked();
   if (BufferedLocked() == 0) return m_gone ? COM_ERR_LINE_GONE : COM_ERR_NO_CHARACTER;
   *character = m_rx[m_rxHead];
-  if (take) ++m_rxHead;
+  if (take) {
+    ++m_rxHead;
+    m_readSinceCount = true;
+  }
   return COM_OK;
 }
 
@@ -228,8 +251,10 @@ LONG CSerialPort::Count(int direction) {
     if (m_gone || ioctl(m_fd, TIOCOUTQ, &queuedInDevice) != 0) queuedInDevice = 0;
     return static_cast<LONG>(m_tx.size()) + queuedInDevice;
   }
-  if (BufferedLocked() == 0 || std::chrono::steady_clock::now() - m_lastFill >= kRefillAfter)
-    FillLocked();
+  // A reader that takes what it counts is served from the buffer until it is
+  // empty; a caller that only counts sees the count grow as bytes come.
+  if (BufferedLocked() == 0 || !m_readSinceCount) FillLocked();
+  m_readSinceCount = false;
   return static_cast<LONG>(BufferedLocked());
 }
 
@@ -282,7 +307,7 @@ bool CSerialPort::Rts() const {
 
 bool CSerialPort::InErrorState() const {
   std::lock_guard<std::mutex> lock(m_lock);
-  return m_gone;
+  return !m_closed && m_gone;
 }
 
 SPortStatistics CSerialPort::Statistics() const {

@@ -1,9 +1,10 @@
 #pragma once
-// One open serial device: its receive buffer, filled in blocks from the
-// device, its send queue with the thread that drains it, its line settings,
-// modem lines and error state. The library's operations (SuperCom.cpp) find
-// the open port of a number and call it; results are EComResult values.
-#include <chrono>
+// One port of the library: while open, its device, its receive buffer,
+// filled in blocks from the device, its send queue with the thread that
+// drains it, its line settings, modem lines and error state. There is one
+// object per port number for the life of the process (SuperCom.cpp), opened
+// and closed again and again, so that an operation needs no more than the
+// port's own lock. Results are EComResult values.
 #include <condition_variable>
 #include <cstdint>
 #include <memory>
@@ -24,16 +25,17 @@ int ProbeDevice(const std::string& device);
 
 class CSerialPort {
  public:
-  // Opens, locks and sets up the device (raw, 9600 8N1, both directions
-  // emptied, DTR and RTS on). Null with the reason in *result when it cannot.
-  static std::shared_ptr<CSerialPort> Open(const std::string& device, LONG receiveSize,
-                                           LONG sendSize, int* result);
+  CSerialPort() = default;
   ~CSerialPort();
+  // Opens, locks and sets up the device (raw, 9600 8N1, both directions
+  // emptied, DTR and RTS on). Call it closed; one opening or closing at a time.
+  int Open(const std::string& device);
   CSerialPort(const CSerialPort&) = delete;
   CSerialPort& operator=(const CSerialPort&) = delete;
 
-  // Releases the device; every later call answers COM_ERR_NOT_OPEN.
+  // Releases the device; until the next Open every call answers COM_ERR_NOT_OPEN.
   void Close();
+  bool IsOpen() const;
 
   int SetLine(const SLineSettings& line);
   SLineSettings Line() const;
@@ -42,7 +44,9 @@ class CSerialPort {
   int Read(char* character, bool take);
   LONG Count(int direction);
   int Clear(int direction);
+  // Kept across openings.
   void SetSizes(LONG receiveSize, LONG sendSize);
+  LONG Size(int direction) const;
   int SetLineSignal(ELineEvent event);
   bool Dtr() const;
   bool Rts() const;
@@ -50,12 +54,9 @@ class CSerialPort {
 
   bool InErrorState() const;
   SPortStatistics Statistics() const;
-  const std::string& RealDevice() const { return m_realDevice; }
+  std::string RealDevice() const;
 
  private:
-  CSerialPort(int fd, const std::string& realDevice, bool pseudoTerminal, LONG receiveSize,
-              LONG sendSize);
-
   // All under m_lock.
   void FillLocked();
   void MarkGoneLocked();
@@ -64,24 +65,25 @@ class CSerialPort {
 
   void DrainLoop();
 
-  const int m_fd;
-  const bool m_pseudoTerminal;
-  const int m_wakeFd;  // an eventfd: readable once the port closes, ending every wait on the device
-  const std::string m_realDevice;
-
   mutable std::mutex m_lock;
   std::condition_variable m_changed;  // queue filled, a wait ended, closing
-  bool m_closed = false;
+  // Set by Open and left alone until Close has ended every wait and the drain
+  // thread, so those read them without the lock.
+  int m_fd = -1;
+  bool m_pseudoTerminal = false;
+  int m_wakeFd = -1;  // an eventfd: readable once the port closes, ending every wait on the device
+  std::string m_realDevice;
+  bool m_closed = true;
   bool m_gone = false;
   SLineSettings m_line;
   bool m_dtr = false;
   bool m_rts = false;
   bool m_break = false;
-  std::size_t m_receiveSize;
-  std::size_t m_sendSize;
+  std::size_t m_receiveSize = 32767;
+  std::size_t m_sendSize = 8192;
+  bool m_readSinceCount = false;  // a count asks the device again only when nothing was read since
   std::vector<char> m_rx;
   std::size_t m_rxHead = 0;
-  std::chrono::steady_clock::time_point m_lastFill;
   std::vector<char> m_tx;
   std::size_t m_txInFlight = 0;  // bytes at the queue's front that the drain thread is writing
   int m_waiters = 0;

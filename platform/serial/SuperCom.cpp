@@ -21,16 +21,12 @@ namespace {
 
 constexpr char kXon = 0x11;
 constexpr char kXoff = 0x13;
-constexpr LONG kDefaultReceiveSize = 32767;
-constexpr LONG kDefaultSendSize = 8192;
 
 // What the layer keeps per port number, open or not.
 struct SSlot {
   std::mutex openLock;  // one opening or closing at a time
-  std::mutex lock;      // the members below
-  std::shared_ptr<CSerialPort> port;
-  LONG receiveSize = kDefaultReceiveSize;
-  LONG sendSize = kDefaultSendSize;
+  CSerialPort port;
+  std::mutex lock;      // the two members below
   BYTE flow = COM_FLOW_DEFAULT;
   std::vector<std::string> setupCalls;
   std::atomic<int> result{COM_OK};
@@ -45,42 +41,27 @@ bool ValidPort(int port) { return port >= 0 && port < tw::serial::kPortCount; }
 
 SSlot* SlotOf(int port) { return ValidPort(port) ? &Slots()[static_cast<std::size_t>(port)] : nullptr; }
 
-std::shared_ptr<CSerialPort> OpenPort(SSlot& slot) {
-  std::lock_guard<std::mutex> lock(slot.lock);
-  return slot.port;
-}
-
 // Stores the outcome of an operation for ComResult and gives its BOOL.
 BOOL Outcome(SSlot& slot, int result) {
-  slot.result = result;
+  slot.result.store(result, std::memory_order_relaxed);
   return result == COM_OK ? TRUE : FALSE;
 }
 
-// Runs `operation` on the open port, recording its result.
+// Runs `operation` on the port (which answers COM_ERR_NOT_OPEN while closed),
+// recording its result.
 template <typename Operation>
-BOOL OnOpenPort(int port, Operation operation) {
+BOOL OnPort(int port, Operation operation) {
   SSlot* slot = SlotOf(port);
   if (!slot) return FALSE;
-  std::shared_ptr<CSerialPort> open = OpenPort(*slot);
-  if (!open) return Outcome(*slot, COM_ERR_NOT_OPEN);
-  return Outcome(*slot, operation(*open));
+  return Outcome(*slot, operation(slot->port));
 }
 
 void RecordSetupCall(int port, const std::string& call) {
   if (SSlot* slot = SlotOf(port)) {
     std::lock_guard<std::mutex> lock(slot->lock);
     slot->setupCalls.push_back(call);
-    slot->result = COM_OK;
+    slot->result.store(COM_OK, std::memory_order_relaxed);
   }
-}
-
-void CloseSlot(SSlot& slot) {
-  std::shared_ptr<CSerialPort> old;
-  {
-    std::lock_guard<std::mutex> lock(slot.lock);
-    old.swap(slot.port);
-  }
-  if (old) old->Close();
 }
 
 }  // namespace
@@ -88,7 +69,7 @@ void CloseSlot(SSlot& slot) {
 int ComPortPresent(int port) {
   SSlot* slot = SlotOf(port);
   if (!slot) return COM_PORT_ABSENT;
-  slot->result = COM_OK;
+  slot->result.store(COM_OK, std::memory_order_relaxed);
   return tw::serial::ProbeDevice(tw::serial::PortDevice(port));
 }
 
@@ -96,40 +77,29 @@ BOOL ComInit(int port) {
   SSlot* slot = SlotOf(port);
   if (!slot) return FALSE;
   std::lock_guard<std::mutex> opening(slot->openLock);
-  CloseSlot(*slot);
-  LONG receiveSize, sendSize;
+  slot->port.Close();
   {
     std::lock_guard<std::mutex> lock(slot->lock);
-    receiveSize = slot->receiveSize;
-    sendSize = slot->sendSize;
     slot->flow = COM_FLOW_DEFAULT;
     slot->setupCalls.clear();
   }
-  int result = COM_OK;
-  std::shared_ptr<CSerialPort> opened =
-      CSerialPort::Open(tw::serial::PortDevice(port), receiveSize, sendSize, &result);
-  {
-    std::lock_guard<std::mutex> lock(slot->lock);
-    slot->port = opened;
-  }
-  return Outcome(*slot, result);
+  return Outcome(*slot, slot->port.Open(tw::serial::PortDevice(port)));
 }
 
 BOOL ComReset(int port) {
   SSlot* slot = SlotOf(port);
   if (!slot) return FALSE;
   std::lock_guard<std::mutex> opening(slot->openLock);
-  CloseSlot(*slot);
+  slot->port.Close();
   return Outcome(*slot, COM_OK);
 }
 
 int ComResult(int port) {
   SSlot* slot = SlotOf(port);
   if (!slot) return COM_ERR_BAD_PORT;
-  const int last = slot->result;
+  const int last = slot->result.load(std::memory_order_relaxed);
   if (last != COM_OK) return last;
-  std::shared_ptr<CSerialPort> open = OpenPort(*slot);
-  return open && open->InErrorState() ? COM_ERR_LINE_GONE : COM_OK;
+  return slot->port.InErrorState() ? COM_ERR_LINE_GONE : COM_OK;
 }
 
 BOOL ComSetState(int port, LONG baud, int dataBits, int stopBits, int parity, BYTE flow) {
@@ -141,7 +111,7 @@ BOOL ComSetState(int port, LONG baud, int dataBits, int stopBits, int parity, BY
   line.xonXoffOut = (flow & COM_FLOW_XONXOFF_OUT) != 0;
   line.xonXoffIn = (flow & COM_FLOW_XONXOFF_IN) != 0;
   line.rtsCts = (flow & COM_FLOW_RTSCTS) != 0;
-  const BOOL done = OnOpenPort(port, [&](CSerialPort& open) {
+  const BOOL done = OnPort(port, [&](CSerialPort& open) {
     return tw::serial::IsValidLine(line) ? open.SetLine(line) : COM_ERR_SETTING;
   });
   if (done) {
@@ -153,13 +123,13 @@ BOOL ComSetState(int port, LONG baud, int dataBits, int stopBits, int parity, BY
 }
 
 BOOL ComWrite(int port, int character) {
-  return OnOpenPort(port, [&](CSerialPort& open) {
+  return OnPort(port, [&](CSerialPort& open) {
     return open.Write(static_cast<char>(character), false);
   });
 }
 
 BOOL ComKickOut(int port, int character) {
-  return OnOpenPort(port, [&](CSerialPort& open) {
+  return OnPort(port, [&](CSerialPort& open) {
     return open.Write(static_cast<char>(character), true);
   });
 }
@@ -168,16 +138,16 @@ BOOL ComKickOutXON(int port) { return ComKickOut(port, kXon); }
 BOOL ComKickOutXOFF(int port) { return ComKickOut(port, kXoff); }
 
 BOOL ComRead(int port, char* character) {
-  return OnOpenPort(port, [&](CSerialPort& open) { return open.Read(character, true); });
+  return OnPort(port, [&](CSerialPort& open) { return open.Read(character, true); });
 }
 
 BOOL ComSpyChar(int port, char* character) {
-  return OnOpenPort(port, [&](CSerialPort& open) { return open.Read(character, false); });
+  return OnPort(port, [&](CSerialPort& open) { return open.Read(character, false); });
 }
 
 LONG ComBufCount(int port, int direction) {
   LONG count = 0;
-  OnOpenPort(port, [&](CSerialPort& open) {
+  OnPort(port, [&](CSerialPort& open) {
     count = open.Count(direction);
     return COM_OK;
   });
@@ -185,36 +155,28 @@ LONG ComBufCount(int port, int direction) {
 }
 
 BOOL ComBufClear(int port, int direction) {
-  return OnOpenPort(port, [&](CSerialPort& open) { return open.Clear(direction); });
+  return OnPort(port, [&](CSerialPort& open) { return open.Clear(direction); });
 }
 
 LONG ComBufSize(int port, int direction) {
   SSlot* slot = SlotOf(port);
   if (!slot) return 0;
-  std::lock_guard<std::mutex> lock(slot->lock);
-  slot->result = COM_OK;
-  return direction == DIR_OUT ? slot->sendSize : slot->receiveSize;
+  Outcome(*slot, COM_OK);
+  return slot->port.Size(direction);
 }
 
 BOOL ComSetBufSize(int port, LONG receiveSize, LONG sendSize) {
   SSlot* slot = SlotOf(port);
   if (!slot) return FALSE;
   if (receiveSize <= 0 || sendSize <= 0) return Outcome(*slot, COM_ERR_SETTING);
-  std::shared_ptr<CSerialPort> open;
-  {
-    std::lock_guard<std::mutex> lock(slot->lock);
-    slot->receiveSize = receiveSize;
-    slot->sendSize = sendSize;
-    open = slot->port;
-  }
-  if (open) open->SetSizes(receiveSize, sendSize);
+  slot->port.SetSizes(receiveSize, sendSize);
   return Outcome(*slot, COM_OK);
 }
 
 namespace {
 
 BOOL Signal(int port, ELineEvent event) {
-  return OnOpenPort(port, [&](CSerialPort& open) { return open.SetLineSignal(event); });
+  return OnPort(port, [&](CSerialPort& open) { return open.SetLineSignal(event); });
 }
 
 }  // namespace
@@ -235,7 +197,7 @@ BOOL ComSaveStateEx(int port, SComState* state) {
     std::lock_guard<std::mutex> lock(slot->lock);
     flow = slot->flow;
   }
-  return OnOpenPort(port, [&](CSerialPort& open) {
+  return OnPort(port, [&](CSerialPort& open) {
     const SLineSettings line = open.Line();
     state->baud = static_cast<LONG>(line.baud);
     state->dataBits = line.dataBits;
@@ -275,42 +237,37 @@ void ComDelay(DWORD milliseconds) { Sleep(milliseconds); }
 
 BOOL ComWaitForInput(int port, DWORD milliseconds) {
   SSlot* slot = SlotOf(port);
-  std::shared_ptr<CSerialPort> open = slot ? OpenPort(*slot) : nullptr;
-  if (!open) {
+  if (!slot) {
     if (milliseconds != INFINITE) Sleep(milliseconds);
     return FALSE;
   }
-  return open->WaitForInput(milliseconds) ? TRUE : FALSE;
+  return slot->port.WaitForInput(milliseconds) ? TRUE : FALSE;
 }
 
 namespace tw::serial {
 
 bool AppliedLineSettings(int port, SLineSettings* line) {
   SSlot* slot = SlotOf(port);
-  std::shared_ptr<CSerialPort> open = slot ? OpenPort(*slot) : nullptr;
-  if (!open) return false;
-  *line = open->Line();
+  if (!slot || !slot->port.IsOpen()) return false;
+  *line = slot->port.Line();
   return true;
 }
 
 bool PortStatistics(int port, SPortStatistics* statistics) {
   SSlot* slot = SlotOf(port);
-  std::shared_ptr<CSerialPort> open = slot ? OpenPort(*slot) : nullptr;
-  if (!open) return false;
-  *statistics = open->Statistics();
+  if (!slot || !slot->port.IsOpen()) return false;
+  *statistics = slot->port.Statistics();
   return true;
 }
 
 bool IsPortInErrorState(int port) {
   SSlot* slot = SlotOf(port);
-  std::shared_ptr<CSerialPort> open = slot ? OpenPort(*slot) : nullptr;
-  return open && open->InErrorState();
+  return slot && slot->port.InErrorState();
 }
 
 std::string OpenDevice(int port) {
   SSlot* slot = SlotOf(port);
-  std::shared_ptr<CSerialPort> open = slot ? OpenPort(*slot) : nullptr;
-  return open ? open->RealDevice() : std::string();
+  return slot ? slot->port.RealDevice() : std::string();
 }
 
 std::vector<std::string> RecordedSetupCalls(int port) {

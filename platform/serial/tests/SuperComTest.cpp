@@ -55,31 +55,40 @@ class SuperComTest : public ::testing::Test {
 };
 
 TEST_F(SuperComTest, EveryRateAndFramingReachesTheFarEnd) {
+  // The far end sees the rate on the line; a pseudo-terminal keeps no
+  // framing, which reaches it through the seam.
+  std::mutex lock;
+  SLineSettings reported;
+  tw::serial::RegisterLineEventSink(pty.SlaveName(), [&](const tw::serial::SLineEventRecord& e) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (e.event == tw::serial::ELineEvent::kLineSettings) reported = e.line;
+  });
   ASSERT_TRUE(ComInit(kPort));
-  struct SCase {
-    LONG baud;
-    int dataBits;
-    char parity;
-  };
-  const SCase cases[] = {{300, 8, 'N'},    {600, 8, 'N'},   {1200, 8, 'N'},  {2400, 8, 'N'},
-                         {4800, 7, 'E'},   {9600, 8, 'N'},  {19200, 8, 'N'}, {33600, 8, 'N'},
-                         {38400, 8, 'N'},  {57600, 8, 'N'}, {115200, 8, 'N'}};
-  for (const SCase& c : cases) {
-    SCOPED_TRACE(c.baud);
-    ASSERT_TRUE(ComSetState(kPort, c.baud, c.dataBits, 1, c.parity, COM_FLOW_DEFAULT));
-    // The far end sees the rate on the line; a pseudo-terminal keeps no
-    // framing, which the layer reports.
-    SLineSettings atMaster;
-    ASSERT_TRUE(tw::serial::ReadLine(pty.Master(), &atMaster));
-    EXPECT_EQ(atMaster.baud, c.baud);
-    EXPECT_FALSE(atMaster.xonXoffIn || atMaster.xonXoffOut);
-    SLineSettings applied;
-    ASSERT_TRUE(tw::serial::AppliedLineSettings(kPort, &applied));
-    EXPECT_EQ(applied.baud, c.baud);
-    EXPECT_EQ(applied.dataBits, c.dataBits);
-    EXPECT_EQ(applied.parity, c.parity);
-    EXPECT_EQ(applied.stopBits, 1);
+  const LONG rates[] = {300, 600, 1200, 2400, 4800, 9600, 19200, 33600, 38400, 57600, 115200};
+  const std::pair<int, char> framings[] = {{8, 'N'}, {7, 'E'}};
+  for (LONG baud : rates) {
+    for (const auto& [dataBits, parity] : framings) {
+      SCOPED_TRACE(std::to_string(baud) + " " + std::to_string(dataBits) + parity);
+      ASSERT_TRUE(ComSetState(kPort, baud, dataBits, 1, parity, COM_FLOW_DEFAULT));
+      SLineSettings atMaster;
+      ASSERT_TRUE(tw::serial::ReadLine(pty.Master(), &atMaster));
+      EXPECT_EQ(atMaster.baud, baud);
+      EXPECT_FALSE(atMaster.xonXoffIn || atMaster.xonXoffOut);
+      SLineSettings seen;
+      {
+        std::lock_guard<std::mutex> guard(lock);
+        seen = reported;
+      }
+      EXPECT_EQ(seen.baud, baud);
+      EXPECT_EQ(seen.dataBits, dataBits);
+      EXPECT_EQ(seen.parity, parity);
+      EXPECT_EQ(seen.stopBits, 1);
+      SLineSettings applied;
+      ASSERT_TRUE(tw::serial::AppliedLineSettings(kPort, &applied));
+      EXPECT_TRUE(applied.SameFraming(seen));
+    }
   }
+  tw::serial::UnregisterLineEventSink(pty.SlaveName());
 }
 
 TEST_F(SuperComTest, EveryByteValuePassesBothWays) {

@@ -3,23 +3,13 @@
 #include <array>
 #include <cmath>
 
+#include "platform/os/Crc32.h"
 #include "platform/os/NumberFormat.h"
 
 namespace tw::portalkconv {
 namespace {
 
 using tw::os::CrtFormat;
-
-constexpr std::array<uint32_t, 256> MakeCrcTable() {
-  std::array<uint32_t, 256> table{};
-  for (uint32_t n = 0; n < 256; ++n) {
-    uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    table[n] = c;
-  }
-  return table;
-}
-constexpr auto kCrcTable = MakeCrcTable();
 
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
@@ -57,9 +47,7 @@ std::optional<DecodedBlock> Checked(std::span<const uint8_t> block, std::size_t 
 }  // namespace
 
 uint32_t Crc32(std::span<const uint8_t> bytes) {
-  uint32_t c = 0xFFFFFFFFu;
-  for (uint8_t b : bytes) c = kCrcTable[(c ^ b) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
+  return ~tw::os::UpdateCrc32Register(tw::os::kCrc32Start, bytes.data(), bytes.size());
 }
 
 std::size_t RecordSize83(int format) {

@@ -1,0 +1,75 @@
+#include "platform/instruments/InstrumentFaults.h"
+
+#include <cstdlib>
+#include <map>
+
+namespace tw::instruments {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, uint64_t* value) {
+  if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+  *value = std::strtoull(text.c_str(), nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
+bool ParseFault(const std::string& text, SFault* fault) {
+  static const std::map<std::string, EFault> kKinds = {
+      {"flip", EFault::kFlipBits},       {"drop", EFault::kDropBytes},
+      {"insert", EFault::kInsertBytes},  {"garble", EFault::kGarbleRate},
+      {"pause", EFault::kPause},         {"silence", EFault::kSilence},
+      {"hangup", EFault::kHangUp},       {"wrongcrc", EFault::kWrongCrc},
+      {"shortblock", EFault::kShortBlock}, {"chatter", EFault::kChatter},
+      {"slow", EFault::kSlow}};
+  const std::size_t nameEnd = text.find_first_of("@:");
+  auto kind = kKinds.find(text.substr(0, nameEnd));
+  if (kind == kKinds.end()) return false;
+  SFault parsed;
+  parsed.kind = kind->second;
+  std::string rest = nameEnd == std::string::npos ? "" : text.substr(nameEnd);
+  const bool takesOffset = parsed.kind != EFault::kWrongCrc &&
+                           parsed.kind != EFault::kShortBlock && parsed.kind != EFault::kSlow;
+  if (takesOffset) {
+    if (rest.empty() || rest[0] != '@') return false;
+    const std::size_t colon = rest.find(':');
+    if (!ParseUnsigned(rest.substr(1, colon == std::string::npos ? std::string::npos : colon - 1),
+                       &parsed.offset))
+      return false;
+    rest = colon == std::string::npos ? "" : rest.substr(colon);
+  } else if (!rest.empty() && rest[0] == '@') {
+    return false;
+  }
+  const bool needsArgument = parsed.kind == EFault::kGarbleRate || parsed.kind == EFault::kPause ||
+                             parsed.kind == EFault::kSlow;
+  if (rest.empty()) {
+    if (needsArgument) return false;
+  } else {
+    const std::string argument = rest.substr(1);
+    uint64_t number = 0;
+    switch (parsed.kind) {
+      case EFault::kGarbleRate: {
+        char* end = nullptr;
+        parsed.rate = std::strtod(argument.c_str(), &end);
+        if (argument.empty() || *end || parsed.rate < 0 || parsed.rate > 1) return false;
+        break;
+      }
+      case EFault::kPause:
+      case EFault::kHangUp:
+      case EFault::kSlow:
+        if (!ParseUnsigned(argument, &number) || number > UINT32_MAX) return false;
+        parsed.milliseconds = static_cast<uint32_t>(number);
+        break;
+      case EFault::kSilence:
+      case EFault::kChatter: return false;
+      default:
+        if (!ParseUnsigned(argument, &parsed.count) || parsed.count == 0) return false;
+        break;
+    }
+  }
+  *fault = parsed;
+  return true;
+}
+
+}  // namespace tw::instruments

@@ -1,0 +1,40 @@
+#pragma once
+// The faults a simulated instrument can show, each switched on by a test or
+// an option. Byte offsets count the bytes the instrument means to send, from
+// 0 when it starts (before any fault changes them).
+#include <cstdint>
+#include <string>
+
+namespace tw::instruments {
+
+enum class EFault {
+  kFlipBits,    // `count` bytes from `offset` each get one bit flipped
+  kDropBytes,   // `count` bytes from `offset` are lost
+  kInsertBytes, // `count` seeded bytes are put in before the byte at `offset`
+  kGarbleRate,  // from `offset` on, each byte is flipped, dropped or doubled with probability `rate`
+  kPause,       // `milliseconds` of quiet before the byte at `offset`
+  kSilence,     // from `offset` on nothing more goes either way: a cable cut at the far end
+  kHangUp,      // at `offset` the pseudo-terminal closes: an adapter pulled; with
+                // `milliseconds` above 0 it comes back under the same name that much later
+  kWrongCrc,    // the next `count` upload blocks report a wrong DataCRC
+  kShortBlock,  // the next `count` upload blocks hold fewer bytes than their Bytes
+  kChatter,     // from `offset` on, endless characters and never a prompt
+  kSlow,        // every byte takes `milliseconds` longer than the line needs
+};
+
+struct SFault {
+  EFault kind = EFault::kFlipBits;
+  uint64_t offset = 0;
+  uint64_t count = 1;
+  double rate = 0.0;
+  uint32_t milliseconds = 0;
+};
+
+// The text form of the option --fault:
+//   flip@OFFSET[:COUNT]  drop@OFFSET[:COUNT]  insert@OFFSET[:COUNT]  garble@OFFSET:RATE
+//   pause@OFFSET:MS  silence@OFFSET  hangup@OFFSET[:RETURN_MS]  wrongcrc[:COUNT]
+//   shortblock[:COUNT]  chatter@OFFSET  slow:MS
+// False for a text of no such form.
+bool ParseFault(const std::string& text, SFault* fault);
+
+}  // namespace tw::instruments

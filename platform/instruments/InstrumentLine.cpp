@@ -1,0 +1,456 @@
+#include "platform/instruments/InstrumentLine.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/os/Clock.h"
+#include "platform/serial/PortMap.h"
+
+namespace tw::instruments {
+
+namespace {
+
+constexpr int kIdlePollMs = 20;
+// Under a manual clock the thread cannot sleep on the device alone: it looks
+// at the clock this often.
+constexpr int kManualClockSliceMs = 2;
+constexpr std::size_t kLargestRead = 4096;
+
+bool IsPromptCharacter(char c) { return c == '<' || c == '>' || c == 'S' || c == '\r' || c == '\n'; }
+
+// Points `link` at `target`, replacing what was there in one step.
+bool MakeLink(const std::string& target, const std::string& link, std::string* error) {
+  std::error_code code;
+  const std::string temporary = link + ".new-" + std::to_string(getpid());
+  std::filesystem::remove(temporary, code);
+  std::filesystem::create_symlink(target, temporary, code);
+  if (!code) std::filesystem::rename(temporary, link, code);
+  if (code) {
+    std::filesystem::remove(temporary, code);
+    *error = "cannot make the link " + link + ": " + code.message();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CInstrumentLine::CInstrumentLine(const SLineOptions& options, IInstrumentResponder& responder)
+    : m_options(options),
+      m_responder(responder),
+      m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      m_baud(options.line.baud),
+      m_random(options.seed) {}
+
+CInstrumentLine::~CInstrumentLine() {
+  Stop();
+  close(m_wakeFd);
+}
+
+bool CInstrumentLine::OpenTerminal(std::string* error) {
+  auto pty = std::make_unique<tw::serial::CPseudoTerminal>();
+  if (!pty->Valid()) {
+    *error = "cannot make a pseudo-terminal";
+    return false;
+  }
+  const std::string slave = pty->SlaveName();
+  tw::serial::SLineSettings own = m_options.line;
+  own.baud = m_baud;
+  tw::serial::ApplyLine(pty->Master(), own);  // the rate a program finds before it sets one
+  if (!m_options.link.empty() && !MakeLink(slave, m_options.link, error)) return false;
+  tw::serial::RegisterLineEventSink(slave, [this](const tw::serial::SLineEventRecord& event) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_events.push_back(event);
+    if (event.event == tw::serial::ELineEvent::kLineSettings) {
+      m_framingKnown = true;
+      m_framing = event.line;
+    }
+  });
+  if (m_options.port >= 0) tw::serial::SetPortDevice(m_options.port, slave);
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_pty = std::move(pty);
+  m_slaveName = slave;
+  m_framingKnown = false;
+  return true;
+}
+
+void CInstrumentLine::CloseTerminal() {
+  std::unique_ptr<tw::serial::CPseudoTerminal> pty;
+  std::string slave;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    pty = std::move(m_pty);
+    slave = m_slaveName;
+  }
+  if (!pty) return;
+  tw::serial::UnregisterLineEventSink(slave);
+  pty->HangUp();
+}
+
+bool CInstrumentLine::Start(std::string* error) {
+  if (!OpenTerminal(error)) return false;
+  if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, tw::os::Ticks())) {
+    *error = "cannot write the record " + m_options.recordPath;
+    CloseTerminal();
+    return false;
+  }
+  m_burstStart = static_cast<double>(tw::os::Ticks());
+  m_thread = std::thread([this] { Loop(); });
+  return true;
+}
+
+void CInstrumentLine::Stop() {
+  if (!m_thread.joinable()) return;
+  m_stop = true;
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+  m_thread.join();
+  CloseTerminal();
+  if (m_options.port >= 0) tw::serial::ClearPortDevice(m_options.port);
+  if (!m_options.link.empty()) {
+    std::error_code code;
+    std::filesystem::remove(m_options.link, code);
+  }
+  m_recorder.Close();
+}
+
+std::string CInstrumentLine::SlaveName() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_slaveName;
+}
+
+void CInstrumentLine::AddFault(const SFault& fault) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_newFaults.push_back(fault);
+  }
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
+void CInstrumentLine::HangUp(uint32_t returnAfterMs) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_hangUpRequests.push_back(returnAfterMs);
+  }
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
+SLineStatistics CInstrumentLine::Statistics() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_statistics;
+}
+
+std::vector<tw::serial::SLineEventRecord> CInstrumentLine::LineEvents() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_events;
+}
+
+void CInstrumentLine::Send(const std::string& bytes) {
+  if (m_hungUp || m_chatter) return;
+  m_recorder.Sent(bytes, tw::os::Ticks());
+  m_pending += bytes;
+}
+
+void CInstrumentLine::DropPending() {
+  m_pending.clear();
+  m_pendingHead = 0;
+}
+
+void CInstrumentLine::SwitchRateAfterPending(long baud) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_switchAt = m_statistics.produced + (m_pending.size() - m_pendingHead);
+  m_switchBaud = baud;
+}
+
+bool CInstrumentLine::LineMatches() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_pty) return false;
+  tw::serial::SLineSettings seen;
+  if (!tw::serial::ReadLine(m_pty->Master(), &seen) || seen.baud != m_baud) return false;
+  if (!m_framingKnown) return true;  // a program in another process: only the rate shows
+  return m_framing.dataBits == m_options.line.dataBits &&
+         m_framing.parity == m_options.line.parity &&
+         m_framing.stopBits == m_options.line.stopBits;
+}
+
+char CInstrumentLine::GarbageByte() {
+  for (;;) {
+    const char c = static_cast<char>(m_random() & 0xFF);
+    if (!IsPromptCharacter(c)) return c;
+  }
+}
+
+void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
+  // A hang-up loses what the program has not read yet; what was sent before
+  // the plug was pulled has reached the far end, so give it the chance to be
+  // read (for at most a real second). Bytes written at the master reach the
+  // slave a moment later, so the count is trusted only after a few milliseconds.
+  for (int i = 0; i < 1000; ++i) {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (!m_pty || (i >= 10 && m_pty->SlaveInputWaiting() == 0)) break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  CloseTerminal();
+  m_hungUp = true;
+  DropPending();
+  m_wire.clear();
+  m_returnAt = returnAfterMs ? now + returnAfterMs : 0;
+}
+
+void CInstrumentLine::RunCommands() {
+  std::vector<SFault> faults;
+  std::vector<uint32_t> hangUps;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    faults.swap(m_newFaults);
+    hangUps.swap(m_hangUpRequests);
+  }
+  uint64_t drained = 0;
+  [[maybe_unused]] const ssize_t got = read(m_wakeFd, &drained, sizeof drained);
+  for (const SFault& fault : faults) {
+    if (fault.kind == EFault::kSlow)
+      m_slowMs = fault.milliseconds;
+    else
+      m_faults.push_back(fault);
+  }
+  for (uint32_t returnAfterMs : hangUps) ApplyHangUp(returnAfterMs, tw::os::Ticks());
+}
+
+void CInstrumentLine::ReadInput(uint64_t now) {
+  int master;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_pty) return;
+    master = m_pty->Master();
+  }
+  char buffer[kLargestRead];
+  const ssize_t got = read(master, buffer, sizeof buffer);
+  if (got <= 0) return;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_statistics.received += static_cast<uint64_t>(got);
+  }
+  if (m_silent) return;
+  const bool matches = LineMatches();
+  for (ssize_t i = 0; i < got; ++i) {
+    m_recorder.Received(buffer[i], now);
+    if (matches)
+      m_responder.OnReceived(buffer[i], now, *this);
+    else
+      m_pending.push_back(GarbageByte());  // what the instrument makes of a byte at the wrong rate
+  }
+}
+
+double CInstrumentLine::DueTime() const {
+  return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_baud.load(), 1L));
+}
+
+void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
+  uint64_t offset;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    offset = m_statistics.produced++;
+  }
+  bool keep = !m_silent;
+  std::string before;
+  for (auto it = m_faults.begin(); it != m_faults.end();) {
+    const SFault& fault = *it;
+    const bool here = offset >= fault.offset && offset < fault.offset + fault.count;
+    bool done = false;
+    switch (fault.kind) {
+      case EFault::kFlipBits:
+        if (here) byte = static_cast<char>(byte ^ (1 << (m_random() % 8)));
+        done = offset + 1 >= fault.offset + fault.count;
+        break;
+      case EFault::kDropBytes:
+        if (here) keep = false;
+        done = offset + 1 >= fault.offset + fault.count;
+        break;
+      case EFault::kInsertBytes:
+        if (offset == fault.offset) {
+          for (uint64_t n = 0; n < fault.count; ++n) before.push_back(GarbageByte());
+          done = true;
+        }
+        break;
+      case EFault::kGarbleRate:
+        if (offset >= fault.offset &&
+            std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < fault.rate) {
+          switch (m_random() % 3) {
+            case 0: byte = static_cast<char>(byte ^ (1 << (m_random() % 8))); break;
+            case 1: keep = false; break;
+            default: before.push_back(byte); break;
+          }
+        }
+        break;
+      case EFault::kSilence:
+        if (offset >= fault.offset) {
+          m_silent = true;
+          keep = false;
+          done = true;
+        }
+        break;
+      case EFault::kChatter:
+        if (offset >= fault.offset) {
+          // The rest of the reply, and every later one, is lost in the chatter.
+          m_chatter = true;
+          DropPending();
+          done = true;
+        }
+        break;
+      case EFault::kHangUp:
+        if (offset >= fault.offset) {
+          const uint32_t returnAfterMs = fault.milliseconds;
+          m_faults.erase(it);
+          FlushWire(now);  // what went before the pulled plug has arrived
+          ApplyHangUp(returnAfterMs, now);
+          return;
+        }
+        break;
+      default: break;
+    }
+    it = done ? m_faults.erase(it) : it + 1;
+  }
+  if (m_chatter) byte = GarbageByte();
+  // At a rate or framing the program does not use, every byte comes out as garbage.
+  if (!lineMatches) {
+    for (char& c : before) c = GarbageByte();
+    byte = GarbageByte();
+  }
+  m_wire += before;
+  if (keep) m_wire.push_back(byte);
+  if (m_switchBaud && m_statistics.produced >= m_switchAt) {
+    m_baud = m_switchBaud;
+    m_switchBaud = 0;
+  }
+}
+
+void CInstrumentLine::FlushWire(uint64_t now) {
+  int master;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_pty) {
+      m_wire.clear();
+      return;
+    }
+    master = m_pty->Master();
+  }
+  if (m_wire.empty()) return;
+  const ssize_t written = write(master, m_wire.data(), m_wire.size());
+  if (written > 0) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_statistics.sent += static_cast<uint64_t>(written);
+    m_wire.erase(0, static_cast<std::size_t>(written));
+  }
+  if (!m_wire.empty()) {
+    // The program is not reading: the line waits, and pacing starts afresh from now.
+    m_burstStart = static_cast<double>(now);
+    m_burstBits = 0;
+  }
+}
+
+bool CInstrumentLine::StartPause(uint64_t now) {
+  uint64_t offset;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    offset = m_statistics.produced;
+  }
+  for (auto it = m_faults.begin(); it != m_faults.end(); ++it) {
+    if (it->kind == EFault::kPause && it->offset == offset) {
+      // The quiet comes before this byte; pacing starts afresh after it.
+      m_pauseUntil = now + it->milliseconds;
+      m_burstStart = static_cast<double>(m_pauseUntil);
+      m_burstBits = 0;
+      m_faults.erase(it);
+      return true;
+    }
+  }
+  return false;
+}
+
+void CInstrumentLine::SendDue(uint64_t now) {
+  if (!m_wire.empty()) {
+    FlushWire(now);
+    if (!m_wire.empty()) return;
+  }
+  bool lineMatches = LineMatches();
+  const double bitsPerByte = m_options.line.BitsPerCharacter() +
+                             static_cast<double>(m_slowMs) * static_cast<double>(m_baud) / 1000.0;
+  for (;;) {
+    const bool more = m_pendingHead < m_pending.size() || m_chatter;
+    if (!more || m_hungUp) break;
+    if (StartPause(now) || now < m_pauseUntil) break;
+    if (m_options.paced && DueTime() > static_cast<double>(now)) break;
+    const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
+    const long baudBefore = m_baud;
+    EmitByte(byte, lineMatches, now);
+    if (m_baud != baudBefore) lineMatches = LineMatches();
+    m_burstBits += bitsPerByte;
+    if (m_hungUp) break;
+    if (m_wire.size() >= kLargestRead) {
+      FlushWire(now);
+      if (!m_wire.empty()) break;
+    }
+  }
+  if (m_pendingHead == m_pending.size()) {
+    m_pending.clear();
+    m_pendingHead = 0;
+    if (!m_chatter && DueTime() < static_cast<double>(now)) {
+      // Idle: the next reply's first byte goes out when it comes.
+      m_burstStart = static_cast<double>(now);
+      m_burstBits = 0;
+    }
+  }
+  FlushWire(now);
+}
+
+void CInstrumentLine::Loop() {
+  while (!m_stop) {
+    RunCommands();
+    const uint64_t now = tw::os::Ticks();
+    if (m_hungUp && m_returnAt && now >= m_returnAt) {
+      std::string error;
+      if (OpenTerminal(&error)) {
+        m_hungUp = false;
+        m_returnAt = 0;
+      } else {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        m_returnAt = 0;
+      }
+    }
+    ReadInput(now);
+    m_responder.OnTick(now, *this);
+    SendDue(now);
+
+    int timeout = kIdlePollMs;
+    const bool sending = !m_wire.empty() || m_pendingHead < m_pending.size() || m_chatter;
+    if (sending && !m_hungUp) {
+      const double wait = std::ceil(DueTime() - static_cast<double>(tw::os::Ticks()));
+      timeout = m_options.paced ? static_cast<int>(std::clamp(wait, 0.0, double{kIdlePollMs})) : 0;
+      if (!m_wire.empty()) timeout = std::max(timeout, 1);
+      if (now < m_pauseUntil)
+        timeout = static_cast<int>(std::min<uint64_t>(m_pauseUntil - now, kIdlePollMs));
+    }
+    if (tw::os::InstalledManualClock()) timeout = std::min(timeout, kManualClockSliceMs);
+    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (m_pty) fds[1].fd = m_pty->Master();
+    }
+    if (!m_wire.empty()) fds[1].events |= POLLOUT;
+    poll(fds, 2, timeout);
+  }
+}
+
+}  // namespace tw::instruments

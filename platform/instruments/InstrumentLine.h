@@ -1,0 +1,148 @@
+#pragma once
+// The far end of a serial line, as a simulated instrument has it: the master
+// of a pseudo-terminal, served by a thread of its own. The line reads what
+// the program sends, hands each byte to a responder (an instrument, or later
+// a modem with instruments behind it) when it arrives at the instrument's own
+// rate and framing, and sends the responder's output paced at the line's
+// rate (start, data, parity and stop bits a character) against the suite
+// clock. At any other rate or framing the instrument understands nothing and
+// what it sends arrives as seeded garbage that never holds a prompt. The
+// line also applies the byte faults, records every exchange, and watches
+// break and the modem lines through the serial layer's seam.
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/instruments/ExchangeRecord.h"
+#include "platform/instruments/InstrumentFaults.h"
+#include "platform/serial/LineEvents.h"
+#include "platform/serial/LineSettings.h"
+#include "platform/serial/PseudoTerminal.h"
+
+namespace tw::instruments {
+
+// What a responder may do with the line; called on the line's thread only.
+class IInstrumentOutput {
+ public:
+  virtual ~IInstrumentOutput() = default;
+  // Queues bytes to send (recorded as one reply).
+  virtual void Send(const std::string& bytes) = 0;
+  // Drops what is queued and not yet sent (an escape stops a reply).
+  virtual void DropPending() = 0;
+  // The instrument's own rate becomes `baud` once everything queued now has gone.
+  virtual void SwitchRateAfterPending(long baud) = 0;
+};
+
+class IInstrumentResponder {
+ public:
+  virtual ~IInstrumentResponder() = default;
+  // A byte that arrived at the instrument's own rate and framing.
+  virtual void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) = 0;
+  // Every pass of the line's loop (at least every 20 ms of the clock).
+  virtual void OnTick(uint64_t /*ticks*/, IInstrumentOutput& /*out*/) {}
+};
+
+struct SLineOptions {
+  tw::serial::SLineSettings line;  // the instrument's own rate and framing
+  bool paced = true;               // false: send as fast as the pseudo-terminal takes it
+  uint32_t seed = 1;               // of the garbage and the garbling
+  int port = -1;                   // a port number to map to the slave (-1: none)
+  std::string link;                // a symbolic link to make to the slave ("": none)
+  std::string recordPath;          // every exchange to this file ("": none)
+};
+
+struct SLineStatistics {
+  uint64_t produced = 0;  // bytes the responder queued and the line took (fault offsets count these)
+  uint64_t sent = 0;      // bytes written to the line
+  uint64_t received = 0;  // bytes read from the line
+};
+
+class CInstrumentLine : private IInstrumentOutput {
+ public:
+  CInstrumentLine(const SLineOptions& options, IInstrumentResponder& responder);
+  ~CInstrumentLine() override;
+  CInstrumentLine(const CInstrumentLine&) = delete;
+  CInstrumentLine& operator=(const CInstrumentLine&) = delete;
+
+  // Makes the pseudo-terminal (mapped, linked, seam registered) and starts
+  // the thread. False with the reason when that fails.
+  bool Start(std::string* error);
+  // Ends the thread and closes the pseudo-terminal; the map entry and the
+  // link go.
+  void Stop();
+
+  // The slave's name ("/dev/pts/7"); a new one after a hang-up's return.
+  std::string SlaveName() const;
+  void AddFault(const SFault& fault);
+  // Hangs up now, as the kHangUp fault does.
+  void HangUp(uint32_t returnAfterMs = 0);
+  bool IsHungUp() const { return m_hungUp; }
+  long Baud() const { return m_baud; }
+  SLineStatistics Statistics() const;
+  // Break, DTR, RTS and line settings that reached the slave, in order.
+  std::vector<tw::serial::SLineEventRecord> LineEvents() const;
+
+ private:
+  struct SCommand;
+  void Send(const std::string& bytes) override;
+  void DropPending() override;
+  void SwitchRateAfterPending(long baud) override;
+
+  bool OpenTerminal(std::string* error);
+  void CloseTerminal();
+  void Loop();
+  void RunCommands();
+  void ReadInput(uint64_t now);
+  void SendDue(uint64_t now);
+  // True when a pause fault begins at the next byte (it then holds the line).
+  bool StartPause(uint64_t now);
+  bool LineMatches();
+  char GarbageByte();
+  // The byte at the current offset after the byte faults: appended to m_wire.
+  void EmitByte(char byte, bool lineMatches, uint64_t now);
+  void FlushWire(uint64_t now);
+  double DueTime() const;
+  void ApplyHangUp(uint32_t returnAfterMs, uint64_t now);
+
+  const SLineOptions m_options;
+  IInstrumentResponder& m_responder;
+  const int m_wakeFd;
+  std::thread m_thread;
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_hungUp{false};
+  std::atomic<long> m_baud;
+
+  mutable std::mutex m_lock;  // the members down to m_events
+  std::unique_ptr<tw::serial::CPseudoTerminal> m_pty;
+  std::string m_slaveName;
+  std::vector<SFault> m_newFaults;
+  std::vector<uint32_t> m_hangUpRequests;
+  SLineStatistics m_statistics;
+  bool m_framingKnown = false;
+  tw::serial::SLineSettings m_framing;  // what the program's serial layer last applied
+  std::vector<tw::serial::SLineEventRecord> m_events;
+
+  // The thread's own.
+  std::vector<SFault> m_faults;
+  std::string m_pending;
+  std::size_t m_pendingHead = 0;
+  uint64_t m_switchAt = 0;  // produced count after which m_switchBaud applies
+  long m_switchBaud = 0;
+  std::string m_wire;       // bytes after the faults, not yet taken by the pseudo-terminal
+  double m_burstStart = 0;  // ticks at which the current paced run began
+  double m_burstBits = 0;   // bit times used since then
+  uint64_t m_pauseUntil = 0;
+  bool m_silent = false;
+  bool m_chatter = false;
+  uint32_t m_slowMs = 0;
+  uint64_t m_returnAt = 0;  // ticks at which a hung-up line comes back (0: never)
+  std::mt19937 m_random;
+  CExchangeRecorder m_recorder;
+};
+
+}  // namespace tw::instruments

@@ -1,0 +1,72 @@
+#pragma once
+// The command interpreter of an RS-232 logging instrument: asleep until a
+// CR LF wakes it (it sleeps again after an idle time), the "S>" prompt after
+// every reply, the executed tag and echo settings, the state, header and
+// upload commands, the baud change that takes effect after its confirmation,
+// the clock commands (recorded with the time they arrived) and an Error
+// element for anything else. Commands are taken without regard to case.
+#include <cstdint>
+#include <ctime>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/instruments/InstrumentLine.h"
+#include "platform/instruments/InstrumentReplies.h"
+
+namespace tw::instruments {
+
+struct SClockCommand {
+  std::string text;  // as received, without CR LF
+  uint64_t ticks;    // tw::os::Ticks() when its line feed arrived
+};
+
+struct SRs232Settings {
+  bool startAwake = false;
+  uint32_t sleepAfterMs = 120000;  // idle time before it sleeps again; 0 never
+  SOutputSettings output;          // echo and executed tag at the start
+  bool wrappedHeaders = true;      // GetHeaders answers XML (else the text headers)
+  std::time_t castStart = 1709647200;
+};
+
+class CRs232Instrument : public IInstrumentResponder {
+ public:
+  CRs232Instrument(const CInstrumentReplies& replies, const SRs232Settings& settings);
+
+  void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+
+  // Faults of the upload blocks: the next `count` blocks.
+  void AddWrongCrcBlocks(uint64_t count);
+  void AddShortBlocks(uint64_t count);
+
+  bool Awake() const;
+  std::vector<SClockCommand> ClockCommands() const;
+  std::vector<std::string> Commands() const;  // every command line executed, in order
+
+ private:
+  void Execute(const std::string& command, uint64_t ticks, IInstrumentOutput& out);
+  void Reply(const std::string& body, IInstrumentOutput& out) const;
+  std::string UploadBlock(uint32_t address, uint32_t count);
+  bool SetClock(const std::string& command, const std::string& value);
+  std::time_t InstrumentTime() const;
+
+  const CInstrumentReplies& m_replies;
+  const SRs232Settings m_settings;
+  std::string m_line;
+  uint64_t m_lastInput = 0;
+  bool m_sawCarriageReturn = false;
+  SOutputSettings m_output;
+  bool m_binaryUpload = false;
+  long m_unconfirmedBaud = 0;
+  std::time_t m_clockOffset = 0;
+
+  mutable std::mutex m_lock;  // what the test threads read, and the block faults
+  bool m_awake;
+  std::vector<SClockCommand> m_clockCommands;
+  std::vector<std::string> m_commands;
+  uint64_t m_wrongCrcBlocks = 0;
+  uint64_t m_shortBlocks = 0;
+};
+
+}  // namespace tw::instruments

@@ -1,0 +1,154 @@
+// SimulateInstrument: a simulated RS-232 instrument on a pseudo-terminal, for
+// trying the terminals without hardware. Prints the slave's name, then
+// answers on it until stopped (SIGINT or SIGTERM).
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "platform/instruments/SimulatedInstrument.h"
+
+namespace {
+
+// The device types the conversion dispatcher knows.
+const char* const kDeviceTypes[] = {
+    "TWL81SM-RS232",      "TWL81SI-RS232",      "TWL81SMP-IDO-RS232", "TWL81SIP-IDO-RS232",
+    "TWL81SM-RS485",      "TWL81SI-RS485",      "TWL81SMP-ODO-RS485", "TWL81-IM",
+    "TWL81IM",            "TWL81-IM-IDO",       "TWL81IMP-IDO",       "TWL81SMP-ODO-RS232",
+    "TWL81IMP-ODO",       "TWL81SMP-ODO-SDI12", "TWL81SMP-SDI12",     "TWL69plus",
+    "TWL66plus",          "TWL66plus-IM",       "TWL66plus-RS485",    "TWL95",
+    "TWL61377",           "TWL Glider Payload CTD", "TWL PRAWLER CTD V1", "TWL97",
+    "TWL72plus",          "TWL83plus",          "TWL83plusIM"};
+
+int Usage(const char* why) {
+  std::fprintf(stderr, "SimulateInstrument: %s\n", why);
+  std::fprintf(stderr,
+               "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
+               "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
+               "         [--echo] [--executed-tag] [--awake] [--unpaced] [--seed <n>]\n"
+               "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>]\n"
+               "device types:");
+  for (const char* type : kDeviceTypes) std::fprintf(stderr, " \"%s\"", type);
+  std::fprintf(stderr,
+               "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
+               "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
+               "        wrongcrc[:COUNT] shortblock[:COUNT] chatter@OFFSET slow:MS\n");
+  return 1;
+}
+
+bool ParseNumber(const char* text, long low, long high, long* value) {
+  char* end = nullptr;
+  const long parsed = std::strtol(text, &end, 10);
+  if (!*text || *end || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace tw::instruments;
+  SSimulatedInstrumentOptions options;
+  std::vector<SFault> faults;
+  bool typeGiven = false;
+  for (int i = 1; i < argc; ++i) {
+    const std::string word = argv[i];
+    const bool hasValue = i + 1 < argc;
+    long number = 0;
+    if (word == "--type" && hasValue) {
+      options.identity.deviceType = argv[++i];
+      bool known = false;
+      for (const char* type : kDeviceTypes) known = known || options.identity.deviceType == type;
+      if (!known) return Usage(("unknown device type \"" + options.identity.deviceType + "\"").c_str());
+      typeGiven = true;
+    } else if (word == "--baud" && hasValue) {
+      if (!ParseNumber(argv[++i], 300, 4000000, &number)) return Usage("a baud rate is a number from 300");
+      options.line.line.baud = number;
+    } else if (word == "--framing" && hasValue) {
+      const std::string framing = argv[++i];
+      if (framing == "8N1") {
+        options.line.line.dataBits = 8;
+        options.line.line.parity = 'N';
+      } else if (framing == "7E1") {
+        options.line.line.dataBits = 7;
+        options.line.line.parity = 'E';
+      } else {
+        return Usage("framing is 8N1 or 7E1");
+      }
+    } else if (word == "--link" && hasValue) {
+      options.line.link = argv[++i];
+    } else if (word == "--fault" && hasValue) {
+      SFault fault;
+      if (!ParseFault(argv[++i], &fault)) return Usage(("not a fault: " + std::string(argv[i])).c_str());
+      faults.push_back(fault);
+    } else if (word == "--record" && hasValue) {
+      options.line.recordPath = argv[++i];
+    } else if (word == "--replay" && hasValue) {
+      options.replayPath = argv[++i];
+    } else if (word == "--seed" && hasValue) {
+      if (!ParseNumber(argv[++i], 0, INT32_MAX, &number)) return Usage("a seed is a number");
+      options.line.seed = static_cast<uint32_t>(number);
+    } else if (word == "--samples" && hasValue) {
+      if (!ParseNumber(argv[++i], 0, 10000000, &number)) return Usage("samples: 0 to 10000000");
+      options.samples = static_cast<uint32_t>(number);
+    } else if (word == "--profiles" && hasValue) {
+      if (!ParseNumber(argv[++i], 0, 10000, &number)) return Usage("profiles: 0 to 10000");
+      options.profiles = static_cast<uint32_t>(number);
+    } else if (word == "--sleep-after" && hasValue) {
+      if (!ParseNumber(argv[++i], 0, INT32_MAX, &number)) return Usage("sleep-after is milliseconds");
+      options.settings.sleepAfterMs = static_cast<uint32_t>(number);
+    } else if (word == "--echo") {
+      options.settings.output.echo = true;
+    } else if (word == "--executed-tag") {
+      options.settings.output.executedTag = true;
+    } else if (word == "--awake") {
+      options.settings.startAwake = true;
+    } else if (word == "--unpaced") {
+      options.line.paced = false;
+    } else {
+      return Usage(("unknown word " + word).c_str());
+    }
+  }
+  if (!typeGiven && options.replayPath.empty()) return Usage("--type is needed");
+
+  // The signals that stop it are taken by sigwait below, never by a handler,
+  // and every thread started from here on inherits the mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGINT);
+  sigaddset(&stopSignals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  CSimulatedInstrument instrument(options);
+  for (const SFault& fault : faults) instrument.AddFault(fault);
+  std::string error;
+  if (!instrument.Start(&error)) {
+    std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("%s\n", instrument.SlaveName().c_str());
+  std::fflush(stdout);
+
+  int signal = 0;
+  bool reported = false;
+  for (;;) {
+    const timespec tick{0, 100'000'000};
+    siginfo_t info;
+    signal = sigtimedwait(&stopSignals, &info, &tick);
+    if (signal > 0) break;
+    if (instrument.Replay() && !reported && !instrument.Replay()->Mismatch().empty()) {
+      std::fprintf(stderr, "SimulateInstrument: %s\n", instrument.Replay()->Mismatch().c_str());
+      reported = true;
+    }
+  }
+  instrument.Stop();
+  if (instrument.Replay() && !instrument.Replay()->Mismatch().empty()) {
+    if (!reported)
+      std::fprintf(stderr, "SimulateInstrument: %s\n", instrument.Replay()->Mismatch().c_str());
+    return 3;
+  }
+  return 0;
+}

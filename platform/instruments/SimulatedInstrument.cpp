@@ -1,0 +1,57 @@
+#include "platform/instruments/SimulatedInstrument.h"
+
+#include "platform/instruments/Calibration.h"
+
+namespace tw::instruments {
+
+CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& options,
+                                           std::unique_ptr<CMemoryImage> memory)
+    : m_options(options),
+      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
+      m_memory(std::move(memory)) {
+  FillTypicalCalibration(*m_configuration);
+  if (!m_memory) {
+    const int scanBytes = m_configuration->GetScanBytes();
+    m_memory = std::make_unique<CSeededMemoryImage>(
+        options.samples, static_cast<uint32_t>(scanBytes > 0 ? scanBytes : 24), options.profiles,
+        options.line.seed);
+  }
+  m_replies = std::make_unique<CInstrumentReplies>(options.identity, *m_configuration, *m_memory);
+  IInstrumentResponder* responder;
+  if (!options.replayPath.empty()) {
+    std::vector<SExchange> exchanges;
+    if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_replayError)) exchanges.clear();
+    m_replay = std::make_unique<CReplayResponder>(std::move(exchanges));
+    responder = m_replay.get();
+  } else {
+    m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
+    responder = m_instrument.get();
+  }
+  m_line = std::make_unique<CInstrumentLine>(options.line, *responder);
+}
+
+CSimulatedInstrument::~CSimulatedInstrument() { Stop(); }
+
+bool CSimulatedInstrument::Start(std::string* error) {
+  if (!m_replayError.empty()) {
+    *error = m_replayError;
+    return false;
+  }
+  return m_line->Start(error);
+}
+
+void CSimulatedInstrument::Stop() { m_line->Stop(); }
+
+void CSimulatedInstrument::AddFault(const SFault& fault) {
+  if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
+    if (!m_instrument) return;
+    if (fault.kind == EFault::kWrongCrc)
+      m_instrument->AddWrongCrcBlocks(fault.count);
+    else
+      m_instrument->AddShortBlocks(fault.count);
+    return;
+  }
+  m_line->AddFault(fault);
+}
+
+}  // namespace tw::instruments
