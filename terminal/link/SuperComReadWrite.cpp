@@ -209,10 +209,14 @@ DWORD CSuperComReadWrite::ThreadFunction() {
   m_bStop = 0;
   FlushComReceiveBuffer();
   while (!m_bStop) {
-    char c = 0;
-    if (CheckComBuffer() > 0) {
-      if (DoComRead(&c) && !m_bShuttingDown)
-        if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(c);
+    // The characters counted are read one by one, each under the lock and
+    // handed on outside it, without counting again before each.
+    int waiting = CheckComBuffer();
+    if (waiting > 0) {
+      char c = 0;
+      for (; waiting > 0 && !m_bStop && DoComRead(&c); --waiting)
+        if (!m_bShuttingDown)
+          if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(c);
       continue;
     }
     CloseIfLineGone();
