@@ -33,7 +33,7 @@ constexpr int kUnpacedPort = 43;  // COM44
 // character, and tells when a text has ended what came.
 class CountingController : public TWTerminal::CAlgorithm {
  public:
-  explicit CountingController(std::string tail = {}) : m_tail(std::move(tail)) {}
+  CountingController() = default;
   void OnRxChar(char c) override {
     const Clock::time_point now = Clock::now();
     if (m_count == 0) m_first = now;
@@ -53,10 +53,13 @@ class CountingController : public TWTerminal::CAlgorithm {
   void ClearFlags(int) override {}
   void ResetFlags(int) override {}
 
-  void Reset(uint64_t awaited) {
+  // Counts afresh, until `awaited` characters came or, when a tail is
+  // given, until the characters end with it.
+  void Reset(uint64_t awaited, std::string tail = {}) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_count = 0;
     m_awaited = awaited;
+    m_tail = std::move(tail);
     m_done = false;
     m_recent.clear();
   }
@@ -96,7 +99,7 @@ void BM_LinkAtTheLineRate(benchmark::State& state) {
     const uint32_t sampleLength = tw::instruments::CSimulatedInstrument(options).Replies().Memory().SampleLength();
     options.samples = kBytes / (sampleLength ? sampleLength : 1);
     tw::instruments::CSimulatedInstrument instrument(options);
-    CountingController controller("S>");
+    CountingController controller;
     TWTerminal::CSuperComReadWrite link;
     link.SetAlgorithm(&controller);
     std::string error;
@@ -104,14 +107,15 @@ void BM_LinkAtTheLineRate(benchmark::State& state) {
       state.SkipWithError(("cannot start: " + error).c_str());
       return;
     }
-    controller.Reset(0);
+    controller.Reset(0, "S>");
     link.SendString("SetUploadType=1\r\n", 0);
     if (!controller.Wait(5.0)) {
       state.SkipWithError("no answer");
       return;
     }
     const uint32_t bytes = instrument.Replies().Memory().Bytes();
-    controller.Reset(0);
+    // The binary data may hold a prompt by chance; the block's end tag ends it.
+    controller.Reset(0, "</TWLDataUpload>\r\n");
     link.SendString(("uploadData:0," + std::to_string(bytes) + "\r\n").c_str(), 0);
     const double allowed = static_cast<double>(kBaud) / 10.0;
     const bool ended = controller.Wait(1.5 * bytes / allowed + 30.0);
