@@ -102,7 +102,8 @@ LRESULT KeyTrap(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      PostMessage(record->m_hwndOwner, WM_PORTALK_EDIT_FOCUS, message == WM_SETFOCUS ? 1 : 0, record->m_nIdentifier);
+      if (record->m_hwndOwner != nullptr)
+        PostMessage(record->m_hwndOwner, WM_PORTALK_EDIT_FOCUS, message == WM_SETFOCUS ? 1 : 0, record->m_nIdentifier);
       break;
     case WM_NCDESTROY:
       SetWindowLongPtr(hwnd, GWLP_USERDATA, 0);

@@ -114,7 +114,8 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
       Log(CDiagnostics::LOG_ERRORS,
           tw::os::CrtFormat("CSuperComReadWrite::RS232init() caught an ... exception at line %d - port = %d.",
                             m_nProgressMarker.load(), port + 1));
-      if (CAlgorithm* controller = m_pAlgorithm.load())
+      CAlgorithm* controller = m_pAlgorithm.load();
+      if (controller != nullptr && controller->GetSafeHwnd() != nullptr)
         ::PostMessage(controller->GetSafeHwnd(), WM_PORT_OPEN_EXCEPTION, 0, 0);
       opened = 0;
       failureText.clear();

@@ -189,6 +189,17 @@ TEST_F(SerialLink, AnAbsentPortIsLoggedByItsNameAndLeftClosed) {
   EXPECT_TRUE(tw::os::ShownMessageBoxes().empty()) << "the caller reports it";
 }
 
+TEST_F(SerialLink, ALineThePortRefusesIsShownAndThePortClosed) {
+  EXPECT_EQ(link.RS232init(kPort, 10), 0);
+  const auto boxes = tw::os::ShownMessageBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "RS232init failed");
+  EXPECT_EQ(boxes[0].caption, "PortalkV2");
+  EXPECT_EQ(link.IsSerialPortConnected(), 0);
+  EXPECT_EQ(ComPortPresent(kPort), COM_PORT_FREE) << "the port was closed again";
+  EXPECT_TRUE(controller.Notices().empty());
+}
+
 TEST_F(SerialLink, APortInUseIsTriedForASecondThenLogged) {
   tw::serial::SetPortDevice(kOtherPort, pty.SlaveName());
   ASSERT_TRUE(ComInit(kOtherPort));

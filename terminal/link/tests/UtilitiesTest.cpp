@@ -165,6 +165,14 @@ TEST(TerminalArchive, CharactersAreWrittenInBlocksOf4096) {
   ASSERT_EQ(bytes.size(), 4097u);
   EXPECT_EQ(bytes[4095], '\xFF');
   EXPECT_EQ(bytes[4096], 'y');
+  ASSERT_TRUE(archive.ReOpen(error));
+  archive.PutChar('z');
+  archive.FlushBuffer();
+  archive.Close();
+  EXPECT_EQ(fs::file_size(path), 4098u) << "reopened, the file is appended to";
+  ASSERT_TRUE(archive.CreateInitial(error));
+  archive.Close();
+  EXPECT_EQ(fs::file_size(path), 0u) << "made anew, it starts empty";
 }
 
 TEST(TerminalArchive, AWriteToAFullDeviceIsReported) {
