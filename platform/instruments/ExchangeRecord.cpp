@@ -83,6 +83,8 @@ void CExchangeRecorder::Sent(const std::string& bytes, uint64_t ticks) {
   if (!bytes.empty()) Write("TX", bytes, ticks);
 }
 
+void CExchangeRecorder::Event(const std::string& text, uint64_t ticks) { Write("EV", text, ticks); }
+
 void CExchangeRecorder::Close() {
   if (!m_file) return;
   if (!m_request.empty()) Write("RX", m_request, m_start);
@@ -113,9 +115,11 @@ bool ReadExchangeRecord(const std::string& path, std::vector<SExchange>* exchang
       char* end = nullptr;
       exchange.milliseconds = std::strtoull(line.c_str(), &end, 10);
       const std::string direction = line.substr(space + 1, 2);
-      ok = end == line.c_str() + space && (direction == "RX" || direction == "TX") &&
+      ok = end == line.c_str() + space &&
+           (direction == "RX" || direction == "TX" || direction == "EV") &&
            UnescapeBytes(line.substr(quote + 1, line.size() - quote - 2), &exchange.bytes);
       exchange.received = direction == "RX";
+      if (ok && direction == "EV") continue;
     }
     if (!ok) {
       *error = path + ", line " + std::to_string(number) + ": not an exchange";

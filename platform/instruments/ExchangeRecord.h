@@ -2,9 +2,12 @@
 // A record of every exchange of a simulated instrument, and its replay.
 //
 // The record is a text file, one line per request received (ended by a line
-// feed or an escape) or reply sent, in order:
+// feed or an escape), reply sent or change of the line (break, modem lines,
+// settings), in order:
 //   <milliseconds since the start> RX "<bytes>"
 //   <milliseconds since the start> TX "<bytes>"
+//   <milliseconds since the start> EV "break on"
+// A replay takes the first two kinds; the third is for the reader.
 // with bytes outside the printable ASCII range, the backslash and the quote
 // written as \r, \n, \\, \" or \xHH.
 #include <cstdint>
@@ -32,6 +35,7 @@ class CExchangeRecorder {
   // Bytes received: written once a request is complete.
   void Received(char byte, uint64_t ticks);
   void Sent(const std::string& bytes, uint64_t ticks);
+  void Event(const std::string& text, uint64_t ticks);
   void Close();
 
  private:

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "platform/os/Clock.h"
@@ -66,14 +67,8 @@ bool CInstrumentLine::OpenTerminal(std::string* error) {
   own.baud = m_baud;
   tw::serial::ApplyLine(pty->Master(), own);  // the rate a program finds before it sets one
   if (!m_options.link.empty() && !MakeLink(slave, m_options.link, error)) return false;
-  tw::serial::RegisterLineEventSink(slave, [this](const tw::serial::SLineEventRecord& event) {
-    std::lock_guard<std::mutex> lock(m_lock);
-    m_events.push_back(event);
-    if (event.event == tw::serial::ELineEvent::kLineSettings) {
-      m_framingKnown = true;
-      m_framing = event.line;
-    }
-  });
+  tw::serial::RegisterLineEventSink(
+      slave, [this](const tw::serial::SLineEventRecord& event) { StoreLineEvent(event); });
   if (m_options.port >= 0) tw::serial::SetPortDevice(m_options.port, slave);
   std::lock_guard<std::mutex> lock(m_lock);
   m_pty = std::move(pty);
@@ -95,11 +90,43 @@ void CInstrumentLine::CloseTerminal() {
   pty->HangUp();
 }
 
+void CInstrumentLine::StoreLineEvent(const tw::serial::SLineEventRecord& event) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_events.push_back(event);
+  if (event.event == tw::serial::ELineEvent::kLineSettings) {
+    m_framingKnown = true;
+    m_framing = event.line;
+  }
+}
+
+void CInstrumentLine::ReceiveChannelEvents(uint64_t now) {
+  tw::serial::SLineEventRecord event;
+  while (m_channel >= 0 && tw::serial::ReceiveLineEvent(m_channel, &event)) StoreLineEvent(event);
+  std::vector<tw::serial::SLineEventRecord> fresh;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    fresh.assign(m_events.begin() + static_cast<std::ptrdiff_t>(m_eventsRecorded), m_events.end());
+    m_eventsRecorded = m_events.size();
+  }
+  for (const tw::serial::SLineEventRecord& e : fresh) {
+    std::string text = tw::serial::LineEventName(e.event);
+    if (e.event == tw::serial::ELineEvent::kLineSettings) text += " " + tw::serial::DescribeLine(e.line);
+    m_recorder.Event(text, now);
+  }
+}
+
 bool CInstrumentLine::Start(std::string* error) {
   if (!OpenTerminal(error)) return false;
+  if (!m_options.link.empty()) {
+    // Programs in other processes tell their line events here.
+    m_channel = tw::serial::OpenLineEventChannel(tw::serial::LineEventChannelPath(m_options.link));
+    if (m_channel < 0)
+      std::fprintf(stderr, "no line events from other processes: %s\n", std::strerror(errno));
+  }
   if (!m_options.recordPath.empty() && !m_recorder.Open(m_options.recordPath, tw::os::Ticks())) {
     *error = "cannot write the record " + m_options.recordPath;
     CloseTerminal();
+    Unpublish();
     return false;
   }
   m_burstStart = static_cast<double>(tw::os::Ticks());
@@ -114,12 +141,22 @@ void CInstrumentLine::Stop() {
   [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
   m_thread.join();
   CloseTerminal();
+  Unpublish();
+  m_recorder.Close();
+}
+
+void CInstrumentLine::Unpublish() {
   if (m_options.port >= 0) tw::serial::ClearPortDevice(m_options.port);
+  if (m_channel >= 0) {
+    close(m_channel);
+    m_channel = -1;
+    std::error_code code;
+    std::filesystem::remove(tw::serial::LineEventChannelPath(m_options.link), code);
+  }
   if (!m_options.link.empty()) {
     std::error_code code;
     std::filesystem::remove(m_options.link, code);
   }
-  m_recorder.Close();
 }
 
 std::string CInstrumentLine::SlaveName() const {
@@ -243,6 +280,9 @@ void CInstrumentLine::ReadInput(uint64_t now) {
     m_statistics.received += static_cast<uint64_t>(got);
   }
   if (m_silent) return;
+  // A program in another process sent a change of framing before these bytes:
+  // it has reached the channel by now.
+  ReceiveChannelEvents(now);
   const bool matches = LineMatches();
   for (ssize_t i = 0; i < got; ++i) {
     m_recorder.Received(buffer[i], now);
@@ -429,6 +469,8 @@ void CInstrumentLine::Loop() {
         m_returnAt = 0;
       }
     }
+    // Events first: a program sends a change of framing before the bytes that follow it.
+    ReceiveChannelEvents(now);
     ReadInput(now);
     m_responder.OnTick(now, *this);
     SendDue(now);
@@ -443,13 +485,13 @@ void CInstrumentLine::Loop() {
         timeout = static_cast<int>(std::min<uint64_t>(m_pauseUntil - now, kIdlePollMs));
     }
     if (tw::os::InstalledManualClock()) timeout = std::min(timeout, kManualClockSliceMs);
-    pollfd fds[2] = {{m_wakeFd, POLLIN, 0}, {-1, POLLIN, 0}};
+    pollfd fds[3] = {{m_wakeFd, POLLIN, 0}, {-1, POLLIN, 0}, {m_channel, POLLIN, 0}};
     {
       std::lock_guard<std::mutex> lock(m_lock);
       if (m_pty) fds[1].fd = m_pty->Master();
     }
     if (!m_wire.empty()) fds[1].events |= POLLOUT;
-    poll(fds, 2, timeout);
+    poll(fds, 3, timeout);
   }
 }
 

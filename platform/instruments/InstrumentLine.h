@@ -8,7 +8,8 @@
 // clock. At any other rate or framing the instrument understands nothing and
 // what it sends arrives as seeded garbage that never holds a prompt. The
 // line also applies the byte faults, records every exchange, and watches
-// break and the modem lines through the serial layer's seam.
+// break and the modem lines through the serial layer's seam: a sink for
+// programs in this process, and the channel beside its link for others.
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -94,7 +95,12 @@ class CInstrumentLine : private IInstrumentOutput {
   void SwitchRateAfterPending(long baud) override;
 
   bool OpenTerminal(std::string* error);
+  void StoreLineEvent(const tw::serial::SLineEventRecord& event);
+  // Takes the events of the channel and records every event not yet recorded.
+  void ReceiveChannelEvents(uint64_t now);
   void CloseTerminal();
+  // The port map entry and the link go.
+  void Unpublish();
   void Loop();
   void RunCommands();
   void ReadInput(uint64_t now);
@@ -112,6 +118,7 @@ class CInstrumentLine : private IInstrumentOutput {
   const SLineOptions m_options;
   IInstrumentResponder& m_responder;
   const int m_wakeFd;
+  int m_channel = -1;  // the line-event channel beside the link, for programs in other processes
   std::thread m_thread;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_hungUp{false};
@@ -126,6 +133,7 @@ class CInstrumentLine : private IInstrumentOutput {
   bool m_framingKnown = false;
   tw::serial::SLineSettings m_framing;  // what the program's serial layer last applied
   std::vector<tw::serial::SLineEventRecord> m_events;
+  std::size_t m_eventsRecorded = 0;
 
   // The thread's own.
   std::vector<SFault> m_faults;

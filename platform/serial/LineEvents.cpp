@@ -1,8 +1,14 @@
 #include "platform/serial/LineEvents.h"
 
 #include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <climits>
+#include <cstdio>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <memory>
@@ -13,11 +19,6 @@
 namespace tw::serial {
 
 namespace {
-
-std::string RealPath(const std::string& device) {
-  char resolved[PATH_MAX];
-  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
-}
 
 // Calls of sinks hold the lock shared, so unregistering (exclusive) waits for them.
 struct SSinks {
@@ -44,7 +45,83 @@ bool LineIoctl(int fd, ELineEvent event) {
   return false;
 }
 
+bool ChannelAddress(const std::string& path, sockaddr_un* address) {
+  std::memset(address, 0, sizeof *address);
+  address->sun_family = AF_UNIX;
+  if (path.empty() || path.size() >= sizeof address->sun_path) return false;
+  std::memcpy(address->sun_path, path.c_str(), path.size());
+  return true;
+}
+
+// Sends the record when something listens on the channel; false when nothing does.
+bool SendToChannel(const std::string& channel, const SLineEventRecord& record) {
+  sockaddr_un address;
+  if (!ChannelAddress(channel, &address)) return false;
+  const int sender = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC, 0);
+  if (sender < 0) return false;
+  char text[96];
+  const int length = std::snprintf(text, sizeof text, "%d %llu %ld %d %c %d",
+                                   static_cast<int>(record.event),
+                                   static_cast<unsigned long long>(record.ticks), record.line.baud,
+                                   record.line.dataBits, record.line.parity, record.line.stopBits);
+  const ssize_t sent = sendto(sender, text, static_cast<std::size_t>(length), MSG_DONTWAIT,
+                              reinterpret_cast<const sockaddr*>(&address), sizeof address);
+  close(sender);
+  return sent == length;
+}
+
+// The in-process sink's call; false when none is registered for the device.
+bool CallSink(const std::string& realDevice, const SLineEventRecord& record) {
+  SSinks& sinks = Sinks();
+  std::shared_lock<std::shared_mutex> lock(sinks.lock);
+  auto it = sinks.byDevice.find(realDevice);
+  if (it == sinks.byDevice.end()) return false;
+  it->second(record);
+  return true;
+}
+
 }  // namespace
+
+std::string RealDevicePath(const std::string& device) {
+  char resolved[PATH_MAX];
+  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
+}
+
+std::string LineEventChannelPath(const std::string& link) { return link + ".lines"; }
+
+int OpenLineEventChannel(const std::string& path) {
+  sockaddr_un address;
+  if (!ChannelAddress(path, &address)) {
+    errno = ENAMETOOLONG;
+    return -1;
+  }
+  const int channel = socket(AF_UNIX, SOCK_DGRAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+  if (channel < 0) return -1;
+  unlink(path.c_str());
+  if (bind(channel, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    const int reason = errno;
+    close(channel);
+    errno = reason;
+    return -1;
+  }
+  return channel;
+}
+
+bool ReceiveLineEvent(int channel, SLineEventRecord* record) {
+  char text[96];
+  const ssize_t got = recv(channel, text, sizeof text - 1, MSG_DONTWAIT);
+  if (got <= 0) return false;
+  text[got] = '\0';
+  int event = 0;
+  unsigned long long ticks = 0;
+  SLineSettings line;
+  if (std::sscanf(text, "%d %llu %ld %d %c %d", &event, &ticks, &line.baud, &line.dataBits,
+                  &line.parity, &line.stopBits) != 6 ||
+      event < 0 || event > static_cast<int>(ELineEvent::kLineSettings))
+    return false;
+  *record = SLineEventRecord{static_cast<ELineEvent>(event), ticks, line};
+  return true;
+}
 
 const char* LineEventName(ELineEvent event) {
   switch (event) {
@@ -62,34 +139,35 @@ const char* LineEventName(ELineEvent event) {
 void RegisterLineEventSink(const std::string& device, LineEventSink sink) {
   SSinks& sinks = Sinks();
   std::unique_lock<std::shared_mutex> lock(sinks.lock);
-  sinks.byDevice[RealPath(device)] = std::move(sink);
+  sinks.byDevice[RealDevicePath(device)] = std::move(sink);
 }
 
 void UnregisterLineEventSink(const std::string& device) {
   SSinks& sinks = Sinks();
   std::unique_lock<std::shared_mutex> lock(sinks.lock);
-  sinks.byDevice.erase(RealPath(device));
+  sinks.byDevice.erase(RealDevicePath(device));
 }
 
 bool SignalLine(int fd, const std::string& realDevice, ELineEvent event) {
-  SSinks& sinks = Sinks();
-  {
-    std::shared_lock<std::shared_mutex> lock(sinks.lock);
-    auto it = sinks.byDevice.find(realDevice);
-    if (it != sinks.byDevice.end()) {
-      it->second(SLineEventRecord{event, tw::os::Ticks()});
-      return true;
-    }
-  }
+  return SignalLine(fd, realDevice, std::string(), event);
+}
+
+bool SignalLine(int fd, const std::string& realDevice, const std::string& channel,
+                ELineEvent event) {
+  const SLineEventRecord record{event, tw::os::Ticks(), SLineSettings()};
+  if (CallSink(realDevice, record)) return true;
+  if (!channel.empty() && SendToChannel(channel, record)) return true;
   return LineIoctl(fd, event);
 }
 
 void ReportLineSettings(const std::string& realDevice, const SLineSettings& line) {
-  SSinks& sinks = Sinks();
-  std::shared_lock<std::shared_mutex> lock(sinks.lock);
-  auto it = sinks.byDevice.find(realDevice);
-  if (it != sinks.byDevice.end())
-    it->second(SLineEventRecord{ELineEvent::kLineSettings, tw::os::Ticks(), line});
+  ReportLineSettings(realDevice, std::string(), line);
+}
+
+void ReportLineSettings(const std::string& realDevice, const std::string& channel,
+                        const SLineSettings& line) {
+  const SLineEventRecord record{ELineEvent::kLineSettings, tw::os::Ticks(), line};
+  if (!CallSink(realDevice, record) && !channel.empty()) SendToChannel(channel, record);
 }
 
 }  // namespace tw::serial

@@ -32,12 +32,30 @@ using LineEventSink = std::function<void(const SLineEventRecord&)>;
 // held (so events come in the order made); it must be quick, thread-safe,
 // and call nothing of the serial layer. Unregistering waits until no call of the sink is running.
 void RegisterLineEventSink(const std::string& device, LineEventSink sink);
+// The device's real path, by which sinks are found (the path itself when it cannot be resolved).
+std::string RealDevicePath(const std::string& device);
 void UnregisterLineEventSink(const std::string& device);
 
+// A simulated instrument in another process cannot register a sink here; it
+// listens instead on a datagram socket beside the symbolic link through which
+// programs open its pseudo-terminal, "<link>.lines", and a port opened
+// through that link sends its events there.
+std::string LineEventChannelPath(const std::string& link);
+// The listening end (non-blocking), a stale socket of the name replaced; -1
+// with errno when it cannot be made (a path too long for a socket, say).
+int OpenLineEventChannel(const std::string& path);
+// One record from the channel; false when none waits (or it is malformed).
+bool ReceiveLineEvent(int channel, SLineEventRecord* record);
+
 // What the layer does for an open device: the sink's call when one is
-// registered for it, else the ioctl. False when the ioctl failed.
+// registered for it, else a record to `channel` when that is given and
+// listened on, else the ioctl. False when the ioctl failed.
 bool SignalLine(int fd, const std::string& realDevice, ELineEvent event);
-// Tells the device's sink, when there is one, the line settings just applied.
+bool SignalLine(int fd, const std::string& realDevice, const std::string& channel,
+                ELineEvent event);
+// Tells the device's sink (or channel), when there is one, the line settings just applied.
 void ReportLineSettings(const std::string& realDevice, const SLineSettings& line);
+void ReportLineSettings(const std::string& realDevice, const std::string& channel,
+                        const SLineSettings& line);
 
 }  // namespace tw::serial

@@ -60,11 +60,6 @@ int OpenLocked(const std::string& device, int* fd) {
   return COM_OK;
 }
 
-std::string RealPathOf(const std::string& device) {
-  char resolved[PATH_MAX];
-  return realpath(device.c_str(), resolved) ? std::string(resolved) : device;
-}
-
 }  // namespace
 
 int ProbeDevice(const std::string& device) {
@@ -95,7 +90,10 @@ int CSerialPort::Open(const std::string& device) {
     m_fd = fd;
     m_pseudoTerminal = pseudoTerminal;
     m_wakeFd = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
-    m_realDevice = RealPathOf(device);
+    m_realDevice = RealDevicePath(device);
+    // Opened through a link (a simulated instrument's, perhaps in another
+    // process), its events may go to the channel beside the link.
+    m_channel = pseudoTerminal && m_realDevice != device ? LineEventChannelPath(device) : "";
     m_gone = false;
     m_line = line;
     m_dtr = m_rts = m_break = false;
@@ -108,7 +106,7 @@ int CSerialPort::Open(const std::string& device) {
     m_closed = false;
   }
   m_drain = std::thread([this] { DrainLoop(); });
-  ReportLineSettings(m_realDevice, line);
+  ReportLineSettings(m_realDevice, m_channel, line);
   SetLineSignal(ELineEvent::kDtrOn);
   SetLineSignal(ELineEvent::kRtsOn);
   return COM_OK;
@@ -137,10 +135,10 @@ void CSerialPort::Close() {
     if (m_closed) return;
     if (m_break) {
       m_break = false;
-      SignalLine(m_fd, m_realDevice, ELineEvent::kBreakOff);
+      SignalLine(m_fd, m_realDevice, m_channel, ELineEvent::kBreakOff);
     }
-    SignalLine(m_fd, m_realDevice, ELineEvent::kDtrOff);
-    SignalLine(m_fd, m_realDevice, ELineEvent::kRtsOff);
+    SignalLine(m_fd, m_realDevice, m_channel, ELineEvent::kDtrOff);
+    SignalLine(m_fd, m_realDevice, m_channel, ELineEvent::kRtsOff);
     m_closed = true;
     const uint64_t one = 1;
     [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
@@ -170,7 +168,7 @@ int CSerialPort::SetLine(const SLineSettings& line) {
   if (const int usable = UsableLocked()) return usable;
   if (!ApplyLine(m_fd, line)) return COM_ERR_SETTING;
   m_line = line;
-  ReportLineSettings(m_realDevice, line);
+  ReportLineSettings(m_realDevice, m_channel, line);
   return COM_OK;
 }
 
@@ -282,7 +280,7 @@ int CSerialPort::SetLineSignal(ELineEvent event) {
   std::lock_guard<std::mutex> lock(m_lock);
   if (const int usable = UsableLocked()) return usable;
   // A pseudo-terminal with no simulated instrument listening carries no lines at all.
-  if (!SignalLine(m_fd, m_realDevice, event) && !m_pseudoTerminal) return COM_ERR_IO;
+  if (!SignalLine(m_fd, m_realDevice, m_channel, event) && !m_pseudoTerminal) return COM_ERR_IO;
   switch (event) {
     case ELineEvent::kBreakOn: m_break = true; break;
     case ELineEvent::kBreakOff: m_break = false; break;

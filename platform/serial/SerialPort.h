@@ -73,6 +73,7 @@ class CSerialPort {
   bool m_pseudoTerminal = false;
   int m_wakeFd = -1;  // an eventfd: readable once the port closes, ending every wait on the device
   std::string m_realDevice;
+  std::string m_channel;  // where line events go when no sink of this process takes them
   bool m_closed = true;
   bool m_gone = false;
   SLineSettings m_line;

@@ -21,6 +21,7 @@
 #include "platform/serial/SuperCom.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/instruments/SimulatedInstrument.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace {
 
@@ -237,6 +238,29 @@ TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
   }
 }
 
+// An escape stops the reply being sent; the CR LF after it gets the prompt.
+TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
+  tw::os::ManualClock clock;
+  SSimulatedInstrumentOptions options;
+  options.settings.startAwake = true;
+  Start(options);
+  Send("uploadData:0,400\r\n");
+  std::this_thread::sleep_for(milliseconds(20));
+  clock.Advance(50);  // about 48 characters at 9600 baud
+  std::string got = ReadUntil("", 40);
+  Send("\x1b\r\n");
+  std::this_thread::sleep_for(milliseconds(20));
+  for (int i = 0; i < 20; ++i) {
+    clock.Advance(50);
+    std::this_thread::sleep_for(milliseconds(5));
+    got += ReadFor(milliseconds(5));
+  }
+  EXPECT_EQ(got.find("</TWLDataUpload>"), std::string::npos) << got;
+  ASSERT_GE(got.size(), 6u);
+  EXPECT_EQ(got.substr(got.size() - 6), "\r\n\r\nS>");
+  EXPECT_LT(got.size(), 200u);
+}
+
 struct SFaultCase {
   const char* name;
   SFault fault;
@@ -274,6 +298,14 @@ TEST_F(SimulatedInstrumentTest, ByteFaultsActAtTheirOffset) {
         break;
     }
   }
+  // Garbling at a rate of one: every byte from the offset on is flipped,
+  // dropped or doubled, none before it.
+  instrument->AddFault({EFault::kGarbleRate, Produced() + 10, 1, 1.0});
+  Send("GetHD\r\n");
+  const std::string garbled = ReadFor(milliseconds(200));
+  ASSERT_GE(garbled.size(), 10u);
+  EXPECT_EQ(garbled.substr(0, 10), clean.substr(0, 10));
+  EXPECT_NE(garbled.substr(10, 20), clean.substr(10, 20));
 }
 
 TEST_F(SimulatedInstrumentTest, PauseBeforeTheByteItWasGiven) {
@@ -463,16 +495,18 @@ TEST(InstrumentFaultTest, TextForms) {
 }
 
 // SimulateInstrument as another process: it prints the slave's name, makes
-// the link, a terminal finds the port through it, and a hang-up in the
-// middle of a reply puts the port into its error state.
-TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
+// the link, a terminal finds the port through it and tells its line events
+// through the channel beside the link, and a hang-up in the middle of a
+// reply puts the port into its error state.
+TEST(SimulateInstrumentProgramTest, LinkLineEventsAndHangUp) {
   const std::string link = (tw::testing::SandboxDir() / "ttyInstrument").string();
+  const std::string record = (tw::testing::SandboxDir() / "program.rec").string();
   tw::os::ProcessOptions options;
   options.output = tw::os::ChildStream::Pipe;
   tw::os::StartedProcess program;
   ASSERT_TRUE(tw::os::StartProcess({tw::testing::BinPath("SimulateInstrument").string(), "--type",
                                     "TWL Glider Payload CTD", "--unpaced", "--awake", "--link", link,
-                                    "--fault", "hangup@30"},
+                                    "--fault", "hangup@37", "--record", record},
                                    options, &program));
   std::string slave;
   char c;
@@ -483,9 +517,17 @@ TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
 
   tw::serial::SetPortDevice(kPort, link);
   ASSERT_TRUE(ComInit(kPort));
+  ASSERT_TRUE(ComBreakOn(kPort));
+  ASSERT_TRUE(ComBreakOff(kPort));
+  // At another framing the instrument in the other process understands nothing.
+  ASSERT_TRUE(ComSetState(kPort, 9600, 7, 1, 'E', 0x80));
+  Send("GetHD\r\n");
+  EXPECT_FALSE(HoldsPromptCharacters(ReadUntil("", 7)));
+  ASSERT_TRUE(ComSetState(kPort, 9600, 8, 1, 'N', 0x80));
   Send("GetHD\r\n");
   const std::string reply = ReadUntil("", 30);
-  EXPECT_EQ(reply, "\r\n<HardwareData DeviceType='TW");  // the 30 bytes before the hang-up
+  // The 30 bytes before the hang-up (after the 7 of garbage).
+  EXPECT_EQ(reply, "\r\n<HardwareData DeviceType='TW");
   for (int i = 0; i < 500 && ComResult(kPort) != COM_ERR_LINE_GONE; ++i) {
     ComRead(kPort, &c);
     std::this_thread::sleep_for(milliseconds(2));
@@ -500,8 +542,41 @@ TEST(SimulateInstrumentProgramTest, LinkAndHangUp) {
   GetExitCodeProcess(program.process, &exitCode);
   EXPECT_EQ(exitCode, 0u);
   EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  const std::string recorded = tw::testing::ReadFile(record);
+  for (const char* line : {" EV \"line settings 9600 8N1\"", " EV \"DTR on\"", " EV \"break on\"",
+                           " EV \"break off\"", " EV \"line settings 9600 7E1\"",
+                           " RX \"GetHD\\r\\n\""})
+    EXPECT_NE(recorded.find(line), std::string::npos) << line << "\n" << recorded;
   CloseHandle(program.output);
   CloseHandle(program.process);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ExchangeRecordTest, EveryByteValueRoundTrips) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all.push_back(static_cast<char>(b));
+  const std::string text = EscapeBytes(all);
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+  EXPECT_EQ(text.find('"'), text.find("\\\"") + 1);  // the one quote is escaped
+  std::string back;
+  ASSERT_TRUE(UnescapeBytes(text, &back));
+  EXPECT_EQ(back, all);
+  for (const char* bad : {"\\", "\\x4", "\\q", "\\xZZ"}) EXPECT_FALSE(UnescapeBytes(bad, &back)) << bad;
+}
+
+TEST(SimulateInstrumentProgramTest, WrongWordsGiveTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--type", "TWL99"}, {"--baud", "9600"}, {"--type", "TWL69plus", "--fault", "melt@1"},
+        {"--type", "TWL69plus", "--framing", "8E2"}}) {
+    const tw::testsupport::ProgramRun run =
+        tw::testsupport::RunProgram(tw::testing::BinPath("SimulateInstrument"), args);
+    EXPECT_EQ(run.exitCode, 1) << args[1];
+    EXPECT_NE(run.err.find("\"TWL Glider Payload CTD\""), std::string::npos);
+    EXPECT_EQ(run.out, "");
+  }
 }
 
 }  // namespace
