@@ -1,55 +1,52 @@
 #include "platform/utility/CastviewArchive.h"
 
-#include "platform/os/Files.h"
+#include <cstring>
 
 namespace TWUtility {
 
+CCastviewArchive::CCastviewArchive() = default;
+
 CCastviewArchive::~CCastviewArchive() { Close(); }
 
-BOOL CCastviewArchive::SetFullPath(const char* path, int) {
-  m_strPath = path ? path : "";
-  return m_strPath.empty() ? FALSE : TRUE;
+int CCastviewArchive::SetFullPath(const char* path, int size) {
+  if (path == nullptr || size <= 1 || IsOpen()) return 0;
+  m_path.assign(path, strnlen(path, static_cast<std::size_t>(size - 1)));
+  return m_path.empty() ? 0 : 1;
 }
 
-BOOL CCastviewArchive::Open(DWORD disposition, DWORD access, DWORD& error) {
-  Close();
-  HANDLE file = CreateFile(m_strPath.c_str(), access, FILE_SHARE_READ, nullptr, disposition, FILE_ATTRIBUTE_NORMAL,
-                           nullptr);
-  if (file == INVALID_HANDLE_VALUE) {
-    error = GetLastError();
-    return FALSE;
+int CCastviewArchive::Open(DWORD disposition, DWORD* error) {
+  if (error) *error = ERROR_SUCCESS;
+  if (IsOpen() || m_path.empty()) {
+    if (error) *error = IsOpen() ? ERROR_ALREADY_EXISTS : ERROR_INVALID_PARAMETER;
+    return 0;
   }
-  m_hFile = file;
-  error = ERROR_SUCCESS;
-  return TRUE;
+  // Appending access: every write lands at the end, also after another
+  // program appended (a reader never moves our position).
+  m_hFile = CreateFile(m_path.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ, nullptr, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (m_hFile == INVALID_HANDLE_VALUE) {
+    if (error) *error = GetLastError();
+    return 0;
+  }
+  return 1;
 }
 
-BOOL CCastviewArchive::CreateInitial(DWORD& error) { return Open(CREATE_ALWAYS, GENERIC_WRITE, error); }
+int CCastviewArchive::CreateInitial(DWORD* error) { return Open(CREATE_ALWAYS, error); }
 
-BOOL CCastviewArchive::ReOpen(DWORD& error) { return Open(OPEN_ALWAYS, FILE_APPEND_DATA, error); }
+int CCastviewArchive::ReOpen(DWORD* error) { return Open(OPEN_ALWAYS, error); }
 
-BOOL CCastviewArchive::Write(const void* data, DWORD length, DWORD& written) {
-  written = 0;
-  if (m_hFile == nullptr) {
-    SetLastError(ERROR_INVALID_HANDLE);
-    return FALSE;
-  }
-  const char* bytes = static_cast<const char*>(data);
-  while (written < length) {
-    DWORD piece = 0;
-    if (!WriteFile(m_hFile, bytes + written, length - written, &piece, nullptr)) return FALSE;
-    if (piece == 0) {
-      SetLastError(ERROR_DISK_FULL);
-      return FALSE;
-    }
-    written += piece;
-  }
-  return TRUE;
+int CCastviewArchive::Write(const void* bytes, DWORD count, DWORD* written) {
+  if (written) *written = 0;
+  if (!IsOpen() || (bytes == nullptr && count > 0)) return 0;
+  if (count == 0) return 1;
+  return WriteFile(m_hFile, bytes, count, written, nullptr) ? 1 : 0;
 }
 
-void CCastviewArchive::Close() {
-  if (m_hFile != nullptr) CloseHandle(m_hFile);
-  m_hFile = nullptr;
+int CCastviewArchive::Close() {
+  if (!IsOpen()) return 0;
+  CloseHandle(m_hFile);
+  m_hFile = INVALID_HANDLE_VALUE;
+  return 1;
 }
 
 }  // namespace TWUtility

@@ -1,40 +1,43 @@
 #pragma once
-// A plain output file of the suite's programs: made anew or opened to append,
-// written in pieces, closed. Every call says whether it worked; a failure
-// leaves the system's error code where the call hands it back (or in the last
-// error for Write).
+// A file that grows while a cast is recorded (the raw archive, the bottle
+// log, the mark and navigation files, a terminal's capture): every Write
+// goes to the file at once, unbuffered, so that a program that is killed
+// keeps every byte it wrote before.
 #include <string>
 
-#include "platform/os/Handles.h"
+#include "platform/os/Files.h"
 
 namespace TWUtility {
 
 class CCastviewArchive {
  public:
-  CCastviewArchive() = default;
+  CCastviewArchive();
   virtual ~CCastviewArchive();
   CCastviewArchive(const CCastviewArchive&) = delete;
   CCastviewArchive& operator=(const CCastviewArchive&) = delete;
 
-  // The file's path; `size` is the caller's buffer size (the path's length
-  // plus one), kept for the callers' signatures.
-  BOOL SetFullPath(const char* path, int size);
-  const char* GetFullPath() const { return m_strPath.c_str(); }
-  // Makes the file anew (an existing one is emptied) and keeps it open.
-  BOOL CreateInitial(DWORD& error);
-  // Opens the file to append to it (made when missing).
-  BOOL ReOpen(DWORD& error);
-  // Writes all `length` bytes; `written` counts what reached the file. A
-  // short write (a full disk) is a failure.
-  BOOL Write(const void* data, DWORD length, DWORD& written);
-  BOOL IsOpen() const { return m_hFile != nullptr; }
-  void Close();
+  // The file's path, of `size` - 1 characters (size counts the terminator);
+  // 0 for a null or empty path, or while a file is open.
+  int SetFullPath(const char* path, int size);
+  const char* GetFullPath() const { return m_path.c_str(); }
+  // Creates the file anew (an existing one is emptied); 0 with the system
+  // error in `*error` on failure.
+  int CreateInitial(DWORD* error);
+  // Opens the file to append to it (made when it is missing); 0 with the
+  // system error on failure.
+  int ReOpen(DWORD* error);
+  // Writes `count` bytes at the end; `*written` tells how many reached the
+  // file. Non-zero only when all did.
+  int Write(const void* bytes, DWORD count, DWORD* written);
+  // Closes the file; non-zero when one was open.
+  int Close();
+  bool IsOpen() const { return m_hFile != INVALID_HANDLE_VALUE; }
 
  private:
-  BOOL Open(DWORD disposition, DWORD access, DWORD& error);
+  int Open(DWORD disposition, DWORD* error);
 
-  std::string m_strPath;
-  HANDLE m_hFile = nullptr;
+  std::string m_path;
+  HANDLE m_hFile = INVALID_HANDLE_VALUE;
 };
 
 }  // namespace TWUtility

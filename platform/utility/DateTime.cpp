@@ -2,6 +2,7 @@
 
 #include <strings.h>
 
+#include <cstdio>
 #include <cstring>
 
 namespace TWUtility {
@@ -51,6 +52,43 @@ dateTime SecondsToDateTime(long long seconds, int baseYear) {
   t.minute = static_cast<int32_t>(rest / 60 % 60);
   t.second = static_cast<int32_t>(rest % 60);
   return t;
+}
+
+long long DateTimeToSeconds(const dateTime& time, int baseYear) {
+  // Months beyond December carry into the years, as the days and the
+  // clock fields carry by plain arithmetic.
+  long long year = time.year;
+  long long month = time.month - 1;
+  year += month >= 0 ? month / 12 : (month - 11) / 12;
+  month -= (month >= 0 ? month / 12 : (month - 11) / 12) * 12;
+  const long long days = DaysFromCivil(year, static_cast<int>(month) + 1, 1) + (time.day - 1) -
+                         DaysFromCivil(baseYear, 1, 1);
+  return days * 86400 + static_cast<long long>(time.hour) * 3600 + static_cast<long long>(time.minute) * 60 +
+         time.second;
+}
+
+dateTime TmToDateTime(const struct tm& time) {
+  dateTime t;
+  t.year = time.tm_year + 1900;
+  t.month = time.tm_mon + 1;
+  t.day = time.tm_mday;
+  t.hour = time.tm_hour;
+  t.minute = time.tm_min;
+  t.second = time.tm_sec;
+  return t;
+}
+
+int GetCumMonthDays(int month) {
+  static const int kCumulative[] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334, 365};
+  return month >= 1 && month <= 13 ? kCumulative[month - 1] : 0;
+}
+
+void RTC_secondsToDateTime(dateTime& time, uint32_t seconds) { time = SecondsToDateTime(seconds, kRtcBaseYear); }
+
+void RTC_formatDateTimeStr(const dateTime& time, char* buffer, int size) {
+  if (buffer == nullptr || size < 1) return;
+  std::snprintf(buffer, static_cast<std::size_t>(size), "%02d %s %04d %02d:%02d:%02d", time.day,
+                GetMonthName(time.month), time.year, time.hour, time.minute, time.second);
 }
 
 const char* GetMonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }

@@ -2,6 +2,8 @@
 // The suite's file dialog: the newer style of file dialog when the user chose
 // it (the process-wide option each program sets at start from the suite's
 // settings), else the older one.
+#include <atomic>
+
 #include "platform/mfc/Afx.h"
 
 namespace TWUtility {
@@ -15,6 +17,9 @@ class CFileDialogVistaOptional : public CFileDialog {
   // Non-zero: the dialogs made from now on are of the newer style.
   static void SetVistaStyle(int style);
   static int GetVistaStyle();
+
+  // The option itself, process-wide (1: the newer style); off until a program reads the user's choice.
+  static std::atomic<int> m_bOptionVistaStyle;
 };
 
 }  // namespace TWUtility

@@ -11,7 +11,7 @@ namespace {
 
 int WriteText(CPortalkArchive& archive, const std::string& text) {
   DWORD written = 0;
-  return archive.Write(text.data(), static_cast<DWORD>(text.size()), written) ? 1 : 0;
+  return archive.Write(text.data(), static_cast<DWORD>(text.size()), &written) ? 1 : 0;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ std::string Written(CXMLNode& node, int* result = nullptr) {
   CPortalkArchive archive;
   archive.SetFullPath(path.c_str(), static_cast<int>(path.size() + 1));
   DWORD error = 0;
-  EXPECT_TRUE(archive.CreateInitial(error));
+  EXPECT_TRUE(archive.CreateInitial(&error));
   const int r = node.WriteXML(archive);
   if (result) *result = r;
   archive.FlushBuffer();
@@ -91,7 +91,7 @@ TEST(ReplyTree, AFailedWriteStopsTheWriteWithZero) {
   CPortalkArchive archive;
   archive.SetFullPath("/dev/full", 10);
   DWORD error = 0;
-  ASSERT_TRUE(archive.CreateInitial(error));
+  ASSERT_TRUE(archive.CreateInitial(&error));
   EXPECT_EQ(element.WriteXML(archive), 0);
 }
 

@@ -149,7 +149,7 @@ TEST(TerminalArchive, CharactersAreWrittenInBlocksOf4096) {
   CPortalkArchive archive;
   ASSERT_TRUE(archive.SetFullPath(path.c_str(), static_cast<int>(path.size() + 1)));
   DWORD error = 0;
-  ASSERT_TRUE(archive.CreateInitial(error));
+  ASSERT_TRUE(archive.CreateInitial(&error));
   EXPECT_EQ(archive.PutChar('x'), 0) << "no buffer yet";
   ASSERT_TRUE(archive.AllocateBuffer());
   for (int i = 0; i < 4095; ++i) ASSERT_EQ(archive.PutChar(static_cast<char>(i)), 1);
@@ -165,12 +165,12 @@ TEST(TerminalArchive, CharactersAreWrittenInBlocksOf4096) {
   ASSERT_EQ(bytes.size(), 4097u);
   EXPECT_EQ(bytes[4095], '\xFF');
   EXPECT_EQ(bytes[4096], 'y');
-  ASSERT_TRUE(archive.ReOpen(error));
+  ASSERT_TRUE(archive.ReOpen(&error));
   archive.PutChar('z');
   archive.FlushBuffer();
   archive.Close();
   EXPECT_EQ(fs::file_size(path), 4098u) << "reopened, the file is appended to";
-  ASSERT_TRUE(archive.CreateInitial(error));
+  ASSERT_TRUE(archive.CreateInitial(&error));
   archive.Close();
   EXPECT_EQ(fs::file_size(path), 0u) << "made anew, it starts empty";
 }
@@ -179,7 +179,7 @@ TEST(TerminalArchive, AWriteToAFullDeviceIsReported) {
   CPortalkArchive archive;
   archive.SetFullPath("/dev/full", 10);
   DWORD error = 0;
-  ASSERT_TRUE(archive.CreateInitial(error));
+  ASSERT_TRUE(archive.CreateInitial(&error));
   ASSERT_TRUE(archive.AllocateBuffer());
   int last = 1;
   for (int i = 0; i < 4096; ++i) last = archive.PutChar('z');
@@ -188,8 +188,9 @@ TEST(TerminalArchive, AWriteToAFullDeviceIsReported) {
   EXPECT_EQ(archive.FlushBuffer(), 0u);
   EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
   CPortalkArchive missing;
-  missing.SetFullPath((SandboxDir() / "no" / "such" / "folder.xml").c_str(), 0);
-  EXPECT_FALSE(missing.CreateInitial(error));
+  const std::string missingPath = (SandboxDir() / "no" / "such" / "folder.xml").string();
+  missing.SetFullPath(missingPath.c_str(), static_cast<int>(missingPath.size() + 1));
+  EXPECT_FALSE(missing.CreateInitial(&error));
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
 }
 
