@@ -5,6 +5,7 @@
 // pressure, temperature, conductivity and salinity, oxygen scan by scan.
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,9 @@ class CBottletab {
   int m_nPosition = 0;
   bool m_bTitlesWritten = false;
   bool m_bWriteFailed = false;
+  // Where the scans of an impossible bottle number stand (a scan read again
+  // for an overlapping bottle is skipped and told once).
+  std::set<long long> m_skippedScans;
 };
 
 }  // namespace bottletab
