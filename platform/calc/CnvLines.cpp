@@ -1,5 +1,6 @@
 #include "platform/calc/CnvLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -187,6 +188,22 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
+
+long LineNumberAt(const char* path, long long position) {
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) return 0;
+  long line = 1;
+  char piece[1 << 16];
+  for (long long at = 0; at < position;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<long long>(sizeof piece, position - at));
+    const std::size_t got = std::fread(piece, 1, want, file);
+    if (got == 0) break;
+    line += static_cast<long>(std::count(piece, piece + got, '\n'));
+    at += static_cast<long long>(got);
+  }
+  std::fclose(file);
+  return line;
+}
 
 int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
   if (buffer == nullptr || size < 2 || input == nullptr) return 0;

@@ -58,21 +58,6 @@ std::string WordAfter(const std::string& text, std::size_t prefixLength) {
   return text.substr(begin, end - begin);
 }
 
-// The number (from 1) of the line of a file that starts at `position`.
-long LineNumberAt(const std::string& path, long long position) {
-  long line = 1;
-  CScanLineReader reader;
-  if (!reader.Open(path)) return 0;
-  char piece[1 << 16];
-  while (reader.Tell() < position) {
-    const std::size_t want = static_cast<std::size_t>(std::min<long long>(sizeof piece, position - reader.Tell()));
-    const std::size_t got = reader.Read(piece, want);
-    if (got == 0) break;
-    line += static_cast<long>(std::count(piece, piece + got, '\n'));
-  }
-  return line;
-}
-
 }  // namespace
 
 bool CCnvStep::Prepare(CCnvPass& pass) { return pass.RequireFlagColumn(); }
@@ -207,7 +192,7 @@ int CCnvPass::Run() {
   }
   // A line that is no scan would else end the data as if the file ended there.
   if (m_bBadScan && !m_bReported)
-    ok = Fail(tw::os::CrtFormat("Error, no scan in line %ld of ", LineNumberAt(InputPath(), m_nScanLinePosition)),
+    ok = Fail(tw::os::CrtFormat("Error, no scan in line %ld of ", LineNumberAt(InputPath().c_str(), m_nScanLinePosition)),
               InputPath());
   if (m_bWriteFailed && !m_bReported) ok = Fail("Error, can't write ", OutputPath().c_str());
   ok = ok && FinishOutput();
