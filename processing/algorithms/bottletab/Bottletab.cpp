@@ -286,6 +286,22 @@ bool CBottletab::ReadScanAt(long long position) {
   return true;
 }
 
+bool CBottletab::ReadNextScan(long long position) {
+  if (GetValues(m_scan.data(), m_variables.data(), static_cast<int>(m_variables.size()), 3, m_input)) return true;
+  if (std::feof(m_input) || std::ferror(m_input)) return false;
+  // Not the end: the first line after the blanks there holds no scan.
+  std::string line;
+  if (::fseeko(m_input, position, SEEK_SET) == 0) {
+    for (long long at = position; ReadLine(m_input, &line); at = ftello(m_input)) {
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      position = at;
+      break;
+    }
+  }
+  m_nBadLinePosition = position;
+  return false;
+}
+
 void CBottletab::ClearBottle() {
   for (SSums& sums : m_columnSums) sums.Clear();
   m_pressure.Clear();
@@ -337,9 +353,10 @@ void CBottletab::Walk() {
     CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return;
   }
-  bool have = GetValues(m_scan.data(), m_variables.data(), n, 3, m_input) != 0;
+  bool have = ReadNextScan(position);
   for (;;) {
     if (!have) {
+      if (m_nBadLinePosition >= 0) return;
       if (m_nBottleScans > 0 && !WriteBottle()) return;
       ++m_nBottle;
       ClearBottle();
@@ -362,7 +379,7 @@ void CBottletab::Walk() {
         CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
         return;
       }
-      have = GetValues(m_scan.data(), m_variables.data(), n, 3, m_input) != 0;
+      have = ReadNextScan(position);
       if (m_record.StopRequested()) return;
       continue;
     }
@@ -390,7 +407,7 @@ void CBottletab::Walk() {
       CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
       return;
     }
-    have = GetValues(m_scan.data(), m_variables.data(), n, 3, m_input) != 0;
+    have = ReadNextScan(position);
   }
 }
 
@@ -582,6 +599,13 @@ int CBottletab::Run() {
     return 0;
   }
   Walk();
+  // A line that is no scan would else end the bottles as if the file ended there.
+  if (m_nBadLinePosition >= 0) {
+    m_output.Abandon();
+    Fail(CrtFormat("Error, no scan in line %ld of ", LineNumberAt(m_record.m_strInputPath.c_str(), m_nBadLinePosition)).c_str(),
+         m_record.m_strInputPath);
+    return 0;
+  }
   if (!m_skippedScans.empty()) {
     const std::string text =
         CrtFormat("Warning, %d scans with an invalid bottle number were skipped in ", static_cast<int>(m_skippedScans.size()));

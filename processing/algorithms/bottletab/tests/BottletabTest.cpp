@@ -258,6 +258,25 @@ TEST(Bottletab, AScanOfAnImpossibleBottleIsSkippedAndTheRefusals) {
     }
   }
 
+  // A line that holds no scan fails the summary with its number; a copy cut
+  // off in its last line is summarised up to there.
+  {
+    std::string bytes = Overlapping(0).Bytes();
+    std::size_t begin = bytes.find("*END*\r\n") + 7;
+    for (int scan = 0; scan < 15; ++scan) begin = bytes.find('\n', begin) + 1;
+    const long line = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(begin), '\n'));
+    WriteFile("cast.ros", std::string(bytes).insert(begin + 11, " 7"));
+    std::filesystem::remove("out.btl");
+    SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(s.errors, std::vector<std::string>{"Error, no scan in line " + std::to_string(line) + " of cast.ros"});
+    EXPECT_FALSE(std::filesystem::exists("out.btl"));
+    WriteFile("cast.ros", bytes.substr(0, bytes.size() - 20));
+    s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.lines.size(), 6u);
+  }
+
   SCnvFile noPressure = Overlapping(0);
   noPressure.names[0] = Name(84, 52);
   noPressure.Write("cast.ros");
