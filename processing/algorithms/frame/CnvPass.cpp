@@ -512,11 +512,12 @@ bool CCnvPass::ReadScan(double* values) {
     for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
     if (blank) continue;
     if (ParseValues(text, end, values, m_variables.data(), n) == 0) {
-      // A last line cut short is the end of a truncated copy, any other line a fault.
-      if (text[length - 1] == '\n') {
-        m_bBadScan = true;
-      } else {
+      // The file's last line cut short is the end of a truncated copy, any other line a fault.
+      const bool lastLine = text[length - 1] != '\n' && m_input.Tell() >= m_nInputSize;
+      if (lastLine) {
         CheckScanCount();
+      } else {
+        m_bBadScan = true;
       }
       return false;
     }

@@ -231,6 +231,7 @@ TEST(CnvPassInput, ALineThatHoldsNoScanFailsTheRunWithItsNumber) {
       {"a value too many", [](const std::string& l) { return l + "      1.000"; }},
       {"a word", [](const std::string& l) { return l.substr(0, 11) + "        abc" + l.substr(22); }},
       {"a line of a megabyte", [](const std::string& l) { return l + " " + std::string(1 << 20, '7'); }},
+      {"a NUL byte", [](const std::string& l) { return l.substr(0, 15) + std::string(1, '\0') + l.substr(16); }},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
