@@ -180,9 +180,10 @@ void CSlabmeanStep::AddToSurface(std::vector<double>& scan) {
   AddScan(scan);
 }
 
-bool CSlabmeanStep::WithinWalk(CCnvPass& pass, double v) {
+bool CSlabmeanStep::WithinWalk(CCnvPass& pass, double v, long steps) {
   const double edge = m_bDown ? m_dUpper : m_dLower;
-  if (std::fabs(v - edge) / m_dBinSize <= kMostBinsInAWalk) return true;
+  // Counted as well: bins too small for the edge's precision would not move it.
+  if (std::fabs(v - edge) / m_dBinSize <= kMostBinsInAWalk && steps <= kMostBinsInAWalk) return true;
   return pass.Fail(tw::os::CrtFormat("Error, scan %ld cannot be binned: its bin value %g is more than %.0f bins "
                                      "from the bin before it, in ",
                                      m_nScanIndex, v, kMostBinsInAWalk),
@@ -192,8 +193,11 @@ bool CSlabmeanStep::WithinWalk(CCnvPass& pass, double v) {
 bool CSlabmeanStep::PlaceBinAround(CCnvPass& pass, double v) {
   const double h = m_dBinSize;
   if (m_bFirst && m_bDown) {
-    if (!WithinWalk(pass, v)) return false;
-    while (!(m_dUpper > v)) m_dUpper += h;
+    if (!WithinWalk(pass, v, 0)) return false;
+    for (long steps = 1; !(m_dUpper > v); ++steps) {
+      if (!WithinWalk(pass, v, steps)) return false;
+      m_dUpper += h;
+    }
   } else if (m_bFirst) {
     const double q = std::trunc((m_dUpper - v) / h);
     m_dUpper = m_dUpper - h * (q + 1.0);
@@ -328,8 +332,10 @@ bool CSlabmeanStep::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) 
   // A scan without a good bin value moves no bin.
   if (!usable && !IsSaneLevel(v)) return true;
   if (topAtStart || !BeyondBin(v)) return true;
-  if (!WithinWalk(pass, v)) return false;
+  if (!WithinWalk(pass, v, 0)) return false;
+  long steps = 0;
   do {
+    if (!WithinWalk(pass, v, ++steps)) return false;
     if (!WriteBin(pass)) return false;
     MoveBin();
     if (InBin(scan) && (m_nCast != kDownOnly || m_bDown)) AddScan(scan);

@@ -53,9 +53,10 @@ class CSlabmeanStep : public CCnvStep {
   bool InBin(const std::vector<double>& scan) const;
   void AddScan(const std::vector<double>& scan);
   // Both false, after the failure was reported, when the bin of `v` is
-  // more bins away than any walk may go (kMostBinsInAWalk).
+  // more bins away than any walk may go (kMostBinsInAWalk), or a walk has
+  // taken `steps` more than that.
   bool PlaceBinAround(CCnvPass& pass, double v);
-  bool WithinWalk(CCnvPass& pass, double v);
+  bool WithinWalk(CCnvPass& pass, double v, long steps);
   void MoveBin();
   void MarkTop();
   bool BeyondBin(double v) const { return m_bDown ? v > m_dUpper : v < m_dLower; }
