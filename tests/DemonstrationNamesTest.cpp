@@ -60,9 +60,10 @@ TEST(Demonstration, EveryCnvItWritesNamesItsColumnsAsTheFieldsReadersKnowThem) {
     if (entry.path().extension() != ".cnv") continue;
     ++files;
     const std::vector<std::string> names = ShortNames(ReadFile(entry.path()));
-    for (const auto& [quantity, known] : quantities) {
+    for (const auto& quantity : quantities) {
+      const std::set<std::string>& known = quantity.second;
       const bool found = std::any_of(names.begin(), names.end(), [&](const std::string& n) { return known.count(n) > 0; });
-      EXPECT_TRUE(found) << entry.path() << " has no " << quantity << " by a name the readers know";
+      EXPECT_TRUE(found) << entry.path() << " has no " << quantity.first << " by a name the readers know";
       // Nor does another column's name hold one of them.
       for (const std::string& name : names)
         for (const std::string& field : known)
