@@ -38,9 +38,10 @@ sanitizer_pass() {
   echo "== configuring $dir ($sanitizers)"
   cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
-    -DTW_WERROR=OFF "-DTW_SANITIZE=$sanitizers" -DTW_BENCHMARKS=OFF "-DTW_SELECTED_TESTS=$tests" >/dev/null
+    -DTW_WERROR=OFF "-DTW_SANITIZE=$sanitizers" -DTW_BENCHMARKS=OFF "-DTW_SELECTED_TESTS=$tests" >/dev/null || return 1
   echo "== building the test programs with $sanitizers"
-  cmake --build "$dir" --target tw_selected_tests -- -j"$(nproc)"
+  # Called as a condition, the function runs without set -e: a failed build ends the pass here.
+  cmake --build "$dir" --target tw_selected_tests -- -j"$(nproc)" || return 1
   local built=$SECONDS
   # Every report goes to a file of its own (shown at the end), so that one in a
   # child process whose exit code or output a test does not look at still fails
