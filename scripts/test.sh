@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in parallel, headless and offline.
-# Then builds the platform and processing tests (platform layers, module
-# framework, modules, launchers) and the test of every window a second time
-# with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
-# runs them again: any report of either, in a test or in a program a test
-# starts, fails the command.
-# TW_SANITIZER_PASS=0 leaves the second pass out.
+# Then builds every test program a second time with AddressSanitizer and
+# UndefinedBehaviorSanitizer into build-asan/, and the test programs of the
+# threaded code a third time with ThreadSanitizer into build-tsan/, and runs
+# them again: any report, in a test or in a program a test starts, fails the
+# command.
+# TW_SANITIZER_PASS=0 leaves the sanitizer passes out.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -16,44 +16,63 @@ ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
 
 [[ ${TW_SANITIZER_PASS:-1} == 0 ]] && exit 0
 
-SANITIZER_DIR=${TW_SANITIZER_BUILD_DIR:-build-asan}
-# The test programs of the pass, by name (the platform's, the processing
-# suite's, and the one that opens every window of the suite); ctest picks
-# their tests by label.
-SANITIZED_TESTS='^(platform_|processing_|suite_tests$)'
-echo "== configuring $SANITIZER_DIR (address and undefined-behaviour sanitizers)"
+# The test programs of the ThreadSanitizer pass, by name: those whose code
+# runs threads (sockets, pipes, the operating-system layer's threads, waits
+# and signals, the modules' processing threads, the launchers and the batch
+# runner, Chartix's reader), and every program of the serial layer, the
+# simulated instruments, the acquisition program, Castview and the terminals.
+THREADED_TESTS='^(libs_sockets_tests|libs_pipes_tests|platform_os_tests|platform_serial.*|platform_instruments.*|platform_acq.*|processing_framework_tests|processing_modules_.*|processing_launchers_.*|processing_chartix_tests|castview.*|terminal.*)$'
+
+# One sanitizer pass: configures $1 with the sanitizers $2, builds the test
+# programs that match $3 (and only what they need), runs their tests (picked
+# by label, the program's name) and fails on any report.
 # Clang: its "undefined" takes in floats converted to integers they do not
 # fit, and a second compiler finds what the first lets pass (a fused multiply
 # and add, say). Lighter optimisation and line tables only cost a third less
 # compile time, and reports still name every file and line. Its warnings are
 # not made errors: the ordinary build holds the warnings.
-FLAGS="-O1 -gline-tables-only -DNDEBUG"
-cmake -S . -B "$SANITIZER_DIR" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
-  -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$FLAGS" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$FLAGS" \
-  -DTW_WERROR=OFF -DTW_SANITIZE=address,undefined -DTW_BENCHMARKS=OFF "-DTW_SELECTED_TESTS=$SANITIZED_TESTS" >/dev/null
-echo "== building the platform and processing tests with the sanitizers"
-cmake --build "$SANITIZER_DIR" --target tw_selected_tests -- -j"$(nproc)"
+sanitizer_pass() {
+  local dir=$1 sanitizers=$2 tests=$3 started=$SECONDS
+  shift 3
+  local flags="-O1 -gline-tables-only -DNDEBUG"
+  echo "== configuring $dir ($sanitizers)"
+  cmake -S . -B "$dir" -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+    -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=$flags" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=$flags" \
+    -DTW_WERROR=OFF "-DTW_SANITIZE=$sanitizers" -DTW_BENCHMARKS=OFF "-DTW_SELECTED_TESTS=$tests" >/dev/null || return 1
+  echo "== building the test programs with $sanitizers"
+  # Called as a condition, the function runs without set -e: a failed build ends the pass here.
+  cmake --build "$dir" --target tw_selected_tests -- -j"$(nproc)" || return 1
+  local built=$SECONDS
+  # Every report goes to a file of its own (shown at the end), so that one in a
+  # child process whose exit code or output a test does not look at still fails
+  # the pass.
+  local reports
+  case "$dir" in
+    /*) reports="$dir/sanitizer-reports" ;;
+    *) reports="$PWD/$dir/sanitizer-reports" ;;
+  esac
+  rm -rf "$reports"
+  mkdir -p "$reports"
+  export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$reports/report"
+  export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report"
+  export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
+  export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/report:suppressions=$PWD/scripts/tsan-suppressions.txt:print_suppressions=0"
+  echo "== running the tests under $sanitizers"
+  local status=0
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "$tests" "$@" || status=$?
+  echo "== $sanitizers: built in $((built - started)) s, tests ran in $((SECONDS - built)) s"
+  shopt -s nullglob
+  local found=("$reports"/report*)
+  shopt -u nullglob
+  if ((${#found[@]})); then
+    echo "== the sanitizers reported ${#found[@]} time(s):"
+    cat "${found[@]}"
+    return 1
+  fi
+  return "$status"
+}
 
-# Every report goes to a file of its own (shown at the end), so that one in a
-# child process whose exit code or output a test does not look at still fails
-# the pass.
-case "$SANITIZER_DIR" in
-  /*) REPORTS="$SANITIZER_DIR/sanitizer-reports" ;;
-  *) REPORTS="$PWD/$SANITIZER_DIR/sanitizer-reports" ;;
-esac
-rm -rf "$REPORTS"
-mkdir -p "$REPORTS"
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:check_initialization_order=1:log_path=$REPORTS/report"
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$REPORTS/report"
-export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt:print_suppressions=0"
-echo "== running the platform and processing tests under the sanitizers"
 status=0
-ctest --test-dir "$SANITIZER_DIR" --output-on-failure -j"$(nproc)" -L "$SANITIZED_TESTS" "$@" || status=$?
-shopt -s nullglob
-reports=("$REPORTS"/report*)
-if ((${#reports[@]})); then
-  echo "== the sanitizers reported ${#reports[@]} time(s):"
-  cat "${reports[@]}"
-  exit 1
-fi
+sanitizer_pass "${TW_SANITIZER_BUILD_DIR:-build-asan}" address,undefined '.*' "$@" || status=$?
+sanitizer_pass "${TW_TSAN_BUILD_DIR:-build-tsan}" thread "$THREADED_TESTS" "$@" || status=$?
 exit "$status"

@@ -1,5 +1,6 @@
 #include "platform/calc/CnvLines.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -129,16 +130,23 @@ bool ParseNumber(const char* begin, const char* end, double* value) {
   return *stop == '\0';
 }
 
-// The three bytes of a modulo-word field " %3d%3d %3d".
-bool ParseModuloWord(const char* cell, double* value) {
-  double b2, b1, b0;
-  if (!ParseNumber(cell + 1, cell + 4, &b2) || !ParseNumber(cell + 4, cell + 7, &b1) ||
-      !ParseNumber(cell + 8, cell + 11, &b0))
-    return false;
+// The modulo word of its three bytes, each taken modulo 256; false for a
+// byte that is no whole number of a 32-bit word (an infinity, 1e20), whose
+// conversion would be undefined.
+bool ModuloWordOf(double b2, double b1, double b0, double* value) {
+  for (const double b : {b2, b1, b0})
+    if (!(b > -2147483649.0 && b < 2147483648.0)) return false;
   const long n = (static_cast<long>(b2) & 0xFF) << 16 | (static_cast<long>(b1) & 0xFF) << 8 |
                  (static_cast<long>(b0) & 0xFF);
   *value = static_cast<double>(n);
   return true;
+}
+
+// The three bytes of a modulo-word field " %3d%3d %3d".
+bool ParseModuloWord(const char* cell, double* value) {
+  double b2, b1, b0;
+  return ParseNumber(cell + 1, cell + 4, &b2) && ParseNumber(cell + 4, cell + 7, &b1) &&
+         ParseNumber(cell + 8, cell + 11, &b0) && ModuloWordOf(b2, b1, b0, value);
 }
 
 bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
@@ -167,9 +175,7 @@ bool ParseFreeCells(const char* line, std::size_t length, double* values, const 
   for (int i = 0; i < n; ++i) {
     if (variables[i].calcID == 42) {
       double b2, b1, b0;
-      if (!next(&b2) || !next(&b1) || !next(&b0)) return false;
-      values[i] = static_cast<double>((static_cast<long>(b2) & 0xFF) << 16 | (static_cast<long>(b1) & 0xFF) << 8 |
-                                      (static_cast<long>(b0) & 0xFF));
+      if (!next(&b2) || !next(&b1) || !next(&b0) || !ModuloWordOf(b2, b1, b0, &values[i])) return false;
     } else if (!next(&values[i])) {
       return false;
     }
@@ -182,6 +188,22 @@ constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 }  // namespace
+
+long LineNumberAt(const char* path, long long position) {
+  FILE* file = path != nullptr ? std::fopen(path, "rb") : nullptr;
+  if (file == nullptr) return 0;
+  long line = 1;
+  char piece[1 << 16];
+  for (long long at = 0; at < position;) {
+    const std::size_t want = static_cast<std::size_t>(std::min<long long>(sizeof piece, position - at));
+    const std::size_t got = std::fread(piece, 1, want, file);
+    if (got == 0) break;
+    line += static_cast<long>(std::count(piece, piece + got, '\n'));
+    at += static_cast<long long>(got);
+  }
+  std::fclose(file);
+  return line;
+}
 
 int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
   if (buffer == nullptr || size < 2 || input == nullptr) return 0;

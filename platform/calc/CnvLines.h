@@ -32,6 +32,10 @@ int ParseValues(const char* text, std::size_t length, double* values, const VARI
 void UnpackValues(const unsigned char* bytes, double* values, const VARIABLE* variables, int n);
 void PackValues(const double* values, const VARIABLE* variables, int n, unsigned char* bytes);
 
+// The number (from 1) of the line of a file that starts at byte `position`,
+// for a message about that line; 0 when the file cannot be read.
+long LineNumberAt(const char* path, long long position);
+
 // The latitude or longitude of an NMEA header text ("47 36.36 N",
 // "122 20.12 W", or a signed decimal): degrees, south and west negative.
 // Non-zero when the text held a position.

@@ -10,3 +10,6 @@ HWND GetAssignedMsgWnd();
 // Shows the text followed by the subject (a file name, or any text; may be
 // null or empty) in a message box of the assigned window.
 void DisplayErrorText(const char* text, const char* subject);
+
+// The same as a warning: the run goes on.
+void DisplayWarningText(const char* text, const char* subject);

@@ -103,14 +103,21 @@ constexpr int Always = kOrdinalAlways;
 
 // Short names: the quantity, the sensor's ordinal where the variable can come
 // from more than one sensor ('#' stands for it), then the unit's letters
-// ("t090", "c0S/m", "sal00", "pr", "depS", "timeJ"). README.md lists them.
+// ("t090F", "c0S/m", "pr", "depSF", "timeJ"). The main columns have the names
+// the field's .cnv readers know instead ("prDM", "t090C", "sal11", "depSM").
+// README.md lists them.
 // The four temperature units of every temperature variable, ITS-90 first.
-#define TW_TEMPERATURE_UNITS(base, lo, hi)                                                         \
-  4, {{6, base "90", 4, lo, hi}, {5, base "68", 4, lo, hi}, {9, base "90F", 4, lo * 1.8 + 32, hi * 1.8 + 32}, \
-      {8, base "68F", 4, lo * 1.8 + 32, hi * 1.8 + 32}}
+// The temperature itself has the letter C after its degrees Celsius ("t090C"), so
+// that no other temperature's name ("pt090") holds its name.
+#define TW_TEMPERATURE_UNITS_C(base, celsius, lo, hi)                                                    \
+  4, {{6, base "90" celsius, 4, lo, hi}, {5, base "68" celsius, 4, lo, hi},                               \
+      {9, base "90F", 4, lo * 1.8 + 32, hi * 1.8 + 32}, {8, base "68F", 4, lo * 1.8 + 32, hi * 1.8 + 32}}
+#define TW_TEMPERATURE_UNITS(base, lo, hi) TW_TEMPERATURE_UNITS_C(base, "", lo, hi)
 #define TW_CONDUCTIVITY_UNITS(base, hi)                                                 \
   3, {{58, base "S/m", 6, 0, hi}, {41, base "mS/cm", 5, 0, hi * 10}, {62, base "uS/cm", 2, 0, hi * 10000}}
-#define TW_PRESSURE_UNITS(base) 2, {{3, base, 3, 0, 7000}, {48, base "psi", 3, 0, 10000}}
+// Pressure in decibars has the name the field's readers know ("prDM"), in
+// psi the scheme's ("prQpsi").
+#define TW_PRESSURE_UNITS(decibars, base) 2, {{3, decibars, 3, 0, 7000}, {48, base "psi", 3, 0, 10000}}
 #define TW_SOUND_UNITS(base)                                                                              \
   6, {{33, base "C", 2, 1400, 1600}, {34, base "D", 2, 1400, 1600}, {35, base "W", 2, 1400, 1600}, \
       {17, base "CF", 2, 4600, 5250}, {18, base "DF", 2, 4600, 5250}, {19, base "WF", 2, 4600, 5250}}
@@ -138,7 +145,7 @@ const SCalcData kCalcTable[] = {
       {56, "ddenS2", 4, -1, 1}, {57, "ddenS4", 4, -1, 1}},
      F, 1, From2},
     {"Depth", 17, 4,
-     {{31, "depS", 3, 0, 7000}, {30, "depF", 3, 0, 7000}, {15, "depSF", 3, 0, 23000},
+     {{31, "depSM", 3, 0, 7000}, {30, "depFM", 3, 0, 7000}, {15, "depSF", 3, 0, 23000},
       {14, "depFF", 3, 0, 23000}},
      F, 1, From2},
     {"Descent Rate", 18, 2, {{21, "dzdtM", 3, -2, 2}, {24, "dzdtF", 3, -6, 6}}, F, 1, From2},
@@ -175,20 +182,20 @@ const SCalcData kCalcTable[] = {
     {"Plume Anomaly", 61, TW_NO_UNIT("pla", 4, -1, 1), E, 1, From2},
     {"Potential Temperature", 62, TW_TEMPERATURE_UNITS("pt#", -5, 35), F, 2, From2},
     {"Potential Temperature Anomaly", 63, TW_TEMPERATURE_UNITS("pta#", -5, 35), F, 2, From2},
-    {"Pressure, Strain Gauge", 64, TW_PRESSURE_UNITS("prSG"), F, 1, From2},
-    {"Pressure, Quartz", 65, TW_PRESSURE_UNITS("prQ"), F, 1, From2},
-    {"Pressure, Temperature Compensated", 67, TW_PRESSURE_UNITS("prTC"), F, 1, From2},
+    {"Pressure, Strain Gauge", 64, TW_PRESSURE_UNITS("prSM", "prSG"), F, 1, From2},
+    {"Pressure, Quartz", 65, TW_PRESSURE_UNITS("prDM", "prQ"), F, 1, From2},
+    {"Pressure, Temperature Compensated", 67, TW_PRESSURE_UNITS("prdM", "prTC"), F, 1, From2},
     {"Pump Status", 69, TW_NO_UNIT("pumps", 0, 0, 1), I, 1, From2},
-    {"Salinity", 70, TW_ONE_UNIT(49, "sal#0", 4, 0, 42), F, 2, From2},
+    {"Salinity", 70, TW_ONE_UNIT(49, "sal##", 4, 0, 42), F, 2, From2},
     {"Salinity Difference", 71, TW_ONE_UNIT(49, "saldiff0", 4, -0.1, 0.1), F, 1, From2},
     {"Scan Count", 72, TW_NO_UNIT("scan", 0, 0, 100000), I, 1, From2},
     {"Number of Scans per Bin", 73, TW_NO_UNIT("nbin", 0, 0, 100), I, 1, From2},
     {"Sound Velocity", 74, TW_SOUND_UNITS("sv#"), F, 2, From2},
     {"SPAR/Surface Irradiance", 77, TW_ONE_UNIT(46, "spar", 4, 0, 3000), E, 1, From2},
-    {"Specific Conductance", 78, 2, {{77, "spc#mS/cm", 5, 0, 60}, {78, "spc#uS/cm", 2, 0, 60000}}, F, 2, From2},
+    {"Specific Conductance", 78, 2, {{77, "spcond#mS/cm", 5, 0, 60}, {78, "spcond#uS/cm", 2, 0, 60000}}, F, 2, From2},
     {"Specific Volume Anomaly", 79, TW_ONE_UNIT(42, "sva", 3, 0, 1000), F, 1, From2},
     {"Stability", 80, 2, {{50, "E", 4, -1e-5, 1e-4}, {1, "E10^-8", 4, -1000, 10000}}, E, 1, From2},
-    {"Temperature", 81, TW_TEMPERATURE_UNITS("t#", -5, 35), F, 2, From2},
+    {"Temperature", 81, TW_TEMPERATURE_UNITS_C("t#", "C", -5, 35), F, 2, From2},
     {"Temperature Difference", 82, TW_TEMPERATURE_UNITS("tdiff", -1, 1), F, 1, From2},
     {"Thermosteric Anomaly", 83, TW_ONE_UNIT(42, "thsa", 3, 0, 1000), F, 1, From2},
     {"Time, Elapsed", 84, 4,
@@ -201,7 +208,7 @@ const SCalcData kCalcTable[] = {
     {"Fluorescence, Field Fluorometer", 91, 2, {{45, "flfld#", 4, 0, 50}, {87, "flfld#RFU", 4, 0, 100}}, F, 2, From2},
     {"Fluorescence, Field Fluorometer, Corrected Chlorophyll", 92, TW_ONE_UNIT(45, "flcorchl#", 4, 0, 50), F, 2,
      From2},
-    {"Pressure", 95, TW_PRESSURE_UNITS("pr"), F, 1, From2},
+    {"Pressure", 95, TW_PRESSURE_UNITS("pr", "pr"), F, 1, From2},
     {"Temperature, Remote", 96, TW_TEMPERATURE_UNITS("trem#", -5, 35), F, 2, From2},
     {"Temperature, Instrument", 97, TW_TEMPERATURE_UNITS("tins#", -5, 35), F, 2, From2},
     {"Time, Scan", 98, TW_ONE_UNIT(27, "tscanJ", 5, 0, 366), F, 1, From2},
@@ -250,6 +257,7 @@ const SCalcData kCalcTable[] = {
 };
 
 #undef TW_TEMPERATURE_UNITS
+#undef TW_TEMPERATURE_UNITS_C
 #undef TW_CONDUCTIVITY_UNITS
 #undef TW_PRESSURE_UNITS
 #undef TW_SOUND_UNITS
@@ -380,9 +388,12 @@ const SDialogData kDialogTable[] = {
 std::string ShortName(const SCalcData& data, const SCalcUnit& unit, int ordinal) {
   if (unit.shortName == nullptr || ordinal < 0 || ordinal >= data.maxOrdinals) return {};
   std::string name = unit.shortName;
-  const std::size_t mark = name.find('#');
-  if (mark != std::string::npos) return name.replace(mark, 1, std::to_string(ordinal));
-  return ordinal == 0 ? name : std::string();
+  std::size_t mark = name.find('#');
+  if (mark == std::string::npos) return ordinal == 0 ? name : std::string();
+  // Every '#' ("sal##": "sal00", "sal11").
+  const std::string digits = std::to_string(ordinal);
+  for (; mark != std::string::npos; mark = name.find('#', mark + digits.size())) name.replace(mark, 1, digits);
+  return name;
 }
 
 bool IsBadFlag(double value) { return value == kBadFlag; }

@@ -24,7 +24,7 @@ enum EOrdinalNaming {
 
 struct SCalcUnit {
   int unitID;             // -1 for the one row of a variable without unit
-  const char* shortName;  // short .cnv name; '#' stands for the ordinal's digits ("t#90": "t090", "t190")
+  const char* shortName;  // short .cnv name; '#' stands for the ordinal's digits ("t#90C": "t090C", "t190C")
   int precision;          // digits after the point
   double minimum;         // default range of a plot axis
   double maximum;

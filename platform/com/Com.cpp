@@ -40,7 +40,10 @@ int HexDigit(char c) {
 }
 
 HRESULT CallRegistration(const std::string& path, const char* entry) {
-  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  // Kept mapped after the call: the libraries a module brings (Qt) keep
+  // allocations for the life of the process, which would else be lost track
+  // of (and reported as leaks) when they were unmapped.
+  void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
   if (handle == nullptr) return CO_E_DLLNOTFOUND;
   auto fn = reinterpret_cast<RegisterFn>(dlsym(handle, entry));
   const HRESULT hr = fn != nullptr ? fn() : CO_E_ERRORINDLL;

@@ -23,6 +23,10 @@ constexpr std::size_t kAtlasNumbers = SaarAtlas::kLongitudes + SaarAtlas::kLatit
 // this large is a gap, and a ratio or anomaly of real water is far below 100.
 constexpr double kGapLimit = 1e10;
 constexpr double kLargestRealValue = 100.0;
+// The atlas is one number a line of at most 26 characters: a text that grows
+// past 64 characters a number is no atlas, and its decompression stops there
+// (a small gzip of blanks would else take gigabytes).
+constexpr std::size_t kLargestAtlasText = kAtlasNumbers * 64;
 
 bool ReadGzippedText(const std::string& path, std::string* text, std::string* error) {
   gzFile file = gzopen(path.c_str(), "rb");
@@ -32,7 +36,14 @@ bool ReadGzippedText(const std::string& path, std::string* text, std::string* er
   }
   char buffer[1 << 16];
   int n;
-  while ((n = gzread(file, buffer, sizeof buffer)) > 0) text->append(buffer, static_cast<std::size_t>(n));
+  while ((n = gzread(file, buffer, sizeof buffer)) > 0) {
+    if (text->size() + static_cast<std::size_t>(n) > kLargestAtlasText) {
+      gzclose(file);
+      *error = "it holds more text than the atlas can be";
+      return false;
+    }
+    text->append(buffer, static_cast<std::size_t>(n));
+  }
   // A stream cut short ends without an error from gzread: gzerror tells.
   // The message lives in the stream's state: it is taken before the close frees it.
   int code = Z_OK;

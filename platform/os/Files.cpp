@@ -15,6 +15,8 @@
 #include <random>
 #include <thread>
 
+#include "platform/os/StagedNames.h"
+
 namespace tw::os {
 namespace {
 
@@ -417,16 +419,23 @@ bool StagedFile::Open(const std::string& path, const char* prefix) {
     m_tempPath.clear();
     return false;
   }
+  m_nameSlot = RememberStagedName(m_tempPath);
   if (existed) ::fchmod(fd, old.st_mode & 07777);
   m_file = ::fdopen(fd, "w+b");
   if (m_file == nullptr) {
     SetLastErrorFromErrno();
     ::close(fd);
     ::unlink(m_tempPath.c_str());
-    m_tempPath.clear();
+    ForgetTemporaryName();
     return false;
   }
   return true;
+}
+
+void StagedFile::ForgetTemporaryName() {
+  ForgetStagedName(m_nameSlot);
+  m_nameSlot = -1;
+  m_tempPath.clear();
 }
 
 bool StagedFile::Commit() {
@@ -450,7 +459,7 @@ bool StagedFile::Commit() {
     ::unlink(m_tempPath.c_str());
     SetLastError(code);
   }
-  m_tempPath.clear();
+  ForgetTemporaryName();
   return ok;
 }
 
@@ -458,7 +467,7 @@ void StagedFile::Abandon() {
   if (m_file != nullptr) std::fclose(m_file);
   m_file = nullptr;
   if (!m_direct && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());
-  m_tempPath.clear();
+  ForgetTemporaryName();
   m_direct = false;
 }
 

@@ -214,7 +214,8 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 // when a prefix is given), which Commit renames over the output only when
 // every write, the flush and the close succeeded. Until then, and on every
 // failure, a file of the output's name stays as it was; a stopped or killed
-// run leaves at most the temporary file, never a partial output. A link is
+// run leaves at most the temporary file, never a partial output, and a
+// stop signal removes that too (StagedNames.h): only SIGKILL leaves it. A link is
 // followed, so the file it names is replaced, and that file's permission
 // bits are kept. An output that is not a regular file (a device such as
 // /dev/full, a pipe) cannot be replaced and is written directly.
@@ -241,10 +242,12 @@ class StagedFile {
   void Abandon();
 
  private:
+  void ForgetTemporaryName();
   FILE* m_file = nullptr;
   std::string m_path;
   std::string m_target;  // the file a link names, else m_path
   std::string m_tempPath;
+  int m_nameSlot = -1;  // where a stop signal finds the temporary name
   bool m_direct = false;
 };
 

@@ -14,6 +14,7 @@
 #include "platform/mfc/Exception.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
 #include "processing/chartix/CnvScanSource.h"
 #include "processing/chartix/DerivedSeawater.h"
 
@@ -735,6 +736,13 @@ int CCnvFileManager::ReadScans() {
     }
   }
   if (!cutShort) Progress(WM_CHARTIX_PROGRESS_POSITION, 100);
+  if (source.BadLine()) {
+    source.Close();
+    if (flagBufferAdded) FreeColumn(flagColumn);
+    const long line = LineNumberAt(m_strPath.c_str(), source.BadLinePosition());
+    ShowError(tw::os::CrtFormat("Error, no scan in line %ld of ", line), kProcessCaption);
+    return 0;
+  }
   source.Close();
   m_nScansRead = kept;
 

@@ -46,7 +46,8 @@ class CCnvFileManager {
   void SetReadOptions(int one, int zero, int scansToProcess, int skipAtStart, int skipBetweenPoints,
                       int plotBadScans);
   // Reads the scans into the columns that have a buffer; 1 also when stopped
-  // or cut short by the end of the file, 0 after showing an options error.
+  // or cut short by the end of the file, 0 after showing an options error or
+  // "Error, no scan in line N of <file>." for a line that holds no record.
   int ReadScans();
   // Frees every buffer and empties the columns (when there are any, or force).
   void Reset(int force = 0);

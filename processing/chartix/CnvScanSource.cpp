@@ -51,6 +51,8 @@ bool CCnvScanSource::Open(const std::string& path, int64_t dataOffset, int fileT
   }
   m_start = m_end = 0;
   m_eof = false;
+  m_nBufferOffset = m_nLineStart = dataOffset;
+  m_bBadLine = false;
   return true;
 }
 
@@ -65,6 +67,7 @@ bool CCnvScanSource::Refill() {
   if (m_eof) return false;
   if (m_start > 0) {
     std::memmove(m_buffer.data(), m_buffer.data() + m_start, m_end - m_start);
+    m_nBufferOffset += static_cast<int64_t>(m_start);
     m_end -= m_start;
     m_start = 0;
   }
@@ -94,12 +97,18 @@ bool CCnvScanSource::NextLine(const char** begin, const char** end) {
       lineEnd = data + m_end;
       m_start = m_end;
     } else {
+      // A line longer than any record ends the data as a fault.
+      if (!m_eof && m_start < m_end) {
+        m_nLineStart = m_nBufferOffset + static_cast<int64_t>(m_start);
+        m_bBadLine = true;
+      }
       return false;
     }
     while (lineEnd > lineBegin && lineEnd[-1] == '\r') --lineEnd;
     const char* p = lineBegin;
     while (p < lineEnd && IsBlank(*p)) ++p;
     if (p == lineEnd) continue;  // blank lines hold no scan
+    m_nLineStart = m_nBufferOffset + static_cast<int64_t>(lineBegin - data);
     *begin = lineBegin;
     *end = lineEnd;
     return true;
@@ -138,7 +147,7 @@ bool CCnvScanSource::Read(double* row, const std::vector<int>& wanted) {
     for (int i : wanted) {
       const char* cell = begin + width * static_cast<std::size_t>(i);
       const std::size_t offset = m_columns[static_cast<std::size_t>(i)].calcID == kModuloWordID ? kModuloWordOffset : 0;
-      if (!ParseCnvCell(cell + offset, cell + width, &row[i])) return false;
+      if (!ParseCnvCell(cell + offset, cell + width, &row[i])) return m_bBadLine = true, false;
     }
     return true;
   }
@@ -151,9 +160,12 @@ bool CCnvScanSource::Read(double* row, const std::vector<int>& wanted) {
       while (p < end && IsBlank(*p)) ++p;
       const char* token = p;
       while (p < end && !IsBlank(*p)) ++p;
-      if (!ParseCnvCell(token, p, &m_record[static_cast<std::size_t>(i)])) return false;
+      if (!ParseCnvCell(token, p, &m_record[static_cast<std::size_t>(i)])) return m_bBadLine = true, false;
     }
   }
+  // A number more than the columns is no record of them either.
+  while (p < end && IsBlank(*p)) ++p;
+  if (p != end) return m_bBadLine = true, false;
   for (int i : wanted) row[i] = m_record[static_cast<std::size_t>(i)];
   return true;
 }

@@ -28,6 +28,11 @@ class CCnvScanSource {
   // binary record). False at the end of the data or at a record that cannot
   // be read whole.
   bool Read(double* row, const std::vector<int>& wanted);
+  // Whether the data ended at a line that holds no record (a value missing
+  // or too many, a word, a line too long): no end of the data, a fault.
+  bool BadLine() const { return m_bBadLine; }
+  // Where in the file that line began.
+  int64_t BadLinePosition() const { return m_nLineStart; }
 
  private:
   // The next non-blank line, without its line end.
@@ -41,6 +46,9 @@ class CCnvScanSource {
   std::size_t m_start = 0;  // first unread byte of the buffer
   std::size_t m_end = 0;    // end of the bytes in the buffer
   bool m_eof = false;
+  int64_t m_nBufferOffset = 0;  // the file position of m_buffer[0]
+  int64_t m_nLineStart = 0;     // of the line NextLine gave last
+  bool m_bBadLine = false;
   std::vector<double> m_record;  // a whole binary or blank-separated record
 };
 

@@ -167,6 +167,7 @@ int ReadCnvVariables(const std::string& path, CCalcArray& list, const int* exclu
     return false;
   };
   int units = -1;  // not met
+  int nameLines = 0;
   char line[kHeaderLineLength + 2];
   for (;;) {
     const auto result = Stepdeck::ReadHeaderLine(line, file.get());
@@ -185,6 +186,7 @@ int ReadCnvVariables(const std::string& path, CCalcArray& list, const int* exclu
     }
     if (!Stepdeck::KeywordAt(line, "name")) continue;
     if (units == -1) return fail("Header entry 'units' not found");
+    ++nameLines;
     const char* equals = std::strstr(line, "= ");
     if (equals == nullptr) continue;
     const char* start = equals + 2;
@@ -206,7 +208,10 @@ int ReadCnvVariables(const std::string& path, CCalcArray& list, const int* exclu
     read.Add(calc);
   }
   // Counted among the variables this header gave, not those the list held before.
-  if (read.GetSize() == list.GetSize()) return fail("'name' header entries were not found");
+  // Name lines whose variables are all unknown or not the module's are there, yet give nothing to work on.
+  if (read.GetSize() == list.GetSize())
+    return fail(nameLines == 0 ? "'name' header entries were not found"
+                               : "None of the variables of the 'name' header entries can be processed");
   list = read;
   return 1;
 }

@@ -48,7 +48,7 @@ cat batch.err >&2
 echo "-- StepdeckBatch ended with $status"
 [[ $status -eq 0 ]]
 echo "-- converted/cast01.cnv (first lines of the header, then the first rows):"
-sed -n '/^# nquan/,/^# file_type/p' converted/cast01.cnv | head -14
+sed -n '/^# nquan/,/^# file_type/p' converted/cast01.cnv | sed -n 1,14p  # reads on to the end: a reader that stops early would end sed by SIGPIPE
 sed -n '/^\*END\*/,$p' converted/cast01.cnv | sed -n '2,6p'
 echo "-- converted/cast01.ros: $(grep -vc '^[*#]' converted/cast01.ros) rows of bottle scans"
 # Every row splits on blanks into its nquan values, as any reader of .cnv files splits it.

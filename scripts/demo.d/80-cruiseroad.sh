@@ -153,4 +153,4 @@ sed -n '/^\*END\*/,$p' road/cast01.cnv | sed -n '2,6p' | sed 's/\r$//'
 echo "-- road/binned/cast01.cnv, the first bins:"
 sed -n '/^\*END\*/,$p' road/binned/cast01.cnv | sed -n '2,6p' | sed 's/\r$//'
 echo "-- road/cast01.btl (first lines of the table):"
-sed -n '/Bottle/,$p' road/cast01.btl | head -8 | sed 's/\r$//'
+sed -n '/Bottle/,$p' road/cast01.btl | sed -n 1,8p | sed 's/\r$//'

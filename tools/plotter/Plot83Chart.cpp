@@ -278,6 +278,8 @@ void TWLCompoundDisplay::Serialize(CArchive& archive) {
     archive << static_cast<int32_t>(RightFollowDirection) << static_cast<int32_t>(TopFollowDirection)
             << static_cast<int32_t>(LeftAxisInUse) << static_cast<int32_t>(TopFollowsBottom)
             << static_cast<int32_t>(RightFollowsLeft) << TopFactor << RightFactor;
+    archive << static_cast<BYTE>(hasBuiltFrom ? 1 : 0);
+    if (hasBuiltFrom) archive << CString(SettingsText(builtFrom).c_str());
   } else {
     MakeAreas();
     int32_t v[5];
@@ -285,6 +287,14 @@ void TWLCompoundDisplay::Serialize(CArchive& archive) {
     RightFollowDirection = v[0], TopFollowDirection = v[1], LeftAxisInUse = v[2], TopFollowsBottom = v[3],
     RightFollowsLeft = v[4];
     archive >> TopFactor >> RightFactor;
+    BYTE withSettings = 0;
+    archive >> withSettings;
+    hasBuiltFrom = withSettings != 0;
+    if (hasBuiltFrom) {
+      CString text;
+      archive >> text;
+      SettingsFromText(text.str(), builtFrom);
+    }
   }
 }
 
@@ -449,6 +459,8 @@ void BuildYAxis(AxisManager& area, const YAxis& axis, Chart& chart, const PlotSe
 
 std::unique_ptr<TWLCompoundDisplay> BuildCompoundDisplay(Chart& chart, const PlotSettings& s, const PlotRunState* run) {
   auto compound = NewEmptyCompoundDisplay(run);
+  compound->builtFrom = s;
+  compound->hasBuiltFrom = true;
   compound->interiorColor = s.BackgroundColor;
   compound->Top()->title = Title(s.Title, s.TitleColor, s.TitleFontSize);
   compound->Bottom()->title = Title(s.XLabel, s.XLabelColor, s.AxisTitleFontSize);
@@ -502,13 +514,33 @@ void StyleSeries(Chart& chart, int firstGroup, int lineWidth, COLORREF color) {
   }
 }
 
+// Step 8: the series' styles, and the right axis in use alone when there is no left one.
+void StyleTheSeries(Chart& chart, TWLCompoundDisplay& compound, const PlotSettings& s) {
+  if (s.LeftType != YAXIS_NONE) StyleSeries(chart, 0, s.LeftLineWidth, s.LeftColor);
+  if (s.RightType != YAXIS_NONE) {
+    if (s.LeftType == YAXIS_NONE) compound.SetLeftAxisInUse(0);
+    StyleSeries(chart, 2, s.RightLineWidth, s.RightColor);
+  }
+}
+
 }  // namespace
 
 void FinishChart(Chart& chart, std::unique_ptr<TWLCompoundDisplay> compound, const PlotSettings& s) {
-  if (s.LeftType != YAXIS_NONE) StyleSeries(chart, 0, s.LeftLineWidth, s.LeftColor);
-  if (s.RightType != YAXIS_NONE) {
-    if (s.LeftType == YAXIS_NONE) compound->SetLeftAxisInUse(0);
-    StyleSeries(chart, 2, s.RightLineWidth, s.RightColor);
-  }
+  StyleTheSeries(chart, *compound, s);
   if (s.LeftType != YAXIS_NONE || s.RightType != YAXIS_NONE) chart.AddComponent(std::move(compound));
+}
+
+std::unique_ptr<TWLCompoundDisplay> RebuiltFromSettings(Chart& chart, std::unique_ptr<TWLCompoundDisplay> read,
+                                                       const PlotRunState* run) {
+  if (!read->hasBuiltFrom) return read;
+  std::unique_ptr<TWLCompoundDisplay> built = BuildCompoundDisplay(chart, read->builtFrom, run);
+  StyleTheSeries(chart, *built, read->builtFrom);
+  built->RightFollowDirection = read->RightFollowDirection;
+  built->TopFollowDirection = read->TopFollowDirection;
+  built->LeftAxisInUse = read->LeftAxisInUse;
+  built->TopFollowsBottom = read->TopFollowsBottom;
+  built->RightFollowsLeft = read->RightFollowsLeft;
+  built->TopFactor = read->TopFactor;
+  built->RightFactor = read->RightFactor;
+  return built;
 }

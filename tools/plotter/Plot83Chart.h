@@ -53,6 +53,11 @@ class TWLScatterGraph : public chartkit::Display {
 class TWLCompoundDisplay : public chartkit::CompoundDisplay {
  public:
   explicit TWLCompoundDisplay(const PlotRunState* run);
+  // The display's seven fields, then the settings it was built from, which
+  // a display read back is built again from (RebuiltFromSettings): the axis
+  // areas' scales, ticks, grids, titles and series displays are made by
+  // those settings, not kept one by one. A saved plot without the settings
+  // reads back with empty areas.
   void Serialize(CArchive& archive);
   void Layout(const chartkit::DrawContext& context) override;
   void InsetPlotRect(const chartkit::DrawContext& context) override;
@@ -74,6 +79,9 @@ class TWLCompoundDisplay : public chartkit::CompoundDisplay {
   double RightFactor = 0.0;
   int RightFollowDirection = 1;
   int TopFollowDirection = 1;
+  // What BuildCompoundDisplay built the display from; read back by Serialize.
+  PlotSettings builtFrom;
+  bool hasBuiltFrom = false;
 
  private:
   void MakeAreas();
@@ -87,6 +95,11 @@ std::unique_ptr<TWLCompoundDisplay> NewEmptyCompoundDisplay(const PlotRunState* 
 // lines, titles and displays, not yet on the chart.
 std::unique_ptr<TWLCompoundDisplay> BuildCompoundDisplay(chartkit::Chart& chart, const PlotSettings& settings,
                                                         const PlotRunState* run);
+// A display read back by Serialize, built again on the chart (whose data
+// are read back) from the settings it was saved with, its seven fields kept;
+// the display itself when it was saved without them.
+std::unique_ptr<TWLCompoundDisplay> RebuiltFromSettings(chartkit::Chart& chart, std::unique_ptr<TWLCompoundDisplay> read,
+                                                       const PlotRunState* run);
 // Steps 8 to 10: the series' styles, then the display onto the chart when
 // either axis is in use.
 void FinishChart(chartkit::Chart& chart, std::unique_ptr<TWLCompoundDisplay> compound, const PlotSettings& settings);

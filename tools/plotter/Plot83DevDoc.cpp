@@ -35,7 +35,7 @@ void CPlot83DevDoc::Serialize(CArchive& archive) {
     if (present) {
       auto compound = NewEmptyCompoundDisplay(&run_);
       compound->Serialize(archive);
-      chart.AddComponent(std::move(compound));
+      chart.AddComponent(RebuiltFromSettings(chart, std::move(compound), &run_));
     }
   }
 }

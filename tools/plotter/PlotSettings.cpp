@@ -94,6 +94,27 @@ bool RangeValue(const CString& text, bool dates, double& value) {
   return ok;
 }
 
+namespace {
+
+// One line of the file into its member; a number that is not there keeps the member.
+void SetField(const Field& f, const char* line, PlotSettings& settings) {
+  if (f.kind == Kind::Text) {
+    settings.*f.text = line;
+    return;
+  }
+  char* end = nullptr;
+  errno = 0;
+  if (f.kind == Kind::Int) {
+    const long v = std::strtol(line, &end, 10);
+    if (end != line) settings.*f.number = static_cast<int>(v);
+  } else {
+    const unsigned long v = std::strtoul(line, &end, 10);
+    if (end != line) settings.*f.colour = static_cast<COLORREF>(v);
+  }
+}
+
+}  // namespace
+
 void ReadSettings(const char* path, PlotSettings& settings) {
   settings = PlotSettings();
   FILE* file = std::fopen(path, "r");
@@ -101,24 +122,12 @@ void ReadSettings(const char* path, PlotSettings& settings) {
   char line[1024];
   for (const Field& f : kFields) {
     if (ReadLine(line, sizeof line, file) == 0 && std::feof(file)) break;  // the rest keep their defaults
-    if (f.kind == Kind::Text) {
-      settings.*f.text = line;
-      continue;
-    }
-    char* end = nullptr;
-    errno = 0;
-    if (f.kind == Kind::Int) {
-      const long v = std::strtol(line, &end, 10);
-      if (end != line) settings.*f.number = static_cast<int>(v);
-    } else {
-      const unsigned long v = std::strtoul(line, &end, 10);
-      if (end != line) settings.*f.colour = static_cast<COLORREF>(v);
-    }
+    SetField(f, line, settings);
   }
   std::fclose(file);
 }
 
-bool WriteSettings(const char* path, const PlotSettings& settings) {
+std::string SettingsText(const PlotSettings& settings) {
   std::string bytes;
   for (const Field& f : kFields) {
     switch (f.kind) {
@@ -128,6 +137,25 @@ bool WriteSettings(const char* path, const PlotSettings& settings) {
     }
     bytes += "\r\n";
   }
+  return bytes;
+}
+
+void SettingsFromText(const std::string& text, PlotSettings& settings) {
+  settings = PlotSettings();
+  std::size_t at = 0;
+  for (const Field& f : kFields) {
+    if (at >= text.size()) break;
+    std::size_t end = text.find('\n', at);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    SetField(f, line.c_str(), settings);
+    at = end + 1;
+  }
+}
+
+bool WriteSettings(const char* path, const PlotSettings& settings) {
+  const std::string bytes = SettingsText(settings);
   if (tw::os::ReplaceFileContents(path, bytes)) return true;
   const std::string text = std::string("Could not Open ") + path + " for writing";
   AfxMessageBox(text.c_str(), MB_OK);

@@ -3,6 +3,7 @@
 // the run-time state kept beside them, and the reading and writing of the
 // settings file (one value a line, 44 lines).
 #include <cstdio>
+#include <string>
 
 #include "platform/mfc/String.h"
 
@@ -82,6 +83,12 @@ void ReadSettings(const char* path, PlotSettings& settings);
 // Writes the 44 lines, CR LF each, whole or not at all; says so in a message
 // box when the file cannot be written. False then.
 bool WriteSettings(const char* path, const PlotSettings& settings);
+
+// The 44 lines of the settings file as text (CR LF each), and the settings
+// from such a text (the values it does not give keep their defaults): a
+// saved plot keeps the settings its chart was built with.
+std::string SettingsText(const PlotSettings& settings);
+void SettingsFromText(const std::string& text, PlotSettings& settings);
 
 // The leading decimal number of a text, as the C library reads it (0 when
 // there is none); `ok` tells whether there was one.

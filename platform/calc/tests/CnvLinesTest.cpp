@@ -128,6 +128,35 @@ TEST(CnvLines, AsciiScansOfOtherWritersAndDamagedScans) {
   EXPECT_EQ(GetValues(values, columns, 3, 0, bin.f), 0);
 }
 
+TEST(CnvLines, AModuloWordOfBytesOutOfAnyWordIsNoScan) {
+  // Fixed cells and free cells alike: a byte is taken modulo 256, but one
+  // that no 32-bit word holds makes the line no scan.
+  const VARIABLE columns[] = {Column(42, -1), Column(20, -1)};
+  double values[2];
+  struct SCase {
+    const char* line;
+    int parsed;
+    double word;
+  } cases[] = {
+      {"   3  4 250  0.000e+00", 1, (3 << 16) | (4 << 8) | 250},
+      {"   3  4 256  0.000e+00", 1, (3 << 16) | (4 << 8)},
+      {" inf  4 250  0.000e+00", 0, 0},
+      {"   3nan 250  0.000e+00", 0, 0},
+      {" 3 4 1e20 0", 0, 0},
+      {" 3 inf 4 0", 0, 0},
+      {" nan 3 4 0", 0, 0},
+      {" -1e20 3 4 0", 0, 0},
+      {" 3 4 -1 0", 1, (3 << 16) | (4 << 8) | 255},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.line);
+    ASSERT_EQ(ParseValues(c.line, std::strlen(c.line), values, columns, 2), c.parsed);
+    if (c.parsed) {
+      EXPECT_EQ(values[0], c.word);
+    }
+  }
+}
+
 TEST(CnvLines, CopyLineKeepsTheLineAsItIs) {
   tw::testing::WriteFile("in.cnv", "* Temperature SN = 1234\r\n# nquan = 3\r\nlast");
   File in("in.cnv", "rb");

@@ -81,7 +81,7 @@ TEST(VariableTable, AnOrdinalShowsExactlyInTheNamesOfVariablesOfSeveralSensors) 
 }
 
 TEST(VariableTable, UnknownNamesAndVariablesAreRefused) {
-  for (const char* name : {"", "nonesuch", "sal0", "sal000", "sal20", "sal_2", "t90", "t290", "t090_", "f", "f16",
+  for (const char* name : {"", "nonesuch", "sal0", "sal000", "sal10", "sal22", "sal_2", "t90", "t290", "t090", "t090C_", "f", "f16",
                            "v01", "flag0", "pr0", "depS0", "timeJ0", "c0S/m ", "T090"}) {
     VARIABLE v = {};
     std::strncpy(v.name, name, sizeof(v.name) - 1);
@@ -104,12 +104,10 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
     int id, unit, ordinal;
     const char* name;
   } cases[] = {
-      // As the upload conversions name their columns.
-      {81, 6, 0, "t090"},    {12, 58, 0, "c0S/m"}, {95, 3, 0, "pr"},      {70, 49, 0, "sal00"},
-      {17, 31, 0, "depS"},   {84, 27, 0, "timeJ"},
+      {84, 27, 0, "timeJ"},
       // The quantity, the sensor's ordinal, the unit's letters.
-      {81, 6, 1, "t190"},    {81, 5, 0, "t068"},  {81, 9, 1, "t190F"},   {12, 41, 1, "c1mS/cm"},
-      {70, 49, 1, "sal10"},  {74, 33, 0, "sv0C"}, {74, 19, 1, "sv1WF"},  {15, 53, 1, "den1Sth"},
+      {81, 9, 1, "t190F"},   {62, 6, 1, "pt190"}, {78, 77, 0, "spcond0mS/cm"},
+      {74, 33, 0, "sv0C"}, {74, 19, 1, "sv1WF"},  {15, 53, 1, "den1Sth"},
       {55, 40, 1, "ox1ML"},  {36, 23, 15, "f15"}, {89, 63, 0, "v0"},     {89, 63, 10, "v10"},
       {177, -1, 5, "wl5"},   {87, -1, 2, "upoly2"}, {8004, 81, 1, "gswRho1S0"},
       {17, 14, 0, "depFF"},  {65, 48, 0, "prQpsi"}, {115, 6, 0, "ttsg90"},
@@ -130,6 +128,49 @@ TEST(VariableTable, NamesTheSuiteSpellsOut) {
   EXPECT_EQ(GetVariableNameFromID_Ex(20, 0, 0, name, sizeof(name), nullptr, nullptr), 1);
   EXPECT_STREQ(name, "flag");
   EXPECT_EQ(GetVariableNameFromID_Ex(81, 6, 0, name, 4, nullptr, nullptr), 0) << "buffer too small";
+}
+
+// The names the field's .cnv readers find their columns by, and the quantity of each.
+struct SFieldName {
+  const char* name;
+  int id, unit, ordinal;
+  const char* quantity;
+};
+const SFieldName kFieldNames[] = {
+    {"prDM", 65, 3, 0, "pressure"},      {"prSM", 64, 3, 0, "pressure"},     {"prdM", 67, 3, 0, "pressure"},
+    {"pr", 95, 3, 0, "pressure"},        {"t090C", 81, 6, 0, "temperature"}, {"t190C", 81, 6, 1, "temperature"},
+    {"t068C", 81, 5, 0, "temperature"},  {"t168C", 81, 5, 1, "temperature"}, {"c0S/m", 12, 58, 0, "conductivity"},
+    {"c1S/m", 12, 58, 1, "conductivity"}, {"c0mS/cm", 12, 41, 0, "conductivity"},
+    {"c1mS/cm", 12, 41, 1, "conductivity"}, {"sal00", 70, 49, 0, "salinity"}, {"sal11", 70, 49, 1, "salinity"},
+    {"depSM", 17, 31, 0, "depth"},       {"depFM", 17, 30, 0, "depth"},      {"timeS", 84, 52, 0, "time"},
+};
+
+TEST(VariableTable, TheFieldsReadersFindTheMainColumnsByTheirNames) {
+  for (const SFieldName& f : kFieldNames) {
+    char name[32];
+    ASSERT_EQ(GetVariableNameFromID_Ex(f.id, f.unit, f.ordinal, name, sizeof(name), nullptr, nullptr), 1) << f.name;
+    EXPECT_STREQ(name, f.name);
+  }
+  // A reader that looks for a name within a column's name takes no other
+  // quantity for it (potential temperature, specific conductance, the
+  // differences, the averaged and the derived columns).
+  auto quantityOf = [](int id) -> std::string {
+    for (const SFieldName& f : kFieldNames)
+      if (f.id == id) return f.quantity;
+    return "";
+  };
+  int named = 0;
+  for (const Variable& v : EveryVariable()) {
+    char text[32];
+    if (!GetVariableNameFromID_Ex(v.id, v.unit, v.ordinal, text, sizeof(text), nullptr, nullptr)) continue;
+    ++named;
+    const std::string name = text;
+    for (const SFieldName& f : kFieldNames) {
+      if (quantityOf(v.id) == f.quantity) continue;
+      EXPECT_EQ(name.find(f.name), std::string::npos) << name << " holds " << f.name;
+    }
+  }
+  EXPECT_GT(named, 300);
 }
 
 TEST(VariableTable, EveryValueIsOneNumberInElevenCharactersAfterABlank) {

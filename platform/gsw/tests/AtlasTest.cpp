@@ -46,6 +46,11 @@ TEST(GswAtlas, MissingOrDamagedFilesAreRefusedWithTheirReason) {
   EXPECT_EQ(SaarAtlas::Read("cut.dat.gz", &error), nullptr);
   EXPECT_NE(error.find("not a whole gzip file"), std::string::npos) << error;
 
+  // Blanks that would decompress to gigabytes are given up at the atlas's largest text.
+  WriteGzipped("blanks.dat.gz", std::string(372826 * 64 + 1, ' '));
+  EXPECT_EQ(SaarAtlas::Read("blanks.dat.gz", &error), nullptr);
+  EXPECT_EQ(error, "it holds more text than the atlas can be");
+
   WriteGzipped("short.dat.gz", "0\n4\n8\n");
   EXPECT_EQ(SaarAtlas::Read("short.dat.gz", &error), nullptr);
   EXPECT_EQ(error, "it holds 3 numbers, not 372826");

@@ -286,6 +286,22 @@ bool CBottletab::ReadScanAt(long long position) {
   return true;
 }
 
+bool CBottletab::ReadNextScan(long long position) {
+  if (GetValues(m_scan.data(), m_variables.data(), static_cast<int>(m_variables.size()), 3, m_input)) return true;
+  if (std::feof(m_input) || std::ferror(m_input)) return false;
+  // Not the end: the first line after the blanks there holds no scan.
+  std::string line;
+  if (::fseeko(m_input, position, SEEK_SET) == 0) {
+    for (long long at = position; ReadLine(m_input, &line); at = ftello(m_input)) {
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      position = at;
+      break;
+    }
+  }
+  m_nBadLinePosition = position;
+  return false;
+}
+
 void CBottletab::ClearBottle() {
   for (SSums& sums : m_columnSums) sums.Clear();
   m_pressure.Clear();
@@ -337,9 +353,10 @@ void CBottletab::Walk() {
     CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
     return;
   }
-  bool have = GetValues(m_scan.data(), m_variables.data(), n, 3, m_input) != 0;
+  bool have = ReadNextScan(position);
   for (;;) {
     if (!have) {
+      if (m_nBadLinePosition >= 0) return;
       if (m_nBottleScans > 0 && !WriteBottle()) return;
       ++m_nBottle;
       ClearBottle();
@@ -350,15 +367,24 @@ void CBottletab::Walk() {
     }
     // Without a bottles-fired column every scan belongs to the bottle at hand.
     const double tag = m_roles.bottle >= 0 ? m_scan[static_cast<std::size_t>(m_roles.bottle)] : m_nBottle;
-    const long number = Bad(tag) ? -1 : static_cast<long>(tag);
-    if (number != m_nBottle) {
-      // Bottle numbers start at 1 and end with the sampler's largest.
-      if (number < 1 || number > kMaxBottles) {
-        CDiagnostics::Log("ERROR: invalid bottle number.", CDiagnostics::LOG_ERRORS);
-        // The bottle at hand is complete: its scans are not lost.
-        if (m_nBottleScans > 0) WriteBottle();
+    // Bottle numbers start at 1 and end with the sampler's largest; the range
+    // is checked on the value, whose conversion is defined only within it.
+    if (!(tag >= 1.0 && tag < kMaxBottles + 1.0)) {
+      // One impossible number costs its scan, not the bottles after it.
+      if (m_skippedScans.insert(position).second)
+        CDiagnostics::Log(CrtFormat("WARNING: invalid bottle number %g, the scan is skipped.", tag).c_str(),
+                          CDiagnostics::LOG_WARNINGS);
+      position = ftello(m_input);
+      if (position < 0) {
+        CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
         return;
       }
+      have = ReadNextScan(position);
+      if (m_record.StopRequested()) return;
+      continue;
+    }
+    const long number = static_cast<long>(tag);
+    if (number != m_nBottle) {
       if (scansPerBottle != 0 && m_bottleStart[number] < 0) m_bottleStart[number] = position;
       if (m_nBottleScans >= scansPerBottle) {
         if (m_nBottleScans > 0 && !WriteBottle()) return;
@@ -381,7 +407,7 @@ void CBottletab::Walk() {
       CDiagnostics::LogError("fgetpos failed.", tw::os::SetLastErrorFromErrno(), CDiagnostics::LOG_ERRORS);
       return;
     }
-    have = GetValues(m_scan.data(), m_variables.data(), n, 3, m_input) != 0;
+    have = ReadNextScan(position);
   }
 }
 
@@ -573,6 +599,18 @@ int CBottletab::Run() {
     return 0;
   }
   Walk();
+  // A line that is no scan would else end the bottles as if the file ended there.
+  if (m_nBadLinePosition >= 0) {
+    m_output.Abandon();
+    Fail(CrtFormat("Error, no scan in line %ld of ", LineNumberAt(m_record.m_strInputPath.c_str(), m_nBadLinePosition)).c_str(),
+         m_record.m_strInputPath);
+    return 0;
+  }
+  if (!m_skippedScans.empty()) {
+    const std::string text =
+        CrtFormat("Warning, %d scans with an invalid bottle number were skipped in ", static_cast<int>(m_skippedScans.size()));
+    DisplayWarningText(text.c_str(), m_record.m_strInputPath.c_str());
+  }
   if (m_bWriteFailed || !m_output.Commit()) {
     m_output.Abandon();
     Fail("Error, can't write ", m_record.m_strOutputPath);

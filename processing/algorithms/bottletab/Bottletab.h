@@ -5,6 +5,7 @@
 // pressure, temperature, conductivity and salinity, oxygen scan by scan.
 #include <cstdio>
 #include <ctime>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,9 @@ class CBottletab {
   void ReadSerialNumbers();
   void Walk();
   bool ReadScanAt(long long position);
+  // The scan at `position` (where the input stands); false at the end of the
+  // data, or at a line that holds no scan, whose place is then kept.
+  bool ReadNextScan(long long position);
   void AddScan();
   void ClearBottle();
   // False when a value could not be formatted.
@@ -101,6 +105,10 @@ class CBottletab {
   int m_nPosition = 0;
   bool m_bTitlesWritten = false;
   bool m_bWriteFailed = false;
+  long long m_nBadLinePosition = -1;  // of a line that holds no scan, which fails the run
+  // Where the scans of an impossible bottle number stand (a scan read again
+  // for an overlapping bottle is skipped and told once).
+  std::set<long long> m_skippedScans;
 };
 
 }  // namespace bottletab

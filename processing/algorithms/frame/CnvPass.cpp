@@ -144,6 +144,11 @@ void CCnvPass::Abandon() {
   m_input.Close();
 }
 
+void CCnvPass::Warn(const std::string& message, const std::string& subject) {
+  CDiagnostics::Log((message + subject).c_str(), CDiagnostics::LOG_WARNINGS);
+  DisplayWarningText(message.c_str(), subject.c_str());
+}
+
 bool CCnvPass::Fail(const char* message, const char* subject) {
   const std::string text = std::string(message ? message : "") + (subject ? subject : "");
   CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
@@ -185,6 +190,10 @@ int CCnvPass::Run() {
                            CDiagnostics::LOG_ERRORS);
     ok = Fail("Error, can't read ", InputPath().c_str());
   }
+  // A line that is no scan would else end the data as if the file ended there.
+  if (m_bBadScan && !m_bReported)
+    ok = Fail(tw::os::CrtFormat("Error, no scan in line %ld of ", LineNumberAt(InputPath().c_str(), m_nScanLinePosition)),
+              InputPath());
   if (m_bWriteFailed && !m_bReported) ok = Fail("Error, can't write ", OutputPath().c_str());
   ok = ok && FinishOutput();
   if (!ok) {
@@ -448,7 +457,15 @@ bool CCnvPass::WriteModuleLines() {
   return true;
 }
 
+void CCnvPass::CheckScanCount() {
+  if (m_bCountWarned || !m_bDataScansKnown || m_nDataScans >= m_nHeaderScans || m_bReadFailed) return;
+  m_bCountWarned = true;
+  Warn(tw::os::CrtFormat("Warning, %ld of the %ld scans of the header were read from ", m_nDataScans, m_nHeaderScans),
+       InputPath());
+}
+
 bool CCnvPass::ReadScan(double* values) {
+  if (m_bBadScan) return false;
   const int n = Columns();
   if (m_bBinary) {
     unsigned char stack[64 * 4];
@@ -461,17 +478,21 @@ bool CCnvPass::ReadScan(double* values) {
     }
     if (m_input.Read(bytes, size) != size) {
       if (m_input.Failed()) m_bReadFailed = true;
+      CheckScanCount();
       return false;
     }
     UnpackValues(bytes, values, m_variables.data(), n);
+    ++m_nDataScans;
     return true;
   }
   for (;;) {
     // A scan nearly always fits the buffer whole: it is read there and
     // parsed in place; a longer line is gathered piece by piece.
     std::size_t length = 0;
+    m_nScanLinePosition = m_input.Tell();
     if (!m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
       if (m_input.Failed()) m_bReadFailed = true;
+      CheckScanCount();
       return false;
     }
     const char* text = m_scanLine.data();
@@ -490,8 +511,18 @@ bool CCnvPass::ReadScan(double* values) {
     bool blank = true;
     for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
     if (blank) continue;
-    // A scan that does not hold the columns' numbers ends the data.
-    return ParseValues(text, end, values, m_variables.data(), n) != 0;
+    if (ParseValues(text, end, values, m_variables.data(), n) == 0) {
+      // The file's last line cut short is the end of a truncated copy, any other line a fault.
+      const bool lastLine = text[length - 1] != '\n' && m_input.Tell() >= m_nInputSize;
+      if (lastLine) {
+        CheckScanCount();
+      } else {
+        m_bBadScan = true;
+      }
+      return false;
+    }
+    ++m_nDataScans;
+    return true;
   }
 }
 
@@ -500,6 +531,8 @@ bool CCnvPass::RewindInput() {
     m_bReadFailed = true;
     return false;
   }
+  m_nDataScans = 0;
+  m_bDataScansKnown = true;
   return true;
 }
 
@@ -508,6 +541,8 @@ bool CCnvPass::SeekInput(long long position) {
     m_bReadFailed = true;
     return false;
   }
+  m_bDataScansKnown = position == m_nDataStart;
+  m_nDataScans = 0;
   return true;
 }
 

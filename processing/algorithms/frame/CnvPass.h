@@ -182,6 +182,8 @@ class CCnvPass {
   // the last such column, so entries beyond it have none.
   std::vector<int> EntryColumns(int entries, bool (*eligible)(int calcID)) const;
 
+  // Reports what the run goes on despite (shown and logged).
+  void Warn(const std::string& message, const std::string& subject);
   // Reports a failure (shown and logged) and returns false.
   bool Fail(const char* message, const char* subject);
   bool Fail(const std::string& message, const std::string& subject) { return Fail(message.c_str(), subject.c_str()); }
@@ -196,8 +198,10 @@ class CCnvPass {
   bool PatchHeaderLine(long long position, std::size_t width, const std::string& text);
 
   // The next scan of the input into `values` (Columns() of them); false at
-  // the end of the data. A failed read also ends the data, and the pass then
-  // fails with its message.
+  // the end of the data. A failed read or a line that does not hold the
+  // columns' numbers also ends the data, and the pass then fails with its
+  // message (the line's number for a bad line). Data that end before the
+  // header's scan count are taken, with a warning of how many were read.
   bool ReadScan(double* values);
   // Back to the first scan of the input, or to a position of the data that
   // InputPosition gave.
@@ -246,6 +250,8 @@ class CCnvPass {
   bool ReadLine();
   bool CopyLine();
   void Abandon();
+  // At the end of the data: warns once when fewer scans than the header's count were read.
+  void CheckScanCount();
 
   SStepdeckData& m_record;
   CCnvStep& m_step;
@@ -285,6 +291,13 @@ class CCnvPass {
   std::size_t m_nRowLength = 0;  // the longest a scan can be
   long m_nScansWritten = 0;
   long m_nScansRead = 0;
+  // The scans ReadScan gave since the first (unknown after a seek), and
+  // where the last scan line began, for the line number of a bad one.
+  long m_nDataScans = 0;
+  bool m_bDataScansKnown = true;
+  bool m_bCountWarned = false;
+  long long m_nScanLinePosition = 0;
+  bool m_bBadScan = false;
   CProgressPercent m_percent;
   bool m_bStopped = false;
   bool m_bReported = false;  // a failure was shown

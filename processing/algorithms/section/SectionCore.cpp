@@ -8,7 +8,6 @@
 #include "processing/algorithms/frame/MaximumPressure.h"
 #include "processing/algorithms/section/SectionData.h"
 
-using CalcCTD::kBadFlag;
 
 namespace {
 
@@ -84,9 +83,10 @@ class CSectionStep : public CCnvStep {
       if (!m_bPressure) {
         found = true;
       } else {
+        // A pressure no instrument reports (1e20, an infinity) is as bad as the flag: it neither starts nor ends the section.
         const double p = Pressure(scan);
-        if (!m_bUpcast && (p > m_dMaximum || number - 1 >= m_maximum.index)) return true;
-        found = (!m_bUpcast || p != kBadFlag) && p >= m_dMinimum && p <= m_dMaximum;
+        if (!m_bUpcast && ((IsSaneLevel(p) && p > m_dMaximum) || number - 1 >= m_maximum.index)) return true;
+        found = IsSaneLevel(p) && p >= m_dMinimum && p <= m_dMaximum;
       }
     }
     if (!found) return true;
@@ -113,8 +113,8 @@ class CSectionStep : public CCnvStep {
     if (number > m_nScans) return true;
     if (!m_bPressure) return static_cast<double>(number) > m_dMaximum;
     const double p = Pressure(scan);
-    if (m_bUpcast) return p != kBadFlag && p < m_dMinimum;
-    return number - 1 >= m_maximum.index || p > m_dMaximum;
+    if (m_bUpcast) return IsSaneLevel(p) && p < m_dMinimum;
+    return number - 1 >= m_maximum.index || (IsSaneLevel(p) && p > m_dMaximum);
   }
 
   bool m_bPressure;

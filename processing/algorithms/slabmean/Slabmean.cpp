@@ -20,6 +20,11 @@ constexpr int kCalcScansPerBin = 73;
 
 bool Bad(double v) { return v == kBadFlag; }
 
+// A walk from one bin to the next bin that takes scans goes at most this far
+// (with interpolation, each bin on the way is written): a bin value further
+// away cannot be binned.
+constexpr double kMostBinsInAWalk = 1000000.0;
+
 // The number after "slabmean:center" in the /X text (blanks may stand
 // before it); false when the option or its number is missing.
 bool CentreOption(const std::string& extra, double* centre) {
@@ -122,7 +127,8 @@ bool CSlabmeanStep::Prepare(CCnvPass& pass) {
   if (!SlabmeanRules::kBinSize.Accepts(m_dBinSize)) return pass.Fail("Error, bin size must be greater than 0", "");
   if (!SlabmeanRules::kScansToSkip.Accepts(m_record.m_nScansToSkip))
     return pass.Fail("Error, " + SlabmeanRules::kScansToSkip.Refusal(), "");
-  const bool needsLevel = IsLevelBin() || m_nCast == kDownOnly;
+  // A cast's direction is told by its turning point, which takes the levels.
+  const bool needsLevel = IsLevelBin() || m_nCast == kDownOnly || m_nCast == kUpOnly;
   if (needsLevel && BinColumn() < 0) {
     const bool depth = m_nBinType == kDepth || m_nBinType == kDepthRaw;
     return pass.Fail(depth ? "Error, depth is not included in the input file"
@@ -150,7 +156,7 @@ bool CSlabmeanStep::FindMaximum(CCnvPass& pass, long firstScan, long* maximum) {
 bool CSlabmeanStep::Usable(const std::vector<double>& scan) const {
   if (m_bExclude && Bad(scan[static_cast<std::size_t>(m_nFlagColumn)])) return false;
   const int column = BinColumn();
-  return column >= 0 && !Bad(scan[static_cast<std::size_t>(column)]);
+  return column >= 0 && IsSaneLevel(scan[static_cast<std::size_t>(column)]);
 }
 
 bool CSlabmeanStep::InBin(const std::vector<double>& scan) const {
@@ -174,10 +180,24 @@ void CSlabmeanStep::AddToSurface(std::vector<double>& scan) {
   AddScan(scan);
 }
 
-void CSlabmeanStep::PlaceBinAround(double v) {
+bool CSlabmeanStep::WithinWalk(CCnvPass& pass, double v, long steps) {
+  const double edge = m_bDown ? m_dUpper : m_dLower;
+  // Counted as well: bins too small for the edge's precision would not move it.
+  if (std::fabs(v - edge) / m_dBinSize <= kMostBinsInAWalk && steps <= kMostBinsInAWalk) return true;
+  return pass.Fail(tw::os::CrtFormat("Error, scan %ld cannot be binned: its bin value %g is more than %.0f bins "
+                                     "from the bin before it, in ",
+                                     m_nScanIndex, v, kMostBinsInAWalk),
+                   pass.InputPath());
+}
+
+bool CSlabmeanStep::PlaceBinAround(CCnvPass& pass, double v) {
   const double h = m_dBinSize;
   if (m_bFirst && m_bDown) {
-    while (!(m_dUpper > v)) m_dUpper += h;
+    if (!WithinWalk(pass, v, 0)) return false;
+    for (long steps = 1; !(m_dUpper > v); ++steps) {
+      if (!WithinWalk(pass, v, steps)) return false;
+      m_dUpper += h;
+    }
   } else if (m_bFirst) {
     const double q = std::trunc((m_dUpper - v) / h);
     m_dUpper = m_dUpper - h * (q + 1.0);
@@ -186,6 +206,7 @@ void CSlabmeanStep::PlaceBinAround(double v) {
   }
   m_dLower = m_dUpper - h;
   MarkTop();
+  return true;
 }
 
 void CSlabmeanStep::MoveBin() {
@@ -291,7 +312,7 @@ bool CSlabmeanStep::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) 
     if (m_bDown && v > m_dLower) {
       if (m_nBinScans > 0 && !WriteBin(pass)) return false;
       m_bSurfaceOpen = false;
-      PlaceBinAround(v);
+      if (!PlaceBinAround(pass, v)) return false;
       if (InBin(scan)) AddScan(scan);
       m_bFirst = false;
     }
@@ -303,15 +324,18 @@ bool CSlabmeanStep::ProcessLevelScan(CCnvPass& pass, std::vector<double>& scan) 
     return true;
   }
   if (usable && m_bFirst) {
-    PlaceBinAround(v);
+    if (!PlaceBinAround(pass, v)) return false;
     if (InBin(scan)) AddScan(scan);
     m_bFirst = false;
     return true;
   }
   // A scan without a good bin value moves no bin.
-  if (!usable && Bad(v)) return true;
+  if (!usable && !IsSaneLevel(v)) return true;
   if (topAtStart || !BeyondBin(v)) return true;
+  if (!WithinWalk(pass, v, 0)) return false;
+  long steps = 0;
   do {
+    if (!WithinWalk(pass, v, ++steps)) return false;
     if (!WriteBin(pass)) return false;
     MoveBin();
     if (InBin(scan) && (m_nCast != kDownOnly || m_bDown)) AddScan(scan);
@@ -371,6 +395,7 @@ bool CSlabmeanStep::ProcessScans(CCnvPass& pass) {
   const std::size_t flag = static_cast<std::size_t>(m_nFlagColumn);
   for (long index = first; pass.ReadScan(scan.data()); ++index) {
     ++m_nScansRead;
+    m_nScanIndex = index + 1;
     if (!m_bExclude) scan[flag] = 0.0;
     if (m_nBinType == kScans) {
       if (!Bad(scan[flag])) {

@@ -52,7 +52,11 @@ class CSlabmeanStep : public CCnvStep {
   bool Usable(const std::vector<double>& scan) const;
   bool InBin(const std::vector<double>& scan) const;
   void AddScan(const std::vector<double>& scan);
-  void PlaceBinAround(double v);
+  // Both false, after the failure was reported, when the bin of `v` is
+  // more bins away than any walk may go (kMostBinsInAWalk), or a walk has
+  // taken `steps` more than that.
+  bool PlaceBinAround(CCnvPass& pass, double v);
+  bool WithinWalk(CCnvPass& pass, double v, long steps);
   void MoveBin();
   void MarkTop();
   bool BeyondBin(double v) const { return m_bDown ? v > m_dUpper : v < m_dLower; }
@@ -89,5 +93,6 @@ class CSlabmeanStep : public CCnvStep {
   bool m_bHavePrevious = false, m_bFirstWritten = false;
   double m_dLastProgressX = 0.0;
   long m_nScansRead = 0, m_nScansAtProgress = 0;
+  long m_nScanIndex = 0;  // of the scan being binned, counted from 1 at the first of the file
   std::vector<double> m_row;
 };

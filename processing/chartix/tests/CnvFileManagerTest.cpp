@@ -440,3 +440,24 @@ TEST(CnvFileManager, ProgressAndStopAtTheNextStep) {
   DestroyWindow(window);
   DestroyWindow(second);
 }
+
+TEST(CnvFileManager, ALineThatHoldsNoScanIsReportedWithItsNumber) {
+  SCnv ascii;
+  ascii.columns = {kPressure, kTemperature};
+  ascii.scans = {{1, 1}, {2, 2}, {3, 3}};
+  std::string header;
+  for (const auto& line : ascii.HeaderLines()) header += line + "\r\n";
+  const long firstDataLine = static_cast<long>(ascii.HeaderLines().size()) + 1;
+  // The second line of data: a value too many (once taken as its first two), one missing, a word.
+  for (const char* second : {"  7.5   -8.25  9.0", "  7.5", "  7.5   minus"}) {
+    SCOPED_TRACE(second);
+    const std::string text = header + "  1.0   2.0\r\n" + second + "\r\n  3.0   4.0\r\n";
+    CCnvFileManager reader;
+    Read(reader, tw::testing::WriteFile(tw::testing::SandboxDir() / "cast.cnv", text).string());
+    reader.AllocateColumn(0, 1);
+    reader.AllocateColumn(1, 1);
+    reader.SetReadOptions(1, 0, 0, 0, 0, 1);
+    EXPECT_EQ(reader.ReadScans(), 0);
+    EXPECT_EQ(LastBox(), "Process Error|Error, no scan in line " + std::to_string(firstDataLine + 1) + " of cast.cnv.");
+  }
+}

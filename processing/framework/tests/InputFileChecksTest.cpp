@@ -129,6 +129,11 @@ TEST(CnvReaders, VariablesAndInterval) {
   CCalcArray some;
   ASSERT_EQ(ReadCnvVariables("v.cnv", some, excluded, error), 1);
   EXPECT_EQ(some.GetSize(), 2);
+  // A file none of whose variables a module takes names them, but gives it nothing.
+  WriteFile("s.cnv", CnvHeader({"sal00"}));
+  CCalcArray none;
+  EXPECT_EQ(ReadCnvVariables("s.cnv", none, excluded, error), 0);
+  EXPECT_EQ(error, "None of the variables of the 'name' header entries can be processed in s.cnv.");
 
   // Failures leave the list as it was.
   struct Bad {
@@ -137,6 +142,7 @@ TEST(CnvReaders, VariablesAndInterval) {
   const std::vector<Bad> bad = {
       {"# nquan = 1\r\n# name 0 = sal: Salinity\r\n*END*\r\n", "Header entry 'units' not found in w.cnv."},
       {Edited("# name", "# nothing"), "'name' header entries were not found in w.cnv."},
+      {CnvHeader({"nonesuch", "unknown"}), "None of the variables of the 'name' header entries can be processed in w.cnv."},
       {"# units = specified\r\n# name 0 = sal: x\r\n", "Unexpected end of file in w.cnv."},
       {"# units = specified\r\ndata\r\n", "Required header *END* line not found in w.cnv."},
   };

@@ -113,9 +113,20 @@ void CBuoyancyDataPage::LoadControls() {
   EnableEdits();
 }
 
+void CBuoyancyDataPage::ChangeChoice() {
+  auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_VARIABLE));
+  if (list == nullptr || list->GetCurSel() == m_nShownChoice) return;
+  CBuoyancyPsu& s = *m_pSetup;
+  const bool kept = m_nShownChoice == 1 ? TWUtility::EditToDoubleRule(GetDlgItem(IDC_GRAVITY), s.m_Gravity, R::kGravity)
+                                        : TWUtility::EditToDoubleRule(GetDlgItem(IDC_LATITUDE), s.m_Latitude, R::kLatitude);
+  if (!kept) list->SetCurSel(m_nShownChoice);
+  EnableEdits();
+}
+
 void CBuoyancyDataPage::EnableEdits() {
   auto* list = static_cast<CComboBox*>(GetDlgItem(IDC_VARIABLE));
   const bool gravity = list != nullptr && list->GetCurSel() == 1;
+  m_nShownChoice = gravity ? 1 : 0;
   if (CWnd* w = GetDlgItem(IDC_LATITUDE)) w->EnableWindow(gravity ? FALSE : TRUE);
   if (CWnd* w = GetDlgItem(IDC_GRAVITY)) w->EnableWindow(gravity ? TRUE : FALSE);
 }
@@ -141,7 +152,7 @@ bool CBuoyancyDataPage::ReadControls() {
 
 BOOL CBuoyancyDataPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   if (LOWORD(wParam) == IDC_VARIABLE && HIWORD(wParam) == CBN_SELCHANGE) {
-    EnableEdits();
+    ChangeChoice();
     return TRUE;
   }
   return CModuleDataPage::OnCommand(wParam, lParam);

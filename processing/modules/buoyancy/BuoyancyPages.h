@@ -41,6 +41,11 @@ class CBuoyancyDataPage : public CModuleDataPage {
  private:
   // The edit of the chosen way to gravity is open, the other greyed.
   void EnableEdits();
+  // When the choice changes: the value typed into the edit about to be
+  // greyed is kept in the setup, or refused (its message shown) and the
+  // choice put back, so no typed value is dropped without a word.
+  void ChangeChoice();
 
   CBuoyancyPsu* m_pSetup;
+  int m_nShownChoice = 0;  // the choice whose edit is open
 };

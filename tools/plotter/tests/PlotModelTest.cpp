@@ -327,7 +327,7 @@ TEST_F(PlotModel, TheRenderedChartMatchesTheGoldenPicture) {
   EXPECT_LT(differing, 640 * 480 / 200) << "the picture drawn is " << actualPath;
 }
 
-TEST_F(PlotModel, APlotSavedInTheKitsFormatReadsBackWithItsDisplayFlags) {
+TEST_F(PlotModel, APlotSavedInTheKitsFormatReadsBackAndDrawsAsSaved) {
   settings.LeftType = YAXIS_NONE;
   Load(Export(4, false, true));
   const std::string path = (SandboxDir() / "saved.plot").string();
@@ -352,4 +352,19 @@ TEST_F(PlotModel, APlotSavedInTheKitsFormatReadsBackWithItsDisplayFlags) {
   ASSERT_NE(compound, nullptr);
   EXPECT_EQ(compound->GetLeftAxisInUse(), 0);
   EXPECT_EQ(compound->RightFollowDirection, 1);
+
+  // The plot read back draws as the one saved: the pressure line in blue in
+  // the plot, the axis areas around it (their labels and title in black).
+  Canvas saved(640, 480), readBack(640, 480);
+  Draw(*doc.GetChart(), saved);
+  Draw(*other.GetChart(), readBack);
+  const RECT plot = compound->plotRect;
+  EXPECT_EQ(plot.left, Compound()->plotRect.left);
+  EXPECT_EQ(plot.bottom, Compound()->plotRect.bottom);
+  const RECT inside{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
+  const RECT whole{0, 0, 640, 480};
+  EXPECT_GT(readBack.Count(RGB(0, 0, 255), inside), 100) << "the pressure line";
+  EXPECT_EQ(readBack.Count(RGB(0, 0, 255), whole), saved.Count(RGB(0, 0, 255), whole));
+  EXPECT_GT(readBack.Count(RGB(0, 0, 0), whole), 200) << "labels and titles";
+  EXPECT_EQ(readBack.Count(RGB(0, 0, 0), whole), saved.Count(RGB(0, 0, 0), whole));
 }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -231,26 +232,55 @@ TEST(Bottletab, OxygenSlopeOfEachBottle) {
   EXPECT_EQ(s.lines[4].substr(22), "     0.0200 (avg)");
 }
 
-TEST(Bottletab, WalkEndsAtAnInvalidBottleAndTheRefusals) {
+TEST(Bottletab, AScanOfAnImpossibleBottleIsSkippedAndTheRefusals) {
   cnvtest::FixedLocalTime time;
   const std::string cfg = Configuration();
-  SCnvFile file = Overlapping(0);
-  for (std::size_t i = 10; i < file.scans.size(); ++i) file.scans[i][4] = i < 20 ? 2.0 : 37.0;
-  file.Write("cast.ros");
-  SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
-  EXPECT_EQ(s.result, 1);
-  EXPECT_EQ(s.lines.size(), 6u) << "the bottles before the invalid number, the one at hand included";
-  // Bottle number 0 is no bottle either.
-  file.scans[0][4] = 0.0;
-  file.Write("cast.ros");
-  s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
-  EXPECT_EQ(s.result, 1);
-  EXPECT_TRUE(s.lines.empty());
+  // Each impossible number in bottle 1 and in bottle 2 costs its scan only:
+  // the summary is that of the file without those scans, whether the bottles overlap or not.
+  const double impossible[] = {1e20, -1e20, HUGE_VAL, -HUGE_VAL, std::nan(""), 0.0, 37.0, -1.0, kBad};
+  for (const int scansPerBottle : {0, 24}) {
+    SCnvFile without = Overlapping(scansPerBottle);
+    without.scans.erase(without.scans.begin() + 20);
+    without.scans.erase(without.scans.begin() + 5);
+    without.Write("cast.ros");
+    const SSummary expected = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+    ASSERT_EQ(expected.lines.size(), 6u);
+    for (const double value : impossible) {
+      SCOPED_TRACE(std::to_string(scansPerBottle) + ": " + std::to_string(value));
+      SCnvFile file = Overlapping(scansPerBottle);
+      file.scans[5][4] = value;
+      file.scans[20][4] = value;
+      file.Write("cast.ros");
+      const SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+      EXPECT_EQ(s.result, 1);
+      EXPECT_EQ(s.lines, expected.lines);
+      EXPECT_EQ(s.errors, std::vector<std::string>{"Warning, 2 scans with an invalid bottle number were skipped in cast.ros"});
+    }
+  }
+
+  // A line that holds no scan fails the summary with its number; a copy cut
+  // off in its last line is summarised up to there.
+  {
+    std::string bytes = Overlapping(0).Bytes();
+    std::size_t begin = bytes.find("*END*\r\n") + 7;
+    for (int scan = 0; scan < 15; ++scan) begin = bytes.find('\n', begin) + 1;
+    const long line = 1 + static_cast<long>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(begin), '\n'));
+    WriteFile("cast.ros", std::string(bytes).insert(begin + 11, " 7"));
+    std::filesystem::remove("out.btl");
+    SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+    EXPECT_EQ(s.result, 0);
+    EXPECT_EQ(s.errors, std::vector<std::string>{"Error, no scan in line " + std::to_string(line) + " of cast.ros"});
+    EXPECT_FALSE(std::filesystem::exists("out.btl"));
+    WriteFile("cast.ros", bytes.substr(0, bytes.size() - 20));
+    s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+    EXPECT_EQ(s.result, 1);
+    EXPECT_EQ(s.lines.size(), 6u);
+  }
 
   SCnvFile noPressure = Overlapping(0);
   noPressure.names[0] = Name(84, 52);
   noPressure.Write("cast.ros");
-  s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
+  SSummary s = Summarize("cast.ros", cfg, {0, 0, 0, 1});
   EXPECT_EQ(s.result, 0);
   EXPECT_EQ(s.errors.back(), "Error, pressure is not included in cast.ros");
 

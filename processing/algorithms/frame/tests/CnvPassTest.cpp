@@ -3,7 +3,9 @@
 // place, stops, failed reads and writes, and inputs the pass refuses.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -211,6 +213,60 @@ TEST(CnvPassInput, ARefusedInputGivesItsMessageAndNoOutput) {
   tw::os::ClearShownMessageBoxes();
   EXPECT_EQ(Copy(driver), 0);
   EXPECT_EQ(Errors(), std::vector<std::string>{"Error, can't open " + driver.record.m_strInputPath});
+}
+
+// The number (from 1) of the line that holds byte `position` of a text.
+long LineOf(const std::string& text, std::size_t position) {
+  return 1 + static_cast<long>(std::count(text.begin(), text.begin() + static_cast<long>(position), '\n'));
+}
+
+TEST(CnvPassInput, ALineThatHoldsNoScanFailsTheRunWithItsNumber) {
+  FixedLocalTime time;
+  struct SCase {
+    const char* name;
+    std::function<std::string(const std::string&)> line;  // the third scan's line, line end dropped
+  };
+  const SCase cases[] = {
+      {"a value missing", [](const std::string& l) { return l.substr(0, l.size() - 11); }},
+      {"a value too many", [](const std::string& l) { return l + "      1.000"; }},
+      {"a word", [](const std::string& l) { return l.substr(0, 11) + "        abc" + l.substr(22); }},
+      {"a line of a megabyte", [](const std::string& l) { return l + " " + std::string(1 << 20, '7'); }},
+      {"a NUL byte", [](const std::string& l) { return l.substr(0, 15) + std::string(1, '\0') + l.substr(16); }},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string bytes = Cast(5).Bytes();
+    std::size_t begin = bytes.find("*END*\r\n") + 7;
+    for (int scan = 0; scan < 2; ++scan) begin = bytes.find('\n', begin) + 1;
+    const std::size_t end = bytes.find("\r\n", begin);
+    bytes.replace(begin, end - begin, c.line(bytes.substr(begin, end - begin)));
+    const std::string input = tw::testing::WriteFile(SandboxDir() / "in.cnv", bytes).string();
+    SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+    tw::os::ClearShownMessageBoxes();
+    EXPECT_EQ(Copy(driver), 0);
+    EXPECT_EQ(Errors(), std::vector<std::string>{"Error, no scan in line " + std::to_string(LineOf(bytes, begin)) +
+                                                 " of " + input});
+    EXPECT_FALSE(fs::exists(driver.record.m_strOutputPath));
+  }
+}
+
+TEST_P(CnvPass, DataShorterThanTheHeaderCountAreTakenWithAWarning) {
+  std::string bytes = Cast(5, GetParam()).Bytes();
+  const std::size_t count = bytes.find("# nvalues = 5");
+  bytes.replace(count, 13, "# nvalues = 9");
+  // A copy cut off in the middle of the fourth scan.
+  const std::size_t data = bytes.find("*END*\r\n") + 7;
+  const std::size_t row = (bytes.size() - data) / 5;
+  bytes.resize(data + 3 * row + row / 2);
+  const std::string input = tw::testing::WriteFile(SandboxDir() / "in.cnv", bytes).string();
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  tw::os::ClearShownMessageBoxes();
+  ASSERT_EQ(Copy(driver), 1);
+  EXPECT_EQ(Errors(), std::vector<std::string>{"Warning, 3 of the 9 scans of the header were read from " + input});
+  EXPECT_EQ(tw::os::ShownMessageBoxes().back().caption, "Warning");
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.scans.size(), 3u);
+  EXPECT_EQ(read.Line("# nvalues = "), Placeholder("# nvalues = 3"));
 }
 
 TEST(CnvPassInput, WideFilesLongLinesAndLongPathsAreHandled) {

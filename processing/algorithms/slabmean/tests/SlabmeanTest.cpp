@@ -294,3 +294,46 @@ TEST(Slabmean, InPlaceReplacesTheInputOnlyWhenComplete) {
 }
 
 }  // namespace
+
+TEST(Slabmean, BinValuesNoInstrumentReportsAreBad) {
+  // A value far out of any cast's range, at the first usable scan or in mid
+  // cast, bins as the bad flag would: no walk to it, nothing else changed.
+  const double hostile[] = {1e20, -1e20, HUGE_VAL, -HUGE_VAL, std::nan(""), 100000.5};
+  for (const int binType : {0, 1}) {
+    for (const std::size_t at : {std::size_t{0}, std::size_t{5}}) {
+      SCnvFile bad = ProfileFile(kDownAndUp, false);
+      bad.scans[at][0] = kBad;
+      const SRun expected = Average(bad, binType, 0, 1.0);
+      ASSERT_EQ(expected.result, 1);
+      for (const double value : hostile) {
+        SCOPED_TRACE(std::to_string(binType) + " at " + std::to_string(at) + ": " + std::to_string(value));
+        SCnvFile file = ProfileFile(kDownAndUp, false);
+        file.scans[at][0] = value;
+        const SRun run = Average(file, binType, 0, 1.0);
+        EXPECT_EQ(run.result, 1);
+        EXPECT_EQ(run.read.scans, expected.read.scans);
+      }
+    }
+  }
+}
+
+TEST(Slabmean, AFileThatCannotBeBinnedStopsAtItsScan) {
+  // Bins of a ten-millionth of a decibar: the first scan, 0.3 dbar, is three million bins deep.
+  const SRun run = Average(ProfileFile(kDownAndUp, false), 1, 0, 1e-7);
+  EXPECT_EQ(run.result, 0);
+  ASSERT_EQ(run.errors.size(), 1u);
+  EXPECT_EQ(run.errors[0], "Error, scan 1 cannot be binned: its bin value 0.3 is more than 1000000 bins from the bin "
+                           "before it, in " + (tw::testing::SandboxDir() / "cast.cnv").string());
+}
+
+TEST(Slabmean, UpcastOnlyNeedsTheLevelsOfTheCast) {
+  // Scan and time bins tell the upcast by the turning point of the pressure.
+  SCnvFile file = ProfileFile(kDownAndUp, false);
+  file.names = {Name(81, 6), Name(20)};
+  for (auto& scan : file.scans) scan = {scan[1], scan[3]};
+  for (const int binType : {3, 4}) {
+    const SRun run = Average(file, binType, 2, 2.0);
+    EXPECT_EQ(run.result, 0);
+    EXPECT_EQ(run.errors, std::vector<std::string>{"Error, pressure is not included in the input file"});
+  }
+}

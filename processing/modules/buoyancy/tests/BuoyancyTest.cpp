@@ -147,6 +147,28 @@ TEST_F(BuoyancyFiles, TheDataSetupPageKeepsGravityBetweenItsLimits) {
     EXPECT_TRUE(driver.SelectTab(sheet, 0));
     EXPECT_EQ(module.Setup().m_Gravity, 9.8);
     EXPECT_EQ(module.Setup().m_BuoyancyVariable.GetValue(), 1);
+
+    // A value typed before the choice greys its box is kept; one out of its
+    // limits is refused with its message and the choice stays.
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    page = moduletest::ActivePage(sheet);
+    EXPECT_TRUE(driver.SetText(page, D::IDC_GRAVITY, "9.81"));
+    EXPECT_TRUE(driver.SelectCombo(page, D::IDC_VARIABLE, "Latitude"));
+    EXPECT_FALSE(IsWindowEnabled(TestDriver::Control(page, D::IDC_GRAVITY)));
+    EXPECT_TRUE(driver.SelectTab(sheet, 0));
+    EXPECT_EQ(module.Setup().m_Gravity, 9.81);
+    EXPECT_EQ(module.Setup().m_BuoyancyVariable.GetValue(), 0);
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    page = moduletest::ActivePage(sheet);
+    EXPECT_TRUE(driver.SelectCombo(page, D::IDC_VARIABLE, "Gravity"));
+    EXPECT_TRUE(driver.SetText(page, D::IDC_GRAVITY, "12"));
+    driver.AnswerBox("", "", IDOK);
+    const std::size_t boxes = driver.Boxes().size();
+    EXPECT_TRUE(driver.SelectCombo(page, D::IDC_VARIABLE, "Latitude"));
+    ASSERT_EQ(driver.Boxes().size(), boxes + 1);
+    EXPECT_NE(driver.Boxes().back().text.find("9.75"), std::string::npos) << driver.Boxes().back().text;
+    EXPECT_TRUE(IsWindowEnabled(TestDriver::Control(page, D::IDC_GRAVITY))) << "the choice stays Gravity";
+    EXPECT_TRUE(driver.SetText(page, D::IDC_GRAVITY, "9.8"));
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   driver.onUnexpected = nullptr;
