@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The demonstration's processing road over a large simulated cast, the way a
+# technician runs it: every step a batch line, run by StepdeckBatch through
+# its module (the module's processing thread, its File Setup page as the
+# progress window). Prints each step's time and rate of its input and the
+# road's total; with a CPU number all of it runs on that one core.
+#
+#   bench/road/road.sh <folder> [--rate <m/s>] [--cpu <n>] [--keep]
+#
+# The raw cast (cast01.hex and its configuration, header and bottle log) is
+# made in <folder> unless it is there: 6000 m down and up at 0.022 m/s
+# gives 13 million scans of a 24 Hz ship CTD with NMEA, about 1 GB. The
+# outputs go to <folder>/road and are removed at the end unless --keep.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+root=$(cd "$here/../.." && pwd)
+export TW_BIN=${TW_BIN:-$root/build/bin}
+folder= rate=0.022 cpu= keep=0
+while (($#)); do
+  case $1 in
+    --rate) rate=$2; shift 2 ;;
+    --cpu) cpu=$2; shift 2 ;;
+    --keep) keep=1; shift ;;
+    *) folder=$1; shift ;;
+  esac
+done
+[[ -n $folder ]] || { echo "usage: $0 <folder> [--rate <m/s>] [--cpu <n>] [--keep]" >&2; exit 2; }
+mkdir -p "$folder"
+folder=$(cd "$folder" && pwd)
+pin=()
+[[ -n $cpu ]] && pin=(taskset -c "$cpu")
+if [[ ! -f $folder/cast01.hex ]]; then
+  "$TW_BIN/SimulateCast" --type 8 --out "$folder/cast01" --nmea --depth 6000 --rate "$rate" --bottles 3000,1500,50
+fi
+
+# The demonstration's own setups and batch file, written by its road step
+# over a tiny copy of the cast's files, then the road again line by line.
+export TW_DEMO_DIR=$folder/setups
+mkdir -p "$TW_DEMO_DIR"
+"$TW_BIN/SimulateCast" --type 8 --out "$TW_DEMO_DIR/cast01" --nmea --depth 20 --bottles 10 > /dev/null
+bash "$root/scripts/demo.d/80-cruiseroad.sh" > /dev/null
+cd "$folder"
+for setup in "$TW_DEMO_DIR"/road-*.psa; do
+  sed "s|$TW_DEMO_DIR|$folder|g" "$setup" > "$(basename "$setup")"
+done
+export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
+export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
+rm -rf road
+mkdir -p road/binned
+echo "raw input: $(stat -c %s cast01.hex) bytes; load: $(uptime | sed 's/.*load average: //')"
+total=0
+while read -r line; do
+  [[ $line == @* || -z $line ]] && continue
+  module=${line%% *}
+  input=$(sed -n 's|.* /I\([^ ]*\).*|\1|p' <<< "$line")
+  input=${input//%1/road}
+  bytes=$(stat -c %s "$input")
+  printf '%s\n' "$line" > step.txt
+  start=$(date +%s.%N)
+  "${pin[@]}" /usr/bin/time -f '%M' -o step.rss "$TW_BIN/StepdeckBatch" step.txt road 2> step.err ||
+    { cat step.err >&2; exit 1; }
+  end=$(date +%s.%N)
+  seconds=$(echo "$end - $start" | bc)
+  total=$(echo "$total + $seconds" | bc)
+  printf '%-12s %8.2f s %8.1f MB/s of %s (%d MB), peak %d MB\n' "$module" "$seconds" \
+    "$(echo "$bytes / $seconds / 1000000" | bc -l)" "$(basename "$input")" $((bytes / 1000000)) $(($(cat step.rss) / 1024))
+done < "$TW_DEMO_DIR/road.txt"
+printf '%-12s %8.2f s\n' road "$total"
+rm -f step.txt step.err step.rss
+((keep)) || rm -rf road
