@@ -203,7 +203,7 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   return atlas;
 }
 
-SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat) const {
+[[gnu::always_inline]] inline SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat) const {
   Position at;
   at.kind = Position::kOutside;
   if (std::isnan(lon) || std::isnan(lat)) return at;
@@ -241,7 +241,7 @@ SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat) const {
   return at;
 }
 
-double SaarAtlas::LevelValue(const std::vector<double>& field, const Position& at, int level) const {
+[[gnu::always_inline]] inline double SaarAtlas::LevelValue(const std::vector<double>& field, const Position& at, int level) const {
   const int cornerX[4] = {at.ix, at.ix + 1, at.ix + 1, at.ix};
   const int cornerY[4] = {at.iy, at.iy, at.iy + 1, at.iy + 1};
   double corners[4];
@@ -271,6 +271,7 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
     Position at;
     uint64_t known = 0;  // a bit per level
     double levels[kPressures];
+    int interval = 0;  // of the pressure asked for last: the next is nearly always in it
   };
   static_assert(kPressures <= 64);
   thread_local SCache caches[2];
@@ -296,7 +297,9 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
 
   // Below the deepest level of the water column, the deepest level's value.
   if (p > at.deepestPressure) p = at.deepestPressure;
-  const int iz = IntervalIndex(pressures_.data(), kPressures, p);
+  // Within the table the interval x[k] <= p < x[k+1] is the one the search finds.
+  int iz = cache.interval;
+  if (!(pressures_[iz] <= p && p < pressures_[iz + 1])) iz = cache.interval = IntervalIndex(pressures_.data(), kPressures, p);
   const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
   const double upper = level(iz);
   double lower = level(iz + 1);
