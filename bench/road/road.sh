@@ -13,8 +13,7 @@
 # outputs go to <folder>/road and are removed at the end unless --keep.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../.." && pwd)
-export TW_BIN=${TW_BIN:-$root/build/bin}
+export TW_BIN=${TW_BIN:-$here/../../build/bin}
 folder= rate=0.022 cpu= keep=0
 while (($#)); do
   case $1 in
@@ -33,18 +32,12 @@ if [[ ! -f $folder/cast01.hex ]]; then
   "$TW_BIN/SimulateCast" --type 8 --out "$folder/cast01" --nmea --depth 6000 --rate "$rate" --bottles 3000,1500,50
 fi
 
-# The demonstration's own setups and batch file, written by its road step
-# over a tiny copy of the cast's files, then the road again line by line.
-export TW_DEMO_DIR=$folder/setups
-mkdir -p "$TW_DEMO_DIR"
-"$TW_BIN/SimulateCast" --type 8 --out "$TW_DEMO_DIR/cast01" --nmea --depth 20 --bottles 10 > /dev/null
-bash "$root/scripts/demo.d/80-cruiseroad.sh" > /dev/null
+source "$here/road-setups.sh"
+road_setups "$folder"
 cd "$folder"
 for setup in "$TW_DEMO_DIR"/road-*.psa; do
   sed "s|$TW_DEMO_DIR|$folder|g" "$setup" > "$(basename "$setup")"
 done
-export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
-export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
 rm -rf road
 mkdir -p road/binned
 echo "raw input: $(stat -c %s cast01.hex) bytes; load: $(uptime | sed 's/.*load average: //')"
@@ -57,13 +50,15 @@ while read -r line; do
   bytes=$(stat -c %s "$input")
   printf '%s\n' "$line" > step.txt
   start=$(date +%s.%N)
-  "${pin[@]}" /usr/bin/time -f '%M' -o step.rss "$TW_BIN/StepdeckBatch" step.txt road 2> step.err ||
+  "${pin[@]}" /usr/bin/time -f '%M %U %S' -o step.rss "$TW_BIN/StepdeckBatch" step.txt road 2> step.err ||
     { cat step.err >&2; exit 1; }
   end=$(date +%s.%N)
   seconds=$(echo "$end - $start" | bc)
   total=$(echo "$total + $seconds" | bc)
-  printf '%-12s %8.2f s %8.1f MB/s of %s (%d MB), peak %d MB\n' "$module" "$seconds" \
-    "$(echo "$bytes / $seconds / 1000000" | bc -l)" "$(basename "$input")" $((bytes / 1000000)) $(($(cat step.rss) / 1024))
+  read -r rss user system < step.rss
+  printf '%-12s %8.2f s (cpu %6.2f s) %8.1f MB/s of %s (%d MB), peak %d MB\n' "$module" "$seconds" \
+    "$(echo "$user + $system" | bc)" "$(echo "$bytes / $seconds / 1000000" | bc -l)" "$(basename "$input")" \
+    $((bytes / 1000000)) $((rss / 1024))
 done < "$TW_DEMO_DIR/road.txt"
 printf '%-12s %8.2f s\n' road "$total"
 rm -f step.txt step.err step.rss

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
@@ -47,6 +48,16 @@ std::string FirstWord(const std::string& line) {
 
 std::string LineCaption(int line) { return tw::os::CrtFormat("Batch Run Error, line %d", line); }
 
+// A batch run holds a lock of one byte of this file, at its process number,
+// while it runs. The resume record in the settings file is one for all the
+// user's runs; a record whose run still holds its byte was not interrupted
+// but goes on beside this run (the stations of a cruise run at once), and is
+// not offered for resuming.
+std::string LiveRunsPath() {
+  const std::string ini = SuiteIniPath();
+  return ini.substr(0, ini.find_last_of('/') + 1) + "StepdeckBatch.lock";
+}
+
 class CBatchRun {
  public:
   CBatchRun(std::vector<std::string> words, BatchVariant variant)
@@ -59,6 +70,7 @@ class CBatchRun {
                  MB_OK | MB_ICONERROR);
       return kBatchUnusable;
     }
+    if (IsBatch()) HoldLiveRunLock();
     CoInitialize(nullptr);
     const bool completed = RunBatchFile(file);
     // A cancelled resume question leaves the interrupted run's record alone.
@@ -70,10 +82,26 @@ class CBatchRun {
  private:
   bool IsBatch() const { return m_Variant == BatchVariant::StepdeckBatch; }
 
+  // Without the lock file a run is taken as the only one, as before.
+  void HoldLiveRunLock() {
+    m_LiveRuns.Reset(CreateFile(LiveRunsPath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (m_LiveRuns && !tw::os::LockRange(m_LiveRuns.Get(), GetCurrentProcessId(), 1, true, 0)) m_LiveRuns.Reset();
+  }
+
+  // Whether the run of that process number holds its byte now.
+  bool IsRunning(DWORD process) {
+    if (!m_LiveRuns || process == 0 || process == GetCurrentProcessId()) return false;
+    if (!tw::os::LockRange(m_LiveRuns.Get(), process, 1, false, 0)) return true;
+    tw::os::UnlockRange(m_LiveRuns.Get(), process, 1);
+    return false;
+  }
+
   int ReadResumeLine(int& fileStopped) {
     char buffer[512] = {};
     GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
     if (m_Words[0] != buffer) return 0;
+    if (IsRunning(GetPrivateProfileInt("Batch", "process", 0, m_IniPath.c_str()))) return 0;
     const int line = static_cast<int>(GetPrivateProfileInt("Batch", "line stopped", 0, m_IniPath.c_str()));
     fileStopped = static_cast<int>(GetPrivateProfileInt("Batch", "file stopped", 0, m_IniPath.c_str()));
     return line;
@@ -86,6 +114,8 @@ class CBatchRun {
     WritePrivateProfileString("Batch", "path", path.c_str(), m_IniPath.c_str());
     WritePrivateProfileString("Batch", "line stopped", line.c_str(), m_IniPath.c_str());
     WritePrivateProfileString("Batch", "file stopped", fileIndex.c_str(), m_IniPath.c_str());
+    const std::string process = completed ? "0" : std::to_string(GetCurrentProcessId());
+    WritePrivateProfileString("Batch", "process", process.c_str(), m_IniPath.c_str());
   }
 
   // False when the user cancelled; lines before the resume line are then
@@ -253,6 +283,7 @@ class CBatchRun {
   std::vector<std::string> m_Words;
   BatchVariant m_Variant;
   std::string m_IniPath;
+  tw::os::UniqueHandle m_LiveRuns;  // the file of live runs' bytes, this run's locked
   int m_Line = 1;
   int m_LastFileIndex = 0;
   bool m_StartOver = false;
