@@ -44,13 +44,21 @@ echo "one after another: $serial s"
 prepare parallel
 parallel=$(run parallel "$processes")
 echo "$processes at a time: $parallel s ($(echo "scale=1; $serial / $parallel" | bc) times faster); load: $(uptime | sed 's/.*load average: //')"
+# The outputs but for their date lines, and the run's folder in the paths the headers name.
+same() { cmp -s <(grep -av '_date = ' "serial/$1" | sed "s|$folder/serial/||g") \
+                <(grep -av '_date = ' "parallel/$1" | sed "s|$folder/parallel/||g"); }
 differ=0
 while read -r file; do
-  if ! cmp -s <(grep -av '_date = ' "serial/$file") <(grep -av '_date = ' "parallel/$file"); then
-    echo "differs: $file"
-    differ=1
-  fi
+  same "$file" || { echo "differs: $file"; differ=1; }
 done < <(cd serial && find . -path '*/road/*' -type f | sort)
-((differ)) || echo "every output of the parallel run equals the serial run's"
-rm -rf serial parallel
+for s in $(seq 1 "$stations"); do
+  { grep -v '^XML document loaded successfully$' "parallel/$(station "$s")/batch.err" || true; } |
+    sed "s|^|$(station "$s"): |" | head -5
+done
+if ((differ)); then
+  echo "the runs are left in $folder/serial and $folder/parallel"
+else
+  echo "every output of the parallel run equals the serial run's"
+  rm -rf serial parallel
+fi
 exit "$differ"

@@ -9,7 +9,8 @@ road_setups() {
   export TW_DEMO_DIR=$1/setups
   mkdir -p "$TW_DEMO_DIR"
   "$TW_BIN/SimulateCast" --type 8 --out "$TW_DEMO_DIR/cast01" --nmea --depth 20 --bottles 10 > /dev/null
-  bash "$root/scripts/demo.d/80-cruiseroad.sh" > /dev/null
+  bash "$root/scripts/demo.d/80-cruiseroad.sh" > "$TW_DEMO_DIR/road-step.log" 2>&1 ||
+    { cat "$TW_DEMO_DIR/road-step.log" >&2; return 1; }
   export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
   export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
 }

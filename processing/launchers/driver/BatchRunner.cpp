@@ -50,9 +50,10 @@ std::string LineCaption(int line) { return tw::os::CrtFormat("Batch Run Error, l
 
 // A batch run holds a lock of one byte of this file, at its process number,
 // while it runs. The resume record in the settings file is one for all the
-// user's runs; a record whose run still holds its byte was not interrupted
-// but goes on beside this run (the stations of a cruise run at once), and is
-// not offered for resuming.
+// user's runs, written key by key at every line each of them starts: while
+// another run goes on beside this one (the stations of a cruise run at
+// once), the record is that run's, or a mixture of several runs' keys, and
+// no run of them was interrupted; it is not offered for resuming then.
 std::string LiveRunsPath() {
   const std::string ini = SuiteIniPath();
   return ini.substr(0, ini.find_last_of('/') + 1) + "StepdeckBatch.lock";
@@ -89,19 +90,24 @@ class CBatchRun {
     if (m_LiveRuns && !tw::os::LockRange(m_LiveRuns.Get(), GetCurrentProcessId(), 1, true, 0)) m_LiveRuns.Reset();
   }
 
-  // Whether the run of that process number holds its byte now.
-  bool IsRunning(DWORD process) {
-    if (!m_LiveRuns || process == 0 || process == GetCurrentProcessId()) return false;
-    if (!tw::os::LockRange(m_LiveRuns.Get(), process, 1, false, 0)) return true;
-    tw::os::UnlockRange(m_LiveRuns.Get(), process, 1);
-    return false;
+  // Whether any other run holds its byte now: tried through a handle of its
+  // own, whose locks would meet this run's byte too.
+  bool OtherRunGoesOn() const {
+    if (!m_LiveRuns) return false;
+    tw::os::UniqueHandle probe(CreateFile(LiveRunsPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) return false;
+    const uint64_t own = GetCurrentProcessId();
+    return !tw::os::LockRange(probe.Get(), 0, own, false, 0) ||
+           !tw::os::LockRange(probe.Get(), own + 1, UINT64_MAX - own - 1, false, 0);
   }
 
   int ReadResumeLine(int& fileStopped) {
     char buffer[512] = {};
     GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
     if (m_Words[0] != buffer) return 0;
-    if (IsRunning(GetPrivateProfileInt("Batch", "process", 0, m_IniPath.c_str()))) return 0;
+    if (OtherRunGoesOn()) return 0;
     const int line = static_cast<int>(GetPrivateProfileInt("Batch", "line stopped", 0, m_IniPath.c_str()));
     fileStopped = static_cast<int>(GetPrivateProfileInt("Batch", "file stopped", 0, m_IniPath.c_str()));
     return line;
@@ -114,8 +120,6 @@ class CBatchRun {
     WritePrivateProfileString("Batch", "path", path.c_str(), m_IniPath.c_str());
     WritePrivateProfileString("Batch", "line stopped", line.c_str(), m_IniPath.c_str());
     WritePrivateProfileString("Batch", "file stopped", fileIndex.c_str(), m_IniPath.c_str());
-    const std::string process = completed ? "0" : std::to_string(GetCurrentProcessId());
-    WritePrivateProfileString("Batch", "process", process.c_str(), m_IniPath.c_str());
   }
 
   // False when the user cancelled; lines before the resume line are then
