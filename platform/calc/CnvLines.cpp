@@ -107,6 +107,14 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
 }
 
 bool ParseNumber(const char* begin, const char* end, double* value) {
+  // The bad flag as every writer of the suite prints it, in the flag column
+  // of each scan marked bad: its power of ten is beyond the exact ones.
+  static constexpr char kBadFlagField[] = " -9.990e-29";
+  static_assert(sizeof kBadFlagField - 1 == kCnvFieldWidth);
+  if (end - begin == kCnvFieldWidth && std::memcmp(begin, kBadFlagField, kCnvFieldWidth) == 0) {
+    *value = -9.990e-29;  // the double nearest the text, as strtod reads it
+    return true;
+  }
   const char* p = begin;
   while (p < end && *p == ' ') ++p;
   if (ParsePlainDecimal(p, end, value)) return true;
