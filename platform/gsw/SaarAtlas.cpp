@@ -6,8 +6,8 @@
 #include <atomic>
 #include <bit>
 #include <charconv>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -241,7 +241,8 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   return at;
 }
 
-[[gnu::always_inline]] inline double SaarAtlas::LevelValue(const std::vector<double>& field, const Position& at, int level) const {
+[[gnu::always_inline]] inline double SaarAtlas::LevelValue(const std::vector<double>& field, const Position& at,
+                                                            int level) const {
   const int cornerX[4] = {at.ix, at.ix + 1, at.ix + 1, at.ix};
   const int cornerY[4] = {at.iy, at.iy, at.iy + 1, at.iy + 1};
   double corners[4];
@@ -299,7 +300,8 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
   if (p > at.deepestPressure) p = at.deepestPressure;
   // Within the table the interval x[k] <= p < x[k+1] is the one the search finds.
   int iz = cache.interval;
-  if (!(pressures_[iz] <= p && p < pressures_[iz + 1])) iz = cache.interval = IntervalIndex(pressures_.data(), kPressures, p);
+  if (!(pressures_[iz] <= p && p < pressures_[iz + 1]))
+    iz = cache.interval = IntervalIndex(pressures_.data(), kPressures, p);
   const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
   const double upper = level(iz);
   double lower = level(iz + 1);
