@@ -9,6 +9,7 @@
 #
 #   bench/road/cruise.sh <folder> [<stations> [<processes>]]     defaults 100 and 15
 set -euo pipefail
+export LC_NUMERIC=C  # a point in the times bash and awk exchange
 here=$(cd "$(dirname "$0")" && pwd)
 folder=${1:?usage: $0 <folder> [<stations> [<processes>]]}
 stations=${2:-100}
@@ -30,12 +31,10 @@ prepare() {
   done
 }
 run() {  # <run folder> <processes>
-  local started ended
-  started=$(date +%s.%N)
+  local started=$EPOCHREALTIME
   for s in $(seq 1 "$stations"); do echo "$1/$(station "$s")"; done |
     xargs -P "$2" -I{} sh -c 'cd "$1" && exec "$2" "$3" road 2> batch.err' sh {} "$TW_BIN/StepdeckBatch" "$folder/road.txt"
-  ended=$(date +%s.%N)
-  echo "$ended - $started" | bc
+  awk -v s="$started" -v e="$EPOCHREALTIME" 'BEGIN { printf "%.1f", e - s }'
 }
 echo "$stations stations of $(stat -c %s cast.hex) bytes of raw scans; load: $(uptime | sed 's/.*load average: //')"
 prepare serial
@@ -43,7 +42,8 @@ serial=$(run serial 1)
 echo "one after another: $serial s"
 prepare parallel
 parallel=$(run parallel "$processes")
-echo "$processes at a time: $parallel s ($(echo "scale=1; $serial / $parallel" | bc) times faster); load: $(uptime | sed 's/.*load average: //')"
+echo "$processes at a time: $parallel s ($(awk -v a="$serial" -v b="$parallel" 'BEGIN { printf "%.1f", a / b }') times faster);" \
+  "load: $(uptime | sed 's/.*load average: //')"
 # The outputs but for their date lines, and the run's folder in the paths the headers name.
 same() { cmp -s <(grep -av '_date = ' "serial/$1" | sed "s|$folder/serial/||g") \
                 <(grep -av '_date = ' "parallel/$1" | sed "s|$folder/parallel/||g"); }

@@ -12,6 +12,7 @@
 # gives 13 million scans of a 24 Hz ship CTD with NMEA, about 1 GB. The
 # outputs go to <folder>/road and are removed at the end unless --keep.
 set -euo pipefail
+export LC_NUMERIC=C  # a point in the times bash and awk exchange
 here=$(cd "$(dirname "$0")" && pwd)
 export TW_BIN=${TW_BIN:-$here/../../build/bin}
 folder= rate=0.022 cpu= keep=0
@@ -41,6 +42,9 @@ done
 rm -rf road
 mkdir -p road/binned
 echo "raw input: $(stat -c %s cast01.hex) bytes; load: $(uptime | sed 's/.*load average: //')"
+# GNU time gives each step's CPU time and peak memory where it is installed.
+measure=()
+[[ -x /usr/bin/time ]] && measure=(/usr/bin/time -f '%M %U %S' -o step.rss)
 total=0
 while read -r line; do
   [[ $line == @* || -z $line ]] && continue
@@ -49,17 +53,16 @@ while read -r line; do
   input=${input//%1/road}
   bytes=$(stat -c %s "$input")
   printf '%s\n' "$line" > step.txt
-  start=$(date +%s.%N)
-  "${pin[@]}" /usr/bin/time -f '%M %U %S' -o step.rss "$TW_BIN/StepdeckBatch" step.txt road 2> step.err ||
-    { cat step.err >&2; exit 1; }
-  end=$(date +%s.%N)
-  seconds=$(echo "$end - $start" | bc)
-  total=$(echo "$total + $seconds" | bc)
+  echo "0 0 0" > step.rss
+  start=$EPOCHREALTIME
+  "${pin[@]}" "${measure[@]}" "$TW_BIN/StepdeckBatch" step.txt road 2> step.err || { cat step.err >&2; exit 1; }
+  end=$EPOCHREALTIME
   read -r rss user system < step.rss
-  printf '%-12s %8.2f s (cpu %6.2f s) %8.1f MB/s of %s (%d MB), peak %d MB\n' "$module" "$seconds" \
-    "$(echo "$user + $system" | bc)" "$(echo "$bytes / $seconds / 1000000" | bc -l)" "$(basename "$input")" \
-    $((bytes / 1000000)) $((rss / 1024))
+  awk -v m="$module" -v s="$start" -v e="$end" -v u="$user" -v y="$system" -v b="$bytes" -v f="$(basename "$input")" \
+      -v r="$rss" 'BEGIN { t = e - s; printf "%-12s %8.2f s (cpu %6.2f s) %8.1f MB/s of %s (%d MB), peak %d MB\n",
+                           m, t, u + y, b / t / 1e6, f, b / 1e6, r / 1024 }'
+  total=$(awk -v t="$total" -v s="$start" -v e="$end" 'BEGIN { print t + e - s }')
 done < "$TW_DEMO_DIR/road.txt"
-printf '%-12s %8.2f s\n' road "$total"
+awk -v t="$total" 'BEGIN { printf "%-12s %8.2f s\n", "road", t }'
 rm -f step.txt step.err step.rss
 ((keep)) || rm -rf road
