@@ -363,9 +363,10 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
     // A value that reads as the file's reads already leaves the file alone:
     // programs set their keys at every start and end, and each new file
     // costs a sync to disk under the lock that every other writer waits for.
-    const std::optional<std::string> before = document.Value(section, key);
-    document.Set(tw::os::OneLine(section), tw::os::OneLine(key), tw::os::OneLine(value));
-    changed = document.Value(section, key) != before;
+    const std::string name = tw::os::OneLine(section), entry = tw::os::OneLine(key);
+    const std::optional<std::string> before = document.Value(name, entry);
+    document.Set(name, entry, tw::os::OneLine(value));
+    changed = document.Value(name, entry) != before;
   } else if (key)
     changed = document.DeleteKey(section, key);
   else

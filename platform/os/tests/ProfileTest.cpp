@@ -194,6 +194,9 @@ TEST(Profile, AValueTheFileHoldsAlreadyLeavesTheFileAlone) {
   EXPECT_EQ(ReadFile("same.ini"), "[S]\nK=W\r\nL = \"spaced\"\n");
   EXPECT_TRUE(WritePrivateProfileString("S", "M", "", "same.ini"));  // a new key, even empty
   EXPECT_EQ(tw::os::ReadProfileString("same.ini", "S", "M"), std::string());
+  // Names with a line break are written with a blank in its place, the first time too.
+  EXPECT_TRUE(WritePrivateProfileString("T\nU", "K\r\nL", "1", "same.ini"));
+  EXPECT_EQ(tw::os::ReadProfileString("same.ini", "T U", "K  L"), std::string("1"));
 }
 
 TEST(Profile, ConcurrentWritersLoseNoChange) {
