@@ -12,6 +12,7 @@
 #include "processing/algorithms/spikecut/SpikecutData.h"
 #include "processing/algorithms/slabmean/SlabmeanData.h"
 #include "processing/algorithms/derive/DeriveData.h"
+#include "processing/algorithms/saltprops/SaltpropsData.h"
 #include "platform/config/TW_ConfigCTD.h"
 
 namespace {
@@ -95,11 +96,31 @@ void BM_Derive(benchmark::State& state) {
   }, DoDerive);
 }
 
+void BM_Saltprops(benchmark::State& state) {
+  RunLibrary<SSaltpropsData>(state, [](SSaltpropsData& r) {
+    // Absolute salinity and conservative temperature at the position entered, as the road derives them.
+    r.m_nInstrumentType = -1;
+    r.m_dLatitude = 47.606;
+    r.m_dLongitude = -122.33;
+    for (auto [id, unit] : {std::pair{8000, 89}, {8001, 65}}) {
+      CCalc* calc = CreateCalcObject(id);
+      calc->SetUnitID(unit);
+      r.m_CalcArray.Add(calc);
+    }
+  }, DoSaltprops);
+}
+
 }  // namespace
 
 // 100 MB, then 1 GB, ASCII and binary: the resident peak after each shows whether memory grows with the file.
-#define TW_ALGORITHM_BENCHMARK(name) \
-  BENCHMARK(name)->Args({100, 0})->Args({1024, 0})->Args({100, 1})->Args({1024, 1})->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
+// Each beside its module path: the library on a processing thread of its own, its progress sent to a
+// window on the benchmark's thread, as the module runs it.
+#define TW_ALGORITHM_BENCHMARK(name)                                                                             \
+  BENCHMARK(name)                                                                                                \
+      ->ArgNames({"MB", "binary", "module"})                                                                     \
+      ->Args({100, 0, 0})->Args({100, 0, 1})->Args({1024, 0, 0})->Args({1024, 0, 1})                            \
+      ->Args({100, 1, 0})->Args({100, 1, 1})->Args({1024, 1, 0})->Args({1024, 1, 1})                            \
+      ->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime()
 TW_ALGORITHM_BENCHMARK(BM_Sensorlag);
 TW_ALGORITHM_BENCHMARK(BM_Heatlag);
 TW_ALGORITHM_BENCHMARK(BM_Heavecut);
@@ -108,5 +129,6 @@ TW_ALGORITHM_BENCHMARK(BM_Spikecut);
 TW_ALGORITHM_BENCHMARK(BM_Filter);
 TW_ALGORITHM_BENCHMARK(BM_Slabmean);
 TW_ALGORITHM_BENCHMARK(BM_Derive);
+TW_ALGORITHM_BENCHMARK(BM_Saltprops);
 
 BENCHMARK_MAIN();

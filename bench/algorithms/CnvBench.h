@@ -9,6 +9,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -16,11 +17,15 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/calc/CnvLines.h"
 #include "platform/calc/VariableTable.h"
+#include "platform/os/Messages.h"
+#include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/CnvField.h"
+#include "processing/algorithms/frame/StepdeckMessages.h"
 
 namespace cnvbench {
 
@@ -134,6 +139,47 @@ inline long PeakResidentKb() {
   return usage.ru_maxrss;
 }
 
+// The module's File Setup page as the library's progress window: on the
+// benchmark's thread, showing each percentage as the page does.
+class CProgressPage : public tw::os::WindowProcedure {
+ public:
+  CProgressPage() : m_hwnd(tw::os::RegisterWindow(this)) {}
+  ~CProgressPage() override { DestroyWindow(m_hwnd); }
+  HWND Handle() const { return m_hwnd; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM) override {
+    if (message == WM_STEPDECK_PROGRESS_POS) {
+      m_strPercent = tw::os::CrtFormat("%d%%", static_cast<int>(wParam));
+      ++m_nShown;
+    }
+    return 0;
+  }
+  long Shown() const { return m_nShown; }
+
+ private:
+  HWND m_hwnd;
+  std::string m_strPercent;
+  long m_nShown = 0;
+};
+
+// The library's entry as the module calls it: on a processing thread of its
+// own, its messages sent to the page on this thread, which runs its loop
+// until the processing thread has ended.
+template <typename TRecord>
+int RunOnProcessingThread(TRecord& record, int (*entry)(TRecord*), CProgressPage& page) {
+  record.m_hProgressWnd = page.Handle();
+  std::atomic<bool> ended{false};
+  int result = 0;
+  std::thread processing([&] {
+    result = entry(&record);
+    ended.store(true);
+    PostMessage(page.Handle(), WM_STEPDECK_THREAD_ENDED, 0, 0);
+  });
+  tw::os::RunModalLoop([&ended] { return ended.load(); });
+  processing.join();
+  return result;
+}
+
+// The bare library (range 0 of the arguments the size, 1 binary, 2 the module path when non-zero).
 template <typename TRecord>
 void RunLibrary(benchmark::State& state, const std::function<void(TRecord&)>& setup, int (*entry)(TRecord*)) {
   const bool binary = state.range(1) != 0;
@@ -144,6 +190,8 @@ void RunLibrary(benchmark::State& state, const std::function<void(TRecord&)>& se
   }
   const std::string output = (g_inputs.Folder() / "out.cnv").string();
   const long long size = static_cast<long long>(fs::file_size(input));
+  const bool modulePath = state.range(2) != 0;
+  CProgressPage page;
   for (auto _ : state) {
     int stop = 0, word = 3;
     TRecord record;
@@ -152,7 +200,7 @@ void RunLibrary(benchmark::State& state, const std::function<void(TRecord&)>& se
     record.m_strInputPath = input;
     record.m_strOutputPath = output;
     setup(record);
-    if (entry(&record) != 1) {
+    if ((modulePath ? RunOnProcessingThread(record, entry, page) : entry(&record)) != 1) {
       state.SkipWithError("the library failed");
       break;
     }
@@ -163,6 +211,7 @@ void RunLibrary(benchmark::State& state, const std::function<void(TRecord&)>& se
   state.counters["MB_per_s"] = benchmark::Counter(static_cast<double>(state.iterations() * size) / 1e6,
                                                   benchmark::Counter::kIsRate);
   state.counters["peak_rss_MB"] = static_cast<double>(PeakResidentKb()) / 1024.0;
+  if (modulePath) state.counters["percentages_shown"] = static_cast<double>(page.Shown());
 }
 
 }  // namespace cnvbench

@@ -1,11 +1,18 @@
 // Throughput of the TEOS-10 routines a conversion calls for every scan:
-// SA from SP (the atlas interpolation), CT from t and the 48-term density.
+// SA from SP (the atlas interpolation, over the world and down one cast),
+// CT from t and the 48-term density; then python3-gsw's rates of the same
+// functions over the same points (python_gsw_rate.py), in the same run.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <vector>
 
 #include "platform/gsw/Gsw.h"
+
+extern char** environ;
 
 namespace {
 
@@ -64,10 +71,44 @@ void BM_rho(benchmark::State& state) {
   Run(state, [](const Point& pt) { return gsw_rho(pt.sa, pt.ct, pt.p); });
 }
 
+// Down one cast at one position, as the TEOS-10 derive of a cast with its
+// position entered asks: a million scans from the surface to 6000 dbar.
+void BM_SA_from_SP_OneCast(benchmark::State& state) {
+  const std::vector<Point>& points = Points();
+  gsw_saar(0, 0, 0);
+  const double count = static_cast<double>(points.size());
+  for (auto _ : state) {
+    double sum = 0.0;
+    for (std::size_t i = 0; i < points.size(); ++i)
+      sum += gsw_sa_from_sp(points[i].sp, 6000.0 * static_cast<double>(i) / count, 237.67, 47.606);
+    benchmark::DoNotOptimize(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(points.size()));
+}
+
 BENCHMARK(BM_SA_from_SP)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SA_from_SP_OneCast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CT_from_t)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rho)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  // The reference rates on the same machine, in the same run.
+  std::fflush(stdout);
+  char program[] = "/usr/bin/python3";
+  char script[] = TW_GSW_BENCH_DIR "/python_gsw_rate.py";
+  char* args[] = {program, script, nullptr};
+  pid_t child = 0;
+  if (posix_spawn(&child, program, nullptr, nullptr, args, environ) != 0) {
+    std::printf("python3-gsw: not run (no /usr/bin/python3)\n");
+    return 0;
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("python3-gsw: not measured (no gsw module)\n");
+  return 0;
+}

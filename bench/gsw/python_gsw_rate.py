@@ -1,7 +1,8 @@
 #!/usr/bin/python3
-"""Values per second of python3-gsw's SA_from_SP, CT_from_t and rho over the
-million points bench_gsw uses (the same linear congruential sequence), on
-one core: the reference rate for the layer's benchmark."""
+"""Values per second of python3-gsw's SA_from_SP (over the world, and down
+one cast at one position), CT_from_t and rho over the million points
+bench_gsw uses (the same linear congruential sequence), on one core: the
+reference rates for the layer's benchmark, which runs this after its own."""
 import os
 import time
 
@@ -37,7 +38,7 @@ ct = t
 def rate(name, call, repeats=5):
     call()
     best = min(timeit(call) for _ in range(repeats))
-    print(f"{name:12s} {COUNT / best / 1e6:8.2f} M values/s")
+    print(f"python3-gsw {name:18s} {COUNT / best / 1e6:8.2f} M values/s")
 
 
 def timeit(call):
@@ -47,6 +48,8 @@ def timeit(call):
 
 
 print(f"python3-gsw {gsw.__version__}, numpy {np.__version__}")
+cast_p = 6000.0 * np.arange(COUNT) / COUNT
 rate("SA_from_SP", lambda: gsw.SA_from_SP(sp, p, lon, lat))
+rate("SA_from_SP_OneCast", lambda: gsw.SA_from_SP(sp, cast_p, 237.67, 47.606))
 rate("CT_from_t", lambda: gsw.CT_from_t(sa, t, p))
 rate("rho", lambda: gsw.rho(sa, ct, p))

@@ -68,8 +68,9 @@ bool IsBlank(const std::string& line) {
 // an exact integer and the power is exact, so the one multiplication or
 // division rounds as strtod rounds the decimal number itself.
 bool ParsePlainDecimal(const char* p, const char* end, double* value) {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  // Static: a local table would be copied to the stack at every call.
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   // Digits before and after the point; more than 15 cannot be exact (an
@@ -107,6 +108,14 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
 }
 
 bool ParseNumber(const char* begin, const char* end, double* value) {
+  // The bad flag as every writer of the suite prints it, in the flag column
+  // of each scan marked bad: its power of ten is beyond the exact ones.
+  static constexpr char kBadFlagField[] = " -9.990e-29";
+  static_assert(sizeof kBadFlagField - 1 == kCnvFieldWidth);
+  if (end - begin == kCnvFieldWidth && std::memcmp(begin, kBadFlagField, kCnvFieldWidth) == 0) {
+    *value = -9.990e-29;  // the double nearest the text, as strtod reads it
+    return true;
+  }
   const char* p = begin;
   while (p < end && *p == ' ') ++p;
   if (ParsePlainDecimal(p, end, value)) return true;

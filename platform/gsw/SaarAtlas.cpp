@@ -3,8 +3,11 @@
 #include <dlfcn.h>
 #include <zlib.h>
 
+#include <atomic>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -176,6 +179,10 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   if (!ReadGzippedText(path, &text, error) || !ParseNumbers(text, &numbers, error)) return nullptr;
 
   std::unique_ptr<SaarAtlas> atlas(new SaarAtlas);
+  // Every atlas read has a number of its own, which no other atlas takes
+  // even at the same address.
+  static std::atomic<uint64_t> atlasesRead{0};
+  atlas->id_ = ++atlasesRead;
   auto next = numbers.begin();
   auto take = [&next](std::vector<double>* into, std::size_t count) {
     into->assign(next, next + static_cast<std::ptrdiff_t>(count));
@@ -207,20 +214,24 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   return atlas;
 }
 
-TW_GSW_HOT double SaarAtlas::Interpolate(const std::vector<double>& field, double p, double lon, double lat) const {
-  if (std::isnan(p) || std::isnan(lon) || std::isnan(lat)) return kGswInvalid;
-  if (lat < -86.0 || lat > 90.0) return kGswInvalid;
+[[gnu::always_inline]] inline SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat) const {
+  Position at;
+  at.kind = Position::kOutside;
+  if (std::isnan(lon) || std::isnan(lat)) return at;
+  if (lat < -86.0 || lat > 90.0) return at;
   if (lon < 0.0) lon += 360.0;
-  if (!(lon >= 0.0 && lon <= 360.0)) return kGswInvalid;
+  if (!(lon >= 0.0 && lon <= 360.0)) return at;
+  at.lon = lon;
+  at.lat = lat;
 
-  const double dLon = longitudes_[1] - longitudes_[0];
-  const double dLat = latitudes_[1] - latitudes_[0];
   int ix = static_cast<int>(std::floor((kLongitudes - 1) * (lon - longitudes_[0]) /
                                        (longitudes_[kLongitudes - 1] - longitudes_[0])));
   if (ix == kLongitudes - 1) ix = kLongitudes - 2;
   int iy = static_cast<int>(std::floor((kLatitudes - 1) * (lat - latitudes_[0]) /
                                        (latitudes_[kLatitudes - 1] - latitudes_[0])));
   if (iy == kLatitudes - 1) iy = kLatitudes - 2;
+  at.ix = ix;
+  at.iy = iy;
 
   // Corners south-west, south-east, north-east, north-west.
   const int cornerX[4] = {ix, ix + 1, ix + 1, ix};
@@ -230,42 +241,90 @@ TW_GSW_HOT double SaarAtlas::Interpolate(const std::vector<double>& field, doubl
     const double levels = deepestLevel_[static_cast<std::size_t>(cornerY[k] + cornerX[k] * kLatitudes)];
     if (levels > 0.0 && levels < kGapLimit && levels > deepest) deepest = levels;
   }
-  if (deepest == -1.0) return 0.0;  // no ocean anywhere near
+  if (deepest == -1.0) {  // no ocean anywhere near
+    at.kind = Position::kNoOcean;
+    return at;
+  }
+  at.kind = Position::kOcean;
+  at.deepestPressure = pressures_[static_cast<std::size_t>(deepest) - 1];
+  at.r = (lon - longitudes_[ix]) / (longitudes_[ix + 1] - longitudes_[ix]);
+  at.s = (lat - latitudes_[iy]) / (latitudes_[iy + 1] - latitudes_[iy]);
+  return at;
+}
+
+[[gnu::always_inline]] inline double SaarAtlas::LevelValue(const std::vector<double>& field, const Position& at,
+                                                            int level) const {
+  const int cornerX[4] = {at.ix, at.ix + 1, at.ix + 1, at.ix};
+  const int cornerY[4] = {at.iy, at.iy, at.iy + 1, at.iy + 1};
+  double corners[4];
+  double sum = 0.0;
+  for (int k = 0; k < 4; ++k) {
+    corners[k] = field[static_cast<std::size_t>(level + kPressures * (cornerY[k] + cornerX[k] * kLatitudes))];
+    sum += corners[k];
+  }
+  if (InPanamaBox(at.lon, at.lat))
+    ApplyPanamaBarrier(corners, at.lon, at.lat, longitudes_[at.ix], latitudes_[at.iy], longitudes_[1] - longitudes_[0],
+                       latitudes_[1] - latitudes_[0]);
+  else if (std::fabs(sum) >= kGapLimit)
+    FillGapsWithMean(corners);
+  return (1.0 - at.s) * (corners[0] + at.r * (corners[1] - corners[0])) +
+         at.s * (corners[3] + at.r * (corners[2] - corners[3]));
+}
+
+TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, double lat) const {
+  if (std::isnan(p)) return kGswInvalid;
+  const std::vector<double>& field = fieldIndex == 0 ? saar_ : deltaSa_;
+  // A cast stays at one position for many scans (an entered position, or
+  // one NMEA fix repeated): what the position alone decides is kept, and
+  // the values of its levels once they were needed, per thread and field.
+  struct SCache {
+    uint64_t atlas = 0;  // none
+    uint64_t lonBits = 0, latBits = 0;
+    Position at;
+    uint64_t known = 0;  // a bit per level
+    double levels[kPressures];
+    int interval = 0;  // of the pressure asked for last: the next is nearly always in it
+  };
+  static_assert(kPressures <= 64);
+  thread_local SCache caches[2];
+  SCache& cache = caches[fieldIndex];
+  const uint64_t lonBits = std::bit_cast<uint64_t>(lon), latBits = std::bit_cast<uint64_t>(lat);
+  if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) {
+    cache.atlas = id_;
+    cache.lonBits = lonBits;
+    cache.latBits = latBits;
+    cache.at = PositionOf(lon, lat);
+    cache.known = 0;
+  }
+  const Position& at = cache.at;
+  if (at.kind == Position::kOutside) return kGswInvalid;
+  if (at.kind == Position::kNoOcean) return 0.0;
+  auto level = [&](int k) {
+    if ((cache.known >> k & 1) == 0) {
+      cache.levels[k] = LevelValue(field, at, k);
+      cache.known |= uint64_t{1} << k;
+    }
+    return cache.levels[k];
+  };
 
   // Below the deepest level of the water column, the deepest level's value.
-  const double deepestPressure = pressures_[static_cast<std::size_t>(deepest) - 1];
-  if (p > deepestPressure) p = deepestPressure;
-  const int iz = IntervalIndex(pressures_.data(), kPressures, p);
-
-  const double r = (lon - longitudes_[ix]) / (longitudes_[ix + 1] - longitudes_[ix]);
-  const double s = (lat - latitudes_[iy]) / (latitudes_[iy + 1] - latitudes_[iy]);
+  if (p > at.deepestPressure) p = at.deepestPressure;
+  // Within the table the interval x[k] <= p < x[k+1] is the one the search finds.
+  int iz = cache.interval;
+  if (!(pressures_[iz] <= p && p < pressures_[iz + 1]))
+    iz = cache.interval = IntervalIndex(pressures_.data(), kPressures, p);
   const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
-
-  auto levelValue = [&](int level) {
-    double corners[4];
-    double sum = 0.0;
-    for (int k = 0; k < 4; ++k) {
-      corners[k] = field[static_cast<std::size_t>(level + kPressures * (cornerY[k] + cornerX[k] * kLatitudes))];
-      sum += corners[k];
-    }
-    if (InPanamaBox(lon, lat))
-      ApplyPanamaBarrier(corners, lon, lat, longitudes_[ix], latitudes_[iy], dLon, dLat);
-    else if (std::fabs(sum) >= kGapLimit)
-      FillGapsWithMean(corners);
-    return (1.0 - s) * (corners[0] + r * (corners[1] - corners[0])) +
-           s * (corners[3] + r * (corners[2] - corners[3]));
-  };
-  const double upper = levelValue(iz);
-  double lower = levelValue(iz + 1);
+  const double upper = level(iz);
+  double lower = level(iz + 1);
   if (std::fabs(lower) >= kGapLimit) lower = upper;
   const double value = upper + t * (lower - upper);
   return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
 }
 
-double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpolate(saar_, p, lon, lat); }
+double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpolate(0, p, lon, lat); }
 
 double SaarAtlas::DeltaSa(double p, double lon, double lat) const {
-  return Interpolate(deltaSa_, p, lon, lat);
+  return Interpolate(1, p, lon, lat);
 }
 
 std::string AtlasPath() {

@@ -5,6 +5,7 @@
 // 3.01 does it: bilinear in the horizontal, linear in pressure, a barrier
 // through Central America so that Pacific and Caribbean values do not mix,
 // and gaps beside land filled from the neighbouring ocean nodes.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,8 +29,23 @@ class SaarAtlas {
   double DeltaSa(double p, double lon, double lat) const;
 
  private:
+  // What the interpolation takes from the position alone.
+  struct Position {
+    enum Kind { kOutside, kNoOcean, kOcean } kind = kOutside;
+    double lon = 0.0, lat = 0.0;  // longitude 0 to 360
+    int ix = 0, iy = 0;           // the grid cell's south-west corner
+    double r = 0.0, s = 0.0;      // the position within the cell
+    double deepestPressure = 0.0; // of the deepest level near it that holds data
+  };
+
   SaarAtlas() = default;
-  double Interpolate(const std::vector<double>& field, double p, double lon, double lat) const;
+  Position PositionOf(double lon, double lat) const;
+  // The field interpolated to the position at one pressure level.
+  double LevelValue(const std::vector<double>& field, const Position& at, int level) const;
+  // Field 0 the ratio, 1 the anomaly.
+  double Interpolate(int field, double p, double lon, double lat) const;
+
+  uint64_t id_ = 0;
 
   std::vector<double> longitudes_, latitudes_, pressures_;
   std::vector<double> deepestLevel_;    // per grid column: levels that hold data

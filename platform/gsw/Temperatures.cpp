@@ -29,7 +29,7 @@ double FirstGuessOfEntropySlope(double sa, double pt) {
 
 // CT is potential enthalpy at p = 0 over cp0; the potential enthalpy of the
 // Gibbs function in closed form.
-TW_GSW_HOT double CtFromPt(const ReducedSalinity& s, double pt) {
+inline double CtFromPt(const ReducedSalinity& s, double pt) {
   const double x2 = s.x2, x = s.x;
   const double y = pt * 0.025;
   const double potentialEnthalpy =
@@ -59,7 +59,7 @@ TW_GSW_HOT double CtFromPt(const ReducedSalinity& s, double pt) {
 
 // Potential temperature at p_ref = 0; `reduced` is SA's salinity variable,
 // which CT from t uses again.
-TW_GSW_HOT double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
+inline double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
   double pt0 = FirstGuessOfPotentialTemperature(sa, t, p, 0.0);
   double slope = FirstGuessOfEntropySlope(sa, pt0);
   const double trueEntropyPart = EntropyPart(reduced, t, p);
@@ -78,7 +78,7 @@ TW_GSW_HOT double PotentialTemperatureAtZero(const ReducedSalinity& reduced, dou
 
 extern "C" {
 
-double gsw_ct_from_pt(double sa, double pt) { return CtFromPt(ReducedSalinity(sa), pt); }
+TW_GSW_HOT double gsw_ct_from_pt(double sa, double pt) { return CtFromPt(ReducedSalinity(sa), pt); }
 
 TW_GSW_HOT double gsw_pt_from_ct(double sa, double ct) {
   // A rational first guess, then one and a half modified Newton steps.
@@ -107,7 +107,7 @@ TW_GSW_HOT double gsw_pt_from_ct(double sa, double ct) {
   return ptOld - ctDiff / dctDpt;
 }
 
-double gsw_pt0_from_t(double sa, double t, double p) {
+TW_GSW_HOT double gsw_pt0_from_t(double sa, double t, double p) {
   return PotentialTemperatureAtZero(ReducedSalinity(sa), sa, t, p);
 }
 
@@ -131,7 +131,7 @@ double gsw_t_from_ct(double sa, double ct, double p) {
   return gsw_pt_from_t(sa, gsw_pt_from_ct(sa, ct), 0.0, p);
 }
 
-double gsw_ct_from_t(double sa, double t, double p) {
+TW_GSW_HOT double gsw_ct_from_t(double sa, double t, double p) {
   const ReducedSalinity reduced(sa);
   return CtFromPt(reduced, PotentialTemperatureAtZero(reduced, sa, t, p));
 }

@@ -359,9 +359,15 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
   tw::os::Document document = tw::os::Load(file);
   bool changed = true;
-  if (setting)
-    document.Set(tw::os::OneLine(section), tw::os::OneLine(key), tw::os::OneLine(value));
-  else if (key)
+  if (setting) {
+    // A value that reads as the file's reads already leaves the file alone:
+    // programs set their keys at every start and end, and each new file
+    // costs a sync to disk under the lock that every other writer waits for.
+    const std::string name = tw::os::OneLine(section), entry = tw::os::OneLine(key);
+    const std::optional<std::string> before = document.Value(name, entry);
+    document.Set(name, entry, tw::os::OneLine(value));
+    changed = document.Value(name, entry) != before;
+  } else if (key)
     changed = document.DeleteKey(section, key);
   else
     changed = document.DeleteSection(section);

@@ -110,6 +110,10 @@ void CStepdeckPropSheet::RebuildRecentMenu() {
 
 void CStepdeckPropSheet::AddRecentFile(const std::string& path) {
   if (path.empty()) return;
+  // The file already first in the list (every batch run of one setup) leaves
+  // the settings file alone: the list is written as a whole, the section
+  // removed first, each write a new settings file synced to disk.
+  if (!m_RecentFiles.empty() && m_RecentFiles.front() == path) return;
   m_RecentFiles.erase(std::remove(m_RecentFiles.begin(), m_RecentFiles.end(), path), m_RecentFiles.end());
   m_RecentFiles.insert(m_RecentFiles.begin(), path);
   if (m_RecentFiles.size() > kMaxRecentFiles) m_RecentFiles.resize(kMaxRecentFiles);

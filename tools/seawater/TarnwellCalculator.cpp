@@ -1,6 +1,9 @@
 #include "tools/seawater/TarnwellCalculator.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <iterator>
 
 #include "tools/seawater/DepthFormula.h"
@@ -127,6 +130,21 @@ double VolAn(double sigma, double p) {
 }
 
 double PoTemp(double s, double t0, double p0, double pRef) {
+  // The variables derived from one scan often ask for the same potential
+  // temperature twice (sigma-theta and theta): the last one is kept, by
+  // its arguments' bits, per thread.
+  struct SLast {
+    bool kept = false;
+    uint64_t arguments[4] = {};
+    double theta = 0.0;
+  };
+  thread_local SLast last;
+  const uint64_t arguments[4] = {std::bit_cast<uint64_t>(s), std::bit_cast<uint64_t>(t0), std::bit_cast<uint64_t>(p0),
+                                 std::bit_cast<uint64_t>(pRef)};
+  if (last.kept && std::equal(std::begin(arguments), std::end(arguments), std::begin(last.arguments)))
+    return last.theta;
+  last.kept = true;
+  std::copy(std::begin(arguments), std::end(arguments), std::begin(last.arguments));
   // One fourth-order Runge-Kutta step over the whole pressure change.
   const double h = pRef - p0;
   double xk = h * ATGrad(s, t0, p0);
@@ -141,7 +159,8 @@ double PoTemp(double s, double t0, double p0, double pRef) {
   q = 3.414213562 * xk - 4.121320344 * q;
   p = p + 0.5 * h;
   xk = h * ATGrad(s, t, p);
-  return t + (xk - 2.0 * q) / 6.0;
+  last.theta = t + (xk - 2.0 * q) / 6.0;
+  return last.theta;
 }
 
 double OxS(double t, double s) {

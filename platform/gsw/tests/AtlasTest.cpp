@@ -6,9 +6,12 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "platform/gsw/Gsw.h"
 #include "platform/gsw/SaarAtlas.h"
@@ -28,6 +31,35 @@ TEST(GswAtlas, TheInstalledAtlasIsFoundBesideTheLibrary) {
   EXPECT_EQ(tw::gsw::AtlasPath(), std::string(TW_BIN_DIR) + "/gsw_data_v3_0.dat.gz");
   ASSERT_NE(tw::gsw::ProcessAtlas(), nullptr);
   EXPECT_NEAR(gsw_saar(300, 260, 16) * 35.16504 / 35 * 35.5 + 35.16504 / 35 * 35.5, 35.671358392019094, 1e-10);
+}
+
+// The atlas keeps what one position needs while the position stays: the
+// values down a cast at one position are those found when every call
+// comes from another position (ocean, land, the Panama barrier, the
+// Baltic, outside), to the bit, for the ratio and the anomaly alike.
+TEST(GswAtlas, APositionKeptFromScanToScanGivesTheSameValuesAsAFreshOne) {
+  const double positions[][2] = {{260.0, 16.0}, {-80.2, 8.9}, {278.0, 9.5}, {20.0, 57.0}, {10.0, 48.0},
+                                 {330.0, -60.0}, {0.0, 95.0}, {-122.33, 47.606}};
+  std::vector<double> pressures;
+  for (double p = -5.0; p < 6500.0; p += 37.3) pressures.push_back(p);
+  std::vector<std::vector<double>> byPosition, byPressure(std::size(positions));
+  for (const auto& at : positions) {
+    byPosition.emplace_back();
+    for (double p : pressures) {
+      byPosition.back().push_back(gsw_saar(p, at[0], at[1]));
+      byPosition.back().push_back(gsw_deltasa_atlas(p, at[0], at[1]));
+    }
+  }
+  for (double p : pressures)
+    for (std::size_t i = 0; i < std::size(positions); ++i) {
+      byPressure[i].push_back(gsw_saar(p, positions[i][0], positions[i][1]));
+      byPressure[i].push_back(gsw_deltasa_atlas(p, positions[i][0], positions[i][1]));
+    }
+  for (std::size_t i = 0; i < std::size(positions); ++i)
+    for (std::size_t k = 0; k < byPosition[i].size(); ++k)
+      ASSERT_EQ(std::bit_cast<uint64_t>(byPosition[i][k]), std::bit_cast<uint64_t>(byPressure[i][k]))
+          << positions[i][0] << " " << positions[i][1] << " " << pressures[k / 2];
+  EXPECT_GT(gsw_saar(1000.0, 260.0, 16.0), 0.0);
 }
 
 TEST(GswAtlas, MissingOrDamagedFilesAreRefusedWithTheirReason) {

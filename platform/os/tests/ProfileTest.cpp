@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <thread>
@@ -171,6 +172,31 @@ TEST(Profile, WritingChangesOnlyWhatItMustAndEndsItsLinesWithCrLf) {
   // No temporary file stays behind.
   for (const auto& entry : std::filesystem::directory_iterator("."))
     EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+// Setting a value that reads as the file's reads already keeps the file
+// itself, as it is (no new file renamed over it); any other value makes a new one.
+TEST(Profile, AValueTheFileHoldsAlreadyLeavesTheFileAlone) {
+  const std::string fixture = "[S]\nK=V\nL = \"spaced\"\n";
+  WriteFile("same.ini", fixture);
+  const auto inode = [] {
+    struct stat info {};
+    EXPECT_EQ(::stat("same.ini", &info), 0);
+    return info.st_ino;
+  };
+  const auto first = inode();
+  EXPECT_TRUE(WritePrivateProfileString("s", "k", "V", "same.ini"));
+  EXPECT_TRUE(WritePrivateProfileString("S", "L", " spaced", "same.ini"));
+  EXPECT_EQ(inode(), first);
+  EXPECT_EQ(ReadFile("same.ini"), fixture);
+  EXPECT_TRUE(WritePrivateProfileString("S", "K", "W", "same.ini"));
+  EXPECT_NE(inode(), first);
+  EXPECT_EQ(ReadFile("same.ini"), "[S]\nK=W\r\nL = \"spaced\"\n");
+  EXPECT_TRUE(WritePrivateProfileString("S", "M", "", "same.ini"));  // a new key, even empty
+  EXPECT_EQ(tw::os::ReadProfileString("same.ini", "S", "M"), std::string());
+  // Names with a line break are written with a blank in its place, the first time too.
+  EXPECT_TRUE(WritePrivateProfileString("T\nU", "K\r\nL", "1", "same.ini"));
+  EXPECT_EQ(tw::os::ReadProfileString("same.ini", "T U", "K  L"), std::string("1"));
 }
 
 TEST(Profile, ConcurrentWritersLoseNoChange) {

@@ -8,6 +8,7 @@
 
 #include "platform/calc/StaticData.h"
 #include "platform/os/Messages.h"
+#include "processing/algorithms/frame/ProgressGate.h"
 
 struct SStepdeckData {
   SStepdeckData() = default;
@@ -31,6 +32,9 @@ struct SStepdeckData {
   std::string m_strExtraParameters;
   // The calculation library's static settings of the run.
   CalcCTD::SCalcStaticData m_calcData;
+
+  // The library's own: what its progress window was sent last (SendProgressPercent).
+  mutable CProgressGate m_progressGate;
 
   // The flag is set on the window's thread while the library reads it on the processing thread.
   bool StopRequested() const {

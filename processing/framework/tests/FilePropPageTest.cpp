@@ -2,6 +2,7 @@
 // checks, the save question on every way out, the input and output choices,
 // typed paths, opening setup files and selecting configurations.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <atomic>
 #include <cstddef>
@@ -21,6 +22,7 @@
 #include "processing/framework/HeadPropPage.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/framework/StepdeckPropSheet.h"
+#include "processing/framework/StepdeckSettings.h"
 #include "processing/framework/tests/CnvHeaders.h"
 #include "processing/framework/tests/PageStepdeck.h"
 
@@ -541,6 +543,16 @@ TEST(FilePropPage, OpenLoadsAGoodFileAndKeepsTheSetupForABadOne) {
     EXPECT_EQ(module.m_strSetupFilePath, setup);
     EXPECT_EQ(TestDriver::Text(page, P::IDC_NAME_APPEND), "_s");
     EXPECT_EQ(module.m_pSheet->GetPageCount(), 1);
+    EXPECT_EQ(module.m_pSheet->RecentFiles().front(), setup);
+    // The file first on the list already leaves the settings file as it is (no new file renamed over it).
+    const auto inode = [] {
+      struct stat info {};
+      EXPECT_EQ(::stat(CStepdeckSettings::FindIniPath().c_str(), &info), 0);
+      return info.st_ino;
+    };
+    const auto before = inode();
+    module.m_pSheet->AddRecentFile(setup);
+    EXPECT_EQ(inode(), before);
     EXPECT_EQ(module.m_pSheet->RecentFiles().front(), setup);
     w.driver.Click(sheet, IDOK);
   });

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 
+#include "platform/os/Files.h"
 #include "platform/os/Handles.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
@@ -48,6 +49,17 @@ std::string FirstWord(const std::string& line) {
 
 std::string LineCaption(int line) { return tw::os::CrtFormat("Batch Run Error, line %d", line); }
 
+// A batch run holds a lock of one byte of this file, at its process number,
+// while it runs. The resume record in the settings file is one for all the
+// user's runs, written key by key at every line each of them starts: while
+// another run goes on beside this one (the stations of a cruise run at
+// once), the record is that run's, or a mixture of several runs' keys, and
+// no run of them was interrupted; it is not offered for resuming then.
+std::string LiveRunsPath() {
+  const std::string ini = SuiteIniPath();
+  return ini.substr(0, ini.find_last_of('/') + 1) + "StepdeckBatch.lock";
+}
+
 class CBatchRun {
  public:
   CBatchRun(std::vector<std::string> words, BatchVariant variant)
@@ -60,6 +72,7 @@ class CBatchRun {
                  MB_OK | MB_ICONERROR);
       return kBatchUnusable;
     }
+    if (IsBatch()) HoldLiveRunLock();
     CoInitialize(nullptr);
     const bool completed = RunBatchFile(file);
     // A cancelled resume question leaves the interrupted run's record alone.
@@ -71,10 +84,31 @@ class CBatchRun {
  private:
   bool IsBatch() const { return m_Variant == BatchVariant::StepdeckBatch; }
 
+  // Without the lock file a run is taken as the only one, as before.
+  void HoldLiveRunLock() {
+    m_LiveRuns.Reset(CreateFile(LiveRunsPath().c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (m_LiveRuns && !tw::os::LockRange(m_LiveRuns.Get(), GetCurrentProcessId(), 1, true, 0)) m_LiveRuns.Reset();
+  }
+
+  // Whether any other run holds its byte now: tried through a handle of its
+  // own, whose locks would meet this run's byte too.
+  bool OtherRunGoesOn() const {
+    if (!m_LiveRuns) return false;
+    tw::os::UniqueHandle probe(CreateFile(LiveRunsPath().c_str(), GENERIC_READ | GENERIC_WRITE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe) return false;
+    const uint64_t own = GetCurrentProcessId();
+    return !tw::os::LockRange(probe.Get(), 0, own, false, 0) ||
+           !tw::os::LockRange(probe.Get(), own + 1, UINT64_MAX - own - 1, false, 0);
+  }
+
   int ReadResumeLine(int& fileStopped) {
     char buffer[512] = {};
     GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
     if (m_Words[0] != buffer) return 0;
+    if (OtherRunGoesOn()) return 0;
     const int line = static_cast<int>(GetPrivateProfileInt("Batch", "line stopped", 0, m_IniPath.c_str()));
     fileStopped = static_cast<int>(GetPrivateProfileInt("Batch", "file stopped", 0, m_IniPath.c_str()));
     return line;
@@ -270,6 +304,7 @@ class CBatchRun {
   std::vector<std::string> m_Words;
   BatchVariant m_Variant;
   std::string m_IniPath;
+  tw::os::UniqueHandle m_LiveRuns;  // the file of live runs' bytes, this run's locked
   int m_Line = 1;
   int m_LastFileIndex = 0;
   bool m_StartOver = false;

@@ -2,7 +2,9 @@
 // the checks of the bilinear filter, bad values, stops and settings refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -81,7 +83,10 @@ TEST(FilterCore, BlocksCarryTheFilterAcrossThemInBothDirections) {
     }
   }
   // Half the progress forward, the other half backward.
-  ASSERT_EQ(out.percents.size(), 6u);  // three blocks each way
+  // Three blocks each way; the 50 % where the ways meet reaches the window once.
+  ASSERT_EQ(out.percents.size(), 5u);
+  EXPECT_TRUE(std::adjacent_find(out.percents.begin(), out.percents.end(), std::greater_equal<int>()) ==
+              out.percents.end());
   EXPECT_LE(out.percents[2], 50);
   EXPECT_GT(out.percents.back(), 50);
   EXPECT_LE(out.percents.back(), 100);

@@ -21,6 +21,7 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/algorithms/frame/ProgressGate.h"
 #include "processing/algorithms/frame/StepdeckData.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 
@@ -221,6 +222,8 @@ inline std::string RowSplitFault(const std::string& path) {
 
 // The module's progress bar: records the range and the percentages, and
 // sets the stop flag when a percentage message arrives (after `stopAfter` of them).
+// Under a manual clock each percentage is shown for the progress interval,
+// so the library may send the next one that differs.
 class ProgressWindow : public tw::os::WindowProcedure {
  public:
   ProgressWindow() { m_hwnd = tw::os::RegisterWindow(this); }
@@ -231,6 +234,7 @@ class ProgressWindow : public tw::os::WindowProcedure {
     if (message == WM_STEPDECK_PROGRESS_RANGE) ranges.push_back({static_cast<int>(wParam), static_cast<int>(lParam)});
     if (message == WM_STEPDECK_PROGRESS_POS) {
       percents.push_back(static_cast<int>(wParam));
+      if (tw::os::ManualClock* clock = tw::os::InstalledManualClock()) clock->Advance(kProgressIntervalMs);
       if (stopFlag != nullptr && static_cast<int>(percents.size()) >= stopAfter) *stopFlag = 1;
     }
     return 0;

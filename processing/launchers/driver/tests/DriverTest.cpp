@@ -3,8 +3,10 @@
 // recording module registered in the sandbox's registry file.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/com/Com.h"
@@ -356,6 +358,36 @@ TEST_F(DriverTest, AKilledRunResumesAtTheLineItWasOn) {
   EXPECT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_NE(run.errors.find("Press 'Yes' to resume processing from line 2, file 3."), std::string::npos);
   EXPECT_EQ(Calls(), "P PSU not found 0\nI cast3.hex\nRun 1 0 1\nRelease\n");
+  EXPECT_EQ(Record("path"), "run completed");
+}
+
+// The stations of a cruise run at once, each its own process over the same
+// batch file: the record one of them keeps in the settings file while it
+// runs is no interrupted run to the others, which start at their first line.
+TEST_F(DriverTest, ARunGoingOnBesideThisOneIsNotTakenForAnInterruptedOne) {
+  WriteFile("b.txt",
+            "echo one-%1 >> calls.txt\n"
+            "test %1 != a || while [ ! -f go ]; do sleep 0.01; done\n"
+            "echo three-%1 >> calls.txt\n");
+  std::vector<std::string> argv{BinPath("StepdeckBatch").string(), "b.txt", "a"};
+  tw::os::ProcessOptions options;
+  options.input = tw::os::ChildStream::Null;
+  tw::os::StartedProcess first;
+  ASSERT_TRUE(tw::os::StartProcess(argv, options, &first));
+  // Until the first run waits on its second line, at most ten seconds.
+  for (int i = 0; i < 1000 && Record("line stopped") != "2"; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_EQ(Record("line stopped"), "2");
+  const Finished second = RunProgram("StepdeckBatch", {"b.txt", "b"});
+  EXPECT_EQ(second.exitCode, 0) << second.errors;
+  EXPECT_EQ(second.errors.find("Prior Batch Run"), std::string::npos) << second.errors;
+  WriteFile("go", "");
+  WaitForSingleObject(first.process, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(first.process, &code);
+  CloseHandle(first.process);
+  EXPECT_EQ(code, 0u);
+  EXPECT_EQ(Calls(), "one-a\none-b\nthree-b\nthree-a\n");
   EXPECT_EQ(Record("path"), "run completed");
 }
 

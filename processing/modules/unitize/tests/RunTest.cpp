@@ -11,6 +11,8 @@
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/tests/TestConfigs.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
+#include "processing/algorithms/frame/ProgressGate.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -160,6 +162,8 @@ struct Cruise {
 TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
   Cruise cruise(3, 150.0);  // long enough for progress within each file
   cruise.WriteSetup();
+  // Each percentage is shown for the progress interval, so the next one that differs may come.
+  tw::os::ManualClock clock;
   const int completed = cruise.Open([&](HWND sheet) {
     PageSpy spy(sheet);
     HWND page = FilePage(sheet);
@@ -168,6 +172,7 @@ TEST(UnitizeRun, TheFileSetupPageShowsEachFileAndItsProgress) {
     ASSERT_TRUE(cruise.driver.SelectTab(sheet, 0));
     bool disabledDuringRun = true;
     spy.after = [&](const PageSpy::Seen& s) {
+      if (s.message == WM_STEPDECK_PROGRESS_POS) clock.Advance(kProgressIntervalMs);
       if (s.message != WM_STEPDECK_FILE_BEGINS) return;
       if (TestDriver::IsEnabled(page, F::IDC_OPEN)) disabledDuringRun = false;
       if (TestDriver::IsEnabled(sheet, CalcCTD::IDC_LATITUDE)) disabledDuringRun = false;
