@@ -273,6 +273,7 @@ class CUGCtrl : public CWnd {
   int EditFinish(bool cancel);
   RECT CellRect(int col, long row) const;
   bool CellFromPoint(POINT point, int* col, long* row) const;
+  void Paint(CDC& dc);
   friend class GridEdit;
 
   int columns_ = 0;

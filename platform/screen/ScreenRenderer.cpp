@@ -16,6 +16,8 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QWindow>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <cstring>
@@ -27,6 +29,7 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/screen/ScreenMap.h"
 #include "platform/screen/WindowView.h"
 
 namespace tw::screen {
@@ -181,13 +184,30 @@ class ScreenRenderer final : public mfc::Renderer {
       if (!w) continue;
       const bool shown = (w->style & WS_VISIBLE) != 0;
       auto& view = views_[hwnd];
+      bool placed = false;
       if (!view && shown) {
         view = std::make_unique<WindowView>(hwnd);
-        view->Frame()->move(w->rect.left, w->rect.top);
+        placed = true;
       }
       if (!view) continue;
       view->Sync();
-      view->Frame()->setVisible(shown);
+      if (placed) Place(*view, *w);
+      QWidget* frame = view->Frame();
+      if (shown && !frame->isVisible()) {
+        // A window owned by another stays above it (the window manager keeps
+        // a transient window over its parent), a dialog opened before its
+        // owner showed included.
+        if (WindowView* owner = OwnerView(*w)) {
+          frame->winId();
+          owner->Frame()->winId();
+          frame->windowHandle()->setTransientParent(owner->Frame()->windowHandle());
+        }
+        frame->show();
+        frame->raise();
+        frame->activateWindow();
+      } else if (!shown && frame->isVisible()) {
+        frame->hide();
+      }
     }
     for (auto it = views_.begin(); it != views_.end();) {
       if (!mfc::FindWindowData(it->first) || !it->second) it = views_.erase(it);
@@ -195,7 +215,48 @@ class ScreenRenderer final : public mfc::Renderer {
     }
   }
 
+  // The window of the window layer a widget shows, in any view.
+  HWND HwndOf(const QWidget* widget) const {
+    for (const auto& [hwnd, view] : views_)
+      if (view && view->Frame() == widget->window())
+        if (HWND shown = view->HwndOf(widget)) return shown;
+    return nullptr;
+  }
+
  private:
+  // The view of the top-level window that owns `w` (an owner that is a
+  // child stands for its top-level window); nullptr for none.
+  WindowView* OwnerView(const mfc::WindowData& w) {
+    HWND owner = w.owner;
+    while (mfc::WindowData* o = mfc::FindWindowData(owner)) {
+      if (!o->parent) break;
+      owner = o->parent;
+    }
+    auto it = views_.find(owner);
+    return it != views_.end() && it->second && owner != w.hwnd ? it->second.get() : nullptr;
+  }
+
+  // A new window where the window layer put it, moved inside the screen's
+  // work area so that the window manager can show its title bar and frame.
+  static void Place(WindowView& view, const mfc::WindowData& w) {
+    QWidget* frame = view.Frame();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+      frame->move(w.rect.left, w.rect.top);
+      return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    // Room for the frame the window manager adds (its size is known only once shown).
+    const int titleRoom = 30, borderRoom = 8;
+    const int x = std::clamp(static_cast<int>(w.rect.left), area.left(),
+                             std::max(area.left(), area.right() + 1 - size.width() - borderRoom));
+    const int y = std::clamp(static_cast<int>(w.rect.top), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - size.height() - titleRoom));
+    frame->move(x, y);
+  }
+
+
   mfc::RendererScope scope_;
   std::map<HWND, std::unique_ptr<WindowView>> views_;
 };
@@ -213,6 +274,7 @@ void CALLBACK_Pump(HWND, UINT, UINT_PTR, DWORD) {
   if (!running) return;
   QApplication::processEvents();
   running->renderer->Refresh();
+  UpdateScreenMap([](const QWidget* w) { return running->renderer->HwndOf(w); });
 }
 
 // A message box asked of the person; the thread's loop keeps serving its
