@@ -349,7 +349,7 @@ QImage ImageOf(HICON image) {
 std::string StateKey(const WindowData& w) {
   std::string key = w.text;
   auto add = [&key](auto... values) { ((key += '\x1f', key += std::to_string(values)), ...); };
-  add(w.style, w.check, w.curSel, w.selStart, w.selEnd, w.low, w.high, w.pos, w.simple,
+  add(w.style, w.check, w.pushed, w.curSel, w.selStart, w.selEnd, w.low, w.high, w.pos, w.simple,
       reinterpret_cast<uintptr_t>(w.font), reinterpret_cast<uintptr_t>(w.image),
       reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left);
   for (const auto& item : w.items) key += '\x1e' + item.text + (item.selected ? "+" : "-");
