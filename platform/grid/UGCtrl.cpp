@@ -545,6 +545,34 @@ void CUGCtrl::ClickCell(int col, long row, bool right) {
   }
 }
 
+bool CUGCtrl::OnDropButton(int col, long row, POINT point) const {
+  if (!ValidCell(col, row) || col != currentCol_ || row != currentRow_) return false;
+  auto it = cells_.find({col, row});
+  if (it == cells_.end() || it->second.GetCellType() != UGCT_DROPLIST || it->second.GetReadOnly()) return false;
+  const RECT r = CellRect(col, row);
+  return point.x >= r.right - 1 - (r.bottom - r.top - 1) && point.x < r.right;
+}
+
+// The choices of a drop-down cell as a pop-up under the cell; the one picked
+// is chosen as ChooseDropListItem chooses it.
+void CUGCtrl::DropList(int col, long row) {
+  const std::string label = CellAt(col, row).GetLabelText();
+  CMenu choices;
+  choices.CreatePopupMenu();
+  UINT id = 1;
+  for (std::size_t start = 0; start < label.size(); ++id) {
+    const auto nl = label.find('\n', start);
+    choices.AppendMenu(MF_STRING, id, label.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str());
+    start = nl == std::string::npos ? label.size() : nl + 1;
+  }
+  const RECT r = CellRect(col, row);
+  POINT below{r.left, r.bottom};
+  if (m_hWnd) ::ClientToScreen(m_hWnd, &below);
+  const auto chosen = static_cast<UINT>(
+      ::TrackPopupMenu(choices.m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, below.x, below.y, 0, m_hWnd, nullptr));
+  if (chosen) ChooseDropListItem(col, row, static_cast<int>(chosen) - 1);
+}
+
 void CUGCtrl::DoubleClickCell(int col, long row) {
   if (!ValidCell(col, row)) return;
   if (const Join* j = JoinAt(col, row)) {
@@ -692,9 +720,11 @@ LRESULT CUGCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       int col = 0;
       long row = 0;
-      if (CellFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &col, &row)) {
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (CellFromPoint(point, &col, &row)) {
         if (message == WM_LBUTTONDBLCLK) DoubleClickCell(col, row);
         else ClickCell(col, row, message == WM_RBUTTONDOWN);
+        if (message == WM_LBUTTONDOWN && OnDropButton(col, row, point)) DropList(col, row);
       }
       return 0;
     }

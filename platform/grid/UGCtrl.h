@@ -274,6 +274,9 @@ class CUGCtrl : public CWnd {
   RECT CellRect(int col, long row) const;
   bool CellFromPoint(POINT point, int* col, long* row) const;
   void Paint(CDC& dc);
+  // Whether a click at `point` (client pixels) hit the drop-down button of the current cell.
+  bool OnDropButton(int col, long row, POINT point) const;
+  void DropList(int col, long row);
   friend class GridEdit;
 
   int columns_ = 0;

@@ -17,6 +17,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
 #include <QSpinBox>
 #include <QStyleFactory>
@@ -263,6 +264,8 @@ class ScreenRenderer final : public mfc::Renderer {
 
 struct ThreadState {
   std::unique_ptr<ScreenRenderer> renderer;
+  // Keeps the screen map of TW_SCREEN_MAP current, in Qt's own dialogs' loops too.
+  std::unique_ptr<QTimer> map;
   std::unique_ptr<os::MessageBoxAnswerer> boxes;
   UINT_PTR timer = 0;
 };
@@ -274,7 +277,6 @@ void CALLBACK_Pump(HWND, UINT, UINT_PTR, DWORD) {
   if (!running) return;
   QApplication::processEvents();
   running->renderer->Refresh();
-  UpdateScreenMap([](const QWidget* w) { return running->renderer->HwndOf(w); });
 }
 
 // A message box asked of the person; the thread's loop keeps serving its
@@ -325,6 +327,13 @@ bool StartOnScreen() {
   state->timer = SetTimer(nullptr, 0, 15, CALLBACK_Pump);
   running = state;
   state->renderer->Refresh();
+  if (const char* map = std::getenv("TW_SCREEN_MAP"); map && *map) {
+    state->map = std::make_unique<QTimer>();
+    ScreenRenderer* renderer = state->renderer.get();
+    QObject::connect(state->map.get(), &QTimer::timeout, state->map.get(),
+                     [renderer] { UpdateScreenMap([renderer](const QWidget* w) { return renderer->HwndOf(w); }); });
+    state->map->start(40);
+  }
   return true;
 }
 

@@ -486,7 +486,8 @@ bool WindowView::Sync() {
     }
   }
   // The focus follows the window layer's (moved by dialog keys, or by the program).
-  if (frame_->isVisible()) {
+  // Never while a mouse button is down: the widget under the hand keeps it.
+  if (frame_->isVisible() && QApplication::mouseButtons() == Qt::NoButton) {
     QWidget* focus = WidgetOf(GetFocus());
     if (focus && !focus->hasFocus() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
   }
@@ -565,6 +566,12 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
         r->setAutoExclusive(false);  // the window layer keeps radio groups
         b = r;
       }
+      // A press takes the focus, as on Windows: the window layer's focus
+      // follows, so that the next sync does not take the focus away again
+      // (which would let the button up under the hand).
+      QObject::connect(b, &QAbstractButton::pressed, b, [hwnd, syncing] {
+        if (!syncing()) Focus(hwnd);
+      });
       QObject::connect(b, &QAbstractButton::clicked, b, [hwnd, syncing, after] {
         if (syncing()) return;
         mfc::Click(hwnd);

@@ -50,6 +50,7 @@ class Person : public ::testing::Test {
     AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
     ::SetMenu(frame->m_hWnd, bar);
     ASSERT_TRUE(go.Create("&Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 34), frame, kGo));
+    ASSERT_TRUE(name.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(100, 10, 200, 30), frame, 101));
     frame->ShowWindow(SW_SHOW);
   }
   void TearDown() override {
@@ -58,6 +59,7 @@ class Person : public ::testing::Test {
   }
   Viewer* frame = nullptr;
   CButton go;
+  CEdit name;
 };
 
 TEST_F(Person, AHeldButtonStaysDownThroughSyncsAndClicksWhenLetGo) {
@@ -67,6 +69,8 @@ TEST_F(Person, AHeldButtonStaysDownThroughSyncsAndClicksWhenLetGo) {
   auto* button = qobject_cast<QPushButton*>(view.WidgetOf(go.m_hWnd));
   ASSERT_NE(button, nullptr);
   for (int round = 0; round < 3; ++round) {
+    name.SetFocus();  // the focus is elsewhere when the hand comes down
+    view.Sync();
     QTest::mousePress(button, Qt::LeftButton);
     // The renderer syncs every few milliseconds while the hand is down.
     for (int i = 0; i < 5; ++i) {

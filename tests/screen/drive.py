@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""The suite's windowed programs on a real X server, driven as a person does.
+
+Each scenario starts a program on the display named by DISPLAY (an Xvfb with
+a window manager, from scripts/test-screen.sh), reads what is on its screen
+from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
+real input events through xdotool at human timing: a press held 100 ms on
+buttons, menus opened from the bar and an item chosen, keys typed. It checks
+what happened against what the same actions do headless (the output files
+an unattended run writes, the next window, the model's state) and that the
+program did not crash. A failed check leaves a screenshot in the scenario's
+folder.
+
+    drive.py <bin folder> <work folder> [scenario ...]
+"""
+import filecmp
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+HOLD = 0.1  # seconds a button stays pressed, as a hand holds it
+TIMEOUT = 8.0
+
+BIN = ""
+WORK = ""
+SOURCES = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SAMPLE_CNV = os.path.join(SOURCES, "processing/algorithms/unitize/tests/golden/twl69.cnv")
+
+
+class Failure(Exception):
+    pass
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def screenshot(path):
+    """The whole screen as a PNG (Pillow's X11 grab), else as an xwd dump."""
+    try:
+        from PIL import ImageGrab
+
+        ImageGrab.grab(xdisplay=os.environ.get("DISPLAY")).save(path)
+    except Exception:
+        with open(path[:-4] + ".xwd", "wb") as out:
+            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False)
+
+
+class Entry:
+    """One line of the screen map: a window, a control, a menu item."""
+
+    def __init__(self, fields, window):
+        self.kind = fields[0]
+        self.window = window
+        if self.kind in ("window", "popup"):
+            self.text = fields[1]
+            x, y, w, h = map(int, fields[2].split())
+            self.id, self.enabled, self.checked = -1, True, False
+        else:
+            self.id = int(fields[1])
+            x, y, w, h = map(int, fields[2].split())
+            self.enabled = fields[3] == "1"
+            self.checked = fields[4] == "1"
+            self.text = fields[5] if len(fields) > 5 else ""
+        self.x, self.y, self.w, self.h = x, y, w, h
+
+    @property
+    def plain(self):
+        return self.text.replace("&", "")
+
+    def centre(self):
+        return self.x + self.w // 2, self.y + self.h // 2
+
+    def __repr__(self):
+        return f"{self.kind} {self.id} {self.text!r} at {self.x},{self.y} {self.w}x{self.h}"
+
+
+class Program:
+    """A program of the suite on the screen, in a folder of its own."""
+
+    def __init__(self, name, scenario, modules=()):
+        self.name = name
+        self.folder = os.path.join(WORK, scenario)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        self.map = os.path.join(self.folder, "screen-map.txt")
+        self.env = dict(os.environ)
+        home = os.path.join(self.folder, "home")
+        # A home of its own: the known folders of a first start.
+        self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map)
+        for variable in ("QT_QPA_PLATFORM", "LOCALAPPDATA", "APPDATA", "USERPROFILE", "TMP", "XDG_DATA_HOME",
+                         "XDG_CONFIG_HOME"):
+            self.env.pop(variable, None)
+        self.local = os.path.join(home, ".local", "share")
+        os.makedirs(os.path.join(home, "tmp"))
+        for module in modules:
+            subprocess.run([os.path.join(BIN, "twregsvr"), os.path.join(BIN, module + ".so")], env=self.env,
+                           stdout=subprocess.DEVNULL, check=True)
+        self.log = open(os.path.join(self.folder, "output.txt"), "w")
+        self.process = None
+
+    def start(self, *args):
+        """Starts the program with `args`, its output kept in output.txt."""
+        if os.path.exists(self.map):
+            os.remove(self.map)
+        self.process = subprocess.Popen([os.path.join(BIN, self.name), *args], cwd=self.folder, env=self.env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        return self
+
+    def file(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    # What is on the screen.
+    def entries(self):
+        try:
+            with open(self.map, encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return []
+        out, window = [], None
+        for line in lines:
+            fields = line.split("\t")
+            e = Entry(fields, window)
+            if e.kind in ("window", "popup"):
+                window = e.text
+                e.window = e.text
+            out.append(e)
+        return out
+
+    def windows(self):
+        return [e.text for e in self.entries() if e.kind == "window"]
+
+    def wait(self, predicate, what, timeout=TIMEOUT):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.check_alive()
+            found = predicate()
+            if found:
+                return found
+            time.sleep(0.05)
+        raise Failure(f"{self.name}: no {what} within {timeout:.0f} s; on the screen: {self.windows()}")
+
+    def find(self, kind, text=None, window=None, id=None, timeout=TIMEOUT):
+        def look():
+            for e in self.entries():
+                if e.kind != kind or (window is not None and e.window != window):
+                    continue
+                if text is not None and e.plain != text.replace("&", ""):
+                    continue
+                if id is not None and e.id != id:
+                    continue
+                return e
+            return None
+
+        return self.wait(look, f"{kind} {text or id!r}" + (f" in {window!r}" if window else ""), timeout)
+
+    def window(self, title, timeout=TIMEOUT):
+        return self.find("window", title, timeout=timeout)
+
+    def gone(self, title, timeout=TIMEOUT):
+        self.wait(lambda: title not in self.windows(), f"closing of {title!r}", timeout)
+
+    # A person's hand.
+    def press(self, entry, hold=HOLD):
+        """A press on `entry` held `hold` seconds, as a hand clicks."""
+        x, y = entry.centre()
+        xdotool("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", hold, "mouseup", 1)
+        time.sleep(0.15)
+
+    def double_click(self, x, y):
+        xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", 2, "--delay", 80, 1)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        xdotool("key", "--delay", 60, *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        xdotool("type", "--delay", 60, text)
+        time.sleep(0.15)
+
+    def click(self, kind, text=None, window=None, id=None):
+        self.press(self.find(kind, text, window, id))
+
+    def menu(self, bar_item, item, window=None):
+        """Opens `bar_item` of the menu bar and chooses `item`."""
+        self.press(self.find("menubar", bar_item, window))
+        self.press(self.find("item", item))
+
+    # The program.
+    def check_alive(self):
+        code = self.process.poll() if self.process else None
+        if code is not None and code != 0:
+            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+
+    def ended(self, timeout=TIMEOUT):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise Failure(f"{self.name} did not end; on the screen: {self.windows()}")
+        if code != 0:
+            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(3)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def describe_exit(code):
+    if code < 0:
+        return f"signal {signal.Signals(-code).name}"
+    return f"exit code {code}"
+
+
+def headless(program, *args, env):
+    """The same program run unattended, as a batch or CI runs it."""
+    e = dict(env)
+    e["TW_DISPLAY"] = "headless"
+    e.pop("TW_SCREEN_MAP", None)
+    return subprocess.run([os.path.join(BIN, program), *args], env=e, capture_output=True, text=True)
+
+
+def same_data(a, b):
+    """Two .cnv files hold the same data: every line alike but the header's
+    dates and times of the run."""
+    def lines(path):
+        with open(path, encoding="latin-1") as f:
+            return [l for l in f.read().splitlines() if "_date" not in l and "date =" not in l]
+
+    return lines(a) == lines(b)
+
+
+SCENARIOS = []
+
+
+def scenario(fn):
+    SCENARIOS.append(fn)
+    return fn
+
+
+def dismiss_first_run(p):
+    """A module's first start makes its default setup file and says so."""
+    p.window("Default program settup file")
+    p.click("button", "OK", "Default program settup file")
+
+
+def first_start(p, title):
+    """A module's first start (it makes its setup file and says so); its
+    window's Cancel ends it, as it does headless."""
+    p.start()
+    dismiss_first_run(p)
+    p.window(title)
+    p.click("button", "Cancel", title)
+    p.ended()
+
+
+def about_box(p, bar_item, item, title):
+    """Help's About command opens its box, and OK closes it."""
+    p.menu(bar_item, item)
+    p.window(title)
+    p.click("button", "OK", title)
+    p.gone(title)
+
+
+@scenario
+def window_filter(name="window-filter"):
+    """Window Filter: its tabs, a check box, the filter grid (shown with its
+    rows; a double click on a cell opens the cell's filter parameters), its
+    menus, then Start Process writes what an unattended run writes."""
+    p = Program("KernelsmoothCmd", name, modules=["Kernelsmooth"])
+    data, out = p.file("in.cnv"), p.file("out")
+    shutil.copy(SAMPLE_CNV, data)
+    os.makedirs(out)
+    try:
+        first_start(p, "Window Filter")
+        p.start("/I" + data, "/O" + out)
+        p.window("Window Filter")
+        p.click("tab", "Data Setup")
+        check = p.find("check", "Exclude scans marked bad")
+        was = check.checked
+        p.press(check)
+        p.wait(lambda: p.find("check", "Exclude scans marked bad").checked != was, "the check box's change")
+        p.press(p.find("check", "Exclude scans marked bad"))
+        p.wait(lambda: p.find("check", "Exclude scans marked bad").checked == was, "the check box back")
+        p.click("button", "Specify Window Filters...")
+        title = "Specify Window Filters"
+        p.window(title)
+        grid = p.find("grid", window=title)
+        # The first row's parameters cell: side heading (names), type, parameters.
+        p.double_click(grid.x + grid.w - 20, grid.y + 30)
+        p.wait(lambda: [w for w in p.windows() if "Filter Parameter" in w], "the filter parameters dialog")
+        params = [w for w in p.windows() if "Filter Parameter" in w][0]
+        p.click("button", "Cancel", params)
+        p.gone(params)
+        p.click("button", "Cancel", title)
+        p.gone(title)
+        p.click("tab", "File Setup")
+        about_box(p, "Help", "About Window Filter...", "About Window Filter")
+        p.click("button", "Start Process")
+        produced = os.path.join(out, "in.cnv")
+        p.wait(lambda: os.path.exists(produced), "output file")
+        p.click("button", "Exit", "Window Filter")
+        p.ended()
+    finally:
+        p.stop()
+    # The same setup run unattended writes the same data.
+    again = os.path.join(p.folder, "unattended")
+    os.makedirs(again)
+    setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", "Kernelsmooth.psa")
+    r = headless("KernelsmoothCmd", "/P" + setup, "/I" + data, "/O" + again, "/S", env=p.env)
+    if r.returncode != 0:
+        raise Failure(f"the unattended run failed: {r.stderr}")
+    if not same_data(produced, os.path.join(again, "in.cnv")):
+        raise Failure("the window's output differs from the unattended run's")
+
+
+def main():
+    global BIN, WORK
+    BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    wanted = set(sys.argv[3:])
+    os.makedirs(WORK, exist_ok=True)
+    failed = []
+    for fn in SCENARIOS:
+        name = fn.__name__.replace("_", "-")
+        if wanted and name not in wanted:
+            continue
+        started = time.monotonic()
+        try:
+            fn(name)
+            print(f"passed  {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception as e:
+            path = os.path.join(WORK, name, "failure.png")
+            os.makedirs(os.path.dirname(path), exist_ok=True)
+            screenshot(path)
+            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+            print(f"FAILED  {name}: {detail}\n        screenshot: {path}", flush=True)
+            failed.append(name)
+    print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
