@@ -5,7 +5,8 @@
 # with AddressSanitizer and UndefinedBehaviorSanitizer into build-asan/ and
 # runs them again: any report of either, in a test or in a program a test
 # starts, fails the command.
-# TW_SANITIZER_PASS=0 leaves the second pass out.
+# TW_SANITIZER_PASS=0 leaves the second pass out. Between the two, the
+# windowed programs are driven on a virtual X screen (scripts/test-screen.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -13,6 +14,14 @@ BUILD_DIR=${TW_BUILD_DIR:-build}
 echo "== running the tests"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+
+# ---- the screen pass: the windowed programs on Xvfb, worked with real input
+# events (scripts/test-screen.sh; skipped with a message where no X server
+# starts). TW_SCREEN_PASS=0 leaves it out.
+if [[ ${TW_SCREEN_PASS:-1} != 0 ]]; then
+  TW_BUILD_DIR="$BUILD_DIR" scripts/test-screen.sh
+fi
+# ---- end of the screen pass
 
 [[ ${TW_SANITIZER_PASS:-1} == 0 ]] && exit 0
 

@@ -142,7 +142,13 @@ class Program:
             if found:
                 return found
             time.sleep(0.05)
+        self.shoot()
         raise Failure(f"{self.name}: no {what} within {timeout:.0f} s; on the screen: {self.windows()}")
+
+    def shoot(self):
+        """The screen as it is, beside the scenario's output."""
+        self.shots = getattr(self, "shots", 0) + 1
+        screenshot(os.path.join(self.folder, f"failure-{self.shots}.png"))
 
     def find(self, kind, text=None, window=None, id=None, timeout=TIMEOUT):
         def look():
@@ -201,6 +207,7 @@ class Program:
         try:
             code = self.process.wait(timeout)
         except subprocess.TimeoutExpired:
+            self.shoot()
             raise Failure(f"{self.name} did not end; on the screen: {self.windows()}")
         if code != 0:
             raise Failure(f"{self.name} ended with {describe_exit(code)}")
@@ -296,13 +303,31 @@ def window_filter(name="window-filter"):
         title = "Specify Window Filters"
         p.window(title)
         grid = p.find("grid", window=title)
-        # The first row's parameters cell: side heading (names), type, parameters.
-        p.double_click(grid.x + grid.w - 20, grid.y + 30)
-        p.wait(lambda: [w for w in p.windows() if "Filter Parameter" in w], "the filter parameters dialog")
-        params = [w for w in p.windows() if "Filter Parameter" in w][0]
-        p.click("button", "Cancel", params)
-        p.gone(params)
-        p.click("button", "Cancel", title)
+        # The first row: the variable's name (the side heading), its filter
+        # type (a drop-down cell) and its parameters, at the grid's right.
+        row = grid.y + 27
+        type_cell, drop_button, parameters = grid.x + grid.w - 150, grid.x + grid.w - 112, grid.x + grid.w - 55
+        xdotool("mousemove", type_cell, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
+        time.sleep(0.2)
+        xdotool("mousemove", drop_button, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
+        choices = [e for e in p.wait(lambda: [e for e in p.entries() if e.kind == "item"], "the filter types")]
+        p.press(choices[1])
+        params = p.window(choices[1].plain + " Filter Parameter")
+        size = p.find("edit", window=params.text)
+        p.press(size)
+        p.key("End", *["BackSpace"] * 6)
+        p.type("7")
+        p.click("button", "OK", params.text)
+        p.gone(params.text)
+        # A double click on the parameters cell opens them again, with the size typed.
+        p.double_click(parameters, row)
+        p.window(params.text)
+        typed = p.find("edit", window=params.text).text
+        if typed != "7":
+            raise Failure(f"the filter's window size reads {typed!r}, not the 7 typed")
+        p.click("button", "Cancel", params.text)
+        p.gone(params.text)
+        p.click("button", "OK", title)
         p.gone(title)
         p.click("tab", "File Setup")
         about_box(p, "Help", "About Window Filter...", "About Window Filter")
@@ -310,6 +335,9 @@ def window_filter(name="window-filter"):
         produced = os.path.join(out, "in.cnv")
         p.wait(lambda: os.path.exists(produced), "output file")
         p.click("button", "Exit", "Window Filter")
+        # The filter set above changed the setup: it is kept for the run below.
+        p.window("Program Setup Has Changed")
+        p.click("button", "Yes", "Program Setup Has Changed")
         p.ended()
     finally:
         p.stop()
@@ -339,11 +367,8 @@ def main():
             fn(name)
             print(f"passed  {name} ({time.monotonic() - started:.1f} s)", flush=True)
         except Exception as e:
-            path = os.path.join(WORK, name, "failure.png")
-            os.makedirs(os.path.dirname(path), exist_ok=True)
-            screenshot(path)
             detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-            print(f"FAILED  {name}: {detail}\n        screenshot: {path}", flush=True)
+            print(f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}", flush=True)
             failed.append(name)
     print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
     return 1 if failed else 0
