@@ -165,7 +165,9 @@ class Program:
         return self.wait(look, f"{kind} {text or id!r}" + (f" in {window!r}" if window else ""), timeout)
 
     def window(self, title, timeout=TIMEOUT):
-        return self.find("window", title, timeout=timeout)
+        found = self.find("window", title, timeout=timeout)
+        time.sleep(0.3)  # the window manager maps and focuses it
+        return found
 
     def gone(self, title, timeout=TIMEOUT):
         self.wait(lambda: title not in self.windows(), f"closing of {title!r}", timeout)
@@ -346,10 +348,135 @@ def window_filter(name="window-filter"):
     os.makedirs(again)
     setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", "Kernelsmooth.psa")
     r = headless("KernelsmoothCmd", "/P" + setup, "/I" + data, "/O" + again, "/S", env=p.env)
+    if refusal:
+        if r.returncode == 0 or refusal not in r.stderr or os.path.exists(produced):
+            raise Failure(f"the unattended run did not refuse as the window did: {r.returncode} {r.stderr!r}")
+        return
     if r.returncode != 0:
         raise Failure(f"the unattended run failed: {r.stderr}")
     if not same_data(produced, os.path.join(again, "in.cnv")):
         raise Failure("the window's output differs from the unattended run's")
+
+
+def menus(p, window):
+    """Opens each menu of `window`'s bar in turn and closes it again; the
+    items each shows go to the scenario's output."""
+    bar = [e for e in p.entries() if e.kind == "menubar" and e.window == window]
+    if not bar:
+        p.shoot()
+        raise Failure(f"{window!r} shows no menu bar")
+    for top in bar:
+        p.press(top)
+        items = p.wait(lambda: [e.plain for e in p.entries() if e.kind == "item"], f"the {top.plain} menu")
+        print(f"        {window} | {top.plain}: {', '.join(items)}", file=p.log, flush=True)
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {top.plain} menu closing")
+
+
+def select_dialogs(p, window, times):
+    """Each Select... button of the page opens its file or folder dialog,
+    `times` times over, and Escape closes it."""
+    buttons = [e for e in p.entries()
+               if e.kind == "button" and e.plain == "Select..." and e.window == window and e.enabled]
+    if not buttons:
+        raise Failure(f"{window!r} has no Select... button")
+    for button in buttons:
+        for _ in range(times):
+            before = set(p.windows())
+            p.press(button)
+            # Qt's own file dialog runs its own loop: it is found on the X server by its title.
+            opened = p.wait(lambda: set(p.windows()) - before or x_dialogs(before), "a file or folder dialog")
+            p.key("Escape")
+            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{opened} closing")
+
+
+def x_dialogs(known):
+    """Titles of shown X windows that are not `known` windows of the program."""
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True)
+    titles = set()
+    for wid in r.stdout.split():
+        t = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+        if t and t not in known and t != "Openbox":
+            titles.add(t)
+    return titles
+
+
+def processing_module(name, program, module, title, about, configuration=None, refusal=None, then=None):
+    """A processing module's window: first start and Cancel, then with an
+    input file: each menu opened, About, Start Process, Exit; the output is
+    the data an unattended run with the setup the window kept writes."""
+    p = Program(program, name, modules=[module])
+    data, out = p.file("in.cnv"), p.file("out")
+    shutil.copy(SAMPLE_CNV, data)
+    os.makedirs(out)
+    produced = os.path.join(out, "in.cnv")
+    try:
+        first_start(p, title)
+        p.start(*(["/C" + configuration] if configuration else []), "/I" + data, "/O" + out)
+        p.window(title)
+        menus(p, title)
+        about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
+        p.click("button", "Start Process", title)
+        if refusal:
+            # A setup with nothing to do is refused, in a box here and on standard error unattended.
+            p.window(refusal)
+            p.click("button", "OK", refusal)
+            p.gone(refusal)
+            if then:
+                # The window offers the choice it lacked; cancelled, nothing is written.
+                p.window(then)
+                p.click("button", "Cancel", then)
+                p.gone(then)
+        else:
+            p.wait(lambda: os.path.exists(produced), "output file")
+        p.click("button", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+    again = p.file("unattended")
+    os.makedirs(again)
+    setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", module + ".psa")
+    r = headless(program, "/P" + setup, *(["/C" + configuration] if configuration else []), "/I" + data,
+                 "/O" + again, "/S", env=p.env)
+    if refusal:
+        if r.returncode == 0 or refusal not in r.stderr or os.path.exists(produced):
+            raise Failure(f"the unattended run did not refuse as the window did: {r.returncode} {r.stderr!r}")
+        return
+    if r.returncode != 0:
+        raise Failure(f"the unattended run failed: {r.stderr}")
+    if not same_data(produced, os.path.join(again, "in.cnv")):
+        raise Failure("the window's output differs from the unattended run's")
+
+
+@scenario
+def bin_average(name):
+    processing_module(name, "SlabmeanCmd", "Slabmean", "Bin Average", "About Bin Average...")
+
+
+@scenario
+def derive(name):
+    processing_module(name, "DeriveCmd", "Derive", "Derive", "About Derive...",
+                      configuration=os.path.join(SOURCES, "platform/config/tests/golden/sample.xmlcon"),
+                      refusal="Nothing To Do", then="Select Derived Variables")
+
+
+@scenario
+def data_conversion(name):
+    """Data Conversion: every Select... opens its dialog 10 times of 10, the
+    menus open, About, Cancel ends the program."""
+    p = Program("UnitizeCmd", name, modules=["Unitize"])
+    try:
+        p.start()
+        dismiss_first_run(p)
+        title = "Data Conversion"
+        p.window(title)
+        select_dialogs(p, title, 10)
+        menus(p, title)
+        about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
+        p.click("button", "Cancel", title)
+        p.ended()
+    finally:
+        p.stop()
 
 
 def main():
