@@ -206,9 +206,11 @@ class ScreenRenderer final : public mfc::Renderer {
         frame->show();
         frame->raise();
         frame->activateWindow();
+        settling_[hwnd] = kSettlingSyncs;
       } else if (!shown && frame->isVisible()) {
         frame->hide();
       }
+      KeepFrameOnScreen(hwnd, *frame);
     }
     for (auto it = views_.begin(); it != views_.end();) {
       if (!mfc::FindWindowData(it->first) || !it->second) it = views_.erase(it);
@@ -237,6 +239,27 @@ class ScreenRenderer final : public mfc::Renderer {
     return it != views_.end() && it->second && owner != w.hwnd ? it->second.get() : nullptr;
   }
 
+  // Until the window manager has framed a new window its frame is unknown,
+  // and a window placed at the top of the screen may get its title bar
+  // above it: once framed, the whole frame is moved inside the work area.
+  static constexpr int kSettlingSyncs = 40;
+  void KeepFrameOnScreen(HWND hwnd, QWidget& frame) {
+    auto it = settling_.find(hwnd);
+    if (it == settling_.end()) return;
+    QScreen* screen = frame.screen();
+    const QRect outer = frame.frameGeometry(), inner = frame.geometry();
+    if (!screen || !frame.isVisible() || --it->second <= 0) {
+      settling_.erase(it);
+      return;
+    }
+    if (outer == inner) return;  // not framed yet
+    settling_.erase(it);
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top()) frame.move(x, y);
+  }
+
   // A new window where the window layer put it, moved inside the screen's
   // work area so that the window manager can show its title bar and frame.
   static void Place(WindowView& view, const mfc::WindowData& w) {
@@ -260,6 +283,7 @@ class ScreenRenderer final : public mfc::Renderer {
 
   mfc::RendererScope scope_;
   std::map<HWND, std::unique_ptr<WindowView>> views_;
+  std::map<HWND, int> settling_;  // shown windows not yet framed, and the syncs left to wait
 };
 
 struct ThreadState {

@@ -219,6 +219,9 @@ class TabsWidget : public QTabBar {
     style_->setParent(this);
     setStyle(style_);
     setDrawBase(true);
+    // Each tab keeps its own width: a tab added later (a sheet's page that
+    // appears) does not move the others from under the pointer.
+    setExpanding(false);
   }
 
  private:
@@ -965,6 +968,8 @@ void WindowView::SyncMenu(const WindowData& w) {
     FillMenu(bar->addMenu(Decoded(item.text)), item.popup, owner);
   }
   layout->setMenuBar(bar);
+  // A bar made after its window showed is not shown with it.
+  if (frame_->isVisible()) bar->show();
 }
 
 void WindowView::FillMenu(QMenu* into, HMENU menu, HWND owner) {

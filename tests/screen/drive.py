@@ -259,8 +259,11 @@ def scenario(fn):
 
 def dismiss_first_run(p):
     """A module's first start makes its default setup file and says so."""
-    p.window("Default program settup file")
-    p.click("button", "OK", "Default program settup file")
+    # The framework's box says "settup", Chartix's own "setup".
+    box = p.wait(lambda: [w for w in p.windows() if w in ("Default program settup file", "Default program setup file")],
+                 "the first start's box")[0]
+    time.sleep(0.3)
+    p.click("button", "OK", box)
 
 
 def first_start(p, title):
@@ -474,6 +477,64 @@ def data_conversion(name):
         menus(p, title)
         about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
         p.click("button", "Cancel", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def chartix(name):
+    """Chartix: its sheet's pages by their tabs (which stay put when the
+    Header View page appears), Start Process opens the plot window inside
+    the screen, each of its menus opens, and its commands work."""
+    p = Program("ChartixCmd", name, modules=["Chartix"])
+    data = p.file("in.cnv")
+    shutil.copy(SAMPLE_CNV, data)
+    try:
+        p.start()
+        dismiss_first_run(p)
+        p.window("Chartix")
+        p.click("button", "Cancel", "Chartix")
+        p.ended()
+        p.start("/I" + data, "/O" + p.folder)
+        p.window("Chartix")
+        tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
+        for tab in ("Plot Setup", "File Setup"):
+            p.click("tab", tab)
+            p.wait(lambda: p.find("tab", tab).checked, f"the {tab} page")
+        menus(p, "Chartix")
+        p.click("button", "Start Process", "Chartix")
+        plot = p.window("Chartix View")
+        moved = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab" and e.plain in tabs}
+        if moved != tabs:
+            raise Failure(f"the tabs moved when a page appeared: {tabs} -> {moved}")
+        if plot.x < 0 or plot.y < 0:
+            raise Failure(f"the plot window's frame is off the screen at {plot.x},{plot.y}")
+        menus(p, "Chartix View")
+        chart = p.find("surface", window="Chartix View")
+        p.menu("View", "Show Cursor Position...")
+        p.window("Cursor Position")
+        # A drag over the plot zooms it; Undo Zoom then is enabled and undoes it.
+        x0, y0 = chart.x + chart.w // 4, chart.y + chart.h // 4
+        xdotool("mousemove", x0, y0, "sleep", 0.05, "mousedown", 1, "sleep", 0.1,
+                "mousemove", x0 + 60, y0 + 40, "sleep", 0.1, "mousemove", x0 + 120, y0 + 90, "sleep", 0.1, "mouseup", 1)
+        time.sleep(0.3)
+        p.press(p.find("menubar", "View", "Chartix View"))
+        if not p.find("item", "Undo Zoom").enabled:
+            p.shoot()
+            raise Failure("a drag over the plot did not zoom it")
+        p.press(p.find("item", "Undo Zoom"))
+        p.menu("Options", "File...", "Chartix View")
+        p.window("File Output Options")
+        p.click("button", "Cancel", "File Output Options")
+        p.gone("File Output Options")
+        # Output > Clipboard > Bitmap: a pull-down's own pull-down.
+        p.menu("Output", "Clipboard", "Chartix View")
+        p.press(p.find("item", "Bitmap"))
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the pull-downs closing")
+        p.menu("Output", "Exit", "Chartix View")
+        p.gone("Chartix View")
+        p.click("button", "Exit", "Chartix")
         p.ended()
     finally:
         p.stop()
