@@ -168,6 +168,17 @@ class SurfaceWidget : public QWidget {
   std::function<void()> after_;
 };
 
+// A check box or radio button takes a click anywhere in its rectangle, as on
+// Windows (Qt's own take it only on the box and the text).
+template <class Base>
+class WholeRectButton : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // A group box as Windows draws one: an etched frame whose top line runs
 // through the middle of the caption, so that the controls it frames may
 // start right below the caption; clicks go to the controls it frames.
@@ -563,9 +574,9 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     case ControlKind::RadioButton: {
       QAbstractButton* b = nullptr;
       if (KindOf(w) == ControlKind::PushButton) b = new QPushButton(parent);
-      else if (KindOf(w) == ControlKind::CheckBox) b = new QCheckBox(parent);
+      else if (KindOf(w) == ControlKind::CheckBox) b = new WholeRectButton<QCheckBox>(parent);
       else {
-        auto* r = new QRadioButton(parent);
+        auto* r = new WholeRectButton<QRadioButton>(parent);
         r->setAutoExclusive(false);  // the window layer keeps radio groups
         b = r;
       }

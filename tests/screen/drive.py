@@ -540,6 +540,134 @@ def chartix(name):
         p.stop()
 
 
+def active_window():
+    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    return r.stdout.strip()
+
+
+@scenario
+def launcher(name):
+    """The launcher: its pop-up at the start, then the Run and Help menus of
+    its bar do what the same entries of the pop-up do."""
+    p = Program("StepdeckLaunch", name)
+    try:
+        p.start()
+        title = "TWL Data Processing"
+        p.window(title)
+        p.find("item", "Command Line Options...")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the pop-up closing")
+        menus(p, title)
+        about = p.wait(lambda: [e for e in p.entries() if e.kind == "menubar" and e.plain == "Help"], "Help")[0]
+        p.press(about)
+        item = p.wait(lambda: [e for e in p.entries() if e.kind == "item" and e.plain.startswith("About")], "About")[0]
+        p.press(item)
+        box = p.wait(lambda: [w for w in p.windows() if w.startswith("About")], "the About box")[0]
+        p.click("button", "OK", box)
+        p.gone(box)
+        p.menu("Run", "Command Line Options...", title)
+        options = p.wait(lambda: [w for w in p.windows() if w != title], "the options dialog")[0]
+        p.click("button", "Cancel", options)
+        p.gone(options)
+        p.menu("Run", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def seawater_calculator(name):
+    """The seawater calculator: a value typed into an edit and Calculate
+    give the result the library gives; both tabs; Exit ends it."""
+    p = Program("ReckonaII", name)
+    try:
+        p.start()
+        title = "Reckona III"
+        p.window(title)
+        temperature = p.find("text", id=1001)
+        p.press(temperature)
+        p.key("End", *["BackSpace"] * 12)
+        p.type("10.000000")
+        p.click("button", "Calculate", title)
+        p.wait(lambda: "potential temperature [IPTS-68, deg C] = 10.0" in p.find("text", id=1019).text
+               or p.find("text", id=1019).text.find("= 9.99") >= 0, "the result for 10 deg C")
+        p.click("tab", "TEOS-10 (Absolute Salinity)")
+        p.wait(lambda: p.find("tab", "TEOS-10 (Absolute Salinity)").checked, "the TEOS-10 page")
+        p.click("tab", "EOS-80 (Practical Salinity)")
+        p.click("button", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+def wizard_page(p):
+    """The wizard's caption and the caption of the page it shows."""
+    caption = p.wait(lambda: p.windows(), "the wizard")[0]
+    return caption, p.find("surface", window=caption).text
+
+
+@scenario
+def endurance_wizard(name):
+    """The endurance wizard: a model chosen, Next through its pages to the
+    end (the caption naming each page) and Back, as headless; Cancel ends it."""
+    p = Program("LonghaulEstimator", name)
+    try:
+        p.start()
+        p.window("Power Calculator")
+        p.click("radio", "TWL 83")
+        p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
+        pages = []
+        for _ in range(12):
+            caption, page = wizard_page(p)
+            pages.append((caption, page))
+            nxt = [e for e in p.entries() if e.kind == "button" and e.id == 12324 and e.enabled]
+            if not nxt:
+                break
+            p.press(nxt[0])
+            p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+        print("        pages:", pages, file=p.log, flush=True)
+        if len(pages) < 3:
+            raise Failure(f"Next went through only {pages}")
+        p.click("button", "< Back", wizard_page(p)[0])
+        p.wait(lambda: wizard_page(p)[1] == pages[-2][1], "the page before")
+        p.click("button", "Cancel", wizard_page(p)[0])
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def recorder_plotter(name):
+    """The recorder plotter: its Configure Plot dialog above the main window
+    at the start, the tool bar's pictures and buttons, its menus, About."""
+    p = Program("Plot83Dev", name)
+    try:
+        p.start()
+        main = "Plot83  Tarnwell Electronics, Inc."
+        p.window(main)
+        p.window("Configure Plot")
+        time.sleep(0.5)
+        if active_window() != "Configure Plot":
+            p.shoot()
+            raise Failure(f"the Configure Plot dialog is not in front: {active_window()!r} is")
+        p.click("button", "Cancel", "Configure Plot")
+        p.gone("Configure Plot")
+        tools = [e for e in p.entries() if e.kind == "tool"]
+        numbered = [e.text for e in tools if e.text.isdigit()]
+        if numbered:
+            raise Failure(f"tool buttons show command numbers: {numbered}")
+        p.click("tool", "Configure Plot")
+        p.window("Configure Plot")
+        p.click("button", "Cancel", "Configure Plot")
+        p.gone("Configure Plot")
+        menus(p, main)
+        about_box(p, "Help", "About Plot83...", "About Plot83")
+        p.menu("File", "Exit", main)
+        p.ended()
+    finally:
+        p.stop()
+
+
 def main():
     global BIN, WORK
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
