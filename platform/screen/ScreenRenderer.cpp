@@ -195,18 +195,18 @@ class ScreenRenderer final : public mfc::Renderer {
       if (placed) Place(*view, *w);
       QWidget* frame = view->Frame();
       if (shown && !frame->isVisible()) {
-        // A window owned by another stays above it (the window manager keeps
-        // a transient window over its parent), a dialog opened before its
-        // owner showed included.
-        if (WindowView* owner = OwnerView(*w)) {
-          frame->winId();
-          owner->Frame()->winId();
-          frame->windowHandle()->setTransientParent(owner->Frame()->windowHandle());
-        }
+        KeepAboveOwner(*view, *w);
         frame->show();
+        // A window a modal dialog has disabled does not come to the front over it.
+        if (!(w->style & WS_DISABLED)) {
+          frame->raise();
+          frame->activateWindow();
+        }
+        settling_[hwnd] = kSettlingSyncs;
+      } else if (shown && KeepAboveOwner(*view, *w)) {
+        // An owner that showed after its dialog: the dialog comes back on top.
         frame->raise();
         frame->activateWindow();
-        settling_[hwnd] = kSettlingSyncs;
       } else if (!shown && frame->isVisible()) {
         frame->hide();
       }
@@ -237,6 +237,20 @@ class ScreenRenderer final : public mfc::Renderer {
     }
     auto it = views_.find(owner);
     return it != views_.end() && it->second && owner != w.hwnd ? it->second.get() : nullptr;
+  }
+
+  // A window owned by another stays above it: the window manager keeps a
+  // transient window over its parent. True when the owner was newly made its
+  // transient parent (a dialog opened before its owner showed included).
+  bool KeepAboveOwner(WindowView& view, const mfc::WindowData& w) {
+    WindowView* owner = OwnerView(w);
+    if (!owner || !owner->Frame()->isVisible()) return false;
+    QWidget* frame = view.Frame();
+    frame->winId();
+    QWindow* parent = owner->Frame()->windowHandle();
+    if (!frame->windowHandle() || frame->windowHandle()->transientParent() == parent) return false;
+    frame->windowHandle()->setTransientParent(parent);
+    return true;
   }
 
   // Until the window manager has framed a new window its frame is unknown,

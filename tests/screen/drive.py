@@ -351,10 +351,6 @@ def window_filter(name="window-filter"):
     os.makedirs(again)
     setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", "Kernelsmooth.psa")
     r = headless("KernelsmoothCmd", "/P" + setup, "/I" + data, "/O" + again, "/S", env=p.env)
-    if refusal:
-        if r.returncode == 0 or refusal not in r.stderr or os.path.exists(produced):
-            raise Failure(f"the unattended run did not refuse as the window did: {r.returncode} {r.stderr!r}")
-        return
     if r.returncode != 0:
         raise Failure(f"the unattended run failed: {r.stderr}")
     if not same_data(produced, os.path.join(again, "in.cnv")):
