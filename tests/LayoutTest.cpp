@@ -141,12 +141,14 @@ void CheckModuleWindow(Layout& test, TestDriver& driver, const std::string& capt
 }
 
 TEST_F(Layout, TheWindowFilterItsGridAndItsFilterDialogs) {
+  auto test_golden = [this](HWND sheet) { Golden(sheet, "window-filter-data-setup"); };
   CheckModuleWindow<CKernelsmooth>(*this, driver, "Window Filter", [](CKernelsmooth& m) {
     std::string error;
     ASSERT_EQ(ReadCnvVariables("in/cast.cnv", m.Setup().m_CalcArray, kUnfilterableVariables, error), 1) << error;
     m.Setup().m_FilterParamArray.assign(static_cast<std::size_t>(m.Setup().m_CalcArray.GetSize()), CKernelsmoothParam());
   }, [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    test_golden(sheet);
     CheckNext("Specify Window Filters");
     EXPECT_TRUE(driver.Click(sheet, CKernelsmoothDataPage::IDC_SPECIFY_FILTERS));
     TestDriver::PumpPending();
@@ -171,6 +173,7 @@ TEST_F(Layout, TheSeawaterCalculator) {
   driver.OnDialog("Reckona III", [&](HWND sheet) {
     TestDriver::PumpPending();  // the sheet's font message
     CheckPages(sheet, "Reckona III");
+    Golden(sheet, "seawater-calculator");
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   CReckonaIII_App app;
@@ -203,6 +206,7 @@ TEST_F(Layout, TheLauncherAndItsDialogs) {
   CStepdeckLaunchDlg launcher;
   driver.OnDialog("TWL Data Processing", [&](HWND d) {
     Check(d, "Launcher");
+    Golden(d, "launcher");
     // Its menu bar above the client area, which its picture fills.
     const std::string png = (SandboxDir() / "launcher.png").string();
     ASSERT_TRUE(tw::screen::RenderWindowToPng(d, png));
@@ -315,7 +319,10 @@ TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {
     // choices that show the most controls.
     for (int model = 0; model <= IDC_MODEL_LAST - IDC_MODEL_FIRST; ++model) {
       while (TestDriver::IsEnabled(d, ID_WIZBACK)) EXPECT_TRUE(driver.Click(d, ID_WIZBACK));
-      if (model == 0) Check(d, "Endurance start");
+      if (model == 0) {
+        Check(d, "Endurance start");
+        Golden(d, "endurance-wizard");
+      }
       EXPECT_TRUE(driver.Click(page(), IDC_MODEL_FIRST + model));
       EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
       for (int step = 1; step < 20; ++step) {
@@ -361,6 +368,7 @@ TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
   frame->View()->UpdateWindow();
   TestDriver::PumpPending();
   Check(hwnd, "Plotter");
+  Golden(hwnd, "recorder-plotter");
   driver.OnDialog("About Plot83", [&](HWND about) {
     Check(about, "About Plot83");
     EXPECT_TRUE(driver.Click(about, IDOK));
