@@ -12,6 +12,8 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
@@ -317,6 +319,9 @@ void CALLBACK_Pump(HWND, UINT, UINT_PTR, DWORD) {
   running->renderer->Refresh();
 }
 
+// Pixels of a title bar beside its caption: the window's icon and its buttons.
+constexpr int kTitleBarRoom = 110;
+
 // A message box asked of the person; the thread's loop keeps serving its
 // windows (and sent messages) while the box is up.
 int AskOnScreen(const std::string& caption, const std::string& text, UINT type) {
@@ -342,6 +347,13 @@ int AskOnScreen(const std::string& caption, const std::string& text, UINT type) 
     ids[b] = id;
     if (id == defaultId) box.setDefaultButton(b);
     if (id == IDCANCEL) box.setEscapeButton(b);
+  }
+  // Wide enough for its caption, which the window manager would cut off
+  // (Qt sizes a box by its text alone): room for the title bar's icon and buttons beside it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+    grid->addItem(new QSpacerItem(captionWidth + kTitleBarRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
   }
   int answer = 0;
   QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* b) {
