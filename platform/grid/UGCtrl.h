@@ -9,6 +9,9 @@
 //
 // Everything is model state; the functions under "User input" do what a
 // click, key, edit or resize does, for tests and for the screen renderer.
+// The grid paints itself (headings, cells in their colours, check boxes, the
+// current cell) through the drawing layer, and a click on a drop-down cell's
+// button offers its choices as a pop-up menu.
 #include <map>
 #include <string>
 #include <vector>
