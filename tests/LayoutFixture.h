@@ -12,12 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/gdi/ImageFile.h"
-#include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/screen/LayoutCheck.h"
-#include "platform/screen/ScreenRenderer.h"
+#include "platform/testing/GoldenImage.h"
 #include "platform/testing/Sandbox.h"
 
 namespace suitetest {
@@ -42,21 +40,9 @@ class Layout : public ::testing::Test {
       ADD_FAILURE() << name << ": " << fault;
     checked.insert(name);
   }
-  // Compares `window` as the screen renderer draws it with tests/golden/<name>.png
-  // (TW_UPDATE_GOLDEN=1 writes the picture there instead).
+  // Expects `window`, as the screen renderer draws it, to look like tests/golden/<name>.png.
   void Golden(HWND window, const std::string& name) {
-    const fs::path shown = SandboxDir() / (name + ".png");
-    ASSERT_TRUE(tw::screen::RenderWindowToPng(window, shown.string())) << name;
-    const fs::path golden = fs::path(TW_TEST_SOURCE_DIR) / "golden" / (name + ".png");
-    if (std::getenv("TW_UPDATE_GOLDEN")) {
-      fs::create_directories(golden.parent_path());
-      fs::copy_file(shown, golden, fs::copy_options::overwrite_existing);
-      return;
-    }
-    const auto expected = tw::gdi::LoadImageFile(golden.string());
-    const auto actual = tw::gdi::LoadImageFile(shown.string());
-    ASSERT_TRUE(expected && actual) << golden;
-    EXPECT_TRUE(expected->image == actual->image) << name << " looks different from " << golden << "; see " << shown;
+    tw::testing::ExpectWindowLooksAsKept(window, fs::path(TW_TEST_SOURCE_DIR) / "golden", name);
   }
   // Checks the next dialog that opens, under its caption, and closes it with `close`.
   void CheckNext(const std::string& caption, const std::string& name = {}, int close = IDCANCEL) {
