@@ -304,8 +304,14 @@ def window_filter(name="window-filter"):
         p.wait(lambda: p.find("check", "Exclude scans marked bad").checked != was, "the check box's change")
         p.press(p.find("check", "Exclude scans marked bad"))
         p.wait(lambda: p.find("check", "Exclude scans marked bad").checked == was, "the check box back")
-        p.click("button", "Specify Window Filters...")
         title = "Specify Window Filters"
+        # Ten times of ten the button opens its dialog, and Cancel closes it.
+        for _ in range(10):
+            p.click("button", "Specify Window Filters...")
+            p.window(title)
+            p.click("button", "Cancel", title)
+            p.gone(title)
+        p.click("button", "Specify Window Filters...")
         p.window(title)
         grid = p.find("grid", window=title)
         # The first row: the variable's name (the side heading), its filter
@@ -400,6 +406,28 @@ def x_dialogs(known):
     return titles
 
 
+def press_each_button(p, window, skip=("Start Process", "Exit", "Cancel")):
+    """Presses every enabled push button of `window` in turn; a dialog or box
+    one opens (the program's, or Qt's file dialog) is closed with Escape.
+    The window must still be there after each."""
+    for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
+        if button.plain in skip:
+            continue
+        before = set(p.windows())
+        p.press(button)
+        end = time.monotonic() + 1.5
+        opened = set()
+        while time.monotonic() < end and not opened:
+            p.check_alive()
+            opened = (set(p.windows()) - before) | x_dialogs(before)
+            time.sleep(0.05)
+        print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+        if opened:
+            p.key("Escape")
+            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{sorted(opened)} closing")
+        p.window(window, timeout=2)
+
+
 def processing_module(name, program, module, title, about, configuration=None, refusal=None, then=None):
     """A processing module's window: first start and Cancel, then with an
     input file: each menu opened, About, Start Process, Exit; the output is
@@ -413,6 +441,7 @@ def processing_module(name, program, module, title, about, configuration=None, r
         first_start(p, title)
         p.start(*(["/C" + configuration] if configuration else []), "/I" + data, "/O" + out)
         p.window(title)
+        press_each_button(p, title)
         menus(p, title)
         about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
         p.click("button", "Start Process", title)
@@ -470,6 +499,7 @@ def data_conversion(name):
         title = "Data Conversion"
         p.window(title)
         select_dialogs(p, title, 10)
+        press_each_button(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
         menus(p, title)
         about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
         p.click("button", "Cancel", title)
@@ -494,6 +524,7 @@ def chartix(name):
         p.ended()
         p.start("/I" + data, "/O" + p.folder)
         p.window("Chartix")
+        press_each_button(p, "Chartix")
         tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
         for tab in ("Plot Setup", "File Setup"):
             p.click("tab", tab)
@@ -652,10 +683,11 @@ def recorder_plotter(name):
         numbered = [e.text for e in tools if e.text.isdigit()]
         if numbered:
             raise Failure(f"tool buttons show command numbers: {numbered}")
-        p.click("tool", "Configure Plot")
-        p.window("Configure Plot")
-        p.click("button", "Cancel", "Configure Plot")
-        p.gone("Configure Plot")
+        for _ in range(10):
+            p.click("tool", "Configure Plot")
+            p.window("Configure Plot")
+            p.click("button", "Cancel", "Configure Plot")
+            p.gone("Configure Plot")
         menus(p, main)
         about_box(p, "Help", "About Plot83...", "About Plot83")
         p.menu("File", "Exit", main)
