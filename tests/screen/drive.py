@@ -428,6 +428,23 @@ def press_each_button(p, window, skip=("Start Process", "Exit", "Cancel")):
         p.window(window, timeout=2)
 
 
+def toggled_option(p, window, item):
+    """An Options item with a check mark: choosing it turns the mark over, as
+    the next opening of the menu shows, and choosing it again turns it back."""
+    def mark():
+        p.press(p.find("menubar", "Options", window))
+        checked = p.find("item", item).checked
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the Options menu closing")
+        return checked
+    before = mark()
+    for expected in (not before, before):
+        p.menu("Options", item, window)
+        if mark() != expected:
+            p.shoot()
+            raise Failure(f"choosing {item!r} did not turn its check mark to {expected}")
+
+
 def processing_module(name, program, module, title, about, configuration=None, refusal=None, then=None):
     """A processing module's window: first start and Cancel, then with an
     input file: each menu opened, About, Start Process, Exit; the output is
@@ -443,6 +460,11 @@ def processing_module(name, program, module, title, about, configuration=None, r
         p.window(title)
         press_each_button(p, title)
         menus(p, title)
+        toggled_option(p, title, "Overwrite Output File Warning")
+        p.menu("Options", "Diagnostics...", title)
+        log = p.wait(lambda: [w for w in p.windows() if w.startswith("Error log for")], "the diagnostics dialog")[0]
+        p.click("button", "Cancel", log)
+        p.gone(log)
         about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
         p.click("button", "Start Process", title)
         if refusal:
