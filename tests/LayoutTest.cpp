@@ -35,6 +35,7 @@
 #include "processing/framework/InputFileChecks.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
 #include "processing/modules/derive/Derive.h"
+#include "processing/modules/derive/DerivePages.h"
 #include "processing/modules/kernelsmooth/FilterDialogs.h"
 #include "processing/modules/kernelsmooth/Kernelsmooth.h"
 #include "processing/modules/kernelsmooth/KernelsmoothPages.h"
@@ -164,9 +165,16 @@ TEST_F(Layout, TheWindowFilterItsGridAndItsFilterDialogs) {
 
 TEST_F(Layout, TheBinAverageAndDeriveWindows) {
   CheckModuleWindow<CSlabmean>(*this, driver, "Bin Average", {}, {});
-  CheckModuleWindow<CDerive>(*this, driver, "Derive", {}, {},
+  CheckModuleWindow<CDerive>(*this, driver, "Derive", {}, [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    CheckNext("Select Derived Variables");
+    // Nothing is selected in it: the window says so as it closes.
+    driver.AnswerBox("Nothing To Do", "", IDOK);
+    EXPECT_TRUE(driver.Click(sheet, CDerive_DataPage::IDC_SELECT_DERIVED));
+    TestDriver::PumpPending();
+  },
                              (fs::path(TW_TEST_SOURCE_DIR) / ".." / "platform/config/tests/golden/sample.xmlcon").string());
-  EXPECT_GE(checked.size(), 4u);
+  EXPECT_GE(checked.size(), 5u);
 }
 
 TEST_F(Layout, TheSeawaterCalculator) {

@@ -28,19 +28,30 @@ TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
   ASSERT_EQ(chartix.GetInterface()->SetOutputDirectory(SandboxDir().string().c_str()), 1);
   driver.OnDialog("Chartix", [&](HWND sheet) {
     CheckPages(sheet, "Chartix");
+    CheckNext("Error log for *", "Chartix diagnostics");
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Options|Diagnostics..."));
+    CheckNext("About Chartix", {}, IDOK);
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Help|About Chartix..."));
     EXPECT_TRUE(driver.Click(sheet, IDC_SD_START_BUTTON));
     // The files are read on a worker thread; the plot window opens when it ends.
     TestDriver::RunLoopUntil([] { return ::FindWindow(nullptr, "Chartix View") != nullptr; });
     const HWND plot = ::FindWindow(nullptr, "Chartix View");
     ASSERT_NE(plot, nullptr) << "Start Process opens the plot window";
     Check(plot, "Chartix plot window");
+    // The plot window's output options, one dialog for each way out.
+    for (auto [item, caption] : {std::pair{"Options|Print...", "Print Output Options"},
+                                 std::pair{"Options|File...", "File Output Options"},
+                                 std::pair{"Options|Clipboard...", "Clipboard Output Options"}}) {
+      CheckNext(caption);
+      EXPECT_TRUE(driver.ChooseMenu(plot, item)) << item;
+    }
     CheckPages(sheet, "Chartix after a run");  // the Header View page is there now
     ::DestroyWindow(plot);
     TestDriver::PumpPending();
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   chartix.GetInterface()->Run(0, 0, 0);
-  EXPECT_GE(checked.size(), 10u);
+  EXPECT_GE(checked.size(), 15u);
 }
 
 }  // namespace
