@@ -18,25 +18,33 @@ for tool in Xvfb openbox xdotool; do
   fi
 done
 
-# A display number of our own: the first whose lock file is free.
-display=77
-while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-xvfb=$!
+xvfb=""
 wm=""
 cleanup() {
   [[ -n $wm ]] && kill "$wm" 2> /dev/null || true
-  kill "$xvfb" 2> /dev/null || true
+  [[ -n $xvfb ]] && kill "$xvfb" 2> /dev/null || true
   wait 2> /dev/null || true
 }
 trap cleanup EXIT
-export DISPLAY=":$display"
-for _ in $(seq 50); do
+# A display of our own: the first free number from 77 on where Xvfb starts.
+display=77
+for _ in $(seq 10); do
+  while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+  xvfb=$!
+  export DISPLAY=":$display"
+  for _ in $(seq 50); do
+    xdotool getmouselocation > /dev/null 2>&1 && break
+    kill -0 "$xvfb" 2> /dev/null || break
+    sleep 0.1
+  done
   xdotool getmouselocation > /dev/null 2>&1 && break
-  if ! kill -0 "$xvfb" 2> /dev/null; then break; fi
-  sleep 0.1
+  kill "$xvfb" 2> /dev/null || true
+  wait "$xvfb" 2> /dev/null || true
+  xvfb=""
+  display=$((display + 1))
 done
-if ! xdotool getmouselocation > /dev/null 2>&1; then
+if [[ -z $xvfb ]] || ! xdotool getmouselocation > /dev/null 2>&1; then
   echo "== SKIPPED: no X server could be started on $DISPLAY"
   exit 0
 fi
