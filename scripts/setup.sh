@@ -10,6 +10,7 @@ PACKAGES=(
   libpugixml-dev qt6-base-dev libjpeg-dev zlib1g-dev
   fonts-dejavu-core fonts-liberation2
   python3 python3-gsw python3-pil
+  xvfb openbox xdotool x11-apps
 )
 
 missing=()

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test, in parallel, headless and offline.
-# Then builds every test program a second time with AddressSanitizer and
+# Then drives the windowed programs on a virtual X screen
+# (scripts/test-screen.sh; TW_SCREEN_PASS=0 leaves it out). Then builds every
+# test program a second time with AddressSanitizer and
 # UndefinedBehaviorSanitizer into build-asan/, and the test programs of the
 # threaded code a third time with ThreadSanitizer into build-tsan/, and runs
 # them again: any report, in a test or in a program a test starts, fails the
@@ -13,6 +15,14 @@ BUILD_DIR=${TW_BUILD_DIR:-build}
 echo "== running the tests"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+
+# ---- the screen pass: the windowed programs on Xvfb, worked with real input
+# events (scripts/test-screen.sh; skipped with a message where no X server
+# starts). TW_SCREEN_PASS=0 leaves it out.
+if [[ ${TW_SCREEN_PASS:-1} != 0 ]]; then
+  TW_BUILD_DIR="$BUILD_DIR" scripts/test-screen.sh
+fi
+# ---- end of the screen pass
 
 [[ ${TW_SANITIZER_PASS:-1} == 0 ]] && exit 0
 

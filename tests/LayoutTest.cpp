@@ -1,8 +1,9 @@
 // Every page and dialog of the suite rendered offscreen as the screen shows
 // it, checked for what a person would see wrong: a control whose text does
 // not fit it, a control outside its window, controls that cover each other
-// or a group box's caption. Set TW_LAYOUT_PNG to a folder to keep the
-// pictures for a look.
+// or a group box's caption (tests/LayoutFixture.h). Chartix, whose classes
+// share names with the conversion module's, has its own program in
+// tests/chartix.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -23,14 +24,23 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/MessageBoxes.h"
 #include "platform/mfc/TestDriver.h"
-#include "platform/screen/LayoutCheck.h"
+#include "tests/LayoutFixture.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
 #include "processing/framework/CalcListSelectDlg.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "processing/framework/tests/PageStepdeck.h"
+#include "processing/algorithms/frame/CnvPass.h"
+#include "processing/framework/InputFileChecks.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
+#include "processing/modules/derive/Derive.h"
+#include "processing/modules/derive/DerivePages.h"
+#include "processing/modules/kernelsmooth/FilterDialogs.h"
+#include "processing/modules/kernelsmooth/Kernelsmooth.h"
+#include "processing/modules/kernelsmooth/KernelsmoothPages.h"
+#include "processing/modules/slabmean/Slabmean.h"
+#include "processing/modules/testsupport/ModuleTests.h"
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
@@ -40,52 +50,16 @@
 #include "tools/plotter/MainFrm.h"
 #include "tools/plotter/Plot83Dev.h"
 #include "tools/plotter/Plot83DevView.h"
+#include "tools/seawater/reckonaii/ReckonaIII_App.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using P = CFilePropPage;
+using suitetest::Layout;
 using tw::mfc::TestDriver;
 using tw::testing::SandboxDir;
 
-class Layout : public ::testing::Test {
- protected:
-  void SetUp() override { driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; }; }
-  void TearDown() override { tw::mfc::DestroyThreadWindows(); }
-
-  // Renders `window` and reports each fault under `name`.
-  void Check(HWND window, const std::string& name) {
-    const char* keep = std::getenv("TW_LAYOUT_PNG");
-    const fs::path folder = keep != nullptr && *keep != '\0' ? fs::path(keep) : SandboxDir();
-    std::string file = name;
-    for (char& c : file)
-      if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    for (const std::string& fault : tw::screen::FindLayoutFaults(window, (folder / (file + ".png")).string()))
-      ADD_FAILURE() << name << ": " << fault;
-    checked.insert(name);
-  }
-  // Checks the next dialog that opens, under its caption, and closes it with `close`.
-  void CheckNext(const std::string& caption, const std::string& name = {}, int close = IDCANCEL) {
-    driver.OnDialog(caption, [this, name, close](HWND d) {
-      char text[256] = {};
-      ::GetWindowText(d, text, sizeof text);
-      Check(d, name.empty() ? std::string(text) : name);
-      EXPECT_TRUE(driver.Click(d, close));
-    });
-  }
-  // The tab texts of a sheet; every page is checked in turn.
-  void CheckPages(HWND sheet, const std::string& name) {
-    const std::vector<std::string> tabs = TestDriver::Items(sheet, AFX_IDC_TAB_CONTROL);
-    for (std::size_t i = 0; i < tabs.size(); ++i) {
-      ASSERT_TRUE(driver.SelectTab(sheet, static_cast<int>(i)));
-      Check(sheet, name + " " + tabs[i]);
-    }
-    ASSERT_TRUE(driver.SelectTab(sheet, 0));
-  }
-
-  TestDriver driver;
-  std::set<std::string> checked;
-};
 
 TEST_F(Layout, TheDataConversionWindowItsPagesAndDialogs) {
   fs::create_directories("in");
@@ -143,6 +117,83 @@ TEST_F(Layout, TheDataConversionWindowItsPagesAndDialogs) {
   EXPECT_EQ(checked.size(), 9u);
 }
 
+// A module's window over a cast, every page of it, and `more` of its dialogs.
+template <class Module>
+void CheckModuleWindow(Layout& test, TestDriver& driver, const std::string& caption,
+                       const std::function<void(Module&)>& setup, const std::function<void(HWND)>& more,
+                       const std::string& configuration = {}) {
+  fs::create_directories("in");
+  fs::create_directories("out");
+  moduletest::WriteCast("in/cast.cnv");
+  Module module(nullptr, nullptr);
+  if (setup) setup(module);
+  ASSERT_EQ(module.WritePsaFileXML("module.psa"), 1);
+  ASSERT_EQ(module.GetInterface()->SetProgramSetupFile("module.psa", 1), 1);
+  if (!configuration.empty()) {
+    ASSERT_EQ(module.GetInterface()->SetConfigurationFile(configuration.c_str()), 1);
+  }
+  ASSERT_EQ(module.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
+  ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
+  driver.OnDialog(caption, [&](HWND sheet) {
+    test.CheckPagesOf(sheet, caption);
+    if (more) more(sheet);
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  module.GetInterface()->Run(0, 0, 0);
+}
+
+TEST_F(Layout, TheWindowFilterItsGridAndItsFilterDialogs) {
+  auto test_golden = [this](HWND sheet) { Golden(sheet, "window-filter-data-setup"); };
+  CheckModuleWindow<CKernelsmooth>(*this, driver, "Window Filter", [](CKernelsmooth& m) {
+    std::string error;
+    ASSERT_EQ(ReadCnvVariables("in/cast.cnv", m.Setup().m_CalcArray, kUnfilterableVariables, error), 1) << error;
+    m.Setup().m_FilterParamArray.assign(static_cast<std::size_t>(m.Setup().m_CalcArray.GetSize()), CKernelsmoothParam());
+  }, [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    test_golden(sheet);
+    CheckNext("Specify Window Filters");
+    EXPECT_TRUE(driver.Click(sheet, CKernelsmoothDataPage::IDC_SPECIFY_FILTERS));
+    TestDriver::PumpPending();
+  });
+  CKernelsmoothParam param;
+  for (auto [type, caption] : {std::pair{CKernelsmoothParam::kBoxcar, "Boxcar Filter Parameter"},
+                                std::pair{CKernelsmoothParam::kGaussian, "Gaussian Filter Parameters"}}) {
+    CheckNext(caption);
+    EditFilterParameters(type, param, nullptr);
+  }
+  EXPECT_EQ(checked.size(), 6u);
+}
+
+TEST_F(Layout, TheBinAverageAndDeriveWindows) {
+  CheckModuleWindow<CSlabmean>(*this, driver, "Bin Average", {}, {});
+  CheckModuleWindow<CDerive>(*this, driver, "Derive", {}, [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectTab(sheet, 1));
+    CheckNext("Select Derived Variables");
+    // Nothing is selected in it: the window says so as it closes.
+    driver.AnswerBox("Nothing To Do", "", IDOK);
+    EXPECT_TRUE(driver.Click(sheet, CDerive_DataPage::IDC_SELECT_DERIVED));
+    TestDriver::PumpPending();
+  },
+                             (fs::path(TW_TEST_SOURCE_DIR) / ".." / "platform/config/tests/golden/sample.xmlcon").string());
+  EXPECT_GE(checked.size(), 5u);
+}
+
+TEST_F(Layout, TheSeawaterCalculator) {
+  driver.OnDialog("Reckona III", [&](HWND sheet) {
+    TestDriver::PumpPending();  // the sheet's font message
+    CheckPages(sheet, "Reckona III");
+    Golden(sheet, "seawater-calculator");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  CReckonaIII_App app;
+  app.m_nSplashMilliseconds = 0;
+  app.m_strProgramFolder = (SandboxDir() / "bin").string();
+  char name[] = "ReckonaII";
+  char* argv[] = {name, nullptr};
+  tw::mfc::RunApplication(app, 1, argv);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
 TEST_F(Layout, TheFileSetupPageOfAModuleWithoutConfiguration) {
   fwtest::CPageStepdeck module(fwtest::kTextOut);
   module.m_pPsu->SetDefaultFileSetup(SandboxDir().string());
@@ -164,6 +215,7 @@ TEST_F(Layout, TheLauncherAndItsDialogs) {
   CStepdeckLaunchDlg launcher;
   driver.OnDialog("TWL Data Processing", [&](HWND d) {
     Check(d, "Launcher");
+    Golden(d, "launcher");
     // Its menu bar above the client area, which its picture fills.
     const std::string png = (SandboxDir() / "launcher.png").string();
     ASSERT_TRUE(tw::screen::RenderWindowToPng(d, png));
@@ -286,7 +338,10 @@ TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {
     // choices that show the most controls.
     for (int model = 0; model <= IDC_MODEL_LAST - IDC_MODEL_FIRST; ++model) {
       while (TestDriver::IsEnabled(d, ID_WIZBACK)) EXPECT_TRUE(driver.Click(d, ID_WIZBACK));
-      if (model == 0) Check(d, "Endurance start");
+      if (model == 0) {
+        Check(d, "Endurance start");
+        Golden(d, "endurance-wizard");
+      }
       EXPECT_TRUE(driver.Click(page(), IDC_MODEL_FIRST + model));
       EXPECT_TRUE(driver.Click(d, ID_WIZNEXT));
       for (int step = 1; step < 20; ++step) {
@@ -332,6 +387,7 @@ TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
   frame->View()->UpdateWindow();
   TestDriver::PumpPending();
   Check(hwnd, "Plotter");
+  Golden(hwnd, "recorder-plotter");
   driver.OnDialog("About Plot83", [&](HWND about) {
     Check(about, "About Plot83");
     EXPECT_TRUE(driver.Click(about, IDOK));

@@ -492,13 +492,28 @@ void Chart::ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record) {
   if (!s.log && record.major > 0 && (hi - lo) / record.major <= 200) {
     s.major = record.major;
     s.minor = record.minor > 0 && (hi - lo) / record.minor <= 1000 ? record.minor : s.major;
-  } else if (s.log) {
-    s.major = std::max(1.0, std::floor((hi - lo) / 6) + 1);
+  } else {
+    AutomaticDivisions(s);
+  }
+}
+
+// Divisions a record's axis takes when it gives none: about five majors,
+// whole decades on a logarithmic axis.
+void Chart::AutomaticDivisions(AxisScale& s) {
+  if (s.log) {
+    s.major = std::max(1.0, std::floor((s.max - s.min) / 6) + 1);
     s.minor = 0;
   } else {
-    s.major = NiceStep(hi - lo, 5);
+    s.major = NiceStep(s.max - s.min, 5);
     s.minor = s.major / 5;
   }
+}
+
+void Chart::ZoomRecordAxis(AxisScale& s, std::pair<double, double> range) {
+  if (!(range.second > range.first)) return;
+  s.min = range.first;
+  s.max = range.second;
+  AutomaticDivisions(s);
 }
 
 void Chart::CacheData() {
@@ -614,7 +629,10 @@ void Chart::Layout(CDC& dc, const RECT& area) {
   for (int k = 0; k < Subsets(); ++k) used[XAxisOfSubset(k)] = true;
   if (used[1]) ScaleAxis(x_[1], 1, 0, true, 1);
   for (int which = 2; which < 4; ++which)
-    if (SXAxisRecord record; used[which] && XAxisRecord(which, record)) ScaleRecordAxis(x_[which], record);
+    if (SXAxisRecord record; used[which] && XAxisRecord(which, record)) {
+      ScaleRecordAxis(x_[which], record);
+      if (IntAt(kZoomed, 0, 0) != 0 && extraXZoom_[which]) ZoomRecordAxis(x_[which], *extraXZoom_[which]);
+    }
   y_.assign(static_cast<std::size_t>(YAxisCount()), AxisScale{});
   for (int a = 0; a < YAxisCount(); ++a) ScaleAxis(y_[static_cast<std::size_t>(a)], a % 2 == 0 ? 2 : 3, a, false, a);
 
@@ -1130,6 +1148,13 @@ bool Chart::ZoomToPixels(const RECT& r) {
     arrays_[{kTopX.zoomMin, 0}] = {lo};
     arrays_[{kTopX.zoomMax, 0}] = {hi};
   }
+  // The third and fourth X axes (given by records) zoom with the others.
+  for (int which = 2; which < 4; ++which) {
+    extraXZoom_[which].reset();
+    if (!x_[which].used) continue;
+    range(x_[which], l, rt, &lo, &hi);
+    extraXZoom_[which] = std::pair{lo, hi};
+  }
   for (std::size_t a = 0; a < y_.size(); ++a) {
     const AxisGroup& g = a % 2 == 0 ? kLeftY : kRightY;
     range(y_[a], b, t, &lo, &hi);
@@ -1142,6 +1167,7 @@ bool Chart::ZoomToPixels(const RECT& r) {
 
 void Chart::UndoZoom() {
   ints_[{kZoomed, 0}] = 0;
+  for (auto& zoom : extraXZoom_) zoom.reset();
   for (int p : {kBottomX.zoomMin, kBottomX.zoomMax, kTopX.zoomMin, kTopX.zoomMax})
     arrays_.erase({p, 0});
   for (int a = 0; a < 4; ++a)

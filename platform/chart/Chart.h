@@ -6,6 +6,7 @@
 // are those the plotting code sets; README.md lists them and their values.
 #include <array>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -95,6 +96,8 @@ class Chart {
   std::array<int, 7> HotSpotAt(POINT pixel) const;
   void UndoZoom();
   const RECT& GraphArea() const { return graph_; }
+  // An X axis as last laid out: 0 bottom, 1 top, 2 third, 3 fourth.
+  const AxisScale& XScale(int which) const { return x_[which & 3]; }
 
   int Subsets() const;
   int Points() const;
@@ -119,6 +122,9 @@ class Chart {
   // The record of the third (2) or fourth (3) X axis; false when none was given.
   bool XAxisRecord(int which, SXAxisRecord& record) const;
   void ScaleRecordAxis(AxisScale& s, const SXAxisRecord& record);
+  // A record's axis shown over the range a zoom gave it.
+  static void ZoomRecordAxis(AxisScale& s, std::pair<double, double> range);
+  static void AutomaticDivisions(AxisScale& s);
   // The data arrays and bad values, taken once per layout.
   void CacheData();
   double XValue(int subset, int point) const;
@@ -166,6 +172,7 @@ class Chart {
   std::vector<std::vector<LegendEntry>> legendRows_;
   std::vector<std::array<int, 7>> hotSpots_;
   AxisScale x_[4];  // bottom, top, third (below the bottom), fourth (above the top)
+  std::optional<std::pair<double, double>> extraXZoom_[4];  // the zoomed ranges of the third and fourth
   std::vector<AxisScale> y_;
   const std::vector<double>* xData_ = nullptr;
   const std::vector<double>* yData_ = nullptr;

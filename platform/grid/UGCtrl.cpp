@@ -1,5 +1,7 @@
 #include "platform/grid/UGCtrl.h"
 
+#include "platform/gdi/WindowDC.h"
+
 #include <algorithm>
 #include <mutex>
 
@@ -543,6 +545,34 @@ void CUGCtrl::ClickCell(int col, long row, bool right) {
   }
 }
 
+bool CUGCtrl::OnDropButton(int col, long row, POINT point) const {
+  if (!ValidCell(col, row) || col != currentCol_ || row != currentRow_) return false;
+  auto it = cells_.find({col, row});
+  if (it == cells_.end() || it->second.GetCellType() != UGCT_DROPLIST || it->second.GetReadOnly()) return false;
+  const RECT r = CellRect(col, row);
+  return point.x >= r.right - 1 - (r.bottom - r.top - 1) && point.x < r.right;
+}
+
+// The choices of a drop-down cell as a pop-up under the cell; the one picked
+// is chosen as ChooseDropListItem chooses it.
+void CUGCtrl::DropList(int col, long row) {
+  const std::string label = CellAt(col, row).GetLabelText();
+  CMenu choices;
+  choices.CreatePopupMenu();
+  UINT id = 1;
+  for (std::size_t start = 0; start < label.size(); ++id) {
+    const auto nl = label.find('\n', start);
+    choices.AppendMenu(MF_STRING, id, label.substr(start, nl == std::string::npos ? std::string::npos : nl - start).c_str());
+    start = nl == std::string::npos ? label.size() : nl + 1;
+  }
+  const RECT r = CellRect(col, row);
+  POINT below{r.left, r.bottom};
+  if (m_hWnd) ::ClientToScreen(m_hWnd, &below);
+  const auto chosen = static_cast<UINT>(
+      ::TrackPopupMenu(choices.m_hMenu, TPM_RETURNCMD | TPM_NONOTIFY | TPM_LEFTALIGN, below.x, below.y, 0, m_hWnd, nullptr));
+  if (chosen) ChooseDropListItem(col, row, static_cast<int>(chosen) - 1);
+}
+
 void CUGCtrl::DoubleClickCell(int col, long row) {
   if (!ValidCell(col, row)) return;
   if (const Join* j = JoinAt(col, row)) {
@@ -690,22 +720,118 @@ LRESULT CUGCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDBLCLK: {
       int col = 0;
       long row = 0;
-      if (CellFromPoint(POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}, &col, &row)) {
+      const POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+      if (CellFromPoint(point, &col, &row)) {
         if (message == WM_LBUTTONDBLCLK) DoubleClickCell(col, row);
         else ClickCell(col, row, message == WM_RBUTTONDOWN);
+        if (message == WM_LBUTTONDOWN && OnDropButton(col, row, point)) DropList(col, row);
       }
       return 0;
     }
     case WM_PAINT: {
-      PAINTSTRUCT paint;
-      ::BeginPaint(m_hWnd, &paint);
-      ::EndPaint(m_hWnd, &paint);
+      CPaintDC dc(this);
+      Paint(dc);
       return 0;
     }
     case WM_SETFONT: SetDefFont(reinterpret_cast<HFONT>(wParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
     default: return CWnd::WindowProc(message, wParam, lParam);
   }
+}
+
+// The grid as a person sees it: the corner, the headings in the dialog
+// face with raised edges, the cells from the top row down in their colours
+// with grid lines, check box cells as boxes, a drop-down cell with its
+// button, and the current cell framed (its row filled when rows are
+// highlighted). A joined cell is drawn once, over its whole rectangle.
+void CUGCtrl::Paint(CDC& dc) {
+  CRect client;
+  GetClientRect(&client);
+  dc.FillSolidRect(&client, OnGetDefBackColor(UG_GRID));
+  CFont* oldFont = font_ ? dc.SelectObject(CFont::FromHandle(font_)) : nullptr;
+  dc.SetBkMode(TRANSPARENT);
+  const COLORREF lines = ::GetSysColor(COLOR_BTNSHADOW);
+  auto drawCell = [&](int col, long row) {
+    if (const Join* j = JoinAt(col, row); j && (j->startCol != col || j->startRow != row)) return;
+    const RECT r = CellRect(col, row);
+    if (r.left >= client.right || r.top >= client.bottom || r.right <= r.left || r.bottom <= r.top) return;
+    CUGCell cell;
+    GetCell(col, row, &cell);
+    OnGetCell(col, row, &cell);
+    const int section = SectionOf(col, row);
+    const bool current = section == UG_GRID && col == currentCol_ && row == currentRow_;
+    const bool highlighted = section == UG_GRID && highlightRow_ && row == currentRow_;
+    COLORREF back = cell.GetBackColor() != UG_DEFAULT_COLOR ? cell.GetBackColor() : OnGetDefBackColor(section);
+    COLORREF text = cell.GetTextColor() != UG_DEFAULT_COLOR ? cell.GetTextColor() : ::GetSysColor(COLOR_WINDOWTEXT);
+    if (highlighted) {
+      back = ::GetSysColor(COLOR_HIGHLIGHT);
+      text = ::GetSysColor(COLOR_HIGHLIGHTTEXT);
+    }
+    dc.FillSolidRect(&r, back);
+    if (section == UG_GRID) {
+      CPen pen(PS_SOLID, 1, lines);
+      CPen* old = dc.SelectObject(&pen);
+      dc.MoveTo(r.right - 1, r.top);
+      dc.LineTo(r.right - 1, r.bottom - 1);
+      dc.LineTo(r.left - 1, r.bottom - 1);
+      dc.SelectObject(old);
+    } else {
+      dc.Draw3dRect(&r, ::GetSysColor(COLOR_BTNHIGHLIGHT), lines);
+    }
+    RECT inner{r.left + 3, r.top + 1, r.right - 3, r.bottom - 1};
+    if (cell.GetCellType() == UGCT_CHECKBOX) {
+      // A box in the cell's left part, ticked when set.
+      const int size = std::min<int>(13, r.bottom - r.top - 4);
+      const int top = r.top + (r.bottom - r.top - size) / 2;
+      RECT box{inner.left, top, inner.left + size, top + size};
+      dc.FillSolidRect(&box, ::GetSysColor(COLOR_WINDOW));
+      dc.Draw3dRect(&box, lines, ::GetSysColor(COLOR_BTNHIGHLIGHT));
+      if (cell.GetBool()) {
+        CPen tick(PS_SOLID, 2, ::GetSysColor(COLOR_WINDOWTEXT));
+        CPen* old = dc.SelectObject(&tick);
+        dc.MoveTo(box.left + 3, top + size / 2);
+        dc.LineTo(box.left + size / 2 - 1, box.bottom - 4);
+        dc.LineTo(box.right - 3, box.top + 3);
+        dc.SelectObject(old);
+      }
+      inner.left = box.right + 4;
+      if (cell.GetLabelText()[0] == '\0') inner.right = inner.left;  // a box alone
+    }
+    if (cell.GetCellType() == UGCT_DROPLIST && current) {
+      // The drop-down button at the right of the current cell.
+      RECT button{r.right - 1 - (r.bottom - r.top - 1), r.top, r.right - 1, r.bottom - 1};
+      dc.FillSolidRect(&button, ::GetSysColor(COLOR_BTNFACE));
+      dc.Draw3dRect(&button, ::GetSysColor(COLOR_BTNHIGHLIGHT), lines);
+      const int cx = (button.left + button.right) / 2, cy = (button.top + button.bottom) / 2;
+      for (int i = 0; i < 4; ++i) {
+        dc.MoveTo(cx - 3 + i, cy - 1 + i);
+        dc.LineTo(cx + 4 - i, cy - 1 + i);
+      }
+      inner.right = button.left - 1;
+    }
+    const std::string shown = cell.GetCellType() == UGCT_CHECKBOX ? std::string(cell.GetLabelText()) : cell.GetText();
+    if (!shown.empty() && inner.right > inner.left) {
+      const short align = cell.GetAlignment();
+      UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
+      format |= (align & UG_ALIGNRIGHT) ? DT_RIGHT : (align & UG_ALIGNCENTER) ? DT_CENTER : DT_LEFT;
+      format |= (align & UG_ALIGNTOP) ? DT_TOP : (align & UG_ALIGNBOTTOM) ? DT_BOTTOM : DT_VCENTER;
+      CFont* cellFont = cell.GetFont() ? dc.SelectObject(CFont::FromHandle(cell.GetFont())) : nullptr;
+      dc.SetTextColor(text);
+      dc.DrawText(shown.c_str(), static_cast<int>(shown.size()), &inner, format);
+      if (cellFont) dc.SelectObject(cellFont);
+    }
+    if (current && currentCellMode_) {
+      RECT focus{r.left, r.top, r.right - 1, r.bottom - 1};
+      dc.Draw3dRect(&focus, ::GetSysColor(COLOR_WINDOWTEXT), ::GetSysColor(COLOR_WINDOWTEXT));
+      OnDrawFocusRect(&dc, &focus);
+    }
+  };
+  for (long row = -topRows_; row < 0; ++row)
+    for (int col = -sideColumns_; col < columns_; ++col) drawCell(col, row);
+  const int headings = GetTH_Height();
+  for (long row = topRow_, y = headings; row < rows_ && y < client.bottom; y += GetRowHeight(row), ++row)
+    for (int col = -sideColumns_; col < columns_; ++col) drawCell(col, row);
+  if (oldFont) dc.SelectObject(oldFont);
 }
 
 int CUGCtrl::OnCanMove(int, long, int, long) { return TRUE; }

@@ -9,6 +9,9 @@
 //
 // Everything is model state; the functions under "User input" do what a
 // click, key, edit or resize does, for tests and for the screen renderer.
+// The grid paints itself (headings, cells in their colours, check boxes, the
+// current cell) through the drawing layer, and a click on a drop-down cell's
+// button offers its choices as a pop-up menu.
 #include <map>
 #include <string>
 #include <vector>
@@ -273,6 +276,10 @@ class CUGCtrl : public CWnd {
   int EditFinish(bool cancel);
   RECT CellRect(int col, long row) const;
   bool CellFromPoint(POINT point, int* col, long* row) const;
+  void Paint(CDC& dc);
+  // Whether a click at `point` (client pixels) hit the drop-down button of the current cell.
+  bool OnDropButton(int col, long row, POINT point) const;
+  void DropList(int col, long row);
   friend class GridEdit;
 
   int columns_ = 0;

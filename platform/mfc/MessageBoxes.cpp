@@ -37,6 +37,10 @@ class ButtonBox : public CDialog {
 
 }  // namespace
 
+// Dialog units of a title bar beside its caption: the window's icon, the
+// close button, and the caption font being larger than the dialog's.
+constexpr short kTitleBarCx = 60;
+
 int ShowButtonBox(HWND owner, const std::string& text, const std::string& caption, UINT icon,
                   const std::vector<BoxButton>& buttons, int defaultId, int cancelId) {
   const HFONT font = DialogFont();
@@ -49,7 +53,9 @@ int ShowButtonBox(HWND owner, const std::string& text, const std::string& captio
   for (const BoxButton& b : buttons)
     buttonCx = std::max<short>(buttonCx, static_cast<short>(PixelsToDialogUnitsX(TextExtent(font, b.text).cx, base) + 12));
   const short rowCx = static_cast<short>(buttons.size() * buttonCx + (buttons.size() > 0 ? (buttons.size() - 1) * 4 : 0));
-  const short width = static_cast<short>(std::max<int>(7 + iconCx + textCx + 7, 7 + rowCx + 7));
+  // As wide as its caption too, beside the title bar's icon and close button.
+  const short captionCx = static_cast<short>(PixelsToDialogUnitsX(TextExtent(font, caption).cx, base) + kTitleBarCx);
+  const short width = static_cast<short>(std::max<int>({7 + iconCx + textCx + 7, 7 + rowCx + 7, captionCx}));
   DLGTEMPLATE t;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
   t.caption = caption;

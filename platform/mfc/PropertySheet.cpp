@@ -138,6 +138,7 @@ CPropertySheet::~CPropertySheet() {
 
 void CPropertySheet::Construct(LPCTSTR caption, CWnd* parent, UINT selectPage) {
   m_strCaption = caption;
+  wizardCaption_ = caption ? caption : "";
   m_pParentWnd = parent;
   m_psh.nStartPage = selectPage;
 }
@@ -418,6 +419,9 @@ bool CPropertySheet::Activate(int index, bool askCurrent, bool reshowOnRefusal) 
   if (!page->m_hWnd && !CreatePageWindow(index)) return false;
   // The page may rebuild the sheet as it becomes active (a wizard's first
   // page drops the route behind it, the page being left among them).
+  // A title a wizard's page set (SetTitle as it became active) is that
+  // page's: the next page shows the wizard's own caption unless it sets one.
+  if (IsWizard() && m_strCaption != CString(wizardCaption_.c_str())) SetTitle(wizardCaption_.c_str());
   const bool wasActivating = activating_;
   activating_ = true;
   const BOOL accepted = page->OnSetActive();

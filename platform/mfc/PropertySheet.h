@@ -154,4 +154,5 @@ class CPropertySheet : public CWnd {
   // While a page is being made active: a page it removes (the one being
   // left) does not make the sheet choose another.
   bool activating_ = false;
+  std::string wizardCaption_;  // the caption the sheet was made with
 };

@@ -12,10 +12,15 @@
 #include <QFileDialog>
 #include <QFontDialog>
 #include <QFormLayout>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QTimer>
+#include <QWindow>
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <cstring>
@@ -27,6 +32,7 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/screen/ScreenMap.h"
 #include "platform/screen/WindowView.h"
 
 namespace tw::screen {
@@ -181,13 +187,32 @@ class ScreenRenderer final : public mfc::Renderer {
       if (!w) continue;
       const bool shown = (w->style & WS_VISIBLE) != 0;
       auto& view = views_[hwnd];
+      bool placed = false;
       if (!view && shown) {
         view = std::make_unique<WindowView>(hwnd);
-        view->Frame()->move(w->rect.left, w->rect.top);
+        placed = true;
       }
       if (!view) continue;
       view->Sync();
-      view->Frame()->setVisible(shown);
+      if (placed) Place(*view, *w);
+      QWidget* frame = view->Frame();
+      if (shown && !frame->isVisible()) {
+        KeepAboveOwner(*view, *w);
+        frame->show();
+        // A window a modal dialog has disabled does not come to the front over it.
+        if (!(w->style & WS_DISABLED)) {
+          frame->raise();
+          frame->activateWindow();
+        }
+        settling_[hwnd] = kSettlingSyncs;
+      } else if (shown && KeepAboveOwner(*view, *w)) {
+        // An owner that showed after its dialog: the dialog comes back on top.
+        frame->raise();
+        frame->activateWindow();
+      } else if (!shown && frame->isVisible()) {
+        frame->hide();
+      }
+      KeepFrameOnScreen(hwnd, *frame);
     }
     for (auto it = views_.begin(); it != views_.end();) {
       if (!mfc::FindWindowData(it->first) || !it->second) it = views_.erase(it);
@@ -195,13 +220,92 @@ class ScreenRenderer final : public mfc::Renderer {
     }
   }
 
+  // The window of the window layer a widget shows, in any view.
+  HWND HwndOf(const QWidget* widget) const {
+    for (const auto& [hwnd, view] : views_)
+      if (view && view->Frame() == widget->window())
+        if (HWND shown = view->HwndOf(widget)) return shown;
+    return nullptr;
+  }
+
  private:
+  // The view of the top-level window that owns `w` (an owner that is a
+  // child stands for its top-level window); nullptr for none.
+  WindowView* OwnerView(const mfc::WindowData& w) {
+    HWND owner = w.owner;
+    while (mfc::WindowData* o = mfc::FindWindowData(owner)) {
+      if (!o->parent) break;
+      owner = o->parent;
+    }
+    auto it = views_.find(owner);
+    return it != views_.end() && it->second && owner != w.hwnd ? it->second.get() : nullptr;
+  }
+
+  // A window owned by another stays above it: the window manager keeps a
+  // transient window over its parent. True when the owner was newly made its
+  // transient parent (a dialog opened before its owner showed included).
+  bool KeepAboveOwner(WindowView& view, const mfc::WindowData& w) {
+    WindowView* owner = OwnerView(w);
+    if (!owner || !owner->Frame()->isVisible()) return false;
+    QWidget* frame = view.Frame();
+    frame->winId();
+    QWindow* parent = owner->Frame()->windowHandle();
+    if (!frame->windowHandle() || frame->windowHandle()->transientParent() == parent) return false;
+    frame->windowHandle()->setTransientParent(parent);
+    return true;
+  }
+
+  // Until the window manager has framed a new window its frame is unknown,
+  // and a window placed at the top of the screen may get its title bar
+  // above it: once framed, the whole frame is moved inside the work area.
+  static constexpr int kSettlingSyncs = 40;
+  void KeepFrameOnScreen(HWND hwnd, QWidget& frame) {
+    auto it = settling_.find(hwnd);
+    if (it == settling_.end()) return;
+    QScreen* screen = frame.screen();
+    const QRect outer = frame.frameGeometry(), inner = frame.geometry();
+    if (!screen || !frame.isVisible() || --it->second <= 0) {
+      settling_.erase(it);
+      return;
+    }
+    if (outer == inner) return;  // not framed yet
+    settling_.erase(it);
+    const QRect area = screen->availableGeometry();
+    const int x = std::max(area.left(), std::min(outer.left(), area.right() + 1 - outer.width()));
+    const int y = std::max(area.top(), std::min(outer.top(), area.bottom() + 1 - outer.height()));
+    if (x != outer.left() || y != outer.top()) frame.move(x, y);
+  }
+
+  // A new window where the window layer put it, moved inside the screen's
+  // work area so that the window manager can show its title bar and frame.
+  static void Place(WindowView& view, const mfc::WindowData& w) {
+    QWidget* frame = view.Frame();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) {
+      frame->move(w.rect.left, w.rect.top);
+      return;
+    }
+    const QRect area = screen->availableGeometry();
+    const QSize size = frame->sizeHint().expandedTo(frame->minimumSizeHint());
+    // Room for the frame the window manager adds (its size is known only once shown).
+    const int titleRoom = 30, borderRoom = 8;
+    const int x = std::clamp(static_cast<int>(w.rect.left), area.left(),
+                             std::max(area.left(), area.right() + 1 - size.width() - borderRoom));
+    const int y = std::clamp(static_cast<int>(w.rect.top), area.top(),
+                             std::max(area.top(), area.bottom() + 1 - size.height() - titleRoom));
+    frame->move(x, y);
+  }
+
+
   mfc::RendererScope scope_;
   std::map<HWND, std::unique_ptr<WindowView>> views_;
+  std::map<HWND, int> settling_;  // shown windows not yet framed, and the syncs left to wait
 };
 
 struct ThreadState {
   std::unique_ptr<ScreenRenderer> renderer;
+  // Keeps the screen map of TW_SCREEN_MAP current, in Qt's own dialogs' loops too.
+  std::unique_ptr<QTimer> map;
   std::unique_ptr<os::MessageBoxAnswerer> boxes;
   UINT_PTR timer = 0;
 };
@@ -214,6 +318,9 @@ void CALLBACK_Pump(HWND, UINT, UINT_PTR, DWORD) {
   QApplication::processEvents();
   running->renderer->Refresh();
 }
+
+// Pixels of a title bar beside its caption: the window's icon and its buttons.
+constexpr int kTitleBarRoom = 110;
 
 // A message box asked of the person; the thread's loop keeps serving its
 // windows (and sent messages) while the box is up.
@@ -241,6 +348,13 @@ int AskOnScreen(const std::string& caption, const std::string& text, UINT type) 
     if (id == defaultId) box.setDefaultButton(b);
     if (id == IDCANCEL) box.setEscapeButton(b);
   }
+  // Wide enough for its caption, which the window manager would cut off
+  // (Qt sizes a box by its text alone): room for the title bar's icon and buttons beside it.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int captionWidth = QFontMetrics(QApplication::font("QMdiSubWindowTitleBar")).horizontalAdvance(box.windowTitle());
+    grid->addItem(new QSpacerItem(captionWidth + kTitleBarRoom, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                  grid->rowCount(), 0, 1, grid->columnCount());
+  }
   int answer = 0;
   QObject::connect(&box, &QMessageBox::buttonClicked, &box, [&](QAbstractButton* b) {
     answer = ids.count(b) ? ids[b] : defaultId;
@@ -263,6 +377,13 @@ bool StartOnScreen() {
   state->timer = SetTimer(nullptr, 0, 15, CALLBACK_Pump);
   running = state;
   state->renderer->Refresh();
+  if (const char* map = std::getenv("TW_SCREEN_MAP"); map && *map) {
+    state->map = std::make_unique<QTimer>();
+    ScreenRenderer* renderer = state->renderer.get();
+    QObject::connect(state->map.get(), &QTimer::timeout, state->map.get(),
+                     [renderer] { UpdateScreenMap([renderer](const QWidget* w) { return renderer->HwndOf(w); }); });
+    state->map->start(40);
+  }
   return true;
 }
 

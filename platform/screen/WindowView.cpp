@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Menu.h"
+#include "platform/screen/ToolGlyphs.h"
 
 namespace tw::screen {
 namespace {
@@ -166,6 +168,17 @@ class SurfaceWidget : public QWidget {
   std::function<void()> after_;
 };
 
+// A check box or radio button takes a click anywhere in its rectangle, as on
+// Windows (Qt's own take it only on the box and the text).
+template <class Base>
+class WholeRectButton : public Base {
+ public:
+  using Base::Base;
+
+ protected:
+  bool hitButton(const QPoint& pos) const override { return this->rect().contains(pos); }
+};
+
 // A group box as Windows draws one: an etched frame whose top line runs
 // through the middle of the caption, so that the controls it frames may
 // start right below the caption; clicks go to the controls it frames.
@@ -217,6 +230,9 @@ class TabsWidget : public QTabBar {
     style_->setParent(this);
     setStyle(style_);
     setDrawBase(true);
+    // Each tab keeps its own width: a tab added later (a sheet's page that
+    // appears) does not move the others from under the pointer.
+    setExpanding(false);
   }
 
  private:
@@ -342,6 +358,27 @@ QImage ImageOf(HICON image) {
   return {};
 }
 
+// Everything of a window's model that its widget shows, as one text: the
+// widget is written to only when this changes.
+std::string StateKey(const WindowData& w) {
+  std::string key = w.text;
+  auto add = [&key](auto... values) { ((key += '\x1f', key += std::to_string(values)), ...); };
+  add(w.style, w.check, w.pushed, w.curSel, w.selStart, w.selEnd, w.low, w.high, w.pos, w.simple,
+      reinterpret_cast<uintptr_t>(w.font), reinterpret_cast<uintptr_t>(w.image),
+      reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left);
+  for (const auto& item : w.items) key += '\x1e' + item.text + (item.selected ? "+" : "-");
+  for (int stop : w.tabStops) add(stop);
+  for (const auto& tab : w.tabs) key += '\x1e' + tab.text;
+  for (const auto& part : w.partTexts) key += '\x1e' + part;
+  key += '\x1e' + w.simpleText;
+  for (const auto& b : w.buttons) {
+    add(b.button.idCommand, b.button.fsState, b.button.iBitmap);
+    key += b.text;
+  }
+  if (w.treeRoot) key += TreeKey(*w.treeRoot);
+  return key;
+}
+
 }  // namespace
 
 QString ModelText(const std::string& text) { return Decoded(text); }
@@ -407,6 +444,8 @@ struct WindowView::Node {
   QPointer<QWidget> widget;
   int seen = 0;
   std::string itemsKey;  // what the widget's item list was built from
+  std::string stateKey;  // the model's state the widget last showed
+  bool pushed = false;   // the pushed state last shown
   bool syncing = false;  // true while the model's state is written into the widget
 };
 
@@ -416,7 +455,9 @@ WindowView::WindowView(HWND hwnd) : hwnd_(hwnd) {
   auto* layout = new QVBoxLayout(frame_.get());
   layout->setContentsMargins(0, 0, 0, 0);
   layout->setSpacing(0);
-  auto* client = new SurfaceWidget(hwnd, frame_.get(), [this] { Sync(); });
+  auto* client = new SurfaceWidget(hwnd, frame_.get(), [this, alive = QPointer<QWidget>(frame_.get())] {
+    if (alive) Sync();
+  });
   layout->addWidget(client);
   client_ = client;
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -459,7 +500,8 @@ bool WindowView::Sync() {
     }
   }
   // The focus follows the window layer's (moved by dialog keys, or by the program).
-  if (frame_->isVisible()) {
+  // Never while a mouse button is down: the widget under the hand keeps it.
+  if (frame_->isVisible() && QApplication::mouseButtons() == Qt::NoButton) {
     QWidget* focus = WidgetOf(GetFocus());
     if (focus && !focus->hasFocus() && focus->isVisible()) focus->setFocus(Qt::OtherFocusReason);
   }
@@ -494,9 +536,17 @@ void WindowView::SyncNode(HWND hwnd, QWidget* parent) {
   if (kind == ControlKind::ComboBox && (w->style & CBS_TYPEMASK) != CBS_SIMPLE) height = std::min(height, 21);
   widget->setGeometry(w->rect.left + offset.x, w->rect.top + offset.y, w->rect.right - w->rect.left, height);
   widget->setEnabled((w->style & WS_DISABLED) == 0);
-  node.syncing = true;
-  Update(node, *w);
-  node.syncing = false;
+  // A sync shows only what the model changed: a button the person holds down,
+  // a list being scrolled or an edit being dragged over keeps its state until
+  // the window layer says otherwise. Windows that paint themselves are asked
+  // every time.
+  const std::string state = StateKey(*w);
+  if (state != node.stateKey || kind == ControlKind::Surface || kind == ControlKind::Spin) {
+    node.stateKey = state;
+    node.syncing = true;
+    Update(node, *w);
+    node.syncing = false;
+  }
   widget->setVisible((w->style & WS_VISIBLE) != 0);
   widget->raise();
   const std::vector<HWND> children = w->children;
@@ -509,7 +559,14 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     auto it = nodes_.find(hwnd);
     return it == nodes_.end() || it->second->syncing;
   };
-  auto after = [this] { Sync(); };
+  // After a person's input the control shows the model's verdict (a sheet
+  // may refuse a tab, a list a choice); the view may have gone with its
+  // window meanwhile.
+  auto after = [this, hwnd, alive = QPointer<QWidget>(frame_.get())] {
+    if (!alive) return;
+    if (auto it = nodes_.find(hwnd); it != nodes_.end()) it->second->stateKey.clear();
+    Sync();
+  };
   QWidget* made = nullptr;
   switch (KindOf(w)) {
     case ControlKind::PushButton:
@@ -517,12 +574,18 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
     case ControlKind::RadioButton: {
       QAbstractButton* b = nullptr;
       if (KindOf(w) == ControlKind::PushButton) b = new QPushButton(parent);
-      else if (KindOf(w) == ControlKind::CheckBox) b = new QCheckBox(parent);
+      else if (KindOf(w) == ControlKind::CheckBox) b = new WholeRectButton<QCheckBox>(parent);
       else {
-        auto* r = new QRadioButton(parent);
+        auto* r = new WholeRectButton<QRadioButton>(parent);
         r->setAutoExclusive(false);  // the window layer keeps radio groups
         b = r;
       }
+      // A press takes the focus, as on Windows: the window layer's focus
+      // follows, so that the next sync does not take the focus away again
+      // (which would let the button up under the hand).
+      QObject::connect(b, &QAbstractButton::pressed, b, [hwnd, syncing] {
+        if (!syncing()) Focus(hwnd);
+      });
       QObject::connect(b, &QAbstractButton::clicked, b, [hwnd, syncing, after] {
         if (syncing()) return;
         mfc::Click(hwnd);
@@ -677,7 +740,10 @@ void WindowView::Update(Node& node, const WindowData& w) {
       b->setText(Decoded(w.text));
       if (auto* push = qobject_cast<QPushButton*>(b)) {
         push->setDefault((w.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON);
-        push->setDown(w.pushed);
+        // Only a change of the model's pushed state (BM_SETSTATE) moves the
+        // button: a person's press stays down until its release.
+        if (w.pushed != node.pushed) push->setDown(w.pushed);
+        node.pushed = w.pushed;
       } else if (auto* check = qobject_cast<QCheckBox*>(b)) {
         check->setTristate((w.style & BS_TYPEMASK) == BS_3STATE || (w.style & BS_TYPEMASK) == BS_AUTO3STATE);
         check->setCheckState(w.check == BST_CHECKED ? Qt::Checked
@@ -713,6 +779,10 @@ void WindowView::Update(Node& node, const WindowData& w) {
       const QString text = Decoded(w.text);
       if (e->text() != text) e->setText(text);
       const int start = std::min(w.selStart, w.selEnd), end = std::max(w.selStart, w.selEnd);
+      // A selection the person is dragging already is what the model holds; left alone, it keeps its anchor.
+      const int shownStart = e->hasSelectedText() ? e->selectionStart() : e->cursorPosition();
+      const int shownEnd = e->hasSelectedText() ? e->selectionEnd() : e->cursorPosition();
+      if (shownStart == start && shownEnd == end) break;
       if (end > start) e->setSelection(start, end - start);
       else e->setCursorPosition(w.selEnd);
       break;
@@ -841,15 +911,29 @@ void WindowView::Update(Node& node, const WindowData& w) {
           continue;
         }
         auto* tool = new QToolButton(widget);
-        tool->setText(Decoded(b.text.empty() ? std::to_string(b.button.idCommand) : b.text));
+        // A button shows its own text, else the command's picture, else its short name.
+        const auto command = static_cast<UINT>(b.button.idCommand);
+        const QIcon glyph = b.text.empty() ? ToolGlyph(command) : QIcon();
+        const QString label = b.text.empty() ? ToolLabel(command) : Decoded(b.text);
+        if (!glyph.isNull()) {
+          tool->setIcon(glyph);
+          tool->setIconSize(QSize(16, 15));
+          tool->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        } else {
+          tool->setText(label);
+        }
+        tool->setToolTip(label);
+        tool->setAutoRaise(true);
+        tool->setFocusPolicy(Qt::NoFocus);
         tool->setEnabled((b.button.fsState & TBSTATE_ENABLED) != 0);
-        tool->setCheckable(true);
+        // Only a check button (or one the program checks) stays in after a click.
+        tool->setCheckable((b.button.fsStyle & TBSTYLE_CHECK) || (b.button.fsState & TBSTATE_CHECKED));
         tool->setChecked((b.button.fsState & TBSTATE_CHECKED) != 0);
         tool->setVisible((b.button.fsState & TBSTATE_HIDDEN) == 0);
         const int id = b.button.idCommand;
-        QObject::connect(tool, &QToolButton::clicked, tool, [this, bar, id] {
+        QObject::connect(tool, &QToolButton::clicked, tool, [this, bar, id, alive = QPointer<QWidget>(frame_.get())] {
           mfc::ClickToolButton(bar, id);
-          Sync();
+          if (alive) Sync();
         });
         layout->insertWidget(at++, tool);
       }
@@ -870,69 +954,75 @@ void WindowView::SyncMenu(const WindowData& w) {
   auto* layout = static_cast<QVBoxLayout*>(frame_->layout());
   const std::string text = w.menu ? mfc::RenderMenu(w.menu) : std::string();
   if (text == menuText_) return;
+  // A pull-down that is open keeps its bar (the command-update handlers change
+  // the items as it opens); the bar is rebuilt once it has closed.
+  if (QApplication::activePopupWidget() != nullptr) return;
   menuText_ = text;
-  if (layout->menuBar()) {
-    delete layout->menuBar();
+  if (QWidget* old = layout->menuBar()) {
     layout->setMenuBar(nullptr);
+    old->hide();
+    // Later: the bar may be the sender of the command that led here.
+    old->deleteLater();
   }
   if (!w.menu) return;
   auto* bar = new QMenuBar(frame_.get());
   const HWND owner = w.hwnd;
-  std::function<void(QMenu*, HMENU)> fill = [&](QMenu* into, HMENU menu) {
-    for (const mfc::MenuItemInfo& item : mfc::MenuItems(menu)) {
-      if (item.flags & MF_SEPARATOR) {
-        into->addSeparator();
-        continue;
-      }
-      const QString label = Decoded(item.text).replace('\t', "\t");
-      if (item.popup) {
-        QMenu* sub = into->addMenu(label);
-        const HMENU popup = item.popup;
-        QObject::connect(sub, &QMenu::aboutToShow, sub, [this, sub, popup, owner, fill] {
-          // The command-update handlers set the items before the pop-up shows.
-          SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-          sub->clear();
-          std::function<void(QMenu*, HMENU)> again = fill;
-          again(sub, popup);
-        });
-        fill(sub, popup);
-        continue;
-      }
-      QAction* action = into->addAction(label);
-      action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      action->setCheckable((item.flags & MF_CHECKED) != 0);
-      action->setChecked((item.flags & MF_CHECKED) != 0);
-      const auto id = static_cast<UINT>(item.id);
-      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
-        mfc::ChooseMenuCommand(owner, id);
-        Sync();
-      });
-    }
-  };
   for (const mfc::MenuItemInfo& item : mfc::MenuItems(w.menu)) {
     if (item.flags & MF_SEPARATOR) continue;
     if (!item.popup) {
       // A command standing on the bar itself runs when it is clicked.
       QAction* action = bar->addAction(Decoded(item.text));
       action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
-      const auto id = static_cast<UINT>(item.id);
-      QObject::connect(action, &QAction::triggered, action, [this, owner, id] {
-        mfc::ChooseMenuCommand(owner, id);
-        Sync();
-      });
+      ConnectCommand(action, owner, static_cast<UINT>(item.id));
       continue;
     }
-    QMenu* top = bar->addMenu(Decoded(item.text));
-    const HMENU popup = item.popup;
-    QObject::connect(top, &QMenu::aboutToShow, top, [top, popup, owner, fill] {
-      SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(popup), 0);
-      top->clear();
-      std::function<void(QMenu*, HMENU)> again = fill;
-      again(top, popup);
-    });
-    fill(top, popup);
+    FillMenu(bar->addMenu(Decoded(item.text)), item.popup, owner);
   }
   layout->setMenuBar(bar);
+  // A bar made after its window showed is not shown with it.
+  if (frame_->isVisible()) bar->show();
+}
+
+void WindowView::FillMenu(QMenu* into, HMENU menu, HWND owner) {
+  // Everything the handlers below use is held by value: they run whenever the
+  // pull-down opens, long after this call.
+  into->setProperty("twFilled", true);
+  QObject::connect(into, &QMenu::aboutToShow, into, [this, into, menu, owner] {
+    // The command-update handlers set the items before the pop-up shows.
+    SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+    if (!mfc::FindWindowData(owner)) return;
+    for (QMenu* sub : into->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) sub->deleteLater();
+    into->clear();
+    AddMenuItems(into, menu, owner);
+  });
+  AddMenuItems(into, menu, owner);
+}
+
+void WindowView::AddMenuItems(QMenu* into, HMENU menu, HWND owner) {
+  for (const mfc::MenuItemInfo& item : mfc::MenuItems(menu)) {
+    if (item.flags & MF_SEPARATOR) {
+      into->addSeparator();
+      continue;
+    }
+    const QString label = Decoded(item.text);
+    if (item.popup) {
+      FillMenu(into->addMenu(label), item.popup, owner);
+      continue;
+    }
+    QAction* action = into->addAction(label);
+    action->setEnabled(!(item.flags & (MF_GRAYED | MF_DISABLED)));
+    action->setCheckable((item.flags & MF_CHECKED) != 0);
+    action->setChecked((item.flags & MF_CHECKED) != 0);
+    ConnectCommand(action, owner, static_cast<UINT>(item.id));
+  }
+}
+
+void WindowView::ConnectCommand(QAction* action, HWND owner, UINT id) {
+  QObject::connect(action, &QAction::triggered, action, [this, owner, id, alive = QPointer<QWidget>(frame_.get())] {
+    mfc::ChooseMenuCommand(owner, id);
+    // The command may have closed the window, and a loop inside it removed its view.
+    if (alive) Sync();
+  });
 }
 
 }  // namespace tw::screen

@@ -6,6 +6,9 @@
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
+
+class QAction;
+class QMenu;
 #include <map>
 #include <memory>
 #include <string>
@@ -44,6 +47,9 @@ class WindowView {
   QWidget* Make(const mfc::WindowData& w, QWidget* parent);
   void Update(Node& node, const mfc::WindowData& w);
   void SyncMenu(const mfc::WindowData& w);
+  void FillMenu(QMenu* into, HMENU menu, HWND owner);
+  void AddMenuItems(QMenu* into, HMENU menu, HWND owner);
+  void ConnectCommand(QAction* action, HWND owner, UINT id);
 
   HWND hwnd_;
   std::unique_ptr<QWidget> frame_;

@@ -1,10 +1,12 @@
 // A grid on a dialog, with a joined heading over two columns and colours
 // per cell, tells its owner of clicks and edits; an edit that does not pass
-// the grid's check stays open.
+// the grid's check stays open. The grid paints its headings, cells,
+// colours and current cell.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
+#include "platform/gdi/WindowDC.h"
 #include "platform/grid/UGCtrl.h"
 #include "platform/mfc/TestDriver.h"
 
@@ -187,6 +189,39 @@ TEST(Grid, KeysMoveTheCurrentCellUnlessTheGridRefusesAndTypingStartsAnEdit) {
   EXPECT_TRUE(driver.PressKey(VK_RETURN));
   EXPECT_FALSE(grid.IsEditing());
   EXPECT_STREQ(grid.QuickGetText(1, 1), "7");
+  grid.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+TEST(Grid, PaintsItsHeadingsCellsColoursAndCurrentCell) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Grid host"));
+  VariableGrid grid;
+  ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 400, 200), frame, kGridId));
+  grid.ClickCell(0, 1);
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  tw::gdi::Surface* surface = tw::gdi::ExistingWindowSurface(grid.m_hWnd);
+  ASSERT_NE(surface, nullptr) << "the grid paints";
+  auto colour = [&](int x, int y) { return surface->GetPixel(x, y); };
+  auto inked = [&](const RECT& r) {  // some text drawn in the rectangle
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        const COLORREF c = colour(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) return true;
+      }
+    return false;
+  };
+  // Two heading rows of 20 pixels, a 20-pixel side heading, 75-pixel columns.
+  EXPECT_EQ(colour(25, 3), ::GetSysColor(COLOR_BTNFACE)) << "the headings in the dialog face";
+  EXPECT_TRUE(inked(RECT{22, 22, 95, 38})) << "the column heading's text";
+  EXPECT_TRUE(inked(RECT{22, 42, 95, 58})) << "the first row's name";
+  EXPECT_TRUE(inked(RECT{2, 42, 18, 58})) << "the row number";
+  EXPECT_EQ(colour(20 + 150 + 30, 62 + 8), RGB(192, 220, 192)) << "a cell in its own colour";
+  EXPECT_EQ(colour(20 + 225 + 30, 82 + 8), RGB(0, 0, 175));
+  EXPECT_EQ(colour(20 + 30, 60), ::GetSysColor(COLOR_WINDOWTEXT)) << "the current cell (0, 1) framed";
+  EXPECT_EQ(colour(20 + 30, 41), RGB(255, 255, 255)) << "another cell is not";
   grid.DestroyWindow();
   frame->DestroyWindow();
 }

@@ -7,6 +7,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/TextMetrics.h"
 #include "platform/os/Thread.h"
 
 namespace {
@@ -86,6 +87,21 @@ TEST(ModalLoop, ButtonBoxesAreDialogsAnsweredByTheirButtons) {
                                             {{11, "Yes"}, {12, "Yes to All"}, {13, "No"}, {14, "Skip"}, {IDCANCEL, "Cancel"}},
                                             11, IDCANCEL);
   EXPECT_EQ(chosen, 12);
+}
+
+TEST(ModalLoop, AButtonBoxIsWideEnoughForItsCaption) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  const std::string caption = "Output File Already Exists";
+  driver.OnDialog(caption, [&](HWND box) {
+    RECT r{};
+    ::GetWindowRect(box, &r);
+    const HFONT font = tw::mfc::DialogFont();
+    EXPECT_GE(r.right - r.left, tw::mfc::TextExtent(font, caption).cx + 80) << "room for the caption and the title bar's buttons";
+    EXPECT_TRUE(driver.Click(box, IDCANCEL));
+  });
+  tw::mfc::ShowButtonBox(nullptr, "Is it OK to overwrite a.cnv?", caption, MB_ICONQUESTION,
+                         {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "&Cancel"}}, IDYES, IDCANCEL);
 }
 
 }  // namespace

@@ -1217,6 +1217,41 @@ TEST(ChartixLoader, SingleYPlotsGiveTheThirdAndFourthXAxesAsRecords) {
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
+TEST(ChartixLoader, ADragZoomsTheThirdAndFourthXAxesWithTheOthers) {
+  TestDriver driver;
+  Plot m;
+  m.Select({CastWithSpan("a.cnv", 50, 0)});
+  CChartixPsu& s = m.chartix.Setup();
+  s.m_PlotType.SetValue(2);
+  SetAxis(s.m_Axis[2], 12, 58);
+  SetAxis(s.m_Axis[3], 81, 6);
+  SetAxis(s.m_Axis[4], 12, 58);
+  for (int a = 3; a < 5; ++a) s.m_Axis[a].m_IncludeAxis = 1;
+  CAxis& t = s.m_Axis[3];
+  t.m_AutoRange = 0, t.m_FixedMinimum = 0, t.m_FixedMaximum = 40, t.m_LinearScale = 1;
+  m.Show();
+  HWND chart = m.view->m_Charts[0];
+  const tw::chart::Chart& c = *tw::chart::ChartOf(chart);
+  ASSERT_TRUE(c.XScale(2).used);
+  EXPECT_DOUBLE_EQ(c.XScale(2).min, 0);
+  EXPECT_DOUBLE_EQ(c.XScale(2).max, 40);
+  const double fourthSpan = c.XScale(3).max - c.XScale(3).min;
+  // A drag over the left half of the graph.
+  const RECT graph = c.GraphArea();
+  const int middle = (graph.left + graph.right) / 2;
+  ::SendMessage(chart, WM_LBUTTONDOWN, 0x0001, MAKELPARAM(graph.left + 1, graph.top + 10));
+  ::SendMessage(chart, WM_LBUTTONUP, 0, MAKELPARAM(middle, graph.bottom - 10));
+  ::UpdateWindow(chart);
+  ::SendMessage(chart, WM_PAINT, 0, 0);
+  EXPECT_NEAR(c.XScale(2).min, 0, 1);
+  EXPECT_NEAR(c.XScale(2).max, 20, 1) << "the third X axis shows the zoomed half";
+  EXPECT_NEAR(c.XScale(3).max - c.XScale(3).min, fourthSpan / 2, fourthSpan / 20) << "the fourth too";
+  ::SendMessage(chart, WM_COMMAND, tw::chart::kUndoZoomCommand, 0);
+  ::SendMessage(chart, WM_PAINT, 0, 0);
+  EXPECT_DOUBLE_EQ(c.XScale(2).max, 40) << "Undo Zoom gives the whole range back";
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 TEST(ChartixPlotView, KeysPageThroughPlotsAndAClickGivesThePlotTheFocus) {
   TestDriver driver;
   Plot m;

@@ -112,6 +112,13 @@ TEST_F(LonghaulTest, TheTWL66GoesFromTheModelStraightToItsPagesWithTheirChecks) 
 
     // Finish: the library's report for the same settings, and the way out is "Exit".
     ASSERT_EQ(Title(d), "Finish");
+    ::GetWindowText(d, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Power Calculator") << "the battery page's caption was its own";
+    EXPECT_TRUE(Back(d));
+    ::GetWindowText(d, caption, sizeof caption);
+    EXPECT_STREQ(caption, "Battery Type") << "and it names itself again when shown again";
+    EXPECT_TRUE(Next(d));
+    ASSERT_EQ(Title(d), "Finish");
     EXPECT_EQ(TestDriver::Text(d, ID_WIZFINISH), "Exit");
     EXPECT_TRUE(TestDriver::IsVisible(d, ID_WIZFINISH));
     EXPECT_FALSE(TestDriver::IsVisible(Page(d), IDC_SAVE_SCRIPT)) << "only with the internal switch";

@@ -1,0 +1,132 @@
+// The screen described for tests that drive the programs with real input.
+#include "platform/screen/ScreenMap.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/WindowModel.h"
+#include "platform/os/Files.h"
+
+namespace tw::screen {
+namespace {
+
+std::string Clean(const QString& text) {
+  std::string s = text.toStdString();
+  for (char& c : s)
+    if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+  return s;
+}
+
+std::string Rect(const QWidget* widget, const QRect& local) {
+  const QPoint at = widget->mapToGlobal(local.topLeft());
+  return std::to_string(at.x()) + " " + std::to_string(at.y()) + " " + std::to_string(local.width()) + " " +
+         std::to_string(local.height());
+}
+
+void Line(std::string& out, const char* kind, int id, const QWidget* widget, const QRect& local, bool enabled,
+          bool checked, const QString& text) {
+  out += std::string(kind) + "\t" + std::to_string(id) + "\t" + Rect(widget, local) + "\t" + (enabled ? "1" : "0") +
+         "\t" + (checked ? "1" : "0") + "\t" + Clean(text) + "\n";
+}
+
+const char* KindOf(const QWidget* w) {
+  if (qobject_cast<const QCheckBox*>(w)) return "check";
+  if (qobject_cast<const QRadioButton*>(w)) return "radio";
+  if (qobject_cast<const QToolButton*>(w)) return "tool";
+  if (qobject_cast<const QAbstractButton*>(w)) return "button";
+  if (qobject_cast<const QLineEdit*>(w)) return "edit";
+  if (qobject_cast<const QPlainTextEdit*>(w)) return "text";
+  if (qobject_cast<const QComboBox*>(w)) return "combo";
+  if (qobject_cast<const QListWidget*>(w)) return "list";
+  if (qobject_cast<const QTreeWidget*>(w)) return "tree";
+  if (qobject_cast<const QTabBar*>(w)) return "tabs";
+  return nullptr;
+}
+
+void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWidget*)>& hwndOf) {
+  for (QWidget* w : top->findChildren<QWidget*>()) {
+    if (!w->isVisible() || w->window() != top) continue;
+    const HWND hwnd = hwndOf(w);
+    const mfc::WindowData* model = hwnd ? mfc::FindWindowData(hwnd) : nullptr;
+    const int id = model ? static_cast<int>(model->id) : -1;
+    if (auto* bar = qobject_cast<QMenuBar*>(w)) {
+      for (QAction* a : bar->actions())
+        if (a->isVisible()) Line(out, "menubar", -1, bar, bar->actionGeometry(a), a->isEnabled(), false, a->text());
+      continue;
+    }
+    const char* kind = KindOf(w);
+    if (!kind && model && model->windowClass) {
+      // A window that paints itself (a grid, a plot): its class names it.
+      const std::string& name = model->windowClass->name;
+      if (name == "TwGrid") kind = "grid";
+      else if (model->object && (model->style & WS_CHILD)) kind = "surface";
+    }
+    if (!kind) continue;
+    const auto* button = qobject_cast<const QAbstractButton*>(w);
+    QString text = button ? button->text() : model ? gdi::DecodeText(model->text.data(), int(model->text.size())) : "";
+    if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
+    if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
+    const bool checked = button ? button->isChecked() : false;
+    Line(out, kind, id, w, w->rect(), w->isEnabled(), checked, text);
+    if (auto* list = qobject_cast<QListWidget*>(w)) {
+      for (int i = 0; i < list->count(); ++i) {
+        const QRect r = list->visualItemRect(list->item(i));
+        if (r.isEmpty() || !list->viewport()->rect().intersects(r)) continue;
+        Line(out, "row", i, list->viewport(), r, true, list->item(i)->isSelected(), list->item(i)->text());
+      }
+    }
+    if (auto* tabs = qobject_cast<QTabBar*>(w)) {
+      for (int i = 0; i < tabs->count(); ++i)
+        Line(out, "tab", i, tabs, tabs->tabRect(i), tabs->isTabEnabled(i), i == tabs->currentIndex(), tabs->tabText(i));
+    }
+  }
+}
+
+}  // namespace
+
+std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf) {
+  std::string out;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible() || top->testAttribute(Qt::WA_DontShowOnScreen)) continue;
+    const QRect frame = top->frameGeometry();
+    if (auto* menu = qobject_cast<QMenu*>(top)) {
+      out += "popup\t" + Clean(menu->title()) + "\t" + Rect(menu, menu->rect()) + "\n";
+      for (QAction* a : menu->actions())
+        if (a->isVisible() && !a->isSeparator())
+          Line(out, "item", -1, menu, menu->actionGeometry(a), a->isEnabled(), a->isChecked(), a->text());
+      continue;
+    }
+    out += "window\t" + Clean(top->windowTitle()) + "\t" + std::to_string(frame.x()) + " " + std::to_string(frame.y()) +
+           " " + std::to_string(frame.width()) + " " + std::to_string(frame.height()) + "\n";
+    Describe(out, top, hwndOf);
+  }
+  return out;
+}
+
+void UpdateScreenMap(const std::function<HWND(const QWidget*)>& hwndOf) {
+  static const char* path = std::getenv("TW_SCREEN_MAP");
+  if (!path || !*path) return;
+  static std::string last;
+  std::string now = DescribeScreen(hwndOf);
+  if (now == last) return;
+  // Whole or not at all: the test reads it while the program runs.
+  os::StagedFile file;
+  if (!file.Open(path)) return;
+  if (std::fwrite(now.data(), 1, now.size(), file.Get()) == now.size() && file.Commit()) last = std::move(now);
+}
+
+}  // namespace tw::screen

@@ -1,0 +1,124 @@
+// A person's hand on the screen renderer: a push button held down stays down
+// through the renderer's syncs and clicks when it is let go; a pull-down of
+// the menu bar works whenever it opens, its items set by the command-update
+// handlers as it opens, and the bar is not rebuilt under an open pull-down.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QLayout>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QtTest/QTest>
+
+#include "platform/gdi/QtBridge.h"
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/screen/WindowView.h"
+
+namespace {
+
+constexpr UINT kGo = 100;
+constexpr UINT kShowCursor = 32801;
+
+class Viewer : public CFrameWnd {
+ public:
+  int clicks = 0;
+  bool cursorShown = false;
+  void OnGo() { ++clicks; }
+  void OnShowCursor() { cursorShown = !cursorShown; }
+  void OnUpdateShowCursor(CCmdUI* ui) { ui->SetCheck(cursorShown ? 1 : 0); }
+  DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(Viewer, CFrameWnd)
+  ON_BN_CLICKED(kGo, &Viewer::OnGo)
+  ON_COMMAND(kShowCursor, &Viewer::OnShowCursor)
+  ON_UPDATE_COMMAND_UI(kShowCursor, &Viewer::OnUpdateShowCursor)
+END_MESSAGE_MAP()
+
+class Person : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tw::gdi::EnsureQtApplication();
+    frame = new Viewer;
+    ASSERT_TRUE(frame->Create(nullptr, "Viewer"));
+    HMENU bar = CreateMenu();
+    HMENU view = CreatePopupMenu();
+    AppendMenu(view, MF_STRING, kShowCursor, "Show &Cursor Position");
+    AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(view), "&View");
+    ::SetMenu(frame->m_hWnd, bar);
+    ASSERT_TRUE(go.Create("&Go", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(10, 10, 90, 34), frame, kGo));
+    ASSERT_TRUE(name.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP, CRect(100, 10, 200, 30), frame, 101));
+    frame->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    ::DestroyWindow(frame->m_hWnd);
+    tw::mfc::TestDriver::PumpPending();
+  }
+  Viewer* frame = nullptr;
+  CButton go;
+  CEdit name;
+};
+
+TEST_F(Person, AHeldButtonStaysDownThroughSyncsAndClicksWhenLetGo) {
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  auto* button = qobject_cast<QPushButton*>(view.WidgetOf(go.m_hWnd));
+  ASSERT_NE(button, nullptr);
+  for (int round = 0; round < 3; ++round) {
+    name.SetFocus();  // the focus is elsewhere when the hand comes down
+    view.Sync();
+    QTest::mousePress(button, Qt::LeftButton);
+    // The renderer syncs every few milliseconds while the hand is down.
+    for (int i = 0; i < 5; ++i) {
+      ASSERT_TRUE(view.Sync());
+      QApplication::processEvents();
+    }
+    EXPECT_TRUE(button->isDown()) << "a sync lets the person hold the button";
+    QTest::mouseRelease(button, Qt::LeftButton);
+    EXPECT_EQ(frame->clicks, round + 1);
+    EXPECT_FALSE(button->isDown());
+  }
+  // The program's own BM_SETSTATE still moves it.
+  go.SetState(TRUE);
+  view.Sync();
+  EXPECT_TRUE(button->isDown());
+  go.SetState(FALSE);
+  view.Sync();
+  EXPECT_FALSE(button->isDown());
+  view.Frame()->hide();
+}
+
+TEST_F(Person, APullDownWorksWhenItOpensAndKeepsItsBarWhileOpen) {
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  auto* bar = view.Frame()->findChild<QMenuBar*>();
+  ASSERT_NE(bar, nullptr);
+  for (int round = 0; round < 2; ++round) {
+    QMenu* menu = bar->actions().at(0)->menu();
+    ASSERT_NE(menu, nullptr);
+    menu->popup(view.Frame()->mapToGlobal(QPoint(0, 0)));  // its handler runs long after the bar was built
+    QApplication::processEvents();
+    ASSERT_EQ(menu->actions().size(), 1);
+    QPointer<QAction> item = menu->actions().at(0);
+    EXPECT_EQ(item->isChecked(), round == 1) << "the check mark the update handler set";
+    // The window layer's menu changed as it opened; the open pull-down stays.
+    view.Sync();
+    ASSERT_FALSE(item.isNull()) << "the bar was rebuilt under the open pull-down";
+    item->trigger();
+    menu->hide();
+    QApplication::processEvents();
+    EXPECT_EQ(frame->cursorShown, round == 0);
+    view.Sync();
+    QApplication::processEvents();
+    bar = qobject_cast<QMenuBar*>(view.Frame()->layout()->menuBar());
+    ASSERT_NE(bar, nullptr);
+  }
+  view.Frame()->hide();
+}
+
+}  // namespace

@@ -1,0 +1,744 @@
+#!/usr/bin/env python3
+"""The suite's windowed programs on a real X server, driven as a person does.
+
+Each scenario starts a program on the display named by DISPLAY (an Xvfb with
+a window manager, from scripts/test-screen.sh), reads what is on its screen
+from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
+real input events through xdotool at human timing: a press held 100 ms on
+buttons, menus opened from the bar and an item chosen, keys typed. It checks
+what happened against what the same actions do headless (the output files
+an unattended run writes, the next window, the model's state) and that the
+program did not crash. A failed check leaves a screenshot in the scenario's
+folder.
+
+    drive.py <bin folder> <work folder> [scenario ...]
+"""
+import filecmp
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import time
+import traceback
+
+HOLD = 0.1  # seconds a button stays pressed, as a hand holds it
+TIMEOUT = 8.0
+
+BIN = ""
+WORK = ""
+SOURCES = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+SAMPLE_CNV = os.path.join(SOURCES, "processing/algorithms/unitize/tests/golden/twl69.cnv")
+
+
+class Failure(Exception):
+    pass
+
+
+def xdotool(*args):
+    subprocess.run(["xdotool", *map(str, args)], check=True)
+
+
+def screenshot(path):
+    """The whole screen as a PNG (Pillow's X11 grab), else as an xwd dump."""
+    try:
+        from PIL import ImageGrab
+
+        ImageGrab.grab(xdisplay=os.environ.get("DISPLAY")).save(path)
+    except Exception:
+        with open(path[:-4] + ".xwd", "wb") as out:
+            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False)
+
+
+class Entry:
+    """One line of the screen map: a window, a control, a menu item."""
+
+    def __init__(self, fields, window):
+        self.kind = fields[0]
+        self.window = window
+        if self.kind in ("window", "popup"):
+            self.text = fields[1]
+            x, y, w, h = map(int, fields[2].split())
+            self.id, self.enabled, self.checked = -1, True, False
+        else:
+            self.id = int(fields[1])
+            x, y, w, h = map(int, fields[2].split())
+            self.enabled = fields[3] == "1"
+            self.checked = fields[4] == "1"
+            self.text = fields[5] if len(fields) > 5 else ""
+        self.x, self.y, self.w, self.h = x, y, w, h
+
+    @property
+    def plain(self):
+        return self.text.replace("&", "")
+
+    def centre(self):
+        return self.x + self.w // 2, self.y + self.h // 2
+
+    def __repr__(self):
+        return f"{self.kind} {self.id} {self.text!r} at {self.x},{self.y} {self.w}x{self.h}"
+
+
+class Program:
+    """A program of the suite on the screen, in a folder of its own."""
+
+    def __init__(self, name, scenario, modules=()):
+        self.name = name
+        self.folder = os.path.join(WORK, scenario)
+        shutil.rmtree(self.folder, ignore_errors=True)
+        os.makedirs(self.folder)
+        self.map = os.path.join(self.folder, "screen-map.txt")
+        self.env = dict(os.environ)
+        home = os.path.join(self.folder, "home")
+        # A home of its own: the known folders of a first start.
+        self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map)
+        for variable in ("QT_QPA_PLATFORM", "LOCALAPPDATA", "APPDATA", "USERPROFILE", "TMP", "XDG_DATA_HOME",
+                         "XDG_CONFIG_HOME"):
+            self.env.pop(variable, None)
+        self.local = os.path.join(home, ".local", "share")
+        os.makedirs(os.path.join(home, "tmp"))
+        for module in modules:
+            subprocess.run([os.path.join(BIN, "twregsvr"), os.path.join(BIN, module + ".so")], env=self.env,
+                           stdout=subprocess.DEVNULL, check=True)
+        self.log = open(os.path.join(self.folder, "output.txt"), "w")
+        self.process = None
+
+    def start(self, *args):
+        """Starts the program with `args`, its output kept in output.txt."""
+        if os.path.exists(self.map):
+            os.remove(self.map)
+        self.process = subprocess.Popen([os.path.join(BIN, self.name), *args], cwd=self.folder, env=self.env,
+                                        stdout=self.log, stderr=subprocess.STDOUT)
+        return self
+
+    def file(self, *parts):
+        return os.path.join(self.folder, *parts)
+
+    # What is on the screen.
+    def entries(self):
+        try:
+            with open(self.map, encoding="utf-8", errors="replace") as f:
+                lines = f.read().splitlines()
+        except FileNotFoundError:
+            return []
+        out, window = [], None
+        for line in lines:
+            fields = line.split("\t")
+            e = Entry(fields, window)
+            if e.kind in ("window", "popup"):
+                window = e.text
+                e.window = e.text
+            out.append(e)
+        return out
+
+    def windows(self):
+        return [e.text for e in self.entries() if e.kind == "window"]
+
+    def wait(self, predicate, what, timeout=TIMEOUT):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            self.check_alive()
+            found = predicate()
+            if found:
+                return found
+            time.sleep(0.05)
+        self.shoot()
+        raise Failure(f"{self.name}: no {what} within {timeout:.0f} s; on the screen: {self.windows()}")
+
+    def shoot(self):
+        """The screen as it is, beside the scenario's output."""
+        self.shots = getattr(self, "shots", 0) + 1
+        screenshot(os.path.join(self.folder, f"failure-{self.shots}.png"))
+
+    def find(self, kind, text=None, window=None, id=None, timeout=TIMEOUT):
+        def look():
+            for e in self.entries():
+                if e.kind != kind or (window is not None and e.window != window):
+                    continue
+                if text is not None and e.plain != text.replace("&", ""):
+                    continue
+                if id is not None and e.id != id:
+                    continue
+                return e
+            return None
+
+        return self.wait(look, f"{kind} {text or id!r}" + (f" in {window!r}" if window else ""), timeout)
+
+    def window(self, title, timeout=TIMEOUT):
+        found = self.find("window", title, timeout=timeout)
+        time.sleep(0.3)  # the window manager maps and focuses it
+        return found
+
+    def gone(self, title, timeout=TIMEOUT):
+        self.wait(lambda: title not in self.windows(), f"closing of {title!r}", timeout)
+
+    # A person's hand.
+    def press(self, entry, hold=HOLD):
+        """A press on `entry` held `hold` seconds, as a hand clicks."""
+        x, y = entry.centre()
+        xdotool("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", hold, "mouseup", 1)
+        time.sleep(0.15)
+
+    def double_click(self, x, y):
+        xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", 2, "--delay", 80, 1)
+        time.sleep(0.2)
+
+    def key(self, *keys):
+        xdotool("key", "--delay", 60, *keys)
+        time.sleep(0.15)
+
+    def type(self, text):
+        xdotool("type", "--delay", 60, text)
+        time.sleep(0.15)
+
+    def click(self, kind, text=None, window=None, id=None):
+        self.press(self.find(kind, text, window, id))
+
+    def menu(self, bar_item, item, window=None):
+        """Opens `bar_item` of the menu bar and chooses `item`."""
+        self.press(self.find("menubar", bar_item, window))
+        self.press(self.find("item", item))
+
+    # The program.
+    def check_alive(self):
+        code = self.process.poll() if self.process else None
+        if code is not None and code != 0:
+            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+
+    def ended(self, timeout=TIMEOUT):
+        try:
+            code = self.process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            self.shoot()
+            raise Failure(f"{self.name} did not end; on the screen: {self.windows()}")
+        if code != 0:
+            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.send_signal(signal.SIGTERM)
+            try:
+                self.process.wait(3)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.log.close()
+
+
+def describe_exit(code):
+    if code < 0:
+        return f"signal {signal.Signals(-code).name}"
+    return f"exit code {code}"
+
+
+def headless(program, *args, env):
+    """The same program run unattended, as a batch or CI runs it."""
+    e = dict(env)
+    e["TW_DISPLAY"] = "headless"
+    e.pop("TW_SCREEN_MAP", None)
+    return subprocess.run([os.path.join(BIN, program), *args], env=e, capture_output=True, text=True)
+
+
+def same_data(a, b):
+    """Two .cnv files hold the same data: every line alike but the header's
+    dates and times of the run."""
+    def lines(path):
+        with open(path, encoding="latin-1") as f:
+            return [l for l in f.read().splitlines() if "_date" not in l and "date =" not in l]
+
+    return lines(a) == lines(b)
+
+
+SCENARIOS = []
+
+
+def scenario(fn):
+    SCENARIOS.append(fn)
+    return fn
+
+
+def dismiss_first_run(p):
+    """A module's first start makes its default setup file and says so."""
+    # The framework's box says "settup", Chartix's own "setup".
+    box = p.wait(lambda: [w for w in p.windows() if w in ("Default program settup file", "Default program setup file")],
+                 "the first start's box")[0]
+    time.sleep(0.3)
+    p.click("button", "OK", box)
+
+
+def first_start(p, title):
+    """A module's first start (it makes its setup file and says so); its
+    window's Cancel ends it, as it does headless."""
+    p.start()
+    dismiss_first_run(p)
+    p.window(title)
+    p.click("button", "Cancel", title)
+    p.ended()
+
+
+def about_box(p, bar_item, item, title):
+    """Help's About command opens its box, and OK closes it."""
+    p.menu(bar_item, item)
+    p.window(title)
+    p.click("button", "OK", title)
+    p.gone(title)
+
+
+@scenario
+def window_filter(name="window-filter"):
+    """Window Filter: its tabs, a check box, the filter grid (shown with its
+    rows; a double click on a cell opens the cell's filter parameters), its
+    menus, then Start Process writes what an unattended run writes."""
+    p = Program("KernelsmoothCmd", name, modules=["Kernelsmooth"])
+    data, out = p.file("in.cnv"), p.file("out")
+    shutil.copy(SAMPLE_CNV, data)
+    os.makedirs(out)
+    try:
+        first_start(p, "Window Filter")
+        p.start("/I" + data, "/O" + out)
+        p.window("Window Filter")
+        p.click("tab", "Data Setup")
+        check = p.find("check", "Exclude scans marked bad")
+        was = check.checked
+        p.press(check)
+        p.wait(lambda: p.find("check", "Exclude scans marked bad").checked != was, "the check box's change")
+        p.press(p.find("check", "Exclude scans marked bad"))
+        p.wait(lambda: p.find("check", "Exclude scans marked bad").checked == was, "the check box back")
+        title = "Specify Window Filters"
+        # Ten times of ten the button opens its dialog, and Cancel closes it.
+        for _ in range(10):
+            p.click("button", "Specify Window Filters...")
+            p.window(title)
+            p.click("button", "Cancel", title)
+            p.gone(title)
+        p.click("button", "Specify Window Filters...")
+        p.window(title)
+        grid = p.find("grid", window=title)
+        # The first row: the variable's name (the side heading), its filter
+        # type (a drop-down cell) and its parameters, at the grid's right.
+        row = grid.y + 27
+        type_cell, drop_button, parameters = grid.x + grid.w - 150, grid.x + grid.w - 112, grid.x + grid.w - 55
+        xdotool("mousemove", type_cell, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
+        time.sleep(0.2)
+        xdotool("mousemove", drop_button, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
+        choices = [e for e in p.wait(lambda: [e for e in p.entries() if e.kind == "item"], "the filter types")]
+        p.press(choices[1])
+        params = p.window(choices[1].plain + " Filter Parameter")
+        size = p.find("edit", window=params.text)
+        p.press(size)
+        p.key("End", *["BackSpace"] * 6)
+        p.type("7")
+        p.click("button", "OK", params.text)
+        p.gone(params.text)
+        # A double click on the parameters cell opens them again, with the size typed.
+        p.double_click(parameters, row)
+        p.window(params.text)
+        typed = p.find("edit", window=params.text).text
+        if typed != "7":
+            raise Failure(f"the filter's window size reads {typed!r}, not the 7 typed")
+        p.click("button", "Cancel", params.text)
+        p.gone(params.text)
+        p.click("button", "OK", title)
+        p.gone(title)
+        p.click("tab", "File Setup")
+        about_box(p, "Help", "About Window Filter...", "About Window Filter")
+        p.click("button", "Start Process")
+        produced = os.path.join(out, "in.cnv")
+        p.wait(lambda: os.path.exists(produced), "output file")
+        p.click("button", "Exit", "Window Filter")
+        # The filter set above changed the setup: it is kept for the run below.
+        p.window("Program Setup Has Changed")
+        p.click("button", "Yes", "Program Setup Has Changed")
+        p.ended()
+    finally:
+        p.stop()
+    # The same setup run unattended writes the same data.
+    again = os.path.join(p.folder, "unattended")
+    os.makedirs(again)
+    setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", "Kernelsmooth.psa")
+    r = headless("KernelsmoothCmd", "/P" + setup, "/I" + data, "/O" + again, "/S", env=p.env)
+    if r.returncode != 0:
+        raise Failure(f"the unattended run failed: {r.stderr}")
+    if not same_data(produced, os.path.join(again, "in.cnv")):
+        raise Failure("the window's output differs from the unattended run's")
+
+
+def menus(p, window):
+    """Opens each menu of `window`'s bar in turn and closes it again; the
+    items each shows go to the scenario's output."""
+    bar = [e for e in p.entries() if e.kind == "menubar" and e.window == window]
+    if not bar:
+        p.shoot()
+        raise Failure(f"{window!r} shows no menu bar")
+    for top in bar:
+        p.press(top)
+        items = p.wait(lambda: [e.plain for e in p.entries() if e.kind == "item"], f"the {top.plain} menu")
+        print(f"        {window} | {top.plain}: {', '.join(items)}", file=p.log, flush=True)
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {top.plain} menu closing")
+
+
+def select_dialogs(p, window, times):
+    """Each Select... button of the page opens its file or folder dialog,
+    `times` times over, and Escape closes it."""
+    buttons = [e for e in p.entries()
+               if e.kind == "button" and e.plain == "Select..." and e.window == window and e.enabled]
+    if not buttons:
+        raise Failure(f"{window!r} has no Select... button")
+    for button in buttons:
+        for _ in range(times):
+            before = set(p.windows())
+            p.press(button)
+            # Qt's own file dialog runs its own loop: it is found on the X server by its title.
+            opened = p.wait(lambda: set(p.windows()) - before or x_dialogs(before), "a file or folder dialog")
+            p.key("Escape")
+            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{opened} closing")
+
+
+def x_dialogs(known):
+    """Titles of shown X windows that are not `known` windows of the program."""
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True)
+    titles = set()
+    for wid in r.stdout.split():
+        t = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
+        if t and t not in known and t != "Openbox":
+            titles.add(t)
+    return titles
+
+
+def press_each_button(p, window, skip=("Start Process", "Exit", "Cancel")):
+    """Presses every enabled push button of `window` in turn; a dialog or box
+    one opens (the program's, or Qt's file dialog) is closed with Escape.
+    The window must still be there after each."""
+    for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
+        if button.plain in skip:
+            continue
+        before = set(p.windows())
+        p.press(button)
+        end = time.monotonic() + 1.5
+        opened = set()
+        while time.monotonic() < end and not opened:
+            p.check_alive()
+            opened = (set(p.windows()) - before) | x_dialogs(before)
+            time.sleep(0.05)
+        print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+        if opened:
+            p.key("Escape")
+            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{sorted(opened)} closing")
+        p.window(window, timeout=2)
+
+
+def toggled_option(p, window, item):
+    """An Options item with a check mark: choosing it turns the mark over, as
+    the next opening of the menu shows, and choosing it again turns it back."""
+    def mark():
+        p.press(p.find("menubar", "Options", window))
+        checked = p.find("item", item).checked
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the Options menu closing")
+        return checked
+    before = mark()
+    for expected in (not before, before):
+        p.menu("Options", item, window)
+        if mark() != expected:
+            p.shoot()
+            raise Failure(f"choosing {item!r} did not turn its check mark to {expected}")
+
+
+def processing_module(name, program, module, title, about, configuration=None, refusal=None, then=None):
+    """A processing module's window: first start and Cancel, then with an
+    input file: each menu opened, About, Start Process, Exit; the output is
+    the data an unattended run with the setup the window kept writes."""
+    p = Program(program, name, modules=[module])
+    data, out = p.file("in.cnv"), p.file("out")
+    shutil.copy(SAMPLE_CNV, data)
+    os.makedirs(out)
+    produced = os.path.join(out, "in.cnv")
+    try:
+        first_start(p, title)
+        p.start(*(["/C" + configuration] if configuration else []), "/I" + data, "/O" + out)
+        p.window(title)
+        press_each_button(p, title)
+        menus(p, title)
+        toggled_option(p, title, "Overwrite Output File Warning")
+        p.menu("Options", "Diagnostics...", title)
+        log = p.wait(lambda: [w for w in p.windows() if w.startswith("Error log for")], "the diagnostics dialog")[0]
+        p.click("button", "Cancel", log)
+        p.gone(log)
+        about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
+        p.click("button", "Start Process", title)
+        if refusal:
+            # A setup with nothing to do is refused, in a box here and on standard error unattended.
+            p.window(refusal)
+            p.click("button", "OK", refusal)
+            p.gone(refusal)
+            if then:
+                # The window offers the choice it lacked; cancelled, nothing is written.
+                p.window(then)
+                p.click("button", "Cancel", then)
+                p.gone(then)
+        else:
+            p.wait(lambda: os.path.exists(produced), "output file")
+        p.click("button", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+    again = p.file("unattended")
+    os.makedirs(again)
+    setup = os.path.join(p.local, "Tarnwell", "TWLZezuDozuessing-Win32", module + ".psa")
+    r = headless(program, "/P" + setup, *(["/C" + configuration] if configuration else []), "/I" + data,
+                 "/O" + again, "/S", env=p.env)
+    if refusal:
+        if r.returncode == 0 or refusal not in r.stderr or os.path.exists(produced):
+            raise Failure(f"the unattended run did not refuse as the window did: {r.returncode} {r.stderr!r}")
+        return
+    if r.returncode != 0:
+        raise Failure(f"the unattended run failed: {r.stderr}")
+    if not same_data(produced, os.path.join(again, "in.cnv")):
+        raise Failure("the window's output differs from the unattended run's")
+
+
+@scenario
+def bin_average(name):
+    processing_module(name, "SlabmeanCmd", "Slabmean", "Bin Average", "About Bin Average...")
+
+
+@scenario
+def derive(name):
+    processing_module(name, "DeriveCmd", "Derive", "Derive", "About Derive...",
+                      configuration=os.path.join(SOURCES, "platform/config/tests/golden/sample.xmlcon"),
+                      refusal="Nothing To Do", then="Select Derived Variables")
+
+
+@scenario
+def data_conversion(name):
+    """Data Conversion: every Select... opens its dialog 10 times of 10, the
+    menus open, About, Cancel ends the program."""
+    p = Program("UnitizeCmd", name, modules=["Unitize"])
+    try:
+        p.start()
+        dismiss_first_run(p)
+        title = "Data Conversion"
+        p.window(title)
+        select_dialogs(p, title, 10)
+        press_each_button(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
+        menus(p, title)
+        about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
+        p.click("button", "Cancel", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def chartix(name):
+    """Chartix: its sheet's pages by their tabs (which stay put when the
+    Header View page appears), Start Process opens the plot window inside
+    the screen, each of its menus opens, and its commands work."""
+    p = Program("ChartixCmd", name, modules=["Chartix"])
+    data = p.file("in.cnv")
+    shutil.copy(SAMPLE_CNV, data)
+    try:
+        p.start()
+        dismiss_first_run(p)
+        p.window("Chartix")
+        p.click("button", "Cancel", "Chartix")
+        p.ended()
+        p.start("/I" + data, "/O" + p.folder)
+        p.window("Chartix")
+        press_each_button(p, "Chartix")
+        tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
+        for tab in ("Plot Setup", "File Setup"):
+            p.click("tab", tab)
+            p.wait(lambda: p.find("tab", tab).checked, f"the {tab} page")
+        menus(p, "Chartix")
+        p.click("button", "Start Process", "Chartix")
+        plot = p.window("Chartix View")
+        moved = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab" and e.plain in tabs}
+        if moved != tabs:
+            raise Failure(f"the tabs moved when a page appeared: {tabs} -> {moved}")
+        if plot.x < 0 or plot.y < 0:
+            raise Failure(f"the plot window's frame is off the screen at {plot.x},{plot.y}")
+        menus(p, "Chartix View")
+        chart = p.find("surface", window="Chartix View")
+        p.menu("View", "Show Cursor Position...")
+        p.window("Cursor Position")
+        # A drag over the plot zooms it; Undo Zoom then is enabled and undoes it.
+        x0, y0 = chart.x + chart.w // 4, chart.y + chart.h // 4
+        xdotool("mousemove", x0, y0, "sleep", 0.05, "mousedown", 1, "sleep", 0.1,
+                "mousemove", x0 + 60, y0 + 40, "sleep", 0.1, "mousemove", x0 + 120, y0 + 90, "sleep", 0.1, "mouseup", 1)
+        time.sleep(0.3)
+        p.press(p.find("menubar", "View", "Chartix View"))
+        if not p.find("item", "Undo Zoom").enabled:
+            p.shoot()
+            raise Failure("a drag over the plot did not zoom it")
+        p.press(p.find("item", "Undo Zoom"))
+        p.menu("Options", "File...", "Chartix View")
+        p.window("File Output Options")
+        p.click("button", "Cancel", "File Output Options")
+        p.gone("File Output Options")
+        # Output > Clipboard > Bitmap: a pull-down's own pull-down.
+        p.menu("Output", "Clipboard", "Chartix View")
+        p.press(p.find("item", "Bitmap"))
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the pull-downs closing")
+        p.menu("Output", "Exit", "Chartix View")
+        p.gone("Chartix View")
+        p.click("button", "Exit", "Chartix")
+        p.ended()
+    finally:
+        p.stop()
+
+
+def active_window():
+    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    return r.stdout.strip()
+
+
+@scenario
+def launcher(name):
+    """The launcher: its pop-up at the start, then the Run and Help menus of
+    its bar do what the same entries of the pop-up do."""
+    p = Program("StepdeckLaunch", name)
+    try:
+        p.start()
+        title = "TWL Data Processing"
+        p.window(title)
+        p.find("item", "Command Line Options...")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the pop-up closing")
+        menus(p, title)
+        about = p.wait(lambda: [e for e in p.entries() if e.kind == "menubar" and e.plain == "Help"], "Help")[0]
+        p.press(about)
+        item = p.wait(lambda: [e for e in p.entries() if e.kind == "item" and e.plain.startswith("About")], "About")[0]
+        p.press(item)
+        box = p.wait(lambda: [w for w in p.windows() if w.startswith("About")], "the About box")[0]
+        p.click("button", "OK", box)
+        p.gone(box)
+        p.menu("Run", "Command Line Options...", title)
+        options = p.wait(lambda: [w for w in p.windows() if w != title], "the options dialog")[0]
+        p.click("button", "Cancel", options)
+        p.gone(options)
+        p.menu("Run", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def seawater_calculator(name):
+    """The seawater calculator: a value typed into an edit and Calculate
+    give the result the library gives; both tabs; Exit ends it."""
+    p = Program("ReckonaII", name)
+    try:
+        p.start()
+        title = "Reckona III"
+        p.window(title)
+        temperature = p.find("text", id=1001)
+        p.press(temperature)
+        p.key("End", *["BackSpace"] * 12)
+        p.type("10.000000")
+        p.click("button", "Calculate", title)
+        p.wait(lambda: "potential temperature [IPTS-68, deg C] = 10.0" in p.find("text", id=1019).text
+               or p.find("text", id=1019).text.find("= 9.99") >= 0, "the result for 10 deg C")
+        p.click("tab", "TEOS-10 (Absolute Salinity)")
+        p.wait(lambda: p.find("tab", "TEOS-10 (Absolute Salinity)").checked, "the TEOS-10 page")
+        p.click("tab", "EOS-80 (Practical Salinity)")
+        p.click("button", "Exit", title)
+        p.ended()
+    finally:
+        p.stop()
+
+
+def wizard_page(p):
+    """The wizard's caption and the caption of the page it shows."""
+    caption = p.wait(lambda: p.windows(), "the wizard")[0]
+    return caption, p.find("surface", window=caption).text
+
+
+@scenario
+def endurance_wizard(name):
+    """The endurance wizard: a model chosen, Next through its pages to the
+    end (the caption naming each page) and Back, as headless; Cancel ends it."""
+    p = Program("LonghaulEstimator", name)
+    try:
+        p.start()
+        p.window("Power Calculator")
+        p.click("radio", "TWL 83")
+        p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
+        pages = []
+        for _ in range(12):
+            caption, page = wizard_page(p)
+            pages.append((caption, page))
+            nxt = [e for e in p.entries() if e.kind == "button" and e.id == 12324 and e.enabled]
+            if not nxt:
+                break
+            p.press(nxt[0])
+            p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+        print("        pages:", pages, file=p.log, flush=True)
+        if len(pages) < 3:
+            raise Failure(f"Next went through only {pages}")
+        p.click("button", "< Back", wizard_page(p)[0])
+        p.wait(lambda: wizard_page(p)[1] == pages[-2][1], "the page before")
+        p.click("button", "Cancel", wizard_page(p)[0])
+        p.ended()
+    finally:
+        p.stop()
+
+
+@scenario
+def recorder_plotter(name):
+    """The recorder plotter: its Configure Plot dialog above the main window
+    at the start, the tool bar's pictures and buttons, its menus, About."""
+    p = Program("Plot83Dev", name)
+    try:
+        p.start()
+        main = "Plot83  Tarnwell Electronics, Inc."
+        p.window(main)
+        p.window("Configure Plot")
+        time.sleep(0.5)
+        if active_window() != "Configure Plot":
+            p.shoot()
+            raise Failure(f"the Configure Plot dialog is not in front: {active_window()!r} is")
+        p.click("button", "Cancel", "Configure Plot")
+        p.gone("Configure Plot")
+        tools = [e for e in p.entries() if e.kind == "tool"]
+        numbered = [e.text for e in tools if e.text.isdigit()]
+        if numbered:
+            raise Failure(f"tool buttons show command numbers: {numbered}")
+        for _ in range(10):
+            p.click("tool", "Configure Plot")
+            p.window("Configure Plot")
+            p.click("button", "Cancel", "Configure Plot")
+            p.gone("Configure Plot")
+        menus(p, main)
+        about_box(p, "Help", "About Plot83...", "About Plot83")
+        p.menu("File", "Exit", main)
+        p.ended()
+    finally:
+        p.stop()
+
+
+def main():
+    global BIN, WORK
+    BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
+    wanted = set(sys.argv[3:])
+    os.makedirs(WORK, exist_ok=True)
+    failed = []
+    for fn in SCENARIOS:
+        name = fn.__name__.replace("_", "-")
+        if wanted and name not in wanted:
+            continue
+        started = time.monotonic()
+        try:
+            fn(name)
+            print(f"passed  {name} ({time.monotonic() - started:.1f} s)", flush=True)
+        except Exception as e:
+            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+            print(f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}", flush=True)
+            failed.append(name)
+    print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
+    return 1 if failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
