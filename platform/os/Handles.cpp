@@ -135,6 +135,8 @@ KernelObject* LookUpHandle(HANDLE handle) {
   return nullptr;
 }
 
+bool IsLiveHandle(HANDLE handle) { return IsLive(handle); }
+
 std::size_t WaitsOn(HANDLE handle) {
   std::lock_guard<std::mutex> lock(KernelLock());
   return IsLive(handle) ? handle->Waiters().Size() : 0;

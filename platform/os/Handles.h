@@ -69,6 +69,16 @@ KernelObject* LookUpHandle(HANDLE handle);
 // now (0 for a handle that is not live).
 std::size_t WaitsOn(HANDLE handle);
 
+// KernelLock held: the live object behind a handle as a T, or nullptr (last
+// error ERROR_INVALID_HANDLE). Valid while the lock is held.
+bool IsLiveHandle(HANDLE handle);
+template <class T>
+T* LiveObject(HANDLE handle) {
+  T* object = IsLiveHandle(handle) ? dynamic_cast<T*>(handle) : nullptr;
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
+
 // One more reference to a live object, dropped again by CloseHandle. False
 // (ERROR_INVALID_HANDLE) for a handle that is not live.
 bool AddHandleReference(HANDLE handle);

@@ -58,10 +58,10 @@ struct Change {
 };
 template <class T, class ChangeFunction>
 BOOL ChangeObject(HANDLE handle, ChangeFunction change) {
-  tw::os::HeldObject<T> object(handle);
-  if (!object) return FALSE;
   std::lock_guard<std::mutex> lock(KernelLock());
-  const Change result = change(*object.Get());
+  T* object = tw::os::LiveObject<T>(handle);
+  if (!object) return FALSE;
+  const Change result = change(*object);
   if (result.signalled) object->Waiters().WakeAll();
   return result.done ? TRUE : FALSE;
 }
