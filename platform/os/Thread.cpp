@@ -93,10 +93,10 @@ void ThreadMain(ThreadObject* self) {
 enum class Wakes { Nobody, Paused };
 template <class R, class Change>
 R WithThread(HANDLE handle, R failed, Change change, Wakes wakes = Wakes::Nobody) {
-  tw::os::HeldObject<ThreadObject> thread(handle);
-  if (!thread) return failed;
   std::lock_guard<std::mutex> lock(KernelLock());
-  R result = change(*thread.Get());
+  ThreadObject* thread = tw::os::LiveObject<ThreadObject>(handle);
+  if (!thread) return failed;
+  R result = change(*thread);
   if (wakes == Wakes::Paused) thread->pauseWaiters.WakeAll();
   return result;
 }
