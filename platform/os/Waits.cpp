@@ -108,7 +108,7 @@ void Wake(ThreadWaiter& waiter) {
 void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
                      const std::chrono::steady_clock::time_point* until) {
   if (t_pendingCount > 0) {
-    // What this thread woken must not wait for this thread's own sleep.
+    // The threads this one woke must not wait until it wakes itself.
     lock.unlock();
     DeliverWakeUps();
     lock.lock();
