@@ -18,6 +18,8 @@
 
 // The one lock under which kernel objects, message queues and waits change
 // state. It is a leaf: nothing else is locked or called while it is held.
+// Take it through tw::os::KernelGuard, which delivers the wake-ups made
+// under it.
 std::mutex& KernelLock();
 // Wakes every thread that waits now, so that each looks again at what it
 // waits for: for flags kept outside the kernel objects (a modal loop's end,
