@@ -14,17 +14,18 @@ namespace {
 
 using tw::os::kNoDeadline;
 using tw::os::WindowProcedure;
-using Lock = std::unique_lock<std::mutex>;
+using Lock = tw::os::KernelGuard;
 
 HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(~uintptr_t{0});
 
 // A SendMessage from another thread, waiting in the receiver's queue; it
-// lives on the sender's stack until `done`.
+// lives on the sender's stack until `done`, which wakes the sender alone.
 struct SentMessage {
   HWND hwnd;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  tw::os::ThreadWaiter* sender;
   LRESULT result = 0;
   bool done = false;
 };
@@ -45,6 +46,11 @@ struct Queue {
   bool quit = false;
   WPARAM quitCode = 0;
   std::vector<Timer> timers;
+  // The owning thread waiting for a message sent to it (in a message loop,
+  // or for the reply to its own SendMessage)...
+  tw::os::WaitList sentWaiters;
+  // ...and in a message loop, for a posted message, a quit or a new timer.
+  tw::os::WaitList inputWaiters;
 };
 
 struct Window {
@@ -66,6 +72,12 @@ Registry& Reg() {
 }
 
 void EndQueue(const std::shared_ptr<Queue>& queue);
+
+// KernelLock held: the sent message has its result; its sender goes on.
+void Answer(SentMessage& sent) {
+  sent.done = true;
+  tw::os::Wake(*sent.sender);
+}
 
 // The calling thread's queue; its end answers what was still sent to it with
 // 0 and takes its windows away.
@@ -90,14 +102,13 @@ Queue& CurrentQueue() {
 
 void EndQueue(const std::shared_ptr<Queue>& queue) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Registry& reg = Reg();
     reg.queues.erase(queue->threadId);
     std::erase_if(reg.windows, [&](const auto& entry) { return entry.second.owner == queue; });
-    for (SentMessage* s : queue->sent) s->done = true;
+    for (SentMessage* s : queue->sent) Answer(*s);
     queue->sent.clear();
   }
-  KernelNotifyAll();
 }
 
 // KernelLock held.
@@ -170,8 +181,7 @@ bool HandleOneSent(Lock& lock, Queue& q) {
     lock.lock();
     s->result = result;
   }
-  s->done = true;
-  KernelNotifyAll();
+  Answer(*s);
   return true;
 }
 
@@ -184,6 +194,7 @@ void HandleAllSent(Lock& lock, Queue& q) {
 // ready (true), or until the deadline passed or wake() holds (false).
 bool AwaitMessage(Lock& lock, Queue& q, const Filter& f, uint64_t deadline,
                   const std::function<bool()>& wake) {
+  tw::os::WaitRegistration sent(q.sentWaiters), input(q.inputWaiters);
   for (;;) {
     HandleAllSent(lock, q);
     if (NextMessage(q, f, false, nullptr)) return true;
@@ -227,21 +238,21 @@ bool PumpPending(std::size_t& count) {
 
 bool PostTo(Queue& q, const MSG& msg) {
   q.posted.push_back(msg);
-  KernelNotifyAll();
+  q.inputWaiters.WakeAll();
   return true;
 }
 
 }  // namespace
 
 BOOL IsWindow(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return FindWindow(hwnd) ? TRUE : FALSE;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
   WindowProcedure* procedure;
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Window* window = FindWindowOrFail(hwnd);
     if (!window) return FALSE;
     if (window->owner.get() != &CurrentQueue()) {
@@ -257,7 +268,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   procedure->WindowProc(WM_DESTROY, 0, 0);
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
     Reg().windows.erase(hwnd);
@@ -272,7 +283,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (!hwnd) return PostTo(CurrentQueue(), MakeMsg(nullptr, message, wParam, lParam));
   Window* window = FindWindowOrFail(hwnd);
   if (!window) return FALSE;
@@ -280,7 +291,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   auto it = Reg().queues.find(threadId);
   if (it == Reg().queues.end()) {
     SetLastError(ERROR_INVALID_THREAD_ID);
@@ -290,7 +301,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   Window* window = FindWindowOrFail(hwnd);
   if (!window) return 0;
   Queue& mine = CurrentQueue();
@@ -299,10 +310,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     lock.unlock();
     return procedure->WindowProc(message, wParam, lParam);
   }
-  SentMessage sent{hwnd, message, wParam, lParam};
+  SentMessage sent{hwnd, message, wParam, lParam, &tw::os::CurrentWaiter()};
   window->owner->sent.push_back(&sent);
-  KernelNotifyAll();
+  window->owner->sentWaiters.WakeAll();
   // Meanwhile handle what others send to this thread, the receiver included.
+  tw::os::WaitRegistration incoming(mine.sentWaiters);
   while (!sent.done) {
     HandleAllSent(lock, mine);
     tw::os::WaitUntil(lock, kNoDeadline, [&] { return sent.done || !mine.sent.empty(); });
@@ -311,7 +323,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (!msg || (hwnd && hwnd != kThreadMessagesOnly && !FindWindowOrFail(hwnd))) {
     if (!msg) SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
@@ -328,7 +340,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue& q = CurrentQueue();
   HandleAllSent(lock, q);
   return NextMessage(q, Filter{hwnd, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, msg)
@@ -344,7 +356,7 @@ LRESULT DispatchMessage(const MSG* msg) {
       // A thread timer with its own procedure; only a timer that exists is called.
       TIMERPROC proc = nullptr;
       {
-        std::lock_guard<std::mutex> lock(KernelLock());
+        tw::os::KernelGuard lock;
         for (const Timer& t : CurrentQueue().timers)
           if (!t.hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
             proc = t.proc;
@@ -356,7 +368,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   WindowProcedure* procedure = nullptr;
   TIMERPROC proc = nullptr;
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Window* window = FindWindow(msg->hwnd);
     if (!window || window->owner.get() != &CurrentQueue()) return 0;
     procedure = window->procedure;
@@ -376,16 +388,16 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 void PostQuitMessage(int exitCode) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     q.quit = true;
     q.quitCode = static_cast<WPARAM>(exitCode);
+    q.inputWaiters.WakeAll();
   }
-  KernelNotifyAll();
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue* q;
   if (hwnd) {
     Window* window = FindWindowOrFail(hwnd);
@@ -404,12 +416,12 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
   timer->elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, 0x7FFFFFFF);
   timer->due = tw::os::Ticks() + timer->elapse;
   timer->proc = timerProc;
-  KernelNotifyAll();  // a waiting loop takes the new due time into account
+  q->inputWaiters.WakeAll();  // a waiting loop takes the new due time into account
   return id != 0 ? id : 1;  // success is never 0, even for a window's timer 0
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue* q;
   if (hwnd) {
     Window* window = FindWindowOrFail(hwnd);
@@ -427,7 +439,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 namespace tw::os {
 
 HWND RegisterWindow(WindowProcedure* window) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Registry& reg = Reg();
   reg.lastWindow += 4;
   HWND hwnd = reinterpret_cast<HWND>(reg.lastWindow);
@@ -453,7 +465,7 @@ std::size_t PumpFor(DWORD milliseconds) {
     if (!PumpPending(count)) return count;
     const uint64_t now = Ticks();
     if (now >= deadline) return count;
-    Lock lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     if (ManualClock* clock = InstalledManualClock()) {
       const uint64_t next = std::min(deadline, NextTimerDue(q, Filter{}));
@@ -477,11 +489,32 @@ bool RunModalLoop(const std::function<bool()>& done) {
       case Pumped::Message: continue;
       case Pumped::Nothing: break;
     }
-    Lock lock(KernelLock());
+    tw::os::KernelGuard lock;
     AwaitMessage(lock, CurrentQueue(), Filter{}, kNoDeadline, done);
   }
 }
 
 int ModalLoopDepth() { return t_modalDepth; }
+
+bool WaitHandlingSentMessages(HANDLE object, const std::function<bool()>& done) {
+  HeldObject<KernelObject> held(object);
+  if (!held) return false;
+  if (!held->IsWaitable()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  tw::os::KernelGuard lock;
+  Queue& q = CurrentQueue();
+  WaitRegistration signalled(held->Waiters()), sent(q.sentWaiters);
+  for (;;) {
+    HandleAllSent(lock, q);
+    bool taken = false;
+    WaitUntil(lock, kNoDeadline, [&] {
+      taken = held->TrySatisfyWait(true);
+      return taken || done() || !q.sent.empty();
+    });
+    if (taken || done()) return true;
+  }
+}
 
 }  // namespace tw::os

@@ -23,12 +23,16 @@ struct ChildState {
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
   std::optional<DWORD> terminatedWith;
+  // Those waiting for the end; here rather than in the handle, which the
+  // reaper does not hold.
+  WaitList waiters;
 };
 
 class ProcessObject : public KernelObject {
  public:
   explicit ProcessObject(std::shared_ptr<ChildState> state) : state_(std::move(state)) {}
   bool TrySatisfyWait(bool) override { return state_->ended; }  // a process stays signalled
+  WaitList& Waiters() override { return state_->waiters; }
   ChildState& State() { return *state_; }
 
  private:
@@ -44,7 +48,7 @@ void Reap(std::shared_ptr<ChildState> state) {
          errno == EINTR) {
   }
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     int status = 0;
     while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -56,8 +60,8 @@ void Reap(std::shared_ptr<ChildState> state) {
     else if (WIFSIGNALED(status)) state->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
     else state->exitCode = 1;
     state->ended = true;
+    state->waiters.WakeAll();
   }
-  KernelNotifyAll();
 }
 
 // Closes the descriptors it holds unless told to keep them.
@@ -252,7 +256,7 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
     if (object) SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   *exitCode = object->State().exitCode;
   return TRUE;
 }
@@ -260,7 +264,7 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   HeldObject<ProcessObject> object(process);
   if (!object) return FALSE;
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   auto& state = object->State();
   // A child that has ended but whose end the reaper has not taken yet (it
   // takes it under KernelLock, so the pid is still the child's) is too late
@@ -285,7 +289,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
 DWORD GetProcessId(HANDLE process) {
   HeldObject<ProcessObject> object(process);
   if (!object) return 0;
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return static_cast<DWORD>(object->State().pid);
 }
 
