@@ -363,7 +363,9 @@ TEST_F(SimulatedInstrumentTest, EndlessChatterWithoutAPrompt) {
   Send("GetHD\r\n");
   const std::string got = ReadUntil("", 20000);
   ASSERT_EQ(got.size(), 20000u);
-  EXPECT_EQ(got.find("S>"), std::string::npos);
+  // The reply's first four bytes, then garbage without one character of a prompt.
+  EXPECT_EQ(got.substr(0, 4), "\r\n<H");
+  EXPECT_FALSE(HoldsPromptCharacters(got.substr(4)));
 }
 
 TEST_F(SimulatedInstrumentTest, SlowInstrument) {
