@@ -246,22 +246,29 @@ void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
   m_returnAt = returnAfterMs ? now + returnAfterMs : 0;
 }
 
-void CInstrumentLine::RunCommands() {
+void CInstrumentLine::TakeNewFaults() {
   std::vector<SFault> faults;
-  std::vector<uint32_t> hangUps;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     faults.swap(m_newFaults);
-    hangUps.swap(m_hangUpRequests);
   }
-  uint64_t drained = 0;
-  [[maybe_unused]] const ssize_t got = read(m_wakeFd, &drained, sizeof drained);
   for (const SFault& fault : faults) {
     if (fault.kind == EFault::kSlow)
       m_slowMs = fault.milliseconds;
     else
       m_faults.push_back(fault);
   }
+}
+
+void CInstrumentLine::RunCommands() {
+  std::vector<uint32_t> hangUps;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    hangUps.swap(m_hangUpRequests);
+  }
+  uint64_t drained = 0;
+  [[maybe_unused]] const ssize_t got = read(m_wakeFd, &drained, sizeof drained);
+  TakeNewFaults();
   for (uint32_t returnAfterMs : hangUps) ApplyHangUp(returnAfterMs, tw::os::Ticks());
 }
 
@@ -279,6 +286,9 @@ void CInstrumentLine::ReadInput(uint64_t now) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_statistics.received += static_cast<uint64_t>(got);
   }
+  // A fault added before these bytes were sent applies to the reply they ask
+  // for, though it came after this pass took the faults.
+  TakeNewFaults();
   if (m_silent) return;
   // A program in another process sent a change of framing before these bytes:
   // it has reached the channel by now.

@@ -103,6 +103,8 @@ class CInstrumentLine : private IInstrumentOutput {
   void Unpublish();
   void Loop();
   void RunCommands();
+  // Moves the faults added since the last call into the thread's own list.
+  void TakeNewFaults();
   void ReadInput(uint64_t now);
   void SendDue(uint64_t now);
   // True when a pause fault begins at the next byte (it then holds the line).

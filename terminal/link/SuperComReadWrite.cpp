@@ -26,6 +26,12 @@ constexpr int kInUseRetries = 10;
 constexpr DWORD kInUseRetryMs = 100;
 constexpr DWORD kSettleMs = 100;
 constexpr DWORD kBreakMs = 5000;
+// Values of the stop flag: set while no reader runs, and set (differently)
+// when a stop is asked, so that a reader that starts only after the request
+// does not clear it.
+constexpr int kReaderRunning = 0;
+constexpr int kNoReader = 1;
+constexpr int kStopAsked = 2;
 
 void Log(int level, const std::string& text) { CDiagnostics::Log(text.c_str(), level); }
 
@@ -147,12 +153,13 @@ int CSuperComReadWrite::RS232cleanup() {
 int CSuperComReadWrite::CleanupThread() {
   Log(CDiagnostics::LOG_INFORMATION,
       tw::os::CrtFormat("CleanupThread - about to close serial port %d.", m_nPort.load() + 1));
-  m_bStop = 1;
+  m_bStop = kStopAsked;
   // The reader ends within one idle wait or after the character in hand; the
   // port and the lock stay until it has.
   WaitForThread();
   RS232cleanup();
   m_bConnected = 0;
+  m_bStop = kNoReader;  // a later start runs again
   return 0;
 }
 
@@ -221,7 +228,9 @@ void CSuperComReadWrite::CloseIfLineGone() {
 }
 
 DWORD CSuperComReadWrite::ThreadFunction() {
-  m_bStop = 0;
+  // A stop asked between the start and this line holds: the reader then ends at once.
+  int noReader = kNoReader;
+  if (!m_bStop.compare_exchange_strong(noReader, kReaderRunning)) return 0;
   FlushComReceiveBuffer();
   while (!m_bStop) {
     char received[kReadBatch];

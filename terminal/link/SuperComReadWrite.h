@@ -86,7 +86,7 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   int m_nStopBits = 1;
   char m_cParity = 'N';
   std::atomic<int> m_bConnected{0};
-  std::atomic<int> m_bStop{1};
+  std::atomic<int> m_bStop{1};  // 0 while the reader runs (values in the .cpp)
   HWND m_hEditWnd = nullptr;
   CRITICAL_SECTION m_lock;
   std::atomic<int> m_bShuttingDown{0};

@@ -213,16 +213,16 @@ TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
   options.line.paced = true;
   options.samples = 10000;
   Start(options);
+  // A reply's first byte goes at once, so its arrival shows that the
+  // instrument has the request before the clock moves on.
   Send("SetUploadType=1\r\n");
-  // Let the short reply go, then ask for 12000 bytes and count as time moves on.
-  for (int i = 0; i < 10 && ComBufCount(kPort, DIR_IN) < 4; ++i) {
-    clock.Advance(10);
-    std::this_thread::sleep_for(milliseconds(20));
-  }
-  ComBufClear(kPort, DIR_IN);
+  ASSERT_EQ(ReadUntil("", 1).size(), 1u);
+  clock.Advance(10);
+  ASSERT_NE(ReadUntil("S>").find("S>"), std::string::npos);
+  // Then ask for 12000 bytes and count as time moves on.
   Send("uploadData:0,12000\r\n");
-  std::this_thread::sleep_for(milliseconds(50));
-  std::size_t received = 0;
+  std::size_t received = ReadUntil("", 1).size();
+  ASSERT_EQ(received, 1u);
   for (int second = 1; second <= 10; ++second) {
     for (int step = 0; step < 10; ++step) {
       clock.Advance(100);
@@ -245,9 +245,10 @@ TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
   options.settings.startAwake = true;
   Start(options);
   Send("uploadData:0,400\r\n");
-  std::this_thread::sleep_for(milliseconds(20));
-  clock.Advance(50);  // about 48 characters at 9600 baud
-  std::string got = ReadUntil("", 40);
+  std::string got = ReadUntil("", 1);  // the first character goes at once
+  ASSERT_EQ(got.size(), 1u);
+  clock.Advance(50);  // about 48 characters more at 9600 baud
+  got += ReadUntil("", 40);
   Send("\x1b\r\n");
   std::this_thread::sleep_for(milliseconds(20));
   for (int i = 0; i < 20; ++i) {
@@ -302,8 +303,8 @@ TEST_F(SimulatedInstrumentTest, ByteFaultsActAtTheirOffset) {
   // dropped or doubled, none before it.
   instrument->AddFault({EFault::kGarbleRate, Produced() + 10, 1, 1.0});
   Send("GetHD\r\n");
-  const std::string garbled = ReadFor(milliseconds(200));
-  ASSERT_GE(garbled.size(), 10u);
+  const std::string garbled = ReadUntil("", 30);
+  ASSERT_EQ(garbled.size(), 30u);
   EXPECT_EQ(garbled.substr(0, 10), clean.substr(0, 10));
   EXPECT_NE(garbled.substr(10, 20), clean.substr(10, 20));
 }
@@ -363,7 +364,9 @@ TEST_F(SimulatedInstrumentTest, EndlessChatterWithoutAPrompt) {
   Send("GetHD\r\n");
   const std::string got = ReadUntil("", 20000);
   ASSERT_EQ(got.size(), 20000u);
-  EXPECT_EQ(got.find("S>"), std::string::npos);
+  // The reply's first four bytes, then garbage without one character of a prompt.
+  EXPECT_EQ(got.substr(0, 4), "\r\n<H");
+  EXPECT_FALSE(HoldsPromptCharacters(got.substr(4)));
 }
 
 TEST_F(SimulatedInstrumentTest, SlowInstrument) {
@@ -373,8 +376,10 @@ TEST_F(SimulatedInstrumentTest, SlowInstrument) {
   Start(options);
   instrument->AddFault({EFault::kSlow, 0, 1, 0, 99});
   Send("GetHD\r\n");
-  // 99 ms more than the 1.04 ms a character needs at 9600: about one a 100 ms.
-  std::size_t received = 0;
+  // 99 ms more than the 1.04 ms a character needs at 9600: about one a 100 ms,
+  // the first at once, before the clock moves.
+  std::size_t received = ReadUntil("", 1).size();
+  ASSERT_EQ(received, 1u);
   for (int step = 0; step < 10; ++step) {
     clock.Advance(100);
     std::this_thread::sleep_for(milliseconds(10));

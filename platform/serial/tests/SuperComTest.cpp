@@ -107,6 +107,27 @@ TEST_F(SuperComTest, EveryByteValuePassesBothWays) {
   EXPECT_EQ(got, all);
 }
 
+// A receive buffer far smaller than what comes: the rest waits in the
+// device, every byte arrives in order, and a full buffer is no hang-up.
+TEST_F(SuperComTest, AFullReceiveBufferLosesNothingAndIsNoHangUp) {
+  ASSERT_TRUE(ComSetBufSize(kPort, 16, 1024));
+  ASSERT_TRUE(ComInit(kPort));
+  std::string sent(3000, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>(i * 13 % 256);
+  ASSERT_EQ(write(pty.Master(), sent.data(), sent.size()), static_cast<ssize_t>(sent.size()));
+  std::string got;
+  while (got.size() < sent.size() && ComWaitForInput(kPort, 5000)) {
+    EXPECT_LE(ComBufCount(kPort, DIR_IN), 16);
+    char c;
+    while (ComRead(kPort, &c)) got.push_back(c);
+    EXPECT_EQ(ComResult(kPort), COM_ERR_NO_CHARACTER);
+  }
+  EXPECT_EQ(got, sent);
+  EXPECT_FALSE(tw::serial::IsPortInErrorState(kPort));
+  ComReset(kPort);
+  ASSERT_TRUE(ComSetBufSize(kPort, 32767, 8192));
+}
+
 TEST_F(SuperComTest, PortStateFollowsTheMapAndTheHolder) {
   constexpr int kUnmapped = 9;
   tw::serial::SetPortDevice(kUnmapped, "/dev/no-such-serial-device");

@@ -334,6 +334,37 @@ TEST_F(SerialLink, ALinkDestroyedWhileItsReaderRunsStopsTheReaderFirst) {
   EXPECT_EQ(ComPortPresent(kPort), COM_PORT_FREE);
 }
 
+// A stop asked before the reader ran its first line holds (the reader must
+// not clear it and run on), and the link starts again after it.
+TEST_F(SerialLink, AReaderStoppedBeforeItRunsEndsAndStartsAgain) {
+  std::mutex lock;
+  std::condition_variable finished;
+  bool done = false;
+  std::thread watchdog([&] {
+    std::unique_lock<std::mutex> hold(lock);
+    if (!finished.wait_for(hold, std::chrono::minutes(1), [&] { return done; })) {
+      std::fprintf(stderr, "a reader stopped right after its start never ended\n");
+      std::_Exit(1);
+    }
+  });
+  for (int round = 0; round < 100; ++round) {
+    ASSERT_TRUE(link.StartThread()) << round;
+    link.CleanupThread();
+    ASSERT_FALSE(link.IsThreadRunning()) << round;
+  }
+  ASSERT_TRUE(link.StartThread());
+  ASSERT_EQ(link.RS232init(kPort, 9600), 1);
+  WaitUntilReaderPolls();
+  WriteAtMaster("S>");
+  EXPECT_TRUE(controller.WaitForCharacters(2));
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    done = true;
+  }
+  finished.notify_all();
+  watchdog.join();
+}
+
 // Process time of the whole process, in seconds.
 double ProcessSeconds() {
   timespec t{};
