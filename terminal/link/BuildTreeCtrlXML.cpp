@@ -369,9 +369,12 @@ HTREEITEM CBuildTreeCtrlXML::ParseCommandFile(CCTN_CommandTarget* target, HTREEI
     return nullptr;
   }
   doc->put_async(msxml::VARIANT_FALSE);
-  std::wstring widePath = Wide(path);
+  const std::wstring widePath = Wide(path);
+  const msxml::BSTR pathText = msxml::SysAllocString(widePath.c_str());
   msxml::VARIANT_BOOL loaded = msxml::VARIANT_FALSE;
-  if (doc->load(widePath.data(), &loaded) != msxml::S_OK) {
+  const msxml::HRESULT result = doc->load(pathText, &loaded);
+  msxml::SysFreeString(pathText);
+  if (result != msxml::S_OK) {
     const CString text = ParseErrorText(doc.get(), path);
     CDiagnostics::LogShown(text, CDiagnostics::LOG_ERRORS);
     PortalkMessageBox(text, MB_OK | MB_ICONERROR);
