@@ -34,6 +34,7 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
@@ -274,6 +275,23 @@ TEST_F(Layout, TheTerminalsOverwriteDialog) {
   TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(files, nullptr);
   CheckNext("Upload Data", "Terminal overwrite no files", IDNO);
   TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(CStringArray(), nullptr);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {
+  const fs::path file = tw::testing::WriteFile(
+      SandboxDir() / "TWL_66plus_CommandSet.xml",
+      "<TWLInstrumentCommandFile><TWLInstrumentCommandSet><InstrumentIdentifier><FirmwareVersion>10.0</FirmwareVersion>"
+      "<FirmwareVersion>9.0</FirmwareVersion></InstrumentIdentifier><CommandGroup name=\"G\"><InstrumentCommand>"
+      "<CommandString>DS</CommandString></InstrumentCommand></CommandGroup></TWLInstrumentCommandSet>"
+      "</TWLInstrumentCommandFile>");
+  for (int row : {3, 1}) {
+    TWTerminal::SCommandFileParams params;
+    params.m_nApplication = row;
+    driver.AnswerFileDialog(file.string());
+    CheckNext("Load XML Command File", "Terminal command file row " + std::to_string(row));
+    TWTerminal::CLoadCommandFileDialog::DisplayLoadCommandFileDialog(params, nullptr);
+  }
   EXPECT_EQ(checked.size(), 2u);
 }
 
