@@ -34,6 +34,7 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
 #include "tools/plotter/MainFrm.h"
@@ -263,6 +264,16 @@ TEST_F(Layout, TheMessageListAndTheButtonBox) {
   tw::mfc::ShowButtonBox(nullptr, "Unable to read program setup file\n/data/setup.psa.\nOverwrite it or rename it?",
                          "Error reading program setup file", MB_ICONERROR, {{IDYES, "Overwrite"}, {IDNO, "Rename"}},
                          IDYES, IDNO);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, TheTerminalsOverwriteDialog) {
+  CStringArray files;
+  for (int i = 1; i <= 12; ++i) files.Add(("/data/upload/cast" + std::to_string(i) + "_hex_and_xmlcon.xml").c_str());
+  CheckNext("Upload Data", "Terminal overwrite files", IDNO);
+  TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(files, nullptr);
+  CheckNext("Upload Data", "Terminal overwrite no files", IDNO);
+  TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(CStringArray(), nullptr);
   EXPECT_EQ(checked.size(), 2u);
 }
 

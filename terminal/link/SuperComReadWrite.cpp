@@ -1,0 +1,231 @@
+#include "terminal/link/SuperComReadWrite.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/serial/PortInfo.h"
+#include "platform/serial/SuperComOrdinals.h"
+#include "terminal/link/Application.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace TWTerminal {
+
+namespace {
+
+using TWUtility::CDiagnostics;
+namespace ord = tw::serial::ord;
+
+// How long the reader waits for input while nothing comes, so that a stop is
+// seen within that time.
+constexpr DWORD kIdleWaitMs = 15;
+constexpr int kInUseRetries = 10;
+constexpr DWORD kInUseRetryMs = 100;
+constexpr DWORD kSettleMs = 100;
+constexpr DWORD kBreakMs = 5000;
+
+void Log(int level, const std::string& text) { CDiagnostics::Log(text.c_str(), level); }
+
+}  // namespace
+
+CSuperComReadWrite::CSuperComReadWrite() {
+  InitializeCriticalSection(&m_lock);
+  SetNickname("CSuperComReadWrite");
+}
+
+CSuperComReadWrite::~CSuperComReadWrite() {
+  CleanupThread();
+  DeleteCriticalSection(&m_lock);
+}
+
+void CSuperComReadWrite::EnterCriticalSection() { ::EnterCriticalSection(&m_lock); }
+void CSuperComReadWrite::LeaveCriticalSection() { ::LeaveCriticalSection(&m_lock); }
+
+bool CSuperComReadWrite::CloseLocked() {
+  if (!m_bConnected) return false;
+  ord::Ord5(m_nPort);
+  m_bConnected = 0;
+  return true;
+}
+
+void CSuperComReadWrite::NotifyPortState(int opened) {
+  if (!opened && m_bShuttingDown) return;
+  CAlgorithm* controller = m_pAlgorithm.load();
+  if (controller == nullptr) return;
+  const HWND window = controller->GetSafeHwnd();
+  if (window != nullptr) ::SendMessage(window, WM_PORT_OPENED_OR_CLOSED, 0, opened);
+}
+
+int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText) {
+  m_nProgressMarker = 2;
+  int state = ord::Ord128(port);
+  if (state == COM_PORT_ABSENT) {
+    Log(CDiagnostics::LOG_ERRORS, tw::os::CrtFormat("RS232 initialization failed: COM%d is not present.", port + 1));
+    return 0;
+  }
+  for (int tries = 0; state == COM_PORT_IN_USE && tries < kInUseRetries; ++tries) {
+    Sleep(kInUseRetryMs);
+    state = ord::Ord128(port);
+  }
+  if (state == COM_PORT_IN_USE) {
+    Log(CDiagnostics::LOG_ERRORS,
+        tw::os::CrtFormat("RS232 initialization failed: COM%d is in use by another application.", port + 1));
+    return 0;
+  }
+  Log(CDiagnostics::LOG_INFORMATION,
+      tw::os::CrtFormat("RS232init - Initializing COM%d, Baud rate = %d.", port + 1, baud));
+  m_nProgressMarker = 100;
+  ord::Ord1(port);
+  m_nProgressMarker = 3;
+  const int openError = ord::Ord6(port);
+  m_nProgressMarker = 5;
+  if (openError != 0) {
+    m_nProgressMarker = 6;
+    failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    return 0;
+  }
+  Sleep(kSettleMs);
+  m_nProgressMarker = 7;
+  ord::Ord4(port, baud, m_nDataBits, m_nStopBits, m_cParity, 0);
+  m_nProgressMarker = 9;
+  if (ord::Ord6(port) != 0) {
+    m_nProgressMarker = 13;
+    ord::Ord5(port);
+    failureText = "RS232init failed";
+    return 0;
+  }
+  m_nProgressMarker = 11;
+  m_bConnected = 1;
+  m_nProgressMarker = 14;
+  return 1;
+}
+
+int CSuperComReadWrite::RS232init(int port, int baud) {
+  bool closed = false;
+  int opened = 0;
+  std::string failureText;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    try {
+      m_nProgressMarker = 0;
+      closed = CloseLocked();
+      m_nPort = port;
+      m_nBaud = baud;
+      opened = OpenLocked(port, baud, failureText);
+    } catch (...) {
+      Log(CDiagnostics::LOG_ERRORS,
+          tw::os::CrtFormat("CSuperComReadWrite::RS232init() caught an ... exception at line %d - port = %d.",
+                            m_nProgressMarker.load(), port + 1));
+      CAlgorithm* controller = m_pAlgorithm.load();
+      if (controller != nullptr && controller->GetSafeHwnd() != nullptr)
+        ::PostMessage(controller->GetSafeHwnd(), WM_PORT_OPEN_EXCEPTION, 0, 0);
+      opened = 0;
+      failureText.clear();
+    }
+  }
+  // Told and shown only now that the lock is free: the window's thread may
+  // be waiting for it.
+  if (closed) NotifyPortState(0);
+  if (!failureText.empty()) PortalkMessageBox(failureText.c_str(), MB_OK);
+  if (opened) NotifyPortState(1);
+  return opened;
+}
+
+int CSuperComReadWrite::RS232cleanup() {
+  bool closed;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    closed = CloseLocked();
+  }
+  if (closed) NotifyPortState(0);
+  return 0;
+}
+
+int CSuperComReadWrite::CleanupThread() {
+  Log(CDiagnostics::LOG_INFORMATION,
+      tw::os::CrtFormat("CleanupThread - about to close serial port %d.", m_nPort.load() + 1));
+  m_bStop = 1;
+  // The reader ends within one idle wait or after the character in hand; the
+  // port and the lock stay until it has.
+  WaitForThread();
+  RS232cleanup();
+  m_bConnected = 0;
+  return 0;
+}
+
+void CSuperComReadWrite::SendChar(int ch) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (m_bConnected) ord::Ord18(m_nPort, ch);
+}
+
+int CSuperComReadWrite::SendString(const char* text, int pauseMs) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!m_bConnected) return 0;
+  for (const char* c = text ? text : ""; *c != '\0'; ++c) {
+    ord::Ord18(m_nPort, static_cast<unsigned char>(*c));
+    if (ord::Ord6(m_nPort) != 0) return 0;
+    if (pauseMs != 0) Sleep(static_cast<DWORD>(pauseMs));
+  }
+  return 1;
+}
+
+void CSuperComReadWrite::SendFiveSecondBreak() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!m_bConnected) return;
+  ord::Ord35(m_nPort);
+  ord::Ord64(kBreakMs);
+  ord::Ord36(m_nPort);
+}
+
+void CSuperComReadWrite::FlushComReceiveBuffer() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!m_bConnected) return;
+  char discarded = 0;
+  while (ord::Ord21(m_nPort, DIR_IN) > 0 && !m_bStop) ord::Ord17(m_nPort, &discarded);
+}
+
+int CSuperComReadWrite::CheckComBuffer() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  return m_bConnected ? static_cast<int>(ord::Ord21(m_nPort, DIR_IN)) : 0;
+}
+
+int CSuperComReadWrite::DoComRead(char* out) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  // A character counted a moment ago may have been flushed by another thread
+  // since: only a character actually read is handed on.
+  return m_bConnected && ord::Ord17(m_nPort, out) ? 1 : 0;
+}
+
+void CSuperComReadWrite::CloseIfLineGone() {
+  bool closed = false;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    if (m_bConnected && tw::serial::IsPortInErrorState(m_nPort)) closed = CloseLocked();
+  }
+  if (!closed) return;
+  Log(CDiagnostics::LOG_WARNINGS,
+      tw::os::CrtFormat("CSuperComReadWrite - the line of COM%d is gone; the port was closed.", m_nPort.load() + 1));
+  NotifyPortState(0);
+}
+
+DWORD CSuperComReadWrite::ThreadFunction() {
+  m_bStop = 0;
+  FlushComReceiveBuffer();
+  while (!m_bStop) {
+    // The characters counted are read one by one, each under the lock and
+    // handed on outside it, without counting again before each.
+    int waiting = CheckComBuffer();
+    if (waiting > 0) {
+      char c = 0;
+      for (; waiting > 0 && !m_bStop && DoComRead(&c); --waiting)
+        if (!m_bShuttingDown)
+          if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(c);
+      continue;
+    }
+    CloseIfLineGone();
+    // Sleeps until input comes (or the time is out) without the lock, so the
+    // other threads may write meanwhile; on a closed port it only waits.
+    ComWaitForInput(m_nPort, kIdleWaitMs);
+  }
+  return 0;
+}
+
+}  // namespace TWTerminal

@@ -1,0 +1,94 @@
+#pragma once
+// The RS-232 link of the terminal programs: opens and configures one serial
+// port, writes characters and texts to it, sends a five-second break, and
+// runs a reader thread that hands every received character, on that thread,
+// to the program's controller. The controller's window hears when the port
+// was opened or closed (0x5F7) and when opening it failed unexpectedly (0x610).
+//
+// Every call of the serial layer is made under the link's one lock, so the
+// reader and the other threads never call it at the same time. No window is
+// ever told anything while that lock is held: a window thread that waits for
+// the lock (typing into the terminal) cannot block a thread that reopens the
+// port and tells the window.
+#include <atomic>
+#include <string>
+
+#include "platform/os/Sync.h"
+#include "platform/utility/ThreadBase.h"
+#include "terminal/link/Algorithm.h"
+
+namespace TWTerminal {
+
+// Messages to the controller's window.
+inline constexpr UINT WM_PORT_OPENED_OR_CLOSED = 0x5F7;  // 0, 1 opened or 0 closed (sent)
+inline constexpr UINT WM_PORT_OPEN_EXCEPTION = 0x610;    // 0, 0 (posted)
+
+class CSuperComReadWrite : public TWUtility::CThreadBase {
+ public:
+  CSuperComReadWrite();
+  // Stops and joins the reader and closes the port before the lock goes.
+  ~CSuperComReadWrite() override;
+
+  void SetAlgorithm(CAlgorithm* controller) { m_pAlgorithm = controller; }
+  void SetEditControlHwnd(HWND window) { m_hEditWnd = window; }
+  // The controller sets it (to -1) before it stops the link: received
+  // characters are then dropped and closing tells nobody.
+  void SetShuttingDown(int value) { m_bShuttingDown = value; }
+
+  int GetPort() const { return m_nPort; }
+  int GetBaud() const { return m_nBaud; }
+  int IsSerialPortConnected() const { return m_bConnected; }
+
+  // Opens and configures the port at 8N1: 1 on success, 0 otherwise.
+  int RS232init(int port, int baud);
+  // Closes an open port. Returns 0.
+  int RS232cleanup();
+  // Stops the reader (and waits for it), then closes the port. Returns 0.
+  int CleanupThread();
+
+  void SendChar(int ch);
+  // 0 when closed or when a character could not be written; 1 when every
+  // character was written. The lock is held for the whole text.
+  int SendString(const char* text, int pauseMs);
+  void SendFiveSecondBreak();
+  void FlushComReceiveBuffer();
+  int CheckComBuffer();
+  int DoComRead(char* out);
+
+  // For a caller that needs several calls without a reader call in between.
+  void EnterCriticalSection();
+  void LeaveCriticalSection();
+
+  // Where RS232init is (for its log line when something unexpected stops it).
+  int GetProgressMarker() const { return m_nProgressMarker; }
+
+ protected:
+  DWORD ThreadFunction() override;
+
+ private:
+  // Under the lock: closes an open port; true when it was open.
+  bool CloseLocked();
+  // Tells the controller's window that the port was opened or closed. Never
+  // under the lock.
+  void NotifyPortState(int opened);
+  // A port whose far end is gone is closed once and reported as closed.
+  void CloseIfLineGone();
+  // Under the lock: the steps of RS232init after the old port is closed.
+  // A failure the user must be shown leaves its text in `failureText`.
+  int OpenLocked(int port, int baud, std::string& failureText);
+
+  std::atomic<int> m_nPort{0};
+  std::atomic<int> m_nBaud{9600};
+  int m_nDataBits = 8;
+  int m_nStopBits = 1;
+  char m_cParity = 'N';
+  std::atomic<int> m_bConnected{0};
+  std::atomic<int> m_bStop{1};
+  HWND m_hEditWnd = nullptr;
+  CRITICAL_SECTION m_lock;
+  std::atomic<int> m_bShuttingDown{0};
+  std::atomic<CAlgorithm*> m_pAlgorithm{nullptr};
+  std::atomic<int> m_nProgressMarker{0};
+};
+
+}  // namespace TWTerminal

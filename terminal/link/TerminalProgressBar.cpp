@@ -1,0 +1,28 @@
+#include "terminal/link/TerminalProgressBar.h"
+
+namespace TWTerminal {
+
+int CTerminalProgressBar::CreatePortalk92ProgressBar(CWnd* parent) {
+  if (!Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), parent, 0)) return 0;
+  SetRange(0, kEnd);
+  SetStep(kStep);
+  return 1;
+}
+
+void CTerminalProgressBar::BeginTimedUpdates() { SetTimer(kTimer, kPeriodMs); }
+
+void CTerminalProgressBar::EndTimedUpdates() {
+  KillTimer(kTimer);
+  SetPos(0);
+}
+
+void CTerminalProgressBar::OnTimer(UINT_PTR id) {
+  if (id != kTimer) {
+    CProgressCtrl::OnTimer(id);
+    return;
+  }
+  const int next = GetPos() + kStep;
+  SetPos(next > kEnd ? 0 : next);
+}
+
+}  // namespace TWTerminal
