@@ -188,7 +188,8 @@ TEST(TerminalArchive, AWriteToAFullDeviceIsReported) {
   EXPECT_EQ(archive.FlushBuffer(), 0u);
   EXPECT_EQ(GetLastError(), ERROR_DISK_FULL);
   CPortalkArchive missing;
-  missing.SetFullPath((SandboxDir() / "no" / "such" / "folder.xml").c_str(), 0);
+  const std::string missingPath = (SandboxDir() / "no" / "such" / "folder.xml").string();
+  missing.SetFullPath(missingPath.c_str(), static_cast<int>(missingPath.size() + 1));
   EXPECT_FALSE(missing.CreateInitial(&error));
   EXPECT_EQ(error, ERROR_PATH_NOT_FOUND);
 }
