@@ -222,8 +222,10 @@ DWORD CSuperComReadWrite::ThreadFunction() {
     }
     CloseIfLineGone();
     // Sleeps until input comes (or the time is out) without the lock, so the
-    // other threads may write meanwhile; on a closed port it only waits.
-    ComWaitForInput(m_nPort, kIdleWaitMs);
+    // other threads may write meanwhile. Without a port of ours it only
+    // waits: what another opening of the port number holds is not ours.
+    if (m_bConnected) ComWaitForInput(m_nPort, kIdleWaitMs);
+    else Sleep(kIdleWaitMs);
   }
   return 0;
 }

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/os/MessageBox.h"
@@ -135,12 +136,13 @@ class SerialLink : public ::testing::Test {
   }
   // Waits until the reader looks at the open port: past its first flush, so
   // what comes now is handed on.
-  void WaitUntilReaderPolls() {
+  void WaitUntilReaderPolls() { WaitUntilPolling(kPort); }
+  static void WaitUntilPolling(int port) {
     tw::serial::SPortStatistics start;
-    ASSERT_TRUE(tw::serial::PortStatistics(kPort, &start));
+    ASSERT_TRUE(tw::serial::PortStatistics(port, &start));
     for (int i = 0; i < 2000; ++i) {
       tw::serial::SPortStatistics now;
-      if (tw::serial::PortStatistics(kPort, &now) && now.deviceReads > start.deviceReads + 1) return;
+      if (tw::serial::PortStatistics(port, &now) && now.deviceReads > start.deviceReads + 1) return;
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     FAIL() << "the reader does not look at the port";
@@ -339,6 +341,43 @@ TEST_F(SerialLink, APortWhoseFarEndIsGoneIsReportedClosedOnceAndNotReadAgain) {
   EXPECT_LT(ProcessSeconds() - before, 0.1) << "the reader sleeps while there is no port";
   EXPECT_EQ(controller.Notices(), (std::vector<int>{1, 0}));
   EXPECT_NE(Log().find("the line of COM3 is gone"), std::string::npos);
+}
+
+// Waits (real time, a generous bound) until what came ends with `tail`.
+bool WaitForTail(TestController& controller, const std::string& tail) {
+  for (int i = 0; i < 1000; ++i) {
+    const std::string got = controller.Received();
+    if (got.size() >= tail.size() && got.compare(got.size() - tail.size(), tail.size(), tail) == 0) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
+TEST_F(SerialLink, ASimulatedInstrumentIsWokenAndAnswersItsHardwareData) {
+  tw::instruments::SSimulatedInstrumentOptions options;
+  options.line.port = kOtherPort;
+  options.line.paced = false;
+  tw::instruments::CSimulatedInstrument instrument(options);
+  std::string error;
+  ASSERT_TRUE(instrument.Start(&error)) << error;
+  ASSERT_TRUE(link.StartThread());
+  ASSERT_EQ(link.RS232init(kOtherPort, 9600), 1);
+  WaitUntilPolling(kOtherPort);
+  ASSERT_EQ(link.SendString("\r\n", 0), 1);
+  ASSERT_TRUE(WaitForTail(controller, "S>")) << controller.Received();
+  ASSERT_EQ(link.SendString("GetHD\r\n", 0), 1);
+  ASSERT_TRUE(WaitForTail(controller, "</HardwareData>\r\n\r\nS>")) << controller.Received();
+  EXPECT_NE(controller.Received().find("<HardwareData DeviceType='TWL69plus' SerialNumber='01694711'>"),
+            std::string::npos);
+  // At another rate the instrument's answer is only the garbage of a mismatched line.
+  ASSERT_EQ(link.RS232init(kOtherPort, 19200), 1);
+  const std::size_t before = controller.Received().size();
+  ASSERT_EQ(link.SendString("GetHD\r\n", 0), 1);
+  ASSERT_TRUE(controller.WaitForCharacters(before + 7)) << "a byte of garbage for each byte heard";
+  EXPECT_EQ(controller.Received().find("S>", before), std::string::npos);
+  EXPECT_EQ(controller.Received().find("<HardwareData", before), std::string::npos);
+  link.CleanupThread();
+  instrument.Stop();
 }
 
 TEST_F(SerialLink, TypingWhileAnotherThreadReopensThePortNeverLocksUp) {
