@@ -113,6 +113,11 @@ class CRoutingController : public CAlgorithm {
   void ResetFlags(int result) override { resetResult = result; }
   void OnTimer(UINT_PTR id) override { queueThread->OnTimer(static_cast<unsigned>(id)); }
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_PORT_OPENED_OR_CLOSED) {
+      std::lock_guard<std::mutex> hold(lock);
+      portNotices.push_back(static_cast<int>(lParam));
+      return 0;
+    }
     if (message == WM_PARSER_REPORT) {
       {
         std::lock_guard<std::mutex> hold(lock);
@@ -155,6 +160,10 @@ class CRoutingController : public CAlgorithm {
     std::lock_guard<std::mutex> hold(lock);
     return commandCodes;
   }
+  std::vector<int> PortNotices() {
+    std::lock_guard<std::mutex> hold(lock);
+    return portNotices;
+  }
   std::vector<int> Reports() {
     std::lock_guard<std::mutex> hold(lock);
     return reports;
@@ -186,6 +195,7 @@ class CRoutingController : public CAlgorithm {
 
   std::vector<int> commandCodes;
   std::vector<int> reports;
+  std::vector<int> portNotices;
   bool waiting = false;
   int requestResult = 0;
   HANDLE m_hReply = nullptr;
