@@ -66,7 +66,7 @@ class CRecordingCommandView : public CWnd, public ICommandViewEntries {
 
 class CRoutingController : public CAlgorithm {
  public:
-  void Construct(CRecordingCommandView* commandView) {
+  void Construct(ICommandViewEntries* commandView) {
     CreateEx(0, nullptr, "Controller", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr);
     parser = new CCommandParserXML;
     parser->CreateParserWindow(this);
