@@ -84,35 +84,34 @@ int CCommandFileSource::Read() {
 
 void FailParse(const char* message) { throw new TWUtility::CQDParserException(message); }
 
-void WarnTagNotExpected(const std::string& tag) {
+void CCommandFileReader::start_TWLInstrumentCommandFile(CXMLAttributeList&) {
+  if (Level() == 1) ++m_nRootElements;
+}
+
+void CCommandFileReader::end_TWLInstrumentCommandFile() {
+  if (Level() == 1) ++m_nRootElements;
+}
+
+void CCommandFileReader::OnStartTagNotSupported(CXMLAttributeList&) {
   CString line;
-  line.Format("WARNING: tag not expected in command file: <%s>", tag.c_str());
+  line.Format("WARNING: tag not expected in command file: <%s>", m_tagStack.back().c_str());
   LogLine(line, CDiagnostics::LOG_WARNINGS);
 }
 
-void FailTagMismatch(const std::string& found, const std::string& expected) {
+void CCommandFileReader::OnTagMisMatch(const std::string& found, const std::string& expected) {
   char message[512];
   std::snprintf(message, sizeof message, "Parse error: Found tag </%s> - expected tag </%s>.", found.c_str(),
                 expected.c_str());
   FailParse(message);
 }
 
-void FailStackEmpty() { FailParse("End tag found with empty stack."); }
+void CCommandFileReader::OnStackEmptyError(const std::string&) { FailParse("End tag found with empty stack."); }
 
 // --- choice by the firmware version an instrument reported -----------------
 
 CParseFirmwareVersion::CParseFirmwareVersion(const char* path, const char* firmware)
-    : CCommandFileSource("Required opening tag TWLInstrumentCommandFile not found."),
-      m_strPath(path),
+    : m_strPath(path),
       m_strFirmware(firmware) {}
-
-void CParseFirmwareVersion::start_TWLInstrumentCommandFile(CXMLAttributeList&) {
-  if (Level() == 1) ++m_nRootElements;
-}
-
-void CParseFirmwareVersion::end_TWLInstrumentCommandFile() {
-  if (Level() == 1) ++m_nRootElements;
-}
 
 void CParseFirmwareVersion::start_TWLInstrumentCommandSet(CXMLAttributeList& attributes) {
   for (int i = 0; i < attributes.Size(); ++i) {
@@ -139,14 +138,6 @@ void CParseFirmwareVersion::end_FirmwareVersion() {
     m_strMatchingTitle = m_strTitle;
   }
 }
-
-void CParseFirmwareVersion::OnStartTagNotSupported(CXMLAttributeList&) { WarnTagNotExpected(m_tagStack.back()); }
-
-void CParseFirmwareVersion::OnTagMisMatch(const std::string& found, const std::string& expected) {
-  FailTagMismatch(found, expected);
-}
-
-void CParseFirmwareVersion::OnStackEmptyError(const std::string&) { FailStackEmpty(); }
 
 int CParseFirmwareVersion::PreProcessCommandFile(const char* path, const char* firmware, int& found, int& exact,
                                                  CString& newest, CString& title) {
@@ -214,17 +205,8 @@ int CParseFirmwareVersion::PreProcessCommandFile(const char* path, const char* f
 // --- choice for a load with a parameter record ------------------------------
 
 CParseBeforeLoading::CParseBeforeLoading(const SCommandFileParams& params, SPreProcessParams& result)
-    : CCommandFileSource("Required opening tag TWLInstrumentCommandFile not found."),
-      m_result(result),
+    : m_result(result),
       m_params(params) {}
-
-void CParseBeforeLoading::start_TWLInstrumentCommandFile(CXMLAttributeList&) {
-  if (Level() == 1) ++m_nRootElements;
-}
-
-void CParseBeforeLoading::end_TWLInstrumentCommandFile() {
-  if (Level() == 1) ++m_nRootElements;
-}
 
 void CParseBeforeLoading::start_TWLInstrumentCommandSet(CXMLAttributeList& attributes) {
   m_current.Clear();
@@ -271,14 +253,6 @@ void CParseBeforeLoading::end_TWLInstrumentCommandSet() {
   if (m_current.m_bFirmwareMatch) m_result.m_FirmwareMatch = m_current;
   if (m_current.m_bVersionMatch) m_result.m_VersionMatch = m_current;
 }
-
-void CParseBeforeLoading::OnStartTagNotSupported(CXMLAttributeList&) { WarnTagNotExpected(m_tagStack.back()); }
-
-void CParseBeforeLoading::OnTagMisMatch(const std::string& found, const std::string& expected) {
-  FailTagMismatch(found, expected);
-}
-
-void CParseBeforeLoading::OnStackEmptyError(const std::string&) { FailStackEmpty(); }
 
 int CParseBeforeLoading::PreProcessCommandFile(const SCommandFileParams& params, SPreProcessParams& result) {
   try {

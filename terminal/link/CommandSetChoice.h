@@ -77,7 +77,23 @@ class CCommandFileSource : public TWUtility::CQDParserDataSource {
   const char* m_szLimitMessage;
 };
 
-class CParseFirmwareVersion : public CCommandFileSource, public CCommandFileEventHandler {
+// What the two choosing readers share: the file as their own source, the
+// root elements counted at level 1 (which lifts the reading limit), a
+// warning for a tag the format does not have, and the failures of the tag stack.
+class CCommandFileReader : public CCommandFileSource, public CCommandFileEventHandler {
+ protected:
+  CCommandFileReader() : CCommandFileSource("Required opening tag TWLInstrumentCommandFile not found.") {}
+  bool RootSeen() const override { return m_nRootElements > 0; }
+  void start_TWLInstrumentCommandFile(CXMLAttributeList& attributes) override;
+  void end_TWLInstrumentCommandFile() override;
+  void OnStartTagNotSupported(CXMLAttributeList& attributes) override;
+  void OnTagMisMatch(const std::string& found, const std::string& expected) override;
+  void OnStackEmptyError(const std::string& found) override;
+
+  int m_nRootElements = 0;
+};
+
+class CParseFirmwareVersion : public CCommandFileReader {
  public:
   // 1 when the file was read and lists firmware versions. found: the file
   // has the required elements; exact: a set lists `firmware` exactly, and
@@ -88,17 +104,11 @@ class CParseFirmwareVersion : public CCommandFileSource, public CCommandFileEven
 
  private:
   CParseFirmwareVersion(const char* path, const char* firmware);
-  bool RootSeen() const override { return m_nRootElements > 0; }
 
-  void start_TWLInstrumentCommandFile(CXMLAttributeList& attributes) override;
-  void end_TWLInstrumentCommandFile() override;
   void start_TWLInstrumentCommandSet(CXMLAttributeList& attributes) override;
   void end_TWLInstrumentCommandSet() override;
   void end_InstrumentIdentifier() override;
   void end_FirmwareVersion() override;
-  void OnStartTagNotSupported(CXMLAttributeList& attributes) override;
-  void OnTagMisMatch(const std::string& found, const std::string& expected) override;
-  void OnStackEmptyError(const std::string& found) override;
 
   CString m_strPath;
   CString m_strFirmware;
@@ -107,12 +117,11 @@ class CParseFirmwareVersion : public CCommandFileSource, public CCommandFileEven
   int m_bExact = 0;
   std::vector<std::string> m_versions;
   int m_nCommandSets = 0;
-  int m_nRootElements = 0;
   int m_bIdentifier = 0;
   int m_bFirmware = 0;
 };
 
-class CParseBeforeLoading : public CCommandFileSource, public CCommandFileEventHandler {
+class CParseBeforeLoading : public CCommandFileReader {
  public:
   // Reads params.m_szFullPath against the wanted firmware and command-set
   // versions; 1 when the file was parsed to its end (result then holds the
@@ -121,30 +130,18 @@ class CParseBeforeLoading : public CCommandFileSource, public CCommandFileEventH
 
  private:
   CParseBeforeLoading(const SCommandFileParams& params, SPreProcessParams& result);
-  bool RootSeen() const override { return m_nRootElements > 0; }
 
-  void start_TWLInstrumentCommandFile(CXMLAttributeList& attributes) override;
-  void end_TWLInstrumentCommandFile() override;
   void start_TWLInstrumentCommandSet(CXMLAttributeList& attributes) override;
   void end_TWLInstrumentCommandSet() override;
   void end_InstrumentIdentifier() override;
   void end_FirmwareVersion() override;
   void end_CommandString() override;
-  void OnStartTagNotSupported(CXMLAttributeList& attributes) override;
-  void OnTagMisMatch(const std::string& found, const std::string& expected) override;
-  void OnStackEmptyError(const std::string& found) override;
 
   SCommandSetSummary m_current;
   SPreProcessParams& m_result;
   const SCommandFileParams& m_params;
-  int m_nRootElements = 0;
 };
 
-// Shared by the readers of command-set files: the warning for a tag that the
-// format does not have, and the two failures of the tag stack.
-void WarnTagNotExpected(const std::string& tag);
-[[noreturn]] void FailTagMismatch(const std::string& found, const std::string& expected);
-[[noreturn]] void FailStackEmpty();
 // Raises the quick parser's exception with `message`, ending the parse.
 [[noreturn]] void FailParse(const char* message);
 

@@ -65,6 +65,24 @@ int Refuse(CString& out, const CString& message) {
   return 0;
 }
 
+// `text` when its value lies within the limits (a limit itself passes),
+// else the refusal of argument n with the limit it passed.
+template <class Value, class Limit>
+int CheckLimits(CString& out, const CString& text, Value value, Limit minimum, Limit maximum, const char* below,
+                const char* above, int n) {
+  CString message;
+  if (value < minimum) {
+    message.Format(below, n, minimum);
+    return Refuse(out, message);
+  }
+  if (value > maximum) {
+    message.Format(above, n, maximum);
+    return Refuse(out, message);
+  }
+  out = text;
+  return 1;
+}
+
 // Appends an argument text by the comma rule: a comma only between two
 // texts that are both there.
 void AppendArgument(CString& text, CString& previous, const CString& argument) {
@@ -498,32 +516,16 @@ int CCommandView::CreateArgumentString(CString& out, int index, CEditKT* edit, C
         return Refuse(out, message);
       }
       // Read wide, so that a number past 32 bits is refused rather than wrapped into range.
-      const long long value = std::strtoll(text, nullptr, 10);
-      if (value < a->GetMinimum()) {
-        message.Format("Argument %d is not valid.  Value must be greater than or equal to %d.", n, a->GetMinimum());
-        return Refuse(out, message);
-      }
-      if (value > a->GetMaximum()) {
-        message.Format("Argument %d is not valid.  Value must be less than or equal to %d.", n, a->GetMaximum());
-        return Refuse(out, message);
-      }
-      out = text;
-      return 1;
+      return CheckLimits(out, text, std::strtoll(text, nullptr, 10), a->GetMinimum(), a->GetMaximum(),
+                         "Argument %d is not valid.  Value must be greater than or equal to %d.",
+                         "Argument %d is not valid.  Value must be less than or equal to %d.", n);
     }
     case ARGUMENT_DOUBLE: {
       const auto* a = static_cast<const CCA_Double*>(argument);
       if (text.IsEmpty() && !a->IsRequired()) return 1;
-      const double value = std::atof(text);
-      if (value < a->GetMinimum()) {
-        message.Format("Argument %d is not valid.  Value must be greater than %lf.", n, a->GetMinimum());
-        return Refuse(out, message);
-      }
-      if (value > a->GetMaximum()) {
-        message.Format("Argument %d is not valid.  Value must be less than %lf.", n, a->GetMaximum());
-        return Refuse(out, message);
-      }
-      out = text;
-      return 1;
+      return CheckLimits(out, text, std::atof(text), a->GetMinimum(), a->GetMaximum(),
+                         "Argument %d is not valid.  Value must be greater than %lf.",
+                         "Argument %d is not valid.  Value must be less than %lf.", n);
     }
     case ARGUMENT_STRING: {
       const auto* a = static_cast<const CCA_String*>(argument);
