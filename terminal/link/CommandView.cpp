@@ -83,14 +83,6 @@ int CheckLimits(CString& out, const CString& text, Value value, Limit minimum, L
   return 1;
 }
 
-// Appends an argument text by the comma rule: a comma only between two
-// texts that are both there.
-void AppendArgument(CString& text, CString& previous, const CString& argument) {
-  if (!argument.IsEmpty() && !previous.IsEmpty()) text += ",";
-  text += argument;
-  previous = argument;
-}
-
 }  // namespace
 
 CCommandView::CCommandView() = default;
@@ -555,24 +547,33 @@ int CCommandView::CreateArgumentString(CString& out, int index, CEditKT* edit, C
   }
 }
 
-CString CCommandView::CreateStringFromSelectedCommand() {
-  if (m_pSelectedCommand == nullptr) return CString();
-  CString text = m_pSelectedCommand->GetCommandString();
-  CString previous;
+bool CCommandView::JoinArguments(CString& text, const ArgumentText& argumentText) {
   CEditKT* edits[] = {&m_arg1Value, &m_arg2Value};
   CComboBoxKT* combos[] = {&m_arg1List, &m_arg2List};
+  CString previous;
   const int arguments = std::min(m_pSelectedCommand->GetNumberOfArguments(), 2);
   for (int i = 0; i < arguments; ++i) {
     CString argument;
-    if (!CreateArgumentString(argument, i, edits[i], combos[i])) {
-      CString message;
-      message.Format("Argument #%d is not valid.", i + 1);
-      PortalkMessageBox(message, MB_OK);
-      return CString();
-    }
-    AppendArgument(text, previous, argument);
+    if (!argumentText(i, *edits[i], *combos[i], argument)) return false;
+    // A comma only between two texts that are both there.
+    if (!argument.IsEmpty() && !previous.IsEmpty()) text += ",";
+    text += argument;
+    previous = argument;
   }
-  return text;
+  return true;
+}
+
+CString CCommandView::CreateStringFromSelectedCommand() {
+  if (m_pSelectedCommand == nullptr) return CString();
+  CString text = m_pSelectedCommand->GetCommandString();
+  const bool valid = JoinArguments(text, [this](int i, CEditKT& edit, CComboBoxKT& combo, CString& argument) {
+    if (CreateArgumentString(argument, i, &edit, &combo)) return true;
+    CString message;
+    message.Format("Argument #%d is not valid.", i + 1);
+    PortalkMessageBox(message, MB_OK);
+    return false;
+  });
+  return valid ? text : CString();
 }
 
 void CCommandView::UpdateWhatToSend() {
@@ -580,19 +581,14 @@ void CCommandView::UpdateWhatToSend() {
   CString text;
   if (m_pSelectedCommand != nullptr) {
     text = FormatPrefix(m_chPrefix) + m_pSelectedCommand->GetCommandString();
-    CString previous;
-    CEditKT* edits[] = {&m_arg1Value, &m_arg2Value};
-    CComboBoxKT* combos[] = {&m_arg1List, &m_arg2List};
-    const int arguments = std::min(m_pSelectedCommand->GetNumberOfArguments(), 2);
-    for (int i = 0; i < arguments; ++i) {
-      CString argument;
-      if (combos[i]->IsWindowVisible()) {
-        if (CListOption* option = SelectedOption(*combos[i])) argument = option->GetValue();
-      } else if (edits[i]->IsWindowVisible()) {
-        argument = WindowText(*edits[i]);
+    JoinArguments(text, [this](int, CEditKT& edit, CComboBoxKT& combo, CString& argument) {
+      if (combo.IsWindowVisible()) {
+        if (CListOption* option = SelectedOption(combo)) argument = option->GetValue();
+      } else if (edit.IsWindowVisible()) {
+        argument = WindowText(edit);
       }
-      AppendArgument(text, previous, argument);
-    }
+      return true;
+    });
   }
   m_textToSend.SetWindowText(text);
 }

@@ -6,6 +6,7 @@
 // handed to the program's controller. While a command runs, Abort stands in
 // place of Execute and the tree is disabled. Each program derives its own
 // view and supplies the two pure operations.
+#include <functional>
 #include <memory>
 
 #include "platform/mfc/Afx.h"
@@ -113,6 +114,10 @@ class CCommandView : public CWnd, public ICommandViewEntries {
   void EnableTreeControls(BOOL enable);
   void EnableTreeControlButtons(BOOL enable);
   CListOption* SelectedOption(CComboBoxKT& combo) const;
+  // Appends the texts of the command's arguments (at most two) by the comma
+  // rule; false as soon as one gives none.
+  using ArgumentText = std::function<bool(int index, CEditKT& edit, CComboBoxKT& combo, CString& text)>;
+  bool JoinArguments(CString& text, const ArgumentText& argumentText);
   HTREEITEM BuildTree(CCTN_CommandTarget* target, const char* path, const char* version, int byCommandSetVersion);
 
   int m_bControlsCreated = 0;
