@@ -255,6 +255,22 @@ TEST_F(CommandViewTest, SelectingTargetsAndGroupsClearsTheCommandAndTabFollowsTh
   ASSERT_TRUE(driver.PressKey(VK_TAB));
   EXPECT_EQ(::GetFocus(), TestDriver::Control(view.m_hWnd, V::IDC_HELP_TEXT));
 
+  // The tree buttons work on the selected item and on every branch.
+  ASSERT_TRUE(Select("G"));
+  CTreeCtrl& tree = view.Tree();
+  const HTREEITEM root = tree.GetRootItem();
+  const HTREEITEM group = tree.GetChildItem(root);
+  auto expanded = [&](HTREEITEM item) { return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+  ASSERT_TRUE(driver.Click(view.m_hWnd, V::IDC_SHRINK_ALL));
+  EXPECT_FALSE(expanded(root));
+  ASSERT_TRUE(driver.Click(view.m_hWnd, V::IDC_EXPAND_ALL));
+  EXPECT_TRUE(expanded(root));
+  EXPECT_TRUE(expanded(group));
+  ASSERT_TRUE(Select("G"));  // collapsing the root moved the selection to it
+  ASSERT_TRUE(driver.Click(view.m_hWnd, V::IDC_SHRINK));
+  EXPECT_FALSE(expanded(group));
+  EXPECT_TRUE(expanded(root));
+
   view.UnloadCommandFile();
   EXPECT_EQ(view.Tree().GetRootItem(), nullptr);
   EXPECT_FALSE(TestDriver::IsEnabled(view.m_hWnd, V::IDC_EXECUTE));

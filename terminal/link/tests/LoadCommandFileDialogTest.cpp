@@ -66,6 +66,7 @@ TEST_F(LoadDialog, VersionsAreListedInTextOrderTheLastChosenAndThePrefixTaken) {
     EXPECT_EQ(TestDriver::Text(d, D::IDC_FILE_FIELD), "TWL_66_CommandSet.xml");
     EXPECT_EQ(TestDriver::CheckState(d, D::IDC_PREFIX_HASH), BST_CHECKED);
     EXPECT_TRUE(driver.Check(d, D::IDC_PREFIX_EXCLAMATION));
+    EXPECT_TRUE(driver.Click(d, D::IDC_HELP_BUTTON));
     EXPECT_TRUE(driver.SelectList(d, D::IDC_FIRMWARE_LIST, {0}));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
