@@ -15,6 +15,7 @@
 #include "terminal/link/CommandFileEventHandler.h"
 #include "terminal/link/CommandFileParams.h"
 #include "terminal/link/CommandSetChoice.h"
+#include "terminal/link/CommandSetFiles.h"
 #include "terminal/link/Settings.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -228,6 +229,27 @@ TEST_F(CommandSets, PreProcessingSummarisesTheMatchingAndTheLastUsableSets) {
   CopyToFixed(params.m_szFullPath, (SandboxDir() / "absent.xml").c_str());
   EXPECT_EQ(CParseBeforeLoading::PreProcessCommandFile(params, result), 0);
   EXPECT_NE(Log().find("CParseBeforeLoading - failed to open"), std::string::npos);
+}
+
+TEST_F(CommandSets, TheInstalledFilesServeTheSimulatedInstrumentsFirmware) {
+  for (const char* deviceType : {"TWL69plus", "TWL66plus", "TWL72plus", "TWL81SM-RS232"}) {
+    const auto path = CommandSetFilePath(TW_BIN_DIR, deviceType, "");
+    ASSERT_TRUE(path.has_value());
+    int found = 0, exact = 0;
+    CString newest, title;
+    ASSERT_EQ(CParseFirmwareVersion::PreProcessCommandFile(path->c_str(), "2.3.1", found, exact, newest, title), 1)
+        << *path;
+    EXPECT_EQ(exact, 1);
+    EXPECT_EQ(std::string(title), std::string(deviceType) + " Commands");
+    SCommandFileParams params;
+    CopyToFixed(params.m_szFullPath, path->c_str());
+    CopyToFixed(params.m_szFirmwareVersion, "2.3.1");
+    SPreProcessParams result;
+    ASSERT_EQ(CParseBeforeLoading::PreProcessCommandFile(params, result), 1);
+    EXPECT_EQ(result.m_FirmwareMatch.m_bAccepted, 1);
+    EXPECT_EQ(result.m_FirmwareMatch.m_nCommands, 15);
+  }
+  EXPECT_EQ(Log().find("WARNING"), std::string::npos) << Log();
 }
 
 // --- the command tree's nodes ------------------------------------------
