@@ -27,6 +27,9 @@ std::string MessageOf(const TWUtility::CQDExceptionBase* e, unsigned size) {
   return buffer.data();
 }
 
+// Attribute values are read up to 259 characters, as the file format has them.
+std::string AttributeValue(const TWUtility::CXMLAttribute& attribute) { return attribute.GetValue().substr(0, 259); }
+
 }  // namespace
 
 void SCommandSetSummary::Clear() {
@@ -116,7 +119,7 @@ CParseFirmwareVersion::CParseFirmwareVersion(const char* path, const char* firmw
 void CParseFirmwareVersion::start_TWLInstrumentCommandSet(CXMLAttributeList& attributes) {
   for (int i = 0; i < attributes.Size(); ++i) {
     if (attributes.GetAt(i)->GetName() == "Title") {
-      m_strTitle = attributes.GetAt(i)->GetValue();
+      m_strTitle = AttributeValue(*attributes.GetAt(i));
       break;
     }
   }
@@ -213,9 +216,9 @@ void CParseBeforeLoading::start_TWLInstrumentCommandSet(CXMLAttributeList& attri
   for (int i = 0; i < attributes.Size(); ++i) {
     const TWUtility::CXMLAttribute& attribute = *attributes.GetAt(i);
     if (attribute.GetName() == "Title") {
-      m_current.m_strTitle = attribute.GetValue();
+      m_current.m_strTitle = AttributeValue(attribute);
     } else if (attribute.GetName() == "Version") {
-      const std::string version = TrimWhiteSpace(attribute.GetValue());
+      const std::string version = TrimWhiteSpace(AttributeValue(attribute));
       if (version.empty()) continue;
       m_current.m_strVersion = version;
       m_current.m_bVersion = 1;
