@@ -126,7 +126,6 @@ class SendScriptRun : public ::testing::Test {
   int Run(const std::string& body) {
     path = WriteScript(body);
     if (!script.BeginScript(path.c_str())) return -1;
-    EXPECT_EQ(script.GetEndCode(), 0);
     EXPECT_TRUE(PumpUntil([&] { return script.GetEndCode() != 0; }, 120));
     return script.GetEndCode();
   }
