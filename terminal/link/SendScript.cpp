@@ -89,6 +89,7 @@ bool CSendScriptFileProcessor::CanRun() const {
 }
 
 BOOL CSendScriptFileProcessor::Start(const CString& path) {
+  WaitForThread();  // the previous run's thread may still be in its last steps
   std::snprintf(m_szScriptPath, sizeof m_szScriptPath, "%s", path.GetString());
   std::string name = m_szScriptPath;
   const auto slash = name.find_last_of("/\\");
@@ -302,25 +303,24 @@ void CSendScriptFileProcessor::EndWait() {
   if (!Pause(n)) CDiagnostics::LogError("CSendScript - Failed to carry out <Wait> instruction.", GetLastError(), CDiagnostics::LOG_ERRORS);
 }
 
-void CSendScriptFileProcessor::ExecutedWait(const std::string& sent) {
-  if (m_nGlobalTimeout == 0) return;
+HANDLE CSendScriptFileProcessor::ArmExecutedWait() {
+  if (m_nGlobalTimeout == 0) return nullptr;
   HANDLE semaphore = CreateSemaphore(nullptr, 0, 1, nullptr);
   if (!semaphore) {
     CDiagnostics::LogError("CreateSemaphre failed in SendScript::SendString - global timeout expires immediately.",
                            GetLastError(), CDiagnostics::LOG_ERRORS);
-    return;
+    return nullptr;
   }
+  std::lock_guard<std::mutex> hold(m_semaphoreLock);
+  m_hExecutedSemaphore = semaphore;
+  return semaphore;
+}
+
+void CSendScriptFileProcessor::ExecutedWait(HANDLE semaphore, const std::string& sent) {
+  if (!semaphore) return;
   if (m_pProgressBar && m_pProgressBar->GetSafeHwnd()) m_pProgressBar->BeginTimedUpdates();
-  {
-    std::lock_guard<std::mutex> hold(m_semaphoreLock);
-    m_hExecutedSemaphore = semaphore;
-  }
   const DWORD waited = m_bAborted ? WAIT_OBJECT_0 : WaitForSingleObject(semaphore, m_nGlobalTimeout);
-  {
-    std::lock_guard<std::mutex> hold(m_semaphoreLock);
-    m_hExecutedSemaphore = nullptr;
-  }
-  CloseHandle(semaphore);
+  DisarmExecutedWait(semaphore);
   if (m_pProgressBar && m_pProgressBar->GetSafeHwnd()) m_pProgressBar->EndTimedUpdates();
   if (waited == WAIT_TIMEOUT) {
     Log(CDiagnostics::LOG_WARNINGS, tw::os::CrtFormat("WARNING: SendScript: GlobalTimeout (%d milliseconds) expired when sending %s.",
@@ -328,22 +328,35 @@ void CSendScriptFileProcessor::ExecutedWait(const std::string& sent) {
   }
 }
 
+void CSendScriptFileProcessor::DisarmExecutedWait(HANDLE semaphore) {
+  if (!semaphore) return;
+  {
+    std::lock_guard<std::mutex> hold(m_semaphoreLock);
+    m_hExecutedSemaphore = nullptr;
+  }
+  CloseHandle(semaphore);
+}
+
 void CSendScriptFileProcessor::EndSendString() {
   const std::string s = (m_bIgnorePrefix ? std::string() : std::string(m_szPrependString)) + m_strElementText;
   m_pReceiver->ResetQueue();
   m_pLink->FlushComReceiveBuffer();
   SetPane(0, s);
+  // Armed before the first character goes: a quick instrument's Executed may
+  // come while the last pauses between characters run.
+  HANDLE executed = ArmExecutedWait();
   const std::string line = s + "\r\n";
   for (const char c : line) {
     if (m_hTerminalWindow) ::SendMessage(m_hTerminalWindow, WM_PORTALK_EDIT_SHOW_CHAR, static_cast<WPARAM>(c), 0);
     const char one[2] = {c, 0};
     // A write the port refuses (a line gone) stops the run as an Escape's does.
     if (c != 0 && !m_pLink->SendString(one, 0)) {
+      DisarmExecutedWait(executed);
       Raise(tw::os::CrtFormat("Send script: error; failed to send '%s' to the instrument.", s.c_str()));
     }
     Sleep(kCharacterPauseMs);
   }
-  ExecutedWait(s);
+  ExecutedWait(executed, s);
   if (!Pause(m_nGlobalWait)) CDiagnostics::LogError("CSendScript - Global Wait failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
   m_bIgnorePrefix = 0;
   SetPane(0, "");
@@ -352,10 +365,12 @@ void CSendScriptFileProcessor::EndSendString() {
 void CSendScriptFileProcessor::EndEscape() {
   SetPane(0, "Sending ESCAPE");
   const char escape[] = {kEscape, '\r', '\n', 0};
+  HANDLE executed = ArmExecutedWait();
   if (!m_pLink->SendString(escape, static_cast<int>(kCharacterPauseMs))) {
+    DisarmExecutedWait(executed);
     Raise("Send script: error; failed to send ESCAPE to the instrument.");
   }
-  ExecutedWait("ESCAPE");
+  ExecutedWait(executed, "ESCAPE");
   if (!Pause(m_nGlobalWait)) CDiagnostics::LogError("CSendScript - Global Wait failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
   SetPane(0, "");
 }

@@ -77,7 +77,11 @@ class CSendScriptFileProcessor : public TWUtility::CQDParserEventHandler, public
   // when it ends in something other than white space.
   unsigned ReadNumber(const char* format);
   void SetPane(int pane, const std::string& text);
-  void ExecutedWait(const std::string& sent);
+  // The wait for the reply's Executed element: armed before the text goes
+  // (null when no wait is asked for), then waited for, then closed.
+  HANDLE ArmExecutedWait();
+  void ExecutedWait(HANDLE semaphore, const std::string& sent);
+  void DisarmExecutedWait(HANDLE semaphore);
   // A pause that only Abort ends early; false when it could not be set up.
   bool Pause(unsigned milliseconds);
 
