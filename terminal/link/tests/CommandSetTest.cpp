@@ -247,7 +247,7 @@ TEST_F(CommandSets, TheInstalledFilesServeTheSimulatedInstrumentsFirmware) {
     SPreProcessParams result;
     ASSERT_EQ(CParseBeforeLoading::PreProcessCommandFile(params, result), 1);
     EXPECT_EQ(result.m_FirmwareMatch.m_bAccepted, 1);
-    EXPECT_EQ(result.m_FirmwareMatch.m_nCommands, 15);
+    EXPECT_EQ(result.m_FirmwareMatch.m_nCommands, 19);
   }
   EXPECT_EQ(Log().find("WARNING"), std::string::npos) << Log();
 }
