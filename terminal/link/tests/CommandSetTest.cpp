@@ -454,6 +454,14 @@ TEST_F(CommandTree, NothingOutsideTheFileIsReadAndFaultyFilesAreToldOnce) {
   const std::string help(CommandAt(tree.GetChildItem(top), 0)->GetHelpText());
   EXPECT_EQ(help.find("SECRET"), std::string::npos);
   EXPECT_EQ(help, "&ext;");
+  // The quick-parser readers pass the declaration over as well.
+  SCommandFileParams params;
+  CopyToFixed(params.m_szFullPath, path.c_str());
+  CopyToFixed(params.m_szFirmwareVersion, "1.0");
+  SPreProcessParams result;
+  ASSERT_EQ(CParseBeforeLoading::PreProcessCommandFile(params, result), 1);
+  EXPECT_EQ(result.m_FirmwareMatch.m_bAccepted, 1);
+  EXPECT_EQ(Log().find("SECRET"), std::string::npos);
 
   tree.DeleteAllItems();
   driver.AnswerBox("", "Parse error in file: *", IDOK);
