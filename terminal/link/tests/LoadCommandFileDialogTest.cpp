@@ -46,12 +46,20 @@ class LoadDialog : public ::testing::Test {
 TEST_F(LoadDialog, CancelInTheFileDialogShowsNothingElseAndKeepsTheRecord) {
   SCommandFileParams params;
   CopyToFixed(params.m_szFileName, "kept.xml");
+  CopyToFixed(params.m_szFolder, "/data/sets/");
   const SCommandFileParams before(params);
   driver.CancelFileDialog();
   EXPECT_EQ(D::DisplayLoadCommandFileDialog(params, nullptr), IDCANCEL);
   EXPECT_TRUE(driver.Dialogs().empty());
   EXPECT_TRUE(params == before);
   ASSERT_EQ(driver.FileRequests().size(), 1u);
+  const tw::mfc::FileDialogRequest& request = driver.FileRequests()[0];
+  EXPECT_TRUE(request.open);
+  EXPECT_EQ(request.filter, "XML files (*.xml)|*.XML||");
+  EXPECT_EQ(request.initialFolder, "/data/sets/");
+  EXPECT_EQ(request.fileName, "kept.xml");
+  EXPECT_EQ(request.flags & (OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING),
+            OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_ENABLESIZING);
 }
 
 TEST_F(LoadDialog, VersionsAreListedInTextOrderTheLastChosenAndThePrefixTaken) {
