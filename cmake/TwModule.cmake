@@ -9,3 +9,14 @@ function(tw_module name)
   tw_apply_common_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} Threads::Threads)
 endfunction()
+
+# tw_test_module(<name> [SOURCES <files>...] [LINK <targets>...])
+# A module that only tests load: built into tests/helpers, away from the
+# programs' folder, so registering every module there never registers one of
+# these. A test module has class identifiers of its own; a test that wants a
+# launcher to reach it under a real module's identifier says so in the test's
+# own registry (CoTreatAsClass).
+function(tw_test_module name)
+  tw_module(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY "${TW_TEST_HELPER_DIR}")
+endfunction()

@@ -7,3 +7,11 @@ function(tw_program name)
   tw_apply_common_settings(${name})
   target_link_libraries(${name} PRIVATE ${ARG_LINK} Threads::Threads)
 endfunction()
+
+# tw_test_program(<name> [SOURCES <files>...] [LINK <targets>...])
+# A program that only tests start: built into tests/helpers, away from the
+# suite's programs.
+function(tw_test_program name)
+  tw_program(${name} ${ARGN})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${TW_TEST_HELPER_DIR}")
+endfunction()

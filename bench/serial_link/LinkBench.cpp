@@ -35,9 +35,9 @@ class CountingController : public TWTerminal::CAlgorithm {
  public:
   CountingController() = default;
   void OnRxChar(char c) override {
-    const Clock::time_point now = Clock::now();
-    if (m_count == 0) m_first = now;
-    m_last = now;
+    // The clock is read at the first and the last character only, so the
+    // controller costs the reader as little as a real one that queues.
+    if (m_count == 0) m_first = Clock::now();
     ++m_count;
     if (!m_tail.empty()) {
       m_recent.push_back(c);
@@ -72,6 +72,7 @@ class CountingController : public TWTerminal::CAlgorithm {
 
  private:
   void Signal() {
+    m_last = Clock::now();
     std::lock_guard<std::mutex> hold(m_lock);
     m_done = true;
     m_changed.notify_all();

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "libs/xml/DocFactory.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace TWLXML {
 
@@ -310,7 +311,10 @@ LONG CReadDocUsingDOM::Open(const char* path) {
     std::memcpy(m_error.m_szReason, text.c_str(), text.size() + 1);
     return XML_E_FAIL;
   }
-  std::fputs("XML document loaded successfully\n", stderr);
+  // A developer's trace: the diagnostics log at its most detailed level, not
+  // standard error, where a run without a screen tells its real problems.
+  TWUtility::CDiagnostics::Log("XML document loaded successfully",
+                               TWUtility::CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
   m_pDocument = document;
   return 0;
 }

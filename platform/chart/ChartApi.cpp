@@ -1,6 +1,7 @@
 #include "platform/chart/ChartApi.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstring>
 #include <mutex>
@@ -143,6 +144,17 @@ std::string MetafileOf(HWND chart, const SIZE* size) {
   return bytes;
 }
 
+}  // namespace
+
+SIZE PrintLayoutSize(int width, int height) {
+  const int longer = std::max(width, height);
+  if (longer <= kPrintLayoutPixels) return {std::max(1, width), std::max(1, height)};
+  const double scale = static_cast<double>(longer) / kPrintLayoutPixels;
+  return {std::max<LONG>(1, std::lround(width / scale)), std::max<LONG>(1, std::lround(height / scale))};
+}
+
+namespace {
+
 // One page with the chart at `size` (hundredths of a millimetre; 0 x 0 the
 // whole page) from its top left corner.
 BOOL PrintOn(CDC& dc, Chart& chart, SIZE size) {
@@ -154,13 +166,14 @@ BOOL PrintOn(CDC& dc, Chart& chart, SIZE size) {
     w = std::min(pageW, static_cast<int>(static_cast<long long>(size.cx) * dc.GetDeviceCaps(LOGPIXELSX) / 2540));
     h = std::min(pageH, static_cast<int>(static_cast<long long>(size.cy) * dc.GetDeviceCaps(LOGPIXELSY) / 2540));
   }
-  // The chart is laid out in screen pixels and scaled onto the paper, so
-  // fonts and lines keep their proportions.
-  const int scale = std::max(1, dc.GetDeviceCaps(LOGPIXELSX) / 96);
+  // The chart is laid out as in a plot window of the page's proportions and
+  // scaled onto the paper, so fonts and lines take the share of the page
+  // that they take of a window, whatever the page's size and resolution.
+  const SIZE layout = PrintLayoutSize(w, h);
   dc.SetMapMode(MM_ANISOTROPIC);
-  dc.SetWindowExt(w / scale, h / scale);
+  dc.SetWindowExt(layout.cx, layout.cy);
   dc.SetViewportExt(w, h);
-  const RECT area{0, 0, w / scale, h / scale};
+  const RECT area{0, 0, layout.cx, layout.cy};
   chart.Draw(dc, area);
   dc.EndPage();
   const BOOL done = dc.EndDoc() > 0;

@@ -64,5 +64,12 @@ inline constexpr UINT kClipboardJpeg = 0xC100;
 Chart* ChartOf(HWND chart);
 // The print file of the last print job (empty before one).
 std::string LastPrintPath();
+// The longer side, in the chart's own pixels, of the area a printed chart is
+// laid out on: that of a plot window.
+inline constexpr int kPrintLayoutPixels = 640;
+// The area a chart printed at `width` x `height` device pixels is laid out
+// on before it is scaled onto the paper: the page's proportions with the
+// longer side kPrintLayoutPixels (a smaller print is laid out at its size).
+SIZE PrintLayoutSize(int width, int height);
 
 }  // namespace tw::chart

@@ -148,7 +148,12 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
   if (object == nullptr) return E_POINTER;
   *object = nullptr;
   if ((context & CLSCTX_INPROC_SERVER) == 0) return REGDB_E_CLASSNOTREG;
-  const auto path = tw::com::InprocServerPath(clsid);
+  // A class that another one stands in for is created as that one (one step, as the system does).
+  CLSID created = clsid;
+  if (auto treatAs = tw::os::ReadProfileString(tw::com::RegistryPath(), ClassSection(clsid), "TreatAs")) {
+    if (auto other = tw::com::ParseGuid(*treatAs)) created = *other;
+  }
+  const auto path = tw::com::InprocServerPath(created);
   if (!path) return REGDB_E_CLASSNOTREG;
   LoadedModules& loaded = Loaded();
   void* handle = nullptr;
@@ -166,7 +171,17 @@ HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void*, REFIID iid, void*
   }
   auto get = reinterpret_cast<GetClassObjectFn>(dlsym(handle, "DllGetClassObject"));
   if (get == nullptr) return CO_E_ERRORINDLL;
-  return get(clsid, iid, object);
+  return get(created, iid, object);
+}
+
+HRESULT CoTreatAsClass(REFCLSID oldClass, REFCLSID newClass) {
+  const std::string file = tw::com::RegistryPath();
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
+  const std::string value = tw::com::GuidText(newClass);
+  const BOOL written = WritePrivateProfileString(ClassSection(oldClass).c_str(), "TreatAs",
+                                                 oldClass == newClass ? nullptr : value.c_str(), file.c_str());
+  return written ? S_OK : E_FAIL;
 }
 
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object) {

@@ -91,6 +91,9 @@ void CoUninitialize();
 HRESULT CoGetClassObject(REFCLSID clsid, DWORD context, void* reserved, REFIID iid, void** object);
 // The class factory's CreateInstance for the class.
 HRESULT CoCreateInstance(REFCLSID clsid, IUnknown* outer, DWORD context, REFIID iid, void** object);
+// From now on a request for `oldClass` creates `newClass` (the class's
+// TreatAs entry in the registry); `newClass` equal to `oldClass` removes it.
+HRESULT CoTreatAsClass(REFCLSID oldClass, REFCLSID newClass);
 // Unloads every loaded module whose DllCanUnloadNow answers S_OK.
 void CoFreeUnusedLibraries();
 

@@ -11,6 +11,7 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedCast.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 namespace {
 
@@ -23,12 +24,17 @@ const char kUsage[] =
     "  Instrument types:\n";
 
 // The usage, with the instrument types by number as the configuration library names them.
-int Usage() {
-  std::fputs(kUsage, stderr);
+void PrintUsage(std::FILE* stream) {
+  std::fputs(kUsage, stream);
   for (int type = 0; type < kInstrumentTypeCount; ++type) {
     std::unique_ptr<CCTD> ctd(CreateCTDObject(type));
-    std::fprintf(stderr, "    %2d  %s\n", type, ctd ? ctd->GetCTD_Name() : "");
+    std::fprintf(stream, "    %2d  %s\n", type, ctd ? ctd->GetCTD_Name() : "");
   }
+}
+
+// A wrong command line: the usage on standard error.
+int Usage() {
+  PrintUsage(stderr);
   return 1;
 }
 
@@ -41,6 +47,10 @@ bool Number(const char* text, double* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc >= 2 && tw::usage::IsHelpRequest(argv[1])) {
+    PrintUsage(stdout);
+    return 0;
+  }
   int type = -1;
   std::string config, out, format;
   bool nmea = false, notAppended = false;

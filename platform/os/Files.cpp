@@ -199,6 +199,17 @@ std::optional<std::string> CreateTempFile(const std::string& folder, const std::
   return path;
 }
 
+std::optional<std::string> CreateReplacementFile(const std::string& target, const std::string& prefix) {
+  const std::string folder = FolderOfPath(target);
+  std::string path;
+  int fd = CreateUniqueFile(JoinPath(folder.empty() ? "." : folder, prefix), ".tmp", 0666, &path);
+  if (fd < 0) return std::nullopt;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) ::fchmod(fd, old.st_mode & 07777);
+  ::close(fd);
+  return path;
+}
+
 std::optional<std::string> OwnTempFolder(const std::string& tempFolder, const std::string& program) {
   const std::string folder = JoinPath(tempFolder, program + "-" + std::to_string(::getuid()));
   if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {

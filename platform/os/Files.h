@@ -133,6 +133,11 @@ namespace tw::os {
 // A new, empty, unique file "<folder>/<prefix>XXXXXX.tmp" (the whole prefix
 // kept); its path, or nothing with a last error.
 std::optional<std::string> CreateTempFile(const std::string& folder, const std::string& prefix);
+// A new, empty, unique file "<prefix>XXXXXX.tmp" beside `target`, to be
+// renamed over it when written whole: it has the target's permissions, or,
+// when there is no target yet, those of any new file of the user (the umask),
+// so a file that others may read stays readable after the rename.
+std::optional<std::string> CreateReplacementFile(const std::string& target, const std::string& prefix);
 
 // A program's own folder "<program>-<user id>" in the temporary folder
 // `tempFolder`, made for this user alone (mode 0700) when missing. Another

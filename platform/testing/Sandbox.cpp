@@ -50,6 +50,7 @@ void PointEnvironmentInto(const fs::path& dir) {
 const fs::path& SandboxDir() { return g_sandbox; }
 
 fs::path BinPath(const std::string& name) { return fs::path(TW_BIN_DIR) / name; }
+fs::path TestHelperPath(const std::string& name) { return fs::path(TW_TEST_HELPER_DIR) / name; }
 
 fs::path WriteFile(const fs::path& path, const std::string& bytes) {
   if (path.has_parent_path()) fs::create_directories(path.parent_path());

@@ -12,6 +12,8 @@ const std::filesystem::path& SandboxDir();
 
 // The full path of a program or module of the suite in the build's bin folder.
 std::filesystem::path BinPath(const std::string& name);
+// The full path of a module or program built for tests only (tests/helpers, not the bin folder).
+std::filesystem::path TestHelperPath(const std::string& name);
 
 // Writes bytes to a file (made with its folders), returning its path.
 std::filesystem::path WriteFile(const std::filesystem::path& path, const std::string& bytes);

@@ -12,6 +12,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/MessageBoxes.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Files.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/chartix/AxisPropPage.h"
@@ -575,7 +576,14 @@ int PrinterOrientation(int orientation) {
 // print folder's disk full, say).
 bool PrintDirect(HWND chart, const SIZE& size, int orientation) {
   ::SetLastError(ERROR_SUCCESS);
-  if (PEprintdirect(chart, 0, size.cx, size.cy, orientation)) return true;
+  if (PEprintdirect(chart, 0, size.cx, size.cy, orientation)) {
+    // The printer here is a folder of PDF files: a run with nobody at the
+    // screen says which file the page went to.
+    if (!tw::mfc::CurrentRenderer().HasUser()) {
+      std::fprintf(stderr, "Chartix: the plot was printed to %s\n", tw::chart::LastPrintPath().c_str());
+    }
+    return true;
+  }
   TWUtility::CDiagnostics::LogError("Cannot print plot output", ::GetLastError(), 0);
   return false;
 }

@@ -495,9 +495,15 @@ BOOL CFilePropPage::OnInitDialog() {
   if (!m_pModule->m_InputFileOverride.empty()) {
     std::vector<std::string> list = m_pModule->m_InputFileOverride;
     const int kept = CheckInputFiles(m_pModule->m_strInputDirOverride, list);
+    const bool sameList = SamePath(m_pPsu->m_InputDir, m_pModule->m_strInputDirOverride) &&
+                          m_pPsu->m_InputFileArray == list;
     m_pPsu->m_InputDir = m_pModule->m_strInputDirOverride;
     if (kept > 0) {
       m_pPsu->m_InputFileArray = list;
+      // The setup's output name belongs to the setup's own input: another
+      // station named by the command line is written under its own name, not
+      // over the file of the station the setup was saved with.
+      if (!sameList) ProposeOutputFile();
       listOk = true;
     } else {
       ReportInvalidInputList();

@@ -4,6 +4,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <string_view>
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "libs/xml/TWLXML.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/Archive.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/mfc/Resources.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Files.h"
@@ -259,8 +261,7 @@ int CStepdeck::WritePsaFileXML(const std::string& path) {
   OnSetupSaving();
   // The setup is written beside the old file and renamed over it only when it
   // is complete, so a failed save never damages the setup already there.
-  std::string folder = tw::os::FolderOfPath(path);
-  std::optional<std::string> temporary = tw::os::CreateTempFile(folder.empty() ? "." : folder, "psa");
+  std::optional<std::string> temporary = tw::os::CreateReplacementFile(path, "psa");
   std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
   const std::string root = m_pPsu->GetRootElementName();
   bool written = temporary && doc != nullptr && doc->Open(temporary->c_str()) == 0;
@@ -499,9 +500,26 @@ bool CStepdeck::PrepareCnvFile(SStepdeckData& record, int index) {
   return true;
 }
 
+bool CStepdeck::IsInputFile(const std::string& path) const {
+  if (m_pPsu == nullptr) return false;
+  for (int i = 0; i < m_pPsu->GetInputFileCount(); ++i) {
+    if (tw::os::IsSameFile(m_pPsu->GetInputFilePath(i), path)) return true;
+  }
+  return false;
+}
+
 int CStepdeck::CheckOutputOverwrite(std::string& path) {
   std::error_code ec;
-  if (!m_bOverwriteWarning || m_bOverwriteAll || !std::filesystem::exists(path, ec)) return 1;
+  if (!std::filesystem::exists(path, ec)) return 1;
+  if (!m_bOverwriteWarning || m_bOverwriteAll) {
+    // Nobody was asked: with nobody at the screen either (a batch run), the
+    // replaced file of an earlier run is at least told. An edit in place
+    // replaces its own input, which is what it was asked to do.
+    if (!tw::mfc::CurrentRenderer().HasUser() && !IsInputFile(path)) {
+      std::fprintf(stderr, "%s: %s was replaced.\n", DisplayName(), path.c_str());
+    }
+    return 1;
+  }
   switch (QueryOverwrite(path, m_pPsu != nullptr ? m_pPsu->GetInputFileCount() : 1)) {
     case IDYESTOALL:
       m_bOverwriteAll = 1;

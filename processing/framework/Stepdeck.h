@@ -100,6 +100,8 @@ class CStepdeck {
   void OnThreadEnded();
   // 1 to write the output at `path` (which the call may replace), 0 to skip it.
   int CheckOutputOverwrite(std::string& path);
+  // Whether `path` is one of the setup's input files (an edit in place).
+  bool IsInputFile(const std::string& path) const;
   // The paths of input file `index` in the record, its output the setup's
   // output path with ".cnv"; false when the overwrite question kept the old output.
   bool PrepareCnvFile(SStepdeckData& record, int index);

@@ -44,7 +44,7 @@ Unitize /Pconvert.psa /Ccast01.xmlcon /Icast01.hex /O%1
 BATCH
 status=0
 "$TW_BIN/StepdeckBatch" cruise.txt converted 2> batch.err || status=$?
-grep -v '^XML document loaded successfully$' batch.err >&2 || true
+cat batch.err >&2
 echo "-- StepdeckBatch ended with $status"
 [[ $status -eq 0 ]]
 echo "-- converted/cast01.cnv (first lines of the header, then the first rows):"

@@ -91,7 +91,7 @@ Spikecut /Pwild.psa /I%1/cast01.cnv /O%1
 BATCH
 status=0
 "$TW_BIN/StepdeckBatch" processing.txt edited 2> edit.err || status=$?
-grep -v '^XML document loaded successfully$' edit.err >&2 || true
+cat edit.err >&2
 echo "-- StepdeckBatch ended with $status"
 [[ $status -eq 0 ]]
 echo "-- edited/cast01.cnv, the lines of the editing steps:"

@@ -143,7 +143,7 @@ Bottletab /Proad-bottles.psa /Ccast01.xmlcon /I%1/cast01.ros /O%1
 BATCH
 status=0
 "$TW_BIN/StepdeckBatch" road.txt road 2> road.err || status=$?
-grep -v '^XML document loaded successfully$' road.err >&2 || true
+cat road.err >&2
 echo "-- StepdeckBatch ended with $status"
 [[ $status -eq 0 ]]
 echo "-- the processed cast: $TW_DEMO_DIR/road/cast01.cnv; binned: $TW_DEMO_DIR/road/binned/cast01.cnv; its bottles: $TW_DEMO_DIR/road/cast01.btl"

@@ -21,7 +21,7 @@ chartix_setup 4 _ts "$binned" "$TW_DEMO_DIR/plots" "Simulated cast, TS" > plot-t
 for plot in profile ts; do
   status=0
   "$TW_BIN/ChartixCmd" "/Pplot-$plot.psa" "/I$binned/cast01.cnv" /S 2> "plot-$plot.err" || status=$?
-  grep -v '^XML document loaded successfully$' "plot-$plot.err" >&2 || true
+  cat "plot-$plot.err" >&2
   echo "-- ChartixCmd ($plot plot) ended with $status"
   [[ $status -eq 0 ]]
   # Written beside the picture under a temporary name, then renamed: a PNG is whole or absent.

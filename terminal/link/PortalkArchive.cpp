@@ -26,7 +26,7 @@ int CPortalkArchive::PutChar(char c) {
 unsigned CPortalkArchive::FlushBuffer() {
   if (m_nCount == 0 || !m_pBuffer) return 1;
   DWORD written = 0;
-  const BOOL ok = Write(m_pBuffer.get(), m_nCount, &written);
+  const int ok = Write(m_pBuffer.get(), m_nCount, &written);
   m_nCount = 0;
   return ok ? 1 : 0;
 }

@@ -1,5 +1,7 @@
 #include "terminal/link/SuperComReadWrite.h"
 
+#include <algorithm>
+
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/serial/PortInfo.h"
@@ -17,6 +19,9 @@ namespace ord = tw::serial::ord;
 // How long the reader waits for input while nothing comes, so that a stop is
 // seen within that time.
 constexpr DWORD kIdleWaitMs = 15;
+// At most this many waiting characters are read in one hold of the lock (a
+// writer waits no longer than that) and then handed on outside it.
+constexpr int kReadBatch = 64;
 constexpr int kInUseRetries = 10;
 constexpr DWORD kInUseRetryMs = 100;
 constexpr DWORD kSettleMs = 100;
@@ -194,6 +199,15 @@ int CSuperComReadWrite::DoComRead(char* out) {
   return m_bConnected && ord::Ord17(m_nPort, out) ? 1 : 0;
 }
 
+int CSuperComReadWrite::ReadWaiting(char* out, int max) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!m_bConnected) return 0;
+  const int waiting = std::min(static_cast<int>(ord::Ord21(m_nPort, DIR_IN)), max);
+  int count = 0;
+  while (count < waiting && ord::Ord17(m_nPort, &out[count])) ++count;
+  return count;
+}
+
 void CSuperComReadWrite::CloseIfLineGone() {
   bool closed = false;
   {
@@ -210,14 +224,12 @@ DWORD CSuperComReadWrite::ThreadFunction() {
   m_bStop = 0;
   FlushComReceiveBuffer();
   while (!m_bStop) {
-    // The characters counted are read one by one, each under the lock and
-    // handed on outside it, without counting again before each.
-    int waiting = CheckComBuffer();
-    if (waiting > 0) {
-      char c = 0;
-      for (; waiting > 0 && !m_bStop && DoComRead(&c); --waiting)
+    char received[kReadBatch];
+    const int count = ReadWaiting(received, kReadBatch);
+    if (count > 0) {
+      for (int i = 0; i < count; ++i)
         if (!m_bShuttingDown)
-          if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(c);
+          if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(received[i]);
       continue;
     }
     CloseIfLineGone();

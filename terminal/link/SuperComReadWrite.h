@@ -71,6 +71,9 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   // Tells the controller's window that the port was opened or closed. Never
   // under the lock.
   void NotifyPortState(int opened);
+  // Under one hold of the lock: the characters waiting, at most `max`,
+  // into `out`; how many.
+  int ReadWaiting(char* out, int max);
   // A port whose far end is gone is closed once and reported as closed.
   void CloseIfLineGone();
   // Under the lock: the steps of RS232init after the old port is closed.

@@ -163,6 +163,24 @@ TEST_F(ChartTest, TheOtherOutputsAreTheirFormats) {
   EXPECT_EQ(tw::mfc::ClipboardBytes(CF_ENHMETAFILE).substr(0, 4), std::string("\xD7\xCD\xC6\x9A", 4));
 }
 
+TEST(ChartPrint, APageIsLaidOutAsAWindowOfItsProportionsSoItsFontsScaleWithIt) {
+  // A letter page at 600 and at 300 dots per inch, and half a page: the same
+  // layout area for the same proportions, so a font takes the same share of each.
+  const SIZE full = tw::chart::PrintLayoutSize(5100, 6600);
+  EXPECT_EQ(full.cy, tw::chart::kPrintLayoutPixels);
+  EXPECT_EQ(full.cx, 495);
+  const SIZE coarse = tw::chart::PrintLayoutSize(2550, 3300);
+  EXPECT_EQ(coarse.cx, full.cx);
+  EXPECT_EQ(coarse.cy, full.cy);
+  const SIZE landscape = tw::chart::PrintLayoutSize(6600, 5100);
+  EXPECT_EQ(landscape.cx, tw::chart::kPrintLayoutPixels);
+  EXPECT_EQ(landscape.cy, 495);
+  // A print smaller than a window is laid out at its own size.
+  const SIZE small = tw::chart::PrintLayoutSize(400, 300);
+  EXPECT_EQ(small.cx, 400);
+  EXPECT_EQ(small.cy, 300);
+}
+
 TEST_F(ChartTest, ValuesAndPixelsRoundTrip) {
   SetUpProfile();
   struct Case {

@@ -7,8 +7,16 @@
 #include <cstring>
 
 #include "platform/com/Com.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 int main(int argc, char** argv) {
+  if (tw::usage::AnswerHelpRequest(argc, argv,
+                                   "usage: twregsvr [-u] <module library>...\n"
+                                   "  Registers each module library (Unitize.so, Slabmean.so, ...) for this user, so\n"
+                                   "  that the launchers, batch runners and wrappers can create its module; -u\n"
+                                   "  unregisters them.\n")) {
+    return 0;
+  }
   bool unregister = false;
   int first = 1;
   if (argc > 1 && std::strcmp(argv[1], "-u") == 0) {

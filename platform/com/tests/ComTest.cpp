@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string ModulePath() { return tw::testing::BinPath("ComTestModule.so").string(); }
+std::string ModulePath() { return tw::testing::TestHelperPath("ComTestModule.so").string(); }
 
 TEST(Com, GuidTextRoundTripsAndRejectsMalformedText) {
   char text[39];
@@ -120,6 +120,21 @@ TEST(Com, UnregisterRemovesTheClassButKeepsTheProgId) {
   EXPECT_EQ(CLSIDFromProgID("CTestCounter", &clsid), S_OK);
   void* object = nullptr;
   EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IUnknown, &object), REGDB_E_CLASSNOTREG);
+}
+
+TEST(Com, AClassTreatedAsAnotherCreatesTheOtherUntilTheEntryIsRemoved) {
+  ASSERT_EQ(tw::com::RegisterModule(ModulePath()), S_OK);
+  constexpr CLSID kStandIn = {0x6B1E0C4A, 0x2F7D, 0x4E55, {0x9A, 0x21, 0x3C, 0x0D, 0x5E, 0x7F, 0x9B, 0x7F}};
+  void* object = nullptr;
+  EXPECT_EQ(CoCreateInstance(kStandIn, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter, &object), REGDB_E_CLASSNOTREG);
+  ASSERT_EQ(CoTreatAsClass(kStandIn, CLSID_TestCounter), S_OK);
+  ASSERT_EQ(CoCreateInstance(kStandIn, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter, &object), S_OK);
+  auto* counter = static_cast<ITestCounter*>(object);
+  EXPECT_EQ(counter->Increment(), 1);
+  counter->Release();
+  ASSERT_EQ(CoTreatAsClass(kStandIn, kStandIn), S_OK);
+  EXPECT_EQ(CoCreateInstance(kStandIn, nullptr, CLSCTX_INPROC_SERVER, IID_ITestCounter, &object), REGDB_E_CLASSNOTREG);
+  CoFreeUnusedLibraries();
 }
 
 TEST(Com, RegistrationFailsWhenTheRegistryCannotBeWritten) {

@@ -430,6 +430,26 @@ TEST(StagedFile, AnOutputIsWholeOrAbsent) {
   fs::current_path("..");
 }
 
+TEST(ReplacementFile, TakesTheTargetsPermissionsOrThoseOfANewFile) {
+  const mode_t previous = ::umask(022);
+  struct stat info {};
+  // No target yet: what any new file of the user gets, readable by others.
+  auto fresh = tw::os::CreateReplacementFile("setup.psa", "psa");
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_EQ(fresh->rfind("./psa", 0), 0u) << *fresh;
+  ASSERT_EQ(::stat(fresh->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  // A target there: its own permissions.
+  WriteFile("kept.psa", "x");
+  ::chmod("kept.psa", 0640);
+  auto beside = tw::os::CreateReplacementFile("kept.psa", "psa");
+  ASSERT_TRUE(beside.has_value());
+  ASSERT_EQ(::stat(beside->c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  ::umask(previous);
+  EXPECT_FALSE(tw::os::CreateReplacementFile("no-folder/x.psa", "psa").has_value());
+}
+
 TEST(StagedFile, ADeviceIsWrittenDirectlyAndAFullOneFails) {
   tw::os::StagedFile out;
   ASSERT_TRUE(out.Open("/dev/full"));

@@ -3,6 +3,7 @@
 // module library, writing its plots unattended.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -175,6 +176,17 @@ TEST_F(ChartixProgram, APlotThatCannotBeWrittenEndsNonZero) {
   const auto run = Run();
   EXPECT_NE(run.exitCode, 0) << run.err;
   EXPECT_NE(run.err.find("Chartix: the plots could not all be written"), std::string::npos) << run.err;
+}
+
+TEST_F(ChartixProgram, APrintedPlotSaysWhereItsFileWent) {
+  WriteSetup([](CChartixPsu& s) { s.m_OutputType.SetValue(kOutputPrinter); });
+  setenv("TW_PRINT_DIR", (SandboxDir() / "printed").c_str(), 1);
+  const auto run = Run();
+  unsetenv("TW_PRINT_DIR");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  const fs::path printed = SandboxDir() / "printed" / "Chartix.pdf";
+  EXPECT_TRUE(fs::exists(printed));
+  EXPECT_NE(run.err.find("Chartix: the plot was printed to " + printed.string() + "\n"), std::string::npos) << run.err;
 }
 
 TEST_F(ChartixProgram, APrintThatCannotBeWrittenSaysWhyAndEndsNonZero) {
@@ -482,3 +494,43 @@ TEST(ChartixSheet, ARestoreShowsTheSetupCopyOnThePagesAlreadyOpened) {
   });
   m.chartix.GetInterface()->Run(0, 0, 0);
 }
+
+namespace {
+
+// The example setup of docs/examples, saved as the window saves it on the
+// cruise's first station (TW_WRITE_EXAMPLES set: written anew first).
+TEST(ChartixExample, IsWhatTheModuleWritesAndPlotsEachStationUnderItsOwnName) {
+  const fs::path example = fs::path(TW_TEST_SOURCE_DIR) / "../../../docs/examples/profile.psa";
+  if (const char* write = std::getenv("TW_WRITE_EXAMPLES"); write != nullptr && *write) {
+    CChartix made(NoLock, NoLock);
+    CChartixPsu& s = made.Setup();
+    s.SetDefaults();
+    s.m_PlotType.SetValue(0);
+    s.m_InputDir = "out/binned";
+    s.m_InputFileArray = {"stn001.cnv"};
+    s.m_OutputDir = "out/binned";
+    s.m_OutputFile = "stn001.bmp";
+    s.m_OutputType.SetValue(kOutputBitmap);
+    s.m_BitmapSetup.m_OutputWidth = 640;
+    s.m_BitmapSetup.m_OutputHeight = 480;
+    ASSERT_EQ(made.WritePsaFileXML(example.string()), 1);
+  }
+  CChartix module(NoLock, NoLock);
+  ASSERT_EQ(module.ReadPsuFile(example.string(), 0), 1);
+  ASSERT_EQ(module.WritePsaFileXML("again.psa"), 1);
+  EXPECT_EQ(tw::testing::ReadFile("again.psa"), tw::testing::ReadFile(example));
+
+  ASSERT_EQ(tw::com::RegisterModule(Stepdeck::ModuleLibraryPath(BinPath("").string(), 13)), S_OK);
+  fs::copy(example, "profile.psa");
+  fs::create_directories("out/binned");
+  SimpleCast(30).Write("out/binned/stn001.cnv");
+  SimpleCast(40).Write("out/binned/stn002.cnv");
+  tw::testing::WriteFile("plots.txt", "Chartix /Pprofile.psa /Iout/binned/stn001.cnv /Oout/binned\r\n"
+                                      "Chartix /Pprofile.psa /Iout/binned/stn002.cnv /Oout/binned\r\n");
+  const auto run = tw::testsupport::RunProgram(BinPath("StepdeckBatch"), {"plots.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(fs::exists("out/binned/stn001.bmp"));
+  EXPECT_TRUE(fs::exists("out/binned/stn002.bmp")) << "the second station under its own name";
+}
+
+}  // namespace

@@ -13,6 +13,7 @@
 #include "platform/testing/Sandbox.h"
 #include "processing/framework/IStepdeck.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/tests/module/TestModuleClass.h"
 #include "processing/framework/Stepdeck.h"
 #include "processing/framework/tests/KindStepdeck.h"
 #include "processing/framework/tests/SetupBytes.h"
@@ -233,8 +234,8 @@ TEST(SetupFile, DamagedOrForeignOldFilesAreRefusedWithTheirMessages) {
 }
 
 TEST(SetupFile, ModuleLoadsOldAndNewSetupsThroughItsInterface) {
-  ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("StepdeckTestModule.so").string()), S_OK);
-  CLSID clsid = Stepdeck::FindModuleKind(2)->clsid;
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("StepdeckTestModule.so").string()), S_OK);
+  CLSID clsid = kStepdeckTestModuleClsid;
   IStepdeck* module = nullptr;
   ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IStepdeck, reinterpret_cast<void**>(&module)),
             S_OK);

@@ -8,6 +8,7 @@
 #include "platform/testing/Sandbox.h"
 #include "processing/framework/IStepdeck.h"
 #include "processing/framework/ModuleKinds.h"
+#include "processing/framework/tests/module/TestModuleClass.h"
 
 namespace {
 
@@ -18,10 +19,10 @@ using tw::testing::WriteFile;
 // The test module registered and created by its class identifier, as a launcher does.
 struct Module {
   Module() {
-    EXPECT_EQ(tw::com::RegisterModule(tw::testing::BinPath("StepdeckTestModule.so").string()), S_OK);
+    EXPECT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("StepdeckTestModule.so").string()), S_OK);
     CLSID clsid{};
-    EXPECT_EQ(CLSIDFromProgID("CTextexport", &clsid), S_OK);
-    EXPECT_EQ(clsid, Stepdeck::FindModuleKind(2)->clsid);
+    EXPECT_EQ(CLSIDFromProgID(kStepdeckTestModuleProgId, &clsid), S_OK);
+    EXPECT_EQ(clsid, kStepdeckTestModuleClsid);
     EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_INPROC_SERVER, IID_IStepdeck, reinterpret_cast<void**>(&p)),
               S_OK);
   }

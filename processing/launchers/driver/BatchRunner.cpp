@@ -15,6 +15,7 @@
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
 #include "processing/launchers/folders/Folders.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 namespace Stepdeck {
 namespace {
@@ -116,6 +117,14 @@ class CBatchRun {
 
   bool RunBatchFile(std::istream& file) {
     if (!AskResume(file)) return false;
+    const bool completed = RunLines(file);
+    if (completed && !m_AnyLineRun) {
+      std::fprintf(stderr, "%s holds no module line and no command: nothing was run.\n", m_Words[0].c_str());
+    }
+    return completed;
+  }
+
+  bool RunLines(std::istream& file) {
     bool endOfFile = false;
     std::string raw;
     while (!endOfFile) {
@@ -144,6 +153,7 @@ class CBatchRun {
       const int kind = FindModuleKindByKeyword(FirstWord(line));
       if (kind < 0 && !SubstituteParameters(raw, m_Words, true, line, error)) return false;
       if (IsBatch()) WriteResumeRecord(false);  // a run killed on this line resumes here
+      m_AnyLineRun = true;
       bool result;
       if (kind >= 0) {
         line = AppendHashParameters(line, m_Words);
@@ -186,7 +196,7 @@ class CBatchRun {
     IStepdeck* module = CreateModule(FindModuleKind(keywordKind)->clsid, &hr);
     if (!module) {
       if (IsBatch()) {
-        ShowSystemError(hr);
+        ShowCreationError(hr, keywordKind);
       } else {
         MessageBox(nullptr,
                    "TWL Data Processing is not installed.\n\n"
@@ -198,6 +208,13 @@ class CBatchRun {
     }
     const int kind = module->GetKind();
     const char* letters = ModuleTakesConfiguration(kind) ? "PCIOAFXWMD" : "PIOAFXWMD";
+    // A mistyped switch or a value after a blank would otherwise be ignored,
+    // and the setup's own folders written into.
+    if (const std::string mistake = FindSwitchMistake(line, letters); !mistake.empty()) {
+      ReleaseModule(module);
+      LineError(mistake + "\n\n" + line);
+      return false;
+    }
     if (HasAnySwitch(line, letters) && !ApplySwitches(module, line, kind)) {
       ReleaseModule(module);
       return false;
@@ -259,7 +276,24 @@ class CBatchRun {
   bool m_Cancelled = false;
   bool m_StopAfterLine = false;
   bool m_CommandFailed = false;
+  bool m_AnyLineRun = false;
 };
+
+std::string BatchUsage(BatchVariant variant) {
+  const char* program = variant == BatchVariant::StepdeckBatch ? "StepdeckBatch" : "LaunchUnitize";
+  return tw::os::CrtFormat(
+             "usage: %s batchfile [word1 ... word9] [#parameters]\n"
+             "  Runs the lines of the batch file one after the other. A line that begins with a\n"
+             "  module's keyword (Unitize, Heavecut, Slabmean, ...) runs that module; any other\n"
+             "  line is a command for the shell. %%1 to %%9 in a line are word1 to word9, and each\n"
+             "  #parameter is added to every module line as a switch (#X... adds /X...).\n"
+             "  Lines that begin with @ are comments. The switches of a module line (no blank\n"
+             "  after a letter; /C only for Unitize, Derive and Bottletab):\n",
+             program) +
+         DescribeSwitches("PCIOAFXWMD") +
+         "  Ends with 0 when every line ran, 1 when a line failed or the run was stopped,\n"
+         "  2 when the batch file is missing.\n";
+}
 
 }  // namespace
 
@@ -296,6 +330,10 @@ std::string AppendHashParameters(const std::string& line, const std::vector<std:
 }
 
 int RunBatchProgram(std::vector<std::string> words, BatchVariant variant) {
+  if (!words.empty() && tw::usage::IsHelpRequest(words[0].c_str())) {
+    tw::usage::PrintUsage(BatchUsage(variant));
+    return kBatchCompleted;
+  }
   // The modules' windows are shown when there is a screen.
   const tw::screen::ScreenScope screen;
   TWUtility::CheckOldIniPath("StepdeckSuite.ini");

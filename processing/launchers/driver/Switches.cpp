@@ -1,10 +1,14 @@
 #include "processing/launchers/driver/Switches.h"
 
 #include <cctype>
+#include <cstring>
+#include <filesystem>
+#include <vector>
 
 #include "platform/os/KnownFolders.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/os/SystemError.h"
 #include "processing/framework/ModuleKinds.h"
@@ -70,6 +74,96 @@ std::optional<std::string> GetSwitchValue(const std::string& text, char letter) 
   return value;
 }
 
+namespace {
+
+struct SSwitchMeaning {
+  char letter;
+  const char* form;
+  const char* meaning;
+};
+
+constexpr SSwitchMeaning kSwitchMeanings[] = {
+    {'P', "/P<file>", "program setup file (.psa), saved from the module's window"},
+    {'C', "/C<file>", "instrument configuration file (.xmlcon, .con); needs /I"},
+    {'I', "/I<files>", "input files, in place of the setup's; wildcards allowed"},
+    {'O', "/O<folder>", "output folder"},
+    {'A', "/A<text>", "text appended to each output file name"},
+    {'F', "/F<name>", "output file name (one input file)"},
+    {'X', "/X<text>", "extra parameters of the module"},
+    {'W', "/W", "show the module's window and do not start processing"},
+    {'M', "/M", "run minimised"},
+    {'D', "/D", "ask before going on after this module"},
+    {'S', "/S", "start processing at once"},
+};
+
+bool IsValueLetter(char letter) { return std::strchr("PCIOAFX", letter) != nullptr; }
+
+bool InLetters(const char* letters, char letter) {
+  for (const char* l = letters; *l; ++l) {
+    if (Upper(*l) == letter) return true;
+  }
+  return false;
+}
+
+// The words of a switch text: blanks and tabs separate, outside quotes.
+std::vector<std::string> SwitchTextWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::string word;
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (!quoted && IsBlank(c)) {
+      if (!word.empty()) words.push_back(word);
+      word.clear();
+    } else {
+      word += c;
+    }
+  }
+  if (!word.empty()) words.push_back(word);
+  return words;
+}
+
+bool IsAbsolutePathWord(const std::string& word) {
+  std::error_code ec;
+  return word.find('/', 1) != std::string::npos || std::filesystem::exists(word, ec);
+}
+
+}  // namespace
+
+std::string DescribeSwitches(const char* letters) {
+  std::string lines;
+  for (const SSwitchMeaning& row : kSwitchMeanings) {
+    if (!InLetters(letters, row.letter)) continue;
+    lines += tw::os::CrtFormat("  %-11s %s\n", row.form, row.meaning);
+  }
+  return lines;
+}
+
+std::string FindSwitchMistake(const std::string& text, const char* letters) {
+  const std::string known = std::string(letters) + "C";
+  for (const std::string& word : SwitchTextWords(text)) {
+    if (word.size() < 1 || word[0] != '/') continue;
+    const char letter = word.size() > 1 ? Upper(word[1]) : '\0';
+    std::string problem;
+    if (!InLetters(known.c_str(), letter)) {
+      if (letter != '\0' && IsAbsolutePathWord(word)) continue;
+      problem = word + " is no switch of this program.";
+    } else if (IsValueLetter(letter)) {
+      std::string value = word.substr(2);
+      if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
+      if (!value.empty() && value != "\"") continue;
+      problem = tw::os::CrtFormat("The switch /%c has no text: write it directly after the letter, without a blank "
+                                  "(/%cvalue).", letter, letter);
+    } else {
+      continue;
+    }
+    // The letters in the suite's order, whatever order the caller keeps them in.
+    return problem + "\n\nThe switches are:\n" + DescribeSwitches(letters) +
+           "A word that begins with / and holds a further / is a path, not a switch.";
+  }
+  return {};
+}
+
 // The texts of the creation failures that the system table does not hold.
 static const char* ComErrorText(HRESULT hr) {
   switch (hr) {
@@ -87,6 +181,27 @@ void ShowSystemError(HRESULT hr) {
   std::string text = tw::os::SystemErrorText(static_cast<DWORD>(hr));
   if (text.empty() && ComErrorText(hr)) text = ComErrorText(hr);
   if (text.empty()) text = tw::os::CrtFormat("Error 0x%08X", static_cast<unsigned>(hr));
+  MessageBox(nullptr, text.c_str(), "Error", MB_OK);
+}
+
+void ShowCreationError(HRESULT hr, int kind) {
+  const SModuleKind* row = FindModuleKind(kind);
+  if (row == nullptr || (hr != REGDB_E_CLASSNOTREG && hr != CO_E_DLLNOTFOUND && hr != CLASS_E_CLASSNOTAVAILABLE)) {
+    ShowSystemError(hr);
+    return;
+  }
+  std::string text = tw::os::SystemErrorText(static_cast<DWORD>(hr));
+  if (text.empty() && ComErrorText(hr)) text = ComErrorText(hr);
+  if (!row->deliverable) {
+    text += tw::os::CrtFormat("\n\nThe %s module (%s) is not part of this build.", row->displayName, row->keyword);
+  } else {
+    const std::string library = ModuleLibraryPath(tw::os::ProgramFolder(), kind);
+    text += hr == REGDB_E_CLASSNOTREG
+                ? tw::os::CrtFormat("\n\nThe %s module is not registered. Register it with:\n  twregsvr %s",
+                                    row->displayName, library.c_str())
+                : tw::os::CrtFormat("\n\nThe library registered for the %s module cannot be used. Register it "
+                                    "again with:\n  twregsvr %s", row->displayName, library.c_str());
+  }
   MessageBox(nullptr, text.c_str(), "Error", MB_OK);
 }
 

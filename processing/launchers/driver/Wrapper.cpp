@@ -3,6 +3,9 @@
 #include <cstdio>
 
 #include "platform/mfc/Renderer.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/os/Process.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
@@ -26,6 +29,26 @@ std::string JoinSwitchWords(const std::vector<std::string>& words) {
   return text;
 }
 
+namespace {
+
+const char* WrapperLetters(bool configurationForm) { return configurationForm ? "PCIOAFXSM" : "PIOAFXSM"; }
+
+}  // namespace
+
+std::string WrapperUsage(int kind, bool configurationForm) {
+  const SModuleKind* row = FindModuleKind(kind);
+  if (!row) return {};
+  return tw::os::CrtFormat("usage: %sCmd [switches]\n"
+                           "  Runs the %s module once. Without a switch its window opens with the setup it used\n"
+                           "  last; with switches they replace what its setup holds (no blank after a letter):\n",
+                           row->keyword, row->displayName) +
+         DescribeSwitches(WrapperLetters(configurationForm)) +
+         tw::os::CrtFormat("  Without /P the setup the module used last is taken. The module must be registered:\n"
+                           "  twregsvr %s\n"
+                           "  Ends with 0 when the module ran (and, with /S, processed every file), else 1.\n",
+                           ModuleLibraryPath(tw::os::ProgramFolder(), kind).c_str());
+}
+
 int RunWrapperProgram(int kind, bool configurationForm, const std::string& text) {
   // The modules' windows are shown when there is a screen.
   const tw::screen::ScreenScope screen;
@@ -33,11 +56,17 @@ int RunWrapperProgram(int kind, bool configurationForm, const std::string& text)
   TWUtility::CheckOldIniPath("TW_ConfigCTD.ini");
   const SModuleKind* row = FindModuleKind(kind);
   if (!row) return kWrapperFailed;
+  const char* letters = WrapperLetters(configurationForm);
+  // A mistyped switch or a value after a blank would otherwise be ignored, and
+  // the setup's own folders written into.
+  if (const std::string mistake = FindSwitchMistake(text, letters); !mistake.empty()) {
+    MessageBox(nullptr, mistake.c_str(), row->displayName, MB_OK | MB_ICONERROR);
+    return kWrapperFailed;
+  }
   CoInitialize(nullptr);
   int exitCode = kWrapperFailed;
   HRESULT hr = S_OK;
   if (IStepdeck* module = CreateModule(row->clsid, &hr)) {
-    const char* letters = configurationForm ? "PCIOAFXSM" : "PIOAFXSM";
     // Without /S the user works in the module's window; with nobody at the
     // screen that window closes at once, and the run did not happen.
     const bool start = FindSwitch(text, 'S') != 0;
@@ -57,7 +86,7 @@ int RunWrapperProgram(int kind, bool configurationForm, const std::string& text)
     }
     ReleaseModule(module);
   } else {
-    ShowSystemError(hr);
+    ShowCreationError(hr, kind);
   }
   CoUninitialize();
   return exitCode;

@@ -15,6 +15,9 @@ inline constexpr int kWrapperFailed = 1;  // not created, a switch refused, the 
 // inside one value: "/I<value>" becomes /I"<value>".
 std::string JoinSwitchWords(const std::vector<std::string>& words);
 
+// The usage of the wrapper of `kind`: its command line and its switches.
+std::string WrapperUsage(int kind, bool configurationForm);
+
 // Runs the module of `kind` with the switch text; `configurationForm` adds /C.
 int RunWrapperProgram(int kind, bool configurationForm, const std::string& text);
 

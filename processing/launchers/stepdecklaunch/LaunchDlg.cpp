@@ -155,7 +155,8 @@ const DLGTEMPLATE* LaunchTemplate() {
 
 }  // namespace
 
-CStepdeckLaunchDlg::CStepdeckLaunchDlg(CWnd* parent) : m_pConfig(std::make_unique<CConfigCTD>()) {
+CStepdeckLaunchDlg::CStepdeckLaunchDlg(CWnd* parent)
+    : m_pConfig(std::make_unique<CConfigCTD>()), m_programFolder(tw::os::ProgramFolder()) {
   InitModalIndirect(LaunchTemplate(), parent);
   m_pConfig->m_nMode = 3;
 }
@@ -314,7 +315,7 @@ void CStepdeckLaunchDlg::StartCalculator() {
   // this one rather than on the search path. Not finding it is not reported:
   // the launcher stays as it was.
   tw::os::StartedProcess started;
-  if (tw::os::StartProcess({tw::os::ProgramFolder() + "ReckonaIII"}, tw::os::ProcessOptions{}, &started))
+  if (tw::os::StartProcess({m_programFolder + kCalculatorProgram}, tw::os::ProcessOptions{}, &started))
     CloseHandle(started.process);
 }
 
@@ -324,10 +325,16 @@ void CStepdeckLaunchDlg::RunModule(int kind) {
   HRESULT result = S_OK;
   IStepdeck* module = CreateModule(row->clsid, &result);
   if (!module) {
-    ShowSystemError(result);
+    ShowCreationError(result, kind);
     return;
   }
   const char* letters = ModuleTakesConfiguration(kind) ? "PCIOAFX" : "PIOAFX";
+  // A mistyped switch would otherwise be ignored, and the setup's own folders written into.
+  if (const std::string mistake = FindSwitchMistake(m_options, letters); !mistake.empty()) {
+    ReleaseModule(module);
+    MessageBox(mistake.c_str(), row->displayName, MB_OK | MB_ICONERROR);
+    return;
+  }
   if (HasAnySwitch(m_options, letters) && !ApplySwitches(module, m_options, kind)) {
     ReleaseModule(module);
     return;

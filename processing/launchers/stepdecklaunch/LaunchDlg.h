@@ -31,6 +31,9 @@ inline constexpr UINT ID_LAUNCH_HELP_TOPIC = 57670;
 inline constexpr UINT ID_LAUNCH_ABOUT = 57664;
 inline constexpr UINT IDM_LAUNCH_SYSTEM_ABOUT = 16;
 
+// The seawater calculator that "Reckona III..." starts, from the launcher's own folder.
+inline constexpr const char* kCalculatorProgram = "ReckonaII";
+
 // The module kind a Run menu command runs, -1 for another command.
 int LaunchCommandKind(UINT command);
 // The kind named in the first 100 bytes of an older binary setup file, -1
@@ -59,6 +62,8 @@ class CStepdeckLaunchDlg : public CDialog {
   // Whether the dialog of the loaded configuration asks to save changes
   // that were not saved when it is closed with OK.
   BOOL m_bConfirmChange = TRUE;
+  // Where the suite's programs are: the folder of the running program.
+  std::string m_programFolder;
 
  protected:
   BOOL OnInitDialog() override;

@@ -12,6 +12,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -317,6 +318,20 @@ TEST_F(SerialLink, WhileShuttingDownCharactersAreDroppedAndClosingTellsNobody) {
   EXPECT_EQ(controller.Notices(), std::vector<int>{1}) << "no notice of the close";
   EXPECT_FALSE(link.IsThreadRunning()) << "the reader was joined";
   EXPECT_NE(Log().find("CleanupThread - about to close serial port 3."), std::string::npos);
+}
+
+TEST_F(SerialLink, ALinkDestroyedWhileItsReaderRunsStopsTheReaderFirst) {
+  for (int round = 0; round < 5; ++round) {
+    auto other = std::make_unique<CSuperComReadWrite>();
+    other->SetAlgorithm(&controller);
+    ASSERT_TRUE(other->StartThread());
+    ASSERT_EQ(other->RS232init(kPort, 9600), 1);
+    WriteAtMaster(std::string(512, 'x'));
+    other->SetShuttingDown(-1);
+    other->SetAlgorithm(nullptr);
+    other.reset();  // joins the reader, closes the port, then the lock goes
+  }
+  EXPECT_EQ(ComPortPresent(kPort), COM_PORT_FREE);
 }
 
 // Process time of the whole process, in seconds.

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
@@ -105,6 +106,26 @@ TEST_F(TerminalSettings, AnIndexOutsideTheTableIsLoggedAndUsesAHarmlessKey) {
   const std::string text = ReadFile(log);
   EXPECT_NE(text.find("Programmer error - bad index in GetKeyStringFromIndex: 66."), std::string::npos) << text;
   EXPECT_NE(text.find("Programmer error - bad index in GetKeyStringFromIndex: -1."), std::string::npos);
+}
+
+TEST_F(TerminalSettings, AWorkerWritesWhileTheWindowThreadReads) {
+  WriteStringToIniFile(KEY_CONVERT_PATH, "/data/0");
+  std::thread writer([] {
+    for (int i = 1; i <= 200; ++i) WriteStringToIniFile(KEY_CONVERT_PATH, ("/data/" + std::to_string(i)).c_str());
+  });
+  int last = 0;
+  for (int i = 0; i < 200; ++i) {
+    char buffer[32] = {};
+    GetStringFromIniFile(KEY_CONVERT_PATH, "<NOT_FOUND>", buffer, sizeof buffer);
+    ASSERT_EQ(std::string(buffer).rfind("/data/", 0), 0u) << buffer;
+    const int seen = std::atoi(buffer + 6);
+    EXPECT_GE(seen, last) << "a value once read is never followed by an older one";
+    last = seen;
+  }
+  writer.join();
+  char buffer[32] = {};
+  GetStringFromIniFile(KEY_CONVERT_PATH, "<NOT_FOUND>", buffer, sizeof buffer);
+  EXPECT_STREQ(buffer, "/data/200");
 }
 
 TEST_F(TerminalSettings, ASettingsPathPastTheLimitLeavesTheBareName) {

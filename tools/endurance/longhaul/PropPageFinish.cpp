@@ -144,7 +144,7 @@ void CPropPageFinish::OnSaveTestScript() {
   // The script is written beside its place and renamed there when it is
   // whole, so a failed save leaves any earlier script as it was.
   const std::string path = dialog.GetPathName().str();
-  const std::optional<std::string> temporary = tw::os::CreateTempFile(tw::os::FolderOfPath(path).empty() ? std::string(".") : tw::os::FolderOfPath(path), ".TestScript");
+  const std::optional<std::string> temporary = tw::os::CreateReplacementFile(path, ".TestScript");
   LONG result = TWLXML::XML_E_FAIL;
   if (temporary) {
     std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));

@@ -4,8 +4,15 @@
 
 #include "processing/launchers/folders/Folders.h"
 #include "tools/endurance/testqle/RunOneTest.h"
+#include "tools/utilities/usage/HelpRequest.h"
 
 int main(int argc, char** argv) {
+  if (tw::usage::AnswerLongHelpRequest(argc, argv,
+                                       "usage: TestQLE inputpath.xml outpath.txt\n"
+                                       "  Replays the endurance test script inputpath.xml and writes its reports to\n"
+                                       "  standard output and to outpath.txt.\n")) {
+    return 0;
+  }
   if (argc != 3) {
     std::cerr << "usage: TestQLE inputpath.xml outpath.txt" << std::endl;
     return 1;

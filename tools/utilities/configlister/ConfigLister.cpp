@@ -62,12 +62,16 @@ bool WriteReport(const CCTD& configuration, const std::string& configPath,
 
 }  // namespace
 
+const char* Usage() {
+  return "usage: ConfigLister infile [outdir [/S]]\n"
+         "\tinfile:\tpath to .con or .xmlcon file(s) - wildcard *.*con permitted\n"
+         "\toutdir:\tdirectory for report files - defaults to input directory\n"
+         "\t/S\tno messages to console\n";
+}
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
   if (args.empty() || IsUsageRequest(args[0])) {
-    out << "usage: ConfigLister infile [outdir [/S]]\n"
-        << "\tinfile:\tpath to .con or .xmlcon file(s) - wildcard *.*con permitted\n"
-        << "\toutdir:\tdirectory for report files - defaults to input directory\n"
-        << "\t/S\tno messages to console\n";
+    out << Usage();
     return kExitUsage;
   }
   const std::string& pattern = args[0];

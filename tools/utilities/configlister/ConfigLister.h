@@ -16,6 +16,9 @@ inline constexpr int kExitReportsWritten = 3;
 
 // The whole program: `args` are its command-line arguments after its name.
 // Progress goes to `out`, errors to `err`.
+// The usage the program prints.
+const char* Usage();
+
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace tw::configlister

@@ -94,9 +94,11 @@ int ShowConfiguration(CConfigCTD& holder) {
                     MB_OK | MB_ICONINFORMATION) == IDOK;
 }
 
+const char* Usage() { return "usage: ConfigPeek con_file_path [log_file_path [log_level]]\n"; }
+
 int Run(const std::vector<std::string>& args, std::ostream& err, const Display& display) {
   if (IsUsageRequest(args)) {
-    err << "usage: ConfigPeek con_file_path [log_file_path [log_level]]\n";
+    err << Usage();
     return kExitFailed;
   }
   if (args.size() >= 2) {

@@ -27,6 +27,9 @@ int ShowConfiguration(CConfigCTD& holder);
 
 // The whole program: `args` are its command-line arguments after its name.
 // Messages go to `err`.
+// The usage the program prints.
+const char* Usage();
+
 int Run(const std::vector<std::string>& args, std::ostream& err,
         const Display& display = ShowConfiguration);
 

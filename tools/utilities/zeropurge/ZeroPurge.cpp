@@ -55,9 +55,11 @@ bool CopyWithoutNuls(HANDLE in, tw::os::StagedFile& out, bool& readFailed) {
 
 }  // namespace
 
+const char* Usage() { return "usage: ZeroPurge filein [fileout]\n"; }
+
 int Run(const std::vector<std::string>& args, std::ostream& out) {
   if (args.empty() || args.size() > 2 || IsHelpSwitch(args[0])) {
-    out << "usage: ZeroPurge filein [fileout]\n";
+    out << Usage();
     return !args.empty() && args.size() <= 2 ? kExitOk : kExitFailed;
   }
   const std::string& inputPath = args[0];

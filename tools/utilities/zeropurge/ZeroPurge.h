@@ -12,6 +12,9 @@ inline constexpr int kExitFailed = 1;
 
 // The whole program: `args` are its command-line arguments after its name.
 // Every message goes to `out`.
+// The usage the program prints.
+const char* Usage();
+
 int Run(const std::vector<std::string>& args, std::ostream& out);
 
 }  // namespace tw::zeropurge

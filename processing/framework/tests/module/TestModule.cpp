@@ -9,6 +9,7 @@
 #include "platform/os/Messages.h"
 #include "processing/algorithms/frame/StepdeckMessages.h"
 #include "processing/framework/StepdeckServer.h"
+#include "processing/framework/tests/module/TestModuleClass.h"
 
 namespace {
 
@@ -85,4 +86,4 @@ class CTestStepdeck final : public CStepdeck {
 
 }  // namespace
 
-TW_STEPDECK_SERVER(CTestStepdeck, 2)
+TW_COM_SERVER(CTestStepdeck, kStepdeckTestModuleClsid, kStepdeckTestModuleProgId)

@@ -14,6 +14,7 @@
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
 #include "processing/launchers/driver/BatchRunner.h"
 #include "processing/launchers/driver/Switches.h"
 
@@ -67,8 +68,8 @@ void WriteRecord(const std::string& path, const std::string& line, const std::st
 class DriverTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingUnitize.so").string()), S_OK);
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingSlabmean.so").string()), S_OK);
+    recordingmodule::InstallRecordingModule("RecordingUnitize.so", 6);
+    recordingmodule::InstallRecordingModule("RecordingSlabmean.so", 3);
     WriteFile("cast1.hex", "1");
     WriteFile("cast2.hex", "2");
     WriteFile("cast3.hex", "3");
@@ -298,7 +299,7 @@ TEST_F(DriverTest, LaunchUnitizeDifferences) {
 }
 
 TEST_F(DriverTest, LaunchUnitizeReportsAMissingModuleItsOwnWay) {
-  tw::com::UnregisterModule(BinPath("RecordingUnitize.so").string());
+  tw::com::UnregisterModule(tw::testing::TestHelperPath("RecordingUnitize.so").string());
   WriteFile("b.txt", "Unitize /icast1.hex\n");
   const Finished run = RunProgram("LaunchUnitize", {"b.txt"});
   EXPECT_EQ(run.exitCode, 1);

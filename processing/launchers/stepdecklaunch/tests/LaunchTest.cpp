@@ -2,6 +2,7 @@
 // registered in the sandbox's registry file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,9 @@ extern char** environ;
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
 #include "platform/utility/FileDialogVistaOptional.h"
+#include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/folders/Folders.h"
 #include "processing/launchers/stepdecklaunch/LaunchApp.h"
 #include "processing/launchers/stepdecklaunch/LaunchDlg.h"
@@ -31,8 +34,8 @@ using tw::testing::WriteFile;
 class LaunchTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingUnitize.so").string()), S_OK);
-    ASSERT_EQ(tw::com::RegisterModule(BinPath("RecordingSlabmean.so").string()), S_OK);
+    recordingmodule::InstallRecordingModule("RecordingUnitize.so", 6);
+    recordingmodule::InstallRecordingModule("RecordingSlabmean.so", 3);
     CoInitialize(nullptr);
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
   }
@@ -203,6 +206,44 @@ TEST_F(LaunchTest, AMissingCalculatorLeavesTheLauncherAsItWas) {
     EXPECT_TRUE(driver.Boxes().empty());
     EXPECT_TRUE(driver.ChooseMenu(d, "Run|8. Bin Average..."));
     EXPECT_EQ(Calls(), "Run 0 0 0\nRelease\n");
+  });
+}
+
+TEST_F(LaunchTest, EveryRunEntryStartsAModuleOrProgramOfThisBuildOrSaysItIsNotPartOfIt) {
+  // The launcher starts the calculator from its own folder: a stand-in there
+  // tells that it was started, and the build's folder holds the real one.
+  const std::string folder = tw::testing::WriteRecordingProgram(Stepdeck::kCalculatorProgram).parent_path().string() + "/";
+  EXPECT_TRUE(std::filesystem::exists(BinPath(Stepdeck::kCalculatorProgram)));
+  CStepdeckLaunchDlg dialog;
+  dialog.m_programFolder = folder;
+  WithLauncher(dialog, [&](HWND d) {
+    HMENU run = ::GetSubMenu(::GetMenu(d), 0);
+    int modules = 0;
+    bool calculator = false;
+    for (int position = 0; position < ::GetMenuItemCount(run); ++position) {
+      const UINT command = ::GetMenuItemID(run, position);
+      const int kind = Stepdeck::LaunchCommandKind(command);
+      if (command == Stepdeck::ID_LAUNCH_RECKONA) {
+        ::SendMessage(d, WM_COMMAND, command, 0);
+        calculator = tw::testing::RecordedArguments(Stepdeck::kCalculatorProgram) == "\n";
+      } else if (kind >= 0) {
+        ++modules;
+        const Stepdeck::SModuleKind* row = Stepdeck::FindModuleKind(kind);
+        SCOPED_TRACE(row->displayName);
+        if (row->deliverable) {
+          EXPECT_TRUE(std::filesystem::exists(Stepdeck::ModuleLibraryPath(BinPath("").string(), kind)));
+        } else {
+          driver.AnswerBox("Error", "", IDOK);
+          const size_t before = driver.Boxes().size();
+          ::SendMessage(d, WM_COMMAND, command, 0);
+          ASSERT_EQ(driver.Boxes().size(), before + 1);
+          EXPECT_NE(driver.Boxes().back().text.find("is not part of this build."), std::string::npos)
+              << driver.Boxes().back().text;
+        }
+      }
+    }
+    EXPECT_EQ(modules, 20);
+    EXPECT_TRUE(calculator);
   });
 }
 

@@ -85,9 +85,14 @@ TEST(ConfigPeek, ShowsTheConfigurationAndLogsOnlyWhenAskedTo) {
     EXPECT_EQ(logged.exitCode, 0) << level;
     EXPECT_NE(logged.err.find(Shown("B.XMLCON")), std::string::npos) << logged.err;
   }
+  // Level 3 takes the developer's traces too: the XML reader's of the .xmlcon.
   Texts once = {"", "ConfigPeek is starting up.", "ConfigPeek is shutting down."};
+  Texts traced = {"", "ConfigPeek is starting up.", "XML document loaded successfully", "ConfigPeek is shutting down."};
   Texts expected = {"earlier"};
-  for (int i = 0; i < 5; ++i) expected.insert(expected.end(), once.begin(), once.end());
+  for (int i = 0; i < 5; ++i) {
+    const Texts& run = i == 3 ? traced : once;
+    expected.insert(expected.end(), run.begin(), run.end());
+  }
   EXPECT_EQ(LogTexts("log.txt"), expected);
 }
 

@@ -133,7 +133,7 @@ TEST_F(Diagnostics, LogErrorAddsTheCodeAndTheSystemText) {
 
 TEST_F(Diagnostics, TwoProcessesAndThreadsAppendWholeLinesOnly) {
   ASSERT_NE(CDiagnostics::Initialize(path_.c_str(), 2, 1), 0);
-  const std::string writer = tw::testing::BinPath("tw_diagnostics_writer").string();
+  const std::string writer = tw::testing::TestHelperPath("tw_diagnostics_writer").string();
   const int kLines = 400;
   int a = Spawn({writer, path_, "A", std::to_string(kLines)});
   int b = Spawn({writer, path_, "B", std::to_string(kLines)});
@@ -163,7 +163,7 @@ TEST_F(Diagnostics, ARunThatEmptiesTheLogNeverTearsTheLineOfAnotherProcess) {
   // again: each emptying must wait for the other's line, else that line lands
   // behind a hole of NUL bytes at its old offset, or is cut.
   WriteFile(path_, "");
-  const std::string writer = tw::testing::BinPath("tw_diagnostics_writer").string();
+  const std::string writer = tw::testing::TestHelperPath("tw_diagnostics_writer").string();
   int pid = Spawn({writer, path_, "A", "5000"});
   ASSERT_GT(pid, 0);
   const auto whole = [](const std::string& line) {

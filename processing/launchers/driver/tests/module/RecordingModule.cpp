@@ -11,10 +11,11 @@
 
 #include "platform/com/ComServer.h"
 #include "processing/framework/IStepdeck.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
 
 namespace {
 
-constexpr CLSID kClsid = {0x5D3A9C10, 0x7E21, 0x4B6A, {0x9F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, TW_RECORDING_KIND}};
+constexpr CLSID kClsid = recordingmodule::RecordingClsid(TW_RECORDING_KIND);
 
 void Record(const std::string& line) {
   std::ofstream("calls.txt", std::ios::app) << line << '\n';
