@@ -206,9 +206,15 @@ TEST_F(SendScriptRun, WithoutExecutedTheGlobalTimeoutIsWaitedAndWarnedUnlessItIs
   options.settings.output.executedTag = false;
   RunClock();
   Connect();
+  const std::string prefix70(70, 'p');
   EXPECT_EQ(Run("<PortalkV2Script><SetGlobalTimeout>1000</SetGlobalTimeout><SendString>GetSD</SendString>"
-                "<SetGlobalTimeout>0</SetGlobalTimeout><SendString>GetCD</SendString></PortalkV2Script>"),
+                "<SetGlobalTimeout>0</SetGlobalTimeout><SendString>GetCD</SendString>"
+                "<SetPrependString>" +
+                prefix70 + "</SetPrependString><SendString>X</SendString></PortalkV2Script>"),
             1);
+  const std::vector<std::string> commands = instrument->Instrument()->Commands();
+  ASSERT_EQ(commands.size(), 3u);
+  EXPECT_EQ(commands[2], std::string(63, 'p') + "X") << "only 63 characters of the prepend string count";
   const std::string log = Log();
   EXPECT_NE(log.find("WARNING: SendScript: GlobalTimeout (1000 milliseconds) expired when sending GetSD."),
             std::string::npos)
@@ -266,6 +272,29 @@ TEST_F(SendScriptRun, ScriptErrorsStopTheRunWithCode3AndTheirMessage) {
   }
   EXPECT_EQ(script.BeginScript((tw::testing::SandboxDir() / "missing.xml").string().c_str()), FALSE);
   EXPECT_NE(Log().find("SendScript failed to open file"), std::string::npos);
+}
+
+TEST_F(SendScriptRun, ThePathIsChosenWhereTheLastScriptWasAndRemembered) {
+  tw::mfc::TestDriver driver;
+  const std::string folder = (tw::testing::SandboxDir() / "scripts").string();
+  ASSERT_TRUE(WriteStringToIniFile(41, (folder + "/").c_str()));
+  ASSERT_TRUE(WriteStringToIniFile(42, "last.xml"));
+  std::filesystem::create_directories(tw::testing::SandboxDir() / "other");
+  driver.AnswerFileDialog((tw::testing::SandboxDir() / "other" / "next.xml").string());
+  CString chosen;
+  EXPECT_EQ(CSendScript::PromptForPath(nullptr, chosen), IDOK);
+  EXPECT_EQ(chosen.str(), (tw::testing::SandboxDir() / "other" / "next.xml").string());
+  ASSERT_EQ(driver.FileRequests().size(), 1u);
+  const tw::mfc::FileDialogRequest& request = driver.FileRequests()[0];
+  EXPECT_EQ(request.initialFolder, folder + "/");
+  EXPECT_EQ(request.fileName, "last.xml");
+  EXPECT_EQ(request.filter, "XML files (*.xml)|*.xml||");
+  EXPECT_EQ(request.defaultExtension, ".xml");
+  char stored[261] = {};
+  GetStringFromIniFile(41, "", stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), (tw::testing::SandboxDir() / "other").string() + "/");
+  GetStringFromIniFile(42, "", stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), "next.xml");
 }
 
 }  // namespace
