@@ -44,6 +44,8 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "terminal/link/CommandView.h"
+#include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
@@ -327,6 +329,58 @@ TEST_F(Layout, TheTerminalsOverwriteDialog) {
   CheckNext("Upload Data", "Terminal overwrite no files", IDNO);
   TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(CStringArray(), nullptr);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {
+  const fs::path file = tw::testing::WriteFile(
+      SandboxDir() / "TWL_66plus_CommandSet.xml",
+      "<TWLInstrumentCommandFile><TWLInstrumentCommandSet><InstrumentIdentifier><FirmwareVersion>10.0</FirmwareVersion>"
+      "<FirmwareVersion>9.0</FirmwareVersion></InstrumentIdentifier><CommandGroup name=\"G\"><InstrumentCommand>"
+      "<CommandString>DS</CommandString></InstrumentCommand></CommandGroup></TWLInstrumentCommandSet>"
+      "</TWLInstrumentCommandFile>");
+  for (int row : {3, 1}) {
+    TWTerminal::SCommandFileParams params;
+    params.m_nApplication = row;
+    driver.AnswerFileDialog(file.string());
+    CheckNext("Load XML Command File", "Terminal command file row " + std::to_string(row));
+    TWTerminal::CLoadCommandFileDialog::DisplayLoadCommandFileDialog(params, nullptr);
+  }
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+namespace {
+class LayoutCommandView : public TWTerminal::CCommandView {
+ public:
+  void OnCommandSent(CString) override {}
+  void SetFocusToTerminal() override {}
+};
+}  // namespace
+
+TEST_F(Layout, TheTerminalsCommandViewWithOneArgumentOfEachKind) {
+  const fs::path file = tw::testing::WriteFile(
+      SandboxDir() / "view.xml",
+      "<TWLInstrumentCommandFile><TWLInstrumentCommandSet Title=\"TWL 69plus\"><InstrumentIdentifier>"
+      "<FirmwareVersion>2.0</FirmwareVersion></InstrumentIdentifier><CommandGroup name=\"Setup\"><InstrumentCommand>"
+      "<CommandString>SetMode=</CommandString><CommandDescription>Set the sampling mode</CommandDescription>"
+      "<HelpText>Chooses how the instrument samples.</HelpText><Argument1 type=\"INT\"><HelpText>interval, s</HelpText>"
+      "</Argument1><Argument2 type=\"DROPDOWN\"><Option><Value>1</Value><Alias>Autonomous</Alias></Option></Argument2>"
+      "</InstrumentCommand></CommandGroup></TWLInstrumentCommandSet></TWLInstrumentCommandFile>");
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "Send Commands", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 0, 0, 460, 820, nullptr,
+                             nullptr));
+  CRect client;
+  frame.GetClientRect(&client);
+  LayoutCommandView view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, client, &frame, 100));
+  view.SendMessage(TWTerminal::WM_COMMAND_VIEW_FINAL_CONSTRUCT, 0, 0);
+  TWTerminal::SCommandFileParams params;
+  TWTerminal::CopyToFixed(params.m_szFullPath, file.string().c_str());
+  ASSERT_EQ(view.LoadCommandFile(params), 1);
+  CTreeCtrl& tree = view.Tree();
+  tree.SelectItem(tree.GetChildItem(tree.GetChildItem(tree.GetRootItem())));
+  view.DisplayErrorMessage("Error: value out of range");
+  Check(frame.m_hWnd, "Terminal command view");
+  EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {
