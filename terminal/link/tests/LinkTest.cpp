@@ -23,6 +23,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/Messages.h"
+#include "platform/os/Waits.h"
 #include "platform/serial/LineEvents.h"
 #include "platform/serial/LineSettings.h"
 #include "platform/serial/PortInfo.h"
@@ -277,6 +278,7 @@ TEST_F(SerialLink, TheBreakReachesTheInstrumentAsOneBreakOfFiveSeconds) {
     std::thread opener([&] {
       link.RS232init(kPort, 9600);
       opened = true;
+      KernelNotifyAll();  // the loop below waits for messages, and for this flag
     });
     ASSERT_TRUE(clock.WaitForTimedWaiters(1));
     clock.Advance(100);
