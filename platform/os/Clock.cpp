@@ -16,14 +16,16 @@ using std::chrono::milliseconds;
 std::atomic<ManualClock*> g_manual{nullptr};
 
 // The timed waits in progress while a manual clock is installed, each with the
-// clock generation it last looked at; guarded by KernelLock.
+// clock generation it last looked at; guarded by KernelLock. Advance wakes
+// `timed`; `slotsChanged` wakes WaitForTimedWaiters.
 struct TimedWaiters {
   struct Slot {
     const ManualClock* clock;
     uint64_t generation;
   };
   std::list<Slot> slots;
-  std::condition_variable_any changed;  // apart from KernelCondition: no wake-up storms
+  WaitList timed;
+  WaitList slotsChanged;
 };
 
 TimedWaiters& Waiters() {
@@ -94,6 +96,7 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
                const std::function<bool()>& ready) {
   TimedWaiters& waiters = Waiters();
   std::list<TimedWaiters::Slot>::iterator slot = waiters.slots.end();
+  WaitRegistration timed;
   bool satisfied = false;
   for (;;) {
     if (ready()) {
@@ -103,16 +106,19 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
     if (deadline != kNoDeadline && Ticks() >= deadline) break;
     ManualClock* manual = g_manual.load();
     if (deadline == kNoDeadline) {
-      KernelCondition().wait(kernelLock);
+      BlockUntilWoken(kernelLock);
     } else if (!manual) {
-      KernelCondition().wait_until(
-          kernelLock, std::chrono::steady_clock::time_point(milliseconds(deadline)));
+      const std::chrono::steady_clock::time_point until{milliseconds(deadline)};
+      BlockUntilWoken(kernelLock, &until);
     } else {
-      // Advance notifies KernelCondition, so no time-out is needed here.
-      if (slot == waiters.slots.end()) slot = waiters.slots.emplace(waiters.slots.end());
+      // Advance wakes the timed waits, so no time-out is needed here.
+      if (slot == waiters.slots.end()) {
+        slot = waiters.slots.emplace(waiters.slots.end());
+        timed.Register(waiters.timed);
+      }
       *slot = {manual, ClockAccess::Generation(*manual)};
-      waiters.changed.notify_all();
-      KernelCondition().wait(kernelLock);
+      waiters.slotsChanged.WakeAll();
+      BlockUntilWoken(kernelLock);
     }
   }
   if (slot != waiters.slots.end()) waiters.slots.erase(slot);
@@ -142,8 +148,8 @@ void ManualClock::Advance(uint64_t milliseconds) {
     ticks_ += milliseconds;
     wallMs_ += static_cast<int64_t>(milliseconds);
     ++generation_;
+    Waiters().timed.WakeAll();
   }
-  KernelNotifyAll();
 }
 
 void ManualClock::SetLocalTime(const SYSTEMTIME& local) {
@@ -153,14 +159,18 @@ void ManualClock::SetLocalTime(const SYSTEMTIME& local) {
 void ManualClock::SetSystemTime(const SYSTEMTIME& utc) { wallMs_ = FromSystemTime(utc, false); }
 
 bool ManualClock::WaitForTimedWaiters(std::size_t count) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   std::unique_lock<std::mutex> lock(KernelLock());
   TimedWaiters& waiters = Waiters();
-  return waiters.changed.wait_for(lock, std::chrono::seconds(10), [&] {
+  WaitRegistration changes(waiters.slotsChanged);
+  for (;;) {
     std::size_t n = 0;
     for (const TimedWaiters::Slot& s : waiters.slots)
       if (s.clock == this && s.generation == generation_) ++n;
-    return n >= count;
-  });
+    if (n >= count) return true;
+    if (std::chrono::steady_clock::now() >= limit) return false;
+    BlockUntilWoken(lock, &limit);
+  }
 }
 
 }  // namespace tw::os

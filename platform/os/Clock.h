@@ -53,18 +53,21 @@ uint64_t Ticks();
 inline constexpr uint64_t kNoDeadline = UINT64_MAX;
 uint64_t DeadlineAfter(DWORD milliseconds);  // INFINITE gives kNoDeadline
 
-// The time base of every timed wait. With KernelLock held through `kernelLock`,
-// waits on KernelCondition until ready() (checked first and after each wake-up,
-// with the lock held) or until the suite clock reaches `deadline`. Returns
-// ready()'s last answer.
+// The wait every wait of this layer is made of, and the time base of every
+// timed one. With KernelLock held through `kernelLock`, blocks until ready()
+// (checked first and after each wake-up, with the lock held) or until the
+// suite clock reaches `deadline`. The caller has registered the thread with
+// the WaitList of everything ready() looks at (platform/os/Waits.h); a timed
+// wait under a ManualClock is woken by its Advance. Returns ready()'s last
+// answer.
 bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
                const std::function<bool()>& ready);
 
 // A clock for tests: installed while the object lives (the previous clock
-// comes back after it), time moves only by Advance. Advancing wakes every
-// timed wait and makes due timers fire. A Sleep or timed wait under it blocks
-// until some other thread advances the clock (or PumpFor does). Destroy it only
-// when no thread waits on it any more.
+// comes back after it), time moves only by Advance. Advancing wakes the
+// timed waits (and only those) and makes due timers fire. A Sleep or timed
+// wait under it blocks until some other thread advances the clock (or
+// PumpFor does). Destroy it only when no thread waits on it any more.
 class ManualClock {
  public:
   // Ticks start away from zero, since code often keeps 0 for "never". The

@@ -1,8 +1,8 @@
 #include "platform/os/Handles.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_set>
-#include <vector>
 
 #include "platform/os/Clock.h"
 
@@ -29,18 +29,6 @@ struct KernelObjectAccess {
   }
   static void AddReference(KernelObject* object) { ++object->references_; }
 };
-
-std::mutex& KernelLock() {
-  static auto* lock = new std::mutex;
-  return *lock;
-}
-
-std::condition_variable_any& KernelCondition() {
-  static auto* condition = new std::condition_variable_any;
-  return *condition;
-}
-
-void KernelNotifyAll() { KernelCondition().notify_all(); }
 
 KernelObject::KernelObject() {
   std::lock_guard<std::mutex> lock(KernelLock());
@@ -96,17 +84,22 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     }
   }
   // Hold the objects for the wait, so a handle closed meanwhile cannot pull
-  // one away from under it.
-  for (DWORD i = 0; i < count; ++i) KernelObjectAccess::AddReference(handles[i]);
-  const std::vector<HANDLE> objects(handles, handles + count);
+  // one away from under it, and be woken by each of them.
+  std::array<HANDLE, MAXIMUM_WAIT_OBJECTS> objects;
+  std::array<tw::os::WaitRegistration, MAXIMUM_WAIT_OBJECTS> registrations;
+  for (DWORD i = 0; i < count; ++i) {
+    objects[i] = handles[i];
+    KernelObjectAccess::AddReference(objects[i]);
+    registrations[i].Register(objects[i]->Waiters());
+  }
 
   DWORD result = WAIT_TIMEOUT;
   tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [&] {
     if (waitAll) {
       // All at once or none: take them only when every one is signalled.
-      for (HANDLE h : objects)
-        if (!h->TrySatisfyWait(false)) return false;
-      for (HANDLE h : objects) h->TrySatisfyWait(true);
+      for (DWORD i = 0; i < count; ++i)
+        if (!objects[i]->TrySatisfyWait(false)) return false;
+      for (DWORD i = 0; i < count; ++i) objects[i]->TrySatisfyWait(true);
       result = WAIT_OBJECT_0;
       return true;
     }
@@ -119,11 +112,14 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     return false;
   });
 
-  std::vector<HANDLE> gone;
-  for (HANDLE h : objects)
-    if (KernelObjectAccess::DropReference(h)) gone.push_back(h);
+  std::array<HANDLE, MAXIMUM_WAIT_OBJECTS> gone;
+  DWORD goneCount = 0;
+  for (DWORD i = 0; i < count; ++i) {
+    registrations[i].Unregister();
+    if (KernelObjectAccess::DropReference(objects[i])) gone[goneCount++] = objects[i];
+  }
   lock.unlock();
-  for (HANDLE h : gone) delete h;
+  for (DWORD i = 0; i < goneCount; ++i) delete gone[i];
   return result;
 }
 
@@ -137,6 +133,13 @@ KernelObject* LookUpHandle(HANDLE handle) {
   if (IsLive(handle)) return handle;
   SetLastError(ERROR_INVALID_HANDLE);
   return nullptr;
+}
+
+bool IsLiveHandle(HANDLE handle) { return IsLive(handle); }
+
+std::size_t WaitsOn(HANDLE handle) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  return IsLive(handle) ? handle->Waiters().Size() : 0;
 }
 
 bool AddHandleReference(HANDLE handle) {

@@ -1,20 +1,19 @@
 #pragma once
 // Kernel objects behind HANDLE: semaphores, events, threads, processes, files
-// and pipes. Every object derives from KernelObject; all of them change their
-// signalled state under one lock (KernelLock) and wake every waiter
-// (KernelNotifyAll), which keeps WaitForMultipleObjects simple and lets the
-// manual test clock wake timed waits when it is advanced.
+// and pipes. Every object derives from KernelObject and changes its signalled
+// state under KernelLock; then it wakes the threads waiting on it, and only
+// those (platform/os/Waits.h). A wait on several objects registers with each.
 //
 // A handle is the object's address. The objects alive are kept in a table, so
 // a closed or made-up handle is refused (ERROR_INVALID_HANDLE) instead of
 // being followed. An object counts references: its creator's handle is the
 // first; CloseHandle drops one and the last one deletes the object (a thread
 // keeps one of its own while it runs, so its handle may be closed early).
-#include <condition_variable>
-#include <mutex>
+#include <cstddef>
 #include <new>
 #include <utility>
 
+#include "platform/os/Waits.h"
 #include "platform/os/Win.h"
 
 class KernelObject {
@@ -32,8 +31,13 @@ class KernelObject {
   // True for objects that can be waited on (a file handle cannot).
   virtual bool IsWaitable() const { return true; }
 
+  // KernelLock held. The threads waiting on the object now; whoever makes it
+  // signalled wakes them with Waiters().WakeAll().
+  virtual tw::os::WaitList& Waiters() { return waiters_; }
+
  private:
   friend struct KernelObjectAccess;
+  tw::os::WaitList waiters_;
   int references_ = 1;  // guarded by KernelLock
 };
 
@@ -42,14 +46,6 @@ using HANDLE = KernelObject*;
 inline HANDLE const INVALID_HANDLE_VALUE = reinterpret_cast<HANDLE>(~uintptr_t{0});
 
 inline constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
-
-// The one lock under which kernel objects and message queues change state. It
-// is a leaf: nothing else is locked or called while it is held.
-std::mutex& KernelLock();
-// Wakes every waiter; call after a signalled state changed (the change itself
-// made under KernelLock), with or without KernelLock.
-void KernelNotifyAll();
-std::condition_variable_any& KernelCondition();
 
 BOOL CloseHandle(HANDLE handle);
 // WAIT_OBJECT_0 (+ index), WAIT_TIMEOUT, or WAIT_FAILED with ERROR_INVALID_HANDLE
@@ -68,6 +64,20 @@ namespace tw::os {
 
 // The live object behind a handle, or nullptr with last error ERROR_INVALID_HANDLE.
 KernelObject* LookUpHandle(HANDLE handle);
+
+// For tests: how many waits are registered with the object behind a handle
+// now (0 for a handle that is not live).
+std::size_t WaitsOn(HANDLE handle);
+
+// KernelLock held: the live object behind a handle as a T, or nullptr (last
+// error ERROR_INVALID_HANDLE). Valid while the lock is held.
+bool IsLiveHandle(HANDLE handle);
+template <class T>
+T* LiveObject(HANDLE handle) {
+  T* object = IsLiveHandle(handle) ? dynamic_cast<T*>(handle) : nullptr;
+  if (!object) SetLastError(ERROR_INVALID_HANDLE);
+  return object;
+}
 
 // One more reference to a live object, dropped again by CloseHandle. False
 // (ERROR_INVALID_HANDLE) for a handle that is not live.

@@ -19,12 +19,13 @@ using Lock = std::unique_lock<std::mutex>;
 HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(~uintptr_t{0});
 
 // A SendMessage from another thread, waiting in the receiver's queue; it
-// lives on the sender's stack until `done`.
+// lives on the sender's stack until `done`, which wakes the sender alone.
 struct SentMessage {
   HWND hwnd;
   UINT message;
   WPARAM wParam;
   LPARAM lParam;
+  tw::os::ThreadWaiter* sender;
   LRESULT result = 0;
   bool done = false;
 };
@@ -45,6 +46,11 @@ struct Queue {
   bool quit = false;
   WPARAM quitCode = 0;
   std::vector<Timer> timers;
+  // The owning thread waiting for a message sent to it (in a message loop,
+  // or for the reply to its own SendMessage)...
+  tw::os::WaitList sentWaiters;
+  // ...and in a message loop, for a posted message, a quit or a new timer.
+  tw::os::WaitList inputWaiters;
 };
 
 struct Window {
@@ -66,6 +72,12 @@ Registry& Reg() {
 }
 
 void EndQueue(const std::shared_ptr<Queue>& queue);
+
+// KernelLock held: the sent message has its result; its sender goes on.
+void Answer(SentMessage& sent) {
+  sent.done = true;
+  tw::os::Wake(*sent.sender);
+}
 
 // The calling thread's queue; its end answers what was still sent to it with
 // 0 and takes its windows away.
@@ -94,10 +106,9 @@ void EndQueue(const std::shared_ptr<Queue>& queue) {
     Registry& reg = Reg();
     reg.queues.erase(queue->threadId);
     std::erase_if(reg.windows, [&](const auto& entry) { return entry.second.owner == queue; });
-    for (SentMessage* s : queue->sent) s->done = true;
+    for (SentMessage* s : queue->sent) Answer(*s);
     queue->sent.clear();
   }
-  KernelNotifyAll();
 }
 
 // KernelLock held.
@@ -170,8 +181,7 @@ bool HandleOneSent(Lock& lock, Queue& q) {
     lock.lock();
     s->result = result;
   }
-  s->done = true;
-  KernelNotifyAll();
+  Answer(*s);
   return true;
 }
 
@@ -184,6 +194,7 @@ void HandleAllSent(Lock& lock, Queue& q) {
 // ready (true), or until the deadline passed or wake() holds (false).
 bool AwaitMessage(Lock& lock, Queue& q, const Filter& f, uint64_t deadline,
                   const std::function<bool()>& wake) {
+  tw::os::WaitRegistration sent(q.sentWaiters), input(q.inputWaiters);
   for (;;) {
     HandleAllSent(lock, q);
     if (NextMessage(q, f, false, nullptr)) return true;
@@ -227,7 +238,7 @@ bool PumpPending(std::size_t& count) {
 
 bool PostTo(Queue& q, const MSG& msg) {
   q.posted.push_back(msg);
-  KernelNotifyAll();
+  q.inputWaiters.WakeAll();
   return true;
 }
 
@@ -299,10 +310,11 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     lock.unlock();
     return procedure->WindowProc(message, wParam, lParam);
   }
-  SentMessage sent{hwnd, message, wParam, lParam};
+  SentMessage sent{hwnd, message, wParam, lParam, &tw::os::CurrentWaiter()};
   window->owner->sent.push_back(&sent);
-  KernelNotifyAll();
+  window->owner->sentWaiters.WakeAll();
   // Meanwhile handle what others send to this thread, the receiver included.
+  tw::os::WaitRegistration incoming(mine.sentWaiters);
   while (!sent.done) {
     HandleAllSent(lock, mine);
     tw::os::WaitUntil(lock, kNoDeadline, [&] { return sent.done || !mine.sent.empty(); });
@@ -380,8 +392,8 @@ void PostQuitMessage(int exitCode) {
     Queue& q = CurrentQueue();
     q.quit = true;
     q.quitCode = static_cast<WPARAM>(exitCode);
+    q.inputWaiters.WakeAll();
   }
-  KernelNotifyAll();
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
@@ -404,7 +416,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
   timer->elapse = std::clamp<UINT>(elapse, USER_TIMER_MINIMUM, 0x7FFFFFFF);
   timer->due = tw::os::Ticks() + timer->elapse;
   timer->proc = timerProc;
-  KernelNotifyAll();  // a waiting loop takes the new due time into account
+  q->inputWaiters.WakeAll();  // a waiting loop takes the new due time into account
   return id != 0 ? id : 1;  // success is never 0, even for a window's timer 0
 }
 
@@ -483,5 +495,26 @@ bool RunModalLoop(const std::function<bool()>& done) {
 }
 
 int ModalLoopDepth() { return t_modalDepth; }
+
+bool WaitHandlingSentMessages(HANDLE object, const std::function<bool()>& done) {
+  HeldObject<KernelObject> held(object);
+  if (!held) return false;
+  if (!held->IsWaitable()) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  Lock lock(KernelLock());
+  Queue& q = CurrentQueue();
+  WaitRegistration signalled(held->Waiters()), sent(q.sentWaiters);
+  for (;;) {
+    HandleAllSent(lock, q);
+    bool taken = false;
+    WaitUntil(lock, kNoDeadline, [&] {
+      taken = held->TrySatisfyWait(true);
+      return taken || done() || !q.sent.empty();
+    });
+    if (taken || done()) return true;
+  }
+}
 
 }  // namespace tw::os

@@ -20,6 +20,7 @@
 #include <cstddef>
 #include <functional>
 
+#include "platform/os/Handles.h"
 #include "platform/os/Win.h"
 
 struct HWND__;
@@ -163,5 +164,12 @@ std::size_t PumpFor(DWORD milliseconds);
 bool RunModalLoop(const std::function<bool()>& done);
 // How many modal loops the calling thread is in.
 int ModalLoopDepth();
+
+// Waits until `object` is signalled (and takes it, as WaitForSingleObject
+// does) or done() holds, handling meanwhile the messages that other threads
+// send to the calling thread; posted messages stay queued. done() as for
+// RunModalLoop. False (last error ERROR_INVALID_HANDLE) for a handle that
+// cannot be waited on.
+bool WaitHandlingSentMessages(HANDLE object, const std::function<bool()>& done);
 
 }  // namespace tw::os

@@ -23,12 +23,16 @@ struct ChildState {
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
   std::optional<DWORD> terminatedWith;
+  // Those waiting for the end; here rather than in the handle, which the
+  // reaper does not hold.
+  WaitList waiters;
 };
 
 class ProcessObject : public KernelObject {
  public:
   explicit ProcessObject(std::shared_ptr<ChildState> state) : state_(std::move(state)) {}
   bool TrySatisfyWait(bool) override { return state_->ended; }  // a process stays signalled
+  WaitList& Waiters() override { return state_->waiters; }
   ChildState& State() { return *state_; }
 
  private:
@@ -56,8 +60,8 @@ void Reap(std::shared_ptr<ChildState> state) {
     else if (WIFSIGNALED(status)) state->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
     else state->exitCode = 1;
     state->ended = true;
+    state->waiters.WakeAll();
   }
-  KernelNotifyAll();
 }
 
 // Closes the descriptors it holds unless told to keep them.

@@ -50,18 +50,20 @@ class Event : public KernelObject {
   bool signalled_;
 };
 
-// Changes an object of type T under KernelLock and wakes the waiters when it worked.
-template <class T, class Change>
-BOOL ChangeObject(HANDLE handle, Change change) {
-  tw::os::HeldObject<T> object(handle);
-  if (!object) return FALSE;
+// Changes an object of type T under KernelLock; `change` answers whether it
+// worked and whether the object became signalled, which wakes its waiters.
+struct Change {
   bool done;
-  {
-    std::lock_guard<std::mutex> lock(KernelLock());
-    done = change(*object.Get());
-  }
-  if (done) KernelNotifyAll();
-  return done ? TRUE : FALSE;
+  bool signalled;
+};
+template <class T, class ChangeFunction>
+BOOL ChangeObject(HANDLE handle, ChangeFunction change) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  T* object = tw::os::LiveObject<T>(handle);
+  if (!object) return FALSE;
+  const Change result = change(*object);
+  if (result.signalled) object->Waiters().WakeAll();
+  return result.done ? TRUE : FALSE;
 }
 
 }  // namespace
@@ -75,8 +77,10 @@ HANDLE CreateSemaphore(const void*, LONG initialCount, LONG maximumCount, LPCSTR
 }
 
 BOOL ReleaseSemaphore(HANDLE semaphore, LONG count, LONG* previous) {
-  return ChangeObject<Semaphore>(semaphore,
-                                 [&](Semaphore& s) { return s.Release(count, previous); });
+  return ChangeObject<Semaphore>(semaphore, [&](Semaphore& s) {
+    const bool released = s.Release(count, previous);
+    return Change{released, released};
+  });
 }
 
 HANDLE CreateEvent(const void*, BOOL manualReset, BOOL initialState, LPCSTR) {
@@ -84,9 +88,15 @@ HANDLE CreateEvent(const void*, BOOL manualReset, BOOL initialState, LPCSTR) {
 }
 
 BOOL SetEvent(HANDLE event) {
-  return ChangeObject<Event>(event, [](Event& e) { e.Set(true); return true; });
+  return ChangeObject<Event>(event, [](Event& e) {
+    e.Set(true);
+    return Change{true, true};
+  });
 }
 
 BOOL ResetEvent(HANDLE event) {
-  return ChangeObject<Event>(event, [](Event& e) { e.Set(false); return true; });
+  return ChangeObject<Event>(event, [](Event& e) {
+    e.Set(false);
+    return Change{true, false};
+  });
 }

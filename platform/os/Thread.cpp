@@ -39,6 +39,9 @@ class ThreadObject : public KernelObject {
   bool stopRequested = false;
   int priority = THREAD_PRIORITY_NORMAL;
   std::string nickname;
+  // The thread itself while it is held at a pause point; woken by a resume
+  // or a stop. (Waiters() are those waiting for its end.)
+  tw::os::WaitList pauseWaiters;
 };
 
 std::atomic<DWORD> g_lastThreadId{0};
@@ -66,6 +69,7 @@ void ThreadMain(ThreadObject* self) {
   bool heldAndStopped;
   {
     std::unique_lock<std::mutex> lock(KernelLock());
+    tw::os::WaitRegistration resumed(self->pauseWaiters);
     tw::os::WaitUntil(lock, tw::os::kNoDeadline,
                       [self] { return self->suspendCount == 0 || self->stopRequested; });
     heldAndStopped = self->suspendCount > 0;
@@ -77,23 +81,23 @@ void ThreadMain(ThreadObject* self) {
     std::lock_guard<std::mutex> lock(KernelLock());
     self->exitCode = code;
     self->finished = true;
+    self->Waiters().WakeAll();
   }
-  KernelNotifyAll();
   t_self = nullptr;
   CloseHandle(self);  // the thread's own reference
 }
 
-// Runs `change` on the thread object under KernelLock; `failed` when the handle is no thread.
+// Runs `change` on the thread object under KernelLock; `failed` when the
+// handle is no thread. `Wakes::Paused` when the change may let the thread
+// go on from a pause point.
+enum class Wakes { Nobody, Paused };
 template <class R, class Change>
-R WithThread(HANDLE handle, R failed, Change change) {
-  tw::os::HeldObject<ThreadObject> thread(handle);
+R WithThread(HANDLE handle, R failed, Change change, Wakes wakes = Wakes::Nobody) {
+  std::lock_guard<std::mutex> lock(KernelLock());
+  ThreadObject* thread = tw::os::LiveObject<ThreadObject>(handle);
   if (!thread) return failed;
-  R result;
-  {
-    std::lock_guard<std::mutex> lock(KernelLock());
-    result = change(*thread.Get());
-  }
-  KernelNotifyAll();
+  R result = change(*thread);
+  if (wakes == Wakes::Paused) thread->pauseWaiters.WakeAll();
   return result;
 }
 
@@ -138,7 +142,7 @@ DWORD ResumeThread(HANDLE thread) {
     const DWORD previous = t.suspendCount;
     if (previous > 0) --t.suspendCount;
     return previous;
-  });
+  }, Wakes::Paused);
 }
 
 BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
@@ -146,7 +150,7 @@ BOOL TerminateThread(HANDLE thread, DWORD exitCode) {
     if (!t.stopRequested) t.stopExitCode = exitCode;
     t.stopRequested = true;
     return TRUE;
-  });
+  }, Wakes::Paused);
 }
 
 BOOL SetThreadPriority(HANDLE thread, int priority) {
@@ -198,6 +202,7 @@ bool PausePoint() {
   ThreadObject* self = t_self;
   if (!self) return true;
   std::unique_lock<std::mutex> lock(KernelLock());
+  WaitRegistration resumed(self->pauseWaiters);
   WaitUntil(lock, kNoDeadline, [self] { return self->suspendCount == 0 || self->stopRequested; });
   return !self->stopRequested;
 }

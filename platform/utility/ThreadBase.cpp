@@ -1,9 +1,5 @@
 #include "platform/utility/ThreadBase.h"
 
-#include <chrono>
-#include <climits>
-#include <mutex>
-
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Messages.h"
 
@@ -13,11 +9,6 @@ namespace {
 
 // The exit code of a run that an exception ended.
 constexpr DWORD kExceptionExitCode = 1;
-
-// How often a wait for a thread looks again for messages sent to the waiting
-// thread, in case one came in just before the wait began. Only the latency
-// of such a message depends on it, never a result.
-constexpr auto kSentMessageCheck = std::chrono::milliseconds(10);
 
 }  // namespace
 
@@ -79,28 +70,14 @@ bool CThreadBase::IsFinishing() { return m_hThread && (m_bLastAct || !IsThreadRu
 
 void CThreadBase::WaitForThread() {
   if (!m_hThread || GetCurrentThreadId() == m_dwThreadID) return;
-  HANDLE thread = m_hThread;  // kept open by this object while it waits
-  for (;;) {
-    // Handles what was sent to this thread; the impossible filter leaves
-    // every posted message where it is.
-    MSG msg;
-    PeekMessage(&msg, reinterpret_cast<HWND>(~uintptr_t{0}), UINT_MAX, UINT_MAX, PM_NOREMOVE);
-    std::unique_lock<std::mutex> lock(KernelLock());
-    if (thread->TrySatisfyWait(false) || m_bLastAct) return;
-    // Woken by the thread's end, its last act and every message sent here.
-    KernelCondition().wait_for(lock, kSentMessageCheck);
-    if (thread->TrySatisfyWait(false) || m_bLastAct) return;
-  }
+  // The handle stays open while this object waits; the last act is a flag,
+  // which BeginLastAct wakes the wait for.
+  tw::os::WaitHandlingSentMessages(m_hThread, [this] { return m_bLastAct.load(); });
 }
 
 void CThreadBase::BeginLastAct() {
-  {
-    // Under the kernel lock, so that a waiter between its check and its
-    // wait cannot miss it.
-    std::lock_guard<std::mutex> lock(KernelLock());
-    m_bLastAct = true;
-  }
-  KernelNotifyAll();
+  m_bLastAct = true;
+  KernelNotifyAll();  // touches nothing of this object, which may be gone by now
 }
 
 DWORD CThreadBase::GenericThreadFunction(LPVOID object) {

@@ -147,6 +147,78 @@ TEST(Messages, TwoThreadsSendingToEachOtherDoNotLockUp) {
   EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
 }
 
+TEST(Messages, TwoThreadsSendingBurstsToEachOtherAtOnceEachGetEveryAnswer) {
+  // Both send at the same moment, each handling the other's messages while it
+  // waits for its own answers; every tenth answer asks the sender something back.
+  constexpr WPARAM kSends = 1000;
+  struct Side {
+    HWND window = nullptr;
+    std::atomic<bool> finished{false};
+    std::size_t wrongAnswers = 0;
+  };
+  Side sides[2];
+  UniqueHandle windowsMade[2] = {NewEvent(), NewEvent()};
+  UniqueHandle start = NewEvent();
+  auto run = [&](int me) {
+    Side& self = sides[me];
+    Side& other = sides[1 - me];
+    TestWindow window([&](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+      if (message == WM_USER + 1 && wParam % 10 == 0) SendMessage(other.window, WM_USER + 2, 0, 0);
+      return static_cast<LRESULT>(wParam + 1);
+    });
+    self.window = window.hwnd;
+    SetEvent(windowsMade[me].Get());
+    WaitForSingleObject(start.Get(), INFINITE);
+    for (WPARAM i = 0; i < kSends; ++i)
+      if (SendMessage(other.window, WM_USER + 1, i, 0) != static_cast<LRESULT>(i + 1)) ++self.wrongAnswers;
+    self.finished = true;
+    KernelNotifyAll();
+    // Answers the other side until it has all of its own.
+    tw::os::RunModalLoop([&] { return other.finished.load(); });
+    return DWORD{0};
+  };
+  tw::os::ScopedThread a(tw::os::StartThread([&] { return run(0); }));
+  tw::os::ScopedThread b(tw::os::StartThread([&] { return run(1); }));
+  WaitForSingleObject(windowsMade[0].Get(), INFINITE);
+  WaitForSingleObject(windowsMade[1].Get(), INFINITE);
+  SetEvent(start.Get());
+  EXPECT_EQ(WaitForSingleObject(a.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(b.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(sides[0].wrongAnswers, 0u);
+  EXPECT_EQ(sides[1].wrongAnswers, 0u);
+}
+
+TEST(Messages, AWaitHandlingSentMessagesAnswersThemLeavesPostsAndEndsWithTheObject) {
+  TestWindow window([](UINT message, WPARAM wParam, LPARAM) -> LRESULT {
+    return message == WM_USER + 1 ? static_cast<LRESULT>(wParam * 3) : 0;
+  });
+  LRESULT answer = 0;
+  tw::os::ScopedThread worker(tw::os::StartThread([&] {
+    PostMessage(window.hwnd, WM_USER + 2, 0, 0);
+    answer = SendMessage(window.hwnd, WM_USER + 1, 5, 0);  // would never come back otherwise
+    return DWORD{0};
+  }));
+  EXPECT_TRUE(tw::os::WaitHandlingSentMessages(worker.Get(), [] { return false; }));
+  EXPECT_EQ(answer, 15);
+  MSG msg;
+  ASSERT_TRUE(PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE));  // the post is still there
+  EXPECT_EQ(msg.message, WM_USER + 2u);
+
+  // A flag set on another thread, woken by KernelNotifyAll, ends it too.
+  UniqueHandle never = NewEvent();
+  std::atomic<bool> flag{false};
+  tw::os::ScopedThread setter(tw::os::StartThread([&] {
+    while (tw::os::WaitsOn(never.Get()) == 0) Sleep(0);
+    flag = true;
+    KernelNotifyAll();
+    return DWORD{0};
+  }));
+  EXPECT_TRUE(tw::os::WaitHandlingSentMessages(never.Get(), [&] { return flag.load(); }));
+  int notAnObject = 0;
+  EXPECT_FALSE(tw::os::WaitHandlingSentMessages(reinterpret_cast<HANDLE>(&notAnObject), [] { return true; }));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+}
+
 TEST(Messages, TimerFiresWhenTheManualClockPassesItsDueTimeNotBefore) {
   ManualClock clock;
   TestWindow window;

@@ -1,0 +1,92 @@
+#pragma once
+// How a thread waits and who wakes it: the one mechanism under every wait of
+// this layer (object waits, message loops, a SendMessage's reply, sleeps,
+// suspended threads), described in this folder's README.
+//
+// Every thread has one waiter, which only that thread blocks on. Whatever
+// can be waited for (an object's signalled state, a message queue's input,
+// the manual clock) keeps a WaitList of the threads waiting for it now. A
+// wait registers the calling thread with the list of each thing it waits for
+// (WaitRegistration), then blocks in WaitUntil (platform/os/Clock.h) until one
+// of them wakes it; whoever changes such a state wakes that list and no one
+// else. State, lists and registrations change under KernelLock only.
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <mutex>
+
+// The one lock under which kernel objects, message queues and waits change
+// state. It is a leaf: nothing else is locked or called while it is held.
+std::mutex& KernelLock();
+// Wakes every thread that waits now, so that each looks again at what it
+// waits for: for flags kept outside the kernel objects (a modal loop's end,
+// say), set before the call. Call without KernelLock held.
+void KernelNotifyAll();
+// Notified by KernelNotifyAll; nothing in this layer waits on it.
+std::condition_variable_any& KernelCondition();
+
+namespace tw::os {
+
+struct ThreadWaiter;
+class WaitRegistration;
+
+// The threads waiting for one thing now. Guarded by KernelLock.
+class WaitList {
+ public:
+  WaitList() = default;
+  WaitList(const WaitList&) = delete;
+  WaitList& operator=(const WaitList&) = delete;
+
+  // KernelLock held: wakes the threads registered now. Call after changing
+  // the state they wait for; each looks again and takes what is its.
+  void WakeAll();
+  // KernelLock held. How many waits are registered (for tests).
+  std::size_t Size() const;
+
+ private:
+  friend class WaitRegistration;
+  WaitRegistration* first_ = nullptr;
+};
+
+// The calling thread, registered with a list while this lives. Made and
+// destroyed with KernelLock held; empty until Register is called.
+class WaitRegistration {
+ public:
+  WaitRegistration() = default;
+  explicit WaitRegistration(WaitList& list) { Register(list); }
+  ~WaitRegistration() { Unregister(); }
+  WaitRegistration(const WaitRegistration&) = delete;
+  WaitRegistration& operator=(const WaitRegistration&) = delete;
+
+  void Register(WaitList& list);
+  // Leaves the list now (before the lock is let go for good, say).
+  void Unregister();
+
+ private:
+  friend class WaitList;
+  WaitList* list_ = nullptr;
+  ThreadWaiter* waiter_ = nullptr;
+  WaitRegistration* previous_ = nullptr;
+  WaitRegistration* next_ = nullptr;
+};
+
+// KernelLock held. The calling thread's waiter, for a wake-up meant for this
+// thread alone (a SendMessage's reply): valid while the thread lives.
+ThreadWaiter& CurrentWaiter();
+// KernelLock held: wakes that one thread.
+void Wake(ThreadWaiter& waiter);
+
+// KernelLock held through `lock`, let go while blocked: blocks the calling
+// thread until a list it is registered with or Wake wakes it, KernelNotifyAll
+// runs, or the steady clock reaches `until` (when given). It may also return
+// for nothing: callers look at their condition again. WaitUntil is the wait
+// built on it.
+void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
+                     const std::chrono::steady_clock::time_point* until = nullptr);
+
+// For tests: how many wake-ups were meant for the calling thread so far
+// (every WakeAll of a list it was registered with, every Wake of it).
+std::uint64_t WakeUpsOfThisThread();
+
+}  // namespace tw::os

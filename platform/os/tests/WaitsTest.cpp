@@ -1,0 +1,166 @@
+// Who wakes whom: each object and queue wakes the threads waiting on it and
+// no others, counted by the calling thread's wake-ups.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
+#include <vector>
+
+#include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
+#include "platform/os/Messages.h"
+#include "platform/os/Sync.h"
+#include "platform/os/Thread.h"
+
+using tw::os::ManualClock;
+using tw::os::ScopedThread;
+using tw::os::UniqueHandle;
+
+namespace {
+
+// Until `count` waits are registered with the object (false after ten real
+// seconds: a fault of the test, reported rather than hanging the run).
+bool AwaitWaits(HANDLE object, std::size_t count) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (tw::os::WaitsOn(object) < count) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    std::this_thread::yield();
+  }
+  return true;
+}
+
+// One wait's result and the wake-ups its thread had.
+struct WaitOutcome {
+  std::atomic<DWORD> result{WAIT_FAILED};
+  std::atomic<std::uint64_t> wakeUps{0};
+};
+
+HANDLE StartWaiting(WaitOutcome& outcome, std::function<DWORD()> wait) {
+  return tw::os::StartThread([&outcome, wait = std::move(wait)] {
+    outcome.result = wait();
+    outcome.wakeUps = tw::os::WakeUpsOfThisThread();
+    return DWORD{0};
+  });
+}
+
+// Three objects of different kinds: an auto-reset event, a semaphore, and a
+// thread that ends when its gate is set. Signal(i) makes object i signalled.
+struct ThreeObjects {
+  UniqueHandle event{CreateEvent(nullptr, FALSE, FALSE, nullptr)};
+  UniqueHandle semaphore{CreateSemaphore(nullptr, 0, 2, nullptr)};
+  UniqueHandle gate{CreateEvent(nullptr, TRUE, FALSE, nullptr)};
+  ScopedThread ending{tw::os::StartThread([this] {
+    WaitForSingleObject(gate.Get(), INFINITE);
+    return DWORD{0};
+  })};
+  std::array<HANDLE, 3> handles{event.Get(), semaphore.Get(), ending.Get()};
+
+  void Signal(int which) {
+    if (which == 0) SetEvent(event.Get());
+    if (which == 1) ReleaseSemaphore(semaphore.Get(), 1, nullptr);
+    if (which == 2) SetEvent(gate.Get());
+  }
+};
+
+}  // namespace
+
+TEST(Waits, AWaitForAnyOfThreeObjectsIsWokenOnceByEachOfThem) {
+  for (int which = 0; which < 3; ++which) {
+    SCOPED_TRACE(which);
+    ThreeObjects objects;
+    ASSERT_TRUE(AwaitWaits(objects.gate.Get(), 1));
+    WaitOutcome outcome;
+    ScopedThread waiter(StartWaiting(outcome, [&] {
+      return WaitForMultipleObjects(3, objects.handles.data(), FALSE, INFINITE);
+    }));
+    for (HANDLE h : objects.handles) ASSERT_TRUE(AwaitWaits(h, 1));
+    objects.Signal(which);
+    ASSERT_EQ(WaitForSingleObject(waiter.Get(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(outcome.result.load(), WAIT_OBJECT_0 + which);
+    EXPECT_EQ(outcome.wakeUps.load(), 1u);
+    for (HANDLE h : objects.handles) EXPECT_EQ(tw::os::WaitsOn(h), 0u);  // all left again
+    objects.Signal(2);
+  }
+}
+
+TEST(Waits, AWaitForAllEndsWithTheLastObjectInEveryOrderAndTakesEachOnce) {
+  std::array<int, 3> order{0, 1, 2};
+  do {
+    SCOPED_TRACE(::testing::PrintToString(order));
+    ThreeObjects objects;
+    WaitOutcome outcome;
+    ScopedThread waiter(StartWaiting(outcome, [&] {
+      return WaitForMultipleObjects(3, objects.handles.data(), TRUE, INFINITE);
+    }));
+    for (HANDLE h : objects.handles) ASSERT_TRUE(AwaitWaits(h, 1));
+    objects.Signal(order[0]);
+    objects.Signal(order[1]);
+    EXPECT_EQ(WaitForSingleObject(waiter.Get(), 0), WAIT_TIMEOUT);
+    objects.Signal(order[2]);
+    ASSERT_EQ(WaitForSingleObject(waiter.Get(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(outcome.result.load(), WAIT_OBJECT_0);
+    EXPECT_EQ(outcome.wakeUps.load(), 3u);  // once by each, by nothing else
+    // The event and the semaphore's count were taken; the ended thread stays signalled.
+    EXPECT_EQ(WaitForSingleObject(objects.event.Get(), 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(objects.semaphore.Get(), 0), WAIT_TIMEOUT);
+    EXPECT_EQ(WaitForSingleObject(objects.ending.Get(), 0), WAIT_OBJECT_0);
+  } while (std::next_permutation(order.begin(), order.end()));
+}
+
+TEST(Waits, AThousandThreadsOnAThousandEventsAreEachWokenByTheirOwnOnly) {
+  constexpr int kThreads = 1000;
+  std::vector<UniqueHandle> events;
+  std::vector<WaitOutcome> outcomes(kThreads);
+  std::vector<ScopedThread> waiters;
+  for (int i = 0; i < kThreads; ++i) {
+    events.emplace_back(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+    HANDLE event = events.back().Get();
+    waiters.emplace_back(StartWaiting(outcomes[i], [event] { return WaitForSingleObject(event, INFINITE); }));
+  }
+  for (const UniqueHandle& e : events) ASSERT_TRUE(AwaitWaits(e.Get(), 1));
+  for (int i = 0; i < kThreads; ++i) {
+    SetEvent(events[i].Get());
+    ASSERT_EQ(WaitForSingleObject(waiters[i].Get(), INFINITE), WAIT_OBJECT_0);
+    EXPECT_EQ(outcomes[i].result.load(), WAIT_OBJECT_0);
+    // Woken once, by its own event: the events set before it never reached it.
+    EXPECT_EQ(outcomes[i].wakeUps.load(), 1u) << "thread " << i;
+  }
+}
+
+TEST(Waits, AnAdvanceOfTheManualClockEndsTheTimedWaitsDueAndWakesNoOtherWait) {
+  ManualClock clock;
+  UniqueHandle never(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  UniqueHandle gate(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  const HANDLE nevers[] = {never.Get(), never.Get()};
+  WaitOutcome slept, single, multiple, untimed;
+  ScopedThread sleeper(StartWaiting(slept, [] {
+    Sleep(300);
+    return DWORD{WAIT_TIMEOUT};
+  }));
+  ScopedThread a(StartWaiting(single, [&] { return WaitForSingleObject(never.Get(), 500); }));
+  ScopedThread b(StartWaiting(multiple, [&] { return WaitForMultipleObjects(2, nevers, FALSE, 1000); }));
+  ScopedThread c(StartWaiting(untimed, [&] { return WaitForSingleObject(gate.Get(), INFINITE); }));
+  ASSERT_TRUE(AwaitWaits(gate.Get(), 1));
+  ASSERT_TRUE(clock.WaitForTimedWaiters(3));
+  clock.Advance(299);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(3));  // all three looked at the time and wait on
+  clock.Advance(1);
+  EXPECT_EQ(WaitForSingleObject(sleeper.Get(), INFINITE), WAIT_OBJECT_0);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(2));
+  clock.Advance(200);
+  EXPECT_EQ(WaitForSingleObject(a.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(single.result.load(), WAIT_TIMEOUT);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  clock.Advance(500);
+  EXPECT_EQ(WaitForSingleObject(b.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(multiple.result.load(), WAIT_TIMEOUT);
+  EXPECT_EQ(WaitForSingleObject(c.Get(), 0), WAIT_TIMEOUT);
+  SetEvent(gate.Get());
+  EXPECT_EQ(WaitForSingleObject(c.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(untimed.result.load(), WAIT_OBJECT_0);
+  EXPECT_EQ(untimed.wakeUps.load(), 1u);  // by its event; none of the advances reached it
+}
