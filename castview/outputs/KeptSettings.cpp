@@ -1,0 +1,76 @@
+#include "castview/outputs/KeptSettings.h"
+
+#include "libs/xml/InputNode.h"
+#include "libs/xml/OutputNode.h"
+
+namespace CV2004 {
+
+namespace {
+
+// A child's "value" attribute into the field; a missing one leaves it.
+void ReadValue(TWLXML::CInputNode* node, const char* name, int* field) {
+  int value = 0;
+  if (node->GetChildIntAttribute(name, &value, "value") == 0) *field = value;
+}
+
+void ReadAttribute(TWLXML::CInputNode* node, const char* name, int* field) {
+  int value = 0;
+  if (node->GetIntAttribute(name, &value) == 0) *field = value;
+}
+
+}  // namespace
+
+LONG CKeptSettings::ReadXML(TWLXML::CInputNode* node) {
+  if (const LONG result = ReadFields(node); result != 0) return result;
+  return m_kept.Read(node);
+}
+
+LONG CKeptSettings::WriteXML(TWLXML::COutputNode* node) {
+  return m_kept.IsEmpty() ? WriteDefaults(node) : m_kept.Write(node);
+}
+
+LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {
+  ReadValue(node, "BaudRate", &m_nBaudRate);
+  ReadValue(node, "Port", &m_nPort);
+  ReadValue(node, "DataBits", &m_nDataBits);
+  ReadValue(node, "StopBits", &m_nStopBits);
+  ReadValue(node, "Parity", &m_nParity);
+  return 0;
+}
+
+LONG SSerialPortConfig::WriteDefaults(TWLXML::COutputNode* node) {
+  const std::pair<const char*, int> values[] = {{"BaudRate", m_nBaudRate}, {"Port", m_nPort},
+                                                {"DataBits", m_nDataBits}, {"StopBits", m_nStopBits},
+                                                {"Parity", m_nParity}};
+  for (const auto& [name, value] : values)
+    if (const LONG result = node->PutChildWithIntAttribute(name, value, "value"); result != 0) return result;
+  return 0;
+}
+
+LONG SWaterSamplerData::ReadFields(TWLXML::CInputNode* node) {
+  ReadAttribute(node, "Type", &m_nType);
+  ReadAttribute(node, "Port", &m_nPort);
+  ReadAttribute(node, "NumberOfWaterBottles", &m_nNumberOfBottles);
+  ReadAttribute(node, "FiringSequence", &m_nFiringSequence);
+  return 0;
+}
+
+LONG SWaterSamplerData::WriteDefaults(TWLXML::COutputNode* node) {
+  const std::pair<const char*, int> values[] = {{"Type", m_nType}, {"Port", m_nPort},
+                                                {"NumberOfWaterBottles", m_nNumberOfBottles},
+                                                {"FiringSequence", m_nFiringSequence}};
+  for (const auto& [name, value] : values)
+    if (const LONG result = node->PutIntAttribute(name, value); result != 0) return result;
+  return 0;
+}
+
+LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
+  ReadAttribute(node, "HeaderChoice", &m_nHeaderChoice);
+  return 0;
+}
+
+LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
+  return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
+}
+
+}  // namespace CV2004

@@ -1,0 +1,87 @@
+#pragma once
+// The base of the settings records whose content the outputs own: the
+// element read from a program setup is kept whole and written back as it
+// was, so a setup made by a program that edits these settings loses nothing
+// here. Without an element read, a record writes its defaults.
+#include "libs/xml/DocObj.h"
+#include "libs/xml/ElementCopy.h"
+
+namespace CV2004 {
+
+class CKeptSettings : public TWLXML::IDocObj {
+ public:
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+  bool operator==(const CKeptSettings& other) const { return m_kept == other.m_kept; }
+  const TWLXML::CElementCopy& Kept() const { return m_kept; }
+
+ protected:
+  // The fields the hub reads, taken from the element; nothing by default.
+  virtual LONG ReadFields(TWLXML::CInputNode*) { return 0; }
+  // The content of a record that has read nothing.
+  virtual LONG WriteDefaults(TWLXML::COutputNode*) { return 0; }
+
+ private:
+  TWLXML::CElementCopy m_kept;
+};
+
+// Serial port settings: the port (0 for COM1), baud rate, data bits, stop
+// bits and parity (the character's code).
+class SSerialPortConfig : public CKeptSettings {
+ public:
+  int m_nPort = 0;
+  int m_nBaudRate = 9600;
+  int m_nDataBits = 8;
+  int m_nStopBits = 1;
+  int m_nParity = 'N';
+  bool operator==(const SSerialPortConfig& other) const = default;
+
+ protected:
+  LONG ReadFields(TWLXML::CInputNode* node) override;
+  LONG WriteDefaults(TWLXML::COutputNode* node) override;
+};
+
+// Water sampler settings: the sampler type (0: none) and its port.
+class SWaterSamplerData : public CKeptSettings {
+ public:
+  int m_nType = 0;
+  int m_nPort = 1;
+  int m_nNumberOfBottles = 12;
+  int m_nFiringSequence = 0;
+  bool operator==(const SWaterSamplerData& other) const = default;
+
+ protected:
+  LONG ReadFields(TWLXML::CInputNode* node) override;
+  LONG WriteDefaults(TWLXML::COutputNode* node) override;
+};
+
+// Header form: the header choice (0 none, 1 prompt, 2 the prompts as the header).
+class SHeaderForm : public CKeptSettings {
+ public:
+  int m_nHeaderChoice = 1;
+  bool operator==(const SHeaderForm& other) const = default;
+
+ protected:
+  LONG ReadFields(TWLXML::CInputNode* node) override;
+  LONG WriteDefaults(TWLXML::COutputNode* node) override;
+};
+
+// The hub's output settings: kept whole.
+class CTextOutputClientsData : public CKeptSettings {
+ public:
+  bool operator==(const CTextOutputClientsData& other) const = default;
+};
+class SAlarmSettings : public CKeptSettings {
+ public:
+  bool operator==(const SAlarmSettings& other) const = default;
+};
+class SAlarmSettingsPC : public CKeptSettings {
+ public:
+  bool operator==(const SAlarmSettingsPC& other) const = default;
+};
+class CTWL65RemoteDisplaySettings : public CKeptSettings {
+ public:
+  bool operator==(const CTWL65RemoteDisplaySettings& other) const = default;
+};
+
+}  // namespace CV2004
