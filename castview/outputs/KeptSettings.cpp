@@ -73,4 +73,21 @@ LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
   return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
 }
 
+void SSerialPortConfig::WriteReport(FILE* stream) const {
+  std::fprintf(stream, "   Port      = COM%d\n", m_nPort + 1);
+  std::fprintf(stream, "   Baud rate = %d\n", m_nBaudRate);
+  std::fprintf(stream, "   Parity    = %c\n", static_cast<char>(m_nParity));
+  std::fprintf(stream, "   Data bits = %d\n", m_nDataBits);
+  std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
+}
+
+// The sampler's and the header form's own report texts belong to their
+// dialogs; the stand-ins give the fields they hold.
+void SWaterSamplerData::WriteReport(FILE* stream) const {
+  std::fprintf(stream, "Water sampler:\n   Type = %d\n   Port = COM%d\n   Bottles = %d\n", m_nType, m_nPort + 1,
+               m_nNumberOfBottles);
+}
+
+void SHeaderForm::WriteReport(FILE* stream) const { std::fprintf(stream, "   Header choice = %d\n", m_nHeaderChoice); }
+
 }  // namespace CV2004

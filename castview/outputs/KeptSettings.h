@@ -3,6 +3,8 @@
 // element read from a program setup is kept whole and written back as it
 // was, so a setup made by a program that edits these settings loses nothing
 // here. Without an element read, a record writes its defaults.
+#include <cstdio>
+
 #include "libs/xml/DocObj.h"
 #include "libs/xml/ElementCopy.h"
 
@@ -35,6 +37,8 @@ class SSerialPortConfig : public CKeptSettings {
   int m_nStopBits = 1;
   int m_nParity = 'N';
   bool operator==(const SSerialPortConfig& other) const = default;
+  // "   Port      = COM1" and the other settings, a line each.
+  void WriteReport(FILE* stream) const;
 
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
@@ -49,6 +53,8 @@ class SWaterSamplerData : public CKeptSettings {
   int m_nNumberOfBottles = 12;
   int m_nFiringSequence = 0;
   bool operator==(const SWaterSamplerData& other) const = default;
+  // The sampler's lines of the settings report.
+  void WriteReport(FILE* stream) const;
 
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
@@ -60,6 +66,8 @@ class SHeaderForm : public CKeptSettings {
  public:
   int m_nHeaderChoice = 1;
   bool operator==(const SHeaderForm& other) const = default;
+  // The header form's lines of the settings report.
+  void WriteReport(FILE* stream) const;
 
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
