@@ -14,7 +14,18 @@ class CKeptSettings : public TWLXML::IDocObj {
  public:
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
-  bool operator==(const CKeptSettings& other) const { return m_kept == other.m_kept; }
+  // Equal when both write the same content: an element read empty equals
+  // one never read.
+  bool operator==(const CKeptSettings& other) const {
+    return m_kept.Element().attributes == other.m_kept.Element().attributes &&
+           m_kept.Element().children == other.m_kept.Element().children;
+  }
+  // For a record that holds fields of its own: the elements kept count only
+  // when both records have read one, so a record read from a file equals
+  // the defaults it holds.
+  bool KeptElementsAgree(const CKeptSettings& other) const {
+    return m_kept.IsEmpty() || other.m_kept.IsEmpty() || m_kept == other.m_kept;
+  }
   const TWLXML::CElementCopy& Kept() const { return m_kept; }
 
  protected:
@@ -36,7 +47,10 @@ class SSerialPortConfig : public CKeptSettings {
   int m_nDataBits = 8;
   int m_nStopBits = 1;
   int m_nParity = 'N';
-  bool operator==(const SSerialPortConfig& other) const = default;
+  bool operator==(const SSerialPortConfig& other) const {
+    return m_nPort == other.m_nPort && m_nBaudRate == other.m_nBaudRate && m_nDataBits == other.m_nDataBits &&
+           m_nStopBits == other.m_nStopBits && m_nParity == other.m_nParity && KeptElementsAgree(other);
+  }
   // "   Port      = COM1" and the other settings, a line each.
   void WriteReport(FILE* stream) const;
 
@@ -52,7 +66,10 @@ class SWaterSamplerData : public CKeptSettings {
   int m_nPort = 1;
   int m_nNumberOfBottles = 12;
   int m_nFiringSequence = 0;
-  bool operator==(const SWaterSamplerData& other) const = default;
+  bool operator==(const SWaterSamplerData& other) const {
+    return m_nType == other.m_nType && m_nPort == other.m_nPort && m_nNumberOfBottles == other.m_nNumberOfBottles &&
+           m_nFiringSequence == other.m_nFiringSequence && KeptElementsAgree(other);
+  }
   // The sampler's lines of the settings report.
   void WriteReport(FILE* stream) const;
 
@@ -65,7 +82,9 @@ class SWaterSamplerData : public CKeptSettings {
 class SHeaderForm : public CKeptSettings {
  public:
   int m_nHeaderChoice = 1;
-  bool operator==(const SHeaderForm& other) const = default;
+  bool operator==(const SHeaderForm& other) const {
+    return m_nHeaderChoice == other.m_nHeaderChoice && KeptElementsAgree(other);
+  }
   // The header form's lines of the settings report.
   void WriteReport(FILE* stream) const;
 
