@@ -50,10 +50,7 @@ void ShowError(const std::string& text, const char* caption = "Castview") {
 
 // The start-up questions go over the splash screen while it is up.
 void ShowStartupMessage(const std::string& text, UINT type) {
-  if (CCastviewSplashScreen* splash = CCastviewSplashScreen::Current(); splash && splash->GetSafeHwnd())
-    ::MessageBox(splash->GetSafeHwnd(), text.c_str(), "Castview", type);
-  else
-    ShowError(text);
+  if (!CCastviewSplashScreen::MessageBoxOverSplash(text.c_str(), type)) ShowError(text);
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
