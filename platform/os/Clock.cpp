@@ -113,11 +113,14 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
     } else {
       // Advance wakes the timed waits, so no time-out is needed here.
       if (slot == waiters.slots.end()) {
-        slot = waiters.slots.emplace(waiters.slots.end());
+        slot = waiters.slots.insert(waiters.slots.end(), {nullptr, 0});
         timed.Register(waiters.timed);
       }
-      *slot = {manual, ClockAccess::Generation(*manual)};
-      waiters.slotsChanged.WakeAll();
+      const TimedWaiters::Slot looked{manual, ClockAccess::Generation(*manual)};
+      if (slot->clock != looked.clock || slot->generation != looked.generation) {
+        *slot = looked;
+        waiters.slotsChanged.WakeAll();
+      }
       BlockUntilWoken(kernelLock);
     }
   }
@@ -128,7 +131,7 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
 ManualClock::ManualClock(uint64_t startTicks)
     : ticks_(startTicks), wallMs_(int64_t{946'684'800} * 1000) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     previous_ = g_manual.exchange(this);
   }
   KernelNotifyAll();
@@ -136,7 +139,7 @@ ManualClock::ManualClock(uint64_t startTicks)
 
 ManualClock::~ManualClock() {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     g_manual.store(previous_);
   }
   KernelNotifyAll();
@@ -144,7 +147,7 @@ ManualClock::~ManualClock() {
 
 void ManualClock::Advance(uint64_t milliseconds) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     ticks_ += milliseconds;
     wallMs_ += static_cast<int64_t>(milliseconds);
     ++generation_;
@@ -160,7 +163,7 @@ void ManualClock::SetSystemTime(const SYSTEMTIME& utc) { wallMs_ = FromSystemTim
 
 bool ManualClock::WaitForTimedWaiters(std::size_t count) {
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  std::unique_lock<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   TimedWaiters& waiters = Waiters();
   WaitRegistration changes(waiters.slotsChanged);
   for (;;) {
@@ -192,6 +195,6 @@ void Sleep(DWORD milliseconds) {
     std::this_thread::yield();
     return;
   }
-  std::unique_lock<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [] { return false; });
 }

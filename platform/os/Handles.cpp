@@ -31,13 +31,13 @@ struct KernelObjectAccess {
 };
 
 KernelObject::KernelObject() {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   LiveObjects().insert(this);
 }
 
 KernelObject::~KernelObject() {
   // Normally gone from the table already; this covers objects deleted directly.
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   LiveObjects().erase(this);
 }
 
@@ -50,7 +50,7 @@ bool IsLive(HANDLE handle) { return LiveObjects().count(handle) != 0; }
 BOOL CloseHandle(HANDLE handle) {
   bool last = false;
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     if (!IsLive(handle)) {
       SetLastError(ERROR_INVALID_HANDLE);
       return FALSE;
@@ -70,7 +70,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
   }
-  std::unique_lock<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   for (DWORD i = 0; i < count; ++i) {
     if (!IsLive(handles[i]) || !handles[i]->IsWaitable()) {
       SetLastError(ERROR_INVALID_HANDLE);
@@ -129,7 +129,7 @@ void SetLastError(DWORD code) { t_lastError = code; }
 namespace tw::os {
 
 KernelObject* LookUpHandle(HANDLE handle) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (IsLive(handle)) return handle;
   SetLastError(ERROR_INVALID_HANDLE);
   return nullptr;
@@ -138,12 +138,12 @@ KernelObject* LookUpHandle(HANDLE handle) {
 bool IsLiveHandle(HANDLE handle) { return IsLive(handle); }
 
 std::size_t WaitsOn(HANDLE handle) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return IsLive(handle) ? handle->Waiters().Size() : 0;
 }
 
 bool AddHandleReference(HANDLE handle) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (!IsLive(handle)) {
     SetLastError(ERROR_INVALID_HANDLE);
     return false;

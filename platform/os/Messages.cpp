@@ -14,7 +14,7 @@ namespace {
 
 using tw::os::kNoDeadline;
 using tw::os::WindowProcedure;
-using Lock = std::unique_lock<std::mutex>;
+using Lock = tw::os::KernelGuard;
 
 HWND const kThreadMessagesOnly = reinterpret_cast<HWND>(~uintptr_t{0});
 
@@ -102,7 +102,7 @@ Queue& CurrentQueue() {
 
 void EndQueue(const std::shared_ptr<Queue>& queue) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Registry& reg = Reg();
     reg.queues.erase(queue->threadId);
     std::erase_if(reg.windows, [&](const auto& entry) { return entry.second.owner == queue; });
@@ -245,14 +245,14 @@ bool PostTo(Queue& q, const MSG& msg) {
 }  // namespace
 
 BOOL IsWindow(HWND hwnd) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return FindWindow(hwnd) ? TRUE : FALSE;
 }
 
 BOOL DestroyWindow(HWND hwnd) {
   WindowProcedure* procedure;
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Window* window = FindWindowOrFail(hwnd);
     if (!window) return FALSE;
     if (window->owner.get() != &CurrentQueue()) {
@@ -268,7 +268,7 @@ BOOL DestroyWindow(HWND hwnd) {
   }
   procedure->WindowProc(WM_DESTROY, 0, 0);
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     std::erase_if(q.timers, [&](const Timer& t) { return t.hwnd == hwnd; });
     Reg().windows.erase(hwnd);
@@ -283,7 +283,7 @@ LRESULT DefWindowProc(HWND hwnd, UINT message, WPARAM, LPARAM) {
 }
 
 BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (!hwnd) return PostTo(CurrentQueue(), MakeMsg(nullptr, message, wParam, lParam));
   Window* window = FindWindowOrFail(hwnd);
   if (!window) return FALSE;
@@ -291,7 +291,7 @@ BOOL PostMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   auto it = Reg().queues.find(threadId);
   if (it == Reg().queues.end()) {
     SetLastError(ERROR_INVALID_THREAD_ID);
@@ -301,7 +301,7 @@ BOOL PostThreadMessage(DWORD threadId, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   Window* window = FindWindowOrFail(hwnd);
   if (!window) return 0;
   Queue& mine = CurrentQueue();
@@ -323,7 +323,7 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   if (!msg || (hwnd && hwnd != kThreadMessagesOnly && !FindWindowOrFail(hwnd))) {
     if (!msg) SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
@@ -340,7 +340,7 @@ BOOL PeekMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT remov
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue& q = CurrentQueue();
   HandleAllSent(lock, q);
   return NextMessage(q, Filter{hwnd, filterMin, filterMax}, (removeFlags & PM_REMOVE) != 0, msg)
@@ -356,7 +356,7 @@ LRESULT DispatchMessage(const MSG* msg) {
       // A thread timer with its own procedure; only a timer that exists is called.
       TIMERPROC proc = nullptr;
       {
-        std::lock_guard<std::mutex> lock(KernelLock());
+        tw::os::KernelGuard lock;
         for (const Timer& t : CurrentQueue().timers)
           if (!t.hwnd && t.id == msg->wParam && reinterpret_cast<LPARAM>(t.proc) == msg->lParam)
             proc = t.proc;
@@ -368,7 +368,7 @@ LRESULT DispatchMessage(const MSG* msg) {
   WindowProcedure* procedure = nullptr;
   TIMERPROC proc = nullptr;
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Window* window = FindWindow(msg->hwnd);
     if (!window || window->owner.get() != &CurrentQueue()) return 0;
     procedure = window->procedure;
@@ -388,7 +388,7 @@ LRESULT DispatchMessage(const MSG* msg) {
 
 void PostQuitMessage(int exitCode) {
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     q.quit = true;
     q.quitCode = static_cast<WPARAM>(exitCode);
@@ -397,7 +397,7 @@ void PostQuitMessage(int exitCode) {
 }
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue* q;
   if (hwnd) {
     Window* window = FindWindowOrFail(hwnd);
@@ -421,7 +421,7 @@ UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapse, TIMERPROC timerProc) {
 }
 
 BOOL KillTimer(HWND hwnd, UINT_PTR id) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue* q;
   if (hwnd) {
     Window* window = FindWindowOrFail(hwnd);
@@ -439,7 +439,7 @@ BOOL KillTimer(HWND hwnd, UINT_PTR id) {
 namespace tw::os {
 
 HWND RegisterWindow(WindowProcedure* window) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   Registry& reg = Reg();
   reg.lastWindow += 4;
   HWND hwnd = reinterpret_cast<HWND>(reg.lastWindow);
@@ -465,7 +465,7 @@ std::size_t PumpFor(DWORD milliseconds) {
     if (!PumpPending(count)) return count;
     const uint64_t now = Ticks();
     if (now >= deadline) return count;
-    Lock lock(KernelLock());
+    tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     if (ManualClock* clock = InstalledManualClock()) {
       const uint64_t next = std::min(deadline, NextTimerDue(q, Filter{}));
@@ -489,7 +489,7 @@ bool RunModalLoop(const std::function<bool()>& done) {
       case Pumped::Message: continue;
       case Pumped::Nothing: break;
     }
-    Lock lock(KernelLock());
+    tw::os::KernelGuard lock;
     AwaitMessage(lock, CurrentQueue(), Filter{}, kNoDeadline, done);
   }
 }
@@ -503,7 +503,7 @@ bool WaitHandlingSentMessages(HANDLE object, const std::function<bool()>& done) 
     SetLastError(ERROR_INVALID_HANDLE);
     return false;
   }
-  Lock lock(KernelLock());
+  tw::os::KernelGuard lock;
   Queue& q = CurrentQueue();
   WaitRegistration signalled(held->Waiters()), sent(q.sentWaiters);
   for (;;) {

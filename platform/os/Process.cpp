@@ -48,7 +48,7 @@ void Reap(std::shared_ptr<ChildState> state) {
          errno == EINTR) {
   }
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     int status = 0;
     while (::waitpid(state->pid, &status, 0) < 0 && errno == EINTR) {
     }
@@ -256,7 +256,7 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
     if (object) SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   *exitCode = object->State().exitCode;
   return TRUE;
 }
@@ -264,7 +264,7 @@ BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode) {
 BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   HeldObject<ProcessObject> object(process);
   if (!object) return FALSE;
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   auto& state = object->State();
   // A child that has ended but whose end the reaper has not taken yet (it
   // takes it under KernelLock, so the pid is still the child's) is too late
@@ -289,7 +289,7 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
 DWORD GetProcessId(HANDLE process) {
   HeldObject<ProcessObject> object(process);
   if (!object) return 0;
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return static_cast<DWORD>(object->State().pid);
 }
 

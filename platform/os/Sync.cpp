@@ -58,7 +58,7 @@ struct Change {
 };
 template <class T, class ChangeFunction>
 BOOL ChangeObject(HANDLE handle, ChangeFunction change) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   T* object = tw::os::LiveObject<T>(handle);
   if (!object) return FALSE;
   const Change result = change(*object);

@@ -68,7 +68,7 @@ void ThreadMain(ThreadObject* self) {
   // its function never runs. A thread that was not held always runs its function.
   bool heldAndStopped;
   {
-    std::unique_lock<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     tw::os::WaitRegistration resumed(self->pauseWaiters);
     tw::os::WaitUntil(lock, tw::os::kNoDeadline,
                       [self] { return self->suspendCount == 0 || self->stopRequested; });
@@ -78,7 +78,7 @@ void ThreadMain(ThreadObject* self) {
   self->body = nullptr;  // what the body holds is released on its own thread
   tw::os::EndThreadMessageQueue();
   {
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     self->exitCode = code;
     self->finished = true;
     self->Waiters().WakeAll();
@@ -93,7 +93,7 @@ void ThreadMain(ThreadObject* self) {
 enum class Wakes { Nobody, Paused };
 template <class R, class Change>
 R WithThread(HANDLE handle, R failed, Change change, Wakes wakes = Wakes::Nobody) {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   ThreadObject* thread = tw::os::LiveObject<ThreadObject>(handle);
   if (!thread) return failed;
   R result = change(*thread);
@@ -201,7 +201,7 @@ HANDLE StartThread(std::function<DWORD()> body, DWORD creationFlags, DWORD* thre
 bool PausePoint() {
   ThreadObject* self = t_self;
   if (!self) return true;
-  std::unique_lock<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   WaitRegistration resumed(self->pauseWaiters);
   WaitUntil(lock, kNoDeadline, [self] { return self->suspendCount == 0 || self->stopRequested; });
   return !self->stopRequested;
@@ -210,7 +210,7 @@ bool PausePoint() {
 bool StopRequested() {
   ThreadObject* self = t_self;
   if (!self) return false;
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return self->stopRequested;
 }
 
@@ -228,7 +228,7 @@ std::string ThreadNickname(HANDLE thread) {
 std::string CurrentThreadNickname() {
   ThreadObject* self = t_self;
   if (!self) return std::string();
-  std::lock_guard<std::mutex> lock(KernelLock());
+  tw::os::KernelGuard lock;
   return self->nickname;
 }
 

@@ -3,10 +3,12 @@
 namespace tw::os {
 
 // One thread's wake-up. Its condition is used with KernelLock, so a wake-up
-// made under the lock after the waiter looked at its state cannot be missed.
+// decided under the lock after the waiter looked at its state cannot be
+// missed. Never freed: a thread's end hands its waiter on to the next thread.
 struct ThreadWaiter {
   std::condition_variable condition;
   std::uint64_t wakeUps = 0;  // guarded by KernelLock
+  ThreadWaiter* nextFree = nullptr;
 };
 
 namespace {
@@ -17,7 +19,28 @@ WaitList& Blocked() {
   return *blocked;
 }
 
+// The waiters of ended threads, for the next ones; guarded by KernelLock.
+ThreadWaiter* g_freeWaiters = nullptr;
+
+// The wake-ups this thread decided under the lock and delivers when it lets
+// go. Plain data, so that it outlives every destructor of the thread; when
+// full, a wake-up is delivered at once, under the lock.
+constexpr std::size_t kMaxPendingWakeUps = 64;
+thread_local ThreadWaiter* t_pendingWakeUps[kMaxPendingWakeUps];
+thread_local std::size_t t_pendingCount = 0;
+
+void DeliverWakeUps() {
+  const std::size_t n = t_pendingCount;
+  t_pendingCount = 0;
+  for (std::size_t i = 0; i < n; ++i) t_pendingWakeUps[i]->condition.notify_one();
+}
+
 }  // namespace
+
+void KernelGuard::unlock() {
+  if (owns_lock()) std::unique_lock<std::mutex>::unlock();
+  DeliverWakeUps();
+}
 
 void WaitList::WakeAll() {
   for (WaitRegistration* r = first_; r; r = r->next_) Wake(*r->waiter_);
@@ -50,17 +73,47 @@ void WaitRegistration::Unregister() {
 }
 
 ThreadWaiter& CurrentWaiter() {
-  thread_local ThreadWaiter waiter;
-  return waiter;
+  // Hands the waiter on at the thread's end.
+  struct Holder {
+    ThreadWaiter* waiter = nullptr;
+    ~Holder() {
+      if (!waiter) return;
+      std::lock_guard<std::mutex> lock(KernelLock());
+      waiter->wakeUps = 0;
+      waiter->nextFree = g_freeWaiters;
+      g_freeWaiters = waiter;
+      waiter = nullptr;
+    }
+  };
+  thread_local Holder holder;
+  if (!holder.waiter) {
+    if (g_freeWaiters) {
+      holder.waiter = g_freeWaiters;
+      g_freeWaiters = g_freeWaiters->nextFree;
+    } else {
+      holder.waiter = new ThreadWaiter;
+    }
+  }
+  return *holder.waiter;
 }
 
 void Wake(ThreadWaiter& waiter) {
   ++waiter.wakeUps;
-  waiter.condition.notify_one();
+  if (t_pendingCount < kMaxPendingWakeUps)
+    t_pendingWakeUps[t_pendingCount++] = &waiter;
+  else
+    waiter.condition.notify_one();
 }
 
 void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
                      const std::chrono::steady_clock::time_point* until) {
+  if (t_pendingCount > 0) {
+    // The threads this one woke must not wait until it wakes itself.
+    lock.unlock();
+    DeliverWakeUps();
+    lock.lock();
+    return;
+  }
   WaitRegistration blocked(Blocked());
   ThreadWaiter& waiter = CurrentWaiter();
   if (until)
@@ -70,7 +123,7 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
 }
 
 std::uint64_t WakeUpsOfThisThread() {
-  std::lock_guard<std::mutex> lock(KernelLock());
+  KernelGuard lock;
   return CurrentWaiter().wakeUps;
 }
 
@@ -90,7 +143,7 @@ void KernelNotifyAll() {
   {
     // Under the lock: a thread that looked at its flag before the caller set
     // it is blocked by now, and is woken.
-    std::lock_guard<std::mutex> lock(KernelLock());
+    tw::os::KernelGuard lock;
     tw::os::Blocked().WakeAll();
   }
   KernelCondition().notify_all();

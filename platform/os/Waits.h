@@ -71,16 +71,31 @@ class WaitRegistration {
   WaitRegistration* next_ = nullptr;
 };
 
+// KernelLock for a scope; a std::unique_lock, so waits take it. A wake-up
+// made while it is held reaches its thread when it lets go of the lock, so a
+// woken thread does not find the lock still held by its waker.
+class KernelGuard : public std::unique_lock<std::mutex> {
+ public:
+  KernelGuard() : std::unique_lock<std::mutex>(KernelLock()) {}
+  ~KernelGuard() { unlock(); }
+  KernelGuard(const KernelGuard&) = delete;
+  KernelGuard& operator=(const KernelGuard&) = delete;
+  void unlock();
+};
+
 // KernelLock held. The calling thread's waiter, for a wake-up meant for this
-// thread alone (a SendMessage's reply): valid while the thread lives.
+// thread alone (a SendMessage's reply). It stays valid after the thread's
+// end (it goes to the next thread), so a late wake-up costs that thread a
+// look and nothing else.
 ThreadWaiter& CurrentWaiter();
-// KernelLock held: wakes that one thread.
+// KernelLock held: wakes that one thread once the KernelGuard held lets go.
 void Wake(ThreadWaiter& waiter);
 
 // KernelLock held through `lock`, let go while blocked: blocks the calling
 // thread until a list it is registered with or Wake wakes it, KernelNotifyAll
 // runs, or the steady clock reaches `until` (when given). It may also return
-// for nothing: callers look at their condition again. WaitUntil is the wait
+// for nothing (having delivered the calling thread's own wake-ups of others
+// first, say): callers look at their condition again. WaitUntil is the wait
 // built on it.
 void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
                      const std::chrono::steady_clock::time_point* until = nullptr);
