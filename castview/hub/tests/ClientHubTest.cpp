@@ -85,10 +85,14 @@ class CTestDisplay : public CDisplayWindow {
   }
   CCalcArrayInterface* GetCalcArray() override { return &calcs; }
   void OnClose() override { ++closeMessages; }
+  bool IsXYPlot() const override { return plot; }
+  void ErasePlot() override { ++erased; }
 
   CTestCalcArray calcs;
   int queued = 0;
   int closeMessages = 0;
+  bool plot = false;
+  int erased = 0;
 };
 
 class CPlaybackHost : public CClientManagerHost {
@@ -277,6 +281,20 @@ TEST_F(ClientHub, AConfigurationThatCannotBeSelectedIsReported) {
   EXPECT_EQ(boxes.back().text, "Failed to initialize calculations. Error code = 80004005.");
   EXPECT_EQ(boxes.back().caption, "Castview");
   GetConfigCTD()->SetConFilePath("");
+}
+
+TEST_F(ClientHub, EraseAllPlotsUnderCastviewsAndCastviewRemsCommand) {
+  ASSERT_TRUE(m_hub.CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+  CTestDisplay plot, text;
+  plot.plot = true;
+  m_hub.AddDisplayWindow(&plot);
+  m_hub.AddDisplayWindow(&text);
+  m_hub.SendMessage(WM_COMMAND, ID_ERASE_ALL_PLOTS, 0);
+  m_hub.SendMessage(WM_COMMAND, ID_ERASE_ALL_PLOTS_REM, 0);
+  EXPECT_EQ(plot.erased, 2);
+  EXPECT_EQ(text.erased, 0);
+  m_hub.Cleanup();
+  m_hub.DestroyWindow();
 }
 
 TEST_F(ClientHub, MarksAreCountedAndToldToTheDataProvider) {

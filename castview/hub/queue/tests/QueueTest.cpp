@@ -197,3 +197,35 @@ TEST(QueueThread, EmptyQueueDeletesWhatWaits) {
 
 }  // namespace
 }  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+// An owner that gives up with a thrown text at its second record.
+class CThrowingOwner : public CQueueThreadOwner {
+ public:
+  void OnProcessedData(CProcessedData* data) override {
+    delete data;
+    if (++m_nSeen == 2) throw "the display went away";
+  }
+  std::atomic<int> m_nSeen{0};
+};
+
+TEST(QueueThread, AThrownTextEndsTheThreadAsAStopDoes) {
+  CThrowingOwner owner;
+  CQueueThread thread;
+  thread.SetOwner(&owner);
+  thread.SetNickname("CThrowingOwner");
+  for (int i = 0; i < 5; ++i) thread.AddToQueue(NewRecord(i));
+  ASSERT_NE(thread.StartThread(), 0);
+  thread.WaitForThread();
+  EXPECT_EQ(owner.m_nSeen.load(), 2);
+  int remaining = -1;
+  EXPECT_EQ(thread.RemoveFromQueue(&remaining), nullptr) << "what was left was deleted";
+  DWORD code = 1;
+  ASSERT_TRUE(thread.GetExitCode(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
+}  // namespace CV2004
