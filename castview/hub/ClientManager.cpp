@@ -5,6 +5,7 @@
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/queue/ProcessedData.h"
+#include "castview/outputs/FiringSequence.h"
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "platform/calc/Calc.h"
@@ -60,6 +61,7 @@ CClientManager::CClientManager() {
   InitializeCriticalSection(&m_modalLock);
   InitializeCriticalSection(&m_hubLock);
   GetConfigCTD()->m_nMode = kCastviewConfigurationMode;
+  ClearBottleFiringSequence();
 }
 
 CClientManager::~CClientManager() {

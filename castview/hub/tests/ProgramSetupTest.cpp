@@ -230,3 +230,49 @@ TEST_F(ProgramSetup, TheOptionCommands) {
 
 }  // namespace
 }  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+std::string Report(const CProgramSetupData& setup, int section) {
+  char* text = nullptr;
+  std::size_t size = 0;
+  FILE* stream = open_memstream(&text, &size);
+  setup.WriteReport(stream, nullptr, section);
+  std::fclose(stream);
+  std::string result(text, size);
+  std::free(text);
+  return result;
+}
+
+TEST(ProgramSetupReport, TheOptionsAndTheAcquisitionSections) {
+  CProgramSetupData setup;
+  setup.m_nConfirmProgramSetupChange = 2;
+  setup.m_bMaximizedPlotMayCoverCastview = 1;
+  const std::string separator(45, '-');
+  EXPECT_EQ(Report(setup, 1), separator + "\nOptions:\n"
+                                          "   Prompt to save program setup changes: NO\n"
+                                          "   Automatically save program setup changes on exit: YES\n"
+                                          "   Confirm instrument configuration change: YES\n"
+                                          "   Confirm display setup changes: YES\n"
+                                          "   Confirm output file overwrite: YES\n"
+                                          "   Check scan length: YES\n"
+                                          "   Compare serial numbers: YES\n"
+                                          "   Maximized plot may cover Castview: YES\n");
+  setup.SetDataFilePath("/data/cast1.hex");
+  const std::string acquisition = Report(setup, 0);
+  EXPECT_EQ(acquisition.rfind(separator + "\nData Acquisition:\n"
+                                          "   Archive data:                    YES\n"
+                                          "   Delay archiving:                 NO\n"
+                                          "   Data archive:                    /data/cast1.hex\n"
+                                          "   Timeout (seconds) at startup:    60\n"
+                                          "   Timeout (seconds) between scans: 20\n",
+                              0),
+            0u);
+  EXPECT_NE(acquisition.find("TCP/IP - port numbers:\n   Data acquisition:\n      Data port:            49163\n"),
+            std::string::npos);
+  EXPECT_EQ(Report(setup, 2), "");
+}
+
+}  // namespace
+}  // namespace CV2004

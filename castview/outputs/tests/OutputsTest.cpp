@@ -101,3 +101,21 @@ TEST(StandInOutputs, TheNmeaManagerIsOnePerProcess) {
 
 }  // namespace
 }  // namespace CV2004
+
+#include "castview/outputs/FiringSequence.h"
+
+namespace CV2004 {
+namespace {
+
+TEST(FiringSequence, ThreeBottlesALineUnderItsTitle) {
+  ClearBottleFiringSequence();
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n\n");
+  for (int bottle : {1, 2, 3, 12}) AddToBottleFiringSequence(bottle);
+  FormatBottleFiringSequenceText();
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 1  2  3 \n12 \n");
+  ClearBottleFiringSequence();
+  EXPECT_TRUE(GetBottleFiringSequence().empty());
+}
+
+}  // namespace
+}  // namespace CV2004
