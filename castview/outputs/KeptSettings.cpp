@@ -1,5 +1,8 @@
 #include "castview/outputs/KeptSettings.h"
 
+#include <string>
+#include <utility>
+
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 
@@ -26,7 +29,51 @@ LONG CKeptSettings::ReadXML(TWLXML::CInputNode* node) {
 }
 
 LONG CKeptSettings::WriteXML(TWLXML::COutputNode* node) {
-  return m_kept.IsEmpty() ? WriteDefaults(node) : m_kept.Write(node);
+  if (m_kept.IsEmpty()) return WriteDefaults(node);
+  TWLXML::CElementCopy current = m_kept;
+  UpdateKept(current.Element());
+  return current.Write(node);
+}
+
+void CKeptSettings::SetAttribute(TWLXML::CElementCopy::SElement& element, const char* name, int value) {
+  const std::string text = std::to_string(value);
+  for (auto& attribute : element.attributes)
+    if (attribute.first == name) {
+      attribute.second = text;
+      return;
+    }
+  element.attributes.emplace_back(name, text);
+}
+
+void CKeptSettings::SetChildValue(TWLXML::CElementCopy::SElement& element, const char* name, int value) {
+  for (auto& child : element.children)
+    if (child.name == name) {
+      SetAttribute(child, "value", value);
+      return;
+    }
+  TWLXML::CElementCopy::SElement child;
+  child.name = name;
+  SetAttribute(child, "value", value);
+  element.children.push_back(std::move(child));
+}
+
+void SSerialPortConfig::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetChildValue(element, "BaudRate", m_nBaudRate);
+  SetChildValue(element, "Port", m_nPort);
+  SetChildValue(element, "DataBits", m_nDataBits);
+  SetChildValue(element, "StopBits", m_nStopBits);
+  SetChildValue(element, "Parity", m_nParity);
+}
+
+void SWaterSamplerData::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetAttribute(element, "Type", m_nType);
+  SetAttribute(element, "Port", m_nPort);
+  SetAttribute(element, "NumberOfWaterBottles", m_nNumberOfBottles);
+  SetAttribute(element, "FiringSequence", m_nFiringSequence);
+}
+
+void SHeaderForm::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetAttribute(element, "HeaderChoice", m_nHeaderChoice);
 }
 
 LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {

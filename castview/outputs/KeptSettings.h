@@ -33,6 +33,13 @@ class CKeptSettings : public TWLXML::IDocObj {
   virtual LONG ReadFields(TWLXML::CInputNode*) { return 0; }
   // The content of a record that has read nothing.
   virtual LONG WriteDefaults(TWLXML::COutputNode*) { return 0; }
+  // Puts the fields the record holds into the element kept, so that a field
+  // changed since the reading is written with its new value.
+  virtual void UpdateKept(TWLXML::CElementCopy::SElement&) const {}
+  // The attribute of that name set to the value, added when missing.
+  static void SetAttribute(TWLXML::CElementCopy::SElement& element, const char* name, int value);
+  // The "value" attribute of the first child of that name, the child added when missing.
+  static void SetChildValue(TWLXML::CElementCopy::SElement& element, const char* name, int value);
 
  private:
   TWLXML::CElementCopy m_kept;
@@ -57,6 +64,7 @@ class SSerialPortConfig : public CKeptSettings {
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
   LONG WriteDefaults(TWLXML::COutputNode* node) override;
+  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
 // Water sampler settings: the sampler type (0: none) and its port.
@@ -76,6 +84,7 @@ class SWaterSamplerData : public CKeptSettings {
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
   LONG WriteDefaults(TWLXML::COutputNode* node) override;
+  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
 // Header form: the header choice (0 none, 1 prompt, 2 the prompts as the header).
@@ -91,6 +100,7 @@ class SHeaderForm : public CKeptSettings {
  protected:
   LONG ReadFields(TWLXML::CInputNode* node) override;
   LONG WriteDefaults(TWLXML::COutputNode* node) override;
+  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
 // The hub's output settings: kept whole.

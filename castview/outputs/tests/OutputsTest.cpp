@@ -65,6 +65,12 @@ TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
   EXPECT_EQ(root.m_settings.m_nPort, 2);
   ASSERT_EQ(Write("out.xml", &root), 0);
   EXPECT_EQ(tw::testing::ReadFile("out.xml"), file);
+  // A field changed since is written with its new value, in its place.
+  root.m_settings.m_nType = 0;
+  ASSERT_EQ(Write("changed.xml", &root), 0);
+  std::string changed = file;
+  changed.replace(changed.find("Type=\"3\""), 8, "Type=\"0\"");
+  EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
 }
 
 TEST(KeptSettings, WithoutAnElementTheDefaultsAreWritten) {
