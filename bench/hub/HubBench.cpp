@@ -69,7 +69,10 @@ class CBenchConsumer : public Base {
     m_thread.SetNickname("CBenchConsumer");
     m_thread.StartThread();
   }
+  // Derived consumers stop the thread before they go (StopThread), while
+  // their part of the object still exists.
   ~CBenchConsumer() override { m_thread.StopAndWait(); }
+  void StopThread() { m_thread.StopAndWait(); }
   void OnProcessedData(CProcessedData* data) override {
     Consume(*data);
     delete data;
@@ -235,7 +238,9 @@ void BM_HubScanRoad(benchmark::State& state) {
     publisher.Shutdown();
     readerThread.join();
     hub.SetClient(kWinsockOutput, nullptr);
+    tcp.StopThread();
     for (int c = 0; c < 10; ++c) hub.SetDisplayWindow(c, nullptr);
+    for (auto& display : displays) display->StopThread();
     displays.clear();
     hub.Cleanup();
     SetClientManager(nullptr);

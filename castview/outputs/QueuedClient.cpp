@@ -6,7 +6,7 @@ CQueuedClient::~CQueuedClient() { StopThread(); }
 
 BOOL CQueuedClient::FinalConstruct() {
   auto thread = std::make_unique<CQueueThread>();
-  thread->SetOwner(this);
+  thread->SetOwner(&m_receiver);
   thread->SetNickname(m_pszNickname);
   if (!thread->StartThread()) return FALSE;
   m_pThread = std::move(thread);
@@ -18,7 +18,9 @@ void CQueuedClient::StopThread() {
   if (thread) thread->StopAndWait();
 }
 
-void CQueuedClient::OnProcessedData(CProcessedData* data) {
+void CQueuedClient::OnProcessedData(CProcessedData* data) { Receive(data); }
+
+void CQueuedClient::Receive(CProcessedData* data) {
   ++m_nReceived;
   delete data;
 }

@@ -45,11 +45,25 @@ class CQueuedClient : public CClient {
   void EmptyQueue();
 
  private:
+  // What the queue thread hands its records to: not the consumer itself,
+  // whose derived parts are gone (and its virtual calls with them) by the
+  // time this base stops the thread.
+  class CReceiver : public CQueueThreadOwner {
+   public:
+    explicit CReceiver(CQueuedClient* client) : m_pClient(client) {}
+    void OnProcessedData(CProcessedData* data) override { m_pClient->Receive(data); }
+
+   private:
+    CQueuedClient* m_pClient;
+  };
+  void Receive(CProcessedData* data);
+
   const char* m_pszNickname;
   int m_nQueueLimit;
   std::unique_ptr<CQueueThread> m_pThread;
   CEmptyCalcArray m_calcs;
   std::atomic<long> m_nReceived{0};
+  CReceiver m_receiver{this};
 };
 
 }  // namespace CV2004
