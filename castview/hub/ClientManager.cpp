@@ -250,6 +250,18 @@ int CClientManager::OnChangeInstrumentConfiguration() {
   return 1;
 }
 
+int CClientManager::ReReadConFile() {
+  OutputDebugString("CClientManagerImp::ReReadConFile()\n");
+  return OnChangeInstrumentConfiguration();
+}
+
+int CClientManager::SetConfigCTD(const CConfigCTD* configuration) {
+  if (configuration) *GetConfigCTD() = *configuration;
+  return OnChangeInstrumentConfiguration();
+}
+
+int CClientManager::GetSelectedCTDID() { return GetConfigCTD()->m_selCTD_ID; }
+
 int CClientManager::SelectConfigurationFile(const char* path) {
   if (path && *path && GetConfigCTD()->SelectConFile(path)) return static_cast<int>(ReInitializeTheCalcLibrary());
   return static_cast<int>(kNoConfigurationFile);

@@ -100,6 +100,16 @@ class CClientManager : public CWnd, public TWLXML::IDocObj {
   BOOL AreDisplayQueuesClear();
   int SelectConfigurationFile(const char* path);
   int OnChangeInstrumentConfiguration();
+  // The configuration file read again, respectively another holder's
+  // configuration taken; both re-initialise the calculations.
+  int ReReadConFile();
+  int SetConfigCTD(const CConfigCTD* configuration);
+  int GetSelectedCTDID();
+
+  CTextexportSharedFile* GetSharedFileOutput() { return m_pSharedFileOut; }
+  CTextexportSerialPort* GetSerialOutput() { return m_pSerialOut; }
+  CTWL65RemoteDisplay* GetRemoteDisplay() { return m_pTWL65RemoteDisplay; }
+  CAlarmManager* GetAlarmManager() { return m_pAlarmManager; }
 
   int EnterModalState();
   int LeaveModalState();

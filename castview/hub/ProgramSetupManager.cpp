@@ -315,6 +315,12 @@ bool CProgramSetupManager::OnFileSaveSetupFileAs() {
   return OnFileSaveSetupFile();
 }
 
+bool CProgramSetupManager::OnSaveSetupFileCommand() {
+  if (m_current.m_strSetupFilePath.empty() || m_current.m_strSetupFilePath == kUntitledSetupFile)
+    return OnFileSaveSetupFileAs();
+  return OnFileSaveSetupFile();
+}
+
 bool CProgramSetupManager::SaveCopyAs(const std::string& path) {
   if (!ValidateSetupData()) return false;
   return WriteSetupFile(path);

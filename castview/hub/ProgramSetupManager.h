@@ -79,6 +79,8 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   // when it could not be saved.
   bool OnFileSaveSetupFile();
   bool OnFileSaveSetupFileAs();
+  // The Save Setup File command: Save As while the setup has no file yet.
+  bool OnSaveSetupFileCommand();
   void OnFileRestoreSetupFile();
   bool ValidateSetupData();
   // The whole file under another path; the current path, the saved setup

@@ -206,6 +206,26 @@ TEST_F(ProgramSetup, ASaveThatFailsIsToldToTheUserAndChangesNothing) {
   }
 }
 
+TEST_F(ProgramSetup, SaveOfAnUntitledSetupAsksForAFileAndOpenTakesOne) {
+  Manager()->GetCurrentSetup().m_bArchiveData = 0;
+  Manager()->SetModified();
+  const std::string chosen = (SandboxDir() / "ship.psa").string();
+  m_driver.AnswerFileDialog(chosen);
+  ASSERT_TRUE(Manager()->OnSaveSetupFileCommand());
+  ASSERT_EQ(m_driver.FileRequests().size(), 1u);
+  EXPECT_EQ(Manager()->GetCurrentSetup().m_strSetupFilePath, chosen);
+  EXPECT_FALSE(Manager()->IsModified());
+  EXPECT_EQ(m_hub.GetModalStateCount(), 0);
+  // Saved again under its name, without a dialog.
+  ASSERT_TRUE(Manager()->OnSaveSetupFileCommand());
+  EXPECT_EQ(m_driver.FileRequests().size(), 1u);
+
+  Manager()->GetCurrentSetup().m_bArchiveData = 1;
+  m_driver.AnswerFileDialog(chosen);
+  Manager()->OnFileOpenSetupFile();
+  EXPECT_EQ(Manager()->GetCurrentSetup().m_bArchiveData, 0) << "as the file has it";
+}
+
 TEST_F(ProgramSetup, TheOptionCommands) {
   CProgramSetupData& setup = Manager()->GetCurrentSetup();
   struct Case {
