@@ -13,7 +13,9 @@
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/CalcTypes.h"
+#include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/testing/Sandbox.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedCast.h"
 #include "platform/mfc/TestDriver.h"
@@ -295,6 +297,27 @@ TEST_F(ClientHub, EraseAllPlotsUnderCastviewsAndCastviewRemsCommand) {
   EXPECT_EQ(text.erased, 0);
   m_hub.Cleanup();
   m_hub.DestroyWindow();
+}
+
+TEST_F(ClientHub, ANewConfigurationReinitialisesEveryConsumer) {
+  const std::string path = (tw::testing::SandboxDir() / "ship.xmlcon").string();
+  ASSERT_NE(WriteConFile(m_ctd.get(), path.c_str()), 0);
+  CTestClient client;
+  m_hub.SetClient(kSerialOutput, &client);
+  EXPECT_EQ(m_hub.SelectConfigurationFile(path.c_str()), 0);
+  EXPECT_EQ(m_hub.GetSelectedCTDID(), CTD_264PLUS);
+  EXPECT_EQ(CCastviewCalculator::GetCTD(), GetConfigCTD()->GetCTD());
+  EXPECT_EQ(client.initialized, 1);
+  EXPECT_EQ(m_hub.ReReadConFile(), 1);
+  EXPECT_EQ(client.initialized, 2);
+  // The calculations now run on the holder's configuration.
+  AddTemperatureAndAGap(client);
+  Scan(30);
+  ASSERT_EQ(client.queued.size(), 1u);
+  EXPECT_NEAR(client.queued[0]->m_pValues[0], m_cast->Water(30).temperature90, 0.01);
+  CCastviewCalculator::SetCTD(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  GetConfigCTD()->SetConFilePath("");
 }
 
 TEST_F(ClientHub, MarksAreCountedAndToldToTheDataProvider) {
