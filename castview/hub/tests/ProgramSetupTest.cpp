@@ -30,7 +30,9 @@ class CTestHost : public CProgramSetupHost {
   std::string GetProgramFolder() override { return (SandboxDir() / "program/").string(); }
   void Pause(DWORD) override {}
   void PostConfigureInputs() override { ++configureInputsPosted; }
+  std::string GetCommandLinePsaPath() override { return commandLinePath; }
   int configureInputsPosted = 0;
+  std::string commandLinePath;
 };
 
 class ProgramSetup : public ::testing::Test {
@@ -173,6 +175,20 @@ TEST_F(ProgramSetup, StartUpCreatesTheDefaultFileThenANumberedOneForAVanishedPat
   EXPECT_EQ(m_driver.Boxes().back().text, "The path " + (SandboxDir() / "gone.psa").string() +
                                               " is not valid. A default program setup file has been created at " +
                                               (folder / "Castview_1.psa").string() + ".");
+}
+
+TEST_F(ProgramSetup, TheCommandLinesSetupIsOpenedOrRefused) {
+  m_host.commandLinePath = WriteSetup("cast.psa", "<DelayWrite value=\"1\"/>").string();
+  EXPECT_EQ(Manager()->OnStartup(), 1);
+  EXPECT_EQ(Manager()->GetCurrentSetup().m_bDelayWrite, 1);
+  EXPECT_EQ(Manager()->GetCurrentSetup().m_strSetupFilePath, m_host.commandLinePath);
+  m_host.commandLinePath = (SandboxDir() / "no such.psa").string();
+  EXPECT_EQ(Manager()->OnStartup(), 0);
+  const auto boxes = m_driver.Boxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().text, "Invalid PSA path on command line: " + m_host.commandLinePath);
+  EXPECT_FALSE(fs::exists(fs::path(std::getenv("LOCALAPPDATA")) / "Tarnwell" / "Castview" / "Castview.psa"))
+      << "no default file is made for a command line's setup";
 }
 
 TEST_F(ProgramSetup, AStartUpSetupThatCannotBeAppliedAsksForTheInputs) {
