@@ -28,6 +28,8 @@ CQueueThread::CQueueThread() {
 }
 
 CQueueThread::~CQueueThread() {
+  // An owner that forgot to stop the thread: it must not outlive its queue.
+  if (IsThreadRunning()) StopAndWait();
   EmptyQueue();
   DeleteCriticalSection(&m_lock);
   if (m_hSemaphore) CloseHandle(m_hSemaphore);

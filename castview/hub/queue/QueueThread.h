@@ -24,7 +24,8 @@ namespace CV2004 {
 class CQueueThread : public TWUtility::CThreadBase {
  public:
   CQueueThread();
-  // Deletes what is still queued. The thread must have ended.
+  // Deletes what is still queued; a thread still running is stopped and
+  // waited for first.
   ~CQueueThread() override;
 
   void SetOwner(CQueueThreadOwner* owner) { m_pOwner = owner; }
