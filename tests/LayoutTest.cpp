@@ -335,7 +335,7 @@ TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
 }
 
 TEST_F(Layout, CastviewsModelessMessageBox) {
-  CV2004::CClientManager hub;
+  CV2004::CClientManagerImp hub;
   CV2004::SetClientManager(&hub);
   ASSERT_EQ(CV2004::ShowModelessMessage("The connection to the acquisition program CastviewAcq was lost. "
                                         "Check the instrument and start the acquisition again.",

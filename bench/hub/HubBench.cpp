@@ -159,7 +159,7 @@ void BM_HubScanRoad(benchmark::State& state) {
   for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + std::string("\r\n", 3));
 
   for (auto _ : state) {
-    CClientManager hub;
+    CClientManagerImp hub;
     SetClientManager(&hub);
     CCastviewCalculator::SetCTD(ctd.get());
     CCastviewCalculator::SetupSharedCalc();

@@ -49,43 +49,43 @@ CConfigCTD* GetConfigCTD() {
   return &configuration;
 }
 
-BEGIN_MESSAGE_MAP(CClientManager, CWnd)
-  ON_MESSAGE(WM_BOTTLE_FIRED, &CClientManager::OnBottleFired)
-  ON_MESSAGE(WM_FLAGPOINT, &CClientManager::OnFlagpoint)
-  ON_MESSAGE(WM_END_OF_CAST, &CClientManager::OnEndOfCastMessage)
-  ON_COMMAND(ID_ERASE_ALL_PLOTS, &CClientManager::OnEraseAllPlots)
-  ON_COMMAND(ID_ERASE_ALL_PLOTS_REM, &CClientManager::OnEraseAllPlots)
+BEGIN_MESSAGE_MAP(CClientManagerImp, CClientManager)
+  ON_MESSAGE(WM_BOTTLE_FIRED, &CClientManagerImp::OnBottleFired)
+  ON_MESSAGE(WM_FLAGPOINT, &CClientManagerImp::OnFlagpoint)
+  ON_MESSAGE(WM_END_OF_CAST, &CClientManagerImp::OnEndOfCastMessage)
+  ON_COMMAND(ID_ERASE_ALL_PLOTS, &CClientManagerImp::OnEraseAllPlots)
+  ON_COMMAND(ID_ERASE_ALL_PLOTS_REM, &CClientManagerImp::OnEraseAllPlots)
 END_MESSAGE_MAP()
 
-CClientManager::CClientManager() {
+CClientManagerImp::CClientManagerImp() {
   InitializeCriticalSection(&m_modalLock);
   InitializeCriticalSection(&m_hubLock);
   GetConfigCTD()->m_nMode = kCastviewConfigurationMode;
   ClearBottleFiringSequence();
 }
 
-CClientManager::~CClientManager() {
+CClientManagerImp::~CClientManagerImp() {
   Cleanup();
   DeleteCriticalSection(&m_hubLock);
   DeleteCriticalSection(&m_modalLock);
   if (GetClientManager() == this) SetClientManager(nullptr);
 }
 
-void CClientManager::SetHost(CClientManagerHost* host) { m_pHost = host ? host : &m_defaultHost; }
-CClientManagerHost* CClientManager::GetHost() { return m_pHost; }
+void CClientManagerImp::SetHost(CClientManagerHost* host) { m_pHost = host ? host : &m_defaultHost; }
+CClientManagerHost* CClientManagerImp::GetHost() { return m_pHost; }
 
-int CClientManager::GetNextWindowID() { return m_nNextWindowID++; }
+int CClientManagerImp::GetNextWindowID() { return m_nNextWindowID++; }
 
-void CClientManager::SetActiveWindowID(int id) {
+void CClientManagerImp::SetActiveWindowID(int id) {
   m_nActiveWindowID = id;
   if (id != 0) m_nLastActiveWindowID = id;
 }
 
-void CClientManager::SetClient(int index, CClient* client) {
+void CClientManagerImp::SetClient(int index, CClient* client) {
   if (index >= 0 && index < kClientCount) m_clients[index] = client;
 }
 
-CClient* CClientManager::GetClient(int index) {
+CClient* CClientManagerImp::GetClient(int index) {
   return index >= 0 && index < kClientCount ? m_clients[index] : nullptr;
 }
 
@@ -102,7 +102,7 @@ CProcessedData* CClientManager::MakeProcessedData(CCalcArrayInterface* calcArray
 }
 
 template <class Consumer>
-void CClientManager::Deliver(Consumer* consumer, int scanNumber) {
+void CClientManagerImp::Deliver(Consumer* consumer, int scanNumber) {
   if (!consumer->IsUpdateDue(scanNumber) || consumer->IsQueueBackedUp()) return;
   CCalcArrayInterface* calcArray = consumer->GetCalcArray();
   if (!calcArray) return;
@@ -114,7 +114,7 @@ void CClientManager::Deliver(Consumer* consumer, int scanNumber) {
     consumer->QueueProcessedData(data);
 }
 
-void CClientManager::OnData(const char* scan, int length) {
+void CClientManagerImp::OnData(const char* scan, int length) {
   if (m_pHost->IsMainFrameCleaningUp()) return;
   if (length >= kMaxScanLength) {
     OutputDebugString("CClientManagerImp::OnData - scan is too big for buffer\n");
@@ -143,7 +143,7 @@ void CClientManager::OnData(const char* scan, int length) {
     if (client) Deliver(client, scanNumber);
 }
 
-int CClientManager::BeginNewCast() {
+int CClientManagerImp::BeginNewCast() {
   m_bDirectDelivery = m_pHost->IsArchivedPlaybackRunning() ? 1 : 0;
   m_nMarkNumber = 0;
   int result = m_pHost->OnBeginNewCast();
@@ -155,7 +155,7 @@ int CClientManager::BeginNewCast() {
   return result;
 }
 
-void CClientManager::EndOfCast() {
+void CClientManagerImp::EndOfCast() {
   OutputDebugString("CClientManagerImp::EndOfCast()\n");
   Sleep(130);
   m_pHost->OnEndOfCast();
@@ -166,26 +166,26 @@ void CClientManager::EndOfCast() {
     if (client) client->EndOfCast();
 }
 
-LRESULT CClientManager::OnEndOfCastMessage(WPARAM, LPARAM) {
+LRESULT CClientManagerImp::OnEndOfCastMessage(WPARAM, LPARAM) {
   EndOfCast();
   return 1;
 }
 
-void CClientManager::OnInputSettingsChange() {
+void CClientManagerImp::OnInputSettingsChange() {
   CHubLock hold(&m_hubLock);
   m_nMarkNumber = 0;
   for (CDisplayWindow* window : m_displayWindows)
     if (window) window->OnInputSettingsChange();
 }
 
-BOOL CClientManager::AreDisplayQueuesClear() {
+BOOL CClientManagerImp::AreDisplayQueuesClear() {
   CHubLock hold(&m_hubLock);
   for (CDisplayWindow* window : m_displayWindows)
     if (window && window->IsQueueBackedUp()) return FALSE;
   return TRUE;
 }
 
-void CClientManager::InitializeAllCalcObjects(int reopenSerialPort) {
+void CClientManagerImp::InitializeAllCalcObjects(int reopenSerialPort) {
   CHubLock hold(&m_hubLock);
   CCTD* configuration = GetConfigCTD()->GetCTD();
   if (m_pSharedFileOut) m_pSharedFileOut->OnChangeSettings(configuration, &m_textOutputSettings);
@@ -204,7 +204,7 @@ void CClientManager::InitializeAllCalcObjects(int reopenSerialPort) {
     if (client) client->InitializeAllCalcObjects(configuration);
 }
 
-void CClientManager::OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
+void CClientManagerImp::OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
                                             const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) {
   CHubLock hold(m_pScanLock);
   m_deckUnitAlarmSettings = deckUnit;
@@ -220,7 +220,7 @@ void CClientManager::OnOutputSettingsChange(const SAlarmSettings& deckUnit, cons
   if (m_pWinsockOut) m_pWinsockOut->OnChangeSettings(configuration, &m_textOutputSettings);
 }
 
-DWORD CClientManager::ReInitializeTheCalcLibrary() {
+DWORD CClientManagerImp::ReInitializeTheCalcLibrary() {
   CConfigCTD* holder = GetConfigCTD();
   const std::string path = holder->GetConFilePath();
   if (path.empty()) return kNoConfigurationFile;
@@ -245,35 +245,35 @@ DWORD CClientManager::ReInitializeTheCalcLibrary() {
   return status;
 }
 
-int CClientManager::OnChangeInstrumentConfiguration() {
+int CClientManagerImp::OnChangeInstrumentConfiguration() {
   ReInitializeTheCalcLibrary();
   return 1;
 }
 
-int CClientManager::ReReadConFile() {
+int CClientManagerImp::ReReadConFile() {
   OutputDebugString("CClientManagerImp::ReReadConFile()\n");
   return OnChangeInstrumentConfiguration();
 }
 
-int CClientManager::SetConfigCTD(const CConfigCTD* configuration) {
+int CClientManagerImp::SetConfigCTD(const CConfigCTD* configuration) {
   if (configuration) *GetConfigCTD() = *configuration;
   return OnChangeInstrumentConfiguration();
 }
 
-int CClientManager::GetSelectedCTDID() { return GetConfigCTD()->m_selCTD_ID; }
+int CClientManagerImp::GetSelectedCTDID() { return GetConfigCTD()->m_selCTD_ID; }
 
-int CClientManager::SelectConfigurationFile(const char* path) {
+int CClientManagerImp::SelectConfigurationFile(const char* path) {
   if (path && *path && GetConfigCTD()->SelectConFile(path)) return static_cast<int>(ReInitializeTheCalcLibrary());
   return static_cast<int>(kNoConfigurationFile);
 }
 
-int CClientManager::EnterModalState() {
+int CClientManagerImp::EnterModalState() {
   CHubLock hold(&m_modalLock);
   if (m_nModalStateCount++ == 0) EnableDisplayWindows(FALSE);
   return 1;
 }
 
-int CClientManager::LeaveModalState() {
+int CClientManagerImp::LeaveModalState() {
   CHubLock hold(&m_modalLock);
   if (--m_nModalStateCount <= 0) {
     m_nModalStateCount = 0;
@@ -282,12 +282,12 @@ int CClientManager::LeaveModalState() {
   return 1;
 }
 
-int CClientManager::GetModalStateCount() {
+int CClientManagerImp::GetModalStateCount() {
   CHubLock hold(&m_modalLock);
   return m_nModalStateCount;
 }
 
-int CClientManager::EnableDisplayWindows(BOOL enable) {
+int CClientManagerImp::EnableDisplayWindows(BOOL enable) {
   const int before = m_nDisplayDisableCount;
   if (enable)
     m_nDisplayDisableCount = before > 0 ? before - 1 : 0;
@@ -302,7 +302,7 @@ int CClientManager::EnableDisplayWindows(BOOL enable) {
   return m_nDisplayDisableCount;
 }
 
-BOOL CClientManager::CreateFixedClients(CWnd* mainFrame) {
+BOOL CClientManagerImp::CreateFixedClients(CWnd* mainFrame) {
   auto make = [this](auto*& member, int index, auto finalConstruct) {
     using Client = std::remove_reference_t<decltype(*member)>;
     auto* client = new (std::nothrow) Client;
@@ -332,7 +332,7 @@ BOOL CClientManager::CreateFixedClients(CWnd* mainFrame) {
 }
 
 template <class Client>
-void CClientManager::DeleteClient(Client*& member, int index) {
+void CClientManagerImp::DeleteClient(Client*& member, int index) {
   if (!member) return;
   Client* client = member;
   {
@@ -344,12 +344,12 @@ void CClientManager::DeleteClient(Client*& member, int index) {
   delete client;
 }
 
-void CClientManager::CleanupCalcLibrary() {
+void CClientManagerImp::CleanupCalcLibrary() {
   CCastviewCalculator::Cleanup();
   m_fCurrentPressure = static_cast<float>(kMissingValue);
 }
 
-void CClientManager::Cleanup() {
+void CClientManagerImp::Cleanup() {
   OutputDebugString("CClientManagerImp::Cleanup()\n");
   m_bCleaningUp = 1;
   if (m_pWinsockOut) m_pWinsockOut->ShutdownPublisher();
@@ -381,7 +381,7 @@ void CClientManager::Cleanup() {
   }
 }
 
-int CClientManager::AddDisplayWindow(CDisplayWindow* window) {
+int CClientManagerImp::AddDisplayWindow(CDisplayWindow* window) {
   CHubLock hold(&m_hubLock);
   m_displayWindows.push_back(window);
   const int index = static_cast<int>(m_displayWindows.size()) - 1;
@@ -393,42 +393,42 @@ int CClientManager::AddDisplayWindow(CDisplayWindow* window) {
   return index;
 }
 
-int CClientManager::SetDisplayWindow(int index, CDisplayWindow* window) {
+int CClientManagerImp::SetDisplayWindow(int index, CDisplayWindow* window) {
   if (index < 0 || index >= static_cast<int>(m_displayWindows.size())) AfxThrowInvalidArgException();
   m_displayWindows[static_cast<std::size_t>(index)] = window;
   return index;
 }
 
-int CClientManager::SetDisplayWindowLocked(int index, CDisplayWindow* window) {
+int CClientManagerImp::SetDisplayWindowLocked(int index, CDisplayWindow* window) {
   if (m_bInitializingWindows) return SetDisplayWindow(index, window);
   CHubLock hold(&m_hubLock);
   return SetDisplayWindow(index, window);
 }
 
-CDisplayWindow* CClientManager::GetDisplayWindow(int index) {
+CDisplayWindow* CClientManagerImp::GetDisplayWindow(int index) {
   CHubLock hold(&m_hubLock);
   return index >= 0 && index < static_cast<int>(m_displayWindows.size()) ? m_displayWindows[static_cast<std::size_t>(index)]
                                                                           : nullptr;
 }
 
-void CClientManager::LockScanProcessing() { EnterCriticalSection(m_pScanLock); }
-void CClientManager::UnlockScanProcessing() { LeaveCriticalSection(m_pScanLock); }
-void CClientManager::LockClients() { EnterCriticalSection(&m_hubLock); }
-void CClientManager::UnlockClients() { LeaveCriticalSection(&m_hubLock); }
+void CClientManagerImp::LockScanProcessing() { EnterCriticalSection(m_pScanLock); }
+void CClientManagerImp::UnlockScanProcessing() { LeaveCriticalSection(m_pScanLock); }
+void CClientManagerImp::LockClients() { EnterCriticalSection(&m_hubLock); }
+void CClientManagerImp::UnlockClients() { LeaveCriticalSection(&m_hubLock); }
 
-void CClientManager::QueueMissingPointToAllPlots() {
+void CClientManagerImp::QueueMissingPointToAllPlots() {
   CHubLock hold(&m_hubLock);
   for (CDisplayWindow* window : m_displayWindows)
     if (window && window->IsXYPlot()) window->QueueMissingPoint();
 }
 
-void CClientManager::OnEraseAllPlots() {
+void CClientManagerImp::OnEraseAllPlots() {
   CHubLock hold(&m_hubLock);
   for (CDisplayWindow* window : m_displayWindows)
     if (window && window->IsXYPlot()) window->ErasePlot();
 }
 
-LRESULT CClientManager::OnBottleFired(WPARAM, LPARAM lParam) {
+LRESULT CClientManagerImp::OnBottleFired(WPARAM, LPARAM lParam) {
   OutputDebugString("CClientManagerImp::OnBottleFired\n");
   if (m_pHost->IsMainFrameCleaningUp()) return 1;
   CXYPlotLineAnnotation annotation{m_fCurrentPressure, static_cast<int>(lParam)};
@@ -441,7 +441,7 @@ LRESULT CClientManager::OnBottleFired(WPARAM, LPARAM lParam) {
   return 1;
 }
 
-LRESULT CClientManager::OnFlagpoint(WPARAM, LPARAM) {
+LRESULT CClientManagerImp::OnFlagpoint(WPARAM, LPARAM) {
   ++m_nMarkNumber;
   CXYPlotLineAnnotation annotation{m_fCurrentPressure, m_nMarkNumber};
   CHubLock hold(&m_hubLock);
@@ -454,7 +454,7 @@ LRESULT CClientManager::OnFlagpoint(WPARAM, LPARAM) {
   return 1;
 }
 
-LONG CClientManager::ReadXML(TWLXML::CInputNode* node) {
+LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   node->ReadChildObject("TextexportSettings", &m_textOutputSettings);
   node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
@@ -463,7 +463,7 @@ LONG CClientManager::ReadXML(TWLXML::CInputNode* node) {
   return 0;
 }
 
-LONG CClientManager::WriteXML(TWLXML::COutputNode* node) {
+LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   const std::pair<const char*, TWLXML::IDocObj*> records[] = {{"TextexportSettings", &m_textOutputSettings},
                                                              {"TWL64AlarmSettings", &m_deckUnitAlarmSettings},

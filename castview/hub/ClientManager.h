@@ -67,88 +67,148 @@ class CClientManagerHost {
   virtual CWnd* GetMainWindow() { return nullptr; }
 };
 
+// The hub as the rest of the program reaches it (GetClientManager).
 class CClientManager : public CWnd, public TWLXML::IDocObj {
  public:
-  CClientManager();
-  ~CClientManager() override;
+  ~CClientManager() override = default;
 
   // The program's services; the hub does not own them. Null: the defaults.
-  void SetHost(CClientManagerHost* host);
-  CClientManagerHost* GetHost();
+  virtual void SetHost(CClientManagerHost* host) = 0;
+  virtual CClientManagerHost* GetHost() = 0;
 
-  int GetNextWindowID();
-  void SetActiveWindowID(int id);
-  int GetActiveWindowID() const { return m_nActiveWindowID; }
-  int GetLastActiveWindowID() const { return m_nLastActiveWindowID; }
-  void SetClient(int index, CClient* client);
-  CClient* GetClient(int index);
-  int GetMarkNumber() const { return m_nMarkNumber; }
+  virtual int GetNextWindowID() = 0;
+  virtual void SetActiveWindowID(int id) = 0;
+  virtual int GetActiveWindowID() const = 0;
+  virtual int GetLastActiveWindowID() const = 0;
+  virtual void SetClient(int index, CClient* client) = 0;
+  virtual CClient* GetClient(int index) = 0;
+  virtual int GetMarkNumber() const = 0;
 
-  CTextOutputClientsData* GetTextOutputClientsData() { return &m_textOutputSettings; }
-  SAlarmSettings* GetDeckUnitAlarmSettings() { return &m_deckUnitAlarmSettings; }
-  SAlarmSettingsPC* GetPCAlarmSettings() { return &m_pcAlarmSettings; }
-  CTWL65RemoteDisplaySettings* GetRemoteDisplaySettings() { return &m_remoteDisplaySettings; }
-  void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
-                              const CTextOutputClientsData& text, const SAlarmSettingsPC& pc);
+  virtual CTextOutputClientsData* GetTextOutputClientsData() = 0;
+  virtual SAlarmSettings* GetDeckUnitAlarmSettings() = 0;
+  virtual SAlarmSettingsPC* GetPCAlarmSettings() = 0;
+  virtual CTWL65RemoteDisplaySettings* GetRemoteDisplaySettings() = 0;
+  virtual void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
+                                      const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) = 0;
 
   // One raw scan from the data provider.
-  void OnData(const char* scan, int length);
-  DWORD ReInitializeTheCalcLibrary();
-  int BeginNewCast();
-  void EndOfCast();
-  void OnInputSettingsChange();
-  BOOL AreDisplayQueuesClear();
-  int SelectConfigurationFile(const char* path);
-  int OnChangeInstrumentConfiguration();
+  virtual void OnData(const char* scan, int length) = 0;
+  virtual DWORD ReInitializeTheCalcLibrary() = 0;
+  virtual int BeginNewCast() = 0;
+  virtual void EndOfCast() = 0;
+  virtual void OnInputSettingsChange() = 0;
+  virtual BOOL AreDisplayQueuesClear() = 0;
+  virtual int SelectConfigurationFile(const char* path) = 0;
+  virtual int OnChangeInstrumentConfiguration() = 0;
   // The configuration file read again, respectively another holder's
   // configuration taken; both re-initialise the calculations.
-  int ReReadConFile();
-  int SetConfigCTD(const CConfigCTD* configuration);
-  int GetSelectedCTDID();
+  virtual int ReReadConFile() = 0;
+  virtual int SetConfigCTD(const CConfigCTD* configuration) = 0;
+  virtual int GetSelectedCTDID() = 0;
 
-  CTextexportSharedFile* GetSharedFileOutput() { return m_pSharedFileOut; }
-  CTextexportSerialPort* GetSerialOutput() { return m_pSerialOut; }
-  CTWL65RemoteDisplay* GetRemoteDisplay() { return m_pTWL65RemoteDisplay; }
-  CAlarmManager* GetAlarmManager() { return m_pAlarmManager; }
+  virtual CTextexportSharedFile* GetSharedFileOutput() = 0;
+  virtual CTextexportSerialPort* GetSerialOutput() = 0;
+  virtual CTWL65RemoteDisplay* GetRemoteDisplay() = 0;
+  virtual CAlarmManager* GetAlarmManager() = 0;
 
-  int EnterModalState();
-  int LeaveModalState();
-  int GetModalStateCount();
-  int EnableDisplayWindows(BOOL enable);
+  virtual int EnterModalState() = 0;
+  virtual int LeaveModalState() = 0;
+  virtual int GetModalStateCount() = 0;
+  virtual int EnableDisplayWindows(BOOL enable) = 0;
 
   // Creates the eight fixed consumers; FALSE when one cannot be made (those
   // made stay).
-  BOOL CreateFixedClients(CWnd* mainFrame);
-  void Cleanup();
-  void InitializeAllCalcObjects(int reopenSerialPort);
+  virtual BOOL CreateFixedClients(CWnd* mainFrame) = 0;
+  virtual void Cleanup() = 0;
+  virtual void InitializeAllCalcObjects(int reopenSerialPort) = 0;
 
   // The display window list.
-  int AddDisplayWindow(CDisplayWindow* window);
-  int SetDisplayWindow(int index, CDisplayWindow* window);
-  int SetDisplayWindowLocked(int index, CDisplayWindow* window);
-  CDisplayWindow* GetDisplayWindow(int index);
-  int GetWindowCount() const { return static_cast<int>(m_displayWindows.size()); }
+  virtual int AddDisplayWindow(CDisplayWindow* window) = 0;
+  virtual int SetDisplayWindow(int index, CDisplayWindow* window) = 0;
+  virtual int SetDisplayWindowLocked(int index, CDisplayWindow* window) = 0;
+  virtual CDisplayWindow* GetDisplayWindow(int index) = 0;
+  virtual int GetWindowCount() const = 0;
 
-  void LockScanProcessing();
-  void UnlockScanProcessing();
-  void LockClients();
-  void UnlockClients();
-  void QueueMissingPointToAllPlots();
+  virtual void LockScanProcessing() = 0;
+  virtual void UnlockScanProcessing() = 0;
+  virtual void LockClients() = 0;
+  virtual void UnlockClients() = 0;
+  virtual void QueueMissingPointToAllPlots() = 0;
 
   // Marks and bottles (messages 1339 and 1338).
-  LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam);
-  LRESULT OnFlagpoint(WPARAM wParam, LPARAM lParam);
-  LRESULT OnEndOfCastMessage(WPARAM wParam, LPARAM lParam);
-  float GetCurrentPressure() const { return m_fCurrentPressure; }
+  virtual LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) = 0;
+  virtual LRESULT OnFlagpoint(WPARAM wParam, LPARAM lParam) = 0;
+  virtual LRESULT OnEndOfCastMessage(WPARAM wParam, LPARAM lParam) = 0;
+  virtual float GetCurrentPressure() const = 0;
 
   // The "Clients" element of the program setup: the output settings until
   // the display windows' settings join them.
-  LONG ReadXML(TWLXML::CInputNode* node) override;
-  LONG WriteXML(TWLXML::COutputNode* node) override;
 
   // Builds a consumer's record: a value per place of its list, the missing
   // value at a place without a calculation object.
   static CProcessedData* MakeProcessedData(CCalcArrayInterface* calcArray);
+
+};
+
+// The hub itself.
+class CClientManagerImp : public CClientManager {
+ public:
+  CClientManagerImp();
+  ~CClientManagerImp() override;
+
+  void SetHost(CClientManagerHost* host) override;
+  CClientManagerHost* GetHost() override;
+  int GetNextWindowID() override;
+  void SetActiveWindowID(int id) override;
+  int GetActiveWindowID() const override { return m_nActiveWindowID; }
+  int GetLastActiveWindowID() const override { return m_nLastActiveWindowID; }
+  void SetClient(int index, CClient* client) override;
+  CClient* GetClient(int index) override;
+  int GetMarkNumber() const override { return m_nMarkNumber; }
+  CTextOutputClientsData* GetTextOutputClientsData() override { return &m_textOutputSettings; }
+  SAlarmSettings* GetDeckUnitAlarmSettings() override { return &m_deckUnitAlarmSettings; }
+  SAlarmSettingsPC* GetPCAlarmSettings() override { return &m_pcAlarmSettings; }
+  CTWL65RemoteDisplaySettings* GetRemoteDisplaySettings() override { return &m_remoteDisplaySettings; }
+  void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
+                              const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) override;
+  void OnData(const char* scan, int length) override;
+  DWORD ReInitializeTheCalcLibrary() override;
+  int BeginNewCast() override;
+  void EndOfCast() override;
+  void OnInputSettingsChange() override;
+  BOOL AreDisplayQueuesClear() override;
+  int SelectConfigurationFile(const char* path) override;
+  int OnChangeInstrumentConfiguration() override;
+  int ReReadConFile() override;
+  int SetConfigCTD(const CConfigCTD* configuration) override;
+  int GetSelectedCTDID() override;
+  CTextexportSharedFile* GetSharedFileOutput() override { return m_pSharedFileOut; }
+  CTextexportSerialPort* GetSerialOutput() override { return m_pSerialOut; }
+  CTWL65RemoteDisplay* GetRemoteDisplay() override { return m_pTWL65RemoteDisplay; }
+  CAlarmManager* GetAlarmManager() override { return m_pAlarmManager; }
+  int EnterModalState() override;
+  int LeaveModalState() override;
+  int GetModalStateCount() override;
+  int EnableDisplayWindows(BOOL enable) override;
+  BOOL CreateFixedClients(CWnd* mainFrame) override;
+  void Cleanup() override;
+  void InitializeAllCalcObjects(int reopenSerialPort) override;
+  int AddDisplayWindow(CDisplayWindow* window) override;
+  int SetDisplayWindow(int index, CDisplayWindow* window) override;
+  int SetDisplayWindowLocked(int index, CDisplayWindow* window) override;
+  CDisplayWindow* GetDisplayWindow(int index) override;
+  int GetWindowCount() const override { return static_cast<int>(m_displayWindows.size()); }
+  void LockScanProcessing() override;
+  void UnlockScanProcessing() override;
+  void LockClients() override;
+  void UnlockClients() override;
+  void QueueMissingPointToAllPlots() override;
+  LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnFlagpoint(WPARAM wParam, LPARAM lParam) override;
+  LRESULT OnEndOfCastMessage(WPARAM wParam, LPARAM lParam) override;
+  float GetCurrentPressure() const override { return m_fCurrentPressure; }
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
 
  protected:
   DECLARE_MESSAGE_MAP()

@@ -134,7 +134,7 @@ class ClientHub : public ::testing::Test {
   tw::mfc::TestDriver m_driver;
   std::unique_ptr<CCTD> m_ctd;
   std::unique_ptr<tw::instruments::CSimulatedCast> m_cast;
-  CClientManager m_hub;
+  CClientManagerImp m_hub;
 };
 
 TEST_F(ClientHub, EveryConsumerGetsItsValuesAndTheMissingValueWhereItHasNoVariable) {

@@ -61,7 +61,7 @@ class ProgramSetup : public ::testing::Test {
   }
 
   tw::mfc::TestDriver m_driver;
-  CClientManager m_hub;
+  CClientManagerImp m_hub;
   CTestHost m_host;
 };
 

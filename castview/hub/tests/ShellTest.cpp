@@ -178,7 +178,7 @@ class Shell : public ::testing::Test {
   tw::mfc::TestDriver m_driver;
   CMainFrameStandIn m_frame;
   CFrameHost m_host{&m_frame};
-  CClientManager m_hub;
+  CClientManagerImp m_hub;
 };
 
 TEST_F(Shell, CtrlF2OnAButtonOfAModelessDialogReachesTheMainFrame) {
