@@ -27,6 +27,8 @@
 #include "tests/LayoutFixture.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ShellControls.h"
 #include "processing/framework/CalcListSelectDlg.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -451,6 +453,23 @@ TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
   TestDriver::PumpPending();
   app.reset();
   EXPECT_EQ(checked.size(), 6u);
+}
+
+TEST_F(Layout, CastviewsModelessMessageBox) {
+  CV2004::CClientManagerImp hub;
+  CV2004::SetClientManager(&hub);
+  ASSERT_EQ(CV2004::ShowModelessMessage("The connection to the acquisition program CastviewAcq was lost. "
+                                        "Check the instrument and start the acquisition again.",
+                                        "Castview", nullptr),
+            1);
+  TestDriver::PumpPending();
+  const HWND box = TestDriver::FindTopLevel("Castview");
+  ASSERT_NE(box, nullptr);
+  Check(box, "Castview message box");
+  EXPECT_TRUE(driver.Click(box, IDOK));
+  TestDriver::PumpPending();
+  CV2004::SetClientManager(nullptr);
+  EXPECT_EQ(checked.size(), 1u);
 }
 
 }  // namespace

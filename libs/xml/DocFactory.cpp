@@ -17,6 +17,7 @@ IDocObj& IDocObj::operator=(const IDocObj&) { return *this; }
 CInputNode::CInputNode() = default;
 CInputNode::CInputNode(const CInputNode&) = default;
 CInputNode::~CInputNode() = default;
+LONG CInputNode::CopyElement(CElementCopy::SElement*) { return XML_E_FAIL; }
 CInputNode& CInputNode::operator=(const CInputNode&) { return *this; }
 
 COutputNode::COutputNode() = default;

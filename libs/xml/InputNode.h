@@ -9,6 +9,7 @@
 // the first child of that name is taken; otherwise the child whose integer
 // attribute named by `indexAttribute` holds the index.
 #include "libs/xml/DocObj.h"
+#include "libs/xml/ElementCopy.h"
 
 namespace TWLXML {
 
@@ -59,6 +60,9 @@ class CInputNode {
                              const char* indexAttribute = "index") = 0;
   virtual LONG GetElementDouble(const char* name, double* value, int index = -1,
                                 const char* indexAttribute = "index") = 0;
+  // The element itself, whole (CElementCopy); XML_E_FAIL where the reader
+  // cannot give it.
+  virtual LONG CopyElement(CElementCopy::SElement* element);
 };
 
 }  // namespace TWLXML

@@ -35,6 +35,44 @@ bool NodeName(IXMLDOMNode* node, std::string* name) {
   return true;
 }
 
+// The element, its attributes and its element children, whole.
+bool CopyNode(IXMLDOMNode* node, TWLXML::CElementCopy::SElement* element) {
+  if (!NodeName(node, &element->name)) return false;
+  CComPtr<IXMLDOMNamedNodeMap> attributes;
+  if (node->get_attributes(&attributes) == msxml::S_OK && attributes) {
+    LONG count = 0;
+    attributes->get_length(&count);
+    for (LONG i = 0; i < count; ++i) {
+      CComPtr<IXMLDOMNode> attribute;
+      if (attributes->get_item(i, &attribute) != msxml::S_OK || !attribute) return false;
+      std::string name;
+      CComBSTR value;
+      if (!NodeName(attribute.get(), &name)) return false;
+      attribute->get_nodeValue(&value);
+      element->attributes.emplace_back(name, Narrow(value.get()));
+    }
+  }
+  CComPtr<IXMLDOMNode> child;
+  node->get_firstChild(&child);
+  while (child) {
+    msxml::DOMNodeType type = msxml::NODE_INVALID;
+    child->get_nodeType(&type);
+    if (type == msxml::NODE_ELEMENT) {
+      element->children.emplace_back();
+      if (!CopyNode(child.get(), &element->children.back())) return false;
+    } else if (type == msxml::NODE_TEXT || type == msxml::NODE_CDATA_SECTION) {
+      CComBSTR text;
+      child->get_nodeValue(&text);
+      element->text += Narrow(text.get());
+    }
+    CComPtr<IXMLDOMNode> next;
+    child->get_nextSibling(&next);
+    child = next;
+  }
+  if (!element->children.empty()) element->text.clear();
+  return true;
+}
+
 }  // namespace
 
 // ---- elements --------------------------------------------------------------
@@ -133,6 +171,13 @@ LONG CInputNodeUsingDOM::ReadChildObject(const char* name, IDocObj* record, int 
   if (result != 0) return result == XML_E_NO_ELEMENT ? XML_E_NO_ELEMENT : XML_E_FAIL;
   if (!record) return XML_E_FAIL;
   return record->ReadXML(m_pChild.get());
+}
+
+LONG CInputNodeUsingDOM::CopyElement(CElementCopy::SElement* element) {
+  if (m_bChildOpen) return m_pChild ? m_pChild->CopyElement(element) : XML_E_FAIL;
+  if (HasError() || !element) return XML_E_FAIL;
+  *element = CElementCopy::SElement{};
+  return CopyNode(m_pNode.get(), element) ? 0 : XML_E_FAIL;
 }
 
 LONG CInputNodeUsingDOM::GetStringAttribute(const char* name, char* value, unsigned size) {

@@ -43,6 +43,7 @@ class CInputNodeUsingDOM final : public CInputNode {
   LONG GetElementText(const char* name, char* text, unsigned size, int index, const char* indexAttribute) override;
   LONG GetElementInt(const char* name, int* value, int index, const char* indexAttribute) override;
   LONG GetElementDouble(const char* name, double* value, int index, const char* indexAttribute) override;
+  LONG CopyElement(CElementCopy::SElement* element) override;
 
  private:
   LONG FindChild(const char* name, int index, const char* indexAttribute);

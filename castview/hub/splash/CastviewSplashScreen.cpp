@@ -71,6 +71,11 @@ void CCastviewSplashScreen::HideSplashScreen() {
 
 CCastviewSplashScreen* CCastviewSplashScreen::Current() { return g_pSplashScreen; }
 
+int CCastviewSplashScreen::MessageBoxOverSplash(const char* text, UINT type) {
+  if (!g_pSplashScreen || !g_pSplashScreen->GetSafeHwnd()) return 0;
+  return ::MessageBox(g_pSplashScreen->GetSafeHwnd(), text, "Castview", type);
+}
+
 BOOL CCastviewSplashScreen::OnInitDialog() {
   CDialog::OnInitDialog();
   SetIcon(m_hIcon, TRUE);

@@ -35,6 +35,9 @@ class CCastviewSplashScreen : public CDialog {
   static void HideSplashScreen();
   // The window shown now, or null.
   static CCastviewSplashScreen* Current();
+  // A message box owned by the splash window, captioned "Castview": the
+  // answer, or 0 when no splash screen is up.
+  static int MessageBoxOverSplash(const char* text, UINT type);
 
   // The line of text drawn on the picture.
   const CString& GetText() const { return m_strText; }

@@ -1,0 +1,270 @@
+// Castview's scan road as fast as scans can be handed to it: the hub with the
+// real calculator on a 24 Hz TWL 264plus configuration, ten consumers of ten
+// variables each behind their queue threads, and one consumer that publishes
+// each record as a text line through the data publisher to a reader on
+// 127.0.0.1. Reports the scans per second into OnData, the processor time of
+// the whole process per scan, whether every record handed to a consumer
+// reached it (a backed-up consumer misses scans by design: they are not
+// handed over), and the resident memory at the start and end of the run.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "castview/hub/queue/QueueThread.h"
+#include "libs/sockets/RemotePublisherEx.h"
+#include "libs/sockets/SocketMessages.h"
+#include "libs/sockets/testsupport/OwnerWindow.h"
+#include "libs/sockets/testsupport/TestClient.h"
+#include "platform/calc/Calc.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
+
+namespace {
+
+using namespace CV2004;
+
+double ProcessSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double ResidentMegabytes() {
+  std::ifstream statm("/proc/self/statm");
+  long pages = 0, resident = 0;
+  statm >> pages >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+class CBenchCalcArray : public CCalcArrayInterface {
+ public:
+  std::vector<std::unique_ptr<CCalc>> calcs;
+  int GetCalcCount() override { return static_cast<int>(calcs.size()); }
+  CCalc* GetCalc(int index) override { return calcs[static_cast<std::size_t>(index)].get(); }
+};
+
+// What every consumer here does: a queue thread of its own (the hub skips
+// the consumer above 10 queued records) and counts of the records handed to
+// it and received.
+template <class Base>
+class CBenchConsumer : public Base {
+ public:
+  CBenchConsumer() {
+    m_thread.SetOwner(this);
+    m_thread.SetNickname("CBenchConsumer");
+    m_thread.StartThread();
+  }
+  // Derived consumers stop the thread before they go (StopThread), while
+  // their part of the object still exists.
+  ~CBenchConsumer() override { m_thread.StopAndWait(); }
+  void StopThread() { m_thread.StopAndWait(); }
+  void OnProcessedData(CProcessedData* data) override {
+    Consume(*data);
+    delete data;
+    ++received;
+  }
+  int BeginNewCast() override { return 0; }
+  void EndOfCast() override {}
+  BOOL IsQueueBackedUp() override { return m_thread.GetQueueSize() > 10; }
+  BOOL IsUpdateDue(int) override { return TRUE; }
+  void QueueProcessedData(CProcessedData* data) override {
+    ++handed;
+    m_thread.AddToQueue(data);
+  }
+  CCalcArrayInterface* GetCalcArray() override { return &variables; }
+  void InitializeAllCalcObjects(CCTD*) override {}
+  // Waits until the queue is empty.
+  void Drain() {
+    while (received.load() < handed.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+
+  CBenchCalcArray variables;
+  std::atomic<long> handed{0}, received{0};
+
+ protected:
+  virtual void Consume(const CProcessedData&) {}
+
+ private:
+  CQueueThread m_thread;
+};
+
+// A display window's share of the road (the window itself is not made).
+class CBenchDisplay : public CBenchConsumer<CDisplayWindow> {
+ public:
+  CBenchDisplay() { m_bReady = 1; }
+  void StopQueueThread() override {}
+  void OnInputSettingsChange() override {}
+};
+
+// The TCP output: every record as one text line through the publisher.
+class CPublishingConsumer : public CBenchConsumer<CClient> {
+ public:
+  explicit CPublishingConsumer(TWSockets::CRemotePublisherEx* publisher) : m_pPublisher(publisher) {}
+
+ protected:
+  void Consume(const CProcessedData& data) override {
+    char line[512];
+    int used = 0;
+    for (int i = 0; i < data.m_nCount && used < 400; ++i)
+      used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), " %10.4f", data.m_pValues[i]);
+    used += std::snprintf(line + used, sizeof line - static_cast<std::size_t>(used), "\r\n");
+    m_pPublisher->PublishData(line, used);
+  }
+
+ private:
+  TWSockets::CRemotePublisherEx* m_pPublisher;
+};
+
+// Supported variables of the configuration, in the table's order.
+std::vector<std::pair<int, int>> SupportedVariables(CCTD* ctd, std::size_t wanted) {
+  std::vector<std::pair<int, int>> found;
+  for (int id = 1; id < 200 && found.size() < wanted; ++id) {
+    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
+    if (!calc) continue;
+    for (int unit = 0; unit < 100 && found.size() < wanted; ++unit) {
+      calc->SetUnitID(unit);
+      if (calc->GetUnitID() != unit && unit != 0) continue;
+      if (CCastviewCalculator::IsSupported(calc.get())) {
+        found.emplace_back(id, calc->GetUnitID());
+        break;
+      }
+    }
+  }
+  (void)ctd;
+  return found;
+}
+
+void BM_HubScanRoad(benchmark::State& state) {
+  const long scans = state.range(0);
+  CProgramSetupManager::Create();
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*ctd);
+  tw::instruments::CSimulatedCast cast(*ctd);
+  std::vector<std::string> raw;
+  for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + std::string("\r\n", 3));
+
+  for (auto _ : state) {
+    CClientManagerImp hub;
+    SetClientManager(&hub);
+    CCastviewCalculator::SetCTD(ctd.get());
+    CCastviewCalculator::SetupSharedCalc();
+    const auto variables = SupportedVariables(ctd.get(), 30);
+
+    TWSockets::CRemotePublisherEx::InitializeStaticMembers();
+    tw::testing::COwnerWindow window;
+    TWSockets::CRemotePublisherEx publisher;
+    TWSockets::SRemotePublisherConfigData configuration;
+    configuration.m_hWnd = window.Handle();
+    configuration.m_nPort = tw::testing::FreePort();
+    configuration.m_nMaxClients = 1;
+    publisher.Initialize(configuration);
+    publisher.Startup();
+    tw::testing::CTestClient reader;
+    reader.ConnectWhenListening(configuration.m_nPort);
+    window.PumpUntilCount(TWSockets::MSG_PUBLISHER_CLIENT_CONNECTED, 1);
+    std::atomic<long> bytes{0}, lines{0};
+    std::thread readerThread([&] {
+      char buffer[65536];
+      for (;;) {
+        const ssize_t n = ::recv(reader.Socket(), buffer, sizeof buffer, 0);
+        if (n <= 0) break;
+        bytes += n;
+        for (ssize_t i = 0; i < n; ++i)
+          if (buffer[i] == '\n') ++lines;
+      }
+    });
+
+    // Ten consumers of ten variables each, overlapping as display windows do.
+    auto fill = [&variables](CBenchCalcArray& list, int c) {
+      for (int v = 0; v < 10; ++v) {
+        const auto [id, unit] = variables[static_cast<std::size_t>((c * 3 + v) % static_cast<int>(variables.size()))];
+        auto* calc = CreateCalcObject(id);
+        calc->SetUnitID(unit);
+        CCastviewCalculator::RegisterCalc(calc);
+        list.calcs.emplace_back(calc);
+      }
+    };
+    std::vector<std::unique_ptr<CBenchDisplay>> displays;
+    for (int c = 0; c < 10; ++c) {
+      displays.push_back(std::make_unique<CBenchDisplay>());
+      fill(displays.back()->variables, c);
+      hub.AddDisplayWindow(displays.back().get());
+    }
+    CPublishingConsumer tcp(&publisher);
+    fill(tcp.variables, 10);
+    hub.SetClient(kWinsockOutput, &tcp);
+
+    const double rssBefore = ResidentMegabytes();
+    const double cpuBefore = ProcessSeconds();
+    const auto start = std::chrono::steady_clock::now();
+    for (long i = 0; i < scans; ++i) {
+      const std::string& scan = raw[static_cast<std::size_t>(i % static_cast<long>(raw.size()))];
+      hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
+    }
+    const auto fed = std::chrono::steady_clock::now();
+    const double cpu = ProcessSeconds() - cpuBefore;
+    for (auto& display : displays) display->Drain();
+    tcp.Drain();
+    const double rssAfter = ResidentMegabytes();
+    long handed = tcp.handed.load(), received = tcp.received.load();
+    for (auto& display : displays) {
+      handed += display->handed.load();
+      received += display->received.load();
+    }
+    const long published = tcp.received.load();
+    // The publisher sends what it queued before the reader is cut off.
+    for (;;) {
+      TWSockets::SPublisherThreadStatus status[1];
+      int count = 0;
+      const int n = publisher.GetStatus(status, 1, &count);
+      if (n <= 0 || status[0].m_nQueueSize == 0) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    publisher.Shutdown();
+    readerThread.join();
+    hub.SetClient(kWinsockOutput, nullptr);
+    tcp.StopThread();
+    for (int c = 0; c < 10; ++c) hub.SetDisplayWindow(c, nullptr);
+    for (auto& display : displays) display->StopThread();
+    displays.clear();
+    hub.Cleanup();
+    SetClientManager(nullptr);
+
+    const double seconds = std::chrono::duration<double>(fed - start).count();
+    state.SetIterationTime(seconds);
+    state.counters["scans_per_s"] = static_cast<double>(scans) / seconds;
+    state.counters["cpu_us_per_scan"] = cpu / static_cast<double>(scans) * 1e6;
+    state.counters["records_handed"] = static_cast<double>(handed);
+    state.counters["records_lost"] = static_cast<double>(handed - received);
+    state.counters["handed_share"] = static_cast<double>(handed) / (static_cast<double>(scans) * 11.0);
+    state.counters["lines_published"] = static_cast<double>(published);
+    // The publisher drops lines for a client whose send queue is full; the
+    // reader here keeps up or not as the machine lets it.
+    state.counters["lines_read"] = static_cast<double>(lines.load());
+    state.counters["rss_mb_start"] = rssBefore;
+    state.counters["rss_mb_end"] = rssAfter;
+  }
+  CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+}  // namespace
+
+BENCHMARK(BM_HubScanRoad)->ArgName("scans")->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

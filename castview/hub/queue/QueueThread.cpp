@@ -1,0 +1,137 @@
+#include "castview/hub/queue/QueueThread.h"
+
+#include <cstdio>
+#include <string>
+
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/SystemError.h"
+
+namespace CV2004 {
+
+namespace {
+
+void DebugLine(const char* format, long value) {
+  char text[160];
+  std::snprintf(text, sizeof text, format, value);
+  OutputDebugString(text);
+}
+
+}  // namespace
+
+CQueueThread::CQueueThread() {
+  InitializeCriticalSection(&m_lock);
+  m_hSemaphore = CreateSemaphore(nullptr, 1, 1, nullptr);
+  if (!m_hSemaphore)
+    DebugLine("CreateSemaphore failed in CQueueThread::CQueueThread - error = %d\n",
+              static_cast<long>(GetLastError()));
+}
+
+CQueueThread::~CQueueThread() {
+  // An owner that forgot to stop the thread: it must not outlive its queue.
+  if (IsThreadRunning()) StopAndWait();
+  EmptyQueue();
+  DeleteCriticalSection(&m_lock);
+  if (m_hSemaphore) CloseHandle(m_hSemaphore);
+}
+
+int CQueueThread::AddToQueue(CProcessedData* data) {
+  int size = 0;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    m_queue.push_back(data);
+    size = static_cast<int>(m_queue.size());
+    m_nPublishedSize.store(size, std::memory_order_relaxed);
+  }
+  SignalSemaphore();
+  return size;
+}
+
+CProcessedData* CQueueThread::RemoveFromQueue(int* remaining) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  m_nPublishedSize.store(static_cast<int>(m_queue.size()), std::memory_order_relaxed);
+  CProcessedData* data = nullptr;
+  if (!m_queue.empty()) {
+    data = m_queue.front();
+    m_queue.pop_front();
+    m_nPublishedSize.store(static_cast<int>(m_queue.size()), std::memory_order_relaxed);
+  }
+  if (remaining) *remaining = static_cast<int>(m_queue.size());
+  return data;
+}
+
+void CQueueThread::EmptyQueue() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  for (CProcessedData* data : m_queue) delete data;
+  m_queue.clear();
+}
+
+void CQueueThread::SignalSemaphore() {
+  // A release beyond the maximum of 1 fails and changes nothing: that is
+  // how several signals collapse into one wake-up.
+  if (m_hSemaphore) ReleaseSemaphore(m_hSemaphore, 1, nullptr);
+}
+
+void CQueueThread::Stop() {
+  m_bStopRequested.store(true);
+  SignalSemaphore();
+}
+
+void CQueueThread::StopAndWait() {
+  Stop();
+  WaitForThread();
+}
+
+bool CQueueThread::Deliver(CProcessedData* data) {
+  try {
+    if (m_pOwner)
+      m_pOwner->OnProcessedData(data);
+    else
+      delete data;
+  } catch (const char*) {
+    return false;
+  } catch (const std::string&) {
+    return false;
+  }
+  return true;
+}
+
+DWORD CQueueThread::ThreadFunction() {
+  while (!m_bStopRequested.load()) {
+    int remaining = 0;
+    if (CProcessedData* data = RemoveFromQueue(&remaining)) {
+      if (m_bDiscard.load())
+        delete data;
+      else if (!Deliver(data))
+        break;
+    }
+    Sleep(0);
+    if (remaining != 0) continue;
+    if (!m_hSemaphore) continue;
+    switch (WaitForSingleObject(m_hSemaphore, INFINITE)) {
+      case WAIT_OBJECT_0:
+        break;
+      case WAIT_ABANDONED:
+        Sleep(100);
+        break;
+      case WAIT_TIMEOUT:
+        Sleep(0);
+        break;
+      default:
+        DebugLine("WAIT_FAILED in CQueueThread::ThreadFunction - error = %d \n",
+                  static_cast<long>(GetLastError()));
+        Sleep(0);
+        break;
+    }
+  }
+  ShutDown();
+  return 0;
+}
+
+void CQueueThread::ShutDown() {
+  EmptyQueue();
+  OutputDebugString(("CQueueThread::ThreadFunction() for " + GetNickname() +
+                     "'s thread is shutting down\n").c_str());
+}
+
+}  // namespace CV2004

@@ -1,0 +1,231 @@
+// The records of the scan road and the thread that hands them to a consumer.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "castview/hub/queue/ProcessedData.h"
+#include "castview/hub/queue/QueueThread.h"
+
+namespace CV2004 {
+namespace {
+
+CProcessedData Record(std::initializer_list<double> values, uint32_t flags = 0) {
+  CProcessedData data(static_cast<int>(values.size()));
+  std::copy(values.begin(), values.end(), data.m_pValues);
+  data.m_dwFlags = flags;
+  return data;
+}
+
+TEST(ProcessedData, RoomForFiveValuesWhateverTheCount) {
+  for (int count = 0; count <= 5; ++count) {
+    CProcessedData data(count);
+    EXPECT_EQ(data.GetCapacity(), 5) << count;
+    data.FillWithMissingValue();
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(data.m_pValues[i], kMissingValue) << count << " " << i;
+  }
+  EXPECT_EQ(CProcessedData(8).GetCapacity(), 8);
+}
+
+TEST(ProcessedData, SetCountKeepsTheArrayUnlessItNeedsMoreRoom) {
+  CProcessedData data(8);
+  double* array = data.m_pValues;
+  data.m_pValues[0] = 1.5;
+  EXPECT_EQ(data.SetCount(3), array) << "fewer values: same array, values kept";
+  EXPECT_EQ(data.m_nCount, 3);
+  EXPECT_EQ(data.m_pValues[0], 1.5);
+  EXPECT_EQ(data.SetCount(5), array) << "five always fit";
+  double* grown = data.SetCount(9);
+  EXPECT_EQ(data.m_nCount, 9);
+  EXPECT_EQ(data.GetCapacity(), 9);
+  EXPECT_EQ(grown, data.m_pValues);
+}
+
+TEST(ProcessedData, AssignmentAndEquality) {
+  const CProcessedData a = Record({1.0, 2.0, 3.0});
+  struct Case {
+    CProcessedData other;
+    bool equal;
+  };
+  const Case cases[] = {
+      {Record({1.0, 2.0, 3.0}), true},
+      {Record({1.0, 2.0, 3.0}, 1), false},  // same values, other flags
+      {Record({1.0, 2.0, 4.0}), false},
+      {Record({1.0, 2.0}), false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(a == c.other, c.equal);
+    EXPECT_EQ(a != c.other, !c.equal);
+  }
+  // Equal counts: the values and the flags are copied into the same array.
+  CProcessedData b = Record({7.0, 8.0, 9.0}, 1);
+  double* array = b.m_pValues;
+  b = a;
+  EXPECT_EQ(b.m_pValues, array);
+  EXPECT_TRUE(b == a);
+  // Another count: a new array of the other's count.
+  CProcessedData c = Record({7.0});
+  c = a;
+  EXPECT_EQ(c.m_nCount, 3);
+  EXPECT_TRUE(c == a);
+  // Between equal records nothing changes.
+  CProcessedData d = a;
+  array = d.m_pValues;
+  d = a;
+  EXPECT_EQ(d.m_pValues, array);
+}
+
+// An owner that can be held inside OnProcessedData.
+class GatedOwner : public CQueueThreadOwner {
+ public:
+  void OnProcessedData(CProcessedData* data) override {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_values.push_back(data->m_nCount > 0 ? data->m_pValues[0] : 0.0);
+    m_inside = true;
+    m_changed.notify_all();
+    m_changed.wait(lock, [this] { return m_open; });
+    m_inside = false;
+    delete data;
+  }
+  void Hold() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = false;
+  }
+  void Open() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_open = true;
+    m_changed.notify_all();
+  }
+  void WaitUntilInside() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    m_changed.wait(lock, [this] { return m_inside; });
+  }
+  std::vector<double> Values() {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_values;
+  }
+
+ private:
+  std::mutex m_mutex;
+  std::condition_variable m_changed;
+  bool m_open = true;
+  bool m_inside = false;
+  std::vector<double> m_values;
+};
+
+CProcessedData* NewRecord(double value) {
+  auto* data = new CProcessedData(1);
+  data->m_pValues[0] = value;
+  return data;
+}
+
+class QueueThreadTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_thread.SetOwner(&m_owner);
+    m_thread.SetNickname("CQueueThreadTest");
+    ASSERT_NE(m_thread.StartThread(), 0);
+  }
+  void TearDown() override { m_thread.StopAndWait(); }
+
+  GatedOwner m_owner;
+  CQueueThread m_thread;
+};
+
+TEST_F(QueueThreadTest, RecordsArriveOldestFirstAndAddingNeverWaitsForTheOwner) {
+  m_owner.Hold();
+  m_thread.AddToQueue(NewRecord(1.0));
+  m_owner.WaitUntilInside();
+  // The owner is busy with record 1: every append returns at once.
+  EXPECT_EQ(m_thread.AddToQueue(NewRecord(2.0)), 1);
+  EXPECT_EQ(m_thread.AddToQueue(NewRecord(3.0)), 2);
+  EXPECT_EQ(m_thread.AddToQueue(NewRecord(4.0)), 3);
+  EXPECT_EQ(m_thread.GetQueueSize(), 3);
+  m_owner.Open();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (m_owner.Values().size() < 4 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(m_owner.Values(), (std::vector<double>{1.0, 2.0, 3.0, 4.0}));
+}
+
+TEST_F(QueueThreadTest, StopDeliversTheRecordInHandAndDeletesTheRest) {
+  m_owner.Hold();
+  m_thread.AddToQueue(NewRecord(1.0));
+  m_owner.WaitUntilInside();
+  for (int i = 2; i <= 5; ++i) m_thread.AddToQueue(NewRecord(i));
+  m_thread.Stop();
+  m_owner.Open();
+  m_thread.WaitForThread();
+  EXPECT_EQ(m_owner.Values(), std::vector<double>{1.0});
+  int remaining = -1;
+  EXPECT_EQ(m_thread.RemoveFromQueue(&remaining), nullptr) << "the thread emptied its queue";
+  EXPECT_EQ(remaining, 0);
+}
+
+TEST_F(QueueThreadTest, AfterDiscardItemsNothingReachesTheOwnerAndTheQueueDrains) {
+  m_thread.DiscardItems();
+  for (int i = 0; i < 200; ++i) m_thread.AddToQueue(NewRecord(i));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (m_thread.GetQueueSize() != 0 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(m_thread.GetQueueSize(), 0);
+  EXPECT_TRUE(m_owner.Values().empty());
+}
+
+TEST(QueueThread, AStopBeforeTheThreadRunsStillEndsIt) {
+  GatedOwner owner;
+  CQueueThread thread;
+  thread.SetOwner(&owner);
+  ASSERT_NE(thread.StartThread(), 0);
+  thread.StopAndWait();
+  EXPECT_FALSE(thread.IsThreadRunning());
+}
+
+TEST(QueueThread, EmptyQueueDeletesWhatWaits) {
+  CQueueThread thread;  // never started: the records stay queued
+  thread.AddToQueue(NewRecord(1.0));
+  thread.AddToQueue(NewRecord(2.0));
+  thread.EmptyQueue();
+  int remaining = -1;
+  EXPECT_EQ(thread.RemoveFromQueue(&remaining), nullptr);
+  EXPECT_EQ(remaining, 0);
+  EXPECT_EQ(thread.GetQueueSize(), 0);
+}
+
+}  // namespace
+}  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+// An owner that gives up with a thrown text at its second record.
+class CThrowingOwner : public CQueueThreadOwner {
+ public:
+  void OnProcessedData(CProcessedData* data) override {
+    delete data;
+    if (++m_nSeen == 2) throw "the display went away";
+  }
+  std::atomic<int> m_nSeen{0};
+};
+
+TEST(QueueThread, AThrownTextEndsTheThreadAsAStopDoes) {
+  CThrowingOwner owner;
+  CQueueThread thread;
+  thread.SetOwner(&owner);
+  thread.SetNickname("CThrowingOwner");
+  for (int i = 0; i < 5; ++i) thread.AddToQueue(NewRecord(i));
+  ASSERT_NE(thread.StartThread(), 0);
+  thread.WaitForThread();
+  EXPECT_EQ(owner.m_nSeen.load(), 2);
+  int remaining = -1;
+  EXPECT_EQ(thread.RemoveFromQueue(&remaining), nullptr) << "what was left was deleted";
+  DWORD code = 1;
+  ASSERT_TRUE(thread.GetExitCode(&code));
+  EXPECT_EQ(code, 0u);
+}
+
+}  // namespace
+}  // namespace CV2004

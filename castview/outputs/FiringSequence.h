@@ -1,0 +1,17 @@
+#pragma once
+// The process-wide list of the bottles fired in this cast and its text, as
+// the plots label themselves with it ("Bottle \nFiring \nSequence \n", then
+// the bottles three to a line).
+#include <string>
+#include <vector>
+
+namespace CV2004 {
+
+// Empties the list and rebuilds the text.
+int ClearBottleFiringSequence();
+void AddToBottleFiringSequence(int bottle);
+void FormatBottleFiringSequenceText();
+std::string GetBottleFiringSequenceText();
+std::vector<int> GetBottleFiringSequence();
+
+}  // namespace CV2004

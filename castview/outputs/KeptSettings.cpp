@@ -1,0 +1,140 @@
+#include "castview/outputs/KeptSettings.h"
+
+#include <string>
+#include <utility>
+
+#include "libs/xml/InputNode.h"
+#include "libs/xml/OutputNode.h"
+
+namespace CV2004 {
+
+namespace {
+
+// A child's "value" attribute into the field; a missing one leaves it.
+void ReadValue(TWLXML::CInputNode* node, const char* name, int* field) {
+  int value = 0;
+  if (node->GetChildIntAttribute(name, &value, "value") == 0) *field = value;
+}
+
+void ReadAttribute(TWLXML::CInputNode* node, const char* name, int* field) {
+  int value = 0;
+  if (node->GetIntAttribute(name, &value) == 0) *field = value;
+}
+
+}  // namespace
+
+LONG CKeptSettings::ReadXML(TWLXML::CInputNode* node) {
+  if (const LONG result = ReadFields(node); result != 0) return result;
+  return m_kept.Read(node);
+}
+
+LONG CKeptSettings::WriteXML(TWLXML::COutputNode* node) {
+  if (m_kept.IsEmpty()) return WriteDefaults(node);
+  TWLXML::CElementCopy current = m_kept;
+  UpdateKept(current.Element());
+  return current.Write(node);
+}
+
+void CKeptSettings::SetAttribute(TWLXML::CElementCopy::SElement& element, const char* name, int value) {
+  const std::string text = std::to_string(value);
+  for (auto& attribute : element.attributes)
+    if (attribute.first == name) {
+      attribute.second = text;
+      return;
+    }
+  element.attributes.emplace_back(name, text);
+}
+
+void CKeptSettings::SetChildValue(TWLXML::CElementCopy::SElement& element, const char* name, int value) {
+  for (auto& child : element.children)
+    if (child.name == name) {
+      SetAttribute(child, "value", value);
+      return;
+    }
+  TWLXML::CElementCopy::SElement child;
+  child.name = name;
+  SetAttribute(child, "value", value);
+  element.children.push_back(std::move(child));
+}
+
+void SSerialPortConfig::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetChildValue(element, "BaudRate", m_nBaudRate);
+  SetChildValue(element, "Port", m_nPort);
+  SetChildValue(element, "DataBits", m_nDataBits);
+  SetChildValue(element, "StopBits", m_nStopBits);
+  SetChildValue(element, "Parity", m_nParity);
+}
+
+void SWaterSamplerData::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetAttribute(element, "Type", m_nType);
+  SetAttribute(element, "Port", m_nPort);
+  SetAttribute(element, "NumberOfWaterBottles", m_nNumberOfBottles);
+  SetAttribute(element, "FiringSequence", m_nFiringSequence);
+}
+
+void SHeaderForm::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
+  SetAttribute(element, "HeaderChoice", m_nHeaderChoice);
+}
+
+LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {
+  ReadValue(node, "BaudRate", &m_nBaudRate);
+  ReadValue(node, "Port", &m_nPort);
+  ReadValue(node, "DataBits", &m_nDataBits);
+  ReadValue(node, "StopBits", &m_nStopBits);
+  ReadValue(node, "Parity", &m_nParity);
+  return 0;
+}
+
+LONG SSerialPortConfig::WriteDefaults(TWLXML::COutputNode* node) {
+  const std::pair<const char*, int> values[] = {{"BaudRate", m_nBaudRate}, {"Port", m_nPort},
+                                                {"DataBits", m_nDataBits}, {"StopBits", m_nStopBits},
+                                                {"Parity", m_nParity}};
+  for (const auto& [name, value] : values)
+    if (const LONG result = node->PutChildWithIntAttribute(name, value, "value"); result != 0) return result;
+  return 0;
+}
+
+LONG SWaterSamplerData::ReadFields(TWLXML::CInputNode* node) {
+  ReadAttribute(node, "Type", &m_nType);
+  ReadAttribute(node, "Port", &m_nPort);
+  ReadAttribute(node, "NumberOfWaterBottles", &m_nNumberOfBottles);
+  ReadAttribute(node, "FiringSequence", &m_nFiringSequence);
+  return 0;
+}
+
+LONG SWaterSamplerData::WriteDefaults(TWLXML::COutputNode* node) {
+  const std::pair<const char*, int> values[] = {{"Type", m_nType}, {"Port", m_nPort},
+                                                {"NumberOfWaterBottles", m_nNumberOfBottles},
+                                                {"FiringSequence", m_nFiringSequence}};
+  for (const auto& [name, value] : values)
+    if (const LONG result = node->PutIntAttribute(name, value); result != 0) return result;
+  return 0;
+}
+
+LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
+  ReadAttribute(node, "HeaderChoice", &m_nHeaderChoice);
+  return 0;
+}
+
+LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
+  return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
+}
+
+void SSerialPortConfig::WriteReport(FILE* stream) const {
+  std::fprintf(stream, "   Port      = COM%d\n", m_nPort + 1);
+  std::fprintf(stream, "   Baud rate = %d\n", m_nBaudRate);
+  std::fprintf(stream, "   Parity    = %c\n", static_cast<char>(m_nParity));
+  std::fprintf(stream, "   Data bits = %d\n", m_nDataBits);
+  std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
+}
+
+// The sampler's and the header form's own report texts belong to their
+// dialogs; the stand-ins give the fields they hold.
+void SWaterSamplerData::WriteReport(FILE* stream) const {
+  std::fprintf(stream, "Water sampler:\n   Type = %d\n   Port = COM%d\n   Bottles = %d\n", m_nType, m_nPort + 1,
+               m_nNumberOfBottles);
+}
+
+void SHeaderForm::WriteReport(FILE* stream) const { std::fprintf(stream, "   Header choice = %d\n", m_nHeaderChoice); }
+
+}  // namespace CV2004

@@ -1,0 +1,57 @@
+#include "castview/outputs/Outputs.h"
+
+#include <memory>
+
+namespace CV2004 {
+
+int CTextexportSharedFile::OnChangeSettings(CCTD*, CTextOutputClientsData* settings) {
+  if (!settings) return 0;
+  EmptyQueue();
+  return 1;
+}
+
+int CTextexportSerialPort::OnChangeSettings(CCTD*, CTextOutputClientsData* settings, BOOL) {
+  if (!settings) return 0;
+  EmptyQueue();
+  return 1;
+}
+
+BOOL CTextexportWinsock::FinalConstruct(CWnd*) { return CQueuedClient::FinalConstruct(); }
+
+int CTextexportWinsock::OnChangeSettings(CCTD*, CTextOutputClientsData* settings) {
+  if (!settings) return 0;
+  EmptyQueue();
+  return 1;
+}
+
+int CTWL65RemoteDisplay::OnSettingsChange(CTWL65RemoteDisplaySettings* settings) {
+  if (!settings) return 0;
+  EmptyQueue();
+  return 1;
+}
+
+int CAlarmManager::OnSettingsChange(SAlarmSettings*, CTWL65RemoteDisplaySettings*, SAlarmSettingsPC*) {
+  EmptyQueue();
+  return 0;
+}
+
+namespace {
+std::unique_ptr<CNmeaDataManager>& NmeaInstance() {
+  static std::unique_ptr<CNmeaDataManager> instance;
+  return instance;
+}
+}  // namespace
+
+CNmeaDataManager* CNmeaDataManager::GetInstance() {
+  std::unique_ptr<CNmeaDataManager>& instance = NmeaInstance();
+  if (!instance) {
+    std::unique_ptr<CNmeaDataManager> made(new CNmeaDataManager);
+    if (!made->FinalConstruct()) return nullptr;
+    instance = std::move(made);
+  }
+  return instance.get();
+}
+
+void CNmeaDataManager::DeleteInstance() { NmeaInstance().reset(); }
+
+}  // namespace CV2004

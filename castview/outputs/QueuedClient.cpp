@@ -1,0 +1,41 @@
+#include "castview/outputs/QueuedClient.h"
+
+namespace CV2004 {
+
+CQueuedClient::~CQueuedClient() { StopThread(); }
+
+BOOL CQueuedClient::FinalConstruct() {
+  auto thread = std::make_unique<CQueueThread>();
+  thread->SetOwner(&m_receiver);
+  thread->SetNickname(m_pszNickname);
+  if (!thread->StartThread()) return FALSE;
+  m_pThread = std::move(thread);
+  return TRUE;
+}
+
+void CQueuedClient::StopThread() {
+  std::unique_ptr<CQueueThread> thread = std::move(m_pThread);
+  if (thread) thread->StopAndWait();
+}
+
+void CQueuedClient::OnProcessedData(CProcessedData* data) { Receive(data); }
+
+void CQueuedClient::Receive(CProcessedData* data) {
+  ++m_nReceived;
+  delete data;
+}
+
+BOOL CQueuedClient::IsQueueBackedUp() { return m_pThread && m_pThread->GetQueueSize() > m_nQueueLimit; }
+
+void CQueuedClient::QueueProcessedData(CProcessedData* data) {
+  if (m_pThread)
+    m_pThread->AddToQueue(data);
+  else
+    delete data;
+}
+
+void CQueuedClient::EmptyQueue() {
+  if (m_pThread) m_pThread->EmptyQueue();
+}
+
+}  // namespace CV2004

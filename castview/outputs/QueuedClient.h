@@ -1,0 +1,69 @@
+#pragma once
+// The common body of the stand-in consumers: a queue thread of their own
+// that takes each record and drops it, a queue limit, an empty variable
+// list. Until the outputs exist, the hub feeds these exactly as it will feed
+// them.
+#include <atomic>
+#include <memory>
+
+#include "castview/hub/queue/Client.h"
+#include "castview/hub/queue/QueueThread.h"
+
+namespace CV2004 {
+
+// A variable list with no variables.
+class CEmptyCalcArray : public CCalcArrayInterface {
+ public:
+  int GetCalcCount() override { return 0; }
+  CCalc* GetCalc(int) override { return nullptr; }
+};
+
+class CQueuedClient : public CClient {
+ public:
+  ~CQueuedClient() override;
+
+  // Creates and starts the queue thread under the consumer's name; FALSE
+  // (no thread) when it cannot start.
+  BOOL FinalConstruct();
+  // Stops the queue thread and waits for it to end.
+  void StopThread();
+
+  void OnProcessedData(CProcessedData* data) override;
+  int BeginNewCast() override { return 0; }
+  void EndOfCast() override {}
+  BOOL IsQueueBackedUp() override;
+  BOOL IsUpdateDue(int) override { return TRUE; }
+  void QueueProcessedData(CProcessedData* data) override;
+  CCalcArrayInterface* GetCalcArray() override { return &m_calcs; }
+  void InitializeAllCalcObjects(CCTD*) override {}
+
+  // Records taken so far (for tests).
+  long GetReceivedCount() const { return m_nReceived.load(); }
+
+ protected:
+  CQueuedClient(const char* nickname, int queueLimit) : m_pszNickname(nickname), m_nQueueLimit(queueLimit) {}
+  void EmptyQueue();
+
+ private:
+  // What the queue thread hands its records to: not the consumer itself,
+  // whose derived parts are gone (and its virtual calls with them) by the
+  // time this base stops the thread.
+  class CReceiver : public CQueueThreadOwner {
+   public:
+    explicit CReceiver(CQueuedClient* client) : m_pClient(client) {}
+    void OnProcessedData(CProcessedData* data) override { m_pClient->Receive(data); }
+
+   private:
+    CQueuedClient* m_pClient;
+  };
+  void Receive(CProcessedData* data);
+
+  const char* m_pszNickname;
+  int m_nQueueLimit;
+  std::unique_ptr<CQueueThread> m_pThread;
+  CEmptyCalcArray m_calcs;
+  std::atomic<long> m_nReceived{0};
+  CReceiver m_receiver{this};
+};
+
+}  // namespace CV2004

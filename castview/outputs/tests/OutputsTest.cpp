@@ -1,0 +1,127 @@
+// The stand-in outputs: their settings pass through a program setup whole,
+// and each consumer takes its records on its own thread.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "castview/outputs/Outputs.h"
+#include "libs/xml/TWLXML.h"
+#include "platform/testing/Sandbox.h"
+
+namespace CV2004 {
+namespace {
+
+// A root holding one settings element.
+template <class Settings>
+class CRoot : public TWLXML::IDocObj {
+ public:
+  explicit CRoot(const char* element) : m_element(element) {}
+  LONG ReadXML(TWLXML::CInputNode* node) override { return node->ReadChildObject(m_element, &m_settings); }
+  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject(m_element, &m_settings); }
+  Settings m_settings;
+
+ private:
+  const char* m_element;
+};
+
+template <class Settings>
+LONG Read(const std::string& path, CRoot<Settings>* root) {
+  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+  if (doc->Open(path.c_str()) != 0) return -1;
+  return doc->GetRootNode("Root", root);
+}
+
+template <class Settings>
+LONG Write(const std::string& path, CRoot<Settings>* root) {
+  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+  if (doc->Open(path.c_str()) != 0) return -1;
+  const LONG result = doc->AppendRootNode("Root", root);
+  doc->Close();
+  return result;
+}
+
+TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
+  // What a program that edits the water sampler writes, with more than the
+  // hub reads of it.
+  const std::string file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
+      "<Root >\r\n"
+      "  <WaterSamplerConfiguration Type=\"3\" Port=\"2\" NumberOfWaterBottles=\"24\" FiringSequence=\"1\" "
+      "EnableRemoteFiring=\"0\" BeepUsesInternalSpeakers=\"1\" GO1016ArmOffset=\"0\" >\r\n"
+      "    <PositionsForTableDrivenFiring value=\"1 2 3\" />\r\n"
+      "    <AutoFireData UsePressure=\"1\" >\r\n"
+      "      <Row BottleNumber=\"1\" FireAt=\"100.5\" />\r\n"
+      "    </AutoFireData>\r\n"
+      "    <Note>a &amp; b</Note>\r\n"
+      "  </WaterSamplerConfiguration>\r\n"
+      "</Root>\r\n";
+  tw::testing::WriteFile("in.xml", file);
+  CRoot<SWaterSamplerData> root("WaterSamplerConfiguration");
+  ASSERT_EQ(Read("in.xml", &root), 0);
+  EXPECT_EQ(root.m_settings.m_nType, 3);
+  EXPECT_EQ(root.m_settings.m_nPort, 2);
+  ASSERT_EQ(Write("out.xml", &root), 0);
+  EXPECT_EQ(tw::testing::ReadFile("out.xml"), file);
+  // A field changed since is written with its new value, in its place.
+  root.m_settings.m_nType = 0;
+  ASSERT_EQ(Write("changed.xml", &root), 0);
+  std::string changed = file;
+  changed.replace(changed.find("Type=\"3\""), 8, "Type=\"0\"");
+  EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
+}
+
+TEST(KeptSettings, WithoutAnElementTheDefaultsAreWritten) {
+  CRoot<SSerialPortConfig> root("InstrumentPortConfiguration");
+  ASSERT_EQ(Write("out.xml", &root), 0);
+  CRoot<SSerialPortConfig> again("InstrumentPortConfiguration");
+  again.m_settings.m_nBaudRate = 1200;
+  ASSERT_EQ(Read("out.xml", &again), 0);
+  EXPECT_EQ(again.m_settings.m_nBaudRate, 9600);
+  EXPECT_EQ(again.m_settings.m_nParity, 'N');
+  EXPECT_EQ(again.m_settings.m_nPort, 0);
+}
+
+TEST(StandInOutputs, EachTakesItsRecordsOnItsOwnThread) {
+  CAlarmManager alarms;
+  ASSERT_TRUE(alarms.FinalConstruct());
+  EXPECT_EQ(alarms.GetCalcArray()->GetCalcCount(), 0);
+  for (int i = 0; i < 5; ++i) alarms.QueueProcessedData(new CProcessedData(0));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (alarms.GetReceivedCount() < 5 && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(alarms.GetReceivedCount(), 5);
+  alarms.StopThread();
+  alarms.QueueProcessedData(new CProcessedData(0));  // no thread: dropped at once
+  EXPECT_FALSE(alarms.IsQueueBackedUp());
+}
+
+TEST(StandInOutputs, TheNmeaManagerIsOnePerProcess) {
+  CNmeaDataManager* first = CNmeaDataManager::GetInstance();
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(CNmeaDataManager::GetInstance(), first);
+  CNmeaDataManager::DeleteInstance();
+}
+
+}  // namespace
+}  // namespace CV2004
+
+#include "castview/outputs/FiringSequence.h"
+
+namespace CV2004 {
+namespace {
+
+TEST(FiringSequence, ThreeBottlesALineUnderItsTitle) {
+  ClearBottleFiringSequence();
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n\n");
+  for (int bottle : {1, 2, 3, 12}) AddToBottleFiringSequence(bottle);
+  FormatBottleFiringSequenceText();
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 1  2  3 \n12 \n");
+  ClearBottleFiringSequence();
+  EXPECT_TRUE(GetBottleFiringSequence().empty());
+}
+
+}  // namespace
+}  // namespace CV2004
