@@ -126,6 +126,13 @@ class CXMLCDataNode : public CXMLNode {
   int GetLength() const { return static_cast<int>(m_characters.size()); }
 
  private:
+  friend class CCommandParserXML;
+  // The section's closing "]]>" arrives character by character: the parser
+  // takes back the (at most two) "]" it had already appended.
+  void RemoveClosingBrackets() {
+    for (int i = 0; i < 2 && !m_characters.empty() && m_characters.back() == ']'; ++i) m_characters.pop_back();
+  }
+
   std::vector<char> m_characters;
 };
 
