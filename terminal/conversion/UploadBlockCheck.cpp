@@ -171,6 +171,7 @@ int CUploadBlockCheck::OnEndTag(const std::string& name) {
 
 int CUploadBlockCheck::OnEndOfFile(bool /*inTag*/) {
   if (m_bInBlock) return FailBlock("is cut short: the file ends inside it");
+  if (!m_bRawDataClosed && m_nBlocks == 0) return Fail("the file ends before its first upload block");
   if (!m_bRawDataClosed) return Fail(Format("the file ends before </InstrumentRawData>, after the block ending at address %lld", m_nNextAddress));
   if (!m_bRootClosed) return Fail("the file ends before </TWLDataUploadFile>");
   if (m_nBlocks == 0) return Fail("the file holds no upload block");
