@@ -45,7 +45,8 @@ class CCommandParserXML : public CWnd, public CXMLElementInterface {
   CCommandParserXML& operator=(const CCommandParserXML&) = delete;
 
   // The hidden child window that owns the check timer (created on the
-  // owner's user-interface thread).
+  // owner's user-interface thread). A parser with a window is made with new:
+  // destroying the window deletes the parser.
   BOOL CreateParserWindow(CWnd* owner, UINT id = kParserControlId);
 
   int BeginParsing(CCommandProcessorParams& params);

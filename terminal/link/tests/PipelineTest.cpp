@@ -102,6 +102,9 @@ TEST_F(Pipeline, TheSearchRefusesATargetWhoseFirstCharacterComesAgain) {
 TEST_F(Pipeline, AFindTextTaskCollectsTheCharactersAfterItsTargetUpToItsLimit) {
   HANDLE done = CreateSemaphore(nullptr, 0, 1, nullptr);
   ASSERT_EQ(Thread().BeginTaskFindText("id = ", 2000, done, 3), 1);
+  EXPECT_EQ(Thread().BeginTaskSendCommandEx("<HardwareData"), 0) << "refused while a task runs";
+  EXPECT_EQ(Thread().BeginTaskFindText("x", 2000, nullptr, 0), 0);
+  EXPECT_EQ(Thread().GetTask(), TASK_FIND_TEXT) << "the running task is untouched";
   Receive("modem id = 07\r\nS>");
   ASSERT_EQ(WaitForSingleObject(done, 30000), WAIT_OBJECT_0);
   EXPECT_EQ(Thread().FoundSearchTarget(), 1);
@@ -116,8 +119,11 @@ TEST_F(Pipeline, AFindTextTaskCollectsTheCharactersAfterItsTargetUpToItsLimit) {
   EXPECT_EQ(WaitForSingleObject(done, 0), WAIT_OBJECT_0);
   EXPECT_EQ(Thread().BeginTaskSendCommandBadXML("", 2000, done), 0);
   EXPECT_EQ(WaitForSingleObject(done, 0), WAIT_OBJECT_0);
-  EXPECT_NE(Log().find("PROGRAMMER ERROR: CCharQueueThread::BeginTaskFindText - too many NULL parameters."),
+  const std::string log = Log();
+  EXPECT_NE(log.find("PROGRAMMER ERROR: CCharQueueThread::BeginTaskFindText - too many NULL parameters."),
             std::string::npos);
+  EXPECT_NE(log.find("ERROR: CCharQueueThread::BeginTaskSendCommandEx() called while thread is busy."), std::string::npos);
+  EXPECT_NE(log.find("CCharQueueThread::BeginTaskFindText() - task = 13, state = 3."), std::string::npos);
 
   // Text after the target, collected while it is searched.
   ASSERT_EQ(Thread().BeginTaskSendCommandBadXML("S>", 2000, done), 1);

@@ -337,4 +337,41 @@ TEST_F(ReplyParser, APushTagHandsTheElementsCharactersToItsSmartNode) {
   EXPECT_EQ(data->GetChild(0), node);
 }
 
+// Counts its own deletion.
+class CCountedNode : public CRawNode {
+ public:
+  explicit CCountedNode(int* deleted) : m_pDeleted(deleted) {}
+  ~CCountedNode() override { ++*m_pDeleted; }
+
+ private:
+  int* m_pDeleted;
+};
+
+TEST(CommandParameters, CleanupRestoresTheDefaultsAndATagDeletesOnlyANodeItStillHolds) {
+  CCommandProcessorParams params;
+  params.m_nMaxSecondsBetweenChars = 10;
+  params.m_bUseTimer = 0;
+  params.m_nResult = 201;
+  std::snprintf(params.m_szErrorText, sizeof params.m_szErrorText, "old");
+  int deleted = 0;
+  auto* held = new CCommandProcessorLookForTags;
+  held->m_pSmartNode = new CCountedNode(&deleted);
+  params.AddTagToLookForOnPush(held);
+  auto* given = new CCommandProcessorLookForTags;
+  CCountedNode* node = new CCountedNode(&deleted);
+  given->m_pSmartNode = nullptr;  // the node accepted its element: the tree owns it now
+  params.AddTagToLookForOnPush(given);
+  params.AddTagToLookForOnPop(new CCommandProcessorLookForTags);
+  params.Cleanup();
+  EXPECT_EQ(deleted, 1) << "only the node never offered an element";
+  EXPECT_EQ(params.m_nMaxSecondsBetweenChars, 3);
+  EXPECT_EQ(params.m_bUseTimer, 1);
+  EXPECT_EQ(params.m_nResult, 0);
+  EXPECT_STREQ(params.m_szErrorText, "");
+  EXPECT_EQ(params.GetNumberOfTagsToLookForOnPush(), 0);
+  EXPECT_EQ(params.GetNumberOfTagsToLookForOnPop(), 0);
+  delete node;
+  EXPECT_EQ(deleted, 2);
+}
+
 }  // namespace
