@@ -127,12 +127,15 @@ int CUploadSession::CommandToPrompt(const char* text, int attempts) {
 }
 
 int CUploadSession::Request(const std::string& command, const char* target, const char* element,
-                            CXMLSmartNode* node) {
+                            CXMLSmartNode* node, bool fileBlock) {
   m_params.Cleanup();
   m_params.m_hWndReport = m_hWnd;
   m_params.m_nMaxSecondsBetweenChars = m_options.maxSecondsBetweenChars;
   std::snprintf(m_params.m_szCommand, sizeof m_params.m_szCommand, "%s", command.c_str());
-  if (node) {
+  if (node && fileBlock) {
+    m_params.m_bUpload72Block = 1;
+    m_params.m_pUpload72Node = node;
+  } else if (node) {
     auto* push = new CCommandProcessorLookForTags;
     std::snprintf(push->m_szTag, sizeof push->m_szTag, "Data");
     push->m_pSmartNode = node;
@@ -153,8 +156,28 @@ int CUploadSession::Request(const std::string& command, const char* target, cons
   return m_nResult;
 }
 
+int CUploadSession::UploadFileBlock(long long address, int count, std::string& bytes) {
+  auto* node = new CXMLCDataUpload72;
+  char command[64];
+  std::snprintf(command, sizeof command, "UploadData=%lld,%d\r\n", address, count);
+  const int result = Request(command, "<envelope", "envelope", node, true);
+  CXMLElement* envelope = m_pParser->GetChildByName("envelope");
+  // Taken by the envelope, the node goes with the reply; else it is still ours.
+  bool taken = false;
+  if (envelope)
+    for (int i = 0; i < envelope->GetNumberOfChildren(); ++i) taken = taken || envelope->GetChild(i) == node;
+  if (result != kReplyFound || !taken) {
+    if (!taken) delete node;
+    return 0;
+  }
+  bytes.clear();
+  for (int i = 0; i < node->GetActualBytes(); ++i) bytes.push_back(node->GetBytes().GetAt(i));
+  const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 16);
+  return node->GetActualBytes() == count && reported == node->Get_crcCode() ? 1 : 0;
+}
+
 int CUploadSession::Run() {
-  if (!CommandToPrompt("\r\n", 20)) return Fail("the instrument does not answer");
+  if (!Wake()) return Fail("the instrument does not answer");
   CUploadDataFile file;
   if (!file.Create(m_options.outputPath, "OBPlusV2_RS232", "Portalk232", "2.3.0", "11-Sep-2013"))
     return Fail(file.GetFailure());

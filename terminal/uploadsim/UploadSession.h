@@ -44,6 +44,12 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   // runs its loop. 1 when the data file was finished.
   int Run();
   void Abort() { m_bAbort = true; }
+  // Wakes the instrument; 1 when its prompt answered.
+  int Wake() { return CommandToPrompt("\r\n", 20); }
+  // One TWL 72plus file block ("UploadData=address,count") into `bytes`,
+  // with the instrument's CRC; 1 when exactly `count` bytes came whose CRC
+  // is the one reported.
+  int UploadFileBlock(long long address, int count, std::string& bytes);
   // The bytes written into blocks, and the bytes the instrument reported.
   long long GetBytesUploaded() const { return m_nUploaded; }
   long long GetBytesInMemory() const { return m_nMemoryBytes; }
@@ -69,7 +75,8 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   int CommandToPrompt(const char* text, int attempts);
   // One request: its reply's start, the element that ends it and, for a
   // block, the node that takes the Data element's content.
-  int Request(const std::string& command, const char* target, const char* element, CXMLSmartNode* node);
+  int Request(const std::string& command, const char* target, const char* element, CXMLSmartNode* node,
+              bool fileBlock = false);
   void Release(int result);
   int Fail(const std::string& why);
 

@@ -176,6 +176,31 @@ TEST_F(UploadEndToEnd, AHangUpEndsTheUploadWithThePartialFileKeptAndTheCountLogg
   EXPECT_EQ(MemoryOf(CUploadDataFile::PartialPathOf(Path("cut.xml"))), "<refused>");
 }
 
+TEST_F(UploadEndToEnd, Twl72plusFileBlocksAreCapturedWithTheirCountAndCrc) {
+  options.identity.deviceType = "TWL72plus";
+  tw::instruments::CSimulatedInstrument instrument(options);
+  std::string error;
+  ASSERT_TRUE(instrument.Start(&error)) << error;
+  const auto& image = instrument.Replies().Memory();
+  SUploadSessionOptions upload;
+  upload.port = kPort;
+  CUploadSession session;
+  ASSERT_EQ(session.Open(upload), 1);
+  std::atomic<int> result{-1};
+  std::string first, second;
+  std::thread worker([&] {
+    result = session.Wake() && session.UploadFileBlock(0, 500, first) && session.UploadFileBlock(500, 321, second);
+  });
+  EXPECT_TRUE(tw::mfc::TestDriver::RunLoopUntil([&] { return result >= 0; }));
+  worker.join();
+  session.Close();
+  instrument.Stop();
+  EXPECT_EQ(result, 1) << Log();
+  std::string expected;
+  for (uint32_t i = 0; i < 821; ++i) expected.push_back(static_cast<char>(image.ByteAt(i)));
+  EXPECT_EQ(first + second, expected);
+}
+
 TEST(UploadFromSimulator, UploadsAndDamagesAsAProcess) {
   const std::string program = tw::testing::TestHelperPath("UploadFromSimulator").string();
   const std::string out = (tw::testing::SandboxDir() / "proc.xml").string();
