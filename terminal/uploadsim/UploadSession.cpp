@@ -3,8 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include "platform/os/Clock.h"
+#include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
 #include "terminal/conversion/UploadDataFile.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
@@ -154,6 +156,18 @@ int CUploadSession::Request(const std::string& command, const char* target, cons
   WaitForSingleObject(m_hReply, INFINITE);
   std::lock_guard<std::mutex> hold(m_lock);
   return m_nResult;
+}
+
+int CUploadSession::RunWithMessageLoop() {
+  std::atomic<int> result{-1};
+  std::thread worker([&] { result = Run(); });
+  while (result < 0) {
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    Sleep(1);
+  }
+  worker.join();
+  return result;
 }
 
 int CUploadSession::UploadFileBlock(long long address, int count, std::string& bytes) {

@@ -43,6 +43,9 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   // The upload itself, on a worker thread while the user-interface thread
   // runs its loop. 1 when the data file was finished.
   int Run();
+  // Run on a worker thread while this (the user-interface) thread handles
+  // its messages until the upload ends; Run's result.
+  int RunWithMessageLoop();
   void Abort() { m_bAbort = true; }
   // Wakes the instrument; 1 when its prompt answered.
   int Wake() { return CommandToPrompt("\r\n", 20); }

@@ -97,14 +97,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "UploadFromSimulator: the port of the instrument cannot be opened\n");
     return 2;
   }
-  std::atomic<int> result{-1};
-  std::thread worker([&] { result = session.Run(); });
-  while (result < 0) {
-    MSG message;
-    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-    Sleep(1);
-  }
-  worker.join();
+  const int result = session.RunWithMessageLoop();
   session.Close();
   simulated.Stop();
   if (result != 1) {

@@ -1,0 +1,95 @@
+// bench_upload: MB/s of an unpaced binary upload through link, queue, reply
+// parser, capture node and data file writer, with the process's peak memory;
+// and MB/s of the converters' shared hexadecimal decoding.
+#include <benchmark/benchmark.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Messages.h"
+#include "terminal/conversion/Convert.h"
+#include "terminal/uploadsim/UploadSession.h"
+
+namespace {
+
+class CCountingConverter : public TWTerminal::CConvert {
+ public:
+  int ParseAndConvert() override { return 0; }
+  uint32_t ThreadFunction() override { return 0; }
+  int ProcessSample(const unsigned char* sample) override {
+    sum += sample[0];
+    return 1;
+  }
+  int Feed(const char* text, std::size_t size, int length) { return ProcessHexData(text, size, length); }
+  unsigned long sum = 0;
+};
+
+void HexDecoding(benchmark::State& state) {
+  std::string text;
+  static const char kDigits[] = "0123456789ABCDEF";
+  for (int i = 0; i < (1 << 20); ++i) {
+    if (i % 16 == 0) text += "\r\n";
+    text += kDigits[(i * 7) & 15];
+    text += kDigits[(i * 13) & 15];
+  }
+  CCountingConverter converter;
+  for (auto _ : state) {
+    for (std::size_t at = 0; at < text.size(); at += 65536)
+      converter.Feed(text.data() + at, std::min<std::size_t>(65536, text.size() - at), 22);
+  }
+  benchmark::DoNotOptimize(converter.sum);
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(HexDecoding)->Unit(benchmark::kMillisecond);
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+void BinaryUpload(benchmark::State& state) {
+  const uint32_t megabytes = static_cast<uint32_t>(state.range(0));
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_upload.xml").string();
+  for (auto _ : state) {
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = 58;
+    options.line.paced = false;
+    options.samples = megabytes * (1u << 20) / 11;  // TWL 69plus samples of 11 bytes
+    options.profiles = 1;
+    tw::instruments::CSimulatedInstrument instrument(options);
+    std::string error;
+    if (!instrument.Start(&error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    TWTerminal::SUploadSessionOptions upload;
+    upload.port = 58;
+    upload.binary = true;
+    upload.outputPath = path;
+    TWTerminal::CUploadSession session;
+    if (!session.Open(upload)) {
+      state.SkipWithError("the port cannot be opened");
+      return;
+    }
+    const int result = session.RunWithMessageLoop();
+    state.counters["uploaded_bytes"] = static_cast<double>(session.GetBytesUploaded());
+    session.Close();
+    instrument.Stop();
+    if (result != 1) state.SkipWithError(session.GetFailure().c_str());
+    state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(session.GetBytesInMemory()));
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+  std::filesystem::remove(path);
+}
+BENCHMARK(BinaryUpload)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
