@@ -90,6 +90,53 @@ void BinaryUpload(benchmark::State& state) {
 }
 BENCHMARK(BinaryUpload)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
+// The line's use at 115200 baud, paced as a real line: characters received
+// per second against the line's 11,520.
+void PacedHexUpload(benchmark::State& state) {
+  const uint32_t kilobytes = static_cast<uint32_t>(state.range(0));
+  const std::string path = (std::filesystem::temp_directory_path() / "bench_upload_paced.xml").string();
+  for (auto _ : state) {
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = 57;
+    options.line.line.baud = 115200;
+    options.samples = kilobytes * 1024u / 11;
+    options.profiles = 1;
+    tw::instruments::CSimulatedInstrument instrument(options);
+    std::string error;
+    if (!instrument.Start(&error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    TWTerminal::SUploadSessionOptions upload;
+    upload.port = 57;
+    upload.baud = 115200;
+    upload.blockSize = static_cast<int>(state.range(1));
+    upload.outputPath = path;
+    TWTerminal::CUploadSession session;
+    if (!session.Open(upload)) {
+      state.SkipWithError("the port cannot be opened");
+      return;
+    }
+    const int result = session.RunWithMessageLoop();
+    const double seconds = static_cast<double>(session.GetBlockMilliseconds()) / 1000.0;
+    state.counters["chars_per_s"] = seconds > 0 ? static_cast<double>(session.GetBlockCharacters()) / seconds : 0;
+    state.counters["of_line_rate_pct"] = state.counters["chars_per_s"] / 115.20;
+    session.Close();
+    instrument.Stop();
+    if (result != 1) state.SkipWithError(session.GetFailure().c_str());
+  }
+  std::filesystem::remove(path);
+}
+// The 2 MB of the target, and a quick 256 KB form of each block size.
+BENCHMARK(PacedHexUpload)
+    ->Args({2048, 100000})
+    ->Args({2048, 4096})
+    ->Args({256, 100000})
+    ->Args({256, 4096})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -70,6 +70,7 @@ void CUploadSession::OnRxChar(char c) {
     if (m_strPrompt.size() > 64) m_strPrompt.erase(0, m_strPrompt.size() - 2);
     return;
   }
+  ++m_nReceived;
   m_input.Put(c);
   m_queueThread->Signal();
 }
@@ -214,6 +215,8 @@ int CUploadSession::Run() {
     return Fail("the upload type cannot be set");
   long long address = 0;
   int tries = 0;
+  const long long receivedBefore = m_nReceived;
+  m_tFirstRequest = GetTickCount64();
   while (address < m_nMemoryBytes) {
     if (m_bAbort) break;
     if (!m_link.IsSerialPortConnected()) break;
@@ -236,6 +239,8 @@ int CUploadSession::Run() {
     ++m_nRetries;
     if (++tries >= m_options.maxTries) break;
   }
+  m_tLastBlockEnd = GetTickCount64();
+  m_nBlockCharacters = m_nReceived - receivedBefore;
   m_nUploaded = file.GetBytesWritten();
   if (m_nUploaded < m_nMemoryBytes) {
     file.Abandon();

@@ -57,6 +57,10 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   long long GetBytesUploaded() const { return m_nUploaded; }
   long long GetBytesInMemory() const { return m_nMemoryBytes; }
   int GetRetries() const { return m_nRetries; }
+  // Characters received from the first block request to the end of the
+  // last block, and the milliseconds between the two (the line's use).
+  long long GetBlockCharacters() const { return m_nBlockCharacters; }
+  unsigned long long GetBlockMilliseconds() const { return m_tLastBlockEnd - m_tFirstRequest; }
   const std::string& GetFailure() const { return m_strFailure; }
 
   void OnRxChar(char c) override;
@@ -100,6 +104,9 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   long long m_nUploaded = 0;
   long long m_nMemoryBytes = 0;
   int m_nRetries = 0;
+  std::atomic<long long> m_nReceived{0};
+  long long m_nBlockCharacters = 0;
+  unsigned long long m_tFirstRequest = 0, m_tLastBlockEnd = 0;
   std::string m_strFailure;
 };
 

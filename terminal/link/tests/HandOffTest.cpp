@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/TestDriver.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/link/Algorithm.h"
@@ -14,6 +15,7 @@
 #include "terminal/link/LaunchUnitize.h"
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TempFolder.h"
 #include "terminal/link/UploadParameters.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -40,6 +42,8 @@ class HandOff : public ::testing::Test {
   void SetUp() override {
     SetApplication(1);
     SetIniFileName("PortalkV2.ini");
+    // As a program does at its start, in this test's temporary folder.
+    ASSERT_TRUE(InitializeTempFolder());
     logPath = (tw::testing::SandboxDir() / "handoff.log").string();
     ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(logPath.c_str(), 3, 1));
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected: " << what; };
@@ -133,6 +137,36 @@ TEST_F(HandOff, ANonZeroExitOfLaunchUnitizeIsReportedAndKeepsTheSetupPath) {
   EXPECT_EQ(SetupPath(), "[NOT FOUND]");
   for (const auto& entry : fs::recursive_directory_iterator(tw::testing::SandboxDir()))
     EXPECT_NE(entry.path().filename().string().rfind("BAT", 0), 0u) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace TWTerminal;
+namespace fs = std::filesystem;
+
+TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKept) {
+  // LaunchUnitize reaches a recording module where it asks for data conversion.
+  recordingmodule::InstallRecordingModule("RecordingUnitize.so", 6);
+  ASSERT_TRUE(WritePrivateProfileString("Data Conversion", "program setup path", "/s/kept.psa",
+                                        (IniFolder() + "StepdeckSuite.ini").c_str()));
+  CTestController controller;
+  AnswerYes();
+  // The upload's outputs, as the TWL 81 conversion leaves them.
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.hex", "* raw\r\n");
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.xmlcon", "<SBE_InstrumentConfiguration/>\r\n");
+  upload.SetOutputPath((tw::testing::SandboxDir() / "d.1" / "cast.xml").c_str());
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(driver.Dialogs().size(), 1u);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 0) << Log();
+  EXPECT_EQ(SetupPath(), "/s/kept.psa");
+  // The module was given the upload's three files and the default setup file, paths unchanged.
+  const std::string calls = tw::testing::ReadFile(tw::testing::SandboxDir() / "calls.txt");
+  const std::string folder = (tw::testing::SandboxDir() / "d.1").string();
+  for (const std::string& path : {folder + "/cast.xmlcon", folder + "/cast.hex", folder, std::string("cast.cnv"),
+                                  SetupFolder() + "Unitize.psa"})
+    EXPECT_NE(calls.find(path), std::string::npos) << path << "\n" << calls;
 }
 
 }  // namespace
