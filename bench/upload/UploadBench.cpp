@@ -54,78 +54,76 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
+struct SUploadFigures {
+  int result = 0;
+  long long uploaded = 0, inMemory = 0, blockCharacters = 0;
+  unsigned long long blockMilliseconds = 0;
+};
+
+// One whole upload of a TWL 69plus of `bytes` bytes of memory; false (the
+// benchmark skipped) when the instrument or the port cannot be had.
+bool Upload(benchmark::State& state, uint32_t bytes, long baud, bool paced, TWTerminal::SUploadSessionOptions upload,
+            SUploadFigures& figures) {
+  tw::instruments::SSimulatedInstrumentOptions options;
+  options.line.port = upload.port;
+  options.line.line.baud = baud;
+  options.line.paced = paced;
+  options.samples = bytes / 11;  // samples of 11 bytes
+  options.profiles = 1;
+  tw::instruments::CSimulatedInstrument instrument(options);
+  std::string error;
+  if (!instrument.Start(&error)) {
+    state.SkipWithError(error.c_str());
+    return false;
+  }
+  upload.baud = static_cast<int>(baud);
+  TWTerminal::CUploadSession session;
+  if (!session.Open(upload)) {
+    state.SkipWithError("the port cannot be opened");
+    return false;
+  }
+  figures.result = session.RunWithMessageLoop();
+  figures.uploaded = session.GetBytesUploaded();
+  figures.inMemory = session.GetBytesInMemory();
+  figures.blockCharacters = session.GetBlockCharacters();
+  figures.blockMilliseconds = session.GetBlockMilliseconds();
+  session.Close();
+  instrument.Stop();
+  if (figures.result != 1) state.SkipWithError(session.GetFailure().c_str());
+  return figures.result == 1;
+}
+
 void BinaryUpload(benchmark::State& state) {
-  const uint32_t megabytes = static_cast<uint32_t>(state.range(0));
-  const std::string path = (std::filesystem::temp_directory_path() / "bench_upload.xml").string();
+  TWTerminal::SUploadSessionOptions upload;
+  upload.port = 58;
+  upload.binary = true;
+  upload.outputPath = (std::filesystem::temp_directory_path() / "bench_upload.xml").string();
   for (auto _ : state) {
-    tw::instruments::SSimulatedInstrumentOptions options;
-    options.line.port = 58;
-    options.line.paced = false;
-    options.samples = megabytes * (1u << 20) / 11;  // TWL 69plus samples of 11 bytes
-    options.profiles = 1;
-    tw::instruments::CSimulatedInstrument instrument(options);
-    std::string error;
-    if (!instrument.Start(&error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    TWTerminal::SUploadSessionOptions upload;
-    upload.port = 58;
-    upload.binary = true;
-    upload.outputPath = path;
-    TWTerminal::CUploadSession session;
-    if (!session.Open(upload)) {
-      state.SkipWithError("the port cannot be opened");
-      return;
-    }
-    const int result = session.RunWithMessageLoop();
-    state.counters["uploaded_bytes"] = static_cast<double>(session.GetBytesUploaded());
-    session.Close();
-    instrument.Stop();
-    if (result != 1) state.SkipWithError(session.GetFailure().c_str());
-    state.SetBytesProcessed(state.bytes_processed() + static_cast<int64_t>(session.GetBytesInMemory()));
+    SUploadFigures figures;
+    if (!Upload(state, static_cast<uint32_t>(state.range(0)) << 20, 9600, false, upload, figures)) break;
+    state.counters["uploaded_bytes"] = static_cast<double>(figures.uploaded);
+    state.SetBytesProcessed(state.bytes_processed() + figures.inMemory);
   }
   state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
-  std::filesystem::remove(path);
+  std::filesystem::remove(upload.outputPath);
 }
 BENCHMARK(BinaryUpload)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The line's use at 115200 baud, paced as a real line: characters received
 // per second against the line's 11,520.
 void PacedHexUpload(benchmark::State& state) {
-  const uint32_t kilobytes = static_cast<uint32_t>(state.range(0));
-  const std::string path = (std::filesystem::temp_directory_path() / "bench_upload_paced.xml").string();
+  TWTerminal::SUploadSessionOptions upload;
+  upload.port = 57;
+  upload.blockSize = static_cast<int>(state.range(1));
+  upload.outputPath = (std::filesystem::temp_directory_path() / "bench_upload_paced.xml").string();
   for (auto _ : state) {
-    tw::instruments::SSimulatedInstrumentOptions options;
-    options.line.port = 57;
-    options.line.line.baud = 115200;
-    options.samples = kilobytes * 1024u / 11;
-    options.profiles = 1;
-    tw::instruments::CSimulatedInstrument instrument(options);
-    std::string error;
-    if (!instrument.Start(&error)) {
-      state.SkipWithError(error.c_str());
-      return;
-    }
-    TWTerminal::SUploadSessionOptions upload;
-    upload.port = 57;
-    upload.baud = 115200;
-    upload.blockSize = static_cast<int>(state.range(1));
-    upload.outputPath = path;
-    TWTerminal::CUploadSession session;
-    if (!session.Open(upload)) {
-      state.SkipWithError("the port cannot be opened");
-      return;
-    }
-    const int result = session.RunWithMessageLoop();
-    const double seconds = static_cast<double>(session.GetBlockMilliseconds()) / 1000.0;
-    state.counters["chars_per_s"] = seconds > 0 ? static_cast<double>(session.GetBlockCharacters()) / seconds : 0;
+    SUploadFigures figures;
+    if (!Upload(state, static_cast<uint32_t>(state.range(0)) << 10, 115200, true, upload, figures)) break;
+    const double seconds = static_cast<double>(figures.blockMilliseconds) / 1000.0;
+    state.counters["chars_per_s"] = seconds > 0 ? static_cast<double>(figures.blockCharacters) / seconds : 0;
     state.counters["of_line_rate_pct"] = state.counters["chars_per_s"] / 115.20;
-    session.Close();
-    instrument.Stop();
-    if (result != 1) state.SkipWithError(session.GetFailure().c_str());
   }
-  std::filesystem::remove(path);
+  std::filesystem::remove(upload.outputPath);
 }
 // The 2 MB of the target, and a quick 256 KB form of each block size.
 BENCHMARK(PacedHexUpload)
