@@ -93,6 +93,11 @@ int CUploadFileScanner::Scan(const std::string& path) {
         continue;
       }
       const char c = *p++;
+      if (c == '<') {
+        // A "<" the instrument sent as text: the tag starts here.
+        m_tag.clear();
+        continue;
+      }
       if (c == '>') {
         state = TEXT;
         if (m_tag.size() <= kMaxTagLength && !HandleTag()) return 0;

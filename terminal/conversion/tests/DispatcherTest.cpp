@@ -207,6 +207,10 @@ TEST_F(BlockCheck, DamagedUploadsAreRefusedWithTheAddressOfTheirFirstBadBlock) {
     EXPECT_TRUE(converter.samples.empty()) << c.name;
     EXPECT_NE(Log().find(c.expected, logged), std::string::npos) << c.name;
   }
+  // Instrument text copied unescaped into the state replies does not hide the blocks.
+  std::string stray = good;
+  stray.insert(stray.find("</InstrumentState>"), "<Note>a < b & c > d <</Note>\r\n");
+  EXPECT_EQ(CheckUploadBeforeConversion(Write("stray.xml", stray).c_str(), nullptr), 1) << Log();
   CSampleCollector whole;
   whole.SetInputPath(Write("good.xml", good).c_str());
   whole.sampleLength = 8;
