@@ -2,18 +2,14 @@
 // pseudo-terminal and uploads its whole memory through the terminal library
 // into an uploaded data file, so an upload can be made, and damaged, without
 // a terminal program.
-#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/instruments/InstrumentFaults.h"
 #include "platform/instruments/SimulatedInstrument.h"
-#include "platform/os/Clock.h"
-#include "platform/os/Messages.h"
 #include "terminal/uploadsim/UploadSession.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
