@@ -48,6 +48,7 @@
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/LoadCommandFileDialog.h"
+#include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
@@ -330,7 +331,13 @@ TEST_F(Layout, TheTerminalsOverwriteDialog) {
   TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(files, nullptr);
   CheckNext("Upload Data", "Terminal overwrite no files", IDNO);
   TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(CStringArray(), nullptr);
-  EXPECT_EQ(checked.size(), 2u);
+  for (const char* deviceType : {"TWL81SM-RS232", "TWL81SMP-ODO-RS232"}) {
+    TWTerminal::COptionUnitizeDialog::SetDeviceType(deviceType);
+    CheckNext("Convert raw data to engineering units", std::string("Terminal data conversion ") + deviceType, IDNO);
+    TWTerminal::COptionUnitizeDialog().DisplayDialog();
+  }
+  TWTerminal::COptionUnitizeDialog::SetDeviceType("");
+  EXPECT_EQ(checked.size(), 4u);
 }
 
 TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {

@@ -267,6 +267,16 @@ std::string CInstrumentReplies::UploadBlock(uint32_t address, uint32_t count, bo
          data + "</Data><DataCRC>" + crc + "</DataCRC></TWLDataUpload>\r\n";
 }
 
+std::string CInstrumentReplies::FileBlock(uint32_t address, uint32_t count) const {
+  if (count == 0 || address > m_memory.Bytes() || count > m_memory.Bytes() - address) return "";
+  std::string bytes;
+  for (uint32_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(m_memory.ByteAt(address + i)));
+  char crc[16];
+  std::snprintf(crc, sizeof crc, "%08X", UploadBlockCrc(bytes));
+  return "<envelope><bytereq>" + Number(count) + "</bytereq><![CDATA[" + bytes + "]]><bytesent>" + Number(count) +
+         "</bytesent><crc>" + crc + "</crc></envelope>\r\n";
+}
+
 std::string CInstrumentReplies::Error(const std::string& type, const std::string& message) {
   return "<Error type='" + Clean(type) + "' msg='" + Clean(message) + "'/>\r\n";
 }

@@ -60,6 +60,10 @@ class CInstrumentReplies {
                           uint32_t crcFlip = 0) const;
 
   // "<Error type='INVALID COMMAND' msg='...'/>"
+  // A TWL 72plus file block: `count` bytes of the memory from `address`
+  // between <envelope><bytereq>count</bytereq><![CDATA[ and ]]>, then the
+  // bytes sent and their CRC; empty outside memory.
+  std::string FileBlock(uint32_t address, uint32_t count) const;
   static std::string Error(const std::string& type, const std::string& message);
 
   const SInstrumentIdentity& Identity() const { return m_identity; }

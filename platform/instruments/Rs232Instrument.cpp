@@ -231,6 +231,14 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
                    out);
     return Reply(block, out);
   }
+  // "UploadData=address,count": a block of a TWL 72plus file.
+  if (assigns && name == "uploaddata") {
+    if (!TwoNumbers(value, &first, &second) || first > UINT32_MAX || second > UINT32_MAX) return invalid();
+    const std::string block = m_replies.FileBlock(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
+    if (block.empty())
+      return Reply(CInstrumentReplies::Error("INVALID RANGE", "bytes " + value + " not in the file"), out);
+    return Reply(block, out);
+  }
   if (assigns && name == "setbaudrate") {
     if (!OneNumber(value, &first) || std::find(std::begin(kRates), std::end(kRates), first) ==
                                          std::end(kRates))

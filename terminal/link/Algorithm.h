@@ -2,13 +2,24 @@
 // The base of the instrument controller that each terminal program supplies.
 // It is a window, so that worker threads reach it by messages and timers; the
 // link, the queue thread, the parsers, the command view and the send script
-// call the program through these six operations.
+// call the program through these six operations. The base itself hands
+// uploaded TWL 81 data to the processing suite's data conversion.
+#include <atomic>
+#include <memory>
+
 #include "platform/mfc/Afx.h"
 
 namespace TWTerminal {
 
+class CLaunchUnitize;
+class CUploadParameters;
+
 class CAlgorithm : public CWnd {
  public:
+  CAlgorithm();
+  // Waits for a launcher thread that still runs: it is never freed under itself.
+  ~CAlgorithm() override;
+
   // Every received character, on the serial reader thread: the program queues
   // it (and may echo, capture or feed a running script).
   virtual void OnRxChar(char c) = 0;
@@ -23,6 +34,32 @@ class CAlgorithm : public CWnd {
   virtual void ClearFlags(int bits) = 0;
   // A send script ended with `result`: the whole busy word is cleared.
   virtual void ResetFlags(int result) = 0;
+
+  // After an upload: offers the data conversion of a TWL 81 upload (unless
+  // the question is turned off) and starts it on the launcher thread.
+  void MessageUseTWLZezuDozu(CUploadParameters& upload);
+  // The same hand-off for three given files.
+  void LaunchUnitizeFromToolsMenu(CString configuration, CString input, CString output);
+  // The launcher thread tells that it has ended (on its own thread); the
+  // controller frees it at its next hand-off or when it goes.
+  void OnLaunchUnitizeThreadExit();
+  // True while a launcher thread runs.
+  bool IsLaunchUnitizeRunning();
+  // Waits for the launcher thread and frees it; its LaunchUnitize exit code
+  // (-1 when none ran).
+  int WaitForLaunchUnitize();
+
+ protected:
+  // Where the launcher looks for LaunchUnitize (the program's folder unless set).
+  void SetLaunchUnitizeFolder(const char* folder);
+
+ private:
+  void StartLaunchUnitize(CString configuration, CString input, CString output);
+  void ReapFinishedLauncher();
+
+  std::unique_ptr<CLaunchUnitize> m_pLaunchUnitize;
+  std::atomic<bool> m_bLaunchUnitizeEnded{false};
+  CString m_strLaunchUnitizeFolder;
 };
 
 }  // namespace TWTerminal

@@ -128,6 +128,15 @@ void SetIniFileName(const char* name) {
 }
 
 const char* GetIniFileName() { return g_iniFileName; }
+
+unsigned long GetStringFromIniFileSection(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                          unsigned long size) {
+  return ReadString(section, key, defaultValue, buffer, size);
+}
+
+int WriteStringToIniFileSection(const char* section, const char* key, const char* text) {
+  return WriteString(section, key, text);
+}
 const char* GetIniFullPath() { return g_iniFullPath; }
 
 const char* GetIniFileSectionName() {

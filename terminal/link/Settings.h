@@ -76,6 +76,12 @@ int WriteStringToIniFile(int index, const char* text);
 unsigned long GetStringFromIniFile(int index, const char* defaultValue, char* buffer, unsigned long size);
 unsigned int GetIntFromIniFile(int index, int defaultValue);
 
+// A key of a section of its own in the settings file ("Data Conversion"),
+// under the same lock.
+unsigned long GetStringFromIniFileSection(const char* section, const char* key, const char* defaultValue, char* buffer,
+                                          unsigned long size);
+int WriteStringToIniFileSection(const char* section, const char* key, const char* text);
+
 // Brief .hex headers for Oxbow Plus instruments (key 74, default off).
 int GetOption_BriefHeaderForOxbows();
 void SetOption_BriefHeaderForOxbows(int on);

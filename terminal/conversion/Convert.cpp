@@ -1,0 +1,419 @@
+#include "terminal/conversion/Convert.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <system_error>
+#include <memory>
+
+#include "platform/mfc/Afx.h"
+#include "platform/mfc/CommonDialogs.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/Files.h"
+#include "platform/os/KnownFolders.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/SystemError.h"
+#include "platform/utility/Paths.h"
+#include "platform/utility/QDParser.h"
+#include "terminal/conversion/PathRules.h"
+#include "terminal/conversion/UploadBlockCheck.h"
+#include "terminal/conversion/ValidateDataFile.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/Settings.h"
+#include "terminal/link/UploadParameters.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace TWTerminal {
+
+CTerminalProgressBar* CConvert::m_pProgressBar = nullptr;
+CStatusBar* CConvert::m_pStatusBar = nullptr;
+CAlgorithm* CConvert::m_pAlgorithm = nullptr;
+
+namespace {
+
+using TWUtility::CDiagnostics;
+
+struct SDeviceTypeRow {
+  const char* m_szPattern;
+  int m_nType;
+};
+
+// Searched in this order; the first pattern found anywhere in the device
+// type decides, so longer names that hold an earlier one take its row.
+const SDeviceTypeRow kDeviceTypes[] = {
+    {"TWL81SM-RS232", CONVERT_MINNOW},      {"TWL81SI-RS232", CONVERT_MINNOW},
+    {"TWL81SMP-IDO-RS232", CONVERT_MINNOW}, {"TWL81SIP-IDO-RS232", CONVERT_MINNOW},
+    {"TWL81SM-RS485", CONVERT_MINNOW},      {"TWL81SI-RS485", CONVERT_MINNOW},
+    {"TWL81SMP-ODO-RS485", CONVERT_MINNOW}, {"TWL81-IM", CONVERT_MINNOW},
+    {"TWL81IM", CONVERT_MINNOW},            {"TWL81-IM-IDO", CONVERT_MINNOW},
+    {"TWL81IMP-IDO", CONVERT_MINNOW},       {"TWL81SMP-ODO-RS232", CONVERT_MINNOW},
+    {"TWL81IMP-ODO", CONVERT_MINNOW},       {"TWL81SMP-ODO-SDI12", CONVERT_MINNOW},
+    {"TWL81SMP-SDI12", CONVERT_MINNOW},     {"TWL69plus", CONVERT_OXBOW_PLUS},
+    {"TWL66plus", CONVERT_OXBOW_PLUS},      {"TWL66plus-IM", CONVERT_OXBOW_PLUS},
+    {"TWL66plus-RS485", CONVERT_OXBOW_PLUS}, {"TWL95", CONVERT_TSUNAMETER},
+    {"TWL61377", CONVERT_TSUNAMETER},       {"TWL Glider Payload CTD", CONVERT_PAYLOAD},
+    {"TWL PRAWLER CTD V1", CONVERT_PAYLOAD}, {"TWL97", CONVERT_TWL97},
+    {"TWL72plus", CONVERT_TWL72PLUS},       {"TWL83plus", CONVERT_TWL83PLUS},
+    {"TWL83plusIM", CONVERT_TWL83PLUS},
+};
+static_assert(std::size(kDeviceTypes) == 27);
+
+std::string Printf(const char* format, const std::string& a, const std::string& b = std::string()) {
+  const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str());
+  return text;
+}
+
+void ShowStatus(CStatusBar* statusBar, int pane, const char* text) {
+  if (statusBar && pane >= 0 && pane <= 3) statusBar->SetPaneText(pane, text);
+}
+
+void LogCannotConvert(const std::string& path, const std::string& reason) {
+  CDiagnostics::Log(Printf("Cannot convert file %s. %s.", path, reason).c_str(), CDiagnostics::LOG_ERRORS);
+}
+
+// A family whose converter this build does not hold fails plainly.
+int OnConverterNotBuilt(const char* path, const char* family) {
+  CDiagnostics::Log(Printf("CConvert::Convert - the %s converter is not built into this program; '%s' is not converted.",
+                           family, path)
+                        .c_str(),
+                    CDiagnostics::LOG_ERRORS);
+  ShowStatus(CConvert::GetStatusBarForMessages(), 0, kConversionFailedStatus);
+  return 0;
+}
+
+int OnConvertFileError(const char* path) {
+  const DWORD error = GetLastError();
+  CDiagnostics::LogError(Printf("Convert failed: cannot open file '%s' for reading.", path).c_str(), error,
+                         CDiagnostics::LOG_ERRORS);
+  return 0;
+}
+
+int OnConvertDeviceTypeNotFound(const char* path) {
+  CDiagnostics::Log(
+      Printf("Can not convert '%s' - failed to parse <TWLDataUploadFile><InstrumentState><HardwareData DeviceType = ''>.",
+             path)
+          .c_str(),
+      CDiagnostics::LOG_ERRORS);
+  return 0;
+}
+
+int OnConvertDeviceTypeUnknown(const char* path, const CString& deviceType) {
+  CDiagnostics::Log(Printf("The file '%s' contain a device type '%s' which is not supported.  Convert cannot continue.",
+                           path, deviceType.GetString())
+                        .c_str(),
+                    CDiagnostics::LOG_ERRORS);
+  return 0;
+}
+
+// The output path of a family that writes one file next to the input:
+// asks before overwriting. 1 with `path` to write, 0 when the user chose not
+// to convert.
+int ChooseOutputPath(std::string& path, const char* defaultExtension, const char* filter) {
+  if (!tw::os::FileExists(path)) return 1;
+  const int answer = PortalkMessageBox(Printf("OK to overwrite '%s'?", path).c_str(), MB_YESNOCANCEL);
+  if (answer == IDCANCEL) return 0;
+  if (answer == IDNO) {
+    CFileDialog dialog(FALSE, defaultExtension, path.c_str(), OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter,
+                       AfxGetMainWnd());
+    if (dialog.DoModal() != IDOK) return 0;
+    path = dialog.GetPathName().GetString();
+  }
+  return 1;
+}
+
+int OnConvertOxbowPlus(const char* path, const CString& deviceType) {
+  CConvert::SaveFolderToIniFile(path, 1);
+  CUploadParameters parameters;
+  parameters.SetDeviceType(deviceType);
+  std::string output = parameters.GetOutputPath(path, 0).GetString();
+  if (!ChooseOutputPath(output, ".hex", "Hexidecimal Data File (*.hex)|*.hex||")) return 1;
+  return OnConverterNotBuilt(path, "Oxbow Plus");
+}
+
+int OnConvertMinnow(const char* path) {
+  CConvert::SaveFolderToIniFile(path, 1);
+  return OnConverterNotBuilt(path, "TWL 81");
+}
+
+int OnConvertTsunameter(const char* path) {
+  CConvert::SaveFolderToIniFile(path, 1);
+  return OnConverterNotBuilt(path, "TWL 95 (its launcher)");
+}
+
+int OnConvertTWL97(const char* path) {
+  CConvert::SaveFolderToIniFile(path, 1);
+  return OnConverterNotBuilt(path, "TWL 97 (its launcher)");
+}
+
+int OnConvertPayload(const char* path, const CString& /*deviceType*/, int /*oxygen*/) {
+  CConvert::SaveFolderToIniFile(path, 1);
+  return OnConverterNotBuilt(path, "payload CTD");
+}
+
+int OnConvert83plus(const char* path) { return OnConverterNotBuilt(path, "TWL 83plus"); }
+
+}  // namespace
+
+CStatusBar* CConvert::GetStatusBarForMessages() { return m_pStatusBar; }
+
+int CheckUploadBeforeConversion(const char* path, CStatusBar* statusBar) {
+  CUploadBlockCheck check;
+  if (check.Check(path)) return 1;
+  LogCannotConvert(path, check.GetFailure());
+  ShowStatus(statusBar, 0, kConversionFailedStatus);
+  return 0;
+}
+
+CConvert::~CConvert() { WaitForThread(); }
+
+int CConvert::GetConvertType(const char* deviceType, int log) {
+  const char* text = deviceType ? deviceType : "";
+  for (const SDeviceTypeRow& row : kDeviceTypes)
+    if (std::strstr(text, row.m_szPattern)) return row.m_nType;
+  if (log)
+    CDiagnostics::Log(Printf("Unknown device type: '%s'. Default to Oxbow Plus conversion algorithm.", text).c_str(),
+                      CDiagnostics::LOG_WARNINGS);
+  return CONVERT_UNKNOWN;
+}
+
+int CConvert::PreProcessDataFile(const char* path, CString& deviceType) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (!file) {
+    tw::os::SetPathError(path);
+    return CONVERT_FILE_ERROR;
+  }
+  int result = CONVERT_NO_DEVICE_TYPE;
+  {
+    auto check = std::make_unique<CValidateDataFile>();
+    check->m_pFile = file;
+    try {
+      TWUtility::CQDParser::Parse(check.get(), check.get());
+    } catch (TWUtility::CQDExceptionBase* exception) {
+      // The check ends its parse by an exception; why it ended is not needed.
+      exception->Delete();
+    }
+    if (check->HasDeviceType()) {
+      deviceType = check->m_szDeviceType;
+      result = GetConvertType(check->m_szDeviceType, 0);
+      if (result == CONVERT_PAYLOAD && check->m_bFrequencyOxygen) result = CONVERT_PAYLOAD_FREQUENCY_OXYGEN;
+    }
+  }
+  std::fclose(file);
+  Sleep(100);
+  return result;
+}
+
+int CConvert::Convert(const char* path) {
+  CString deviceType;
+  const int type = PreProcessDataFile(path, deviceType);
+  switch (type) {
+    case CONVERT_FILE_ERROR:
+      return OnConvertFileError(path);
+    case CONVERT_NO_DEVICE_TYPE:
+      return OnConvertDeviceTypeNotFound(path);
+    case CONVERT_UNKNOWN:
+      return OnConvertDeviceTypeUnknown(path, deviceType);
+    case CONVERT_TWL72PLUS:
+      PortalkMessageBox(
+          "XML Files from TWL 72plus must be converted with TWL Data Processing, Data Conversion, version 7.21h or "
+          "greater.",
+          MB_ICONINFORMATION);
+      return 1;
+    default:
+      break;
+  }
+  if (type < CONVERT_OXBOW_PLUS || type > CONVERT_TWL83PLUS) return 0;
+  // No family converts a file whose blocks are damaged or missing.
+  if (!CheckUploadBeforeConversion(path, m_pStatusBar)) return 0;
+  switch (type) {
+    case CONVERT_OXBOW_PLUS:
+      return OnConvertOxbowPlus(path, deviceType);
+    case CONVERT_MINNOW:
+      return OnConvertMinnow(path);
+    case CONVERT_TSUNAMETER:
+      return OnConvertTsunameter(path);
+    case CONVERT_PAYLOAD:
+    case CONVERT_PAYLOAD_FREQUENCY_OXYGEN:
+      return OnConvertPayload(path, deviceType, type == CONVERT_PAYLOAD_FREQUENCY_OXYGEN ? 1 : 0);
+    case CONVERT_TWL97:
+      return OnConvertTWL97(path);
+    default:
+      return OnConvert83plus(path);
+  }
+}
+
+void CConvert::SetGUI(CTerminalProgressBar* progressBar, CStatusBar* statusBar, CAlgorithm* algorithm) {
+  m_pProgressBar = progressBar;
+  m_pStatusBar = statusBar;
+  m_pAlgorithm = algorithm;
+}
+
+int CConvert::SaveFolderToIniFile(const char* path, int input) {
+  std::string folder;
+  ExtractDirectory(path ? path : "", folder, 1);
+  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  return WriteStringToIniFile(input ? KEY_CONVERT_PATH : KEY_CONVERT_OUTPUT_PATH, folder.c_str());
+}
+
+CString CConvert::GetDefaultOutputFolder(const char* inputPath) {
+  const std::string input = inputPath ? inputPath : "";
+  const std::string::size_type separator = LastPathSeparator(input);
+  if (!input.empty() && separator != std::string::npos) return CString(input.substr(0, separator).c_str());
+  static const char kNotFound[] = "<<NOT FOUND>>";
+  char folder[260] = {};
+  if (GetStringFromIniFile(KEY_CONVERT_OUTPUT_PATH, kNotFound, folder, sizeof folder) > 0 &&
+      std::strcmp(folder, kNotFound) != 0)
+    return CString(folder);
+  return CString(tw::os::EnvironmentVariable("USERPROFILE").value_or(std::string()).c_str());
+}
+
+void CConvert::SetOutputDirectoryOption(int option) {
+  WriteStringToIniFile(KEY_CONVERT_OUTPUT_DEFAULT_OPTION, std::to_string(option).c_str());
+}
+
+int CConvert::GetOutputDirectoryOption() { return static_cast<int>(GetIntFromIniFile(KEY_CONVERT_OUTPUT_DEFAULT_OPTION, 0)); }
+
+CString CConvert::ConstructOutputPathFromInputPath(const char* inputPath, const char* extension, const char* suffix) {
+  std::string path = inputPath ? inputPath : "";
+  if (GetOutputDirectoryOption() != 0) {
+    static const char kNotFound[] = "<<StringNotFound>>";
+    char folder[260] = {};
+    std::string name;
+    if (GetStringFromIniFile(KEY_CONVERT_OUTPUT_PATH, kNotFound, folder, sizeof folder) > 0 &&
+        std::strcmp(folder, kNotFound) != 0 && ExtractFileName(path, name, 1))
+      path = std::string(folder) + (LastPathSeparator(folder) + 1 == std::strlen(folder) ? "" : "/") + name;
+  }
+  return CString((RemoveExtension(path) + (suffix ? suffix : "") + (extension ? extension : "")).c_str());
+}
+
+int CConvert::BytesToSkipForStartAddress(long long startAddress, int sampleLength) {
+  if (sampleLength <= 0 || startAddress <= 0) return 0;
+  return static_cast<int>((sampleLength - startAddress % sampleLength) % sampleLength);
+}
+
+int CConvert::StartThread() {
+  WaitForThread();
+  try {
+    m_thread = std::thread([this] { ThreadFunction(); });
+  } catch (const std::system_error&) {
+    OutputDebugString("CThreadBase::StartThread failed to start up the thread\n");
+    return 0;
+  }
+  return 1;
+}
+
+void CConvert::WaitForThread() {
+  if (!m_thread.joinable()) return;
+  // A converter that deletes itself at the end of its thread lets that
+  // thread finish on its own.
+  if (m_thread.get_id() == std::this_thread::get_id())
+    m_thread.detach();
+  else
+    m_thread.join();
+}
+
+void CConvert::DisplayConvertMessage(int pane, const char* text) { ShowStatus(m_pStatusBar, pane, text); }
+
+void CConvert::LogFailureMessage(const char* reason) { LogCannotConvert(m_strInputPath, reason ? reason : ""); }
+
+int CConvert::ProcessHexData(const char* text, int sampleLength) {
+  return ProcessHexData(text, text ? std::strcspn(text, "<") : 0, sampleLength);
+}
+
+int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLength) {
+  if (sampleLength < 1 || sampleLength > kMaxSampleLength) return 0;
+  auto digitValue = [](char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 55; };
+  auto isDigit = [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+  };
+  // The digits of this piece after what waits from the one before.
+  std::size_t i = 0;
+  for (;;) {
+    char pair[2];
+    int have = 0;
+    while (have < 2 && !m_strDigitQueue.empty()) {
+      pair[have++] = m_strDigitQueue.front();
+      m_strDigitQueue.erase(0, 1);
+    }
+    while (have < 2 && i < size && text[i] != '\0') {
+      if (isDigit(text[i])) pair[have++] = text[i];
+      ++i;
+    }
+    if (have < 2) {
+      if (have == 1) m_strDigitQueue.push_back(pair[0]);
+      return 1;
+    }
+    const auto byte = static_cast<unsigned char>(digitValue(pair[0]) * 16 + digitValue(pair[1]));
+    if (m_nBytesToSkip > 0) {
+      --m_nBytesToSkip;
+      continue;
+    }
+    m_sampleBuffer[m_nBytesInSample++] = byte;
+    if (m_nBytesInSample == sampleLength) {
+      m_nBytesInSample = 0;
+      if (!ProcessSample(m_sampleBuffer)) {
+        // What the piece still holds stays queued.
+        for (; i < size && text[i] != '\0'; ++i)
+          if (isDigit(text[i])) m_strDigitQueue.push_back(text[i]);
+        return 0;
+      }
+    }
+  }
+}
+
+namespace {
+
+// Hands the Data texts of the file's blocks to a converter, in pieces.
+class CDataTextReader : public CUploadFileScanner {
+ public:
+  explicit CDataTextReader(std::function<int(const char*, std::size_t)> sink) : m_sink(std::move(sink)) {}
+
+ private:
+  int OnStartTag(const std::string& name, const std::string&) override {
+    m_bInData = name == "Data";
+    return 1;
+  }
+  int OnEndTag(const std::string&) override {
+    m_bInData = false;
+    return 1;
+  }
+  int OnText(const char* text, std::size_t size) override { return m_bInData ? m_sink(text, size) : 1; }
+  int OnEndOfFile(bool) override { return 1; }
+
+  std::function<int(const char*, std::size_t)> m_sink;
+  bool m_bInData = false;
+};
+
+}  // namespace
+
+int CConvert::DecodeUploadData(int sampleLength, bool alignToSamples) {
+  if (sampleLength < 1 || sampleLength > kMaxSampleLength) {
+    LogFailureMessage(Printf("The sample length %s is outside 1 to 120 bytes", std::to_string(sampleLength)).c_str());
+    DisplayConvertMessage(0, kConversionFailedStatus);
+    return 0;
+  }
+  CUploadBlockCheck check;
+  if (!check.Check(m_strInputPath)) {
+    LogFailureMessage(check.GetFailure().c_str());
+    DisplayConvertMessage(0, kConversionFailedStatus);
+    return 0;
+  }
+  ResetSample();
+  SetBytesToSkip(alignToSamples ? BytesToSkipForStartAddress(check.GetFirstAddress(), sampleLength) : 0);
+  CDataTextReader reader([this, sampleLength](const char* text, std::size_t size) {
+    return ProcessHexData(text, size, sampleLength);
+  });
+  const int scanned = reader.Scan(m_strInputPath);
+  if (scanned < 0) {
+    LogFailureMessage(Printf("It cannot be read: %s", std::strerror(errno)).c_str());
+    DisplayConvertMessage(0, kConversionFailedStatus);
+  }
+  return scanned > 0 ? 1 : 0;
+}
+
+}  // namespace TWTerminal

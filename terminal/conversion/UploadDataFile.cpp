@@ -1,0 +1,157 @@
+#include "terminal/conversion/UploadDataFile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/os/Files.h"
+#include "platform/os/SystemError.h"
+#include "terminal/link/XMLNode.h"
+#include "terminal/link/XMLSmartNodeForUpload.h"
+
+namespace TWTerminal {
+
+namespace {
+
+std::string TextOf(CXMLElement* element) {
+  if (!element || element->GetNumberOfChildren() == 0 || element->GetChild(0)->GetType() != XML_NODE_TEXT) return {};
+  return static_cast<CXMLTextNode*>(element->GetChild(0))->GetText().GetString();
+}
+
+bool ParseWhole(const std::string& text, int base, long long& value) {
+  const char* begin = text.c_str();
+  while (*begin == ' ' || *begin == '\r' || *begin == '\n' || *begin == '\t') ++begin;
+  if (*begin == '\0' || *begin == '-') return false;
+  char* end = nullptr;
+  errno = 0;
+  value = std::strtoll(begin, &end, base);
+  while (*end == ' ' || *end == '\r' || *end == '\n' || *end == '\t') ++end;
+  return errno == 0 && *end == '\0';
+}
+
+}  // namespace
+
+CUploadDataFile::~CUploadDataFile() { Abandon(); }
+
+std::string CUploadDataFile::CDataSection(const std::string& text) {
+  std::string section = "<![CDATA[";
+  std::size_t from = 0;
+  for (std::size_t at = text.find("]]>"); at != std::string::npos; at = text.find("]]>", from)) {
+    // "]]" ends one section, ">" begins the next.
+    section.append(text, from, at + 2 - from);
+    section += "]]><![CDATA[";
+    from = at + 2;
+  }
+  section.append(text, from, std::string::npos);
+  return section + "]]>";
+}
+
+int CUploadDataFile::Fail(const std::string& why) {
+  m_strFailure = why;
+  return 0;
+}
+
+int CUploadDataFile::Write(const std::string& bytes) {
+  if (!m_bOpen) return Fail("the file is not open");
+  DWORD written = 0;
+  if (!m_archive.Write(bytes.data(), static_cast<DWORD>(bytes.size()), &written))
+    return Fail("a write failed: " + std::string(std::strerror(errno)));
+  return 1;
+}
+
+int CUploadDataFile::Create(const std::string& path, const char* writer, const char* program,
+                            const char* softwareVersion, const char* buildDate) {
+  Abandon();
+  m_strPath = path;
+  m_strFailure.clear();
+  m_nBlockBytes = 0;
+  m_nNextAddress = -1;
+  const std::string partial = GetPartialPath();
+  DWORD error = 0;
+  if (!m_archive.SetFullPath(partial.c_str(), static_cast<int>(partial.size() + 1)) || !m_archive.CreateInitial(&error))
+    return Fail("'" + partial + "' cannot be created: " + std::strerror(errno));
+  m_bOpen = true;
+  const std::string head = std::string("<?xml version=\"1.0\"?>\r\n<!-- ") + writer + " -->\r\n<TWLDataUploadFile>\r\n" +
+                           "<ApplicationData>\r\n<" + program + ">\r\n<SoftwareVersion>" + softwareVersion +
+                           "</SoftwareVersion>\r\n<BuildDate>" + buildDate + "</BuildDate>\r\n</" + program +
+                           ">\r\n</ApplicationData>\r\n";
+  return Write(head);
+}
+
+int CUploadDataFile::WriteReply(CXMLElement& reply) {
+  if (!m_bOpen) return Fail("the file is not open");
+  if (!reply.WriteXML(m_archive)) return Fail("a write failed: " + std::string(std::strerror(errno)));
+  return Write("\r\n");
+}
+
+int CUploadDataFile::WriteCastHeader(const std::string& text) {
+  return WriteLine("<CastHeader>") && Write(CDataSection("\r\n" + text + "\r\n") + "\r\n") &&
+         WriteLine("</CastHeader>");
+}
+
+int CUploadDataFile::WriteUserHeaderInsert(const std::string& text) {
+  return WriteLine("<UserHeaderInsert>") && Write(CDataSection("\r\n" + text) + "\r\n") &&
+         WriteLine("</UserHeaderInsert>");
+}
+
+int CUploadDataFile::WriteBlock(CXMLElement& block) {
+  if (block.GetName() != "TWLDataUpload") return Fail("the reply is no TWLDataUpload block");
+  long long address = -1;
+  for (int i = 0; i < block.GetNumberOfAttributes(); ++i)
+    if (block.GetAttribute(i)->GetName() == "startAddr" && !ParseWhole(block.GetAttribute(i)->GetValue().GetString(), 10, address))
+      address = -1;
+  if (address < 0) return Fail("the block has no startAddr");
+  char where[64];
+  std::snprintf(where, sizeof where, "the block at address %lld ", address);
+  if (m_nNextAddress >= 0 && address != m_nNextAddress) {
+    char text[96];
+    std::snprintf(text, sizeof text, "does not start where the one before ended (%lld)", m_nNextAddress);
+    return Fail(where + std::string(text));
+  }
+  CXMLElement* data = block.GetChildByName("Data");
+  CXMLSmartNodeForUpload* node = nullptr;
+  if (data)
+    for (int i = 0; i < data->GetNumberOfChildren(); ++i) {
+      const int type = data->GetChild(i)->GetType();
+      if (type == XML_NODE_UPLOAD_HEX || type == XML_NODE_UPLOAD_BINARY)
+        node = static_cast<CXMLSmartNodeForUpload*>(data->GetChild(i));
+    }
+  if (!node) return Fail(where + std::string("holds no captured data"));
+  long long bytes = 0;
+  if (!ParseWhole(TextOf(block.GetChildByName("Bytes")), 10, bytes) || bytes <= 0)
+    return Fail(where + std::string("has no byte count"));
+  if (node->GetCharsFound() != bytes) {
+    char text[96];
+    std::snprintf(text, sizeof text, "holds %d of its %lld bytes", node->GetCharsFound(), bytes);
+    return Fail(where + std::string(text));
+  }
+  long long reported = 0;
+  if (!ParseWhole(TextOf(block.GetChildByName("DataCRC")), 16, reported) ||
+      static_cast<unsigned long>(reported) != node->Get_crcCode()) {
+    char text[96];
+    std::snprintf(text, sizeof text, "has a DataCRC that is not its CRC %08lX", node->Get_crcCode());
+    return Fail(where + std::string(text));
+  }
+  if (!WriteReply(block)) return 0;
+  m_nBlockBytes += bytes;
+  m_nNextAddress = address + bytes;
+  return 1;
+}
+
+int CUploadDataFile::Finish() {
+  if (!WriteLine("</InstrumentRawData>") || !WriteLine("</TWLDataUploadFile>")) return 0;
+  m_bOpen = false;
+  if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
+  if (std::rename(GetPartialPath().c_str(), m_strPath.c_str()) != 0)
+    return Fail("'" + GetPartialPath() + "' cannot be renamed: " + std::strerror(errno));
+  return 1;
+}
+
+void CUploadDataFile::Abandon() {
+  if (!m_bOpen) return;
+  m_bOpen = false;
+  m_archive.Close();
+}
+
+}  // namespace TWTerminal

@@ -1,0 +1,76 @@
+#pragma once
+// The one writer of the uploaded data file's frame, shared by the upload
+// threads: the declaration, the writer's comment, the root with the
+// program's ApplicationData, the instrument's state replies, the headers,
+// the user's header, and InstrumentRawData with its blocks, each tag on a
+// line of its own. The file grows under a partial name ("<name>.partial"),
+// flushed block by block so that an upload cut off keeps everything before
+// the cut; it takes its own name only when the closing tags are written, so
+// a file of the chosen name is always a whole upload.
+#include <string>
+
+#include "platform/mfc/String.h"
+#include "terminal/link/PortalkArchive.h"
+
+namespace TWTerminal {
+
+class CXMLElement;
+
+class CUploadDataFile {
+ public:
+  CUploadDataFile() = default;
+  // A file not finished stays under its partial name.
+  ~CUploadDataFile();
+  CUploadDataFile(const CUploadDataFile&) = delete;
+  CUploadDataFile& operator=(const CUploadDataFile&) = delete;
+
+  static std::string PartialPathOf(const std::string& path) { return path + ".partial"; }
+
+  // Creates the partial file anew and writes the head: the declaration, the
+  // comment naming the writer ("OBPlusV2_RS232", "PortalkIM"), the root and
+  // ApplicationData with the program's element, version and build date.
+  int Create(const std::string& path, const char* writer, const char* program, const char* softwareVersion,
+             const char* buildDate);
+  int BeginInstrumentState() { return WriteLine("<InstrumentState>"); }
+  // One reply element exactly as received, then CR LF.
+  int WriteReply(CXMLElement& reply);
+  // Text the instrument sent that is not XML (a configuration captured as
+  // plain text), as it stands.
+  int WriteText(const std::string& text) { return Write(text); }
+  int EndInstrumentState() { return WriteLine("</InstrumentState>"); }
+  int WriteCastHeader(const std::string& text);
+  int WriteUserHeaderInsert(const std::string& text);
+  int BeginRawData() { return WriteLine("<InstrumentRawData>"); }
+  // One block reply (a TWLDataUpload element whose Data holds a capture
+  // node), written only when its node holds exactly Bytes bytes, its CRC is
+  // the block's DataCRC and it starts where the block before ended; else 0
+  // with GetFailure telling why, and nothing written.
+  int WriteBlock(CXMLElement& block);
+  // The closing tags, flushed and closed, and the file renamed to its name.
+  int Finish();
+  // Ends the file where it stands, under its partial name.
+  void Abandon();
+
+  const std::string& GetFailure() const { return m_strFailure; }
+  const std::string& GetPath() const { return m_strPath; }
+  std::string GetPartialPath() const { return PartialPathOf(m_strPath); }
+  long long GetBytesWritten() const { return m_nBlockBytes; }
+  long long GetNextAddress() const { return m_nNextAddress; }
+
+  // "<![CDATA[" text "]]>", a "]]>" inside the text split over two sections.
+  static std::string CDataSection(const std::string& text);
+
+ private:
+  int Write(const std::string& bytes);
+  int WriteLine(const std::string& line) { return Write(line + "\r\n"); }
+  int Fail(const std::string& why);
+
+  CPortalkArchive m_archive;
+  std::string m_strPath;
+  std::string m_strFailure;
+  long long m_nBlockBytes = 0;
+  long long m_nNextAddress = -1;
+  bool m_bOpen = false;
+};
+
+}  // namespace TWTerminal

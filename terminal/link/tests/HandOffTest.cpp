@@ -1,0 +1,172 @@
+// The hand-off of a TWL 81 upload to data conversion, with the real
+// LaunchUnitize of the build's program folder.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/mfc/TestDriver.h"
+#include "processing/launchers/driver/tests/module/RecordingModule.h"
+#include "platform/os/Profile.h"
+#include "platform/testing/Sandbox.h"
+#include "terminal/link/Algorithm.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/LaunchUnitize.h"
+#include "terminal/link/OptionUnitizeDialog.h"
+#include "terminal/link/Settings.h"
+#include "terminal/link/TempFolder.h"
+#include "terminal/link/UploadParameters.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace {
+
+using namespace TWTerminal;
+namespace fs = std::filesystem;
+
+constexpr char kCaption[] = "Convert raw data to engineering units";
+
+class CTestController : public CAlgorithm {
+ public:
+  CTestController() { SetLaunchUnitizeFolder(TW_BIN_DIR "/"); }
+  void OnRxChar(char) override {}
+  void SendCommand(CString) override {}
+  void EndTaskSendCommand(int) override {}
+  void EndTaskSendCommandEx(int) override {}
+  void ClearFlags(int) override {}
+  void ResetFlags(int) override {}
+};
+
+class HandOff : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetApplication(1);
+    SetIniFileName("PortalkV2.ini");
+    // As a program does at its start, in this test's temporary folder.
+    ASSERT_TRUE(InitializeTempFolder());
+    logPath = (tw::testing::SandboxDir() / "handoff.log").string();
+    ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(logPath.c_str(), 3, 1));
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << "unexpected: " << what; };
+    upload.SetDeviceType("TWL81SM-RS232");
+    upload.SetOutputPath((tw::testing::SandboxDir() / "cast.d" / "cast.xml").c_str());
+  }
+  void TearDown() override { TWUtility::CDiagnostics::Cleanup(); }
+  std::string Log() { return tw::testing::ReadFile(logPath); }
+  std::string SetupFolder() {
+    return (fs::path(std::getenv("LOCALAPPDATA")) / "Tarnwell" / "PortalkV2").string() + "/";
+  }
+  std::string IniFolder() { return fs::path(GetIniFullPath()).parent_path().string() + "/"; }
+  std::string SetupPath() {
+    char text[300] = {};
+    GetStringFromIniFileSection("Data Conversion", "program setup path", "[NOT FOUND]", text, sizeof text);
+    return text;
+  }
+  void AnswerYes() {
+    driver.OnDialog(kCaption, [&](HWND dialog) { EXPECT_TRUE(driver.Click(dialog, IDYES)); });
+  }
+
+  tw::mfc::TestDriver driver;
+  std::string logPath;
+  CUploadParameters upload;
+};
+
+TEST_F(HandOff, TheBatchLineAndItsRefusedPaths) {
+  EXPECT_EQ(CLaunchUnitize::BatchLine("/d/c%1.xmlcon", "/d/c.hex", "/d", "c.cnv", "/s/Unitize.psa"),
+            "Unitize /w /c\"/d/c%1.xmlcon\" /i\"/d/c.hex\" /o\"/d\" /f\"c.cnv\" /p\"/s/Unitize.psa\"\r\n");
+  for (const char* bad : {"/d/a\"b.hex", "/d/a\rb.hex", "/d/a\nUnitize /w.hex"})
+    EXPECT_EQ(CLaunchUnitize::BatchLine("/d/c.xmlcon", bad, "/d", "c.cnv", "/s/U.psa"), "") << bad;
+}
+
+TEST_F(HandOff, TheDefaultSetupFileTakesTheFirstFreeNameAndNeverOverwrites) {
+  const std::string setup = CLaunchUnitize::DefaultSetupFile();
+  int lines = 0;
+  for (char c : setup) lines += c == '\n';
+  EXPECT_EQ(lines, 54);
+  EXPECT_EQ(setup.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<Data_Conversion >\r\n  <Version value=\"7.21b\" />\r\n", 0), 0u);
+  EXPECT_NE(setup.find("\r\n    <Oxygen >\r\n      <WindowSize value=\"2.000000\" />\r\n"), std::string::npos);
+  EXPECT_NE(setup.find("  <InputFileArray size=\"0\" GrowBy=\"-1\" />\r\n"), std::string::npos);
+  EXPECT_TRUE(setup.ends_with("    </PotentialTempAnomaly>\r\n  </MiscellaneousDataForCalculations>\r\n</Data_Conversion>\r\n"));
+
+  const fs::path folder = tw::testing::SandboxDir() / "setups";
+  fs::create_directories(folder);
+  tw::testing::WriteFile(folder / "Unitize.psa", "mine");
+  tw::testing::WriteFile(folder / "Unitize0.psa", "mine too");
+  EXPECT_EQ(CLaunchUnitize::WriteDefaultSetupFile(folder.string() + "/"), (folder / "Unitize1.psa").string());
+  EXPECT_EQ(tw::testing::ReadFile(folder / "Unitize1.psa"), setup);
+  EXPECT_EQ(tw::testing::ReadFile(folder / "Unitize.psa"), "mine");
+  for (int i = 2; i <= 999; ++i) tw::testing::WriteFile(folder / ("Unitize" + std::to_string(i) + ".psa"), "x");
+  EXPECT_EQ(CLaunchUnitize::WriteDefaultSetupFile(folder.string() + "/"), "");
+  EXPECT_EQ(tw::testing::ReadFile(folder / "Unitize999.psa"), "x");
+  EXPECT_NE(Log().find("Every name from Unitize.psa to Unitize999.psa is taken"), std::string::npos);
+}
+
+TEST_F(HandOff, NoQuestionWhenItIsTurnedOffOrTheUploadIsNoTwl81) {
+  CTestController controller;
+  CUploadParameters oxbow;
+  oxbow.SetDeviceType("TWL69plus");
+  controller.MessageUseTWLZezuDozu(oxbow);
+  SetOption_PromptLaunchUnitize(0);
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_TRUE(driver.Dialogs().empty());
+  SetOption_PromptLaunchUnitize(1);
+  driver.OnDialog(kCaption, [&](HWND dialog) {
+    EXPECT_EQ(tw::mfc::TestDriver::Text(dialog, COptionUnitizeDialog::kLine2Id),
+              "TWL Data Processing version 7.21c or greater is required.");
+    EXPECT_TRUE(driver.Check(dialog, COptionUnitizeDialog::kDoNotShowId));
+    EXPECT_TRUE(driver.Click(dialog, IDNO));
+  });
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(driver.Dialogs().size(), 1u);
+  EXPECT_EQ(GetOption_PromptLaunchUnitize(), 0);
+  EXPECT_FALSE(controller.IsLaunchUnitizeRunning());
+}
+
+TEST_F(HandOff, ANonZeroExitOfLaunchUnitizeIsReportedAndKeepsTheSetupPath) {
+  // No data conversion module is registered in this test's registry.
+  CTestController controller;
+  AnswerYes();
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_TRUE(controller.IsLaunchUnitizeRunning() || Log().find("exit code") != std::string::npos);
+  const int code = controller.WaitForLaunchUnitize();
+  EXPECT_NE(code, 0);
+  EXPECT_NE(Log().find("Data Conversion failed: LaunchUnitize ended with exit code " + std::to_string(code) + "."),
+            std::string::npos)
+      << Log();
+  // The default setup was written, the batch file is gone and nothing was remembered.
+  EXPECT_EQ(tw::testing::ReadFile(SetupFolder() + "Unitize.psa"), CLaunchUnitize::DefaultSetupFile());
+  EXPECT_EQ(SetupPath(), "[NOT FOUND]");
+  for (const auto& entry : fs::recursive_directory_iterator(tw::testing::SandboxDir()))
+    EXPECT_NE(entry.path().filename().string().rfind("BAT", 0), 0u) << entry.path();
+}
+
+}  // namespace
+
+namespace {
+
+using namespace TWTerminal;
+namespace fs = std::filesystem;
+
+TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKept) {
+  // LaunchUnitize reaches a recording module where it asks for data conversion.
+  recordingmodule::InstallRecordingModule("RecordingUnitize.so", 6);
+  ASSERT_TRUE(WritePrivateProfileString("Data Conversion", "program setup path", "/s/kept.psa",
+                                        (IniFolder() + "StepdeckSuite.ini").c_str()));
+  CTestController controller;
+  AnswerYes();
+  // The upload's outputs, as the TWL 81 conversion leaves them.
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.hex", "* raw\r\n");
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.xmlcon", "<SBE_InstrumentConfiguration/>\r\n");
+  upload.SetOutputPath((tw::testing::SandboxDir() / "d.1" / "cast.xml").c_str());
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(driver.Dialogs().size(), 1u);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 0) << Log();
+  EXPECT_EQ(SetupPath(), "/s/kept.psa");
+  // The module was given the upload's three files and the default setup file, paths unchanged.
+  const std::string calls = tw::testing::ReadFile(tw::testing::SandboxDir() / "calls.txt");
+  const std::string folder = (tw::testing::SandboxDir() / "d.1").string();
+  for (const std::string& path : {folder + "/cast.xmlcon", folder + "/cast.hex", folder, std::string("cast.cnv"),
+                                  SetupFolder() + "Unitize.psa"})
+    EXPECT_NE(calls.find(path), std::string::npos) << path << "\n" << calls;
+}
+
+}  // namespace
