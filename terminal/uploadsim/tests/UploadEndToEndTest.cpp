@@ -14,6 +14,7 @@
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Waits.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/UploadDataFile.h"
@@ -94,7 +95,10 @@ class UploadEndToEnd : public ::testing::Test {
     CUploadSession session;
     EXPECT_EQ(session.Open(upload), 1);
     std::atomic<int> result{-1};
-    std::thread worker([&] { result = session.Run(); });
+    std::thread worker([&] {
+      result = session.Run();
+      KernelNotifyAll();  // the loop below waits for messages, and for this result
+    });
     EXPECT_TRUE(tw::mfc::TestDriver::RunLoopUntil([&] { return result >= 0; }));
     worker.join();
     retries = session.GetRetries();
@@ -190,6 +194,7 @@ TEST_F(UploadEndToEnd, Twl72plusFileBlocksAreCapturedWithTheirCountAndCrc) {
   std::string first, second;
   std::thread worker([&] {
     result = session.Wake() && session.UploadFileBlock(0, 500, first) && session.UploadFileBlock(500, 321, second);
+    KernelNotifyAll();
   });
   EXPECT_TRUE(tw::mfc::TestDriver::RunLoopUntil([&] { return result >= 0; }));
   worker.join();
