@@ -178,6 +178,9 @@ DWORD CPublisherThread::ThreadFunction() {
     }
     const CSendBuffer record = m_queue.front();
     m_queue.pop_front();
+    // Seen again once the record is out, so that the status shows what waits
+    // behind a send that takes long.
+    m_nQueueSize = static_cast<int>(m_queue.size());
     m_bBackedUp = 0;
     m_guard.ThankYou();
     if (record.GetSize() == 0) continue;
