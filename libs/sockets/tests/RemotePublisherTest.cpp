@@ -105,13 +105,16 @@ class RemotePublisherTest : public ::testing::Test {
     }
   }
 
-  // Waits until the only client's queue, as its status shows it, has `size`
-  // records.
-  bool WaitForQueueSize(int size) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  // The first client's queue as its status shows it; -1 without clients.
+  int QueueSize() {
     SPublisherThreadStatus status;
     int count = 0;
-    while (publisher.GetStatus(&status, 1, &count) != 1 || status.m_nQueueSize != size) {
+    return publisher.GetStatus(&status, 1, &count) == 1 ? status.m_nQueueSize : -1;
+  }
+
+  bool WaitForQueueSize(int size) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (QueueSize() != size) {
       if (std::chrono::steady_clock::now() > limit) return false;
       std::this_thread::yield();
     }
@@ -454,14 +457,14 @@ TEST_F(RemotePublisherTest, AClientBackedUpForFiveSecondsIsDroppedAndItsSlotFree
   publisher.PublishData(record.data(), 512);
   ASSERT_TRUE(WaitForQueueSize(0)) << "the first record taken";
   for (int i = 0; i < CPublisherThread::BACKED_UP_QUEUE_SIZE; ++i) publisher.PublishData(record.data(), 512);
-  ASSERT_TRUE(WaitForQueueSize(CPublisherThread::BACKED_UP_QUEUE_SIZE)) << "backed up";
+  ASSERT_EQ(QueueSize(), CPublisherThread::BACKED_UP_QUEUE_SIZE) << "backed up";
 
   clock.Advance(CPublisherThread::BACKED_UP_LIMIT_MS - 1);
   publisher.PublishData(record.data(), 512);
   tw::os::PumpUntilIdle();
   EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_ENDED), 0u) << "not yet";
   EXPECT_EQ(Clients(), 1);
-  EXPECT_TRUE(WaitForQueueSize(CPublisherThread::BACKED_UP_QUEUE_SIZE)) << "the record was dropped";
+  EXPECT_EQ(QueueSize(), CPublisherThread::BACKED_UP_QUEUE_SIZE) << "the record was dropped";
 
   clock.Advance(1);
   publisher.PublishData(record.data(), 512);
