@@ -179,6 +179,10 @@ DWORD CPublisherThread::ThreadFunction() {
     const CSendBuffer record = m_queue.front();
     m_queue.pop_front();
     m_bBackedUp = 0;
+    // Seen again once the record is out, so that the status shows what waits
+    // behind a send that takes long; after the flag, so that a status below
+    // the limit means the client takes records again.
+    m_nQueueSize = static_cast<int>(m_queue.size());
     m_guard.ThankYou();
     if (record.GetSize() == 0) continue;
     // The whole record or nothing more: a stream with a hole in it would

@@ -98,6 +98,29 @@ class RemotePublisherTest : public ::testing::Test {
     ASSERT_EQ(publisher.OnNewClientConnection(pair.Publisher(), &peer, 49160), 1);
   }
 
+  // Sends on `end` without waiting until it takes nothing more.
+  static void FillUntilFull(int end) {
+    const std::string packet(512, 'f');
+    while (send(end, packet.data(), packet.size(), MSG_DONTWAIT | MSG_NOSIGNAL) > 0) {
+    }
+  }
+
+  // The first client's queue as its status shows it; -1 without clients.
+  int QueueSize() {
+    SPublisherThreadStatus status;
+    int count = 0;
+    return publisher.GetStatus(&status, 1, &count) == 1 ? status.m_nQueueSize : -1;
+  }
+
+  bool WaitForQueueSize(int size) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (QueueSize() != size) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::yield();
+    }
+    return true;
+  }
+
   int Clients() {
     int count = 0;
     publisher.GetStatus(nullptr, 0, &count);
@@ -426,20 +449,22 @@ TEST_F(RemotePublisherTest, AClientBackedUpForFiveSecondsIsDroppedAndItsSlotFree
   ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
   PacketPair stuck;
   ConnectSlowClient(stuck, 40006);
+  // The client stopped reading long ago: its connection has no room left, so
+  // the first record its thread takes waits in the send for good, and
+  // nothing leaves the queue after it.
+  FillUntilFull(stuck.Publisher());
   const std::string record = Pattern(512);
-  SPublisherThreadStatus status;
-  int count = 0;
-  for (int i = 0; i < 1000 && !(publisher.GetStatus(&status, 1, &count) == 1 &&
-                                  status.m_nQueueSize >= CPublisherThread::BACKED_UP_QUEUE_SIZE);
-       ++i)
-    publisher.PublishData(record.data(), 512);
-  ASSERT_EQ(status.m_nQueueSize, CPublisherThread::BACKED_UP_QUEUE_SIZE) << "backed up";
+  publisher.PublishData(record.data(), 512);
+  ASSERT_TRUE(WaitForQueueSize(0)) << "the first record taken";
+  for (int i = 0; i < CPublisherThread::BACKED_UP_QUEUE_SIZE; ++i) publisher.PublishData(record.data(), 512);
+  ASSERT_EQ(QueueSize(), CPublisherThread::BACKED_UP_QUEUE_SIZE) << "backed up";
 
   clock.Advance(CPublisherThread::BACKED_UP_LIMIT_MS - 1);
   publisher.PublishData(record.data(), 512);
   tw::os::PumpUntilIdle();
   EXPECT_EQ(window.CountOf(MSG_PUBLISHER_CLIENT_ENDED), 0u) << "not yet";
   EXPECT_EQ(Clients(), 1);
+  EXPECT_EQ(QueueSize(), CPublisherThread::BACKED_UP_QUEUE_SIZE) << "the record was dropped";
 
   clock.Advance(1);
   publisher.PublishData(record.data(), 512);
