@@ -1474,8 +1474,10 @@ void CPlotView::ReadAxisRanges() {
       if (!axis.m_LinearScale) lo = std::pow(10.0, lo), hi = std::pow(10.0, hi);
       if (axis.m_ReverseScale && axis.m_LinearScale) std::swap(lo, hi), lo = -lo, hi = -hi;
     } else {
-      const auto [low, high] = std::minmax(MapAxisValue(1, a, m_AxisMin[1]), MapAxisValue(1, a, m_AxisMax[1]));
-      lo = low, hi = high;
+      // Values, not the references std::minmax of two temporaries would give.
+      const double first = MapAxisValue(1, a, m_AxisMin[1]);
+      const double second = MapAxisValue(1, a, m_AxisMax[1]);
+      lo = std::min(first, second), hi = std::max(first, second);
     }
     m_AxisMin[static_cast<std::size_t>(a)] = lo;
     m_AxisMax[static_cast<std::size_t>(a)] = hi;
