@@ -53,13 +53,20 @@ TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
       CheckNext(caption);
       EXPECT_TRUE(driver.ChooseMenu(plot, item)) << item;
     }
+    // The cursor's values, in a window of their own beside the plot.
+    EXPECT_TRUE(driver.ChooseMenu(plot, "View|Show Cursor Position..."));
+    TestDriver::PumpPending();
+    const HWND cursor = ::FindWindow(nullptr, "Cursor Position");
+    ASSERT_NE(cursor, nullptr);
+    Check(cursor, "Cursor Position");
+    EXPECT_TRUE(driver.ChooseMenu(plot, "View|Hide Cursor Position"));
     CheckPages(sheet, "Chartix after a run");  // the Header View page is there now
     ::DestroyWindow(plot);
     TestDriver::PumpPending();
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   chartix.GetInterface()->Run(0, 0, 0);
-  EXPECT_GE(checked.size(), 15u);
+  EXPECT_GE(checked.size(), 16u);
 }
 
 // The dialogs the sheet's plot page opens: its process options, an overlay
