@@ -5,7 +5,9 @@ Each scenario starts a program on the display named by DISPLAY (an Xvfb with
 a window manager, from scripts/test-screen.sh), reads what is on its screen
 from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
 real input events through xdotool at human timing: a press held 100 ms on
-buttons, menus opened from the bar and an item chosen, keys typed. It checks
+every push button of every page of a main window, every item of its menu
+bar chosen (Exit last; a program of its own, as the launcher's modules,
+is not started), keys typed. It checks
 what happened against what the same actions do headless (the output files
 an unattended run writes, the next window, the model's state) and that the
 program did not crash. A failed check leaves a screenshot in the scenario's
@@ -291,11 +293,25 @@ def exit_by_menu(p, title):
     changed setup is not kept when it asks."""
     p.press(p.find("menubar", "File", title))
     p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "item" and e.plain in EXITS], "File's Exit")[0])
+    answer_setup_question(p, "No")
+
+
+def press_exit(p, title, keep=False):
+    """The window's Exit button (Save & Exit once the setup changed) ends
+    the program; a changed setup is kept when it asks only with `keep`."""
+    p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain in EXITS],
+                   "the Exit button")[0])
+    answer_setup_question(p, "Yes" if keep else "No")
+
+
+def answer_setup_question(p, answer):
+    """Answers the question about a changed setup if the program asks it as
+    it ends, and waits for the end."""
     end = time.monotonic() + 1.5
     while time.monotonic() < end and p.process.poll() is None:
         if "Program Setup Has Changed" in p.windows():
             time.sleep(0.3)
-            p.click("button", "No", "Program Setup Has Changed")
+            p.click("button", answer, "Program Setup Has Changed")
             break
         time.sleep(0.05)
     p.ended()
@@ -371,11 +387,8 @@ def window_filter(name="window-filter"):
         p.click("button", "Start Process")
         produced = os.path.join(out, "in.cnv")
         p.wait(lambda: os.path.exists(produced), "output file")
-        p.click("button", "Exit", "Window Filter")
         # The filter set above changed the setup: it is kept for the run below.
-        p.window("Program Setup Has Changed")
-        p.click("button", "Yes", "Program Setup Has Changed")
-        p.ended()
+        press_exit(p, "Window Filter", keep=True)
     finally:
         p.stop()
     # The same setup run unattended writes the same data.
@@ -423,38 +436,34 @@ def select_dialogs(p, window, times):
 
 def x_dialogs(known):
     """Titles of shown X windows that are not `known` windows of the program."""
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True)
-    titles = set()
-    for wid in r.stdout.split():
-        t = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
-        if t and t not in known and t != "Openbox":
-            titles.add(t)
-    return titles
+    # One xdotool for all: the search's windows named in turn (%@).
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
+                       capture_output=True, text=True)
+    return {t.strip() for t in r.stdout.splitlines() if t.strip() and t.strip() not in known and t.strip() != "Openbox"}
 
 
-def press_each_button(p, window, skip=("Start Process", "Exit", "Cancel")):
+def press_each_button(p, window, skip=("Start Process", "Cancel")):
     """Presses every enabled push button of `window` in turn; a dialog or box
     one opens (the program's, or Qt's file dialog) is closed with Escape.
-    The window must still be there after each."""
+    The window must still be there after each. Exit (Save & Exit once the
+    setup changed) is never pressed."""
     for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
-        if button.plain in skip:
+        if button.plain in skip or button.plain in EXITS:
             continue
         before = set(p.windows())
         p.press(button)
-        end = time.monotonic() + 1.5
+        end = time.monotonic() + 0.6
         opened = set()
         while time.monotonic() < end and not opened:
             p.check_alive()
             opened = (set(p.windows()) - before) | x_dialogs(before)
             time.sleep(0.05)
         print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-        if opened:
-            p.key("Escape")
-            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{sorted(opened)} closing")
-        p.window(window, timeout=2)
+        close_opened(p, before)
+        p.find("window", window, timeout=2)
 
 
-def press_buttons_on_every_page(p, window, skip=("Start Process", "Exit", "Cancel")):
+def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
     """press_each_button on each page of the sheet `window`, page by page
     through its tabs, back on the first page at the end."""
     tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
@@ -525,7 +534,7 @@ def choose_each_menu_item(p, window, skip=(), last=EXITS):
 def settle(p, window, path, before):
     """After the menu item at `path` was chosen: what it opened over the
     `before` windows is logged and closed, and `window` is still there."""
-    end = time.monotonic() + 0.5
+    end = time.monotonic() + 0.35
     while time.monotonic() < end and set(p.windows()) == before:
         p.check_alive()
         time.sleep(0.05)
@@ -586,8 +595,7 @@ def processing_module(name, program, module, title, about, configuration=None, r
                 p.gone(then)
         else:
             p.wait(lambda: os.path.exists(produced), "output file")
-        p.click("button", "Exit", title)
-        p.ended()
+        press_exit(p, title)
     finally:
         p.stop()
     again = p.file("unattended")
@@ -687,8 +695,7 @@ def chartix(name):
         choose_each_menu_item(p, "Chartix View")
         p.menu("Output", "Exit", "Chartix View")
         p.gone("Chartix View")
-        p.click("button", "Exit", "Chartix")
-        p.ended()
+        press_exit(p, "Chartix")
     finally:
         p.stop()
 
