@@ -184,7 +184,7 @@ class Program:
         """A press on `entry` held `hold` seconds, as a hand clicks."""
         x, y = entry.centre()
         xdotool("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", hold, "mouseup", 1)
-        time.sleep(0.15)
+        time.sleep(0.1)
 
     def double_click(self, x, y):
         xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", 2, "--delay", 80, 1)
