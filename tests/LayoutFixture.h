@@ -69,6 +69,9 @@ class Layout : public ::testing::Test {
  public:
   // For helpers outside the tests' bodies.
   void CheckPagesOf(HWND sheet, const std::string& name) { CheckPages(sheet, name); }
+  void CheckNextOf(const std::string& caption, const std::string& name = {}, int close = IDCANCEL) {
+    CheckNext(caption, name, close);
+  }
 };
 
 }  // namespace suitetest

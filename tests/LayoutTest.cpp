@@ -56,6 +56,7 @@
 #include "tools/plotter/Plot83Dev.h"
 #include "tools/plotter/Plot83DevView.h"
 #include "tools/seawater/reckonaii/ReckonaIII_App.h"
+#include "tools/seawater/reckonaii/ReckonaResource.h"
 
 namespace {
 
@@ -141,6 +142,11 @@ void CheckModuleWindow(Layout& test, TestDriver& driver, const std::string& capt
   ASSERT_EQ(module.GetInterface()->SetOutputDirectory("out"), 1);
   driver.OnDialog(caption, [&](HWND sheet) {
     test.CheckPagesOf(sheet, caption);
+    // The dialogs of its menu bar.
+    test.CheckNextOf("Error log for *", caption + " diagnostics");
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Options|Diagnostics..."));
+    test.CheckNextOf("About " + caption, {}, IDOK);
+    EXPECT_TRUE(driver.ChooseMenu(sheet, "Help|About " + caption + "..."));
     if (more) more(sheet);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
@@ -166,7 +172,7 @@ TEST_F(Layout, TheWindowFilterItsGridAndItsFilterDialogs) {
     CheckNext(caption);
     EditFilterParameters(type, param, nullptr);
   }
-  EXPECT_EQ(checked.size(), 6u);
+  EXPECT_EQ(checked.size(), 8u);
 }
 
 TEST_F(Layout, TheBinAverageAndDeriveWindows) {
@@ -180,7 +186,7 @@ TEST_F(Layout, TheBinAverageAndDeriveWindows) {
     TestDriver::PumpPending();
   },
                              (fs::path(TW_TEST_SOURCE_DIR) / ".." / "platform/config/tests/golden/sample.xmlcon").string());
-  EXPECT_GE(checked.size(), 5u);
+  EXPECT_GE(checked.size(), 9u);
 }
 
 TEST_F(Layout, TheSeawaterCalculator) {
@@ -188,6 +194,9 @@ TEST_F(Layout, TheSeawaterCalculator) {
     TestDriver::PumpPending();  // the sheet's font message
     CheckPages(sheet, "Reckona III");
     Golden(sheet, "seawater-calculator");
+    // Its About box, from the system menu.
+    CheckNext("About Reckona III", {}, IDOK);
+    ::SendMessage(sheet, WM_SYSCOMMAND, Reckona::IDM_ABOUTBOX, 0);
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   CReckonaIII_App app;
@@ -196,7 +205,7 @@ TEST_F(Layout, TheSeawaterCalculator) {
   char name[] = "ReckonaII";
   char* argv[] = {name, nullptr};
   tw::mfc::RunApplication(app, 1, argv);
-  EXPECT_EQ(checked.size(), 2u);
+  EXPECT_EQ(checked.size(), 3u);
 }
 
 TEST_F(Layout, TheFileSetupPageOfAModuleWithoutConfiguration) {

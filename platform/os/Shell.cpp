@@ -18,13 +18,7 @@ std::string Env(const char* name) {
   return value ? value : "";
 }
 
-// A viewer command is a program and its first words; the file comes last.
-bool StartViewer(const std::string& command, const std::string& path) {
-  std::vector<std::string> arguments;
-  std::istringstream words(command);
-  for (std::string w; words >> w;) arguments.push_back(w);
-  if (arguments.empty()) return false;
-  arguments.push_back(path);
+bool StartDetached(const std::vector<std::string>& arguments) {
   ProcessOptions options;
   options.input = ChildStream::Null;
   options.output = ChildStream::Null;
@@ -33,6 +27,16 @@ bool StartViewer(const std::string& command, const std::string& path) {
   if (!StartProcess(arguments, options, &started)) return false;
   CloseHandle(started.process);
   return true;
+}
+
+// A viewer command is a program and its first words; the file comes last.
+bool StartViewer(const std::string& command, const std::string& path) {
+  std::vector<std::string> arguments;
+  std::istringstream words(command);
+  for (std::string w; words >> w;) arguments.push_back(w);
+  if (arguments.empty()) return false;
+  arguments.push_back(path);
+  return StartDetached(arguments);
 }
 
 bool IsTextDocument(const std::string& path) {
@@ -61,8 +65,11 @@ bool HasScreenSession() {
 bool StartTextViewer(const std::string& path) {
   std::string viewer = EnvironmentVariable("VISUAL").value_or("");
   if (viewer.empty()) viewer = EnvironmentVariable("EDITOR").value_or("");
-  if (viewer.empty()) viewer = "xdg-open";
-  return StartViewer(viewer, path);
+  if (!viewer.empty()) return StartViewer(viewer, path);
+  if (StartDesktopOpener(path)) return true;
+  // A system without a desktop still shows the text: in the suite's own
+  // viewer, beside this program, which leaves the file where it is.
+  return StartDetached({ProgramFolder() + "TWLTempFileViewer", "/Path=" + path});
 }
 
 bool StartDesktopOpener(const std::string& path) { return StartViewer("xdg-open", path); }

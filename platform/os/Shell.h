@@ -40,8 +40,9 @@ namespace tw::os {
 bool HasScreenSession();
 
 // Starts the user's text viewer (what Notepad is on Windows) on a file:
-// $VISUAL, else $EDITOR, else the desktop's opener; without waiting. False
-// with a last error when it cannot be started.
+// $VISUAL, else $EDITOR, else the desktop's opener, else, where the system
+// has none, the suite's own viewer (TWLTempFileViewer beside this program);
+// without waiting. False with a last error when it cannot be started.
 bool StartTextViewer(const std::string& path);
 // Starts the desktop's opener (xdg-open) on a file, without waiting.
 bool StartDesktopOpener(const std::string& path);

@@ -127,9 +127,15 @@ class COverlayGridDlg : public CGridDlg {
     b.SetControl(IDC_GRID_HELP, WC_BUTTON, kButton, "Help", 40, 14);
     b.PosRight(IDC_GRID_HELP, IDC_GRID_DEFAULTS, 4, CBuildDlg::kAlignTop);
     b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 14);
-    b.PosBelow(IDCANCEL, IDC_GRID, 8, CBuildDlg::kAlignRight);
     b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, 14);
+    // OK and Cancel under the grid's right edge; a grid narrower than the
+    // row of buttons (a TS plot's one column) has them follow Help instead.
+    b.PosBelow(IDCANCEL, IDC_GRID, 8, CBuildDlg::kAlignRight);
     b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
+    if (b.GetX(IDOK) < b.GetX(IDC_GRID_HELP) + b.GetWidth(IDC_GRID_HELP) + 8) {
+      b.PosRight(IDOK, IDC_GRID_HELP, 8, CBuildDlg::kAlignTop);
+      b.PosRight(IDCANCEL, IDOK, 4, CBuildDlg::kAlignTop);
+    }
     SetTemplate(b);
   }
 

@@ -4,8 +4,16 @@
 // classes share names with the conversion module's.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "platform/mfc/TestDriver.h"
 #include "processing/chartix/Chartix.h"
+#include "processing/chartix/ColorWheelDlg.h"
+#include "processing/chartix/OutputOptionsDlgs.h"
+#include "processing/chartix/OverlaySetupDlg.h"
+#include "processing/chartix/SelectLineDlg.h"
+#include "processing/chartix/TS_PlotSetupDlg.h"
 #include "processing/framework/StepdeckPropSheet.h"
 #include "tests/LayoutFixture.h"
 
@@ -45,13 +53,52 @@ TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
       CheckNext(caption);
       EXPECT_TRUE(driver.ChooseMenu(plot, item)) << item;
     }
+    // The cursor's values, in a window of their own beside the plot.
+    EXPECT_TRUE(driver.ChooseMenu(plot, "View|Show Cursor Position..."));
+    TestDriver::PumpPending();
+    const HWND cursor = ::FindWindow(nullptr, "Cursor Position");
+    ASSERT_NE(cursor, nullptr);
+    Check(cursor, "Cursor Position");
+    EXPECT_TRUE(driver.ChooseMenu(plot, "View|Hide Cursor Position"));
     CheckPages(sheet, "Chartix after a run");  // the Header View page is there now
     ::DestroyWindow(plot);
     TestDriver::PumpPending();
     EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
   });
   chartix.GetInterface()->Run(0, 0, 0);
-  EXPECT_GE(checked.size(), 15u);
+  EXPECT_GE(checked.size(), 16u);
+}
+
+// The dialogs the sheet's plot page opens: its process options, an overlay
+// plot's setup with its tables and the dialogs a table's cell opens, and the
+// TS plot's setup.
+TEST_F(Layout, TheChartixSheetsDialogs) {
+  CChartix chartix([] {}, [] {});
+  CChartixPsu& setup = chartix.Setup();
+  CheckNext("Process Options");
+  DispProcessOptionsDlg(setup);
+  ASSERT_EQ(setup.m_PlotType.SetValue(5), 1);  // an overlay TS plot: every overlay and TS control shows
+  const std::pair<const char*, std::function<void()>> dialogs[] = {
+      {"Overlay Setup", [&] { DispOverlaySetupDlg(setup); }},
+      {"Line Colors", [&] { DispOverlayColorsDlg(setup); }},
+      {"Line Types", [&] { DispOverlayLinesDlg(setup); }},
+      {"Line Symbols", [&] { DispOverlaySymbolsDlg(setup); }},
+      {"Line Types, *", [&] { DispSelectLineDlg(setup, 0, 0); }},
+      {"Line Symbols, *", [&] { DispSelectSymbolDlg(setup, -1, 0); }},
+      {"Color Wheel, *", [&] { RunColorWheelDlg(setup, 0, -1); }},
+      {"TS Plot Setup", [&] { DispTS_PlotSetupDlg(setup); }},
+  };
+  for (const auto& [caption, show] : dialogs) {
+    CheckNext(caption);
+    show();
+  }
+  // An overlay plot of several X axes: a column for each.
+  ASSERT_EQ(setup.m_PlotType.SetValue(3), 1);
+  CheckNext("Line Colors", "Line Colors of four axes");
+  DispOverlayColorsDlg(setup);
+  CheckNext("Overlay Setup", "Overlay Setup of four axes");
+  DispOverlaySetupDlg(setup);
+  EXPECT_EQ(checked.size(), 11u);
 }
 
 }  // namespace

@@ -5,7 +5,9 @@ Each scenario starts a program on the display named by DISPLAY (an Xvfb with
 a window manager, from scripts/test-screen.sh), reads what is on its screen
 from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
 real input events through xdotool at human timing: a press held 100 ms on
-buttons, menus opened from the bar and an item chosen, keys typed. It checks
+every push button of every page of a main window, every item of its menu
+bar chosen (Exit last; a program of its own, as the launcher's modules,
+is not started), keys typed. It checks
 what happened against what the same actions do headless (the output files
 an unattended run writes, the next window, the model's state) and that the
 program did not crash. A failed check leaves a screenshot in the scenario's
@@ -50,6 +52,11 @@ def screenshot(path):
             subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False)
 
 
+def plain(text):
+    """A caption as it reads: its mnemonic marks gone, a doubled one an "&"."""
+    return text.replace("&&", "\0").replace("&", "").replace("\0", "&")
+
+
 class Entry:
     """One line of the screen map: a window, a control, a menu item."""
 
@@ -70,7 +77,7 @@ class Entry:
 
     @property
     def plain(self):
-        return self.text.replace("&", "")
+        return plain(self.text)
 
     def centre(self):
         return self.x + self.w // 2, self.y + self.h // 2
@@ -155,7 +162,7 @@ class Program:
             for e in self.entries():
                 if e.kind != kind or (window is not None and e.window != window):
                     continue
-                if text is not None and e.plain != text.replace("&", ""):
+                if text is not None and e.plain != plain(text):
                     continue
                 if id is not None and e.id != id:
                     continue
@@ -177,7 +184,7 @@ class Program:
         """A press on `entry` held `hold` seconds, as a hand clicks."""
         x, y = entry.centre()
         xdotool("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", hold, "mouseup", 1)
-        time.sleep(0.15)
+        time.sleep(0.1)
 
     def double_click(self, x, y):
         xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", 2, "--delay", 80, 1)
@@ -266,13 +273,47 @@ def dismiss_first_run(p):
     p.click("button", "OK", box)
 
 
-def first_start(p, title):
+def first_start(p, title, every_item=False):
     """A module's first start (it makes its setup file and says so); its
-    window's Cancel ends it, as it does headless."""
+    window's Cancel ends it, as it does headless. With `every_item`, each
+    item of its menu bar is chosen first, and File's Exit ends it."""
     p.start()
     dismiss_first_run(p)
     p.window(title)
-    p.click("button", "Cancel", title)
+    if not every_item:
+        p.click("button", "Cancel", title)
+        p.ended()
+        return
+    choose_each_menu_item(p, title)
+    exit_by_menu(p, title)
+
+
+def exit_by_menu(p, title):
+    """File's Exit ends the program (Save & Exit once the setup changed); a
+    changed setup is not kept when it asks."""
+    p.press(p.find("menubar", "File", title))
+    p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "item" and e.plain in EXITS], "File's Exit")[0])
+    answer_setup_question(p, "No")
+
+
+def press_exit(p, title, keep=False):
+    """The window's Exit button (Save & Exit once the setup changed) ends
+    the program; a changed setup is kept when it asks only with `keep`."""
+    p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain in EXITS],
+                   "the Exit button")[0])
+    answer_setup_question(p, "Yes" if keep else "No")
+
+
+def answer_setup_question(p, answer):
+    """Answers the question about a changed setup if the program asks it as
+    it ends, and waits for the end."""
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end and p.process.poll() is None:
+        if "Program Setup Has Changed" in p.windows():
+            time.sleep(0.3)
+            p.click("button", answer, "Program Setup Has Changed")
+            break
+        time.sleep(0.05)
     p.ended()
 
 
@@ -294,9 +335,10 @@ def window_filter(name="window-filter"):
     shutil.copy(SAMPLE_CNV, data)
     os.makedirs(out)
     try:
-        first_start(p, "Window Filter")
+        first_start(p, "Window Filter", every_item=True)
         p.start("/I" + data, "/O" + out)
         p.window("Window Filter")
+        press_buttons_on_every_page(p, "Window Filter")
         p.click("tab", "Data Setup")
         check = p.find("check", "Exclude scans marked bad")
         was = check.checked
@@ -345,11 +387,8 @@ def window_filter(name="window-filter"):
         p.click("button", "Start Process")
         produced = os.path.join(out, "in.cnv")
         p.wait(lambda: os.path.exists(produced), "output file")
-        p.click("button", "Exit", "Window Filter")
         # The filter set above changed the setup: it is kept for the run below.
-        p.window("Program Setup Has Changed")
-        p.click("button", "Yes", "Program Setup Has Changed")
-        p.ended()
+        press_exit(p, "Window Filter", keep=True)
     finally:
         p.stop()
     # The same setup run unattended writes the same data.
@@ -397,35 +436,112 @@ def select_dialogs(p, window, times):
 
 def x_dialogs(known):
     """Titles of shown X windows that are not `known` windows of the program."""
-    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], capture_output=True, text=True)
-    titles = set()
-    for wid in r.stdout.split():
-        t = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True).stdout.strip()
-        if t and t not in known and t != "Openbox":
-            titles.add(t)
-    return titles
+    # One xdotool for all: the search's windows named in turn (%@).
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
+                       capture_output=True, text=True)
+    return {t.strip() for t in r.stdout.splitlines() if t.strip() and t.strip() not in known and t.strip() != "Openbox"}
 
 
-def press_each_button(p, window, skip=("Start Process", "Exit", "Cancel")):
+def press_each_button(p, window, skip=("Start Process", "Cancel")):
     """Presses every enabled push button of `window` in turn; a dialog or box
     one opens (the program's, or Qt's file dialog) is closed with Escape.
-    The window must still be there after each."""
+    The window must still be there after each. Exit (Save & Exit once the
+    setup changed) is never pressed."""
     for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
-        if button.plain in skip:
+        if button.plain in skip or button.plain in EXITS:
             continue
         before = set(p.windows())
         p.press(button)
-        end = time.monotonic() + 1.5
+        end = time.monotonic() + 0.6
         opened = set()
         while time.monotonic() < end and not opened:
             p.check_alive()
             opened = (set(p.windows()) - before) | x_dialogs(before)
             time.sleep(0.05)
         print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-        if opened:
-            p.key("Escape")
-            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{sorted(opened)} closing")
-        p.window(window, timeout=2)
+        close_opened(p, before)
+        p.find("window", window, timeout=2)
+
+
+def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
+    """press_each_button on each page of the sheet `window`, page by page
+    through its tabs, back on the first page at the end."""
+    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
+    for tab in tabs:
+        p.click("tab", tab, window)
+        p.wait(lambda: p.find("tab", tab, window).checked, f"the {tab} page")
+        press_each_button(p, window, skip)
+    if tabs:
+        p.click("tab", tabs[0], window)
+
+
+def close_opened(p, before):
+    """Closes what an action opened over the `before` windows: a pull-down
+    left open by Escape, a dialog or box by Escape, a window that Escape does
+    not close (a modeless one) by its Cancel, Close or OK button."""
+    while [e for e in p.entries() if e.kind == "popup"]:
+        p.key("Escape")
+    opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    if not opened():
+        return
+    p.key("Escape")
+    end = time.monotonic() + 1.5
+    while time.monotonic() < end and opened():
+        time.sleep(0.05)
+    for title in sorted(set(p.windows()) - before):
+        for text in ("Cancel", "Close", "OK"):
+            if [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain == text]:
+                p.click("button", text, title)
+                break
+    p.wait(lambda: not opened(), f"{sorted(opened())} closing")
+
+
+EXITS = ("Exit", "Save & Exit")
+
+
+def choose_each_menu_item(p, window, skip=(), last=EXITS):
+    """Chooses every enabled item of every pull-down of `window`'s menu bar
+    once, but `skip` (an item that opens a pull-down of its own is closed
+    again); what an item opens is closed before the next. The window must
+    still be there after each. `last` (Exit) is chosen last, by the caller."""
+    skip = tuple(skip) + tuple(last)
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == window]:
+        p.press(p.find("menubar", top, window))
+        items = p.wait(lambda: [(e.plain, e.enabled) for e in p.entries() if e.kind == "item"], f"the {top} menu")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {top} menu closing")
+        for item, enabled in items:
+            if not enabled or item in skip:
+                continue
+            before = set(p.windows())
+            p.press(p.find("menubar", top, window))
+            p.press(p.find("item", item))
+            shown = [(e.plain, e.enabled) for e in p.entries() if e.kind == "item"]
+            if not ([e for e in p.entries() if e.kind == "popup"] and shown != items):
+                settle(p, window, [top, item], before)
+                continue
+            # A pull-down of its own: each of its items in turn.
+            close_opened(p, before)
+            subs = [sub for sub, sub_enabled in shown[len(items):] if sub_enabled and sub not in skip]
+            for sub in subs:
+                before = set(p.windows())
+                p.press(p.find("menubar", top, window))
+                p.press(p.find("item", item))
+                p.press(p.find("item", sub))
+                settle(p, window, [top, item, sub], before)
+
+
+def settle(p, window, path, before):
+    """After the menu item at `path` was chosen: what it opened over the
+    `before` windows is logged and closed, and `window` is still there."""
+    end = time.monotonic() + 0.35
+    while time.monotonic() < end and set(p.windows()) == before:
+        p.check_alive()
+        time.sleep(0.05)
+    print(f"        {window} | {' | '.join(path)}: {sorted(set(p.windows()) - before) or 'no window'}",
+          file=p.log, flush=True)
+    close_opened(p, before)
+    p.find("window", window, timeout=2)
 
 
 def toggled_option(p, window, item):
@@ -455,10 +571,10 @@ def processing_module(name, program, module, title, about, configuration=None, r
     os.makedirs(out)
     produced = os.path.join(out, "in.cnv")
     try:
-        first_start(p, title)
+        first_start(p, title, every_item=True)
         p.start(*(["/C" + configuration] if configuration else []), "/I" + data, "/O" + out)
         p.window(title)
-        press_each_button(p, title)
+        press_buttons_on_every_page(p, title)
         menus(p, title)
         toggled_option(p, title, "Overwrite Output File Warning")
         p.menu("Options", "Diagnostics...", title)
@@ -479,8 +595,7 @@ def processing_module(name, program, module, title, about, configuration=None, r
                 p.gone(then)
         else:
             p.wait(lambda: os.path.exists(produced), "output file")
-        p.click("button", "Exit", title)
-        p.ended()
+        press_exit(p, title)
     finally:
         p.stop()
     again = p.file("unattended")
@@ -521,11 +636,11 @@ def data_conversion(name):
         title = "Data Conversion"
         p.window(title)
         select_dialogs(p, title, 10)
-        press_each_button(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
+        press_buttons_on_every_page(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
         menus(p, title)
         about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
-        p.click("button", "Cancel", title)
-        p.ended()
+        choose_each_menu_item(p, title)
+        exit_by_menu(p, title)
     finally:
         p.stop()
 
@@ -539,14 +654,10 @@ def chartix(name):
     data = p.file("in.cnv")
     shutil.copy(SAMPLE_CNV, data)
     try:
-        p.start()
-        dismiss_first_run(p)
-        p.window("Chartix")
-        p.click("button", "Cancel", "Chartix")
-        p.ended()
+        first_start(p, "Chartix", every_item=True)
         p.start("/I" + data, "/O" + p.folder)
         p.window("Chartix")
-        press_each_button(p, "Chartix")
+        press_buttons_on_every_page(p, "Chartix")
         tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
         for tab in ("Plot Setup", "File Setup"):
             p.click("tab", tab)
@@ -581,10 +692,10 @@ def chartix(name):
         p.menu("Output", "Clipboard", "Chartix View")
         p.press(p.find("item", "Bitmap"))
         p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the pull-downs closing")
+        choose_each_menu_item(p, "Chartix View")
         p.menu("Output", "Exit", "Chartix View")
         p.gone("Chartix View")
-        p.click("button", "Exit", "Chartix")
-        p.ended()
+        press_exit(p, "Chartix")
     finally:
         p.stop()
 
@@ -618,6 +729,11 @@ def launcher(name):
         options = p.wait(lambda: [w for w in p.windows() if w != title], "the options dialog")[0]
         p.click("button", "Cancel", options)
         p.gone(options)
+        p.press(p.find("menubar", "Run", title))
+        modules = [e.plain for e in p.entries() if e.kind == "item" and e.plain[:1].isdigit()]
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the Run menu closing")
+        choose_each_menu_item(p, title, skip=modules)
         p.menu("Run", "Exit", title)
         p.ended()
     finally:
@@ -643,6 +759,7 @@ def seawater_calculator(name):
         p.click("tab", "TEOS-10 (Absolute Salinity)")
         p.wait(lambda: p.find("tab", "TEOS-10 (Absolute Salinity)").checked, "the TEOS-10 page")
         p.click("tab", "EOS-80 (Practical Salinity)")
+        press_buttons_on_every_page(p, title, skip=("Exit", "Report"))
         p.click("button", "Exit", title)
         p.ended()
     finally:
@@ -663,6 +780,7 @@ def endurance_wizard(name):
     try:
         p.start()
         p.window("Power Calculator")
+        press_each_button(p, "Power Calculator", skip=("Cancel", "Next >", "< Back"))
         p.click("radio", "TWL 83")
         p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
         pages = []
@@ -712,6 +830,7 @@ def recorder_plotter(name):
             p.gone("Configure Plot")
         menus(p, main)
         about_box(p, "Help", "About Plot83...", "About Plot83")
+        choose_each_menu_item(p, main)
         p.menu("File", "Exit", main)
         p.ended()
     finally:
