@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ShipCtd.h"
 #include "castview/hub/acqframes/AcqFrame.h"
 #include "castview/hub/acqframes/AcqProtocol.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
-#include "platform/instruments/Calibration.h"
 #include "platform/os/Process.h"
 
 namespace {
@@ -30,20 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-std::unique_ptr<CCTD> ShipCtd() {
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
-  ctd->SetbNMEA_Added(1);
-  ctd->SetbScanTimeAdded(1);
-  ctd->SetSetting("NumVoltWordSuppress", 1);
-  const int v = ctd->AddExtVoltFrom();
-  ctd->ReplaceSensor(v, new COxTWL_85_Sensor());
-  ctd->ReplaceSensor(v + 1, new CPAR_Sensor());
-  ctd->ReplaceSensor(v + 2, new CTransmissometerSensor());
-  ctd->ReplaceSensor(v + 3, new CFluorometerSensor());
-  ctd->ReplaceSensor(v + 4, new CAltimeterSensor());
-  tw::instruments::FillTypicalCalibration(*ctd);
-  return ctd;
-}
+using tw::bench::ShipCtd;
 
 // A folder with the configuration, the program setup and CastviewAcq's settings.
 fs::path WriteFiles(const std::string& settings) {

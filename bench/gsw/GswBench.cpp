@@ -3,16 +3,12 @@
 // CT from t and the 48-term density; then python3-gsw's rates of the same
 // functions over the same points (python_gsw_rate.py), in the same run.
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "bench/PythonReference.h"
 #include "platform/gsw/Gsw.h"
-
-extern char** environ;
 
 namespace {
 
@@ -94,21 +90,5 @@ BENCHMARK(BM_rho)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // The reference rates on the same machine, in the same run.
-  std::fflush(stdout);
-  char program[] = "/usr/bin/python3";
-  char script[] = TW_GSW_BENCH_DIR "/python_gsw_rate.py";
-  char* args[] = {program, script, nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, program, nullptr, nullptr, args, environ) != 0) {
-    std::printf("python3-gsw: not run (no /usr/bin/python3)\n");
-    return 0;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("python3-gsw: not measured (no gsw module)\n");
-  return 0;
+  return tw::bench::RunBenchmarksThenPythonReference(argc, argv, TW_GSW_BENCH_DIR "/python_gsw_rate.py");
 }

@@ -10,30 +10,17 @@
 #include <string>
 #include <vector>
 
+#include "bench/ShipCtd.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/SharedCalc.h"
 #include "platform/config/TW_ConfigCTD.h"
-#include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedCast.h"
 
 namespace {
 
 constexpr int64_t kScans = 10'000'000;
 
-std::unique_ptr<CCTD> ShipCtd() {
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
-  ctd->SetbNMEA_Added(1);
-  ctd->SetbScanTimeAdded(1);
-  ctd->SetSetting("NumVoltWordSuppress", 1);  // six voltage channels, five of them with a sensor
-  const int v = ctd->AddExtVoltFrom();
-  ctd->ReplaceSensor(v, new COxTWL_85_Sensor());
-  ctd->ReplaceSensor(v + 1, new CPAR_Sensor());
-  ctd->ReplaceSensor(v + 2, new CTransmissometerSensor());
-  ctd->ReplaceSensor(v + 3, new CFluorometerSensor());
-  ctd->ReplaceSensor(v + 4, new CAltimeterSensor());
-  tw::instruments::FillTypicalCalibration(*ctd);
-  return ctd;
-}
+using tw::bench::ShipCtd;
 
 // A 1000 m cast, made once and replayed: the timing is the decoder's, not
 // the simulator's.

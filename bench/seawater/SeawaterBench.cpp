@@ -2,16 +2,12 @@
 // and, beside them, python3-gsw's vectorised SP_from_C and rho over the same
 // cast (python_gsw_rate.py, run when python3 with gsw is there).
 #include <benchmark/benchmark.h>
-#include <spawn.h>
-#include <sys/wait.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <vector>
 
+#include "bench/PythonReference.h"
 #include "tools/seawater/TarnwellCalculator.h"
-
-extern char** environ;
 
 namespace {
 
@@ -75,21 +71,5 @@ BENCHMARK(BM_Density)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SalinityAndDensity)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // The reference rates on the same machine, in the same run.
-  std::fflush(stdout);
-  char program[] = "/usr/bin/python3";
-  char script[] = TW_SEAWATER_BENCH_DIR "/python_gsw_rate.py";
-  char* args[] = {program, script, nullptr};
-  pid_t child = 0;
-  if (posix_spawn(&child, program, nullptr, nullptr, args, environ) != 0) {
-    std::printf("python3-gsw: not run (no /usr/bin/python3)\n");
-    return 0;
-  }
-  int status = 0;
-  waitpid(child, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::printf("python3-gsw: not measured (no gsw module)\n");
-  return 0;
+  return tw::bench::RunBenchmarksThenPythonReference(argc, argv, TW_SEAWATER_BENCH_DIR "/python_gsw_rate.py");
 }

@@ -155,7 +155,7 @@ TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKe
   AnswerYes();
   // The upload's outputs, as the TWL 81 conversion leaves them.
   tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.hex", "* raw\r\n");
-  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.xmlcon", "<SBE_InstrumentConfiguration/>\r\n");
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "d.1" / "cast.xmlcon", "<TWLInstrumentConfiguration/>\r\n");
   upload.SetOutputPath((tw::testing::SandboxDir() / "d.1" / "cast.xml").c_str());
   controller.MessageUseTWLZezuDozu(upload);
   EXPECT_EQ(driver.Dialogs().size(), 1u);
