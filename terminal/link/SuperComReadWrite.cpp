@@ -189,9 +189,23 @@ void CSuperComReadWrite::SendFiveSecondBreak() {
 
 void CSuperComReadWrite::FlushComReceiveBuffer() {
   tw::os::CriticalSectionLock hold(m_lock);
+  DiscardWaitingLocked([this] { return m_bStop != kReaderRunning; });
+}
+
+template <class StopTest>
+void CSuperComReadWrite::DiscardWaitingLocked(StopTest stop) {
   if (!m_bConnected) return;
   char discarded = 0;
-  while (ord::Ord21(m_nPort, DIR_IN) > 0 && !m_bStop) ord::Ord17(m_nPort, &discarded);
+  while (ord::Ord21(m_nPort, DIR_IN) > 0 && !stop()) ord::Ord17(m_nPort, &discarded);
+}
+
+int CSuperComReadWrite::StartThread() {
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    // No reader runs yet, so the stop flag says nothing: a stop asked meanwhile still ends it.
+    DiscardWaitingLocked([this] { return m_bStop == kStopAsked; });
+  }
+  return CThreadBase::StartThread();
 }
 
 int CSuperComReadWrite::CheckComBuffer() {
@@ -231,7 +245,6 @@ DWORD CSuperComReadWrite::ThreadFunction() {
   // A stop asked between the start and this line holds: the reader then ends at once.
   int noReader = kNoReader;
   if (!m_bStop.compare_exchange_strong(noReader, kReaderRunning)) return 0;
-  FlushComReceiveBuffer();
   while (!m_bStop) {
     char received[kReadBatch];
     const int count = ReadWaiting(received, kReadBatch);

@@ -43,6 +43,10 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   int RS232init(int port, int baud);
   // Closes an open port. Returns 0.
   int RS232cleanup();
+  // Starts the reader, having discarded what is waiting on an open port now:
+  // on the caller's thread, so that a reply coming in while the new thread is
+  // still being scheduled is read, not flushed.
+  int StartThread();
   // Stops the reader (and waits for it), then closes the port. Returns 0.
   int CleanupThread();
 
@@ -66,6 +70,10 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   DWORD ThreadFunction() override;
 
  private:
+  // Under the lock, when connected: reads and drops what is waiting until
+  // nothing is or `stop()` says so.
+  template <class StopTest>
+  void DiscardWaitingLocked(StopTest stop);
   // Under the lock: closes an open port; true when it was open.
   bool CloseLocked();
   // Tells the controller's window that the port was opened or closed. Never
