@@ -175,6 +175,7 @@ TEST_F(SendScriptRun, InstructionsAreSentWithTheirPrefixWaitsAndEscapeAndTheRepl
       "</PortalkV2Script>\r\n");
   EXPECT_EQ(code, 1);
   EXPECT_EQ(controller.resetResult, 1);
+  EXPECT_TRUE(PumpUntil([&] { return instrument->Instrument()->Commands().size() >= 4; }));
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   ASSERT_GE(commands.size(), 4u);
   EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 4),
@@ -212,6 +213,8 @@ TEST_F(SendScriptRun, WithoutExecutedTheGlobalTimeoutIsWaitedAndWarnedUnlessItIs
                 "<SetPrependString>" +
                 prefix70 + "</SetPrependString><SendString>X</SendString></PortalkV2Script>"),
             1);
+  // The script ends once the last command is written; the instrument reads it a moment later.
+  EXPECT_TRUE(PumpUntil([&] { return instrument->Instrument()->Commands().size() >= 3; }));
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   ASSERT_EQ(commands.size(), 3u);
   EXPECT_EQ(commands[2], std::string(63, 'p') + "X") << "only 63 characters of the prepend string count";
