@@ -256,6 +256,7 @@ TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
     std::this_thread::sleep_for(milliseconds(5));
     got += ReadFor(milliseconds(5));
   }
+  got += ReadFor(milliseconds(300));  // what a busy machine held back; the stopped clock lets nothing more go
   EXPECT_EQ(got.find("</TWLDataUpload>"), std::string::npos) << got;
   ASSERT_GE(got.size(), 6u);
   EXPECT_EQ(got.substr(got.size() - 6), "\r\n\r\nS>");
@@ -385,6 +386,7 @@ TEST_F(SimulatedInstrumentTest, SlowInstrument) {
     std::this_thread::sleep_for(milliseconds(10));
     received += ReadFor(milliseconds(5)).size();
   }
+  received += ReadFor(milliseconds(300)).size();  // what a busy machine held back; the stopped clock lets nothing more go
   EXPECT_GE(received, 9u);
   EXPECT_LE(received, 11u);
 }
