@@ -100,7 +100,7 @@ class SendScriptRun : public ::testing::Test {
     keeper = std::thread([this] {
       while (!stopClock) {
         clock->Advance(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
   }

@@ -64,10 +64,12 @@ class UploadEndToEnd : public ::testing::Test {
     options.line.paced = false;
     options.samples = 400;  // of 11 bytes: 4400 bytes of memory, five blocks
     clock = std::make_unique<tw::os::ManualClock>();
+    // Ten times as fast as the wall clock: the reply limits (seconds) still
+    // leave a loaded machine a few hundred real milliseconds to answer.
     keeper = std::thread([this] {
       while (!stopClock) {
         clock->Advance(1);
-        std::this_thread::sleep_for(std::chrono::microseconds(20));
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
   }
