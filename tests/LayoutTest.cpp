@@ -27,6 +27,9 @@
 #include "tests/LayoutFixture.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
+#include "castview/displays/SelCalcDialogs.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -486,6 +489,20 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   TestDriver::PumpPending();
   CV2004::SetClientManager(nullptr);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsVariableSelectionDialogs) {
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  CV2004::CSelectVariablesData list(7);
+  auto* row = new CV2004::CSelCalcRow;
+  row->SetCalc(CreateCalcObject(81));
+  list.m_rows.Add(row);
+  CheckNext("Select Variables for Shared File Output");
+  CV2004::RunSelectVariablesDialog("Shared File Output", 16, configuration.get(), &list);
+  CheckNext("Select a Variable From the List");
+  delete CV2004::RunSelectSingleVariableDialog(nullptr, configuration.get(), 0);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // (FillTree with AddCalc and AddBranch) and their own parameters.
 #include "platform/builddlg/DynDlg.h"
 #include "platform/calc/Calc.h"
+#include "platform/calc/CalcTree.h"
 #include "platform/calc/StaticData.h"
 
 class CCTD;
@@ -21,14 +22,6 @@ enum : UINT {
   IDC_CALC_TREE_LABEL = 307,
   IDC_CALC_LIST_LABEL = 308,
 };
-
-// Tree item data of a leaf: identifier << 16 | ordinal << 8 | unit.
-inline DWORD_PTR CalcItemData(int calcID, int ordinal, int unitID) {
-  return (static_cast<DWORD_PTR>(calcID) << 16) | (static_cast<DWORD_PTR>(ordinal & 0xFF) << 8) |
-         static_cast<DWORD_PTR>(unitID & 0xFF);
-}
-// Items that only group others.
-inline constexpr DWORD_PTR kCalcBranchData = 0xFFFFFFFF;
 
 class CCalcDlg : public CDynDlg {
  public:
