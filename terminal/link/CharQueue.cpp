@@ -1,5 +1,6 @@
 #include "terminal/link/CharQueue.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -37,6 +38,21 @@ void CCharQueue::Put(char c) {
   if (!m_bClosed) PushBack(c);
 }
 
+void CCharQueue::Put(std::span<const char> chars) {
+  SectionLockable lockable{m_lock};
+  std::unique_lock<SectionLockable> hold(lockable);
+  std::size_t done = 0;
+  while (done < chars.size()) {
+    m_room.wait(hold, [&] { return m_bClosed || m_nCount < m_nCapacity; });
+    if (m_bClosed) return;
+    const std::size_t room = std::min(m_nCapacity - m_nCount, chars.size() - done);
+    for (std::size_t i = 0; i < room; ++i) m_ring[(m_nFront + m_nCount + i) % m_ring.size()] = chars[done + i];
+    m_nCount += room;
+    done += room;
+    RefreshSize();
+  }
+}
+
 void CCharQueue::UnGet(char c) {
   tw::os::CriticalSectionLock hold(m_lock);
   if (m_nCount >= m_ring.size()) return;  // beyond what any target puts back
@@ -53,15 +69,18 @@ char CCharQueue::Get() {
 }
 
 int CCharQueue::GetBinary(char& out) {
+  bool wasFull;
   {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_nCount == 0) return 0;
+    // Only a full queue has a Put waiting for room.
+    wasFull = m_nCount >= m_nCapacity;
     out = m_ring[m_nFront];
     m_nFront = (m_nFront + 1) % m_ring.size();
     --m_nCount;
     RefreshSize();
   }
-  m_room.notify_all();
+  if (wasFull) m_room.notify_all();
   return 1;
 }
 
