@@ -139,12 +139,17 @@ TEST_F(HandOff, ANonZeroExitOfLaunchUnitizeIsReportedAndKeepsTheSetupPath) {
     EXPECT_NE(entry.path().filename().string().rfind("BAT", 0), 0u) << entry.path();
 }
 
-}  // namespace
-
-namespace {
-
-using namespace TWTerminal;
-namespace fs = std::filesystem;
+TEST_F(HandOff, LaunchUnitizeWithoutItsBatchFileEndsWithTwoWhichIsReported) {
+  CLaunchUnitize launcher(nullptr, "", "", "");
+  launcher.SetProgramFolder(TW_BIN_DIR "/");
+  EXPECT_EQ(launcher.RunLaunchUnitize((tw::testing::SandboxDir() / "BATgone").string()), 2);
+  EXPECT_EQ(launcher.GetExitCode(), 2);
+  EXPECT_NE(Log().find("Data Conversion failed: LaunchUnitize ended with exit code 2."), std::string::npos) << Log();
+  // A program folder without LaunchUnitize: it never ran.
+  launcher.SetProgramFolder((tw::testing::SandboxDir() / "nowhere").string() + "/");
+  EXPECT_EQ(launcher.RunLaunchUnitize((tw::testing::SandboxDir() / "BATgone").string()), -1);
+  EXPECT_NE(Log().find("CreateProcess() failed."), std::string::npos) << Log();
+}
 
 TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKept) {
   // LaunchUnitize reaches a recording module where it asks for data conversion.
