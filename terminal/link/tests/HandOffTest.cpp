@@ -191,17 +191,35 @@ TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKe
     EXPECT_NE(calls.find(path), std::string::npos) << path << "\n" << calls;
 }
 
+// What the TWL 81 conversion of an upload leaves beside its data file: a
+// simulated cast's raw file and configuration, and the upload's record.
+fs::path SimulatedTwl81Cast(CUploadParameters& upload) {
+  const fs::path folder = tw::testing::SandboxDir() / "cast.d";
+  fs::create_directories(folder);
+  EXPECT_EQ(RunProgram("SimulateCast", {"--type", "14", "--out", (folder / "cast").string()}), 0);
+  upload.SetOutputPath((folder / "cast.xml").c_str());
+  return folder;
+}
+
+TEST_F(HandOff, WithNobodyAtTheScreenTheWindowClosesUnconvertedAndTheHandOffFails) {
+  ASSERT_EQ(RunProgram("twregsvr", {TW_BIN_DIR "/Unitize.so"}), 0);
+  const fs::path folder = SimulatedTwl81Cast(upload);
+  CTestController controller;
+  AnswerYes();
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 1);
+  EXPECT_NE(Log().find("Data Conversion failed: LaunchUnitize ended with exit code 1."), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(folder / "cast.cnv"));
+  EXPECT_EQ(SetupPath(), "[NOT FOUND]");
+}
+
 TEST_F(HandOff, ATwl81CastComesOutAsACnvFromTheWindowItOpensForTheUser) {
   // The data conversion module registered as an installation does; the
   // person at its window is a stand-in that makes the real module.
   ASSERT_EQ(RunProgram("twregsvr", {TW_BIN_DIR "/Unitize.so"}), 0);
   ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("UserAtDataConversion.so").string()), S_OK);
   ASSERT_EQ(CoTreatAsClass(Stepdeck::FindModuleKind(6)->clsid, recordingmodule::RecordingClsid(0x86)), S_OK);
-  // What the TWL 81 conversion of an upload leaves beside its data file.
-  const fs::path folder = tw::testing::SandboxDir() / "cast.d";
-  fs::create_directories(folder);
-  ASSERT_EQ(RunProgram("SimulateCast", {"--type", "14", "--out", (folder / "cast").string()}), 0);
-  upload.SetOutputPath((folder / "cast.xml").c_str());
+  const fs::path folder = SimulatedTwl81Cast(upload);
 
   CTestController controller;
   AnswerYes();
