@@ -1,6 +1,5 @@
 #include "terminal/link/CharQueue.h"
 
-#include <algorithm>
 #include <cstring>
 #include <mutex>
 
@@ -31,12 +30,7 @@ bool CCharQueue::PushBack(char c) {
   return true;
 }
 
-void CCharQueue::Put(char c) {
-  SectionLockable lockable{m_lock};
-  std::unique_lock<SectionLockable> hold(lockable);
-  m_room.wait(hold, [&] { return m_bClosed || m_nCount < m_nCapacity; });
-  if (!m_bClosed) PushBack(c);
-}
+void CCharQueue::Put(char c) { Put(std::span<const char>(&c, 1)); }
 
 void CCharQueue::Put(std::span<const char> chars) {
   SectionLockable lockable{m_lock};
@@ -45,11 +39,7 @@ void CCharQueue::Put(std::span<const char> chars) {
   while (done < chars.size()) {
     m_room.wait(hold, [&] { return m_bClosed || m_nCount < m_nCapacity; });
     if (m_bClosed) return;
-    const std::size_t room = std::min(m_nCapacity - m_nCount, chars.size() - done);
-    for (std::size_t i = 0; i < room; ++i) m_ring[(m_nFront + m_nCount + i) % m_ring.size()] = chars[done + i];
-    m_nCount += room;
-    done += room;
-    RefreshSize();
+    while (done < chars.size() && PushBack(chars[done])) ++done;
   }
 }
 

@@ -67,7 +67,10 @@ class HandOff : public ::testing::Test {
     upload.SetDeviceType("TWL81SM-RS232");
     upload.SetOutputPath((tw::testing::SandboxDir() / "cast.d" / "cast.xml").c_str());
   }
-  void TearDown() override { TWUtility::CDiagnostics::Cleanup(); }
+  void TearDown() override {
+    TWUtility::CDiagnostics::Cleanup();
+    SetApplication(0);  // the process's first row again, for the tests that follow in it
+  }
   std::string Log() { return tw::testing::ReadFile(logPath); }
   std::string SetupFolder() {
     return (fs::path(std::getenv("LOCALAPPDATA")) / "Tarnwell" / "PortalkV2").string() + "/";
@@ -229,9 +232,11 @@ TEST_F(HandOff, ATwl81CastComesOutAsACnvFromTheWindowItOpensForTheUser) {
   // The window showed the upload's files; the user picked what to convert, started and left.
   for (const std::string& line :
        {"configuration " + (folder / "cast.xmlcon").string(), "output folder " + folder.string(),
-        std::string("output file cast.cnv"), std::string("picked Temperature"), std::string("picked Conductivity"), std::string("status Processing complete"), std::string("completed 1")})
+        std::string("output file cast.cnv"), std::string("picked Temperature"), std::string("picked Conductivity"),
+        std::string("status Processing complete"), std::string("completed 1")})
     EXPECT_NE(user.find(line + "\n"), std::string::npos) << line << "\n" << user;
-  for (const char* fault : {"unexpected", "could not", "missing"}) EXPECT_EQ(user.find(fault), std::string::npos) << user;
+  for (const char* fault : {"unexpected", "could not", "missing"})
+    EXPECT_EQ(user.find(fault), std::string::npos) << user;
 
   const std::string cnv = tw::testing::ReadFile(folder / "cast.cnv");
   KeepOutput(folder / "cast.cnv");
