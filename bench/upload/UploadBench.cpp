@@ -107,7 +107,9 @@ void BinaryUpload(benchmark::State& state) {
   state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
   std::filesystem::remove(upload.outputPath);
 }
-BENCHMARK(BinaryUpload)->Arg(16)->Arg(64)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+// 1 GB is the target's size; 16 MB the run its peak memory is compared with
+// (each in a process of its own: the peak is the process's).
+BENCHMARK(BinaryUpload)->Arg(16)->Arg(64)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
 
 // The line's use at 115200 baud, paced as a real line: characters received
 // per second against the line's 11,520.

@@ -14,6 +14,10 @@ CAlgorithm::CAlgorithm() = default;
 
 CAlgorithm::~CAlgorithm() { WaitForLaunchUnitize(); }
 
+void CAlgorithm::OnRxChars(std::span<const char> chars) {
+  for (char c : chars) OnRxChar(c);
+}
+
 void CAlgorithm::OnLaunchUnitizeThreadExit() { m_bLaunchUnitizeEnded = true; }
 
 bool CAlgorithm::IsLaunchUnitizeRunning() {

@@ -6,6 +6,7 @@
 // uploaded TWL 81 data to the processing suite's data conversion.
 #include <atomic>
 #include <memory>
+#include <span>
 
 #include "platform/mfc/Afx.h"
 
@@ -34,6 +35,10 @@ class CAlgorithm : public CWnd {
   virtual void ClearFlags(int bits) = 0;
   // A send script ended with `result`: the whole busy word is cleared.
   virtual void ResetFlags(int result) = 0;
+  // The characters the reader took from the port at once, on the reader
+  // thread. By default each goes to OnRxChar; a controller that only queues
+  // them may take the run whole (one lock and one wake-up of its queue).
+  virtual void OnRxChars(std::span<const char> chars);
 
   // After an upload: offers the data conversion of a TWL 81 upload (unless
   // the question is turned off) and starts it on the launcher thread.

@@ -30,11 +30,17 @@ bool CCharQueue::PushBack(char c) {
   return true;
 }
 
-void CCharQueue::Put(char c) {
+void CCharQueue::Put(char c) { Put(std::span<const char>(&c, 1)); }
+
+void CCharQueue::Put(std::span<const char> chars) {
   SectionLockable lockable{m_lock};
   std::unique_lock<SectionLockable> hold(lockable);
-  m_room.wait(hold, [&] { return m_bClosed || m_nCount < m_nCapacity; });
-  if (!m_bClosed) PushBack(c);
+  std::size_t done = 0;
+  while (done < chars.size()) {
+    m_room.wait(hold, [&] { return m_bClosed || m_nCount < m_nCapacity; });
+    if (m_bClosed) return;
+    while (done < chars.size() && PushBack(chars[done])) ++done;
+  }
 }
 
 void CCharQueue::UnGet(char c) {
@@ -53,15 +59,18 @@ char CCharQueue::Get() {
 }
 
 int CCharQueue::GetBinary(char& out) {
+  bool wasFull;
   {
     tw::os::CriticalSectionLock hold(m_lock);
     if (m_nCount == 0) return 0;
+    // Only a full queue has a Put waiting for room.
+    wasFull = m_nCount >= m_nCapacity;
     out = m_ring[m_nFront];
     m_nFront = (m_nFront + 1) % m_ring.size();
     --m_nCount;
     RefreshSize();
   }
-  m_room.notify_all();
+  if (wasFull) m_room.notify_all();
   return 1;
 }
 

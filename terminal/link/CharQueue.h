@@ -7,6 +7,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "platform/mfc/String.h"
@@ -30,6 +31,10 @@ class CCharQueue {
   CCharQueue& operator=(const CCharQueue&) = delete;
 
   void Put(char c);
+  // A run of characters in order, under one hold of the lock (waiting for
+  // room as often as the queue fills); what remains when the queue is
+  // closed is dropped.
+  void Put(std::span<const char> chars);
   void UnGet(char c);
   // The front character removed; 0 when empty.
   char Get();

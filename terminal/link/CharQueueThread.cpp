@@ -70,9 +70,12 @@ DWORD CCharQueueThread::ThreadFunction() {
   m_bRunning = 1;
   while (!m_bStop) {
     char c = 0;
+    // The gap limit counts in seconds: a run of characters reads the clock
+    // at its first and then at every 256th, not for each one.
+    unsigned sinceClock = 0;
     while (!m_bStop && m_input.GetBinary(c)) {
       tw::os::CriticalSectionLock hold(m_lock);
-      m_tLastChar = Now();
+      if (sinceClock++ % 256 == 0) m_tLastChar = Now();
       Dispatch(c);
     }
     if (m_bStop) break;

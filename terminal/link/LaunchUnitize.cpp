@@ -222,18 +222,26 @@ DWORD CLaunchUnitize::ThreadFunction() {
     return 0;
   }
 
+  const int code = RunLaunchUnitize(batchPath);
+  if (code == 0) {
+    char kept[261] = {};
+    GetPrivateProfileString(kSection, kSetupKey, kNotFound, kept, sizeof kept - 1, stepdeckSuite.c_str());
+    if (std::strcmp(kept, kNotFound) != 0) WriteStringToIniFileSection(kSection, kSetupKey, kept);
+  }
+  ::unlink(batchPath.c_str());
+  Finish();
+  return 0;
+}
+
+int CLaunchUnitize::RunLaunchUnitize(const std::string& batchPath) {
   if (m_strProgramFolder.empty() || m_strProgramFolder.size() + 17 > 260) {
     CDiagnostics::Log("Can't launch Data Conversion - GetModuleFileName failed", CDiagnostics::LOG_ERRORS);
-    ::unlink(batchPath.c_str());
-    Finish();
-    return 0;
+    return -1;
   }
   tw::os::StartedProcess process;
   if (!tw::os::StartProcess({m_strProgramFolder + "LaunchUnitize", batchPath}, tw::os::ProcessOptions(), &process)) {
     CDiagnostics::LogError("CreateProcess() failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
-    ::unlink(batchPath.c_str());
-    Finish();
-    return 0;
+    return -1;
   }
   DWORD code = STILL_ACTIVE;
   Sleep(100);
@@ -250,21 +258,14 @@ DWORD CLaunchUnitize::ThreadFunction() {
   std::snprintf(trace, sizeof trace, "Exit code of LaunchUnitize = %d.\n", static_cast<int>(code));
   OutputDebugString(trace);
   m_nExitCode = code == STILL_ACTIVE ? -1 : static_cast<int>(code);
-
-  if (code == 0) {
-    char kept[261] = {};
-    GetPrivateProfileString(kSection, kSetupKey, kNotFound, kept, sizeof kept - 1, stepdeckSuite.c_str());
-    if (std::strcmp(kept, kNotFound) != 0) WriteStringToIniFileSection(kSection, kSetupKey, kept);
-  } else {
-    // A run that did not end well is a failure, whatever it showed.
+  if (code != STILL_ACTIVE && code != 0) {
+    // A run that did not end well is a failure, whatever it showed: a batch
+    // file it could not read (2), a module it could not make or a cancel (1).
     char text[128];
-    std::snprintf(text, sizeof text, "Data Conversion failed: LaunchUnitize ended with exit code %d.",
-                  static_cast<int>(code));
+    std::snprintf(text, sizeof text, "Data Conversion failed: LaunchUnitize ended with exit code %d.", m_nExitCode);
     CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
   }
-  ::unlink(batchPath.c_str());
-  Finish();
-  return 0;
+  return m_nExitCode;
 }
 
 }  // namespace TWTerminal

@@ -34,6 +34,10 @@ class CLaunchUnitize : public TWUtility::CThreadBase {
   void SetProgramFolder(std::string folder) { m_strProgramFolder = std::move(folder); }
   // LaunchUnitize's exit code, once the thread has ended (-1 when it never ran).
   int GetExitCode() const { return m_nExitCode; }
+  // Runs LaunchUnitize over `batchPath` and waits for it without a limit; its
+  // exit code, -1 when it did not start or its code could not be read. Every
+  // failure is logged, a non-zero exit as "Data Conversion failed: ...".
+  int RunLaunchUnitize(const std::string& batchPath);
 
  protected:
   DWORD ThreadFunction() override;

@@ -1,6 +1,7 @@
 #include "terminal/link/SuperComReadWrite.h"
 
 #include <algorithm>
+#include <span>
 
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
@@ -249,9 +250,9 @@ DWORD CSuperComReadWrite::ThreadFunction() {
     char received[kReadBatch];
     const int count = ReadWaiting(received, kReadBatch);
     if (count > 0) {
-      for (int i = 0; i < count; ++i)
-        if (!m_bShuttingDown)
-          if (CAlgorithm* controller = m_pAlgorithm.load()) controller->OnRxChar(received[i]);
+      if (!m_bShuttingDown)
+        if (CAlgorithm* controller = m_pAlgorithm.load())
+          controller->OnRxChars(std::span<const char>(received, static_cast<std::size_t>(count)));
       continue;
     }
     CloseIfLineGone();

@@ -75,6 +75,16 @@ void CUploadSession::OnRxChar(char c) {
   m_queueThread->Signal();
 }
 
+void CUploadSession::OnRxChars(std::span<const char> chars) {
+  if (m_bWaking) {
+    CAlgorithm::OnRxChars(chars);
+    return;
+  }
+  m_nReceived += static_cast<long long>(chars.size());
+  m_input.Put(chars);
+  m_queueThread->Signal();
+}
+
 void CUploadSession::EndTaskSendCommand(int code) { m_queueThread->EndTaskSendCommand(static_cast<unsigned>(code)); }
 
 void CUploadSession::EndTaskSendCommandEx(int result) {

@@ -64,6 +64,8 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   const std::string& GetFailure() const { return m_strFailure; }
 
   void OnRxChar(char c) override;
+  // Block data queued a reader's run at a time.
+  void OnRxChars(std::span<const char> chars) override;
   void SendCommand(CString) override {}
   void EndTaskSendCommand(int code) override;
   void EndTaskSendCommandEx(int result) override;

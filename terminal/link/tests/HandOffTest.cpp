@@ -2,11 +2,14 @@
 // LaunchUnitize of the build's program folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Process.h"
 #include "processing/launchers/driver/tests/module/RecordingModule.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
@@ -17,14 +20,28 @@
 #include "terminal/link/Settings.h"
 #include "terminal/link/TempFolder.h"
 #include "terminal/link/UploadParameters.h"
+#include "terminal/link/tests/KeepOutputs.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
 
 using namespace TWTerminal;
 namespace fs = std::filesystem;
+using terminal_test::KeepOutput;
 
 constexpr char kCaption[] = "Convert raw data to engineering units";
+
+// One of the build's programs, run to its end; its exit code.
+int RunProgram(const std::string& program, std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), std::string(TW_BIN_DIR "/") + program);
+  tw::os::StartedProcess started;
+  if (!tw::os::StartProcess(arguments, tw::os::ProcessOptions(), &started)) return -1;
+  WaitForSingleObject(started.process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(started.process, &code);
+  CloseHandle(started.process);
+  return static_cast<int>(code);
+}
 
 class CTestController : public CAlgorithm {
  public:
@@ -50,7 +67,10 @@ class HandOff : public ::testing::Test {
     upload.SetDeviceType("TWL81SM-RS232");
     upload.SetOutputPath((tw::testing::SandboxDir() / "cast.d" / "cast.xml").c_str());
   }
-  void TearDown() override { TWUtility::CDiagnostics::Cleanup(); }
+  void TearDown() override {
+    TWUtility::CDiagnostics::Cleanup();
+    SetApplication(0);  // the process's first row again, for the tests that follow in it
+  }
   std::string Log() { return tw::testing::ReadFile(logPath); }
   std::string SetupFolder() {
     return (fs::path(std::getenv("LOCALAPPDATA")) / "Tarnwell" / "PortalkV2").string() + "/";
@@ -139,12 +159,17 @@ TEST_F(HandOff, ANonZeroExitOfLaunchUnitizeIsReportedAndKeepsTheSetupPath) {
     EXPECT_NE(entry.path().filename().string().rfind("BAT", 0), 0u) << entry.path();
 }
 
-}  // namespace
-
-namespace {
-
-using namespace TWTerminal;
-namespace fs = std::filesystem;
+TEST_F(HandOff, LaunchUnitizeWithoutItsBatchFileEndsWithTwoWhichIsReported) {
+  CLaunchUnitize launcher(nullptr, "", "", "");
+  launcher.SetProgramFolder(TW_BIN_DIR "/");
+  EXPECT_EQ(launcher.RunLaunchUnitize((tw::testing::SandboxDir() / "BATgone").string()), 2);
+  EXPECT_EQ(launcher.GetExitCode(), 2);
+  EXPECT_NE(Log().find("Data Conversion failed: LaunchUnitize ended with exit code 2."), std::string::npos) << Log();
+  // A program folder without LaunchUnitize: it never ran.
+  launcher.SetProgramFolder((tw::testing::SandboxDir() / "nowhere").string() + "/");
+  EXPECT_EQ(launcher.RunLaunchUnitize((tw::testing::SandboxDir() / "BATgone").string()), -1);
+  EXPECT_NE(Log().find("CreateProcess() failed."), std::string::npos) << Log();
+}
 
 TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKept) {
   // LaunchUnitize reaches a recording module where it asks for data conversion.
@@ -167,6 +192,67 @@ TEST_F(HandOff, ExitZeroOfLaunchUnitizeRemembersTheSetupFileThatDataConversionKe
   for (const std::string& path : {folder + "/cast.xmlcon", folder + "/cast.hex", folder, std::string("cast.cnv"),
                                   SetupFolder() + "Unitize.psa"})
     EXPECT_NE(calls.find(path), std::string::npos) << path << "\n" << calls;
+}
+
+// What the TWL 81 conversion of an upload leaves beside its data file: a
+// simulated cast's raw file and configuration, and the upload's record.
+fs::path SimulatedTwl81Cast(CUploadParameters& upload) {
+  const fs::path folder = tw::testing::SandboxDir() / "cast.d";
+  fs::create_directories(folder);
+  EXPECT_EQ(RunProgram("SimulateCast", {"--type", "14", "--out", (folder / "cast").string()}), 0);
+  upload.SetOutputPath((folder / "cast.xml").c_str());
+  return folder;
+}
+
+TEST_F(HandOff, WithNobodyAtTheScreenTheWindowClosesUnconvertedAndTheHandOffFails) {
+  ASSERT_EQ(RunProgram("twregsvr", {TW_BIN_DIR "/Unitize.so"}), 0);
+  const fs::path folder = SimulatedTwl81Cast(upload);
+  CTestController controller;
+  AnswerYes();
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 1);
+  EXPECT_NE(Log().find("Data Conversion failed: LaunchUnitize ended with exit code 1."), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(folder / "cast.cnv"));
+  EXPECT_EQ(SetupPath(), "[NOT FOUND]");
+}
+
+TEST_F(HandOff, ATwl81CastComesOutAsACnvFromTheWindowItOpensForTheUser) {
+  // The data conversion module registered as an installation does; the
+  // person at its window is a stand-in that makes the real module.
+  ASSERT_EQ(RunProgram("twregsvr", {TW_BIN_DIR "/Unitize.so"}), 0);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::TestHelperPath("UserAtDataConversion.so").string()), S_OK);
+  ASSERT_EQ(CoTreatAsClass(Stepdeck::FindModuleKind(6)->clsid, recordingmodule::RecordingClsid(0x86)), S_OK);
+  const fs::path folder = SimulatedTwl81Cast(upload);
+
+  CTestController controller;
+  AnswerYes();
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 0) << Log();
+  const std::string user = tw::testing::ReadFile(tw::testing::SandboxDir() / "user.txt");
+  // The window showed the upload's files; the user picked what to convert, started and left.
+  for (const std::string& line :
+       {"configuration " + (folder / "cast.xmlcon").string(), "output folder " + folder.string(),
+        std::string("output file cast.cnv"), std::string("picked Temperature"), std::string("picked Conductivity"),
+        std::string("status Processing complete"), std::string("completed 1")})
+    EXPECT_NE(user.find(line + "\n"), std::string::npos) << line << "\n" << user;
+  for (const char* fault : {"unexpected", "could not", "missing"})
+    EXPECT_EQ(user.find(fault), std::string::npos) << user;
+
+  const std::string cnv = tw::testing::ReadFile(folder / "cast.cnv");
+  KeepOutput(folder / "cast.cnv");
+  // The two variables the user picked (and the flag column), a row for every scan of the cast.
+  for (const char* line : {"# nquan = 3\r\n", "# name 0 = t090C: Temperature [ITS-90, deg C]\r\n",
+                           "# name 1 = c0S/m: Conductivity [S/m]\r\n"})
+    EXPECT_NE(cnv.find(line), std::string::npos) << line << cnv.substr(0, 1500);
+  const std::size_t end = cnv.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_EQ(std::count(cnv.begin() + static_cast<std::ptrdiff_t>(end) + 7, cnv.end(), '\n'), 43);
+  // The setup the module kept is the one the next hand-off uses.
+  char kept[300] = {};
+  GetPrivateProfileString("Data Conversion", "program setup path", "[NOT FOUND]", kept, sizeof kept,
+                          (IniFolder() + "StepdeckSuite.ini").c_str());
+  EXPECT_STRNE(kept, "[NOT FOUND]");
+  EXPECT_EQ(SetupPath(), kept);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // well-formedness test, with characters fed as the link's reader feeds them.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -17,6 +18,37 @@ using namespace TWTerminal;
 using pipeline_test::CRecordingCommandView;
 using pipeline_test::CRoutingController;
 using pipeline_test::PumpUntil;
+
+// A run of characters put at once, as the link's reader puts what it read.
+TEST(CharQueue, ARunLongerThanTheQueueWaitsForRoomAndArrivesWholeAndInOrder) {
+  CCharQueue queue(16);
+  std::string sent;
+  for (int i = 0; i < 1000; ++i) sent += static_cast<char>(i % 251);
+  queue.Put('<');
+  std::thread reader([&] { queue.Put(std::span<const char>(sent.data(), sent.size())); });
+  std::string taken;
+  char c = 0;
+  ASSERT_TRUE(PumpUntil([&] {
+    while (queue.GetBinary(c)) taken += c;
+    return taken.size() == sent.size() + 1;
+  }));
+  reader.join();
+  EXPECT_EQ(taken, "<" + sent);
+}
+
+TEST(CharQueue, ClosingDropsWhatARunStillWaitsToPut) {
+  CCharQueue queue(4);
+  const std::string sent = "abcdefghij";
+  std::thread reader([&] { queue.Put(std::span<const char>(sent.data(), sent.size())); });
+  ASSERT_TRUE(PumpUntil([&] { return queue.QueueSize() == 4; }));
+  queue.Close();
+  reader.join();
+  queue.Put(std::span<const char>(sent.data(), 2));
+  std::string taken;
+  char c = 0;
+  while (queue.GetBinary(c)) taken += c;
+  EXPECT_EQ(taken, "abcd");
+}
 
 class Pipeline : public ::testing::Test {
  protected:

@@ -5,7 +5,6 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -18,6 +17,7 @@
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/tests/KeepOutputs.h"
 #include "terminal/uploadsim/UploadSession.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -46,14 +46,7 @@ std::string MemoryOf(const std::string& path) {
   return reader.ParseAndConvert() ? reader.bytes : "<refused>";
 }
 
-// Keeps what the test made when TW_KEEP_OUTPUTS names a folder.
-void KeepOutput(const fs::path& path) {
-  const char* keep = std::getenv("TW_KEEP_OUTPUTS");
-  if (!keep || !*keep || !fs::exists(path)) return;
-  fs::create_directories(keep);
-  const std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-  fs::copy_file(path, fs::path(keep) / (test + "_" + path.filename().string()), fs::copy_options::overwrite_existing);
-}
+using terminal_test::KeepOutput;
 
 class UploadEndToEnd : public ::testing::Test {
  protected:
