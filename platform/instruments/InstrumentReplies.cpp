@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/config/Sensor.h"
+#include "platform/instruments/Twl81Instrument.h"
 #include "platform/os/Crc32.h"
 
 namespace tw::instruments {
@@ -147,6 +148,8 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
 }
 
 std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output) const {
+  if (m_configuration.GetCTD_ID() == CTD_81)
+    return Twl81ConfigurationData(m_configuration, Attributes(), output.echo, output.executedTag);
   char interval[32];
   std::snprintf(interval, sizeof interval, "%g", m_configuration.GetScanInterval());
   std::string text = "<ConfigurationData" + Attributes() + ">\r\n";
@@ -163,6 +166,7 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
 }
 
 std::string CInstrumentReplies::CalibrationCoefficients() const {
+  if (m_configuration.GetCTD_ID() == CTD_81) return Twl81CalibrationCoefficients(m_configuration, Attributes());
   std::string text = "<CalibrationCoefficients" + Attributes() + ">\r\n";
   for (int channel = 0; channel < m_configuration.GetSensorCount(); ++channel) {
     const CSensor* sensor = m_configuration.GetSensor(channel);

@@ -1,6 +1,8 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/CastMemoryImage.h"
+#include "platform/instruments/Twl81Instrument.h"
 
 namespace tw::instruments {
 
@@ -9,7 +11,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
     : m_options(options),
       m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
       m_memory(std::move(memory)) {
+  ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   FillTypicalCalibration(*m_configuration);
+  // A recorder that stores its scans holds the simulated cast.
+  if (!m_memory && m_configuration->GetCTD_ID() == CTD_81)
+    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles);
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();
     m_memory = std::make_unique<CSeededMemoryImage>(

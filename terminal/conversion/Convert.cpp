@@ -18,6 +18,7 @@
 #include "platform/os/SystemError.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
+#include "terminal/conversion/Convert81.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
@@ -137,7 +138,7 @@ int OnConvertOxbowPlus(const char* path, const CString& deviceType) {
 
 int OnConvertMinnow(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 81");
+  return CConvert81::MakeHexAndXMLCON(path, 1);
 }
 
 int OnConvertTsunameter(const char* path) {
