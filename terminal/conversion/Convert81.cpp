@@ -491,11 +491,13 @@ int CConvert81::WriteHexFileHeader() {
   const std::string header = StarHeader(m_params.HexPath, true);
   std::fclose(m_pInput);
   m_pInput = nullptr;
-  if (!m_hexFile.Open(m_params.HexPath) || !WriteAll(m_hexFile.Get(), header)) {
-    const DWORD error = GetLastError();
+  const bool opened = m_hexFile.Open(m_params.HexPath);
+  if (!opened || !WriteAll(m_hexFile.Get(), header)) {
+    const DWORD error = opened ? tw::os::SetPathError(m_params.HexPath) : GetLastError();
     m_hexFile.Abandon();
     m_nErrorFlag = 1;
-    CDiagnostics::LogError(Format("CConvert81::WriteHexFileHeader() - failed to open %s for writing.",
+    CDiagnostics::LogError(Format(opened ? "CConvert81::WriteHexFileHeader() - failed to write %s."
+                                         : "CConvert81::WriteHexFileHeader() - failed to open %s for writing.",
                                   m_params.HexPath.c_str())
                                .c_str(),
                            error, CDiagnostics::LOG_ERRORS);

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -25,6 +26,7 @@
 #include "terminal/conversion/ParseConfigurationData.h"
 #include "terminal/conversion/RecorderEquations.h"
 #include "terminal/conversion/tests/Convert81Fixture.h"
+#include "terminal/conversion/tests/TestFiles.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -227,6 +229,89 @@ TEST_F(Convert81Fixture, CnvColumnsAreTheWaterTheRecorderSaw) {
         EXPECT_NEAR(cnv.rows[i][3], water.oxygen, 0.01);
       }
     }
+  }
+}
+
+// The upload's frame around one block of `bytes`, its Data in 16-byte
+// lines or, with `oneLine`, in a single line.
+std::string WithBlock(const std::string& upload, const std::string& bytes, bool oneLine) {
+  const std::string text = ReadFile(upload);
+  std::string block = conversion_test::Block(0, bytes);
+  if (oneLine) {
+    const std::size_t from = block.find("<Data>") + 6, to = block.find("</Data>");
+    std::string digits = block.substr(from, to - from);
+    std::erase(digits, '\r');
+    std::erase(digits, '\n');
+    block = block.substr(0, from) + digits + block.substr(to);
+  }
+  const std::size_t start = text.find("<TWLDataUpload ");
+  const std::size_t end = text.find("</InstrumentRawData>");
+  return text.substr(0, start) + block + text.substr(end);
+}
+
+TEST_F(Convert81Fixture, AMegabyteDataLineConvertsAsTheSameDataInShortLines) {
+  const std::string upload = Upload("TWL81SM-RS232", 40);
+  ASSERT_FALSE(upload.empty());
+  // 52429 samples of 10 bytes: a Data text of more than 1 MB of digits.
+  std::string memory;
+  for (uint32_t i = 0; i < 52429u * 10u; ++i) memory.push_back(static_cast<char>(i * 7919u % 251u));
+  std::vector<std::string> hexes;
+  for (bool oneLine : {false, true}) {
+    const std::string path = oneLine ? "long.xml" : "short.xml";
+    WriteFile(path, WithBlock(upload, memory, oneLine));
+    CConvert81DlgParams params = DialogParams(path);
+    params.MakeHex = 1;
+    params.MakeCnv = 0;
+    EXPECT_EQ(Convert(params), 1) << Log();
+    const std::string hex = ReadFile(params.HexPath);
+    hexes.push_back(hex.substr(hex.find("*END*")));
+  }
+  EXPECT_EQ(hexes[0].size(), 7 + 52429u * 22);
+  EXPECT_EQ(hexes[0], hexes[1]);
+}
+
+TEST_F(Convert81Fixture, FailuresAreLoggedAndLeaveNoPartialOutput) {
+  const std::string upload = Upload("TWL81SMP-IDO-RS232", 30);
+  ASSERT_FALSE(upload.empty());
+  // A full device: the .hex and then the .cnv.
+  CConvert81DlgParams params = DialogParams(upload);
+  params.MakeHex = 1;
+  params.HexPath = "/dev/full";
+  EXPECT_EQ(Convert(params), 0);
+  EXPECT_NE(Log().find("CConvert81::WriteHexFileHeader() - failed to write /dev/full."), std::string::npos) << Log();
+  params = DialogParams(upload);
+  params.OutputPath = "/dev/full";
+  EXPECT_EQ(Convert(params), 0);
+  EXPECT_NE(Log().find("Failed to open /dev/full for appending data."), std::string::npos) << Log();
+  // A sample length the sensors do not give, and none at all.
+  const std::string text = ReadFile(upload);
+  struct Case {
+    const char* from;
+    const char* to;
+    const char* message;
+  } cases[] = {
+      {"<SampleLength>18</SampleLength>", "<SampleLength>15</SampleLength>",
+       "Error: SampleLength = 15, PressureInstalled = yes. Oxygen = 1. Convert81 cannot continue."},
+      {"<PressureInstalled>yes</PressureInstalled>", "<PressureInstalled>no</PressureInstalled>",
+       "Error: SampleLength = 18, PressureInstalled = no. Oxygen = 1. Convert81 cannot continue."},
+      {"<SampleLength>18</SampleLength>", "<SampleLength>0</SampleLength>",
+       "Failed to parse <SampleLength> in <MemorySummary> in <StatusData>"},
+      {"<SampleInterval>10</SampleInterval>", "<SampleInterval>0.1</SampleInterval>",
+       "its sample interval 0.1 s was refused"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.to);
+    std::string changed = text;
+    ASSERT_NE(changed.find(c.from), std::string::npos);
+    changed.replace(changed.find(c.from), std::strlen(c.from), c.to);
+    WriteFile("changed.xml", changed);
+    CConvert81DlgParams p = DialogParams("changed.xml");
+    p.MakeHex = p.MakeXmlcon = 1;
+    ClearLog();
+    EXPECT_EQ(Convert(p), 0);
+    EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists("changed.cnv"));
+    EXPECT_FALSE(fs::exists("changed.hex"));
   }
 }
 
