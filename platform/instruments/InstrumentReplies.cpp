@@ -153,8 +153,10 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
   char interval[32];
   std::snprintf(interval, sizeof interval, "%g", m_configuration.GetScanInterval());
   std::string text = "<ConfigurationData" + Attributes() + ">\r\n";
-  text += "<ProfileMode>\r\n" + Element("ScansToAverage", "1") + Element("MinCondFreq", "3000") +
-          "</ProfileMode>\r\n";
+  // A profiler's samples carry no time; the TWL 66plus V2 stores its clock with each.
+  if (m_configuration.GetCTD_ID() != CTD_66PLUS_V2)
+    text += "<ProfileMode>\r\n" + Element("ScansToAverage", "1") + Element("MinCondFreq", "3000") +
+            "</ProfileMode>\r\n";
   text += Element("SampleInterval", interval);
   text += "<DataChannels>\r\n";
   for (int v = 0; v < 6; ++v)

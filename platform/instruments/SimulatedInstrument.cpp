@@ -13,9 +13,13 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
       m_memory(std::move(memory)) {
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   FillTypicalCalibration(*m_configuration);
-  // A recorder that stores its scans holds the simulated cast.
-  if (!m_memory && m_configuration->GetCTD_ID() == CTD_81)
+  // The recorders and profilers whose converters are built hold the simulated cast.
+  const int type = m_configuration->GetCTD_ID();
+  if (!m_memory && type == CTD_81)
     m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles);
+  if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))
+    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
+                                                  EFieldByteOrder::kLeastSignificantFirst);
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();
     m_memory = std::make_unique<CSeededMemoryImage>(

@@ -80,6 +80,9 @@ class CConvert : public CDataFileEventHandler {
   virtual int ProcessSample(const unsigned char* sample) = 0;
 
  protected:
+  // The body of a converter's thread: ParseAndConvert with the progress bar
+  // running, "Convert %s to %s - %s." logged, then the converter deleted.
+  uint32_t ConvertAndDeleteThis();
   void DisplayConvertMessage(int pane, const char* text);
   void LogFailureMessage(const char* reason);
   // Decodes one piece of Data text (up to its end, a NUL or a "<") into

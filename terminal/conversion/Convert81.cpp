@@ -28,7 +28,6 @@
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/TempFolder.h"
-#include "terminal/link/TerminalProgressBar.h"
 #include "terminal/link/TerminalUtilities.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -187,17 +186,7 @@ int CConvert81::PathsOK(CConvert81DlgParams& params) {
   }
 }
 
-uint32_t CConvert81::ThreadFunction() {
-  if (m_pProgressBar) m_pProgressBar->BeginTimedUpdates();
-  const int result = ParseAndConvert();
-  CDiagnostics::Log(Format("Convert %s to %s - %s.", GetInputPath().c_str(), GetOutputPath().c_str(),
-                           result ? "succeeded" : "failed")
-                        .c_str(),
-                    CDiagnostics::LOG_INFORMATION);
-  if (m_pProgressBar) m_pProgressBar->EndTimedUpdates();
-  delete this;
-  return 0;
-}
+uint32_t CConvert81::ThreadFunction() { return ConvertAndDeleteThis(); }
 
 int CConvert81::ParseAndConvert() {
   int result = BuildColumns();

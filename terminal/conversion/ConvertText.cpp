@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/utility/DateTime.h"
+
 namespace TWTerminal {
 
 std::string Format(const char* format, ...) {
@@ -42,11 +44,7 @@ std::string ShortSerialNumber(const std::string& serialNumber) {
   return std::to_string(std::stoi(serialNumber.substr(3)));
 }
 
-const char* MonthAbbreviation(int month) {
-  static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-  return month >= 1 && month <= 12 ? kMonths[month - 1] : "NNN";
-}
+const char* MonthAbbreviation(int month) { return month >= 1 && month <= 12 ? TWUtility::GetMonthName(month) : "NNN"; }
 
 std::string SystemUploadTimeLine(std::time_t now) {
   std::tm local{};
