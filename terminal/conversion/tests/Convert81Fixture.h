@@ -79,6 +79,8 @@ class Convert81Fixture : public ::testing::Test {
     return converter.ParseAndConvert();
   }
 
+ public:
+  // The .cnv's header, column names and values.
   struct SCnv {
     std::string header;
     std::vector<std::string> names;
