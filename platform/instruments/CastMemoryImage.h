@@ -15,19 +15,10 @@ namespace tw::instruments {
 
 enum class EFieldByteOrder { kMostSignificantFirst, kLeastSignificantFirst };
 
-class CCastMemoryImage : public CMemoryImage {
+class CCastMemoryImage : public CByteMemoryImage {
  public:
   CCastMemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles,
                    EFieldByteOrder order = EFieldByteOrder::kMostSignificantFirst);
-  uint32_t Bytes() const override { return static_cast<uint32_t>(m_bytes.size()); }
-  uint32_t SampleLength() const override { return m_sampleLength; }
-  std::vector<SProfileExtent> Profiles() const override;
-  uint8_t ByteAt(uint32_t address) const override { return m_bytes[address]; }
-
- private:
-  std::vector<uint8_t> m_bytes;
-  uint32_t m_sampleLength = 0;
-  uint32_t m_profiles = 1;
 };
 
 }  // namespace tw::instruments

@@ -78,7 +78,7 @@ std::string CalibrationId(const CSensor& sensor) {
 
 int ConfigurationTypeOfDevice(const std::string& deviceType) {
   // Substring order as the dispatcher's table has it.
-  if (deviceType.find("TWL81") != std::string::npos) return CTD_81;
+  if (deviceType.find("TWL81") != std::string::npos || IsTwl83(deviceType)) return CTD_81;
   if (deviceType.find("TWL66plus") != std::string::npos) return CTD_66PLUS_V2;
   if (deviceType.find("Payload") != std::string::npos ||
       deviceType.find("PRAWLER") != std::string::npos)
@@ -168,7 +168,8 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
 }
 
 std::string CInstrumentReplies::CalibrationCoefficients() const {
-  if (m_configuration.GetCTD_ID() == CTD_81) return Twl81CalibrationCoefficients(m_configuration, Attributes());
+  if (m_configuration.GetCTD_ID() == CTD_81)
+    return Twl81CalibrationCoefficients(m_configuration, Attributes(), !IsTwl83(m_identity.deviceType));
   std::string text = "<CalibrationCoefficients" + Attributes() + ">\r\n";
   for (int channel = 0; channel < m_configuration.GetSensorCount(); ++channel) {
     const CSensor* sensor = m_configuration.GetSensor(channel);

@@ -3,6 +3,7 @@
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/CastMemoryImage.h"
 #include "platform/instruments/Twl81Instrument.h"
+#include "platform/instruments/Twl83MemoryImage.h"
 
 namespace tw::instruments {
 
@@ -15,6 +16,8 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   FillTypicalCalibration(*m_configuration);
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
+  if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))
+    m_memory = std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles);
   if (!m_memory && type == CTD_81)
     m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles);
   if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))

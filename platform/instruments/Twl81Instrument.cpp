@@ -28,11 +28,15 @@ std::string Calibration(const char* format, const char* id, const CSensor& senso
 
 }  // namespace
 
+bool IsTwl83(const std::string& deviceType) { return deviceType.find("TWL83") != std::string::npos; }
+
 void ConfigureTwl81ForDevice(CCTD& configuration, const std::string& deviceType) {
   auto* minnow = dynamic_cast<CMinnow*>(&configuration);
   if (!minnow) return;
-  const bool pressure = deviceType.find("SMP") != std::string::npos || deviceType.find("IMP") != std::string::npos ||
-                        deviceType.find("SIP") != std::string::npos;
+  const bool pressure = IsTwl83(deviceType) ? deviceType.find("plusIM") == std::string::npos
+                                            : deviceType.find("SMP") != std::string::npos ||
+                                                  deviceType.find("IMP") != std::string::npos ||
+                                                  deviceType.find("SIP") != std::string::npos;
   minnow->SetPressureSensorPresent(pressure ? 1 : 0);
   if (deviceType.find("IDO") != std::string::npos)
     minnow->SetOxygenSensorPresent(MINNOW_OXYGEN_FREQUENCY);
@@ -56,7 +60,8 @@ std::string Twl81ConfigurationData(const CCTD& configuration, const std::string&
   return text + "</ConfigurationData>\r\n";
 }
 
-std::string Twl81CalibrationCoefficients(const CCTD& configuration, const std::string& attributes) {
+std::string Twl81CalibrationCoefficients(const CCTD& configuration, const std::string& attributes,
+                                         bool conductivity) {
   std::string text = "<CalibrationCoefficients" + attributes + ">\r\n";
   for (int channel = 0; channel < configuration.GetSensorCount(); ++channel) {
     const CSensor* sensor = configuration.GetSensor(channel);
@@ -65,7 +70,7 @@ std::string Twl81CalibrationCoefficients(const CCTD& configuration, const std::s
       text += Calibration("TEMP1", "Temperature", *t,
                           Coefficient("A0", t->A0) + Coefficient("A1", t->A1) + Coefficient("A2", t->A2) +
                               Coefficient("A3", t->A3));
-    } else if (const auto* c = dynamic_cast<const CConductivitySensor*>(sensor)) {
+    } else if (const auto* c = dynamic_cast<const CConductivitySensor*>(sensor); c && conductivity) {
       text += Calibration("WBCOND0", "Conductivity", *c,
                           Coefficient("G", c->G) + Coefficient("H", c->H) + Coefficient("I", c->I) +
                               Coefficient("J", c->J) + Coefficient("PCOR", c->PCOR) + Coefficient("TCOR", c->TCOR) +
