@@ -19,6 +19,8 @@
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
 #include "terminal/conversion/Convert81.h"
+#include "terminal/conversion/Convert83.h"
+#include "terminal/conversion/Convert83Dlg.h"
 #include "terminal/conversion/ConvertOxbowPlus.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
@@ -169,7 +171,25 @@ int OnConvertPayload(const char* path, const CString& /*deviceType*/, int /*oxyg
   return OnConverterNotBuilt(path, "payload CTD");
 }
 
-int OnConvert83plus(const char* path) { return OnConverterNotBuilt(path, "TWL 83plus"); }
+int OnConvert83plus(const char* path) {
+  CConvert83DlgParams params;
+  params.GetFromIniFile();
+  params.XMLpath = path;
+  params.CNVpath = CConvert::ConstructOutputPathFromInputPath(path, ".cnv", "").GetString();
+  params.ASCpath = CConvert::ConstructOutputPathFromInputPath(path, ".asc", "").GetString();
+  if (CConvert83Dlg::DisplayDialog(params) != IDOK) return 1;
+  params.DebugDump();
+  params.SaveToIniFile();
+  auto* converter = new CConvert83(params);
+  if (!converter->StartThread()) {
+    const DWORD error = GetLastError();
+    delete converter;
+    CDiagnostics::LogError("Failed to start thread for converting TWL 83 data file.", error, CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  // The converter deletes itself when its thread ends.
+  return 1;
+}
 
 }  // namespace
 
