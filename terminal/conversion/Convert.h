@@ -54,6 +54,9 @@ class CConvert : public CDataFileEventHandler {
   // Converts one uploaded data file: 1 when a conversion was started or ended
   // at the user's choice, 0 on failure.
   static int Convert(const char* path);
+  // The TWL 81 conversion through its dialog, with the .cnv; no terminal
+  // program calls it (they take CConvert81::MakeHexAndXMLCON).
+  static int OnConvertMinnow_obsolete(const char* path);
   static void SetGUI(CTerminalProgressBar* progressBar, CStatusBar* statusBar, CAlgorithm* algorithm);
   static int SaveFolderToIniFile(const char* path, int input);
   static CString GetDefaultOutputFolder(const char* inputPath);

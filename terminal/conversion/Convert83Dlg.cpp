@@ -13,6 +13,7 @@
 #include "platform/utility/Paths.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/ConvertText.h"
+#include "terminal/conversion/FamilyNotice.h"
 #include "terminal/conversion/ParseConfigurationData.h"
 #include "terminal/link/Application.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -35,23 +36,6 @@ constexpr DWORD kFirstRadioStyle = 0x50030009;
 constexpr DWORD kRadioStyle = 0x50010009;
 constexpr DWORD kLabelStyle = 0x50000000;
 
-// What a file of another family is, for the user.
-std::string NotThisFamilyText(int family, const std::string& path, const CString& deviceType) {
-  switch (family) {
-    case CONVERT_NO_DEVICE_TYPE: return Format("'%s' is not a data file for a Tarnwell instrument.", path.c_str());
-    case CONVERT_UNKNOWN:
-      return Format("'%s' contains a device type '%s' which is not supported.", path.c_str(), deviceType.GetString());
-    case CONVERT_OXBOW_PLUS: return Format("'%s' is a data file from a Oxbow Plus instrument.", path.c_str());
-    case CONVERT_MINNOW: return Format("'%s' is a data file from a Minnow.", path.c_str());
-    case CONVERT_TSUNAMETER: return Format("'%s' is a data file from an TWL 95 Tsunameter.", path.c_str());
-    case CONVERT_PAYLOAD:
-    case CONVERT_PAYLOAD_FREQUENCY_OXYGEN:
-      return Format("'%s' is a data file from an TWL Glider Payload CTD.", path.c_str());
-    case CONVERT_TWL97: return Format("'%s' is a data file from a TWL 97.", path.c_str());
-    case CONVERT_TWL72PLUS: return Format("'%s' is a data file from a TWL 72plus.", path.c_str());
-    default: return Format("'%s' cannot be converted here.", path.c_str());
-  }
-}
 
 void SplitPath(const std::string& path, std::string& folder, std::string& name) {
   folder.clear();
@@ -232,7 +216,7 @@ void CConvert83Dlg::OnButtonSelectPathXML() {
                            GetLastError(), CDiagnostics::LOG_ERRORS);
     text = "The file you selected cannot be read. See error log for details.";
   } else {
-    text = NotThisFamilyText(family, path, deviceType);
+    text = FamilyNoticeText(family, path, deviceType);
   }
   PortalkMessageBox(text.c_str(), MB_OK | MB_ICONINFORMATION);
 }
