@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <sstream>
@@ -228,6 +229,12 @@ TEST_F(Convert81Fixture, CnvColumnsAreTheWaterTheRecorderSaw) {
       if (oxygen) {
         EXPECT_NEAR(cnv.rows[i][3], water.oxygen, 0.01);
       }
+      // The recorder's clock, read after the oxygen bytes of either sensor.
+      const std::time_t moment = static_cast<std::time_t>(cast.Extras(i % cast.GetScanCount()).unixTime);
+      std::tm parts{};
+      gmtime_r(&moment, &parts);
+      const double julian = parts.tm_yday + 1 + (parts.tm_hour * 3600 + parts.tm_min * 60 + parts.tm_sec) / 86400.0;
+      EXPECT_NEAR(cnv.rows[i][names.size() - 2], julian, 1e-5);
     }
   }
 }
@@ -313,6 +320,34 @@ TEST_F(Convert81Fixture, FailuresAreLoggedAndLeaveNoPartialOutput) {
     EXPECT_FALSE(fs::exists("changed.cnv"));
     EXPECT_FALSE(fs::exists("changed.hex"));
   }
+}
+
+TEST_F(Convert81Fixture, TheDepthColumnGivesTheCheckValueOfTheCalculation) {
+  // 10000 dbar at latitude 30 is 9712.653 m (UNESCO 1983).
+  const std::string upload = Upload("TWL81SM-RS232", 5);
+  ASSERT_FALSE(upload.empty());
+  CConvert81DlgParams params = DialogParams(upload);
+  ASSERT_EQ(CParse81ConfigurationData::Parse(params), 1);
+  params.InsertDeploymentPressure = 1;
+  params.DeploymentPressure = 10000;
+  params.OutputDepth = 1;
+  params.Latitude = 30;
+  ASSERT_EQ(Convert(params), 1) << Log();
+  const SCnv cnv = ReadCnv(params.OutputPath);
+  ASSERT_EQ(cnv.names, (std::vector<std::string>{"t090C", "c0S/m", "prSM", "depSM", "flag"}));
+  for (const std::vector<double>& row : cnv.rows) {
+    EXPECT_EQ(row[2], 10000.0);
+    EXPECT_NEAR(row[3], 9712.653, 5e-4);
+  }
+}
+
+TEST_F(Convert81Fixture, TheDispatcherConvertsAnUploadToHexAndXmlconOnTheCallersThread) {
+  const std::string upload = Upload("TWL81SMP-ODO-RS232", 20, "dispatched.xml");
+  ASSERT_FALSE(upload.empty());
+  EXPECT_EQ(CConvert::Convert(upload.c_str()), 1) << Log();
+  EXPECT_TRUE(fs::exists(SandboxDir() / "dispatched.hex"));
+  EXPECT_TRUE(fs::exists(SandboxDir() / "dispatched.xmlcon"));
+  EXPECT_FALSE(fs::exists(SandboxDir() / "dispatched.cnv"));
 }
 
 }  // namespace
