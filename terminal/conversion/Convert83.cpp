@@ -1,5 +1,6 @@
 #include "terminal/conversion/Convert83.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdlib>
@@ -315,12 +316,16 @@ int CConvert83::ProcessSample(const unsigned char* sample) {
   s.temperature = ThermistorTemperature(s.temperatureCount, m_pConfiguration->temperature);
   if (pressure) s.pressure = StrainGaugePressure(s.pressureCount, s.pressureTemperatureCount, m_pConfiguration->pressure);
   if (m_params.MakeASCfile) {
-    std::string line = Format("%8.4lf, ", s.temperature);
-    if (pressure) line += Format("%8.4lf, ", s.pressure);
+    // One formatting call a line: the .asc of a long deployment has millions.
     const SRecorderDateTime t = RecorderDateTime(s.time);
-    line += Format("%02d %s %04d, %02d:%02d:%02d\r\n", t.day, MonthAbbreviation(t.month), t.year, t.hour, t.minute,
-                   t.second);
-    if (!WriteAll(m_asc.Get(), line)) {
+    char line[160];
+    const int length =
+        pressure ? std::snprintf(line, sizeof line, "%8.4lf, %8.4lf, %02d %s %04d, %02d:%02d:%02d\r\n", s.temperature,
+                                 s.pressure, t.day, MonthAbbreviation(t.month), t.year, t.hour, t.minute, t.second)
+                 : std::snprintf(line, sizeof line, "%8.4lf, %02d %s %04d, %02d:%02d:%02d\r\n", s.temperature, t.day,
+                                 MonthAbbreviation(t.month), t.year, t.hour, t.minute, t.second);
+    const std::size_t size = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1));
+    if (length < 0 || std::fwrite(line, 1, size, m_asc.Get()) != size) {
       const DWORD error = tw::os::SetPathError(m_params.ASCpath);
       m_nErrorFlag = 1;
       CDiagnostics::LogError(Format("Failed to write '%s'.", m_params.ASCpath.c_str()).c_str(), error,
