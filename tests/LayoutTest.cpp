@@ -49,6 +49,8 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "terminal/conversion/Convert81Dlg.h"
+#include "terminal/conversion/Convert83Dlg.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
@@ -350,6 +352,43 @@ TEST_F(Layout, TheTerminalsOverwriteDialog) {
   }
   TWTerminal::COptionUnitizeDialog::SetDeviceType("");
   EXPECT_EQ(checked.size(), 4u);
+}
+
+TEST_F(Layout, TheTwl81ConversionDialogWithEveryControlShown) {
+  TWTerminal::CConvert81DlgParams params;
+  params.InputPath = tw::testing::WriteFile(SandboxDir() / "TWL81SM_0001.xml",
+                                            "<TWLDataUploadFile><InstrumentState><ConfigurationData>"
+                                            "<ReferencePressure>10</ReferencePressure><Latitude>30</Latitude>"
+                                            "</ConfigurationData></InstrumentState></TWLDataUploadFile>")
+                         .string();
+  params.OutputPath = "/data/moorings/TWL81SM_0001.cnv";
+  driver.OnDialog("Convert Data for TWL81", [this](HWND d) {
+    for (int id : {TWTerminal::CConvert81dlg::IDC_INSERT_PRESSURE, TWTerminal::CConvert81dlg::IDC_DEPTH,
+                   TWTerminal::CConvert81dlg::IDC_DATE_TIME})
+      EXPECT_TRUE(driver.Click(d, id));
+    Check(d, "Terminal TWL 81 conversion");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  TWTerminal::CConvert81dlg::DisplayDialog(params);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheTwl83ConversionDialogWithItsDepthControls) {
+  TWTerminal::CConvert83DlgParams params;
+  params.XMLpath = tw::testing::WriteFile(SandboxDir() / "TWL83plus_0001.xml",
+                                          "<TWLDataUploadFile><InstrumentState><ConfigurationData><PressureInstalled>"
+                                          "yes</PressureInstalled></ConfigurationData></InstrumentState>"
+                                          "</TWLDataUploadFile>")
+                       .string();
+  params.CNVpath = "/data/moorings/TWL83plus_0001.cnv";
+  params.ASCpath = "/data/moorings/TWL83plus_0001.asc";
+  driver.OnDialog("Convert Data for TWL 83plus", [this](HWND d) {
+    EXPECT_TRUE(driver.Click(d, TWTerminal::CConvert83Dlg::IDC_OUTPUT_DEPTH));
+    Check(d, "Terminal TWL 83plus conversion");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  TWTerminal::CConvert83Dlg::DisplayDialog(params);
+  EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {

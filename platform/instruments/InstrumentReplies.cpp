@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/config/Sensor.h"
+#include "platform/instruments/Twl81Instrument.h"
 #include "platform/os/Crc32.h"
 
 namespace tw::instruments {
@@ -77,7 +78,7 @@ std::string CalibrationId(const CSensor& sensor) {
 
 int ConfigurationTypeOfDevice(const std::string& deviceType) {
   // Substring order as the dispatcher's table has it.
-  if (deviceType.find("TWL81") != std::string::npos) return CTD_81;
+  if (deviceType.find("TWL81") != std::string::npos || IsTwl83(deviceType)) return CTD_81;
   if (deviceType.find("TWL66plus") != std::string::npos) return CTD_66PLUS_V2;
   if (deviceType.find("Payload") != std::string::npos ||
       deviceType.find("PRAWLER") != std::string::npos)
@@ -147,11 +148,15 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
 }
 
 std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output) const {
+  if (m_configuration.GetCTD_ID() == CTD_81)
+    return Twl81ConfigurationData(m_configuration, Attributes(), output.echo, output.executedTag);
   char interval[32];
   std::snprintf(interval, sizeof interval, "%g", m_configuration.GetScanInterval());
   std::string text = "<ConfigurationData" + Attributes() + ">\r\n";
-  text += "<ProfileMode>\r\n" + Element("ScansToAverage", "1") + Element("MinCondFreq", "3000") +
-          "</ProfileMode>\r\n";
+  // A profiler's samples carry no time; the TWL 66plus V2 stores its clock with each.
+  if (m_configuration.GetCTD_ID() != CTD_66PLUS_V2)
+    text += "<ProfileMode>\r\n" + Element("ScansToAverage", "1") + Element("MinCondFreq", "3000") +
+            "</ProfileMode>\r\n";
   text += Element("SampleInterval", interval);
   text += "<DataChannels>\r\n";
   for (int v = 0; v < 6; ++v)
@@ -163,6 +168,8 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
 }
 
 std::string CInstrumentReplies::CalibrationCoefficients() const {
+  if (m_configuration.GetCTD_ID() == CTD_81)
+    return Twl81CalibrationCoefficients(m_configuration, Attributes(), !IsTwl83(m_identity.deviceType));
   std::string text = "<CalibrationCoefficients" + Attributes() + ">\r\n";
   for (int channel = 0; channel < m_configuration.GetSensorCount(); ++channel) {
     const CSensor* sensor = m_configuration.GetSensor(channel);

@@ -6,15 +6,19 @@ CSeededMemoryImage::CSeededMemoryImage(uint32_t samples, uint32_t sampleLength, 
                                        uint32_t seed)
     : m_samples(samples), m_sampleLength(sampleLength), m_profiles(profiles), m_seed(seed) {}
 
-std::vector<SProfileExtent> CSeededMemoryImage::Profiles() const {
+std::vector<SProfileExtent> SplitIntoProfiles(uint32_t samples, uint32_t sampleLength, uint32_t profileCount) {
   std::vector<SProfileExtent> profiles;
-  if (m_profiles == 0 || m_samples == 0) return profiles;
-  for (uint32_t i = 0; i < m_profiles; ++i) {
-    const uint32_t first = static_cast<uint32_t>(uint64_t{m_samples} * i / m_profiles);
-    const uint32_t last = static_cast<uint32_t>(uint64_t{m_samples} * (i + 1) / m_profiles);
-    if (last > first) profiles.push_back({first * m_sampleLength, (last - first) * m_sampleLength});
+  if (profileCount == 0 || samples == 0) return profiles;
+  for (uint32_t i = 0; i < profileCount; ++i) {
+    const uint32_t first = static_cast<uint32_t>(uint64_t{samples} * i / profileCount);
+    const uint32_t last = static_cast<uint32_t>(uint64_t{samples} * (i + 1) / profileCount);
+    if (last > first) profiles.push_back({first * sampleLength, (last - first) * sampleLength});
   }
   return profiles;
+}
+
+std::vector<SProfileExtent> CSeededMemoryImage::Profiles() const {
+  return SplitIntoProfiles(m_samples, m_sampleLength, m_profiles);
 }
 
 uint8_t CSeededMemoryImage::ByteAt(uint32_t address) const {

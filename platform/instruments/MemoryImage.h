@@ -24,6 +24,29 @@ class CMemoryImage {
   uint32_t Samples() const { return SampleLength() ? Bytes() / SampleLength() : 0; }
 };
 
+// `samples` samples of `sampleLength` bytes split into `profiles` casts of
+// (nearly) equal length.
+std::vector<SProfileExtent> SplitIntoProfiles(uint32_t samples, uint32_t sampleLength, uint32_t profiles);
+
+// A memory held as its bytes, by images that compute them once.
+class CByteMemoryImage : public CMemoryImage {
+ public:
+  uint32_t Bytes() const override { return static_cast<uint32_t>(m_bytes.size()); }
+  uint32_t SampleLength() const override { return m_sampleLength; }
+  std::vector<SProfileExtent> Profiles() const override {
+    return SplitIntoProfiles(Samples(), m_sampleLength, m_profiles);
+  }
+  uint8_t ByteAt(uint32_t address) const override { return m_bytes[address]; }
+
+ protected:
+  CByteMemoryImage(uint32_t sampleLength, uint32_t profiles) : m_sampleLength(sampleLength), m_profiles(profiles) {}
+  std::vector<uint8_t> m_bytes;
+
+ private:
+  uint32_t m_sampleLength;
+  uint32_t m_profiles;
+};
+
 // Bytes from a seeded hash of their address, so any block can be read at
 // once and two images of the same seed are equal; the samples are split into
 // `profiles` casts of (nearly) equal length.

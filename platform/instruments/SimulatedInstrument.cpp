@@ -1,6 +1,9 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/CastMemoryImage.h"
+#include "platform/instruments/Twl81Instrument.h"
+#include "platform/instruments/Twl83MemoryImage.h"
 
 namespace tw::instruments {
 
@@ -9,7 +12,17 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
     : m_options(options),
       m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
       m_memory(std::move(memory)) {
+  ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   FillTypicalCalibration(*m_configuration);
+  // The recorders and profilers whose converters are built hold the simulated cast.
+  const int type = m_configuration->GetCTD_ID();
+  if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))
+    m_memory = std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles);
+  if (!m_memory && type == CTD_81)
+    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles);
+  if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))
+    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
+                                                  EFieldByteOrder::kLeastSignificantFirst);
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();
     m_memory = std::make_unique<CSeededMemoryImage>(

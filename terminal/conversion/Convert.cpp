@@ -18,11 +18,16 @@
 #include "platform/os/SystemError.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
+#include "terminal/conversion/Convert81.h"
+#include "terminal/conversion/Convert83.h"
+#include "terminal/conversion/Convert83Dlg.h"
+#include "terminal/conversion/ConvertOxbowPlus.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TerminalProgressBar.h"
 #include "terminal/link/UploadParameters.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -132,12 +137,23 @@ int OnConvertOxbowPlus(const char* path, const CString& deviceType) {
   parameters.SetDeviceType(deviceType);
   std::string output = parameters.GetOutputPath(path, 0).GetString();
   if (!ChooseOutputPath(output, ".hex", "Hexidecimal Data File (*.hex)|*.hex||")) return 1;
-  return OnConverterNotBuilt(path, "Oxbow Plus");
+  CConvertOxbowPlus* converter =
+      GetOption_BriefHeaderForOxbows() ? new CConvertOxbowPlusSuccinctHeader : new CConvertOxbowPlus;
+  converter->SetInputPath(path);
+  converter->SetOutputPath(output.c_str());
+  if (!converter->StartThread()) {
+    const DWORD error = GetLastError();
+    delete converter;
+    CDiagnostics::LogError("CreateThread failed in Convert.", error, CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  // The converter deletes itself when its thread ends.
+  return 1;
 }
 
 int OnConvertMinnow(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 81");
+  return CConvert81::MakeHexAndXMLCON(path, 1);
 }
 
 int OnConvertTsunameter(const char* path) {
@@ -155,7 +171,25 @@ int OnConvertPayload(const char* path, const CString& /*deviceType*/, int /*oxyg
   return OnConverterNotBuilt(path, "payload CTD");
 }
 
-int OnConvert83plus(const char* path) { return OnConverterNotBuilt(path, "TWL 83plus"); }
+int OnConvert83plus(const char* path) {
+  CConvert83DlgParams params;
+  params.GetFromIniFile();
+  params.XMLpath = path;
+  params.CNVpath = CConvert::ConstructOutputPathFromInputPath(path, ".cnv", "").GetString();
+  params.ASCpath = CConvert::ConstructOutputPathFromInputPath(path, ".asc", "").GetString();
+  if (CConvert83Dlg::DisplayDialog(params) != IDOK) return 1;
+  params.DebugDump();
+  params.SaveToIniFile();
+  auto* converter = new CConvert83(params);
+  if (!converter->StartThread()) {
+    const DWORD error = GetLastError();
+    delete converter;
+    CDiagnostics::LogError("Failed to start thread for converting TWL 83 data file.", error, CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  // The converter deletes itself when its thread ends.
+  return 1;
+}
 
 }  // namespace
 
@@ -315,6 +349,17 @@ void CConvert::WaitForThread() {
     m_thread.detach();
   else
     m_thread.join();
+}
+
+uint32_t CConvert::ConvertAndDeleteThis() {
+  if (m_pProgressBar) m_pProgressBar->BeginTimedUpdates();
+  const int result = ParseAndConvert();
+  const std::string line =
+      "Convert " + m_strInputPath + " to " + m_strOutputPath + " - " + (result ? "succeeded" : "failed") + ".";
+  CDiagnostics::Log(line.c_str(), CDiagnostics::LOG_INFORMATION);
+  if (m_pProgressBar) m_pProgressBar->EndTimedUpdates();
+  delete this;
+  return 0;
 }
 
 void CConvert::DisplayConvertMessage(int pane, const char* text) { ShowStatus(m_pStatusBar, pane, text); }

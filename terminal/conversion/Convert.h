@@ -54,6 +54,9 @@ class CConvert : public CDataFileEventHandler {
   // Converts one uploaded data file: 1 when a conversion was started or ended
   // at the user's choice, 0 on failure.
   static int Convert(const char* path);
+  // The TWL 81 conversion through its dialog, with the .cnv; no terminal
+  // program calls it (they take CConvert81::MakeHexAndXMLCON).
+  static int OnConvertMinnow_obsolete(const char* path);
   static void SetGUI(CTerminalProgressBar* progressBar, CStatusBar* statusBar, CAlgorithm* algorithm);
   static int SaveFolderToIniFile(const char* path, int input);
   static CString GetDefaultOutputFolder(const char* inputPath);
@@ -80,6 +83,9 @@ class CConvert : public CDataFileEventHandler {
   virtual int ProcessSample(const unsigned char* sample) = 0;
 
  protected:
+  // The body of a converter's thread: ParseAndConvert with the progress bar
+  // running, "Convert %s to %s - %s." logged, then the converter deleted.
+  uint32_t ConvertAndDeleteThis();
   void DisplayConvertMessage(int pane, const char* text);
   void LogFailureMessage(const char* reason);
   // Decodes one piece of Data text (up to its end, a NUL or a "<") into

@@ -47,6 +47,8 @@ class CDataFileEventHandler : public TWUtility::CQDParserEventHandler {
   // element being read) is `name`.
   int VerifyStackEntry(const std::string& name, int depth) const;
   int GetStackDepth() const { return static_cast<int>(m_tagStack.size()); }
+  // The element being read (empty outside any).
+  std::string GetCurrentTag() const { return m_tagStack.empty() ? std::string() : m_tagStack.back(); }
   const std::string& GetLastText() const { return m_strLastText; }
 
  private:

@@ -2,8 +2,11 @@
 // the shared hexadecimal decoding and the block check every conversion passes.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/mfc/TestDriver.h"
@@ -95,10 +98,15 @@ TEST_F(Dispatcher, TheTwl72plusNoticeAndCancelAtTheOverwriteQuestion) {
   EXPECT_EQ(CConvert::Convert(path.c_str()), 1);
   EXPECT_EQ(tw::testing::ReadFile(tw::testing::SandboxDir() / "cast.hex"), "kept");
   EXPECT_EQ(Log().find("is not converted"), std::string::npos);
-  // Without a converter built for the family, the conversion fails plainly.
+  // Yes starts the converter on its thread, which tells how it ended (this
+  // file has no status data) and deletes itself.
   driver.AnswerBox("", "OK to overwrite*", IDYES);
-  EXPECT_EQ(CConvert::Convert(path.c_str()), 0);
-  EXPECT_NE(Log().find("the Oxbow Plus converter is not built into this program"), std::string::npos);
+  EXPECT_EQ(CConvert::Convert(path.c_str()), 1);
+  const std::string ended = "cast.hex - failed.";
+  for (int i = 0; i < 3000 && Log().find(ended) == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_NE(Log().find(ended), std::string::npos) << Log();
+  EXPECT_EQ(tw::testing::ReadFile(tw::testing::SandboxDir() / "cast.hex"), "kept");
 }
 
 TEST_F(Dispatcher, OutputPathRules) {
