@@ -248,8 +248,7 @@ int CCastviewApp::CheckTempFiles() {
     return 0;
   }
   for (const char* prefix : kTempFilePrefixes) {
-    for (const std::string& name : tw::os::FindFilesMatching(m_strTempFolder, std::string(prefix) + "*.tmp")) {
-      const std::string path = tw::os::JoinPath(m_strTempFolder, name);
+    for (const std::string& path : tw::os::FindFilesMatching(m_strTempFolder, std::string(prefix) + "*.tmp")) {
       if (!DeleteFile(path.c_str()))
         CDiagnostics::LogError(Format1("DeleteFile failed for %s.", path).c_str(), GetLastError(),
                                CDiagnostics::LOG_ERRORS);
@@ -299,13 +298,12 @@ BOOL CCastviewApp::InitInstance() {
                 static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
                 static_cast<int>(version.dwBuildNumber));
   OutputDebugString(text);
-  // Nobody reads a box on a server: what stopped or was refused goes to
-  // standard error as well.
-  CDiagnostics::EchoErrors(NobodyAtTheScreen() ? 1 : 0);
-
   BuildIniFilePath();
   TWUtility::CFileDialogVistaOptional::SetVistaStyle(ReadIniInt("Options", "VistaStyleFileDialogs", 0));
   InitializeDiagnostics();
+  // Nobody reads a box on a server: what stopped or was refused goes to
+  // standard error as well.
+  CDiagnostics::EchoErrors(NobodyAtTheScreen() ? 1 : 0);
 
   const std::string module = tw::os::ModuleFileName();
   const std::size_t separator = tw::os::LastPathSeparator(module);

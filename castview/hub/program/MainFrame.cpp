@@ -308,6 +308,7 @@ void CMainFrame::Cleanup() {
   if (WSACleanup() != 0)
     CDiagnostics::LogError("WSACleanup() failed in CMainFrame::Cleanup()", WSAGetLastError(), CDiagnostics::LOG_ERRORS);
   if (CDiagnostics::IsInitialized()) {
+    CDiagnostics::EchoErrors(0);  // the end of a run is no error
     CDiagnostics::Log("Castview is shutting down.", CDiagnostics::LOG_ERRORS);
     CDiagnostics::Cleanup();
   }
