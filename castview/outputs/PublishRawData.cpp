@@ -9,6 +9,7 @@
 #include "libs/sockets/SocketMessages.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
+#include "platform/os/Waits.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -175,10 +176,15 @@ void CPublishRawData::OnChangeAllSettings() {
 LRESULT CPublishRawData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TWSockets::MSG_PUBLISHER_CLIENT_ENDED:
+      if (m_nClients > 0) --m_nClients;
       if (m_pPublisher && lParam)
         m_pPublisher->RemoveClient(reinterpret_cast<const TWSockets::SPublisherThreadStatus*>(lParam)->m_nKey);
       return 1;
     case TWSockets::MSG_PUBLISHER_CLIENT_CONNECTED:
+      ++m_nClients;
+      // A loop may be waiting for the client (loops re-read their flags when woken).
+      KernelNotifyAll();
+      return 1;
     case TWSockets::MSG_PUBLISHER_STARTED:
     case TWSockets::MSG_PUBLISHER_SHUT_DOWN:
       return 1;

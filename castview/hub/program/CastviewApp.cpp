@@ -271,6 +271,12 @@ BOOL CCastviewApp::FailStartup(const char* text) {
   return FALSE;
 }
 
+bool CCastviewApp::CreateProgramSetupManager() {
+  if (!GetProgramSetupManager() && !CProgramSetupManager::Create()) return false;
+  GetProgramSetupManager()->SetHost(m_pSetupHost.get());
+  return true;
+}
+
 bool CCastviewApp::CreateMainFrame() {
   RegisterCastviewResources();
   auto* frame = new CMainFrame;
@@ -340,14 +346,11 @@ BOOL CCastviewApp::InitInstance() {
   OutputDebugString("CCastviewApp::InitInstance initializing the CRemotePublisherEx semaphore\n");
   TWSockets::CRemotePublisherEx::InitializeStaticMembers();
 
-  if (!GetProgramSetupManager()) {
-    if (!CProgramSetupManager::Create()) {
-      ::MessageBox(nullptr, "Initialization of the CProgramSetupManager failed.  Quitting.\n", "Castview", MB_ICONERROR);
-      WSACleanup();
-      return FailStartup(nullptr);
-    }
+  if (!CreateProgramSetupManager()) {
+    ::MessageBox(nullptr, "Initialization of the CProgramSetupManager failed.  Quitting.\n", "Castview", MB_ICONERROR);
+    WSACleanup();
+    return FailStartup(nullptr);
   }
-  GetProgramSetupManager()->SetHost(m_pSetupHost.get());
 
   CCastviewSplashScreen::DisplaySplashScreen();
   if (!CreateMainFrame()) {

@@ -46,6 +46,9 @@ class CCastviewApp : public CWinApp {
   int CheckTempFiles();
   // Parses the words (the application's arguments) and validates them.
   int ReadCommandLine();
+  // Makes the program setup manager once and gives it this program; false
+  // when it cannot be made.
+  bool CreateProgramSetupManager();
   // Makes the hidden main frame with its menu; false when it cannot be made.
   bool CreateMainFrame();
   void MoreInitialization();

@@ -98,6 +98,7 @@ class CDataProvider : public CWnd {
   CDataProviderPartitionArchivedPlayback* GetPlaybackPartition() { return m_pPlayback.get(); }
   CPublishRawData* GetRawDataPublisher() { return m_pRawPublisher.get(); }
   int GetScanCounter() const { return m_nScanCounter; }
+  void SetRawOutputOn(int on) { m_bRawOutputOn = on; }
   int GetExpectedScanLength() const { return m_nExpectedScanLength; }
   void SetExpectedScanLength(int length) { m_nExpectedScanLength = length; }
   // The expected length for a start with a configuration of this type and
