@@ -41,6 +41,7 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   // Makes the menu and gives it to the frame.
   void SetLocalMenu(std::unique_ptr<CCastviewLocalMenu> menu);
 
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
   CCastviewLocalMenu* GetLocalMenu() { return m_pLocalMenu.get(); }
   CStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
   CClientManagerImp* GetClientManager() { return m_pClientManager.get(); }
@@ -58,7 +59,6 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& createStruct) override;
   int OnCreate(LPCREATESTRUCT createStruct) override;
-  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnSetFocus(CWnd* oldWnd) override;
   void OnSize(UINT type, int cx, int cy) override;
