@@ -103,11 +103,15 @@ int CDataProvider::Initialize(CWnd* parentFrame) {
                                  parentFrame, IDC_RAW_DATA_PUBLISHER)) {
       CDiagnostics::Log("Failed to create the raw data publisher.", CDiagnostics::LOG_ERRORS);
       m_pRawPublisher.reset();
+    } else {
+      m_pRawPublisher->ShowWindow(SW_HIDE);  // it only takes messages; nothing of it is drawn
     }
   }
   if (!m_pPlayback || !m_pRealTime || !m_pRawPublisher) return 0;
-  return Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), parentFrame,
-                IDC_DATA_PROVIDER);
+  if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), parentFrame, IDC_DATA_PROVIDER))
+    return 0;
+  ShowWindow(SW_HIDE);
+  return 1;
 }
 
 BOOL CDataProvider::PreCreateWindow(CREATESTRUCT& createStruct) {
