@@ -12,7 +12,6 @@
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
 
-class CProcessedData;
 class CCTD;
 
 namespace CV2004 {
