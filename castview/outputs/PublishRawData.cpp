@@ -9,7 +9,6 @@
 #include "libs/sockets/SocketMessages.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
-#include "platform/os/Waits.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -89,6 +88,12 @@ BOOL CPublishRawData::IsQueueBackedUp() const { return GetQueueSize() >= kRawQue
 int CPublishRawData::GetQueueSize() const {
   std::lock_guard<std::mutex> lock(m_queueLock);
   return static_cast<int>(m_queue.size());
+}
+
+int CPublishRawData::GetClientCount() const {
+  int count = 0;
+  if (m_pPublisher) m_pPublisher->GetStatus(nullptr, 0, &count);
+  return count;
 }
 
 int CPublishRawData::GetPort() const { return m_pPublisher ? m_pPublisher->GetPort() : m_nPort; }
@@ -176,15 +181,10 @@ void CPublishRawData::OnChangeAllSettings() {
 LRESULT CPublishRawData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case TWSockets::MSG_PUBLISHER_CLIENT_ENDED:
-      if (m_nClients > 0) --m_nClients;
       if (m_pPublisher && lParam)
         m_pPublisher->RemoveClient(reinterpret_cast<const TWSockets::SPublisherThreadStatus*>(lParam)->m_nKey);
       return 1;
     case TWSockets::MSG_PUBLISHER_CLIENT_CONNECTED:
-      ++m_nClients;
-      // A loop may be waiting for the client (loops re-read their flags when woken).
-      KernelNotifyAll();
-      return 1;
     case TWSockets::MSG_PUBLISHER_STARTED:
     case TWSockets::MSG_PUBLISHER_SHUT_DOWN:
       return 1;

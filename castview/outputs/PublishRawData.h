@@ -80,8 +80,8 @@ class CPublishRawData : public CWnd {
   int IsEnabled() const { return m_bEnabled; }
   int GetPort() const;
   int GetScanIndex() const { return m_nScanIndex; }
-  // The clients connected now, as the publisher told this window.
-  int GetClientCount() const { return m_nClients; }
+  // The clients the publisher serves now.
+  int GetClientCount() const;
   // Lines waiting now.
   int GetQueueSize() const;
 
@@ -101,7 +101,6 @@ class CPublishRawData : public CWnd {
   int m_nScanIndex = 0;
   int m_nInterval = 1;
   int m_bStarted = 0;
-  int m_nClients = 0;
   SRawDataOutputSettings m_settings;
 
   mutable std::mutex m_queueLock;

@@ -20,7 +20,6 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
-#include "platform/os/Instances.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
@@ -110,7 +109,7 @@ CDataProvider* GetDataProvider() {
 const std::string& GetIniFilePath() { return g_iniFilePath; }
 DWORD GetOSMajorVersion() { return g_osMajorVersion; }
 
-CCastviewApp::CCastviewApp() : CWinApp("Castview"), m_instanceCounter(kCastviewInstanceName) {
+CCastviewApp::CCastviewApp() : CWinApp("Castview") {
   g_app = this;
   m_pSetupHost = std::make_unique<CCastviewSetupHost>(*this);
 }
@@ -235,14 +234,16 @@ int CCastviewApp::CheckTempFolder() {
 }
 
 int CCastviewApp::CheckTempFiles() {
-  // CastviewRem makes its temporary files with the same prefixes in the same
-  // folder: while one runs, the files may be its live ones.
-  const int castviewRemRunning = tw::os::CountRunningInstances("CastviewRem");
-  if (!m_instanceCounter.IsOnlyInstance() || castviewRemRunning > 0) {
-    if (!m_instanceCounter.IsOnlyInstance()) {
+  // The programs that share the temporary folder are counted by the locks
+  // they hold in it: CastviewRem makes its files with the same prefixes, so
+  // while one runs the files may be its live ones.
+  m_pTempFolderUsers = std::make_unique<CTempFolderInstances>(m_strTempFolder, "Castview");
+  const int otherCastviews = m_pTempFolderUsers->CountOthers("Castview");
+  const int castviewRems = m_pTempFolderUsers->CountOthers("CastviewRem");
+  if (otherCastviews > 0 || castviewRems > 0) {
+    if (otherCastviews > 0) {
       char text[128];
-      std::snprintf(text, sizeof text, "WARNING: there are now %d instances of Castview running.",
-                    m_instanceCounter.GetPreviousInstanceCount() + 1);
+      std::snprintf(text, sizeof text, "WARNING: there are now %d instances of Castview running.", otherCastviews + 1);
       CDiagnostics::Log(text, CDiagnostics::LOG_WARNINGS);
     }
     return 0;

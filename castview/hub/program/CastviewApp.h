@@ -12,8 +12,8 @@
 
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/program/CastviewCommandLineInfo.h"
+#include "castview/hub/program/TempFolderInstances.h"
 #include "platform/mfc/Afx.h"
-#include "platform/utility/CountInstances.h"
 
 namespace CV2004 {
 
@@ -25,7 +25,6 @@ class CDataProvider;
 inline constexpr UINT WM_MORE_INITIALIZATION = 1368;
 inline constexpr UINT IDR_MAINFRAME = 128;
 inline constexpr const char* kCastviewVersion = "7.23.1";
-inline constexpr const char* kCastviewInstanceName = "Castview_1BA67F61CAC140208A8B9B46674CDBE1";
 // The prefixes of the temporary files Castview's parts make.
 inline constexpr const char* kTempFilePrefixes[] = {"SFO", "WSK", "SPO", "CON", "PSA", "HDR", "CPY", "_PG", "SEL"};
 
@@ -92,13 +91,13 @@ class CCastviewApp : public CWinApp {
   // What an InitInstance failure shows before the process ends.
   BOOL FailStartup(const char* text);
 
-  TWUtility::CCountInstances m_instanceCounter;
   CCastviewCommandLineInfo m_commandLine;
   HICON m_hSmallIcon = nullptr;
   std::string m_strUniqueDataFileName;
   std::string m_strProgramFolder;
   std::string m_strTempFolder;
   std::unique_ptr<CProgramSetupHost> m_pSetupHost;
+  std::unique_ptr<CTempFolderInstances> m_pTempFolderUsers;
   int m_bStartupFailed = 0;
 };
 

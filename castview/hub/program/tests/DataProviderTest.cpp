@@ -1,6 +1,8 @@
 // The data provider: scans sent from other threads, the length check, the
 // raw-data publisher, the backlog warning, the bottle-fire server's status
 // request, the serial-port conflicts and the stopped state.
+#include <unistd.h>
+
 #include <atomic>
 #include <memory>
 #include <string>
@@ -106,8 +108,12 @@ TEST_F(DataProvider, TheRawPublisherGetsEveryNthScanAndTheClientsReadThem) {
   EXPECT_EQ(publisher->GetInterval(), 2);
   tw::testing::CTestClient client;
   ASSERT_TRUE(client.ConnectWhenListening(settings.m_nPort));
-  // The publisher takes a client once its owner has heard of it.
-  ASSERT_TRUE(tw::mfc::TestDriver::RunLoopUntil([&] { return publisher->GetClientCount() == 1; }));
+  // The client is served from when the publisher lists it.
+  for (int i = 0; i < 6000 && publisher->GetClientCount() == 0; ++i) {
+    tw::mfc::TestDriver::PumpPending();
+    ::usleep(5000);
+  }
+  ASSERT_EQ(publisher->GetClientCount(), 1);
   Provider()->SendMessage(WM_DATA_PROVIDER_STARTUP, 0, 0);
   // Raw output is on from a real-time start; here it is switched on alone.
   Provider()->SetRawOutputOn(1);

@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "platform/config/ConfigCTD.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/MainFrame.h"
@@ -31,6 +34,10 @@ class ProgramFixture : public ::testing::Test {
     Frame()->ShowWindow(SW_SHOW);
   }
   void TearDown() override {
+    // The configuration holder is the process's: the next test starts without one.
+    CCastviewCalculator::SetCTD(nullptr);
+    GetConfigCTD()->DeleteCTD();
+    GetConfigCTD()->SetConFilePath("");
     if (CMainFrame* frame = Frame()) {
       frame->Cleanup();
       frame->DestroyWindow();

@@ -3,18 +3,15 @@
 // automatic start ends a run that cannot begin.
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/stat.h>
-
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/TempFolderInstances.h"
 #include "platform/os/Handles.h"
-#include "platform/os/Instances.h"
-#include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/testsupport/RunProgram.h"
@@ -43,30 +40,11 @@ class CastviewStartup : public ::testing::Test {};
 // The run that ends at once: automatic playback and acquisition together.
 tw::testsupport::ProgramRun RunEndingAtOnce() { return RunProgram(BinPath("Castview"), {"/aa=a.psa", "/autostart=b.psa"}); }
 
-// A process whose program file is named `name` (a copy of sleep), running
-// until the object ends; so a test sees another copy of a program running.
-class CRunningProgram {
- public:
-  explicit CRunningProgram(const std::string& name) {
-    const fs::path copy = SandboxDir() / "others" / name;
-    fs::create_directories(copy.parent_path());
-    fs::copy_file("/bin/sleep", copy);
-    const int before = tw::os::CountRunningInstances(name);
-    tw::os::ProcessOptions options;
-    EXPECT_TRUE(tw::os::StartProcess({copy.string(), "300"}, options, &m_started));
-    for (int i = 0; i < 3000 && tw::os::CountRunningInstances(name) <= before; ++i) ::usleep(10000);
-  }
-  ~CRunningProgram() {
-    if (m_started.processId) ::kill(static_cast<pid_t>(m_started.processId), SIGKILL);
-    if (m_started.process) {
-      WaitForSingleObject(m_started.process, INFINITE);
-      CloseHandle(m_started.process);
-    }
-  }
-
- private:
-  tw::os::StartedProcess m_started;
-};
+// Another program using the temporary folder, as a running one holds it.
+std::unique_ptr<CTempFolderInstances> AnotherProgramRunning(const std::string& program) {
+  fs::create_directories(TempFolder());
+  return std::make_unique<CTempFolderInstances>(TempFolder().string() + "/", program);
+}
 
 // One leftover file per prefix, and one that is not Castview's.
 std::vector<fs::path> WriteLeftovers() {
@@ -118,7 +96,7 @@ TEST_F(CastviewStartup, ASingleCastviewDeletesItsLeftoverTemporaryFiles) {
 
 TEST_F(CastviewStartup, ASecondCastviewWarnsAndLeavesTheTemporaryFiles) {
   const auto files = WriteLeftovers();
-  const CRunningProgram first("Castview");
+  const auto first = AnotherProgramRunning("Castview");
   RunEndingAtOnce();
   for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
   EXPECT_NE(ReadFile(LogFile()).find("WARNING: there are now 2 instances of Castview running."), std::string::npos);
@@ -126,9 +104,15 @@ TEST_F(CastviewStartup, ASecondCastviewWarnsAndLeavesTheTemporaryFiles) {
 
 TEST_F(CastviewStartup, TheLiveFilesOfARunningCastviewRemAreLeftAlone) {
   const auto files = WriteLeftovers();
-  const CRunningProgram remote("CastviewRem");
+  auto remote = AnotherProgramRunning("CastviewRem");
   RunEndingAtOnce();
   for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  // Once it has ended, its lock is a leftover too.
+  remote.reset();
+  WriteFile(TempFolder() / "CastviewRem-1.lock", "");
+  RunEndingAtOnce();
+  for (const fs::path& file : files) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(TempFolder() / "CastviewRem-1.lock"));
 }
 
 TEST_F(CastviewStartup, AnAutomaticStartWhoseSetupCannotBeReadEndsTheRunWithItsReason) {
