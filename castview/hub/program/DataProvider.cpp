@@ -12,6 +12,7 @@
 #include "castview/hub/program/StatusWindow.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Clock.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/os/DebugOutput.h"
@@ -269,7 +270,9 @@ LRESULT CDataProvider::OnAutoStartCommandLineOption() {
     if (CWnd* frame = GetMainFrameWindow()) frame->PostMessage(WM_CLOSE, 0, 0);
     return 0;
   }
-  if (!OnRealtimeStart()) {
+  // With somebody at the screen the reason was shown and Castview waits for
+  // them; a run that nobody watches ends with it.
+  if ((!OnRealtimeStart() || m_bLastStartFailed) && !tw::mfc::CurrentRenderer().HasUser()) {
     if (CCastviewApp* app = GetCastviewApp()) app->SetStartupFailed();
     if (CWnd* frame = GetMainFrameWindow()) frame->PostMessage(WM_CLOSE, 0, 0);
   }
@@ -293,6 +296,7 @@ void CDataProvider::OnRealtimeStartCommand() {
 }
 
 int CDataProvider::OnRealtimeStart() {
+  m_bLastStartFailed = 0;
   m_nBacklogThreshold = 16;
   m_nScanCounter = 0;
   CCastviewApp* app = GetCastviewApp();
@@ -313,6 +317,7 @@ int CDataProvider::OnRealtimeStart() {
         ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
   m_bRawOutputOn = 1;
   if (const int result = m_pRealTime ? m_pRealTime->OnStart() : 0; result != 0) {
+    m_bLastStartFailed = 1;
     DisplayBeginNewCastError(static_cast<UINT>(result), TRUE);
     hub->EndOfCast();
   }

@@ -141,6 +141,8 @@ class CDataProvider : public CWnd {
   std::string m_strTempConFile;
   std::string m_strAcqSettingsPath;
   int m_nBacklogThreshold = 16;
+  // The last real-time start was refused by its partition.
+  int m_bLastStartFailed = 0;
   std::string m_strHexFileName;
   std::string m_strHexFilePath;
   std::vector<int> m_bottleFireEvents;

@@ -127,5 +127,16 @@ TEST_F(CastviewStartup, AnAutomaticStartWhoseSetupCannotBeReadEndsTheRunWithItsR
   }
 }
 
+TEST_F(CastviewStartup, AnAutomaticAcquisitionWithoutAnInstrumentConfigurationEndsTheRun) {
+  const fs::path setup = SandboxDir() / "default.psa";
+  fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup);
+  const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Instrument configuration is for playback only. Real-time data acquisition is cancelled."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
+}
+
 }  // namespace
 }  // namespace CV2004
