@@ -32,6 +32,9 @@
 #include "platform/instruments/Calibration.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/MainFrame.h"
+#include "castview/hub/program/StatusWindow.h"
 #include "processing/framework/CalcListSelectDlg.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -541,6 +544,32 @@ TEST_F(Layout, CastviewsVariableSelectionDialogs) {
   CV2004::RunSelectVariablesDialog("Shared File Output", 16, configuration.get(), &list);
   CheckNext("Select a Variable From the List");
   delete CV2004::RunSelectSingleVariableDialog(nullptr, configuration.get(), 0);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, CastviewsMainWindowItsMenusAndItsStatusWindow) {
+  CV2004::CCastviewApp app;
+  app.BuildIniFilePath();
+  ASSERT_TRUE(app.CheckTempFolder());
+  ASSERT_TRUE(app.CreateProgramSetupManager());
+  ASSERT_TRUE(app.CreateMainFrame());
+  CV2004::CMainFrame* frame = CV2004::GetMainFrame();
+  frame->MoveWindow(0, 0, 1000, 600);
+  frame->ShowWindow(SW_SHOW);
+  CV2004::GetStatusWindow()->SetMessageText("Playing archived data: cast.hex");
+  CV2004::GetStatusWindow()->ToggleVisible();
+  frame->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(1000, 600));
+  ::SendMessage(CV2004::GetStatusWindow()->GetSafeHwnd(), CV2004::WM_SCAN_LENGTH_ERRORS, 12, 0);
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "Castview main window");
+  Check(CV2004::GetStatusWindow()->GetSafeHwnd(), "Castview status window");
+  frame->Cleanup();
+  frame->DestroyWindow();
+  app.m_pMainWnd = nullptr;
+  CV2004::CProgramSetupManager::Cleanup();
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
   EXPECT_EQ(checked.size(), 2u);
 }
 

@@ -14,6 +14,8 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -23,6 +25,9 @@
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/DataProvider.h"
+#include "castview/hub/program/MainFrame.h"
 #include "castview/hub/queue/QueueThread.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/SocketMessages.h"
@@ -32,6 +37,8 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/SimulatedCast.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/os/Waits.h"
 
 namespace {
 
@@ -263,8 +270,105 @@ void BM_HubScanRoad(benchmark::State& state) {
   CProgramSetupManager::Cleanup();
 }
 
+// Sends `count` messages from a worker thread to the window, each waiting
+// until the window's thread has handled it, while this thread runs its loop.
+// The seconds it took.
+double SendFromWorker(HWND window, long count, UINT message, const std::vector<std::string>& raw) {
+  std::atomic<bool> done{false};
+  const auto start = std::chrono::steady_clock::now();
+  std::thread worker([&] {
+    for (long i = 0; i < count; ++i) {
+      const std::string& scan = raw[static_cast<std::size_t>(i % static_cast<long>(raw.size()))];
+      ::SendMessage(window, message, scan.size(), reinterpret_cast<LPARAM>(scan.c_str()));
+    }
+    done = true;
+    KernelNotifyAll();
+  });
+  tw::mfc::TestDriver::RunLoopUntil([&] { return done.load(); });
+  worker.join();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Castview's own road: scans sent as 1232 from a worker thread, as the pipe
+// server sends them, through the data provider's window into the hub with
+// the calculator; beside it the bare cross-thread send of the same run (a
+// message the data provider answers at once), which every scan pays.
+void BM_DataProviderScanRoad(benchmark::State& state) {
+  const long scans = state.range(0);
+  // Castview's settings and temporary files go to a folder of the run's own.
+  char folder[] = "/tmp/bench_hub_XXXXXX";
+  if (!mkdtemp(folder)) {
+    state.SkipWithError("no folder for the settings");
+    return;
+  }
+  setenv("LOCALAPPDATA", folder, 1);
+  setenv("TMP", folder, 1);
+  setenv("TMPDIR", folder, 1);
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*ctd);
+  tw::instruments::CSimulatedCast cast(*ctd);
+  std::vector<std::string> raw;
+  for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + std::string("\r\n", 3));
+  const std::string conFile = std::string(folder) + "/ship.xmlcon";
+  WriteConFile(ctd.get(), conFile.c_str());
+
+  for (auto _ : state) {
+    CCastviewApp app;
+    app.BuildIniFilePath();
+    app.CheckTempFolder();
+    TWSockets::CRemotePublisherEx::InitializeStaticMembers();
+    app.CreateProgramSetupManager();
+    if (!app.CreateMainFrame()) {
+      state.SkipWithError("no main frame");
+      return;
+    }
+    CMainFrame* frame = GetMainFrame();
+    CClientManager* hub = GetClientManager();
+    hub->SelectConfigurationFile(conFile.c_str());
+    const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
+    CBenchDisplay display;
+    for (int v = 0; v < 10; ++v) {
+      const auto [id, unit] = variables[static_cast<std::size_t>(v % static_cast<int>(variables.size()))];
+      auto* calc = CreateCalcObject(id);
+      calc->SetUnitID(unit);
+      CCastviewCalculator::RegisterCalc(calc);
+      display.variables.calcs.emplace_back(calc);
+    }
+    if (state.range(1)) hub->AddDisplayWindow(&display);
+    // The stand-ins of the eight outputs take every record on queue threads
+    // of their own; without them the road is the provider, hub and calculator.
+    std::vector<CClient*> outputs;
+    for (int i = 0; i < 8; ++i) outputs.push_back(hub->GetClient(i));
+    if (!state.range(2))
+      for (int i = 0; i < 8; ++i) hub->SetClient(i, nullptr);
+    const HWND provider = GetDataProvider()->GetSafeHwnd();
+
+    const double bare = SendFromWorker(provider, scans, WM_RETRY, raw);
+    const double road = SendFromWorker(provider, scans, WM_RAW_SCAN, raw);
+    display.Drain();
+    const long counted = GetDataProvider()->GetScanCounter();
+
+    for (int i = 0; i < 8; ++i) hub->SetClient(i, outputs[static_cast<std::size_t>(i)]);
+    if (state.range(1)) hub->SetDisplayWindow(0, nullptr);
+    display.StopThread();
+    frame->Cleanup();
+    frame->DestroyWindow();
+    app.m_pMainWnd = nullptr;
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+    state.SetIterationTime(road);
+    state.counters["scans_per_s"] = static_cast<double>(scans) / road;
+    state.counters["bare_sends_per_s"] = static_cast<double>(scans) / bare;
+    state.counters["scans_counted"] = static_cast<double>(counted);
+    state.counters["records_handed"] = static_cast<double>(display.handed.load());
+  }
+  std::filesystem::remove_all(folder);
+}
+
 }  // namespace
 
+BENCHMARK(BM_DataProviderScanRoad)->ArgNames({"scans", "display", "outputs"})->Args({100000, 0, 0})->Args({100000, 1, 0})->Args({30000, 1, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HubScanRoad)->ArgName("scans")->Arg(100000)->Arg(1000000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

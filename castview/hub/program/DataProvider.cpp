@@ -1,0 +1,671 @@
+#include "castview/hub/program/DataProvider.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "castview/hub/ShellControls.h"
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/MainFrame.h"
+#include "castview/hub/program/StatusWindow.h"
+#include "platform/config/CTD.h"
+#include "platform/config/CTDImportExport.h"
+#include "platform/mfc/Renderer.h"
+#include "platform/os/Clock.h"
+#include "platform/config/ConfigCTD.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/Files.h"
+#include "platform/utility/Paths.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace CV2004 {
+namespace {
+
+using TWUtility::CDiagnostics;
+
+// The one scan being handed on: the senders wait until it has been handled.
+SRawScan g_rawScan;
+
+int CancelledInputs(CWnd*, CProgramSetupData&) { return 3; }
+int CancelledOutputs(bool, CWnd*, CProgramSetupData&) { return 0; }
+ConfigureInputsRunner g_runConfigureInputs = &CancelledInputs;
+ConfigureOutputsRunner g_runConfigureOutputs = &CancelledOutputs;
+
+CProgramSetupData* CurrentSetup() {
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  return manager ? &manager->GetCurrentSetup() : nullptr;
+}
+
+CCTD* CurrentConfiguration() {
+  CConfigCTD* holder = GetConfigCTD();
+  return holder ? holder->GetCTD() : nullptr;
+}
+
+const CCastviewCommandLineInfo* CommandLine() {
+  CCastviewApp* app = GetCastviewApp();
+  return app ? &app->GetCommandLine() : nullptr;
+}
+
+bool CommandLineHas(int CCastviewCommandLineInfo::*flag) {
+  const CCastviewCommandLineInfo* commandLine = CommandLine();
+  return commandLine && commandLine->*flag;
+}
+
+std::string Format(const char* format, int a, int b) {
+  char text[256];
+  std::snprintf(text, sizeof text, format, a, b);
+  return text;
+}
+
+}  // namespace
+
+void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs) {
+  g_runConfigureInputs = inputs ? inputs : &CancelledInputs;
+  g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
+}
+
+bool HasPressureSensor(const CCTD* configuration) {
+  bool present = false;
+  if (configuration) {
+    for (int type = 44; type <= 49 && !present; ++type) present = configuration->FindSensor(type, 0) >= 0;
+  }
+  OutputDebugString(present ? "-->>Pressure Sensor PRESENT!!!\n" : "-->>Pressure Sensor NOT present!!!\n");
+  return present;
+}
+
+CDataProvider::CDataProvider() {
+  CCastviewApp* app = GetCastviewApp();
+  char buffer[MAX_PATH] = {};
+  if (app && GetTempFileNameA(app->GetTempFolder().c_str(), "CON", 0, buffer)) {
+    m_strTempConFile = buffer;
+  } else {
+    CDiagnostics::LogError("GetTempFileName failed in CDataProvider::CDataProvider().", GetLastError(),
+                           CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
+  }
+}
+
+CDataProvider::~CDataProvider() {
+  Cleanup();
+  if (!m_strTempConFile.empty() && tw::os::FileExists(m_strTempConFile)) DeleteFile(m_strTempConFile.c_str());
+  if (!m_strAcqSettingsPath.empty() && tw::os::FileExists(m_strAcqSettingsPath))
+    DeleteFile(m_strAcqSettingsPath.c_str());
+  if (m_hWnd) CWnd::DestroyWindow();
+}
+
+int CDataProvider::Initialize(CWnd* parentFrame) {
+  OutputDebugString("CDataProvider::Initialize()\n");
+  if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
+  if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>();
+  if (!m_pRawPublisher) {
+    m_pRawPublisher = std::make_unique<CPublishRawData>();
+    if (!m_pRawPublisher->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0),
+                                 parentFrame, IDC_RAW_DATA_PUBLISHER)) {
+      CDiagnostics::Log("Failed to create the raw data publisher.", CDiagnostics::LOG_ERRORS);
+      m_pRawPublisher.reset();
+    } else {
+      m_pRawPublisher->ShowWindow(SW_HIDE);  // it only takes messages; nothing of it is drawn
+    }
+  }
+  if (!m_pPlayback || !m_pRealTime || !m_pRawPublisher) return 0;
+  if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0), parentFrame, IDC_DATA_PROVIDER))
+    return 0;
+  ShowWindow(SW_HIDE);
+  return 1;
+}
+
+BOOL CDataProvider::PreCreateWindow(CREATESTRUCT& createStruct) {
+  createStruct.dwExStyle |= WS_EX_CLIENTEDGE;
+  createStruct.style &= ~WS_BORDER;
+  return CWnd::PreCreateWindow(createStruct);
+}
+
+BOOL CDataProvider::DestroyWindow() {
+  const BOOL destroyed = CWnd::DestroyWindow();
+  Detach();
+  return destroyed;
+}
+
+void CDataProvider::PostNcDestroy() { OutputDebugString("CDataProvider::PostNcDestroy()\n"); }
+
+void CDataProvider::Cleanup() {
+  if (m_bCleanedUp) return;
+  m_bCleanedUp = 1;
+  if (m_pRealTime) m_pRealTime->Cleanup();
+  if (m_pPlayback && m_pPlayback->GetState() != 0) m_pPlayback->OnStop();
+  m_pRealTime.reset();
+  m_pPlayback.reset();
+  m_pRawPublisher.reset();
+}
+
+BOOL CDataProvider::IsStopped() const {
+  const uint32_t realTime = m_pRealTime ? m_pRealTime->GetState() : 0;
+  const uint32_t playback = m_pPlayback ? m_pPlayback->GetState() : 0;
+  return realTime == 0 && (playback & ~static_cast<uint32_t>(kStatePreparing)) == 0;
+}
+
+BOOL CDataProvider::IsPlaybackPaused() const { return m_pPlayback && m_pPlayback->HasState(kStatePaused); }
+
+BOOL CDataProvider::IsNoWaitAllowed() const {
+  return m_pPlayback && m_pPlayback->GetState() != 0 && !CommandLineHas(&CCastviewCommandLineInfo::m_bQueueTest);
+}
+
+BOOL CDataProvider::IsArchiving() const {
+  return m_pRealTime && m_pRealTime->HasState(kStateAcquiring) && m_pRealTime->IsArchivingAcknowledged();
+}
+
+// ---- scans
+
+LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
+  ++m_nScanCounter;
+  g_rawScan.m_pData = reinterpret_cast<const char*>(lParam);
+  g_rawScan.m_nLength = static_cast<int>(wParam);
+  if (!CheckScanLength(g_rawScan)) return 0;
+  CClientManager* hub = GetClientManager();
+  if (!hub) return 0;
+  if (m_bRawOutputOn && m_pRawPublisher && m_pRawPublisher->IsScanToPublish(m_nScanCounter) &&
+      !m_pRawPublisher->IsQueueBackedUp()) {
+    m_pRawPublisher->QueueScan(g_rawScan);
+  }
+  hub->OnData(g_rawScan.m_pData, g_rawScan.m_nLength);
+  return 0;
+}
+
+int CDataProvider::CheckScanLength(const SRawScan& scan) {
+  if (m_nExpectedScanLength == 0 || scan.m_nLength == m_nExpectedScanLength) return 1;
+  CCastviewCalculator::CountBadScan();
+  if (!m_bLengthWarningShown) {
+    m_bLengthWarningShown = 1;
+    const bool acquiring = m_pRealTime && m_pRealTime->HasState(kStateAcquiring);
+    // Real-time scans carry their line end and terminator.
+    const std::string text =
+        acquiring ? Format("Scan length warning: expected =  %d, actual = %d. Note: Data acquisition is continuing.",
+                           m_nExpectedScanLength - 3, scan.m_nLength - 3)
+                  : Format("Scan length error: expected = %d, actual = %d", m_nExpectedScanLength, scan.m_nLength);
+    const CProgramSetupData* setup = CurrentSetup();
+    if (setup && setup->m_bCheckScanLength) {
+      CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_WARNINGS);
+      ShowModelessMessage(text.c_str(), "Castview", GetMainFrameWindow());
+    } else {
+      CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
+    }
+  }
+  return 0;
+}
+
+int CDataProvider::ExpectedRealTimeScanLength(int instrumentType, int scanBytes, int previous) {
+  switch (instrumentType) {
+    case 6:
+      return 0;
+    case 8:
+      return 2 * scanBytes + 3;
+    case 9:
+    case 13:
+    case 14:
+      return previous;
+    default:
+      return scanBytes + 3;
+  }
+}
+
+LRESULT CDataProvider::OnBacklogMessage(WPARAM wParam, LPARAM lParam) {
+  // The pipe server names both of its streams 0; other sources are not the
+  // acquisition's data.
+  if (wParam != 0) return 1;
+  const int count = static_cast<int>(lParam);
+  if (count > m_nBacklogThreshold) {
+    m_nBacklogThreshold = count + 16;
+    char text[128];
+    std::snprintf(text, sizeof text, "WARNING: Queue for receiving real-time data is backed up: queue size = %d.",
+                  count);
+    CDiagnostics::Log(text, CDiagnostics::LOG_WARNINGS);
+  }
+  return 1;
+}
+
+// ---- start-up and the real-time start
+
+LRESULT CDataProvider::OnStartupMessage() {
+  OutputDebugString("CDataProvider::OnStartupMessage\n");
+  if (CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticAcquisition) &&
+      !CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticPlayback)) {
+    Sleep(1000);
+    PostMessage(WM_AUTOSTART_COMMAND_LINE, 0, 0);
+  }
+  return 1;
+}
+
+bool CDataProvider::WriteSettingsForAcq() {
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  if (!manager || !m_pRealTime) return false;
+  if (!m_strAcqSettingsPath.empty() && tw::os::FileExists(m_strAcqSettingsPath))
+    DeleteFile(m_strAcqSettingsPath.c_str());
+  // Without a name of its own the copy is not written at all: a fixed name in
+  // a shared folder could be another user's file.
+  if (!m_pRealTime->MakeTempPathForSettings(m_strAcqSettingsPath)) {
+    CastviewMessageBox(nullptr,
+                       "Failed to make a temporary file for CastviewAcq's copy of the program setup. "
+                       "Real-time data acquisition is canceled.",
+                       "Castview - failed to start real-time data acquisition", MB_OK | MB_ICONERROR);
+    return false;
+  }
+  return manager->SaveCopyAs(m_strAcqSettingsPath);
+}
+
+LRESULT CDataProvider::OnAutoStartCommandLineOption() {
+  OutputDebugString("CDataProvider::OnAutoStartCommandLineOption\n");
+  if (!WriteSettingsForAcq()) {
+    CDiagnostics::Log("Warning: CDataProvider::OnAutoStartCommandLineOption() failed or canceled.",
+                      CDiagnostics::LOG_WARNINGS);
+    if (CCastviewApp* app = GetCastviewApp()) app->SetStartupFailed();
+    if (CWnd* frame = GetMainFrameWindow()) frame->PostMessage(WM_CLOSE, 0, 0);
+    return 0;
+  }
+  CCTD* configuration = CurrentConfiguration();
+  if (!configuration) {
+    CDiagnostics::Log("Instrument configuration is for playback only. Real-time data acquisition is cancelled.",
+                      CDiagnostics::LOG_ERRORS);
+    if (CCastviewApp* app = GetCastviewApp()) app->SetStartupFailed();
+    if (CWnd* frame = GetMainFrameWindow()) frame->PostMessage(WM_CLOSE, 0, 0);
+    return 0;
+  }
+  // With somebody at the screen the reason was shown and Castview waits for
+  // them; a run that nobody watches ends with it.
+  if ((!OnRealtimeStart() || m_bLastStartFailed) && !tw::mfc::CurrentRenderer().HasUser()) {
+    if (CCastviewApp* app = GetCastviewApp()) app->SetStartupFailed();
+    if (CWnd* frame = GetMainFrameWindow()) frame->PostMessage(WM_CLOSE, 0, 0);
+  }
+  return 0;
+}
+
+void CDataProvider::OnRealtimeStartCommand() {
+  if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
+  // The start dialog belongs to the real-time link; without it the start
+  // goes on with the program setup as it is.
+  if (!WriteSettingsForAcq()) return;
+  const CProgramSetupData* setup = CurrentSetup();
+  if (setup && setup->m_bOverwriteOutputFileWarning && setup->m_bArchiveData &&
+      !CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && !setup->m_strDataFilePath.empty() &&
+      tw::os::FileExists(setup->m_strDataFilePath)) {
+    char text[400];
+    std::snprintf(text, sizeof text, "OK to overwrite file %s?", setup->m_strDataFilePath.c_str());
+    if (CastviewMessageBox(nullptr, text, "Castview", MB_YESNO) != IDYES) return;
+  }
+  OnRealtimeStart();
+}
+
+int CDataProvider::OnRealtimeStart() {
+  m_bLastStartFailed = 0;
+  m_nBacklogThreshold = 16;
+  m_nScanCounter = 0;
+  CCastviewApp* app = GetCastviewApp();
+  if (CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && (!app || !app->MakeUniqueDataFileName())) {
+    DisplayBeginNewCastError(61323, TRUE);
+    return 0;
+  }
+  if (app) SetHexFileNameForPlotDisplays(app->GetDataFilePath());
+  CClientManager* hub = GetClientManager();
+  if (!hub) return 0;
+  if (hub->ReInitializeTheCalcLibrary() != 0) {
+    CDiagnostics::Log("ReInitializeTheCalcLibrary failed in CDataProvider::OnRealtimeStart()", CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  m_bLengthWarningShown = 0;
+  if (CCTD* configuration = CurrentConfiguration())
+    m_nExpectedScanLength =
+        ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
+  m_bRawOutputOn = 1;
+  if (const int result = m_pRealTime ? m_pRealTime->OnStart() : 0; result != 0) {
+    m_bLastStartFailed = 1;
+    DisplayBeginNewCastError(static_cast<UINT>(result), TRUE);
+    hub->EndOfCast();
+  }
+  return 1;
+}
+
+void CDataProvider::OnArchivedStart() {
+  // Playback prepares its start here; until it exists a start reads nothing.
+  if (!m_pPlayback) return;
+  if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
+  m_pPlayback->SetStateBits(kStatePreparing);
+  m_nScanCounter = 0;
+  m_bLengthWarningShown = 0;
+  m_pPlayback->ClearStateBits(kStatePreparing);
+}
+
+void CDataProvider::DisplayBeginNewCastError(UINT stringId, BOOL realTime) {
+  const char* caption = realTime ? "Castview - failed to start real-time data acquisition"
+                                 : "Castview - failed to start playback of archived data";
+  CString format;
+  if (!format.LoadString(stringId)) {
+    char text[256];
+    std::snprintf(text, sizeof text, "%s - LoadString %u failed in CDataProvider::DisplayBeginNewCastError", caption,
+                  stringId);
+    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+    return;
+  }
+  std::string text = static_cast<const char*>(format);
+  if (stringId == 61320 || stringId == 61325) {
+    // The ports of the remote display and the serial output are not kept yet: COM1.
+    char formatted[256];
+    std::snprintf(formatted, sizeof formatted, text.c_str(), 1);
+    text = formatted;
+  }
+  CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
+  ::MessageBox(nullptr, text.c_str(), caption, MB_OK);
+}
+
+int CDataProvider::SetHexFileNameForPlotDisplays(const std::string& path) {
+  m_strHexFilePath = path.substr(0, 259);
+  std::string name;
+  if (!ExtractFileName(m_strHexFilePath, name)) {
+    CDiagnostics::Log("ExtractFileName failed in CDataProvider::SetHexFileNameForPlotDisplays",
+                      CDiagnostics::LOG_INFORMATION);
+    return 0;
+  }
+  m_strHexFileName = name.substr(0, 259);
+  return 1;
+}
+
+// ---- settings
+
+int CDataProvider::OnChangeCTD() {
+  CConfigCTD* holder = GetConfigCTD();
+  if (!holder || !holder->GetCTD()) {
+    OutputDebugString("CDataProvider::OnChangeCTD() - no CTD object yet!!!!!!!!!!!!\n");
+    if (!m_strTempConFile.empty() && tw::os::FileExists(m_strTempConFile)) DeleteFile(m_strTempConFile.c_str());
+    return 0;
+  }
+  const int written =
+      !m_strTempConFile.empty() && Config2004::CCTDImportExport::WriteConFileXML(holder->GetCTD(), m_strTempConFile.c_str());
+  char text[600];
+  std::snprintf(text, sizeof text, "CDataProvider::OnChangeCTD() - settings have%s been written to %s.\n",
+                written ? "" : " NOT", m_strTempConFile.c_str());
+  OutputDebugString(text);
+  if (m_pRawPublisher) m_pRawPublisher->OnChangeAllSettings();
+  return written ? 1 : 0;
+}
+
+void CDataProvider::ApplyRawOutputSettings() {
+  if (!m_pRawPublisher) return;
+  SRawDataOutputSettings settings;
+  if (const CProgramSetupData* setup = CurrentSetup()) settings.m_nPort = setup->m_nRemoteRawDataPort;
+  if (CCTD* configuration = CurrentConfiguration()) settings.m_dScanIntervalSeconds = configuration->GetScanInterval();
+  settings.m_strSettingsFilePath = m_strTempConFile;
+  m_pRawPublisher->OnChangeOutputSettings(settings);
+}
+
+void CDataProvider::OnProgramSetupApplied() {
+  if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
+    status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
+  SetTimer(kBottleFireStatusTimer, 2000, nullptr);
+}
+
+int CDataProvider::DoConfigureInputs(CWnd* parent) {
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  if (!manager) return 0;
+  CProgramSetupData copy = manager->GetCurrentSetup();
+  const int result = g_runConfigureInputs(parent, copy);
+  int accepted = 0;
+  if (result == 1) {
+    manager->ApplyChanges(copy);
+    manager->SetModified();
+    OnProgramSetupApplied();
+    OnChangeCTD();
+    accepted = 1;
+  } else if (result == 2) {
+    if (CClientManager* hub = GetClientManager()) hub->ReReadConFile();
+    OnChangeCTD();
+    accepted = 1;
+  }
+  if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();
+  return accepted;
+}
+
+int CDataProvider::DoConfigureOutputs(CWnd* parent, BOOL editable) {
+  if (!CurrentConfiguration()) {
+    CastviewMessageBox(parent, "You must first select an instrument configuration file on Configure Inputs.");
+    return 0;
+  }
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  if (!manager) return 0;
+  CProgramSetupData copy = manager->GetCurrentSetup();
+  if (g_runConfigureOutputs(!editable, parent, copy) == 1) {
+    manager->ApplyChanges(copy);
+    manager->SetModified();
+    ApplyRawOutputSettings();
+  }
+  if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();
+  return 0;
+}
+
+int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
+  CCTD* configuration = CurrentConfiguration();
+  const CProgramSetupData* setup = CurrentSetup();
+  if (!configuration || !setup) return 1;
+  struct SSerialUser {
+    const char* name;
+    int port;
+    bool inUse;
+  };
+  // The remote display and the serial data output keep no port of their own
+  // yet, so they take no part.
+  const SSerialUser users[] = {
+      {"CTD Serial Port", setup->m_instrumentPort.m_nPort, purpose != kCheckPlayback && configuration->GetComputerInterface() == 0},
+      {"Water Sampler or Pump Control", setup->m_waterSampler.m_nPort,
+       purpose != kCheckPlayback && (setup->m_waterSampler.m_nType != 0 || setup->m_bEnablePumpControl != 0)},
+      {"TWL 65 Remote Display", 0, false},
+      {"Serial Data Output", 0, false},
+  };
+  constexpr int kUsers = sizeof users / sizeof users[0];
+  for (int i = 0; i < kUsers; ++i) {
+    for (int j = i + 1; j < kUsers; ++j) {
+      if (!users[i].inUse || !users[j].inUse || users[i].port != users[j].port) continue;
+      char conflict[256];
+      std::snprintf(conflict, sizeof conflict, "COM%d cannot be used for both %s and %s.", users[i].port + 1,
+                    users[i].name, users[j].name);
+      std::string text = conflict;
+      UINT type = MB_OK | MB_ICONINFORMATION;
+      switch (purpose) {
+        case kCheckPlayback:
+          text +=
+              "  Either fix the problem on the Serial Ports tab of Configure Outputs, or do not select \"Enable outputs "
+              "selected in Configure Outputs\"in Playback Archived Data dialog.";
+          break;
+        case kCheckRealTime:
+          text += "\nPlease correct the problem on the Serial Ports tab of Configure Inputs and try again.\n\n";
+          text += "Real-time data acquisition is canceled.";
+          break;
+        case kCheckSaving:
+          text = "The settings are not valid.\n\n" + text + "\n\nHit 'OK' to save settings anyway.";
+          type = MB_OKCANCEL | MB_DEFBUTTON2 | MB_ICONINFORMATION;
+          break;
+        default:
+          break;
+      }
+      const int answer = CastviewMessageBox(parent, text.c_str(), "Castview", type);
+      return purpose == kCheckSaving && answer == IDOK ? 1 : 0;
+    }
+  }
+  return 1;
+}
+
+// ---- messages and commands
+
+LRESULT CDataProvider::OnBottleFireServerMessage(WPARAM wParam, LPARAM) {
+  if (static_cast<int>(wParam) == kBottleFireClientConnected) SetTimer(kBottleFireStatusTimer, 2000, nullptr);
+  // The bottle-fire control belongs to the water sampler; without one every
+  // event is taken.
+  m_bottleFireEvents.push_back(static_cast<int>(wParam));
+  return 1;
+}
+
+void CDataProvider::OnTimer(UINT_PTR id) {
+  if (id == kBottleFireStatusTimer) {
+    m_bottleFireEvents.push_back(kBottleFireSendStatus);
+    KillTimer(kBottleFireStatusTimer);
+  }
+  CWnd::OnTimer(id);
+}
+
+LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_RAW_SCAN:
+      return OnDataMessage(wParam, lParam);
+    case WM_ACQ_STATUS:
+      return 0;
+    case WM_PIPE_BACKLOG:
+      return OnBacklogMessage(wParam, lParam);
+    case WM_DATA_PROVIDER_STARTUP:
+      return OnStartupMessage();
+    case WM_MARK_NUMBER:
+      return m_pRealTime ? 1 : 0;
+    case WM_MONITOR_REQUEST:
+      if (m_pRealTime && wParam == 2) {
+        m_pRealTime->SetStateBits(kStateCancelled);
+        m_pRealTime->OnStop();
+      }
+      return 0;
+    case WM_MONITOR_TIMED_OUT:
+      if (m_pRealTime) m_pRealTime->OnStop();
+      return 0;
+    case WM_AUTOSTART_COMMAND_LINE:
+      return OnAutoStartCommandLineOption();
+    case WM_BOTTLE_FIRED_IN_PLAYBACK:
+      OutputDebugString("CDataProvider::OnBottleFiredInArchivePlayback\n");
+      m_bottleFireEvents.push_back(kBottleFireSendStatus);
+      return 1;
+    case WM_BOTTLE_FIRE_SERVER:
+      return OnBottleFireServerMessage(wParam, lParam);
+    case WM_RETRY:
+      return 1;
+    default:
+      break;
+  }
+  return CWnd::WindowProc(message, wParam, lParam);
+}
+
+bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
+  check = -1;
+  const uint32_t realTime = m_pRealTime ? m_pRealTime->GetState() : 0;
+  const uint32_t playback = m_pPlayback ? m_pPlayback->GetState() : 0;
+  const bool bothIdle = realTime == 0 && playback == 0;
+  const bool playing = (playback & kStateAcquiring) != 0;
+  const CProgramSetupData* setup = CurrentSetup();
+  switch (id) {
+    case ID_ARCHIVED_START:
+    case ID_CONFIGURE_INPUTS:
+      return bothIdle;
+    case ID_ARCHIVED_STOP:
+    case ID_ARCHIVED_FASTER:
+    case ID_ARCHIVED_SLOWER:
+      return playing;
+    case ID_ARCHIVED_PAUSE:
+      check = playing && (playback & kStatePaused) ? 1 : 0;
+      return playing;
+    case ID_ARCHIVED_NO_WAIT:
+      return IsNoWaitAllowed() != 0;
+    case ID_REALTIME_START:
+      return bothIdle && setup && tw::os::FileExists(setup->m_strSetupFilePath);
+    case ID_REALTIME_STOP:
+      return (realTime & (kStateAcquiring | kStateLinked)) != 0 &&
+             (realTime & (kStateStarting | kStateStopping | kStateLaunching | kStateCancelled)) == 0;
+    case ID_START_ARCHIVING:
+      return setup && setup->m_bArchiveData && setup->m_bDelayWrite && (realTime & kStateAcquiring) &&
+             !(m_pRealTime && m_pRealTime->IsArchivingAcknowledged());
+    case ID_CONFIGURE_OUTPUTS:
+    case ID_RESET_CONTROL_POSITIONS:
+      return true;
+    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_MARK_SCAN_CONTROL:
+    case ID_NMEA_DISPLAY:
+      // Their windows come with the real-time link and the NMEA manager.
+      check = 0;
+      return false;
+    case ID_PUMP_ON:
+    case ID_PUMP_OFF: {
+      CClientManager* hub = GetClientManager();
+      return CurrentConfiguration() && setup && setup->m_bEnablePumpControl && hub && hub->GetSelectedCTDID() == 8 &&
+             (realTime & kStateLinked) && (realTime & kStateAcquiring) &&
+             !(realTime & (kStateStarting | kStateStopping | kStateLaunching));
+    }
+    default:
+      return false;
+  }
+}
+
+bool CDataProvider::RunCommand(UINT id) {
+  switch (id) {
+    case ID_ARCHIVED_START:
+      OnArchivedStart();
+      return true;
+    case ID_ARCHIVED_STOP:
+      if (m_pPlayback) m_pPlayback->OnStop();
+      return true;
+    case ID_ARCHIVED_PAUSE:
+      if (m_pPlayback) m_pPlayback->OnPause();
+      return true;
+    case ID_ARCHIVED_FASTER:
+      if (m_pPlayback) m_pPlayback->OnFaster();
+      return true;
+    case ID_ARCHIVED_SLOWER:
+      if (m_pPlayback) m_pPlayback->OnSlower();
+      return true;
+    case ID_ARCHIVED_NO_WAIT:
+      if (m_pPlayback) m_pPlayback->OnNoWait();
+      return true;
+    case ID_REALTIME_START:
+      OnRealtimeStartCommand();
+      return true;
+    case ID_REALTIME_STOP:
+      if (m_pRealTime) m_pRealTime->OnStop();
+      return true;
+    case ID_START_ARCHIVING:
+      if (m_pRealTime) m_pRealTime->StartLogging();
+      return true;
+    case ID_CONFIGURE_INPUTS:
+      DoConfigureInputs(GetMainFrameWindow());
+      return true;
+    case ID_CONFIGURE_OUTPUTS:
+      DoConfigureOutputs(GetMainFrameWindow(), IsStopped() && m_pRealTime && m_pRealTime->GetState() == 0 &&
+                                                   m_pPlayback && m_pPlayback->GetState() == 0);
+      return true;
+    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_MARK_SCAN_CONTROL:
+    case ID_NMEA_DISPLAY:
+    case ID_PUMP_ON:
+    case ID_PUMP_OFF:
+    case ID_RESET_CONTROL_POSITIONS:
+      return true;
+    default:
+      return false;
+  }
+}
+
+BOOL CDataProvider::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  int check = -1;
+  const bool known = id == ID_RESET_CONTROL_POSITIONS || (id >= ID_ARCHIVED_NO_WAIT && id <= ID_REALTIME_STOP) ||
+                     id == ID_FIRE_BOTTLE_CONTROL || id == ID_MARK_SCAN_CONTROL || id == ID_NMEA_DISPLAY ||
+                     id == ID_START_ARCHIVING || id == ID_CONFIGURE_INPUTS || id == ID_CONFIGURE_OUTPUTS ||
+                     id == ID_PUMP_ON || id == ID_PUMP_OFF;
+  if (!known) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+  if (handlerInfo) return TRUE;
+  // Every command waits while a modal dialog or box of the hub is open.
+  CClientManager* hub = GetClientManager();
+  const bool modal = hub && hub->GetModalStateCount() > 0;
+  if (code == CN_UPDATE_COMMAND_UI) {
+    auto* ui = static_cast<CCmdUI*>(extra);
+    const bool enabled = IsCommandEnabled(id, check) && !modal;
+    ui->Enable(enabled);
+    if (check >= 0) ui->SetCheck(check);
+    return TRUE;
+  }
+  if (code == CN_COMMAND) {
+    if (!modal && IsCommandEnabled(id, check)) RunCommand(id);
+    return TRUE;
+  }
+  return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+}  // namespace CV2004

@@ -1,0 +1,95 @@
+// What the application offers the rest of the program: archive names made
+// from the time, the about box and help, and the menu's configure items
+// during a cast.
+#include <filesystem>
+#include <string>
+
+#include "castview/hub/program/CastviewLocalMenu.h"
+#include "castview/hub/program/tests/ProgramTestSupport.h"
+#include "platform/help/HtmlHelp.h"
+#include "platform/os/Clock.h"
+#include "platform/utility/Help.h"
+
+namespace CV2004 {
+namespace {
+
+namespace fs = std::filesystem;
+using tw::mfc::TestDriver;
+
+class Application : public ProgramFixture {};
+
+TEST_F(Application, ArchiveNamesComeFromTheTimeAndAreNeverReused) {
+  tw::os::ManualClock clock;
+  SYSTEMTIME now{};
+  now.wYear = 2026;
+  now.wMonth = 3;
+  now.wDay = 7;
+  now.wHour = 9;
+  now.wMinute = 5;
+  now.wSecond = 4;
+  clock.SetLocalTime(now);
+  const fs::path folder = tw::testing::SandboxDir() / "archive";
+  CurrentSetup().SetDataFilePath((folder / "cast.hex").string());
+  m_app.GetCommandLine().m_bUniqueDataFile = 1;
+  ASSERT_EQ(m_app.MakeUniqueDataFileName(), 1);
+  EXPECT_EQ(m_app.GetDataFilePath(), (folder / "20260307_090504.hex").string());
+  EXPECT_TRUE(fs::is_directory(folder));
+  // A second cast in the same second finds the first one's file.
+  tw::testing::WriteFile(m_app.GetDataFilePath(), "");
+  EXPECT_EQ(m_app.MakeUniqueDataFileName(), 0);
+  EXPECT_NE(Log().find("Failed to generate unique file name for .hex file."), std::string::npos);
+  clock.Advance(1000);
+  ASSERT_EQ(m_app.MakeUniqueDataFileName(), 1);
+  EXPECT_EQ(m_app.GetDataFilePath(), (folder / "20260307_090505.hex").string());
+  m_app.GetCommandLine().m_bUniqueDataFile = 0;
+  EXPECT_EQ(m_app.GetDataFilePath(), (folder / "cast.hex").string());
+  // A folder that cannot be made: the user picks one, or the start is off.
+  CurrentSetup().SetDataFilePath((folder / "a" / "b" / "cast.hex").string());
+  m_driver.CancelFolderDialog();
+  EXPECT_EQ(m_app.MakeUniqueDataFileName(), 0);
+  const fs::path chosen = tw::testing::SandboxDir() / "chosen";
+  fs::create_directories(chosen);
+  m_driver.AnswerFolderDialog(chosen.string());
+  ASSERT_EQ(m_app.MakeUniqueDataFileName(), 1);
+  m_app.GetCommandLine().m_bUniqueDataFile = 1;
+  EXPECT_EQ(m_app.GetDataFilePath(), (chosen / "20260307_090505.hex").string());
+  ASSERT_FALSE(m_driver.FolderRequests().empty());
+  EXPECT_EQ(m_driver.FolderRequests().back().title, "Select folder for the data archive");
+}
+
+TEST_F(Application, TheAboutBoxAndTheHelpTopics) {
+  MakeFrame();
+  TWUtility::CHelp::InitializeHtmlHelpPath("CastviewV7.chm", nullptr);
+  tw::help::ClearRequests();
+  int modalWhileShown = -1;
+  m_driver.OnDialog("About Castview", [&](HWND about) {
+    modalWhileShown = GetClientManager()->GetModalStateCount();
+    m_driver.Click(about, IDOK);
+  });
+  EXPECT_TRUE(m_driver.ChooseMenu(Frame()->GetSafeHwnd(), "Help|About Castview..."));
+  EXPECT_EQ(modalWhileShown, 1);
+  EXPECT_EQ(GetClientManager()->GetModalStateCount(), 0);
+  EXPECT_TRUE(m_driver.ChooseMenu(Frame()->GetSafeHwnd(), "Help|Topics..."));
+  const auto requests = tw::help::Requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_NE(requests[0].file.find("CastviewV7.chm"), std::string::npos);
+}
+
+TEST_F(Application, TheConfigureItemsAreGreyedDuringACastAndWhileTheMonitorIsUp) {
+  MakeFrame();
+  CMenu* bar = GetLocalMenu()->GetMenuBar();
+  const auto greyed = [bar](UINT id) { return (bar->GetMenuState(id, MF_BYCOMMAND) & MF_GRAYED) != 0; };
+  EXPECT_FALSE(greyed(ID_CONFIGURE_INPUTS));
+  GetLocalMenu()->OnCastBegins();
+  EXPECT_TRUE(greyed(ID_CONFIGURE_INPUTS));
+  EXPECT_FALSE(greyed(ID_CONFIGURE_OUTPUTS));
+  GetLocalMenu()->OnMonitorDialogShown();
+  EXPECT_TRUE(greyed(ID_CONFIGURE_OUTPUTS));
+  GetLocalMenu()->OnCastEnds();
+  GetLocalMenu()->OnMonitorDialogClosed();
+  EXPECT_FALSE(greyed(ID_CONFIGURE_INPUTS));
+  EXPECT_FALSE(greyed(ID_CONFIGURE_OUTPUTS));
+}
+
+}  // namespace
+}  // namespace CV2004

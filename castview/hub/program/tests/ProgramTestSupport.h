@@ -1,0 +1,69 @@
+#pragma once
+// Castview's application, program setup manager and hidden main frame made
+// in the test's own process, as start-up makes them, without the setup read
+// from disk; torn down in the order the frame's clean-up keeps.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "platform/config/ConfigCTD.h"
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/DataProvider.h"
+#include "castview/hub/program/MainFrame.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/testing/Sandbox.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace CV2004 {
+
+class ProgramFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    m_app.BuildIniFilePath();
+    ASSERT_TRUE(m_app.CheckTempFolder());
+    TWUtility::CDiagnostics::Initialize(LogPath().c_str(), 3, 1);
+    ASSERT_TRUE(m_app.CreateProgramSetupManager());
+  }
+  void MakeFrame() {
+    ASSERT_TRUE(m_app.CreateMainFrame());
+    Frame()->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    // The configuration holder is the process's: the next test starts without one.
+    CCastviewCalculator::SetCTD(nullptr);
+    GetConfigCTD()->DeleteCTD();
+    GetConfigCTD()->SetConFilePath("");
+    if (CMainFrame* frame = Frame()) {
+      frame->Cleanup();
+      frame->DestroyWindow();
+      m_app.m_pMainWnd = nullptr;
+    }
+    CProgramSetupManager::Cleanup();
+    TWUtility::CDiagnostics::Cleanup();
+    tw::mfc::DestroyThreadWindows();
+    // The main window's end posts the quit of the loop, which the next test's loop must not see.
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  static std::string LogPath() { return (tw::testing::SandboxDir() / "CVLog.txt").string(); }
+  static std::string Log() { return tw::testing::ReadFile(LogPath()); }
+  static CMainFrame* Frame() { return GetMainFrame(); }
+  static CDataProvider* Provider() { return GetDataProvider(); }
+  static CProgramSetupData& CurrentSetup() { return GetProgramSetupManager()->GetCurrentSetup(); }
+  static std::size_t Count(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+  }
+
+  tw::mfc::TestDriver m_driver;
+  CCastviewApp m_app;
+};
+
+}  // namespace CV2004

@@ -1,0 +1,142 @@
+// Castview started as a child process with the known folders in the test's
+// sandbox: its settings file, its log, its temporary files and the ways an
+// automatic start ends a run that cannot begin.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/TempFolderInstances.h"
+#include "platform/os/Handles.h"
+#include "platform/os/Profile.h"
+#include "platform/testing/Sandbox.h"
+#include "tools/utilities/testsupport/RunProgram.h"
+
+namespace CV2004 {
+namespace {
+
+namespace fs = std::filesystem;
+using tw::testing::BinPath;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+using tw::testing::WriteFile;
+using tw::testsupport::RunProgram;
+
+fs::path Known(const char* variable) { return fs::path(std::getenv(variable)); }
+fs::path IniFile() { return Known("LOCALAPPDATA") / "Tarnwell/IniFiles/Castview.ini"; }
+fs::path LogFile() { return Known("LOCALAPPDATA") / "Tarnwell/Castview/CVLog.txt"; }
+fs::path TempFolder() { return Known("TMP") / "Tarnwell/Castview"; }
+
+std::string IniValue(const std::string& section, const std::string& key) {
+  return tw::os::ReadProfileString(IniFile().string(), section, key).value_or("<missing>");
+}
+
+class CastviewStartup : public ::testing::Test {};
+
+// The run that ends at once: automatic playback and acquisition together.
+tw::testsupport::ProgramRun RunEndingAtOnce() { return RunProgram(BinPath("Castview"), {"/aa=a.psa", "/autostart=b.psa"}); }
+
+// Another program using the temporary folder, as a running one holds it.
+std::unique_ptr<CTempFolderInstances> AnotherProgramRunning(const std::string& program) {
+  fs::create_directories(TempFolder());
+  return std::make_unique<CTempFolderInstances>(TempFolder().string() + "/", program);
+}
+
+// One leftover file per prefix, and one that is not Castview's.
+std::vector<fs::path> WriteLeftovers() {
+  std::vector<fs::path> files;
+  for (const char* prefix : kTempFilePrefixes) files.push_back(WriteFile(TempFolder() / (std::string(prefix) + "1A2B.tmp"), "x"));
+  WriteFile(TempFolder() / "OTHER.tmp", "x");
+  return files;
+}
+
+TEST_F(CastviewStartup, TheFirstRunWritesBothLogPathsAndLogsItsStart) {
+  const auto run = RunEndingAtOnce();
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(IniValue("Diagnostics for Castview", "Path"), LogFile().string());
+  EXPECT_EQ(IniValue("Diagnostics for CastviewAcq", "Path"),
+            (Known("LOCALAPPDATA") / "Tarnwell/Castview/CALog.txt").string());
+  const std::string log = ReadFile(LogFile());
+  EXPECT_NE(log.find("Castview is starting up - version 7.23.1."), std::string::npos) << log;
+  // Both automatic starts: the command-line error, before any window.
+  EXPECT_NE(log.find("Castview command line specified both 'autostart=' and 'aa='. Castview cannot continue."),
+            std::string::npos);
+  EXPECT_NE(run.err.find("Command line error. Castview cannot continue. See error log for details."),
+            std::string::npos);
+  EXPECT_EQ(log.find("Castview is shutting down."), std::string::npos);
+}
+
+TEST_F(CastviewStartup, WithTheLogOffNoLogIsKeptButBothPathsAreWritten) {
+  WriteFile(IniFile(), "[Diagnostics for Castview]\r\nLog=0\r\n");
+  RunEndingAtOnce();
+  EXPECT_FALSE(fs::exists(LogFile()));
+  EXPECT_EQ(IniValue("Diagnostics for Castview", "Path"), LogFile().string());
+  EXPECT_NE(IniValue("Diagnostics for CastviewAcq", "Path"), "<missing>");
+}
+
+TEST_F(CastviewStartup, ASettingsFileOfTheOlderFolderIsMovedBeforeItIsRead) {
+  const fs::path ownLog = SandboxDir() / "own.log";
+  WriteFile(Known("USERPROFILE") / "Local Settings/Apps/Tarnwell/Castview.ini",
+            "[Diagnostics for Castview]\r\nPath=" + ownLog.string() + "\r\n");
+  RunEndingAtOnce();
+  EXPECT_EQ(IniValue("Diagnostics for Castview", "Path"), ownLog.string());
+  EXPECT_NE(ReadFile(ownLog).find("Castview is starting up - version 7.23.1."), std::string::npos);
+}
+
+TEST_F(CastviewStartup, ASingleCastviewDeletesItsLeftoverTemporaryFiles) {
+  const auto files = WriteLeftovers();
+  RunEndingAtOnce();
+  for (const fs::path& file : files) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_TRUE(fs::exists(TempFolder() / "OTHER.tmp"));
+}
+
+TEST_F(CastviewStartup, ASecondCastviewWarnsAndLeavesTheTemporaryFiles) {
+  const auto files = WriteLeftovers();
+  const auto first = AnotherProgramRunning("Castview");
+  RunEndingAtOnce();
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  EXPECT_NE(ReadFile(LogFile()).find("WARNING: there are now 2 instances of Castview running."), std::string::npos);
+}
+
+TEST_F(CastviewStartup, TheLiveFilesOfARunningCastviewRemAreLeftAlone) {
+  const auto files = WriteLeftovers();
+  auto remote = AnotherProgramRunning("CastviewRem");
+  RunEndingAtOnce();
+  for (const fs::path& file : files) EXPECT_TRUE(fs::exists(file)) << file;
+  // Once it has ended, its lock is a leftover too.
+  remote.reset();
+  WriteFile(TempFolder() / "CastviewRem-1.lock", "");
+  RunEndingAtOnce();
+  for (const fs::path& file : files) EXPECT_FALSE(fs::exists(file)) << file;
+  EXPECT_FALSE(fs::exists(TempFolder() / "CastviewRem-1.lock"));
+}
+
+TEST_F(CastviewStartup, AnAutomaticStartWhoseSetupCannotBeReadEndsTheRunWithItsReason) {
+  const std::string missing = (SandboxDir() / "missing.psa").string();
+  for (const std::string option : {"/autostart=", "/aa="}) {
+    SCOPED_TRACE(option);
+    const auto run = RunProgram(BinPath("Castview"), {option + missing});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("Invalid PSA path on command line: " + missing), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("Failed to read settings."), std::string::npos);
+    EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
+  }
+}
+
+TEST_F(CastviewStartup, AnAutomaticAcquisitionWithoutAnInstrumentConfigurationEndsTheRun) {
+  const fs::path setup = SandboxDir() / "default.psa";
+  fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup);
+  const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.err.find("Instrument configuration is for playback only. Real-time data acquisition is cancelled."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
+}
+
+}  // namespace
+}  // namespace CV2004
