@@ -80,6 +80,8 @@ class CTextView : public CDisplayWindowBase {
   void OnClose() override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
+  // A display window is made with new and goes with its window.
+  void PostNcDestroy() override { delete this; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPrint();

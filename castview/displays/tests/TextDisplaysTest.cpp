@@ -1,0 +1,226 @@
+// The fixed and scrolled displays made under a plain parent window through
+// the headless driver and fed records directly: their layout, their cells,
+// the rows a scrolled display keeps, the update interval, the lines they
+// print and their replacement in the same place.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "castview/displays/FixedView.h"
+#include "castview/displays/ScrolledView.h"
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "platform/calc/Calc.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/mfc/TestDriver.h"
+
+namespace CV2004 {
+namespace {
+
+constexpr int kPressure = 65, kTemperature = 81, kConductivity = 12, kSalinity = 70;
+
+CCalc* Variable(int calcID, int unitID, int ordinal = 0) {
+  CCalc* calc = CreateCalcObject(calcID);
+  if (unitID >= 0) calc->SetUnitID(unitID);
+  calc->SetOrdinal(ordinal);
+  return calc;
+}
+
+template <class Row>
+void Add(CSelCalcData& settings, CCalc* calc, int digits, COLORREF text = 0, COLORREF back = 0xFFFFFF) {
+  auto* row = new Row;
+  row->SetCalc(calc);
+  row->m_nDecimalDigits = digits;
+  row->m_crText = text;
+  row->m_crBackground = back;
+  settings.m_rows.Add(row);
+}
+
+CProcessedData* Record(std::vector<double> values) {
+  auto* record = new CProcessedData(static_cast<int>(values.size()));
+  for (std::size_t i = 0; i < values.size(); ++i) record->GetValues()[i] = values[i];
+  return record;
+}
+
+std::string Cell(CUGCtrl* grid, int col, long row) { return grid->QuickGetText(col, row); }
+
+class TextDisplays : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    m_ctd.reset(CreateCTDObject(CTD_264PLUS));
+    tw::instruments::FillTypicalCalibration(*m_ctd);
+    ASSERT_TRUE(CProgramSetupManager::Create());
+    CCastviewCalculator::SetCTD(m_ctd.get());
+    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
+    SetClientManager(&m_hub);
+    ASSERT_TRUE(m_parent.CreateEx(0, nullptr, "Castview", WS_OVERLAPPEDWINDOW, 0, 0, 1200, 900, nullptr, nullptr));
+  }
+  void TearDown() override {
+    tw::mfc::DestroyThreadWindows();
+    m_hub.Cleanup();
+    SetClientManager(nullptr);
+    CCastviewCalculator::SetCTD(nullptr);
+    CProgramSetupManager::Cleanup();
+  }
+  CFixedViewData* FiveVariables() {
+    auto* settings = new CFixedViewData;
+    Add<CSelCalcRow>(*settings, Variable(kPressure, 3), 2, 0xFF, 0xC0C0C0);
+    Add<CSelCalcRow>(*settings, Variable(kTemperature, 6), 4);
+    Add<CSelCalcRow>(*settings, Variable(kTemperature, 6, 1), 4);
+    Add<CSelCalcRow>(*settings, Variable(kConductivity, -1), 5);
+    Add<CSelCalcRow>(*settings, Variable(kSalinity, -1), 3);
+    settings->m_nPixelX = 6;
+    settings->m_nPixelY = 13;
+    settings->m_dSecBetweenUpdate = 0.0;
+    return settings;
+  }
+
+  tw::mfc::TestDriver driver;
+  std::unique_ptr<CCTD> m_ctd;
+  CClientManagerImp m_hub;
+  CWnd m_parent;
+};
+
+TEST_F(TextDisplays, AFixedDisplayOfFiveVariablesInTwoColumns) {
+  CFixedViewData* settings = FiveVariables();
+  settings->m_bTwoColumns = 1;
+  CFixedView* view = CreateFixedDisplay(settings, RECT{20, 30, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_TRUE(view->m_bReady.load()) << "ready once created";
+  CFixedGrid* grid = view->GetFixedGrid();
+  ASSERT_EQ(grid->GetNumberRows(), 3);
+  ASSERT_EQ(grid->GetNumberCols(), 4);
+  EXPECT_EQ(Cell(grid, 0, 0), "Pressure, Quartz [db]");
+  EXPECT_EQ(Cell(grid, 2, 0), settings->GetCalc(1)->FullName());
+  EXPECT_EQ(Cell(grid, 0, 2), settings->GetCalc(4)->FullName());
+  EXPECT_EQ(Cell(grid, 2, 2), "") << "no sixth variable";
+  EXPECT_EQ(grid->GetCellBackColor(2, 2), ::GetSysColor(COLOR_MENU)) << "shaded all the same";
+  EXPECT_EQ(grid->GetCellBackColor(1, 0), 0xC0C0C0u);
+
+  // Sizes from the pixels of a character cell.
+  EXPECT_EQ(settings->m_sizes[CFixedViewData::kRowHeight].value, 13 * 11 / 8);
+  EXPECT_EQ(settings->m_sizes[CFixedViewData::kTopHeaderHeight].value, (13 * 11 / 8) / 2);
+  EXPECT_EQ(settings->m_sizes[CFixedViewData::kDataColumn1Width].value, 14 * 6);
+  EXPECT_EQ(settings->m_sizes[CFixedViewData::kDataColumn2Width].value, 14 * 6);
+  for (const auto& size : settings->m_sizes) EXPECT_EQ(size.set, 1) << size.name;
+  CRect window;
+  view->GetWindowRect(&window);
+  EXPECT_EQ(window.left, 20);
+  EXPECT_EQ(window.Height(), 2 * ::GetSystemMetrics(SM_CYFRAME) + 1 + ::GetSystemMetrics(SM_CYCAPTION) + 17 * 3 + 8);
+
+  // No value yet: one blank in every value cell; then the newest record's values.
+  grid->FillCells();
+  for (int i = 0; i < 5; ++i) {
+    int row = 0, name = 0, value = 0;
+    grid->PlaceOf(i, row, name, value);
+    EXPECT_EQ(Cell(grid, value, row), " ") << i;
+  }
+  view->OnProcessedData(Record({101.25, 12.5, 12.4, 4.2, 35.0}));
+  view->OnProcessedData(Record({102.5, 12.75, 12.5, 4.25, 35.125}));
+  grid->FillCells();
+  EXPECT_EQ(Cell(grid, 1, 0), "102.50     ");
+  EXPECT_EQ(Cell(grid, 3, 0), "12.7500    ");
+  EXPECT_EQ(Cell(grid, 1, 2), "35.125     ");
+
+  std::vector<std::string> lines;
+  view->GetPrintLines(lines);
+  ASSERT_EQ(lines.size(), 6u) << "two pairs a row";
+  EXPECT_EQ(lines[0].substr(0, 21), "Pressure, Quartz [db]");
+  EXPECT_EQ(lines[0].substr(lines[0].size() - 6), "102.50");
+}
+
+TEST_F(TextDisplays, LargeFontDoublesTheGridsFont) {
+  CFixedViewData* settings = FiveVariables();
+  settings->m_nFontSize = 2;
+  CFixedView* view = CreateFixedDisplay(settings, RECT{0, 0, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  LOGFONT stock{}, used{};
+  CFont::FromHandle(tw::mfc::StockFont(ANSI_VAR_FONT))->GetLogFont(&stock);
+  CFont::FromHandle(view->GetFixedGrid()->GetDefFont())->GetLogFont(&used);
+  EXPECT_EQ(used.lfHeight, 2 * stock.lfHeight);
+  EXPECT_EQ(view->GetFixedGrid()->GetNumberRows(), 5) << "one column pair";
+}
+
+TEST_F(TextDisplays, TheUpdateIntervalIsWholeScans) {
+  const double scan = m_ctd->GetScanInterval();
+  const std::pair<double, int> cases[] = {{0.0, 1}, {scan / 2, 1}, {scan * 5.5, 5}, {scan * 60, 60}};
+  for (const auto& [seconds, interval] : cases) {
+    CFixedViewData* settings = FiveVariables();
+    settings->m_dSecBetweenUpdate = seconds;
+    CFixedView* view = CreateFixedDisplay(settings, RECT{0, 0, 0, 0}, &m_parent);
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->GetUpdateInterval(), interval) << seconds;
+    EXPECT_TRUE(view->IsUpdateDue(interval * 3));
+    EXPECT_EQ(view->IsUpdateDue(interval * 3 + 1), interval == 1);
+  }
+}
+
+TEST_F(TextDisplays, AScrolledDisplayKeepsTheLastTotalRowsScans) {
+  auto* settings = new CScrollViewData;
+  Add<CSelCalcRow4ScrolledView>(*settings, Variable(kPressure, 3), 1);
+  Add<CSelCalcRow4ScrolledView>(*settings, Variable(kTemperature, 6), 3, 0xFF, 0xFFFF00);
+  settings->m_nTotalRows = 20;
+  settings->m_nDisplayRows = 10;
+  settings->m_nPixelX = 6;
+  settings->m_nPixelY = 13;
+  CScrolledView* view = CreateScrolledDisplay(settings, RECT{0, 0, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  CScrollGrid* grid = view->GetScrollGrid();
+  ASSERT_EQ(grid->GetNumberRows(), 20);
+  EXPECT_EQ(Cell(grid, 0, -1), "prDM") << "the short name heads the column";
+  EXPECT_EQ(grid->GetColWidth(1), 12 * 6);
+  EXPECT_EQ(grid->GetCellBackColor(1, 19), 0xFFFF00u);
+  auto* column = dynamic_cast<CSelCalcRow4ScrolledView*>(settings->m_rows[0]);
+  EXPECT_EQ(column->m_bColumnWidthSet, 1);
+  EXPECT_EQ(column->m_nColumnWidth, 72);
+  CRect window;
+  view->GetWindowRect(&window);
+  EXPECT_EQ(window.Width(), 144 + 2 * ::GetSystemMetrics(SM_CXFRAME) + 1 + 12) << "a scroll bar for the hidden rows";
+
+  for (int scan = 1; scan <= 25; ++scan) view->OnProcessedData(Record({static_cast<double>(scan), 10.0 + scan}));
+  EXPECT_EQ(grid->GetRecordCount(), 20);
+  grid->FillCells();
+  EXPECT_EQ(Cell(grid, 0, 0), "6.0        ");
+  EXPECT_EQ(Cell(grid, 0, 19), "25.0       ");
+  EXPECT_EQ(Cell(grid, 1, 19), "35.000     ");
+
+  std::vector<std::string> lines;
+  view->GetPrintLines(lines);
+  ASSERT_EQ(lines.size(), 21u) << "the headings and every row";
+  EXPECT_EQ(lines[0], "         prDM        t090C") << "each column as wide as its widest cell, and two";
+  EXPECT_EQ(lines[1], "          6.0       16.000");
+
+  view->BeginNewCast();
+  EXPECT_EQ(grid->GetRecordCount(), 0);
+}
+
+TEST_F(TextDisplays, AReplacedDisplayTakesThePlaceAndNumberWithoutASaveQuestion) {
+  CFixedView* view = CreateFixedDisplay(FiveVariables(), RECT{40, 50, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  m_hub.AddDisplayWindow(view);
+  view->SetWindowNumber(3);
+  view->GetDisplaySettings()->SetDsaPath("never-saved.dsa");
+  view->InitializeAllCalcObjects(m_ctd.get());
+  tw::mfc::TestDriver::PumpPending();
+  CDisplayWindow* replacement = m_hub.GetDisplayWindow(0);
+  ASSERT_NE(replacement, nullptr);
+  auto* fixed = dynamic_cast<CFixedView*>(replacement);
+  ASSERT_NE(fixed, nullptr);
+  EXPECT_EQ(fixed->GetWindowNumber(), 3);
+  EXPECT_STREQ(fixed->GetTitle(), "Fixed Display 3");
+  EXPECT_EQ(fixed->m_nListIndex, 0);
+  EXPECT_TRUE(fixed->m_bListed);
+  CRect rect;
+  fixed->GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, 40);
+  EXPECT_TRUE(driver.Boxes().empty()) << "no question about saving";
+}
+
+}  // namespace
+}  // namespace CV2004
