@@ -5,6 +5,7 @@
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/os/DebugOutput.h"
@@ -44,16 +45,16 @@ CString CTextViewGrid::FormatValue(int i, double value) {
 }
 
 LRESULT CTextViewGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    try {
-      FillCells();
-    } catch (const std::exception& e) {
-      TWUtility::CDiagnostics::Log((std::string("Text display failed to draw: ") + e.what()).c_str(),
-                                   TWUtility::CDiagnostics::LOG_ERRORS);
-      if (auto* owner = dynamic_cast<CDisplayWindowBase*>(m_pOwner)) owner->RequestClose();
-    }
+  if (message != WM_PAINT) return CUGCtrl::WindowProc(message, wParam, lParam);
+  try {
+    FillCells();
+    return CUGCtrl::WindowProc(message, wParam, lParam);
+  } catch (...) {
+    TWUtility::CDiagnostics::Log("OnPaint() caught an exception - fixed display or scrolled display.",
+                                 TWUtility::CDiagnostics::LOG_ERRORS);
+    if (auto* owner = dynamic_cast<CDisplayWindowBase*>(m_pOwner)) owner->RequestClose();
+    return 0;
   }
-  return CUGCtrl::WindowProc(message, wParam, lParam);
 }
 
 // CTextView ------------------------------------------------------------------------
@@ -135,8 +136,30 @@ void CTextView::OnProcessedData(CProcessedData* data) {
 }
 
 void CTextView::OnClose() {
-  if (!m_bNoPrompt && !OfferToSaveDsa()) return;
-  CDisplayWindowBase::OnClose();
+  OutputDebugString("CTextView::OnClose() starting\n");
+  if (m_bCloseRequest.load() || m_bNoPrompt || OfferToSaveDsa()) {
+    m_bReady.store(0);
+    StopQueueThread();
+    CDisplayWindowBase::OnClose();
+  }
+  OutputDebugString("CTextView::OnClose() all done\n");
+}
+
+void CTextView::StorePlacement() {
+  if (!m_pCurrentSettings) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(WINDOWPLACEMENT);
+  if (!GetWindowPlacement(&placement)) placement = WINDOWPLACEMENT{};
+  m_pCurrentSettings->m_windowPlacement = placement;
+}
+
+void CTextView::OnMove(int x, int y) {
+  CDisplayWindowBase::OnMove(x, y);
+  if (!m_pCurrentSettings) return;
+  GetWindowRect(m_pCurrentSettings->GetPositionRect());
+  if (CProgramSetupManager* setup = GetProgramSetupManager()) setup->SetModified();
+  StorePlacement();
+  IsWindowCoveringMainMenuOrStatusBar();
 }
 
 void CTextView::OnDestroy() {
@@ -147,6 +170,7 @@ void CTextView::OnDestroy() {
 void CTextView::OnSize(UINT type, int cx, int cy) {
   CDisplayWindowBase::OnSize(type, cx, cy);
   if (m_pGrid && m_pGrid->GetSafeHwnd()) m_pGrid->MoveWindow(0, 0, cx, cy, TRUE);
+  StorePlacement();
 }
 
 BOOL CTextView::OnCommand(WPARAM wParam, LPARAM lParam) {
@@ -160,6 +184,13 @@ BOOL CTextView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TEXT_VIEW_READY) {
     m_bReady.store(1);
+    return 0;
+  }
+  if (message == WM_TEXT_VIEW_MOVE_TO) {
+    std::unique_ptr<RECT> rect(reinterpret_cast<RECT*>(wParam));
+    if (rect) MoveWindow(rect.get(), TRUE);
+    ShowWindow(SW_SHOW);
+    UpdateWindow();
     return 0;
   }
   return CDisplayWindowBase::WindowProc(message, wParam, lParam);

@@ -16,6 +16,8 @@ namespace CV2004 {
 
 // Posted by a text display to itself once it can take records.
 inline constexpr UINT WM_TEXT_VIEW_READY = 1330;
+// wParam: a RECT the sender allocated; the window moves there, deletes it and shows itself.
+inline constexpr UINT WM_TEXT_VIEW_MOVE_TO = 1326;
 inline constexpr UINT ID_DISPLAY_MODIFY = 3001;
 inline constexpr UINT ID_DISPLAY_PRINT = 3003;
 // More waiting records than this and the display is backed up.
@@ -80,6 +82,9 @@ class CTextView : public CDisplayWindowBase {
   void OnClose() override;
   void OnDestroy() override;
   void OnSize(UINT type, int cx, int cy) override;
+  void OnMove(int x, int y) override;
+  // The window's placement into the current settings (all zero when it cannot be had).
+  void StorePlacement();
   // A display window is made with new and goes with its window.
   void PostNcDestroy() override { delete this; }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
