@@ -6,6 +6,7 @@
 #include "castview/displays/TextView.h"
 #include "castview/hub/ClientManager.h"
 #include "platform/gdi/DC.h"
+#include "platform/gdi/Print.h"
 #include "platform/mfc/CommonDialogs.h"
 
 namespace CV2004 {
@@ -29,15 +30,20 @@ BOOL PrintTextLines(const std::vector<std::string>& lines, const char* documentN
   CWnd* mainWindow = hub && hub->GetHost() ? hub->GetHost()->GetMainWindow() : nullptr;
   CPrintDialog dialog(FALSE, PD_RETURNDC | PD_COLLATE | PD_NOSELECTION, mainWindow);
   dialog.m_pd.nCopies = 1;
-  if (dialog.DoModal() != IDOK || !dialog.GetPrinterDC()) return FALSE;
-  const HDC printer = dialog.GetPrinterDC();
-  CDC* dc = CDC::FromHandle(printer);
+  if (dialog.DoModal() != IDOK) return FALSE;
+  // The chosen printer's device context.
+  if (dialog.GetPrinterDC()) ::DeleteDC(dialog.GetPrinterDC());
+  tw::gdi::PrintSetup setup;
+  if (!dialog.GetDeviceName().IsEmpty()) setup.printerName = dialog.GetDeviceName().GetString();
+  CDC printerDC;
+  if (!printerDC.CreatePrinterDC(setup)) return FALSE;
+  CDC* dc = &printerDC;
   BOOL ok = FALSE;
   TEXTMETRIC metrics{};
   if (dc && dc->GetTextMetrics(&metrics)) {
     const int lineHeight = metrics.tmHeight + metrics.tmExternalLeading;
     if (lineHeight > 0 && metrics.tmAveCharWidth > 0) {
-      const int perLine = dc->GetDeviceCaps(HORZRES) / metrics.tmAveCharWidth;
+      const int perLine = std::max(dc->GetDeviceCaps(HORZRES) / metrics.tmAveCharWidth, 1);
       const int perPage = std::max(dc->GetDeviceCaps(VERTRES) / lineHeight, 1);
       const std::vector<std::string> printed = SplitPrintLines(lines, perLine);
       const int pages = static_cast<int>((printed.size() + perPage - 1) / perPage);
@@ -61,7 +67,6 @@ BOOL PrintTextLines(const std::vector<std::string>& lines, const char* documentN
       if (mainWindow) mainWindow->EnableWindow(TRUE);
     }
   }
-  ::DeleteDC(printer);
   return ok;
 }
 

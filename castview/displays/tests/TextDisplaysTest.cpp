@@ -4,6 +4,8 @@
 // print and their replacement in the same place.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/testing/Sandbox.h"
 
 namespace CV2004 {
 namespace {
@@ -220,6 +223,28 @@ TEST_F(TextDisplays, AReplacedDisplayTakesThePlaceAndNumberWithoutASaveQuestion)
   fixed->GetWindowRect(&rect);
   EXPECT_EQ(rect.left, 40);
   EXPECT_TRUE(driver.Boxes().empty()) << "no question about saving";
+}
+
+TEST_F(TextDisplays, PrintingCutsLongLinesAndWritesTheJob) {
+  const std::vector<std::string> lines(3, std::string(250, 'x'));
+  const std::vector<std::string> printed = SplitPrintLines(lines, 100);
+  ASSERT_EQ(printed.size(), 9u);
+  EXPECT_EQ(printed[2].size(), 50u);
+  EXPECT_EQ(printed[3].size(), 100u);
+
+  const std::filesystem::path folder = tw::testing::SandboxDir() / "printed";
+  std::filesystem::create_directories(folder);
+  ::setenv("TW_PRINT_DIR", folder.c_str(), 1);
+  driver.AnswerPrintDialog(1, false);
+  EXPECT_TRUE(PrintTextLines(lines, "Castview: Fixed Display 1"));
+  std::size_t pdfs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(folder))
+    if (entry.path().extension() == ".pdf" && tw::testing::ReadFile(entry.path()).rfind("%PDF", 0) == 0) ++pdfs;
+  EXPECT_EQ(pdfs, 1u);
+  driver.CancelChoice();
+  EXPECT_FALSE(PrintTextLines(lines, "Castview: Fixed Display 1")) << "cancelled";
+  EXPECT_FALSE(PrintTextLines({}, "nothing")) << "no lines";
+  ::unsetenv("TW_PRINT_DIR");
 }
 
 }  // namespace
