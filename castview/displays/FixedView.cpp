@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "platform/builddlg/BuildDlg.h"
 #include "platform/calc/Calc.h"
@@ -367,6 +369,29 @@ CFixedView* CreateFixedDisplay(CFixedViewData* settings, const RECT& rect, CWnd*
   }
   view->SetWindowContextHelpId(kFixedDisplayHelpID);
   return view;
+}
+
+BOOL CFixedView::RunSetupDialog() {
+  if (!GetClientManager() || !m_pSettings) return FALSE;
+  CFixedViewData edited(*m_pSettings);
+  const BOOL ok = RunFixedViewSetupDialog(CCastviewCalculator::GetCTD(), &edited, 0, m_nWindowNumber);
+  if (!ok) {
+    SetActiveWindow();
+    return FALSE;
+  }
+  m_pSettings->CopyIfDifferent(edited);
+  if (m_pSettings->GetCalcCount() > 0) ReplaceWithNew();
+  m_bNoPrompt = 1;
+  PostMessage(WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+BOOL CFixedView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == ID_DISPLAY_MODIFY) {
+    RunSetupDialog();
+    return TRUE;
+  }
+  return CTextView::OnCommand(wParam, lParam);
 }
 
 }  // namespace CV2004

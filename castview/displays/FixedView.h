@@ -64,12 +64,16 @@ class CFixedView : public CTextView {
   void GetPrintLines(std::vector<std::string>& lines) override;
   // A new window from a copy of the settings takes this one's place and number.
   BOOL ReplaceWithNew();
+  // Modify...: the setup dialog on a copy of the settings; on OK a new
+  // window from them replaces this one (none when every variable went).
+  BOOL RunSetupDialog();
   void FillNameColumn();
   CFixedGrid* GetFixedGrid() const { return m_pFixedGrid; }
   int GetWindowNumber() const { return m_nWindowNumber; }
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   std::string NameOf(int i) const;
 
   CMenu m_menu;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
@@ -291,6 +293,29 @@ CScrolledView* CreateScrolledDisplay(CScrollViewData* settings, const RECT& rect
   }
   view->SetWindowContextHelpId(kScrolledDisplayHelpID);
   return view;
+}
+
+BOOL CScrolledView::RunSetupDialog() {
+  if (!GetClientManager() || !m_pSettings) return FALSE;
+  CScrollViewData edited(*m_pSettings);
+  const BOOL ok = RunScrollViewSetupDialog(CCastviewCalculator::GetCTD(), &edited, 0, m_nWindowNumber);
+  if (!ok) {
+    SetActiveWindow();
+    return FALSE;
+  }
+  m_pSettings->CopyIfDifferent(edited);
+  if (m_pSettings->GetCalcCount() > 0) ReplaceWithNew();
+  m_bNoPrompt = 1;
+  PostMessage(WM_CLOSE, 0, 0);
+  return TRUE;
+}
+
+BOOL CScrolledView::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == ID_DISPLAY_MODIFY) {
+    RunSetupDialog();
+    return TRUE;
+  }
+  return CTextView::OnCommand(wParam, lParam);
 }
 
 }  // namespace CV2004

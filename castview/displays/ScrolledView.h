@@ -57,12 +57,16 @@ class CScrolledView : public CTextView {
   void BringUpAMenu() override;
   void GetPrintLines(std::vector<std::string>& lines) override;
   BOOL ReplaceWithNew();
+  // Modify...: the setup dialog on a copy of the settings; on OK a new
+  // window from them replaces this one (none when every variable went).
+  BOOL RunSetupDialog();
   // A column dragged to a new width is remembered in its row.
   void OnColSizing(int column, int width);
   CScrollGrid* GetScrollGrid() const { return m_pScrollGrid; }
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   CMenu m_menu;
   CScrollGrid* m_pScrollGrid = nullptr;

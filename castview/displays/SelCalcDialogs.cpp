@@ -26,13 +26,16 @@ constexpr UINT kSelectVariablesHelpID = 3096;
 
 void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcGridParams& params) {
   const bool twoHeadingRows = params.columnWidths.size() >= 4;
-  assistant = new CGridAssist(params.rowHeadingWidth, twoHeadingRows ? 2 * kRowHeight : kRowHeight,
-                              params.columnWidths, kRowHeight, params.visibleRows,
-                              params.capacity > params.visibleRows ? kScrollBarWidth : 0);
+  const int rowHeight = params.rowHeight > 0 ? params.rowHeight : kRowHeight;
+  const int topHeading = params.topHeadingHeight > 0 ? params.topHeadingHeight : (twoHeadingRows ? 2 : 1) * rowHeight;
+  const int scrollBar = params.scrollBarWidth >= 0 ? params.scrollBarWidth
+                                                   : (params.capacity > params.visibleRows ? kScrollBarWidth : 0);
+  assistant = new CGridAssist(params.rowHeadingWidth, topHeading, params.columnWidths, rowHeight, params.visibleRows,
+                              scrollBar);
 
   b.SetControl(IDC_SELCALC_DELETE, WC_BUTTON, kButton, "&Delete", 40, 12);
   if (params.placeBelow != 0 && b.HasControl(params.placeBelow)) {
-    b.PosBelow(IDC_SELCALC_DELETE, params.placeBelow, 6, CBuildDlg::kAlignLeft);
+    b.PosBelow(IDC_SELCALC_DELETE, params.placeBelow, params.placeBelowGap, CBuildDlg::kAlignLeft);
   } else {
     b.SetX(8, IDC_SELCALC_DELETE);
     b.SetY(8, IDC_SELCALC_DELETE);
@@ -43,7 +46,10 @@ void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcG
   b.PosRight(IDC_SELCALC_DATA, IDC_SELCALC_DELETE_ALL, 4, CBuildDlg::kAlignTop);
   const char* label = "Seconds between updates";
   b.SetControl(IDC_SELCALC_SECONDS_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, label, b.FindExtent(label) + 8, 12);
-  b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DATA, 12, CBuildDlg::kAlignTop);
+  if (params.secondsAfterDeleteAll > 0)
+    b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DELETE_ALL, params.secondsAfterDeleteAll, CBuildDlg::kAlignTop);
+  else
+    b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DATA, 12, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SELCALC_SECONDS, WC_EDIT, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, "", 32, 12);
   b.PosRight(IDC_SELCALC_SECONDS, IDC_SELCALC_SECONDS_LABEL, 0, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SELCALC_GRID_NAV, WC_BUTTON, WS_TABSTOP | BS_PUSHBUTTON, "", 0, 0);
@@ -132,13 +138,13 @@ void CSelCalcPartDlg::PerformAction() {
 }
 
 void CSelCalcPartDlg::OnOK() {
-  if (HasUpdateInterval() && m_pSettings) {
-    double seconds = 0.0;
-    if (!TWUtility::EditToDoubleRange(GetDlgItem(IDC_SELCALC_SECONDS), seconds, 0.0, 600.0,
-                                      "Seconds between updates"))
-      return;
-    m_pSettings->m_dSecBetweenUpdate = seconds;
-  }
+  if (!ValidateOwnFields()) return;
+  double seconds = 0.0;
+  if (HasUpdateInterval() && m_pSettings &&
+      !TWUtility::EditToDoubleRange(GetDlgItem(IDC_SELCALC_SECONDS), seconds, 0.0, 600.0, "Seconds between updates"))
+    return;
+  if (HasUpdateInterval() && m_pSettings) m_pSettings->m_dSecBetweenUpdate = seconds;
+  SaveOwnFields();
   m_gridAct.SaveToSettings(m_pBuilder);
   CGridDlg::OnOK();
 }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "castview/displays/DisplaySetupDialogs.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
+#include "castview/displays/SelCalcGrid.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -245,6 +247,69 @@ TEST_F(TextDisplays, PrintingCutsLongLinesAndWritesTheJob) {
   EXPECT_FALSE(PrintTextLines(lines, "Castview: Fixed Display 1")) << "cancelled";
   EXPECT_FALSE(PrintTextLines({}, "nothing")) << "no lines";
   ::unsetenv("TW_PRINT_DIR");
+}
+
+TEST_F(TextDisplays, TheScrolledSetupDialogChecksItsRowsAndScalesWidthsWithTheFont) {
+  CScrollViewData settings;
+  Add<CSelCalcRow4ScrolledView>(settings, Variable(kPressure, 3), 1);
+  auto* column = static_cast<CSelCalcRow4ScrolledView*>(settings.m_rows[0]);
+  column->m_bColumnWidthSet = 1;
+  column->m_nColumnWidth = 100;
+  driver.OnDialog("Scrolled Display 2", [&](HWND d) {
+    EXPECT_EQ(tw::mfc::TestDriver::Text(d, 302), "15");
+    EXPECT_FALSE(tw::mfc::TestDriver::IsVisible(d, 301)) << "the cell width is not offered";
+    EXPECT_TRUE(driver.SetText(d, 302, "10"));
+    EXPECT_TRUE(driver.SetText(d, 304, "5"));
+    driver.AnswerBox("Input Error", "The rows to display must be less than or equal to the total rows.", IDOK);
+    EXPECT_TRUE(driver.Click(d, IDOK));
+    EXPECT_TRUE(::IsWindow(d));
+    EXPECT_TRUE(driver.SetText(d, 304, "20"));
+    EXPECT_TRUE(driver.SelectCombo(d, 420, "Large"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  ASSERT_TRUE(RunScrollViewSetupDialog(m_ctd.get(), &settings, 0, 2));
+  EXPECT_EQ(settings.m_nDisplayRows, 10);
+  EXPECT_EQ(settings.m_nTotalRows, 20);
+  EXPECT_EQ(settings.m_nFontSize, 2);
+  auto* saved = dynamic_cast<CSelCalcRow4ScrolledView*>(settings.m_rows[0]);
+  ASSERT_NE(saved, nullptr);
+  EXPECT_EQ(saved->m_nColumnWidth, 180) << "Small to Large: 1.8 times";
+}
+
+TEST_F(TextDisplays, TheFixedSetupDialogTakesTheLayoutAndLargeFontDoublesPixelY) {
+  CFixedViewData settings;
+  Add<CSelCalcRow>(settings, Variable(kPressure, 3), 1);
+  settings.SetSize(CFixedViewData::kRowHeight, 20);
+  settings.SetSize(CFixedViewData::kDataColumn1Width, 100);
+  int measuredY = 0;
+  driver.OnDialog("Fixed Display 4", [&](HWND d) {
+    measuredY = settings.m_nPixelY;
+    EXPECT_TRUE(driver.Check(d, 417));
+    EXPECT_TRUE(driver.SelectCombo(d, 420, "Large"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  ASSERT_TRUE(RunFixedViewSetupDialog(m_ctd.get(), &settings, 0, 4));
+  EXPECT_EQ(settings.m_bTwoColumns, 1);
+  EXPECT_EQ(settings.m_nPixelY, 2 * measuredY);
+  EXPECT_EQ(settings.m_sizes[CFixedViewData::kRowHeight].value, 40);
+  EXPECT_EQ(settings.m_sizes[CFixedViewData::kDataColumn1Width].value, 180);
+}
+
+TEST_F(TextDisplays, ModifyWithEveryVariableRemovedClosesTheDisplay) {
+  CFixedView* view = CreateFixedDisplay(FiveVariables(), RECT{0, 0, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  const HWND window = view->m_hWnd;
+  m_hub.AddDisplayWindow(view);
+  view->SetWindowNumber(1);
+  driver.OnDialog("Fixed Display 1", [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, IDC_SELCALC_DELETE_ALL));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  view->SendMessage(WM_COMMAND, ID_DISPLAY_MODIFY, 0);
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_FALSE(::IsWindow(window));
+  EXPECT_EQ(m_hub.GetDisplayWindow(0), nullptr);
+  EXPECT_TRUE(driver.Boxes().empty());
 }
 
 }  // namespace
