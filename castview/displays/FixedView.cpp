@@ -76,7 +76,7 @@ void CFixedGrid::SetLatestRecord(CProcessedData* record) {
     std::lock_guard<std::mutex> hold(m_lock);
     m_pRecord.reset(record);
   }
-  if (GetSafeHwnd()) Invalidate(FALSE);
+  RequestRepaint();
 }
 
 void CFixedGrid::ClearRecord() {

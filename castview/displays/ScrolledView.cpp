@@ -55,7 +55,7 @@ void CScrollGrid::SetLatestRecord(CProcessedData* record) {
     const std::size_t kept = static_cast<std::size_t>(std::max(m_pSettings ? m_pSettings->m_nTotalRows : 1, 1));
     while (m_records.size() > kept) m_records.pop_front();
   }
-  if (GetSafeHwnd()) Invalidate(FALSE);
+  RequestRepaint();
 }
 
 void CScrollGrid::ClearRecord() {

@@ -44,7 +44,21 @@ CString CTextViewGrid::FormatValue(int i, double value) {
   return text;
 }
 
+namespace {
+// Posted by a queue thread to its display's grid: the newest record is in.
+constexpr UINT WM_TEXT_VIEW_GRID_REPAINT = WM_APP + 0x130;
+}  // namespace
+
+void CTextViewGrid::RequestRepaint() {
+  if (!m_bRepaintPending.exchange(true) && GetSafeHwnd()) PostMessage(WM_TEXT_VIEW_GRID_REPAINT, 0, 0);
+}
+
 LRESULT CTextViewGrid::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_TEXT_VIEW_GRID_REPAINT) {
+    m_bRepaintPending.store(false);
+    Invalidate(FALSE);
+    return 0;
+  }
   if (message != WM_PAINT) return CUGCtrl::WindowProc(message, wParam, lParam);
   try {
     FillCells();

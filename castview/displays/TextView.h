@@ -2,6 +2,7 @@
 // The text displays' window and grid: the window takes the hub's records on
 // its queue thread and hands the newest to its grid, which formats them into
 // its cells when it paints. The fixed and scrolled displays derive from both.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
@@ -42,11 +43,15 @@ class CTextViewGrid : public CUGCtrl {
   int GetFormatCount() const { return m_nCount; }
   // The text of value `i` (one blank when there is no formatter for it).
   CString FormatValue(int i, double value);
+  // From any thread: the grid repaints on its own thread. Requests made
+  // while one is pending are one repaint.
+  void RequestRepaint();
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   CDisplayWindow* m_pOwner = nullptr;
+  std::atomic<bool> m_bRepaintPending{false};
   std::vector<std::unique_ptr<CTextViewFormat>> m_formats;
   int m_nCount = 0;
 };
