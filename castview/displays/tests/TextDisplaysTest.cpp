@@ -4,12 +4,16 @@
 // print and their replacement in the same place.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "castview/displays/DisplaySettingsFile.h"
 #include "castview/displays/DisplaySetupDialogs.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
@@ -20,6 +24,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 
@@ -310,6 +315,76 @@ TEST_F(TextDisplays, ModifyWithEveryVariableRemovedClosesTheDisplay) {
   EXPECT_FALSE(::IsWindow(window));
   EXPECT_EQ(m_hub.GetDisplayWindow(0), nullptr);
   EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(TextDisplays, ASimulatedCastShowsTheCalculatorsValuesOfTheLatestScan) {
+  // The two displays come from .dsa files, as an import makes them.
+  CFixedViewData* fixedSettings = FiveVariables();
+  fixedSettings->m_bTwoColumns = 1;
+  auto* scrolledSettings = new CScrollViewData;
+  Add<CSelCalcRow4ScrolledView>(*scrolledSettings, Variable(kPressure, 3), 2);
+  Add<CSelCalcRow4ScrolledView>(*scrolledSettings, Variable(kTemperature, 6), 4);
+  scrolledSettings->m_nPixelX = 6;
+  scrolledSettings->m_nPixelY = 13;
+  scrolledSettings->m_dSecBetweenUpdate = 0.0;
+  ASSERT_TRUE(CDisplaySettingsImportExport().WriteDsaFile(fixedSettings, "fixed.dsa"));
+  ASSERT_TRUE(CDisplaySettingsImportExport().WriteDsaFile(scrolledSettings, "scrolled.dsa"));
+  delete fixedSettings;
+  delete scrolledSettings;
+  auto* fixedRead = dynamic_cast<CFixedViewData*>(CDisplaySettingsImportExport().ReadDsaFile("fixed.dsa"));
+  auto* scrolledRead = dynamic_cast<CScrollViewData*>(CDisplaySettingsImportExport().ReadDsaFile("scrolled.dsa"));
+  ASSERT_NE(fixedRead, nullptr);
+  ASSERT_NE(scrolledRead, nullptr);
+  CFixedView* fixed = CreateFixedDisplay(fixedRead, RECT{0, 0, 0, 0}, &m_parent);
+  CScrolledView* scrolled = CreateScrolledDisplay(scrolledRead, RECT{0, 300, 0, 0}, &m_parent);
+  ASSERT_NE(fixed, nullptr);
+  ASSERT_NE(scrolled, nullptr);
+  m_hub.AddDisplayWindow(fixed);
+  m_hub.AddDisplayWindow(scrolled);
+  tw::mfc::TestDriver::PumpPending();
+  ASSERT_TRUE(fixed->m_bReady.load() && scrolled->m_bReady.load());
+
+  tw::instruments::CSimulatedCast cast(*m_ctd);
+  constexpr int kScans = 30;
+  auto feed = [&](int i) {
+    const std::string scan = cast.ScanText(i) + std::string("\r\n", 3);
+    m_hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
+  };
+  // The queue threads take the records on their own time; a hang alone reaches the limits.
+  auto waitFor = [](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool ok = false;
+    while (!(ok = done()) && std::chrono::steady_clock::now() < deadline) {
+      tw::mfc::TestDriver::PumpPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return ok;
+  };
+  for (int i = 0; i + 1 < kScans; ++i) feed(i);
+  // A display that was backed up skipped scans by design; the last one comes when they are clear.
+  ASSERT_TRUE(waitFor([&] { return m_hub.AreDisplayQueuesClear() != FALSE; }));
+  feed(kScans - 1);
+  // What the cells must show: the formatters' text of the calculator's values now.
+  std::vector<std::string> expected;
+  for (int i = 0; i < fixedRead->GetCalcCount(); ++i)
+    expected.push_back(fixed->GetFixedGrid()->FormatValue(i, CCastviewCalculator::GetValue(fixedRead->GetCalc(i))).GetString());
+  const std::string pressure =
+      scrolled->GetScrollGrid()->FormatValue(0, CCastviewCalculator::GetValue(scrolledRead->GetCalc(0))).GetString();
+  auto shown = [&] {
+    fixed->GetFixedGrid()->FillCells();
+    for (int i = 0; i < fixedRead->GetCalcCount(); ++i) {
+      int row = 0, name = 0, value = 0;
+      fixed->GetFixedGrid()->PlaceOf(i, row, name, value);
+      if (Cell(fixed->GetFixedGrid(), value, row) != expected[static_cast<std::size_t>(i)]) return false;
+    }
+    const int kept = scrolled->GetScrollGrid()->GetRecordCount();
+    scrolled->GetScrollGrid()->FillCells();
+    return kept > 0 && Cell(scrolled->GetScrollGrid(), 0, kept - 1) == pressure;
+  };
+  EXPECT_TRUE(waitFor(shown)) << expected[0] << " / " << pressure;
+  EXPECT_NE(expected[0], " ");
+  EXPECT_LE(scrolled->GetScrollGrid()->GetRecordCount(), kScans);
+  fixed->m_bNoPrompt = scrolled->m_bNoPrompt = 1;
 }
 
 }  // namespace
