@@ -300,6 +300,31 @@ TEST_F(TextDisplays, TheFixedSetupDialogTakesTheLayoutAndLargeFontDoublesPixelY)
   EXPECT_EQ(settings.m_sizes[CFixedViewData::kDataColumn1Width].value, 180);
 }
 
+TEST_F(TextDisplays, ModifyReplacesTheDisplayInItsPlaceAndNumber) {
+  CFixedView* view = CreateFixedDisplay(FiveVariables(), RECT{30, 40, 0, 0}, &m_parent);
+  ASSERT_NE(view, nullptr);
+  const HWND window = view->m_hWnd;
+  m_hub.AddDisplayWindow(view);
+  view->SetWindowNumber(2);
+  driver.OnDialog("Fixed Display 2", [&](HWND d) {
+    EXPECT_TRUE(driver.Check(d, 417));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  view->SendMessage(WM_COMMAND, ID_DISPLAY_MODIFY, 0);
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_FALSE(::IsWindow(window)) << "the old window closed";
+  auto* replacement = dynamic_cast<CFixedView*>(m_hub.GetDisplayWindow(0));
+  ASSERT_NE(replacement, nullptr);
+  EXPECT_STREQ(replacement->GetTitle(), "Fixed Display 2");
+  EXPECT_EQ(replacement->GetFixedGrid()->GetNumberCols(), 4) << "the new layout";
+  CRect rect;
+  replacement->GetWindowRect(&rect);
+  EXPECT_EQ(rect.left, 30);
+  EXPECT_EQ(rect.top, 40);
+  EXPECT_TRUE(driver.Boxes().empty()) << "no question about saving";
+  replacement->m_bNoPrompt = 1;
+}
+
 TEST_F(TextDisplays, ModifyWithEveryVariableRemovedClosesTheDisplay) {
   CFixedView* view = CreateFixedDisplay(FiveVariables(), RECT{0, 0, 0, 0}, &m_parent);
   ASSERT_NE(view, nullptr);
