@@ -551,12 +551,16 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   TestDriver::PumpPending();
   Check(fixedView->m_hWnd, "Fixed display");
   Check(scrolledView->m_hWnd, "Scrolled display");
+  CPrintAbortDialog printing;
+  ASSERT_TRUE(printing.Open("Castview: Fixed Display 1", nullptr));
+  Check(printing.m_hWnd, "Printing dialog");
+  printing.DestroyWindow();
   fixedView->m_bNoPrompt = 1;
   scrolledView->m_bNoPrompt = 1;
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 4u);
+  EXPECT_EQ(checked.size(), 5u);
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();

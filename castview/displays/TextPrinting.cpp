@@ -7,9 +7,58 @@
 #include "castview/hub/ClientManager.h"
 #include "platform/gdi/DC.h"
 #include "platform/gdi/Print.h"
+#include "platform/builddlg/BuildDlg.h"
 #include "platform/mfc/CommonDialogs.h"
 
 namespace CV2004 {
+
+namespace {
+
+constexpr UINT IDC_PRINTING_TEXT = 1060;
+constexpr UINT IDC_PRINTING_DOCUMENT = 1061;
+
+// The job being printed: Cancel in its dialog stops it after the current page.
+CPrintAbortDialog* g_printing = nullptr;
+
+// Asked by the printer at every page end: the thread's messages are handled
+// meanwhile (the abort dialog's first), and FALSE once the user cancelled.
+BOOL PumpWhilePrinting(HDC, int) {
+  MSG msg;
+  while (g_printing && !g_printing->IsCancelled() && ::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    if (!g_printing->GetSafeHwnd() || !::IsDialogMessage(g_printing->m_hWnd, &msg)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+  return g_printing && !g_printing->IsCancelled();
+}
+
+}  // namespace
+
+BOOL CPrintAbortDialog::Open(const char* documentName, CWnd* mainWindow) {
+  m_pMainWindow = mainWindow;
+  CBuildDlg b;
+  b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, "Castview");
+  b.SetMargins(8, 6);
+  const std::string name = documentName ? documentName : "";
+  const int width = std::max(120, b.FindExtent(name.c_str()) + 8);
+  b.SetControl(IDC_PRINTING_TEXT, WC_STATIC, WS_VISIBLE | SS_CENTER, "Printing", width, 10);
+  b.SetX(8, IDC_PRINTING_TEXT);
+  b.SetY(8, IDC_PRINTING_TEXT);
+  b.SetControl(IDC_PRINTING_DOCUMENT, WC_STATIC, WS_VISIBLE | SS_CENTER, name.c_str(), width, 10);
+  b.PosBelow(IDC_PRINTING_DOCUMENT, IDC_PRINTING_TEXT, 4, CBuildDlg::kAlignLeft);
+  b.SetControl(IDCANCEL, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "Cancel", 40, 14);
+  b.PosBelow(IDCANCEL, IDC_PRINTING_DOCUMENT, 8, CBuildDlg::kAlignCenter);
+  if (!CreateModelessDynDlg(b, mainWindow)) return FALSE;
+  if (CMenu* menu = GetSystemMenu(FALSE)) menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+  return TRUE;
+}
+
+void CPrintAbortDialog::OnCancel() {
+  m_bCancelled = true;
+  if (m_pMainWindow) m_pMainWindow->EnableWindow(TRUE);
+  DestroyWindow();
+}
 
 std::vector<std::string> SplitPrintLines(const std::vector<std::string>& lines, int charactersPerLine) {
   std::vector<std::string> printed;
@@ -50,6 +99,10 @@ BOOL PrintTextLines(const std::vector<std::string>& lines, const char* documentN
       const int copies = std::max(dialog.GetCopies(), 1);
       const bool collate = dialog.PrintCollate() != 0;
       if (mainWindow) mainWindow->EnableWindow(FALSE);
+      CPrintAbortDialog abort;
+      abort.Open(documentName, mainWindow);
+      g_printing = &abort;
+      dc->SetAbortProc(PumpWhilePrinting);
       ok = dc->StartDoc(std::string(documentName ? documentName : "").substr(0, 259).c_str()) > 0;
       auto printPage = [&](int page) {
         if (dc->StartPage() <= 0) return false;
@@ -58,13 +111,19 @@ BOOL PrintTextLines(const std::vector<std::string>& lines, const char* documentN
           if (line >= printed.size()) break;
           dc->TextOut(0, i * lineHeight, printed[line].c_str(), static_cast<int>(printed[line].size()));
         }
-        return dc->EndPage() > 0;
+        return dc->EndPage() > 0 && !abort.IsCancelled();
       };
       for (int pass = 0; ok && pass < (collate ? copies : 1); ++pass)
         for (int page = 0; ok && page < pages; ++page)
           for (int copy = 0; ok && copy < (collate ? 1 : copies); ++copy) ok = printPage(page);
       dc->EndDoc();
-      if (mainWindow) mainWindow->EnableWindow(TRUE);
+      g_printing = nullptr;
+      // A cancel has re-enabled the main window and closed the dialog already.
+      if (!abort.IsCancelled()) {
+        if (mainWindow) mainWindow->EnableWindow(TRUE);
+        abort.DestroyWindow();
+      }
+      ok = ok && !abort.IsCancelled();
     }
   }
   return ok;

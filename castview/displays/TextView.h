@@ -11,6 +11,7 @@
 #include "castview/displays/SelCalcData.h"
 #include "castview/displays/TextViewFormat.h"
 #include "castview/hub/queue/QueueThread.h"
+#include "platform/builddlg/DynDlg.h"
 #include "platform/grid/UGCtrl.h"
 
 namespace CV2004 {
@@ -103,6 +104,21 @@ class CTextView : public CDisplayWindowBase {
   int m_nUpdateInterval = 1;
   CRect m_rcCreate;
   std::string m_nickname;
+};
+
+// The modeless dialog shown while a display prints: "Printing", the
+// document's name and Cancel (the main window is disabled meanwhile).
+class CPrintAbortDialog : public CModelessDynDlg {
+ public:
+  BOOL Open(const char* documentName, CWnd* mainWindow);
+  bool IsCancelled() const { return m_bCancelled; }
+
+ protected:
+  void OnCancel() override;
+
+ private:
+  CWnd* m_pMainWindow = nullptr;
+  bool m_bCancelled = false;
 };
 
 // Lines longer than a printed line, cut into pieces of that many characters.
