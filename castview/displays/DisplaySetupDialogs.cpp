@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/hub/ClientManager.h"
 #include "platform/utility/EditHelpers.h"
@@ -30,18 +31,6 @@ constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kEdit = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr const char* kFontSizes[] = {"Small", "Medium", "Large"};
 
-class CModalScope {
- public:
-  CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->EnterModalState();
-  }
-  ~CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->LeaveModalState();
-  }
-  CModalScope(const CModalScope&) = delete;
-  CModalScope& operator=(const CModalScope&) = delete;
-};
-
 SSelCalcGridParams DisplayGridParams(CBuildDlg& b) {
   SSelCalcGridParams params;
   params.rowHeadingWidth = b.FindExtent("Seq. #") + 8;
@@ -61,17 +50,6 @@ void AddFontSizeControls(CBuildDlg& b, UINT after, int gap) {
   b.PosRight(IDC_SETUP_FONT_LABEL, after, gap, CBuildDlg::kAlignTop);
   b.SetComboBox(IDC_SETUP_FONT_SIZE, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, b.FindExtent("Medium") + 20, 40);
   b.PosRight(IDC_SETUP_FONT_SIZE, IDC_SETUP_FONT_LABEL, 5, CBuildDlg::kAlignTop);
-}
-
-// OK and Cancel below the tree (or the group box where it reaches lower), Cancel's right edge on the box's.
-void AddOkCancel(CBuildDlg& b) {
-  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
-  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 12);
-  b.PosBelow(IDCANCEL, bottom(IDC_SELCALC_TREE) >= bottom(IDC_SELCALC_GROUP) ? UINT{IDC_SELCALC_TREE} : UINT{IDC_SELCALC_GROUP},
-             8, CBuildDlg::kAlignKeep);
-  b.SetX(b.GetX(IDC_SELCALC_GROUP) + b.GetWidth(IDC_SELCALC_GROUP) - b.GetWidth(IDCANCEL), IDCANCEL);
-  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, 12);
-  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
 }
 
 // The font size's factors between the one the dialog opened with and the chosen one.
@@ -220,9 +198,9 @@ BOOL RunFixedViewSetupDialog(CCTD* configuration, CFixedViewData* settings, int 
   b.PosRight(IDC_SETUP_SHORT_NAMES, IDC_SETUP_TWO_COLUMNS, 5, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SETUP_HELP_FIXED, WC_BUTTON, kButton, "Help", 40, 12);
   b.PosBelow(IDC_SETUP_HELP_FIXED, IDC_SELCALC_GRID, 8, CBuildDlg::kAlignLeft);
-  AddOkCancel(b);
+  PlaceOkCancelBelowTree(b, 12);
   CFixedViewSetupDlg dialog(b, assistant, configuration, settings, windowNumber);
-  CModalScope modal;
+  CHubModalScope modal;
   return dialog.DoModal() == IDOK;
 }
 
@@ -250,9 +228,9 @@ BOOL RunScrollViewSetupDialog(CCTD* configuration, CScrollViewData* settings, in
   BuildSelCalcTemplate(b, assistant, DisplayGridParams(b));
   b.SetControl(IDC_SETUP_HELP_SCROLLED, WC_BUTTON, kButton, "Help", 40, 12);
   b.PosBelow(IDC_SETUP_HELP_SCROLLED, IDC_SELCALC_GRID, 8, CBuildDlg::kAlignLeft);
-  AddOkCancel(b);
+  PlaceOkCancelBelowTree(b, 12);
   CScrollViewSetupDlg dialog(b, assistant, configuration, settings, windowNumber);
-  CModalScope modal;
+  CHubModalScope modal;
   return dialog.DoModal() == IDOK;
 }
 

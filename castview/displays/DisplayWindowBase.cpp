@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySettingsFile.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -30,19 +31,6 @@ void DebugRect(const char* label, const RECT& r) {
                 static_cast<int>(r.bottom));
   OutputDebugString(line);
 }
-
-// The hub's modal state around a dialog or question.
-class CModalScope {
- public:
-  CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->EnterModalState();
-  }
-  ~CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->LeaveModalState();
-  }
-  CModalScope(const CModalScope&) = delete;
-  CModalScope& operator=(const CModalScope&) = delete;
-};
 
 bool IsShuttingDown() {
   CClientManager* hub = GetClientManager();
@@ -190,7 +178,7 @@ INT_PTR CDisplayWindowBase::ExportDisplaySettings() {
   if (!folder.empty()) dialog.m_ofn.lpstrInitialDir = folder.c_str();
   INT_PTR result = IDCANCEL;
   {
-    CModalScope modal;
+    CHubModalScope modal;
     result = dialog.DoModal();
   }
   if (result == IDOK && settings) {

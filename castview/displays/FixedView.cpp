@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySetupDialogs.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -20,21 +21,6 @@ constexpr DWORD kDisplayStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MIN
 constexpr DWORD kFixedDisplayHelpID = 4096;
 
 void LogError(const char* text) { TWUtility::CDiagnostics::Log(text, TWUtility::CDiagnostics::LOG_ERRORS); }
-
-// The variable's short name from the calculation library, or empty.
-std::string ShortName(const CCalc* calc) {
-  char name[32] = {};
-  if (!calc || !GetVariableNameFromID_Ex(calc->GetCalcID(), calc->GetUnitID(), calc->GetOrdinal(), name,
-                                         sizeof name, nullptr, nullptr))
-    return {};
-  return name;
-}
-
-void AddDisplayMenuItems(CMenu& menu) {
-  menu.AppendMenu(MF_STRING, ID_DISPLAY_MODIFY, "&Modify...");
-  menu.AppendMenu(MF_STRING, ID_EXPORT_DISPLAY_SETTINGS, "&Export Display Settings (.dsa file)...");
-  menu.AppendMenu(MF_STRING, ID_DISPLAY_PRINT, "&Print...");
-}
 
 }  // namespace
 
@@ -114,15 +100,10 @@ void CFixedGrid::GetTextForPrinting(std::vector<std::string>& lines) {
         nameWidth = std::max(nameWidth, std::string(QuickGetText(2 * pair, row)).size());
         valueWidth = std::max(valueWidth, std::string(QuickGetText(2 * pair + 1, row)).size());
       }
-    auto trim = [](std::string text) {
-      const std::size_t first = text.find_first_not_of(' ');
-      if (first == std::string::npos) return std::string();
-      return text.substr(first, text.find_last_not_of(' ') - first + 1);
-    };
     for (long row = 0; row < GetNumberRows(); ++row)
       for (int pair = 0; pair < pairs; ++pair) {
         std::string name = QuickGetText(2 * pair, row);
-        const std::string value = trim(QuickGetText(2 * pair + 1, row));
+        const std::string value = TrimBlanks(QuickGetText(2 * pair + 1, row));
         name.resize(std::max(nameWidth, name.size()), ' ');
         lines.push_back(name + "  " + std::string(valueWidth > value.size() ? valueWidth - value.size() : 0, ' ') +
                         value);
@@ -152,10 +133,7 @@ void CFixedGrid::OnSideHdgSized(int* width) {
 }
 
 int CFixedGrid::OnMenuStart(int, long, int) {
-  EmptyMenu();
-  AddMenuItem(ID_DISPLAY_MODIFY, "&Modify...");
-  AddMenuItem(ID_EXPORT_DISPLAY_SETTINGS, "&Export Display Settings (.dsa file)...");
-  AddMenuItem(ID_DISPLAY_PRINT, "&Print...");
+  AddDisplayMenuItems(*this);
   return TRUE;
 }
 
@@ -190,7 +168,7 @@ std::string CFixedView::NameOf(int i) const {
   CCalc* calc = m_pSettings ? m_pSettings->GetCalc(i) : nullptr;
   if (!calc) return {};
   if (m_pSettings->m_bUseShortNames) {
-    const std::string name = ShortName(calc);
+    const std::string name = ShortNameOf(calc);
     if (!name.empty()) return name;
   }
   return calc->FullName();
@@ -205,7 +183,7 @@ int CFixedView::OnCreate(LPCREATESTRUCT cs) {
   for (int i = 0; i < count; ++i) {
     std::string name;
     if (s.m_bUseShortNames) {
-      name = ShortName(s.GetCalc(i));
+      name = ShortNameOf(s.GetCalc(i));
       if (name.empty()) return -1;
     } else if (CCalc* calc = s.GetCalc(i)) {
       name = calc->FullName();

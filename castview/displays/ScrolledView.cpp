@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySetupDialogs.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -20,12 +21,6 @@ constexpr DWORD kDisplayStyle = WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MIN
 constexpr DWORD kScrolledDisplayHelpID = 4097;
 
 void LogError(const char* text) { TWUtility::CDiagnostics::Log(text, TWUtility::CDiagnostics::LOG_ERRORS); }
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 }  // namespace
 
@@ -100,7 +95,7 @@ void CScrollGrid::GetTextForPrinting(std::vector<std::string>& lines) {
     for (long r = -1; r < rows; ++r) {
       std::string line;
       for (int c = 0; c < columns; ++c) {
-        const std::string cell = Trim(QuickGetText(c, r));
+        const std::string cell = TrimBlanks(QuickGetText(c, r));
         const std::size_t width = widths[static_cast<std::size_t>(c)] + 2;
         line += std::string(width > cell.size() ? width - cell.size() : 0, ' ') + cell;
       }
@@ -116,10 +111,7 @@ void CScrollGrid::OnColSized(int col, int* width) {
 }
 
 int CScrollGrid::OnMenuStart(int, long, int) {
-  EmptyMenu();
-  AddMenuItem(ID_DISPLAY_MODIFY, "&Modify...");
-  AddMenuItem(ID_EXPORT_DISPLAY_SETTINGS, "&Export Display Settings (.dsa file)...");
-  AddMenuItem(ID_DISPLAY_PRINT, "&Print...");
+  AddDisplayMenuItems(*this);
   return TRUE;
 }
 
@@ -137,9 +129,7 @@ CScrolledView::CScrolledView(CScrollViewData* settings, const RECT& rect)
   else
     LogError("Scrolled display ctor failed - bad pointers.");
   m_menu.CreatePopupMenu();
-  m_menu.AppendMenu(MF_STRING, ID_DISPLAY_MODIFY, "&Modify...");
-  m_menu.AppendMenu(MF_STRING, ID_EXPORT_DISPLAY_SETTINGS, "&Export Display Settings (.dsa file)...");
-  m_menu.AppendMenu(MF_STRING, ID_DISPLAY_PRINT, "&Print...");
+  AddDisplayMenuItems(m_menu);
 }
 
 CScrolledView::~CScrolledView() {
@@ -196,12 +186,9 @@ int CScrolledView::OnCreate(LPCREATESTRUCT cs) {
   m_rcCreate.bottom = m_rcCreate.top + height;
 
   for (int j = 0; j < columns; ++j) {
-    CCalc* calc = s.GetCalc(j);
-    char name[32] = {};
-    if (!calc || !GetVariableNameFromID_Ex(calc->GetCalcID(), calc->GetUnitID(), calc->GetOrdinal(), name,
-                                           sizeof name, nullptr, nullptr))
-      return -1;
-    m_grid->QuickSetText(j, -1, name);
+    const std::string name = ShortNameOf(s.GetCalc(j));
+    if (name.empty()) return -1;
+    m_grid->QuickSetText(j, -1, name.c_str());
     for (long i = 0; i < s.m_nTotalRows; ++i) {
       m_grid->QuickSetTextColor(j, i, s.m_rows[j]->m_crText);
       m_grid->QuickSetBackColor(j, i, s.m_rows[j]->m_crBackground);

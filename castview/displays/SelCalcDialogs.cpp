@@ -83,6 +83,17 @@ void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcG
   b.DrawBox(IDC_SELCALC_GROUP, IDC_SELCALC_ADD, IDC_SELCALC_ACTION, 4, 4, 8);
 }
 
+void PlaceOkCancelBelowTree(CBuildDlg& b, int buttonHeight) {
+  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
+  const UINT above =
+      bottom(IDC_SELCALC_TREE) >= bottom(IDC_SELCALC_GROUP) ? UINT{IDC_SELCALC_TREE} : UINT{IDC_SELCALC_GROUP};
+  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, buttonHeight);
+  b.PosBelow(IDCANCEL, above, 8, CBuildDlg::kAlignKeep);
+  b.SetX(b.GetX(IDC_SELCALC_GROUP) + b.GetWidth(IDC_SELCALC_GROUP) - b.GetWidth(IDCANCEL), IDCANCEL);
+  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, buttonHeight);
+  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
+}
+
 // CSelCalcPartDlg ----------------------------------------------------------------
 
 CSelCalcPartDlg::CSelCalcPartDlg(CBuildDlg& builder, CGridAssist* assistant, int gridKind, int capacity,
@@ -236,14 +247,7 @@ BOOL RunSelectVariablesDialog(const char* outputName, int capacity, CCTD* config
   BuildSelCalcTemplate(b, assistant, params);
   b.SetControl(IDC_SELECT_VARIABLES_HELP, WC_BUTTON, kButton, "Help", 40, 14);
   b.PosBelow(IDC_SELECT_VARIABLES_HELP, IDC_SELCALC_GRID, 8, CBuildDlg::kAlignLeft);
-  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 14);
-  // Below the tree, or below the group box where that reaches lower.
-  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
-  b.PosBelow(IDCANCEL, bottom(IDC_SELCALC_TREE) >= bottom(IDC_SELCALC_GROUP) ? UINT{IDC_SELCALC_TREE} : UINT{IDC_SELCALC_GROUP}, 8,
-             CBuildDlg::kAlignKeep);
-  b.SetX(b.GetX(IDC_SELCALC_GROUP) + b.GetWidth(IDC_SELCALC_GROUP) - b.GetWidth(IDCANCEL), IDCANCEL);
-  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, 14);
-  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
+  PlaceOkCancelBelowTree(b, 14);
   CSelectVariablesDialog dialog(b, assistant, kSelCalcGridSelectVariables, capacity, configuration, list);
   return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }

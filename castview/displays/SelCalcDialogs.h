@@ -34,6 +34,10 @@ struct SSelCalcGridParams {
 // Adds the controls 401 to 418 to the builder and makes the grid's assistant.
 void BuildSelCalcTemplate(CBuildDlg& builder, CGridAssist*& assistant, const SSelCalcGridParams& params);
 
+// OK and Cancel below the tree, or below the group box where that reaches
+// lower, Cancel's right edge on the box's and OK left of it.
+void PlaceOkCancelBelowTree(CBuildDlg& builder, int buttonHeight);
+
 class CSelCalcPartDlg : public CGridDlg {
  public:
   // Builds from `builder` (kept for measuring texts at OK); the assistant is

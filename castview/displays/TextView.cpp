@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <exception>
 
+#include "castview/displays/DisplayHelpers.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -218,10 +219,8 @@ void CTextView::OnPrint() {
   const std::string name = std::string("Castview: ") + caption.GetString();
   BOOL printed = FALSE;
   {
-    CClientManager* hub = GetClientManager();
-    if (hub) hub->EnterModalState();
+    CHubModalScope modal;
     printed = PrintTextLines(lines, name.c_str());
-    if (hub) hub->LeaveModalState();
   }
   if (!printed) {
     OutputDebugString("CTextView::OnPrint() - printing got canceled.\n");
