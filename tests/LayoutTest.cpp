@@ -27,7 +27,12 @@
 #include "tests/LayoutFixture.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "platform/testing/Sandbox.h"
+#include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/displays/FixedView.h"
+#include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "castview/hub/ClientManager.h"
@@ -571,6 +576,62 @@ TEST_F(Layout, CastviewsMainWindowItsMenusAndItsStatusWindow) {
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
   EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
+  using namespace CV2004;
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CCastviewCalculator::SetCTD(configuration.get());
+  ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  auto fill = [](CSelCalcData& settings, bool scrolled) {
+    for (int id : {65, 81, 70}) {
+      CSelCalcRow* row = scrolled ? new CSelCalcRow4ScrolledView : new CSelCalcRow;
+      row->SetCalc(CreateCalcObject(id));
+      row->m_nDecimalDigits = 3;
+      settings.m_rows.Add(row);
+    }
+    settings.m_nPixelX = 6;
+    settings.m_nPixelY = 13;
+  };
+  CFixedViewData fixed;
+  fill(fixed, false);
+  CheckNext("Fixed Display 1");
+  RunFixedViewSetupDialog(configuration.get(), &fixed, 0, 1);
+  CScrollViewData scrolled;
+  fill(scrolled, true);
+  CheckNext("Scrolled Display 1");
+  RunScrollViewSetupDialog(configuration.get(), &scrolled, 0, 1);
+
+  auto* fixedSettings = new CFixedViewData(fixed);
+  fixedSettings->m_bTwoColumns = 1;
+  CFixedView* fixedView = CreateFixedDisplay(fixedSettings, RECT{10, 10, 0, 0}, nullptr);
+  ASSERT_NE(fixedView, nullptr);
+  fixedView->SetWindowNumber(1);
+  fixedView->ShowWindow(SW_SHOW);
+  CScrolledView* scrolledView = CreateScrolledDisplay(new CScrollViewData(scrolled), RECT{10, 200, 0, 0}, nullptr);
+  ASSERT_NE(scrolledView, nullptr);
+  scrolledView->SetWindowNumber(2);
+  scrolledView->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(fixedView->m_hWnd, "Fixed display");
+  Check(scrolledView->m_hWnd, "Scrolled display");
+  CPrintAbortDialog printing;
+  ASSERT_TRUE(printing.Open("Castview: Fixed Display 1", nullptr));
+  Check(printing.m_hWnd, "Printing dialog");
+  printing.DestroyWindow();
+  fixedView->m_bNoPrompt = 1;
+  scrolledView->m_bNoPrompt = 1;
+  fixedView->DestroyWindow();
+  scrolledView->DestroyWindow();
+  TestDriver::PumpPending();
+  EXPECT_EQ(checked.size(), 5u);
+  SetClientManager(nullptr);
+  CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
 }
 
 }  // namespace

@@ -26,13 +26,16 @@ constexpr UINT kSelectVariablesHelpID = 3096;
 
 void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcGridParams& params) {
   const bool twoHeadingRows = params.columnWidths.size() >= 4;
-  assistant = new CGridAssist(params.rowHeadingWidth, twoHeadingRows ? 2 * kRowHeight : kRowHeight,
-                              params.columnWidths, kRowHeight, params.visibleRows,
-                              params.capacity > params.visibleRows ? kScrollBarWidth : 0);
+  const int rowHeight = params.rowHeight > 0 ? params.rowHeight : kRowHeight;
+  const int topHeading = params.topHeadingHeight > 0 ? params.topHeadingHeight : (twoHeadingRows ? 2 : 1) * rowHeight;
+  const int scrollBar = params.scrollBarWidth >= 0 ? params.scrollBarWidth
+                                                   : (params.capacity > params.visibleRows ? kScrollBarWidth : 0);
+  assistant = new CGridAssist(params.rowHeadingWidth, topHeading, params.columnWidths, rowHeight, params.visibleRows,
+                              scrollBar);
 
   b.SetControl(IDC_SELCALC_DELETE, WC_BUTTON, kButton, "&Delete", 40, 12);
   if (params.placeBelow != 0 && b.HasControl(params.placeBelow)) {
-    b.PosBelow(IDC_SELCALC_DELETE, params.placeBelow, 6, CBuildDlg::kAlignLeft);
+    b.PosBelow(IDC_SELCALC_DELETE, params.placeBelow, params.placeBelowGap, CBuildDlg::kAlignLeft);
   } else {
     b.SetX(8, IDC_SELCALC_DELETE);
     b.SetY(8, IDC_SELCALC_DELETE);
@@ -43,7 +46,10 @@ void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcG
   b.PosRight(IDC_SELCALC_DATA, IDC_SELCALC_DELETE_ALL, 4, CBuildDlg::kAlignTop);
   const char* label = "Seconds between updates";
   b.SetControl(IDC_SELCALC_SECONDS_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, label, b.FindExtent(label) + 8, 12);
-  b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DATA, 12, CBuildDlg::kAlignTop);
+  if (params.secondsAfterDeleteAll > 0)
+    b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DELETE_ALL, params.secondsAfterDeleteAll, CBuildDlg::kAlignTop);
+  else
+    b.PosRight(IDC_SELCALC_SECONDS_LABEL, IDC_SELCALC_DATA, 12, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SELCALC_SECONDS, WC_EDIT, WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL, "", 32, 12);
   b.PosRight(IDC_SELCALC_SECONDS, IDC_SELCALC_SECONDS_LABEL, 0, CBuildDlg::kAlignTop);
   b.SetControl(IDC_SELCALC_GRID_NAV, WC_BUTTON, WS_TABSTOP | BS_PUSHBUTTON, "", 0, 0);
@@ -75,6 +81,17 @@ void BuildSelCalcTemplate(CBuildDlg& b, CGridAssist*& assistant, const SSelCalcG
   b.SetControl(IDC_SELCALC_ACTION, WC_BUTTON, kButton | WS_GROUP, "Add", 38, 12);
   b.PosBelow(IDC_SELCALC_ACTION, IDC_SELCALC_CHANGE, 4, CBuildDlg::kAlignLeft);
   b.DrawBox(IDC_SELCALC_GROUP, IDC_SELCALC_ADD, IDC_SELCALC_ACTION, 4, 4, 8);
+}
+
+void PlaceOkCancelBelowTree(CBuildDlg& b, int buttonHeight) {
+  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
+  const UINT above =
+      bottom(IDC_SELCALC_TREE) >= bottom(IDC_SELCALC_GROUP) ? UINT{IDC_SELCALC_TREE} : UINT{IDC_SELCALC_GROUP};
+  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, buttonHeight);
+  b.PosBelow(IDCANCEL, above, 8, CBuildDlg::kAlignKeep);
+  b.SetX(b.GetX(IDC_SELCALC_GROUP) + b.GetWidth(IDC_SELCALC_GROUP) - b.GetWidth(IDCANCEL), IDCANCEL);
+  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, buttonHeight);
+  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
 }
 
 // CSelCalcPartDlg ----------------------------------------------------------------
@@ -132,13 +149,13 @@ void CSelCalcPartDlg::PerformAction() {
 }
 
 void CSelCalcPartDlg::OnOK() {
-  if (HasUpdateInterval() && m_pSettings) {
-    double seconds = 0.0;
-    if (!TWUtility::EditToDoubleRange(GetDlgItem(IDC_SELCALC_SECONDS), seconds, 0.0, 600.0,
-                                      "Seconds between updates"))
-      return;
-    m_pSettings->m_dSecBetweenUpdate = seconds;
-  }
+  if (!ValidateOwnFields()) return;
+  double seconds = 0.0;
+  if (HasUpdateInterval() && m_pSettings &&
+      !TWUtility::EditToDoubleRange(GetDlgItem(IDC_SELCALC_SECONDS), seconds, 0.0, 600.0, "Seconds between updates"))
+    return;
+  if (HasUpdateInterval() && m_pSettings) m_pSettings->m_dSecBetweenUpdate = seconds;
+  SaveOwnFields();
   m_gridAct.SaveToSettings(m_pBuilder);
   CGridDlg::OnOK();
 }
@@ -230,14 +247,7 @@ BOOL RunSelectVariablesDialog(const char* outputName, int capacity, CCTD* config
   BuildSelCalcTemplate(b, assistant, params);
   b.SetControl(IDC_SELECT_VARIABLES_HELP, WC_BUTTON, kButton, "Help", 40, 14);
   b.PosBelow(IDC_SELECT_VARIABLES_HELP, IDC_SELCALC_GRID, 8, CBuildDlg::kAlignLeft);
-  b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 14);
-  // Below the tree, or below the group box where that reaches lower.
-  const auto bottom = [&](UINT id) { return b.GetY(id) + b.GetHeight(id); };
-  b.PosBelow(IDCANCEL, bottom(IDC_SELCALC_TREE) >= bottom(IDC_SELCALC_GROUP) ? UINT{IDC_SELCALC_TREE} : UINT{IDC_SELCALC_GROUP}, 8,
-             CBuildDlg::kAlignKeep);
-  b.SetX(b.GetX(IDC_SELCALC_GROUP) + b.GetWidth(IDC_SELCALC_GROUP) - b.GetWidth(IDCANCEL), IDCANCEL);
-  b.SetControl(IDOK, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON, "OK", 40, 14);
-  b.PosLeft(IDOK, IDCANCEL, 4, CBuildDlg::kAlignTop);
+  PlaceOkCancelBelowTree(b, 14);
   CSelectVariablesDialog dialog(b, assistant, kSelCalcGridSelectVariables, capacity, configuration, list);
   return dialog.DoModal() == IDOK ? TRUE : FALSE;
 }

@@ -22,10 +22,21 @@ struct SSelCalcGridParams {
   std::vector<int> columnWidths;
   int capacity = kSelCalcDisplayCapacity;
   UINT placeBelow = 0;
+  int placeBelowGap = 6;
+  // Heading and row heights and the scroll bar's room; 0: the defaults.
+  int topHeadingHeight = 0;
+  int rowHeight = 0;
+  int scrollBarWidth = -1;
+  // When above 0, the seconds label follows Delete All at that gap (Data... is hidden anyway).
+  int secondsAfterDeleteAll = 0;
 };
 
 // Adds the controls 401 to 418 to the builder and makes the grid's assistant.
 void BuildSelCalcTemplate(CBuildDlg& builder, CGridAssist*& assistant, const SSelCalcGridParams& params);
+
+// OK and Cancel below the tree, or below the group box where that reaches
+// lower, Cancel's right edge on the box's and OK left of it.
+void PlaceOkCancelBelowTree(CBuildDlg& builder, int buttonHeight);
 
 class CSelCalcPartDlg : public CGridDlg {
  public:
@@ -50,6 +61,10 @@ class CSelCalcPartDlg : public CGridDlg {
   void PerformAction();
   // Whether the seconds between updates are part of this dialog.
   virtual bool HasUpdateInterval() const { return true; }
+  // A derived dialog's own fields at OK: checked first (false keeps the
+  // dialog open, nothing changed), then saved before the variables.
+  virtual bool ValidateOwnFields() { return true; }
+  virtual void SaveOwnFields() {}
 
   CSelCalcGridAct m_gridAct;
   CCalcTreeAct m_treeAct;

@@ -364,6 +364,11 @@ void CSelCalcGridAct::ResetAllDigits() {
   }
 }
 
+void CSelCalcGridAct::ScaleColumnWidths(double factor) {
+  for (SPlace& place : m_places)
+    if (place.columnWidthSet == 1) place.columnWidth = static_cast<int32_t>(place.columnWidth * factor);
+}
+
 int CSelCalcGridAct::SaveToSettings(CBuildDlg* builder) {
   if (!m_pSettings) return 0;
   m_pSettings->DeleteRows();

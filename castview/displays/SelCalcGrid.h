@@ -97,6 +97,8 @@ class CSelCalcGridAct {
   void SetColor(int column, long row, COLORREF color);
   COLORREF GetColor(int column, long row) const;
   void ResetAllDigits();
+  // Every remembered column width (scrolled displays) times the factor, truncated.
+  void ScaleColumnWidths(double factor);
   CWnd* GetDialog() const { return m_pDialog; }
   CSelCalcGridCtrl& Grid() { return m_grid; }
   int GetRowsUsed() const { return m_nRowsUsed; }

@@ -253,8 +253,8 @@ TEST_F(SelectionRecords, AScrolledRowKeepsItsColumnWidth) {
   EXPECT_EQ(column(0)->m_nColumnWidth, 12);
   EXPECT_EQ(column(1)->m_bColumnWidthSet, 0) << "missing";
   EXPECT_EQ(column(2)->m_bColumnWidthSet, 0) << "a width of 0";
-  ASSERT_NE(dynamic_cast<CSelCalcRow4ScrolledView*>(read.m_rows[0]->Clone()), nullptr);
-  delete read.m_rows[0]->Clone();
+  std::unique_ptr<CSelCalcRow> clone(read.m_rows[0]->Clone());
+  EXPECT_NE(dynamic_cast<CSelCalcRow4ScrolledView*>(clone.get()), nullptr) << "a clone is of the row's own class";
 }
 
 TEST_F(SelectionRecords, ADisplayListKeepsUnsupportedRowsAndTakesSubstitutes) {
