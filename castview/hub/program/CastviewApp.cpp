@@ -46,6 +46,24 @@ std::string Format1(const char* format, const std::string& value) {
 
 bool NobodyAtTheScreen() { return !tw::mfc::CurrentRenderer().HasUser(); }
 
+}  // namespace
+
+const char* WinsockStartupFailureText(int error) {
+  switch (error) {
+    case WSAEFAULT: return "The lpWSAData is not a valid pointer.";
+    case WSAEINPROGRESS: return "A blocking Windows Sockets 1.1 operation is in progress.";
+    case WSAEPROCLIM:
+      return "Limit on the number of tasks supported by the Windows Sockets implementation has been reached.";
+    case WSASYSNOTREADY: return "The underlying network subsystem is not ready for network communication.";
+    case WSAVERNOTSUPPORTED:
+      return "The version of Windows Sockets support requested is not provided by this particular Windows Sockets "
+             "implementation.";
+    default: return "Undocumented error.";
+  }
+}
+
+namespace {
+
 // The program setup manager's view of the program.
 class CCastviewSetupHost : public CProgramSetupHost {
  public:
@@ -300,7 +318,7 @@ BOOL CCastviewApp::InitInstance() {
   version.dwOSVersionInfoSize = sizeof version;
   GetVersionEx(&version);
   g_osMajorVersion = version.dwMajorVersion;
-  char text[160];
+  char text[256];
   std::snprintf(text, sizeof text, "OS major version = %d, minor version = %d, build number = %d\n",
                 static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
                 static_cast<int>(version.dwBuildNumber));
@@ -327,8 +345,10 @@ BOOL CCastviewApp::InitInstance() {
 
   WSADATA data{};
   if (const int error = WSAStartup(MAKEWORD(2, 2), &data); error != 0) {
-    std::snprintf(text, sizeof text, "WSAStartup failed with error %d - quitting!!!\n%s", error, "Undocumented error.");
-    CDiagnostics::Log(text, CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
+    std::snprintf(text, sizeof text, "WSAStartup failed with error %d - quitting!!!\n%s", error,
+                  WinsockStartupFailureText(error));
+    // An error, not a developer's trace: Castview cannot run without sockets.
+    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
     ::MessageBox(nullptr, text, "Castview", MB_ICONERROR);
     return FailStartup(nullptr);
   }

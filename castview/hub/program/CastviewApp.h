@@ -102,6 +102,9 @@ class CCastviewApp : public CWinApp {
 };
 
 CCastviewApp* GetCastviewApp();
+
+// What the start-up says of a sockets start-up that failed with `error`.
+const char* WinsockStartupFailureText(int error);
 CMainFrame* GetMainFrame();
 CCastviewLocalMenu* GetLocalMenu();
 CStatusWindow* GetStatusWindow();

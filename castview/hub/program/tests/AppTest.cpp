@@ -91,5 +91,22 @@ TEST_F(Application, TheConfigureItemsAreGreyedDuringACastAndWhileTheMonitorIsUp)
   EXPECT_FALSE(greyed(ID_CONFIGURE_OUTPUTS));
 }
 
+TEST(WinsockStartup, EachFailureHasItsOwnTextAndAnyOtherIsUndocumented) {
+  const struct {
+    int error;
+    const char* text;
+  } cases[] = {
+      {WSAEFAULT, "The lpWSAData is not a valid pointer."},
+      {WSAEINPROGRESS, "A blocking Windows Sockets 1.1 operation is in progress."},
+      {WSAEPROCLIM, "Limit on the number of tasks supported by the Windows Sockets implementation has been reached."},
+      {WSASYSNOTREADY, "The underlying network subsystem is not ready for network communication."},
+      {WSAVERNOTSUPPORTED,
+       "The version of Windows Sockets support requested is not provided by this particular Windows Sockets "
+       "implementation."},
+      {WSAECONNRESET, "Undocumented error."},
+  };
+  for (const auto& c : cases) EXPECT_STREQ(WinsockStartupFailureText(c.error), c.text) << c.error;
+}
+
 }  // namespace
 }  // namespace CV2004
