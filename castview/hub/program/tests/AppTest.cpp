@@ -9,6 +9,7 @@
 #include "platform/help/HtmlHelp.h"
 #include "platform/os/Clock.h"
 #include "platform/utility/Help.h"
+#include "platform/winsock/Winsock2.h"
 
 namespace CV2004 {
 namespace {
