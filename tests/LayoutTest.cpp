@@ -46,6 +46,7 @@
 #include "processing/modules/unitize/DataPropPage.h"
 #include "processing/modules/unitize/PromptForStartTimeDlg.h"
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "terminal/conversion/ConvertPayloadDlg.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
@@ -347,6 +348,22 @@ TEST_F(Layout, TheTerminalsOverwriteDialog) {
   }
   TWTerminal::COptionUnitizeDialog::SetDeviceType("");
   EXPECT_EQ(checked.size(), 4u);
+}
+
+TEST_F(Layout, TheTerminalsPayloadConversionAndOxygenCalibrationDialogs) {
+  for (int oxygen : {1, 0}) {
+    TWTerminal::CConvertPayloadDlgParams params;
+    params.SetInputPath("/data/upload/glider_payload_0100_2026_03_07.xml");
+    params.SetOutputPath("/data/upload/glider_payload_0100_2026_03_07.cnv");
+    params.SetConfigurationPath("/data/upload/glider_payload_0100_2026_03_07.xmlcon");
+    params.m_bOxygenSensorPresent = oxygen;
+    CheckNext("Convert Data for TWL Glider Payload CTD", "Terminal payload conversion " + std::to_string(oxygen));
+    TWTerminal::CConvertPayloadDlg::DisplayDialog(params);
+  }
+  COxTWL_F_Sensor sensor;
+  CheckNext("Oxygen, TWL 85F Coefficients", "Oxygen calibration");
+  COxTWL_CalDlg::DisplayDialog(&sensor);
+  EXPECT_EQ(checked.size(), 3u);
 }
 
 TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {

@@ -18,6 +18,8 @@
 #include "platform/os/SystemError.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
+#include "terminal/conversion/ConvertPayloadCTD.h"
+#include "terminal/conversion/ConvertPayloadDlg.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
@@ -150,9 +152,29 @@ int OnConvertTWL97(const char* path) {
   return OnConverterNotBuilt(path, "TWL 97 (its launcher)");
 }
 
-int OnConvertPayload(const char* path, const CString& /*deviceType*/, int /*oxygen*/) {
+int OnConvertPayload(const char* path, const CString& deviceType, int oxygen) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "payload CTD");
+  CUploadParameters upload;
+  upload.SetDeviceType(deviceType);
+  CConvertPayloadDlgParams parameters;
+  parameters.SetInputPath(path);
+  parameters.SetOutputPath(upload.GetOutputPath(path, 0).GetString());
+  parameters.SetConfigurationPath(upload.GetOutputPath(path, 1).GetString());
+  parameters.m_bOxygenSensorPresent = oxygen;
+  if (CConvertPayloadDlg::DisplayDialog(parameters) != IDOK) return 1;
+  auto converter = std::make_unique<CConvertPayloadCTD>();
+  converter->SetInputPath(parameters.GetInputPath());
+  converter->SetOutputPath(parameters.GetOutputPath());
+  converter->SetCON_Path(parameters.GetConfigurationPath());
+  converter->SetOverrideOxygenSensor(parameters.GetOverrideOxygenSensor());
+  converter->SetDoHysteresisCorrection(parameters.m_bApplyHysteresisCorrection);
+  if (!converter->StartThread()) {
+    CDiagnostics::LogError("CreateThread failed in Convert.", GetLastError(), CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  // The thread owns the converter from here and deletes it when it ends.
+  converter.release();
+  return 1;
 }
 
 int OnConvert83plus(const char* path) { return OnConverterNotBuilt(path, "TWL 83plus"); }
