@@ -51,6 +51,7 @@
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
+#include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
 #include "tools/plotter/MainFrm.h"
@@ -364,6 +365,15 @@ TEST_F(Layout, TheTerminalsPayloadConversionAndOxygenCalibrationDialogs) {
   CheckNext("Oxygen, TWL 85F Coefficients", "Oxygen calibration");
   COxTWL_CalDlg::DisplayDialog(&sensor);
   EXPECT_EQ(checked.size(), 3u);
+}
+
+TEST_F(Layout, TheConvert95Window) {
+  TWBuildDlg::SDiagnosticsDlgParamaters diagnostics;
+  CConvert95Dlg dialog(diagnostics);
+  dialog.SetInputPath("/data/upload/TWL95_0042_2026_03_07.xml");
+  CheckNext("Convert95", "Convert95 window", IDOK);
+  dialog.DoModal();
+  EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(Layout, TheTerminalsCommandFileDialogWithAndWithoutThePrefixChoice) {
