@@ -24,6 +24,7 @@
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
 #include "terminal/link/Application.h"
+#include "terminal/link/Launchers.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/UploadParameters.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -62,6 +63,11 @@ const SDeviceTypeRow kDeviceTypes[] = {
     {"TWL83plusIM", CONVERT_TWL83PLUS},
 };
 static_assert(std::size(kDeviceTypes) == 27);
+
+HWND MainWindowHandle() {
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->m_hWnd : nullptr;
+}
 
 std::string Printf(const char* format, const std::string& a, const std::string& b = std::string()) {
   const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
@@ -144,12 +150,12 @@ int OnConvertMinnow(const char* path) {
 
 int OnConvertTsunameter(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 95 (its launcher)");
+  return LaunchConvert95(MainWindowHandle(), path, static_cast<unsigned>(GetApplication()));
 }
 
 int OnConvertTWL97(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 97 (its launcher)");
+  return LaunchAutoExport97(MainWindowHandle(), path, GetApplication());
 }
 
 int OnConvertPayload(const char* path, const CString& deviceType, int oxygen) {
