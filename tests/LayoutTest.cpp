@@ -51,6 +51,7 @@
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
+#include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
@@ -372,6 +373,13 @@ TEST_F(Layout, TheConvert95Window) {
   CConvert95Dlg dialog(diagnostics);
   dialog.SetInputPath("/data/upload/TWL95_0042_2026_03_07.xml");
   CheckNext("Convert95", "Convert95 window", IDOK);
+  dialog.DoModal();
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheCnv81IMHexWindow) {
+  CCnv81IMHexDlg dialog;
+  CheckNext(" TWL 81-SM format 0 to ascii converter V 1.0", "Cnv81IMHex window");
   dialog.DoModal();
   EXPECT_EQ(checked.size(), 1u);
 }

@@ -12,6 +12,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Messages.h"
 #include "platform/os/SystemError.h"
+#include "platform/utility/DateTime.h"
 #include "platform/utility/QDParser.h"
 #include "platform/utility/QDParserException.h"
 #include "platform/utility/XMLTagLookupMap.h"
@@ -124,27 +125,8 @@ float BoardTemperature(uint16_t thermistor) {
 }
 
 std::string DateTimeText(uint32_t seconds) {
-  static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  uint32_t days = seconds / 86400;
-  const uint32_t rest = seconds % 86400;
-  int year = 2000 + static_cast<int>(days / 1461) * 4;
-  days %= 1461;
-  // The first year of each cycle is the leap year.
-  for (int i = 0; i < 3; ++i) {
-    const uint32_t length = i == 0 ? 366 : 365;
-    if (days < length) break;
-    days -= length;
-    ++year;
-  }
-  const bool leap = year % 4 == 0;
-  int month = 0;
-  for (; month < 11; ++month) {
-    const uint32_t length = static_cast<uint32_t>(kMonthDays[month] + (month == 1 && leap ? 1 : 0));
-    if (days < length) break;
-    days -= length;
-  }
-  return Format("%04d-%02d-%02dT%02d:%02d:%02d", year, month + 1, static_cast<int>(days) + 1,
-                static_cast<int>(rest / 3600), static_cast<int>(rest / 60 % 60), static_cast<int>(rest % 60));
+  const TWUtility::dateTime t = TWUtility::SecondsToDateTimeFourYearCycles(seconds, 2000);
+  return Format("%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 std::string FixedFourDecimals(int32_t value) {
