@@ -14,6 +14,7 @@
 #include "platform/config/SensorHeaderInsert.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/os/Clock.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/SystemError.h"
 #include "platform/utility/DateTime.h"
@@ -34,13 +35,6 @@ using TWUtility::CDiagnostics;
 constexpr char kSoftwareVersion[] = "2.3.0";
 constexpr int kLineLimit = 511;
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 void LogErrorLine(const std::string& text) { CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS); }
 
@@ -103,7 +97,7 @@ void CConvertPayloadCTD::SetOverrideOxygenSensor(const COxTWL_F_Sensor* sensor) 
 uint32_t CConvertPayloadCTD::ThreadFunction() {
   if (m_pProgressBar) m_pProgressBar->BeginTimedUpdates();
   const int result = ParseAndConvert();
-  CDiagnostics::Log(Format("Convert %s to %s - %s.", GetInputPath().c_str(), GetOutputPath().c_str(),
+  CDiagnostics::Log(tw::os::CrtFormat("Convert %s to %s - %s.", GetInputPath().c_str(), GetOutputPath().c_str(),
                            result ? "succeeded" : "failed")
                         .c_str(),
                     CDiagnostics::LOG_INFORMATION);
@@ -118,7 +112,7 @@ int CConvertPayloadCTD::ParseAndConvert() {
   ExtractFileName(GetInputPath(), inputName, 1);
   ExtractFileName(GetOutputPath(), outputName, 1);
   DisplayConvertMessage(0, "");
-  DisplayConvertMessage(2, Format("Converting %s to %s", inputName.c_str(), outputName.c_str()).c_str());
+  DisplayConvertMessage(2, tw::os::CrtFormat("Converting %s to %s", inputName.c_str(), outputName.c_str()).c_str());
 
   int result = Initialize() && ParseHeader();
   if (result && m_pOverrideOxygenSensor && m_bOxygenSensorPresent && m_pConfiguration->GetSensorCount() > 3) {
@@ -137,12 +131,12 @@ int CConvertPayloadCTD::ParseAndConvert() {
   // The .xmlcon goes with the .cnv: without it the derive step cannot read
   // the data, so the .cnv is kept only when the .xmlcon was written.
   if (result && !Config2004::CCTDImportExport::WriteConFileXML(m_pConfiguration.get(), m_strConfigurationPath.c_str())) {
-    LogErrorLine(Format("CConvertPayloadCTD - failed to write the instrument configuration file %s.",
+    LogErrorLine(tw::os::CrtFormat("CConvertPayloadCTD - failed to write the instrument configuration file %s.",
                         m_strConfigurationPath.c_str()));
     result = 0;
   }
   if (result && !m_output.Commit()) {
-    CDiagnostics::LogError(Format("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
+    CDiagnostics::LogError(tw::os::CrtFormat("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
                            GetLastError(), CDiagnostics::LOG_ERRORS);
     result = 0;
   }
@@ -162,7 +156,7 @@ int CConvertPayloadCTD::Initialize() {
   m_pInputFile = std::fopen(GetInputPath().c_str(), "rb");
   if (!m_pInputFile) {
     m_bErrorFlag = 1;
-    LogErrorLine(Format("CConvertPayloadCTD::Initialize() - failed to open %s for reading.", GetInputPath().c_str()));
+    LogErrorLine(tw::os::CrtFormat("CConvertPayloadCTD::Initialize() - failed to open %s for reading.", GetInputPath().c_str()));
     return 0;
   }
   return 1;
@@ -239,7 +233,7 @@ void CConvertPayloadCTD::end_SampleInterval() {
   if (m_pConfiguration->SetSampleInterval(interval))
     m_bSampleIntervalValid = 1;
   else
-    LogErrorLine(Format("ERROR: CConvertPayloadCTD - SampleInterval = %d is out of range.", interval));
+    LogErrorLine(tw::os::CrtFormat("ERROR: CConvertPayloadCTD - SampleInterval = %d is out of range.", interval));
 }
 
 void CConvertPayloadCTD::start_Calibration(TWUtility::CXMLAttributeList& attributes) {
@@ -253,7 +247,7 @@ void CConvertPayloadCTD::start_Calibration(TWUtility::CXMLAttributeList& attribu
     m_pConfiguration->ReplaceSensor(3, new COxTWL_F_Sensor());
     m_pOxygenSensor = dynamic_cast<COxTWL_F_Sensor*>(m_pConfiguration->GetSensor(3));
     m_bOxygenSensorPresent = m_pOxygenSensor ? 1 : 0;
-    OutputDebugString(Format("Sensor array size = %d\n", m_pConfiguration->GetSensorCount()).c_str());
+    OutputDebugString(tw::os::CrtFormat("Sensor array size = %d\n", m_pConfiguration->GetSensorCount()).c_str());
   }
 }
 
@@ -369,22 +363,22 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
   if (!m_pInputFile) m_pInputFile = std::fopen(GetInputPath().c_str(), "rb");
   if (!m_pInputFile) {
     m_bErrorFlag = 1;
-    LogErrorLine(Format("CConvertPayloadCTD::WriteOutputFileHeader() - failed to open %s for reading.",
+    LogErrorLine(tw::os::CrtFormat("CConvertPayloadCTD::WriteOutputFileHeader() - failed to open %s for reading.",
                         GetInputPath().c_str()));
     return 0;
   }
   if (!m_output.Open(GetOutputPath())) {
     m_bErrorFlag = 1;
-    LogErrorLine(Format("CConvertPayloadCTD::WriteOutputFileHeader() - failed to open %s for writint.",
+    LogErrorLine(tw::os::CrtFormat("CConvertPayloadCTD::WriteOutputFileHeader() - failed to open %s for writint.",
                         GetOutputPath().c_str()));
     return 0;
   }
-  WriteLine(Format("* Tarnwell %s  Data File:", m_strDeviceType.c_str()));
-  WriteLine(Format("* FileName = %s", GetOutputPath().c_str()));
-  WriteLine(Format("* Software version %s", kSoftwareVersion));
-  WriteLine(Format("* Temperature SN = %s", m_pConfiguration->GetSensor(0)->GetSerialNum()));
-  WriteLine(Format("* Conductivity SN = %s", m_pConfiguration->GetSensor(1)->GetSerialNum()));
-  WriteLine(Format("* System UpLoad Time = %s %02d %d %02d:%02d:%02d", TWUtility::GetMonthName(m_nMonth), m_nDay,
+  WriteLine(tw::os::CrtFormat("* Tarnwell %s  Data File:", m_strDeviceType.c_str()));
+  WriteLine(tw::os::CrtFormat("* FileName = %s", GetOutputPath().c_str()));
+  WriteLine(tw::os::CrtFormat("* Software version %s", kSoftwareVersion));
+  WriteLine(tw::os::CrtFormat("* Temperature SN = %s", m_pConfiguration->GetSensor(0)->GetSerialNum()));
+  WriteLine(tw::os::CrtFormat("* Conductivity SN = %s", m_pConfiguration->GetSensor(1)->GetSerialNum()));
+  WriteLine(tw::os::CrtFormat("* System UpLoad Time = %s %02d %d %02d:%02d:%02d", TWUtility::GetMonthName(m_nMonth), m_nDay,
                    m_nYear, m_nHour, m_nMinute, m_nSecond));
 
   // The application data and the instrument's state, up to the raw data.
@@ -399,7 +393,7 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
       if (!ParseStartTime(line.c_str())) {
         std::string shown = line;
         StripTrailingSpace(shown);
-        LogErrorLine(Format("Failed to parse start time from cast header: '%s'.", shown.c_str()));
+        LogErrorLine(tw::os::CrtFormat("Failed to parse start time from cast header: '%s'.", shown.c_str()));
         return 0;
       }
     }
@@ -410,7 +404,7 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
   }
 
   const std::string placeholder(kPlaceholderLength, ' ');
-  WriteLine(Format("# nquan = %d", m_nQuan));
+  WriteLine(tw::os::CrtFormat("# nquan = %d", m_nQuan));
   m_nvaluesPosition = std::ftell(m_output.Get());
   if (m_nvaluesPosition < 0) {
     CDiagnostics::LogError("fgetpos failed in writing the .cnv file header. Unitize cannot continue.", GetLastError(),
@@ -431,12 +425,12 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
     variable.unitID = column.m_nUnitID;
     variable.ordinal = 0;
     if (!GetVariableNameFromID(&variable)) {
-      LogErrorLine(Format("GetVariableNameFromID failed, id = %d, units = %d, ordinal = %d.", column.m_nCalcID,
+      LogErrorLine(tw::os::CrtFormat("GetVariableNameFromID failed, id = %d, units = %d, ordinal = %d.", column.m_nCalcID,
                           column.m_nUnitID, 0));
       return 0;
     }
     if (column.m_nCalcID == 20) longName = std::string("  0.000e+00").substr(1);
-    WriteLine(Format("# name %d = %s: %s", i, variable.name, longName.c_str()));
+    WriteLine(tw::os::CrtFormat("# name %d = %s: %s", i, variable.name, longName.c_str()));
   }
   for (SOutputColumn& column : m_outputVariables) {
     column.m_spanPosition = std::ftell(m_output.Get());
@@ -446,12 +440,12 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
     }
     WriteLine(placeholder);
   }
-  WriteLine(Format("# interval = seconds: %d", m_pConfiguration->GetSampleInterval()));
+  WriteLine(tw::os::CrtFormat("# interval = seconds: %d", m_pConfiguration->GetSampleInterval()));
   if (!m_strStartTimeLine.empty()) Write(m_strStartTimeLine);
   WriteLine("# bad_flag = -9.990e-29");
   for (int i = 0; i < m_pConfiguration->GetSensorCount() && i < m_nQuan; ++i) {
     const CSensor* sensor = m_pConfiguration->GetSensor(i);
-    WriteLine(Format("# sensor %d = %s, %s, %s", i, m_outputVariables[static_cast<std::size_t>(i)].m_strDescription.c_str(),
+    WriteLine(tw::os::CrtFormat("# sensor %d = %s, %s, %s", i, m_outputVariables[static_cast<std::size_t>(i)].m_strDescription.c_str(),
                      sensor->GetSerialNum(), sensor->GetCalDate()));
   }
   if (m_bCoefficientsOverridden && !WriteOxygenCoefficientsOverrideToHeader()) return 0;
@@ -467,16 +461,16 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
   local.tm_min = now.wMinute;
   local.tm_sec = now.wSecond;
   std::strftime(date, sizeof date, "%b %d %Y %H:%M:%S", &local);
-  WriteLine(Format("# unitize_date = %s, PortalkV2 version %s", date, kSoftwareVersion));
-  WriteLine(Format("# unitize_in = %s", GetInputPath().c_str()));
+  WriteLine(tw::os::CrtFormat("# unitize_date = %s, PortalkV2 version %s", date, kSoftwareVersion));
+  WriteLine(tw::os::CrtFormat("# unitize_in = %s", GetInputPath().c_str()));
   WriteLine("# unitize_skipover = 0");
   if (m_bOxygenSensorPresent)
-    WriteLine(Format("# unitize_ox_hysteresis_correction = %s", m_bHysteresisInEffect ? "yes" : "no"));
+    WriteLine(tw::os::CrtFormat("# unitize_ox_hysteresis_correction = %s", m_bHysteresisInEffect ? "yes" : "no"));
   WriteLine("# file_type = ascii");
   WriteLine("*END*");
   if (std::fflush(m_output.Get()) != 0) m_bWriteFailed = true;
   if (m_bWriteFailed) {
-    CDiagnostics::LogError(Format("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
+    CDiagnostics::LogError(tw::os::CrtFormat("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
                            GetLastError(), CDiagnostics::LOG_ERRORS);
     return 0;
   }
@@ -491,7 +485,7 @@ int CConvertPayloadCTD::ParseStartTime(const char* line) {
     return 0;
   if (std::strlen(month) != 3) return 0;
   m_strStartTimeLine =
-      Format("# start_time = %s %02d %04d %02d:%02d:%02d\r\n", month, day, year, hour, minute, second);
+      tw::os::CrtFormat("# start_time = %s %02d %04d %02d:%02d:%02d\r\n", month, day, year, hour, minute, second);
   return 1;
 }
 
@@ -520,7 +514,7 @@ int CConvertPayloadCTD::DoConvert() {
   const int sampleLength = m_bOxygenSensorPresent ? 15 : 12;
   if (!DecodeUploadData(sampleLength, false)) return 0;
   if (m_bWriteFailed) {
-    CDiagnostics::LogError(Format("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
+    CDiagnostics::LogError(tw::os::CrtFormat("CConvertPayloadCTD - failed to write %s.", GetOutputPath().c_str()).c_str(),
                            GetLastError(), CDiagnostics::LOG_ERRORS);
     return 0;
   }
@@ -545,7 +539,7 @@ int CConvertPayloadCTD::ProcessSample(const unsigned char* sample) {
     if (column.m_dValue > column.m_dMaximum) column.m_dMaximum = column.m_dValue;
     std::string text;
     if (!FormatValue(column.m_nCalcID, column.m_nUnitID, column.m_dValue, 16, text)) {
-      LogFailureMessage(Format("Sample %d: a value of %g could not be formatted", m_nValues, column.m_dValue).c_str());
+      LogFailureMessage(tw::os::CrtFormat("Sample %d: a value of %g could not be formatted", m_nValues, column.m_dValue).c_str());
       return 0;
     }
     m_strLine += text;
@@ -556,7 +550,7 @@ int CConvertPayloadCTD::ProcessSample(const unsigned char* sample) {
 
 int CConvertPayloadCTD::Overwrite(long position, const std::string& text) {
   if (static_cast<int>(text.size()) > kPlaceholderLength) {
-    LogErrorLine(Format("CConvertPayloadCTD - the header line '%s' is longer than its %d characters.", text.c_str(),
+    LogErrorLine(tw::os::CrtFormat("CConvertPayloadCTD - the header line '%s' is longer than its %d characters.", text.c_str(),
                         kPlaceholderLength));
     return 0;
   }
@@ -569,7 +563,7 @@ int CConvertPayloadCTD::Overwrite(long position, const std::string& text) {
 }
 
 int CConvertPayloadCTD::CnvFileHeader_FillBlanks() {
-  if (!Overwrite(m_nvaluesPosition, Format("# nvalues = %d", m_nValues))) return 0;
+  if (!Overwrite(m_nvaluesPosition, tw::os::CrtFormat("# nvalues = %d", m_nValues))) return 0;
   for (std::size_t i = 0; i < m_outputVariables.size(); ++i) {
     const SOutputColumn& column = m_outputVariables[i];
     std::string minimum;
@@ -581,7 +575,7 @@ int CConvertPayloadCTD::CnvFileHeader_FillBlanks() {
       return 0;
     }
     if (!Overwrite(column.m_spanPosition,
-                   Format("# span %d = %s,%s", static_cast<int>(i), minimum.c_str(), maximum.c_str())))
+                   tw::os::CrtFormat("# span %d = %s,%s", static_cast<int>(i), minimum.c_str(), maximum.c_str())))
       return 0;
   }
   if (std::fseek(m_output.Get(), 0, SEEK_END) != 0 || std::fflush(m_output.Get()) != 0) m_bWriteFailed = true;

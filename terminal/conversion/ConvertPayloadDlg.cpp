@@ -14,6 +14,7 @@
 #include "platform/utility/Paths.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/conversion/Convert.h"
+#include "terminal/conversion/ConvertDialogLayout.h"
 #include "terminal/conversion/ConvertPayloadCTD.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
@@ -26,7 +27,6 @@ namespace {
 constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 constexpr DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kPathEdit = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
 constexpr int kEditWidth = 260;
 
 void CopyPath(char* buffer, const char* path) {
@@ -96,36 +96,12 @@ CBuildDlg CConvertPayloadDlg::Template() {
   CBuildDlg b(1024, 512);
   b.SetDlg(kDialogStyle, "Convert Data for TWL Glider Payload CTD");
   b.SetMargins(8, 6);
-  // One group of a browse button with its path to the right.
-  auto pathGroup = [&](UINT box, UINT button, UINT edit, const char* caption, UINT above) {
-    b.SetControl(button, WC_BUTTON, kPush, "Browse...", 50, 14);
-    if (above == 0) {
-      b.SetX(16, button);
-      b.SetY(18, button);
-    } else {
-      b.PosBelow(button, above, 18, CBuildDlg::kAlignKeep);
-      b.SetX(16, button);
-    }
-    b.SetControl(edit, WC_EDIT, kPathEdit, "", kEditWidth, 14);
-    b.PosRight(edit, button, 6, CBuildDlg::kAlignTop);
-    b.SetControl(box, WC_BUTTON, kGroup, caption, 0, 0);
-    b.DrawBox(box, button, edit, 8, 6, 12);
-  };
-  pathGroup(kInputBox, kInputBrowse, kInputEdit, "Input file (.xml)", 0);
-
-  b.SetControl(kInputFolderRadio, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON,
-               "Input directory", b.FindExtent("Input directory") + 16, 10);
-  b.PosBelow(kInputFolderRadio, kInputBox, 18, CBuildDlg::kAlignKeep);
-  b.SetX(16, kInputFolderRadio);
-  b.SetControl(kLastOutputRadio, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, "Last output directory",
-               b.FindExtent("Last output directory") + 16, 10);
-  b.PosRight(kLastOutputRadio, kInputFolderRadio, 20, CBuildDlg::kAlignTop);
-  b.SetControl(kDefaultBox, WC_BUTTON, kGroup, "Output directory default", 0, 0);
-  b.DrawBox(kDefaultBox, kInputFolderRadio, kLastOutputRadio, 8, 6, 12);
-
-  pathGroup(kOutputBox, kOutputBrowse, kOutputEdit, "Output file (.cnv)", kDefaultBox);
-  pathGroup(kConfigurationBox, kConfigurationBrowse, kConfigurationEdit,
-            "Output instrument configuration (.xmlcon) file for Derive", kOutputBox);
+  AddBrowsePathGroup(b, kInputBox, kInputBrowse, kInputEdit, "Input file (.xml)", 0, kEditWidth);
+  AddRadioPairGroup(b, kDefaultBox, kInputFolderRadio, "Input directory", kLastOutputRadio, "Last output directory",
+                    "Output directory default", kInputBox);
+  AddBrowsePathGroup(b, kOutputBox, kOutputBrowse, kOutputEdit, "Output file (.cnv)", kDefaultBox, kEditWidth);
+  AddBrowsePathGroup(b, kConfigurationBox, kConfigurationBrowse, kConfigurationEdit,
+                     "Output instrument configuration (.xmlcon) file for Derive", kOutputBox, kEditWidth);
 
   b.SetControl(kHysteresisCheck, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, "Apply hysteresis correction",
                b.FindExtent("Apply hysteresis correction") + 16, 10);

@@ -45,6 +45,21 @@ std::string Joined(const std::vector<std::string>& arguments) {
   return line;
 }
 
+// After the pause: the started program's exit code (STILL_ACTIVE while it
+// runs); false, shown and logged, when it cannot be read. The handle is
+// closed either way.
+bool ReadExitCodeAfterPause(HWND owner, unsigned application, HANDLE process, const std::vector<std::string>& arguments,
+                            DWORD* code) {
+  Sleep(100);
+  const BOOL read = GetExitCodeProcess(process, code);
+  const DWORD error = GetLastError();
+  CloseHandle(process);
+  if (read) return true;
+  ShowError(owner, application, "Failed to launch " + Joined(arguments) + " - see error log for details");
+  CDiagnostics::LogError("GetExitCodeProcess failed.", error, CDiagnostics::LOG_ERRORS);
+  return false;
+}
+
 bool IsRegularFile(const std::string& path) {
   struct stat status {};
   return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
@@ -91,16 +106,8 @@ int LaunchConvert95(HWND owner, const CString& dataFile, unsigned application) {
     CDiagnostics::LogError("CreateProcess() failed.", error, CDiagnostics::LOG_ERRORS);
     return 0;
   }
-  Sleep(100);
   DWORD code = 0;
-  if (!GetExitCodeProcess(process.process, &code)) {
-    const DWORD error = GetLastError();
-    CloseHandle(process.process);
-    ShowError(owner, application, "Failed to launch " + Joined(arguments) + " - see error log for details");
-    CDiagnostics::LogError("GetExitCodeProcess failed.", error, CDiagnostics::LOG_ERRORS);
-    return 0;
-  }
-  CloseHandle(process.process);
+  if (!ReadExitCodeAfterPause(owner, application, process.process, arguments, &code)) return 0;
   if (code == STILL_ACTIVE || code == 0) return 1;
   ShowError(owner, application, "We launched Convert95 but it went away!!!");
   return 0;
@@ -167,17 +174,8 @@ int LaunchPortalkUSBTWL97(int application, HWND owner, const std::vector<std::st
     if (tw::os::StartProcess(checker, processOptions, &check)) CloseHandle(check.process);
     return 0;
   }
-  Sleep(100);
   DWORD code = 0;
-  if (!GetExitCodeProcess(process.process, &code)) {
-    const DWORD error = GetLastError();
-    CloseHandle(process.process);
-    ShowError(owner, row, "Failed to launch " + Joined(arguments) + " - see error log for details");
-    CDiagnostics::LogError("GetExitCodeProcess failed.", error, CDiagnostics::LOG_ERRORS);
-    return 0;
-  }
-  CloseHandle(process.process);
-  return 1;
+  return ReadExitCodeAfterPause(owner, row, process.process, arguments, &code) ? 1 : 0;
 }
 
 int LaunchAutoExport97(HWND owner, const CString& dataFile, int application) {

@@ -12,6 +12,7 @@
 #include "platform/utility/Paths.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/conversion/Convert.h"
+#include "terminal/conversion/ConvertDialogLayout.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/TempFolder.h"
@@ -26,7 +27,6 @@ using D = CConvert95Dlg;
 constexpr DWORD kDialogStyle = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | DS_MODALFRAME;
 constexpr DWORD kPush = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
 constexpr DWORD kGroup = WS_VISIBLE | BS_GROUPBOX;
-constexpr DWORD kPathEdit = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONLY;
 constexpr int kEditWidth = 250;
 
 // The columns of the pressure file, check box by column.
@@ -77,38 +77,14 @@ CBuildDlg CConvert95Dlg::Template() {
   CBuildDlg b(4096, 2048);
   b.SetDlg(kDialogStyle, "Convert95");
   b.SetMargins(8, 6);
-  // A browse button with its path to the right, in a group below `above`.
-  auto pathGroup = [&](UINT box, UINT button, UINT edit, const char* caption, UINT above) {
-    b.SetControl(button, WC_BUTTON, kPush, "Browse...", 50, 14);
-    if (above == 0)
-      b.SetY(18, button);
-    else
-      b.PosBelow(button, above, 18, CBuildDlg::kAlignKeep);
-    b.SetX(16, button);
-    b.SetControl(edit, WC_EDIT, kPathEdit, "", kEditWidth, 14);
-    b.PosRight(edit, button, 6, CBuildDlg::kAlignTop);
-    b.SetControl(box, WC_BUTTON, kGroup, caption, 0, 0);
-    b.DrawBox(box, button, edit, 8, 6, 12);
-  };
-  // Two radio buttons side by side in a group below `above`.
-  auto radioGroup = [&](UINT box, UINT first, const char* firstText, UINT second, const char* secondText,
-                        const char* caption, UINT above) {
-    b.SetControl(first, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | WS_GROUP | BS_AUTORADIOBUTTON, firstText,
-                 b.FindExtent(firstText) + 16, 10);
-    b.PosBelow(first, above, 18, CBuildDlg::kAlignKeep);
-    b.SetX(16, first);
-    b.SetControl(second, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_AUTORADIOBUTTON, secondText,
-                 b.FindExtent(secondText) + 16, 10);
-    b.PosRight(second, first, 20, CBuildDlg::kAlignTop);
-    b.SetControl(box, WC_BUTTON, kGroup, caption, 0, 0);
-    b.DrawBox(box, first, second, 8, 6, 12);
-  };
-  pathGroup(IDC_GROUP_INPUT, IDC_BROWSE_INPUT, IDC_INPUT_PATH, "Input file (.xml)", 0);
-  radioGroup(IDC_GROUP_DEFAULT, IDC_INPUT_FOLDER, "Input directory", IDC_LAST_OUTPUT_FOLDER, "Last output directory",
+  using TWTerminal::AddBrowsePathGroup;
+  using TWTerminal::AddRadioPairGroup;
+  AddBrowsePathGroup(b, IDC_GROUP_INPUT, IDC_BROWSE_INPUT, IDC_INPUT_PATH, "Input file (.xml)", 0, kEditWidth);
+  AddRadioPairGroup(b, IDC_GROUP_DEFAULT, IDC_INPUT_FOLDER, "Input directory", IDC_LAST_OUTPUT_FOLDER, "Last output directory",
              "Output directory default", IDC_GROUP_INPUT);
-  pathGroup(IDC_GROUP_PRESSURE, IDC_BROWSE_PRESSURE, IDC_PRESSURE_PATH, "Output file for Pressure samples",
-            IDC_GROUP_DEFAULT);
-  radioGroup(IDC_GROUP_PRESSURE_FORMAT, IDC_PRESSURE_RAW, "Raw instrument data", IDC_PRESSURE_ENGINEERING,
+  AddBrowsePathGroup(b, IDC_GROUP_PRESSURE, IDC_BROWSE_PRESSURE, IDC_PRESSURE_PATH, "Output file for Pressure samples",
+                     IDC_GROUP_DEFAULT, kEditWidth);
+  AddRadioPairGroup(b, IDC_GROUP_PRESSURE_FORMAT, IDC_PRESSURE_RAW, "Raw instrument data", IDC_PRESSURE_ENGINEERING,
              "Data in engineering units", "Format for output file for pressure samples", IDC_GROUP_PRESSURE);
   const char* const columnTexts[PT95::kColumnCount] = {"Sample number",       "Seconds since Y2K",    "yyyy-mm-ddThh:mm:ss",
                                                        "Pressure (PSI)",      "Pressure (DBAR)",      "Pressure temperature",
@@ -127,9 +103,9 @@ CBuildDlg CConvert95Dlg::Template() {
   }
   b.SetControl(IDC_GROUP_COLUMNS, WC_BUTTON, kGroup, "Data to include if 'Data in engineering units' is selected", 0, 0);
   b.DrawBox(IDC_GROUP_COLUMNS, kColumnBoxes[0], kColumnBoxes[PT95::kColumnCount - 1], 8, 6, 12);
-  pathGroup(IDC_GROUP_REFERENCE, IDC_BROWSE_REFERENCE, IDC_REFERENCE_PATH,
-            "Output file for Reference Oscillator samples", IDC_GROUP_COLUMNS);
-  radioGroup(IDC_GROUP_REFERENCE_FORMAT, IDC_REFERENCE_RAW, "Raw instrument data", IDC_REFERENCE_ENGINEERING,
+  AddBrowsePathGroup(b, IDC_GROUP_REFERENCE, IDC_BROWSE_REFERENCE, IDC_REFERENCE_PATH,
+                     "Output file for Reference Oscillator samples", IDC_GROUP_COLUMNS, kEditWidth);
+  AddRadioPairGroup(b, IDC_GROUP_REFERENCE_FORMAT, IDC_REFERENCE_RAW, "Raw instrument data", IDC_REFERENCE_ENGINEERING,
              "Data in engineering units", "Format for output file for reference oscillator samples",
              IDC_GROUP_REFERENCE);
 

@@ -9,6 +9,7 @@
 
 #include "platform/config/CTD.h"
 #include "platform/os/Clock.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Messages.h"
 #include "platform/os/SystemError.h"
@@ -30,13 +31,6 @@ std::unique_ptr<TagMap> g_tagMap;
 
 constexpr uint32_t kMaxSampleNumber = 10000000;
 
-template <typename... Args>
-std::string Format(const char* format, Args... args) {
-  const int size = std::snprintf(nullptr, 0, format, args...);
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, args...);
-  return text;
-}
 
 std::string Trim(const std::string& name) {
   const std::size_t first = name.find_first_not_of(" \t\r\n");
@@ -126,14 +120,14 @@ float BoardTemperature(uint16_t thermistor) {
 
 std::string DateTimeText(uint32_t seconds) {
   const TWUtility::dateTime t = TWUtility::SecondsToDateTimeFourYearCycles(seconds, 2000);
-  return Format("%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
+  return tw::os::CrtFormat("%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
 }
 
 std::string FixedFourDecimals(int32_t value) {
   // The instrument's temperatures go below zero: the sign is written, and
   // the digits are those of the magnitude.
   const long long magnitude = std::llabs(static_cast<long long>(value));
-  return Format("%s%lld.%.4lld", value < 0 ? "-" : "", magnitude / 100000, magnitude % 100000 / 10);
+  return tw::os::CrtFormat("%s%lld.%.4lld", value < 0 ? "-" : "", magnitude / 100000, magnitude % 100000 / 10);
 }
 
 int CConvert95data::InitializeTagMap() {
@@ -236,7 +230,7 @@ int CConvert95data::Convert() {
     if (m_bContinue && (!m_pCancelFlag || *m_pCancelFlag == 0) && !cutInRawData) {
       char message[256] = {};
       exception->GetErrorMessage(message, sizeof message);
-      CDiagnostics::Log(Format("Failed to parse the data file: %s.  Convert95 cannot continue.", message).c_str(),
+      CDiagnostics::Log(tw::os::CrtFormat("Failed to parse the data file: %s.  Convert95 cannot continue.", message).c_str(),
                         CDiagnostics::LOG_ERRORS);
       m_bContinue = false;
       m_nEndCode = END_PARSE_FAILED;
@@ -264,7 +258,7 @@ void CConvert95data::Cleanup(bool keepOutputs) {
   if (keepOutputs) {
     for (tw::os::StagedFile* file : {&m_pressure, &m_reference}) {
       if (!file->IsOpen() || file->Commit()) continue;
-      CDiagnostics::LogError(Format("Failed to write %s.  Convert95 cannot continue.", file->Path().c_str()).c_str(),
+      CDiagnostics::LogError(tw::os::CrtFormat("Failed to write %s.  Convert95 cannot continue.", file->Path().c_str()).c_str(),
                              GetLastError(), CDiagnostics::LOG_ERRORS);
       m_nEndCode = END_FAILED;
     }
@@ -354,10 +348,10 @@ void CConvert95data::OnStart_Data(TWUtility::CXMLAttributeList&) {
     if (!hex) {
       if (c == '<')
         Fail(END_BLOCK_NOT_COMPLETE,
-             Format("The <Data> block at address %lld ends after %lld of its %lld bytes.  Convert95 cannot continue.",
+             tw::os::CrtFormat("The <Data> block at address %lld ends after %lld of its %lld bytes.  Convert95 cannot continue.",
                     m_nStartAddress, digits / 2, m_nByteCount));
       else
-        Fail(END_FAILED, Format("Invalid <Data> block - unexpected character, 0x%02X. Convert95 cannot continue.", c));
+        Fail(END_FAILED, tw::os::CrtFormat("Invalid <Data> block - unexpected character, 0x%02X. Convert95 cannot continue.", c));
       return;
     }
     ++digits;
@@ -461,7 +455,7 @@ void CConvert95data::DecodePage(int bytes) {
   const bool headerIsPressure = IsPressureSample(headerNumber, header);
   const bool headerIsReference = !headerIsPressure && IsReferenceSample(headerNumber, header);
   if (!headerIsPressure && !headerIsReference) {
-    CDiagnostics::Log(Format("Convert95data found invalid page at address %08X.", static_cast<unsigned>(m_nPageAddress))
+    CDiagnostics::Log(tw::os::CrtFormat("Convert95data found invalid page at address %08X.", static_cast<unsigned>(m_nPageAddress))
                           .c_str(),
                       CDiagnostics::LOG_INFORMATION);
     m_nEndCode = END_INVALID_PAGE;
@@ -545,14 +539,14 @@ bool CConvert95data::WriteRaw(std::FILE* file, uint32_t number, uint32_t time, c
 bool CConvert95data::WritePressureSample(uint32_t number, uint32_t time, const SSample95& sample) {
   const SEngineeringValues v = PressureSampleToEngineering(sample, m_configuration);
   m_strLine.clear();
-  if (m_bColumns[COLUMN_SAMPLE_NUMBER]) m_strLine += Format("%d\t", static_cast<int>(number));
-  if (m_bColumns[COLUMN_SECONDS]) m_strLine += Format("%d\t", static_cast<int>(time));
+  if (m_bColumns[COLUMN_SAMPLE_NUMBER]) m_strLine += tw::os::CrtFormat("%d\t", static_cast<int>(number));
+  if (m_bColumns[COLUMN_SECONDS]) m_strLine += tw::os::CrtFormat("%d\t", static_cast<int>(time));
   if (m_bColumns[COLUMN_DATE_TIME]) m_strLine += DateTimeText(time) + "\t";
   if (m_bColumns[COLUMN_PSI]) m_strLine += FixedFourDecimals(v.m_nPressure) + "\t";
-  if (m_bColumns[COLUMN_DBAR]) m_strLine += Format("%.4lf\t", v.m_dDecibars);
+  if (m_bColumns[COLUMN_DBAR]) m_strLine += tw::os::CrtFormat("%.4lf\t", v.m_dDecibars);
   if (m_bColumns[COLUMN_SENSOR_TEMPERATURE]) m_strLine += FixedFourDecimals(v.m_nTemperature) + "\t";
   if (m_bColumns[COLUMN_BOARD_TEMPERATURE])
-    m_strLine += Format("%.3f\t", static_cast<double>(BoardTemperature(sample.m_nThermistor)));
+    m_strLine += tw::os::CrtFormat("%.3f\t", static_cast<double>(BoardTemperature(sample.m_nThermistor)));
   if (m_strLine.empty()) return true;
   while (!m_strLine.empty() && m_strLine.back() == '\t') m_strLine.pop_back();
   m_strLine += "\r\n";
@@ -563,9 +557,12 @@ bool CConvert95data::WriteReferenceSample(uint32_t number, uint32_t time, const 
   const double nominal = m_configuration.m_values[CConfigurationData::FRA0];
   const double found = sample.m_nHFPT * 1e7 / (sample.m_nLFPT * 131072.0);
   const double error = (found - ReferenceFrequency(sample.m_nThermistor, m_configuration)) * 1e6 / nominal;
-  m_strLine = Format("%d\t%d\t", static_cast<int>(number), static_cast<int>(time)) + DateTimeText(time) + "\t" +
-              Format("%d\t%.3lf\t%17.9e\t%10.2e\r\n", static_cast<int>(sample.m_nThermistor),
-                     static_cast<double>(BoardTemperature(sample.m_nThermistor)), found, error);
+  // The C library's own exponent form (two digits at least).
+  char figures[96];
+  std::snprintf(figures, sizeof figures, "%d\t%.3lf\t%17.9e\t%10.2e\r\n", static_cast<int>(sample.m_nThermistor),
+                static_cast<double>(BoardTemperature(sample.m_nThermistor)), found, error);
+  m_strLine = tw::os::CrtFormat("%d\t%d\t", static_cast<int>(number), static_cast<int>(time)) + DateTimeText(time) +
+              "\t" + figures;
   return std::fwrite(m_strLine.data(), 1, m_strLine.size(), m_reference.Get()) == m_strLine.size();
 }
 
