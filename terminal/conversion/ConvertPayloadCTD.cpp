@@ -451,15 +451,9 @@ int CConvertPayloadCTD::WriteOutputFileHeader() {
   if (m_bCoefficientsOverridden && !WriteOxygenCoefficientsOverrideToHeader()) return 0;
 
   char date[128] = {};
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
+  const std::time_t now = tw::os::CurrentTime();
   std::tm local{};
-  local.tm_year = now.wYear - 1900;
-  local.tm_mon = now.wMonth - 1;
-  local.tm_mday = now.wDay;
-  local.tm_hour = now.wHour;
-  local.tm_min = now.wMinute;
-  local.tm_sec = now.wSecond;
+  localtime_r(&now, &local);
   std::strftime(date, sizeof date, "%b %d %Y %H:%M:%S", &local);
   WriteLine(tw::os::CrtFormat("# unitize_date = %s, PortalkV2 version %s", date, kSoftwareVersion));
   WriteLine(tw::os::CrtFormat("# unitize_in = %s", GetInputPath().c_str()));
