@@ -1,6 +1,7 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/PayloadMemory.h"
 
 namespace tw::instruments {
 
@@ -10,6 +11,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
       m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
       m_memory(std::move(memory)) {
   FillTypicalCalibration(*m_configuration);
+  if (!m_memory && m_configuration->GetCTD_ID() == CTD_PAYLOAD) {
+    // Its samples are engineering values; an oxygen sensor adds its frequency.
+    const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
+    m_memory = std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, options.line.seed);
+  }
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();
     m_memory = std::make_unique<CSeededMemoryImage>(

@@ -15,6 +15,9 @@
 
 #include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/instruments/PayloadMemory.h"
+#include "platform/os/Process.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/ConvertPayloadCTD.h"
 #include "terminal/conversion/OxygenHysteresis.h"
@@ -326,4 +329,61 @@ TEST_F(PayloadConversion, AnEmptyDataBlockGivesNoValuesAndTheUntouchedSpans) {
   EXPECT_EQ(HeaderLine(cnv, "# span 0"), "# span 0 =  3.4028e+38, -3.403e+38" + std::string(16, ' '));
   EXPECT_TRUE(DataRows(cnv).empty());
 }
+}  // namespace
+
+namespace {
+
+// The whole road: the simulated instrument's memory over a pseudo-terminal
+// into a data file, and that file converted.
+TEST_F(PayloadConversion, AnUploadOfTheSimulatedInstrument) {
+  const std::string upload = Path("glider.xml");
+  tw::os::StartedProcess process;
+  ASSERT_TRUE(tw::os::StartProcess({tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type",
+                                    "TWL Glider Payload CTD", "--samples", "40", "--out", upload},
+                                   {}, &process));
+  WaitForSingleObject(process.process, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(process.process, &code);
+  CloseHandle(process.process);
+  ASSERT_EQ(code, 0u);
+
+  CConvertPayloadCTD converter;
+  converter.SetInputPath(upload.c_str());
+  converter.SetOutputPath(Path("glider.cnv").c_str());
+  converter.SetCON_Path(Path("glider.xmlcon").c_str());
+  ASSERT_EQ(converter.ParseAndConvert(), 1) << Log();
+  const auto rows = DataRows(tw::testing::ReadFile(Path("glider.cnv")));
+  ASSERT_EQ(rows.size(), 40u);
+  // The instrument's own samples (the upload tool's instrument: 3 casts, seed 1).
+  const tw::instruments::CPayloadMemoryImage memory(40, 3, false, 1);
+  for (uint32_t i = 0; i < 40; ++i) {
+    const tw::instruments::SPayloadSample s = memory.Sample(i);
+    EXPECT_NEAR(rows[i][0], s.temperature, 1e-4) << i;
+    EXPECT_NEAR(rows[i][1], s.conductivity, 1e-5) << i;
+    EXPECT_NEAR(rows[i][2], s.pressure, 1e-3) << i;
+  }
+  // The .xmlcon holds the instrument's calibration.
+  std::unique_ptr<CCTD> instrument(CreateCTDObject(CTD_PAYLOAD));
+  tw::instruments::FillTypicalCalibration(*instrument);
+  std::string why;
+  auto written = Config2004::CCTDImportExport::ReadConFileXML(Path("glider.xmlcon").c_str(), why);
+  ASSERT_TRUE(written) << why;
+  const auto* t0 = dynamic_cast<const CTemperatureSensor*>(instrument->GetSensor(0));
+  const auto* t1 = dynamic_cast<const CTemperatureSensor*>(written->GetSensor(0));
+  ASSERT_TRUE(t0 && t1);
+  EXPECT_EQ(std::vector<double>({t1->A0, t1->A1, t1->A2, t1->A3}), std::vector<double>({t0->A0, t0->A1, t0->A2, t0->A3}));
+  const auto* c0 = dynamic_cast<const CConductivitySensor*>(instrument->GetSensor(1));
+  const auto* c1 = dynamic_cast<const CConductivitySensor*>(written->GetSensor(1));
+  ASSERT_TRUE(c0 && c1);
+  EXPECT_EQ(std::vector<double>({c1->G, c1->H, c1->I, c1->J, c1->PCOR, c1->TCOR, c1->WBOTC}),
+            std::vector<double>({c0->G, c0->H, c0->I, c0->J, c0->PCOR, c0->TCOR, c0->WBOTC}));
+  const auto* p0 = dynamic_cast<const CPressureStrainGaugeTC_Sensor*>(instrument->GetSensor(2));
+  const auto* p1 = dynamic_cast<const CPressureStrainGaugeTC_Sensor*>(written->GetSensor(2));
+  ASSERT_TRUE(p0 && p1);
+  EXPECT_EQ(p1->PA0, p0->PA0);
+  EXPECT_EQ(p1->PTCB2, p0->PTCB2);
+  EXPECT_EQ(p1->POFFSET, p0->POFFSET);
+  EXPECT_STREQ(p1->GetSerialNum(), p0->GetSerialNum());
+}
+
 }  // namespace
