@@ -2,6 +2,7 @@
 
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/PayloadMemory.h"
+#include "platform/instruments/Twl95Memory.h"
 
 namespace tw::instruments {
 
@@ -15,6 +16,15 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
     // Its samples are engineering values; an oxygen sensor adds its frequency.
     const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
     m_memory = std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, options.line.seed);
+  }
+  if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
+    // Pages of the counts of a quiet sea floor; samples counts the pages.
+    STwl95Counts reference;
+    reference.hfp = 0;
+    reference.lfp = 0;
+    reference.hfpt = 524288000;
+    reference.lfpt = 50000;
+    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
   }
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();

@@ -21,7 +21,6 @@
 #include "terminal/link/Launchers.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/TerminalCommandLineInfo.h"
-#include "tools/converters/convert95/tests/Upload95.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -84,15 +83,23 @@ class Launchers : public ::testing::Test {
 
 TEST_F(Launchers, ATwl95UploadIsConvertedByTheRealConvert95WithTheTerminalsSettingsFile) {
   SetLauncherProgramFolder(TW_BIN_DIR);
-  using namespace convert95_test;
-  const SCounts pressure{30000, 240000000, 30000, 120000000, 30000};
-  const std::string upload =
-      Upload(conversion_test::Block(0, Page(1, 0, pressure, {pressure, pressure})));
-  const fs::path input = tw::testing::WriteFile(tw::testing::SandboxDir() / "tsunami.xml", upload);
+  // Eight pages of the simulated recorder, uploaded over a pseudo-terminal.
+  const fs::path input = tw::testing::SandboxDir() / "tsunami.xml";
+  tw::os::StartedProcess upload;
+  ASSERT_TRUE(tw::os::StartProcess({tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type", "TWL95",
+                                    "--samples", "8", "--out", input.string()},
+                                   {}, &upload));
+  WaitForSingleObject(upload.process, INFINITE);
+  DWORD code = 1;
+  GetExitCodeProcess(upload.process, &code);
+  CloseHandle(upload.process);
+  ASSERT_EQ(code, 0u);
   ASSERT_EQ(CConvert::Convert(input.c_str()), 1) << Log();
   ASSERT_TRUE(WaitForFile(tw::testing::SandboxDir() / "tsunami_press.txt"));
   ASSERT_TRUE(WaitForFile(tw::testing::SandboxDir() / "tsunami_ref.txt"));
-  EXPECT_EQ(Lines(tw::testing::ReadFile(tw::testing::SandboxDir() / "tsunami_press.txt")).size(), 4u);
+  // Every fourth page holds reference samples; a page holds 34 samples.
+  EXPECT_EQ(Lines(tw::testing::ReadFile(tw::testing::SandboxDir() / "tsunami_press.txt")).size(), 1u + 6 * 34);
+  EXPECT_EQ(Lines(tw::testing::ReadFile(tw::testing::SandboxDir() / "tsunami_ref.txt")).size(), 1u + 2 * 34);
   // Convert95 kept the upload's folder in the terminal's own settings file.
   for (int i = 0; i < 6000 && tw::testing::ReadFile(GetIniFullPath()).find("[Convert TWL95 Data]") == std::string::npos;
        ++i)

@@ -144,3 +144,21 @@ TEST_F(Convert95Window, ClosingDuringAConversionWaitsForItsThread) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Convert95EndTexts, TheTextsOfTheCodesTheConverterEndsWith) {
+  const std::pair<int, const char*> texts[] = {{0, "Success."},
+                                               {3, "Failed to parse data file."},
+                                               {7, "Completed successfully."},
+                                               {8, "Cancelled."},
+                                               {12, "Failed. See error log for details."},
+                                               {17, "Data block not complete."},
+                                               {21, "Invalid page header."},
+                                               {22, "Write failed."},
+                                               {23, ""},
+                                               {-1, ""}};
+  for (const auto& [code, text] : texts) EXPECT_STREQ(CConvert95Dlg::EndCodeText(code), text) << code;
+}
+
+}  // namespace
