@@ -124,6 +124,8 @@ TEST_F(Launchers, TheLoggerGetsItsJarOptionsTimeZoneAndTheExport) {
   WriteRecordingProgram(runtime / "javaw", record);
   SetLauncherProgramFolder(programs.string());
   setenv("PATH", (runtime.string() + ":/usr/bin:/bin").c_str(), 1);
+  const char* zone = std::getenv("TZ");
+  const std::string savedZone = zone ? zone : "";
   setenv("TZ", "EST5", 1);  // five hours west of UTC, no summer time
   tzset();
   CTerminalCommandLineInfo line;
@@ -142,7 +144,10 @@ TEST_F(Launchers, TheLoggerGetsItsJarOptionsTimeZoneAndTheExport) {
   EXPECT_EQ(Lines(tw::testing::ReadFile(record)),
             (std::vector<std::string>{folder.string(), "-jar", (folder / "LaunchPortalkUSB.jar").string(), "-Xmx512m",
                                       "-loop", "-TimeZoneOffset=-18000", "-autoExport=" + input.string()}));
-  unsetenv("TZ");
+  if (zone)
+    setenv("TZ", savedZone.c_str(), 1);
+  else
+    unsetenv("TZ");
   tzset();
 }
 
