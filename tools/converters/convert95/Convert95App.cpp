@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/mfc/Renderer.h"
+#include "platform/utility/Help.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/link/Application.h"
@@ -46,6 +47,7 @@ BOOL CConvert95App::InitInstance() {
                                          : std::string("PortalkV2.ini");
   TWUtility::CheckOldIniPath(iniName.c_str());
   TWTerminal::SetIniFileName(iniName.c_str());
+  TWUtility::CHelp::InitializeHtmlHelpPath("Portalk232.chm");
 
   static const char kPathNotFound[] = "<path not found>";
   char value[260] = {};

@@ -9,6 +9,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/KnownFolders.h"
 #include "platform/os/SystemError.h"
+#include "platform/utility/Help.h"
 #include "platform/utility/Paths.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/conversion/Convert.h"
@@ -229,7 +230,7 @@ BOOL CConvert95Dlg::OnCommand(WPARAM wParam, LPARAM lParam) {
       OnDiagnostics();
       return TRUE;
     case IDC_HELP_BUTTON:
-      if (CWinApp* app = AfxGetApp()) app->WinHelp(kHelpTopic, 1);
+      TWUtility::CHelp::LaunchHtmlHelp(kHelpTopic, TWUtility::CHelp::kContext);
       return TRUE;
     default:
       return CDynDlg::OnCommand(wParam, lParam);
