@@ -59,10 +59,13 @@
 #include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "terminal/conversion/Convert81Dlg.h"
 #include "terminal/conversion/Convert83Dlg.h"
+#include "terminal/conversion/ConvertPayloadDlg.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
+#include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
+#include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
 #include "tools/endurance/longhaul/LonghaulWizardApp.h"
 #include "tools/plotter/MainFrm.h"
@@ -396,6 +399,38 @@ TEST_F(Layout, TheTwl83ConversionDialogWithItsDepthControls) {
     EXPECT_TRUE(driver.Click(d, IDCANCEL));
   });
   TWTerminal::CConvert83Dlg::DisplayDialog(params);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheTerminalsPayloadConversionAndOxygenCalibrationDialogs) {
+  for (int oxygen : {1, 0}) {
+    TWTerminal::CConvertPayloadDlgParams params;
+    params.SetInputPath("/data/upload/glider_payload_0100_2026_03_07.xml");
+    params.SetOutputPath("/data/upload/glider_payload_0100_2026_03_07.cnv");
+    params.SetConfigurationPath("/data/upload/glider_payload_0100_2026_03_07.xmlcon");
+    params.m_bOxygenSensorPresent = oxygen;
+    CheckNext("Convert Data for TWL Glider Payload CTD", "Terminal payload conversion " + std::to_string(oxygen));
+    TWTerminal::CConvertPayloadDlg::DisplayDialog(params);
+  }
+  COxTWL_F_Sensor sensor;
+  CheckNext("Oxygen, TWL 85F Coefficients", "Oxygen calibration");
+  COxTWL_CalDlg::DisplayDialog(&sensor);
+  EXPECT_EQ(checked.size(), 3u);
+}
+
+TEST_F(Layout, TheConvert95Window) {
+  TWBuildDlg::SDiagnosticsDlgParamaters diagnostics;
+  CConvert95Dlg dialog(diagnostics);
+  dialog.SetInputPath("/data/upload/TWL95_0042_2026_03_07.xml");
+  CheckNext("Convert95", "Convert95 window", IDOK);
+  dialog.DoModal();
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, TheCnv81IMHexWindow) {
+  CCnv81IMHexDlg dialog;
+  CheckNext(" TWL 81-SM format 0 to ascii converter V 1.0", "Cnv81IMHex window");
+  dialog.DoModal();
   EXPECT_EQ(checked.size(), 1u);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/config/CTDImportExport.h"
+#include "platform/config/SensorKinds.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/TextMetrics.h"
 #include "platform/os/Files.h"
@@ -39,27 +40,27 @@ void OkCancel(CBuildDlg& b, UINT below) {
   b.PosRight(IDCANCEL, IDOK, 4, CBuildDlg::kAlignTop);
 }
 
-// The coefficients of one sensor, edited on a copy.
+// The coefficients of one sensor, edited on a copy; `where` (the sensor's
+// channel) heads the fields when given.
 class CSensorDlg : public CDynDlg {
  public:
-  CSensorDlg(const CCTD& configuration, int channel, CWnd* parent)
-      : m_edit(configuration.GetSensor(channel)->Clone()) {
+  CSensorDlg(const CSensor& sensor, const std::string& title, const std::string& where, CWnd* parent)
+      : m_edit(sensor.Clone()) {
     m_pParentWnd = parent;
-    const std::vector<SChannel> channels = configuration.GetChannels();
-    const std::string title = configuration.SensorNameOrdinal(channel) + " Coefficients";
-    const std::string where =
-        tw::os::CrtFormat("Channel %d: %s", channel + 1, ChannelText(channels, channel).c_str());
     CBuildDlg b;
     b.SetDlg(kDialogStyle, title.c_str());
     b.SetMargins(8, 6);
-    b.SetControl(IDC_SENSOR_CHANNEL, WC_STATIC, kLabel, where.c_str(), TextWidth(b, where.c_str()), 10);
-    b.SetX(8, IDC_SENSOR_CHANNEL);
-    b.SetY(8, IDC_SENSOR_CHANNEL);
-    m_fields.Build(b, Fields(), 8, 24);
+    if (!where.empty()) {
+      b.SetControl(IDC_SENSOR_CHANNEL, WC_STATIC, kLabel, where.c_str(), TextWidth(b, where.c_str()), 10);
+      b.SetX(8, IDC_SENSOR_CHANNEL);
+      b.SetY(8, IDC_SENSOR_CHANNEL);
+    }
+    m_fields.Build(b, Fields(), 8, where.empty() ? 8 : 24);
     OkCancel(b, m_fields.BottomControl());
     SetTemplate(b);
   }
   CSensor* Release() { return m_edit.release(); }
+  const CSensor& Edit() const { return *m_edit; }
 
  protected:
   BOOL OnInitDialog() override {
@@ -86,11 +87,25 @@ class CSensorDlg : public CDynDlg {
 }  // namespace
 
 BOOL DisplaySensorDialog(CCTD& configuration, int channel, CWnd* parent) {
-  if (!configuration.GetSensor(channel)) return FALSE;
-  CSensorDlg dialog(configuration, channel, parent);
+  const CSensor* sensor = configuration.GetSensor(channel);
+  if (!sensor) return FALSE;
+  const std::vector<SChannel> channels = configuration.GetChannels();
+  const std::string where = tw::os::CrtFormat("Channel %d: %s", channel + 1, ChannelText(channels, channel).c_str());
+  CSensorDlg dialog(*sensor, configuration.SensorNameOrdinal(channel) + " Coefficients", where, parent);
   if (dialog.DoModal() != IDOK) return FALSE;
   return configuration.ReplaceSensor(channel, dialog.Release());
 }
+
+}  // namespace Config2004
+
+int COxTWL_CalDlg::DisplayDialog(COxTWL_Base* sensor) {
+  if (!sensor) return 0;
+  Config2004::CSensorDlg dialog(*sensor, std::string(sensor->GetSensorName()) + " Coefficients", "", nullptr);
+  if (dialog.DoModal() != IDOK) return 0;
+  return CopySensorObject(sensor, &dialog.Edit()) ? 1 : 0;
+}
+
+namespace Config2004 {
 
 CConfigDlg::CConfigDlg(CConfigCTD& holder, int confirmChanges, CWnd* parent)
     : m_holder(holder),

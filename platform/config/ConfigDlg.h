@@ -86,3 +86,13 @@ class CConfigDlg : public CDynDlg {
 BOOL DisplaySensorDialog(CCTD& configuration, int channel, CWnd* parent);
 
 }  // namespace Config2004
+
+class COxTWL_Base;
+
+// The calibration of an oxygen sensor, edited in place in a modal dialog:
+// 1 when accepted (the sensor then holds the edit), 0 when cancelled or
+// without a sensor.
+class COxTWL_CalDlg {
+ public:
+  static int DisplayDialog(COxTWL_Base* sensor);
+};

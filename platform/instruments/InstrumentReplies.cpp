@@ -6,6 +6,7 @@
 
 #include "platform/config/Sensor.h"
 #include "platform/instruments/Twl81Instrument.h"
+#include "platform/instruments/Twl95Memory.h"
 #include "platform/os/Crc32.h"
 
 namespace tw::instruments {
@@ -75,6 +76,8 @@ std::string CalibrationId(const CSensor& sensor) {
 }
 
 }  // namespace
+
+bool IsTwl95Device(const std::string& deviceType) { return deviceType.find("TWL95") != std::string::npos; }
 
 int ConfigurationTypeOfDevice(const std::string& deviceType) {
   // Substring order as the dispatcher's table has it.
@@ -164,6 +167,8 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
   text += "</DataChannels>\r\n";
   text += Element("EchoCharacters", output.echo ? "yes" : "no");
   text += Element("OutputExecutedTag", output.executedTag ? "yes" : "no");
+  // The tsunami recorder keeps its calibration in its configuration.
+  if (IsTwl95Device(m_identity.deviceType)) text += Twl95CalibrationCoefficients();
   return text + "</ConfigurationData>\r\n";
 }
 

@@ -28,6 +28,9 @@ struct SOutputSettings {
 // The configuration type a device type's instrument carries (the dispatcher's
 // device types; TWL 69plus V2 for any other text).
 int ConfigurationTypeOfDevice(const std::string& deviceType);
+// The TWL 95 tsunami recorder: its memory is pages, its calibration is in
+// its configuration data.
+bool IsTwl95Device(const std::string& deviceType);
 
 // The CRC of an upload block as the instrument reports it in DataCRC: the
 // CRC-32 register (IEEE 802.3, reflected, starting at all ones) without its

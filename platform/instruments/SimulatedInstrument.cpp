@@ -4,6 +4,8 @@
 #include "platform/instruments/CastMemoryImage.h"
 #include "platform/instruments/Twl81Instrument.h"
 #include "platform/instruments/Twl83MemoryImage.h"
+#include "platform/instruments/PayloadMemory.h"
+#include "platform/instruments/Twl95Memory.h"
 
 namespace tw::instruments {
 
@@ -23,6 +25,20 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))
     m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
                                                   EFieldByteOrder::kLeastSignificantFirst);
+  if (!m_memory && m_configuration->GetCTD_ID() == CTD_PAYLOAD) {
+    // Its samples are engineering values; an oxygen sensor adds its frequency.
+    const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
+    m_memory = std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, options.line.seed);
+  }
+  if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
+    // Pages of the counts of a quiet sea floor; samples counts the pages.
+    STwl95Counts reference;
+    reference.hfp = 0;
+    reference.lfp = 0;
+    reference.hfpt = 524288000;
+    reference.lfpt = 50000;
+    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
+  }
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();
     m_memory = std::make_unique<CSeededMemoryImage>(

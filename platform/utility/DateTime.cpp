@@ -37,6 +37,35 @@ void CivilFromDays(long long days, long long& year, int& month, int& day) {
 
 }  // namespace
 
+dateTime SecondsToDateTimeFourYearCycles(unsigned long long seconds, int leapBaseYear) {
+  static const int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  unsigned long long days = seconds / 86400;
+  const unsigned long long rest = seconds % 86400;
+  dateTime time;
+  time.year = leapBaseYear + static_cast<int32_t>(days / 1461) * 4;
+  days %= 1461;
+  // The first year of each cycle is the leap year.
+  for (int i = 0; i < 3; ++i) {
+    const unsigned length = i == 0 ? 366 : 365;
+    if (days < length) break;
+    days -= length;
+    ++time.year;
+  }
+  const bool leap = time.year % 4 == 0;
+  int month = 0;
+  for (; month < 11; ++month) {
+    const unsigned length = static_cast<unsigned>(kMonthDays[month] + (month == 1 && leap ? 1 : 0));
+    if (days < length) break;
+    days -= length;
+  }
+  time.month = month + 1;
+  time.day = static_cast<int32_t>(days) + 1;
+  time.hour = static_cast<int32_t>(rest / 3600);
+  time.minute = static_cast<int32_t>(rest / 60 % 60);
+  time.second = static_cast<int32_t>(rest % 60);
+  return time;
+}
+
 dateTime SecondsToDateTime(long long seconds, int baseYear) {
   long long days = seconds / 86400;
   long long rest = seconds % 86400;

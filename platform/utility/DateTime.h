@@ -28,6 +28,9 @@ int GetDaysInMonth(int month, int year);
 // The calendar date and time `seconds` after 00:00:00 on 1 January of
 // `baseYear` (before it when negative), in the Gregorian calendar.
 dateTime SecondsToDateTime(long long seconds, int baseYear);
+// The same for the instruments' own calendar, in which every year divisible
+// by 4 is a leap year; `leapBaseYear` is one of them (1980, 2000).
+dateTime SecondsToDateTimeFourYearCycles(unsigned long long seconds, int leapBaseYear);
 // The seconds from 00:00:00 on 1 January of `baseYear` to the date and time
 // (negative before it); fields out of their range carry into the next
 // (second 60 is the next minute).

@@ -22,10 +22,13 @@
 #include "terminal/conversion/Convert83.h"
 #include "terminal/conversion/Convert83Dlg.h"
 #include "terminal/conversion/ConvertOxbowPlus.h"
+#include "terminal/conversion/ConvertPayloadCTD.h"
+#include "terminal/conversion/ConvertPayloadDlg.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
 #include "terminal/link/Application.h"
+#include "terminal/link/Launchers.h"
 #include "terminal/link/Settings.h"
 #include "terminal/link/TerminalProgressBar.h"
 #include "terminal/link/UploadParameters.h"
@@ -65,6 +68,11 @@ const SDeviceTypeRow kDeviceTypes[] = {
     {"TWL83plusIM", CONVERT_TWL83PLUS},
 };
 static_assert(std::size(kDeviceTypes) == 27);
+
+HWND MainWindowHandle() {
+  CWnd* main = AfxGetMainWnd();
+  return main ? main->m_hWnd : nullptr;
+}
 
 std::string Printf(const char* format, const std::string& a, const std::string& b = std::string()) {
   const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str());
@@ -158,17 +166,37 @@ int OnConvertMinnow(const char* path) {
 
 int OnConvertTsunameter(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 95 (its launcher)");
+  return LaunchConvert95(MainWindowHandle(), path, static_cast<unsigned>(GetApplication()));
 }
 
 int OnConvertTWL97(const char* path) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "TWL 97 (its launcher)");
+  return LaunchAutoExport97(MainWindowHandle(), path, GetApplication());
 }
 
-int OnConvertPayload(const char* path, const CString& /*deviceType*/, int /*oxygen*/) {
+int OnConvertPayload(const char* path, const CString& deviceType, int oxygen) {
   CConvert::SaveFolderToIniFile(path, 1);
-  return OnConverterNotBuilt(path, "payload CTD");
+  CUploadParameters upload;
+  upload.SetDeviceType(deviceType);
+  CConvertPayloadDlgParams parameters;
+  parameters.SetInputPath(path);
+  parameters.SetOutputPath(upload.GetOutputPath(path, 0).GetString());
+  parameters.SetConfigurationPath(upload.GetOutputPath(path, 1).GetString());
+  parameters.m_bOxygenSensorPresent = oxygen;
+  if (CConvertPayloadDlg::DisplayDialog(parameters) != IDOK) return 1;
+  auto converter = std::make_unique<CConvertPayloadCTD>();
+  converter->SetInputPath(parameters.GetInputPath());
+  converter->SetOutputPath(parameters.GetOutputPath());
+  converter->SetCON_Path(parameters.GetConfigurationPath());
+  converter->SetOverrideOxygenSensor(parameters.GetOverrideOxygenSensor());
+  converter->SetDoHysteresisCorrection(parameters.m_bApplyHysteresisCorrection);
+  if (!converter->StartThread()) {
+    CDiagnostics::LogError("CreateThread failed in Convert.", GetLastError(), CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  // The thread owns the converter from here and deletes it when it ends.
+  converter.release();
+  return 1;
 }
 
 int OnConvert83plus(const char* path) {
