@@ -16,6 +16,16 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
       m_memory(std::move(memory)) {
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   FillTypicalCalibration(*m_configuration);
+  // A TWL 95 is known by its device type alone (its configuration is the default one).
+  if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
+    // Pages of the counts of a quiet sea floor; samples counts the pages.
+    STwl95Counts reference;
+    reference.hfp = 0;
+    reference.lfp = 0;
+    reference.hfpt = 524288000;
+    reference.lfpt = 50000;
+    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
+  }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
   if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))
@@ -29,15 +39,6 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
     // Its samples are engineering values; an oxygen sensor adds its frequency.
     const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
     m_memory = std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, options.line.seed);
-  }
-  if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
-    // Pages of the counts of a quiet sea floor; samples counts the pages.
-    STwl95Counts reference;
-    reference.hfp = 0;
-    reference.lfp = 0;
-    reference.hfpt = 524288000;
-    reference.lfpt = 50000;
-    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
   }
   if (!m_memory) {
     const int scanBytes = m_configuration->GetScanBytes();

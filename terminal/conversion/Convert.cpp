@@ -89,16 +89,6 @@ void LogCannotConvert(const std::string& path, const std::string& reason) {
   CDiagnostics::Log(Printf("Cannot convert file %s. %s.", path, reason).c_str(), CDiagnostics::LOG_ERRORS);
 }
 
-// A family whose converter this build does not hold fails plainly.
-int OnConverterNotBuilt(const char* path, const char* family) {
-  CDiagnostics::Log(Printf("CConvert::Convert - the %s converter is not built into this program; '%s' is not converted.",
-                           family, path)
-                        .c_str(),
-                    CDiagnostics::LOG_ERRORS);
-  ShowStatus(CConvert::GetStatusBarForMessages(), 0, kConversionFailedStatus);
-  return 0;
-}
-
 int OnConvertFileError(const char* path) {
   const DWORD error = GetLastError();
   CDiagnostics::LogError(Printf("Convert failed: cannot open file '%s' for reading.", path).c_str(), error,
