@@ -430,6 +430,7 @@ bool CCnvPass::HeaderPass() {
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
   m_nDataStart = m_input.Tell();
+  m_nOutputDataStart = m_nOutputPosition;
 
   const std::size_t inputRow = m_columns.size() * kFieldRoom + kFieldRoom + 2;
   m_nRowLength = m_bOutputBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
@@ -625,6 +626,19 @@ bool CCnvPass::SeekOutput(long long position) {
     return false;
   }
   m_nOutputPosition = position;
+  return true;
+}
+
+bool CCnvPass::RestartScans() {
+  FILE* file = m_output.Get();
+  if (!FlushRows() || std::fflush(file) != 0 || ::ftruncate(::fileno(file), m_nOutputDataStart) != 0 ||
+      ::fseeko(file, m_nOutputDataStart, SEEK_SET) != 0) {
+    m_bWriteFailed = true;
+    return false;
+  }
+  m_nOutputPosition = m_nOutputEnd = m_nOutputDataStart;
+  m_nScansWritten = 0;
+  ResetSpans();
   return true;
 }
 

@@ -236,6 +236,10 @@ class CCnvPass {
   // `values` (count x OutputColumns()).
   bool SeekOutput(long long position);
   bool ReadBack(long long position, long count, double* values);
+  // Drops every scan written (the output ends at its header again, no scan
+  // counted, every span back to none), for a step that writes its scans
+  // anew. False after a failed write, which the pass reports.
+  bool RestartScans();
 
  private:
   bool OpenInput();
@@ -262,6 +266,7 @@ class CCnvPass {
   COutputFile m_output;
   long long m_nOutputPosition = 0;
   long long m_nOutputEnd = 0;  // the furthest the output has been written
+  long long m_nOutputDataStart = 0;  // where the output's scans begin
   bool m_bWriteFailed = false;
   int m_nReadBack = -1;  // descriptor of the output opened for reading back
 

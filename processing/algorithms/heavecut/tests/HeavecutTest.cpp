@@ -3,6 +3,7 @@
 // scans of earlier steps, the mean-speed threshold, and the inputs refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,62 @@ TEST(Heavecut, ThePercentModeFollowsTheMeanSpeedOfItsWindow) {
   EXPECT_TRUE(out.good[17]);
   EXPECT_EQ(out.read.Line("# heavecut_percentMeanSpeed"),
             InRoom("# heavecut_percentMeanSpeed: minV = 0.000, ws = 4, percent = 20.00"));
+}
+
+// Scans wait to be judged until a deeper scan or the file's end says which
+// way they went; more than fit the waiting room are judged as the way up,
+// and a deeper scan after them, or a soak longer than the room, has the
+// file judged again: the flags are the same whichever way.
+TEST(Heavecut, LongLoopsAndSoaksAreJudgedAsShortOnes) {
+  constexpr int kLong = 40000;  // more scans than wait at once
+  auto count = [](const G& good, std::size_t from, std::size_t to) {
+    return std::count(good.begin() + static_cast<std::ptrdiff_t>(from), good.begin() + static_cast<std::ptrdiff_t>(to), true);
+  };
+  std::vector<double> down;
+  for (int s = 0; s <= 90; ++s) down.push_back(10.0 + s);  // 10 to 100
+  {
+    SCOPED_TRACE("a long way up to the end");
+    std::vector<double> p = down;
+    for (int s = 1; s <= kLong; ++s) p.push_back(100.0 - 0.002 * s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, p.size()), static_cast<long>(p.size()));
+  }
+  {
+    SCOPED_TRACE("a long way up, then deeper than before");
+    std::vector<double> p = down;
+    for (int s = 1; s <= kLong; ++s) p.push_back(100.0 - 0.001 * s);  // to 60
+    const std::size_t deeperFrom = p.size();
+    for (int s = 1; s <= 140; ++s) p.push_back(60.0 + s);  // to 200
+    const std::size_t upFrom = p.size();
+    for (int s = 1; s <= 100; ++s) p.push_back(200.0 - s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, deeperFrom), 91);            // the way down; the long rise is shallower
+    EXPECT_EQ(count(out.good, deeperFrom, upFrom), 100);      // below 100 dbar again
+    EXPECT_EQ(count(out.good, upFrom, p.size()), 100);        // the way up from 200
+    std::string scans = "# nvalues = " + std::to_string(p.size());
+    scans.resize(40, ' ');  // the count's line keeps its room
+    EXPECT_EQ(out.read.Line("# nvalues"), scans);
+  }
+  {
+    SCOPED_TRACE("a soak longer than the waiting room");
+    std::vector<double> p = {0.5, 1.0};
+    for (int s = 0; s < kLong; ++s) p.push_back(s % 2 == 0 ? 3.0 : 4.0);
+    const std::size_t soakEnd = p.size();
+    for (double d : {2.5, 3.0, 6.0, 25.0, 30.0}) p.push_back(d);
+    for (int s = 1; s <= 29; ++s) p.push_back(30.0 - s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0, .removeSoak = 1});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    // Scans before the soak's shallowest are rejected but the one before it (4 dbar).
+    EXPECT_EQ(count(out.good, 0, soakEnd), 1);
+    EXPECT_TRUE(out.good[soakEnd - 1]);
+    EXPECT_EQ(count(out.good, soakEnd, soakEnd + 5), 3);  // 6, 25 and 30
+    EXPECT_EQ(count(out.good, soakEnd + 5, p.size()), 29);
+  }
 }
 
 TEST(Heavecut, InputsAndSettingsRefused) {
