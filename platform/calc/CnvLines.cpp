@@ -243,30 +243,31 @@ bool ParseModuloWord(const char* cell, double* value) {
          ParseNumber(cell + 8, cell + 11, &b0) && ModuloWordOf(b2, b1, b0, value);
 }
 
-bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
-  for (int i = 0; i < n; ++i) {
-    const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
-    if (variables[i].calcID == 42) {
-      if (!ParseModuloWord(cell, &values[i])) return false;
-      continue;
-    }
+// Field i of a line of n fields of 11 characters.
+bool ParseFixedCell(const char* line, int i, int n, const VARIABLE& variable, double* value) {
+  const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
+  if (variable.calcID == 42) return ParseModuloWord(cell, value);
 #if defined(__SSE2__)
-    // Sixteen bytes from the field on, within the line; the last field's
-    // end on the line's, moved down to the start (a one-field line is copied).
-    __m128i text;
-    if (i + 1 < n) {
-      text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
-    } else if (n > 1) {
-      text = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + kCnvFieldWidth - 16)), 16 - kCnvFieldWidth);
-    } else {
-      char bytes[16] = {};
-      std::memcpy(bytes, cell, kCnvFieldWidth);
-      text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
-    }
-    if (ParseFieldAtOnce(cell, text, &values[i])) continue;
-#endif
-    if (!ParseNumber(cell, cell + kCnvFieldWidth, &values[i])) return false;
+  // Sixteen bytes from the field on, within the line; the last field's
+  // end on the line's, moved down to the start (a one-field line is copied).
+  __m128i text;
+  if (i + 1 < n) {
+    text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
+  } else if (n > 1) {
+    text = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + kCnvFieldWidth - 16)), 16 - kCnvFieldWidth);
+  } else {
+    char bytes[16] = {};
+    std::memcpy(bytes, cell, kCnvFieldWidth);
+    text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   }
+  if (ParseFieldAtOnce(cell, text, value)) return true;
+#endif
+  return ParseNumber(cell, cell + kCnvFieldWidth, value);
+}
+
+bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!ParseFixedCell(line, i, n, variables[i], &values[i])) return false;
   return true;
 }
 
@@ -329,6 +330,37 @@ int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
 int ParseValues(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n) {
   if (text == nullptr || values == nullptr || variables == nullptr || n <= 0) return 0;
   if (length == static_cast<std::size_t>(n) * kCnvFieldWidth && ParseFixedCells(text, values, variables, n)) return 1;
+  return ParseFreeCells(text, length, values, variables, n) ? 1 : 0;
+}
+
+int CScanParser::Parse(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n) {
+  if (text == nullptr || values == nullptr || variables == nullptr || n <= 0) return 0;
+  const std::size_t fields = static_cast<std::size_t>(n);
+  const bool fixed = length == fields * kCnvFieldWidth;
+  if (fixed && m_lastText.size() == length && m_lastValues.size() == fields) {
+    // A field as it stood in the scan before has its value again: the
+    // same characters read as the same double.
+    bool read = true;
+    for (int i = 0; i < n && read; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kCnvFieldWidth;
+      if (std::memcmp(text + at, m_lastText.data() + at, kCnvFieldWidth) == 0) {
+        values[i] = m_lastValues[static_cast<std::size_t>(i)];
+      } else {
+        read = ParseFixedCell(text, i, n, variables[i], &values[i]);
+      }
+    }
+    if (read) {
+      std::memcpy(m_lastText.data(), text, length);
+      std::memcpy(m_lastValues.data(), values, fields * sizeof(double));
+      return 1;
+    }
+  } else if (fixed && ParseFixedCells(text, values, variables, n)) {
+    m_lastText.assign(text, text + length);
+    m_lastValues.assign(values, values + fields);
+    return 1;
+  }
+  // Another layout than fixed fields: nothing is remembered of it.
+  m_lastText.clear();
   return ParseFreeCells(text, length, values, variables, n) ? 1 : 0;
 }
 

@@ -300,3 +300,29 @@ TEST(CnvLines, FieldsReadAsStrtodReadsThem) {
 }
 
 }  // namespace
+
+namespace {
+
+// Scans read one after another give what each gives alone, whether a field
+// repeats the scan before, changes, or the line is of another layout.
+TEST(CnvLines, ScansReadInTurnReadAsEachAlone) {
+  const VARIABLE columns[] = {Column(81, 6), Column(42, -1), Column(20, -1)};
+  const char* lines[] = {
+      "    12.3456   3  4 250  0.000e+00", "    12.3456   3  4 250  0.000e+00", "    12.3457   3  4 250  0.000e+00",
+      "    12.3457   3  4 251 -9.990e-29", " 12.3457 3 4 251 0",                  "    12.3457   3  4 251  0.000e+00",
+      "    12.3457   3  4 251  0.000e+0x", "    12.3457   3  4 251  0.000e+00", "    12.3457   3  4 251  1.000e+00",
+      "  -12.3457   3  4 251  1.000e+00",  "12.3457 3 4 251",                    "    12.3457   3  4 251  1.000e+00",
+  };
+  CScanParser parser;
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    double alone[3] = {}, inTurn[3] = {};
+    const int parsed = ParseValues(line, std::strlen(line), alone, columns, 3);
+    ASSERT_EQ(parser.Parse(line, std::strlen(line), inTurn, columns, 3), parsed);
+    if (parsed) {
+      EXPECT_EQ(std::memcmp(alone, inTurn, sizeof alone), 0);
+    }
+  }
+}
+
+}  // namespace

@@ -509,10 +509,12 @@ bool CCnvPass::ReadScan(double* values) {
     }
     std::size_t end = length;
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
-    bool blank = true;
-    for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
-    if (blank) continue;
-    if (ParseValues(text, end, values, m_variables.data(), n) == 0) {
+    // A scan's leading blanks are passed over without a call each.
+    std::size_t k = 0;
+    while (k < end && text[k] == ' ') ++k;
+    while (k < end && std::isspace(static_cast<unsigned char>(text[k])) != 0) ++k;
+    if (k == end) continue;  // a blank line
+    if (m_parser.Parse(text, end, values, m_variables.data(), n) == 0) {
       // The file's last line cut short is the end of a truncated copy, any other line a fault.
       const bool lastLine = text[length - 1] != '\n' && m_input.Tell() >= m_nInputSize;
       if (lastLine) {

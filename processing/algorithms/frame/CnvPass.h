@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/calc/CalcTypes.h"
+#include "platform/calc/CnvLines.h"
 #include "processing/algorithms/frame/CnvField.h"
 #include "processing/algorithms/frame/OutputFile.h"
 #include "processing/algorithms/frame/ProgressPercent.h"
@@ -272,6 +273,7 @@ class CCnvPass {
 
   std::string m_line;
   std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
+  CScanParser m_parser;
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
   std::vector<std::string> m_headerLines;
