@@ -109,6 +109,8 @@ class CHeavecutStep : public CCnvStep {
     const std::size_t n = static_cast<std::size_t>(pass.Columns());
     const std::size_t stride = n + 1;  // the scan, then the threshold it is judged by
     std::vector<double> scan(n);
+    // The room at once: pages that no scan waits in are never touched.
+    m_waiting.reserve(static_cast<std::size_t>(kMostWaiting + 2) * stride);
     CThreshold threshold(*this);
     long index = 0;
     bool judgedAsUp = false;
