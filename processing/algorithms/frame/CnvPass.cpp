@@ -487,16 +487,21 @@ bool CCnvPass::ReadScan(double* values) {
     return true;
   }
   for (;;) {
-    // A scan nearly always fits the buffer whole: it is read there and
-    // parsed in place; a longer line is gathered piece by piece.
+    // A scan nearly always stands whole in the reader's block and is
+    // parsed there; else it is read into the buffer, and a longer line is
+    // gathered piece by piece.
     std::size_t length = 0;
     m_nScanLinePosition = m_input.Tell();
-    if (!m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
+    const char* text = nullptr;
+    if (m_input.PeekLine(m_scanLine.size(), text, length)) {
+      // whole, with its line feed
+    } else if (m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
+      text = m_scanLine.data();
+    } else {
       if (m_input.Failed()) m_bReadFailed = true;
       CheckScanCount();
       return false;
     }
-    const char* text = m_scanLine.data();
     if (length == m_scanLine.size() - 1 && text[length - 1] != '\n') {
       m_line.assign(text, length);
       std::size_t more = m_scanLine.size() - 1;
