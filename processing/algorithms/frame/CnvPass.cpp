@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <tuple>
 
 #include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
@@ -558,6 +559,14 @@ bool CCnvPass::SeekInput(long long position) {
   return true;
 }
 
+bool CCnvPass::ReturnInput(long long position, long scansBefore) {
+  const bool known = m_bDataScansKnown;
+  if (!SeekInput(position)) return false;
+  m_bDataScansKnown = known;
+  m_nDataScans = scansBefore;
+  return true;
+}
+
 bool CCnvPass::FlushRows() {
   if (m_nRowsUsed == 0) return !m_bWriteFailed;
   const std::size_t used = m_nRowsUsed;
@@ -641,15 +650,31 @@ bool CCnvPass::SeekOutput(long long position) {
 }
 
 bool CCnvPass::RestartScans() {
+  SOutputMark start;
+  start.position = m_nOutputDataStart;
+  start.spans.assign(m_outColumns.size(), {1e37, -1e37});
+  return ReturnToMark(start);
+}
+
+CCnvPass::SOutputMark CCnvPass::MarkOutput() const {
+  SOutputMark mark;
+  mark.position = m_nOutputPosition;
+  mark.scans = m_nScansWritten;
+  for (const auto& column : m_outColumns) mark.spans.emplace_back(column.minimum, column.maximum);
+  return mark;
+}
+
+bool CCnvPass::ReturnToMark(const SOutputMark& mark) {
   FILE* file = m_output.Get();
-  if (!FlushRows() || std::fflush(file) != 0 || ::ftruncate(::fileno(file), m_nOutputDataStart) != 0 ||
-      ::fseeko(file, m_nOutputDataStart, SEEK_SET) != 0) {
+  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() || std::fflush(file) != 0 ||
+      ::ftruncate(::fileno(file), mark.position) != 0 || ::fseeko(file, mark.position, SEEK_SET) != 0) {
     m_bWriteFailed = true;
     return false;
   }
-  m_nOutputPosition = m_nOutputEnd = m_nOutputDataStart;
-  m_nScansWritten = 0;
-  ResetSpans();
+  m_nOutputPosition = m_nOutputEnd = mark.position;
+  m_nScansWritten = mark.scans;
+  for (std::size_t i = 0; i < m_outColumns.size(); ++i)
+    std::tie(m_outColumns[i].minimum, m_outColumns[i].maximum) = mark.spans[i];
   return true;
 }
 

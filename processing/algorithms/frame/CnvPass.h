@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/calc/CalcTypes.h"
@@ -208,6 +209,9 @@ class CCnvPass {
   // InputPosition gave.
   bool RewindInput();
   bool SeekInput(long long position);
+  // Back to a scan read before at `position`, the `scansBefore`-th of the
+  // data (counted from 0), so that a file that ends short is still told.
+  bool ReturnInput(long long position, long scansBefore);
   // A read of the input failed (the pass reports it).
   bool ReadFailed() const { return m_bReadFailed; }
   // Writes a scan (OutputColumns() values) in the output's format, counts it (unless it is written
@@ -241,6 +245,16 @@ class CCnvPass {
   // counted, every span back to none), for a step that writes its scans
   // anew. False after a failed write, which the pass reports.
   bool RestartScans();
+  // Where the output stands (its end, the scans written, the spans), and
+  // back there: the scans written since are dropped, for a step that
+  // writes them anew. False after a failed write, which the pass reports.
+  struct SOutputMark {
+    long long position = 0;
+    long scans = 0;
+    std::vector<std::pair<double, double>> spans;  // minimum and maximum by column
+  };
+  SOutputMark MarkOutput() const;
+  bool ReturnToMark(const SOutputMark& mark);
 
  private:
   bool OpenInput();

@@ -102,39 +102,58 @@ class CHeavecutStep : public CCnvStep {
   // decide its case have been read (the surface soak's end, and a deeper
   // scan after it, which makes it a scan of the way down). The scans from
   // the deepest so far on wait in memory; when more wait than kMostWaiting,
-  // they are judged as the way up, the likely case, and a deeper scan after
-  // that has the whole file judged again in two readings (as a soak longer
-  // than the waiting room does).
+  // they are judged as the way up, the likely case. A deeper scan after
+  // that has those scans read and judged again from the first of them (a
+  // file of several casts); with the mean-speed threshold, whose window
+  // would have to be read again too, and after a soak longer than the
+  // waiting room, the whole file is judged again in two readings.
   bool ProcessScans(CCnvPass& pass) override {
     const std::size_t n = static_cast<std::size_t>(pass.Columns());
-    const std::size_t stride = n + 1;  // the scan, then the threshold it is judged by
+    const std::size_t stride = n + 2;  // the scan, the threshold it is judged by, where it starts
     std::vector<double> scan(n);
     // The room at once: pages that no scan waits in are never touched.
     m_waiting.reserve(static_cast<std::size_t>(kMostWaiting + 2) * stride);
     CThreshold threshold(*this);
-    long index = 0;
     bool judgedAsUp = false;
-    for (; pass.ReadScan(scan.data()); ++index) {
+    SJudgedAsUp mark;
+    long index = 0;
+    for (;;) {
+      const long long at = pass.InputPosition();
+      if (!pass.ReadScan(scan.data())) break;
       const double p = scan[static_cast<std::size_t>(m_nPressure)];
-      if (index > 0) m_waiting[m_waiting.size() - 1] = threshold.Next(m_dLastPressure, p);
+      if (!m_waiting.empty()) m_waiting[m_waiting.size() - 2] = threshold.Next(m_dLastPressure, p);
       m_dLastPressure = p;
       const long deepestBefore = m_nDeepest;
       Track(index, scan.data());
-      if (judgedAsUp && m_nDeepest != deepestBefore) return JudgeAgain(pass, index + 1);
+      if (judgedAsUp && m_nDeepest != deepestBefore) {
+        if (PercentMode()) return JudgeAgain(pass, index + 1);
+        // Back to the first scan judged as the way up, as it all stood then.
+        if (!pass.ReturnToMark(mark.output) || !pass.ReturnInput(mark.inputPosition, mark.index)) return false;
+        m_nFirstWaiting = index = mark.index;
+        m_dBefore = mark.before;
+        m_dDeepestKept = mark.deepestKept;
+        m_waiting.clear();
+        judgedAsUp = false;
+        continue;
+      }
       m_waiting.insert(m_waiting.end(), scan.begin(), scan.end());
       m_waiting.push_back(0.0);
+      m_waiting.push_back(static_cast<double>(at));
       if (SoakKnown()) {
         // Before the deepest so far is the way down; past the room, the way up.
         const long waiting = static_cast<long>(m_waiting.size() / stride);
         if (!judgedAsUp && waiting > kMostWaiting && m_nDeepest >= 0) {
           judgedAsUp = true;
           m_dShallowestUp = m_dHighest;
+          mark = {m_nFirstWaiting, static_cast<long long>(m_waiting[stride - 1]), m_dBefore, m_dDeepestKept,
+                  pass.MarkOutput()};
         }
         const long judged = judgedAsUp ? index : std::min(m_nDeepest, index);
         if (!JudgeWaiting(pass, judged, false)) return false;
       } else if (static_cast<long>(m_waiting.size() / stride) > kMostWaiting) {
         return JudgeAgain(pass, index + 1);
       }
+      ++index;
       if (pass.AfterScan()) return true;
     }
     if (!FinishTracking(pass)) return false;
@@ -145,6 +164,17 @@ class CHeavecutStep : public CCnvStep {
 
  private:
   static constexpr long kMostWaiting = 1L << 15;
+
+  // What stood when the waiting scans were judged as the way up: the first
+  // of them (its number, where it starts), the pressure before it, the
+  // deepest kept, the output.
+  struct SJudgedAsUp {
+    long index = 0;
+    long long inputPosition = 0;
+    double before = kNone;
+    double deepestKept = kNone;
+    CCnvPass::SOutputMark output;
+  };
 
   // The threshold of each scan: the fixed one, or in the percent mode a
   // share of the mean speed of the last window's scans.
@@ -210,7 +240,7 @@ class CHeavecutStep : public CCnvStep {
   // Judges and writes the waiting scans before scan `end`, each but the
   // file's last (`last`) with the pressure of the scan after it.
   bool JudgeWaiting(CCnvPass& pass, long end, bool last) {
-    const std::size_t stride = static_cast<std::size_t>(pass.Columns()) + 1;
+    const std::size_t stride = static_cast<std::size_t>(pass.Columns()) + 2;
     const std::size_t count = m_waiting.size() / stride;
     std::size_t k = 0;
     for (; k < count && m_nFirstWaiting < end; ++k, ++m_nFirstWaiting) {
@@ -219,7 +249,7 @@ class CHeavecutStep : public CCnvStep {
       const bool hasNext = k + 1 < count;
       if (!hasNext && !last) break;
       const double* c = hasNext ? scan + stride + m_nPressure : nullptr;
-      if (!Decide(pass, scan, m_nFirstWaiting, m_dBefore, b, c, hasNext ? scan[stride - 1] : m_dLastThreshold)) return false;
+      if (!Decide(pass, scan, m_nFirstWaiting, m_dBefore, b, c, hasNext ? scan[stride - 2] : m_dLastThreshold)) return false;
       m_dBefore = b;
     }
     if (k > 0) m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(k * stride));

@@ -152,6 +152,44 @@ TEST(Heavecut, LongLoopsAndSoaksAreJudgedAsShortOnes) {
     EXPECT_EQ(out.read.Line("# nvalues"), scans);
   }
   {
+    SCOPED_TRACE("casts one after another, each deeper than the one before");  // fixed: judged from the first judged as up
+    std::vector<double> p = down;  // to 100
+    auto slowlyUp = [&p](double to) {
+      const double from = p.back();
+      for (int s = 1; s <= kLong; ++s) p.push_back(from - (from - to) * s / kLong);
+    };
+    auto downTo = [&p](double to) {
+      for (double d = p.back() + 1.0; d <= to; d += 1.0) p.push_back(d);
+    };
+    slowlyUp(10.0);
+    const std::size_t second = p.size();
+    downTo(150.0);
+    slowlyUp(10.0);
+    const std::size_t third = p.size();
+    downTo(200.0);
+    const std::size_t up = p.size();
+    for (double d = 199.0; d >= 0.0; d -= 1.0) p.push_back(d);
+    for (const int percentMode : {0, 1}) {
+      SCOPED_TRACE(percentMode ? "with a mean-speed threshold of 0 %" : "with a fixed threshold");
+      const SEdited out = Edit({.pressures = p, .minVelocity = 0.0, .setup = [percentMode](SHeavecutData& r) {
+                                  r.m_MinVelocityType.SetValue(percentMode);
+                                  r.m_dWindowSize = 4.0;
+                                  r.m_dPercent = 1e-9;
+                                }});
+      ASSERT_EQ(out.result, 1);
+      ASSERT_EQ(out.good.size(), p.size());
+      // With the mean speed, the threshold is above zero going down, so the
+      // turn's scan fails its next step, and zero once the window holds the
+      // way up only, so the first scan up, deeper than any kept, is kept
+      // instead: the next cast keeps its scan at the turn's depth too.
+      const long turn = percentMode ? 1 : 0;
+      EXPECT_EQ(count(out.good, 0, second), 91);             // the first way down, not the long way up
+      EXPECT_EQ(count(out.good, second, third), 50 + turn);  // below 100 dbar
+      EXPECT_EQ(count(out.good, third, up), 50 + turn);      // below 150 dbar, to the deepest
+      EXPECT_EQ(count(out.good, up, p.size()), 200);         // the last way up
+    }
+  }
+  {
     SCOPED_TRACE("a soak longer than the waiting room");
     std::vector<double> p = {0.5, 1.0};
     for (int s = 0; s < kLong; ++s) p.push_back(s % 2 == 0 ? 3.0 : 4.0);
