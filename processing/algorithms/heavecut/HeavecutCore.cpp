@@ -139,10 +139,10 @@ class CHeavecutStep : public CCnvStep {
       m_waiting.insert(m_waiting.end(), scan.begin(), scan.end());
       m_waiting.push_back(0.0);
       m_waiting.push_back(static_cast<double>(at));
-      if (SoakKnown()) {
+      const long waiting = static_cast<long>(m_waiting.size() / stride);
+      if (SoakKnown() && m_nDeepest >= 0) {
         // Before the deepest so far is the way down; past the room, the way up.
-        const long waiting = static_cast<long>(m_waiting.size() / stride);
-        if (!judgedAsUp && waiting > kMostWaiting && m_nDeepest >= 0) {
+        if (!judgedAsUp && waiting > kMostWaiting) {
           judgedAsUp = true;
           m_dShallowestUp = m_dHighest;
           mark = {m_nFirstWaiting, static_cast<long long>(m_waiting[stride - 1]), m_dBefore, m_dDeepestKept,
@@ -150,7 +150,7 @@ class CHeavecutStep : public CCnvStep {
         }
         const long judged = judgedAsUp ? index : std::min(m_nDeepest, index);
         if (!JudgeWaiting(pass, judged, false)) return false;
-      } else if (static_cast<long>(m_waiting.size() / stride) > kMostWaiting) {
+      } else if (waiting > kMostWaiting) {  // a long soak, or no good pressure yet
         return JudgeAgain(pass, index + 1);
       }
       ++index;

@@ -190,6 +190,18 @@ TEST(Heavecut, LongLoopsAndSoaksAreJudgedAsShortOnes) {
     }
   }
   {
+    SCOPED_TRACE("more scans without a good pressure than the waiting room");
+    std::vector<double> p(kLong, kBad);
+    p.insert(p.end(), down.begin(), down.end());
+    for (double d = 99.0; d >= 0.0; d -= 1.0) p.push_back(d);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, kLong), 0);
+    EXPECT_EQ(count(out.good, kLong, kLong + down.size()), 90);  // not the first: the scan before it is bad
+    EXPECT_EQ(count(out.good, kLong + down.size(), p.size()), 100);
+  }
+  {
     SCOPED_TRACE("a soak longer than the waiting room");
     std::vector<double> p = {0.5, 1.0};
     for (int s = 0; s < kLong; ++s) p.push_back(s % 2 == 0 ? 3.0 : 4.0);
