@@ -73,10 +73,18 @@ bool IsBlank(const std::string& line) {
 // with an exponent that keeps the power of ten within 10^22: the digits make
 // an exact integer and the power is exact, so the one multiplication or
 // division rounds as strtod rounds the decimal number itself.
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// digits x 10^power (power within 22 either way, digits exact in a
+// double): one correctly rounded multiplication or division.
+double ExactDecimal(double digits, int power, bool negative) {
+  const double v = power < 0 ? digits / kExactPowers[-power] : digits * kExactPowers[power];
+  return negative ? -v : v;
+}
+
 bool ParsePlainDecimal(const char* p, const char* end, double* value) {
-  // Static: a local table would be copied to the stack at every call.
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   // Digits before and after the point; more than 15 cannot be exact (an
@@ -107,9 +115,7 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
   if (p != end) return false;
   const int power = exponent - after;
   if (power < -22 || power > 22) return false;
-  double v = static_cast<double>(digits);
-  v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
-  *value = negative ? -v : v;
+  *value = ExactDecimal(static_cast<double>(digits), power, negative);
   return true;
 }
 
@@ -123,12 +129,9 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
 // The value is the same integer and the same exact power as
 // ParsePlainDecimal's, so the same double; anything else (other forms,
 // signs, blanks inside, a power beyond 10^22) is false, for the general
-// path.
-// `text` holds the field's characters in its first 11 bytes; the other
-// five are not looked at.
+// path. `text` holds the field's characters in its first 11 bytes; the
+// other five are not looked at.
 bool ParseFieldAtOnce(const char* cell, __m128i text, double* value) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   static_assert(kCnvFieldWidth == 11);
   auto places = [&text](char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
@@ -185,9 +188,7 @@ bool ParseFieldAtOnce(const char* cell, __m128i text, double* value) {
   // Signed: a conversion of a signed word is one instruction.
   const auto high = static_cast<int64_t>(_mm_cvtsi128_si32(eights));
   const auto low = static_cast<int64_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
-  double v = static_cast<double>(high * 100000000 + low);
-  v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
-  *value = negative ? -v : v;
+  *value = ExactDecimal(static_cast<double>(high * 100000000 + low), power, negative);
   return true;
 }
 #endif
