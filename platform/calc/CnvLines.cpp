@@ -131,7 +131,7 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
 // signs, blanks inside, a power beyond 10^22) is false, for the general
 // path. `text` holds the field's characters in its first 11 bytes; the
 // other five are not looked at.
-bool ParseFieldAtOnce(const char* cell, __m128i text, double* value) {
+[[gnu::always_inline]] inline bool ParseFieldAtOnce(const char* cell, __m128i text, double* value) {
   static_assert(kCnvFieldWidth == 11);
   auto places = [&text](char c) {
     return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
@@ -245,7 +245,7 @@ bool ParseModuloWord(const char* cell, double* value) {
 }
 
 // Field i of a line of n fields of 11 characters.
-bool ParseFixedCell(const char* line, int i, int n, const VARIABLE& variable, double* value) {
+[[gnu::always_inline]] inline bool ParseFixedCell(const char* line, int i, int n, const VARIABLE& variable, double* value) {
   const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
   if (variable.calcID == 42) return ParseModuloWord(cell, value);
 #if defined(__SSE2__)
