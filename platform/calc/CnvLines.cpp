@@ -1,6 +1,8 @@
 #include "platform/calc/CnvLines.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cctype>
 #include <charconv>
 #include <cmath>
@@ -10,6 +12,10 @@
 #include <vector>
 
 #include <strings.h>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/calc/VariableTable.h"
 
@@ -67,10 +73,18 @@ bool IsBlank(const std::string& line) {
 // with an exponent that keeps the power of ten within 10^22: the digits make
 // an exact integer and the power is exact, so the one multiplication or
 // division rounds as strtod rounds the decimal number itself.
+// The powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// digits x 10^power (power within 22 either way, digits exact in a
+// double): one correctly rounded multiplication or division.
+double ExactDecimal(double digits, int power, bool negative) {
+  const double v = power < 0 ? digits / kExactPowers[-power] : digits * kExactPowers[power];
+  return negative ? -v : v;
+}
+
 bool ParsePlainDecimal(const char* p, const char* end, double* value) {
-  // Static: a local table would be copied to the stack at every call.
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                       1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   const bool negative = p < end && *p == '-';
   if (negative) ++p;
   // Digits before and after the point; more than 15 cannot be exact (an
@@ -101,11 +115,83 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
   if (p != end) return false;
   const int power = exponent - after;
   if (power < -22 || power > 22) return false;
-  double v = static_cast<double>(digits);
-  v = power < 0 ? v / kPowers[-power] : v * kPowers[power];
-  *value = negative ? -v : v;
+  *value = ExactDecimal(static_cast<double>(digits), power, negative);
   return true;
 }
+
+#if defined(__SSE2__)
+// The plain decimal of an 11-character field in the two forms the suite
+// writes, "%11.<p>f" ("   -12.3456", right-aligned, at most one point) and
+// " 1.2345e+00" (the mantissa up to an 'e' at place 7, a signed two-digit
+// exponent), read from the field's bytes at once: each kind of character
+// is a mask of places, the point is taken out by moving the places before
+// it up by one, and the digits are summed in lanes (pairs, fours, eights).
+// The value is the same integer and the same exact power as
+// ParsePlainDecimal's, so the same double; anything else (other forms,
+// signs, blanks inside, a power beyond 10^22) is false, for the general
+// path. `text` holds the field's characters in its first 11 bytes; the
+// other five are not looked at.
+[[gnu::always_inline]] inline bool ParseFieldAtOnce(const char* cell, __m128i text, double* value) {
+  static_assert(kCnvFieldWidth == 11);
+  auto places = [&text](char c) {
+    return static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(text, _mm_set1_epi8(c))));
+  };
+  const __m128i offsets = _mm_sub_epi8(text, _mm_set1_epi8('0'));
+  const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
+  constexpr unsigned kField = (1u << kCnvFieldWidth) - 1;
+  const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & kField;
+  const unsigned exponentMark = (places('e') | places('E')) & kField;
+  // The number's places: after the leading blanks and a minus sign, up to
+  // the field's end or to the exponent's 'e' at place 7.
+  unsigned end = kCnvFieldWidth;
+  int power = 0;
+  if (exponentMark != 0) {
+    constexpr unsigned kExponentDigits = (1u << 9) | (1u << 10);
+    if (exponentMark != 1u << 7 || (digits & kExponentDigits) != kExponentDigits) return false;
+    const bool down = cell[8] == '-';
+    if (!down && cell[8] != '+') return false;
+    power = (cell[9] - '0') * 10 + (cell[10] - '0');
+    if (down) power = -power;
+    end = 7;
+  }
+  const unsigned number = (1u << end) - 1;
+  const unsigned leading = static_cast<unsigned>(std::countr_one(places(' ') & number));
+  const bool negative = leading < end && cell[leading] == '-';
+  const unsigned start = leading + (negative ? 1 : 0);
+  const unsigned body = number & ~((1u << start) - 1);
+  const unsigned point = places('.') & body;
+  if ((point & (point - 1)) != 0 || ((digits | point) & body) != body || (digits & body) == 0) return false;
+  // Digits after the point; the places up to the point move up by one,
+  // and the sign, the blanks and what follows the number are zeros.
+  const int after = point != 0 ? static_cast<int>(end) - 1 - std::countr_zero(point) : 0;
+  power -= after;
+  if (power < -22 || power > 22) return false;
+  // Lanes below k set, by k: the places up to the point (none without
+  // one), the places of the number.
+  alignas(16) static constexpr auto kLanesBelow = [] {
+    std::array<std::array<uint8_t, 16>, 17> lanes{};
+    for (std::size_t k = 0; k <= 16; ++k)
+      for (std::size_t lane = 0; lane < k; ++lane) lanes[k][lane] = 0xFF;
+    return lanes;
+  }();
+  auto lanesBelow = [](unsigned k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(kLanesBelow[k].data())); };
+  const __m128i beforePoint = lanesBelow(point != 0 ? static_cast<unsigned>(std::countr_zero(point)) + 1 : 0);
+  const __m128i bodyDigits = _mm_and_si128(offsets, _mm_and_si128(isDigit, lanesBelow(end)));
+  const __m128i closed = _mm_or_si128(_mm_and_si128(beforePoint, _mm_slli_si128(bodyDigits, 1)),
+                                      _mm_andnot_si128(beforePoint, bodyDigits));
+  // The last digit to place 15: sixteen digits, the most significant first.
+  const __m128i aligned = end == kCnvFieldWidth ? _mm_slli_si128(closed, 5) : _mm_slli_si128(closed, 9);
+  const __m128i pairs = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(aligned, _mm_set1_epi16(0xFF)), _mm_set1_epi16(10)),
+                                      _mm_srli_epi16(aligned, 8));
+  const __m128i fours = _mm_madd_epi16(pairs, _mm_setr_epi16(100, 1, 100, 1, 100, 1, 100, 1));
+  const __m128i eights = _mm_madd_epi16(_mm_packs_epi32(fours, fours), _mm_setr_epi16(10000, 1, 10000, 1, 10000, 1, 10000, 1));
+  // Signed: a conversion of a signed word is one instruction.
+  const auto high = static_cast<int64_t>(_mm_cvtsi128_si32(eights));
+  const auto low = static_cast<int64_t>(_mm_cvtsi128_si32(_mm_srli_si128(eights, 4)));
+  *value = ExactDecimal(static_cast<double>(high * 100000000 + low), power, negative);
+  return true;
+}
+#endif
 
 bool ParseNumber(const char* begin, const char* end, double* value) {
   // The bad flag as every writer of the suite prints it, in the flag column
@@ -158,13 +244,31 @@ bool ParseModuloWord(const char* cell, double* value) {
          ParseNumber(cell + 8, cell + 11, &b0) && ModuloWordOf(b2, b1, b0, value);
 }
 
-bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
-  for (int i = 0; i < n; ++i) {
-    const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
-    const bool ok = variables[i].calcID == 42 ? ParseModuloWord(cell, &values[i])
-                                              : ParseNumber(cell, cell + kCnvFieldWidth, &values[i]);
-    if (!ok) return false;
+// Field i of a line of n fields of 11 characters.
+[[gnu::always_inline]] inline bool ParseFixedCell(const char* line, int i, int n, const VARIABLE& variable, double* value) {
+  const char* cell = line + static_cast<std::size_t>(i) * kCnvFieldWidth;
+  if (variable.calcID == 42) return ParseModuloWord(cell, value);
+#if defined(__SSE2__)
+  // Sixteen bytes from the field on, within the line; the last field's
+  // end on the line's, moved down to the start (a one-field line is copied).
+  __m128i text;
+  if (i + 1 < n) {
+    text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(cell));
+  } else if (n > 1) {
+    text = _mm_srli_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cell + kCnvFieldWidth - 16)), 16 - kCnvFieldWidth);
+  } else {
+    char bytes[16] = {};
+    std::memcpy(bytes, cell, kCnvFieldWidth);
+    text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
   }
+  if (ParseFieldAtOnce(cell, text, value)) return true;
+#endif
+  return ParseNumber(cell, cell + kCnvFieldWidth, value);
+}
+
+bool ParseFixedCells(const char* line, double* values, const VARIABLE* variables, int n) {
+  for (int i = 0; i < n; ++i)
+    if (!ParseFixedCell(line, i, n, variables[i], &values[i])) return false;
   return true;
 }
 
@@ -227,6 +331,37 @@ int CopyLine(char* buffer, int size, FILE* input, FILE* output) {
 int ParseValues(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n) {
   if (text == nullptr || values == nullptr || variables == nullptr || n <= 0) return 0;
   if (length == static_cast<std::size_t>(n) * kCnvFieldWidth && ParseFixedCells(text, values, variables, n)) return 1;
+  return ParseFreeCells(text, length, values, variables, n) ? 1 : 0;
+}
+
+int CScanParser::Parse(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n) {
+  if (text == nullptr || values == nullptr || variables == nullptr || n <= 0) return 0;
+  const std::size_t fields = static_cast<std::size_t>(n);
+  const bool fixed = length == fields * kCnvFieldWidth;
+  if (fixed && m_lastText.size() == length && m_lastValues.size() == fields) {
+    // A field as it stood in the scan before has its value again: the
+    // same characters read as the same double.
+    bool read = true;
+    for (int i = 0; i < n && read; ++i) {
+      const std::size_t at = static_cast<std::size_t>(i) * kCnvFieldWidth;
+      if (std::memcmp(text + at, m_lastText.data() + at, kCnvFieldWidth) == 0) {
+        values[i] = m_lastValues[static_cast<std::size_t>(i)];
+      } else {
+        read = ParseFixedCell(text, i, n, variables[i], &values[i]);
+      }
+    }
+    if (read) {
+      std::memcpy(m_lastText.data(), text, length);
+      std::memcpy(m_lastValues.data(), values, fields * sizeof(double));
+      return 1;
+    }
+  } else if (fixed && ParseFixedCells(text, values, variables, n)) {
+    m_lastText.assign(text, text + length);
+    m_lastValues.assign(values, values + fields);
+    return 1;
+  }
+  // Another layout than fixed fields: nothing is remembered of it.
+  m_lastText.clear();
   return ParseFreeCells(text, length, values, variables, n) ? 1 : 0;
 }
 

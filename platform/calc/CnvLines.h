@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <ctime>
+#include <vector>
 
 #include "platform/calc/CalcTypes.h"
 
@@ -29,6 +30,17 @@ int StoreValues(const double* values, const VARIABLE* variables, int n, int form
 // end left off; non-zero when it held the n values), and one binary scan of
 // n values from or into 4 n bytes.
 int ParseValues(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n);
+// ParseValues for the scans of one file read one after another: a field of
+// the same characters as in the scan read before takes that scan's value
+// again (a flag, a position, a slow sensor repeat from scan to scan).
+class CScanParser {
+ public:
+  int Parse(const char* text, std::size_t length, double* values, const VARIABLE* variables, int n);
+
+ private:
+  std::vector<char> m_lastText;  // the last scan of fixed fields, empty after any other
+  std::vector<double> m_lastValues;
+};
 void UnpackValues(const unsigned char* bytes, double* values, const VARIABLE* variables, int n);
 void PackValues(const double* values, const VARIABLE* variables, int n, unsigned char* bytes);
 

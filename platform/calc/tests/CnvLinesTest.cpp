@@ -248,17 +248,79 @@ TEST(CnvLines, FieldsReadAsStrtodReadsThem) {
     if (std::strlen(cell) == 11) cells.push_back(cell);
     std::snprintf(cell, sizeof cell, "%11.3e", (static_cast<double>(state >> 11) - 4.5e15) * std::pow(10.0, static_cast<double>((state >> 3) % 40) - 30.0));
     cells.push_back(cell);
+    const double scaled = (static_cast<double>(state >> 11) / 9007199254740992.0 - 0.5) *
+                          std::pow(10.0, static_cast<double>((state >> 7) % 48) - 24.0);
+    if ((state >> 9) % 2 != 0)
+      std::snprintf(cell, sizeof cell, "%11.4e", scaled);
+    else
+      std::snprintf(cell, sizeof cell, "%11.*E", static_cast<int>((state >> 13) % 6), scaled);
+    if (std::strlen(cell) == 11) cells.push_back(cell);
+    // Cells of the characters of numbers in any order, mostly digits.
+    for (int k = 0; k < 11; ++k) {
+      state ^= state << 13;
+      state ^= state >> 7;
+      state ^= state << 17;
+      cell[k] = state % 3 != 0 ? static_cast<char>('0' + (state >> 8) % 10) : " -+.eE0123456789"[(state >> 8) % 16];
+    }
+    cells.emplace_back(cell, 11);
   }
+  auto strtodReads = [](const std::string& cell, double* value) {
+    char* stop = nullptr;
+    *value = std::strtod(cell.c_str(), &stop);
+    const char* rest = stop;
+    while (*rest == ' ') ++rest;
+    return stop != cell.c_str() && *rest == '\0';
+  };
   for (const std::string& cell : cells) {
     SCOPED_TRACE(cell);
     double value = 0.0;
     const int ok = ParseValues(cell.data(), cell.size(), &value, &v, 1);
-    char* stop = nullptr;
-    const double expected = std::strtod(cell.c_str(), &stop);
-    while (*stop == ' ') ++stop;
-    ASSERT_EQ(ok != 0, stop != cell.c_str() && *stop == '\0');
+    double expected = 0.0;
+    ASSERT_EQ(ok != 0, strtodReads(cell, &expected));
     if (ok) {
       EXPECT_EQ(std::memcmp(&value, &expected, sizeof value), 0);
+    }
+  }
+  // The same cells as the first, a middle and the last field of a line.
+  const VARIABLE three[] = {v, v, v};
+  for (std::size_t i = 0; i + 2 < cells.size(); i += 3) {
+    std::string line;
+    double expected[3];
+    bool readable = true;
+    for (std::size_t k = 0; k < 3; ++k) {
+      line += cells[i + k];
+      readable = strtodReads(cells[i + k], &expected[k]) && cells[i + k].size() == 11 && readable;
+    }
+    if (!readable) continue;
+    SCOPED_TRACE(line);
+    double values[3];
+    ASSERT_EQ(ParseValues(line.data(), line.size(), values, three, 3), 1);
+    EXPECT_EQ(std::memcmp(values, expected, sizeof values), 0);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// Scans read one after another give what each gives alone, whether a field
+// repeats the scan before, changes, or the line is of another layout.
+TEST(CnvLines, ScansReadInTurnReadAsEachAlone) {
+  const VARIABLE columns[] = {Column(81, 6), Column(42, -1), Column(20, -1)};
+  const char* lines[] = {
+      "    12.3456   3  4 250  0.000e+00", "    12.3456   3  4 250  0.000e+00", "    12.3457   3  4 250  0.000e+00",
+      "    12.3457   3  4 251 -9.990e-29", " 12.3457 3 4 251 0",                  "    12.3457   3  4 251  0.000e+00",
+      "    12.3457   3  4 251  0.000e+0x", "    12.3457   3  4 251  0.000e+00", "    12.3457   3  4 251  1.000e+00",
+      "  -12.3457   3  4 251  1.000e+00",  "12.3457 3 4 251",                    "    12.3457   3  4 251  1.000e+00",
+  };
+  CScanParser parser;
+  for (const char* line : lines) {
+    SCOPED_TRACE(line);
+    double alone[3] = {}, inTurn[3] = {};
+    const int parsed = ParseValues(line, std::strlen(line), alone, columns, 3);
+    ASSERT_EQ(parser.Parse(line, std::strlen(line), inTurn, columns, 3), parsed);
+    if (parsed) {
+      EXPECT_EQ(std::memcmp(alone, inTurn, sizeof alone), 0);
     }
   }
 }

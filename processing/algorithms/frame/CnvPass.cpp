@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <tuple>
 
 #include "platform/calc/Calc.h"
 #include "platform/calc/CnvLines.h"
@@ -430,6 +431,7 @@ bool CCnvPass::HeaderPass() {
   if (!CopyLine()) return m_bWriteFailed ? writeFailed() : endMissing();
   if (!StartsWith(m_line, "*END*")) return Fail("Error, could not find *END* after # file_type in ", input);
   m_nDataStart = m_input.Tell();
+  m_nOutputDataStart = m_nOutputPosition;
 
   const std::size_t inputRow = m_columns.size() * kFieldRoom + kFieldRoom + 2;
   m_nRowLength = m_bOutputBinary ? m_outColumns.size() * 4 : m_outColumns.size() * kFieldRoom + kFieldRoom + 2;
@@ -486,16 +488,21 @@ bool CCnvPass::ReadScan(double* values) {
     return true;
   }
   for (;;) {
-    // A scan nearly always fits the buffer whole: it is read there and
-    // parsed in place; a longer line is gathered piece by piece.
+    // A scan nearly always stands whole in the reader's block and is
+    // parsed there; else it is read into the buffer, and a longer line is
+    // gathered piece by piece.
     std::size_t length = 0;
     m_nScanLinePosition = m_input.Tell();
-    if (!m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
+    const char* text = nullptr;
+    if (m_input.PeekLine(m_scanLine.size(), text, length)) {
+      // whole, with its line feed
+    } else if (m_input.GetLine(m_scanLine.data(), m_scanLine.size(), length)) {
+      text = m_scanLine.data();
+    } else {
       if (m_input.Failed()) m_bReadFailed = true;
       CheckScanCount();
       return false;
     }
-    const char* text = m_scanLine.data();
     if (length == m_scanLine.size() - 1 && text[length - 1] != '\n') {
       m_line.assign(text, length);
       std::size_t more = m_scanLine.size() - 1;
@@ -508,10 +515,16 @@ bool CCnvPass::ReadScan(double* values) {
     }
     std::size_t end = length;
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
-    bool blank = true;
-    for (std::size_t k = 0; k < end && blank; ++k) blank = std::isspace(static_cast<unsigned char>(text[k])) != 0;
-    if (blank) continue;
-    if (ParseValues(text, end, values, m_variables.data(), n) == 0) {
+    // A scan's leading blanks and its first digit or sign are told from
+    // white space without a call: an ASCII character is white space in
+    // every locale exactly when it is a blank or one of \t to \r.
+    auto isSpace = [](unsigned char c) {
+      return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : std::isspace(c) != 0;
+    };
+    std::size_t k = 0;
+    while (k < end && isSpace(static_cast<unsigned char>(text[k]))) ++k;
+    if (k == end) continue;  // a blank line
+    if (m_parser.Parse(text, end, values, m_variables.data(), n) == 0) {
       // The file's last line cut short is the end of a truncated copy, any other line a fault.
       const bool lastLine = text[length - 1] != '\n' && m_input.Tell() >= m_nInputSize;
       if (lastLine) {
@@ -543,6 +556,14 @@ bool CCnvPass::SeekInput(long long position) {
   }
   m_bDataScansKnown = position == m_nDataStart;
   m_nDataScans = 0;
+  return true;
+}
+
+bool CCnvPass::ReturnInput(long long position, long scansBefore) {
+  const bool known = m_bDataScansKnown;
+  if (!SeekInput(position)) return false;
+  m_bDataScansKnown = known;
+  m_nDataScans = scansBefore;
   return true;
 }
 
@@ -625,6 +646,35 @@ bool CCnvPass::SeekOutput(long long position) {
     return false;
   }
   m_nOutputPosition = position;
+  return true;
+}
+
+bool CCnvPass::RestartScans() {
+  SOutputMark start;
+  start.position = m_nOutputDataStart;
+  start.spans.assign(m_outColumns.size(), {1e37, -1e37});
+  return ReturnToMark(start);
+}
+
+CCnvPass::SOutputMark CCnvPass::MarkOutput() const {
+  SOutputMark mark;
+  mark.position = m_nOutputPosition;
+  mark.scans = m_nScansWritten;
+  for (const auto& column : m_outColumns) mark.spans.emplace_back(column.minimum, column.maximum);
+  return mark;
+}
+
+bool CCnvPass::ReturnToMark(const SOutputMark& mark) {
+  FILE* file = m_output.Get();
+  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() || std::fflush(file) != 0 ||
+      ::ftruncate(::fileno(file), mark.position) != 0 || ::fseeko(file, mark.position, SEEK_SET) != 0) {
+    m_bWriteFailed = true;
+    return false;
+  }
+  m_nOutputPosition = m_nOutputEnd = mark.position;
+  m_nScansWritten = mark.scans;
+  for (std::size_t i = 0; i < m_outColumns.size(); ++i)
+    std::tie(m_outColumns[i].minimum, m_outColumns[i].maximum) = mark.spans[i];
   return true;
 }
 

@@ -16,9 +16,11 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/calc/CalcTypes.h"
+#include "platform/calc/CnvLines.h"
 #include "processing/algorithms/frame/CnvField.h"
 #include "processing/algorithms/frame/OutputFile.h"
 #include "processing/algorithms/frame/ProgressPercent.h"
@@ -207,6 +209,9 @@ class CCnvPass {
   // InputPosition gave.
   bool RewindInput();
   bool SeekInput(long long position);
+  // Back to a scan read before at `position`, the `scansBefore`-th of the
+  // data (counted from 0), so that a file that ends short is still told.
+  bool ReturnInput(long long position, long scansBefore);
   // A read of the input failed (the pass reports it).
   bool ReadFailed() const { return m_bReadFailed; }
   // Writes a scan (OutputColumns() values) in the output's format, counts it (unless it is written
@@ -236,6 +241,20 @@ class CCnvPass {
   // `values` (count x OutputColumns()).
   bool SeekOutput(long long position);
   bool ReadBack(long long position, long count, double* values);
+  // Drops every scan written (the output ends at its header again, no scan
+  // counted, every span back to none), for a step that writes its scans
+  // anew. False after a failed write, which the pass reports.
+  bool RestartScans();
+  // Where the output stands (its end, the scans written, the spans), and
+  // back there: the scans written since are dropped, for a step that
+  // writes them anew. False after a failed write, which the pass reports.
+  struct SOutputMark {
+    long long position = 0;
+    long scans = 0;
+    std::vector<std::pair<double, double>> spans;  // minimum and maximum by column
+  };
+  SOutputMark MarkOutput() const;
+  bool ReturnToMark(const SOutputMark& mark);
 
  private:
   bool OpenInput();
@@ -262,11 +281,13 @@ class CCnvPass {
   COutputFile m_output;
   long long m_nOutputPosition = 0;
   long long m_nOutputEnd = 0;  // the furthest the output has been written
+  long long m_nOutputDataStart = 0;  // where the output's scans begin
   bool m_bWriteFailed = false;
   int m_nReadBack = -1;  // descriptor of the output opened for reading back
 
   std::string m_line;
   std::vector<char> m_scanLine;  // the buffer ASCII scans are read into
+  CScanParser m_parser;
   std::vector<SCnvPassColumn> m_columns;
   std::vector<VARIABLE> m_variables;
   std::vector<std::string> m_headerLines;

@@ -45,6 +45,24 @@ class CScanLineReader {
     return GetLineAcrossBlocks(buffer, size, length);
   }
 
+  // The next line where it stands among the bytes read, when GetLine would
+  // give it whole into a buffer of `size` (its line feed among the first
+  // size - 1 bytes, no NUL byte in it): its text and length, valid until
+  // the next call. False leaves the line to GetLine.
+  bool PeekLine(std::size_t size, const char*& text, std::size_t& length) {
+    if (size <= 1) return false;
+    const std::size_t available = m_end - m_pos;
+    const char* start = m_buffer.data() + m_pos;
+    const void* feed = std::memchr(start, '\n', available < size - 1 ? available : size - 1);
+    if (feed == nullptr) return false;
+    const std::size_t take = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+    if (m_nul < m_pos + take) return false;
+    text = start;
+    length = take;
+    m_pos += take;
+    return true;
+  }
+
   // Up to `count` bytes into `bytes`, as fread: fewer only at the end of the
   // file or when the read fails.
   std::size_t Read(void* bytes, std::size_t count);

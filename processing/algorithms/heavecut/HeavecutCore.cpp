@@ -98,85 +98,194 @@ class CHeavecutStep : public CCnvStep {
     return true;
   }
 
+  // One reading of the input: a scan is judged as soon as the scans that
+  // decide its case have been read (the surface soak's end, and a deeper
+  // scan after it, which makes it a scan of the way down). The scans from
+  // the deepest so far on wait in memory; when more wait than kMostWaiting,
+  // they are judged as the way up, the likely case. A deeper scan after
+  // that has those scans read and judged again from the first of them (a
+  // file of several casts); with the mean-speed threshold, whose window
+  // would have to be read again too, and after a soak longer than the
+  // waiting room, the whole file is judged again in two readings.
   bool ProcessScans(CCnvPass& pass) override {
-    if (!FirstPass(pass)) return false;
-    if (pass.Stopped()) return true;
-    return pass.RewindInput() && SecondPass(pass);
+    const std::size_t n = static_cast<std::size_t>(pass.Columns());
+    const std::size_t stride = n + 2;  // the scan, the threshold it is judged by, where it starts
+    std::vector<double> scan(n);
+    // The room at once: pages that no scan waits in are never touched.
+    m_waiting.reserve(static_cast<std::size_t>(kMostWaiting + 2) * stride);
+    CThreshold threshold(*this);
+    bool judgedAsUp = false;
+    SJudgedAsUp mark;
+    long index = 0;
+    for (;;) {
+      const long long at = pass.InputPosition();
+      if (!pass.ReadScan(scan.data())) break;
+      const double p = scan[static_cast<std::size_t>(m_nPressure)];
+      if (!m_waiting.empty()) m_waiting[m_waiting.size() - 2] = threshold.Next(m_dLastPressure, p);
+      m_dLastPressure = p;
+      const long deepestBefore = m_nDeepest;
+      Track(index, scan.data());
+      if (judgedAsUp && m_nDeepest != deepestBefore) {
+        if (PercentMode()) return JudgeAgain(pass, index + 1);
+        // Back to the first scan judged as the way up, as it all stood then.
+        if (!pass.ReturnToMark(mark.output) || !pass.ReturnInput(mark.inputPosition, mark.index)) return false;
+        m_nFirstWaiting = index = mark.index;
+        m_dBefore = mark.before;
+        m_dDeepestKept = mark.deepestKept;
+        m_waiting.clear();
+        judgedAsUp = false;
+        continue;
+      }
+      m_waiting.insert(m_waiting.end(), scan.begin(), scan.end());
+      m_waiting.push_back(0.0);
+      m_waiting.push_back(static_cast<double>(at));
+      const long waiting = static_cast<long>(m_waiting.size() / stride);
+      if (SoakKnown() && m_nDeepest >= 0) {
+        // Before the deepest so far is the way down; past the room, the way up.
+        if (!judgedAsUp && waiting > kMostWaiting) {
+          judgedAsUp = true;
+          m_dShallowestUp = m_dHighest;
+          mark = {m_nFirstWaiting, static_cast<long long>(m_waiting[stride - 1]), m_dBefore, m_dDeepestKept,
+                  pass.MarkOutput()};
+        }
+        const long judged = judgedAsUp ? index : std::min(m_nDeepest, index);
+        if (!JudgeWaiting(pass, judged, false)) return false;
+      } else if (waiting > kMostWaiting) {  // a long soak, or no good pressure yet
+        return JudgeAgain(pass, index + 1);
+      }
+      ++index;
+      if (pass.AfterScan()) return true;
+    }
+    if (!FinishTracking(pass)) return false;
+    if (!judgedAsUp) m_dShallowestUp = m_dHighest;
+    m_dLastThreshold = threshold.Current();
+    return JudgeWaiting(pass, index, true);
   }
 
  private:
-  // The deepest scan and the end of the surface soak.
-  bool FirstPass(CCnvPass& pass) {
-    std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
-    const bool exclude = m_record.m_bExcludeBadScans != 0;
-    bool soakStarted = false, soakDone = false;
-    double soakLowest = 0.0;
+  static constexpr long kMostWaiting = 1L << 15;
+
+  // What stood when the waiting scans were judged as the way up: the first
+  // of them (its number, where it starts), the pressure before it, the
+  // deepest kept, the output.
+  struct SJudgedAsUp {
     long index = 0;
-    for (; pass.ReadScan(scan.data()); ++index) {
-      const double p = scan[static_cast<std::size_t>(m_nPressure)];
-      if (p != kBadFlag) {
-        const double depth = p * m_dUnitToDecibars;
-        if (!soakDone) {
-          if (!soakStarted) {
-            if (depth >= m_record.m_dMinSoakDepth) {
-              soakStarted = true;
-              soakLowest = depth;
-              m_nSoakEnd = index;
-              soakDone = depth >= m_record.m_dMaxSoakDepth;
-            }
-          } else if (depth < m_record.m_dMaxSoakDepth) {
-            if (depth < soakLowest) {
-              soakLowest = depth;
-              m_nSoakEnd = index;
-            }
-          } else {
-            soakDone = true;
-          }
-        }
-        const bool excluded = exclude && scan[static_cast<std::size_t>(m_nFlag)] == kBadFlag;
-        if (!excluded && p > m_dHighest) {
-          m_dHighest = p;
-          m_nDeepest = index;
-        }
-      }
-      if (pass.AfterScan()) return true;
+    long long inputPosition = 0;
+    double before = kNone;
+    double deepestKept = kNone;
+    CCnvPass::SOutputMark output;
+  };
+
+  // The threshold of each scan: the fixed one, or in the percent mode a
+  // share of the mean speed of the last window's scans.
+  class CThreshold {
+   public:
+    explicit CThreshold(const CHeavecutStep& step)
+        : m_step(step), m_speeds(step.m_nWindow), m_dThreshold(step.m_dMinVelocity * step.m_dInterval / step.m_dUnitToDecibars) {}
+    // The threshold once the scan after one of pressure `previous` has been read (pressure p).
+    double Next(double previous, double p) {
+      ++m_nRead;
+      if (!m_step.PercentMode()) return m_dThreshold;
+      if (previous != kBadFlag && p != kBadFlag) m_speeds.Add(p - previous);
+      if (m_nRead + 1 >= m_step.m_nWindow)
+        m_dThreshold = std::max(0.0, m_step.m_record.m_dPercent / 100.0 * m_speeds.Mean());
+      return m_dThreshold;
     }
+    double Current() const { return m_dThreshold; }
+
+   private:
+    const CHeavecutStep& m_step;
+    CSpeedWindow m_speeds;
+    double m_dThreshold;
+    long m_nRead = 0;  // the scans after the first
+  };
+
+  // The facts of a scan that decide the others: the end of the surface soak
+  // and the deepest scan.
+  void Track(long index, const double* scan) {
+    const double p = scan[m_nPressure];
+    if (p == kBadFlag) return;
+    const double depth = p * m_dUnitToDecibars;
+    if (m_record.m_bRemoveSurfaceSoak && !m_bSoakDone) {
+      if (!m_bSoakStarted) {
+        if (depth >= m_record.m_dMinSoakDepth) {
+          m_bSoakStarted = true;
+          m_dSoakLowest = depth;
+          m_nSoakEnd = index;
+          m_bSoakDone = depth >= m_record.m_dMaxSoakDepth;
+        }
+      } else if (depth < m_record.m_dMaxSoakDepth) {
+        if (depth < m_dSoakLowest) {
+          m_dSoakLowest = depth;
+          m_nSoakEnd = index;
+        }
+      } else {
+        m_bSoakDone = true;
+      }
+    }
+    const bool excluded = m_record.m_bExcludeBadScans != 0 && scan[m_nFlag] == kBadFlag;
+    if (!excluded && p > m_dHighest) {
+      m_dHighest = p;
+      m_nDeepest = index;
+    }
+  }
+  // Whether the soak's end is final.
+  bool SoakKnown() const { return !m_record.m_bRemoveSurfaceSoak || m_bSoakDone; }
+  bool FinishTracking(CCnvPass& pass) {
     if (m_nDeepest < 0) return pass.Fail("Error, no valid pressure in ", pass.InputPath());
     if (!m_record.m_bRemoveSurfaceSoak) m_nSoakEnd = 0;
     return true;
   }
 
-  bool SecondPass(CCnvPass& pass) {
-    const std::size_t n = static_cast<std::size_t>(pass.Columns());
-    std::vector<double> current(n), next(n);
-    const double fixedThreshold = m_dMinVelocity * m_dInterval / m_dUnitToDecibars;
-    double threshold = fixedThreshold;
-    CSpeedWindow speeds(m_nWindow);
+  // Judges and writes the waiting scans before scan `end`, each but the
+  // file's last (`last`) with the pressure of the scan after it.
+  bool JudgeWaiting(CCnvPass& pass, long end, bool last) {
+    const std::size_t stride = static_cast<std::size_t>(pass.Columns()) + 2;
+    const std::size_t count = m_waiting.size() / stride;
+    std::size_t k = 0;
+    for (; k < count && m_nFirstWaiting < end; ++k, ++m_nFirstWaiting) {
+      double* scan = m_waiting.data() + k * stride;
+      const double b = scan[m_nPressure];
+      const bool hasNext = k + 1 < count;
+      if (!hasNext && !last) break;
+      const double* c = hasNext ? scan + stride + m_nPressure : nullptr;
+      if (!Decide(pass, scan, m_nFirstWaiting, m_dBefore, b, c, hasNext ? scan[stride - 2] : m_dLastThreshold)) return false;
+      m_dBefore = b;
+    }
+    if (k > 0) m_waiting.erase(m_waiting.begin(), m_waiting.begin() + static_cast<std::ptrdiff_t>(k * stride));
+    return true;
+  }
+
+  // The whole file judged again after a first reading (from `tracked`
+  // scans on) that finds the deepest scan and the soak.
+  bool JudgeAgain(CCnvPass& pass, long tracked) {
+    std::vector<double>().swap(m_waiting);
+    std::vector<double> scan(static_cast<std::size_t>(pass.Columns()));
+    for (long index = tracked; pass.ReadScan(scan.data()); ++index) {
+      Track(index, scan.data());
+      if (pass.AfterScan()) return true;
+    }
+    if (pass.ReadFailed() || !FinishTracking(pass)) return false;
+    if (!pass.RestartScans() || !pass.RewindInput()) return false;
+    m_nFirstWaiting = 0;
+    m_dBefore = kNone;
     m_dDeepestKept = kNone;
     m_dShallowestUp = m_dHighest;
-    double before = kNone;  // a
-    long k = 0;
-    long scansRead = 0;
+    CThreshold threshold(*this);
+    std::vector<double> current(scan.size()), next(scan.size());
     if (!pass.ReadScan(current.data())) return true;
-    ++scansRead;
     bool stopped = pass.AfterScan();
-    auto updateThreshold = [&](double previous, double p) {
-      if (!PercentMode()) return;
-      if (previous != kBadFlag && p != kBadFlag) speeds.Add(p - previous);
-      if (scansRead >= m_nWindow) threshold = std::max(0.0, m_record.m_dPercent / 100.0 * speeds.Mean());
-    };
-    while (!stopped && pass.ReadScan(next.data())) {
-      ++scansRead;
-      updateThreshold(current[static_cast<std::size_t>(m_nPressure)], next[static_cast<std::size_t>(m_nPressure)]);
+    for (long k = 0; !stopped && pass.ReadScan(next.data()); ++k) {
       const double b = current[static_cast<std::size_t>(m_nPressure)];
       const double c = next[static_cast<std::size_t>(m_nPressure)];
-      if (!Decide(pass, current.data(), k, before, b, &c, threshold)) return false;
-      before = b;
+      if (!Decide(pass, current.data(), k, m_dBefore, b, &c, threshold.Next(b, c))) return false;
+      m_dBefore = b;
       current.swap(next);
-      ++k;
+      m_nFirstWaiting = k + 1;
       stopped = pass.AfterScan();
     }
-    return Decide(pass, current.data(), k, before, current[static_cast<std::size_t>(m_nPressure)], nullptr, threshold);
+    return Decide(pass, current.data(), m_nFirstWaiting, m_dBefore, current[static_cast<std::size_t>(m_nPressure)], nullptr,
+                  threshold.Current());
   }
 
   // Scan k with pressure b between a and c (none for the last scan).
@@ -220,8 +329,19 @@ class CHeavecutStep : public CCnvStep {
   double m_dHighest = kNone;
   long m_nDeepest = -1;
   long m_nSoakEnd = 0;
+  bool m_bSoakStarted = false;
+  bool m_bSoakDone = false;
+  double m_dSoakLowest = 0.0;
   double m_dDeepestKept = kNone;  // D
   double m_dShallowestUp = 0.0;   // U
+  // The scans read and not yet judged, each with its threshold, from scan
+  // m_nFirstWaiting on; the pressure of the scan judged last (a) and of
+  // the scan read last; the threshold of the file's last scan.
+  std::vector<double> m_waiting;
+  long m_nFirstWaiting = 0;
+  double m_dBefore = kNone;
+  double m_dLastPressure = kNone;
+  double m_dLastThreshold = 0.0;
 };
 
 }  // namespace

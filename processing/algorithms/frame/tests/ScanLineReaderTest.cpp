@@ -116,6 +116,26 @@ SLog WithReader(const std::string& path, const std::string& script, std::size_t 
   return log;
 }
 
+// The same with each line taken where it stands when the reader can, as a
+// scan is: what it hands out is what GetLine would.
+SLog WithPeekingReader(const std::string& path, const std::string& script, std::size_t size, std::size_t block) {
+  CScanLineReader reader(block);
+  EXPECT_TRUE(reader.Open(path));
+  SLog log = Run(
+      script, size,
+      [&reader](char* b, std::size_t n, std::size_t& length) {
+        const char* text = nullptr;
+        if (!reader.PeekLine(n, text, length)) return reader.GetLine(b, n, length);
+        std::memcpy(b, text, length);
+        b[length] = '\0';
+        return true;
+      },
+      [&reader](void* b, std::size_t n) { return reader.Read(b, n); }, [&reader]() { return reader.Tell(); },
+      [&reader](long long at) { return reader.Seek(at); });
+  EXPECT_FALSE(reader.Failed());
+  return log;
+}
+
 std::string Scans(int count) {
   std::string text;
   for (int i = 0; i < count; ++i) text += "0A1B2C3D4E5F" + std::to_string(100000 + i) + "\r\n";
@@ -165,6 +185,8 @@ TEST(ScanLineReader, GivesTheLinesPiecesBytesAndPositionsOfTheStream) {
     for (const std::size_t block : blocks) {
       const SLog reader = WithReader(path, c.script, c.size, block);
       EXPECT_EQ(reader.steps, stream.steps) << c.what << ", block of " << block;
+      const SLog peeking = WithPeekingReader(path, c.script, c.size, block);
+      EXPECT_EQ(peeking.steps, stream.steps) << c.what << ", block of " << block << ", lines where they stand";
     }
   }
 }

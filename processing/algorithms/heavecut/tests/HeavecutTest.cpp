@@ -3,6 +3,7 @@
 // scans of earlier steps, the mean-speed threshold, and the inputs refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,112 @@ TEST(Heavecut, ThePercentModeFollowsTheMeanSpeedOfItsWindow) {
   EXPECT_TRUE(out.good[17]);
   EXPECT_EQ(out.read.Line("# heavecut_percentMeanSpeed"),
             InRoom("# heavecut_percentMeanSpeed: minV = 0.000, ws = 4, percent = 20.00"));
+}
+
+// Scans wait to be judged until a deeper scan or the file's end says which
+// way they went; more than fit the waiting room are judged as the way up,
+// and a deeper scan after them, or a soak longer than the room, has the
+// file judged again: the flags are the same whichever way.
+TEST(Heavecut, LongLoopsAndSoaksAreJudgedAsShortOnes) {
+  constexpr int kLong = 40000;  // more scans than wait at once
+  auto count = [](const G& good, std::size_t from, std::size_t to) {
+    return std::count(good.begin() + static_cast<std::ptrdiff_t>(from), good.begin() + static_cast<std::ptrdiff_t>(to), true);
+  };
+  std::vector<double> down;
+  for (int s = 0; s <= 90; ++s) down.push_back(10.0 + s);  // 10 to 100
+  {
+    SCOPED_TRACE("a long way up to the end");
+    std::vector<double> p = down;
+    for (int s = 1; s <= kLong; ++s) p.push_back(100.0 - 0.002 * s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, p.size()), static_cast<long>(p.size()));
+  }
+  {
+    SCOPED_TRACE("a long way up, then deeper than before");
+    std::vector<double> p = down;
+    for (int s = 1; s <= kLong; ++s) p.push_back(100.0 - 0.001 * s);  // to 60
+    const std::size_t deeperFrom = p.size();
+    for (int s = 1; s <= 140; ++s) p.push_back(60.0 + s);  // to 200
+    const std::size_t upFrom = p.size();
+    for (int s = 1; s <= 100; ++s) p.push_back(200.0 - s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, deeperFrom), 91);            // the way down; the long rise is shallower
+    EXPECT_EQ(count(out.good, deeperFrom, upFrom), 100);      // below 100 dbar again
+    EXPECT_EQ(count(out.good, upFrom, p.size()), 100);        // the way up from 200
+    std::string scans = "# nvalues = " + std::to_string(p.size());
+    scans.resize(40, ' ');  // the count's line keeps its room
+    EXPECT_EQ(out.read.Line("# nvalues"), scans);
+  }
+  {
+    SCOPED_TRACE("casts one after another, each deeper than the one before");  // fixed: judged from the first judged as up
+    std::vector<double> p = down;  // to 100
+    auto slowlyUp = [&p](double to) {
+      const double from = p.back();
+      for (int s = 1; s <= kLong; ++s) p.push_back(from - (from - to) * s / kLong);
+    };
+    auto downTo = [&p](double to) {
+      for (double d = p.back() + 1.0; d <= to; d += 1.0) p.push_back(d);
+    };
+    slowlyUp(10.0);
+    const std::size_t second = p.size();
+    downTo(150.0);
+    slowlyUp(10.0);
+    const std::size_t third = p.size();
+    downTo(200.0);
+    const std::size_t up = p.size();
+    for (double d = 199.0; d >= 0.0; d -= 1.0) p.push_back(d);
+    for (const int percentMode : {0, 1}) {
+      SCOPED_TRACE(percentMode ? "with a mean-speed threshold of 0 %" : "with a fixed threshold");
+      const SEdited out = Edit({.pressures = p, .minVelocity = 0.0, .setup = [percentMode](SHeavecutData& r) {
+                                  r.m_MinVelocityType.SetValue(percentMode);
+                                  r.m_dWindowSize = 4.0;
+                                  r.m_dPercent = 1e-9;
+                                }});
+      ASSERT_EQ(out.result, 1);
+      ASSERT_EQ(out.good.size(), p.size());
+      // With the mean speed, the threshold is above zero going down, so the
+      // turn's scan fails its next step, and zero once the window holds the
+      // way up only, so the first scan up, deeper than any kept, is kept
+      // instead: the next cast keeps its scan at the turn's depth too.
+      const long turn = percentMode ? 1 : 0;
+      EXPECT_EQ(count(out.good, 0, second), 91);             // the first way down, not the long way up
+      EXPECT_EQ(count(out.good, second, third), 50 + turn);  // below 100 dbar
+      EXPECT_EQ(count(out.good, third, up), 50 + turn);      // below 150 dbar, to the deepest
+      EXPECT_EQ(count(out.good, up, p.size()), 200);         // the last way up
+    }
+  }
+  {
+    SCOPED_TRACE("more scans without a good pressure than the waiting room");
+    std::vector<double> p(kLong, kBad);
+    p.insert(p.end(), down.begin(), down.end());
+    for (double d = 99.0; d >= 0.0; d -= 1.0) p.push_back(d);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    EXPECT_EQ(count(out.good, 0, kLong), 0);
+    EXPECT_EQ(count(out.good, kLong, kLong + down.size()), 90);  // not the first: the scan before it is bad
+    EXPECT_EQ(count(out.good, kLong + down.size(), p.size()), 100);
+  }
+  {
+    SCOPED_TRACE("a soak longer than the waiting room");
+    std::vector<double> p = {0.5, 1.0};
+    for (int s = 0; s < kLong; ++s) p.push_back(s % 2 == 0 ? 3.0 : 4.0);
+    const std::size_t soakEnd = p.size();
+    for (double d : {2.5, 3.0, 6.0, 25.0, 30.0}) p.push_back(d);
+    for (int s = 1; s <= 29; ++s) p.push_back(30.0 - s);
+    const SEdited out = Edit({.pressures = p, .minVelocity = 0.0, .removeSoak = 1});
+    ASSERT_EQ(out.result, 1);
+    ASSERT_EQ(out.good.size(), p.size());
+    // Scans before the soak's shallowest are rejected but the one before it (4 dbar).
+    EXPECT_EQ(count(out.good, 0, soakEnd), 1);
+    EXPECT_TRUE(out.good[soakEnd - 1]);
+    EXPECT_EQ(count(out.good, soakEnd, soakEnd + 5), 3);  // 6, 25 and 30
+    EXPECT_EQ(count(out.good, soakEnd + 5, p.size()), 29);
+  }
 }
 
 TEST(Heavecut, InputsAndSettingsRefused) {

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <ostream>
@@ -396,3 +397,58 @@ TEST(GoldenHeader, WithoutAnyTimeTheStartTimeIsTheConversionsLocalTime) {
                       "localtime."),
             1);
 }
+
+namespace {
+
+// Every field of the checked files, alone and in its line, reads as strtod
+// reads it: the fast reading of the written forms gives the same doubles.
+TEST(GoldenFields, EveryFieldReadsAsStrtodReadsIt) {
+  const VARIABLE v = [] {
+    VARIABLE column{};
+    column.calcID = 81;
+    column.unitID = 6;
+    return column;
+  }();
+  long fields = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(std::string(TW_TEST_SOURCE_DIR) + "/golden")) {
+    if (entry.path().extension() != ".cnv") continue;
+    SCOPED_TRACE(entry.path().filename().string());
+    const std::string text = ReadFile(entry.path().string());
+    std::size_t at = text.find("*END*");
+    ASSERT_NE(at, std::string::npos);
+    at = text.find('\n', at) + 1;
+    while (at < text.size()) {
+      std::size_t end = text.find('\n', at);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(at, end - at);
+      at = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.size() % CalcCTD::kCnvFieldWidth != 0) continue;
+      const int n = static_cast<int>(line.size() / CalcCTD::kCnvFieldWidth);
+      std::vector<double> expected(static_cast<std::size_t>(n)), values(expected.size());
+      bool readable = true;
+      for (int i = 0; i < n; ++i) {
+        const std::string cell = line.substr(static_cast<std::size_t>(i) * CalcCTD::kCnvFieldWidth, CalcCTD::kCnvFieldWidth);
+        char* stop = nullptr;
+        expected[static_cast<std::size_t>(i)] = std::strtod(cell.c_str(), &stop);
+        const char* rest = stop;
+        while (*rest == ' ') ++rest;
+        const bool strtodReads = stop != cell.c_str() && *rest == '\0';
+        double value = 0.0;
+        ASSERT_EQ(ParseValues(cell.data(), cell.size(), &value, &v, 1) != 0, strtodReads) << cell;
+        if (strtodReads) {
+          ASSERT_EQ(std::memcmp(&value, &expected[static_cast<std::size_t>(i)], sizeof value), 0) << cell;
+          ++fields;
+        }
+        readable = readable && strtodReads;
+      }
+      if (!readable) continue;
+      const std::vector<VARIABLE> columns(static_cast<std::size_t>(n), v);
+      ASSERT_EQ(ParseValues(line.data(), line.size(), values.data(), columns.data(), n), 1) << line;
+      ASSERT_EQ(std::memcmp(values.data(), expected.data(), values.size() * sizeof(double)), 0) << line;
+    }
+  }
+  EXPECT_GT(fields, 1000);
+}
+
+}  // namespace
