@@ -3,16 +3,21 @@
 // instrument with its calculations set up, and records of its variables.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/outputs/OutputHost.h"
+#include "castview/outputs/PublisherOwner.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
 
 namespace CV2004 {
@@ -49,6 +54,27 @@ inline CTextexportVariable* MakeVariable(int calcID, int unitID, int ordinal, in
   variable->m_nDecimalDigits = digits;
   variable->MakeFormat();
   return variable;
+}
+
+// Handles this thread's messages (the publishers' notifications) until
+// `ready` holds; false when it did not within a generous safety limit.
+inline bool PumpUntil(const std::function<bool()>& ready) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The clients a publisher serves.
+inline int PublisherClients(TWSockets::CRemotePublisherEx* publisher) {
+  TWSockets::SPublisherThreadStatus status[16];
+  int count = 0;
+  publisher->GetStatus(status, 16, &count);
+  return count;
 }
 
 class OutputsTest : public ::testing::Test {

@@ -7,7 +7,6 @@
 
 #include "castview/outputs/WinsockOutput.h"
 #include "castview/outputs/tests/OutputsFixture.h"
-#include "libs/sockets/testsupport/OwnerWindow.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -59,21 +58,12 @@ class WinsockOutput : public OutputsTest {
     CTestClient client;
     const int before = m_output.connected;
     EXPECT_TRUE(client.ConnectWhenListening(m_nPort));
-    EXPECT_TRUE(m_pump.PumpUntil([&] { return m_output.connected > before; }));
-    WaitForClients(m_output.connected - m_output.disconnected);
+    // The publisher takes a client into its list just after telling of it.
+    EXPECT_TRUE(PumpUntil([&] {
+      return m_output.connected > before &&
+             PublisherClients(m_output.GetPublisher()) == m_output.connected - m_output.disconnected;
+    }));
     return client;
-  }
-  // The publisher takes a client into its list just after telling of it.
-  void WaitForClients(int count) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Clients() < count && std::chrono::steady_clock::now() < limit)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-  int Clients() {
-    TWSockets::SPublisherThreadStatus status[16];
-    int count = 0;
-    m_output.GetPublisher()->GetStatus(status, 16, &count);
-    return count;
   }
   // One scan through the output's queue, and the line it makes.
   std::string Send(double value) {
@@ -103,7 +93,6 @@ class WinsockOutput : public OutputsTest {
 
   CCountingWinsock m_output;
   CWindowsSocketOutputData m_settings;
-  tw::testing::COwnerWindow m_pump;
   int m_nPort = 0;
   int m_nIndex = 0;
 };
@@ -169,8 +158,10 @@ TEST_F(WinsockOutput, AnEleventhClientIsServedWhenOneOfTenLeaves) {
   const std::string first = Send(1.0);
   for (CTestClient& client : clients) EXPECT_EQ(client.Read(first.size()), first);
   clients.front().Close();
-  ASSERT_TRUE(m_pump.PumpUntil([&] { return m_output.disconnected >= 1 && m_output.connected >= 11; }));
-  WaitForClients(CTextexportWinsock::kMaxClients);
+  ASSERT_TRUE(PumpUntil([&] {
+    return m_output.disconnected >= 1 && m_output.connected >= 11 &&
+           PublisherClients(m_output.GetPublisher()) == CTextexportWinsock::kMaxClients;
+  }));
   const std::string second = Send(2.0);
   EXPECT_EQ(eleventh.Read(second.size()), second);
   EXPECT_EQ(clients.back().Read(second.size()), second);
