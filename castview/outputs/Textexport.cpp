@@ -90,6 +90,28 @@ void CTextexport::CReceiver::OnProcessedData(CProcessedData* data) {
 
 void CTextexport::InitializeAllCalcObjects(CCTD* configuration) {
   if (m_pSettings && configuration) m_pSettings->InitializeAllCalcObjects(configuration, nullptr);
+  TakeLineFormat();
+}
+
+void CTextexport::TakeLineFormat() {
+  std::vector<SLineField> fields;
+  if (m_pSettings) {
+    for (const CTextexportVariable* variable : m_pSettings->m_variables) {
+      SLineField field;
+      if (variable) {
+        field.present = true;
+        field.format = variable->m_szFormat;
+        if (variable->m_pCalc) {
+          field.calcID = variable->m_pCalc->GetCalcID();
+          field.unitID = variable->m_pCalc->GetUnitID();
+        }
+      }
+      fields.push_back(std::move(field));
+    }
+  }
+  std::lock_guard<std::mutex> hold(m_formatLock);
+  m_fields = std::move(fields);
+  m_bXml = m_pSettings && m_pSettings->m_bFormatXML;
 }
 
 void CTextexport::EmptyQueue() {
@@ -111,35 +133,34 @@ void CTextexport::ResetForNewCast() {
 }
 
 std::string CTextexport::MakeOutputString(const CProcessedData& data) {
-  const bool xml = m_pSettings && m_pSettings->m_bFormatXML;
+  std::lock_guard<std::mutex> hold(m_formatLock);
   std::string line;
   char text[64];
-  if (xml) {
+  if (m_bXml) {
     std::snprintf(text, sizeof text, "<Scan index='%d'>", m_nScanIndex++);
     line += text;
   }
-  const int variables = m_pSettings ? static_cast<int>(m_pSettings->m_variables.GetSize()) : 0;
+  const int variables = static_cast<int>(m_fields.size());
   const int count = data.GetCount() < variables ? data.GetCount() : variables;
   for (int i = 0; i < count; ++i) {
-    const CTextexportVariable* variable = m_pSettings->m_variables[i];
+    const SLineField& field = m_fields[static_cast<std::size_t>(i)];
     const double value = data.GetValues()[i];
-    if (!variable) continue;
-    if (m_bCalcTest && variable->m_pCalc) {
-      if (!GetFormatStr(variable->m_pCalc->GetCalcID(), variable->m_pCalc->GetUnitID(), value, text, 32))
-        std::snprintf(text, sizeof text, " ##########");
+    if (!field.present) continue;
+    if (m_bCalcTest) {
+      if (!GetFormatStr(field.calcID, field.unitID, value, text, 32)) std::snprintf(text, sizeof text, " ##########");
     } else {
-      std::snprintf(text, sizeof text, variable->m_szFormat, value);
+      std::snprintf(text, sizeof text, field.format.c_str(), value);
     }
-    if (!xml) {
+    if (!m_bXml) {
       line += text;
       continue;
     }
     const char* trimmed = text + std::strspn(text, " ");
-    char field[96];
-    std::snprintf(field, sizeof field, "<Field%d>%s</Field%d>", i, trimmed, i);
-    line += field;
+    char element[96];
+    std::snprintf(element, sizeof element, "<Field%d>%s</Field%d>", i, trimmed, i);
+    line += element;
   }
-  if (xml) line += "</Scan>";
+  if (m_bXml) line += "</Scan>";
   return line;
 }
 

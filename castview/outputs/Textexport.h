@@ -4,7 +4,9 @@
 // document file, and one converted scan as a line of text, plain or XML.
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <vector>
 
 #include "castview/hub/queue/Client.h"
 #include "castview/hub/queue/QueueThread.h"
@@ -78,6 +80,19 @@ class CTextexport : public CClient {
     CTextexport* m_pOutput;
   };
 
+  // What a scan line is made of, copied from the settings whenever they are
+  // applied: the hub replaces its records while this output's thread may
+  // be formatting a scan.
+  struct SLineField {
+    bool present = false;
+    int calcID = 0, unitID = 0;
+    std::string format;
+  };
+  void TakeLineFormat();
+
+  std::mutex m_formatLock;
+  std::vector<SLineField> m_fields;
+  bool m_bXml = false;
   std::unique_ptr<CQueueThread> m_pQueueThread;
   CReceiver m_receiver{this};
   std::atomic<long> m_nQueued{0};

@@ -105,13 +105,7 @@ TEST_F(Formats, TheScanLines) {
     settings.m_variables.Add(MakeVariable(c.calcID, c.calcID == 81 ? 6 : -1, 0, 3));
     settings.m_bFormatXML = c.xml;
     output.OnChangeSettings_Base(m_ctd.get(), &settings);
-    // The hub's lists may drop what it cannot compute; the formats are
-    // what is tested here.
-    if (settings.m_variables.GetSize() < 2) {
-      settings.m_variables.RemoveAll();
-      settings.m_variables.Add(MakeVariable(c.calcID, -1, 0, 4));
-      settings.m_variables.Add(MakeVariable(c.calcID, -1, 0, 3));
-    }
+    ASSERT_EQ(settings.m_variables.GetSize(), 2);
     EXPECT_EQ(output.MakeOutputString(Values(c.values)), c.first);
     EXPECT_EQ(output.MakeOutputString(Values(c.values)), c.second);
     output.ResetForNewCast();
