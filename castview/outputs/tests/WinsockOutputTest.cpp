@@ -248,6 +248,26 @@ TEST_F(WinsockOutput, ABadPortStartsNoPublisherAndIsLogged) {
   EXPECT_NE(Log().find("publisher Startup() failed. Port = 70000."), std::string::npos);
 }
 
+TEST_F(WinsockOutput, APortInUseFailsTheStartAndIsLogged) {
+  // The port taken by someone else.
+  const SOCKET taken = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = tw::testing::LoopbackAddress(0);
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  ASSERT_EQ(bind(taken, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(taken, 1), 0);
+  socklen_t length = sizeof address;
+  getsockname(taken, reinterpret_cast<sockaddr*>(&address), &length);
+  SetPort(ntohs(address.sin_port));
+  EXPECT_EQ(Apply(), 0);
+  EXPECT_NE(Log().find("CTextexportWinsock::CheckServerStatus() - publisher Startup() failed. Port = " +
+                       std::to_string(m_nPort) + "."),
+            std::string::npos);
+  closesocket(taken);
+  // Free again: the next application starts it.
+  EXPECT_EQ(Apply(), 1);
+  CTestClient client = Connect();
+}
+
 TEST_F(WinsockOutput, ConnectionsAreLoggedWithTheirAddress) {
   ASSERT_EQ(Apply(), 1);
   CTestClient client = Connect();
