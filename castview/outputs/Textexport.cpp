@@ -10,6 +10,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
 #include "platform/os/Handles.h"
+#include "platform/os/Thread.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -51,6 +52,10 @@ BOOL CTextexport::FinalConstruct() {
 void CTextexport::StopThread() {
   std::unique_ptr<CQueueThread> thread = std::move(m_pQueueThread);
   if (thread) thread->StopAndWait();
+}
+
+bool CTextexport::IsOnQueueThread() const {
+  return m_pQueueThread && m_pQueueThread->GetThreadID() == GetCurrentThreadId();
 }
 
 void CTextexport::UpdateEnabled() {

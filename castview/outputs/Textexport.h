@@ -53,6 +53,9 @@ class CTextexport : public CClient {
   int GetInterval() const { return m_nInterval; }
   int IsEnabled() const { return m_bEnabled; }
   const char* GetName() const { return m_pszName; }
+  // Whether the caller is this output's queue thread (the hub hands records
+  // over directly during playback).
+  bool IsOnQueueThread() const;
 
  protected:
   explicit CTextexport(const char* name);

@@ -3,6 +3,8 @@
 #include <cstdio>
 
 #include "castview/hub/ProgramSetupManager.h"
+#include "libs/sockets/PublisherThread.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -129,10 +131,43 @@ void CTextexportWinsock::ShutdownPublisher() {
   if (m_pWindow && m_pWindow->GetSafeHwnd()) m_pWindow->DestroyWindow();
 }
 
+void CTextexportWinsock::WaitForClientsToKeepUp() {
+  // Well below the publisher's per-client limit, at which it drops data.
+  constexpr int kMostWaiting = TWSockets::CPublisherThread::BACKED_UP_QUEUE_SIZE / 2;
+  constexpr DWORD kStalledMs = 2000;
+  int lastWorst = 0;
+  DWORD lastProgress = GetTickCount();
+  for (;;) {
+    TWSockets::SPublisherThreadStatus status[kMaxClients + 1];
+    int count = 0;
+    m_pPublisher->GetStatus(status, kMaxClients + 1, &count);
+    int worst = 0;
+    int32_t worstKey = 0;
+    for (int i = 0; i < count; ++i) {
+      if (!status[i].m_bRunning || m_notWaitedFor.count(status[i].m_nKey)) continue;
+      if (status[i].m_nQueueSize > worst) {
+        worst = status[i].m_nQueueSize;
+        worstKey = status[i].m_nKey;
+      }
+    }
+    if (worst < kMostWaiting) return;
+    const DWORD now = GetTickCount();
+    if (worst < lastWorst) lastProgress = now;
+    lastWorst = worst;
+    if (now - lastProgress > kStalledMs) {
+      m_notWaitedFor.insert(worstKey);
+      lastProgress = now;
+      continue;
+    }
+    Sleep(1);
+  }
+}
+
 void CTextexportWinsock::OnProcessedData(CProcessedData* data) {
   if (!data) return;
   std::unique_ptr<CProcessedData> record(data);
   if (!record->GetValues()) return;
+  if (m_pPublisher && !IsOnQueueThread()) WaitForClientsToKeepUp();
   std::lock_guard<std::mutex> hold(m_lock);
   if (!m_pPublisher) return;
   const std::string line = MakeOutputString(*record) + "\r\n";
@@ -140,6 +175,7 @@ void CTextexportWinsock::OnProcessedData(CProcessedData* data) {
 }
 
 int CTextexportWinsock::BeginNewCast() {
+  m_notWaitedFor.clear();
   ResetForNewCast();
   return 0;
 }

@@ -2,6 +2,7 @@
 // The converted-data stream to TCP clients: the owner of a data publisher
 // on the program setup's converted-data port, up to ten clients at a time.
 #include <memory>
+#include <set>
 
 #include "castview/outputs/PublisherOwner.h"
 #include "castview/outputs/Textexport.h"
@@ -45,7 +46,14 @@ class CTextexportWinsock : public CTextexport, public CRemotePublisherOwnerInter
   CWnd* GetNotificationWindow() const { return m_pWindow.get(); }
 
  private:
+  // During playback the hub hands scans over as fast as it reads them:
+  // they wait here while a client is far behind, so that none is lost to a
+  // full client queue. A client that takes nothing for a while is no longer
+  // waited for in this cast.
+  void WaitForClientsToKeepUp();
+
   std::unique_ptr<CTextexportWinsockRemotePublisherWindow> m_pWindow;
+  std::set<int32_t> m_notWaitedFor;
   CWindowsSocketOutputData* m_pSocketSettings = nullptr;
   int m_bStarted = 0;
   std::mutex m_lock;

@@ -226,6 +226,30 @@ TEST_F(WinsockOutput, ARepublishDuringTheStreamLosesNoScan) {
   for (const auto& count : received) EXPECT_EQ(count->load(), kScans);
 }
 
+TEST_F(WinsockOutput, APlaybackAsFastAsItReadsLosesNoScanAtASlowClient) {
+  m_settings.m_bFormatXML = 0;
+  ASSERT_EQ(Apply(), 1);
+  CTestClient client = Connect();
+  m_output.BeginNewCast();
+  constexpr int kScans = 3000;
+  std::atomic<int> lines{0};
+  std::thread reader([&] {
+    while (lines < kScans) {
+      const std::string byte = client.Read(1);
+      if (byte.empty()) return;
+      if (byte == "\n" && ++lines % 200 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+  });
+  // Handed over directly, as the hub does during playback.
+  for (int i = 0; i < kScans; ++i) {
+    CProcessedData* record = new CProcessedData(2);
+    record->m_pValues[0] = record->m_pValues[1] = i;
+    m_output.OnProcessedData(record);
+  }
+  reader.join();
+  EXPECT_EQ(lines.load(), kScans);
+}
+
 TEST_F(WinsockOutput, APeerNotAllowedGetsNothingAndIsLogged) {
   m_host.iniFile = (tw::testing::SandboxDir() / "Castview.ini").string();
   tw::testing::WriteFile(m_host.iniFile, "[Network]\r\nDataPeers=10.1.2.3\r\n");
