@@ -47,7 +47,8 @@ class DataProvider : public ProgramFixture {
     std::atomic<bool> done{false};
     std::thread worker([&] {
       for (const std::string& scan : scans)
-        ::SendMessage(window, WM_RAW_SCAN, scan.size() + (withTerminator ? 1 : 0), reinterpret_cast<LPARAM>(scan.c_str()));
+        ::SendMessage(window, WM_RAW_SCAN, scan.size() + (withTerminator ? 1 : 0),
+                      reinterpret_cast<LPARAM>(scan.c_str()));
       done = true;
       KernelNotifyAll();
     });
