@@ -103,11 +103,6 @@ class SHeaderForm : public CKeptSettings {
   void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
-// The hub's output settings: kept whole.
-class CTextOutputClientsData : public CKeptSettings {
- public:
-  bool operator==(const CTextOutputClientsData& other) const = default;
-};
 class SAlarmSettings : public CKeptSettings {
  public:
   bool operator==(const SAlarmSettings& other) const = default;

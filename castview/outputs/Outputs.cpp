@@ -4,21 +4,7 @@
 
 namespace CV2004 {
 
-int CTextexportSharedFile::OnChangeSettings(CCTD*, CTextOutputClientsData* settings) {
-  if (!settings) return 0;
-  EmptyQueue();
-  return 1;
-}
-
 int CTextexportSerialPort::OnChangeSettings(CCTD*, CTextOutputClientsData* settings, BOOL) {
-  if (!settings) return 0;
-  EmptyQueue();
-  return 1;
-}
-
-BOOL CTextexportWinsock::FinalConstruct(CWnd*) { return CQueuedClient::FinalConstruct(); }
-
-int CTextexportWinsock::OnChangeSettings(CCTD*, CTextOutputClientsData* settings) {
   if (!settings) return 0;
   EmptyQueue();
   return 1;

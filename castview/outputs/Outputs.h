@@ -1,41 +1,20 @@
 #pragma once
-// The fixed consumers the hub creates, as stand-ins: each constructs, starts
-// its queue thread, takes its records and drops them, and accepts its
-// settings.
+// The fixed consumers the hub creates. The shared-file and TCP outputs are
+// their own headers; the others are stand-ins: each constructs, starts its
+// queue thread, takes its records and drops them, and accepts its settings.
 #include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/SharedFileOutput.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "castview/outputs/WinsockOutput.h"
 #include "castview/outputs/QueuedClient.h"
-
-class CWnd;
 
 namespace CV2004 {
 
-// The base of the three text outputs.
-class CTextexport : public CQueuedClient {
- protected:
-  explicit CTextexport(const char* nickname) : CQueuedClient(nickname, 10) {}
-};
-
-class CTextexportSharedFile : public CTextexport {
+class CTextexportSerialPort : public CQueuedClient {
  public:
-  CTextexportSharedFile() : CTextexport("CTextexportSharedFile") {}
-  int OnChangeSettings(CCTD* configuration, CTextOutputClientsData* settings);
-  void ClearSkipCount() {}
-};
-
-class CTextexportSerialPort : public CTextexport {
- public:
-  CTextexportSerialPort() : CTextexport("CTextexportSerialPort") {}
+  CTextexportSerialPort() : CQueuedClient("CTextexportSerialPort", 10) {}
   int OnChangeSettings(CCTD* configuration, CTextOutputClientsData* settings, BOOL reopen);
   void ClearSkipCount() {}
-};
-
-class CTextexportWinsock : public CTextexport {
- public:
-  CTextexportWinsock() : CTextexport("CTextexportWinsock") {}
-  // The owner frame would own the publisher's notification window.
-  BOOL FinalConstruct(CWnd* owner);
-  int OnChangeSettings(CCTD* configuration, CTextOutputClientsData* settings);
-  void ShutdownPublisher() {}
 };
 
 class CTWL65RemoteDisplay : public CQueuedClient {

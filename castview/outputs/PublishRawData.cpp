@@ -2,11 +2,13 @@
 
 #include <cctype>
 #include <cstdio>
-#include <cstring>
 
-#include "libs/sockets/PublisherThread.h"
-#include "libs/sockets/RemotePublisherEx.h"
-#include "libs/sockets/SocketMessages.h"
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "castview/outputs/OutputHost.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "platform/config/CTD.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -15,149 +17,187 @@ namespace CV2004 {
 
 using TWUtility::CDiagnostics;
 
-bool SRawDataLine::Build(const SRawScan& scan, bool wrapped, int index) {
-  std::memset(m_szText, 0, sizeof m_szText);
-  m_nLength = 0;
-  int length = scan.m_pData ? scan.m_nLength : 0;
-  while (length > 0 && (scan.m_pData[length - 1] == '\0' ||
-                        std::isspace(static_cast<unsigned char>(scan.m_pData[length - 1])))) {
-    --length;
+namespace {
+
+int RawDataPort() {
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  return manager ? manager->GetCurrentSetup().m_nRemoteRawDataPort : 49160;
+}
+
+bool FileExists(const std::string& path) {
+  return !path.empty() && GetFileAttributes(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
+
+}  // namespace
+
+// ---- CRawDataQueueThread
+
+CRawDataQueueThread::~CRawDataQueueThread() { StopAndWait(); }
+
+void CRawDataQueueThread::AddToQueue(SRawDataLine line) {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_queue.push_back(std::move(line));
   }
-  // Formatted with its bound: a line that does not fit in the buffer with its
-  // terminator is refused whole rather than cut or written past the end.
-  const int written = wrapped ? std::snprintf(m_szText, sizeof m_szText, "<scan index='%d'>%.*s</scan>\n", index,
-                                              length, scan.m_pData ? scan.m_pData : "")
-                              : std::snprintf(m_szText, sizeof m_szText, "%.*s\n", length,
-                                              scan.m_pData ? scan.m_pData : "");
-  if (written < 0 || written >= static_cast<int>(sizeof m_szText)) {
-    std::memset(m_szText, 0, sizeof m_szText);
-    return false;
-  }
-  m_nLength = written;
+  m_wake.notify_one();
+}
+
+bool CRawDataQueueThread::RemoveFromQueue(SRawDataLine* line) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  if (m_queue.empty()) return false;
+  *line = std::move(m_queue.front());
+  m_queue.pop_front();
   return true;
 }
+
+void CRawDataQueueThread::EmptyQueue() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  m_queue.clear();
+}
+
+int CRawDataQueueThread::GetQueueSize() {
+  std::lock_guard<std::mutex> hold(m_lock);
+  return static_cast<int>(m_queue.size());
+}
+
+void CRawDataQueueThread::StopAndWait() {
+  {
+    std::lock_guard<std::mutex> hold(m_lock);
+    m_bStop = true;
+  }
+  m_wake.notify_all();
+  WaitForThread();
+}
+
+DWORD CRawDataQueueThread::ThreadFunction() {
+  for (;;) {
+    SRawDataLine line;
+    {
+      std::unique_lock<std::mutex> hold(m_lock);
+      m_wake.wait(hold, [this] { return m_bStop || !m_queue.empty(); });
+      if (m_bStop) break;
+      line = std::move(m_queue.front());
+      m_queue.pop_front();
+    }
+    try {
+      m_pOwner->PublishLine(line);
+    } catch (const std::exception& error) {
+      char text[400];
+      std::snprintf(text, sizeof text, "CRawDataQueueThread::ThreadFunction exception %s for %s's thread", error.what(),
+                    GetNickname().c_str());
+      CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+    }
+  }
+  EmptyQueue();
+  char text[200];
+  std::snprintf(text, sizeof text, "CRawDataQueueThread::ThreadFunction() for %s's thread is shutting down",
+                GetNickname().c_str());
+  OutputDebugString(text);
+  return 0;
+}
+
+// ---- CPublishRawData
 
 CPublishRawData::CPublishRawData() = default;
 
 CPublishRawData::~CPublishRawData() {
-  if (m_pPublisher) m_pPublisher->Shutdown();
-  StopQueueThread();
-  m_pPublisher.reset();
-  if (m_hWnd) DestroyWindow();
+  ShutdownPublisher();
+  if (m_pQueueThread) {
+    m_pQueueThread->EmptyQueue();
+    m_pQueueThread->StopAndWait();  // before the publisher it sends to goes
+    m_pQueueThread.reset();
+  }
+  delete m_pPublisher;
+  m_pPublisher = nullptr;
+  if (GetSafeHwnd()) DestroyWindow();
 }
 
-int CPublishRawData::OnCreate(LPCREATESTRUCT createStruct) {
-  if (CWnd::OnCreate(createStruct) == -1) return -1;
-  m_pPublisher = std::make_unique<TWSockets::CRemotePublisherEx>();
-  m_bStopQueue = false;
-  m_queueThread = std::thread([this] { QueueThread(); });
+BOOL CPublishRawData::CreatePublisherWindow(CWnd* parent) {
+  return CV2004::CreatePublisherWindow(this, parent, kWindowId, WS_VISIBLE | WS_BORDER);
+}
+
+int CPublishRawData::OnCreate(LPCREATESTRUCT cs) {
+  if (CWnd::OnCreate(cs) == -1) return -1;
+  m_pPublisher = new (std::nothrow) TWSockets::CRemotePublisherEx;
+  if (!m_pPublisher) {
+    CDiagnostics::Log("CPublishRawData::OnCreate() - Failed to instantiate the publisher.", CDiagnostics::LOG_ERRORS);
+    return -1;
+  }
+  TWSockets::CRemotePublisherEx::InitializeStaticMembers();
+  auto thread = std::make_unique<CRawDataQueueThread>(this);
+  thread->SetNickname("CPublishRawData::m_pQueueThread");
+  if (!thread->StartThread()) return -1;
+  m_pQueueThread = std::move(thread);
   return 0;
 }
 
-void CPublishRawData::StopQueueThread() {
-  {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_bStopQueue = true;
-    m_queue.clear();
-  }
-  m_queueChanged.notify_all();
-  if (m_queueThread.joinable()) m_queueThread.join();
+void CPublishRawData::ShutdownPublisher() {
+  if (m_pPublisher && m_pPublisher->IsInitialized()) m_pPublisher->Shutdown();
+  m_bStarted = 0;
 }
 
-void CPublishRawData::QueueThread() {
-  std::unique_lock<std::mutex> lock(m_queueLock);
-  for (;;) {
-    m_queueChanged.wait(lock, [this] { return m_bStopQueue || !m_queue.empty(); });
-    if (m_bStopQueue) break;
-    const SRawDataLine line = m_queue.front();
-    lock.unlock();
-    if (m_pPublisher) m_pPublisher->PublishData(line.m_szText, line.m_nLength);
-    lock.lock();
-    // Removed once published, so the backlog counts the line on its way out.
-    if (!m_queue.empty()) m_queue.pop_front();
-  }
-  OutputDebugString("CPublishRawData's queue thread is shutting down\n");
+void CPublishRawData::LogFailure(const char* what, int port) {
+  char line[200];
+  std::snprintf(line, sizeof line, "CPublishRawData::CheckServerStatus() - %s Port = %d.", what, port);
+  CDiagnostics::Log(line, CDiagnostics::LOG_ERRORS);
 }
 
-BOOL CPublishRawData::IsScanToPublish(int scanNumber) const {
-  return scanNumber % (m_nInterval < 1 ? 1 : m_nInterval) == 0;
-}
-
-BOOL CPublishRawData::IsQueueBackedUp() const { return GetQueueSize() >= kRawQueueBackedUp; }
-
-int CPublishRawData::GetQueueSize() const {
-  std::lock_guard<std::mutex> lock(m_queueLock);
-  return static_cast<int>(m_queue.size());
-}
-
-int CPublishRawData::GetClientCount() const {
-  int count = 0;
-  if (m_pPublisher) m_pPublisher->GetStatus(nullptr, 0, &count);
-  return count;
-}
-
-int CPublishRawData::GetPort() const { return m_pPublisher ? m_pPublisher->GetPort() : m_nPort; }
-
-void CPublishRawData::QueueScan(const SRawScan& scan) {
-  if (!m_bEnabled || IsQueueBackedUp()) return;
-  SRawDataLine line;
-  const int index = m_nScanIndex++;
-  if (!line.Build(scan, m_bPublishSettings != 0, index)) {
-    char text[128];
-    std::snprintf(text, sizeof text, "Raw scan %d of %d characters is too long for the raw data output; not published.",
-                  index, scan.m_nLength);
-    CDiagnostics::Log(text, CDiagnostics::LOG_WARNINGS);
-    return;
-  }
-  {
-    std::lock_guard<std::mutex> lock(m_queueLock);
-    m_queue.push_back(line);
-  }
-  m_queueChanged.notify_all();
-}
-
-int CPublishRawData::OnChangeOutputSettings(const SRawDataOutputSettings& settings) {
-  m_settings = settings;
-  if (!m_pPublisher) return 0;
+int CPublishRawData::OnChangeOutputSettings(CWindowsSocketOutputData* settings) {
+  if (!settings || !m_pPublisher) return 0;
   double seconds = 0.0;
-  if (settings.m_dScanIntervalSeconds > 0.0) {
-    seconds = settings.m_dSecondsBetweenRawDataUpdates;
-    m_nInterval = static_cast<int>(seconds / settings.m_dScanIntervalSeconds);
-    if (m_nInterval < 1) m_nInterval = 1;
+  if (CCTD* configuration = CCastviewCalculator::GetCTD()) {
+    seconds = settings->m_dSecondsBetweenRawDataUpdates;
+    const double scanInterval = configuration->GetScanIntervalCalc();
+    const int interval = scanInterval > 0.0 ? static_cast<int>(seconds / scanInterval) : 1;
+    m_nInterval = interval > 0 ? interval : 1;
   }
-  m_nPort = settings.m_nPort;
-  m_bEnabled = settings.m_bOutputRawDataToSocket;
-  m_bPublishSettings = settings.m_bPublishSettingsForRawData && !settings.m_strSettingsFilePath.empty() &&
-                       GetFileAttributes(settings.m_strSettingsFilePath.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const int hadPublishedSettings = m_bPublishSettings;
+  const int port = RawDataPort();
+  m_nPort = port;
+  m_bEnabled = settings->m_bOutputRawDataToSocket;
+  const std::string settingsPath = GetOutputHost().GetConfigurationSettingsPath();
+  m_bPublishSettings = settings->m_bPublishSettingsForRawData && GetOutputHost().HasDataProvider() &&
+                               FileExists(settingsPath)
+                           ? 1
+                           : 0;
   if (!m_bEnabled) {
-    m_pPublisher->Shutdown();
-    m_bStarted = 0;
+    ShutdownPublisher();
     return 1;
   }
-  if (!m_pPublisher->IsInitialized() || m_pPublisher->GetPort() != m_nPort) {
-    if (m_bStarted) m_pPublisher->Shutdown();
-    m_bStarted = 0;
+  // Port 0 would listen on whatever port the system picks, where no client
+  // looks for it.
+  if (!IsValidPublisherPort(port)) {
+    LogFailure("publisher Startup() failed.", port);
+    m_bEnabled = 0;
+    return 0;
+  }
+  bool initialize = true;
+  bool initializedNow = false;
+  if (m_pPublisher->IsInitialized() && m_pPublisher->GetPort() != port) {
+    ShutdownPublisher();
+  } else if (m_pPublisher->IsInitialized()) {
+    m_pPublisher->ChangeSecondsBetweenUpdates(seconds);
+    initialize = false;
+  }
+  if (initialize) {
     TWSockets::SRemotePublisherConfigData configuration;
-    configuration.m_hWnd = m_hWnd;
-    configuration.m_nPort = m_nPort;
-    configuration.m_nMaxClients = 10;
+    configuration.m_hWnd = GetSafeHwnd();
+    configuration.m_nPort = port;
+    configuration.m_nMaxClients = kMaxClients;
     configuration.m_bPublishSettings = m_bPublishSettings;
-    std::snprintf(configuration.m_szSettingsPath, sizeof configuration.m_szSettingsPath, "%s",
-                  settings.m_strSettingsFilePath.c_str());
-    std::snprintf(configuration.m_szListenAddress, sizeof configuration.m_szListenAddress, "%s",
-                  settings.m_strListenAddress.c_str());
+    std::snprintf(configuration.m_szSettingsPath, sizeof configuration.m_szSettingsPath, "%s", settingsPath.c_str());
+    ApplyNetworkSettings(configuration);
     if (!m_pPublisher->Initialize(configuration)) {
-      CDiagnostics::Log("CPublishRawData::CheckServerStatus() - failed to initialize the publisher object.",
-                        CDiagnostics::LOG_ERRORS);
+      LogFailure("failed to initialize the publisher object.", port);
       m_bEnabled = 0;
       return 0;
     }
-  } else {
-    m_pPublisher->ChangeSecondsBetweenUpdates(seconds);
+    initializedNow = true;
   }
+  const int wasRunning = m_bStarted;
   if (!m_bStarted) {
     if (!m_pPublisher->Startup()) {
-      CDiagnostics::Log("CPublishRawData::CheckServerStatus() - publisher Startup() failed.", CDiagnostics::LOG_ERRORS);
+      LogFailure("publisher Startup() failed.", port);
       m_bEnabled = 0;
       return 0;
     }
@@ -167,31 +207,100 @@ int CPublishRawData::OnChangeOutputSettings(const SRawDataOutputSettings& settin
     m_pPublisher->DoNotPublishSettingsXML();
     return 1;
   }
-  m_pPublisher->PublishSettingsToAllClients(settings.m_strSettingsFilePath.c_str(), 1, seconds);
+  if (wasRunning && hadPublishedSettings && !m_bInConfigurationChange) {
+    if (initializedNow) m_pPublisher->ChangeSecondsBetweenUpdates(seconds);
+    return 1;
+  }
+  m_pPublisher->PublishSettingsToAllClients(settingsPath.c_str(), 1, seconds);
   return 1;
 }
 
 void CPublishRawData::OnChangeAllSettings() {
   m_bInConfigurationChange = 1;
-  OnChangeOutputSettings(m_settings);
+  if (CClientManager* hub = GetClientManager())
+    OnChangeOutputSettings(&hub->GetTextOutputClientsData()->m_WindowsSocketOutputData);
   m_bInConfigurationChange = 0;
   m_nScanIndex = 0;
 }
 
-LRESULT CPublishRawData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case TWSockets::MSG_PUBLISHER_CLIENT_ENDED:
-      if (m_pPublisher && lParam)
-        m_pPublisher->RemoveClient(reinterpret_cast<const TWSockets::SPublisherThreadStatus*>(lParam)->m_nKey);
-      return 1;
-    case TWSockets::MSG_PUBLISHER_CLIENT_CONNECTED:
-    case TWSockets::MSG_PUBLISHER_STARTED:
-    case TWSockets::MSG_PUBLISHER_SHUT_DOWN:
-      return 1;
-    default:
-      break;
+BOOL CPublishRawData::IsQueueBackedUp() {
+  return m_pQueueThread && m_pQueueThread->GetQueueSize() >= kBackedUpLines;
+}
+
+void CPublishRawData::ResetScanIndex() {
+  m_nScanIndex = 0;
+  m_bLongScanLogged = 0;
+}
+
+void CPublishRawData::QueueScan(const SRawScan* scan) {
+  if (!m_bEnabled || !m_pQueueThread || !scan || !scan->m_pszScan || IsQueueBackedUp()) return;
+  int length = scan->m_nLength;
+  if (length < 0) return;
+  if (length > kLongestScan) {
+    if (!m_bLongScanLogged) {
+      m_bLongScanLogged = 1;
+      char text[200];
+      std::snprintf(text, sizeof text,
+                    "CPublishRawData::QueueScan() - a scan of %d characters is not published (at most %d).", length,
+                    kLongestScan);
+      CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+    }
+    return;
   }
+  const char* text = scan->m_pszScan;
+  int end = 0;
+  while (end < length && text[end] != '\0') ++end;
+  while (end > 0 && std::isspace(static_cast<unsigned char>(text[end - 1]))) --end;
+  SRawDataLine line;
+  // Sized from the scan: a long scan goes out whole, never cut.
+  line.m_text.reserve(static_cast<std::size_t>(end) + 32);
+  const int index = m_nScanIndex++;
+  if (m_bPublishSettings) {
+    char head[40];
+    std::snprintf(head, sizeof head, "<scan index='%d'>", index);
+    line.m_text += head;
+    line.m_text.append(text, static_cast<std::size_t>(end));
+    line.m_text += "</scan>\n";
+  } else {
+    line.m_text.append(text, static_cast<std::size_t>(end));
+    line.m_text += "\n";
+  }
+  m_pQueueThread->AddToQueue(std::move(line));
+}
+
+void CPublishRawData::PublishLine(const SRawDataLine& line) {
+  if (m_pPublisher) m_pPublisher->PublishData(line.m_text.data(), line.Length());
+}
+
+LRESULT CPublishRawData::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (DispatchPublisherMessage(this, message, wParam, lParam, &result)) return result;
   return CWnd::WindowProc(message, wParam, lParam);
+}
+
+int CPublishRawData::OnSystemError(WPARAM, LPARAM) {
+  OutputDebugString("OnSystemError");
+  return 1;
+}
+int CPublishRawData::OnShutdown(WPARAM, LPARAM) {
+  OutputDebugString("OnShutdown");
+  return 1;
+}
+int CPublishRawData::OnStartup(WPARAM, LPARAM) {
+  OutputDebugString("OnStartup");
+  return 1;
+}
+int CPublishRawData::OnQueuesize(WPARAM, LPARAM) {
+  OutputDebugString("OnQueuesize");
+  return 1;
+}
+int CPublishRawData::OnClientDisconnect(WPARAM, LPARAM lParam) {
+  RemoveEndedClient(m_pPublisher, lParam);
+  return 1;
+}
+int CPublishRawData::OnClientConnect(WPARAM, LPARAM lParam) {
+  ReportClientConnect("CPublishRawData", lParam);
+  return 1;
 }
 
 }  // namespace CV2004

@@ -1,113 +1,115 @@
 #pragma once
-// The raw-data publisher: a hidden child window of the main frame that
-// publishes raw scans, as they arrive and before they are converted, to TCP
-// clients of TW_Sockets' publisher (default port 49160). The data provider
-// counts the scans and hands over every interval-th one; lines wait on a
-// queue of the publisher's own thread, and while 20 wait the data provider
-// hands over none, so a slow network never holds up the scans.
+// The raw scans as they arrive, to TCP clients on the program setup's
+// raw-data port: bare lines, or with the instrument configuration and the
+// update interval first and every scan wrapped with its index. The data
+// provider feeds it before the hub; a queue thread of its own does the
+// sending.
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 
-#include "platform/mfc/Afx.h"
-
-namespace TWSockets {
-class CRemotePublisherEx;
-}
+#include "castview/outputs/PublisherOwner.h"
+#include "platform/utility/ThreadBase.h"
 
 namespace CV2004 {
 
-// One raw scan as the data provider received it; who keeps it copies it.
+class CWindowsSocketOutputData;
+
+// One raw scan as the data provider received it: its characters and count.
 struct SRawScan {
-  const char* m_pData = nullptr;
-  int m_nLength = 0;
+  const char* m_pszScan = nullptr;
+  int32_t m_nLength = 0;
 };
 
-// One raw scan as it goes out on the raw-data stream: with `wrapped`
-// "<scan index='%d'>scan</scan>" LF, else the scan alone and LF, trailing
-// white space of the scan removed.
+// One line of the raw-data stream.
 struct SRawDataLine {
-  char m_szText[256] = {};
-  int m_nLength = 0;
-  // False, with the line left empty, when the line would not fit: such a
-  // scan is not published.
-  bool Build(const SRawScan& scan, bool wrapped, int index);
+  std::string m_text;
+  int32_t Length() const { return static_cast<int32_t>(m_text.size()); }
 };
 
-// The raw-data part of the TCP output settings, and what the program adds
-// to it: the port of the program setup, the configuration's scan interval
-// and the file that holds the configuration as XML.
-struct SRawDataOutputSettings {
-  int m_bOutputRawDataToSocket = 0;
-  int m_bPublishSettingsForRawData = 0;
-  double m_dSecondsBetweenRawDataUpdates = 0.0;
-  int m_nPort = 49160;
-  // 0 without an instrument configuration.
-  double m_dScanIntervalSeconds = 0.0;
-  std::string m_strSettingsFilePath;
-  // Where the listener binds and whom it serves (Castview.ini); empty: every
-  // interface, every peer.
-  std::string m_strListenAddress;
-};
+class CPublishRawData;
 
-inline constexpr UINT IDC_RAW_DATA_PUBLISHER = 59651;
-inline constexpr int kRawQueueBackedUp = 20;
-
-class CPublishRawData : public CWnd {
+class CRawDataQueueThread : public TWUtility::CThreadBase {
  public:
+  explicit CRawDataQueueThread(CPublishRawData* owner) : m_pOwner(owner) {}
+  ~CRawDataQueueThread() override;
+
+  void AddToQueue(SRawDataLine line);
+  bool RemoveFromQueue(SRawDataLine* line);
+  void EmptyQueue();
+  int GetQueueSize();
+  // Ends the loop after the line in hand and waits for the thread.
+  void StopAndWait();
+
+ protected:
+  DWORD ThreadFunction() override;
+
+ private:
+  CPublishRawData* m_pOwner;
+  std::mutex m_lock;
+  std::condition_variable m_wake;
+  std::deque<SRawDataLine> m_queue;
+  bool m_bStop = false;
+};
+
+class CPublishRawData : public CWnd, public CRemotePublisherOwnerInterface {
+ public:
+  // The window's control identifier under the main frame.
+  static constexpr UINT kWindowId = 59651;
+  static constexpr int kMaxClients = 10;
+  static constexpr int kBackedUpLines = 20;
+  // A scan longer than this is refused (logged once per cast): far beyond
+  // every instrument's scan, it can only be a fault upstream.
+  static constexpr int kLongestScan = 4096;
+
   CPublishRawData();
   ~CPublishRawData() override;
 
-  // TRUE when the scan number is a multiple of the publishing interval.
-  BOOL IsScanToPublish(int scanNumber) const;
-  // TRUE while 20 or more lines wait.
-  BOOL IsQueueBackedUp() const;
-  // Queues the scan's line with the next index when publishing is on and
-  // the queue is not backed up.
-  void QueueScan(const SRawScan& scan);
-  void ResetScanIndex() { m_nScanIndex = 0; }
-  // Applies the settings: 1, or 0 (publishing off, logged) when the
-  // publisher cannot be initialised or started.
-  int OnChangeOutputSettings(const SRawDataOutputSettings& settings);
-  // The settings applied last, again (the configuration changed); the scan
-  // index starts again at 0.
-  void OnChangeAllSettings();
+  // Creates the window (which makes the publisher and the queue thread)
+  // under the parent with the control identifier.
+  BOOL CreatePublisherWindow(CWnd* parent);
+  int OnCreate(LPCREATESTRUCT cs) override;
 
+  // 1, or 0 when the publisher could not be initialized or started.
+  int OnChangeOutputSettings(CWindowsSocketOutputData* settings);
+  // After the instrument configuration changed: the hub's settings again,
+  // and the index from 0.
+  void OnChangeAllSettings();
+  BOOL IsQueueBackedUp();
+  BOOL IsScanToPublish(int scanNumber) const { return scanNumber % m_nInterval == 0; }
+  void QueueScan(const SRawScan* scan);
+  void ResetScanIndex();
+  // Called on the queue thread.
+  void PublishLine(const SRawDataLine& line);
+
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  int OnSystemError(WPARAM wParam, LPARAM lParam) override;
+  int OnShutdown(WPARAM wParam, LPARAM lParam) override;
+  int OnStartup(WPARAM wParam, LPARAM lParam) override;
+  int OnQueuesize(WPARAM wParam, LPARAM lParam) override;
+  int OnClientDisconnect(WPARAM wParam, LPARAM lParam) override;
+  int OnClientConnect(WPARAM wParam, LPARAM lParam) override;
+
+  TWSockets::CRemotePublisherEx* GetPublisher() const { return m_pPublisher; }
   int GetInterval() const { return m_nInterval; }
   int IsEnabled() const { return m_bEnabled; }
-  int GetPort() const;
-  int GetScanIndex() const { return m_nScanIndex; }
-  // The clients the publisher serves now.
-  int GetClientCount() const;
-  // Lines waiting now.
-  int GetQueueSize() const;
-
- protected:
-  int OnCreate(LPCREATESTRUCT createStruct) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void QueueThread();
-  void StopQueueThread();
+  void ShutdownPublisher();
+  void LogFailure(const char* what, int port);
 
-  std::unique_ptr<TWSockets::CRemotePublisherEx> m_pPublisher;
   int m_bEnabled = 0;
+  std::unique_ptr<CRawDataQueueThread> m_pQueueThread;
   int m_bInConfigurationChange = 0;
   int m_bPublishSettings = 0;
   int m_nPort = 49160;
   int m_nScanIndex = 0;
   int m_nInterval = 1;
   int m_bStarted = 0;
-  SRawDataOutputSettings m_settings;
-
-  mutable std::mutex m_queueLock;
-  std::condition_variable m_queueChanged;
-  std::deque<SRawDataLine> m_queue;
-  bool m_bStopQueue = false;
-  std::thread m_queueThread;
+  int m_bLongScanLogged = 0;
 };
 
 }  // namespace CV2004

@@ -26,6 +26,12 @@ int CListenerThread::FinalConstruct(CConnectionListenerOwner* owner) {
 int CListenerThread::Start() {
   if (!m_pOwner || !m_hResume) return 0;
   ResetEvent(m_hResume);
+  // The port is taken before the thread starts, so that a port in use fails
+  // the start, where the owner says so, rather than ending the thread in
+  // silence.
+  m_listening.Unbar();
+  EListenStep failed;
+  if (!m_listening.IsOpen() && !OpenListeningSocket(&failed)) return 0;
   return StartListening();
 }
 
@@ -51,7 +57,7 @@ DWORD CListenerThread::ThreadFunction() {
   // Failures end the thread quietly: the owner learns of them by the
   // absence of connections.
   EListenStep failed;
-  if (!OpenListeningSocket(&failed)) return 1;
+  if (!m_listening.IsOpen() && !OpenListeningSocket(&failed)) return 1;
   while (!m_bStop) {
     sockaddr_in peer{};
     const SOCKET accepted = AcceptPeer(&peer);

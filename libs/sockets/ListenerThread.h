@@ -20,7 +20,8 @@ class CListenerThread : public CListeningThread {
   using CListeningThread::SetAllowedPeers;
   // The owner of the accepted connections; always 1.
   int FinalConstruct(CConnectionListenerOwner* owner);
-  // Starts listening; non-zero when the thread runs.
+  // Takes the port, then starts the thread that listens on it; 0 when the
+  // port cannot be taken or the thread does not run.
   int Start();
   // Ends the thread: closes the listening socket and resumes a waiting
   // thread. WaitForThread then waits for its end.

@@ -116,7 +116,9 @@ void CRemotePublisherEx::Shutdown() {
 }
 
 int CRemotePublisherEx::PublishData(const char* data, int length) {
-  if (!data || length <= 0 || m_bSettingsBusy || !m_pClients) return 0;
+  if (!data || length <= 0 || !m_pClients) return 0;
+  // A settings document being sent holds the lock: the data waits here and
+  // is queued behind it, never lost to it.
   tw::os::CriticalSectionLock lock(m_lock);
   int taken = 0;
   while (taken < length) {
@@ -160,7 +162,6 @@ int CRemotePublisherEx::PublishSettingsToAllClients(const char* path, int sendSe
   if (!m_pClients) return 0;
   tw::os::CriticalSectionLock lock(m_lock);
   m_dSecondsBetweenUpdates = seconds;
-  m_bSettingsBusy = 1;
   m_bSendSeconds = sendSeconds;
   m_bPublishSettings = 1;
   std::snprintf(m_szSettingsPath, sizeof m_szSettingsPath, "%s", path ? path : "");
@@ -173,7 +174,6 @@ int CRemotePublisherEx::PublishSettingsToAllClients(const char* path, int sendSe
                       CDiagnostics::LOG_ERRORS);
   }
   EmptySettingsVector();
-  m_bSettingsBusy = 0;
   return sent;
 }
 
@@ -204,9 +204,7 @@ void CRemotePublisherEx::ChangeSecondsBetweenUpdates(double seconds) {
   if (!m_bPublishSettings || !m_bSendSeconds || !m_pClients) return;
   std::unique_ptr<CSendBuffer> record = SecondsBetweenUpdatesToSendBuffer();
   if (!record) return;
-  m_bSettingsBusy = 1;
   m_pClients->PublishData(record.get());
-  m_bSettingsBusy = 0;
 }
 
 int CRemotePublisherEx::RemoveClient(int32_t key) {

@@ -55,7 +55,8 @@ class CRemotePublisherEx : public CConnectionListenerOwner {
   // Stops the listener and every client and sends 1229; Startup may follow.
   void Shutdown();
   // Queues the block to every client in records of at most 512 bytes; the
-  // bytes taken, 0 while settings are being published.
+  // bytes taken. While a settings document is being sent the block waits
+  // and follows it.
   int PublishData(const char* data, int length);
   // Sends the settings file (and the seconds record when asked) to every
   // client now, and to every client that connects later. 1 when sent.
@@ -87,7 +88,6 @@ class CRemotePublisherEx : public CConnectionListenerOwner {
   int m_bNotInitialized = 1;
   CRITICAL_SECTION m_lock;
   int m_bPublishSettings = 0;
-  std::atomic<int> m_bSettingsBusy{0};
   char m_szSettingsPath[260] = {};
   double m_dSecondsBetweenUpdates = 0.0;
   int m_bSendSeconds = 0;

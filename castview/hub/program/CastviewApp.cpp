@@ -12,6 +12,7 @@
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/splash/CastviewSplashScreen.h"
+#include "castview/outputs/OutputHost.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/builddlg/StandardDialogs.h"
@@ -108,6 +109,42 @@ class CCastviewSetupHost : public CProgramSetupHost {
   CCastviewApp& m_app;
 };
 
+// The outputs' view of the program.
+class CCastviewOutputHost : public COutputHost {
+ public:
+  explicit CCastviewOutputHost(CCastviewApp& app) : m_app(app) {}
+  bool HasDataProvider() override { return GetDataProvider() != nullptr; }
+  bool AreOutputsEnabled() override {
+    CDataProvider* provider = GetDataProvider();
+    return provider && provider->AreOutputsEnabled();
+  }
+  bool IsDataProviderStopped() override {
+    CDataProvider* provider = GetDataProvider();
+    return !provider || provider->IsStopped();
+  }
+  bool IsCalcTest() override { return m_app.GetCommandLine().m_bCalcTest != 0; }
+  bool IsAutomaticPlayback() override { return m_app.GetCommandLine().m_bAutomaticPlayback != 0; }
+  std::string GetTempFolder() override {
+    return m_app.GetTempFolder().empty() ? COutputHost::GetTempFolder() : m_app.GetTempFolder();
+  }
+  std::string GetVersionText() override { return kCastviewVersion; }
+  // The file the data provider named for the plots at the cast's start;
+  // before any start the one a start would write.
+  std::string GetDataFilePath() override {
+    CDataProvider* provider = GetDataProvider();
+    if (provider && !provider->GetHexFilePath().empty()) return provider->GetHexFilePath();
+    return m_app.GetDataFilePath();
+  }
+  std::string GetConfigurationSettingsPath() override {
+    CDataProvider* provider = GetDataProvider();
+    return provider ? provider->GetTempConfigurationFile() : std::string();
+  }
+  std::string GetIniFilePath() override { return CV2004::GetIniFilePath(); }
+
+ private:
+  CCastviewApp& m_app;
+};
+
 }  // namespace
 
 CCastviewApp* GetCastviewApp() { return g_app; }
@@ -130,9 +167,11 @@ DWORD GetOSMajorVersion() { return g_osMajorVersion; }
 CCastviewApp::CCastviewApp() : CWinApp("Castview") {
   g_app = this;
   m_pSetupHost = std::make_unique<CCastviewSetupHost>(*this);
+  m_pOutputHost = std::make_unique<CCastviewOutputHost>(*this);
 }
 
 CCastviewApp::~CCastviewApp() {
+  if (&GetOutputHost() == m_pOutputHost.get()) SetOutputHost(nullptr);
   if (g_app == this) g_app = nullptr;
 }
 
@@ -298,6 +337,9 @@ bool CCastviewApp::CreateProgramSetupManager() {
 
 bool CCastviewApp::CreateMainFrame() {
   RegisterCastviewResources();
+  // Before the frame: its hub makes the outputs, which ask the program for
+  // their folder and switches as they are made.
+  SetOutputHost(m_pOutputHost.get());
   auto* frame = new CMainFrame;
   m_pMainWnd = frame;
   if (!frame->LoadFrame(IDR_MAINFRAME, 0xCF8000)) {

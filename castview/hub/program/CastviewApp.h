@@ -21,6 +21,7 @@ class CMainFrame;
 class CCastviewLocalMenu;
 class CStatusWindow;
 class CDataProvider;
+class COutputHost;
 
 inline constexpr UINT WM_MORE_INITIALIZATION = 1368;
 inline constexpr UINT IDR_MAINFRAME = 128;
@@ -97,6 +98,9 @@ class CCastviewApp : public CWinApp {
   std::string m_strProgramFolder;
   std::string m_strTempFolder;
   std::unique_ptr<CProgramSetupHost> m_pSetupHost;
+  // What the outputs ask of the program; theirs from the main frame's
+  // creation to its clean-up.
+  std::unique_ptr<COutputHost> m_pOutputHost;
   std::unique_ptr<CTempFolderInstances> m_pTempFolderUsers;
   int m_bStartupFailed = 0;
 };

@@ -10,6 +10,8 @@
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "castview/outputs/WinsockOutput.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/Renderer.h"
@@ -100,8 +102,7 @@ int CDataProvider::Initialize(CWnd* parentFrame) {
   if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>();
   if (!m_pRawPublisher) {
     m_pRawPublisher = std::make_unique<CPublishRawData>();
-    if (!m_pRawPublisher->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_BORDER, CRect(0, 0, 0, 0),
-                                 parentFrame, IDC_RAW_DATA_PUBLISHER)) {
+    if (!m_pRawPublisher->CreatePublisherWindow(parentFrame)) {
       CDiagnostics::Log("Failed to create the raw data publisher.", CDiagnostics::LOG_ERRORS);
       m_pRawPublisher.reset();
     } else {
@@ -159,16 +160,17 @@ BOOL CDataProvider::IsArchiving() const {
 
 LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
   ++m_nScanCounter;
-  g_rawScan.m_pData = reinterpret_cast<const char*>(lParam);
-  g_rawScan.m_nLength = static_cast<int>(wParam);
+  g_rawScan.m_pszScan = reinterpret_cast<const char*>(lParam);
+  g_rawScan.m_nLength = static_cast<int32_t>(wParam);
   if (!CheckScanLength(g_rawScan)) return 0;
   CClientManager* hub = GetClientManager();
   if (!hub) return 0;
   if (m_bRawOutputOn && m_pRawPublisher && m_pRawPublisher->IsScanToPublish(m_nScanCounter) &&
       !m_pRawPublisher->IsQueueBackedUp()) {
-    m_pRawPublisher->QueueScan(g_rawScan);
+    m_pRawPublisher->QueueScan(&g_rawScan);
   }
-  hub->OnData(g_rawScan.m_pData, g_rawScan.m_nLength);
+  // The hub is fed whatever the raw publisher did with the scan.
+  hub->OnData(g_rawScan.m_pszScan, g_rawScan.m_nLength);
   return 0;
 }
 
@@ -298,6 +300,9 @@ void CDataProvider::OnRealtimeStartCommand() {
 int CDataProvider::OnRealtimeStart() {
   m_bLastStartFailed = 0;
   m_nBacklogThreshold = 16;
+  // Every start sends the raw clients the update interval again (an
+  // instrument's scan interval may have changed with its configuration).
+  ApplyRawOutputSettings();
   m_nScanCounter = 0;
   CCastviewApp* app = GetCastviewApp();
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && (!app || !app->MakeUniqueDataFileName())) {
@@ -328,6 +333,7 @@ void CDataProvider::OnArchivedStart() {
   // Playback prepares its start here; until it exists a start reads nothing.
   if (!m_pPlayback) return;
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
+  ApplyRawOutputSettings();
   m_pPlayback->SetStateBits(kStatePreparing);
   m_nScanCounter = 0;
   m_bLengthWarningShown = 0;
@@ -388,15 +394,21 @@ int CDataProvider::OnChangeCTD() {
 }
 
 void CDataProvider::ApplyRawOutputSettings() {
-  if (!m_pRawPublisher) return;
-  SRawDataOutputSettings settings;
-  if (const CProgramSetupData* setup = CurrentSetup()) settings.m_nPort = setup->m_nRemoteRawDataPort;
-  if (CCTD* configuration = CurrentConfiguration()) settings.m_dScanIntervalSeconds = configuration->GetScanInterval();
-  settings.m_strSettingsFilePath = m_strTempConFile;
-  m_pRawPublisher->OnChangeOutputSettings(settings);
+  CClientManager* hub = GetClientManager();
+  if (!m_pRawPublisher || !hub) return;
+  // A copy: the hub replaces its records when the settings change.
+  CWindowsSocketOutputData settings = hub->GetTextOutputClientsData()->m_WindowsSocketOutputData;
+  m_pRawPublisher->OnChangeOutputSettings(&settings);
 }
 
 void CDataProvider::OnProgramSetupApplied() {
+  // The hub gave its outputs their settings while the setup read was not yet
+  // current: the converted-data publisher moves to the port of the setup
+  // now applied (the raw publisher follows with OnChangeCTD).
+  if (CClientManager* hub = GetClientManager()) {
+    auto* output = dynamic_cast<CTextexportWinsock*>(hub->GetClient(kWinsockOutput));
+    if (output && output->GetPublisher()) output->CheckServerStatus();
+  }
   if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
     status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
   SetTimer(kBottleFireStatusTimer, 2000, nullptr);

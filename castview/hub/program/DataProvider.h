@@ -98,6 +98,8 @@ class CDataProvider : public CWnd {
   CPublishRawData* GetRawDataPublisher() { return m_pRawPublisher.get(); }
   int GetScanCounter() const { return m_nScanCounter; }
   void SetRawOutputOn(int on) { m_bRawOutputOn = on; }
+  // The outputs-enabled flag: set at every real-time start.
+  int AreOutputsEnabled() const { return m_bRawOutputOn; }
   int GetExpectedScanLength() const { return m_nExpectedScanLength; }
   void SetExpectedScanLength(int length) { m_nExpectedScanLength = length; }
   // The expected length for a start with a configuration of this type and

@@ -8,6 +8,7 @@
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/outputs/OutputHost.h"
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
 #include "castview/hub/CastviewCalculator.h"
@@ -325,6 +326,8 @@ void CMainFrame::Cleanup() {
   if (m_pClientManager) {
     if (GetClientManager() == m_pClientManager.get()) SetClientManager(nullptr);
     m_pClientManager.reset();
+    // The outputs went with the hub.
+    SetOutputHost(nullptr);
   }
   if (m_nStartupDelay) Sleep(m_nStartupDelay);
   OutputDebugString("CMainFrame::Cleanup() finished.\n");

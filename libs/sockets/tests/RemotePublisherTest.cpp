@@ -418,8 +418,8 @@ TEST_F(RemotePublisherTest, ListensOnTheAddressOfItsSettings) {
 
   std::snprintf(configuration.m_szListenAddress, sizeof configuration.m_szListenAddress, "no.where");
   ASSERT_EQ(publisher.Initialize(configuration), 1);
-  ASSERT_EQ(publisher.Startup(), 1);
-  publisher.Shutdown();  // waits for the listener, which has given up
+  EXPECT_EQ(publisher.Startup(), 0);  // nothing to listen on: the start fails
+  publisher.Shutdown();
   TWUtility::CDiagnostics::Cleanup();
   EXPECT_NE(tw::testing::ReadFile(log).find("'no.where' is not an address to listen on (port " + std::to_string(port) + ")."),
             std::string::npos);

@@ -1,9 +1,12 @@
 // The data provider: scans sent from other threads, the length check, the
-// raw-data publisher, the backlog warning, the bottle-fire server's status
+// raw-data publisher, a program setup that switches the TCP output on, the
+// backlog warning, the bottle-fire server's status
 // request, the serial-port conflicts and the stopped state.
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -13,11 +16,15 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "castview/outputs/WinsockOutput.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/testsupport/TestClient.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Waits.h"
@@ -33,13 +40,15 @@ class DataProvider : public ProgramFixture {
     ASSERT_NE(Provider(), nullptr);
   }
   // Every scan sent as the pipe server sends them: from a thread of its
-  // own, each send waiting until the window has handled it.
-  static void SendFromWorker(const std::vector<std::string>& scans) {
+  // own, each send waiting until the window has handled it; real-time scans
+  // count their terminator.
+  static void SendFromWorker(const std::vector<std::string>& scans, bool withTerminator = false) {
     const HWND window = Provider()->GetSafeHwnd();
     std::atomic<bool> done{false};
     std::thread worker([&] {
       for (const std::string& scan : scans)
-        ::SendMessage(window, WM_RAW_SCAN, scan.size(), reinterpret_cast<LPARAM>(scan.c_str()));
+        ::SendMessage(window, WM_RAW_SCAN, scan.size() + (withTerminator ? 1 : 0),
+                      reinterpret_cast<LPARAM>(scan.c_str()));
       done = true;
       KernelNotifyAll();
     });
@@ -50,11 +59,29 @@ class DataProvider : public ProgramFixture {
   void LoadConfiguration() {
     m_ctd.reset(CreateCTDObject(CTD_264PLUS));
     tw::instruments::FillTypicalCalibration(*m_ctd);
-    const std::string path = (tw::testing::SandboxDir() / "ship.xmlcon").string();
-    ASSERT_NE(WriteConFile(m_ctd.get(), path.c_str()), 0);
-    ASSERT_EQ(GetClientManager()->SelectConfigurationFile(path.c_str()), 0);
+    m_strConfigurationPath = (tw::testing::SandboxDir() / "ship.xmlcon").string();
+    ASSERT_NE(WriteConFile(m_ctd.get(), m_strConfigurationPath.c_str()), 0);
+    ASSERT_EQ(GetClientManager()->SelectConfigurationFile(m_strConfigurationPath.c_str()), 0);
+  }
+  // Handles this thread's messages (the publishers' notifications among
+  // them) until `ready` holds; false when a hang's limit passed first.
+  static bool PumpUntil(const std::function<bool()>& ready) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!ready()) {
+      if (std::chrono::steady_clock::now() > limit) return false;
+      tw::mfc::TestDriver::PumpPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+  }
+  static int Clients(TWSockets::CRemotePublisherEx* publisher) {
+    TWSockets::SPublisherThreadStatus status[16];
+    int count = 0;
+    if (publisher) publisher->GetStatus(status, 16, &count);
+    return count;
   }
   std::unique_ptr<CCTD> m_ctd;
+  std::string m_strConfigurationPath;
 };
 
 TEST_F(DataProvider, ScansOfTheWrongLengthAreCountedDroppedAndReportedOncePerRun) {
@@ -94,50 +121,93 @@ TEST(DataProviderLength, TheExpectedLengthFollowsTheInstrumentType) {
   }
 }
 
-TEST_F(DataProvider, TheRawPublisherGetsEveryNthScanAndTheClientsReadThem) {
-  TWSockets::CRemotePublisherEx::InitializeStaticMembers();  // as start-up does
+TEST_F(DataProvider, TheRawPublisherGetsEveryNthScanWholeAndTheClientsReadThem) {
+  LoadConfiguration();
+  const int port = tw::testing::FreePort();
+  CurrentSetup().m_nRemoteRawDataPort = port;
+  CWindowsSocketOutputData& tcp = GetClientManager()->GetTextOutputClientsData()->m_WindowsSocketOutputData;
+  tcp.m_bOutputRawDataToSocket = 1;
+  // Two and a half scans: every second scan.
+  tcp.m_dSecondsBetweenRawDataUpdates = 2.5 * CCastviewCalculator::GetCTD()->GetScanIntervalCalc();
+  // As after every configuration change.
+  Provider()->OnChangeCTD();
   CPublishRawData* publisher = Provider()->GetRawDataPublisher();
   ASSERT_NE(publisher, nullptr);
-  SRawDataOutputSettings settings;
-  settings.m_bOutputRawDataToSocket = 1;
-  settings.m_dSecondsBetweenRawDataUpdates = 0.25;
-  settings.m_dScanIntervalSeconds = 0.125;  // every second scan
-  settings.m_nPort = tw::testing::FreePort();
-  settings.m_strListenAddress = "127.0.0.1";
-  ASSERT_EQ(publisher->OnChangeOutputSettings(settings), 1);
   EXPECT_EQ(publisher->GetInterval(), 2);
   tw::testing::CTestClient client;
-  ASSERT_TRUE(client.ConnectWhenListening(settings.m_nPort));
-  // The client is served from when the publisher lists it.
-  for (int i = 0; i < 6000 && publisher->GetClientCount() == 0; ++i) {
-    tw::mfc::TestDriver::PumpPending();
-    ::usleep(5000);
-  }
-  ASSERT_EQ(publisher->GetClientCount(), 1);
-  Provider()->SendMessage(WM_DATA_PROVIDER_STARTUP, 0, 0);
+  ASSERT_TRUE(client.ConnectWhenListening(port));
+  ASSERT_TRUE(PumpUntil([&] { return Clients(publisher->GetPublisher()) == 1; }));
   // Raw output is on from a real-time start; here it is switched on alone.
   Provider()->SetRawOutputOn(1);
-  SendFromWorker({"S1 \r\n", "S2 \r\n", "S3\r\n", "S4\t\r\n"});
-  EXPECT_EQ(client.Read(6), "S2\nS4\n");
+  // A scan far beyond the hub's 256 characters still reaches the raw stream whole.
+  const std::string longScan(600, 'L');
+  SendFromWorker({"S1 \r\n", "S2 \r\n", "S3\r\n", longScan + "\t\r\n", "S5\r\n"});
+  EXPECT_EQ(client.Read(3 + longScan.size() + 1), "S2\n" + longScan + "\n");
+  // Off: the scans reach only the hub.
+  Provider()->SetRawOutputOn(0);
+  SendFromWorker({"S6\r\n", "S7\r\n", "S8\r\n"});
+  Provider()->SetRawOutputOn(1);
+  SendFromWorker({"S9\r\n", "S10\r\n"});
+  EXPECT_EQ(client.Read(4), "S10\n");
 }
 
-TEST(RawDataLine, ALineThatWouldNotFitIsRefusedWhole) {
-  struct Case {
-    std::size_t length;
-    bool wrapped;
-    bool fits;
-  };
-  // "<scan index='7'>" is 16 characters, "</scan>\n" 8: 231 of scan fill 255.
-  for (const Case& c : std::vector<Case>{{231, true, true}, {232, true, false}, {254, false, true}, {255, false, false}}) {
-    const std::string text(c.length, 'A');
-    SRawDataLine line;
-    EXPECT_EQ(line.Build(SRawScan{text.c_str(), static_cast<int>(text.size())}, c.wrapped, 7), c.fits) << c.length;
-    EXPECT_EQ(line.m_nLength, c.fits ? static_cast<int>(c.length + (c.wrapped ? 24 : 1)) : 0);
-    EXPECT_EQ(line.m_szText[255], '\0');
+// A Castview whose program setup switches the TCP output on: what it reads
+// starts both publishers, and a real-time cast reaches their clients.
+TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans) {
+  LoadConfiguration();
+  const int rawPort = tw::testing::FreePort();
+  const int convertedPort = tw::testing::FreePort();
+  CurrentSetup().m_nRemoteRawDataPort = rawPort;
+  CurrentSetup().m_nRemoteProcessedDataPort = convertedPort;
+  CurrentSetup().SetConfigurationFilePath(m_strConfigurationPath);
+  CClientManager* hub = GetClientManager();
+  {
+    CWindowsSocketOutputData& tcp = hub->GetTextOutputClientsData()->m_WindowsSocketOutputData;
+    tcp.m_bOutputRawDataToSocket = 1;
+    tcp.m_bEnabled = 1;
+    auto* temperature = new CTextexportVariable;
+    temperature->SetCalc(CreateCalcObject(81));
+    temperature->m_nDecimalDigits = 4;
+    temperature->MakeFormat();
+    tcp.m_variables.Add(temperature);
   }
-  SRawDataLine line;
-  ASSERT_TRUE(line.Build(SRawScan{"12 34  \r\n", 9}, true, 3));
-  EXPECT_EQ(std::string(line.m_szText, line.m_nLength), "<scan index='3'>12 34</scan>\n");
+  const std::string path = (tw::testing::SandboxDir() / "tcp.psa").string();
+  ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs(path));
+  ASSERT_NE(tw::testing::ReadFile(path).find("<OutputConvertedDataToSocket value=\"1\" />"), std::string::npos);
+  // Back to nothing on, as a Castview starts, and the setup read as start-up reads it.
+  hub->OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), CTextOutputClientsData(),
+                              SAlarmSettingsPC());
+  CurrentSetup() = CProgramSetupData();
+  m_app.GetCommandLine().m_strPsaPath = path;
+  ASSERT_EQ(GetProgramSetupManager()->OnStartup(), 1) << Log();
+  EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, rawPort);
+
+  tw::testing::CTestClient raw;
+  ASSERT_TRUE(raw.ConnectWhenListening(rawPort)) << Log();
+  tw::testing::CTestClient converted;
+  ASSERT_TRUE(converted.ConnectWhenListening(convertedPort)) << Log();
+  auto* output = static_cast<CTextexportWinsock*>(hub->GetClient(kWinsockOutput));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Clients(Provider()->GetRawDataPublisher()->GetPublisher()) == 1 && Clients(output->GetPublisher()) == 1;
+  }));
+  ASSERT_EQ(Provider()->OnRealtimeStart(), 1);
+  EXPECT_EQ(Provider()->AreOutputsEnabled(), 1);
+  // The real-time link begins the cast once the instrument's scans come.
+  ASSERT_EQ(hub->BeginNewCast(), 0);
+  tw::instruments::CSimulatedCast cast(*m_ctd);
+  std::vector<std::string> scans;
+  std::string rawExpected;
+  for (int i = 0; i < 5; ++i) {
+    scans.push_back(cast.ScanText(i) + "\r\n");
+    rawExpected += cast.ScanText(i) + "\n";
+  }
+  SendFromWorker(scans, true);
+  EXPECT_EQ(raw.Read(rawExpected.size()), rawExpected);
+  // One "%15.4f" line a scan, CR LF.
+  const std::string lines = converted.Read(5 * 17);
+  ASSERT_EQ(lines.size(), 5u * 17u);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(lines.substr(i * 17 + 15, 2), "\r\n") << lines;
+  hub->EndOfCast();
 }
 
 TEST_F(DataProvider, OnlyThePipeServersBacklogReportsRaiseTheWarning) {

@@ -1,0 +1,110 @@
+#pragma once
+// What the outputs' tests share: a host whose switches the test sets, an
+// instrument with its calculations set up, and records of its variables.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "castview/outputs/OutputHost.h"
+#include "castview/outputs/PublisherOwner.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "platform/calc/Calc.h"
+#include "platform/config/264PlusCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/os/Messages.h"
+#include "platform/testing/Sandbox.h"
+
+namespace CV2004 {
+
+class CTestOutputHost : public COutputHost {
+ public:
+  bool HasDataProvider() override { return true; }
+  bool AreOutputsEnabled() override { return enabled; }
+  bool IsDataProviderStopped() override { return stopped; }
+  bool IsCalcTest() override { return calcTest; }
+  bool IsAutomaticPlayback() override { return automatic; }
+  std::string GetTempFolder() override { return tw::testing::SandboxDir().string(); }
+  std::string GetVersionText() override { return "7.23.1"; }
+  std::string GetDataFilePath() override { return dataFile; }
+  std::string GetConfigurationSettingsPath() override { return configurationFile; }
+  std::string GetIniFilePath() override { return iniFile; }
+
+  bool enabled = true;
+  bool stopped = true;
+  bool calcTest = false;
+  bool automatic = false;
+  std::string dataFile = "cast.hex";
+  std::string configurationFile;
+  std::string iniFile;
+};
+
+// Temperature (ITS-90) of the given ordinal, or any identifier.
+inline CTextexportVariable* MakeVariable(int calcID, int unitID, int ordinal, int digits) {
+  auto* variable = new CTextexportVariable;
+  CCalc* calc = CreateCalcObject(calcID);
+  calc->SetUnitID(unitID);
+  calc->SetOrdinal(ordinal);
+  variable->SetCalc(calc);
+  variable->m_nDecimalDigits = digits;
+  variable->MakeFormat();
+  return variable;
+}
+
+// Handles this thread's messages (the publishers' notifications) until
+// `ready` holds; false when it did not within a generous safety limit.
+inline bool PumpUntil(const std::function<bool()>& ready) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!ready()) {
+    if (std::chrono::steady_clock::now() > limit) return false;
+    MSG message;
+    while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+// The clients a publisher serves.
+inline int PublisherClients(TWSockets::CRemotePublisherEx* publisher) {
+  TWSockets::SPublisherThreadStatus status[16];
+  int count = 0;
+  publisher->GetStatus(status, 16, &count);
+  return count;
+}
+
+class OutputsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetOutputHost(&m_host);
+    m_ctd = std::make_unique<C264PlusCTD>();
+    tw::instruments::FillTypicalCalibration(*m_ctd);
+    CCastviewCalculator::SetCTD(m_ctd.get());
+    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
+    ASSERT_TRUE(CProgramSetupManager::Create());
+  }
+  void TearDown() override {
+    CProgramSetupManager::Cleanup();
+    CCastviewCalculator::SetCTD(nullptr);
+    SetOutputHost(nullptr);
+  }
+  // Scans of scansToAverage / 24 s each.
+  void SetScanInterval(int scansToAverage) {
+    m_ctd->SetnScansToAvg(scansToAverage);
+    CCastviewCalculator::SetupSharedCalc();
+  }
+  // Temperature with 4 digits, and again with 3.
+  static void AddTwoVariables(CTextexportData& list) {
+    list.m_variables.Add(MakeVariable(81, 6, 0, 4));
+    list.m_variables.Add(MakeVariable(81, 6, 0, 3));
+  }
+
+  CTestOutputHost m_host;
+  std::unique_ptr<C264PlusCTD> m_ctd;
+};
+
+}  // namespace CV2004
