@@ -1,6 +1,8 @@
 #include "platform/os/NumberFormat.h"
 
+#include <charconv>
 #include <cctype>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -214,7 +216,25 @@ int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...) {
 namespace {
 
 // "%<width>.<precision><conversion>" when the text leaves its first character blank.
+// A finite value's digits come from std::to_chars, which writes them as the C
+// library's printf does (the same digits, rounding and exponent form) at a
+// fraction of its cost: converters write every value of a cast this way.
 bool ColumnText(double value, int width, int precision, char conversion, std::string& text) {
+  if (std::isfinite(value) && width > 0) {
+    char digits[512];
+    const auto form = conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, form, precision);
+    if (error == std::errc()) {
+      const int length = static_cast<int>(end - digits);
+      if (length >= width) {
+        text.assign(digits, end);
+        return false;
+      }
+      text.assign(static_cast<std::size_t>(width - length), ' ');
+      text.append(digits, end);
+      return true;
+    }
+  }
   const char format[] = {'%', '*', '.', '*', conversion, '\0'};
   text = Printf(format, width, precision, value);
   return static_cast<int>(text.size()) <= width && !text.empty() && text[0] == ' ';
