@@ -105,20 +105,33 @@ int CUploadBlockCheck::OnText(const char* text, std::size_t size) {
       if (m_strDataCRC.size() + size > 64) return FailBlock("has a DataCRC text that is no CRC");
       m_strDataCRC.append(text, size);
       break;
-    case CHILD_DATA:
-      for (std::size_t i = 0; i < size; ++i) {
-        const int value = HexValue(text[i]);
-        if (value < 0) continue;
-        m_digitCRC.UpdateCRC(text[i]);
-        ++m_nDigits;
-        if (m_nPendingNibble < 0) {
-          m_nPendingNibble = value;
-        } else {
-          m_byteCRC.UpdateCRC(static_cast<char>(m_nPendingNibble * 16 + value));
-          m_nPendingNibble = -1;
+    case CHILD_DATA: {
+      // The digits and the bytes they make are gathered a piece at a time, so
+      // each CRC takes whole runs rather than a call per character.
+      constexpr std::size_t kPiece = 4096;
+      char digits[kPiece];
+      char bytes[kPiece / 2 + 1];
+      std::size_t i = 0;
+      while (i < size) {
+        std::size_t nDigits = 0;
+        std::size_t nBytes = 0;
+        for (; i < size && nDigits < kPiece; ++i) {
+          const int value = HexValue(text[i]);
+          if (value < 0) continue;
+          digits[nDigits++] = text[i];
+          if (m_nPendingNibble < 0) {
+            m_nPendingNibble = value;
+          } else {
+            bytes[nBytes++] = static_cast<char>(m_nPendingNibble * 16 + value);
+            m_nPendingNibble = -1;
+          }
         }
+        m_digitCRC.UpdateCRC(digits, nDigits);
+        m_byteCRC.UpdateCRC(bytes, nBytes);
+        m_nDigits += static_cast<long long>(nDigits);
       }
       break;
+    }
     default:
       break;
   }
