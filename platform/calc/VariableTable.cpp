@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 #include "platform/os/NumberFormat.h"
 
@@ -508,22 +509,31 @@ int GetFormatStr(int calcID, int unitID, double value, char* buffer, int size) {
   if (data == nullptr) return 0;
   const SCalcUnit* unit = data->FindUnit(unitID);
   if (unit == nullptr) unit = &data->units[0];
-  std::string text;
   // Every form begins with a blank, so a row splits on blanks into its values.
+  // Written straight into the caller's buffer: converters call this for
+  // every value of a cast.
+  char* const last = buffer + size - 1;  // room for the NUL
+  char* end = nullptr;
   if (data->printKind == kPrintModuloWord) {
     const int32_t n = ModuloWordValue(value);
-    text = tw::os::CrtFormat(" %3d%3d %3d", (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF);
-  } else if (IsBadFlag(value)) {
-    text = " -9.990e-29";
+    const std::string text = tw::os::CrtFormat(" %3d%3d %3d", (n >> 16) & 0xFF, (n >> 8) & 0xFF, n & 0xFF);
+    if (static_cast<int>(text.size()) < size) end = std::copy(text.begin(), text.end(), buffer);
+  } else if (IsBadFlag(value) || (data->printKind == kPrintFlag && value == 0.0)) {
+    const std::string_view text = IsBadFlag(value) ? " -9.990e-29" : "  0.000e+00";
+    if (static_cast<int>(text.size()) < size) end = std::copy(text.begin(), text.end(), buffer);
   } else if (data->printKind == kPrintFlag) {
-    text = value == 0.0 ? "  0.000e+00" : tw::os::ColumnExponent(value, kCnvFieldWidth, 3);
+    end = tw::os::PutColumnExponent(buffer, last, value, kCnvFieldWidth, 3);
   } else if (data->printKind == kPrintExponent) {
-    text = tw::os::ColumnExponent(value, kCnvFieldWidth, 4);
+    end = tw::os::PutColumnExponent(buffer, last, value, kCnvFieldWidth, 4);
   } else {
-    text = tw::os::ColumnFixed(value, kCnvFieldWidth, data->printKind == kPrintInteger ? 0 : unit->precision);
+    end = tw::os::PutColumnFixed(buffer, last, value, kCnvFieldWidth,
+                                 data->printKind == kPrintInteger ? 0 : unit->precision);
   }
-  if (static_cast<int>(text.size()) >= size) return 0;
-  std::memcpy(buffer, text.c_str(), text.size() + 1);
+  if (end == nullptr) {
+    buffer[0] = '\0';
+    return 0;
+  }
+  *end = '\0';
   return 1;
 }
 

@@ -1,5 +1,7 @@
 #include "platform/os/NumberFormat.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cctype>
 #include <cmath>
@@ -215,46 +217,133 @@ int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...) {
 
 namespace {
 
-// "%<width>.<precision><conversion>" when the text leaves its first character blank.
-// A finite value's digits come from std::to_chars, which writes them as the C
+// A column's text, at most this long: the widest fixed form of a double.
+constexpr int kColumnTextSize = 512;
+
+// "%<width>.<precision><conversion>" into `text` (kColumnTextSize bytes, no
+// NUL); true when the text leaves its first character blank. A finite
+// value's digits come from std::to_chars, which writes them as the C
 // library's printf does (the same digits, rounding and exponent form) at a
 // fraction of its cost: converters write every value of a cast this way.
-bool ColumnText(double value, int width, int precision, char conversion, std::string& text) {
-  if (std::isfinite(value) && width > 0) {
-    char digits[512];
+// "%.<precision>f" of a value below 1e9 with at most nine decimals, the way
+// printf rounds it: the exact binary value times 10^precision, rounded half
+// to even, as one integer. Twice as fast as the general routine, and almost
+// every column of a cast is such a value. Returns the length, or -1 where the
+// value is outside that range.
+int SmallFixedText(double value, int precision, char* digits) {
+  if (precision < 0 || precision > 9 || !(std::fabs(value) < 1e9)) return -1;
+  static constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,        10000,
+                                              100000,    1000000,    10000000,    100000000,   1000000000};
+  const uint64_t bits = std::bit_cast<uint64_t>(value);
+  const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (biased ? uint64_t{1} << 52 : 0);
+  const int shift = 1075 - (biased ? biased : 1);  // value = mantissa / 2^shift, shift >= 23 below 1e9
+  const uint64_t scale = kPowersOfTen[precision];
+  const unsigned __int128 scaled = static_cast<unsigned __int128>(mantissa) * scale;
+  uint64_t rounded = 0;
+  if (shift < 128) {
+    rounded = static_cast<uint64_t>(scaled >> shift);
+    const unsigned __int128 rest = scaled & ((static_cast<unsigned __int128>(1) << shift) - 1);
+    const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
+    if (rest > half || (rest == half && (rounded & 1))) ++rounded;
+  }
+  char* p = digits;
+  if (bits >> 63) *p++ = '-';
+  p = std::to_chars(p, p + 16, rounded / scale).ptr;
+  if (precision > 0) {
+    *p++ = '.';
+    uint64_t fraction = rounded % scale;
+    for (int i = precision - 1; i >= 0; --i) {
+      p[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    p += precision;
+  }
+  return static_cast<int>(p - digits);
+}
+
+bool ColumnText(double value, int width, int precision, char conversion, char* text, int& length) {
+  char digits[kColumnTextSize];
+  length = conversion == 'f' ? SmallFixedText(value, precision, digits) : -1;
+  if (length >= 0) {
+    // the common case, done
+  } else if (std::isfinite(value)) {
     const auto form = conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
     const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, form, precision);
-    if (error == std::errc()) {
-      const int length = static_cast<int>(end - digits);
-      if (length >= width) {
-        text.assign(digits, end);
-        return false;
-      }
-      text.assign(static_cast<std::size_t>(width - length), ' ');
-      text.append(digits, end);
-      return true;
-    }
+    length = error == std::errc() ? static_cast<int>(end - digits) : -1;
+  } else {
+    const char format[] = {'%', '.', '*', conversion, '\0'};
+    length = std::snprintf(digits, sizeof digits, format, precision, value);
   }
-  const char format[] = {'%', '*', '.', '*', conversion, '\0'};
-  text = Printf(format, width, precision, value);
-  return static_cast<int>(text.size()) <= width && !text.empty() && text[0] == ' ';
+  if (length < 0 || length >= kColumnTextSize) {
+    length = 0;
+    return false;
+  }
+  const int padding = width > length ? width - length : 0;
+  std::fill_n(text, padding, ' ');
+  std::copy_n(digits, length, text + padding);
+  length += padding;
+  return length <= width && text[0] == ' ';
+}
+
+int ColumnExponentText(double value, int width, int precision, char* text) {
+  int length = 0;
+  for (int p = precision; p > 0; --p)
+    if (ColumnText(value, width, p, 'e', text, length)) return length;
+  ColumnText(value, width, 0, 'e', text, length);  // a width too small for any exponent form gets the shortest
+  return length;
+}
+
+int ColumnFixedText(double value, int width, int precision, char* text) {
+  int length = 0;
+  for (int p = precision; p >= 0; --p)
+    if (ColumnText(value, width, p, 'f', text, length)) return length;
+  return ColumnExponentText(value, width, width - 7, text);  // " 1.2345e+09" in eleven
+}
+
+char* PutText(char* first, char* last, const char* text, int length) {
+  if (!first || last - first < length) return nullptr;
+  return std::copy_n(text, length, first);
 }
 
 }  // namespace
 
+char* PutFixed(char* first, char* last, double value, int width, int precision) {
+  char text[kColumnTextSize];
+  int length = 0;
+  ColumnText(value, width, precision, 'f', text, length);
+  return length > 0 ? PutText(first, last, text, length) : nullptr;
+}
+
+char* PutZeroPadded(char* first, char* last, unsigned value, int width) {
+  if (!first) return nullptr;
+  char digits[16];
+  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
+  const int length = static_cast<int>(end - digits);
+  const int padding = width > length ? width - length : 0;
+  if (error != std::errc() || last - first < padding + length) return nullptr;
+  first = std::fill_n(first, padding, '0');
+  return std::copy_n(digits, length, first);
+}
+
+char* PutColumnExponent(char* first, char* last, double value, int width, int precision) {
+  char text[kColumnTextSize];
+  return PutText(first, last, text, ColumnExponentText(value, width, precision, text));
+}
+
+char* PutColumnFixed(char* first, char* last, double value, int width, int precision) {
+  char text[kColumnTextSize];
+  return PutText(first, last, text, ColumnFixedText(value, width, precision, text));
+}
+
 std::string ColumnExponent(double value, int width, int precision) {
-  std::string text;
-  for (int p = precision; p > 0; --p)
-    if (ColumnText(value, width, p, 'e', text)) return text;
-  ColumnText(value, width, 0, 'e', text);  // a width too small for any exponent form gets the shortest
-  return text;
+  char text[kColumnTextSize];
+  return std::string(text, static_cast<std::size_t>(ColumnExponentText(value, width, precision, text)));
 }
 
 std::string ColumnFixed(double value, int width, int precision) {
-  std::string text;
-  for (int p = precision; p >= 0; --p)
-    if (ColumnText(value, width, p, 'f', text)) return text;
-  return ColumnExponent(value, width, width - 7);  // " 1.2345e+09" in eleven
+  char text[kColumnTextSize];
+  return std::string(text, static_cast<std::size_t>(ColumnFixedText(value, width, precision, text)));
 }
 
 }  // namespace tw::os

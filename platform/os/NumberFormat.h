@@ -26,5 +26,18 @@ int CrtSnprintf(char* buffer, std::size_t size, const char* format, ...)
 // point while the text would fill the whole width.
 std::string ColumnFixed(double value, int width, int precision);
 std::string ColumnExponent(double value, int width, int precision);
+// The same texts written at `first`, for rows of millions of values: the end
+// of the text, or nullptr when it does not fit before `last`.
+char* PutColumnFixed(char* first, char* last, double value, int width, int precision);
+char* PutColumnExponent(char* first, char* last, double value, int width, int precision);
+
+// printf's "%<width>.<precision>f" written at `first`, for lines of millions
+// of values; returns the end of the text, or nullptr when it does not fit
+// before `last` (and for a `first` of nullptr, so that calls chain). No NUL
+// is written.
+char* PutFixed(char* first, char* last, double value, int width, int precision);
+
+// printf's "%0<width>d" of a value that is not negative.
+char* PutZeroPadded(char* first, char* last, unsigned value, int width);
 
 }  // namespace tw::os

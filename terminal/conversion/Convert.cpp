@@ -1,5 +1,6 @@
 #include "terminal/conversion/Convert.h"
 
+#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -390,10 +391,16 @@ int CConvert::ProcessHexData(const char* text, int sampleLength) {
 
 int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLength) {
   if (sampleLength < 1 || sampleLength > kMaxSampleLength) return 0;
-  auto digitValue = [](char c) { return c <= '9' ? c - '0' : (c & ~0x20) - 55; };
-  auto isDigit = [](char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-  };
+  // One look-up a character: this loop reads every digit of an upload.
+  static constexpr auto kDigitValues = [] {
+    std::array<signed char, 256> values{};
+    values.fill(-1);
+    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
+    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<signed char>(c - 'A' + 10);
+    return values;
+  }();
+  auto digitValue = [](char c) { return static_cast<int>(kDigitValues[static_cast<unsigned char>(c)]); };
+  auto isDigit = [](char c) { return kDigitValues[static_cast<unsigned char>(c)] >= 0; };
   // The digits of this piece after what waits from the one before.
   std::size_t i = 0;
   for (;;) {

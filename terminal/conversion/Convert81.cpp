@@ -763,8 +763,8 @@ int CConvert81::DoCalculations_WriteTempFile(SSample81& s) {
     const double pcor = std::exp(o.E * s.pressure / (s.t90 + 273.15));
     s.oxygen = pcor * tcor * (s.oxygenCount / 256.0 + o.FOFFSET) * o.SOC * OxSol(s.t90, s.salinity);
   }
-  std::string line;
-  char value[80];
+  std::string& line = m_strRow;  // kept, so that its memory serves every row
+  line.clear();
   for (SParameter& column : m_columns) {
     if (!column.value) {
       column.minimum = column.maximum = 0;
@@ -773,11 +773,10 @@ int CConvert81::DoCalculations_WriteTempFile(SSample81& s) {
     const double v = (this->*column.value)(s);
     if (v > column.maximum) column.maximum = v;
     if (v < column.minimum) column.minimum = v;
-    if (!GetFormatStr(column.variableId, column.unitId, v, value, sizeof value)) {
+    if (!AppendCnvColumn(line, column.variableId, column.unitId, v)) {
       Fail("GetFormatStr failed in CConvert81.", CDiagnostics::LOG_ERRORS);
       return 0;
     }
-    line += value;
   }
   line += kFlagColumnText;
   line += "\r\n";

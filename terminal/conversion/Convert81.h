@@ -142,6 +142,7 @@ class CConvert81 : public TWUtility::CQDParserDataSource, public CConvert {
   int m_nCalibrationKind = 0;
   std::vector<SParameter> m_columns;
   std::string m_strTempDataPath;
+  std::string m_strRow;  // the .cnv row being put together
   uint32_t m_nFirstSampleTime = 0;
   int m_nSamples = 0;
   std::FILE* m_pInput = nullptr;

@@ -10,6 +10,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/calc/CalcTypes.h"
 #include "platform/calc/VariableTable.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
@@ -40,6 +41,31 @@ uint32_t LittleEndian(const unsigned char* p, int bytes) {
 std::string FileNameOf(const std::string& path) {
   std::string name;
   return ExtractFileName(path, name, 1) ? name : path;
+}
+
+char* PutText(char* first, char* last, const char* text) {
+  const std::size_t length = std::strlen(text);
+  if (!first || static_cast<std::size_t>(last - first) < length) return nullptr;
+  return std::copy_n(text, length, first);
+}
+
+char* PutNumber(char* first, char* last, int value, int width) {
+  return value >= 0 ? tw::os::PutZeroPadded(first, last, static_cast<unsigned>(value), width) : nullptr;
+}
+
+// One line of the .asc: "%8.4lf, [%8.4lf, ]%02d %s %04d, %02d:%02d:%02d" and CR LF.
+// Returns its length, or -1 when it does not fit.
+int AscLine(char* line, char* last, const SSample83& s, bool pressure, const SRecorderDateTime& t) {
+  char* p = tw::os::PutFixed(line, last, s.temperature, 8, 4);
+  if (pressure) p = tw::os::PutFixed(PutText(p, last, ", "), last, s.pressure, 8, 4);
+  p = PutNumber(PutText(p, last, ", "), last, t.day, 2);
+  p = PutText(PutText(PutText(p, last, " "), last, MonthAbbreviation(t.month)), last, " ");
+  p = PutNumber(p, last, t.year, 4);
+  p = PutNumber(PutText(p, last, ", "), last, t.hour, 2);
+  p = PutNumber(PutText(p, last, ":"), last, t.minute, 2);
+  p = PutNumber(PutText(p, last, ":"), last, t.second, 2);
+  p = PutText(p, last, "\r\n");
+  return p ? static_cast<int>(p - line) : -1;
 }
 
 }  // namespace
@@ -316,15 +342,13 @@ int CConvert83::ProcessSample(const unsigned char* sample) {
   s.temperature = ThermistorTemperature(s.temperatureCount, m_pConfiguration->temperature);
   if (pressure) s.pressure = StrainGaugePressure(s.pressureCount, s.pressureTemperatureCount, m_pConfiguration->pressure);
   if (m_params.MakeASCfile) {
-    // One formatting call a line: the .asc of a long deployment has millions.
+    // The line is put together by hand, not by printf: the .asc of a long
+    // deployment has millions of them. Its text is printf's
+    // "%8.4lf, [%8.4lf, ]%02d %s %04d, %02d:%02d:%02d" with CR LF.
     const SRecorderDateTime t = RecorderDateTime(s.time);
     char line[160];
-    const int length =
-        pressure ? std::snprintf(line, sizeof line, "%8.4lf, %8.4lf, %02d %s %04d, %02d:%02d:%02d\r\n", s.temperature,
-                                 s.pressure, t.day, MonthAbbreviation(t.month), t.year, t.hour, t.minute, t.second)
-                 : std::snprintf(line, sizeof line, "%8.4lf, %02d %s %04d, %02d:%02d:%02d\r\n", s.temperature, t.day,
-                                 MonthAbbreviation(t.month), t.year, t.hour, t.minute, t.second);
-    const std::size_t size = static_cast<std::size_t>(std::min<int>(length, sizeof line - 1));
+    const int length = AscLine(line, line + sizeof line, s, pressure, t);
+    const std::size_t size = static_cast<std::size_t>(length);
     if (length < 0 || std::fwrite(line, 1, size, m_asc.Get()) != size) {
       const DWORD error = tw::os::SetPathError(m_params.ASCpath);
       m_nErrorFlag = 1;
@@ -334,8 +358,8 @@ int CConvert83::ProcessSample(const unsigned char* sample) {
     }
   }
   if (m_params.MakeCNVfile) {
-    std::string row;
-    char value[80];
+    std::string& row = m_strRow;  // kept, so that its memory serves every row
+    row.clear();
     for (SParameter83& column : m_columns) {
       if (!column.value) {
         column.minimum = std::fmin(column.minimum, 0);
@@ -345,11 +369,10 @@ int CConvert83::ProcessSample(const unsigned char* sample) {
       const double v = (this->*column.value)(s);
       if (v > column.maximum) column.maximum = v;
       if (v < column.minimum) column.minimum = v;
-      if (!GetFormatStr(column.calcId, column.unitId, v, value, sizeof value)) {
+      if (!AppendCnvColumn(row, column.calcId, column.unitId, v)) {
         Fail("GetFormatStr failed in CConvert83.");
         return 0;
       }
-      row += value;
     }
     row += " 0.0000e+00\r\n";
     if (!WriteAll(m_pCnvRows, row)) {

@@ -121,6 +121,7 @@ class CConvert83 : public TWUtility::CQDParserDataSource, public CConvert {
   std::FILE* m_pInput = nullptr;
   std::FILE* m_pCnvRows = nullptr;  // the rows until the header is known
   std::string m_strCnvRowsPath;
+  std::string m_strRow;  // the .cnv row being put together
   tw::os::StagedFile m_asc;
   std::atomic<int> m_nErrorFlag{0};
   int m_bHeaderMode = 0;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/calc/VariableTable.h"
 #include "platform/utility/DateTime.h"
 
 namespace TWTerminal {
@@ -76,6 +77,13 @@ void AppendUploadHeaderLines(std::FILE* input, std::string& header, const Header
     header += line.rfind('*', 0) == 0 ? line : "* " + line;
     header += "\r\n";
   }
+}
+
+bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value) {
+  char column[80];
+  if (!GetFormatStr(variableId, unitId, value, column, sizeof column)) return false;
+  row += column;
+  return true;
 }
 
 bool WriteAll(std::FILE* file, const std::string& text) {

@@ -33,6 +33,10 @@ using HeaderLineFilter = std::function<bool(const std::string& line, bool inAppl
 // CR LF after it. Nothing when the raw data comes first.
 void AppendUploadHeaderLines(std::FILE* input, std::string& header, const HeaderLineFilter& filter = nullptr);
 
+// Appends a value's .cnv column to a row; false when the variable has no
+// column format.
+bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value);
+
 // Writes all of `text`; false when the stream refused any of it.
 bool WriteAll(std::FILE* file, const std::string& text);
 

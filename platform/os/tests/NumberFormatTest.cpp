@@ -91,10 +91,28 @@ TEST(NumberFormat, ColumnsAreWrittenAsPrintfWritesThemForEveryKindOfValue) {
   }
   for (double value : values)
     for (int width : {11, 5, 8, 16})
-      for (int precision : {0, 1, 3, 4, 6, 8}) {
+      for (int precision : {0, 1, 3, 4, 6, 8, 9}) {
         ASSERT_EQ(tw::os::ColumnFixed(value, width, precision), PrintfFixed(value, width, precision))
             << value << " " << width << " " << precision;
         ASSERT_EQ(tw::os::ColumnExponent(value, width, precision), PrintfExponent(value, width, precision))
             << value << " " << width << " " << precision;
+        char expected[512], text[512];
+        std::snprintf(expected, sizeof expected, "%*.*f", width, precision, value);
+        char* end = tw::os::PutFixed(text, text + sizeof text, value, width, precision);
+        ASSERT_NE(end, nullptr);
+        ASSERT_EQ(std::string(text, end), expected) << value << " " << width << " " << precision;
       }
+}
+
+TEST(NumberFormat, PutTextRefusesWhatDoesNotFitAndPadsAsPrintf) {
+  char text[8];
+  EXPECT_EQ(tw::os::PutFixed(text, text + 7, 12.5, 8, 4), nullptr);  // " 12.5000" needs eight
+  char* end = tw::os::PutFixed(text, text + 8, 12.5, 8, 4);
+  ASSERT_NE(end, nullptr);
+  EXPECT_EQ(std::string(text, end), " 12.5000");
+  end = tw::os::PutZeroPadded(text, text + 8, 7, 2);
+  EXPECT_EQ(std::string(text, end), "07");
+  end = tw::os::PutZeroPadded(text, text + 8, 12345, 4);
+  EXPECT_EQ(std::string(text, end), "12345");
+  EXPECT_EQ(tw::os::PutZeroPadded(text, text + 3, 1, 4), nullptr);
 }
