@@ -262,19 +262,21 @@ int SmallFixedText(double value, int precision, char* digits) {
   return static_cast<int>(p - digits);
 }
 
+// "%.<precision><conversion>" of any value; the length, or -1.
+int AnyValueText(double value, int precision, char conversion, char* digits) {
+  if (!std::isfinite(value)) {
+    const char format[] = {'%', '.', '*', conversion, '\0'};
+    return std::snprintf(digits, kColumnTextSize, format, precision, value);
+  }
+  const auto form = conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
+  const auto [end, error] = std::to_chars(digits, digits + kColumnTextSize, value, form, precision);
+  return error == std::errc() ? static_cast<int>(end - digits) : -1;
+}
+
 bool ColumnText(double value, int width, int precision, char conversion, char* text, int& length) {
   char digits[kColumnTextSize];
   length = conversion == 'f' ? SmallFixedText(value, precision, digits) : -1;
-  if (length >= 0) {
-    // the common case, done
-  } else if (std::isfinite(value)) {
-    const auto form = conversion == 'f' ? std::chars_format::fixed : std::chars_format::scientific;
-    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value, form, precision);
-    length = error == std::errc() ? static_cast<int>(end - digits) : -1;
-  } else {
-    const char format[] = {'%', '.', '*', conversion, '\0'};
-    length = std::snprintf(digits, sizeof digits, format, precision, value);
-  }
+  if (length < 0) length = AnyValueText(value, precision, conversion, digits);
   if (length < 0 || length >= kColumnTextSize) {
     length = 0;
     return false;
