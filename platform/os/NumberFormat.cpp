@@ -220,11 +220,6 @@ namespace {
 // A column's text, at most this long: the widest fixed form of a double.
 constexpr int kColumnTextSize = 512;
 
-// "%<width>.<precision><conversion>" into `text` (kColumnTextSize bytes, no
-// NUL); true when the text leaves its first character blank. A finite
-// value's digits come from std::to_chars, which writes them as the C
-// library's printf does (the same digits, rounding and exponent form) at a
-// fraction of its cost: converters write every value of a cast this way.
 // "%.<precision>f" of a value below 1e9 with at most nine decimals, the way
 // printf rounds it: the exact binary value times 10^precision, rounded half
 // to even, as one integer. Twice as fast as the general routine, and almost
@@ -262,7 +257,8 @@ int SmallFixedText(double value, int precision, char* digits) {
   return static_cast<int>(p - digits);
 }
 
-// "%.<precision><conversion>" of any value; the length, or -1.
+// "%.<precision><conversion>" of any value; the length, or -1. A finite
+// value's digits come from std::to_chars, the same digits as printf's.
 int AnyValueText(double value, int precision, char conversion, char* digits) {
   if (!std::isfinite(value)) {
     const char format[] = {'%', '.', '*', conversion, '\0'};
@@ -273,6 +269,11 @@ int AnyValueText(double value, int precision, char conversion, char* digits) {
   return error == std::errc() ? static_cast<int>(end - digits) : -1;
 }
 
+// "%<width>.<precision><conversion>" into `text` (kColumnTextSize bytes, no
+// NUL); true when the text leaves its first character blank. A finite
+// value's digits come from std::to_chars, which writes them as the C
+// library's printf does (the same digits, rounding and exponent form) at a
+// fraction of its cost: converters write every value of a cast this way.
 bool ColumnText(double value, int width, int precision, char conversion, char* text, int& length) {
   char digits[kColumnTextSize];
   length = conversion == 'f' ? SmallFixedText(value, precision, digits) : -1;
