@@ -8,6 +8,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/os/NumberFormat.h"
 
@@ -443,6 +444,17 @@ const SCalcData* GetCalcDataAt(int i) {
 using namespace CalcCTD;
 
 const SCalcData* GetCalcData(int calcID) {
+  // Rows by identifier, made once: converters look a variable up for every
+  // value they write.
+  static const std::vector<const SCalcData*> kRowsById = [] {
+    int largest = 0;
+    for (const SCalcData& data : kCalcTable) largest = std::max(largest, data.calcID);
+    std::vector<const SCalcData*> rows(static_cast<std::size_t>(largest) + 1, nullptr);
+    for (const SCalcData& data : kCalcTable)
+      if (data.calcID >= 0) rows[static_cast<std::size_t>(data.calcID)] = &data;
+    return rows;
+  }();
+  if (calcID >= 0 && static_cast<std::size_t>(calcID) < kRowsById.size()) return kRowsById[calcID];
   const SCalcData* begin = std::begin(kCalcTable);
   const SCalcData* end = std::end(kCalcTable);
   const SCalcData* row =

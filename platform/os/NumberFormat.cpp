@@ -220,12 +220,28 @@ namespace {
 // A column's text, at most this long: the widest fixed form of a double.
 constexpr int kColumnTextSize = 512;
 
-// "%.<precision>f" of a value below 1e9 with at most nine decimals, the way
-// printf rounds it: the exact binary value times 10^precision, rounded half
-// to even, as one integer. Twice as fast as the general routine, and almost
-// every column of a cast is such a value. Returns the length, or -1 where the
-// value is outside that range.
-int SmallFixedText(double value, int precision, char* digits) {
+// The last `count` decimal digits of a value at `p`, with leading zeros.
+void PutDigits(char* p, int count, uint32_t value) {
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  int i = count;
+  for (; i >= 2; i -= 2, value /= 100) {
+    const uint32_t pair = (value % 100) * 2;
+    p[i - 2] = kPairs[pair];
+    p[i - 1] = kPairs[pair + 1];
+  }
+  if (i == 1) p[0] = static_cast<char>('0' + value % 10);
+}
+
+// "%<width>.<precision>f" of a value below 1e9 with at most nine decimals,
+// the way printf rounds it: the exact binary value times 10^precision,
+// rounded half to even, as one integer, whose digits are written straight
+// into place. Several times faster than the general routine, and almost every
+// column of a cast is such a value. Returns the length, or -1 where the value
+// is outside that range.
+int SmallFixedText(double value, int width, int precision, char* text) {
   if (precision < 0 || precision > 9 || !(std::fabs(value) < 1e9)) return -1;
   static constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,        10000,
                                               100000,    1000000,    10000000,    100000000,   1000000000};
@@ -242,19 +258,23 @@ int SmallFixedText(double value, int precision, char* digits) {
     const unsigned __int128 half = static_cast<unsigned __int128>(1) << (shift - 1);
     if (rest > half || (rest == half && (rounded & 1))) ++rounded;
   }
-  char* p = digits;
-  if (bits >> 63) *p++ = '-';
-  p = std::to_chars(p, p + 16, rounded / scale).ptr;
+  const bool negative = bits >> 63;
+  // Both parts are below 10^9: 32-bit arithmetic, two digits a step.
+  uint32_t whole = static_cast<uint32_t>(rounded / scale), fraction = static_cast<uint32_t>(rounded % scale);
+  int wholeDigits = 1;
+  while (wholeDigits < 10 && whole >= kPowersOfTen[wholeDigits]) ++wholeDigits;
+  const int length = negative + wholeDigits + (precision > 0 ? 1 + precision : 0);
+  const int padding = width > length ? width - length : 0;
+  for (int i = 0; i < padding; ++i) text[i] = ' ';
+  char* p = text + padding;
+  if (negative) *p++ = '-';
+  PutDigits(p, wholeDigits, whole);
+  p += wholeDigits;
   if (precision > 0) {
     *p++ = '.';
-    uint64_t fraction = rounded % scale;
-    for (int i = precision - 1; i >= 0; --i) {
-      p[i] = static_cast<char>('0' + fraction % 10);
-      fraction /= 10;
-    }
-    p += precision;
+    PutDigits(p, precision, fraction);
   }
-  return static_cast<int>(p - digits);
+  return padding + length;
 }
 
 // "%.<precision><conversion>" of any value; the length, or -1. A finite
@@ -275,17 +295,19 @@ int AnyValueText(double value, int precision, char conversion, char* digits) {
 // library's printf does (the same digits, rounding and exponent form) at a
 // fraction of its cost: converters write every value of a cast this way.
 bool ColumnText(double value, int width, int precision, char conversion, char* text, int& length) {
-  char digits[kColumnTextSize];
-  length = conversion == 'f' ? SmallFixedText(value, precision, digits) : -1;
-  if (length < 0) length = AnyValueText(value, precision, conversion, digits);
-  if (length < 0 || length >= kColumnTextSize) {
-    length = 0;
-    return false;
+  length = conversion == 'f' ? SmallFixedText(value, width, precision, text) : -1;
+  if (length < 0) {
+    char digits[kColumnTextSize];
+    length = AnyValueText(value, precision, conversion, digits);
+    if (length < 0 || length >= kColumnTextSize) {
+      length = 0;
+      return false;
+    }
+    const int padding = width > length ? width - length : 0;
+    std::memset(text, ' ', static_cast<std::size_t>(padding));
+    std::memcpy(text + padding, digits, static_cast<std::size_t>(length));
+    length += padding;
   }
-  const int padding = width > length ? width - length : 0;
-  std::fill_n(text, padding, ' ');
-  std::copy_n(digits, length, text + padding);
-  length += padding;
   return length <= width && text[0] == ' ';
 }
 
@@ -306,7 +328,9 @@ int ColumnFixedText(double value, int width, int precision, char* text) {
 
 char* PutText(char* first, char* last, const char* text, int length) {
   if (!first || last - first < length) return nullptr;
-  return std::copy_n(text, length, first);
+  // A loop, not memcpy: these texts are a few characters long.
+  for (int i = 0; i < length; ++i) first[i] = text[i];
+  return first + length;
 }
 
 }  // namespace
@@ -320,13 +344,13 @@ char* PutFixed(char* first, char* last, double value, int width, int precision) 
 
 char* PutZeroPadded(char* first, char* last, unsigned value, int width) {
   if (!first) return nullptr;
-  char digits[16];
-  const auto [end, error] = std::to_chars(digits, digits + sizeof digits, value);
-  const int length = static_cast<int>(end - digits);
-  const int padding = width > length ? width - length : 0;
-  if (error != std::errc() || last - first < padding + length) return nullptr;
-  first = std::fill_n(first, padding, '0');
-  return std::copy_n(digits, length, first);
+  int length = 1;
+  for (unsigned rest = value / 10; rest > 0; rest /= 10) ++length;
+  if (width > length) length = width;
+  if (last - first < length) return nullptr;
+  // The digits from the last, straight into place, zeros before them.
+  for (int i = length - 1; i >= 0; --i, value /= 10) first[i] = static_cast<char>('0' + value % 10);
+  return first + length;
 }
 
 char* PutColumnExponent(char* first, char* last, double value, int width, int precision) {

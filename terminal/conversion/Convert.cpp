@@ -399,41 +399,57 @@ int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLengt
     for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<signed char>(c - 'A' + 10);
     return values;
   }();
-  auto digitValue = [](char c) { return static_cast<int>(kDigitValues[static_cast<unsigned char>(c)]); };
-  auto isDigit = [](char c) { return kDigitValues[static_cast<unsigned char>(c)] >= 0; };
-  // The digits of this piece after what waits from the one before.
-  std::size_t i = 0;
-  for (;;) {
-    char pair[2];
-    int have = 0;
-    while (have < 2 && !m_strDigitQueue.empty()) {
-      pair[have++] = m_strDigitQueue.front();
-      m_strDigitQueue.erase(0, 1);
-    }
-    while (have < 2 && i < size && text[i] != '\0') {
-      if (isDigit(text[i])) pair[have++] = text[i];
-      ++i;
-    }
-    if (have < 2) {
-      if (have == 1) m_strDigitQueue.push_back(pair[0]);
-      return 1;
-    }
-    const auto byte = static_cast<unsigned char>(digitValue(pair[0]) * 16 + digitValue(pair[1]));
+  static constexpr char kDigits[] = "0123456789ABCDEF";
+  auto takeByte = [&](unsigned char byte) {
     if (m_nBytesToSkip > 0) {
       --m_nBytesToSkip;
-      continue;
+      return true;
     }
     m_sampleBuffer[m_nBytesInSample++] = byte;
-    if (m_nBytesInSample == sampleLength) {
-      m_nBytesInSample = 0;
-      if (!ProcessSample(m_sampleBuffer)) {
-        // What the piece still holds stays queued.
-        for (; i < size && text[i] != '\0'; ++i)
-          if (isDigit(text[i])) m_strDigitQueue.push_back(text[i]);
-        return 0;
+    if (m_nBytesInSample < sampleLength) return true;
+    m_nBytesInSample = 0;
+    return ProcessSample(m_sampleBuffer) != 0;
+  };
+  int high = -1;  // a digit that waits for the second of its pair
+  // Reads digits from `from` on; false, with `from` after the last digit
+  // used, when a sample was refused.
+  auto readDigits = [&](const char* digits, std::size_t count, std::size_t& from) {
+    for (; from < count && digits[from] != '\0'; ++from) {
+      const int value = kDigitValues[static_cast<unsigned char>(digits[from])];
+      if (value < 0) continue;
+      if (high < 0) {
+        high = value;
+        continue;
+      }
+      const auto byte = static_cast<unsigned char>(high * 16 + value);
+      high = -1;
+      if (!takeByte(byte)) {
+        ++from;
+        return false;
       }
     }
+    return true;
+  };
+  auto queueDigits = [&](const char* digits, std::size_t count, std::size_t from) {
+    for (; from < count && digits[from] != '\0'; ++from)
+      if (kDigitValues[static_cast<unsigned char>(digits[from])] >= 0) m_strDigitQueue.push_back(digits[from]);
+  };
+  // The digits that wait from the piece before come first.
+  std::string waiting;
+  waiting.swap(m_strDigitQueue);
+  std::size_t fromWaiting = 0, fromText = 0;
+  if (!readDigits(waiting.data(), waiting.size(), fromWaiting)) {
+    // What is still unread stays queued, the text's digits after it.
+    queueDigits(waiting.data(), waiting.size(), fromWaiting);
+    queueDigits(text, size, 0);
+    return 0;
   }
+  if (!readDigits(text, size, fromText)) {
+    queueDigits(text, size, fromText);
+    return 0;
+  }
+  if (high >= 0) m_strDigitQueue.push_back(kDigits[high]);
+  return 1;
 }
 
 namespace {
