@@ -220,6 +220,16 @@ namespace {
 // A column's text, at most this long: the widest fixed form of a double.
 constexpr int kColumnTextSize = 512;
 
+constexpr uint64_t kPowersOfTen[] = {1,       10,       100,       1000,       10000,
+                                     100000,  1000000,  10000000,  100000000,  1000000000};
+
+// How many decimal digits a value has (one for 0).
+int DigitCount(uint32_t value) {
+  int count = 1;
+  while (count < 10 && value >= kPowersOfTen[count]) ++count;
+  return count;
+}
+
 // The last `count` decimal digits of a value at `p`, with leading zeros.
 void PutDigits(char* p, int count, uint32_t value) {
   static constexpr char kPairs[] =
@@ -243,8 +253,6 @@ void PutDigits(char* p, int count, uint32_t value) {
 // is outside that range.
 int SmallFixedText(double value, int width, int precision, char* text) {
   if (precision < 0 || precision > 9 || !(std::fabs(value) < 1e9)) return -1;
-  static constexpr uint64_t kPowersOfTen[] = {1,         10,         100,         1000,        10000,
-                                              100000,    1000000,    10000000,    100000000,   1000000000};
   const uint64_t bits = std::bit_cast<uint64_t>(value);
   const int biased = static_cast<int>((bits >> 52) & 0x7FF);
   const uint64_t mantissa = (bits & ((uint64_t{1} << 52) - 1)) | (biased ? uint64_t{1} << 52 : 0);
@@ -261,8 +269,7 @@ int SmallFixedText(double value, int width, int precision, char* text) {
   const bool negative = bits >> 63;
   // Both parts are below 10^9: 32-bit arithmetic, two digits a step.
   uint32_t whole = static_cast<uint32_t>(rounded / scale), fraction = static_cast<uint32_t>(rounded % scale);
-  int wholeDigits = 1;
-  while (wholeDigits < 10 && whole >= kPowersOfTen[wholeDigits]) ++wholeDigits;
+  const int wholeDigits = DigitCount(whole);
   const int length = negative + wholeDigits + (precision > 0 ? 1 + precision : 0);
   const int padding = width > length ? width - length : 0;
   for (int i = 0; i < padding; ++i) text[i] = ' ';
@@ -344,12 +351,9 @@ char* PutFixed(char* first, char* last, double value, int width, int precision) 
 
 char* PutZeroPadded(char* first, char* last, unsigned value, int width) {
   if (!first) return nullptr;
-  int length = 1;
-  for (unsigned rest = value / 10; rest > 0; rest /= 10) ++length;
-  if (width > length) length = width;
+  const int length = std::max(width, DigitCount(value));
   if (last - first < length) return nullptr;
-  // The digits from the last, straight into place, zeros before them.
-  for (int i = length - 1; i >= 0; --i, value /= 10) first[i] = static_cast<char>('0' + value % 10);
+  PutDigits(first, length, value);
   return first + length;
 }
 

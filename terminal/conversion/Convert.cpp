@@ -1,6 +1,5 @@
 #include "terminal/conversion/Convert.h"
 
-#include <array>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +24,7 @@
 #include "terminal/conversion/ConvertOxbowPlus.h"
 #include "terminal/conversion/ConvertPayloadCTD.h"
 #include "terminal/conversion/ConvertPayloadDlg.h"
+#include "terminal/conversion/HexDigits.h"
 #include "terminal/conversion/PathRules.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/conversion/ValidateDataFile.h"
@@ -391,14 +391,6 @@ int CConvert::ProcessHexData(const char* text, int sampleLength) {
 
 int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLength) {
   if (sampleLength < 1 || sampleLength > kMaxSampleLength) return 0;
-  // One look-up a character: this loop reads every digit of an upload.
-  static constexpr auto kDigitValues = [] {
-    std::array<signed char, 256> values{};
-    values.fill(-1);
-    for (int c = '0'; c <= '9'; ++c) values[c] = static_cast<signed char>(c - '0');
-    for (int c = 'A'; c <= 'F'; ++c) values[c] = values[c + 32] = static_cast<signed char>(c - 'A' + 10);
-    return values;
-  }();
   static constexpr char kDigits[] = "0123456789ABCDEF";
   auto takeByte = [&](unsigned char byte) {
     if (m_nBytesToSkip > 0) {
@@ -415,7 +407,7 @@ int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLengt
   // used, when a sample was refused.
   auto readDigits = [&](const char* digits, std::size_t count, std::size_t& from) {
     for (; from < count && digits[from] != '\0'; ++from) {
-      const int value = kDigitValues[static_cast<unsigned char>(digits[from])];
+      const int value = HexDigitValue(digits[from]);
       if (value < 0) continue;
       if (high < 0) {
         high = value;
@@ -432,7 +424,7 @@ int CConvert::ProcessHexData(const char* text, std::size_t size, int sampleLengt
   };
   auto queueDigits = [&](const char* digits, std::size_t count, std::size_t from) {
     for (; from < count && digits[from] != '\0'; ++from)
-      if (kDigitValues[static_cast<unsigned char>(digits[from])] >= 0) m_strDigitQueue.push_back(digits[from]);
+      if (HexDigitValue(digits[from]) >= 0) m_strDigitQueue.push_back(digits[from]);
   };
   // The digits that wait from the piece before come first.
   std::string waiting;

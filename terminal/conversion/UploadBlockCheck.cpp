@@ -5,16 +5,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "terminal/conversion/HexDigits.h"
+
 namespace TWTerminal {
 
 namespace {
-
-int HexValue(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
 
 // A whole text of digits in `base` (blanks around it allowed) as a number.
 bool ParseNumber(const std::string& text, int base, long long& value) {
@@ -116,7 +111,7 @@ int CUploadBlockCheck::OnText(const char* text, std::size_t size) {
         std::size_t nDigits = 0;
         std::size_t nBytes = 0;
         for (; i < size && nDigits < kPiece; ++i) {
-          const int value = HexValue(text[i]);
+          const int value = HexDigitValue(text[i]);
           if (value < 0) continue;
           digits[nDigits++] = text[i];
           if (m_nPendingNibble < 0) {
