@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -243,6 +244,9 @@ class StagedFile {
 
  private:
   void ForgetTemporaryName();
+  void UseLargeBuffer();
+  static constexpr std::size_t kBufferSize = 256 * 1024;
+  std::unique_ptr<char[]> m_buffer;  // freed with the object, after the destructor closed the stream
   FILE* m_file = nullptr;
   std::string m_path;
   std::string m_target;  // the file a link names, else m_path

@@ -601,7 +601,7 @@ int CConvert81::DoConvert() {
     return 0;
   }
   m_strTempDataPath = *temp;
-  m_pTempData = std::fopen(m_strTempDataPath.c_str(), "wb+");
+  m_pTempData = OpenRowsFile(m_strTempDataPath, m_rowsBuffer);
   if (!m_pTempData) {
     Fail(Format("Failed to open temp file %s for writing data.", m_strTempDataPath.c_str()), CDiagnostics::LOG_ERRORS);
     return 0;

@@ -143,6 +143,7 @@ class CConvert81 : public TWUtility::CQDParserDataSource, public CConvert {
   std::vector<SParameter> m_columns;
   std::string m_strTempDataPath;
   std::string m_strRow;  // the .cnv row being put together
+  std::unique_ptr<char[]> m_rowsBuffer;  // the rows file's, kept past its close
   uint32_t m_nFirstSampleTime = 0;
   int m_nSamples = 0;
   std::FILE* m_pInput = nullptr;

@@ -286,7 +286,7 @@ int CConvert83::DoConvert() {
     std::optional<std::string> temp = folder ? tw::os::CreateTempFile(folder, "CNV") : std::nullopt;
     if (temp) {
       m_strCnvRowsPath = *temp;
-      m_pCnvRows = std::fopen(m_strCnvRowsPath.c_str(), "wb+");
+      m_pCnvRows = OpenRowsFile(m_strCnvRowsPath, m_rowsBuffer);
     }
     if (!m_pCnvRows) {
       const DWORD error = GetLastError();

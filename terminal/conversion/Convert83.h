@@ -122,6 +122,7 @@ class CConvert83 : public TWUtility::CQDParserDataSource, public CConvert {
   std::FILE* m_pCnvRows = nullptr;  // the rows until the header is known
   std::string m_strCnvRowsPath;
   std::string m_strRow;  // the .cnv row being put together
+  std::unique_ptr<char[]> m_rowsBuffer;  // the rows file's, kept past its close
   tw::os::StagedFile m_asc;
   std::atomic<int> m_nErrorFlag{0};
   int m_bHeaderMode = 0;

@@ -86,6 +86,15 @@ bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value)
   return true;
 }
 
+std::FILE* OpenRowsFile(const std::string& path, std::unique_ptr<char[]>& buffer) {
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  std::FILE* file = std::fopen(path.c_str(), "wb+");
+  if (!file) return nullptr;
+  if (!buffer) buffer = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(file, buffer.get(), _IOFBF, kBufferSize);
+  return file;
+}
+
 bool WriteAll(std::FILE* file, const std::string& text) {
   return file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
 }

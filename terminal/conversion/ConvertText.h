@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <ctime>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace TWTerminal {
@@ -36,6 +37,11 @@ void AppendUploadHeaderLines(std::FILE* input, std::string& header, const Header
 // Appends a value's .cnv column to a row; false when the variable has no
 // column format.
 bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value);
+
+// Opens the file that keeps a conversion's .cnv rows until its header is
+// known, for writing and reading back, with a buffer of many rows (kept in
+// `buffer`, which must outlive the stream); nullptr with errno when it fails.
+std::FILE* OpenRowsFile(const std::string& path, std::unique_ptr<char[]>& buffer);
 
 // Writes all of `text`; false when the stream refused any of it.
 bool WriteAll(std::FILE* file, const std::string& text);
