@@ -13,6 +13,7 @@
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/splash/CastviewSplashScreen.h"
 #include "castview/outputs/OutputHost.h"
+#include "castview/outputs/SerialPortSelection.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/builddlg/StandardDialogs.h"
@@ -337,6 +338,9 @@ bool CCastviewApp::CreateProgramSetupManager() {
 
 bool CCastviewApp::CreateMainFrame() {
   RegisterCastviewResources();
+  // The ports the outputs' and inputs' lists offer: looked for once, as
+  // the program starts, not each time a list is filled.
+  ProbeSerialPorts();
   // Before the frame: its hub makes the outputs, which ask the program for
   // their folder and switches as they are made.
   SetOutputHost(m_pOutputHost.get());

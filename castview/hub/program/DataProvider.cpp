@@ -352,10 +352,13 @@ void CDataProvider::DisplayBeginNewCastError(UINT stringId, BOOL realTime) {
     return;
   }
   std::string text = static_cast<const char*>(format);
-  if (stringId == 61320 || stringId == 61325) {
-    // The ports of the remote display and the serial output are not kept yet: COM1.
+  CClientManager* hub = GetClientManager();
+  if (hub && (stringId == 61320 || stringId == 61325)) {
+    // The port of the output that refused, as the user chose it.
+    const int port = stringId == 61320 ? hub->GetRemoteDisplaySettings()->m_nComPort
+                                       : hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig.m_nPort;
     char formatted[256];
-    std::snprintf(formatted, sizeof formatted, text.c_str(), 1);
+    std::snprintf(formatted, sizeof formatted, text.c_str(), port + 1);
     text = formatted;
   }
   CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
@@ -461,14 +464,16 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
     int port;
     bool inUse;
   };
-  // The remote display and the serial data output keep no port of their own
-  // yet, so they take no part.
+  CClientManager* hub = GetClientManager();
+  const CTWL65RemoteDisplaySettings* remote = hub ? hub->GetRemoteDisplaySettings() : nullptr;
+  const CSerialPortOutputData* serialOutput = hub ? &hub->GetTextOutputClientsData()->m_SerialOutputData : nullptr;
   const SSerialUser users[] = {
       {"CTD Serial Port", setup->m_instrumentPort.m_nPort, purpose != kCheckPlayback && configuration->GetComputerInterface() == 0},
       {"Water Sampler or Pump Control", setup->m_waterSampler.m_nPort,
        purpose != kCheckPlayback && (setup->m_waterSampler.m_nType != 0 || setup->m_bEnablePumpControl != 0)},
-      {"TWL 65 Remote Display", 0, false},
-      {"Serial Data Output", 0, false},
+      {"TWL 65 Remote Display", remote ? remote->m_nComPort : 0, remote && remote->m_bEnableRemoteDisplay != 0},
+      {"Serial Data Output", serialOutput ? serialOutput->m_SerialPortConfig.m_nPort : 0,
+       serialOutput && serialOutput->m_bEnabled != 0},
   };
   constexpr int kUsers = sizeof users / sizeof users[0];
   for (int i = 0; i < kUsers; ++i) {
