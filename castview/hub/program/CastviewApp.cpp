@@ -320,7 +320,9 @@ int CCastviewApp::CheckTempFiles() {
 
 int CCastviewApp::ReadCommandLine() {
   ParseCommandLine(m_commandLine);
-  return m_commandLine.Validate();
+  if (!m_commandLine.Validate()) return 0;
+  if (m_commandLine.m_bSensorOptionsGiven) CCalc::SetCommandLineIniOptions(m_commandLine.m_sensorOptions);
+  return 1;
 }
 
 BOOL CCastviewApp::FailStartup(const char* text) {
@@ -408,7 +410,6 @@ BOOL CCastviewApp::InitInstance() {
     WSACleanup();
     return FailStartup(nullptr);
   }
-  if (m_commandLine.m_bSensorOptionsGiven) CCalc::SetCommandLineIniOptions(m_commandLine.m_sensorOptions);
 
   OutputDebugString("CCastviewApp::InitInstance initializing the CRemotePublisherEx semaphore\n");
   TWSockets::CRemotePublisherEx::InitializeStaticMembers();

@@ -8,6 +8,7 @@
 #include "castview/hub/program/tests/ProgramTestSupport.h"
 #include "castview/outputs/SerialPortSelection.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/calc/SharedCalc.h"
 #include "platform/os/Clock.h"
 #include "platform/serial/PortMap.h"
 #include "platform/serial/PseudoTerminal.h"
@@ -93,6 +94,14 @@ TEST_F(Application, TheConfigureItemsAreGreyedDuringACastAndWhileTheMonitorIsUp)
   GetLocalMenu()->OnMonitorDialogClosed();
   EXPECT_FALSE(greyed(ID_CONFIGURE_INPUTS));
   EXPECT_FALSE(greyed(ID_CONFIGURE_OUTPUTS));
+}
+
+TEST_F(Application, TheCommandLinesSensorCorrectionsReachTheCalculationLibrary) {
+  m_app.m_arguments = {"/t0pcor=0.5", "-T1PCOR=-0.25"};
+  ASSERT_EQ(m_app.ReadCommandLine(), 1);
+  EXPECT_DOUBLE_EQ(CSharedCalc::s_options.m_t0pcor, 0.5);
+  EXPECT_DOUBLE_EQ(CSharedCalc::s_options.m_t1pcor, -0.25);
+  CSharedCalc::s_options = Config2004::CCommandLineIniOptions();
 }
 
 // COM1 to COM16 are offered whatever is there; above them only the ports
