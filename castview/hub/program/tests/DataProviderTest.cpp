@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -321,6 +322,22 @@ TEST_F(DataProvider, AnOutputsRefusedPortIsNamedAsConfigured) {
   EXPECT_EQ(m_driver.Boxes()[0].caption, "Castview - failed to start real-time data acquisition");
   EXPECT_EQ(m_driver.Boxes()[1].text, "Failed to initialize serial port, COM12, for Serial Port Output of processed data.");
   EXPECT_EQ(m_driver.Boxes()[1].caption, "Castview - failed to start playback of archived data");
+}
+
+TEST_F(DataProvider, WithoutATemporaryNameForCastviewAcqsCopyTheStartIsRefused) {
+  const std::filesystem::path folder = m_app.GetTempFolder();
+  std::filesystem::remove_all(folder);
+  m_driver.AnswerBox("Castview - failed to start real-time data acquisition", "", IDOK);
+  Provider()->OnRealtimeStartCommand();
+  ASSERT_EQ(m_driver.Boxes().size(), 1u);
+  EXPECT_EQ(m_driver.Boxes()[0].text,
+            "Failed to make a temporary file for CastviewAcq's copy of the program setup. Real-time data acquisition "
+            "is canceled.");
+  EXPECT_TRUE(Provider()->IsStopped());
+  EXPECT_EQ(Provider()->GetRealTimePartition()->GetState(), 0u);
+  // Nothing was written in the temporary folder's place, under any name.
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::create_directories(folder);
 }
 
 TEST_F(DataProvider, APlaybackBeingPreparedStillCountsAsStopped) {
