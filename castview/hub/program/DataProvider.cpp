@@ -352,11 +352,12 @@ void CDataProvider::DisplayBeginNewCastError(UINT stringId, BOOL realTime) {
     return;
   }
   std::string text = static_cast<const char*>(format);
-  CClientManager* hub = GetClientManager();
-  if (hub && (stringId == 61320 || stringId == 61325)) {
+  if (stringId == 61320 || stringId == 61325) {
     // The port of the output that refused, as the user chose it.
-    const int port = stringId == 61320 ? hub->GetRemoteDisplaySettings()->m_nComPort
-                                       : hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig.m_nPort;
+    int port = 0;
+    if (CClientManager* hub = GetClientManager())
+      port = stringId == 61320 ? hub->GetRemoteDisplaySettings()->m_nComPort
+                               : hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig.m_nPort;
     char formatted[256];
     std::snprintf(formatted, sizeof formatted, text.c_str(), port + 1);
     text = formatted;
