@@ -1,6 +1,5 @@
 #include "castview/outputs/KeptSettings.h"
 
-#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -119,25 +118,6 @@ LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
 
 LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
   return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
-}
-
-LONG CTWL65RemoteDisplaySettings::ReadFields(TWLXML::CInputNode* node) {
-  ReadValue(node, "EnableRemoteDisplay", &m_bEnableRemoteDisplay);
-  ReadValue(node, "ComPort", &m_nComPort);
-  return 0;
-}
-
-void CTWL65RemoteDisplaySettings::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
-  // The rest of the record belongs to the remote display's own settings: a
-  // field the element lacked is added only once it leaves its default, so an
-  // element read empty is written back empty.
-  const std::pair<const char*, int> fields[] = {{"EnableRemoteDisplay", m_bEnableRemoteDisplay},
-                                                {"ComPort", m_nComPort}};
-  for (const auto& [name, value] : fields) {
-    const bool present = std::any_of(element.children.begin(), element.children.end(),
-                                     [name](const TWLXML::CElementCopy::SElement& child) { return child.name == name; });
-    if (present || value != 0) SetChildValue(element, name, value);
-  }
 }
 
 void SSerialPortConfig::WriteReport(FILE* stream) const {

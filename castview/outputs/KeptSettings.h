@@ -111,18 +111,9 @@ class SAlarmSettingsPC : public CKeptSettings {
  public:
   bool operator==(const SAlarmSettingsPC& other) const = default;
 };
-// The remote display's settings: whether it is on and its port (0 for
-// COM1), which the serial-port checks and the start's messages need; the
-// rest of the element is kept as read.
 class CTWL65RemoteDisplaySettings : public CKeptSettings {
  public:
-  int m_bEnableRemoteDisplay = 0;
-  int m_nComPort = 0;
   bool operator==(const CTWL65RemoteDisplaySettings& other) const = default;
-
- protected:
-  LONG ReadFields(TWLXML::CInputNode* node) override;
-  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
 }  // namespace CV2004

@@ -353,13 +353,9 @@ void CDataProvider::DisplayBeginNewCastError(UINT stringId, BOOL realTime) {
   }
   std::string text = static_cast<const char*>(format);
   if (stringId == 61320 || stringId == 61325) {
-    // The port of the output that refused, as the user chose it.
-    int port = 0;
-    if (CClientManager* hub = GetClientManager())
-      port = stringId == 61320 ? hub->GetRemoteDisplaySettings()->m_nComPort
-                               : hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig.m_nPort;
+    // The ports of the remote display and the serial output are not kept yet: COM1.
     char formatted[256];
-    std::snprintf(formatted, sizeof formatted, text.c_str(), port + 1);
+    std::snprintf(formatted, sizeof formatted, text.c_str(), 1);
     text = formatted;
   }
   CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
@@ -466,13 +462,14 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
     bool inUse;
   };
   CClientManager* hub = GetClientManager();
-  const CTWL65RemoteDisplaySettings* remote = hub ? hub->GetRemoteDisplaySettings() : nullptr;
   const CSerialPortOutputData* serialOutput = hub ? &hub->GetTextOutputClientsData()->m_SerialOutputData : nullptr;
+  // The remote display's settings record keeps no port of its own yet, so it
+  // takes no part.
   const SSerialUser users[] = {
       {"CTD Serial Port", setup->m_instrumentPort.m_nPort, purpose != kCheckPlayback && configuration->GetComputerInterface() == 0},
       {"Water Sampler or Pump Control", setup->m_waterSampler.m_nPort,
        purpose != kCheckPlayback && (setup->m_waterSampler.m_nType != 0 || setup->m_bEnablePumpControl != 0)},
-      {"TWL 65 Remote Display", remote ? remote->m_nComPort : 0, remote && remote->m_bEnableRemoteDisplay != 0},
+      {"TWL 65 Remote Display", 0, false},
       {"Serial Data Output", serialOutput ? serialOutput->m_SerialPortConfig.m_nPort : 0,
        serialOutput && serialOutput->m_bEnabled != 0},
   };

@@ -73,29 +73,6 @@ TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
   EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
 }
 
-TEST(KeptSettings, TheRemoteDisplaysSwitchAndPortAreReadAndWrittenInTheirPlaces) {
-  const std::string file =
-      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
-      "<Root >\r\n"
-      "  <RemoteDisplaySettings >\r\n"
-      "    <EnableRemoteDisplay value=\"1\" />\r\n"
-      "    <ComPort value=\"4\" />\r\n"
-      "    <SecondsBetweenUpdates value=\"1.5\" />\r\n"
-      "    <AlarmSettings />\r\n"
-      "  </RemoteDisplaySettings>\r\n"
-      "</Root>\r\n";
-  tw::testing::WriteFile("in.xml", file);
-  CRoot<CTWL65RemoteDisplaySettings> root("RemoteDisplaySettings");
-  ASSERT_EQ(Read("in.xml", &root), 0);
-  EXPECT_EQ(root.m_settings.m_bEnableRemoteDisplay, 1);
-  EXPECT_EQ(root.m_settings.m_nComPort, 4);
-  root.m_settings.m_nComPort = 7;
-  ASSERT_EQ(Write("out.xml", &root), 0);
-  std::string changed = file;
-  changed.replace(changed.find("\"4\""), 3, "\"7\"");
-  EXPECT_EQ(tw::testing::ReadFile("out.xml"), changed);
-}
-
 TEST(KeptSettings, WithoutAnElementTheDefaultsAreWritten) {
   CRoot<SSerialPortConfig> root("InstrumentPortConfiguration");
   ASSERT_EQ(Write("out.xml", &root), 0);

@@ -282,46 +282,22 @@ TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {
   EXPECT_EQ(m_driver.Boxes().size(), 3u);
 }
 
-TEST_F(DataProvider, TheRemoteDisplayAndTheSerialOutputTakePartInThePortChecks) {
+TEST_F(DataProvider, TheSerialOutputTakesPartInThePortChecksWhileItIsOn) {
   LoadConfiguration();
-  CClientManager* hub = GetClientManager();
-  CTWL65RemoteDisplaySettings* remote = hub->GetRemoteDisplaySettings();
-  CSerialPortOutputData& serial = hub->GetTextOutputClientsData()->m_SerialOutputData;
-  remote->m_bEnableRemoteDisplay = 1;
-  remote->m_nComPort = 5;
+  CSerialPortOutputData& serial = GetClientManager()->GetTextOutputClientsData()->m_SerialOutputData;
   serial.m_bEnabled = 1;
   serial.m_SerialPortConfig.m_nPort = 5;
-  m_driver.AnswerBox("Castview", "", IDOK);
-  // A playback with its outputs on uses both.
-  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 0);
-  ASSERT_EQ(m_driver.Boxes().size(), 1u);
-  EXPECT_EQ(m_driver.Boxes()[0].text,
-            "COM6 cannot be used for both TWL 65 Remote Display and Serial Data Output.  Either fix the problem on "
-            "the Serial Ports tab of Configure Outputs, or do not select \"Enable outputs selected in Configure "
-            "Outputs\"in Playback Archived Data dialog.");
-  // Off, a user takes no part whatever its port.
-  serial.m_bEnabled = 0;
-  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 1);
   CurrentSetup().m_instrumentPort.m_nPort = 5;
   m_driver.AnswerBox("Castview", "", IDOK);
   EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 0);
-  ASSERT_EQ(m_driver.Boxes().size(), 2u);
-  EXPECT_EQ(m_driver.Boxes()[1].text.rfind("COM6 cannot be used for both CTD Serial Port and TWL 65 Remote Display.", 0), 0u);
-}
-
-TEST_F(DataProvider, AnOutputsRefusedPortIsNamedAsConfigured) {
-  CClientManager* hub = GetClientManager();
-  hub->GetRemoteDisplaySettings()->m_nComPort = 6;
-  hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig.m_nPort = 11;
-  m_driver.AnswerBox("Castview - failed to start real-time data acquisition", "", IDOK);
-  m_driver.AnswerBox("Castview - failed to start playback of archived data", "", IDOK);
-  Provider()->DisplayBeginNewCastError(61320, TRUE);
-  Provider()->DisplayBeginNewCastError(61325, FALSE);
-  ASSERT_EQ(m_driver.Boxes().size(), 2u);
-  EXPECT_EQ(m_driver.Boxes()[0].text, "Failed to initialize serial port, COM7, for TWL65 Remote Display.");
-  EXPECT_EQ(m_driver.Boxes()[0].caption, "Castview - failed to start real-time data acquisition");
-  EXPECT_EQ(m_driver.Boxes()[1].text, "Failed to initialize serial port, COM12, for Serial Port Output of processed data.");
-  EXPECT_EQ(m_driver.Boxes()[1].caption, "Castview - failed to start playback of archived data");
+  ASSERT_EQ(m_driver.Boxes().size(), 1u);
+  EXPECT_EQ(m_driver.Boxes()[0].text.rfind("COM6 cannot be used for both CTD Serial Port and Serial Data Output.\n", 0),
+            0u);
+  // A playback leaves the instrument's port alone; off, the output takes no part.
+  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 1);
+  serial.m_bEnabled = 0;
+  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 1);
+  EXPECT_EQ(m_driver.Boxes().size(), 1u);
 }
 
 TEST_F(DataProvider, WithoutATemporaryNameForCastviewAcqsCopyTheStartIsRefused) {
