@@ -8,8 +8,10 @@
 // in every display (p50 and p99), and the processor time per display.
 // BM_FullSpeed feeds scans as fast as the hub takes them, with a TCP output
 // publishing every record to a reader on 127.0.0.1, and reports the scans a
-// second and whether every display that was not backed up received every
-// record (painting may coalesce; receiving may not).
+// second and whether every display received every record of the scans for
+// which it was not backed up (painting may coalesce; receiving may not): per
+// display, records handed plus scans skipped as backed up equal the scans,
+// and records received equal records handed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -50,8 +52,9 @@ double ProcessSeconds() {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// A fixed display that counts the records its queue thread handed over and
-// the handed ones the hub skipped because it was backed up.
+// A fixed display that counts the records the hub handed it, those its
+// queue thread passed on to it, and the scans the hub skipped for it because
+// it was backed up then.
 class CCountingView : public CFixedView {
  public:
   using CFixedView::CFixedView;
@@ -63,7 +66,12 @@ class CCountingView : public CFixedView {
     handed.fetch_add(1);
     CFixedView::QueueProcessedData(data);
   }
-  std::atomic<long> received{0}, handed{0};
+  BOOL IsQueueBackedUp() override {
+    const BOOL backedUp = CFixedView::IsQueueBackedUp();
+    if (backedUp) skipped.fetch_add(1);
+    return backedUp;
+  }
+  std::atomic<long> received{0}, handed{0}, skipped{0};
 };
 
 struct SRoad {
@@ -243,11 +251,16 @@ void BM_FullSpeed(benchmark::State& state) {
     for (CCountingView* view : road.views)
       while (view->received.load() < view->handed.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     road.Paint();
-    long fullDisplays = 0, lost = 0, minHanded = scans;
+    // Every scan is either handed to a display or skipped because it was
+    // backed up at that moment; every record handed reaches the display.
+    long fullDisplays = 0, lost = 0, unaccounted = 0, everyRecordWhenFree = 0, minHanded = scans;
     for (CCountingView* view : road.views) {
-      if (view->handed.load() == scans) ++fullDisplays;
-      lost += view->handed.load() - view->received.load();
-      minHanded = std::min(minHanded, view->handed.load());
+      const long handed = view->handed.load(), received = view->received.load(), skipped = view->skipped.load();
+      if (handed == scans) ++fullDisplays;
+      lost += handed - received;
+      unaccounted += scans - handed - skipped;
+      if (received == handed && handed + skipped == scans) ++everyRecordWhenFree;
+      minHanded = std::min(minHanded, handed);
     }
     road.hub.SetClient(kWinsockOutput, nullptr);
     tcp.Stop();
@@ -261,6 +274,8 @@ void BM_FullSpeed(benchmark::State& state) {
     state.counters["displays_given_every_scan"] = static_cast<double>(fullDisplays);
     state.counters["fewest_records_handed"] = static_cast<double>(minHanded);
     state.counters["records_lost"] = static_cast<double>(lost);
+    state.counters["scans_unaccounted"] = static_cast<double>(unaccounted);
+    state.counters["displays_receiving_every_record_when_not_backed_up"] = static_cast<double>(everyRecordWhenFree);
     state.counters["lines_read"] = static_cast<double>(lines.load());
   }
 }

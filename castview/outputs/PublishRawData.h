@@ -94,6 +94,7 @@ class CPublishRawData : public CWnd, public CRemotePublisherOwnerInterface {
   int OnClientConnect(WPARAM wParam, LPARAM lParam) override;
 
   TWSockets::CRemotePublisherEx* GetPublisher() const { return m_pPublisher; }
+  CRawDataQueueThread* GetQueueThread() const { return m_pQueueThread.get(); }
   int GetInterval() const { return m_nInterval; }
   int IsEnabled() const { return m_bEnabled; }
 

@@ -13,6 +13,7 @@
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/splash/CastviewSplashScreen.h"
 #include "castview/outputs/OutputHost.h"
+#include "castview/outputs/SerialPortSelection.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/builddlg/StandardDialogs.h"
@@ -319,7 +320,9 @@ int CCastviewApp::CheckTempFiles() {
 
 int CCastviewApp::ReadCommandLine() {
   ParseCommandLine(m_commandLine);
-  return m_commandLine.Validate();
+  if (!m_commandLine.Validate()) return 0;
+  if (m_commandLine.m_bSensorOptionsGiven) CCalc::SetCommandLineIniOptions(m_commandLine.m_sensorOptions);
+  return 1;
 }
 
 BOOL CCastviewApp::FailStartup(const char* text) {
@@ -337,6 +340,9 @@ bool CCastviewApp::CreateProgramSetupManager() {
 
 bool CCastviewApp::CreateMainFrame() {
   RegisterCastviewResources();
+  // The ports the outputs' and inputs' lists offer: looked for once, as
+  // the program starts, not each time a list is filled.
+  ProbeSerialPorts();
   // Before the frame: its hub makes the outputs, which ask the program for
   // their folder and switches as they are made.
   SetOutputHost(m_pOutputHost.get());
@@ -404,7 +410,6 @@ BOOL CCastviewApp::InitInstance() {
     WSACleanup();
     return FailStartup(nullptr);
   }
-  if (m_commandLine.m_bSensorOptionsGiven) CCalc::SetCommandLineIniOptions(m_commandLine.m_sensorOptions);
 
   OutputDebugString("CCastviewApp::InitInstance initializing the CRemotePublisherEx semaphore\n");
   TWSockets::CRemotePublisherEx::InitializeStaticMembers();

@@ -44,7 +44,9 @@ class CCastviewApp : public CWinApp {
   void InitializeDiagnostics();
   int CheckTempFolder();
   int CheckTempFiles();
-  // Parses the words (the application's arguments) and validates them.
+  // Parses the words (the application's arguments) and validates them; a
+  // valid line hands its sensor corrections to the calculation library. 0
+  // when the line is not valid.
   int ReadCommandLine();
   // Makes the program setup manager once and gives it this program; false
   // when it cannot be made.

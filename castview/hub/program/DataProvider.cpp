@@ -461,14 +461,17 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
     int port;
     bool inUse;
   };
-  // The remote display and the serial data output keep no port of their own
-  // yet, so they take no part.
+  CClientManager* hub = GetClientManager();
+  const CSerialPortOutputData* serialOutput = hub ? &hub->GetTextOutputClientsData()->m_SerialOutputData : nullptr;
+  // The remote display's settings record keeps no port of its own yet, so it
+  // takes no part.
   const SSerialUser users[] = {
       {"CTD Serial Port", setup->m_instrumentPort.m_nPort, purpose != kCheckPlayback && configuration->GetComputerInterface() == 0},
       {"Water Sampler or Pump Control", setup->m_waterSampler.m_nPort,
        purpose != kCheckPlayback && (setup->m_waterSampler.m_nType != 0 || setup->m_bEnablePumpControl != 0)},
       {"TWL 65 Remote Display", 0, false},
-      {"Serial Data Output", 0, false},
+      {"Serial Data Output", serialOutput ? serialOutput->m_SerialPortConfig.m_nPort : 0,
+       serialOutput && serialOutput->m_bEnabled != 0},
   };
   constexpr int kUsers = sizeof users / sizeof users[0];
   for (int i = 0; i < kUsers; ++i) {

@@ -105,14 +105,17 @@ TEST_F(PublishRawData, WithSettingsTheConfigurationAndIntervalComeFirst) {
   EXPECT_EQ(early.Read(head.size()), head);
   m_raw.ResetScanIndex();
   for (int i = 0; i < 3; ++i) Feed("ABC" + std::to_string(i) + "\r\n");
-  const std::string first = "<scan index='0'>ABC0</scan>\n";
-  EXPECT_EQ(early.Read(first.size()), first);
+  // Read whole before the next client comes: the queue thread sends on its
+  // own time, and a line still waiting would reach the late client too.
+  const std::string firstThree = "<scan index='0'>ABC0</scan>\n<scan index='1'>ABC1</scan>\n<scan index='2'>ABC2</scan>\n";
+  EXPECT_EQ(early.Read(firstThree.size()), firstThree);
   // Mid-cast: the head, then the index running on.
   CTestClient late = Connect();
   EXPECT_EQ(late.Read(head.size()), head);
   Feed("DEF\r\n");
   const std::string next = "<scan index='3'>DEF</scan>\n";
-  EXPECT_EQ(late.Read(next.size()), next);
+  // Both have it before the settings records below, which are sent at once.
+  for (CTestClient* client : {&early, &late}) EXPECT_EQ(client->Read(next.size()), next);
   // A real-time start: the interval record alone.
   m_raw.ResetScanIndex();
   ASSERT_EQ(m_raw.OnChangeOutputSettings(&m_settings), 1);
@@ -120,12 +123,8 @@ TEST_F(PublishRawData, WithSettingsTheConfigurationAndIntervalComeFirst) {
   // record again, and the index from 0.
   m_raw.OnChangeAllSettings();
   Feed("GHI\r\n");
-  for (CTestClient* client : {&early, &late}) {
-    std::string expected = client == &early ? "<scan index='1'>ABC1</scan>\n<scan index='2'>ABC2</scan>\n" : "";
-    expected += client == &early ? next : "";
-    expected += Seconds(0.04) + Seconds(0.04) + head + "<scan index='0'>GHI</scan>\n";
-    EXPECT_EQ(client->Read(expected.size()), expected);
-  }
+  const std::string expected = Seconds(0.04) + Seconds(0.04) + head + "<scan index='0'>GHI</scan>\n";
+  for (CTestClient* client : {&early, &late}) EXPECT_EQ(client->Read(expected.size()), expected);
 }
 
 TEST_F(PublishRawData, ALongScanGoesOutWholeAndAnAbsurdOneIsRefusedOnce) {

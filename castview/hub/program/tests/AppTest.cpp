@@ -1,13 +1,17 @@
 // What the application offers the rest of the program: archive names made
 // from the time, the about box and help, and the menu's configure items
-// during a cast.
+// during a cast, the serial ports found at start-up.
 #include <filesystem>
 #include <string>
 
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
+#include "castview/outputs/SerialPortSelection.h"
 #include "platform/help/HtmlHelp.h"
+#include "platform/calc/SharedCalc.h"
 #include "platform/os/Clock.h"
+#include "platform/serial/PortMap.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/utility/Help.h"
 #include "platform/winsock/Winsock2.h"
 
@@ -90,6 +94,34 @@ TEST_F(Application, TheConfigureItemsAreGreyedDuringACastAndWhileTheMonitorIsUp)
   GetLocalMenu()->OnMonitorDialogClosed();
   EXPECT_FALSE(greyed(ID_CONFIGURE_INPUTS));
   EXPECT_FALSE(greyed(ID_CONFIGURE_OUTPUTS));
+}
+
+TEST_F(Application, TheCommandLinesSensorCorrectionsReachTheCalculationLibrary) {
+  m_app.m_arguments = {"/t0pcor=0.5", "-T1PCOR=-0.25"};
+  ASSERT_EQ(m_app.ReadCommandLine(), 1);
+  EXPECT_DOUBLE_EQ(CSharedCalc::s_options.m_t0pcor, 0.5);
+  EXPECT_DOUBLE_EQ(CSharedCalc::s_options.m_t1pcor, -0.25);
+  CSharedCalc::s_options = Config2004::CCommandLineIniOptions();
+}
+
+// COM1 to COM16 are offered whatever is there; above them only the ports
+// found when Castview started, here COM20 alone, a pseudo-terminal that
+// appeared before the start. One that appears later is not offered.
+TEST_F(Application, TheSerialPortsOfferedAreThoseFoundAtStartUp) {
+  tw::serial::CPseudoTerminal present, late;
+  ASSERT_TRUE(present.Valid());
+  ASSERT_TRUE(late.Valid());
+  constexpr int kCom20 = 19, kCom21 = 20;
+  for (int port = 16; port < kSerialPortCount; ++port)
+    tw::serial::SetPortDevice(port, port == kCom20 ? present.SlaveName() : "/nonexistent/tty");
+  MakeFrame();
+  tw::serial::SetPortDevice(kCom21, late.SlaveName());
+  for (int port = 0; port < 16; ++port) EXPECT_TRUE(IsSerialPortUsable(port)) << port;
+  EXPECT_TRUE(IsSerialPortUsable(kCom20));
+  EXPECT_FALSE(IsSerialPortUsable(kCom21));
+  EXPECT_FALSE(IsSerialPortUsable(40));
+  for (int port = 16; port < kSerialPortCount; ++port) tw::serial::ClearPortDevice(port);
+  ProbeSerialPorts();
 }
 
 TEST(WinsockStartup, EachFailureHasItsOwnTextAndAnyOtherIsUndocumented) {

@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -151,6 +152,31 @@ TEST_F(DataProvider, TheRawPublisherGetsEveryNthScanWholeAndTheClientsReadThem) 
   EXPECT_EQ(client.Read(4), "S10\n");
 }
 
+TEST_F(DataProvider, WhileTwentyRawLinesWaitTheRawPublisherIsSkippedAndTheHubStillFed) {
+  LoadConfiguration();
+  CurrentSetup().m_nRemoteRawDataPort = tw::testing::FreePort();
+  CWindowsSocketOutputData& tcp = GetClientManager()->GetTextOutputClientsData()->m_WindowsSocketOutputData;
+  tcp.m_bOutputRawDataToSocket = 1;
+  tcp.m_dSecondsBetweenRawDataUpdates = 0.0;
+  Provider()->OnChangeCTD();
+  CPublishRawData* publisher = Provider()->GetRawDataPublisher();
+  ASSERT_NE(publisher, nullptr);
+  ASSERT_EQ(publisher->IsEnabled(), 1) << Log();
+  // Its sending thread ended: every line queued from now on stays waiting,
+  // as behind a sender that no longer keeps up.
+  publisher->GetQueueThread()->StopAndWait();
+  Provider()->SetRawOutputOn(1);
+  tw::instruments::CSimulatedCast cast(*m_ctd);
+  std::vector<std::string> scans;
+  for (int i = 0; i < 25; ++i) scans.push_back(cast.ScanText(i) + "\r\n");
+  const int scansBefore = CCastviewCalculator::GetSharedScanCount();
+  SendFromWorker(scans);
+  EXPECT_EQ(publisher->GetQueueThread()->GetQueueSize(), CPublishRawData::kBackedUpLines);
+  EXPECT_TRUE(publisher->IsQueueBackedUp());
+  EXPECT_EQ(CCastviewCalculator::GetSharedScanCount() - scansBefore, 25);
+  EXPECT_EQ(Provider()->GetScanCounter(), 25);
+}
+
 // A Castview whose program setup switches the TCP output on: what it reads
 // starts both publishers, and a real-time cast reaches their clients.
 TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans) {
@@ -254,6 +280,40 @@ TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {
   CurrentSetup().m_waterSampler.m_nPort = 1;
   EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 1);
   EXPECT_EQ(m_driver.Boxes().size(), 3u);
+}
+
+TEST_F(DataProvider, TheSerialOutputTakesPartInThePortChecksWhileItIsOn) {
+  LoadConfiguration();
+  CSerialPortOutputData& serial = GetClientManager()->GetTextOutputClientsData()->m_SerialOutputData;
+  serial.m_bEnabled = 1;
+  serial.m_SerialPortConfig.m_nPort = 5;
+  CurrentSetup().m_instrumentPort.m_nPort = 5;
+  m_driver.AnswerBox("Castview", "", IDOK);
+  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 0);
+  ASSERT_EQ(m_driver.Boxes().size(), 1u);
+  EXPECT_EQ(m_driver.Boxes()[0].text.rfind("COM6 cannot be used for both CTD Serial Port and Serial Data Output.\n", 0),
+            0u);
+  // A playback leaves the instrument's port alone; off, the output takes no part.
+  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 1);
+  serial.m_bEnabled = 0;
+  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 1);
+  EXPECT_EQ(m_driver.Boxes().size(), 1u);
+}
+
+TEST_F(DataProvider, WithoutATemporaryNameForCastviewAcqsCopyTheStartIsRefused) {
+  const std::filesystem::path folder = m_app.GetTempFolder();
+  std::filesystem::remove_all(folder);
+  m_driver.AnswerBox("Castview - failed to start real-time data acquisition", "", IDOK);
+  Provider()->OnRealtimeStartCommand();
+  ASSERT_EQ(m_driver.Boxes().size(), 1u);
+  EXPECT_EQ(m_driver.Boxes()[0].text,
+            "Failed to make a temporary file for CastviewAcq's copy of the program setup. Real-time data acquisition "
+            "is canceled.");
+  EXPECT_TRUE(Provider()->IsStopped());
+  EXPECT_EQ(Provider()->GetRealTimePartition()->GetState(), 0u);
+  // Nothing was written in the temporary folder's place, under any name.
+  EXPECT_FALSE(std::filesystem::exists(folder));
+  std::filesystem::create_directories(folder);
 }
 
 TEST_F(DataProvider, APlaybackBeingPreparedStillCountsAsStopped) {
