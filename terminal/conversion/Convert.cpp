@@ -7,6 +7,7 @@
 #include <iterator>
 #include <system_error>
 #include <memory>
+#include <mutex>
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CommonDialogs.h"
@@ -352,7 +353,13 @@ int CConvert::BytesToSkipForStartAddress(long long startAddress, int sampleLengt
 int CConvert::StartThread() {
   WaitForThread();
   try {
-    m_thread = std::thread([this] { ThreadFunction(); });
+    // The thread may end by deleting this converter, which reads m_thread:
+    // it starts its work only once m_thread holds it.
+    std::lock_guard<std::mutex> started(m_threadStart);
+    m_thread = std::thread([this] {
+      { std::lock_guard<std::mutex> wait(m_threadStart); }
+      ThreadFunction();
+    });
   } catch (const std::system_error&) {
     OutputDebugString("CThreadBase::StartThread failed to start up the thread\n");
     return 0;

@@ -8,6 +8,7 @@
 // that passes is decoded, as a stream, into fixed-length samples.
 #include <cstdint>
 #include <string>
+#include <mutex>
 #include <thread>
 
 #include "platform/mfc/String.h"
@@ -111,6 +112,7 @@ class CConvert : public CDataFileEventHandler {
   std::string m_strInputPath;
   std::string m_strOutputPath;
   std::thread m_thread;
+  std::mutex m_threadStart;  // held while m_thread is being set
   std::string m_strDigitQueue;
   int m_nBytesToSkip = 0;
   unsigned char m_sampleBuffer[kMaxSampleLength] = {};

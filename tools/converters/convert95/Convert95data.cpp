@@ -1,6 +1,7 @@
 #include "tools/converters/convert95/Convert95data.h"
 
 #include <cmath>
+#include <limits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -69,7 +70,14 @@ double ReferenceFrequency(uint16_t thermistor, const CConfigurationData& c) {
          k[CConfigurationData::FRA3] * x * x * x;
 }
 
-int32_t Stored(double value) { return static_cast<int32_t>(value * 100000); }
+// A value kept as a 32-bit count of 1e-5 units. One beyond that range (a
+// frequency of a damaged sample) is kept as INT32_MIN, the processor's own
+// result for such a conversion, instead of an undefined one.
+int32_t Stored(double value) {
+  const double scaled = value * 100000;
+  if (!(scaled > -2147483649.0 && scaled < 2147483648.0)) return std::numeric_limits<int32_t>::min();
+  return static_cast<int32_t>(scaled);
+}
 
 const char* const kColumnNames[kColumnCount] = {"SampleNum",   "Seconds since Y2K", "Time",   "PressurePSI",
                                                 "PressureDBAR", "PTemp",             "PCBTemp"};
