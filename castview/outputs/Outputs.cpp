@@ -4,14 +4,9 @@
 
 namespace CV2004 {
 
-int CTextexportSerialPort::OnChangeSettings(CCTD*, CTextOutputClientsData* settings, BOOL) {
-  if (!settings) return 0;
-  EmptyQueue();
-  return 1;
-}
-
 int CTWL65RemoteDisplay::OnSettingsChange(CTWL65RemoteDisplaySettings* settings) {
   if (!settings) return 0;
+  m_pSettings = settings;
   EmptyQueue();
   return 1;
 }
