@@ -4,13 +4,6 @@
 
 namespace CV2004 {
 
-int CTWL65RemoteDisplay::OnSettingsChange(CTWL65RemoteDisplaySettings* settings) {
-  if (!settings) return 0;
-  m_pSettings = settings;
-  EmptyQueue();
-  return 1;
-}
-
 int CAlarmManager::OnSettingsChange(SAlarmSettings*, CTWL65RemoteDisplaySettings*, SAlarmSettingsPC*) {
   EmptyQueue();
   return 0;

@@ -4,6 +4,7 @@
 // queue thread, takes its records and drops them, and accepts its settings.
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/RemoteDisplay.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/SerialOutput.h"
 #include "castview/outputs/SharedFileOutput.h"
@@ -13,21 +14,11 @@
 
 namespace CV2004 {
 
-class CTWL65RemoteDisplay : public CQueuedClient {
- public:
-  CTWL65RemoteDisplay() : CQueuedClient("CTWL65RemoteDisplay", 10) {}
-  // 0 for none; otherwise empties the queue and returns 1.
-  int OnSettingsChange(CTWL65RemoteDisplaySettings* settings);
-  int GetPortNumber() const { return m_pSettings ? m_pSettings->m_nComPort : 0; }
-
- private:
-  CTWL65RemoteDisplaySettings* m_pSettings = nullptr;
-};
-
 class CAlarmManager : public CQueuedClient {
  public:
   CAlarmManager() : CQueuedClient("CAlarmManager", 10) {}
   int OnSettingsChange(SAlarmSettings* deckUnit, CTWL65RemoteDisplaySettings* remote, SAlarmSettingsPC* pc);
+  int GetRemoteDisplayAlarmState() const { return 0; }
 };
 
 class CFireBottleClient : public CQueuedClient {

@@ -68,15 +68,6 @@ void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRun
   g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
 }
 
-bool HasPressureSensor(const CCTD* configuration) {
-  bool present = false;
-  if (configuration) {
-    for (int type = 44; type <= 49 && !present; ++type) present = configuration->FindSensor(type, 0) >= 0;
-  }
-  OutputDebugString(present ? "-->>Pressure Sensor PRESENT!!!\n" : "-->>Pressure Sensor NOT present!!!\n");
-  return present;
-}
-
 CDataProvider::CDataProvider() {
   CCastviewApp* app = GetCastviewApp();
   char buffer[MAX_PATH] = {};

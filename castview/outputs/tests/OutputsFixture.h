@@ -14,8 +14,10 @@
 #include "castview/outputs/OutputHost.h"
 #include "castview/outputs/PublisherOwner.h"
 #include "castview/outputs/TextexportSettings.h"
+#include "libs/xml/TWLXML.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/264PlusCTD.h"
+#include "platform/config/Sensor.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
@@ -77,6 +79,35 @@ inline int PublisherClients(TWSockets::CRemotePublisherEx* publisher) {
   return count;
 }
 
+// A root holding one settings element.
+template <class Settings>
+class CRoot : public TWLXML::IDocObj {
+ public:
+  explicit CRoot(const char* element) : m_element(element) {}
+  LONG ReadXML(TWLXML::CInputNode* node) override { return node->ReadChildObject(m_element, &m_settings); }
+  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject(m_element, &m_settings); }
+  Settings m_settings;
+
+ private:
+  const char* m_element;
+};
+
+template <class Settings>
+inline LONG Read(const std::string& path, CRoot<Settings>* root) {
+  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+  if (doc->Open(path.c_str()) != 0) return -1;
+  return doc->GetRootNode("Root", root);
+}
+
+template <class Settings>
+inline LONG Write(const std::string& path, CRoot<Settings>* root) {
+  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+  if (doc->Open(path.c_str()) != 0) return -1;
+  const LONG result = doc->AppendRootNode("Root", root);
+  doc->Close();
+  return result;
+}
+
 class OutputsTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -96,6 +127,15 @@ class OutputsTest : public ::testing::Test {
   void SetScanInterval(int scansToAverage) {
     m_ctd->SetnScansToAvg(scansToAverage);
     CCastviewCalculator::SetupSharedCalc();
+  }
+  // An altimeter and a bottom-contact switch on the first two voltage
+  // channels, the calculations set up again.
+  void AddAltimeterAndBottomContact() {
+    const int channel = m_ctd->AddExtVoltFrom();
+    ASSERT_TRUE(m_ctd->ReplaceSensor(channel, CreateSensorObject(SENSOR_ALTIMETER)));
+    ASSERT_TRUE(m_ctd->ReplaceSensor(channel + 1, CreateSensorObject(SENSOR_BOTTOM_CONTACT)));
+    tw::instruments::FillTypicalCalibration(*m_ctd);
+    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
   }
   // Temperature with 4 digits, and again with 3.
   static void AddTwoVariables(CTextexportData& list) {

@@ -208,12 +208,17 @@ TEST_F(SerialOutput, InRealTimeAFarEndThatStopsReadingMakesSendsWaitUntilTheCast
   ASSERT_EQ(Apply(), 1);
   BeginCast();
   // Nobody reads: the pseudo-terminal's buffer, then the layer's send queue
-  // fill, and the output's queue thread waits for room.
-  for (int i = 0; i < 20000 && !(m_output.HasRecordsInHand() && ComBufCount(kPort, DIR_OUT) > 7000); ++i) {
+  // fill, until a line no longer fits in 90 % of the queue and the output's
+  // queue thread waits for room.
+  const LONG full = static_cast<LONG>(0.9 * ComBufSize(kPort, DIR_OUT)) - static_cast<LONG>(Line(0).size());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int i = 0; !(m_output.HasRecordsInHand() && ComBufCount(kPort, DIR_OUT) > full) &&
+                  std::chrono::steady_clock::now() < limit;
+       ++i) {
     if (!m_output.IsQueueBackedUp()) m_output.QueueProcessedData(Record(i));
     std::this_thread::sleep_for(std::chrono::microseconds(200));
   }
-  ASSERT_GT(ComBufCount(kPort, DIR_OUT), 7000);
+  ASSERT_GT(ComBufCount(kPort, DIR_OUT), full);
   std::this_thread::sleep_for(std::chrono::milliseconds(120));
   EXPECT_TRUE(m_output.HasRecordsInHand());  // still waiting
   const auto start = std::chrono::steady_clock::now();
