@@ -4,11 +4,6 @@
 
 namespace CV2004 {
 
-int CAlarmManager::OnSettingsChange(SAlarmSettings*, CTWL65RemoteDisplaySettings*, SAlarmSettingsPC*) {
-  EmptyQueue();
-  return 0;
-}
-
 namespace {
 std::unique_ptr<CNmeaDataManager>& NmeaInstance() {
   static std::unique_ptr<CNmeaDataManager> instance;

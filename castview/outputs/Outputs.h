@@ -1,7 +1,9 @@
 #pragma once
 // The fixed consumers the hub creates. The shared-file, TCP and serial
-// outputs are their own headers; the others are stand-ins: each constructs, starts its
-// queue thread, takes its records and drops them, and accepts its settings.
+// outputs, the remote display and the alarm manager are their own headers;
+// the others are stand-ins: each constructs, starts its queue thread, takes
+// its records and drops them, and accepts its settings.
+#include "castview/outputs/AlarmManager.h"
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/RemoteDisplay.h"
@@ -13,13 +15,6 @@
 #include "castview/outputs/QueuedClient.h"
 
 namespace CV2004 {
-
-class CAlarmManager : public CQueuedClient {
- public:
-  CAlarmManager() : CQueuedClient("CAlarmManager", 10) {}
-  int OnSettingsChange(SAlarmSettings* deckUnit, CTWL65RemoteDisplaySettings* remote, SAlarmSettingsPC* pc);
-  int GetRemoteDisplayAlarmState() const { return 0; }
-};
 
 class CFireBottleClient : public CQueuedClient {
  public:
