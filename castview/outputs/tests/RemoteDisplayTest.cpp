@@ -11,12 +11,14 @@
 #include <limits>
 
 #include "castview/hub/ClientManager.h"
+#include "castview/outputs/AlarmManager.h"
 #include "castview/outputs/RemoteDisplay.h"
 #include "castview/outputs/tests/OutputsFixture.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/config/Minnow.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
 #include "platform/serial/LineSettings.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
@@ -314,6 +316,52 @@ TEST_F(RemoteDisplay, APortThatGoesAwayIsAbandonedForTheCast) {
   EXPECT_EQ(Occurrences(tw::testing::ReadFile(LogPath()),
                         "TWL 65 Remote Display: COM21 failed; nothing more is sent until the next cast."),
             1);
+}
+
+
+// The hub's display and alarm manager together: the indicator lights while
+// the remote display's alarm is raised.
+class CHubWithAlarms : public CClientManagerImp {
+ public:
+  explicit CHubWithAlarms(CAlarmManager* alarms) : m_pAlarms(alarms) {}
+  CAlarmManager* GetAlarmManager() override { return m_pAlarms; }
+
+ private:
+  CAlarmManager* m_pAlarms;
+};
+
+TEST_F(RemoteDisplay, TheAlarmBitLightsEveryPositionWhileTheAlarmIsRaised) {
+  // The alarm may not rise within 2 s of the manager's start: the clock is
+  // moved on rather than waited for.
+  tw::os::ManualClock clock;
+  CAlarmManager alarms;
+  ASSERT_TRUE(alarms.FinalConstruct());
+  CHubWithAlarms hub(&alarms);
+  SetClientManager(&hub);
+  m_settings.m_AlarmSettings.m_bMaximumPressureEnable = 1;
+  m_settings.m_AlarmSettings.m_dMaximumPressureSetPoint = 5;
+  SAlarmSettings deckUnit;
+  SAlarmSettingsPC pc;
+  ASSERT_EQ(Apply(), 1);
+  alarms.OnSettingsChange(&deckUnit, &m_settings, &pc);
+  ASSERT_EQ(m_display.BeginNewCast(), 0);
+  // A scan to both, handed over as during playback.
+  const auto update = [&](double pressure) {
+    auto* scan = new CProcessedData(alarms.GetCalcCount());
+    for (int i = 0; i < scan->GetCount(); ++i) scan->m_pValues[i] = pressure;
+    alarms.OnProcessedData(scan);
+    auto* record = new CProcessedData(1);
+    record->m_pValues[0] = pressure;
+    m_display.OnProcessedData(record);
+    return NextUpdate();
+  };
+  EXPECT_EQ(update(7.4), "3F 2F 1F 07");  // within 2 s of the start
+  clock.Advance(3000);
+  EXPECT_EQ(update(7.4), "7F 6F 5F 47");
+  EXPECT_EQ(update(1234.6), "71 62 53 45");
+  EXPECT_EQ(update(2.0), "3F 2F 1F 02");  // the alarm has ended
+  m_display.EndOfCast();
+  SetClientManager(nullptr);
 }
 
 }  // namespace
