@@ -7,6 +7,7 @@
 #include <mutex>
 #include <vector>
 
+#include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
 #include "castview/outputs/AlarmManager.h"
 #include "castview/outputs/tests/OutputsFixture.h"
@@ -321,6 +322,70 @@ TEST_F(Alarms, TheCastsStartTellsTheDisplayWhenOutputsAreEnabled) {
   EXPECT_EQ(m_manager->BeginNewCast(), 0);
   EXPECT_EQ(Told(kAlarmDisplayRunning), (std::vector<std::pair<int, int>>{{1, 1}, {1, 0}}));
   EXPECT_EQ(m_manager->IsUpdateDue(0), FALSE);
+}
+
+// What the "Alarms" window shows after each message 1378.
+TEST(AlarmDisplay, ThePictureFollowsEachMessage) {
+  tw::mfc::TestDriver driver;
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CAlarmDisplay display;
+  ASSERT_TRUE(display.Create(nullptr));
+  EXPECT_EQ(display.GetPicture(), IDI_ALARM_GREY);
+  const struct {
+    int what, value;
+    UINT picture;
+  } steps[] = {
+      {kAlarmDisplayPCAlarmsEnabled, 1, IDI_ALARM_GREY},  // no cast yet
+      {kAlarmDisplayRunning, 1, IDI_ALARM_GREEN},
+      {kAlarmDisplayPCAlarm, 1, IDI_ALARM_RED_1},
+      {kAlarmDisplayBlinkPhase, 1, IDI_ALARM_RED_2},
+      {kAlarmDisplayBlinkPhase, 0, IDI_ALARM_RED_1},
+      {kAlarmDisplayPCAlarm, 0, IDI_ALARM_GREEN},
+      {kAlarmDisplayRunning, 0, IDI_ALARM_GREY},
+      {kAlarmDisplayTest, 1, IDI_ALARM_RED_1},  // the test button, no cast running
+      {kAlarmDisplayBlinkPhase, 1, IDI_ALARM_RED_2},
+      {kAlarmDisplayTest, 0, IDI_ALARM_GREY},
+      {kAlarmDisplayTest, 1, IDI_ALARM_RED_2},
+      {kAlarmDisplayPCAlarmsEnabled, 0, IDI_ALARM_GREY},  // a settings change ends the test
+      {kAlarmDisplayRunning, 1, IDI_ALARM_GREY},          // PC alarms off
+  };
+  for (const auto& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.what << ", " << step.value);
+    display.SendMessage(WM_ALARM_DISPLAY, static_cast<WPARAM>(step.what), step.value);
+    EXPECT_EQ(display.GetPicture(), step.picture);
+  }
+  // The menu command shows and hides it and marks the program setup changed.
+  EXPECT_FALSE(display.IsWindowVisible());
+  display.ToggleVisible();
+  EXPECT_TRUE(display.IsWindowVisible());
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+  display.SendMessage(WM_COMMAND, IDCANCEL);
+  EXPECT_FALSE(display.IsWindowVisible());
+  display.DestroyWindow();
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Alarms, TheManagersMessagesReachTheAlarmsWindow) {
+  CAlarmDisplay display;
+  ASSERT_TRUE(display.Create(nullptr));
+  SetAlarmDisplayWindow(display.GetSafeHwnd());
+  MakeManager();
+  m_pc.m_bMaximumPressureEnable = 1;
+  m_pc.m_dMaximumPressureSetPoint = 100;
+  Apply();
+  ASSERT_EQ(m_manager->BeginNewCast(), 0);
+  Pump();
+  EXPECT_EQ(display.GetPicture(), IDI_ALARM_GREEN);
+  Scan(150, 50);
+  Pump();
+  EXPECT_TRUE(display.GetPicture() == IDI_ALARM_RED_1 || display.GetPicture() == IDI_ALARM_RED_2);
+  Scan(50, 50);
+  m_manager->EndOfCast();
+  Pump();
+  EXPECT_EQ(display.GetPicture(), IDI_ALARM_GREY);
+  m_manager.reset();
+  SetAlarmDisplayWindow(nullptr);
+  display.DestroyWindow();
 }
 
 std::string Report(const SAlarmSettings& settings, int kind) {
