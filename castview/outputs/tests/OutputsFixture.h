@@ -10,17 +10,25 @@
 #include <thread>
 
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/outputs/OutputHost.h"
 #include "castview/outputs/PublisherOwner.h"
 #include "castview/outputs/TextexportSettings.h"
+#include "libs/sockets/testsupport/TestClient.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/264PlusCTD.h"
+#include "platform/config/ConfigCTD.h"
 #include "platform/config/Sensor.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
+#include "platform/mfc/TestDriver.h"
 #include "platform/os/Messages.h"
+#include "platform/serial/PortMap.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/testing/Sandbox.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
 
@@ -45,6 +53,15 @@ class CTestOutputHost : public COutputHost {
   std::string configurationFile;
   std::string iniFile;
 };
+
+// The test's diagnostics log.
+inline std::string OutputsLogPath() { return (tw::testing::SandboxDir() / "castview.log").string(); }
+
+inline int CountOccurrences(const std::string& text, const std::string& part) {
+  int count = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
+  return count;
+}
 
 // Temperature (ITS-90) of the given ordinal, or any identifier.
 inline CTextexportVariable* MakeVariable(int calcID, int unitID, int ordinal, int digits) {
@@ -145,6 +162,70 @@ class OutputsTest : public ::testing::Test {
 
   CTestOutputHost m_host;
   std::unique_ptr<C264PlusCTD> m_ctd;
+};
+
+// An outputs test with the diagnostics log open and a pseudo-terminal
+// behind one serial port, whose master the test reads as the far end.
+class SerialPortOutputsTest : public OutputsTest {
+ protected:
+  explicit SerialPortOutputsTest(int port) : m_nPort(port) {}
+  void SetUp() override {
+    OutputsTest::SetUp();
+    TWUtility::CDiagnostics::Initialize(OutputsLogPath().c_str(), TWUtility::CDiagnostics::LOG_INFORMATION, 1);
+    ASSERT_TRUE(m_pty.Valid());
+    tw::serial::SetPortDevice(m_nPort, m_pty.SlaveName());
+  }
+  void TearDown() override {
+    tw::serial::ClearPortDevice(m_nPort);
+    TWUtility::CDiagnostics::Cleanup();
+    OutputsTest::TearDown();
+  }
+
+  int m_nPort;
+  tw::serial::CPseudoTerminal m_pty;
+};
+
+// The hub as it stands with its fixed consumers, the diagnostics log open,
+// and a simulated cast to feed it.
+class HubOutputsTest : public OutputsTest {
+ protected:
+  void SetUp() override {
+    OutputsTest::SetUp();
+    TWUtility::CDiagnostics::Initialize(OutputsLogPath().c_str(), TWUtility::CDiagnostics::LOG_INFORMATION, 1);
+    // The hub computes with its own configuration.
+    auto* configuration = new C264PlusCTD;
+    tw::instruments::FillTypicalCalibration(*configuration);
+    GetConfigCTD()->SetCTD(configuration);
+    CCastviewCalculator::SetCTD(configuration);
+    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
+    m_cast = std::make_unique<tw::instruments::CSimulatedCast>(*configuration);
+    SetClientManager(&m_hub);
+    m_port = tw::testing::FreePort();
+    GetProgramSetupManager()->GetCurrentSetup().m_nRemoteProcessedDataPort = m_port;
+    ASSERT_TRUE(m_hub.CreateFixedClients(nullptr));
+  }
+  void TearDown() override {
+    m_hub.Cleanup();
+    SetClientManager(nullptr);
+    CCastviewCalculator::SetCTD(nullptr);
+    GetConfigCTD()->DeleteCTD();
+    TWUtility::CDiagnostics::Cleanup();
+    OutputsTest::TearDown();
+  }
+  void Scan(int i) {
+    const std::string text = m_cast->ScanText(i) + "\r\n";
+    m_hub.OnData(text.c_str(), static_cast<int>(text.size()));
+  }
+  static int CountLines(const std::string& text) {
+    int lines = 0;
+    for (char c : text) lines += c == '\n';
+    return lines;
+  }
+
+  tw::mfc::TestDriver m_driver;
+  std::unique_ptr<tw::instruments::CSimulatedCast> m_cast;
+  CClientManagerImp m_hub;
+  int m_port = 0;
 };
 
 }  // namespace CV2004

@@ -34,14 +34,6 @@ using TWUtility::CDiagnostics;
 // Beyond COM10 and COM16: every port the port list offers works.
 constexpr int kPort = 20;  // COM21
 
-std::string LogPath() { return (tw::testing::SandboxDir() / "castview.log").string(); }
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 std::string Hex(const RemoteDisplayUpdate& bytes) {
   char text[16];
   std::snprintf(text, sizeof text, "%02X %02X %02X %02X", bytes[0], bytes[1], bytes[2], bytes[3]);
@@ -129,13 +121,11 @@ TEST(RemoteDisplaySettings, XmlRoundTripMissingElementsAndReport) {
                "   Enable bottom contact alarm:      NO\n");
 }
 
-class RemoteDisplay : public OutputsTest {
+class RemoteDisplay : public SerialPortOutputsTest {
  protected:
+  RemoteDisplay() : SerialPortOutputsTest(kPort) {}
   void SetUp() override {
-    OutputsTest::SetUp();
-    CDiagnostics::Initialize(LogPath().c_str(), CDiagnostics::LOG_INFORMATION, 1);
-    ASSERT_TRUE(m_pty.Valid());
-    tw::serial::SetPortDevice(kPort, m_pty.SlaveName());
+    SerialPortOutputsTest::SetUp();
     ASSERT_TRUE(m_display.FinalConstruct());
     m_settings.m_bEnableRemoteDisplay = 1;
     m_settings.m_nComPort = kPort;
@@ -144,9 +134,7 @@ class RemoteDisplay : public OutputsTest {
   void TearDown() override {
     m_display.StopThread();
     m_display.CloseSerialPort();
-    tw::serial::ClearPortDevice(kPort);
-    CDiagnostics::Cleanup();
-    OutputsTest::TearDown();
+    SerialPortOutputsTest::TearDown();
   }
   int Apply() { return m_display.OnSettingsChange(&m_settings); }
   void Queue(double first, double second = 0.0) {
@@ -181,7 +169,6 @@ class RemoteDisplay : public OutputsTest {
     return poll(&fd, 1, 200) == 0;
   }
 
-  tw::serial::CPseudoTerminal m_pty;
   CTWL65RemoteDisplay m_display;
   CTWL65RemoteDisplaySettings m_settings;
   long m_nQueued = 0;
@@ -218,7 +205,7 @@ TEST_F(RemoteDisplay, PressureAndTheOverflowFormReachTheFarEnd) {
   Queue(-5000.0);
   EXPECT_EQ(NextUpdate(), "3F 2F 1F 0F");
   m_display.EndOfCast();
-  EXPECT_EQ(Occurrences(tw::testing::ReadFile(LogPath()), "a value the four digits cannot show"), 1);
+  EXPECT_EQ(CountOccurrences(tw::testing::ReadFile(OutputsLogPath()), "a value the four digits cannot show"), 1);
 }
 
 TEST_F(RemoteDisplay, TheAlternatingTypeTakesTurnsAcrossCasts) {
@@ -281,7 +268,7 @@ TEST_F(RemoteDisplay, APortThatTakesNothingCostsOneUpdatePeriodAndIsLoggedOnce) 
   // update period (a scan, here) instead of being offered for ever.
   const std::string giveUp = "TWL 65 Remote Display: COM21 took no byte for one update period; the update was given up.";
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (Occurrences(tw::testing::ReadFile(LogPath()), giveUp) == 0 && std::chrono::steady_clock::now() < limit) {
+  while (CountOccurrences(tw::testing::ReadFile(OutputsLogPath()), giveUp) == 0 && std::chrono::steady_clock::now() < limit) {
     if (!m_display.IsQueueBackedUp()) Queue(100.0);
     std::this_thread::yield();
   }
@@ -297,9 +284,9 @@ TEST_F(RemoteDisplay, APortThatTakesNothingCostsOneUpdatePeriodAndIsLoggedOnce) 
   }
   EXPECT_EQ(m_display.GetDroppedUpdates(), 3);
   m_display.EndOfCast();
-  const std::string log = tw::testing::ReadFile(LogPath());
-  EXPECT_EQ(Occurrences(log, giveUp), 1) << log;
-  EXPECT_EQ(Occurrences(log, "TWL 65 Remote Display: 3 updates dropped in this cast, COM21 could not take them."), 1)
+  const std::string log = tw::testing::ReadFile(OutputsLogPath());
+  EXPECT_EQ(CountOccurrences(log, giveUp), 1) << log;
+  EXPECT_EQ(CountOccurrences(log, "TWL 65 Remote Display: 3 updates dropped in this cast, COM21 could not take them."), 1)
       << log;
   ComSetBufSize(kPort, 32767, 8192);
 }
@@ -313,7 +300,7 @@ TEST_F(RemoteDisplay, APortThatGoesAwayIsAbandonedForTheCast) {
   for (int i = 0; i < 5; ++i) Queue(2.0);
   ASSERT_TRUE(AllTaken());
   m_display.EndOfCast();
-  EXPECT_EQ(Occurrences(tw::testing::ReadFile(LogPath()),
+  EXPECT_EQ(CountOccurrences(tw::testing::ReadFile(OutputsLogPath()),
                         "TWL 65 Remote Display: COM21 failed; nothing more is sent until the next cast."),
             1);
 }

@@ -30,14 +30,6 @@ using TWUtility::CDiagnostics;
 
 constexpr int kPort = 5;  // COM6
 
-std::string LogPath() { return (tw::testing::SandboxDir() / "castview.log").string(); }
-
-int Occurrences(const std::string& text, const std::string& part) {
-  int count = 0;
-  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++count;
-  return count;
-}
-
 // What the output sent, as the far end reads it: at least `count` bytes,
 // or what came before the line stayed quiet for `quietMs`.
 std::string ReadFarEnd(tw::serial::CPseudoTerminal& pty, std::size_t count, int quietMs = 20000) {
@@ -53,13 +45,11 @@ std::string ReadFarEnd(tw::serial::CPseudoTerminal& pty, std::size_t count, int 
   return got;
 }
 
-class SerialOutput : public OutputsTest {
+class SerialOutput : public SerialPortOutputsTest {
  protected:
+  SerialOutput() : SerialPortOutputsTest(kPort) {}
   void SetUp() override {
-    OutputsTest::SetUp();
-    CDiagnostics::Initialize(LogPath().c_str(), CDiagnostics::LOG_INFORMATION, 1);
-    ASSERT_TRUE(m_pty.Valid());
-    tw::serial::SetPortDevice(kPort, m_pty.SlaveName());
+    SerialPortOutputsTest::SetUp();
     ASSERT_TRUE(m_output.FinalConstruct());
     CSerialPortOutputData& serial = Serial();
     AddTwoVariables(serial);
@@ -70,9 +60,7 @@ class SerialOutput : public OutputsTest {
   void TearDown() override {
     m_output.StopThread();
     m_output.DoClosePort();
-    tw::serial::ClearPortDevice(kPort);
-    CDiagnostics::Cleanup();
-    OutputsTest::TearDown();
+    SerialPortOutputsTest::TearDown();
   }
   CSerialPortOutputData& Serial() { return m_settings.m_SerialOutputData; }
   int Apply() { return m_output.OnChangeSettings(m_ctd.get(), &m_settings, TRUE); }
@@ -106,7 +94,6 @@ class SerialOutput : public OutputsTest {
     m_host.stopped = true;
   }
 
-  tw::serial::CPseudoTerminal m_pty;
   CTextexportSerialPort m_output;
   CTextOutputClientsData m_settings;
   int m_nIndex = 0;
@@ -244,8 +231,8 @@ TEST_F(SerialOutput, InPlaybackAFarEndThatNeverReadsStallsNothingAndTheDropsAreL
   }
   EXPECT_GE(m_output.GetDroppedLines(), 100);
   EndCast();
-  const std::string log = tw::testing::ReadFile(LogPath());
-  EXPECT_EQ(Occurrences(log, "scan lines dropped in this cast, COM6 could not take them."), 1) << log;
+  const std::string log = tw::testing::ReadFile(OutputsLogPath());
+  EXPECT_EQ(CountOccurrences(log, "scan lines dropped in this cast, COM6 could not take them."), 1) << log;
 }
 
 TEST_F(SerialOutput, APortThatGoesAwayIsAbandonedForTheCastAndLoggedOnce) {
@@ -257,8 +244,8 @@ TEST_F(SerialOutput, APortThatGoesAwayIsAbandonedForTheCastAndLoggedOnce) {
   for (int i = 0; i < 20; ++i) m_output.QueueProcessedData(Record(i));
   m_output.WaitForEmptyQueue();
   EndCast();
-  const std::string log = tw::testing::ReadFile(LogPath());
-  EXPECT_EQ(Occurrences(log, "Serial Port Output of processed data: COM6 failed; nothing more is sent until the next cast."),
+  const std::string log = tw::testing::ReadFile(OutputsLogPath());
+  EXPECT_EQ(CountOccurrences(log, "Serial Port Output of processed data: COM6 failed; nothing more is sent until the next cast."),
             1)
       << log;
 }
@@ -276,31 +263,16 @@ TEST_F(SerialOutput, APortThatCannotOpenRefusesTheCastWith61325) {
 }
 
 // The hub as it stands feeds the serial output with a simulated cast.
-class HubSerialOutput : public OutputsTest {
+class HubSerialOutput : public HubOutputsTest {
  protected:
   void SetUp() override {
-    OutputsTest::SetUp();
-    CDiagnostics::Initialize(LogPath().c_str(), CDiagnostics::LOG_INFORMATION, 1);
+    HubOutputsTest::SetUp();
     ASSERT_TRUE(m_pty.Valid());
     tw::serial::SetPortDevice(kPort, m_pty.SlaveName());
-    auto* configuration = new C264PlusCTD;
-    tw::instruments::FillTypicalCalibration(*configuration);
-    GetConfigCTD()->SetCTD(configuration);
-    CCastviewCalculator::SetCTD(configuration);
-    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
-    m_cast = std::make_unique<tw::instruments::CSimulatedCast>(*configuration);
-    SetClientManager(&m_hub);
-    GetProgramSetupManager()->GetCurrentSetup().m_nRemoteProcessedDataPort = tw::testing::FreePort();
-    ASSERT_TRUE(m_hub.CreateFixedClients(nullptr));
   }
   void TearDown() override {
-    m_hub.Cleanup();
-    SetClientManager(nullptr);
-    CCastviewCalculator::SetCTD(nullptr);
-    GetConfigCTD()->DeleteCTD();
+    HubOutputsTest::TearDown();
     tw::serial::ClearPortDevice(kPort);
-    CDiagnostics::Cleanup();
-    OutputsTest::TearDown();
   }
   void Apply(int port) {
     CTextOutputClientsData text;
@@ -310,15 +282,7 @@ class HubSerialOutput : public OutputsTest {
     serial.m_variables.Add(MakeVariable(81, 6, 0, 4));
     m_hub.OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
   }
-  void Scan(int i) {
-    const std::string text = m_cast->ScanText(i) + "\r\n";
-    m_hub.OnData(text.c_str(), static_cast<int>(text.size()));
-  }
-
-  tw::mfc::TestDriver m_driver;
   tw::serial::CPseudoTerminal m_pty;
-  std::unique_ptr<tw::instruments::CSimulatedCast> m_cast;
-  CClientManagerImp m_hub;
 };
 
 TEST_F(HubSerialOutput, ASimulatedCastReachesTheFarEndOneLinePerScan) {
