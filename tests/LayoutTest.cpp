@@ -38,6 +38,7 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/program/CastviewApp.h"
+#include "castview/outputs/AlarmDisplay.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -571,6 +572,14 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   TestDriver::PumpPending();
   CV2004::SetClientManager(nullptr);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsAlarmsWindow) {
+  CV2004::CAlarmDisplay display;
+  ASSERT_TRUE(display.Create(nullptr));
+  display.ShowWindow(SW_SHOW);
+  Check(display.GetSafeHwnd(), "Alarms");
+  display.DestroyWindow();
 }
 
 TEST_F(Layout, CastviewsVariableSelectionDialogs) {

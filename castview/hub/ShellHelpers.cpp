@@ -4,7 +4,9 @@
 #include <cstring>
 #include <strings.h>
 
+#include "platform/config/CTD.h"
 #include "platform/mfc/CommonDialogs.h"
+#include "platform/os/DebugOutput.h"
 #include "platform/os/Shell.h"
 #include "platform/utility/EditHelpers.h"
 
@@ -159,6 +161,15 @@ bool BrowseForFolderPath(std::string& path, CWnd* owner, const char* title) {
   if (!ok) return false;
   path.assign(folder, strnlen(folder, 259));
   return true;
+}
+
+bool HasPressureSensor(const CCTD* configuration) {
+  bool present = false;
+  if (configuration) {
+    for (int type = 44; type <= 49 && !present; ++type) present = configuration->FindSensor(type, 0) >= 0;
+  }
+  OutputDebugString(present ? "-->>Pressure Sensor PRESENT!!!\n" : "-->>Pressure Sensor NOT present!!!\n");
+  return present;
 }
 
 }  // namespace CV2004

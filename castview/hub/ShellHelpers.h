@@ -8,6 +8,8 @@
 
 #include "platform/mfc/Afx.h"
 
+class CCTD;
+
 namespace CV2004 {
 
 // Digits and at most one "." (a leading "-" when allowed), with at least
@@ -25,6 +27,8 @@ void FillLineTypeCombo(CWnd* combo, int selected);
 double Clamp(double value, double minimum, double maximum);
 const char* YesNoText(int flag);
 bool InstrumentSupportsWaterSampler(int instrumentType);
+// A configuration holds a pressure sensor (types 44 to 49).
+bool HasPressureSensor(const CCTD* configuration);
 // "Mar 5 2013 14:07:59" or "03/05/13 14:07:59" into calendar fields.
 bool ParseDateTimeText(const std::string& text, struct tm* out);
 // Shows the file in the user's text viewer; the path is one argument, never

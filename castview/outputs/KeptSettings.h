@@ -103,17 +103,4 @@ class SHeaderForm : public CKeptSettings {
   void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
-class SAlarmSettings : public CKeptSettings {
- public:
-  bool operator==(const SAlarmSettings& other) const = default;
-};
-class SAlarmSettingsPC : public CKeptSettings {
- public:
-  bool operator==(const SAlarmSettingsPC& other) const = default;
-};
-class CTWL65RemoteDisplaySettings : public CKeptSettings {
- public:
-  bool operator==(const CTWL65RemoteDisplaySettings& other) const = default;
-};
-
 }  // namespace CV2004

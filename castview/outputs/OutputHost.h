@@ -29,6 +29,9 @@ class COutputHost {
   virtual std::string GetConfigurationSettingsPath() { return std::string(); }
   // Castview.ini, whose "Network" section holds who may connect.
   virtual std::string GetIniFilePath() { return std::string(); }
+  // Switches the TWL 64plus deck unit's alarm on (non-zero) or off: the
+  // real-time link sends the acquisition program its command for it.
+  virtual void SetDeckUnitAlarm(int /*state*/) {}
 };
 
 // The host the outputs use (a default one when none was set).

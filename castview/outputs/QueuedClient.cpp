@@ -1,5 +1,7 @@
 #include "castview/outputs/QueuedClient.h"
 
+#include "platform/os/Thread.h"
+
 namespace CV2004 {
 
 CQueuedClient::~CQueuedClient() { StopThread(); }
@@ -22,8 +24,10 @@ void CQueuedClient::OnProcessedData(CProcessedData* data) { Receive(data); }
 
 void CQueuedClient::Receive(CProcessedData* data) {
   ++m_nReceived;
-  delete data;
+  Handle(data);
 }
+
+bool CQueuedClient::IsOnQueueThread() const { return m_pThread && m_pThread->GetThreadID() == GetCurrentThreadId(); }
 
 BOOL CQueuedClient::IsQueueBackedUp() { return m_pThread && m_pThread->GetQueueSize() > m_nQueueLimit; }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The common body of the stand-in consumers: a queue thread of their own
-// that takes each record and drops it, a queue limit, an empty variable
-// list. Until the outputs exist, the hub feeds these exactly as it will feed
-// them.
+// The common body of the fixed consumers that are no text output: a queue
+// thread of their own, a queue limit, an empty variable list unless the
+// consumer has one. The stand-ins take each record and drop it; a consumer
+// with work to do handles it (a consumer that does must stop the thread in
+// its own destructor, while its parts still exist).
 #include <atomic>
 #include <memory>
 
@@ -43,6 +44,11 @@ class CQueuedClient : public CClient {
  protected:
   CQueuedClient(const char* nickname, int queueLimit) : m_pszNickname(nickname), m_nQueueLimit(queueLimit) {}
   void EmptyQueue();
+  // One record, from the queue thread or handed over directly by the hub;
+  // the consumer owns it. The stand-ins drop it.
+  virtual void Handle(CProcessedData* data) { delete data; }
+  // Whether the caller is this consumer's queue thread.
+  bool IsOnQueueThread() const;
 
  private:
   // What the queue thread hands its records to: not the consumer itself,

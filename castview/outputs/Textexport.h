@@ -44,6 +44,8 @@ class CTextexport : public CClient {
   void EmptyQueue();
   // Until every queued record has been handled, the one in hand too.
   void WaitForEmptyQueue();
+  // Records queued and not yet handled, the one in hand included.
+  bool HasRecordsInHand() const { return m_nHandled.load() < m_nQueued.load(); }
   // Scan index 0, and whether the output is on for the new cast.
   void ResetForNewCast();
   void Disable() { m_bEnabled = 0; }

@@ -110,7 +110,10 @@ LONG GetDialogBaseUnits();
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
 UINT RegisterWindowMessage(LPCSTR name);
+// Sounds are recorded (platform/mfc/Sound.h), never played: a test reads
+// them in order. Beep lasts its duration on the suite clock.
 BOOL MessageBeep(UINT type);
+BOOL Beep(DWORD frequency, DWORD duration);
 
 // Dialogs from templates (platform/mfc/DialogTemplate.h) without the class layer.
 struct DLGTEMPLATE;

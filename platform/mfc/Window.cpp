@@ -1276,4 +1276,3 @@ UINT RegisterWindowMessage(LPCSTR name) {
   return it->second;
 }
 
-BOOL MessageBeep(UINT) { return TRUE; }

@@ -68,15 +68,6 @@ void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRun
   g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
 }
 
-bool HasPressureSensor(const CCTD* configuration) {
-  bool present = false;
-  if (configuration) {
-    for (int type = 44; type <= 49 && !present; ++type) present = configuration->FindSensor(type, 0) >= 0;
-  }
-  OutputDebugString(present ? "-->>Pressure Sensor PRESENT!!!\n" : "-->>Pressure Sensor NOT present!!!\n");
-  return present;
-}
-
 CDataProvider::CDataProvider() {
   CCastviewApp* app = GetCastviewApp();
   char buffer[MAX_PATH] = {};
@@ -353,9 +344,14 @@ void CDataProvider::DisplayBeginNewCastError(UINT stringId, BOOL realTime) {
   }
   std::string text = static_cast<const char*>(format);
   if (stringId == 61320 || stringId == 61325) {
-    // The ports of the remote display and the serial output are not kept yet: COM1.
+    // The port of the output that could not open it, as COM n + 1.
+    int port = 0;
+    if (CClientManager* hub = GetClientManager()) {
+      if (stringId == 61325 && hub->GetSerialOutput()) port = hub->GetSerialOutput()->GetPortNumber();
+      if (stringId == 61320 && hub->GetRemoteDisplay()) port = hub->GetRemoteDisplay()->GetPortNumber();
+    }
     char formatted[256];
-    std::snprintf(formatted, sizeof formatted, text.c_str(), 1);
+    std::snprintf(formatted, sizeof formatted, text.c_str(), port + 1);
     text = formatted;
   }
   CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);

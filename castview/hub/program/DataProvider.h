@@ -150,7 +150,5 @@ class CDataProvider : public CWnd {
   std::vector<int> m_bottleFireEvents;
 };
 
-// A configuration holds a pressure sensor (types 44 to 49).
-bool HasPressureSensor(const CCTD* configuration);
 
 }  // namespace CV2004

@@ -8,40 +8,12 @@
 #include <thread>
 
 #include "castview/outputs/Outputs.h"
+#include "castview/outputs/tests/OutputsFixture.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/testing/Sandbox.h"
 
 namespace CV2004 {
 namespace {
-
-// A root holding one settings element.
-template <class Settings>
-class CRoot : public TWLXML::IDocObj {
- public:
-  explicit CRoot(const char* element) : m_element(element) {}
-  LONG ReadXML(TWLXML::CInputNode* node) override { return node->ReadChildObject(m_element, &m_settings); }
-  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject(m_element, &m_settings); }
-  Settings m_settings;
-
- private:
-  const char* m_element;
-};
-
-template <class Settings>
-LONG Read(const std::string& path, CRoot<Settings>* root) {
-  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
-  if (doc->Open(path.c_str()) != 0) return -1;
-  return doc->GetRootNode("Root", root);
-}
-
-template <class Settings>
-LONG Write(const std::string& path, CRoot<Settings>* root) {
-  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-  if (doc->Open(path.c_str()) != 0) return -1;
-  const LONG result = doc->AppendRootNode("Root", root);
-  doc->Close();
-  return result;
-}
 
 TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
   // What a program that edits the water sampler writes, with more than the

@@ -197,49 +197,8 @@ TEST_F(SharedFileOutput, FailuresAreLogged) {
   EXPECT_EQ(log.find(line, log.find(line) + 1), std::string::npos);
 }
 
-// The hub as it stands feeds its fixed consumers: a simulated cast through
-// both converted-data outputs.
-class HubOutputs : public OutputsTest {
- protected:
-  void SetUp() override {
-    OutputsTest::SetUp();
-    CDiagnostics::Initialize((tw::testing::SandboxDir() / "castview.log").string().c_str(),
-                             CDiagnostics::LOG_INFORMATION, 1);
-    // The hub computes with its own configuration.
-    auto* configuration = new C264PlusCTD;
-    tw::instruments::FillTypicalCalibration(*configuration);
-    GetConfigCTD()->SetCTD(configuration);
-    CCastviewCalculator::SetCTD(configuration);
-    ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
-    m_cast = std::make_unique<tw::instruments::CSimulatedCast>(*configuration);
-    SetClientManager(&m_hub);
-    m_port = tw::testing::FreePort();
-    GetProgramSetupManager()->GetCurrentSetup().m_nRemoteProcessedDataPort = m_port;
-    ASSERT_TRUE(m_hub.CreateFixedClients(nullptr));
-  }
-  void TearDown() override {
-    m_hub.Cleanup();
-    SetClientManager(nullptr);
-    CCastviewCalculator::SetCTD(nullptr);
-    GetConfigCTD()->DeleteCTD();
-    CDiagnostics::Cleanup();
-    OutputsTest::TearDown();
-  }
-  void Scan(int i) {
-    const std::string text = m_cast->ScanText(i) + "\r\n";
-    m_hub.OnData(text.c_str(), static_cast<int>(text.size()));
-  }
-  static int CountLines(const std::string& text) {
-    int lines = 0;
-    for (char c : text) lines += c == '\n';
-    return lines;
-  }
-
-  tw::mfc::TestDriver m_driver;
-  std::unique_ptr<tw::instruments::CSimulatedCast> m_cast;
-  CClientManagerImp m_hub;
-  int m_port = 0;
-};
+// The hub feeds both converted-data outputs a simulated cast.
+using HubOutputs = HubOutputsTest;
 
 TEST_F(HubOutputs, ASharedFileThatCannotBeMadeLeavesTheTcpStreamWhole) {
   CTextOutputClientsData text;
