@@ -218,6 +218,8 @@ void CClientManagerImp::OnOutputSettingsChange(const SAlarmSettings& deckUnit, c
     m_pAlarmManager->OnSettingsChange(&m_deckUnitAlarmSettings, &m_remoteDisplaySettings, &m_pcAlarmSettings);
   if (m_pSerialOut) m_pSerialOut->OnChangeSettings(configuration, &m_textOutputSettings, TRUE);
   if (m_pWinsockOut) m_pWinsockOut->OnChangeSettings(configuration, &m_textOutputSettings);
+  // The mark variables are new objects: registered for the next scans.
+  if (m_pStoreMarkedData) m_pStoreMarkedData->InitializeAllCalcObjects(configuration);
 }
 
 DWORD CClientManagerImp::ReInitializeTheCalcLibrary() {
@@ -323,11 +325,17 @@ BOOL CClientManagerImp::CreateFixedClients(CWnd* mainFrame) {
   if (!make(m_pSerialOut, kSerialOutput, plain)) return FALSE;
   if (!make(m_pWinsockOut, kWinsockOutput, [mainFrame](CTextexportWinsock* c) { return c->FinalConstruct(mainFrame) != FALSE; }))
     return FALSE;
-  CNmeaDataManager* nmea = CNmeaDataManager::GetInstance();
+  CNmeaDataManager* nmea = GetNmeaDataManager();
   if (!nmea) return FALSE;
   m_clients[kNmeaManager] = nmea;
   if (!make(m_pFireBottleClient, kFireBottleClient, plain)) return FALSE;
-  if (!make(m_pStoreMarkedData, kMarkWriter, plain)) return FALSE;
+  auto* marks = new (std::nothrow) CStoreMarkData(&m_textOutputSettings.m_MarkVariablesOutputData);
+  if (!marks || !marks->StartQueueThread()) {
+    delete marks;
+    return FALSE;
+  }
+  m_pStoreMarkedData = marks;
+  m_clients[kMarkWriter] = marks;
   return TRUE;
 }
 
@@ -377,7 +385,7 @@ void CClientManagerImp::Cleanup() {
       CHubLock hold(&m_hubLock);
       m_clients[kNmeaManager] = nullptr;
     }
-    CNmeaDataManager::DeleteInstance();
+    DeleteNmeaDataManager();
   }
 }
 
@@ -445,7 +453,7 @@ LRESULT CClientManagerImp::OnFlagpoint(WPARAM, LPARAM) {
   ++m_nMarkNumber;
   CXYPlotLineAnnotation annotation{m_fCurrentPressure, m_nMarkNumber};
   CHubLock hold(&m_hubLock);
-  if (m_pStoreMarkedData) m_pStoreMarkedData->StoreMark(m_nMarkNumber);
+  if (m_pStoreMarkedData) m_pStoreMarkedData->WriteMark(m_nMarkNumber);
   for (CDisplayWindow* window : m_displayWindows)
     if (window && window->IsXYPlot() && window->m_bReady.load() && window->GetSafeHwnd())
       window->SendMessage(WM_FLAGPOINT, reinterpret_cast<WPARAM>(&annotation), 0);

@@ -1,7 +1,5 @@
 #include "castview/outputs/Outputs.h"
 
-#include <memory>
-
 namespace CV2004 {
 
 int CTextexportSerialPort::OnChangeSettings(CCTD*, CTextOutputClientsData* settings, BOOL) {
@@ -20,24 +18,5 @@ int CAlarmManager::OnSettingsChange(SAlarmSettings*, CTWL65RemoteDisplaySettings
   EmptyQueue();
   return 0;
 }
-
-namespace {
-std::unique_ptr<CNmeaDataManager>& NmeaInstance() {
-  static std::unique_ptr<CNmeaDataManager> instance;
-  return instance;
-}
-}  // namespace
-
-CNmeaDataManager* CNmeaDataManager::GetInstance() {
-  std::unique_ptr<CNmeaDataManager>& instance = NmeaInstance();
-  if (!instance) {
-    std::unique_ptr<CNmeaDataManager> made(new CNmeaDataManager);
-    if (!made->FinalConstruct()) return nullptr;
-    instance = std::move(made);
-  }
-  return instance.get();
-}
-
-void CNmeaDataManager::DeleteInstance() { NmeaInstance().reset(); }
 
 }  // namespace CV2004
