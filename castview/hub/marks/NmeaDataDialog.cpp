@@ -12,11 +12,6 @@
 
 namespace CV2004 {
 
-namespace {
-const char* const kEnglishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-}  // namespace
-
 BEGIN_MESSAGE_MAP(CNmeaDataDialog, CTabToDialog)
   ON_MESSAGE(WM_RAISE_CONTROL_WINDOW, &CNmeaDataDialog::OnRaise)
   ON_MESSAGE(WM_NMEA_DATA, &CNmeaDataDialog::OnNmeaData)
@@ -108,7 +103,7 @@ LRESULT CNmeaDataDialog::OnNmeaData(WPARAM wParam, LPARAM lParam) {
     struct tm t {};
     CCastviewCalculator::SecondsToTm(time, &t);
     if (t.tm_mon >= 0 && t.tm_mon < 12)
-      m_strTime.Format("%02d %s %d\n%02d:%02d:%02d", t.tm_mday, kEnglishMonths[t.tm_mon], t.tm_year + 1900, t.tm_hour,
+      m_strTime.Format("%02d %s %d\n%02d:%02d:%02d", t.tm_mday, TWUtility::GetMonthName(t.tm_mon + 1), t.tm_year + 1900, t.tm_hour,
                        t.tm_min, t.tm_sec);
     else
       m_strTime.Empty();

@@ -32,8 +32,6 @@ namespace {
 constexpr int kScanCountCalc = 72, kLatitudeCalc = 39, kLongitudeCalc = 40;
 constexpr int kTime1970Calc = 117, kTimeInstrumentCalc = 125, kElapsedTimeCalc = 84;
 constexpr int kFifthValueCalcs[] = {65, 95, 67, 64};
-const char* const kEnglishMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                      "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
 std::unique_ptr<CNmeaDataManager>& Instance() {
   static std::unique_ptr<CNmeaDataManager> manager;
@@ -77,37 +75,22 @@ CNmeaDataManager::~CNmeaDataManager() {
   StopThread();
 }
 
-int CNmeaDataManager::StartQueueThread() {
-  auto thread = std::make_unique<CQueueThread>();
-  thread->SetOwner(&m_receiver);
-  thread->SetNickname("CNmeaDataManager");
-  if (!thread->StartThread()) return 0;
-  m_pQueueThread = std::move(thread);
-  return 1;
-}
+int CNmeaDataManager::StartQueueThread() { return m_queue.Start(&m_receiver, "CNmeaDataManager"); }
 
-void CNmeaDataManager::StopThread() {
-  std::unique_ptr<CQueueThread> thread = std::move(m_pQueueThread);
-  if (thread) thread->StopAndWait();
-}
+void CNmeaDataManager::StopThread() { m_queue.Stop(); }
 
 CCalc* CNmeaDataManager::GetCalc(int index) {
   return index >= 0 && index < kCalcCount ? m_calcs[index].get() : nullptr;
 }
 
-BOOL CNmeaDataManager::IsQueueBackedUp() { return m_pQueueThread && m_pQueueThread->GetQueueSize() > kQueueLimit; }
+BOOL CNmeaDataManager::IsQueueBackedUp() { return m_queue.IsBackedUp(kQueueLimit); }
 
 BOOL CNmeaDataManager::IsUpdateDue(int scanNumber) {
   const int interval = m_nUpdateInterval.load();
   return IsNmeaEnabled() && interval > 0 && scanNumber % interval == 0;
 }
 
-void CNmeaDataManager::QueueProcessedData(CProcessedData* data) {
-  if (m_pQueueThread)
-    m_pQueueThread->AddToQueue(data);
-  else
-    delete data;
-}
+void CNmeaDataManager::QueueProcessedData(CProcessedData* data) { m_queue.Queue(data); }
 
 void CNmeaDataManager::DeleteCalcs() {
   for (auto& calc : m_calcs) calc.reset();
@@ -247,7 +230,7 @@ std::string CNmeaDataManager::FormatTime(double time) const {
   }
   struct tm t {};
   CCastviewCalculator::SecondsToTm(time, &t);
-  const char* month = t.tm_mon >= 0 && t.tm_mon < 12 ? kEnglishMonths[t.tm_mon] : "";
+  const char* month = TWUtility::GetMonthName(t.tm_mon + 1);
   std::snprintf(text, sizeof text, "%s %02d %d %02d:%02d:%02d", month, t.tm_mday, t.tm_year + 1900, t.tm_hour,
                 t.tm_min, t.tm_sec);
   return text;

@@ -13,7 +13,7 @@
 #include "castview/hub/marks/ControlWindowPlace.h"
 #include "castview/hub/queue/CalcArrayInterface.h"
 #include "castview/hub/queue/Client.h"
-#include "castview/hub/queue/QueueThread.h"
+#include "castview/hub/queue/ClientQueue.h"
 #include "platform/utility/CastviewArchive.h"
 
 class CCalc;
@@ -139,7 +139,7 @@ class CNmeaDataManager : public CClient, public CCalcArrayInterface {
   std::atomic<double> m_dArchiveStartOffset{0.0};
   std::atomic<int> m_nUpdateInterval{1};
   double m_dScanInterval = 1.0;
-  std::unique_ptr<CQueueThread> m_pQueueThread;
+  CClientQueue m_queue;
   int m_bNavCreated = 0;
   std::unique_ptr<TWUtility::CCastviewArchive> m_pNavFile;
   std::atomic<int> m_bTimeIs1970{0};

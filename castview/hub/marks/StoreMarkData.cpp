@@ -31,28 +31,13 @@ CStoreMarkData::CStoreMarkData(CMarkVariablesOutputData* markVariables) : m_pMar
 
 CStoreMarkData::~CStoreMarkData() { StopThread(); }
 
-int CStoreMarkData::StartQueueThread() {
-  auto thread = std::make_unique<CQueueThread>();
-  thread->SetOwner(&m_receiver);
-  thread->SetNickname("CStoreMarkData");
-  if (!thread->StartThread()) return 0;
-  m_pQueueThread = std::move(thread);
-  return 1;
-}
+int CStoreMarkData::StartQueueThread() { return m_queue.Start(&m_receiver, "CStoreMarkData"); }
 
-void CStoreMarkData::StopThread() {
-  std::unique_ptr<CQueueThread> thread = std::move(m_pQueueThread);
-  if (thread) thread->StopAndWait();
-}
+void CStoreMarkData::StopThread() { m_queue.Stop(); }
 
-BOOL CStoreMarkData::IsQueueBackedUp() { return m_pQueueThread && m_pQueueThread->GetQueueSize() > kQueueLimit; }
+BOOL CStoreMarkData::IsQueueBackedUp() { return m_queue.IsBackedUp(kQueueLimit); }
 
-void CStoreMarkData::QueueProcessedData(CProcessedData* data) {
-  if (m_pQueueThread)
-    m_pQueueThread->AddToQueue(data);
-  else
-    delete data;
-}
+void CStoreMarkData::QueueProcessedData(CProcessedData* data) { m_queue.Queue(data); }
 
 CCalcArrayInterface* CStoreMarkData::GetCalcArray() { return m_pMarkVariables; }
 

@@ -9,7 +9,7 @@
 
 #include "castview/hub/queue/Client.h"
 #include "castview/hub/queue/ProcessedData.h"
-#include "castview/hub/queue/QueueThread.h"
+#include "castview/hub/queue/ClientQueue.h"
 #include "platform/utility/CastviewArchive.h"
 
 namespace CV2004 {
@@ -72,7 +72,7 @@ class CStoreMarkData : public CClient {
   std::unique_ptr<CProcessedData> m_pLatest;
   std::unique_ptr<TWUtility::CCastviewArchive> m_pMarkFile;
   CMarkVariablesOutputData* m_pMarkVariables;
-  std::unique_ptr<CQueueThread> m_pQueueThread;
+  CClientQueue m_queue;
   std::mutex m_lock;
   CReceiver m_receiver{this};
 };
