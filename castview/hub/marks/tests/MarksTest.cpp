@@ -25,6 +25,7 @@
 #include "platform/config/CTD.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
 #include "platform/testing/Sandbox.h"
@@ -347,6 +348,56 @@ TEST_F(Navigation, TheDialogShowsTheFixesAndAddsEntries) {
   TestDriver::PumpPending();
   EXPECT_EQ(nmea.GetDialog(), nullptr);
   EXPECT_EQ(CNmeaDataManager::Place().m_current.m_bVisible, 0);
+}
+
+// Hands each record over inside OnData, as during playback, so that the
+// cast below is the same at every run.
+class CDirectHubHost : public CClientManagerHost {
+ public:
+  bool IsArchivedPlaybackRunning() override { return true; }
+};
+
+TEST_F(Navigation, AScriptedCastThroughTheHubLeavesItsMarksAndFixes) {
+  CDirectHubHost direct;
+  hub.SetHost(&direct);
+  ASSERT_TRUE(hub.CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW, 0, 0, 400, 300, nullptr, nullptr));
+  GetConfigCTD()->SetCTD(configuration->Clone());
+  ASSERT_TRUE(hub.CreateFixedClients(nullptr));
+  CTextOutputClientsData settings = *hub.GetTextOutputClientsData();
+  settings.m_MarkVariablesOutputData.m_variables.Add(Variable(72, -1, 0));
+  settings.m_MarkVariablesOutputData.m_variables.Add(Variable(81, 6, 4));
+  hub.OnOutputSettingsChange(*hub.GetDeckUnitAlarmSettings(), *hub.GetRemoteDisplaySettings(), settings,
+                             *hub.GetPCAlarmSettings());
+  hub.InitializeAllCalcObjects(0);
+  CNmeaDataManager* manager = GetNmeaDataManager();
+  ASSERT_EQ(hub.GetClient(kNmeaManager), manager);
+  tw::instruments::CSimulatedCast cast(*configuration);
+  // The scans carry the position (the header would say so).
+  CCalc::SetNMEA_dataPresent(TRUE);
+  auto scan = [&](int i) {
+    const std::string text = cast.ScanText(i) + "\r\n";
+    hub.OnData(text.c_str(), static_cast<int>(text.size()));
+  };
+  ASSERT_EQ(hub.BeginNewCast(), 0);
+  ASSERT_TRUE(manager->OnNmeaTimeStatus("03/05/24 14:07:59"));
+  for (int i = 0; i < 48; ++i) scan(i);
+  ASSERT_TRUE(manager->OnArchiveStartStatus("00000030"));
+  hub.SendMessage(WM_FLAGPOINT);
+  EXPECT_EQ(manager->AddToNavFile(), 1);
+  for (int i = 48; i < 97; ++i) {
+    scan(i);
+    clock.Advance(1000 / 24);
+  }
+  hub.SendMessage(WM_FLAGPOINT);
+  EXPECT_EQ(manager->AddToNavFile(), 1);
+  manager->EndOfCast();  // the hub's own end waits on the clock
+  EXPECT_EQ(ReadFile(SandboxDir() / "cast1.mrk"), Golden("scripted.mrk"));
+  EXPECT_EQ(ReadFile(SandboxDir() / "cast1.NAV"), Golden("scripted.NAV"));
+  hub.Cleanup();
+  hub.DestroyWindow();
+  hub.SetHost(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  CCalc::SetNMEA_dataPresent(FALSE);
 }
 
 TEST(NmeaManager, IsOnePerProcess) {
