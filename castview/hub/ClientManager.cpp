@@ -4,6 +4,7 @@
 #include <string>
 
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/outputs/FiringSequence.h"
 #include "libs/xml/InputNode.h"
@@ -468,6 +469,8 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
   node->ReadChildObject("RemoteDisplaySettings", &m_remoteDisplaySettings);
   node->ReadChildObject("PC_AlarmSettings", &m_pcAlarmSettings);
+  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  CNmeaDataManager::Place().Read(node);
   return 0;
 }
 
@@ -477,9 +480,13 @@ LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
                                                              {"TWL64AlarmSettings", &m_deckUnitAlarmSettings},
                                                              {"RemoteDisplaySettings", &m_remoteDisplaySettings},
                                                              {"PC_AlarmSettings", &m_pcAlarmSettings}};
+  LONG status = 0;
   for (const auto& [name, record] : records)
-    if (const LONG result = node->WriteChildObject(name, record); result != 0) return result;
-  return 0;
+    if ((status = node->WriteChildObject(name, record)) != 0) break;
+  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  CNmeaDataManager* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
+  const LONG placeStatus = CNmeaDataManager::Place().Write(node, nmea ? nmea->GetDialog() : nullptr);
+  return status != 0 ? status : placeStatus;
 }
 
 int CastviewMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {

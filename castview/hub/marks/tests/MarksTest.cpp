@@ -13,6 +13,7 @@
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/marks/FlagpointDlg.h"
 #include "castview/hub/marks/MarksHost.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
@@ -236,6 +237,29 @@ TEST_F(Marks, TheMarkDialogsButtonMarksThroughTheHub) {
   EXPECT_EQ(CFlagpointDlg::Place().m_current.m_bEmpty, 0);
   hub.Cleanup();
   hub.DestroyWindow();
+}
+
+TEST_F(Marks, TheNmeaDialogsPlaceGoesThroughTheProgramSetup) {
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CControlWindowPlace& place = CNmeaDataManager::Place();
+  place.m_current.m_rect = RECT{10, 20, 210, 120};
+  place.m_current.m_bEmpty = 0;
+  place.m_current.m_bVisible = 1;
+  ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs((SandboxDir() / "placed.psa").string()));
+  EXPECT_EQ(place.m_saved, place.m_current);
+  const CModelessDialogPosition written = place.m_current;
+  place.m_current = place.m_pending = place.m_saved = CModelessDialogPosition();
+  GetProgramSetupManager()->GetReadingSetup().SetSetupFilePath((SandboxDir() / "placed.psa").string());
+  ASSERT_EQ(GetProgramSetupManager()->OpenPSAFile(), 0);
+  // Read into the pending place, then taken into use with the setup.
+  EXPECT_EQ(place.m_pending, written);
+  EXPECT_EQ(place.m_current, written);
+  EXPECT_EQ(place.m_saved, written);
+  place.m_current = CModelessDialogPosition();
+  place.Restore();
+  EXPECT_EQ(place.m_current, written);
+  place.m_current = place.m_pending = place.m_saved = CModelessDialogPosition();
+  CProgramSetupManager::Cleanup();
 }
 
 // The NMEA manager over a TWL 264plus that adds NMEA: the time is its
