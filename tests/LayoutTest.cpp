@@ -37,6 +37,11 @@
 #include "platform/instruments/Calibration.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
+#include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/dialogs/TimeoutMessageDialog.h"
+#include "castview/hub/marks/FlagpointDlg.h"
+#include "castview/hub/marks/NmeaDataDialog.h"
+#include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/hub/program/MainFrame.h"
@@ -675,6 +680,52 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   EXPECT_EQ(checked.size(), 5u);
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsRealTimeDialogs) {
+  using namespace CV2004;
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  // A configuration that shows every control of the start dialog.
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_69PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  configuration->SetbSPAR_Added(1);
+  GetConfigCTD()->SetCTD(configuration.release());
+  GetProgramSetupManager()->GetCurrentSetup().SetDataFilePath("/cruise/raw/2024-03-05/cast07.hex");
+  CStartDialogHost host;
+  CheckNext("Start Real-Time Data Acquisition", {}, IDC_START_CANCEL);
+  RunStartDialog(nullptr, host);
+
+  ASSERT_EQ(ShowTimeoutDialog(0), 1);
+  TestDriver::PumpPending();
+  Check(GetTimeoutDialog()->GetSafeHwnd(), "Castview timeout dialog");
+  GetTimeoutDialog()->DestroyWindow();
+
+  CFlagpointDlg* marks = CFlagpointDlg::ShowDialog(nullptr);
+  ASSERT_NE(marks, nullptr);
+  TestDriver::PumpPending();
+  Check(marks->GetSafeHwnd(), "Mark Scan Control");
+  marks->DestroyWindow();
+
+  CNmeaDataManager nmea;
+  auto* dialog = new CNmeaDataDialog(&nmea, nullptr);
+  ASSERT_TRUE(dialog->Create(IDD_NMEA_DATA, nullptr));
+  dialog->ShowWindow(SW_SHOW);
+  std::unique_ptr<CProcessedData> fix(new CProcessedData(5));
+  const double values[] = {2400, -45.5, -122.33, 1.0e9, 101.0};
+  for (int i = 0; i < 5; ++i) fix->m_pValues[i] = values[i];
+  dialog->SendMessage(WM_NMEA_DATA, reinterpret_cast<WPARAM>(fix.get()), 0);
+  dialog->SendMessage(WM_NAV_ENTRY_COUNT, 12, 12);
+  TestDriver::PumpPending();
+  Check(dialog->GetSafeHwnd(), "NMEA Data");
+  dialog->DestroyWindow();
+  TestDriver::PumpPending();
+
+  EXPECT_EQ(checked.size(), 4u);
+  SetClientManager(nullptr);
+  GetConfigCTD()->DeleteCTD();
   CProgramSetupManager::Cleanup();
 }
 

@@ -30,6 +30,18 @@ long long TruncateToInt64(double value) {
 
 }  // namespace
 
+void SplitDegreesAndMinutes(double value, int& degrees, double& minutes) {
+  degrees = static_cast<int>(value);
+  minutes = (value - degrees) * 60.0;
+  // Minutes that round to 60.000 are the next degree.
+  char shown[32];
+  std::snprintf(shown, sizeof shown, "%.3f", minutes);
+  if (std::strtod(shown, nullptr) >= 60.0) {
+    ++degrees;
+    minutes = 0.0;
+  }
+}
+
 CTextViewFormatTypical::CTextViewFormatTypical(const char* format) {
   std::snprintf(m_szFormat, sizeof m_szFormat, "%s", format ? format : "%g");
 }
@@ -52,15 +64,9 @@ void CTextViewFormatLatLong::Format(double value, CString& text) {
     text = "?";
     return;
   }
-  int degrees = static_cast<int>(a);
-  double minutes = (a - degrees) * 60.0;
-  // Minutes that round to 60.000 are the next degree.
-  char shown[32];
-  std::snprintf(shown, sizeof shown, "%.3f", minutes);
-  if (std::strtod(shown, nullptr) >= 60.0) {
-    ++degrees;
-    minutes = 0.0;
-  }
+  int degrees = 0;
+  double minutes = 0.0;
+  SplitDegreesAndMinutes(a, degrees, minutes);
   text.Format("%3d%c %6.3f' %c", degrees, kDegreeSign, minutes, value < 0 ? m_cNegative : m_cPositive);
 }
 

@@ -7,6 +7,10 @@ class CCalc;
 
 namespace CV2004 {
 
+// A non-negative angle in whole degrees (truncated) and minutes, minutes
+// that would print as 60.000 carried into the degrees.
+void SplitDegreesAndMinutes(double value, int& degrees, double& minutes);
+
 class CTextViewFormat {
  public:
   virtual ~CTextViewFormat() = default;

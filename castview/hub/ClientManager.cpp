@@ -4,6 +4,7 @@
 #include <string>
 
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/outputs/FiringSequence.h"
 #include "libs/xml/InputNode.h"
@@ -218,6 +219,8 @@ void CClientManagerImp::OnOutputSettingsChange(const SAlarmSettings& deckUnit, c
     m_pAlarmManager->OnSettingsChange(&m_deckUnitAlarmSettings, &m_remoteDisplaySettings, &m_pcAlarmSettings);
   if (m_pSerialOut) m_pSerialOut->OnChangeSettings(configuration, &m_textOutputSettings, TRUE);
   if (m_pWinsockOut) m_pWinsockOut->OnChangeSettings(configuration, &m_textOutputSettings);
+  // The mark variables are new objects: registered for the next scans.
+  if (m_pStoreMarkedData) m_pStoreMarkedData->InitializeAllCalcObjects(configuration);
 }
 
 DWORD CClientManagerImp::ReInitializeTheCalcLibrary() {
@@ -323,11 +326,17 @@ BOOL CClientManagerImp::CreateFixedClients(CWnd* mainFrame) {
   if (!make(m_pSerialOut, kSerialOutput, plain)) return FALSE;
   if (!make(m_pWinsockOut, kWinsockOutput, [mainFrame](CTextexportWinsock* c) { return c->FinalConstruct(mainFrame) != FALSE; }))
     return FALSE;
-  CNmeaDataManager* nmea = CNmeaDataManager::GetInstance();
+  CNmeaDataManager* nmea = GetNmeaDataManager();
   if (!nmea) return FALSE;
   m_clients[kNmeaManager] = nmea;
   if (!make(m_pFireBottleClient, kFireBottleClient, plain)) return FALSE;
-  if (!make(m_pStoreMarkedData, kMarkWriter, plain)) return FALSE;
+  auto* marks = new (std::nothrow) CStoreMarkData(&m_textOutputSettings.m_MarkVariablesOutputData);
+  if (!marks || !marks->StartQueueThread()) {
+    delete marks;
+    return FALSE;
+  }
+  m_pStoreMarkedData = marks;
+  m_clients[kMarkWriter] = marks;
   return TRUE;
 }
 
@@ -377,7 +386,7 @@ void CClientManagerImp::Cleanup() {
       CHubLock hold(&m_hubLock);
       m_clients[kNmeaManager] = nullptr;
     }
-    CNmeaDataManager::DeleteInstance();
+    DeleteNmeaDataManager();
   }
 }
 
@@ -445,7 +454,7 @@ LRESULT CClientManagerImp::OnFlagpoint(WPARAM, LPARAM) {
   ++m_nMarkNumber;
   CXYPlotLineAnnotation annotation{m_fCurrentPressure, m_nMarkNumber};
   CHubLock hold(&m_hubLock);
-  if (m_pStoreMarkedData) m_pStoreMarkedData->StoreMark(m_nMarkNumber);
+  if (m_pStoreMarkedData) m_pStoreMarkedData->WriteMark(m_nMarkNumber);
   for (CDisplayWindow* window : m_displayWindows)
     if (window && window->IsXYPlot() && window->m_bReady.load() && window->GetSafeHwnd())
       window->SendMessage(WM_FLAGPOINT, reinterpret_cast<WPARAM>(&annotation), 0);
@@ -460,6 +469,8 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
   node->ReadChildObject("RemoteDisplaySettings", &m_remoteDisplaySettings);
   node->ReadChildObject("PC_AlarmSettings", &m_pcAlarmSettings);
+  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  CNmeaDataManager::Place().Read(node);
   return 0;
 }
 
@@ -469,9 +480,13 @@ LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
                                                              {"TWL64AlarmSettings", &m_deckUnitAlarmSettings},
                                                              {"RemoteDisplaySettings", &m_remoteDisplaySettings},
                                                              {"PC_AlarmSettings", &m_pcAlarmSettings}};
+  LONG status = 0;
   for (const auto& [name, record] : records)
-    if (const LONG result = node->WriteChildObject(name, record); result != 0) return result;
-  return 0;
+    if ((status = node->WriteChildObject(name, record)) != 0) break;
+  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  CNmeaDataManager* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
+  const LONG placeStatus = CNmeaDataManager::Place().Write(node, nmea ? nmea->GetDialog() : nullptr);
+  return status != 0 ? status : placeStatus;
 }
 
 int CastviewMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {

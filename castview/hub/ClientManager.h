@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "castview/hub/DisplayWindow.h"
+#include "castview/hub/marks/NmeaDataManager.h"
+#include "castview/hub/marks/StoreMarkData.h"
 #include "castview/hub/queue/Client.h"
 #include "castview/outputs/Outputs.h"
 #include "libs/xml/DocObj.h"

@@ -6,6 +6,7 @@
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/splash/CastviewSplashScreen.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/mfc/CommonDialogs.h"
@@ -182,6 +183,7 @@ LONG CProgramSetupManager::OpenPSAFile() {
     clientsTaken = configuration.empty() || hub->SelectConfigurationFile(configuration.c_str()) == 0;
   }
   if (clientsTaken) {
+    CNmeaDataManager::Place().ApplyRead();
     m_current = m_reading;
     m_saved = m_current;
     m_pHost->ApplyMainWindowPosition(m_current.m_mainWindowPosition);

@@ -7,6 +7,8 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/ShellControls.h"
+#include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/marks/MarksHost.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
@@ -87,10 +89,54 @@ CDataProvider::~CDataProvider() {
   if (m_hWnd) CWnd::DestroyWindow();
 }
 
+namespace {
+
+// What the mark and NMEA windows ask of the data provider.
+class CProviderMarksHost : public CMarksHost {
+ public:
+  explicit CProviderMarksHost(CDataProvider& provider) : m_provider(provider) {}
+  bool IsArchiving() override { return m_provider.IsArchiving() != FALSE; }
+  bool GetAddToNavFileFlag() override {
+    const CDataProviderPartitionRealTime* realTime = m_provider.GetRealTimePartition();
+    CProgramSetupManager* manager = GetProgramSetupManager();
+    return IsArchiving() && realTime && !realTime->HasState(kStateStopping) && manager &&
+           manager->GetCurrentSetup().m_bNmeaAddToNavFileOnCtrlF7;
+  }
+
+ private:
+  CDataProvider& m_provider;
+};
+
+// What the start dialog asks of the data provider.
+class CProviderStartHost : public CStartDialogHost {
+ public:
+  explicit CProviderStartHost(CDataProvider& provider) : m_provider(provider) {}
+  int DoConfigureInputs(CWnd* parent) override { return m_provider.DoConfigureInputs(parent); }
+  void DoConfigureOutputs(CWnd* parent) override { m_provider.DoConfigureOutputs(parent, TRUE); }
+  bool CheckPortsForStart(CWnd* parent) override {
+    return m_provider.CheckSerialPortConflicts(parent, kCheckRealTime) != 0;
+  }
+  void ShowHelp(UINT topic) override {
+    if (CCastviewApp* app = GetCastviewApp()) app->WinHelp(topic);
+  }
+
+ private:
+  CDataProvider& m_provider;
+};
+
+std::unique_ptr<CProviderMarksHost>& MarksHostOfProvider() {
+  static std::unique_ptr<CProviderMarksHost> host;
+  return host;
+}
+
+}  // namespace
+
 int CDataProvider::Initialize(CWnd* parentFrame) {
   OutputDebugString("CDataProvider::Initialize()\n");
   if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
   if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>();
+  MarksHostOfProvider() = std::make_unique<CProviderMarksHost>(*this);
+  SetMarksHost(MarksHostOfProvider().get());
   if (!m_pRawPublisher) {
     m_pRawPublisher = std::make_unique<CPublishRawData>();
     if (!m_pRawPublisher->CreatePublisherWindow(parentFrame)) {
@@ -124,6 +170,8 @@ void CDataProvider::PostNcDestroy() { OutputDebugString("CDataProvider::PostNcDe
 void CDataProvider::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
+  SetMarksHost(nullptr);
+  MarksHostOfProvider().reset();
   if (m_pRealTime) m_pRealTime->Cleanup();
   if (m_pPlayback && m_pPlayback->GetState() != 0) m_pPlayback->OnStop();
   m_pRealTime.reset();
@@ -274,8 +322,8 @@ LRESULT CDataProvider::OnAutoStartCommandLineOption() {
 
 void CDataProvider::OnRealtimeStartCommand() {
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
-  // The start dialog belongs to the real-time link; without it the start
-  // goes on with the program setup as it is.
+  CProviderStartHost host(*this);
+  if (RunStartDialog(GetMainFrameWindow(), host) != kStartDialogStarted) return;
   if (!WriteSettingsForAcq()) return;
   const CProgramSetupData* setup = CurrentSetup();
   if (setup && setup->m_bOverwriteOutputFileWarning && setup->m_bArchiveData &&

@@ -4,6 +4,7 @@
 
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/ShellHelpers.h"
+#include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
@@ -594,6 +595,7 @@ bool CMainFrame::RunCommand(UINT id) {
       return true;
     case ID_ADD_TO_NAV_FILE_KEY:
       OutputDebugString("CMainFrame::OnAddToNavFile()\n");
+      if (CNmeaDataManager* nmea = GetNmeaDataManager()) nmea->AddToNavFile();
       return true;
     case ID_GOTO_MAIN_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnGotoMainWindow() - Accelerator got translated!\n");

@@ -70,13 +70,6 @@ TEST(StandInOutputs, EachTakesItsRecordsOnItsOwnThread) {
   EXPECT_FALSE(alarms.IsQueueBackedUp());
 }
 
-TEST(StandInOutputs, TheNmeaManagerIsOnePerProcess) {
-  CNmeaDataManager* first = CNmeaDataManager::GetInstance();
-  ASSERT_NE(first, nullptr);
-  EXPECT_EQ(CNmeaDataManager::GetInstance(), first);
-  CNmeaDataManager::DeleteInstance();
-}
-
 }  // namespace
 }  // namespace CV2004
 
