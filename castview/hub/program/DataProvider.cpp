@@ -507,13 +507,12 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
   };
   CClientManager* hub = GetClientManager();
   const CSerialPortOutputData* serialOutput = hub ? &hub->GetTextOutputClientsData()->m_SerialOutputData : nullptr;
-  // The remote display's settings record keeps no port of its own yet, so it
-  // takes no part.
+  const CTWL65RemoteDisplaySettings* remote = hub ? hub->GetRemoteDisplaySettings() : nullptr;
   const SSerialUser users[] = {
       {"CTD Serial Port", setup->m_instrumentPort.m_nPort, purpose != kCheckPlayback && configuration->GetComputerInterface() == 0},
       {"Water Sampler or Pump Control", setup->m_waterSampler.m_nPort,
        purpose != kCheckPlayback && (setup->m_waterSampler.m_nType != 0 || setup->m_bEnablePumpControl != 0)},
-      {"TWL 65 Remote Display", 0, false},
+      {"TWL 65 Remote Display", remote ? remote->m_nComPort : 0, remote && remote->m_bEnableRemoteDisplay != 0},
       {"Serial Data Output", serialOutput ? serialOutput->m_SerialPortConfig.m_nPort : 0,
        serialOutput && serialOutput->m_bEnabled != 0},
   };

@@ -15,6 +15,7 @@
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
 #include "castview/outputs/TextexportSettings.h"
@@ -282,27 +283,41 @@ TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {
   EXPECT_EQ(m_driver.Boxes().size(), 3u);
 }
 
-TEST_F(DataProvider, TheSerialOutputTakesPartInThePortChecksWhileItIsOn) {
+TEST_F(DataProvider, TheSerialOutputAndRemoteDisplayTakePartInThePortChecksWhileTheyAreOn) {
   LoadConfiguration();
   CSerialPortOutputData& serial = GetClientManager()->GetTextOutputClientsData()->m_SerialOutputData;
-  serial.m_bEnabled = 1;
-  serial.m_SerialPortConfig.m_nPort = 5;
+  CTWL65RemoteDisplaySettings& remote = *GetClientManager()->GetRemoteDisplaySettings();
+  struct SCase {
+    const char* name;
+    int* enabled;
+    int* port;
+  } cases[] = {{"Serial Data Output", &serial.m_bEnabled, &serial.m_SerialPortConfig.m_nPort},
+               {"TWL 65 Remote Display", &remote.m_bEnableRemoteDisplay, &remote.m_nComPort}};
   CurrentSetup().m_instrumentPort.m_nPort = 5;
-  m_driver.AnswerBox("Castview", "", IDOK);
-  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 0);
-  ASSERT_EQ(m_driver.Boxes().size(), 1u);
-  EXPECT_EQ(m_driver.Boxes()[0].text.rfind("COM6 cannot be used for both CTD Serial Port and Serial Data Output.\n", 0),
-            0u);
-  // A playback leaves the instrument's port alone; off, the output takes no part.
-  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 1);
-  serial.m_bEnabled = 0;
-  EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 1);
-  EXPECT_EQ(m_driver.Boxes().size(), 1u);
+  std::size_t boxes = 0;
+  for (const SCase& c : cases) {
+    *c.enabled = 1;
+    *c.port = 5;
+    m_driver.AnswerBox("Castview", "", IDOK);
+    EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 0) << c.name;
+    ASSERT_EQ(m_driver.Boxes().size(), ++boxes);
+    const std::string expected = std::string("COM6 cannot be used for both CTD Serial Port and ") + c.name + ".\n";
+    EXPECT_EQ(m_driver.Boxes().back().text.rfind(expected, 0), 0u) << m_driver.Boxes().back().text;
+    // A playback leaves the instrument's port alone; off, the output takes no part.
+    EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckPlayback), 1);
+    *c.enabled = 0;
+    EXPECT_EQ(Provider()->CheckSerialPortConflicts(Frame(), kCheckRealTime), 1);
+    EXPECT_EQ(m_driver.Boxes().size(), boxes);
+  }
 }
 
 TEST_F(DataProvider, WithoutATemporaryNameForCastviewAcqsCopyTheStartIsRefused) {
   const std::filesystem::path folder = m_app.GetTempFolder();
   std::filesystem::remove_all(folder);
+  LoadConfiguration();
+  CurrentSetup().m_bArchiveData = 0;  // no data file to choose in the start dialog
+  m_driver.OnDialog("Start Real-Time Data Acquisition",
+                    [&](HWND d) { EXPECT_TRUE(m_driver.Click(d, IDC_START_ACQUISITION)); });
   m_driver.AnswerBox("Castview - failed to start real-time data acquisition", "", IDOK);
   Provider()->OnRealtimeStartCommand();
   ASSERT_EQ(m_driver.Boxes().size(), 1u);
