@@ -128,10 +128,12 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     hub.CreateFixedClients(nullptr);
     CTextOutputClientsData text;
     CTWL65RemoteDisplaySettings remote;
+    // The same 15 variables computed in every run, the output on or off, so
+    // that the difference is the output's own.
+    AddVariables(text.m_SerialOutputData, 15);
+    text.m_SerialOutputData.m_SerialPortConfig.m_nPort = kPort;
     if (output == kSerialOutput) {
-      AddVariables(text.m_SerialOutputData, 15);
       text.m_SerialOutputData.m_bEnabled = 1;
-      text.m_SerialOutputData.m_SerialPortConfig.m_nPort = kPort;
     } else if (output == kRemoteDisplay) {
       remote.m_bEnableRemoteDisplay = 1;
       remote.m_nComPort = kPort;
