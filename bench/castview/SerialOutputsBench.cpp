@@ -9,6 +9,8 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -44,6 +46,14 @@ class CLineHost : public COutputHost {
   bool AreOutputsEnabled() override { return true; }
   bool IsDataProviderStopped() override { return false; }
 };
+
+// The calling thread's processor time, which a loaded machine's scheduler
+// does not stretch as it does the wall-clock time.
+double ThreadCpuMicroseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
 
 double ResidentMb() {
   std::ifstream statm("/proc/self/statm");
@@ -147,11 +157,14 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     const long scans = 24L * seconds;
     const auto start = Clock::now();
     Clock::duration inOnData{};
+    double cpuInOnData = 0.0;
     for (long i = 0; i < scans; ++i) {
       std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / 24));
       const std::string& scan = raw[static_cast<std::size_t>(i % static_cast<long>(raw.size()))];
       const auto before = Clock::now();
+      const double cpuBefore = ThreadCpuMicroseconds();
       hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
+      cpuInOnData += ThreadCpuMicroseconds() - cpuBefore;
       inOnData += Clock::now() - before;
     }
     const double rssEnd = ResidentMb();
@@ -165,6 +178,7 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     state.SetIterationTime(std::chrono::duration<double>(inOnData).count());
     state.counters["us_per_scan_in_OnData"] =
         std::chrono::duration<double, std::micro>(inOnData).count() / static_cast<double>(scans);
+    state.counters["cpu_us_per_scan_in_OnData"] = cpuInOnData / static_cast<double>(scans);
     state.counters["rss_start_mb"] = rssStart;
     state.counters["rss_end_mb"] = rssEnd;
     state.counters["end_of_cast_ms"] = endOfCastMs;
