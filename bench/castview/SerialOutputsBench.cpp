@@ -11,6 +11,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -158,6 +159,7 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     const auto start = Clock::now();
     Clock::duration inOnData{};
     double cpuInOnData = 0.0;
+    Clock::duration longest{};
     for (long i = 0; i < scans; ++i) {
       std::this_thread::sleep_until(start + std::chrono::microseconds(i * 1000000 / 24));
       const std::string& scan = raw[static_cast<std::size_t>(i % static_cast<long>(raw.size()))];
@@ -165,7 +167,9 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
       const double cpuBefore = ThreadCpuMicroseconds();
       hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
       cpuInOnData += ThreadCpuMicroseconds() - cpuBefore;
-      inOnData += Clock::now() - before;
+      const Clock::duration took = Clock::now() - before;
+      inOnData += took;
+      longest = std::max(longest, took);
     }
     const double rssEnd = ResidentMb();
     // The output's own end of the cast, its sends waiting for room (the
@@ -179,6 +183,7 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     state.counters["us_per_scan_in_OnData"] =
         std::chrono::duration<double, std::micro>(inOnData).count() / static_cast<double>(scans);
     state.counters["cpu_us_per_scan_in_OnData"] = cpuInOnData / static_cast<double>(scans);
+    state.counters["longest_OnData_us"] = std::chrono::duration<double, std::micro>(longest).count();
     state.counters["rss_start_mb"] = rssStart;
     state.counters["rss_end_mb"] = rssEnd;
     state.counters["end_of_cast_ms"] = endOfCastMs;
