@@ -11,6 +11,7 @@ BOOL CQueuedClient::FinalConstruct() {
   thread->SetOwner(&m_receiver);
   thread->SetNickname(m_pszNickname);
   if (!thread->StartThread()) return FALSE;
+  m_dwThreadId = thread->GetThreadID();
   m_pThread = std::move(thread);
   return TRUE;
 }
@@ -27,7 +28,7 @@ void CQueuedClient::Receive(CProcessedData* data) {
   Handle(data);
 }
 
-bool CQueuedClient::IsOnQueueThread() const { return m_pThread && m_pThread->GetThreadID() == GetCurrentThreadId(); }
+bool CQueuedClient::IsOnQueueThread() const { return m_dwThreadId.load() == GetCurrentThreadId(); }
 
 BOOL CQueuedClient::IsQueueBackedUp() { return m_pThread && m_pThread->GetQueueSize() > m_nQueueLimit; }
 

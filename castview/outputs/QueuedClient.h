@@ -67,6 +67,9 @@ class CQueuedClient : public CClient {
   const char* m_pszNickname;
   int m_nQueueLimit;
   std::unique_ptr<CQueueThread> m_pThread;
+  // Kept apart from the thread's object, which StopThread takes away while
+  // the thread may still ask whether it is itself.
+  std::atomic<DWORD> m_dwThreadId{0};
   CEmptyCalcArray m_calcs;
   std::atomic<long> m_nReceived{0};
   CReceiver m_receiver{this};

@@ -45,6 +45,7 @@ BOOL CTextexport::FinalConstruct() {
   thread->SetNickname(m_pszName);
   thread->SetOwner(&m_receiver);
   if (!thread->StartThread()) return FALSE;
+  m_dwQueueThreadId = thread->GetThreadID();
   m_pQueueThread = std::move(thread);
   return TRUE;
 }
@@ -55,7 +56,7 @@ void CTextexport::StopThread() {
 }
 
 bool CTextexport::IsOnQueueThread() const {
-  return m_pQueueThread && m_pQueueThread->GetThreadID() == GetCurrentThreadId();
+  return m_dwQueueThreadId.load() == GetCurrentThreadId();
 }
 
 void CTextexport::UpdateEnabled() {

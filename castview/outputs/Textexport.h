@@ -99,6 +99,9 @@ class CTextexport : public CClient {
   std::vector<SLineField> m_fields;
   bool m_bXml = false;
   std::unique_ptr<CQueueThread> m_pQueueThread;
+  // Kept apart from the thread's object, which StopThread takes away while
+  // the thread may still ask whether it is itself.
+  std::atomic<DWORD> m_dwQueueThreadId{0};
   CReceiver m_receiver{this};
   std::atomic<long> m_nQueued{0};
   std::atomic<long> m_nHandled{0};

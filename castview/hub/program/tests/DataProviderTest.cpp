@@ -331,6 +331,22 @@ TEST_F(DataProvider, WithoutATemporaryNameForCastviewAcqsCopyTheStartIsRefused) 
   std::filesystem::create_directories(folder);
 }
 
+TEST_F(DataProvider, AnOutputsPortThatCannotOpenIsNamedInTheMessage) {
+  CTextOutputClientsData text;
+  text.m_SerialOutputData.m_SerialPortConfig.m_nPort = 3;
+  CTWL65RemoteDisplaySettings remote;
+  remote.m_nComPort = 6;
+  GetClientManager()->OnOutputSettingsChange(SAlarmSettings(), remote, text, SAlarmSettingsPC());
+  const char* caption = "Castview - failed to start real-time data acquisition";
+  m_driver.AnswerBox(caption, "", IDOK);
+  Provider()->DisplayBeginNewCastError(61325, TRUE);
+  m_driver.AnswerBox(caption, "", IDOK);
+  Provider()->DisplayBeginNewCastError(61320, TRUE);
+  ASSERT_EQ(m_driver.Boxes().size(), 2u);
+  EXPECT_EQ(m_driver.Boxes()[0].text, "Failed to initialize serial port, COM4, for Serial Port Output of processed data.");
+  EXPECT_EQ(m_driver.Boxes()[1].text, "Failed to initialize serial port, COM7, for TWL65 Remote Display.");
+}
+
 TEST_F(DataProvider, APlaybackBeingPreparedStillCountsAsStopped) {
   CDataProviderPartitionArchivedPlayback* playback = Provider()->GetPlaybackPartition();
   CDataProviderPartitionRealTime* realTime = Provider()->GetRealTimePartition();
