@@ -34,6 +34,9 @@ class CDisplayWindowHost {
   virtual void CenterWindow(CWnd*) {}
   virtual void IncrementDisplayCount(int /*displayType*/) {}
   virtual void DecrementDisplayCount(int /*displayType*/) {}
+  // Castview's temporary folder, where the plots keep their page files; the
+  // system's when the program gives none.
+  virtual std::string GetTempFolder();
 };
 void SetDisplayWindowHost(CDisplayWindowHost* host);
 CDisplayWindowHost& GetDisplayWindowHost();
