@@ -365,8 +365,15 @@ void Chart::SetArray(int property, const void* data, int first, int count) {
   }
   if (first < 0) return;
   if (kind == PropertyKind::Record) {
-    // A record is kept as its bytes, one per element.
+    // A record is kept as its bytes, one per element. Given as one element,
+    // it is the record that carries its size first.
     const auto* b = static_cast<const unsigned char*>(data);
+    if (count == 1) {
+      int32_t size = 0;
+      std::memcpy(&size, b, sizeof size);
+      if (size != static_cast<int32_t>(sizeof(SExtraAxisRecord))) return;
+      count = size;
+    }
     a.assign(b, b + count);
     return;
   }
@@ -470,6 +477,22 @@ int Chart::XAxisOfSubset(int subset) const {
 
 bool Chart::XAxisRecord(int which, SXAxisRecord& record) const {
   const std::vector<double>* bytes = ArrayAt(which == 2 ? kXAxis3Record : kXAxis4Record);
+  if (bytes != nullptr && bytes->size() == sizeof(SExtraAxisRecord)) {
+    SExtraAxisRecord extra;
+    auto* in = reinterpret_cast<unsigned char*>(&extra);
+    for (std::size_t i = 0; i < bytes->size(); ++i) in[i] = static_cast<unsigned char>((*bytes)[i]);
+    record = SXAxisRecord{};
+    record.minimum = extra.minimum;
+    record.maximum = extra.maximum;
+    std::memcpy(record.label, extra.label, sizeof record.label);
+    record.label[sizeof record.label - 1] = '\0';
+    record.major = extra.major;
+    record.minor = extra.minor;
+    record.reversed = extra.inverted;
+    record.logarithmic = extra.logarithmic;
+    record.color = extra.color;
+    return true;
+  }
   if (bytes == nullptr || bytes->size() != sizeof(SXAxisRecord)) return false;
   auto* out = reinterpret_cast<unsigned char*>(&record);
   for (std::size_t i = 0; i < bytes->size(); ++i) out[i] = static_cast<unsigned char>((*bytes)[i]);

@@ -74,6 +74,20 @@ struct SXAxisRecord {
   int32_t reversed = 0, logarithmic = 0, color = 0;
 };
 
+// The same axis as Castview's plots give it: 120 bytes, little-endian, with
+// the record's size first and the axis' number format (taken as the chart's
+// own tick labels); either record may be set into 3693 and 3694.
+struct SExtraAxisRecord {
+  int32_t size = 120;
+  float minimum = 0, maximum = 1;
+  char label[64] = {};
+  float major = 0, minor = 0;
+  char format[16] = {};
+  int32_t reserved[2] = {0, 0};
+  int32_t inverted = 0, logarithmic = 0, color = 0;
+};
+static_assert(sizeof(SExtraAxisRecord) == 120, "the record's layout is fixed");
+
 // Notifications to the parent window: WM_COMMAND with the chart's id and
 // one of these codes in the high word, the chart's window in lParam.
 inline constexpr int kNotifyClick = 3954;
