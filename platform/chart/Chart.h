@@ -101,6 +101,9 @@ class Chart {
 
   int Subsets() const;
   int Points() const;
+  // The elements between one row and the next of a per-row array: the
+  // table's columns for the table's cells, else the points per subset.
+  int CellStride(int property) const;
 
  private:
   struct Key {
@@ -148,6 +151,8 @@ class Chart {
   void DrawSeries(CDC& dc);
   // The lines (clipped to the graph) or the texts of the graph annotations.
   void DrawAnnotations(CDC& dc, bool lines);
+  void DrawLineAnnotations(CDC& dc);
+  void DrawTable(CDC& dc);
   void DrawLegend(CDC& dc, int top);
   std::string LegendText(int subset) const;
   void LayOutLegend(CDC& dc, int width);

@@ -252,8 +252,9 @@ BOOL PEvsetcell(HWND chart, int property, int index, const void* element) {
 
 BOOL PEvsetcellEx(HWND chart, int property, int subset, int point, const void* element) {
   tw::chart::Chart* c = ChartOf(chart);
-  if (c == nullptr || subset < 0 || point < 0 || point >= c->Points()) return FALSE;
-  return PEvsetcell(chart, property, subset * c->Points() + point, element);
+  const int stride = c == nullptr ? 0 : c->CellStride(property);
+  if (c == nullptr || subset < 0 || point < 0 || point >= stride) return FALSE;
+  return PEvsetcell(chart, property, subset * stride + point, element);
 }
 
 BOOL PEvsetblock(HWND chart, int property, int first, int count, const void* data, int) {

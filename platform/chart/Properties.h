@@ -51,6 +51,22 @@ inline constexpr int kLineType = 3271;        // per subset
 inline constexpr int kZoomed = 3283;
 inline constexpr int kSymbolFrequency = 3289;
 inline constexpr int kNullDataX = 3656;
+// Lines across the graph: on, then per line its value (doubles), line style
+// (as 3271) and colour; horizontal ones at values of the first Y axis,
+// vertical ones at values of the bottom X axis.
+inline constexpr int kLineAnnotationsOn = 3290;
+inline constexpr int kHorzLines = 3213, kHorzLineTypes = 3216, kHorzLineColors = 3217;
+inline constexpr int kVertLines = 3218, kVertLineTypes = 3221, kVertLineColors = 3222;
+// A label of a line among the graph annotations: a cell of type 84 holds its
+// text, the next, of type 86, its point and colour.
+inline constexpr int kLabelText = 84, kLabelPoint = 86;
+// One table of texts in the graph's top right corner: rows, columns, the
+// background, a frame, cell 0 of the text size in points, and per cell
+// (row x columns + column) its text, colour and type.
+inline constexpr int kTableRows = 2951, kTableColumns = 2952, kTableBackColor = 2963, kTableBorder = 2968;
+inline constexpr int kTableTextSize = 2959, kTableText = 2954, kTableColor = 2955, kTableCellType = 2969;
+// 0 while the chart can take a partial redraw.
+inline constexpr int kBusy = 2916;
 inline constexpr int kTopXSubsets = 3661;
 // The element under the pointer at the last double click: its rectangle,
 // kind and two indices (seven integers). Kinds: the main title; the numbers

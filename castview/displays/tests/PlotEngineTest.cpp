@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "castview/displays/DisplayWindowBase.h"
 #include "castview/displays/XYPlotGraphicsBase.h"
 #include "platform/calc/Calc.h"
 #include "platform/mfc/Wnd.h"
@@ -255,7 +256,15 @@ TEST_F(PlotEngine, TheLastPlotReleasesTheLayerAndTheNextLoadsItAgain) {
   EXPECT_NE(again.GetChart(), nullptr) << "every function fetched again";
 }
 
+// The cast's fired bottles, as the program's hub gives them.
+class CFiredBottlesHost : public CDisplayWindowHost {
+ public:
+  std::string GetBottleFiringSequenceText() override { return "Bottle \nFiring \nSequence \n 1  2 \n"; }
+};
+
 TEST_F(PlotEngine, ALiveProfileAsAPicture) {
+  CFiredBottlesHost host;
+  SetDisplayWindowHost(&host);
   CXYPlotSetupData settings = Profile(3);
   settings.m_Axes[1].m_dMinimumValue = 0;
   settings.m_Axes[1].m_dMaximumValue = 25;
@@ -280,6 +289,7 @@ TEST_F(PlotEngine, ALiveProfileAsAPicture) {
   const fs::path png = fs::current_path() / "profile.png";
   const SIZE size{800, 600};
   ASSERT_TRUE(graphics.Graphics().PEcopypngtofile(graphics.GetChart(), &size, png.string().c_str()));
+  SetDisplayWindowHost(nullptr);
   tw::testing::ExpectImageLooksAsKept(png, fs::path(TW_TEST_SOURCE_DIR) / "golden", "live_profile");
 }
 
