@@ -1,5 +1,6 @@
 #include "castview/displays/XYPlotAxis.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -62,10 +63,6 @@ float CXYPlotAxis::ValueOf(const CProcessedData* record) const {
 
 int CXYPlotAxis::AxisColor() const {
   return m_pSettings->m_MonochromePlot || m_pSettings->m_BlackTextAxes ? 0 : Setup().m_nAxisColor;
-}
-
-int CXYPlotAxis::CurveOf(const CProcessedData* record) const {
-  return record && (record->m_dwFlags & 1) ? m_nUpcastCurve : m_nDowncastCurve;
 }
 
 int CXYPlotAxis::SetCurveAttributes(HWND chart) {
@@ -165,7 +162,7 @@ int CXYPlotAxis_Y::InitializeAxis(HWND chart) {
 
 void CXYPlotAxis_Y::SetPoint(HWND chart, const CProcessedData* record, int index, float other) {
   const float own = ValueOf(record);
-  const int curve = CurveOf(record);
+  const int curve = m_nCurrentCurve;
   m_pGraphics->PEvsetcellEx(chart, kXValues, curve, index, &other);
   m_pGraphics->PEvsetcellEx(chart, kYValues, curve, index, &own);
 }
@@ -188,7 +185,7 @@ int CXYPlotAxis_X::InitializeAxis(HWND chart) {
 
 void CXYPlotAxis_X::SetPoint(HWND chart, const CProcessedData* record, int index, float other) {
   const float own = ValueOf(record);
-  const int curve = CurveOf(record);
+  const int curve = m_nCurrentCurve;
   m_pGraphics->PEvsetcellEx(chart, kXValues, curve, index, &own);
   m_pGraphics->PEvsetcellEx(chart, kYValues, curve, index, &other);
 }
@@ -241,7 +238,7 @@ void CXYPlotAxisEx_X::SetPoint(HWND chart, const CProcessedData* record, int ind
   float mapped = kMissingFloat;
   if (record && record->m_pValues && m_nIndex < record->GetCapacity() && record->m_pValues[m_nIndex] != kMissingValue)
     mapped = MapValue(record->m_pValues[m_nIndex]);
-  const int curve = CurveOf(record);
+  const int curve = m_nCurrentCurve;
   m_pGraphics->PEvsetcellEx(chart, kXValues, curve, index, &mapped);
   m_pGraphics->PEvsetcellEx(chart, kYValues, curve, index, &other);
 }

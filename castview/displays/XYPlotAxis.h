@@ -24,8 +24,8 @@ class CXYPlotAxis {
   // Line type and colours of the axis' downcast and upcast curves; 1 when
   // every call succeeded (axis 0 has no curves).
   virtual int SetCurveAttributes(HWND chart);
-  // Stores the record's point `index` into the axis' curve (upcast records
-  // into the upcast curve); `other` is the common axis' value of the record.
+  // Stores the record's point `index` into the axis' current curve; `other`
+  // is the common axis' value of the record.
   virtual void SetPoint(HWND chart, const CProcessedData* record, int index, float other) = 0;
   virtual ~CXYPlotAxis() = default;
   // Sets the chart's axis from the view range and the settings.
@@ -41,7 +41,9 @@ class CXYPlotAxis {
   float ValueOf(const CProcessedData* record) const;
   int AxisColor() const;
   void NumberFormat(char* text, unsigned size) const { Setup().GetNumberFormat(text, size); }
-  int CurveOf(const CProcessedData* record) const;
+  // The curve the next points go to: the downcast or the upcast one.
+  void SelectCurve(bool upcast) { m_nCurrentCurve = upcast ? m_nUpcastCurve : m_nDowncastCurve; }
+  int CurrentCurve() const { return m_nCurrentCurve; }
   // The axis' chart range after the update (negated when reversed).
   double ChartMinimum() const { return m_dChartMinimum; }
   double ChartMaximum() const { return m_dChartMaximum; }

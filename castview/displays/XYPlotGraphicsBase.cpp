@@ -8,6 +8,8 @@
 #include "platform/mfc/WinUser.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Files.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 
@@ -200,6 +202,38 @@ void CXYPlotGraphicsBase::SetPoint(const CProcessedData* record, int index) {
   const int axes = std::clamp<int>(m_settings.m_nNumberOfAxes, 2, kMaxPlotAxes);
   for (int i = 1; i < axes; ++i)
     if (m_axes[i]) m_axes[i]->SetPoint(m_hChart, record, index, common);
+}
+
+void CXYPlotGraphicsBase::SelectCurves(bool upcast) {
+  const int axes = std::clamp<int>(m_settings.m_nNumberOfAxes, 2, kMaxPlotAxes);
+  for (int i = 1; i < axes; ++i)
+    if (m_axes[i]) m_axes[i]->SelectCurve(upcast);
+}
+
+void CXYPlotGraphicsBase::RedrawOneFile(const char* path, int count, bool upcast) {
+  HANDLE file = CreateFile(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    TWUtility::CDiagnostics::LogError("CreateFile() failed in CXYPlotGraphicsThread::RedrawOneFile().", GetLastError(),
+                                      TWUtility::CDiagnostics::LOG_INFORMATION);
+    return;
+  }
+  SelectCurves(upcast);
+  const int axes = std::clamp<int>(m_settings.m_nNumberOfAxes, 2, kMaxPlotAxes);
+  CProcessedData record(axes);
+  const DWORD bytes = static_cast<DWORD>(axes) * sizeof(double);
+  for (int i = 0; i < count; ++i) {
+    DWORD got = 0;
+    if (!ReadFile(file, record.m_pValues, bytes, &got, nullptr)) {
+      TWUtility::CDiagnostics::Log("WARNING: ReadFile() failed in CXYPlotGraphicsThread::RedrawOneFile.",
+                                   TWUtility::CDiagnostics::LOG_INFORMATION);
+      break;
+    }
+    if (got != bytes) break;
+    record.m_dwFlags = upcast ? 1 : 0;
+    SetPoint(&record, i);
+  }
+  CloseHandle(file);
+  DeleteFile(path);
 }
 
 void CXYPlotGraphicsBase::ShowStatusText(int color, const char* text) {

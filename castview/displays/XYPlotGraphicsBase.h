@@ -55,6 +55,11 @@ class CXYPlotGraphicsBase {
   int DestroyChart();
   // One converted scan as point `index` of every curve.
   void SetPoint(const CProcessedData* record, int index);
+  // Every curve axis' next points go to its downcast or upcast curve.
+  void SelectCurves(bool upcast);
+  // Replays `count` records of a file of selected points into the chart,
+  // then deletes the file.
+  void RedrawOneFile(const char* path, int count, bool upcast);
   void DrawLineAnnotations();
   void DrawFireSequence();
   void ShowStatusText(int color, const char* text);
@@ -93,6 +98,7 @@ class CXYPlotGraphicsBase {
   // The contours of a TS plot, when computed (the contour lines' own code).
   virtual bool ContoursComputed() const { return false; }
   virtual void DrawContours() {}
+  virtual void ComputeContours() {}
   void SetLineLabel(int cell, double x, double y, int color, const std::string& text);
 
   CXYPlotGraphics m_graphics;

@@ -32,6 +32,7 @@ class CTestPlotGraphics : public CXYPlotGraphicsBase {
   CTestPlotGraphics(const CXYPlotSetupData& settings, CWnd* owner) : CXYPlotGraphicsBase(settings, false), m_owner(owner) {}
   void RedrawAll(bool) override {
     for (CXYPlotRedrawBuffer* buffer : {&m_downcast, &m_upcast}) {
+      SelectCurves(buffer == &m_upcast);
       int i = 0;
       buffer->ForEachInMemory([&](const CProcessedData& record) { SetPoint(&record, i++); });
     }
