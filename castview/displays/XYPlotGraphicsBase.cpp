@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "castview/displays/DisplayWindowBase.h"
+#include "platform/calc/Calc.h"
 #include "platform/mfc/WinUser.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Clock.h"
@@ -177,7 +178,7 @@ void CXYPlotGraphicsBase::InitializeGraph(int kind) {
     ShowStatusText(m_axes[1] ? m_axes[1]->AxisColor() : 0, "Redrawing the graph - please wait.");
   } else {
     if (s.m_PlotType == kPlotTypeTS) {
-      if (ContoursComputed())
+      if (ContoursComputed() && m_settings.m_Axes[0].m_pCalc)
         DrawContours();
       else
         ShowStatusText(s.m_MonochromePlot ? 0 : s.m_TS.m_Color, "Computing contours lines - please wait.");
@@ -202,6 +203,117 @@ void CXYPlotGraphicsBase::SetPoint(const CProcessedData* record, int index) {
   const int axes = std::clamp<int>(m_settings.m_nNumberOfAxes, 2, kMaxPlotAxes);
   for (int i = 1; i < axes; ++i)
     if (m_axes[i]) m_axes[i]->SetPoint(m_hChart, record, index, common);
+}
+
+int CXYPlotGraphicsBase::ComputeContours() {
+  CCalc* temperature = m_settings.m_Axes[0].m_pCalc;
+  if (!temperature) {
+    TWUtility::CDiagnostics::Log("CXYPlotGraphicsBase::ComputeContours() - bad pointer to calc object.",
+                                 TWUtility::CDiagnostics::LOG_ERRORS);
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    m_contours.Clear();
+    return 0;
+  }
+  std::lock_guard<std::mutex> one(m_contourComputation);
+  CXYPlotSetupTS ts;
+  int unit = 0;
+  double t0, t1, s0, s1;
+  {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    ts = m_settings.m_TS;
+    unit = temperature->GetUnitID();
+    t0 = m_ranges[0].m_dMinimum, t1 = m_ranges[0].m_dMaximum;
+    s0 = m_ranges[1].m_dMinimum, s1 = m_ranges[1].m_dMaximum;
+  }
+  CTS_PlotContourContainer computed;
+  ComputeContourSet(ts, unit, t0, t1, s0, s1, &computed);
+  {
+    std::lock_guard<std::recursive_mutex> hold(m_lock);
+    m_contours = computed;
+    m_bContoursComputed.store(1);
+  }
+  return 1;
+}
+
+CTS_PlotContourContainer CXYPlotGraphicsBase::CopyOfContours() {
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  return m_contours;
+}
+
+int CXYPlotGraphicsBase::DrawContours() {
+  CCalc* temperature = m_settings.m_Axes[0].m_pCalc;
+  if (!temperature) {
+    TWUtility::CDiagnostics::Log("CXYPlotGraphicsBase::DrawContours() - bad pointer to calc object.",
+                                 TWUtility::CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
+  const CXYPlotSetupTS& ts = m_settings.m_TS;
+  const int unit = temperature->GetUnitID();
+  const double tMin = m_ranges[0].m_dMinimum, tMax = m_ranges[0].m_dMaximum;
+  const double sMin = m_ranges[1].m_dMinimum, sMax = m_ranges[1].m_dMaximum;
+  const bool unchanged = tMax == m_contours.m_dTemperatureMaximum && tMin == m_contours.m_dTemperatureMinimum &&
+                         sMax == m_contours.m_dSalinityMaximum && sMin == m_contours.m_dSalinityMinimum;
+  const double labelOffset = (sMax - sMin) * ts.m_LabelPositionPct / 100.0;
+  const int32_t lineType = ts.m_LineType == 0 ? 38 : ts.m_LineType == 1 ? 43 : 44;
+  const int32_t color = m_settings.m_MonochromePlot ? 0 : ts.m_Color;
+  CXYPlotGraphics& g = m_graphics;
+  HWND h = m_hChart;
+  g.PEnset(h, kAnnotationsOn, 1);
+  g.PEnset(h, kAnnotationTextSize, ts.m_LabelSize * 5 + 45);
+  for (int property : {kAnnotationType, kAnnotationColor, kAnnotationX, kAnnotationY, kAnnotationText})
+    EmptyArray(g, h, property);
+  // A reversed temperature axis takes its values negated.
+  const double sign = m_ranges[0].m_bReverse ? -1.0 : 1.0;
+  int cell = 0;
+  auto labelTemperatureAt = [&](double salinity, double value) {
+    return Temperature90ToDisplay(FindTemperatureForContour(salinity, value, ts.m_ContourVariable), unit);
+  };
+  for (int l = 0; l < m_contours.GetCount(); ++l) {
+    const CTSContourLine* line = m_contours.GetLine(l);
+    if (!line) continue;
+    bool placed = unchanged;
+    double labelS = line->labelSalinity, labelT = line->labelTemperature;
+    const std::size_t points = line->points.size() / 2;
+    for (std::size_t j = 0; j < points; ++j) {
+      const double t = line->points[2 * j], s = line->points[2 * j + 1];
+      if (!placed && t >= tMin && t <= tMax && s >= sMin && s <= sMax) {
+        if (j > 0 && line->points[2 * j - 2] < tMin) {
+          const double tPrev = line->points[2 * j - 2], sPrev = line->points[2 * j - 1];
+          labelS = std::max(s + (sPrev - s) * (tMin - t) / (tPrev - t), sMin) + labelOffset;
+          labelT = labelTemperatureAt(labelS, line->value);
+        } else if (j > 0 && line->points[2 * j - 1] < sMin) {
+          labelS = sMin + labelOffset;
+          labelT = labelTemperatureAt(labelS, line->value);
+        } else {
+          labelS = line->labelSalinity;
+          labelT = line->labelTemperature;
+        }
+        placed = true;
+      }
+      const int32_t type = j == 0 ? lineType : 45;
+      const double y = t * sign;
+      g.PEvsetcell(h, kAnnotationType, cell, &type);
+      g.PEvsetcell(h, kAnnotationColor, cell, &color);
+      g.PEvsetcell(h, kAnnotationX, cell, &s);
+      g.PEvsetcell(h, kAnnotationY, cell, &y);
+      ++cell;
+    }
+    if (!placed) labelS = sMin, labelT = tMin;
+    const int32_t text = kAnnotationText0;
+    const double y = labelT * sign;
+    const std::string label = tw::os::CrtFormat("|r%3.*f ", static_cast<int>(ts.m_SigDigits), line->value);
+    g.PEvsetcell(h, kAnnotationType, cell, &text);
+    g.PEvsetcell(h, kAnnotationColor, cell, &color);
+    g.PEvsetcell(h, kAnnotationX, cell, &labelS);
+    g.PEvsetcell(h, kAnnotationY, cell, &y);
+    g.PEvsetcell(h, kAnnotationText, cell, label.c_str());
+    OutputDebugString(tw::os::CrtFormat("Labeling contour d = %lf:  sal = %lf, temp = %lf\n", line->value, labelS,
+                                        labelT)
+                          .c_str());
+    ++cell;
+  }
+  return 1;
 }
 
 void CXYPlotGraphicsBase::SelectCurves(bool upcast) {

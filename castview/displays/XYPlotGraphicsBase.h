@@ -9,6 +9,9 @@
 #include <string>
 #include <vector>
 
+#include <atomic>
+
+#include "castview/displays/TSPlotContours.h"
 #include "castview/displays/XYPlotAxis.h"
 #include "castview/displays/XYPlotGraphics.h"
 #include "castview/displays/XYPlotRedrawBuffer.h"
@@ -76,6 +79,16 @@ class CXYPlotGraphicsBase {
   void AddBottleLine(CXYPlotLineAnnotation* annotation);
   void AddMarkLine(CXYPlotLineAnnotation* annotation);
   void SetTitlePrefix(const char* prefix);
+  // The contour lines of a TS plot for the current view. One computation
+  // runs at a time, into a container of its own that is swapped in under the
+  // graphics lock, so the drawing never reads lines being written. 1, or 0
+  // when axis 0 has no variable.
+  int ComputeContours();
+  // Puts the lines on the chart with one label each (user-interface thread).
+  int DrawContours();
+  bool ContoursComputed() const { return m_bContoursComputed.load() != 0; }
+  void SetContoursComputed(bool computed) { m_bContoursComputed.store(computed ? 1 : 0); }
+  CTS_PlotContourContainer CopyOfContours();
   void SetTopOffset(int pixels) { m_nTopOffset = pixels; }
 
   HWND GetChart() const { return m_hChart; }
@@ -95,13 +108,13 @@ class CXYPlotGraphicsBase {
   virtual std::string MainTitle() const;
   // The text of the bottle-firing sequence table.
   virtual std::string FiringSequenceText() const;
-  // The contours of a TS plot, when computed (the contour lines' own code).
-  virtual bool ContoursComputed() const { return false; }
-  virtual void DrawContours() {}
-  virtual void ComputeContours() {}
+
   void SetLineLabel(int cell, double x, double y, int color, const std::string& text);
 
   CXYPlotGraphics m_graphics;
+  std::atomic<int> m_bContoursComputed{0};
+  CTS_PlotContourContainer m_contours;
+  std::mutex m_contourComputation;
   char m_szTitlePrefix[260] = {};
   unsigned m_dwLastImageUpdate = 0;
   int m_nPointsPerSubset = kLeastPointsPerSubset;

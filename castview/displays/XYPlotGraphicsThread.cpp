@@ -50,6 +50,7 @@ CXYPlotGraphicsThread::~CXYPlotGraphicsThread() {
   OutputDebugString("CXYPlotGraphicsThread::~CXYPlotGraphicsThread() starting");
   AbortRedraw();
   JoinRedrawThread();
+  JoinContourThread();
   m_downcast.Reset(nullptr);
   m_upcast.Reset(nullptr);
   ReleaseOwnerThread();
@@ -219,6 +220,29 @@ void CXYPlotGraphicsThread::JoinRedrawThread() {
   WaitForSingleObject(m_hRedrawThread, INFINITE);
   CloseHandle(m_hRedrawThread);
   m_hRedrawThread = nullptr;
+}
+
+int CXYPlotGraphicsThread::StartContourThread() {
+  JoinContourThread();
+  m_hContourThread = tw::os::StartThread([this]() -> DWORD {
+    OutputDebugString("Calling ComputeContours from CXYPlotGraphicsThread::ComputeContoursThreadFunction()");
+    ComputeContours();
+    if (CWnd* window = GetOwner()) PostMessage(window->GetSafeHwnd(), WM_COMMAND, kCommandContoursReady, 0);
+    return 0;
+  });
+  if (!m_hContourThread) {
+    CDiagnostics::LogError("Failed to start thread to draw contours on TS-Plot.", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  return 1;
+}
+
+void CXYPlotGraphicsThread::JoinContourThread() {
+  if (!m_hContourThread) return;
+  WaitForSingleObject(m_hContourThread, INFINITE);
+  CloseHandle(m_hContourThread);
+  m_hContourThread = nullptr;
 }
 
 void CXYPlotGraphicsThread::RedrawAll(bool fromFiles) {

@@ -41,6 +41,7 @@ class CXYPlotGraphicsOwner {
 
 inline constexpr UINT kCommandSelectedPointsReady = 3050;
 inline constexpr UINT kMessageComputeContours = 1374;
+inline constexpr UINT kCommandContoursReady = 3052;
 
 class CXYPlotGraphicsThread : public CXYPlotGraphicsBase, public CQueueThreadOwner {
  public:
@@ -69,6 +70,10 @@ class CXYPlotGraphicsThread : public CXYPlotGraphicsBase, public CQueueThreadOwn
   void ReleaseOwnerThread();
   // Waits for a redraw thread started before (the plot's stop, and tests).
   void JoinRedrawThread();
+  // The plot window's answer to 1374: the contours computed on a thread of
+  // their own, which then posts command 3052 to the plot. 1 when started.
+  int StartContourThread();
+  void JoinContourThread();
 
   // The incremental drawing of the pending records (base lock held).
   void DrawQueuedPoints();
@@ -105,6 +110,7 @@ class CXYPlotGraphicsThread : public CXYPlotGraphicsBase, public CQueueThreadOwn
   std::unique_ptr<CQueueThread> m_queueThread;
   std::atomic<int> m_bQueueThreadRunning{0};
   HANDLE m_hRedrawThread = nullptr;
+  HANDLE m_hContourThread = nullptr;
   char m_szUpcastPath[260] = {};
   int m_nUpcastCount = 0;
   char m_szDowncastPath[260] = {};
