@@ -33,8 +33,9 @@ void EmptyArray(CXYPlotGraphics& g, HWND chart, int property) {
 
 CXYPlotGraphicsBase::CXYPlotGraphicsBase(const CXYPlotSetupData& settings, bool snapshot)
     : m_bSnapshot(snapshot ? 1 : 0),
-      m_downcast(&settings, GetDisplayWindowHost().GetTempFolder()),
-      m_upcast(&settings, GetDisplayWindowHost().GetTempFolder()),
+      // A snapshot draws from files; its buffers stay empty.
+      m_downcast(snapshot ? nullptr : &settings, GetDisplayWindowHost().GetTempFolder()),
+      m_upcast(snapshot ? nullptr : &settings, GetDisplayWindowHost().GetTempFolder()),
       m_settings(settings) {
   RebuildAxes();
 }
@@ -49,6 +50,19 @@ CXYPlotGraphicsBase::~CXYPlotGraphicsBase() {
 
 void CXYPlotGraphicsBase::SetTitlePrefix(const char* prefix) {
   std::snprintf(m_szTitlePrefix, sizeof m_szTitlePrefix, "%.259s", prefix ? prefix : "");
+}
+
+void CXYPlotGraphicsBase::TakeViewOf(CXYPlotGraphicsBase& live) {
+  std::lock_guard<std::recursive_mutex> hold(live.m_lock);
+  SetTitlePrefix(live.m_szTitlePrefix);
+  m_bContoursComputed.store(live.m_bContoursComputed.load());
+  m_contours = live.m_contours;
+  for (const auto& line : live.m_markLines)
+    if (line) m_markLines.push_back(std::make_unique<CXYPlotLineAnnotation>(*line));
+  for (const auto& line : live.m_bottleLines)
+    if (line) m_bottleLines.push_back(std::make_unique<CXYPlotLineAnnotation>(*line));
+  const int axes = std::clamp<int>(live.m_settings.m_nNumberOfAxes, 2, kMaxPlotAxes);
+  for (int i = 0; i < axes; ++i) m_ranges[i] = live.m_ranges[i];
 }
 
 int CXYPlotGraphicsBase::DestroyChart() {

@@ -110,6 +110,9 @@ class CXYPlotGraphicsBase {
   virtual std::string FiringSequenceText() const;
 
   void SetLineLabel(int cell, double x, double y, int color, const std::string& text);
+  // A snapshot's copy of what the live object shows: title prefix, contours,
+  // line annotations and the view ranges of its axes.
+  void TakeViewOf(CXYPlotGraphicsBase& live);
 
   CXYPlotGraphics m_graphics;
   std::atomic<int> m_bContoursComputed{0};

@@ -11,11 +11,14 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
+#include "castview/displays/XYPlotGraphicsSnapshot.h"
 #include "castview/displays/XYPlotGraphicsThread.h"
 #include "platform/calc/Calc.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Library.h"
 #include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -181,6 +184,14 @@ TEST_F(PlotGraphicsThread, SelectionThinsToAChartAndRefusesTooManyTransitions) {
   EXPECT_EQ(values[9], kMissingValue);
 }
 
+// The chart's main title, read through the layer's own function.
+void PEszread_through(CXYPlotGraphicsBase& graphics, char* title) {
+  auto* read = reinterpret_cast<int (*)(HWND, int, char*)>(
+      GetProcAddress(LoadLibrary((std::string(TW_BIN_DIR) + "/libtw_chart.so").c_str()), "PEszread"));
+  ASSERT_NE(read, nullptr);
+  read(graphics.GetChart(), 2105, title);
+}
+
 // Pumps the window's messages until the selected points were drawn.
 void WaitForSelectedPoints(CTestPlotWindow& window) {
   for (int i = 0; i < 6000 && window.readyCommands.load() == 0; ++i) {
@@ -204,6 +215,24 @@ TEST_F(PlotGraphicsThread, LargeBuffersRedrawOnTheRedrawThreadAndKeepCopiesForAn
   EXPECT_EQ(ReadText(m_window.files.downcastPath), ReadText(graphics.DowncastFilePath()));
   EXPECT_EQ(ReadText(m_window.files.upcastPath), ReadText(graphics.UpcastFilePath()));
   EXPECT_EQ(m_window.files.downcastCount, 10000);
+
+  // The output's snapshot draws what the copies hold, the live title with it.
+  graphics.SetTitlePrefix("cast12.hex");
+  graphics.Settings().SetTitle("Profile");
+  CXYPlotGraphicsSnapshot snapshot(graphics, m_window.files);
+  snapshot.SetOwner(&m_window);
+  snapshot.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromMemory);
+  EXPECT_EQ(snapshot.GetPointsPerSubset(), 10000);
+  // Axis 1 is horizontal: its values are the X values of its curves.
+  std::vector<float> x(static_cast<std::size_t>(4 * 10000));
+  ASSERT_EQ(snapshot.Graphics().PEvget(snapshot.GetChart(), 2135, x.data()), 4 * 10000);
+  EXPECT_EQ(x[0], 50.0f);
+  EXPECT_EQ(x[1], 52.0f) << "every second record of the downcast";
+  EXPECT_EQ(x[1 * 10000 + 299], 40.0f) << "the upcast's last record, on its own curve";
+  char title[256] = {};
+  PEszread_through(snapshot, title);
+  EXPECT_STREQ(title, "cast12.hex: Profile");
+  EXPECT_FALSE(fs::exists(m_window.files.downcastPath)) << "the copies are replayed once";
   WaitForSelectedPoints(m_window);
   ASSERT_EQ(m_window.readyCommands.load(), 1);
   EXPECT_FALSE(graphics.IsRedrawInProgress());
