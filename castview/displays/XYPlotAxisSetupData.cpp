@@ -6,8 +6,7 @@
 #include <memory>
 
 #include "castview/hub/CastviewCalculator.h"
-#include "libs/xml/InputNode.h"
-#include "libs/xml/OutputNode.h"
+#include "castview/displays/XMLValueFields.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/NumberFormat.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -82,32 +81,26 @@ void CXYPlotAxisSetupData::SetCustomLabel(const char* text) { CopyText(m_szCusto
 
 LONG CXYPlotAxisSetupData::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
-  LONG result = 0;
+  CValueWriter write{node};
   if (m_pCalc) {
     node->PutChildWithIntAttribute("CalcID", m_pCalc->GetCalcID(), "value");
-    result = node->WriteChildObject("Calc", m_pCalc);
+    write.Object("Calc", *m_pCalc);
   }
-  auto putInt = [&](const char* name, int value) {
-    if (result == 0) result = node->PutChildWithIntAttribute(name, value, "value");
-  };
-  auto putDouble = [&](const char* name, double value) {
-    if (result == 0) result = node->PutChildWithDoubleAttribute(name, value, "value");
-  };
-  putInt("LabelAxisWithVariable", m_bLabelAxisWithVariable);
-  if (result == 0) result = node->PutChildWithStringAttribute("CustomLabel", m_szCustomLabel, "value");
-  putInt("LineType", m_nLineType);
-  putInt("AxisColor", m_nAxisColor);
-  putInt("ScaleType", m_nScaleType);
-  putDouble("MinimumValue", m_dMinimumValue);
-  putDouble("MaximumValue", m_dMaximumValue);
-  putInt("MajorDivisions", m_nMajorDivisions);
-  putInt("MinorDivisions", m_nMinorDivisions);
-  putInt("ReverseScaleDirection", m_bReverseScaleDirection);
-  putInt("DecimalDigits", m_nDecimalDigits);
-  putInt("AutoPageThisAxis", m_bAutoPageThisAxis);
-  putInt("UpcastLineColor", m_nUpcastLineColor);
-  putInt("DowncastLineColor", m_nDowncastLineColor);
-  return result;
+  write.Int("LabelAxisWithVariable", m_bLabelAxisWithVariable)
+      .Text("CustomLabel", m_szCustomLabel)
+      .Int("LineType", m_nLineType)
+      .Int("AxisColor", m_nAxisColor)
+      .Int("ScaleType", m_nScaleType)
+      .Double("MinimumValue", m_dMinimumValue)
+      .Double("MaximumValue", m_dMaximumValue)
+      .Int("MajorDivisions", m_nMajorDivisions)
+      .Int("MinorDivisions", m_nMinorDivisions)
+      .Int("ReverseScaleDirection", m_bReverseScaleDirection)
+      .Int("DecimalDigits", m_nDecimalDigits)
+      .Int("AutoPageThisAxis", m_bAutoPageThisAxis)
+      .Int("UpcastLineColor", m_nUpcastLineColor)
+      .Int("DowncastLineColor", m_nDowncastLineColor);
+  return write.result;
 }
 
 LONG CXYPlotAxisSetupData::ReadXML(TWLXML::CInputNode* node) {
@@ -127,30 +120,23 @@ LONG CXYPlotAxisSetupData::ReadXML(TWLXML::CInputNode* node) {
     SetCalc(CreateCalcObject(kNoVariableCalcID));
     if (!m_pCalc) result = TWLXML::XML_E_FAIL;
   }
-  auto getInt = [&](const char* name, int32_t& field) {
-    int value = 0;
-    if (node->GetChildIntAttribute(name, &value, "value") == 0) field = value;
-  };
-  auto getDouble = [&](const char* name, double& field) {
-    double value = 0;
-    if (node->GetChildDoubleAttribute(name, &value, "value") == 0) field = value;
-  };
-  getInt("LabelAxisWithVariable", m_bLabelAxisWithVariable);
+  CValueReader read{node};
+  read.Int("LabelAxisWithVariable", m_bLabelAxisWithVariable);
   char label[260] = {};
-  if (node->GetChildStringAttribute("CustomLabel", label, sizeof label, "value") == 0) CopyText(m_szCustomLabel, label);
-  getInt("LineType", m_nLineType);
-  getInt("AxisColor", m_nAxisColor);
-  getInt("ScaleType", m_nScaleType);
-  getDouble("MinimumValue", m_dMinimumValue);
-  getDouble("MaximumValue", m_dMaximumValue);
+  if (read.Text("CustomLabel", label, sizeof label)) CopyText(m_szCustomLabel, label);
+  read.Int("LineType", m_nLineType);
+  read.Int("AxisColor", m_nAxisColor);
+  read.Int("ScaleType", m_nScaleType);
+  read.Double("MinimumValue", m_dMinimumValue);
+  read.Double("MaximumValue", m_dMaximumValue);
   if (m_dMaximumValue < m_dMinimumValue) result = TWLXML::XML_E_FAIL;
-  getInt("MajorDivisions", m_nMajorDivisions);
-  getInt("MinorDivisions", m_nMinorDivisions);
-  getInt("ReverseScaleDirection", m_bReverseScaleDirection);
-  getInt("DecimalDigits", m_nDecimalDigits);
-  getInt("AutoPageThisAxis", m_bAutoPageThisAxis);
-  getInt("UpcastLineColor", m_nUpcastLineColor);
-  getInt("DowncastLineColor", m_nDowncastLineColor);
+  read.Int("MajorDivisions", m_nMajorDivisions);
+  read.Int("MinorDivisions", m_nMinorDivisions);
+  read.Int("ReverseScaleDirection", m_bReverseScaleDirection);
+  read.Int("DecimalDigits", m_nDecimalDigits);
+  read.Int("AutoPageThisAxis", m_bAutoPageThisAxis);
+  read.Int("UpcastLineColor", m_nUpcastLineColor);
+  read.Int("DowncastLineColor", m_nDowncastLineColor);
   PrepareForGraphing();
   return result;
 }

@@ -1,56 +1,10 @@
 #include "castview/displays/XYPlotOutputOptions.h"
 
-#include "libs/xml/InputNode.h"
-#include "libs/xml/OutputNode.h"
+#include "castview/displays/XMLValueFields.h"
 #include "platform/mfc/WinUser.h"
 
 namespace CV2004 {
 
-namespace {
-
-// Reads child elements' "value" attributes in place; remembers whether one
-// could not be read.
-struct CValueReader {
-  TWLXML::CInputNode* node;
-  bool missed = false;
-  bool Int(const char* name, int32_t& field) {
-    int value = 0;
-    if (node->GetChildIntAttribute(name, &value, "value") != 0) return !(missed = true);
-    field = value;
-    return true;
-  }
-  bool Double(const char* name, double& field) {
-    double value = 0;
-    if (node->GetChildDoubleAttribute(name, &value, "value") != 0) return !(missed = true);
-    field = value;
-    return true;
-  }
-  bool Object(const char* name, TWLXML::IDocObj& record) {
-    if (node->ReadChildObject(name, &record) != 0) return !(missed = true);
-    return true;
-  }
-  LONG Result() const { return missed ? 1 : 0; }
-};
-
-// Writes child elements in order; the first failure ends the writing.
-struct CValueWriter {
-  TWLXML::COutputNode* node;
-  LONG result = 0;
-  CValueWriter& Int(const char* name, int32_t value) {
-    if (result == 0) result = node->PutChildWithIntAttribute(name, value, "value");
-    return *this;
-  }
-  CValueWriter& Double(const char* name, double value) {
-    if (result == 0) result = node->PutChildWithDoubleAttribute(name, value, "value");
-    return *this;
-  }
-  CValueWriter& Object(const char* name, TWLXML::IDocObj& record) {
-    if (result == 0) result = node->WriteChildObject(name, &record);
-    return *this;
-  }
-};
-
-}  // namespace
 
 // --- CPrintOptions
 

@@ -5,8 +5,7 @@
 #include <cstring>
 
 #include "castview/hub/ModelessDialogPosition.h"
-#include "libs/xml/InputNode.h"
-#include "libs/xml/OutputNode.h"
+#include "castview/displays/XMLValueFields.h"
 #include "platform/calc/Calc.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/DebugOutput.h"
@@ -38,50 +37,32 @@ bool CXYPlotSetupTS::Equals(const CXYPlotSetupTS& o) const {
 
 LONG CXYPlotSetupTS::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
-  LONG result = 0;
-  auto putInt = [&](const char* name, int value) {
-    if (result == 0) result = node->PutChildWithIntAttribute(name, value, "value");
-  };
-  auto putDouble = [&](const char* name, double value) {
-    if (result == 0) result = node->PutChildWithDoubleAttribute(name, value, "value");
-  };
-  putInt("ContourVariable", m_ContourVariable);
-  putDouble("Start", m_Start);
-  putDouble("Interval", m_Interval);
-  putInt("SigDigits", m_SigDigits);
-  putInt("PointsPerLine", m_PointsPerLine);
-  putDouble("LabelPositionPct", m_LabelPositionPct);
-  putInt("LabelSize", m_LabelSize);
-  putInt("LineType", m_LineType);
-  putInt("Color", m_Color);
-  return result;
+  CValueWriter write{node};
+  write.Int("ContourVariable", m_ContourVariable)
+      .Double("Start", m_Start)
+      .Double("Interval", m_Interval)
+      .Int("SigDigits", m_SigDigits)
+      .Int("PointsPerLine", m_PointsPerLine)
+      .Double("LabelPositionPct", m_LabelPositionPct)
+      .Int("LabelSize", m_LabelSize)
+      .Int("LineType", m_LineType)
+      .Int("Color", m_Color);
+  return write.result;
 }
 
 LONG CXYPlotSetupTS::ReadXML(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
-  bool missed = false;
-  auto getInt = [&](const char* name, int32_t& field) {
-    int value = 0;
-    if (node->GetChildIntAttribute(name, &value, "value") == 0) field = value;
-    else missed = true;
-  };
-  auto getDouble = [&](const char* name, double& field) {
-    double value = 0;
-    if (node->GetChildDoubleAttribute(name, &value, "value") == 0) field = value;
-    else missed = true;
-  };
-  getInt("ContourVariable", m_ContourVariable);
-  getDouble("Start", m_Start);
-  getDouble("Interval", m_Interval);
-  getInt("SigDigits", m_SigDigits);
-  getInt("PointsPerLine", m_PointsPerLine);
-  getDouble("LabelPositionPct", m_LabelPositionPct);
-  getInt("LabelSize", m_LabelSize);
-  getInt("LineType", m_LineType);
-  int color = 0;
-  if (node->GetChildIntAttribute("Color", &color, "value") != 0) return 1;
-  m_Color = color;
-  return missed ? 1 : 0;
+  CValueReader read{node};
+  read.Int("ContourVariable", m_ContourVariable);
+  read.Double("Start", m_Start);
+  read.Double("Interval", m_Interval);
+  read.Int("SigDigits", m_SigDigits);
+  read.Int("PointsPerLine", m_PointsPerLine);
+  read.Double("LabelPositionPct", m_LabelPositionPct);
+  read.Int("LabelSize", m_LabelSize);
+  read.Int("LineType", m_LineType);
+  if (!read.Int("Color", m_Color)) return 1;
+  return read.Result();
 }
 
 // --- CXYPlotSetupData
@@ -200,15 +181,10 @@ LONG CXYPlotSetupData::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   LONG result = node->OpenChild("XYPlotData");
   if (result != 0) return result;
-  auto putInt = [&](const char* name, int value) {
-    if (result == 0) result = node->PutChildWithIntAttribute(name, value, "value");
-  };
-  auto putDouble = [&](const char* name, double value) {
-    if (result == 0) result = node->PutChildWithDoubleAttribute(name, value, "value");
-  };
-  auto putText = [&](const char* name, const char* value) {
-    if (result == 0) result = node->PutChildWithStringAttribute(name, value, "value");
-  };
+  CValueWriter write{node};
+  auto putInt = [&](const char* name, int value) { write.Int(name, value); };
+  auto putDouble = [&](const char* name, double value) { write.Double(name, value); };
+  auto putText = [&](const char* name, const char* value) { write.Text(name, value); };
   putInt("PlotType", m_PlotType);
   putInt("NumberOfAxes", m_nNumberOfAxes);
   putText("Title", m_szTitle);
@@ -245,6 +221,7 @@ LONG CXYPlotSetupData::WriteXML(TWLXML::COutputNode* node) {
   putDouble("ResolutionForRedraw", m_ResolutionForRedraw);
   putInt("ShowToolBar", m_ShowToolBar);
   putInt("AutoPagePercent", m_AutoPagePercent);
+  result = write.result;
   if (result == 0) result = WriteWindowPlacement(node);
   if (result == 0) {
     result = node->OpenChild("Axes");
@@ -265,22 +242,15 @@ LONG CXYPlotSetupData::ReadXML(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   LONG result = node->OpenChild("XYPlotData");
   if (result != 0) return result;
-  auto getInt = [&](const char* name, int32_t& field) {
-    int value = 0;
-    if (node->GetChildIntAttribute(name, &value, "value") != 0) return false;
-    field = value;
-    return true;
-  };
-  auto getDouble = [&](const char* name, double& field) {
-    double value = 0;
-    if (node->GetChildDoubleAttribute(name, &value, "value") == 0) field = value;
-  };
+  CValueReader read{node};
+  auto getInt = [&](const char* name, int32_t& field) { return read.Int(name, field); };
+  auto getDouble = [&](const char* name, double& field) { read.Double(name, field); };
   if (!getInt("PlotType", m_PlotType)) m_PlotType = 0;
   if (!getInt("NumberOfAxes", m_nNumberOfAxes)) m_nNumberOfAxes = 0;
   m_nNumberOfAxes = std::clamp<int32_t>(m_nNumberOfAxes, 2, kMaxPlotAxes);
   char text[260] = {};
-  if (node->GetChildStringAttribute("Title", text, sizeof text, "value") == 0) SetTitle(text);
-  if (node->GetChildStringAttribute("Font", text, sizeof text, "value") == 0)
+  if (read.Text("Title", text, sizeof text)) SetTitle(text);
+  if (read.Text("Font", text, sizeof text))
     SetFont(text);
   else
     SetFont("Arial");
