@@ -535,7 +535,9 @@ void CXYPlotGraphicsBase::ZoomInUsingRectangle() {
       lo = l;
     }
     const double width = hi - lo;
-    if (!(std::fabs(width) > 0) || !std::isfinite(width) || !std::isfinite(a) || !std::isfinite(b)) return false;
+    if (!(std::fabs(width) > 0) || !std::isfinite(width) || !std::isfinite(a) || !std::isfinite(b) ||
+        !(std::fabs(b - a) > 0))
+      return false;
     *fa = (a - lo) / width;
     *fb = (b - lo) / width;
     return true;

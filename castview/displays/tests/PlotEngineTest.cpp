@@ -4,6 +4,7 @@
 // picture it draws.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -207,6 +208,86 @@ TEST_F(PlotEngine, SmallWindowsMonochromeAndMarkLabels) {
   EXPECT_DOUBLE_EQ(y[1], 30 * 0.04);
   EXPECT_DOUBLE_EQ(y[2 * 15 + 1], y[1]);
   EXPECT_NE(y[2 * 14 + 1], y[1]);
+}
+
+TEST_F(PlotEngine, ExtraAxesMapIntoTheThirdAxisAndGiveTheChartTheirRecords) {
+  CXYPlotSetupData settings = Profile(5);
+  settings.m_Axes[2].m_dMinimumValue = 30, settings.m_Axes[2].m_dMaximumValue = 40;
+  settings.m_Axes[3].m_dMinimumValue = 0, settings.m_Axes[3].m_dMaximumValue = 8;
+  settings.m_Axes[4].m_nScaleType = 1;
+  settings.m_Axes[4].m_dMinimumValue = 0.1, settings.m_Axes[4].m_dMaximumValue = 100;
+  CTestPlotGraphics graphics(settings, &m_window);
+  graphics.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromMemory);
+  auto* linear = dynamic_cast<CXYPlotAxisEx_X*>(graphics.Axis(3));
+  auto* logarithmic = dynamic_cast<CXYPlotAxisEx_X*>(graphics.Axis(4));
+  ASSERT_NE(dynamic_cast<CXYPlotAxisEx_X_LinLin*>(linear), nullptr);
+  ASSERT_NE(dynamic_cast<CXYPlotAxisEx_X_LinLog*>(logarithmic), nullptr);
+  // The ends of an axis' own range land on the ends of axis 2's.
+  EXPECT_FLOAT_EQ(linear->MapValue(0), 30);
+  EXPECT_FLOAT_EQ(linear->MapValue(8), 40);
+  EXPECT_FLOAT_EQ(linear->MapValue(4), 35);
+  EXPECT_FLOAT_EQ(logarithmic->MapValue(0.1), 30);
+  EXPECT_FLOAT_EQ(logarithmic->MapValue(10), 30 + 10 * 2.0 / 3.0);
+  EXPECT_EQ(logarithmic->MapValue(0), static_cast<float>(kMissingValue)) << "no logarithm of 0";
+  const SExtraAxisRecord& record = logarithmic->Record();
+  EXPECT_EQ(record.size, 120);
+  EXPECT_FLOAT_EQ(record.minimum, -1);
+  EXPECT_FLOAT_EQ(record.maximum, 2);
+  EXPECT_EQ(record.logarithmic, 1);
+  EXPECT_STREQ(record.format, "|,.000|");
+  unsigned char bytes[200] = {};
+  EXPECT_EQ(VGet(graphics, 3694, bytes), 120) << "the chart took the record as given";
+  EXPECT_EQ(std::memcmp(bytes, &record, 120), 0);
+}
+
+TEST_F(PlotEngine, ZoomBoxScrollAndViewStates) {
+  CTestPlotGraphics graphics(Profile(3), &m_window);
+  graphics.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromMemory);
+  SXYPlotViewState before;
+  graphics.GetViewRanges(&before);
+  EXPECT_EQ(before.values[0], 500);  // maxima first
+  EXPECT_EQ(before.values[5], 0);
+  // A box of 100 to 200 db (given negated: the axis is reversed) by 5 to 10 degrees.
+  const double box[4][2] = {{3284, -200}, {3285, -100}, {3248, 5}, {3249, 10}};
+  graphics.Graphics().PEnset(graphics.GetChart(), 3006, 0);  // the Y zoom of working axis 0
+  for (const auto& [property, value] : box)
+    graphics.Graphics().PEvset(graphics.GetChart(), static_cast<int>(property), &value, 1);
+  graphics.ZoomInUsingRectangle();
+  const CXYPlotAxisSize* ranges = graphics.ViewRanges();
+  EXPECT_NEAR(ranges[0].m_dMinimum, 100, 1e-9);
+  EXPECT_NEAR(ranges[0].m_dMaximum, 200, 1e-9);
+  EXPECT_NEAR(ranges[1].m_dMinimum, 5, 1e-9);
+  EXPECT_NEAR(ranges[1].m_dMaximum, 10, 1e-9);
+  EXPECT_NEAR(ranges[2].m_dMinimum, 30 + 10.0 / 6, 1e-9) << "the other axes take axis 1's fractions";
+  EXPECT_NEAR(ranges[2].m_dMaximum, 30 + 10.0 / 3, 1e-9);
+
+  // A box without width zooms nothing.
+  const double flat = 5;
+  graphics.Graphics().PEvset(graphics.GetChart(), 3249, &flat, 1);
+  SXYPlotViewState zoomed;
+  graphics.GetViewRanges(&zoomed);
+  graphics.ZoomInUsingRectangle();
+  CXYPlotSetupData stored;
+  graphics.StoreRangesInSettings(&stored);
+  EXPECT_EQ(stored.m_Axes[1].m_dMaximumValue, zoomed.values[1]) << "axis 1 as before";
+  EXPECT_EQ(stored.m_Axes[0].m_dMinimumValue, zoomed.values[5 + 0]) << "axis 0 zoomed again";
+  graphics.SetViewRanges(before);
+  EXPECT_EQ(graphics.ViewRanges()[0].m_dMaximum, 500);
+  graphics.ScrollAllAxes(false, true, 10);  // a vertical scroll moves axis 0 only
+  EXPECT_EQ(graphics.ViewRanges()[0].m_dMinimum, -50);
+  EXPECT_EQ(graphics.ViewRanges()[1].m_dMinimum, 0);
+
+  // Auto page only where an axis asks for it.
+  graphics.SetViewRanges(before);
+  graphics.Settings().m_Axes[0].m_bAutoPageThisAxis = 1;
+  CProcessedData last(3);
+  last.m_pValues[0] = 750, last.m_pValues[1] = 99, last.m_pValues[2] = 1000;
+  EXPECT_TRUE(graphics.IsAutoPageNeeded(&last));
+  EXPECT_EQ(graphics.ViewRanges()[0].m_dMinimum, 500);
+  EXPECT_EQ(graphics.ViewRanges()[2].m_dMaximum, 40) << "axis 2 does not page";
+  last.m_pValues[0] = kMissingValue;
+  EXPECT_FALSE(graphics.IsAutoPageNeeded(&last));
+  EXPECT_FALSE(graphics.IsAutoPageNeeded(nullptr));
 }
 
 std::string ReadLog(const fs::path& path) {
