@@ -1,10 +1,8 @@
 #include "castview/displays/TSPlotSetupDialog.h"
 
-#include <cstdio>
-#include <string>
 
+#include "libs/plotroutines/TSSetupRows.h"
 #include "platform/builddlg/DynDlg.h"
-#include "platform/calc/VariableTable.h"
 #include "platform/mfc/App.h"
 #include "platform/utility/EditHelpers.h"
 
@@ -18,17 +16,9 @@ enum : UINT {
 };
 constexpr DWORD kDialogStyle = 0x90C80080;
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kNumberBox = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
 constexpr UINT kHelpContextCommand = 1;  // HELP_CONTEXT
 constexpr DWORD kHelpContext = 4103;
 const char* const kLineTypes[] = {"Thin", "Medium", "Thick"};
-
-std::string VariableEntry(int calcID, const char* unit) {
-  const CalcCTD::SCalcData* data = GetCalcData(calcID);
-  char text[128];
-  std::snprintf(text, sizeof text, "%s [%s]", data ? data->name : "", unit);
-  return text;
-}
 
 class CTS_PlotSetupDlg : public CDynDlg {
  public:
@@ -36,31 +26,7 @@ class CTS_PlotSetupDlg : public CDynDlg {
     CBuildDlg b;
     b.SetDlg(kDialogStyle, "");
     b.SetMargins(8, 6);
-    const int labelWidth = b.FindExtent("Significant digits (0 - 10)") + 8;
-    struct Row {
-      UINT label;
-      const char* text;
-      UINT control;
-    } rows[] = {{201, "Contour variable", IDC_TS_VARIABLE},      {202, "Starting contour value", IDC_TS_START},
-                {203, "Contour interval", IDC_TS_INTERVAL},      {204, "Significant digits (0 - 10)", IDC_TS_DIGITS},
-                {205, "Points per line (10 - 200)", IDC_TS_POINTS}, {206, "Label position %", IDC_TS_LABEL_POSITION},
-                {207, "Label size (1 - 10)", IDC_TS_LABEL_SIZE},  {208, "Contour line type", IDC_TS_LINE}};
-    UINT previous = 0;
-    for (const Row& row : rows) {
-      b.SetControl(row.label, WC_STATIC, WS_VISIBLE | SS_LEFT, row.text, labelWidth, 12);
-      if (previous == 0) b.SetX(8, row.label), b.SetY(8, row.label);
-      else b.PosBelow(row.label, previous, 4, CBuildDlg::kAlignLeft);
-      previous = row.label;
-      if (row.control == IDC_TS_VARIABLE) {
-        b.SetComboBox(row.control, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT,
-                      b.FindExtent(VariableEntry(83, "10^-8 * m^3/Kg").c_str()) + 28, 32);
-      } else if (row.control == IDC_TS_LINE) {
-        b.SetComboBox(row.control, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, b.FindMaxExtent(kLineTypes, 3) + 20, 40);
-      } else {
-        b.SetControl(row.control, WC_EDIT, kNumberBox, "", 48, 12);
-      }
-      b.PosRight(row.control, row.label, 4, CBuildDlg::kAlignTop);
-    }
+    TWPlot::BuildTSSetupRows(b, {12, 4, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST | CBS_SORT, 32, kLineTypes, 3, 40});
     b.SetControl(IDC_TS_HELP, WC_BUTTON, kButton, "Help", 40, 14);
     b.PosBelow(IDC_TS_HELP, 208, 12, CBuildDlg::kAlignLeft);
     b.SetControl(IDCANCEL, WC_BUTTON, kButton, "Cancel", 40, 14);
@@ -76,8 +42,8 @@ class CTS_PlotSetupDlg : public CDynDlg {
     CDynDlg::OnInitDialog();
     SetWindowText("TS Plot Setup");
     auto* variable = static_cast<CComboBox*>(GetDlgItem(IDC_TS_VARIABLE));
-    variable->AddString(VariableEntry(15, "Kg/m^3").c_str());
-    variable->AddString(VariableEntry(83, "10^-8 * m^3/Kg").c_str());
+    variable->AddString(TWPlot::TSDensityEntry().c_str());
+    variable->AddString(TWPlot::TSSpecificVolumeEntry().c_str());
     variable->SetCurSel(m_ts.m_ContourVariable);
     auto* line = static_cast<CComboBox*>(GetDlgItem(IDC_TS_LINE));
     for (const char* text : kLineTypes) line->AddString(text);
