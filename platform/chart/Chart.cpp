@@ -28,9 +28,12 @@ constexpr AxisGroup kTopX{3667, 3662, 3675, 3664, 3665, 3666, 3669, 3671, 3670, 
 constexpr AxisGroup kLeftY{3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285};
 constexpr AxisGroup kRightY{3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074};
 
-const std::set<int> kPerAxis = {3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285,
+const std::set<int> kPerAxis = {3071, 3072, 3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285,
                                 3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074, 3225};
-const std::set<int> kTexts = {kMainTitle, kSubTitle, 3000, 3005, 3255, 3667, kTitleFont, kLabelFont};
+const std::set<int> kTexts = {kMainTitle, kSubTitle, 3000, 3005, 3255, 3667, kTitleFont, kLabelFont,
+                               3071, 3072, 3678, 3679};
+// The number formats of the bottom, top, left and right axes.
+constexpr int kNumberFormats[] = {3678, 3679, 3071, 3072};
 const std::set<int> kTextArrays = {kLegendText, 3293, kTableText};
 const std::set<int> kFloatArrays = {kXFloats, kYFloats};
 const std::set<int> kDoubleArrays = {kXDoubles, kYDoubles, 3620, 3625, 3646, 3645, 3055, 3060, 3264, 3263, 3245, 3250,
@@ -239,7 +242,31 @@ std::string FormatTickValue(double v, double step) {
   return text;
 }
 
+std::string FormatTickValueAs(double v, int decimals, bool grouped) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 12), v);
+  if (!grouped) return text;
+  std::string s = text;
+  const std::size_t sign = s[0] == '-' ? 1 : 0;
+  std::size_t point = s.find('.');
+  if (point == std::string::npos) point = s.size();
+  for (std::size_t at = point; at > sign + 3; at -= 3) s.insert(at - 3, ",");
+  return s;
+}
+
 namespace {
+
+// "|,.000|": the decimals are the zeros after the point, a comma groups the
+// thousands; -1 when the text is no number format.
+void ReadNumberFormat(const std::string& format, int* decimals, bool* grouped) {
+  *decimals = -1;
+  *grouped = false;
+  if (format.size() < 2 || format.front() != '|' || format.back() != '|') return;
+  const std::size_t point = format.find('.');
+  if (point == std::string::npos) return;
+  *grouped = format.find(',') != std::string::npos && format.find(',') < point;
+  *decimals = static_cast<int>(format.find_first_not_of('0', point + 1) - point - 1);
+}
 
 // The multiples k x step that lie in [lo, hi], counted by k so that no sum of
 // steps drifts past the end of the range.
@@ -280,7 +307,10 @@ std::vector<AxisTick> MajorTicks(const AxisScale& s) {
   std::vector<AxisTick> ticks;
   const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
   auto add = [&](double at, double value, double spacing) {
-    ticks.push_back({at, FormatTickValue(value, spacing), {}});
+    // A value within rounding of 0 is 0, never "-0.000".
+    const double shown = std::fabs(value) < std::fabs(spacing) * 1e-6 ? 0.0 : value;
+    ticks.push_back({at, s.decimals >= 0 ? FormatTickValueAs(shown, s.decimals, s.grouped) : FormatTickValue(value, spacing),
+                     {}});
   };
   if (!s.log) {
     int lastDay = std::numeric_limits<int>::min();
@@ -583,6 +613,7 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   s.negated = IntAt(g.reversed, axis, 0) != 0;
   s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
   s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
+  ReadNumberFormat(TextAt(kNumberFormats[group], axis), &s.decimals, &s.grouped);
 
   double lo = NAN, hi = NAN;
   const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;

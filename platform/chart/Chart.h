@@ -37,6 +37,10 @@ struct AxisScale {
   bool log = false;        // values drawn on their base-10 logarithm
   bool negated = false;    // data given negated: labels show the value negated back
   bool dates = false;      // values are serial dates, labelled as dates and times
+  // From the axis' number format ("|,.000|": thousands grouped, three
+  // decimals); -1: the decimals the tick spacing needs.
+  int decimals = -1;
+  bool grouped = false;
   double min = 0, max = 1; // drawn range (logarithms on a log axis)
   double major = 0, minor = 0;
   std::string label;
@@ -64,6 +68,9 @@ std::vector<AxisTick> MajorTicks(const AxisScale& scale);
 std::vector<double> MinorTicks(const AxisScale& scale);
 // A tick value written with the decimals its spacing needs (0.25 apart: two).
 std::string FormatTickValue(double value, double spacing);
+// A tick value in an axis' number format: `decimals` digits after the point,
+// the thousands grouped with commas when asked.
+std::string FormatTickValueAs(double value, int decimals, bool grouped);
 
 class Chart {
  public:
