@@ -31,6 +31,7 @@
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
+#include "castview/displays/TSPlotSetupDialog.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
@@ -654,6 +655,9 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fill(scrolled, true);
   CheckNext("Scrolled Display 1");
   RunScrollViewSetupDialog(configuration.get(), &scrolled, 0, 1);
+  CXYPlotSetupData plot;
+  CheckNext("TS Plot Setup", "Castview TS Plot Setup");
+  RunTSPlotSetupDialog(plot);
 
   auto* fixedSettings = new CFixedViewData(fixed);
   fixedSettings->m_bTwoColumns = 1;
@@ -677,7 +681,7 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 5u);
+  EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();

@@ -7,6 +7,7 @@
 
 #include "castview/displays/FixedViewData.h"
 #include "castview/displays/ScrollViewData.h"
+#include "castview/displays/XYPlotSetupData.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/os/Files.h"
@@ -32,6 +33,7 @@ CDisplaySettings* CreateDisplaySettings(int displayType) {
   switch (displayType) {
     case kDisplayTypeFixed: return new CFixedViewData;
     case kDisplayTypeScrolled: return new CScrollViewData;
+    case kDisplayTypePlot: return new CXYPlotSetupData;
     default: return nullptr;
   }
 }
@@ -46,6 +48,10 @@ BOOL DisplaySettingsAreEqual(CDisplaySettings* first, CDisplaySettings* second) 
   if (auto* scrolled = dynamic_cast<CScrollViewData*>(first)) {
     auto* other = dynamic_cast<CScrollViewData*>(second);
     return other && scrolled->IsEqual(*other);
+  }
+  if (auto* plot = dynamic_cast<CXYPlotSetupData*>(first)) {
+    auto* other = dynamic_cast<CXYPlotSetupData*>(second);
+    return other && plot->IsEqual(*other);
   }
   TWUtility::CDiagnostics::Log("CV2004::DisplaySettingsAreEqual call is not valid - wrong classes.",
                                TWUtility::CDiagnostics::LOG_ERRORS);

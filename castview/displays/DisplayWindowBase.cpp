@@ -9,10 +9,13 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/KnownFolders.h"
 #include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/launchers/folders/Folders.h"
 
 namespace CV2004 {
+
+std::string CDisplayWindowHost::GetTempFolder() { return tw::os::TempFolder(); }
 
 namespace {
 

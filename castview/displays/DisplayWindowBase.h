@@ -34,6 +34,12 @@ class CDisplayWindowHost {
   virtual void CenterWindow(CWnd*) {}
   virtual void IncrementDisplayCount(int /*displayType*/) {}
   virtual void DecrementDisplayCount(int /*displayType*/) {}
+  // Castview's temporary folder, where the plots keep their page files; the
+  // system's when the program gives none.
+  virtual std::string GetTempFolder();
+  // The bottle-firing sequence of the cast, as the plots show it: the
+  // heading "Bottle \nFiring \nSequence \n", then the bottles fired.
+  virtual std::string GetBottleFiringSequenceText() { return "Bottle \nFiring \nSequence \n"; }
 };
 void SetDisplayWindowHost(CDisplayWindowHost* host);
 CDisplayWindowHost& GetDisplayWindowHost();

@@ -2,16 +2,11 @@
 // What the hub uses of a display window (the fixed, scrolled and plot
 // windows derive from it): the scan road's operations and the fields the hub
 // reads and writes.
+#include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/queue/Client.h"
 #include "platform/mfc/Afx.h"
 
 namespace CV2004 {
-
-// A line drawn across a plot at a pressure: a bottle fired or a mark made.
-struct CXYPlotLineAnnotation {
-  double pressure = 0.0;
-  int number = 0;
-};
 
 class CDisplayWindow : public CWnd, public CQueueThreadOwner {
  public:

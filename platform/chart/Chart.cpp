@@ -28,16 +28,20 @@ constexpr AxisGroup kTopX{3667, 3662, 3675, 3664, 3665, 3666, 3669, 3671, 3670, 
 constexpr AxisGroup kLeftY{3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285};
 constexpr AxisGroup kRightY{3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074};
 
-const std::set<int> kPerAxis = {3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285,
+const std::set<int> kPerAxis = {3071, 3072, 3005, 3045, 3033, 3050, 3055, 3060, 3262, 3264, 3263, 3036, 3090, 3284, 3285,
                                 3255, 3230, 3034, 3240, 3245, 3250, 3265, 3267, 3266, 3037, 3011, 3073, 3074, 3225};
-const std::set<int> kTexts = {kMainTitle, kSubTitle, 3000, 3005, 3255, 3667, kTitleFont, kLabelFont};
-const std::set<int> kTextArrays = {kLegendText, 3293};
+const std::set<int> kTexts = {kMainTitle, kSubTitle, 3000, 3005, 3255, 3667, kTitleFont, kLabelFont,
+                               3071, 3072, 3678, 3679};
+// The number formats of the bottom, top, left and right axes.
+constexpr int kNumberFormats[] = {3678, 3679, 3071, 3072};
+const std::set<int> kTextArrays = {kLegendText, 3293, kTableText};
 const std::set<int> kFloatArrays = {kXFloats, kYFloats};
 const std::set<int> kDoubleArrays = {kXDoubles, kYDoubles, 3620, 3625, 3646, 3645, 3055, 3060, 3264, 3263, 3245, 3250,
                                      3267, 3266, 3665, 3666, 3671, 3670, 3248, 3249, 3073, 3074, 3284, 3285,
-                                     kNullDataY, kNullDataX, kNullDataLimit, 3291, 3292};
+                                     kNullDataY, kNullDataX, kNullDataLimit, 3291, 3292, kHorzLines, kVertLines};
 const std::set<int> kIntArrays = {kPointType, kLineType, kSubsetColor, kLegendSubsets, kSubsetsPerAxis, kAxisCount,
-                                  3246, 3236, kCursorPoint, kHotSpot};
+                                  3246, 3236, kCursorPoint, kHotSpot, kHorzLineTypes, kHorzLineColors,
+                                  kVertLineTypes, kVertLineColors, kTableTextSize, kTableColor, kTableCellType};
 const std::set<int> kRecords = {3693, 3694};
 
 // The height one further X axis takes: its tick labels and its label.
@@ -238,7 +242,31 @@ std::string FormatTickValue(double v, double step) {
   return text;
 }
 
+std::string FormatTickValueAs(double v, int decimals, bool grouped) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", std::clamp(decimals, 0, 12), v);
+  if (!grouped) return text;
+  std::string s = text;
+  const std::size_t sign = s[0] == '-' ? 1 : 0;
+  std::size_t point = s.find('.');
+  if (point == std::string::npos) point = s.size();
+  for (std::size_t at = point; at > sign + 3; at -= 3) s.insert(at - 3, ",");
+  return s;
+}
+
 namespace {
+
+// "|,.000|": the decimals are the zeros after the point, a comma groups the
+// thousands; -1 when the text is no number format.
+void ReadNumberFormat(const std::string& format, int* decimals, bool* grouped) {
+  *decimals = -1;
+  *grouped = false;
+  if (format.size() < 2 || format.front() != '|' || format.back() != '|') return;
+  const std::size_t point = format.find('.');
+  if (point == std::string::npos) return;
+  *grouped = format.find(',') != std::string::npos && format.find(',') < point;
+  *decimals = static_cast<int>(format.find_first_not_of('0', point + 1) - point - 1);
+}
 
 // The multiples k x step that lie in [lo, hi], counted by k so that no sum of
 // steps drifts past the end of the range.
@@ -279,7 +307,10 @@ std::vector<AxisTick> MajorTicks(const AxisScale& s) {
   std::vector<AxisTick> ticks;
   const double lo = std::min(s.min, s.max), hi = std::max(s.min, s.max);
   auto add = [&](double at, double value, double spacing) {
-    ticks.push_back({at, FormatTickValue(value, spacing), {}});
+    // A value within rounding of 0 is 0, never "-0.000".
+    const double shown = std::fabs(value) < std::fabs(spacing) * 1e-6 ? 0.0 : value;
+    ticks.push_back({at, s.decimals >= 0 ? FormatTickValueAs(shown, s.decimals, s.grouped) : FormatTickValue(value, spacing),
+                     {}});
   };
   if (!s.log) {
     int lastDay = std::numeric_limits<int>::min();
@@ -365,8 +396,15 @@ void Chart::SetArray(int property, const void* data, int first, int count) {
   }
   if (first < 0) return;
   if (kind == PropertyKind::Record) {
-    // A record is kept as its bytes, one per element.
+    // A record is kept as its bytes, one per element. Given as one element,
+    // it is the record that carries its size first.
     const auto* b = static_cast<const unsigned char*>(data);
+    if (count == 1) {
+      int32_t size = 0;
+      std::memcpy(&size, b, sizeof size);
+      if (size != static_cast<int32_t>(sizeof(SExtraAxisRecord))) return;
+      count = size;
+    }
     a.assign(b, b + count);
     return;
   }
@@ -470,6 +508,22 @@ int Chart::XAxisOfSubset(int subset) const {
 
 bool Chart::XAxisRecord(int which, SXAxisRecord& record) const {
   const std::vector<double>* bytes = ArrayAt(which == 2 ? kXAxis3Record : kXAxis4Record);
+  if (bytes != nullptr && bytes->size() == sizeof(SExtraAxisRecord)) {
+    SExtraAxisRecord extra;
+    auto* in = reinterpret_cast<unsigned char*>(&extra);
+    for (std::size_t i = 0; i < bytes->size(); ++i) in[i] = static_cast<unsigned char>((*bytes)[i]);
+    record = SXAxisRecord{};
+    record.minimum = extra.minimum;
+    record.maximum = extra.maximum;
+    std::memcpy(record.label, extra.label, sizeof record.label);
+    record.label[sizeof record.label - 1] = '\0';
+    record.major = extra.major;
+    record.minor = extra.minor;
+    record.reversed = extra.inverted;
+    record.logarithmic = extra.logarithmic;
+    record.color = extra.color;
+    return true;
+  }
   if (bytes == nullptr || bytes->size() != sizeof(SXAxisRecord)) return false;
   auto* out = reinterpret_cast<unsigned char*>(&record);
   for (std::size_t i = 0; i < bytes->size(); ++i) out[i] = static_cast<unsigned char>((*bytes)[i]);
@@ -559,6 +613,7 @@ void Chart::ScaleAxis(AxisScale& s, int group, int axis, bool isX, int which) {
   s.negated = IntAt(g.reversed, axis, 0) != 0;
   s.dates = isX && which == 0 && IntAt(kXDates, 0, 0) != 0 && !s.log;
   s.color = Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(IntAt(g.color, axis, 0));
+  ReadNumberFormat(TextAt(kNumberFormats[group], axis), &s.decimals, &s.grouped);
 
   double lo = NAN, hi = NAN;
   const bool zoomed = IntAt(kZoomed, 0, 0) != 0 && g.zoomMin != 0 && ArrayAt(g.zoomMin, axis) != nullptr;
@@ -737,11 +792,13 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&graph_);
     DrawSeries(dc);
+    DrawLineAnnotations(dc);
     DrawAnnotations(dc, true);
     dc.RestoreDC(saved);
     DrawAnnotations(dc, false);
   }
   if (gridInFront) DrawGrid(dc);
+  DrawTable(dc);
 
   // The frame and the axes.
   CPen framePen(PS_SOLID, 1, RGB(0, 0, 0));
@@ -994,11 +1051,88 @@ void Chart::DrawSeries(CDC& dc) {
   }
 }
 
+void Chart::DrawLineAnnotations(CDC& dc) {
+  // Lines across the graph at a value of the first Y axis (horizontal) or of
+  // the bottom X axis (vertical), in the curves' line styles.
+  if (IntAt(kLineAnnotationsOn, 0, 0) == 0 || y_.empty()) return;
+  const bool mono = Monochrome();
+  for (bool vertical : {false, true}) {
+    const std::vector<double>* at = ArrayAt(vertical ? kVertLines : kHorzLines);
+    if (at == nullptr) continue;
+    const AxisScale& scale = vertical ? x_[0] : y_[0];
+    for (std::size_t i = 0; i < at->size(); ++i) {
+      const double a = scale.ToAxis((*at)[i]);
+      if (!std::isfinite(a) || a < std::min(scale.min, scale.max) || a > std::max(scale.min, scale.max)) continue;
+      const int pixel = static_cast<int>(std::lround(scale.ToPixel(a)));
+      const int k = static_cast<int>(i);
+      const PenStyle ps = LinePen(ArrayInt(vertical ? kVertLineTypes : kHorzLineTypes, k, 0));
+      const COLORREF color = mono ? RGB(0, 0, 0) : static_cast<COLORREF>(ArrayInt(vertical ? kVertLineColors : kHorzLineColors, k, 0));
+      CPen pen(ps.style, ps.width, color);
+      CPen* old = dc.SelectObject(&pen);
+      if (vertical) {
+        dc.MoveTo(pixel, graph_.top);
+        dc.LineTo(pixel, graph_.bottom);
+      } else {
+        dc.MoveTo(graph_.left, pixel);
+        dc.LineTo(graph_.right, pixel);
+      }
+      dc.SelectObject(old);
+    }
+  }
+}
+
+void Chart::DrawTable(CDC& dc) {
+  // One table of texts in the graph's top right corner (the bottle-firing
+  // sequence of a live plot): rows of one column on its own background,
+  // framed, each text in its colour.
+  const int rows = IntAt(kTableRows, 0, 0);
+  auto it = texts_.find({kTableText, 0});
+  if (rows <= 0 || it == texts_.end()) return;
+  const int columns = std::max(1, IntAt(kTableColumns, 0, 1));
+  const int points = std::clamp(ArrayInt(kTableTextSize, 0, 9), 6, 24);
+  CFont font;
+  MakeLabelFont(font, points * 4 / 3);
+  CFont* oldFont = dc.SelectObject(&font);
+  TEXTMETRIC metrics{};
+  dc.GetTextMetrics(&metrics);
+  const int lineHeight = static_cast<int>(metrics.tmHeight) + 2;
+  int width = 0;
+  for (int r = 0; r < rows; ++r) {
+    const std::size_t cell = static_cast<std::size_t>(r) * static_cast<std::size_t>(columns);
+    const std::string text = cell < it->second.size() ? it->second[cell] : std::string();
+    width = std::max(width, static_cast<int>(dc.GetTextExtent(text.c_str(), static_cast<int>(text.size())).cx));
+  }
+  const RECT box{graph_.right - 8 - width - 8, graph_.top + 8, graph_.right - 8, graph_.top + 8 + rows * lineHeight + 4};
+  dc.FillSolidRect(&box, Monochrome() ? RGB(255, 255, 255) : static_cast<COLORREF>(IntAt(kTableBackColor, 0, RGB(255, 255, 255))));
+  if (IntAt(kTableBorder, 0, 0) != 0) {
+    CPen pen(PS_SOLID, 1, RGB(0, 0, 0));
+    CPen* oldPen = dc.SelectObject(&pen);
+    CBrush* oldBrush = static_cast<CBrush*>(dc.SelectStockObject(NULL_BRUSH));
+    dc.Rectangle(&box);
+    dc.SelectObject(oldBrush);
+    dc.SelectObject(oldPen);
+  }
+  dc.SetTextAlign(TA_LEFT | TA_TOP);
+  for (int r = 0; r < rows; ++r) {
+    const int cell = r * columns;
+    const std::string text = static_cast<std::size_t>(cell) < it->second.size() ? it->second[static_cast<std::size_t>(cell)] : std::string();
+    dc.SetTextColor(Monochrome() ? RGB(0, 0, 0) : static_cast<COLORREF>(ArrayInt(kTableColor, cell, 0)));
+    dc.TextOut(box.left + 8, box.top + 2 + r * lineHeight, text.c_str(), static_cast<int>(text.size()));
+  }
+  dc.SelectObject(oldFont);
+}
+
+int Chart::CellStride(int property) const {
+  if (property == kTableText || property == kTableColor || property == kTableCellType)
+    return std::max(1, IntAt(kTableColumns, 0, 1));
+  return Points();
+}
+
 void Chart::DrawAnnotations(CDC& dc, bool lines) {
   // Graph annotations in axis values of the bottom X and first Y axis: a
   // polyline starts at type 38, 43 or 44 (thin, medium, thick) and goes on
   // with 45; type 0 is a text, "|r" right-aligned at its point.
-  if (IntAt(3223, 0, 0) == 0 || y_.empty()) return;
+  if ((IntAt(3223, 0, 0) == 0 && IntAt(kLineAnnotationsOn, 0, 0) == 0) || y_.empty()) return;
   const std::vector<double>* xs = ArrayAt(3291);
   const std::vector<double>* ys = ArrayAt(3292);
   if (xs == nullptr || ys == nullptr) return;
@@ -1023,8 +1157,36 @@ void Chart::DrawAnnotations(CDC& dc, bool lines) {
     }
     line.clear();
   };
+  // A line's label: its text in the cell of type 84, drawn at the point and
+  // in the colour of the next cell, of type 86, just above that point.
+  std::string pendingLabel;
+  auto textAt = [&](std::size_t i) {
+    return textsIt != texts_.end() && i < textsIt->second.size() ? textsIt->second[i] : std::string();
+  };
   for (std::size_t i = 0; i < n; ++i) {
     const int type = ArrayInt(3246, static_cast<int>(i), 0);
+    if (type == kLabelText) {
+      pendingLabel = textAt(i);
+      continue;
+    }
+    if (type == kLabelPoint) {
+      flush();
+      int lx = 0, ly = 0;
+      const bool placed = ValueToPixel(0, (*xs)[i], (*ys)[i], &lx, &ly);
+      if (!lines && placed && !pendingLabel.empty() && lx >= graph_.left && lx < graph_.right && ly >= graph_.top &&
+          ly < graph_.bottom) {
+        const int labelWidth =
+            static_cast<int>(dc.GetTextExtent(pendingLabel.c_str(), static_cast<int>(pendingLabel.size())).cx);
+        const int left = std::max(static_cast<int>(graph_.left) + 2,
+                                  std::min(lx + 2, static_cast<int>(graph_.right) - 2 - labelWidth));
+        const int baseline = std::max(static_cast<int>(graph_.top) + 1 + ascent, ly - 2);
+        dc.SetTextColor(static_cast<COLORREF>(ArrayInt(3236, static_cast<int>(i), 0)));
+        dc.SetTextAlign(TA_LEFT | TA_BASELINE);
+        dc.TextOut(left, baseline, pendingLabel.c_str(), static_cast<int>(pendingLabel.size()));
+      }
+      pendingLabel.clear();
+      continue;
+    }
     const COLORREF c = static_cast<COLORREF>(ArrayInt(3236, static_cast<int>(i), 0));
     int px = 0, py = 0;
     const bool shown = ValueToPixel(0, (*xs)[i], (*ys)[i], &px, &py);

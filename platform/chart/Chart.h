@@ -37,6 +37,10 @@ struct AxisScale {
   bool log = false;        // values drawn on their base-10 logarithm
   bool negated = false;    // data given negated: labels show the value negated back
   bool dates = false;      // values are serial dates, labelled as dates and times
+  // From the axis' number format ("|,.000|": thousands grouped, three
+  // decimals); -1: the decimals the tick spacing needs.
+  int decimals = -1;
+  bool grouped = false;
   double min = 0, max = 1; // drawn range (logarithms on a log axis)
   double major = 0, minor = 0;
   std::string label;
@@ -64,6 +68,9 @@ std::vector<AxisTick> MajorTicks(const AxisScale& scale);
 std::vector<double> MinorTicks(const AxisScale& scale);
 // A tick value written with the decimals its spacing needs (0.25 apart: two).
 std::string FormatTickValue(double value, double spacing);
+// A tick value in an axis' number format: `decimals` digits after the point,
+// the thousands grouped with commas when asked.
+std::string FormatTickValueAs(double value, int decimals, bool grouped);
 
 class Chart {
  public:
@@ -101,6 +108,9 @@ class Chart {
 
   int Subsets() const;
   int Points() const;
+  // The elements between one row and the next of a per-row array: the
+  // table's columns for the table's cells, else the points per subset.
+  int CellStride(int property) const;
 
  private:
   struct Key {
@@ -148,6 +158,8 @@ class Chart {
   void DrawSeries(CDC& dc);
   // The lines (clipped to the graph) or the texts of the graph annotations.
   void DrawAnnotations(CDC& dc, bool lines);
+  void DrawLineAnnotations(CDC& dc);
+  void DrawTable(CDC& dc);
   void DrawLegend(CDC& dc, int top);
   std::string LegendText(int subset) const;
   void LayOutLegend(CDC& dc, int width);

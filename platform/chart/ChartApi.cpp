@@ -250,6 +250,13 @@ BOOL PEvsetcell(HWND chart, int property, int index, const void* element) {
   return index >= 0;
 }
 
+BOOL PEvsetcellEx(HWND chart, int property, int subset, int point, const void* element) {
+  tw::chart::Chart* c = ChartOf(chart);
+  const int stride = c == nullptr ? 0 : c->CellStride(property);
+  if (c == nullptr || subset < 0 || point < 0 || point >= stride) return FALSE;
+  return PEvsetcell(chart, property, subset * stride + point, element);
+}
+
 BOOL PEvsetblock(HWND chart, int property, int first, int count, const void* data, int) {
   tw::chart::Chart* c = ChartOf(chart);
   if (c == nullptr || data == nullptr || first < 0 || count <= 0) return FALSE;
@@ -289,6 +296,10 @@ BOOL PEresetimage(HWND chart, int, int) {
   if (w == nullptr) return FALSE;
   w->Invalidate(FALSE);
   return TRUE;
+}
+
+BOOL PEpartialresetimage(HWND chart, int first, int count) {
+  return first >= 0 && count >= 0 && PEresetimage(chart, 0, 0);
 }
 
 BOOL PEconvertcoords(HWND chart, int axis, int* xPixel, int* yPixel, double* xValue, double* yValue, int, int,

@@ -15,6 +15,10 @@ namespace tw::chart {
 class Chart;
 }
 
+// The operations have C names, so that a program can also bind them by name
+// from the layer's shared library (castview/displays does).
+extern "C" {
+
 // A chart of object type 304 as a child of `parent`; nullptr on failure.
 HWND PEcreate(int objectType, DWORD style, const RECT* rect, HWND parent, UINT id);
 BOOL PEdestroy(HWND chart);
@@ -29,11 +33,16 @@ int PEvget(HWND chart, int property, void* buffer);
 BOOL PEvsetcell(HWND chart, int property, int index, const void* element);
 // `count` elements from `first` on.
 BOOL PEvsetblock(HWND chart, int property, int first, int count, const void* data, int reserved);
+// One element of a per-point array: point `point` of subset `subset`.
+BOOL PEvsetcellEx(HWND chart, int property, int subset, int point, const void* element);
 BOOL PEszset(HWND chart, int property, const char* text);
 // Copies the text with its NUL into buffer (of at least 256 bytes); its length.
 int PEszread(HWND chart, int property, char* buffer);
 BOOL PEreinitialize(HWND chart);
 BOOL PEresetimage(HWND chart, int, int);
+// Repaints after only the points from `first` on (at most `count`) changed;
+// the whole picture is drawn again, as its scales may have moved.
+BOOL PEpartialresetimage(HWND chart, int first, int count);
 // Values <-> pixels on the X axis and Y working axis `axis` as last drawn;
 // direction 1 takes the values to pixels, 0 the pixels to values.
 BOOL PEconvertcoords(HWND chart, int axis, int* xPixel, int* yPixel, double* xValue, double* yValue, int, int,
@@ -54,6 +63,8 @@ BOOL PEcopypngtofile(HWND chart, const SIZE* size, const char* path);
 BOOL PEcopymetatoclipboard(HWND chart, const SIZE* size);
 BOOL PEcopyjpegtoclipboard(HWND chart, const SIZE* size);
 BOOL PEcopybitmaptoclipboard(HWND chart, const SIZE* size);
+
+}  // extern "C"
 
 namespace tw::chart {
 

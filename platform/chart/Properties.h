@@ -51,6 +51,22 @@ inline constexpr int kLineType = 3271;        // per subset
 inline constexpr int kZoomed = 3283;
 inline constexpr int kSymbolFrequency = 3289;
 inline constexpr int kNullDataX = 3656;
+// Lines across the graph: on, then per line its value (doubles), line style
+// (as 3271) and colour; horizontal ones at values of the first Y axis,
+// vertical ones at values of the bottom X axis.
+inline constexpr int kLineAnnotationsOn = 3290;
+inline constexpr int kHorzLines = 3213, kHorzLineTypes = 3216, kHorzLineColors = 3217;
+inline constexpr int kVertLines = 3218, kVertLineTypes = 3221, kVertLineColors = 3222;
+// A label of a line among the graph annotations: a cell of type 84 holds its
+// text, the next, of type 86, its point and colour.
+inline constexpr int kLabelText = 84, kLabelPoint = 86;
+// One table of texts in the graph's top right corner: rows, columns, the
+// background, a frame, cell 0 of the text size in points, and per cell
+// (row x columns + column) its text, colour and type.
+inline constexpr int kTableRows = 2951, kTableColumns = 2952, kTableBackColor = 2963, kTableBorder = 2968;
+inline constexpr int kTableTextSize = 2959, kTableText = 2954, kTableColor = 2955, kTableCellType = 2969;
+// 0 while the chart can take a partial redraw.
+inline constexpr int kBusy = 2916;
 inline constexpr int kTopXSubsets = 3661;
 // The element under the pointer at the last double click: its rectangle,
 // kind and two indices (seven integers). Kinds: the main title; the numbers
@@ -73,6 +89,20 @@ struct SXAxisRecord {
   float major = 0, minor = 0;
   int32_t reversed = 0, logarithmic = 0, color = 0;
 };
+
+// The same axis as Castview's plots give it: 120 bytes, little-endian, with
+// the record's size first and the axis' number format (taken as the chart's
+// own tick labels); either record may be set into 3693 and 3694.
+struct SExtraAxisRecord {
+  int32_t size = 120;
+  float minimum = 0, maximum = 1;
+  char label[64] = {};
+  float major = 0, minor = 0;
+  char format[16] = {};
+  int32_t reserved[2] = {0, 0};
+  int32_t inverted = 0, logarithmic = 0, color = 0;
+};
+static_assert(sizeof(SExtraAxisRecord) == 120, "the record's layout is fixed");
 
 // Notifications to the parent window: WM_COMMAND with the chart's id and
 // one of these codes in the high word, the chart's window in lParam.

@@ -16,34 +16,13 @@ namespace {
 
 constexpr double kMillimetresToInches = 0.03937008;
 
-double ToMillimetres(int units, double value) {
-  switch (units) {
-    case kUnitsInches: return chartix::InchesToMillimetres(value);
-    case kUnitsPoints: return chartix::PointsToMillimetres(value);
-    default: return value;
-  }
-}
-
-void SizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
-  *cx = static_cast<double>(static_cast<long long>(ToMillimetres(units, width) * 100.0 + 0.5));
-  *cy = static_cast<double>(static_cast<long long>(ToMillimetres(units, height) * 100.0 + 0.5));
-}
-
-// Half the primary screen, in millimetres at the desktop's resolution.
-void HalfScreenSize(double* width, double* height) {
-  double horizontal = 0.0, vertical = 0.0;
-  chartix::GetPixelsPerMillimetre(GetDesktopWindow(), &horizontal, &vertical);
-  *width = HalfScreenMillimetres(GetSystemMetrics(SM_CXSCREEN), horizontal);
-  *height = HalfScreenMillimetres(GetSystemMetrics(SM_CYSCREEN), vertical);
-}
-
 void SkipVersion(CArchive& archive) { chartix::ReadArchiveVersion(archive); }
 
 }  // namespace
 
 double ConvertUnits(int fromUnits, int toUnits, double value) {
   if (fromUnits == toUnits) return value;
-  const double millimetres = ToMillimetres(fromUnits, value);
+  const double millimetres = TWPlot::ToMillimetres(fromUnits, value);
   switch (toUnits) {
     case kUnitsInches: return millimetres * kMillimetresToInches;
     case kUnitsPoints: return millimetres * kMillimetresToInches * 72.0;
@@ -52,18 +31,12 @@ double ConvertUnits(int fromUnits, int toUnits, double value) {
 }
 
 void PrintSizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
-  SizeToHiMetric(width, height, units, cx, cy);
+  TWPlot::SizeToHiMetric(width, height, units, cx, cy);
 }
 
 void MetafileSizeToHiMetric(double width, double height, int units, double* cx, double* cy) {
-  SizeToHiMetric(width, height, units, cx, cy);
+  TWPlot::SizeToHiMetric(width, height, units, cx, cy);
 }
-
-double HalfScreenMillimetres(int screenPixels, double pixelsPerMillimetre) {
-  return pixelsPerMillimetre > 0 ? screenPixels * 0.5 / pixelsPerMillimetre : 0.0;
-}
-
-int HalfScreenPixels(int screenPixels) { return static_cast<int>(screenPixels * 0.5); }
 
 // --- CPrintOptions
 
@@ -73,7 +46,7 @@ void CPrintOptions::SetDefaults() {
   m_Orientation.Reset();
   m_OutputUnits.Reset();
   m_PrintFullPage = 1;
-  HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
+  TWPlot::HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
 }
 
 bool CPrintOptions::operator==(const CPrintOptions& o) const {
@@ -118,7 +91,7 @@ CMetafileOptions::CMetafileOptions() { SetDefaults(); }
 
 void CMetafileOptions::SetDefaults() {
   m_OutputUnits.Reset();
-  HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
+  TWPlot::HalfScreenSize(&m_OutputWidth, &m_OutputHeight);
 }
 
 bool CMetafileOptions::operator==(const CMetafileOptions& o) const {

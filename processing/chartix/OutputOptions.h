@@ -3,6 +3,7 @@
 // full page, size and its units), the metafile record (size and units) and
 // the image record (JPEG and bitmap sizes in pixels); the conversions of
 // their units and their sizes in hundredths of a millimetre.
+#include "libs/plotroutines/OutputSizes.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/config/Range.h"
 
@@ -10,9 +11,9 @@ class CArchive;
 class CWnd;
 
 // Units of a print or metafile size.
-inline constexpr int kUnitsMillimetres = 0;
-inline constexpr int kUnitsInches = 1;
-inline constexpr int kUnitsPoints = 2;
+using TWPlot::kUnitsInches;
+using TWPlot::kUnitsMillimetres;
+using TWPlot::kUnitsPoints;
 
 // A value in one unit in another: through millimetres, with the factor
 // 0.03937008 to inches (so a round trip through inches is not exact).
@@ -36,8 +37,8 @@ bool TakePixelSize(CWnd* widthBox, CWnd* heightBox, int& width, int& height);
 
 // Half the screen: in millimetres at the screen's pixels per millimetre, and
 // in whole pixels.
-double HalfScreenMillimetres(int screenPixels, double pixelsPerMillimetre);
-int HalfScreenPixels(int screenPixels);
+using TWPlot::HalfScreenMillimetres;
+using TWPlot::HalfScreenPixels;
 
 class CPrintOptions : public TWLXML::IDocObj {
  public:

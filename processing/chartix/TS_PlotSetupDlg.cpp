@@ -2,8 +2,8 @@
 
 #include <cstdio>
 
+#include "libs/plotroutines/TSSetupRows.h"
 #include "platform/builddlg/DynDlg.h"
-#include "platform/calc/VariableTable.h"
 #include "platform/gdi/WindowDC.h"
 #include "platform/utility/EditHelpers.h"
 #include "platform/utility/Help.h"
@@ -18,14 +18,6 @@ enum : UINT {
   IDC_TS_DIGITS = 310, IDC_TS_START = 311,
 };
 constexpr DWORD kButton = WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD kNumberBox = WS_VISIBLE | WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
-
-std::string VariableEntry(int calcID, const char* unit) {
-  const CalcCTD::SCalcData* data = GetCalcData(calcID);
-  char text[128];
-  std::snprintf(text, sizeof text, "%s [%s]", data ? data->name : "", unit);
-  return text;
-}
 
 class CTS_PlotSetupDlg : public CDynDlg {
  public:
@@ -33,32 +25,8 @@ class CTS_PlotSetupDlg : public CDynDlg {
     CBuildDlg b;
     b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | WS_VISIBLE, "TS Plot Setup");
     b.SetMargins(8, 6);
-    const int labelWidth = b.FindExtent("Significant digits (0 - 10)") + 8;
-    struct Row {
-      UINT label;
-      const char* text;
-      UINT control;
-    } rows[] = {{201, "Contour variable", IDC_TS_VARIABLE},      {202, "Starting contour value", IDC_TS_START},
-                {203, "Contour interval", IDC_TS_INTERVAL},      {204, "Significant digits (0 - 10)", IDC_TS_DIGITS},
-                {205, "Points per line (10 - 200)", IDC_TS_POINTS}, {206, "Label position %", IDC_TS_LABEL_POSITION},
-                {207, "Label size (1 - 10)", IDC_TS_LABEL_SIZE},  {208, "Contour line type", IDC_TS_LINE}};
-    UINT previous = 0;
-    for (const Row& row : rows) {
-      b.SetControl(row.label, WC_STATIC, WS_VISIBLE | SS_LEFT, row.text, labelWidth, 10);
-      if (previous == 0) b.SetX(8, row.label), b.SetY(8, row.label);
-      else b.PosBelow(row.label, previous, 6, CBuildDlg::kAlignLeft);
-      previous = row.label;
-      if (row.control == IDC_TS_VARIABLE) {
-        b.SetComboBox(row.control, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                      b.FindExtent(VariableEntry(83, "10^-8 * m^3/Kg").c_str()) + 28, 40);
-      } else if (row.control == IDC_TS_LINE) {
-        b.SetComboBox(row.control, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST,
-                      b.FindMaxExtent(kContourLineTable.texts, kContourLineTable.count) + 20, 48);
-      } else {
-        b.SetControl(row.control, WC_EDIT, kNumberBox, "", 48, 12);
-      }
-      b.PosRight(row.control, row.label, 4, CBuildDlg::kAlignTop);
-    }
+    TWPlot::BuildTSSetupRows(b, {10, 6, WS_VISIBLE | WS_TABSTOP | CBS_DROPDOWNLIST, 40, kContourLineTable.texts,
+                                 kContourLineTable.count, 48});
     b.SetControl(IDC_TS_COLOR, WC_BUTTON, kButton, "Contour line color...", 80, 14);
     b.PosBelow(IDC_TS_COLOR, 208, 10, CBuildDlg::kAlignLeft);
     b.SetControl(IDC_TS_SWATCH, WC_STATIC, WS_VISIBLE | SS_BLACKFRAME, "", 12, 12);
@@ -78,8 +46,8 @@ class CTS_PlotSetupDlg : public CDynDlg {
     CDynDlg::OnInitDialog();
     const CTS_PlotSetup& ts = m_Setup.m_TS_PlotSetup;
     auto* variable = static_cast<CComboBox*>(GetDlgItem(IDC_TS_VARIABLE));
-    variable->AddString(VariableEntry(15, "Kg/m^3").c_str());
-    variable->AddString(VariableEntry(83, "10^-8 * m^3/Kg").c_str());
+    variable->AddString(TWPlot::TSDensityEntry().c_str());
+    variable->AddString(TWPlot::TSSpecificVolumeEntry().c_str());
     variable->SetCurSel(ts.m_Variable);
     TWUtility::DoubleToEdit(ts.m_Start, GetDlgItem(IDC_TS_START), "%g");
     TWUtility::DoubleToEdit(ts.m_Interval, GetDlgItem(IDC_TS_INTERVAL), "%g");

@@ -350,6 +350,15 @@ TEST(ChartTicks, LabelsReadTheValuesTheyStandAt) {
   EXPECT_EQ(ticks.front().text, "14:02");
   EXPECT_EQ(ticks.front().second, "03/05/24");
   EXPECT_EQ(ticks.back().text, "14:06");
+
+  // An axis' number format: its decimals, the thousands grouped; 0 never "-0".
+  tw::chart::AxisScale pressure = Linear(-5000, 0, 1000, true);
+  pressure.decimals = 3;
+  pressure.grouped = true;
+  EXPECT_EQ(TickTexts(pressure), (Texts{"5,000.000", "4,000.000", "3,000.000", "2,000.000", "1,000.000", "0.000"}));
+  EXPECT_EQ(tw::chart::FormatTickValueAs(-1234567.5, 1, true), "-1,234,567.5");
+  EXPECT_EQ(tw::chart::FormatTickValueAs(999, 0, true), "999");
+  EXPECT_EQ(tw::chart::FormatTickValueAs(1234, 2, false), "1234.00");
 }
 
 // A reversed logarithmic axis is given its data negated, like a linear one,

@@ -1,10 +1,10 @@
-#include "processing/chartix/TSRoutines.h"
+#include "libs/plotroutines/TSRoutines.h"
 
 #include <cmath>
 
 #include "tools/seawater/TarnwellCalculator.h"
 
-namespace chartix {
+namespace TWPlot {
 
 double ToTemperature90(double value, int unit) {
   switch (unit) {
@@ -109,4 +109,4 @@ int ComputeContourEndpoints(double value, double tMin, double tMax, double sMin,
   return n;
 }
 
-}  // namespace chartix
+}  // namespace TWPlot
