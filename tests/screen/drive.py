@@ -21,10 +21,12 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 import traceback
 
 HOLD = 0.1  # seconds a button stays pressed, as a hand holds it
+TIMES = 10  # presses of each push button: a window must take every one
 TIMEOUT = 8.0
 
 BIN = ""
@@ -37,8 +39,21 @@ class Failure(Exception):
     pass
 
 
+# The X display of the scenario a thread runs: scenarios run side by side,
+# each on a screen (and with a pointer) of its own.
+LOCAL = threading.local()
+
+
+def display():
+    return getattr(LOCAL, "display", os.environ.get("DISPLAY", ""))
+
+
+def on_display():
+    return dict(os.environ, DISPLAY=display())
+
+
 def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True)
+    subprocess.run(["xdotool", *map(str, args)], check=True, env=on_display())
 
 
 def screenshot(path):
@@ -46,10 +61,10 @@ def screenshot(path):
     try:
         from PIL import ImageGrab
 
-        ImageGrab.grab(xdisplay=os.environ.get("DISPLAY")).save(path)
+        ImageGrab.grab(xdisplay=display()).save(path)
     except Exception:
         with open(path[:-4] + ".xwd", "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False)
+            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
 
 
 def plain(text):
@@ -73,6 +88,8 @@ class Entry:
             self.enabled = fields[3] == "1"
             self.checked = fields[4] == "1"
             self.text = fields[5] if len(fields) > 5 else ""
+        # The clicks the screen handed to the model, for a button clicked since it was made.
+        self.clicks = int(fields[6]) if len(fields) > 6 else 0
         self.x, self.y, self.w, self.h = x, y, w, h
 
     @property
@@ -95,7 +112,7 @@ class Program:
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         self.map = os.path.join(self.folder, "screen-map.txt")
-        self.env = dict(os.environ)
+        self.env = on_display()
         home = os.path.join(self.folder, "home")
         # A home of its own: the known folders of a first start.
         self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map)
@@ -122,12 +139,28 @@ class Program:
         return os.path.join(self.folder, *parts)
 
     # What is on the screen.
+    def maps(self):
+        """The program's screen map, and those of the programs it started
+        (named with their process id after it) while they run."""
+        found = [self.map]
+        prefix = os.path.basename(self.map) + "."
+        for name in os.listdir(self.folder):
+            if name.startswith(prefix) and name[len(prefix):].isdigit():
+                try:
+                    os.kill(int(name[len(prefix):]), 0)
+                    found.append(os.path.join(self.folder, name))
+                except (ProcessLookupError, PermissionError):
+                    pass
+        return found
+
     def entries(self):
-        try:
-            with open(self.map, encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
-        except FileNotFoundError:
-            return []
+        lines = []
+        for path in self.maps():
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    lines += f.read().splitlines()
+            except FileNotFoundError:
+                pass
         out, window = [], None
         for line in lines:
             fields = line.split("\t")
@@ -317,6 +350,40 @@ def answer_setup_question(p, answer):
     p.ended()
 
 
+def ends_each_time(p, title, names, times=TIMES):
+    """The program started `times` times over; a press on its window's button
+    of `names` (Cancel, or Exit) ends it each time, as it does headless."""
+    for _ in range(times):
+        p.start()
+        p.window(title)
+        p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain in names],
+                       f"the {names[0]} button")[0])
+        answer_setup_question(p, "No")
+
+
+def process_each_time(p, title, produced, times=TIMES):
+    """Start Process pressed `times` times over: each run writes the output
+    anew; the question about an output that exists is answered Yes by hand."""
+    def written():
+        try:
+            info = os.stat(produced)
+            return info.st_ino, info.st_mtime_ns
+        except FileNotFoundError:
+            return None
+    for n in range(times):
+        was = written()
+        p.click("button", "Start Process", title)
+
+        def done():
+            asked = [e for e in p.entries() if e.kind == "button" and e.window == "Output File Already Exists"
+                     and e.plain == "Yes"]
+            if asked:
+                p.press(asked[0])
+                p.wait(lambda: "Output File Already Exists" not in p.windows(), "the question closing")
+            return written() not in (None, was)
+        p.wait(done, f"the output of run {n + 1} of {times}")
+
+
 def about_box(p, bar_item, item, title):
     """Help's About command opens its box, and OK closes it."""
     p.menu(bar_item, item)
@@ -384,11 +451,12 @@ def window_filter(name="window-filter"):
         p.gone(title)
         p.click("tab", "File Setup")
         about_box(p, "Help", "About Window Filter...", "About Window Filter")
-        p.click("button", "Start Process")
         produced = os.path.join(out, "in.cnv")
-        p.wait(lambda: os.path.exists(produced), "output file")
+        process_each_time(p, "Window Filter", produced)
         # The filter set above changed the setup: it is kept for the run below.
         press_exit(p, "Window Filter", keep=True)
+        ends_each_time(p, "Window Filter", ("Cancel",))
+        ends_each_time(p, "Window Filter", EXITS)
     finally:
         p.stop()
     # The same setup run unattended writes the same data.
@@ -417,50 +485,68 @@ def menus(p, window):
         p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {top.plain} menu closing")
 
 
-def select_dialogs(p, window, times):
-    """Each Select... button of the page opens its file or folder dialog,
-    `times` times over, and Escape closes it."""
-    buttons = [e for e in p.entries()
-               if e.kind == "button" and e.plain == "Select..." and e.window == window and e.enabled]
-    if not buttons:
-        raise Failure(f"{window!r} has no Select... button")
-    for button in buttons:
-        for _ in range(times):
-            before = set(p.windows())
-            p.press(button)
-            # Qt's own file dialog runs its own loop: it is found on the X server by its title.
-            opened = p.wait(lambda: set(p.windows()) - before or x_dialogs(before), "a file or folder dialog")
-            p.key("Escape")
-            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{opened} closing")
-
-
 def x_dialogs(known):
     """Titles of shown X windows that are not `known` windows of the program."""
     # One xdotool for all: the search's windows named in turn (%@).
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
-                       capture_output=True, text=True)
+                       capture_output=True, text=True, env=on_display())
     return {t.strip() for t in r.stdout.splitlines() if t.strip() and t.strip() not in known and t.strip() != "Openbox"}
 
 
-def press_each_button(p, window, skip=("Start Process", "Cancel")):
-    """Presses every enabled push button of `window` in turn; a dialog or box
-    one opens (the program's, or Qt's file dialog) is closed with Escape.
-    The window must still be there after each. Exit (Save & Exit once the
-    setup changed) is never pressed."""
+def press_each_button(p, window, skip=("Start Process", "Cancel"), times=TIMES):
+    """Presses every enabled push button of `window` `times` times over. Each
+    press must be taken (the screen map counts the clicks the screen handed
+    to the model) and open what the first press opened (the program's dialog
+    or box, or Qt's file dialog), which is then closed by its own button or
+    Escape; the window must still be there after each. Exit (Save & Exit once
+    the setup changed) is never pressed."""
     for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
         if button.plain in skip or button.plain in EXITS:
             continue
-        before = set(p.windows())
-        p.press(button)
-        end = time.monotonic() + 0.6
-        opened = set()
-        while time.monotonic() < end and not opened:
-            p.check_alive()
-            opened = (set(p.windows()) - before) | x_dialogs(before)
-            time.sleep(0.05)
-        print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-        close_opened(p, before)
-        p.find("window", window, timeout=2)
+        first = None
+        for n in range(times):
+            before, opened = press_taken(p, button, first)
+            if first is None:
+                first = opened
+                print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+            elif opened != first:
+                p.shoot()
+                raise Failure(f"press {n + 1} of {times} on {button.plain!r} of {window!r} opened "
+                              f"{sorted(opened) or 'nothing'}, the first {sorted(first) or 'nothing'}")
+            close_opened(p, before)
+            p.find("window", window, timeout=2)
+
+
+def same_button(p, button):
+    """`button` as the screen map shows it now (by its window, identifier and place)."""
+    for e in p.entries():
+        if e.kind == "button" and e.window == button.window and e.id == button.id and (e.x, e.y) == (button.x, button.y):
+            return e
+    return None
+
+
+def press_taken(p, button, expected=None):
+    """A press on `button`, which the program must have taken (unless the
+    press took the button away); returns the windows shown before and those
+    the press opened. With `expected` (what an earlier press opened) it waits
+    for those; else it looks a while for whatever opens."""
+    before = set(p.windows())
+    now = p.wait(lambda: same_button(p, button), f"button {button.plain!r}")
+    p.press(now)
+    p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
+           f"the click on {button.plain!r} reaching the program")
+    opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    if expected:
+        return before, p.wait(lambda: opened() if opened() >= expected else None,
+                              f"{sorted(expected)} after {button.plain!r}")
+    # A dialog is made by the click's handler: it shows within moments, even on a loaded machine.
+    end = time.monotonic() + (1.0 if expected is None else 0.3)
+    found = set()
+    while time.monotonic() < end and not found:
+        p.check_alive()
+        found = opened()
+        time.sleep(0.05)
+    return before, found
 
 
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
@@ -477,22 +563,31 @@ def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
 
 def close_opened(p, before):
     """Closes what an action opened over the `before` windows: a pull-down
-    left open by Escape, a dialog or box by Escape, a window that Escape does
-    not close (a modeless one) by its Cancel, Close or OK button."""
+    left open by Escape, a window of the program by a press on its Cancel,
+    Close or OK button (so the dialogs' buttons are worked by hand too) or
+    its menu bar's Close, a box without them and Qt's file dialog by Escape."""
     while [e for e in p.entries() if e.kind == "popup"]:
         p.key("Escape")
     opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
-    if not opened():
-        return
-    p.key("Escape")
-    end = time.monotonic() + 1.5
-    while time.monotonic() < end and opened():
-        time.sleep(0.05)
-    for title in sorted(set(p.windows()) - before):
-        for text in ("Cancel", "Close", "OK"):
-            if [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain == text]:
-                p.click("button", text, title)
-                break
+    for _ in range(6):
+        now = opened()
+        if not now:
+            return
+        # The window opened last is the one in front (a box over its dialog).
+        front = [w for w in p.windows() if w in now][-1:]
+        closers = ("Cancel", "Close", "OK")
+        buttons = sorted((e for e in p.entries() if e.kind == "button" and e.window in front and e.enabled
+                          and e.plain in closers), key=lambda e: closers.index(e.plain))
+        # A window of its own (the suite's file viewer) closes from its menu bar.
+        leave = [e for e in p.entries() if e.kind == "menubar" and e.window in front
+                 and e.plain in ("Exit without saving", "Close")]
+        if buttons or leave:
+            p.press((buttons or leave)[0])
+        else:
+            p.key("Escape")
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end and opened() == now:
+            time.sleep(0.05)
     p.wait(lambda: not opened(), f"{sorted(opened())} closing")
 
 
@@ -582,20 +677,23 @@ def processing_module(name, program, module, title, about, configuration=None, r
         p.click("button", "Cancel", log)
         p.gone(log)
         about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
-        p.click("button", "Start Process", title)
         if refusal:
-            # A setup with nothing to do is refused, in a box here and on standard error unattended.
-            p.window(refusal)
-            p.click("button", "OK", refusal)
-            p.gone(refusal)
-            if then:
-                # The window offers the choice it lacked; cancelled, nothing is written.
-                p.window(then)
-                p.click("button", "Cancel", then)
-                p.gone(then)
+            for _ in range(TIMES):
+                p.click("button", "Start Process", title)
+                # A setup with nothing to do is refused, in a box here and on standard error unattended.
+                p.window(refusal)
+                p.click("button", "OK", refusal)
+                p.gone(refusal)
+                if then:
+                    # The window offers the choice it lacked; cancelled, nothing is written.
+                    p.window(then)
+                    p.click("button", "Cancel", then)
+                    p.gone(then)
         else:
-            p.wait(lambda: os.path.exists(produced), "output file")
+            process_each_time(p, title, produced)
         press_exit(p, title)
+        ends_each_time(p, title, ("Cancel",))
+        ends_each_time(p, title, EXITS)
     finally:
         p.stop()
     again = p.file("unattended")
@@ -627,20 +725,22 @@ def derive(name):
 
 @scenario
 def data_conversion(name):
-    """Data Conversion: every Select... opens its dialog 10 times of 10, the
-    menus open, About, Cancel ends the program."""
+    """Data Conversion: every push button of every page (each Select... opens
+    its file or folder dialog, Start Process without input files says so),
+    10 times of 10; the menus open, About; Cancel and Exit end the program."""
     p = Program("UnitizeCmd", name, modules=["Unitize"])
     try:
         p.start()
         dismiss_first_run(p)
         title = "Data Conversion"
         p.window(title)
-        select_dialogs(p, title, 10)
-        press_buttons_on_every_page(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
+        press_buttons_on_every_page(p, title, skip=("Cancel",))
         menus(p, title)
         about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
         choose_each_menu_item(p, title)
         exit_by_menu(p, title)
+        ends_each_time(p, title, ("Cancel",))
+        ends_each_time(p, title, EXITS)
     finally:
         p.stop()
 
@@ -695,13 +795,22 @@ def chartix(name):
         choose_each_menu_item(p, "Chartix View")
         p.menu("Output", "Exit", "Chartix View")
         p.gone("Chartix View")
+        # Start Process opens the plot window each time of ten.
+        for _ in range(TIMES - 1):
+            p.click("button", "Start Process", "Chartix")
+            p.window("Chartix View")
+            p.menu("Output", "Exit", "Chartix View")
+            p.gone("Chartix View")
         press_exit(p, "Chartix")
+        ends_each_time(p, "Chartix", ("Cancel",))
+        ends_each_time(p, "Chartix", EXITS)
     finally:
         p.stop()
 
 
 def active_window():
-    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
+                       env=on_display())
     return r.stdout.strip()
 
 
@@ -762,6 +871,7 @@ def seawater_calculator(name):
         press_buttons_on_every_page(p, title, skip=("Exit", "Report"))
         p.click("button", "Exit", title)
         p.ended()
+        ends_each_time(p, title, ("Exit",), TIMES - 1)
     finally:
         p.stop()
 
@@ -780,18 +890,26 @@ def endurance_wizard(name):
     try:
         p.start()
         p.window("Power Calculator")
-        press_each_button(p, "Power Calculator", skip=("Cancel", "Next >", "< Back"))
+        moves = ("Cancel", "Next >", "< Back", "Finish")
         p.click("radio", "TWL 83")
         p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
         pages = []
         for _ in range(12):
             caption, page = wizard_page(p)
             pages.append((caption, page))
+            press_each_button(p, caption, skip=moves)
             nxt = [e for e in p.entries() if e.kind == "button" and e.id == 12324 and e.enabled]
             if not nxt:
                 break
             p.press(nxt[0])
             p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+            if len(pages) == 1:
+                # Back and Next, ten times of ten each, between the first two pages.
+                for _ in range(TIMES):
+                    p.click("button", "< Back", wizard_page(p)[0])
+                    p.wait(lambda: wizard_page(p)[1] == page, "the first page again")
+                    p.click("button", "Next >", wizard_page(p)[0])
+                    p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r} again")
         print("        pages:", pages, file=p.log, flush=True)
         if len(pages) < 3:
             raise Failure(f"Next went through only {pages}")
@@ -799,6 +917,7 @@ def endurance_wizard(name):
         p.wait(lambda: wizard_page(p)[1] == pages[-2][1], "the page before")
         p.click("button", "Cancel", wizard_page(p)[0])
         p.ended()
+        ends_each_time(p, "Power Calculator", ("Cancel",), TIMES - 1)
     finally:
         p.stop()
 
@@ -837,24 +956,53 @@ def recorder_plotter(name):
         p.stop()
 
 
+# About how long each scenario takes, in seconds, on a loaded machine.
+LENGTH = dict(chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=60,
+              endurance_wizard=60, recorder_plotter=25, launcher=20)
+
+
+def run(fn, failed, lock):
+    name = fn.__name__.replace("_", "-")
+    started = time.monotonic()
+    try:
+        fn(name)
+        line = f"passed  {name} ({time.monotonic() - started:.1f} s)"
+    except Exception as e:
+        detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+        line = f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}"
+        with lock:
+            failed.append(name)
+    with lock:
+        print(line, flush=True)
+
+
 def main():
+    """The scenarios wanted, side by side, one at a time on each display of
+    TW_SCREEN_DISPLAY_LIST (a space-separated list; else DISPLAY alone)."""
     global BIN, WORK
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     wanted = set(sys.argv[3:])
     os.makedirs(WORK, exist_ok=True)
-    failed = []
-    for fn in SCENARIOS:
-        name = fn.__name__.replace("_", "-")
-        if wanted and name not in wanted:
-            continue
-        started = time.monotonic()
-        try:
-            fn(name)
-            print(f"passed  {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        except Exception as e:
-            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-            print(f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}", flush=True)
-            failed.append(name)
+    # The longest first, so that the displays finish together.
+    todo = sorted((fn for fn in SCENARIOS if not wanted or fn.__name__.replace("_", "-") in wanted),
+                  key=lambda fn: -LENGTH.get(fn.__name__, 0))
+    displays = os.environ.get("TW_SCREEN_DISPLAY_LIST", "").split() or [os.environ.get("DISPLAY", "")]
+    failed, lock = [], threading.Lock()
+
+    def worker(screen):
+        LOCAL.display = screen
+        while True:
+            with lock:
+                if not todo:
+                    return
+                fn = todo.pop(0)
+            run(fn, failed, lock)
+
+    threads = [threading.Thread(target=worker, args=(d,)) for d in displays]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
     print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
     return 1 if failed else 0
 
