@@ -83,6 +83,8 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     if (!kind) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     QString text = button ? button->text() : model ? gdi::DecodeText(model->text.data(), int(model->text.size())) : "";
+    // A tool button that shows a picture is named by its tip.
+    if (button && text.isEmpty()) text = button->toolTip();
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
     const bool checked = button ? button->isChecked() : false;

@@ -500,7 +500,16 @@ def press_each_button(p, window, skip=("Start Process", "Cancel"), times=TIMES):
     or box, or Qt's file dialog), which is then closed by its own button or
     Escape; the window must still be there after each. Exit (Save & Exit once
     the setup changed) is never pressed."""
-    for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
+    press_each_of(p, window, "button", skip, times)
+
+
+def press_each_tool(p, window, times=TIMES):
+    """press_each_button for the buttons of `window`'s tool bar."""
+    press_each_of(p, window, "tool", (), times)
+
+
+def press_each_of(p, window, kind, skip, times):
+    for button in [e for e in p.entries() if e.kind == kind and e.window == window and e.enabled]:
         if button.plain in skip or button.plain in EXITS:
             continue
         first = None
@@ -520,7 +529,7 @@ def press_each_button(p, window, skip=("Start Process", "Cancel"), times=TIMES):
 def same_button(p, button):
     """`button` as the screen map shows it now (by its window, identifier and place)."""
     for e in p.entries():
-        if e.kind == "button" and e.window == button.window and e.id == button.id and (e.x, e.y) == (button.x, button.y):
+        if e.kind == button.kind and e.window == button.window and e.id == button.id and (e.x, e.y) == (button.x, button.y):
             return e
     return None
 
@@ -533,8 +542,10 @@ def press_taken(p, button, expected=None):
     before = set(p.windows())
     now = p.wait(lambda: same_button(p, button), f"button {button.plain!r}")
     p.press(now)
-    p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
-           f"the click on {button.plain!r} reaching the program")
+    if button.kind == "button":
+        # A tool bar's buttons are made anew as it changes: only a push button counts its clicks.
+        p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
+               f"the click on {button.plain!r} reaching the program")
     opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
     if expected:
         return before, p.wait(lambda: opened() if opened() >= expected else None,
@@ -854,6 +865,8 @@ def seawater_calculator(name):
     """The seawater calculator: a value typed into an edit and Calculate
     give the result the library gives; both tabs; Exit ends it."""
     p = Program("ReckonaII", name)
+    # Report writes its file to the temporary folder the system names, for the viewer.
+    p.env["TMP"] = p.file("home", "tmp")
     try:
         p.start()
         title = "Reckona III"
@@ -868,7 +881,7 @@ def seawater_calculator(name):
         p.click("tab", "TEOS-10 (Absolute Salinity)")
         p.wait(lambda: p.find("tab", "TEOS-10 (Absolute Salinity)").checked, "the TEOS-10 page")
         p.click("tab", "EOS-80 (Practical Salinity)")
-        press_buttons_on_every_page(p, title, skip=("Exit", "Report"))
+        press_buttons_on_every_page(p, title, skip=("Exit",))
         p.click("button", "Exit", title)
         p.ended()
         ends_each_time(p, title, ("Exit",), TIMES - 1)
@@ -885,7 +898,8 @@ def wizard_page(p):
 @scenario
 def endurance_wizard(name):
     """The endurance wizard: a model chosen, Next through its pages to the
-    end (the caption naming each page) and Back, as headless; Cancel ends it."""
+    end (the caption naming each page) and Back, as headless, each page's
+    buttons pressed; Cancel, and the last page's Exit, end it."""
     p = Program("LonghaulEstimator", name)
     try:
         p.start()
@@ -918,6 +932,18 @@ def endurance_wizard(name):
         p.click("button", "Cancel", wizard_page(p)[0])
         p.ended()
         ends_each_time(p, "Power Calculator", ("Cancel",), TIMES - 1)
+        # The last page's Exit ends it, ten times of ten.
+        for _ in range(TIMES):
+            p.start()
+            p.window("Power Calculator")
+            p.click("radio", "TWL 83")
+            p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
+            for _ in range(len(pages) - 1):
+                page = wizard_page(p)[1]
+                p.press(p.find("button", id=12324))
+                p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+            p.click("button", "Exit", wizard_page(p)[0])
+            p.ended()
     finally:
         p.stop()
 
@@ -942,11 +968,7 @@ def recorder_plotter(name):
         numbered = [e.text for e in tools if e.text.isdigit()]
         if numbered:
             raise Failure(f"tool buttons show command numbers: {numbered}")
-        for _ in range(10):
-            p.click("tool", "Configure Plot")
-            p.window("Configure Plot")
-            p.click("button", "Cancel", "Configure Plot")
-            p.gone("Configure Plot")
+        press_each_tool(p, main)
         menus(p, main)
         about_box(p, "Help", "About Plot83...", "About Plot83")
         choose_each_menu_item(p, main)
