@@ -979,8 +979,8 @@ def recorder_plotter(name):
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=60,
-              endurance_wizard=60, recorder_plotter=25, launcher=20)
+LENGTH = dict(chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+              endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 
 def run(fn, failed, lock):
