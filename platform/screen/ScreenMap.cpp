@@ -44,7 +44,7 @@ void Line(std::string& out, const char* kind, int id, const QWidget* widget, con
   out += std::string(kind) + "\t" + std::to_string(id) + "\t" + Rect(widget, local) + "\t" + (enabled ? "1" : "0") +
          "\t" + (checked ? "1" : "0") + "\t" + Clean(text);
   if (const QVariant clicks = widget->property(kClicksProperty); clicks.isValid())
-    out += "\t" + std::to_string(clicks.toInt());
+    out += "\t" + std::to_string(clicks.toInt()) + "\t" + std::to_string(widget->property(kHandledProperty).toInt());
   out += "\n";
 }
 

@@ -19,12 +19,15 @@ namespace tw::screen {
 // One line per window and per control:
 //   window <TAB> title <TAB> x y w h
 //   <kind> <TAB> id <TAB> x y w h <TAB> enabled <TAB> checked <TAB> text
-// and, for a button clicked since it was made, a last field: the clicks the
-// screen handed to the model (kClicksProperty); the rectangle in screen pixels; `hwndOf` names the
+// and, for a button clicked since it was made, two more: the clicks the
+// screen handed to the model (kClicksProperty) and those whose handler has
+// returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the
 // window of the window layer that a widget shows (nullptr for Qt's own
 // widgets).
 // The property of a button's widget that counts the clicks it handed on.
 inline constexpr const char* kClicksProperty = "twClicks";
+// The property that counts the clicks whose handler has returned.
+inline constexpr const char* kHandledProperty = "twHandled";
 
 std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf);
 

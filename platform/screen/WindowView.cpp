@@ -590,10 +590,13 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       QObject::connect(b, &QAbstractButton::clicked, b, [b, hwnd, syncing, after] {
         if (syncing()) return;
         // The clicks handed to the control, counted before its handler runs
-        // (which may hold a dialog open): the screen map shows them, so a
-        // test can tell a click taken from one the screen lost.
+        // (which may hold a dialog open) and again once it returned: the
+        // screen map shows both, so a test can tell a click taken from one
+        // the screen lost, and a handler at work from one that is done.
         b->setProperty(kClicksProperty, b->property(kClicksProperty).toInt() + 1);
+        const QPointer<QAbstractButton> still(b);
         mfc::Click(hwnd);
+        if (still) still->setProperty(kHandledProperty, still->property(kHandledProperty).toInt() + 1);
         after();
       });
       made = b;

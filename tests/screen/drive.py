@@ -88,8 +88,10 @@ class Entry:
             self.enabled = fields[3] == "1"
             self.checked = fields[4] == "1"
             self.text = fields[5] if len(fields) > 5 else ""
-        # The clicks the screen handed to the model, for a button clicked since it was made.
+        # The clicks the screen handed to the model, and those whose handler
+        # has returned, for a button clicked since it was made.
         self.clicks = int(fields[6]) if len(fields) > 6 else 0
+        self.handled = int(fields[7]) if len(fields) > 7 else 0
         self.x, self.y, self.w, self.h = x, y, w, h
 
     @property
@@ -538,26 +540,40 @@ def press_taken(p, button, expected=None):
     """A press on `button`, which the program must have taken (unless the
     press took the button away); returns the windows shown before and those
     the press opened. With `expected` (what an earlier press opened) it waits
-    for those; else it looks a while for whatever opens."""
+    for those; else for the click's handler to return or a window to open."""
     before = set(p.windows())
     now = p.wait(lambda: same_button(p, button), f"button {button.plain!r}")
     p.press(now)
-    if button.kind == "button":
-        # A tool bar's buttons are made anew as it changes: only a push button counts its clicks.
-        p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
-               f"the click on {button.plain!r} reaching the program")
     opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    if button.kind != "button":
+        # A tool bar's buttons are made anew as it changes and count no
+        # clicks: what a press opens is looked for a while (a dialog is made
+        # by the click's handler, so it shows within moments).
+        if expected:
+            return before, p.wait(lambda: opened() if opened() >= expected else None,
+                                  f"{sorted(expected)} after {button.plain!r}")
+        end = time.monotonic() + (1.0 if expected is None else 0.3)
+        found = set()
+        while time.monotonic() < end and not found:
+            p.check_alive()
+            found = opened()
+            time.sleep(0.05)
+        return before, found
+    p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
+           f"the click on {button.plain!r} reaching the program")
     if expected:
         return before, p.wait(lambda: opened() if opened() >= expected else None,
                               f"{sorted(expected)} after {button.plain!r}")
-    # A dialog is made by the click's handler: it shows within moments, even on a loaded machine.
-    end = time.monotonic() + (1.0 if expected is None else 0.3)
-    found = set()
-    while time.monotonic() < end and not found:
-        p.check_alive()
+
+    def settled():
+        # A dialog the handler holds open, or the handler returned with
+        # whatever it opened (a window of its own) shown.
         found = opened()
-        time.sleep(0.05)
-    return before, found
+        e = same_button(p, button)
+        if found or e is None or e.handled > now.handled:
+            return (found or opened(),)
+        return None
+    return before, p.wait(settled, f"the handler of {button.plain!r} returning")[0]
 
 
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
