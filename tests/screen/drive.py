@@ -785,6 +785,10 @@ def chartix(name):
         p.start("/I" + data, "/O" + p.folder)
         p.window("Chartix")
         press_buttons_on_every_page(p, "Chartix")
+        # A choice of a drop-down list, and back: the File Setup page's "Output to".
+        output_to = p.find("combo", id=317, window="Chartix")
+        choose_in_list(p, output_to, "Down")
+        choose_in_list(p, output_to, "Up", output_to.text)
         tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
         for tab in ("Plot Setup", "File Setup"):
             p.click("tab", tab)
@@ -833,6 +837,21 @@ def chartix(name):
         ends_each_time(p, "Chartix", EXITS)
     finally:
         p.stop()
+
+
+def choose_in_list(p, combo, key, expected=None):
+    """Opens the drop-down list `combo` with a press, moves its choice with
+    `key` and takes it with Return: the control then shows the model's
+    choice, another than before (or `expected`)."""
+    was = p.find("combo", id=combo.id, window=combo.window).text
+    shown = len(p.windows())
+    p.press(combo)
+    # The list drops down in a window of its own, without a title.
+    p.wait(lambda: len(p.windows()) > shown, f"the list of {combo.text!r}")
+    p.key(key, "Return")
+    p.wait(lambda: len(p.windows()) == shown, f"the list of {combo.text!r} closing")
+    p.wait(lambda: (lambda now: now != was and (expected is None or now == expected))(
+        p.find("combo", id=combo.id, window=combo.window).text), f"the choice in {combo.text!r} after {key}")
 
 
 def active_window():
