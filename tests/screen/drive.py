@@ -4,14 +4,18 @@
 Each scenario starts a program on the display named by DISPLAY (an Xvfb with
 a window manager, from scripts/test-screen.sh), reads what is on its screen
 from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
-real input events through xdotool at human timing: a press held 100 ms on
-every push button of every page of a main window, every item of its menu
-bar chosen (Exit last; a program of its own, as the launcher's modules,
-is not started), keys typed. It checks
-what happened against what the same actions do headless (the output files
-an unattended run writes, the next window, the model's state) and that the
-program did not crash. A failed check leaves a screenshot in the scenario's
-folder.
+real input events through xdotool at human timing: a press held 100 ms, ten
+times over, on every push button of every page of a main window and of its
+tool bar (each press must reach the program, as the map's click counts
+show, and open what the first opened; the dialogs opened are closed by
+their own buttons), Start Process, Cancel and Exit ten times each, every
+item of its menu bar chosen (Exit last; a program of its own, as the
+launcher's modules, is not started), keys typed, a drop-down list's choice.
+It checks what happened against what the same actions do headless (the
+output files an unattended run writes, the next window, the model's state)
+and that the program did not crash. A failed check leaves a screenshot in
+the scenario's folder. The scenarios run side by side, one on each display
+of TW_SCREEN_DISPLAY_LIST.
 
     drive.py <bin folder> <work folder> [scenario ...]
 """
