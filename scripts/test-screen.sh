@@ -4,7 +4,8 @@
 # program with real input events at a person's pace (xdotool) and checks it
 # does what it does headless. Failures leave screenshots beside each
 # scenario's output in <build>/screen-tests/. Where no X server can be
-# started the pass is skipped, and says so.
+# started the pass is skipped, and says so. TW_SCREEN_DISPLAYS: how many
+# displays the scenarios share out (4).
 #   scripts/test-screen.sh [scenario ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,41 +19,56 @@ for tool in Xvfb openbox xdotool; do
   fi
 done
 
-xvfb=""
-wm=""
+# Scenarios run side by side, each on a display (and pointer) of its own:
+# TW_SCREEN_DISPLAYS of them (4 unless told).
+screens=${TW_SCREEN_DISPLAYS:-4}
+pids=()
 cleanup() {
-  [[ -n $wm ]] && kill "$wm" 2> /dev/null || true
-  [[ -n $xvfb ]] && kill "$xvfb" 2> /dev/null || true
+  for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done
   wait 2> /dev/null || true
 }
 trap cleanup EXIT
-# A display of our own: the first free number from 77 on where Xvfb starts.
-display=77
-for _ in $(seq 10); do
-  while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
-  Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
-  xvfb=$!
-  export DISPLAY=":$display"
-  for _ in $(seq 50); do
-    xdotool getmouselocation > /dev/null 2>&1 && break
-    kill -0 "$xvfb" 2> /dev/null || break
-    sleep 0.1
+# A display of our own: the next free number from 77 on where Xvfb starts.
+start_display() {
+  local display=$1 xvfb
+  for _ in $(seq 10); do
+    while [[ -e /tmp/.X$display-lock ]]; do display=$((display + 1)); done
+    Xvfb ":$display" -screen 0 1280x1024x24 -nolisten tcp > /dev/null 2>&1 &
+    xvfb=$!
+    for _ in $(seq 50); do
+      DISPLAY=":$display" xdotool getmouselocation > /dev/null 2>&1 && break
+      kill -0 "$xvfb" 2> /dev/null || break
+      sleep 0.1
+    done
+    if DISPLAY=":$display" xdotool getmouselocation > /dev/null 2>&1; then
+      pids+=("$xvfb")
+      DISPLAY=":$display" openbox > /dev/null 2>&1 &
+      pids+=($!)
+      started=$display
+      return 0
+    fi
+    kill "$xvfb" 2> /dev/null || true
+    wait "$xvfb" 2> /dev/null || true
+    display=$((display + 1))
   done
-  xdotool getmouselocation > /dev/null 2>&1 && break
-  kill "$xvfb" 2> /dev/null || true
-  wait "$xvfb" 2> /dev/null || true
-  xvfb=""
-  display=$((display + 1))
+  return 1
+}
+displays=()
+next=77
+for _ in $(seq "$screens"); do
+  start_display "$next" || break
+  displays+=(":$started")
+  next=$((started + 1))
 done
-if [[ -z $xvfb ]] || ! xdotool getmouselocation > /dev/null 2>&1; then
-  echo "== SKIPPED: no X server could be started on $DISPLAY"
+if [[ ${#displays[@]} == 0 ]]; then
+  echo "== SKIPPED: no X server could be started"
   exit 0
 fi
-openbox > /dev/null 2>&1 &
-wm=$!
 sleep 0.5
+export DISPLAY=${displays[0]}
+export TW_SCREEN_DISPLAY_LIST="${displays[*]}"
 
-echo "== driving the windowed programs on $DISPLAY (Xvfb, openbox)"
+echo "== driving the windowed programs on ${displays[*]} (Xvfb, openbox)"
 rm -rf "$WORK"
 # Debian's own Python: it has Pillow, for the screenshots.
 PYTHON=/usr/bin/python3

@@ -16,10 +16,12 @@
 #include <QTreeWidget>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Files.h"
+#include "platform/os/Process.h"
 
 namespace tw::screen {
 namespace {
@@ -40,7 +42,10 @@ std::string Rect(const QWidget* widget, const QRect& local) {
 void Line(std::string& out, const char* kind, int id, const QWidget* widget, const QRect& local, bool enabled,
           bool checked, const QString& text) {
   out += std::string(kind) + "\t" + std::to_string(id) + "\t" + Rect(widget, local) + "\t" + (enabled ? "1" : "0") +
-         "\t" + (checked ? "1" : "0") + "\t" + Clean(text) + "\n";
+         "\t" + (checked ? "1" : "0") + "\t" + Clean(text);
+  if (const QVariant clicks = widget->property(kClicksProperty); clicks.isValid())
+    out += "\t" + std::to_string(clicks.toInt()) + "\t" + std::to_string(widget->property(kHandledProperty).toInt());
+  out += "\n";
 }
 
 const char* KindOf(const QWidget* w) {
@@ -78,6 +83,8 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     if (!kind) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     QString text = button ? button->text() : model ? gdi::DecodeText(model->text.data(), int(model->text.size())) : "";
+    // A tool button that shows a picture is named by its tip.
+    if (button && text.isEmpty()) text = button->toolTip();
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
     const bool checked = button ? button->isChecked() : false;
@@ -117,9 +124,21 @@ std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf) {
   return out;
 }
 
+const std::string& ScreenMapFile() {
+  static const std::string file = [] {
+    const char* path = std::getenv("TW_SCREEN_MAP");
+    if (!path || !*path) return std::string();
+    // The programs this one starts inherit the variable: they know by this one that they were started.
+    const bool started = std::getenv("TW_SCREEN_MAP_PARENT") != nullptr;
+    ::setenv("TW_SCREEN_MAP_PARENT", std::to_string(GetCurrentProcessId()).c_str(), 1);
+    return started ? std::string(path) + "." + std::to_string(GetCurrentProcessId()) : std::string(path);
+  }();
+  return file;
+}
+
 void UpdateScreenMap(const std::function<HWND(const QWidget*)>& hwndOf) {
-  static const char* path = std::getenv("TW_SCREEN_MAP");
-  if (!path || !*path) return;
+  const std::string& path = ScreenMapFile();
+  if (path.empty()) return;
   static std::string last;
   std::string now = DescribeScreen(hwndOf);
   if (now == last) return;
@@ -127,6 +146,10 @@ void UpdateScreenMap(const std::function<HWND(const QWidget*)>& hwndOf) {
   os::StagedFile file;
   if (!file.Open(path)) return;
   if (std::fwrite(now.data(), 1, now.size(), file.Get()) == now.size() && file.Commit()) last = std::move(now);
+}
+
+void RemoveScreenMap() {
+  if (!ScreenMapFile().empty()) std::remove(ScreenMapFile().c_str());
 }
 
 }  // namespace tw::screen

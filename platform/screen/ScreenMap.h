@@ -19,12 +19,28 @@ namespace tw::screen {
 // One line per window and per control:
 //   window <TAB> title <TAB> x y w h
 //   <kind> <TAB> id <TAB> x y w h <TAB> enabled <TAB> checked <TAB> text
-// with the rectangle in screen pixels; `hwndOf` names the window of the
-// window layer that a widget shows (nullptr for Qt's own widgets).
+// and, for a button clicked since it was made, two more: the clicks the
+// screen handed to the model (kClicksProperty) and those whose handler has
+// returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the
+// window of the window layer that a widget shows (nullptr for Qt's own
+// widgets).
+// The property of a button's widget that counts the clicks it handed on.
+inline constexpr const char* kClicksProperty = "twClicks";
+// The property that counts the clicks whose handler has returned.
+inline constexpr const char* kHandledProperty = "twHandled";
+
 std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf);
 
-// Writes DescribeScreen to the file TW_SCREEN_MAP names when it changed;
-// nothing without the variable.
+// The file this process keeps its map in: the one TW_SCREEN_MAP names, or
+// for a program another one started (a viewer a window opens) that name
+// with ".<process id>" after it, so that the two do not overwrite each
+// other's; empty without the variable.
+const std::string& ScreenMapFile();
+
+// Writes DescribeScreen to ScreenMapFile when it changed.
 void UpdateScreenMap(const std::function<HWND(const QWidget*)>& hwndOf);
+
+// Removes this process's map as its windows go for good.
+void RemoveScreenMap();
 
 }  // namespace tw::screen

@@ -377,7 +377,7 @@ bool StartOnScreen() {
   state->timer = SetTimer(nullptr, 0, 15, CALLBACK_Pump);
   running = state;
   state->renderer->Refresh();
-  if (const char* map = std::getenv("TW_SCREEN_MAP"); map && *map) {
+  if (!ScreenMapFile().empty()) {
     state->map = std::make_unique<QTimer>();
     ScreenRenderer* renderer = state->renderer.get();
     QObject::connect(state->map.get(), &QTimer::timeout, state->map.get(),
@@ -392,6 +392,7 @@ bool IsRunning() { return running != nullptr; }
 void Stop() {
   if (!running) return;
   KillTimer(nullptr, running->timer);
+  if (running->map) RemoveScreenMap();
   delete running;
   running = nullptr;
 }

@@ -36,6 +36,7 @@
 #include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Menu.h"
+#include "platform/screen/ScreenMap.h"
 #include "platform/screen/ToolGlyphs.h"
 
 namespace tw::screen {
@@ -586,9 +587,16 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       QObject::connect(b, &QAbstractButton::pressed, b, [hwnd, syncing] {
         if (!syncing()) Focus(hwnd);
       });
-      QObject::connect(b, &QAbstractButton::clicked, b, [hwnd, syncing, after] {
+      QObject::connect(b, &QAbstractButton::clicked, b, [b, hwnd, syncing, after] {
         if (syncing()) return;
+        // The clicks handed to the control, counted before its handler runs
+        // (which may hold a dialog open) and again once it returned: the
+        // screen map shows both, so a test can tell a click taken from one
+        // the screen lost, and a handler at work from one that is done.
+        b->setProperty(kClicksProperty, b->property(kClicksProperty).toInt() + 1);
+        const QPointer<QAbstractButton> still(b);
         mfc::Click(hwnd);
+        if (still) still->setProperty(kHandledProperty, still->property(kHandledProperty).toInt() + 1);
         after();
       });
       made = b;

@@ -24,26 +24,39 @@ using suitetest::Layout;
 using tw::mfc::TestDriver;
 using tw::testing::SandboxDir;
 
-TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
+// The module set up to plot a converted cast with the variables of the
+// default plot; as a plot of `plotType` where one is given.
+void SetUpOverACast(CChartix& chartix, int plotType = -1) {
   fs::create_directories("in");
-  // A converted cast with the variables of the default plot.
   fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / ".." / ".." / "processing/algorithms/unitize/tests/golden/twl69.cnv",
-                "in/cast.cnv");
-  CChartix chartix([] {}, [] {});
+                "in/cast.cnv", fs::copy_options::overwrite_existing);
+  if (plotType >= 0) {
+    ASSERT_EQ(chartix.Setup().m_PlotType.SetValue(plotType), 1);
+  }
   ASSERT_EQ(chartix.WritePsaFileXML("chartix.psa"), 1);
   ASSERT_EQ(chartix.GetInterface()->SetProgramSetupFile("chartix.psa", 1), 1);
   ASSERT_EQ(chartix.GetInterface()->SetInputFiles("in/cast.cnv"), 1);
   ASSERT_EQ(chartix.GetInterface()->SetOutputDirectory(SandboxDir().string().c_str()), 1);
+}
+
+// Start Process on the sheet; the plot window once it opens.
+HWND StartPlot(TestDriver& driver, HWND sheet) {
+  EXPECT_TRUE(driver.Click(sheet, IDC_SD_START_BUTTON));
+  // The files are read on a worker thread; the plot window opens when it ends.
+  TestDriver::RunLoopUntil([] { return ::FindWindow(nullptr, "Chartix View") != nullptr; });
+  return ::FindWindow(nullptr, "Chartix View");
+}
+
+TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
+  CChartix chartix([] {}, [] {});
+  SetUpOverACast(chartix);
   driver.OnDialog("Chartix", [&](HWND sheet) {
     CheckPages(sheet, "Chartix");
     CheckNext("Error log for *", "Chartix diagnostics");
     EXPECT_TRUE(driver.ChooseMenu(sheet, "Options|Diagnostics..."));
     CheckNext("About Chartix", {}, IDOK);
     EXPECT_TRUE(driver.ChooseMenu(sheet, "Help|About Chartix..."));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SD_START_BUTTON));
-    // The files are read on a worker thread; the plot window opens when it ends.
-    TestDriver::RunLoopUntil([] { return ::FindWindow(nullptr, "Chartix View") != nullptr; });
-    const HWND plot = ::FindWindow(nullptr, "Chartix View");
+    const HWND plot = StartPlot(driver, sheet);
     ASSERT_NE(plot, nullptr) << "Start Process opens the plot window";
     Check(plot, "Chartix plot window");
     // The plot window's output options, one dialog for each way out.
@@ -67,6 +80,33 @@ TEST_F(Layout, TheChartixSheetAndItsPlotWindow) {
   });
   chartix.GetInterface()->Run(0, 0, 0);
   EXPECT_GE(checked.size(), 16u);
+}
+
+// An overlay plot's legend: a grid of the input files and the axes, in
+// colour, and by symbol for a monochrome plot.
+TEST_F(Layout, TheChartixPlotLegends) {
+  CChartix chartix([] {}, [] {});
+  SetUpOverACast(chartix, 3);  // an overlay plot of several X axes: a column for each
+  driver.OnDialog("Chartix", [&](HWND sheet) {
+    const HWND plot = StartPlot(driver, sheet);
+    ASSERT_NE(plot, nullptr);
+    for (int monochrome : {0, 1}) {
+      chartix.m_WorkingPsu.m_MonchromePlot = monochrome;
+      EXPECT_TRUE(driver.ChooseMenu(plot, "View|Show Plot Legend..."));
+      TestDriver::PumpPending();
+      const HWND legend = ::FindWindow(nullptr, "Plot Legend");
+      ASSERT_NE(legend, nullptr) << monochrome;
+      Check(legend, monochrome ? "Chartix symbol legend" : "Chartix colour legend");
+      EXPECT_TRUE(driver.ChooseMenu(plot, "View|Hide Plot Legend"));
+      TestDriver::PumpPending();
+      EXPECT_EQ(::FindWindow(nullptr, "Plot Legend"), nullptr) << monochrome;
+    }
+    ::DestroyWindow(plot);
+    TestDriver::PumpPending();
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  chartix.GetInterface()->Run(0, 0, 0);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 // The dialogs the sheet's plot page opens: its process options, an overlay

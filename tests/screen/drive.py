@@ -4,14 +4,18 @@
 Each scenario starts a program on the display named by DISPLAY (an Xvfb with
 a window manager, from scripts/test-screen.sh), reads what is on its screen
 from the map the screen renderer keeps (TW_SCREEN_MAP), and works it with
-real input events through xdotool at human timing: a press held 100 ms on
-every push button of every page of a main window, every item of its menu
-bar chosen (Exit last; a program of its own, as the launcher's modules,
-is not started), keys typed. It checks
-what happened against what the same actions do headless (the output files
-an unattended run writes, the next window, the model's state) and that the
-program did not crash. A failed check leaves a screenshot in the scenario's
-folder.
+real input events through xdotool at human timing: a press held 100 ms, ten
+times over, on every push button of every page of a main window and of its
+tool bar (each press must reach the program, as the map's click counts
+show, and open what the first opened; the dialogs opened are closed by
+their own buttons), Start Process, Cancel and Exit ten times each, every
+item of its menu bar chosen (Exit last; a program of its own, as the
+launcher's modules, is not started), keys typed, a drop-down list's choice.
+It checks what happened against what the same actions do headless (the
+output files an unattended run writes, the next window, the model's state)
+and that the program did not crash. A failed check leaves a screenshot in
+the scenario's folder. The scenarios run side by side, one on each display
+of TW_SCREEN_DISPLAY_LIST.
 
     drive.py <bin folder> <work folder> [scenario ...]
 """
@@ -21,10 +25,12 @@ import shutil
 import signal
 import subprocess
 import sys
+import threading
 import time
 import traceback
 
 HOLD = 0.1  # seconds a button stays pressed, as a hand holds it
+TIMES = 10  # presses of each push button: a window must take every one
 TIMEOUT = 8.0
 
 BIN = ""
@@ -37,8 +43,21 @@ class Failure(Exception):
     pass
 
 
+# The X display of the scenario a thread runs: scenarios run side by side,
+# each on a screen (and with a pointer) of its own.
+LOCAL = threading.local()
+
+
+def display():
+    return getattr(LOCAL, "display", os.environ.get("DISPLAY", ""))
+
+
+def on_display():
+    return dict(os.environ, DISPLAY=display())
+
+
 def xdotool(*args):
-    subprocess.run(["xdotool", *map(str, args)], check=True)
+    subprocess.run(["xdotool", *map(str, args)], check=True, env=on_display())
 
 
 def screenshot(path):
@@ -46,10 +65,10 @@ def screenshot(path):
     try:
         from PIL import ImageGrab
 
-        ImageGrab.grab(xdisplay=os.environ.get("DISPLAY")).save(path)
+        ImageGrab.grab(xdisplay=display()).save(path)
     except Exception:
         with open(path[:-4] + ".xwd", "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False)
+            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
 
 
 def plain(text):
@@ -73,6 +92,10 @@ class Entry:
             self.enabled = fields[3] == "1"
             self.checked = fields[4] == "1"
             self.text = fields[5] if len(fields) > 5 else ""
+        # The clicks the screen handed to the model, and those whose handler
+        # has returned, for a button clicked since it was made.
+        self.clicks = int(fields[6]) if len(fields) > 6 else 0
+        self.handled = int(fields[7]) if len(fields) > 7 else 0
         self.x, self.y, self.w, self.h = x, y, w, h
 
     @property
@@ -95,7 +118,7 @@ class Program:
         shutil.rmtree(self.folder, ignore_errors=True)
         os.makedirs(self.folder)
         self.map = os.path.join(self.folder, "screen-map.txt")
-        self.env = dict(os.environ)
+        self.env = on_display()
         home = os.path.join(self.folder, "home")
         # A home of its own: the known folders of a first start.
         self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map)
@@ -122,12 +145,28 @@ class Program:
         return os.path.join(self.folder, *parts)
 
     # What is on the screen.
+    def maps(self):
+        """The program's screen map, and those of the programs it started
+        (named with their process id after it) while they run."""
+        found = [self.map]
+        prefix = os.path.basename(self.map) + "."
+        for name in os.listdir(self.folder):
+            if name.startswith(prefix) and name[len(prefix):].isdigit():
+                try:
+                    os.kill(int(name[len(prefix):]), 0)
+                    found.append(os.path.join(self.folder, name))
+                except (ProcessLookupError, PermissionError):
+                    pass
+        return found
+
     def entries(self):
-        try:
-            with open(self.map, encoding="utf-8", errors="replace") as f:
-                lines = f.read().splitlines()
-        except FileNotFoundError:
-            return []
+        lines = []
+        for path in self.maps():
+            try:
+                with open(path, encoding="utf-8", errors="replace") as f:
+                    lines += f.read().splitlines()
+            except FileNotFoundError:
+                pass
         out, window = [], None
         for line in lines:
             fields = line.split("\t")
@@ -317,6 +356,40 @@ def answer_setup_question(p, answer):
     p.ended()
 
 
+def ends_each_time(p, title, names, times=TIMES):
+    """The program started `times` times over; a press on its window's button
+    of `names` (Cancel, or Exit) ends it each time, as it does headless."""
+    for _ in range(times):
+        p.start()
+        p.window(title)
+        p.press(p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain in names],
+                       f"the {names[0]} button")[0])
+        answer_setup_question(p, "No")
+
+
+def process_each_time(p, title, produced, times=TIMES):
+    """Start Process pressed `times` times over: each run writes the output
+    anew; the question about an output that exists is answered Yes by hand."""
+    def written():
+        try:
+            info = os.stat(produced)
+            return info.st_ino, info.st_mtime_ns
+        except FileNotFoundError:
+            return None
+    for n in range(times):
+        was = written()
+        p.click("button", "Start Process", title)
+
+        def done():
+            asked = [e for e in p.entries() if e.kind == "button" and e.window == "Output File Already Exists"
+                     and e.plain == "Yes"]
+            if asked:
+                p.press(asked[0])
+                p.wait(lambda: "Output File Already Exists" not in p.windows(), "the question closing")
+            return written() not in (None, was)
+        p.wait(done, f"the output of run {n + 1} of {times}")
+
+
 def about_box(p, bar_item, item, title):
     """Help's About command opens its box, and OK closes it."""
     p.menu(bar_item, item)
@@ -384,11 +457,12 @@ def window_filter(name="window-filter"):
         p.gone(title)
         p.click("tab", "File Setup")
         about_box(p, "Help", "About Window Filter...", "About Window Filter")
-        p.click("button", "Start Process")
         produced = os.path.join(out, "in.cnv")
-        p.wait(lambda: os.path.exists(produced), "output file")
+        process_each_time(p, "Window Filter", produced)
         # The filter set above changed the setup: it is kept for the run below.
         press_exit(p, "Window Filter", keep=True)
+        ends_each_time(p, "Window Filter", ("Cancel",))
+        ends_each_time(p, "Window Filter", EXITS)
     finally:
         p.stop()
     # The same setup run unattended writes the same data.
@@ -417,50 +491,93 @@ def menus(p, window):
         p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {top.plain} menu closing")
 
 
-def select_dialogs(p, window, times):
-    """Each Select... button of the page opens its file or folder dialog,
-    `times` times over, and Escape closes it."""
-    buttons = [e for e in p.entries()
-               if e.kind == "button" and e.plain == "Select..." and e.window == window and e.enabled]
-    if not buttons:
-        raise Failure(f"{window!r} has no Select... button")
-    for button in buttons:
-        for _ in range(times):
-            before = set(p.windows())
-            p.press(button)
-            # Qt's own file dialog runs its own loop: it is found on the X server by its title.
-            opened = p.wait(lambda: set(p.windows()) - before or x_dialogs(before), "a file or folder dialog")
-            p.key("Escape")
-            p.wait(lambda: not (set(p.windows()) - before) and not x_dialogs(before), f"{opened} closing")
-
-
 def x_dialogs(known):
     """Titles of shown X windows that are not `known` windows of the program."""
     # One xdotool for all: the search's windows named in turn (%@).
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
-                       capture_output=True, text=True)
+                       capture_output=True, text=True, env=on_display())
     return {t.strip() for t in r.stdout.splitlines() if t.strip() and t.strip() not in known and t.strip() != "Openbox"}
 
 
-def press_each_button(p, window, skip=("Start Process", "Cancel")):
-    """Presses every enabled push button of `window` in turn; a dialog or box
-    one opens (the program's, or Qt's file dialog) is closed with Escape.
-    The window must still be there after each. Exit (Save & Exit once the
-    setup changed) is never pressed."""
-    for button in [e for e in p.entries() if e.kind == "button" and e.window == window and e.enabled]:
+def press_each_button(p, window, skip=("Start Process", "Cancel"), times=TIMES):
+    """Presses every enabled push button of `window` `times` times over. Each
+    press must be taken (the screen map counts the clicks the screen handed
+    to the model) and open what the first press opened (the program's dialog
+    or box, or Qt's file dialog), which is then closed by its own button or
+    Escape; the window must still be there after each. Exit (Save & Exit once
+    the setup changed) is never pressed."""
+    press_each_of(p, window, "button", skip, times)
+
+
+def press_each_tool(p, window, times=TIMES):
+    """press_each_button for the buttons of `window`'s tool bar."""
+    press_each_of(p, window, "tool", (), times)
+
+
+def press_each_of(p, window, kind, skip, times):
+    for button in [e for e in p.entries() if e.kind == kind and e.window == window and e.enabled]:
         if button.plain in skip or button.plain in EXITS:
             continue
-        before = set(p.windows())
-        p.press(button)
-        end = time.monotonic() + 0.6
-        opened = set()
-        while time.monotonic() < end and not opened:
+        first = None
+        for n in range(times):
+            before, opened = press_taken(p, button, first)
+            if first is None:
+                first = opened
+                print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+            elif opened != first:
+                p.shoot()
+                raise Failure(f"press {n + 1} of {times} on {button.plain!r} of {window!r} opened "
+                              f"{sorted(opened) or 'nothing'}, the first {sorted(first) or 'nothing'}")
+            close_opened(p, before)
+            p.find("window", window, timeout=2)
+
+
+def same_button(p, button):
+    """`button` as the screen map shows it now (by its window, identifier and place)."""
+    for e in p.entries():
+        if e.kind == button.kind and e.window == button.window and e.id == button.id and (e.x, e.y) == (button.x, button.y):
+            return e
+    return None
+
+
+def press_taken(p, button, expected=None):
+    """A press on `button`, which the program must have taken (unless the
+    press took the button away); returns the windows shown before and those
+    the press opened. With `expected` (what an earlier press opened) it waits
+    for those; else for the click's handler to return or a window to open."""
+    before = set(p.windows())
+    now = p.wait(lambda: same_button(p, button), f"button {button.plain!r}")
+    p.press(now)
+    opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    if button.kind != "button":
+        # A tool bar's buttons are made anew as it changes and count no
+        # clicks: what a press opens is looked for a while (a dialog is made
+        # by the click's handler, so it shows within moments).
+        if expected:
+            return before, p.wait(lambda: opened() if opened() >= expected else None,
+                                  f"{sorted(expected)} after {button.plain!r}")
+        end = time.monotonic() + (1.0 if expected is None else 0.3)
+        found = set()
+        while time.monotonic() < end and not found:
             p.check_alive()
-            opened = (set(p.windows()) - before) | x_dialogs(before)
+            found = opened()
             time.sleep(0.05)
-        print(f"        {window} | {button.plain}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-        close_opened(p, before)
-        p.find("window", window, timeout=2)
+        return before, found
+    p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
+           f"the click on {button.plain!r} reaching the program")
+    if expected:
+        return before, p.wait(lambda: opened() if opened() >= expected else None,
+                              f"{sorted(expected)} after {button.plain!r}")
+
+    def settled():
+        # A dialog the handler holds open, or the handler returned with
+        # whatever it opened (a window of its own) shown.
+        found = opened()
+        e = same_button(p, button)
+        if found or e is None or e.handled > now.handled:
+            return (found or opened(),)
+        return None
+    return before, p.wait(settled, f"the handler of {button.plain!r} returning")[0]
 
 
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
@@ -477,22 +594,31 @@ def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
 
 def close_opened(p, before):
     """Closes what an action opened over the `before` windows: a pull-down
-    left open by Escape, a dialog or box by Escape, a window that Escape does
-    not close (a modeless one) by its Cancel, Close or OK button."""
+    left open by Escape, a window of the program by a press on its Cancel,
+    Close or OK button (so the dialogs' buttons are worked by hand too) or
+    its menu bar's Close, a box without them and Qt's file dialog by Escape."""
     while [e for e in p.entries() if e.kind == "popup"]:
         p.key("Escape")
     opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
-    if not opened():
-        return
-    p.key("Escape")
-    end = time.monotonic() + 1.5
-    while time.monotonic() < end and opened():
-        time.sleep(0.05)
-    for title in sorted(set(p.windows()) - before):
-        for text in ("Cancel", "Close", "OK"):
-            if [e for e in p.entries() if e.kind == "button" and e.window == title and e.plain == text]:
-                p.click("button", text, title)
-                break
+    for _ in range(6):
+        now = opened()
+        if not now:
+            return
+        # The window opened last is the one in front (a box over its dialog).
+        front = [w for w in p.windows() if w in now][-1:]
+        closers = ("Cancel", "Close", "OK")
+        buttons = sorted((e for e in p.entries() if e.kind == "button" and e.window in front and e.enabled
+                          and e.plain in closers), key=lambda e: closers.index(e.plain))
+        # A window of its own (the suite's file viewer) closes from its menu bar.
+        leave = [e for e in p.entries() if e.kind == "menubar" and e.window in front
+                 and e.plain in ("Exit without saving", "Close")]
+        if buttons or leave:
+            p.press((buttons or leave)[0])
+        else:
+            p.key("Escape")
+        end = time.monotonic() + 1.5
+        while time.monotonic() < end and opened() == now:
+            time.sleep(0.05)
     p.wait(lambda: not opened(), f"{sorted(opened())} closing")
 
 
@@ -582,20 +708,23 @@ def processing_module(name, program, module, title, about, configuration=None, r
         p.click("button", "Cancel", log)
         p.gone(log)
         about_box(p, "Help", about, about.rstrip(".").replace("&", ""))
-        p.click("button", "Start Process", title)
         if refusal:
-            # A setup with nothing to do is refused, in a box here and on standard error unattended.
-            p.window(refusal)
-            p.click("button", "OK", refusal)
-            p.gone(refusal)
-            if then:
-                # The window offers the choice it lacked; cancelled, nothing is written.
-                p.window(then)
-                p.click("button", "Cancel", then)
-                p.gone(then)
+            for _ in range(TIMES):
+                p.click("button", "Start Process", title)
+                # A setup with nothing to do is refused, in a box here and on standard error unattended.
+                p.window(refusal)
+                p.click("button", "OK", refusal)
+                p.gone(refusal)
+                if then:
+                    # The window offers the choice it lacked; cancelled, nothing is written.
+                    p.window(then)
+                    p.click("button", "Cancel", then)
+                    p.gone(then)
         else:
-            p.wait(lambda: os.path.exists(produced), "output file")
+            process_each_time(p, title, produced)
         press_exit(p, title)
+        ends_each_time(p, title, ("Cancel",))
+        ends_each_time(p, title, EXITS)
     finally:
         p.stop()
     again = p.file("unattended")
@@ -627,20 +756,22 @@ def derive(name):
 
 @scenario
 def data_conversion(name):
-    """Data Conversion: every Select... opens its dialog 10 times of 10, the
-    menus open, About, Cancel ends the program."""
+    """Data Conversion: every push button of every page (each Select... opens
+    its file or folder dialog, Start Process without input files says so),
+    10 times of 10; the menus open, About; Cancel and Exit end the program."""
     p = Program("UnitizeCmd", name, modules=["Unitize"])
     try:
         p.start()
         dismiss_first_run(p)
         title = "Data Conversion"
         p.window(title)
-        select_dialogs(p, title, 10)
-        press_buttons_on_every_page(p, title, skip=("Start Process", "Exit", "Cancel", "Select..."))
+        press_buttons_on_every_page(p, title, skip=("Cancel",))
         menus(p, title)
         about_box(p, "Help", "About Data Conversion...", "About Data Conversion")
         choose_each_menu_item(p, title)
         exit_by_menu(p, title)
+        ends_each_time(p, title, ("Cancel",))
+        ends_each_time(p, title, EXITS)
     finally:
         p.stop()
 
@@ -658,6 +789,10 @@ def chartix(name):
         p.start("/I" + data, "/O" + p.folder)
         p.window("Chartix")
         press_buttons_on_every_page(p, "Chartix")
+        # A choice of a drop-down list, and back: the File Setup page's "Output to".
+        output_to = p.find("combo", id=317, window="Chartix")
+        choose_in_list(p, output_to, "Down")
+        choose_in_list(p, output_to, "Up", output_to.text)
         tabs = {e.plain: (e.x, e.y) for e in p.entries() if e.kind == "tab"}
         for tab in ("Plot Setup", "File Setup"):
             p.click("tab", tab)
@@ -695,13 +830,37 @@ def chartix(name):
         choose_each_menu_item(p, "Chartix View")
         p.menu("Output", "Exit", "Chartix View")
         p.gone("Chartix View")
+        # Start Process opens the plot window each time of ten.
+        for _ in range(TIMES - 1):
+            p.click("button", "Start Process", "Chartix")
+            p.window("Chartix View")
+            p.menu("Output", "Exit", "Chartix View")
+            p.gone("Chartix View")
         press_exit(p, "Chartix")
+        ends_each_time(p, "Chartix", ("Cancel",))
+        ends_each_time(p, "Chartix", EXITS)
     finally:
         p.stop()
 
 
+def choose_in_list(p, combo, key, expected=None):
+    """Opens the drop-down list `combo` with a press, moves its choice with
+    `key` and takes it with Return: the control then shows the model's
+    choice, another than before (or `expected`)."""
+    was = p.find("combo", id=combo.id, window=combo.window).text
+    shown = len(p.windows())
+    p.press(combo)
+    # The list drops down in a window of its own, without a title.
+    p.wait(lambda: len(p.windows()) > shown, f"the list of {combo.text!r}")
+    p.key(key, "Return")
+    p.wait(lambda: len(p.windows()) == shown, f"the list of {combo.text!r} closing")
+    p.wait(lambda: (lambda now: now != was and (expected is None or now == expected))(
+        p.find("combo", id=combo.id, window=combo.window).text), f"the choice in {combo.text!r} after {key}")
+
+
 def active_window():
-    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True)
+    r = subprocess.run(["xdotool", "getactivewindow", "getwindowname"], capture_output=True, text=True,
+                       env=on_display())
     return r.stdout.strip()
 
 
@@ -745,6 +904,8 @@ def seawater_calculator(name):
     """The seawater calculator: a value typed into an edit and Calculate
     give the result the library gives; both tabs; Exit ends it."""
     p = Program("ReckonaII", name)
+    # Report writes its file to the temporary folder the system names, for the viewer.
+    p.env["TMP"] = p.file("home", "tmp")
     try:
         p.start()
         title = "Reckona III"
@@ -759,9 +920,10 @@ def seawater_calculator(name):
         p.click("tab", "TEOS-10 (Absolute Salinity)")
         p.wait(lambda: p.find("tab", "TEOS-10 (Absolute Salinity)").checked, "the TEOS-10 page")
         p.click("tab", "EOS-80 (Practical Salinity)")
-        press_buttons_on_every_page(p, title, skip=("Exit", "Report"))
+        press_buttons_on_every_page(p, title, skip=("Exit",))
         p.click("button", "Exit", title)
         p.ended()
+        ends_each_time(p, title, ("Exit",), TIMES - 1)
     finally:
         p.stop()
 
@@ -775,23 +937,32 @@ def wizard_page(p):
 @scenario
 def endurance_wizard(name):
     """The endurance wizard: a model chosen, Next through its pages to the
-    end (the caption naming each page) and Back, as headless; Cancel ends it."""
+    end (the caption naming each page) and Back, as headless, each page's
+    buttons pressed; Cancel, and the last page's Exit, end it."""
     p = Program("LonghaulEstimator", name)
     try:
         p.start()
         p.window("Power Calculator")
-        press_each_button(p, "Power Calculator", skip=("Cancel", "Next >", "< Back"))
+        moves = ("Cancel", "Next >", "< Back", "Finish")
         p.click("radio", "TWL 83")
         p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
         pages = []
         for _ in range(12):
             caption, page = wizard_page(p)
             pages.append((caption, page))
+            press_each_button(p, caption, skip=moves)
             nxt = [e for e in p.entries() if e.kind == "button" and e.id == 12324 and e.enabled]
             if not nxt:
                 break
             p.press(nxt[0])
             p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+            if len(pages) == 1:
+                # Back and Next, ten times of ten each, between the first two pages.
+                for _ in range(TIMES):
+                    p.click("button", "< Back", wizard_page(p)[0])
+                    p.wait(lambda: wizard_page(p)[1] == page, "the first page again")
+                    p.click("button", "Next >", wizard_page(p)[0])
+                    p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r} again")
         print("        pages:", pages, file=p.log, flush=True)
         if len(pages) < 3:
             raise Failure(f"Next went through only {pages}")
@@ -799,6 +970,19 @@ def endurance_wizard(name):
         p.wait(lambda: wizard_page(p)[1] == pages[-2][1], "the page before")
         p.click("button", "Cancel", wizard_page(p)[0])
         p.ended()
+        ends_each_time(p, "Power Calculator", ("Cancel",), TIMES - 1)
+        # The last page's Exit ends it, ten times of ten.
+        for _ in range(TIMES):
+            p.start()
+            p.window("Power Calculator")
+            p.click("radio", "TWL 83")
+            p.wait(lambda: p.find("radio", "TWL 83").checked, "the TWL 83 choice")
+            for _ in range(len(pages) - 1):
+                page = wizard_page(p)[1]
+                p.press(p.find("button", id=12324))
+                p.wait(lambda: wizard_page(p)[1] != page, f"the page after {page!r}")
+            p.click("button", "Exit", wizard_page(p)[0])
+            p.ended()
     finally:
         p.stop()
 
@@ -823,11 +1007,7 @@ def recorder_plotter(name):
         numbered = [e.text for e in tools if e.text.isdigit()]
         if numbered:
             raise Failure(f"tool buttons show command numbers: {numbered}")
-        for _ in range(10):
-            p.click("tool", "Configure Plot")
-            p.window("Configure Plot")
-            p.click("button", "Cancel", "Configure Plot")
-            p.gone("Configure Plot")
+        press_each_tool(p, main)
         menus(p, main)
         about_box(p, "Help", "About Plot83...", "About Plot83")
         choose_each_menu_item(p, main)
@@ -837,24 +1017,53 @@ def recorder_plotter(name):
         p.stop()
 
 
+# About how long each scenario takes, in seconds, on a loaded machine.
+LENGTH = dict(chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+              endurance_wizard=85, recorder_plotter=55, launcher=20)
+
+
+def run(fn, failed, lock):
+    name = fn.__name__.replace("_", "-")
+    started = time.monotonic()
+    try:
+        fn(name)
+        line = f"passed  {name} ({time.monotonic() - started:.1f} s)"
+    except Exception as e:
+        detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
+        line = f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}"
+        with lock:
+            failed.append(name)
+    with lock:
+        print(line, flush=True)
+
+
 def main():
+    """The scenarios wanted, side by side, one at a time on each display of
+    TW_SCREEN_DISPLAY_LIST (a space-separated list; else DISPLAY alone)."""
     global BIN, WORK
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     wanted = set(sys.argv[3:])
     os.makedirs(WORK, exist_ok=True)
-    failed = []
-    for fn in SCENARIOS:
-        name = fn.__name__.replace("_", "-")
-        if wanted and name not in wanted:
-            continue
-        started = time.monotonic()
-        try:
-            fn(name)
-            print(f"passed  {name} ({time.monotonic() - started:.1f} s)", flush=True)
-        except Exception as e:
-            detail = str(e) if isinstance(e, Failure) else traceback.format_exc()
-            print(f"FAILED  {name}: {detail}\n        see {os.path.join(WORK, name)}", flush=True)
-            failed.append(name)
+    # The longest first, so that the displays finish together.
+    todo = sorted((fn for fn in SCENARIOS if not wanted or fn.__name__.replace("_", "-") in wanted),
+                  key=lambda fn: -LENGTH.get(fn.__name__, 0))
+    displays = os.environ.get("TW_SCREEN_DISPLAY_LIST", "").split() or [os.environ.get("DISPLAY", "")]
+    failed, lock = [], threading.Lock()
+
+    def worker(screen):
+        LOCAL.display = screen
+        while True:
+            with lock:
+                if not todo:
+                    return
+                fn = todo.pop(0)
+            run(fn, failed, lock)
+
+    threads = [threading.Thread(target=worker, args=(d,)) for d in displays]
+    for t in threads:
+        t.start()
+    for t in threads:
+        t.join()
     print(f"{len(failed)} of the scenarios failed" if failed else "every scenario passed")
     return 1 if failed else 0
 

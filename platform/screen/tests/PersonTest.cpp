@@ -1,5 +1,6 @@
 // A person's hand on the screen renderer: a push button held down stays down
-// through the renderer's syncs and clicks when it is let go; a pull-down of
+// through the renderer's syncs and clicks when it is let go (the screen map
+// counting the clicks handed on and handled); a pull-down of
 // the menu bar works whenever it opens, its items set by the command-update
 // handlers as it opens, and the bar is not rebuilt under an open pull-down.
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/screen/ScreenMap.h"
 #include "platform/screen/WindowView.h"
 
 namespace {
@@ -82,6 +84,10 @@ TEST_F(Person, AHeldButtonStaysDownThroughSyncsAndClicksWhenLetGo) {
     EXPECT_EQ(frame->clicks, round + 1);
     EXPECT_FALSE(button->isDown());
   }
+  // The screen map tells a test driving the program that each click reached
+  // the model and that its handler returned.
+  const std::string map = tw::screen::DescribeScreen([](const QWidget*) -> HWND { return nullptr; });
+  EXPECT_NE(map.find("\t&Go\t3\t3\n"), std::string::npos) << map;
   // The program's own BM_SETSTATE still moves it.
   go.SetState(TRUE);
   view.Sync();
