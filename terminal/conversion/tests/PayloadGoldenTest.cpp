@@ -1,0 +1,165 @@
+// The payload CTD converter end to end: the simulated instrument's memory
+// uploaded over a pseudo-terminal (UploadFromSimulator), converted, and the
+// .cnv and .xmlcon compared byte for byte with files checked by eye once
+// (tests/golden/payload; TW_UPDATE_GOLDEN=1 writes them anew). The .xmlcon
+// read back must also be the instrument's own configuration.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/config/CTDImportExport.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Process.h"
+#include "platform/testing/Sandbox.h"
+#include "terminal/conversion/ConvertPayloadCTD.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/Settings.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace {
+
+using namespace TWTerminal;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+constexpr char kDeviceType[] = "TWL Glider Payload CTD";
+constexpr int kSamples = 24;
+
+struct SPayloadCase {
+  const char* name;  // of the golden files
+  bool oxygen;       // the instrument has its oxygen sensor
+  bool correction;   // the hysteresis correction asked for
+  bool override;     // coefficients given that differ from the upload's
+};
+
+void PrintTo(const SPayloadCase& c, std::ostream* os) { *os << c.name; }
+
+const SPayloadCase kCases[] = {
+    {"plain", false, false, false},
+    // Without an oxygen sensor there is nothing to correct: the same file.
+    {"plain_correction", false, true, false},
+    {"oxygen", true, false, false},
+    {"oxygen_corrected", true, true, false},
+    {"oxygen_override", true, false, true},
+    {"oxygen_override_corrected", true, true, true},
+};
+
+// Compares with the file checked by eye, or writes it anew with TW_UPDATE_GOLDEN=1.
+void ExpectGolden(const std::string& bytes, const std::string& name) {
+  const std::filesystem::path path = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "payload" / name;
+  if (std::getenv("TW_UPDATE_GOLDEN") != nullptr) {
+    tw::testing::WriteFile(path, bytes);
+    return;
+  }
+  const std::string expected = ReadFile(path);
+  ASSERT_FALSE(expected.empty()) << "missing golden file " << path;
+  EXPECT_EQ(bytes, expected) << name << " differs from " << path;
+}
+
+// The instrument stamps its status with its own clock, read by another
+// process, so the upload time the .cnv copies from it cannot be fixed here:
+// that line alone is checked for its form and its time replaced.
+std::string WithoutUploadTime(const std::string& cnv) {
+  const std::string start = "* System UpLoad Time = ";
+  const std::size_t at = cnv.find("\r\n" + start);
+  if (at == std::string::npos) return cnv;
+  const std::size_t from = at + 2 + start.size();
+  const std::size_t end = cnv.find("\r\n", from);
+  const std::string time = cnv.substr(from, end - from);  // "Dec 19 2026 22:17:17"
+  EXPECT_EQ(time.size(), 20u) << time;
+  return cnv.substr(0, from) + "(the upload's time)" + cnv.substr(end);
+}
+
+// The configuration as the configuration library writes it.
+std::string ConfigurationFile(const CCTD& configuration, const std::string& name) {
+  EXPECT_EQ(Config2004::CCTDImportExport::WriteConFileXML(&configuration, name.c_str()), 1) << name;
+  return ReadFile(SandboxDir() / name);
+}
+
+class PayloadGolden : public ::testing::TestWithParam<SPayloadCase> {
+ protected:
+  void SetUp() override {
+    SetApplication(1);
+    SetIniFileName("PortalkV2.ini");
+    logPath = (SandboxDir() / "convert.log").string();
+    ASSERT_TRUE(TWUtility::CDiagnostics::Initialize(logPath.c_str(), 3, 1));
+  }
+  void TearDown() override { TWUtility::CDiagnostics::Cleanup(); }
+
+  // The whole memory of the simulated instrument over a pseudo-terminal.
+  static void Upload(const std::string& path, bool oxygen) {
+    std::vector<std::string> command = {tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type",
+                                        kDeviceType, "--samples", std::to_string(kSamples), "--out", path};
+    if (oxygen) command.push_back("--oxygen");
+    tw::os::StartedProcess process;
+    ASSERT_TRUE(tw::os::StartProcess(command, {}, &process));
+    WaitForSingleObject(process.process, INFINITE);
+    DWORD code = 1;
+    GetExitCodeProcess(process.process, &code);
+    CloseHandle(process.process);
+    ASSERT_EQ(code, 0u);
+  }
+
+  std::string logPath;
+};
+
+TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
+  const SPayloadCase& c = GetParam();
+  // The sandbox is the working folder: the paths the header names are the same on every machine.
+  ASSERT_NO_FATAL_FAILURE(Upload("glider.xml", c.oxygen));
+
+  // The instrument the upload tool simulates, for its configuration.
+  tw::instruments::SSimulatedInstrumentOptions options;
+  options.identity.deviceType = kDeviceType;
+  options.samples = kSamples;
+  options.payloadOxygen = c.oxygen;
+  const tw::instruments::CSimulatedInstrument instrument(options);
+  std::unique_ptr<CCTD> expected(instrument.Configuration().Clone());
+
+  std::unique_ptr<COxTWL_F_Sensor> override;
+  if (c.override) {
+    override.reset(CConvertPayloadCTD::ParseOxygenCoefficients("glider.xml"));
+    ASSERT_NE(override, nullptr);
+    override->Soc = 3.1e-4;
+    override->H2 = 4000;  // changes the corrected values too
+    expected->ReplaceSensor(expected->FindSensor(SENSOR_OXYGEN_TWL85F, 0), new COxTWL_F_Sensor(*override));
+  }
+
+  // The conversion date comes from the suite clock.
+  tw::os::ManualClock clock;
+  SYSTEMTIME now{};
+  now.wYear = 2026;
+  now.wMonth = 3;
+  now.wDay = 9;
+  now.wHour = 14;
+  now.wMinute = 30;
+  now.wSecond = 5;
+  clock.SetLocalTime(now);
+  CConvertPayloadCTD converter;
+  converter.SetInputPath("glider.xml");
+  converter.SetOutputPath("glider.cnv");
+  converter.SetCON_Path("glider.xmlcon");
+  converter.SetDoHysteresisCorrection(c.correction);
+  converter.SetOverrideOxygenSensor(override.get());
+  ASSERT_EQ(converter.ParseAndConvert(), 1) << ReadFile(logPath);
+
+  ExpectGolden(WithoutUploadTime(ReadFile(SandboxDir() / "glider.cnv")), std::string(c.name) + ".cnv");
+  ExpectGolden(ReadFile(SandboxDir() / "glider.xmlcon"), std::string(c.name) + ".xmlcon");
+
+  std::string why;
+  const auto written = Config2004::CCTDImportExport::ReadConFileXML("glider.xmlcon", why);
+  ASSERT_TRUE(written) << why;
+  EXPECT_EQ(ConfigurationFile(*written, "written.xmlcon"), ConfigurationFile(*expected, "instrument.xmlcon"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Uploads, PayloadGolden, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<SPayloadCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
