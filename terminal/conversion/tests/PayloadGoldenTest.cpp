@@ -64,17 +64,35 @@ void ExpectGolden(const std::string& bytes, const std::string& name) {
 }
 
 // The instrument stamps its status with its own clock, read by another
-// process, so the upload time the .cnv copies from it cannot be fixed here:
-// that line alone is checked for its form and its time replaced.
-std::string WithoutUploadTime(const std::string& cnv) {
-  const std::string start = "* System UpLoad Time = ";
-  const std::size_t at = cnv.find("\r\n" + start);
-  if (at == std::string::npos) return cnv;
-  const std::size_t from = at + 2 + start.size();
-  const std::size_t end = cnv.find("\r\n", from);
-  const std::string time = cnv.substr(from, end - from);  // "Dec 19 2026 22:17:17"
-  EXPECT_EQ(time.size(), 20u) << time;
-  return cnv.substr(0, from) + "(the upload's time)" + cnv.substr(end);
+// process, so the time cannot be fixed here: the two header lines that carry
+// it (the upload time and the copied status element) are checked for their
+// form and their time replaced.
+std::string WithoutUploadTime(std::string cnv) {
+  const std::pair<std::string, std::string> lines[] = {{"\r\n* System UpLoad Time = ", "\r\n"},    // Dec 19 2026 22:17:17
+                                                       {"\r\n* <DateTime>", "</DateTime>\r\n"}};  // 2026-12-19T22:17:17
+  for (const auto& [start, end] : lines) {
+    const std::size_t at = cnv.find(start);
+    const std::size_t to = at == std::string::npos ? at : cnv.find(end, at + start.size());
+    if (to == std::string::npos) {
+      ADD_FAILURE() << "no line" << start;
+      continue;
+    }
+    EXPECT_EQ(to - at - start.size(), 19u + (end == "\r\n")) << cnv.substr(at, to - at);
+    cnv.replace(at + start.size(), to - at - start.size(), "(the upload's time)");
+  }
+  return cnv;
+}
+
+// The instrument's configuration as far as its upload carries it: the
+// temperature's A0 to A3 only, no slope and offset, no choice of the oxygen
+// equation; the rest keeps the configuration library's defaults.
+void KeepWhatTheUploadCarries(CCTD& configuration) {
+  for (int i = 0; i < configuration.GetSensorCount(); ++i) {
+    CSensor* sensor = configuration.GetSensor(i);
+    if (auto* t = dynamic_cast<CTemperatureSensor*>(sensor)) t->G = t->H = t->I = t->J = t->F0 = t->Slope = 0;
+    if (auto* c = dynamic_cast<CConductivitySensor*>(sensor)) c->Slope = 0;
+    if (auto* o = dynamic_cast<COxTWL_F_Sensor*>(sensor)) o->m_bUse2007Equation = 0;
+  }
 }
 
 // The configuration as the configuration library writes it.
@@ -122,6 +140,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
   options.payloadOxygen = c.oxygen;
   const tw::instruments::CSimulatedInstrument instrument(options);
   std::unique_ptr<CCTD> expected(instrument.Configuration().Clone());
+  KeepWhatTheUploadCarries(*expected);
 
   std::unique_ptr<COxTWL_F_Sensor> override;
   if (c.override) {
