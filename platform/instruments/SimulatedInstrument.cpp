@@ -34,12 +34,18 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   // A TWL 95 is known by its device type alone (its configuration is the default one).
   if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
     // Pages of the counts of a quiet sea floor; samples counts the pages.
+    // With the recorder's calibration (Twl95CalibrationCoefficients) a
+    // pressure sample a minute reads 4646.5 psi (3193.5 dbar) at 3.08
+    // degrees C, and the reference oscillator is found 36 ppm slow.
+    STwl95Counts pressure;
+    pressure.lfp = 9173;
+    pressure.lfpt = 5033;
     STwl95Counts reference;
     reference.hfp = 0;
     reference.lfp = 0;
     reference.hfpt = 524288000;
-    reference.lfpt = 50000;
-    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
+    reference.lfpt = 9963;
+    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
   }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();

@@ -9,11 +9,13 @@
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/PayloadMemory.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Process.h"
@@ -101,6 +103,18 @@ std::string ConfigurationFile(const CCTD& configuration, const std::string& name
   return ReadFile(SandboxDir() / name);
 }
 
+// The data lines of a .cnv, as numbers.
+std::vector<std::vector<double>> DataRows(const std::string& cnv) {
+  std::vector<std::vector<double>> rows;
+  std::istringstream lines(cnv.substr(cnv.find("*END*\r\n") + 7));
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream fields(line);
+    rows.emplace_back();
+    for (double v; fields >> v;) rows.back().push_back(v);
+  }
+  return rows;
+}
+
 class PayloadGolden : public ::testing::TestWithParam<SPayloadCase> {
  protected:
   void SetUp() override {
@@ -169,7 +183,23 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
   converter.SetOverrideOxygenSensor(override.get());
   ASSERT_EQ(converter.ParseAndConvert(), 1) << ReadFile(logPath);
 
-  ExpectGolden(WithoutUploadTime(ReadFile(SandboxDir() / "glider.cnv")), std::string(c.name) + ".cnv");
+  const std::string cnv = ReadFile(SandboxDir() / "glider.cnv");
+  ExpectGolden(WithoutUploadTime(cnv), std::string(c.name) + ".cnv");
+  // The values are the instrument's samples as it stored them; the oxygen
+  // frequency too, unless corrected (then the first only).
+  const tw::instruments::CPayloadMemoryImage memory(kSamples, options.profiles, c.oxygen, options.line.seed);
+  const auto rows = DataRows(cnv);
+  ASSERT_EQ(rows.size(), static_cast<std::size_t>(kSamples));
+  for (uint32_t i = 0; i < kSamples; ++i) {
+    const tw::instruments::SPayloadSample s = memory.Sample(i);
+    ASSERT_EQ(rows[i].size(), c.oxygen ? 5u : 4u) << i;
+    EXPECT_NEAR(rows[i][0], s.temperature, 1e-4) << i;
+    EXPECT_NEAR(rows[i][1], s.conductivity, 1e-6) << i;
+    EXPECT_NEAR(rows[i][2], s.pressure, 1e-3) << i;
+    if (c.oxygen && (!c.correction || i == 0)) {
+      EXPECT_NEAR(rows[i][3], s.oxygenCount / 256.0, 1e-3) << i;
+    }
+  }
   ExpectGolden(ReadFile(SandboxDir() / "glider.xmlcon"), std::string(c.name) + ".xmlcon");
 
   std::string why;
