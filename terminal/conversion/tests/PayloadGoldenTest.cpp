@@ -5,7 +5,6 @@
 // read back must also be the instrument's own configuration.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <ostream>
@@ -18,7 +17,8 @@
 #include "platform/instruments/PayloadMemory.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Clock.h"
-#include "platform/os/Process.h"
+#include "platform/testing/GoldenFile.h"
+#include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/ConvertPayloadCTD.h"
 #include "terminal/link/Application.h"
@@ -28,11 +28,13 @@
 namespace {
 
 using namespace TWTerminal;
+using tw::testing::ExpectSameAsGoldenFile;
 using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 
 constexpr char kDeviceType[] = "TWL Glider Payload CTD";
 constexpr int kSamples = 24;
+const std::filesystem::path kGolden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "payload";
 
 struct SPayloadCase {
   const char* name;  // of the golden files
@@ -52,18 +54,6 @@ const SPayloadCase kCases[] = {
     {"oxygen_override", true, false, true},
     {"oxygen_override_corrected", true, true, true},
 };
-
-// Compares with the file checked by eye, or writes it anew with TW_UPDATE_GOLDEN=1.
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "payload" / name;
-  if (std::getenv("TW_UPDATE_GOLDEN") != nullptr) {
-    tw::testing::WriteFile(path, bytes);
-    return;
-  }
-  const std::string expected = ReadFile(path);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << path;
-  EXPECT_EQ(bytes, expected) << name << " differs from " << path;
-}
 
 // The instrument stamps its status with its own clock, read by another
 // process, so the time cannot be fixed here: the two header lines that carry
@@ -125,27 +115,15 @@ class PayloadGolden : public ::testing::TestWithParam<SPayloadCase> {
   }
   void TearDown() override { TWUtility::CDiagnostics::Cleanup(); }
 
-  // The whole memory of the simulated instrument over a pseudo-terminal.
-  static void Upload(const std::string& path, bool oxygen) {
-    std::vector<std::string> command = {tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type",
-                                        kDeviceType, "--samples", std::to_string(kSamples), "--out", path};
-    if (oxygen) command.push_back("--oxygen");
-    tw::os::StartedProcess process;
-    ASSERT_TRUE(tw::os::StartProcess(command, {}, &process));
-    WaitForSingleObject(process.process, INFINITE);
-    DWORD code = 1;
-    GetExitCodeProcess(process.process, &code);
-    CloseHandle(process.process);
-    ASSERT_EQ(code, 0u);
-  }
-
   std::string logPath;
 };
 
 TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
   const SPayloadCase& c = GetParam();
   // The sandbox is the working folder: the paths the header names are the same on every machine.
-  ASSERT_NO_FATAL_FAILURE(Upload("glider.xml", c.oxygen));
+  std::vector<std::string> upload = {"--type", kDeviceType, "--samples", std::to_string(kSamples), "--out", "glider.xml"};
+  if (c.oxygen) upload.push_back("--oxygen");
+  ASSERT_EQ(tw::testing::RunTestHelper("UploadFromSimulator", upload), 0);
 
   // The instrument the upload tool simulates, for its configuration.
   tw::instruments::SSimulatedInstrumentOptions options;
@@ -167,14 +145,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
 
   // The conversion date comes from the suite clock.
   tw::os::ManualClock clock;
-  SYSTEMTIME now{};
-  now.wYear = 2026;
-  now.wMonth = 3;
-  now.wDay = 9;
-  now.wHour = 14;
-  now.wMinute = 30;
-  now.wSecond = 5;
-  clock.SetLocalTime(now);
+  clock.SetLocalTime(SYSTEMTIME{2026, 3, 1, 9, 14, 30, 5, 0});  // Monday 9 March 2026 14:30:05
   CConvertPayloadCTD converter;
   converter.SetInputPath("glider.xml");
   converter.SetOutputPath("glider.cnv");
@@ -184,7 +155,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
   ASSERT_EQ(converter.ParseAndConvert(), 1) << ReadFile(logPath);
 
   const std::string cnv = ReadFile(SandboxDir() / "glider.cnv");
-  ExpectGolden(WithoutUploadTime(cnv), std::string(c.name) + ".cnv");
+  ExpectSameAsGoldenFile(WithoutUploadTime(cnv), kGolden / (std::string(c.name) + ".cnv"));
   // The values are the instrument's samples as it stored them; the oxygen
   // frequency too, unless corrected (then the first only).
   const tw::instruments::CPayloadMemoryImage memory(kSamples, options.profiles, c.oxygen, options.line.seed);
@@ -200,7 +171,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
       EXPECT_NEAR(rows[i][3], s.oxygenCount / 256.0, 1e-3) << i;
     }
   }
-  ExpectGolden(ReadFile(SandboxDir() / "glider.xmlcon"), std::string(c.name) + ".xmlcon");
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "glider.xmlcon"), kGolden / (std::string(c.name) + ".xmlcon"));
 
   std::string why;
   const auto written = Config2004::CCTDImportExport::ReadConFileXML("glider.xmlcon", why);

@@ -7,13 +7,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
 #include <string>
 
-#include "platform/os/Process.h"
+#include "platform/testing/GoldenFile.h"
+#include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/converters/convert95/Convert95data.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -21,6 +21,7 @@
 namespace {
 
 using namespace PT95;
+using tw::testing::ExpectSameAsGoldenFile;
 using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 
@@ -40,17 +41,7 @@ const SGoldenCase kCases[] = {
     {"engineering_some_columns", FORMAT_ENGINEERING, FORMAT_RAW, {1, 0, 1, 0, 1, 1, 0}},
 };
 
-// Compares with the file checked by eye, or writes it anew with TW_UPDATE_GOLDEN=1.
-void ExpectGolden(const std::string& bytes, const std::string& name) {
-  const std::filesystem::path path = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "convert95" / name;
-  if (std::getenv("TW_UPDATE_GOLDEN") != nullptr) {
-    tw::testing::WriteFile(path, bytes);
-    return;
-  }
-  const std::string expected = ReadFile(path);
-  ASSERT_FALSE(expected.empty()) << "missing golden file " << path;
-  EXPECT_EQ(bytes, expected) << name << " differs from " << path;
-}
+const std::filesystem::path kGolden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "convert95";
 
 class Convert95Golden : public ::testing::TestWithParam<SGoldenCase> {
  protected:
@@ -71,15 +62,7 @@ TEST_P(Convert95Golden, TheUploadOfTheSimulatedRecorderConverted) {
   const SGoldenCase& c = GetParam();
   // Eight pages: every fourth holds reference samples, so two of them.
   const std::string upload = (SandboxDir() / "tsunami.xml").string();
-  tw::os::StartedProcess process;
-  ASSERT_TRUE(tw::os::StartProcess({tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type", "TWL95",
-                                    "--samples", "8", "--out", upload},
-                                   {}, &process));
-  WaitForSingleObject(process.process, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.process, &code);
-  CloseHandle(process.process);
-  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(tw::testing::RunTestHelper("UploadFromSimulator", {"--type", "TWL95", "--samples", "8", "--out", upload}), 0);
 
   CBeginDataConversionParams params;
   std::strcpy(params.m_szInputPath, upload.c_str());
@@ -93,8 +76,8 @@ TEST_P(Convert95Golden, TheUploadOfTheSimulatedRecorderConverted) {
   ASSERT_EQ(converter.OpenFiles(params), START_OK);
   ASSERT_EQ(converter.Convert(), END_SUCCESS) << ReadFile(logPath);
 
-  ExpectGolden(ReadFile(SandboxDir() / "tsunami_press.txt"), std::string(c.name) + "_press.txt");
-  ExpectGolden(ReadFile(SandboxDir() / "tsunami_ref.txt"), std::string(c.name) + "_ref.txt");
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_press.txt"), kGolden / (std::string(c.name) + "_press.txt"));
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_ref.txt"), kGolden / (std::string(c.name) + "_ref.txt"));
 }
 
 INSTANTIATE_TEST_SUITE_P(Uploads, Convert95Golden, ::testing::ValuesIn(kCases),
