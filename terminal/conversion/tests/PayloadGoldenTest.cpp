@@ -37,22 +37,25 @@ constexpr int kSamples = 24;
 const std::filesystem::path kGolden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "payload";
 
 struct SPayloadCase {
-  const char* name;  // of the golden files
-  bool oxygen;       // the instrument has its oxygen sensor
-  bool correction;   // the hysteresis correction asked for
-  bool override;     // coefficients given that differ from the upload's
+  const char* name;
+  bool oxygen;      // the instrument has its oxygen sensor
+  bool correction;  // the hysteresis correction asked for
+  bool override;    // coefficients given that differ from the upload's
+  // The golden files: cases that must give the same file share one.
+  const char* cnv;
+  const char* xmlcon;
 };
 
 void PrintTo(const SPayloadCase& c, std::ostream* os) { *os << c.name; }
 
 const SPayloadCase kCases[] = {
-    {"plain", false, false, false},
-    // Without an oxygen sensor there is nothing to correct: the same file.
-    {"plain_correction", false, true, false},
-    {"oxygen", true, false, false},
-    {"oxygen_corrected", true, true, false},
-    {"oxygen_override", true, false, true},
-    {"oxygen_override_corrected", true, true, true},
+    {"plain", false, false, false, "plain.cnv", "plain.xmlcon"},
+    // Without an oxygen sensor there is nothing to correct.
+    {"plain_correction", false, true, false, "plain.cnv", "plain.xmlcon"},
+    {"oxygen", true, false, false, "oxygen.cnv", "oxygen.xmlcon"},
+    {"oxygen_corrected", true, true, false, "oxygen_corrected.cnv", "oxygen.xmlcon"},
+    {"oxygen_override", true, false, true, "oxygen_override.cnv", "oxygen_override.xmlcon"},
+    {"oxygen_override_corrected", true, true, true, "oxygen_override_corrected.cnv", "oxygen_override.xmlcon"},
 };
 
 // The instrument stamps its status with its own clock, read by another
@@ -155,7 +158,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
   ASSERT_EQ(converter.ParseAndConvert(), 1) << ReadFile(logPath);
 
   const std::string cnv = ReadFile(SandboxDir() / "glider.cnv");
-  ExpectSameAsGoldenFile(WithoutUploadTime(cnv), kGolden / (std::string(c.name) + ".cnv"));
+  ExpectSameAsGoldenFile(WithoutUploadTime(cnv), kGolden / c.cnv);
   // The values are the instrument's samples as it stored them; the oxygen
   // frequency too, unless corrected (then the first only).
   const tw::instruments::CPayloadMemoryImage memory(kSamples, options.profiles, c.oxygen, options.line.seed);
@@ -171,7 +174,7 @@ TEST_P(PayloadGolden, TheUploadOfTheSimulatedInstrumentConverted) {
       EXPECT_NEAR(rows[i][3], s.oxygenCount / 256.0, 1e-3) << i;
     }
   }
-  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "glider.xmlcon"), kGolden / (std::string(c.name) + ".xmlcon"));
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "glider.xmlcon"), kGolden / c.xmlcon);
 
   std::string why;
   const auto written = Config2004::CCTDImportExport::ReadConFileXML("glider.xmlcon", why);

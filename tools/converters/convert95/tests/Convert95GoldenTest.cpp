@@ -26,19 +26,24 @@ using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 
 struct SGoldenCase {
-  const char* name;  // of the golden files
+  const char* name;
   int pressureFormat;
   int referenceFormat;
   int columns[kColumnCount];  // of the pressure file in engineering units
+  // The golden files: cases that must give the same file share one.
+  const char* pressure;
+  const char* reference;
 };
 
 void PrintTo(const SGoldenCase& c, std::ostream* os) { *os << c.name; }
 
 const SGoldenCase kCases[] = {
-    {"raw", FORMAT_RAW, FORMAT_RAW, {1, 1, 1, 1, 1, 1, 1}},
-    {"engineering", FORMAT_ENGINEERING, FORMAT_ENGINEERING, {1, 1, 1, 1, 1, 1, 1}},
+    {"raw", FORMAT_RAW, FORMAT_RAW, {1, 1, 1, 1, 1, 1, 1}, "raw_press.txt", "raw_ref.txt"},
+    {"engineering", FORMAT_ENGINEERING, FORMAT_ENGINEERING, {1, 1, 1, 1, 1, 1, 1}, "engineering_press.txt",
+     "engineering_ref.txt"},
     // Some columns left out, and the reference file raw beside it.
-    {"engineering_some_columns", FORMAT_ENGINEERING, FORMAT_RAW, {1, 0, 1, 0, 1, 1, 0}},
+    {"engineering_some_columns", FORMAT_ENGINEERING, FORMAT_RAW, {1, 0, 1, 0, 1, 1, 0},
+     "engineering_some_columns_press.txt", "raw_ref.txt"},
 };
 
 const std::filesystem::path kGolden = std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / "convert95";
@@ -76,8 +81,8 @@ TEST_P(Convert95Golden, TheUploadOfTheSimulatedRecorderConverted) {
   ASSERT_EQ(converter.OpenFiles(params), START_OK);
   ASSERT_EQ(converter.Convert(), END_SUCCESS) << ReadFile(logPath);
 
-  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_press.txt"), kGolden / (std::string(c.name) + "_press.txt"));
-  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_ref.txt"), kGolden / (std::string(c.name) + "_ref.txt"));
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_press.txt"), kGolden / c.pressure);
+  ExpectSameAsGoldenFile(ReadFile(SandboxDir() / "tsunami_ref.txt"), kGolden / c.reference);
 }
 
 INSTANTIATE_TEST_SUITE_P(Uploads, Convert95Golden, ::testing::ValuesIn(kCases),
