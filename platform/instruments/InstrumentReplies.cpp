@@ -75,6 +75,10 @@ std::string CalibrationId(const CSensor& sensor) {
   return id.rfind("Main ", 0) == 0 ? id.substr(5) : id;
 }
 
+// A coefficient's element as the instrument spells it: the oxygen sensors'
+// slope is "SOC", where the configuration library's field is "Soc".
+std::string InstrumentElementName(const std::string& key) { return key == "Soc" ? "SOC" : key; }
+
 }  // namespace
 
 bool IsTwl95Device(const std::string& deviceType) { return deviceType.find("TWL95") != std::string::npos; }
@@ -186,7 +190,7 @@ std::string CInstrumentReplies::CalibrationCoefficients() const {
     text += Element("CalDate", sensor->GetCalDate());
     for (const SFieldValue& field : sensor->CollectFields())
       if (IsXmlName(field.key) && field.key != "SerialNum" && field.key != "CalDate")
-        text += Element(field.key, field.text);
+        text += Element(InstrumentElementName(field.key), field.text);
     text += "</Calibration>\r\n";
   }
   return text + "</CalibrationCoefficients>\r\n";

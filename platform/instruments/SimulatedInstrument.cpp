@@ -1,5 +1,7 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
+#include "platform/config/PayloadCTD.h"
+#include "platform/config/SensorKinds.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/CastMemoryImage.h"
 #include "platform/instruments/Twl81Instrument.h"
@@ -15,16 +17,35 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
       m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
       m_memory(std::move(memory)) {
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
+  auto* payload = dynamic_cast<CPayloadCTD*>(m_configuration.get());
+  if (payload && options.payloadOxygen) payload->SetNumFreqAdd(1);
   FillTypicalCalibration(*m_configuration);
+  if (payload && options.payloadOxygen) {
+    // The payload's oxygen frequency is corrected for hysteresis on
+    // conversion, so its sensor carries the terms (those of a typical
+    // membrane); the shared typical calibration leaves them 0.
+    const int channel = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0);
+    if (auto* oxygen = dynamic_cast<COxTWL_F_Sensor*>(m_configuration->GetSensor(channel))) {
+      oxygen->H1 = -3.3e-2;
+      oxygen->H2 = 5000.0;
+      oxygen->H3 = 1450.0;
+    }
+  }
   // A TWL 95 is known by its device type alone (its configuration is the default one).
   if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
     // Pages of the counts of a quiet sea floor; samples counts the pages.
+    // With the recorder's calibration (Twl95CalibrationCoefficients) a
+    // pressure sample a minute reads 4646.5 psi (3193.5 dbar) at 3.08
+    // degrees C, and the reference oscillator is found 36 ppm slow.
+    STwl95Counts pressure;
+    pressure.lfp = 9173;
+    pressure.lfpt = 5033;
     STwl95Counts reference;
     reference.hfp = 0;
     reference.lfp = 0;
     reference.hfpt = 524288000;
-    reference.lfpt = 50000;
-    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, STwl95Counts{}, reference);
+    reference.lfpt = 9963;
+    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
   }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();

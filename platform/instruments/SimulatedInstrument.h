@@ -22,6 +22,8 @@ struct SSimulatedInstrumentOptions {
   // The memory: samples of the configuration's scan length, split into casts.
   uint32_t samples = 1000;
   uint32_t profiles = 3;
+  // A glider payload CTD with its frequency oxygen sensor on the added channel.
+  bool payloadOxygen = false;
   std::string replayPath;  // answer this record instead of the commands
 };
 

@@ -485,7 +485,11 @@ int CConvertPayloadCTD::ParseStartTime(const char* line) {
 
 int CConvertPayloadCTD::WriteOxygenCoefficientsOverrideToHeader() {
   char path[MAX_PATH] = {};
-  if (!GetTempFileName(GetTempFolder(), "OX_", 0, path)) return 1;
+  if (!GetTempFileName(GetTempFolder(), "OX_", 0, path)) {
+    // The conversion goes on without the block; the log says why it is missing.
+    LogErrorLine("CConvertPayloadCTD - no temporary file for the override oxygen coefficients; not written to the header.");
+    return 1;
+  }
   const bool exported = Config2004::CSensorImportExport::ExportSensor(m_pOxygenSensor, path) != 0;
   std::FILE* file = exported ? std::fopen(path, "rb") : nullptr;
   if (!file) {

@@ -21,7 +21,7 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "UploadFromSimulator: %s\n"
                "usage: UploadFromSimulator --type <device type> --out <file> [--binary] [--block <bytes>]\n"
-               "         [--baud <rate>] [--samples <n>] [--fault <fault>]... [--log <file>]\n",
+               "         [--baud <rate>] [--samples <n>] [--oxygen] [--fault <fault>]... [--log <file>]\n",
                why);
   return 1;
 }
@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
       typed = true;
     } else if (word == "--out" && hasValue) {
       upload.outputPath = argv[++i];
+    } else if (word == "--oxygen") {
+      instrument.payloadOxygen = true;
     } else if (word == "--binary") {
       upload.binary = true;
     } else if (word == "--block" && hasValue) {

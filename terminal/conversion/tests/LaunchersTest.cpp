@@ -14,6 +14,7 @@
 
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Process.h"
+#include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/conversion/tests/TestFiles.h"
@@ -85,15 +86,8 @@ TEST_F(Launchers, ATwl95UploadIsConvertedByTheRealConvert95WithTheTerminalsSetti
   SetLauncherProgramFolder(TW_BIN_DIR);
   // Eight pages of the simulated recorder, uploaded over a pseudo-terminal.
   const fs::path input = tw::testing::SandboxDir() / "tsunami.xml";
-  tw::os::StartedProcess upload;
-  ASSERT_TRUE(tw::os::StartProcess({tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type", "TWL95",
-                                    "--samples", "8", "--out", input.string()},
-                                   {}, &upload));
-  WaitForSingleObject(upload.process, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(upload.process, &code);
-  CloseHandle(upload.process);
-  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(tw::testing::RunTestHelper("UploadFromSimulator", {"--type", "TWL95", "--samples", "8", "--out", input.string()}),
+            0);
   ASSERT_EQ(CConvert::Convert(input.c_str()), 1) << Log();
   ASSERT_TRUE(WaitForFile(tw::testing::SandboxDir() / "tsunami_press.txt"));
   ASSERT_TRUE(WaitForFile(tw::testing::SandboxDir() / "tsunami_ref.txt"));

@@ -17,7 +17,7 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/instruments/PayloadMemory.h"
-#include "platform/os/Process.h"
+#include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/conversion/ConvertPayloadCTD.h"
 #include "terminal/conversion/OxygenHysteresis.h"
@@ -337,15 +337,9 @@ namespace {
 // into a data file, and that file converted.
 TEST_F(PayloadConversion, AnUploadOfTheSimulatedInstrument) {
   const std::string upload = Path("glider.xml");
-  tw::os::StartedProcess process;
-  ASSERT_TRUE(tw::os::StartProcess({tw::testing::TestHelperPath("UploadFromSimulator").string(), "--type",
-                                    "TWL Glider Payload CTD", "--samples", "40", "--out", upload},
-                                   {}, &process));
-  WaitForSingleObject(process.process, INFINITE);
-  DWORD code = 1;
-  GetExitCodeProcess(process.process, &code);
-  CloseHandle(process.process);
-  ASSERT_EQ(code, 0u);
+  ASSERT_EQ(tw::testing::RunTestHelper("UploadFromSimulator",
+                                       {"--type", "TWL Glider Payload CTD", "--samples", "40", "--out", upload}),
+            0);
 
   CConvertPayloadCTD converter;
   converter.SetInputPath(upload.c_str());
