@@ -99,7 +99,7 @@ CDataProvider::~CDataProvider() {
 int CDataProvider::Initialize(CWnd* parentFrame) {
   OutputDebugString("CDataProvider::Initialize()\n");
   if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
-  if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>();
+  if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>(&m_realTimeHost);
   if (!m_pRawPublisher) {
     m_pRawPublisher = std::make_unique<CPublishRawData>();
     if (!m_pRawPublisher->CreatePublisherWindow(parentFrame)) {
@@ -153,7 +153,7 @@ BOOL CDataProvider::IsNoWaitAllowed() const {
 }
 
 BOOL CDataProvider::IsArchiving() const {
-  return m_pRealTime && m_pRealTime->HasState(kStateAcquiring) && m_pRealTime->IsArchivingAcknowledged();
+  return m_pRealTime && m_pRealTime->HasState(kStateAcquiring) && m_pRealTime->IsArchiving();
 }
 
 // ---- scans
@@ -321,6 +321,7 @@ int CDataProvider::OnRealtimeStart() {
     m_nExpectedScanLength =
         ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
   m_bRawOutputOn = 1;
+  if (m_pRealTime) m_pRealTime->ClearUploadTimeFlag();
   if (const int result = m_pRealTime ? m_pRealTime->OnStart() : 0; result != 0) {
     m_bLastStartFailed = 1;
     DisplayBeginNewCastError(static_cast<UINT>(result), TRUE);
@@ -526,7 +527,7 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RAW_SCAN:
       return OnDataMessage(wParam, lParam);
     case WM_ACQ_STATUS:
-      return 0;
+      return m_pRealTime && lParam ? m_pRealTime->OnAcqStatus(wParam, reinterpret_cast<const char*>(lParam)) : 0;
     case WM_PIPE_BACKLOG:
       return OnBacklogMessage(wParam, lParam);
     case WM_DATA_PROVIDER_STARTUP:
@@ -534,14 +535,14 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MARK_NUMBER:
       return m_pRealTime ? 1 : 0;
     case WM_MONITOR_REQUEST:
-      if (m_pRealTime && wParam == 2) {
-        m_pRealTime->SetStateBits(kStateCancelled);
-        m_pRealTime->OnStop();
-      }
+      if (m_pRealTime) m_pRealTime->OnMonitorButton(static_cast<int>(wParam));
       return 0;
     case WM_MONITOR_TIMED_OUT:
-      if (m_pRealTime) m_pRealTime->OnStop();
+      if (m_pRealTime) m_pRealTime->OnMonitorTimedOut();
       return 0;
+    case WM_RETRY:
+      if (m_pRealTime) m_pRealTime->SendAcqCommand(38, "Retry");
+      return 1;
     case WM_AUTOSTART_COMMAND_LINE:
       return OnAutoStartCommandLineOption();
     case WM_BOTTLE_FIRED_IN_PLAYBACK:
@@ -550,8 +551,6 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_BOTTLE_FIRE_SERVER:
       return OnBottleFireServerMessage(wParam, lParam);
-    case WM_RETRY:
-      return 1;
     default:
       break;
   }
@@ -585,7 +584,7 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
              (realTime & (kStateStarting | kStateStopping | kStateLaunching | kStateCancelled)) == 0;
     case ID_START_ARCHIVING:
       return setup && setup->m_bArchiveData && setup->m_bDelayWrite && (realTime & kStateAcquiring) &&
-             !(m_pRealTime && m_pRealTime->IsArchivingAcknowledged());
+             !(m_pRealTime && m_pRealTime->IsArchiving());
     case ID_CONFIGURE_OUTPUTS:
     case ID_RESET_CONTROL_POSITIONS:
       return true;
