@@ -35,6 +35,7 @@ void CProgramRealTimeHost::SetNotArchiving(bool notArchiving) {
 }
 
 std::string CProgramRealTimeHost::GetProgramFolder() {
+  if (!m_strProgramFolder.empty()) return m_strProgramFolder;
   CCastviewApp* app = GetCastviewApp();
   return app && !app->GetProgramFolder().empty() ? app->GetProgramFolder() : tw::os::ProgramFolder();
 }

@@ -35,9 +35,13 @@ class CProgramRealTimeHost : public CRealTimeHost {
   // dialogs, the timeout dialog, the header form) plug in here; until then
   // each call gives the host's harmless answer.
   void SetCompanions(CRealTimeHost* companions) { m_pCompanions = companions; }
+  // Where CastviewAcq is taken from when not from Castview's own folder
+  // (tests run the build's programs from a folder of their own).
+  void SetProgramFolder(const std::string& folder) { m_strProgramFolder = folder; }
 
  private:
   CRealTimeHost* m_pCompanions = nullptr;
+  std::string m_strProgramFolder;
 };
 
 }  // namespace CV2004
