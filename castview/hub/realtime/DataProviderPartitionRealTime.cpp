@@ -265,7 +265,9 @@ int CDataProviderPartitionRealTime::LaunchCastviewAcq() {
   }
   ClearStateBits(kStateLaunching);
   CDiagnostics::Log("CastviewAcq has been launched but no confirmation was received", CDiagnostics::LOG_ERRORS);
-  // A CastviewAcq that never confirmed is not left running without a cast.
+  // A CastviewAcq that never confirmed is not left running without a cast;
+  // the reason shows first, before its shutdown status could take the dialog.
+  ShowMonitorError(0, IDS_PIPES_NOT_ESTABLISHED);
   ShutdownCastviewAcq();
   return IDS_PIPES_NOT_ESTABLISHED;
 }

@@ -29,14 +29,14 @@ TEST_F(RealTimeCast, AWholeCastRunsFromTheStartCommandToTheChildsExit) {
   ASSERT_NE(GetMonitorDialog(), nullptr);
   ASSERT_TRUE(PumpUntilChildRuns());
   // Data flowing: the dialog closed, every scan the stand-in sends reached the hub.
-  ASSERT_TRUE(PumpUntil([] { return RealTime()->StatusFlag(35) && Provider()->GetScanCounter() >= 300; }))
+  ASSERT_TRUE(PumpUntil([] { return RealTime()->StatusFlag(35) && GetDataProvider()->GetScanCounter() >= 300; }))
       << Log();
   EXPECT_EQ(GetMonitorDialog(), nullptr);
   EXPECT_TRUE(RealTime()->HasState(kStateAcquiring));
   EXPECT_TRUE(RealTime()->IsUploadTimeSet());
   EXPECT_TRUE(RealTime()->IsArchiving());
   EXPECT_EQ(m_companions.offsets.size(), 1u);
-  EXPECT_EQ(Provider()->GetScanCounter(), 300);
+  EXPECT_EQ(GetDataProvider()->GetScanCounter(), 300);
 
   RealTime()->OnStop();
   ASSERT_TRUE(PumpUntilEnded()) << Log();
@@ -48,6 +48,123 @@ TEST_F(RealTimeCast, AWholeCastRunsFromTheStartCommandToTheChildsExit) {
   EXPECT_EQ(kill(m_lastChild, 0), -1);
   EXPECT_NE(Log().find("Send CastviewAcq: 0003"), std::string::npos);
 }
+
+}  // namespace
+}  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+// One fault of CastviewAcq, asked for through its settings, and what
+// Castview must make of it.
+struct SFaultCase {
+  const char* name;
+  const char* settings;
+  bool launchMayTimeOut;
+  bool setupMayTimeOut;
+  bool stopMayTimeOut;
+  bool missingProgram;
+  // Runs once the cast has begun and checks what Castview made of it.
+  std::function<void(RealTimeFixture&)> check;
+};
+
+void PrintTo(const SFaultCase& fault, std::ostream* out) { *out << fault.name; }
+
+class RealTimeFaults : public RealTimeFixture, public ::testing::WithParamInterface<SFaultCase> {};
+
+std::size_t CountIn(const std::string& text, const std::string& part) { return RealTimeFixture::Count(text, part); }
+
+const SFaultCase kFaults[] = {
+    {"NoStatus1", "NoStatus1=1\n", true, false, false, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntil(
+           [] { return RealTimeFixture::MonitorText() == RealTimeText(IDS_PIPES_NOT_ESTABLISHED); }))
+           << RealTimeFixture::MonitorText() << "\n" << RealTimeFixture::Log();
+       EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
+       EXPECT_NE(RealTimeFixture::Log().find("CastviewAcq has been launched but no confirmation was received"),
+                 std::string::npos);
+     }},
+    {"SetupRefused", "Command7=16\n", false, false, false, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
+       EXPECT_NE(RealTimeFixture::Log().find("CastviewAcq failed to read the PSA file."), std::string::npos);
+     }},
+    {"FatalConfiguration", "Rate=max\nFatalStatus=15\nFatalAfterScans=5\n", false, false, false, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
+       EXPECT_EQ(RealTimeFixture::RealTime()->GetErrorTextId(), 61306u);
+       EXPECT_TRUE(RealTimeFixture::PumpUntil([] {
+         return GetStatusWindow()->GetMessageLine().find("Error opening the instrument configuration file.") !=
+                std::string::npos;
+       }));
+     }},
+    {"LinkChecksUnanswered", "Rate=realtime\nLinkChecksSilentAfter=1\n", false, false, false, false,
+     [](RealTimeFixture&) {
+       const char* lost = "Castview may have lost pipe communication with the data acquisition module";
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return CountIn(RealTimeFixture::Log(), lost) > 0; }));
+       // Sixty more seconds without an answer report nothing more.
+       const uint64_t until = tw::os::Ticks() + 70'000;
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return tw::os::Ticks() > until; }));
+       EXPECT_EQ(CountIn(RealTimeFixture::Log(), lost), 1u);
+       RealTimeFixture::RealTime()->OnStop();
+       EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
+     }},
+    {"AbruptExit", "Rate=max\nExitAfterScans=20\n", false, false, false, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
+       EXPECT_GE(GetDataProvider()->GetScanCounter(), 1);
+     }},
+    {"StopIgnored", "Rate=realtime\nIgnoreStop=1\n", false, false, true, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([] { return RealTimeFixture::RealTime()->StatusFlag(35); }));
+       RealTimeFixture::RealTime()->OnStop();
+       ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
+       EXPECT_NE(RealTimeFixture::Log().find("TerminateProcess succeeded in ShutdownCastviewAcq."), std::string::npos);
+     }},
+    {"MissingProgram", "", false, false, false, true,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntil(
+           [] { return RealTimeFixture::MonitorText() == RealTimeText(IDS_LAUNCH_FAILED); }));
+       EXPECT_EQ(RealTimeText(IDS_LAUNCH_FAILED),
+                 "Failed to launch CastviewAcq.exe.  Real-time data acquisition is canceled.");
+       EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
+     }},
+    {"NoDataAfterDataFlowing", "Rate=max\nNoDataCode=1F\nNoDataAfterScans=5\n", false, false, false, false,
+     [](RealTimeFixture& f) {
+       auto& companions = f.Companions();
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return !companions.timeoutCodes.empty(); }));
+       EXPECT_EQ(companions.timeoutCodes, std::vector<unsigned long>{0x1F});
+       RealTimeFixture::RealTime()->OnStop();
+       EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
+     }},
+    {"GarbageStatuses", "Rate=max\nScanLimit=50\nGarbageOnStderr=1\n", false, false, false, false,
+     [](RealTimeFixture&) {
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([] { return GetDataProvider()->GetScanCounter() >= 50; }));
+       RealTimeFixture::RealTime()->OnStop();
+       ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
+       const std::string log = RealTimeFixture::Log();
+       EXPECT_NE(log.find("OnAcqStatus - ID 0 is out of range"), std::string::npos) << log;
+       EXPECT_NE(log.find("OnAcqStatus - ID 48 is out of range"), std::string::npos) << log;
+       EXPECT_EQ(GetDataProvider()->GetScanCounter(), 50);
+     }},
+};
+
+TEST_P(RealTimeFaults, EndTheCastAsTheyShould) {
+  const SFaultCase& fault = GetParam();
+  LoadConfiguration();
+  WriteAcqSettings(fault.settings);
+  GateOnAnswers({fault.launchMayTimeOut, fault.setupMayTimeOut, fault.stopMayTimeOut});
+  if (fault.missingProgram) Provider()->GetRealTimeHost()->SetProgramFolder(Path("nowhere") + "/");
+  Start();
+  if (!fault.missingProgram) {
+    ASSERT_TRUE(PumpUntilChildRuns());
+  }
+  fault.check(*this);
+  EXPECT_FALSE(RealTime()->HasRunningMonitor());
+}
+
+INSTANTIATE_TEST_SUITE_P(ThroughTheStandIn, RealTimeFaults, ::testing::ValuesIn(kFaults),
+                         [](const ::testing::TestParamInfo<SFaultCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace CV2004

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
 #include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 #include "castview/hub/realtime/MonitorDialog.h"
@@ -67,6 +68,11 @@ class CRecordingCompanions : public CRealTimeHost {
 };
 
 class RealTimeFixture : public ProgramFixture {
+ public:
+  CRecordingCompanions& Companions() { return m_companions; }
+  using ProgramFixture::Count;
+  using ProgramFixture::Log;
+
  protected:
   void SetUp() override {
     m_clock = std::make_unique<tw::os::ManualClock>();
@@ -131,6 +137,8 @@ class RealTimeFixture : public ProgramFixture {
     });
   }
 
+
+ public:
   static CDataProviderPartitionRealTime* RealTime() {
     CDataProvider* provider = Provider();
     return provider ? provider->GetRealTimePartition() : nullptr;
@@ -174,7 +182,7 @@ class RealTimeFixture : public ProgramFixture {
     return true;
   }
   // The cast has ended: no monitor, no CastviewAcq, the state 0.
-  bool PumpUntilEnded() {
+  static bool PumpUntilEnded() {
     return PumpUntil([] {
       CDataProviderPartitionRealTime* p = RealTime();
       return !p->HasRunningMonitor() && p->GetAcqProcessId() == 0 && p->GetState() == 0;
@@ -190,6 +198,7 @@ class RealTimeFixture : public ProgramFixture {
     return dialog ? tw::mfc::TestDriver::Text(dialog->GetSafeHwnd(), IDC_MONITOR_TEXT) : std::string();
   }
 
+ protected:
   static constexpr uint64_t kStepMs = 100;
   std::unique_ptr<tw::os::ManualClock> m_clock;
   std::mutex m_gateLock;
