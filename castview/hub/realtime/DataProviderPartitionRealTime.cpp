@@ -175,7 +175,7 @@ int CDataProviderPartitionRealTime::OnStart() {
     // Nothing can run the cast: the start fails with its reason rather than
     // reporting a start that never happens.
     ClearStateBits(kStateStarting);
-    return IDS_LOW_MEMORY;
+    return IDS_INSTRUMENT_NOT_SUPPORTED;
   }
   ShowMonitorDialog(m_pHost, IDS_LAUNCHING, kMonitorModeCancel);
   if (!m_pMonitor->Start()) {

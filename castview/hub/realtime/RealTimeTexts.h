@@ -16,6 +16,7 @@ inline constexpr UINT IDS_CANCELED_BY_USER = 61295;
 inline constexpr UINT IDS_ACQ_STOPPED = 61304;
 inline constexpr UINT IDS_SERIAL_PORT_FAILED = 61309;
 inline constexpr UINT IDS_ACQ_SHUT_DOWN = 61313;
+inline constexpr UINT IDS_INSTRUMENT_NOT_SUPPORTED = 61311;
 inline constexpr UINT IDS_BOTTLE_LOG_FAILED = 61321;
 inline constexpr UINT IDS_LOW_MEMORY = 61322;
 inline constexpr UINT IDS_LAUNCH_FAILED = 61330;
