@@ -460,6 +460,7 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
   node->ReadChildObject("RemoteDisplaySettings", &m_remoteDisplaySettings);
   node->ReadChildObject("PC_AlarmSettings", &m_pcAlarmSettings);
+  m_pHost->ReadControlWindowPositions(node);
   return 0;
 }
 
@@ -471,7 +472,7 @@ LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
                                                              {"PC_AlarmSettings", &m_pcAlarmSettings}};
   for (const auto& [name, record] : records)
     if (const LONG result = node->WriteChildObject(name, record); result != 0) return result;
-  return 0;
+  return m_pHost->WriteControlWindowPositions(node);
 }
 
 int CastviewMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {

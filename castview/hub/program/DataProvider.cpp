@@ -403,6 +403,7 @@ void CDataProvider::ApplyRawOutputSettings() {
 }
 
 void CDataProvider::OnProgramSetupApplied() {
+  if (m_pRealTime) m_pRealTime->ApplyReadControlWindowPositions();
   // The hub gave its outputs their settings while the setup read was not yet
   // current: the converted-data publisher moves to the port of the setup
   // now applied (the raw publisher follows with OnChangeCTD).
@@ -588,10 +589,12 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
     case ID_CONFIGURE_OUTPUTS:
     case ID_RESET_CONTROL_POSITIONS:
       return true;
-    case ID_FIRE_BOTTLE_CONTROL:
     case ID_MARK_SCAN_CONTROL:
+      check = m_pRealTime && m_pRealTime->IsFlagpointDialogOpen() ? 1 : 0;
+      return CurrentConfiguration() != nullptr;
+    case ID_FIRE_BOTTLE_CONTROL:
     case ID_NMEA_DISPLAY:
-      // Their windows come with the real-time link and the NMEA manager.
+      // Their windows come with the water sampler's control and the NMEA manager.
       check = 0;
       return false;
     case ID_PUMP_ON:
@@ -642,12 +645,24 @@ bool CDataProvider::RunCommand(UINT id) {
       DoConfigureOutputs(GetMainFrameWindow(), IsStopped() && m_pRealTime && m_pRealTime->GetState() == 0 &&
                                                    m_pPlayback && m_pPlayback->GetState() == 0);
       return true;
-    case ID_FIRE_BOTTLE_CONTROL:
     case ID_MARK_SCAN_CONTROL:
-    case ID_NMEA_DISPLAY:
-    case ID_PUMP_ON:
-    case ID_PUMP_OFF:
+      if (m_pRealTime) m_pRealTime->ToggleFlagpointDialog();
+      return true;
     case ID_RESET_CONTROL_POSITIONS:
+      if (m_pRealTime) {
+        RECT hubWindow{};
+        if (CClientManager* hub = GetClientManager(); hub && hub->GetSafeHwnd()) hub->GetWindowRect(&hubWindow);
+        m_pRealTime->ResetControlPositions(0, hubWindow);
+      }
+      return true;
+    case ID_PUMP_ON:
+      if (m_pRealTime) m_pRealTime->PumpOn();
+      return true;
+    case ID_PUMP_OFF:
+      if (m_pRealTime) m_pRealTime->PumpOff();
+      return true;
+    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_NMEA_DISPLAY:
       return true;
     default:
       return false;

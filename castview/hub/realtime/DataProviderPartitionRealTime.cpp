@@ -712,6 +712,102 @@ void CDataProviderPartitionRealTime::JoinHelperThreads(bool all) {
   }
 }
 
+// ---- control windows
+
+void CDataProviderPartitionRealTime::SetControlWindow(EControlWindow which, SControlWindow window) {
+  m_controlWindows[which] = std::move(window);
+}
+
+HWND CDataProviderPartitionRealTime::ControlWindowHandle(EControlWindow which) {
+  const SControlWindow& control = m_controlWindows[which];
+  HWND window = control.window ? control.window() : nullptr;
+  return window && ::IsWindow(window) ? window : nullptr;
+}
+
+LONG CDataProviderPartitionRealTime::ReadControlWindowPositions(TWLXML::CInputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  // A setup without an element keeps the window where it is: no failure.
+  for (EControlWindow which : {kAlarmDisplay, kMarkDialog})
+    if (CControlWindowPosition* position = m_controlWindows[which].position) position->Read(node);
+  return 0;
+}
+
+LONG CDataProviderPartitionRealTime::WriteControlWindowPositions(TWLXML::COutputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  for (EControlWindow which : {kAlarmDisplay, kBottleFireDialog, kMarkDialog}) {
+    CControlWindowPosition* position = m_controlWindows[which].position;
+    if (!position) continue;
+    if (HWND window = ControlWindowHandle(which)) position->TakeWindowRect(window);
+    if (const LONG result = position->Write(node); result != 0) return result;
+  }
+  return 0;
+}
+
+void CDataProviderPartitionRealTime::ApplyReadControlWindowPositions() {
+  for (EControlWindow which : {kMarkDialog, kAlarmDisplay}) {
+    CControlWindowPosition* position = m_controlWindows[which].position;
+    if (!position) continue;
+    position->ApplyRead();
+    position->PlaceWindow(ControlWindowHandle(which));
+  }
+}
+
+void CDataProviderPartitionRealTime::RestoreControlWindowPositions() {
+  for (EControlWindow which : {kNmeaDialog, kMarkDialog, kBottleFireDialog}) {
+    CControlWindowPosition* position = m_controlWindows[which].position;
+    if (!position) continue;
+    position->Restore();
+    position->PlaceWindow(ControlWindowHandle(which));
+  }
+}
+
+void CDataProviderPartitionRealTime::RememberControlPositions() {
+  for (int which = 0; which < kControlWindowCount; ++which) {
+    CControlWindowPosition* position = m_controlWindows[which].position;
+    HWND window = ControlWindowHandle(static_cast<EControlWindow>(which));
+    if (position && window) position->TakeWindowRect(window);
+  }
+}
+
+void CDataProviderPartitionRealTime::ToggleFlagpointDialog() {
+  if (HWND dialog = ControlWindowHandle(kMarkDialog)) {
+    // Its Cancel keeps its rectangle and clears the shown mark of its position.
+    ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  if (m_pHost) m_pHost->OpenMarkDialog();
+}
+
+void CDataProviderPartitionRealTime::ResetControlPositions(int offset, const RECT& hubWindow) {
+  HWND mark = ControlWindowHandle(kMarkDialog);
+  if (!mark && m_pHost && m_pHost->OpenMarkDialog()) mark = ControlWindowHandle(kMarkDialog);
+  if (!mark) return;
+  MoveWindowKeepingSize(mark, hubWindow.left + offset, hubWindow.top);
+  RECT markRect{};
+  ::GetWindowRect(mark, &markRect);
+  if (HWND alarm = ControlWindowHandle(kAlarmDisplay)) {
+    if (!::IsWindowVisible(alarm)) ::ShowWindow(alarm, SW_SHOW);
+    MoveWindowKeepingSize(alarm, markRect.right, hubWindow.top);
+  }
+  if (HWND bottles = ControlWindowHandle(kBottleFireDialog)) MoveWindowKeepingSize(bottles, markRect.left, markRect.bottom);
+}
+
+void CDataProviderPartitionRealTime::OnInputSettingsChange() {
+  CControlWindowPosition* markPosition = m_controlWindows[kMarkDialog].position;
+  if (markPosition) {
+    if (HWND dialog = ControlWindowHandle(kMarkDialog)) markPosition->TakeWindowRect(dialog);
+    const CModelessDialogPosition noted = markPosition->m_current;
+    if (HWND dialog = ControlWindowHandle(kMarkDialog)) ::SendMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    markPosition->m_current = noted;
+    if (noted.m_bVisible && m_pHost) m_pHost->OpenMarkDialog();
+  }
+  ClearBottleFiringSequence();
+  if (m_pHost) m_pHost->RebuildNmeaDialog();
+  if (CClientManager* hub = GetClientManager()) hub->OnInputSettingsChange();
+  RefreshFlagpointDialog();
+  ShowStatusText("");
+}
+
 // ---- exit
 
 void CDataProviderPartitionRealTime::Cleanup() {

@@ -8,6 +8,7 @@
 // Cleanup stops and joins the monitor and every thread of its own, and ends
 // a CastviewAcq that does not end when asked.
 #include <array>
+#include <functional>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -15,7 +16,10 @@
 #include <string>
 #include <vector>
 
+#include "castview/hub/realtime/ControlWindowPosition.h"
 #include "castview/hub/realtime/DataProviderPartition.h"
+#include "libs/xml/InputNode.h"
+#include "libs/xml/OutputNode.h"
 #include "libs/pipes/PipeServer.h"
 
 namespace CV2004 {
@@ -35,6 +39,15 @@ inline constexpr UINT ID_STOP_REAL_TIME = 61212;
 
 // The name of the acquisition program in Castview's folder.
 inline constexpr const char* kCastviewAcqProgram = "CastviewAcq";
+
+// The real-time control windows whose places the partition keeps.
+enum EControlWindow { kMarkDialog, kNmeaDialog, kBottleFireDialog, kAlarmDisplay, kControlWindowCount };
+// A control window as its owner hands it to the partition: its positions,
+// and its window while it exists (null otherwise).
+struct SControlWindow {
+  CControlWindowPosition* position = nullptr;
+  std::function<HWND()> window;
+};
 
 class CDataProviderPartitionRealTime : public CDataProviderPartition {
  public:
@@ -94,6 +107,22 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   int ShowTimeoutDialog(unsigned long code);
   int RetryTimeoutDialog();
 
+  // The control windows (the mark and NMEA dialogs, the bottle-fire
+  // dialog, the alarm display) and their places in the program setup.
+  void SetControlWindow(EControlWindow which, SControlWindow window);
+  LONG ReadControlWindowPositions(TWLXML::CInputNode* node);
+  LONG WriteControlWindowPositions(TWLXML::COutputNode* node);
+  void ApplyReadControlWindowPositions();
+  void RestoreControlWindowPositions();
+  void RememberControlPositions();
+  void ToggleFlagpointDialog();
+  void RefreshFlagpointDialog() { PostToMarkDialog(WM_MARK_DIALOG_REFRESH); }
+  // The mark dialog at the hub window's top edge, `offset` right of its left
+  // edge (the NMEA dialog's width), the alarm display beside it.
+  void ResetControlPositions(int offset, const RECT& hubWindow);
+  void OnInputSettingsChange();
+  bool IsFlagpointDialogOpen() { return ControlWindowHandle(kMarkDialog) != nullptr; }
+
   bool StatusFlag(int id) const { return id >= 0 && id < kStatusFlags && m_statusFlags[id].load() != 0; }
   void ClearStatusFlag(int id) {
     if (id >= 0 && id < kStatusFlags) m_statusFlags[id] = 0;
@@ -134,6 +163,7 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   // Joins a helper thread that has ended (all of them with `all`).
   void JoinHelperThreads(bool all);
   void DeleteTempFiles();
+  HWND ControlWindowHandle(EControlWindow which);
 
   CRealTimeHost* m_pHost = nullptr;
   std::vector<std::string> m_tempFiles;
@@ -157,6 +187,7 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   std::mutex m_threadsLock;
   std::vector<HANDLE> m_helperThreads;  // the stop and pump threads
   std::atomic<bool> m_bClosing{false};
+  std::array<SControlWindow, kControlWindowCount> m_controlWindows{};
   int m_bCleanedUp = 0;
 };
 

@@ -59,8 +59,12 @@ class CRealTimeHost {
   // count at which archiving began (status 26).
   virtual void SetNmeaTimeBase(const struct tm& /*time*/) {}
   virtual void SetNmeaArchiveOffset(unsigned long /*scanCount*/) {}
-  // The mark dialog, when one is open (messages 1345 and 1340).
+  // The mark dialog, when one is open (messages 1345 and 1340); made
+  // modeless and shown (true when it was).
   virtual HWND GetMarkDialog() { return nullptr; }
+  virtual bool OpenMarkDialog() { return false; }
+  // The navigation manager's dialog made anew after Configure Inputs.
+  virtual void RebuildNmeaDialog() {}
   // The timeout dialog of status 25: shown with the code (true when it
   // shows), and pressed Retry when open.
   virtual bool ShowTimeoutDialog(unsigned long /*code*/) { return false; }

@@ -190,9 +190,14 @@ TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans)
   ASSERT_TRUE(PumpUntil([&] {
     return Clients(Provider()->GetRawDataPublisher()->GetPublisher()) == 1 && Clients(output->GetPublisher()) == 1;
   }));
+  // Without an acquisition program to launch the link's cast ends at once
+  // (its end of cast handled); the test then plays the instrument's part.
+  Provider()->GetRealTimeHost()->SetProgramFolder((tw::testing::SandboxDir() / "no-acquisition").string() + "/");
   ASSERT_EQ(Provider()->OnRealtimeStart(), 1);
   EXPECT_EQ(Provider()->AreOutputsEnabled(), 1);
-  // The real-time link begins the cast once the instrument's scans come.
+  ASSERT_TRUE(PumpUntil([] { return !Provider()->GetRealTimePartition()->HasRunningMonitor(); }));
+  tw::mfc::TestDriver::PumpPending();
+  CloseMonitorDialog();
   ASSERT_EQ(hub->BeginNewCast(), 0);
   tw::instruments::CSimulatedCast cast(*m_ctd);
   std::vector<std::string> scans;
