@@ -99,7 +99,10 @@ void BM_RealTimeCast(benchmark::State& state) {
     for (long target = std::min(scans, 100'000L);; target = std::min(scans, target + 100'000L)) {
       tw::mfc::TestDriver::RunLoopUntil(
           [&] { return provider->GetScanCounter() >= target || realTime->GetState() == 0; });
-      if (state.range(1)) resident.push_back(ResidentMegabytes());
+      if (state.range(1)) {
+        resident.push_back(ResidentMegabytes());
+        std::fprintf(stderr, "%d scans: %.1f MB\n", provider->GetScanCounter(), resident.back());
+      }
       if (target >= scans || realTime->GetState() == 0) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -125,7 +128,6 @@ void BM_RealTimeCast(benchmark::State& state) {
       state.counters["rss_second_mb"] = resident[1];
       state.counters["rss_last_mb"] = resident.back();
       state.counters["rss_growth_pct"] = (resident.back() - resident[1]) / resident[1] * 100.0;
-      for (std::size_t i = 0; i < resident.size(); ++i) std::fprintf(stderr, "%zu00000 scans: %.1f MB\n", i + 1, resident[i]);
     }
   }
   std::filesystem::remove_all(folder);

@@ -106,6 +106,12 @@ void CProgramRealTimeHost::SetNmeaArchiveOffset(unsigned long scanCount) {
 
 HWND CProgramRealTimeHost::GetMarkDialog() { return m_pCompanions ? m_pCompanions->GetMarkDialog() : nullptr; }
 
+bool CProgramRealTimeHost::OpenMarkDialog() { return m_pCompanions && m_pCompanions->OpenMarkDialog(); }
+
+void CProgramRealTimeHost::RebuildNmeaDialog() {
+  if (m_pCompanions) m_pCompanions->RebuildNmeaDialog();
+}
+
 bool CProgramRealTimeHost::ShowTimeoutDialog(unsigned long code) {
   return m_pCompanions && m_pCompanions->ShowTimeoutDialog(code);
 }

@@ -28,6 +28,8 @@ class CProgramRealTimeHost : public CRealTimeHost {
   void SetNmeaTimeBase(const struct tm& time) override;
   void SetNmeaArchiveOffset(unsigned long scanCount) override;
   HWND GetMarkDialog() override;
+  bool OpenMarkDialog() override;
+  void RebuildNmeaDialog() override;
   bool ShowTimeoutDialog(unsigned long code) override;
   void RetryTimeoutDialog() override;
 
