@@ -168,3 +168,89 @@ INSTANTIATE_TEST_SUITE_P(ThroughTheStandIn, RealTimeFaults, ::testing::ValuesIn(
 
 }  // namespace
 }  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+using RealTimeLifecycle = RealTimeFixture;
+
+// Lines of the archive after its header.
+std::size_t ArchivedScans(const std::string& path) {
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t end = text.find("*END*");
+  if (end == std::string::npos) return 0;
+  std::size_t lines = 0;
+  for (std::size_t at = text.find('\n', end); at != std::string::npos; at = text.find('\n', at + 1)) ++lines;
+  return lines - 1;
+}
+
+TEST_F(RealTimeLifecycle, ClosingCastviewInTheMiddleOfACastLeavesNoChild) {
+  LoadConfiguration();
+  WriteAcqSettings("Rate=realtime\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntil([] { return RealTime()->StatusFlag(35); }));
+  Frame()->Cleanup();
+  EXPECT_EQ(RealTime(), nullptr);
+  EXPECT_EQ(kill(m_lastChild, 0), -1);
+}
+
+TEST_F(RealTimeLifecycle, AStandInThatDiesKeepsEveryScanItArchived) {
+  LoadConfiguration();
+  WriteAcqSettings("Rate=max\nExitAfterScans=40\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntilEnded()) << Log();
+  // Every scan Castview received was archived before the end.
+  EXPECT_GE(ArchivedScans(CurrentSetup().m_strDataFilePath), static_cast<std::size_t>(Provider()->GetScanCounter()))
+      << tw::testing::ReadFile(CurrentSetup().m_strDataFilePath) << AcqLog();
+  EXPECT_GE(Provider()->GetScanCounter(), 1);
+}
+
+TEST_F(RealTimeLifecycle, AnAutoStopOfOneMinuteStopsTheCastAfterItsSixtiethSecond) {
+  LoadConfiguration();
+  m_app.GetCommandLine().m_nAutoStopMinutes = 1;
+  m_app.GetCommandLine().m_bUniqueDataFile = 1;
+  WriteAcqSettings("Rate=realtime\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntil([] { return RealTime()->HasState(kStateAcquiring); }));
+  const uint64_t started = tw::os::Ticks();
+  ASSERT_TRUE(PumpUntil([this] { return m_app.m_bAutoStopped != 0; }));
+  EXPECT_GT(tw::os::Ticks() - started, 60'000u);
+  // The shutdown that follows an auto-stop closes Castview.
+  ASSERT_TRUE(PumpUntil([] { return GetMainFrame() == nullptr || RealTime() == nullptr; })) << Log();
+  EXPECT_EQ(kill(m_lastChild, 0), -1);
+  // The unique data file went to CastviewAcq with command 36.
+  const std::string log = AcqLog();
+  EXPECT_NE(log.find("Command: 0024"), std::string::npos) << log;
+  EXPECT_NE(log.find(m_app.GetDataFilePath()), std::string::npos) << log;
+  m_app.m_bAutoStopped = 0;
+}
+
+TEST_F(RealTimeLifecycle, CommandsGoWithTheirLengthAndLinkChecksAreNotLogged) {
+  LoadConfiguration();
+  WriteAcqSettings("Rate=max\nScanLimit=10\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntil([] { return GetDataProvider()->GetScanCounter() >= 10; }));
+  const std::uint64_t until = tw::os::Ticks() + 3'000;
+  ASSERT_TRUE(PumpUntil([&] { return tw::os::Ticks() > until; }));
+  RealTime()->OnStop();
+  ASSERT_TRUE(PumpUntilEnded());
+  const std::string log = Log();
+  EXPECT_EQ(log.find("Send CastviewAcq: 001C"), std::string::npos);
+  const std::string& copy = RealTime()->GetSettingsCopyPath();
+  char head[48];
+  std::snprintf(head, sizeof head, "Send CastviewAcq: 0007 %08X ", static_cast<unsigned>(copy.size() + 15));
+  EXPECT_NE(log.find(std::string(head) + copy), std::string::npos) << log;
+  // CastviewAcq answered the link checks it got: they went whole.
+  EXPECT_NE(AcqLog().find("Command: 0003"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace CV2004
