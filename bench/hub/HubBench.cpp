@@ -205,33 +205,25 @@ double SendFromWorker(HWND window, long count, UINT message, const std::vector<s
 void BM_DataProviderScanRoad(benchmark::State& state) {
   const long scans = state.range(0);
   // Castview's settings and temporary files go to a folder of the run's own.
-  char folder[] = "/tmp/bench_hub_XXXXXX";
-  if (!mkdtemp(folder)) {
+  const std::string folder = MakeBenchFolder("bench_hub");
+  if (folder.empty()) {
     state.SkipWithError("no folder for the settings");
     return;
   }
-  setenv("LOCALAPPDATA", folder, 1);
-  setenv("TMP", folder, 1);
-  setenv("TMPDIR", folder, 1);
   std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
   tw::instruments::FillTypicalCalibration(*ctd);
   tw::instruments::CSimulatedCast cast(*ctd);
   std::vector<std::string> raw;
   for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + std::string("\r\n", 3));
-  const std::string conFile = std::string(folder) + "/ship.xmlcon";
+  const std::string conFile = folder + "/ship.xmlcon";
   WriteConFile(ctd.get(), conFile.c_str());
 
   for (auto _ : state) {
     CCastviewApp app;
-    app.BuildIniFilePath();
-    app.CheckTempFolder();
-    TWSockets::CRemotePublisherEx::InitializeStaticMembers();
-    app.CreateProgramSetupManager();
-    if (!app.CreateMainFrame()) {
+    if (!StartBenchCastview(app)) {
       state.SkipWithError("no main frame");
       return;
     }
-    CMainFrame* frame = GetMainFrame();
     CClientManager* hub = GetClientManager();
     hub->SelectConfigurationFile(conFile.c_str());
     const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
@@ -260,12 +252,7 @@ void BM_DataProviderScanRoad(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) hub->SetClient(i, outputs[static_cast<std::size_t>(i)]);
     if (state.range(1)) hub->SetDisplayWindow(0, nullptr);
     display.StopThread();
-    frame->Cleanup();
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    EndBenchCastview(app);
     state.SetIterationTime(road);
     state.counters["scans_per_s"] = static_cast<double>(scans) / road;
     state.counters["bare_sends_per_s"] = static_cast<double>(scans) / bare;

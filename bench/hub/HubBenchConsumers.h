@@ -12,7 +12,13 @@
 #include <thread>
 #include <vector>
 
+#include <cstdlib>
+#include <string>
+
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/MainFrame.h"
+#include "libs/sockets/RemotePublisherEx.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/DisplayWindow.h"
 #include "castview/hub/queue/QueueThread.h"
@@ -112,6 +118,37 @@ inline std::vector<std::pair<int, int>> SupportedVariables(CCTD* ctd, std::size_
   }
   (void)ctd;
   return found;
+}
+
+// A folder of the run's own for Castview's settings and temporary files
+// (LOCALAPPDATA, TMP and TMPDIR point there); empty when none could be made.
+inline std::string MakeBenchFolder(const char* prefix) {
+  std::string pattern = std::string("/tmp/") + prefix + "_XXXXXX";
+  if (!mkdtemp(pattern.data())) return std::string();
+  for (const char* name : {"LOCALAPPDATA", "TMP", "TMPDIR"}) setenv(name, pattern.c_str(), 1);
+  return pattern;
+}
+
+// Castview's application, program setup manager and hidden main frame, as
+// start-up makes them; false when the frame could not be made.
+inline bool StartBenchCastview(CCastviewApp& app) {
+  app.BuildIniFilePath();
+  app.CheckTempFolder();
+  TWSockets::CRemotePublisherEx::InitializeStaticMembers();
+  app.CreateProgramSetupManager();
+  return app.CreateMainFrame() != 0;
+}
+
+// The frame cleaned up and gone, and the messages its end left behind.
+inline void EndBenchCastview(CCastviewApp& app) {
+  if (CMainFrame* frame = GetMainFrame()) {
+    frame->Cleanup();
+    frame->DestroyWindow();
+  }
+  app.m_pMainWnd = nullptr;
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+  }
 }
 
 }  // namespace CV2004

@@ -35,15 +35,13 @@ using namespace CV2004;
 
 void BM_RealTimeCast(benchmark::State& state) {
   const long scans = state.range(0);
-  char folder[] = "/tmp/bench_realtime_XXXXXX";
-  if (!mkdtemp(folder)) {
+  // Castview's settings and temporary files go to a folder of the run's own.
+  const std::string folder = MakeBenchFolder("bench_realtime");
+  if (folder.empty()) {
     state.SkipWithError("no folder for the settings");
     return;
   }
-  setenv("LOCALAPPDATA", folder, 1);
-  setenv("TMP", folder, 1);
-  setenv("TMPDIR", folder, 1);
-  const std::string acqSettings = std::string(folder) + "/acq.ini";
+  const std::string acqSettings = folder + "/acq.ini";
   if (FILE* f = std::fopen(acqSettings.c_str(), "w")) {
     std::fprintf(f, "Rate=max\nScanLimit=%ld\n", scans);
     std::fclose(f);
@@ -51,25 +49,20 @@ void BM_RealTimeCast(benchmark::State& state) {
   setenv("CASTVIEWACQ_SETTINGS", acqSettings.c_str(), 1);
   std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
   tw::instruments::FillTypicalCalibration(*ctd);
-  const std::string conFile = std::string(folder) + "/ship.xmlcon";
+  const std::string conFile = folder + "/ship.xmlcon";
   WriteConFile(ctd.get(), conFile.c_str());
 
   for (auto _ : state) {
     CCastviewApp app;
-    app.BuildIniFilePath();
-    app.CheckTempFolder();
-    TWSockets::CRemotePublisherEx::InitializeStaticMembers();
-    app.CreateProgramSetupManager();
-    if (!app.CreateMainFrame()) {
+    if (!StartBenchCastview(app)) {
       state.SkipWithError("no main frame");
       return;
     }
-    CMainFrame* frame = GetMainFrame();
     CClientManager* hub = GetClientManager();
     hub->SelectConfigurationFile(conFile.c_str());
     CProgramSetupData& setup = GetProgramSetupManager()->GetCurrentSetup();
     setup.m_strConfigurationFilePath = conFile;
-    setup.m_strDataFilePath = std::string(folder) + "/cast.hex";
+    setup.m_strDataFilePath = folder + "/cast.hex";
     // The link is measured, not the disk: the archive is not written.
     setup.m_bArchiveData = 0;
     setup.m_bOverwriteOutputFileWarning = 0;
@@ -113,12 +106,7 @@ void BM_RealTimeCast(benchmark::State& state) {
 
     for (int c = 0; c < 10; ++c) hub->SetDisplayWindow(c, nullptr);
     for (auto& display : displays) display->StopThread();
-    frame->Cleanup();
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    EndBenchCastview(app);
     state.SetIterationTime(seconds);
     state.counters["scans_per_s"] = static_cast<double>(counted) / seconds;
     state.counters["scans_sent"] = static_cast<double>(scans);

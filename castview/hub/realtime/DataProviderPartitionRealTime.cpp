@@ -601,15 +601,10 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
 void CDataProviderPartitionRealTime::SetUploadTime(bool archivingStarted, bool haveScanCount, unsigned long scanCount) {
   CClientManager* hub = GetClientManager();
   if (hub) hub->LockScanProcessing();
-  SYSTEMTIME now{};
-  GetLocalTime(&now);
+  // The local time GetLocalTime would show, as calendar fields.
+  const std::time_t now = tw::os::CurrentTime();
   struct tm local {};
-  local.tm_year = now.wYear - 1900;
-  local.tm_mon = now.wMonth - 1;
-  local.tm_mday = now.wDay;
-  local.tm_hour = now.wHour;
-  local.tm_min = now.wMinute;
-  local.tm_sec = now.wSecond;
+  localtime_r(&now, &local);
   CCalc::SetUploadTime(CCastviewCalculator::TmToSeconds(local));
   m_bUploadTimeSet = 1;
   if (archivingStarted && haveScanCount && m_pHost) m_pHost->SetNmeaArchiveOffset(scanCount);

@@ -63,17 +63,6 @@ class DataProvider : public ProgramFixture {
     ASSERT_NE(WriteConFile(m_ctd.get(), m_strConfigurationPath.c_str()), 0);
     ASSERT_EQ(GetClientManager()->SelectConfigurationFile(m_strConfigurationPath.c_str()), 0);
   }
-  // Handles this thread's messages (the publishers' notifications among
-  // them) until `ready` holds; false when a hang's limit passed first.
-  static bool PumpUntil(const std::function<bool()>& ready) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      tw::mfc::TestDriver::PumpPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   static int Clients(TWSockets::CRemotePublisherEx* publisher) {
     TWSockets::SPublisherThreadStatus status[16];
     int count = 0;

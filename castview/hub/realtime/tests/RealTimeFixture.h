@@ -72,6 +72,7 @@ class RealTimeFixture : public ProgramFixture {
   CRecordingCompanions& Companions() { return m_companions; }
   using ProgramFixture::Count;
   using ProgramFixture::Log;
+  using ProgramFixture::PumpUntil;
 
  protected:
   void SetUp() override {
@@ -168,18 +169,6 @@ class RealTimeFixture : public ProgramFixture {
   // The start command as the menu runs it.
   void Start() {
     Provider()->OnRealtimeStartCommand();
-  }
-  // Pumps the user-interface thread until `ready` holds; false after a
-  // minute of real time (a hang, reported rather than waited out).
-  static bool PumpUntil(const std::function<bool()>& ready) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      tw::mfc::TestDriver::PumpPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    tw::mfc::TestDriver::PumpPending();
-    return true;
   }
   // The cast has ended: no monitor, no CastviewAcq, the state 0.
   static bool PumpUntilEnded() {
