@@ -1,10 +1,13 @@
 #include "castview/hub/program/RealTimeHostImp.h"
 
+#include <functional>
+
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "platform/mfc/WindowModel.h"
 #include "platform/os/Process.h"
 
 namespace CV2004 {
@@ -24,14 +27,27 @@ HWND CProgramRealTimeHost::GetStatusWindow() {
   return status ? status->GetSafeHwnd() : nullptr;
 }
 
-void CProgramRealTimeHost::ShowStatusText(const std::string& text) {
+namespace {
+
+// The status window keeps its texts itself: a change asked for on the
+// monitor's thread runs on the window's own.
+void ChangeStatusWindow(const std::function<void(CStatusWindow&)>& change) {
   CStatusWindow* status = CV2004::GetStatusWindow();
-  if (status && status->GetSafeHwnd()) status->SetMessageText(text);
+  if (!status || !status->GetSafeHwnd()) return;
+  tw::mfc::RunOnWindowThread(status->GetSafeHwnd(), [&](tw::mfc::WindowData&) {
+    change(*status);
+    return LRESULT{0};
+  });
+}
+
+}  // namespace
+
+void CProgramRealTimeHost::ShowStatusText(const std::string& text) {
+  ChangeStatusWindow([&](CStatusWindow& status) { status.SetMessageText(text); });
 }
 
 void CProgramRealTimeHost::SetNotArchiving(bool notArchiving) {
-  CStatusWindow* status = CV2004::GetStatusWindow();
-  if (status && status->GetSafeHwnd()) status->SetNotArchiving(notArchiving);
+  ChangeStatusWindow([&](CStatusWindow& status) { status.SetNotArchiving(notArchiving); });
 }
 
 std::string CProgramRealTimeHost::GetProgramFolder() {

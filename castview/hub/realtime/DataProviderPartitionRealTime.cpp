@@ -45,6 +45,9 @@ std::string Formatted(const char* format, int value) {
 CDataProviderPartitionRealTime::CDataProviderPartitionRealTime(CRealTimeHost* host) : m_pHost(host) {
   RegisterRealTimeTexts();
   m_pipeParameters.m_hWnd = nullptr;
+  // Made here rather than at the first launch, so that the threads that send
+  // commands never see it come into being; it stays stopped until a launch.
+  m_pPipeServer = std::make_unique<TWPipes::CPipeServer>();
 }
 
 CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
@@ -227,7 +230,6 @@ int CDataProviderPartitionRealTime::LaunchCastviewAcq() {
   m_pipeParameters.m_hWritePipe = started.input;
   m_pipeParameters.m_hFirstReadPipe = started.output;
   m_pipeParameters.m_hSecondReadPipe = started.error;
-  if (!m_pPipeServer) m_pPipeServer = std::make_unique<TWPipes::CPipeServer>();
   if (!m_pPipeServer->Initialize(&m_pipeParameters) || !m_pPipeServer->Startup()) {
     CDiagnostics::LogError("Failed to start up pipe server", GetLastError(), CDiagnostics::LOG_ERRORS);
     m_pPipeServer->Shutdown();
