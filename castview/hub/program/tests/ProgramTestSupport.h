@@ -55,10 +55,13 @@ class ProgramFixture : public ::testing::Test {
     }
   }
   // Handles this thread's messages until `ready` holds; false when a hang's
-  // limit (a minute of real time) passed first.
-  static bool PumpUntil(const std::function<bool()>& ready) {
+  // limit (a minute of real time) passed first. `eachPass` runs before every
+  // look at `ready`.
+  static bool PumpUntil(const std::function<bool()>& ready, const std::function<void()>& eachPass = {}) {
     const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
+    for (;;) {
+      if (eachPass) eachPass();
+      if (ready()) break;
       if (std::chrono::steady_clock::now() > limit) return false;
       tw::mfc::TestDriver::PumpPending();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -72,7 +72,6 @@ class RealTimeFixture : public ProgramFixture {
   CRecordingCompanions& Companions() { return m_companions; }
   using ProgramFixture::Count;
   using ProgramFixture::Log;
-  using ProgramFixture::PumpUntil;
 
  protected:
   void SetUp() override {
@@ -90,6 +89,7 @@ class RealTimeFixture : public ProgramFixture {
   void TearDown() override {
     // Closing Castview runs on the manual clock too: the gate opens.
     SetGate([] { return true; });
+    s_fast = true;
     ProgramFixture::TearDown();
     m_running = false;
     m_clockThread.join();
@@ -100,23 +100,20 @@ class RealTimeFixture : public ProgramFixture {
     unsetenv(tw::acq::kSettingsVariable);
   }
 
+  // While CastviewAcq's answer is awaited the clock goes at about the real
+  // pace, so its time-outs hold as they would; else fast. The pace is
+  // decided on the user-interface thread, which alone may look at Castview.
   void MoveClock() {
     while (m_running) {
-      std::function<bool()> gate;
-      {
-        std::lock_guard<std::mutex> hold(m_gateLock);
-        gate = m_gate;
-      }
-      // While CastviewAcq's answer is awaited the clock goes at about the
-      // real pace, so its time-outs hold as they would; else fast.
-      m_clock->Advance(!gate || gate() ? kStepMs : 2);
+      m_clock->Advance(s_fast ? kStepMs : 2);
       std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
   }
-  void SetGate(std::function<bool()> gate) {
-    std::lock_guard<std::mutex> hold(m_gateLock);
-    m_gate = std::move(gate);
+  static void SetGate(std::function<bool()> gate) {
+    s_gate = std::move(gate);
+    UpdatePace();
   }
+  static void UpdatePace() { s_fast = !s_gate || s_gate(); }
   // The clock waits for CastviewAcq's answers of the start-up and the stop;
   // the test says which of them may time out instead.
   struct SGateOptions {
@@ -124,8 +121,8 @@ class RealTimeFixture : public ProgramFixture {
     bool setupMayTimeOut;
     bool stopMayTimeOut;
   };
-  void GateOnAnswers(SGateOptions o = SGateOptions{false, false, false}) {
-    SetGate([this, o] {
+  static void GateOnAnswers(SGateOptions o = SGateOptions{false, false, false}) {
+    SetGate([o] {
       CDataProviderPartitionRealTime* p = RealTime();
       if (!p) return true;
       if (p->HasState(kStateLaunching) && !p->StatusFlag(1)) return o.launchMayTimeOut;
@@ -171,6 +168,8 @@ class RealTimeFixture : public ProgramFixture {
     Provider()->OnRealtimeStartCommand();
   }
   // The cast has ended: no monitor, no CastviewAcq, the state 0.
+  // Pumps, keeping the clock's pace, until `ready` holds.
+  static bool PumpUntil(const std::function<bool()>& ready) { return ProgramFixture::PumpUntil(ready, UpdatePace); }
   static bool PumpUntilEnded() {
     return PumpUntil([] {
       CDataProviderPartitionRealTime* p = RealTime();
@@ -190,8 +189,8 @@ class RealTimeFixture : public ProgramFixture {
  protected:
   static constexpr uint64_t kStepMs = 100;
   std::unique_ptr<tw::os::ManualClock> m_clock;
-  std::mutex m_gateLock;
-  std::function<bool()> m_gate;
+  static inline std::function<bool()> s_gate;
+  static inline std::atomic<bool> s_fast{true};
   std::atomic<bool> m_running{true};
   std::thread m_clockThread;
   CRecordingCompanions m_companions;
