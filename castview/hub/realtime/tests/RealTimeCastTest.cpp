@@ -112,7 +112,8 @@ const SFaultCase kFaults[] = {
     {"AbruptExit", "Rate=max\nExitAfterScans=20\n", false, false, false, false,
      [](RealTimeFixture&) {
        ASSERT_TRUE(RealTimeFixture::PumpUntilEnded());
-       EXPECT_GE(GetDataProvider()->GetScanCounter(), 1);
+       // What it wrote before its end still comes out of the pipe.
+       EXPECT_TRUE(RealTimeFixture::PumpUntil([] { return GetDataProvider()->GetScanCounter() >= 20; }));
      }},
     {"StopIgnored", "Rate=realtime\nIgnoreStop=1\n", false, false, true, false,
      [](RealTimeFixture&) {
