@@ -135,6 +135,10 @@ const SFaultCase kFaults[] = {
        auto& companions = f.Companions();
        ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return !companions.timeoutCodes.empty(); }));
        EXPECT_EQ(companions.timeoutCodes, std::vector<unsigned long>{0x1F});
+       // The timeout dialog's Retry reaches CastviewAcq as command 38.
+       GetDataProvider()->PostMessage(WM_RETRY, 0, 0);
+       EXPECT_TRUE(RealTimeFixture::PumpUntil(
+           [] { return RealTimeFixture::AcqLog().find("Command: 0026 00000014 Retry") != std::string::npos; }));
        RealTimeFixture::RealTime()->OnStop();
        EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
      }},
