@@ -47,6 +47,8 @@
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/hub/program/DataProvider.h"
+#include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
 #include "processing/framework/FilePropPage.h"
 #include "processing/framework/StepdeckPropSheet.h"
@@ -602,7 +604,7 @@ TEST_F(Layout, CastviewsVariableSelectionDialogs) {
   EXPECT_EQ(checked.size(), 2u);
 }
 
-TEST_F(Layout, CastviewsMainWindowItsMenusAndItsStatusWindow) {
+TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {
   CV2004::CCastviewApp app;
   app.BuildIniFilePath();
   ASSERT_TRUE(app.CheckTempFolder());
@@ -618,6 +620,12 @@ TEST_F(Layout, CastviewsMainWindowItsMenusAndItsStatusWindow) {
   TestDriver::PumpPending();
   Check(frame->GetSafeHwnd(), "Castview main window");
   Check(CV2004::GetStatusWindow()->GetSafeHwnd(), "Castview status window");
+  // The monitor dialog with its longest progress text and the countdown.
+  ASSERT_TRUE(CV2004::ShowMonitorDialog(CV2004::GetDataProvider()->GetRealTimeHost(), 61301, CV2004::kMonitorModeCancel));
+  CV2004::StartCountdown(60);
+  TestDriver::PumpPending();
+  Check(CV2004::GetMonitorDialog()->GetSafeHwnd(), "Castview monitor dialog");
+  CV2004::CloseMonitorDialog();
   frame->Cleanup();
   frame->DestroyWindow();
   app.m_pMainWnd = nullptr;
@@ -625,7 +633,7 @@ TEST_F(Layout, CastviewsMainWindowItsMenusAndItsStatusWindow) {
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
   }
-  EXPECT_EQ(checked.size(), 2u);
+  EXPECT_EQ(checked.size(), 3u);
 }
 
 TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {

@@ -22,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/hub/HubBenchConsumers.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -44,80 +45,6 @@ namespace {
 
 using namespace CV2004;
 
-double ProcessSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
-         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-double ResidentMegabytes() {
-  std::ifstream statm("/proc/self/statm");
-  long pages = 0, resident = 0;
-  statm >> pages >> resident;
-  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
-}
-
-class CBenchCalcArray : public CCalcArrayInterface {
- public:
-  std::vector<std::unique_ptr<CCalc>> calcs;
-  int GetCalcCount() override { return static_cast<int>(calcs.size()); }
-  CCalc* GetCalc(int index) override { return calcs[static_cast<std::size_t>(index)].get(); }
-};
-
-// What every consumer here does: a queue thread of its own (the hub skips
-// the consumer above 10 queued records) and counts of the records handed to
-// it and received.
-template <class Base>
-class CBenchConsumer : public Base {
- public:
-  CBenchConsumer() {
-    m_thread.SetOwner(this);
-    m_thread.SetNickname("CBenchConsumer");
-    m_thread.StartThread();
-  }
-  // Derived consumers stop the thread before they go (StopThread), while
-  // their part of the object still exists.
-  ~CBenchConsumer() override { m_thread.StopAndWait(); }
-  void StopThread() { m_thread.StopAndWait(); }
-  void OnProcessedData(CProcessedData* data) override {
-    Consume(*data);
-    delete data;
-    ++received;
-  }
-  int BeginNewCast() override { return 0; }
-  void EndOfCast() override {}
-  BOOL IsQueueBackedUp() override { return m_thread.GetQueueSize() > 10; }
-  BOOL IsUpdateDue(int) override { return TRUE; }
-  void QueueProcessedData(CProcessedData* data) override {
-    ++handed;
-    m_thread.AddToQueue(data);
-  }
-  CCalcArrayInterface* GetCalcArray() override { return &variables; }
-  void InitializeAllCalcObjects(CCTD*) override {}
-  // Waits until the queue is empty.
-  void Drain() {
-    while (received.load() < handed.load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  }
-
-  CBenchCalcArray variables;
-  std::atomic<long> handed{0}, received{0};
-
- protected:
-  virtual void Consume(const CProcessedData&) {}
-
- private:
-  CQueueThread m_thread;
-};
-
-// A display window's share of the road (the window itself is not made).
-class CBenchDisplay : public CBenchConsumer<CDisplayWindow> {
- public:
-  CBenchDisplay() { m_bReady = 1; }
-  void StopQueueThread() override {}
-  void OnInputSettingsChange() override {}
-};
-
 // The TCP output: every record as one text line through the publisher.
 class CPublishingConsumer : public CBenchConsumer<CClient> {
  public:
@@ -138,24 +65,6 @@ class CPublishingConsumer : public CBenchConsumer<CClient> {
 };
 
 // Supported variables of the configuration, in the table's order.
-std::vector<std::pair<int, int>> SupportedVariables(CCTD* ctd, std::size_t wanted) {
-  std::vector<std::pair<int, int>> found;
-  for (int id = 1; id < 200 && found.size() < wanted; ++id) {
-    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
-    if (!calc) continue;
-    for (int unit = 0; unit < 100 && found.size() < wanted; ++unit) {
-      calc->SetUnitID(unit);
-      if (calc->GetUnitID() != unit && unit != 0) continue;
-      if (CCastviewCalculator::IsSupported(calc.get())) {
-        found.emplace_back(id, calc->GetUnitID());
-        break;
-      }
-    }
-  }
-  (void)ctd;
-  return found;
-}
-
 void BM_HubScanRoad(benchmark::State& state) {
   const long scans = state.range(0);
   CProgramSetupManager::Create();
@@ -296,33 +205,25 @@ double SendFromWorker(HWND window, long count, UINT message, const std::vector<s
 void BM_DataProviderScanRoad(benchmark::State& state) {
   const long scans = state.range(0);
   // Castview's settings and temporary files go to a folder of the run's own.
-  char folder[] = "/tmp/bench_hub_XXXXXX";
-  if (!mkdtemp(folder)) {
+  const std::string folder = MakeBenchFolder("bench_hub");
+  if (folder.empty()) {
     state.SkipWithError("no folder for the settings");
     return;
   }
-  setenv("LOCALAPPDATA", folder, 1);
-  setenv("TMP", folder, 1);
-  setenv("TMPDIR", folder, 1);
   std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
   tw::instruments::FillTypicalCalibration(*ctd);
   tw::instruments::CSimulatedCast cast(*ctd);
   std::vector<std::string> raw;
   for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + std::string("\r\n", 3));
-  const std::string conFile = std::string(folder) + "/ship.xmlcon";
+  const std::string conFile = folder + "/ship.xmlcon";
   WriteConFile(ctd.get(), conFile.c_str());
 
   for (auto _ : state) {
     CCastviewApp app;
-    app.BuildIniFilePath();
-    app.CheckTempFolder();
-    TWSockets::CRemotePublisherEx::InitializeStaticMembers();
-    app.CreateProgramSetupManager();
-    if (!app.CreateMainFrame()) {
+    if (!StartBenchCastview(app)) {
       state.SkipWithError("no main frame");
       return;
     }
-    CMainFrame* frame = GetMainFrame();
     CClientManager* hub = GetClientManager();
     hub->SelectConfigurationFile(conFile.c_str());
     const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
@@ -351,12 +252,7 @@ void BM_DataProviderScanRoad(benchmark::State& state) {
     for (int i = 0; i < 8; ++i) hub->SetClient(i, outputs[static_cast<std::size_t>(i)]);
     if (state.range(1)) hub->SetDisplayWindow(0, nullptr);
     display.StopThread();
-    frame->Cleanup();
-    frame->DestroyWindow();
-    app.m_pMainWnd = nullptr;
-    MSG msg;
-    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    }
+    EndBenchCastview(app);
     state.SetIterationTime(road);
     state.counters["scans_per_s"] = static_cast<double>(scans) / road;
     state.counters["bare_sends_per_s"] = static_cast<double>(scans) / bare;

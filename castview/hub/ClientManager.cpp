@@ -469,8 +469,10 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
   node->ReadChildObject("RemoteDisplaySettings", &m_remoteDisplaySettings);
   node->ReadChildObject("PC_AlarmSettings", &m_pcAlarmSettings);
-  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  // The NMEA dialog's place follows the hub's part, whatever became of it;
+  // the partition's control windows follow.
   CNmeaDataManager::Place().Read(node);
+  m_pHost->ReadControlWindowPositions(node);
   return 0;
 }
 
@@ -483,10 +485,13 @@ LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
   LONG status = 0;
   for (const auto& [name, record] : records)
     if ((status = node->WriteChildObject(name, record)) != 0) break;
-  // The NMEA dialog's place follows the hub's part, whatever became of it.
+  // The NMEA dialog's place follows the hub's part, whatever became of it;
+  // the partition's control windows follow.
   CNmeaDataManager* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
   const LONG placeStatus = CNmeaDataManager::Place().Write(node, nmea ? nmea->GetDialog() : nullptr);
-  return status != 0 ? status : placeStatus;
+  if (status != 0) return status;
+  if (placeStatus != 0) return placeStatus;
+  return m_pHost->WriteControlWindowPositions(node);
 }
 
 int CastviewMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {

@@ -67,6 +67,10 @@ class CClientManagerHost {
   // Where message 1340 goes after a mark, or null.
   virtual HWND GetDataProviderWindow() { return nullptr; }
   virtual CWnd* GetMainWindow() { return nullptr; }
+  // The real-time control windows' places inside the hub's element of the
+  // program setup (the data provider keeps them); 0 when there are none.
+  virtual LONG ReadControlWindowPositions(TWLXML::CInputNode*) { return 0; }
+  virtual LONG WriteControlWindowPositions(TWLXML::COutputNode*) { return 0; }
 };
 
 // The hub as the rest of the program reaches it (GetClientManager).

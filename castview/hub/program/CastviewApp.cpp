@@ -77,6 +77,10 @@ class CCastviewSetupHost : public CProgramSetupHost {
   void OnProgramSetupApplied() override {
     if (CDataProvider* provider = GetDataProvider()) provider->OnProgramSetupApplied();
   }
+  void RestoreControlWindowPositions() override {
+    CDataProvider* provider = GetDataProvider();
+    if (provider && provider->GetRealTimePartition()) provider->GetRealTimePartition()->RestoreControlWindowPositions();
+  }
   bool ValidateSetupData(const CProgramSetupData&) override {
     CDataProvider* provider = GetDataProvider();
     return !provider || provider->CheckSerialPortConflicts(GetMainFrame(), kCheckSaving) != 0;

@@ -7,6 +7,7 @@
 // and starts an automatic playback or acquisition. Every other part of the
 // program reaches the main frame and its members through the accessors
 // below.
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -68,7 +69,8 @@ class CCastviewApp : public CWinApp {
   std::string GetCommandLinePlaybackFilePath() const { return m_commandLine.m_strPlaybackFilePath; }
   std::string GetCommandLineSharedFilePath() const { return m_commandLine.m_strSharedFilePath; }
   int GetDeckUnitOption() const { return m_commandLine.m_nDeckUnit; }
-  int m_bAutoStopped = 0;
+  // Set by the real-time monitor's thread, read by this one.
+  std::atomic<int> m_bAutoStopped{0};
 
   // The settings of both diagnostics logs in Castview.ini.
   int GetCastviewLogEnabled() const;

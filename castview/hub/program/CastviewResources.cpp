@@ -2,6 +2,8 @@
 
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/hub/realtime/MonitorDialog.h"
+#include "castview/hub/realtime/RealTimeTexts.h"
 #include "platform/mfc/Afx.h"
 
 namespace CV2004 {
@@ -10,16 +12,12 @@ void RegisterCastviewResources() {
   static const bool registered = [] {
     tw::mfc::AddStringResources({
         {IDR_MAINFRAME, "Castview"},
-        {61293, "\r\nData acquisition is canceled - timed out."},
-        {61295, "\r\nData acquisition has been canceled at user's request."},
         {61315, "Playing archived data:"},
         {61316, "Playback paused:"},
         {61317, "Playback stopped:"},
         {61318, "Playback completed:"},
         {61319, "Playback thread is exiting:"},
         {61320, "Failed to initialize serial port, COM%d, for TWL65 Remote Display."},
-        {61321, "Failed to initialize the .bl file."},
-        {61322, "The system is low on memory."},
         {61323, "Failed to generate unique file name for data file."},
         {61324, "Playback terminated - error reading file."},
         {61325, "Failed to initialize serial port, COM%d, for Serial Port Output of processed data."},
@@ -45,6 +43,8 @@ void RegisterCastviewResources() {
                                                        {ctrl, VK_HOME, 32772},
                                                    });
     RegisterStatusWindowTemplate();
+    RegisterRealTimeTexts();
+    RegisterMonitorDialogTemplate();
     return true;
   }();
   (void)registered;

@@ -134,7 +134,7 @@ std::unique_ptr<CProviderMarksHost>& MarksHostOfProvider() {
 int CDataProvider::Initialize(CWnd* parentFrame) {
   OutputDebugString("CDataProvider::Initialize()\n");
   if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
-  if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>();
+  if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>(&m_realTimeHost);
   MarksHostOfProvider() = std::make_unique<CProviderMarksHost>(*this);
   SetMarksHost(MarksHostOfProvider().get());
   if (!m_pRawPublisher) {
@@ -192,7 +192,7 @@ BOOL CDataProvider::IsNoWaitAllowed() const {
 }
 
 BOOL CDataProvider::IsArchiving() const {
-  return m_pRealTime && m_pRealTime->HasState(kStateAcquiring) && m_pRealTime->IsArchivingAcknowledged();
+  return m_pRealTime && m_pRealTime->HasState(kStateAcquiring) && m_pRealTime->IsArchiving();
 }
 
 // ---- scans
@@ -360,6 +360,7 @@ int CDataProvider::OnRealtimeStart() {
     m_nExpectedScanLength =
         ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
   m_bRawOutputOn = 1;
+  if (m_pRealTime) m_pRealTime->ClearUploadTimeFlag();
   if (const int result = m_pRealTime ? m_pRealTime->OnStart() : 0; result != 0) {
     m_bLastStartFailed = 1;
     DisplayBeginNewCastError(static_cast<UINT>(result), TRUE);
@@ -446,6 +447,7 @@ void CDataProvider::ApplyRawOutputSettings() {
 }
 
 void CDataProvider::OnProgramSetupApplied() {
+  if (m_pRealTime) m_pRealTime->ApplyReadControlWindowPositions();
   // The hub gave its outputs their settings while the setup read was not yet
   // current: the converted-data publisher moves to the port of the setup
   // now applied (the raw publisher follows with OnChangeCTD).
@@ -572,7 +574,7 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_RAW_SCAN:
       return OnDataMessage(wParam, lParam);
     case WM_ACQ_STATUS:
-      return 0;
+      return m_pRealTime && lParam ? m_pRealTime->OnAcqStatus(wParam, reinterpret_cast<const char*>(lParam)) : 0;
     case WM_PIPE_BACKLOG:
       return OnBacklogMessage(wParam, lParam);
     case WM_DATA_PROVIDER_STARTUP:
@@ -580,14 +582,14 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MARK_NUMBER:
       return m_pRealTime ? 1 : 0;
     case WM_MONITOR_REQUEST:
-      if (m_pRealTime && wParam == 2) {
-        m_pRealTime->SetStateBits(kStateCancelled);
-        m_pRealTime->OnStop();
-      }
+      if (m_pRealTime) m_pRealTime->OnMonitorButton(static_cast<int>(wParam));
       return 0;
     case WM_MONITOR_TIMED_OUT:
-      if (m_pRealTime) m_pRealTime->OnStop();
+      if (m_pRealTime) m_pRealTime->OnMonitorTimedOut();
       return 0;
+    case WM_RETRY:
+      if (m_pRealTime) m_pRealTime->SendAcqCommand(38, "Retry");
+      return 1;
     case WM_AUTOSTART_COMMAND_LINE:
       return OnAutoStartCommandLineOption();
     case WM_BOTTLE_FIRED_IN_PLAYBACK:
@@ -596,8 +598,6 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_BOTTLE_FIRE_SERVER:
       return OnBottleFireServerMessage(wParam, lParam);
-    case WM_RETRY:
-      return 1;
     default:
       break;
   }
@@ -631,14 +631,16 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
              (realTime & (kStateStarting | kStateStopping | kStateLaunching | kStateCancelled)) == 0;
     case ID_START_ARCHIVING:
       return setup && setup->m_bArchiveData && setup->m_bDelayWrite && (realTime & kStateAcquiring) &&
-             !(m_pRealTime && m_pRealTime->IsArchivingAcknowledged());
+             !(m_pRealTime && m_pRealTime->IsArchiving());
     case ID_CONFIGURE_OUTPUTS:
     case ID_RESET_CONTROL_POSITIONS:
       return true;
-    case ID_FIRE_BOTTLE_CONTROL:
     case ID_MARK_SCAN_CONTROL:
+      check = m_pRealTime && m_pRealTime->IsFlagpointDialogOpen() ? 1 : 0;
+      return CurrentConfiguration() != nullptr;
+    case ID_FIRE_BOTTLE_CONTROL:
     case ID_NMEA_DISPLAY:
-      // Their windows come with the real-time link and the NMEA manager.
+      // Their windows come with the water sampler's control and the NMEA manager.
       check = 0;
       return false;
     case ID_PUMP_ON:
@@ -689,12 +691,24 @@ bool CDataProvider::RunCommand(UINT id) {
       DoConfigureOutputs(GetMainFrameWindow(), IsStopped() && m_pRealTime && m_pRealTime->GetState() == 0 &&
                                                    m_pPlayback && m_pPlayback->GetState() == 0);
       return true;
-    case ID_FIRE_BOTTLE_CONTROL:
     case ID_MARK_SCAN_CONTROL:
-    case ID_NMEA_DISPLAY:
-    case ID_PUMP_ON:
-    case ID_PUMP_OFF:
+      if (m_pRealTime) m_pRealTime->ToggleFlagpointDialog();
+      return true;
     case ID_RESET_CONTROL_POSITIONS:
+      if (m_pRealTime) {
+        RECT hubWindow{};
+        if (CClientManager* hub = GetClientManager(); hub && hub->GetSafeHwnd()) hub->GetWindowRect(&hubWindow);
+        m_pRealTime->ResetControlPositions(0, hubWindow);
+      }
+      return true;
+    case ID_PUMP_ON:
+      if (m_pRealTime) m_pRealTime->PumpOn();
+      return true;
+    case ID_PUMP_OFF:
+      if (m_pRealTime) m_pRealTime->PumpOff();
+      return true;
+    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_NMEA_DISPLAY:
       return true;
     default:
       return false;

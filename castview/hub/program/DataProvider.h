@@ -9,6 +9,8 @@
 #include <string>
 
 #include "castview/hub/program/DataProviderPartition.h"
+#include "castview/hub/program/RealTimeHostImp.h"
+#include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
 
@@ -26,8 +28,8 @@ inline constexpr UINT WM_ACQ_STATUS = 1233;
 inline constexpr UINT WM_PIPE_BACKLOG = 1236;
 inline constexpr UINT WM_DATA_PROVIDER_STARTUP = 1325;
 inline constexpr UINT WM_MARK_NUMBER = 1340;
-inline constexpr UINT WM_MONITOR_REQUEST = 1350;
-inline constexpr UINT WM_MONITOR_TIMED_OUT = 1351;
+inline constexpr UINT WM_MONITOR_REQUEST = WM_MONITOR_REQUEST_BUTTON;
+inline constexpr UINT WM_MONITOR_TIMED_OUT = WM_MONITOR_REQUEST_TIMED_OUT;
 inline constexpr UINT WM_AUTOSTART_COMMAND_LINE = 1359;
 inline constexpr UINT WM_BOTTLE_FIRED_IN_PLAYBACK = 1363;
 inline constexpr UINT WM_BOTTLE_FIRE_SERVER = 1364;
@@ -94,6 +96,7 @@ class CDataProvider : public CWnd {
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
   CDataProviderPartitionRealTime* GetRealTimePartition() { return m_pRealTime.get(); }
+  CProgramRealTimeHost* GetRealTimeHost() { return &m_realTimeHost; }
   CDataProviderPartitionArchivedPlayback* GetPlaybackPartition() { return m_pPlayback.get(); }
   CPublishRawData* GetRawDataPublisher() { return m_pRawPublisher.get(); }
   int GetScanCounter() const { return m_nScanCounter; }
@@ -133,6 +136,7 @@ class CDataProvider : public CWnd {
   bool RunCommand(UINT id);
 
   int m_nScanCounter = 0;
+  CProgramRealTimeHost m_realTimeHost;
   std::unique_ptr<CDataProviderPartitionRealTime> m_pRealTime;
   std::unique_ptr<CDataProviderPartitionArchivedPlayback> m_pPlayback;
   int m_bRawOutputOn = 0;

@@ -1,68 +1,10 @@
 #pragma once
-// The two sources of raw scans, each with its state word: the real-time
-// partition (CastviewAcq through the pipe server) and the playback
-// partition (the playback reader thread). The data provider reads the
-// words to decide which command may run.
-#include <cstdint>
-#include <string>
+// The data provider's playback partition; the real-time partition and the
+// base of both are in castview/hub/realtime.
+#include "castview/hub/realtime/DataProviderPartition.h"
+#include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 
 namespace CV2004 {
-
-// The bits of a partition's state word.
-enum EPartitionState : uint32_t {
-  kStateLinked = 0x01,      // real time: CastviewAcq launched, pipe link up
-  kStateStarting = 0x02,    // real time: from OnStart until the start command went; playback: reader runs
-  kStateAcquiring = 0x04,   // scans flow (real time), or the reader plays (playback)
-  kStatePaused = 0x10,      // playback paused
-  kStateStopping = 0x20,    // real time: CastviewAcq being stopped or shut down
-  kStateLaunching = 0x40,   // real time: CastviewAcq being launched
-  kStatePreparing = 0x80,   // playback: a start being prepared
-  kStateCancelled = 0x100,  // real time: the user cancelled the start
-};
-
-class CDataProviderPartition {
- public:
-  CDataProviderPartition() = default;
-  virtual ~CDataProviderPartition();
-  CDataProviderPartition(const CDataProviderPartition&) = delete;
-  CDataProviderPartition& operator=(const CDataProviderPartition&) = delete;
-
-  // 0 on success, else the string-table id of the reason.
-  virtual int OnStart() = 0;
-  virtual int OnStop() = 0;
-
-  void SetStateBits(uint32_t bits);
-  void ClearStateBits(uint32_t bits);
-  void ToggleStateBits(uint32_t bits);
-  void SetState(uint32_t value);
-  uint32_t GetState() const { return m_nState; }
-  bool HasState(uint32_t bits) const { return (m_nState & bits) != 0; }
-
-  // "label:\t" and the 32 bits from bit 31 down in groups of four.
-  static std::string StateLine(const char* label, uint32_t value);
-
- private:
-  uint32_t m_nState = 0;
-};
-
-// The real-time partition. The link to CastviewAcq is not part of this
-// program yet: a start takes the state through its steps and reports
-// success, a stop returns it to 0.
-class CDataProviderPartitionRealTime : public CDataProviderPartition {
- public:
-  int OnStart() override;
-  int OnStop() override;
-  virtual int StartLogging();
-  // Castview's own cleanup of the link.
-  void Cleanup();
-  // The temporary copy of the program setup CastviewAcq reads; false when no
-  // temporary name could be made.
-  bool MakeTempPathForSettings(std::string& path);
-  bool IsArchivingAcknowledged() const { return m_bArchivingAcknowledged != 0; }
-
- private:
-  int m_bArchivingAcknowledged = 0;
-};
 
 // The playback partition: stands still until playback exists.
 class CDataProviderPartitionArchivedPlayback : public CDataProviderPartition {

@@ -639,4 +639,16 @@ BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* ha
   return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
+LONG CMainFrame::ReadControlWindowPositions(TWLXML::CInputNode* node) {
+  CDataProvider* provider = GetDataProvider();
+  return provider && provider->GetRealTimePartition() ? provider->GetRealTimePartition()->ReadControlWindowPositions(node)
+                                                      : TWLXML::XML_E_FAIL;
+}
+
+LONG CMainFrame::WriteControlWindowPositions(TWLXML::COutputNode* node) {
+  CDataProvider* provider = GetDataProvider();
+  return provider && provider->GetRealTimePartition() ? provider->GetRealTimePartition()->WriteControlWindowPositions(node)
+                                                      : TWLXML::XML_E_FAIL;
+}
+
 }  // namespace CV2004

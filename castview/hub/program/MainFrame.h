@@ -55,6 +55,8 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   void OnEndOfCast() override;
   HWND GetDataProviderWindow() override;
   CWnd* GetMainWindow() override { return this; }
+  LONG ReadControlWindowPositions(TWLXML::CInputNode* node) override;
+  LONG WriteControlWindowPositions(TWLXML::COutputNode* node) override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& createStruct) override;

@@ -65,17 +65,6 @@ class DataProvider : public ProgramFixture {
     ASSERT_NE(WriteConFile(m_ctd.get(), m_strConfigurationPath.c_str()), 0);
     ASSERT_EQ(GetClientManager()->SelectConfigurationFile(m_strConfigurationPath.c_str()), 0);
   }
-  // Handles this thread's messages (the publishers' notifications among
-  // them) until `ready` holds; false when a hang's limit passed first.
-  static bool PumpUntil(const std::function<bool()>& ready) {
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-    while (!ready()) {
-      if (std::chrono::steady_clock::now() > limit) return false;
-      tw::mfc::TestDriver::PumpPending();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-  }
   static int Clients(TWSockets::CRemotePublisherEx* publisher) {
     TWSockets::SPublisherThreadStatus status[16];
     int count = 0;
@@ -217,9 +206,14 @@ TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans)
   ASSERT_TRUE(PumpUntil([&] {
     return Clients(Provider()->GetRawDataPublisher()->GetPublisher()) == 1 && Clients(output->GetPublisher()) == 1;
   }));
+  // Without an acquisition program to launch the link's cast ends at once
+  // (its end of cast handled); the test then plays the instrument's part.
+  Provider()->GetRealTimeHost()->SetProgramFolder((tw::testing::SandboxDir() / "no-acquisition").string() + "/");
   ASSERT_EQ(Provider()->OnRealtimeStart(), 1);
   EXPECT_EQ(Provider()->AreOutputsEnabled(), 1);
-  // The real-time link begins the cast once the instrument's scans come.
+  ASSERT_TRUE(PumpUntil([] { return !Provider()->GetRealTimePartition()->HasRunningMonitor(); }));
+  tw::mfc::TestDriver::PumpPending();
+  CloseMonitorDialog();
   ASSERT_EQ(hub->BeginNewCast(), 0);
   tw::instruments::CSimulatedCast cast(*m_ctd);
   std::vector<std::string> scans;

@@ -4,8 +4,11 @@
 // from disk; torn down in the order the frame's clean-up keeps.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <thread>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -50,6 +53,21 @@ class ProgramFixture : public ::testing::Test {
     MSG msg;
     while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
+  }
+  // Handles this thread's messages until `ready` holds; false when a hang's
+  // limit (a minute of real time) passed first. `eachPass` runs before every
+  // look at `ready`.
+  static bool PumpUntil(const std::function<bool()>& ready, const std::function<void()>& eachPass = {}) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (;;) {
+      if (eachPass) eachPass();
+      if (ready()) break;
+      if (std::chrono::steady_clock::now() > limit) return false;
+      tw::mfc::TestDriver::PumpPending();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    tw::mfc::TestDriver::PumpPending();
+    return true;
   }
   static std::string LogPath() { return (tw::testing::SandboxDir() / "CVLog.txt").string(); }
   static std::string Log() { return tw::testing::ReadFile(LogPath()); }

@@ -1,0 +1,139 @@
+#include "castview/hub/program/RealTimeHostImp.h"
+
+#include <functional>
+
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/CastviewLocalMenu.h"
+#include "castview/hub/program/DataProvider.h"
+#include "castview/hub/program/MainFrame.h"
+#include "castview/hub/program/StatusWindow.h"
+#include "platform/mfc/WindowModel.h"
+#include "platform/os/Process.h"
+
+namespace CV2004 {
+
+HWND CProgramRealTimeHost::GetDataProviderWindow() {
+  CDataProvider* provider = GetDataProvider();
+  return provider ? provider->GetSafeHwnd() : nullptr;
+}
+
+HWND CProgramRealTimeHost::GetMainFrameWindow() {
+  CMainFrame* frame = GetMainFrame();
+  return frame ? frame->GetSafeHwnd() : nullptr;
+}
+
+HWND CProgramRealTimeHost::GetStatusWindow() {
+  CStatusWindow* status = CV2004::GetStatusWindow();
+  return status ? status->GetSafeHwnd() : nullptr;
+}
+
+namespace {
+
+// The status window keeps its texts itself: a change asked for on the
+// monitor's thread runs on the window's own.
+void ChangeStatusWindow(const std::function<void(CStatusWindow&)>& change) {
+  CStatusWindow* status = CV2004::GetStatusWindow();
+  if (!status || !status->GetSafeHwnd()) return;
+  tw::mfc::RunOnWindowThread(status->GetSafeHwnd(), [&](tw::mfc::WindowData&) {
+    change(*status);
+    return LRESULT{0};
+  });
+}
+
+}  // namespace
+
+void CProgramRealTimeHost::ShowStatusText(const std::string& text) {
+  ChangeStatusWindow([&](CStatusWindow& status) { status.SetMessageText(text); });
+}
+
+void CProgramRealTimeHost::SetNotArchiving(bool notArchiving) {
+  ChangeStatusWindow([&](CStatusWindow& status) { status.SetNotArchiving(notArchiving); });
+}
+
+std::string CProgramRealTimeHost::GetProgramFolder() {
+  if (!m_strProgramFolder.empty()) return m_strProgramFolder;
+  CCastviewApp* app = GetCastviewApp();
+  return app && !app->GetProgramFolder().empty() ? app->GetProgramFolder() : tw::os::ProgramFolder();
+}
+
+std::string CProgramRealTimeHost::GetTempFolder() {
+  CCastviewApp* app = GetCastviewApp();
+  return app ? app->GetTempFolder() : std::string();
+}
+
+SAcqLaunchOptions CProgramRealTimeHost::GetLaunchOptions() {
+  SAcqLaunchOptions options;
+  CCastviewApp* app = GetCastviewApp();
+  if (!app) return options;
+  options.m_bLogEnabled = app->GetCastviewAcqLogEnabled();
+  options.m_strLogPath = app->GetCastviewAcqLogPath();
+  options.m_nLogLevel = app->GetCastviewAcqLogLevel();
+  const CCastviewCommandLineInfo& commandLine = app->GetCommandLine();
+  options.m_bShowAlarms = commandLine.m_bShowAlarms;
+  options.m_bNoDeckUnit = commandLine.m_nDeckUnit == -1;
+  options.m_bIgnoreNMEAChecksum = commandLine.m_bIgnoreNMEAChecksum;
+  return options;
+}
+
+int CProgramRealTimeHost::GetAutoStopMinutes() {
+  CCastviewApp* app = GetCastviewApp();
+  return app ? app->GetCommandLine().m_nAutoStopMinutes : 0;
+}
+
+std::string CProgramRealTimeHost::GetCommandLineDataFilePath() {
+  CCastviewApp* app = GetCastviewApp();
+  return app && app->GetCommandLine().m_bUniqueDataFile ? app->GetDataFilePath() : std::string();
+}
+
+void CProgramRealTimeHost::SetAutoStopped() {
+  if (CCastviewApp* app = GetCastviewApp()) app->m_bAutoStopped = 1;
+}
+
+bool CProgramRealTimeHost::IsAutoStopped() {
+  CCastviewApp* app = GetCastviewApp();
+  return app && app->m_bAutoStopped;
+}
+
+void CProgramRealTimeHost::SetConfigureCommandsEnabled(bool enabled) {
+  CCastviewLocalMenu* menu = GetLocalMenu();
+  if (!menu) return;
+  if (enabled) {
+    menu->OnMonitorDialogClosed();
+  } else {
+    menu->OnMonitorDialogShown();
+  }
+}
+
+void CProgramRealTimeHost::OpenHelpTopic(DWORD topic) {
+  if (CCastviewApp* app = GetCastviewApp()) app->WinHelp(topic);
+}
+
+int CProgramRealTimeHost::GetHeaderInformation(std::string& text) {
+  return m_pCompanions ? m_pCompanions->GetHeaderInformation(text) : 2;
+}
+
+void CProgramRealTimeHost::SetNmeaTimeBase(const struct tm& time) {
+  if (m_pCompanions) m_pCompanions->SetNmeaTimeBase(time);
+}
+
+void CProgramRealTimeHost::SetNmeaArchiveOffset(unsigned long scanCount) {
+  if (m_pCompanions) m_pCompanions->SetNmeaArchiveOffset(scanCount);
+}
+
+HWND CProgramRealTimeHost::GetMarkDialog() { return m_pCompanions ? m_pCompanions->GetMarkDialog() : nullptr; }
+
+bool CProgramRealTimeHost::OpenMarkDialog() { return m_pCompanions && m_pCompanions->OpenMarkDialog(); }
+
+void CProgramRealTimeHost::RebuildNmeaDialog() {
+  if (m_pCompanions) m_pCompanions->RebuildNmeaDialog();
+}
+
+bool CProgramRealTimeHost::ShowTimeoutDialog(unsigned long code) {
+  return m_pCompanions && m_pCompanions->ShowTimeoutDialog(code);
+}
+
+void CProgramRealTimeHost::RetryTimeoutDialog() {
+  if (m_pCompanions) m_pCompanions->RetryTimeoutDialog();
+}
+
+}  // namespace CV2004
