@@ -10,6 +10,7 @@
 
 #include "platform/config/CTD.h"
 #include "platform/instruments/InstrumentLine.h"
+#include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
 #include "platform/instruments/Rs232Instrument.h"
 
@@ -22,6 +23,8 @@ struct SSimulatedInstrumentOptions {
   // The memory: samples of the configuration's scan length, split into casts.
   uint32_t samples = 1000;
   uint32_t profiles = 3;
+  // The cast the recorders and profilers hold in memory (its start sets their clock).
+  SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands
 };
 
