@@ -63,6 +63,7 @@ class Convert81Fixture : public ::testing::Test {
     return line + "\r\n";
   }
 
+ public:
   static int Convert(const TWTerminal::CConvert81DlgParams& params) {
     TWTerminal::CConvert81 converter(params);
     converter.SetInputPath(params.InputPath.c_str());
@@ -70,7 +71,6 @@ class Convert81Fixture : public ::testing::Test {
     return converter.ParseAndConvert();
   }
 
- public:
   // The parameters of a conversion to "<upload>.cnv" only.
   static TWTerminal::CConvert81DlgParams DialogParams(const std::string& upload) {
     TWTerminal::CConvert81DlgParams params;

@@ -75,10 +75,7 @@ int ConvertTwl81(const std::string& upload) {
   params.OutputDateTime = 1;
   params.TimeUnit = 1;
   params.Latitude = 30;
-  CConvert81 converter(params);
-  converter.SetInputPath(params.InputPath.c_str());
-  converter.SetOutputPath(params.OutputPath.c_str());
-  return converter.ParseAndConvert();
+  return convert81test::Convert81Fixture::Convert(params);
 }
 
 // The .cnv (its nvalues and spans written once the data are through) and the
