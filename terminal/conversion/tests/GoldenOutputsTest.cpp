@@ -38,8 +38,8 @@ std::string WithoutWallClock(std::string text) {
     const char* after;
   };
   static const SClockField kFields[] = {
-      {"<DateTime>", "</DateTime>"},          // the instrument's clock when it was uploaded
-      {"* System UpLoad Time = ", "\r\n"},   // the .hex: when it was converted
+      {"<DateTime>", "</DateTime>"},         // the instrument's clock when it was uploaded
+      {"* System UpLoad Time = ", "\r\n"},   // the .hex and TWL 81 .cnv: when converted
       {"# unitize_date = ", ", PortalkV2"},  // the .cnv: when it was converted
   };
   for (const SClockField& field : kFields) {
