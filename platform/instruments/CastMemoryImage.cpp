@@ -7,9 +7,9 @@
 namespace tw::instruments {
 
 CCastMemoryImage::CCastMemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles,
-                                   EFieldByteOrder order)
+                                   EFieldByteOrder order, const SCastPlan& plan)
     : CByteMemoryImage(static_cast<uint32_t>(configuration.GetScanBytes()), profiles) {
-  const CSimulatedCast cast(configuration);
+  const CSimulatedCast cast(configuration, plan);
   const std::vector<SScanField> layout = configuration.GetScanLayout();
   const int scans = cast.GetScanCount();
   m_bytes.reserve(static_cast<std::size_t>(samples) * SampleLength());

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/config/CTD.h"
+#include "platform/instruments/Ocean.h"
 #include "platform/instruments/MemoryImage.h"
 
 namespace tw::instruments {
@@ -18,7 +19,8 @@ enum class EFieldByteOrder { kMostSignificantFirst, kLeastSignificantFirst };
 class CCastMemoryImage : public CByteMemoryImage {
  public:
   CCastMemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles,
-                   EFieldByteOrder order = EFieldByteOrder::kMostSignificantFirst);
+                   EFieldByteOrder order = EFieldByteOrder::kMostSignificantFirst,
+                   const SCastPlan& plan = SCastPlan());
 };
 
 }  // namespace tw::instruments

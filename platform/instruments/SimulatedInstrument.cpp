@@ -50,12 +50,14 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
   if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))
-    m_memory = std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles);
+    m_memory = std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles,
+                                                   options.cast);
   if (!m_memory && type == CTD_81)
-    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles);
+    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
+                                                  EFieldByteOrder::kMostSignificantFirst, options.cast);
   if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))
     m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
-                                                  EFieldByteOrder::kLeastSignificantFirst);
+                                                  EFieldByteOrder::kLeastSignificantFirst, options.cast);
   if (!m_memory && m_configuration->GetCTD_ID() == CTD_PAYLOAD) {
     // Its samples are engineering values; an oxygen sensor adds its frequency.
     const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;

@@ -10,6 +10,7 @@
 
 #include "platform/config/CTD.h"
 #include "platform/instruments/InstrumentLine.h"
+#include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
 #include "platform/instruments/Rs232Instrument.h"
 
@@ -24,6 +25,8 @@ struct SSimulatedInstrumentOptions {
   uint32_t profiles = 3;
   // A glider payload CTD with its frequency oxygen sensor on the added channel.
   bool payloadOxygen = false;
+  // The cast the recorders and profilers hold in memory (its start sets their clock).
+  SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands
 };
 

@@ -4,9 +4,10 @@
 
 namespace tw::instruments {
 
-CTwl83MemoryImage::CTwl83MemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles)
+CTwl83MemoryImage::CTwl83MemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles,
+                                     const SCastPlan& plan)
     : CByteMemoryImage(configuration.GetScanBytes() >= 15 ? 12 : 7, profiles) {
-  const CSimulatedCast cast(configuration);
+  const CSimulatedCast cast(configuration, plan);
   // The TWL 81 scan: temperature 3, conductivity 3, [pressure 3, pressure
   // temperature 2,] time 4, each most significant byte first.
   const bool pressure = SampleLength() == 12;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/config/CTD.h"
+#include "platform/instruments/Ocean.h"
 #include "platform/instruments/MemoryImage.h"
 
 namespace tw::instruments {
@@ -14,8 +15,10 @@ namespace tw::instruments {
 class CTwl83MemoryImage : public CByteMemoryImage {
  public:
   // `configuration`: the recorder's sensors on a TWL 81 configuration
-  // (Twl81Instrument.h), with or without its pressure sensor.
-  CTwl83MemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles);
+  // (Twl81Instrument.h), with or without its pressure sensor; `plan`: the
+  // cast it recorded (its start time sets the samples' clock).
+  CTwl83MemoryImage(const CCTD& configuration, uint32_t samples, uint32_t profiles,
+                    const SCastPlan& plan = SCastPlan());
 };
 
 }  // namespace tw::instruments

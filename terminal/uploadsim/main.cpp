@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,8 @@ int Usage(const char* why) {
   std::fprintf(stderr,
                "UploadFromSimulator: %s\n"
                "usage: UploadFromSimulator --type <device type> --out <file> [--binary] [--block <bytes>]\n"
-               "         [--baud <rate>] [--samples <n>] [--oxygen] [--fault <fault>]... [--log <file>]\n",
+               "         [--baud <rate>] [--samples <n>] [--oxygen] [--cast-start <seconds since 1970>]\n"
+               "         [--fault <fault>]... [--log <file>]\n",
                why);
   return 1;
 }
@@ -63,6 +65,9 @@ int main(int argc, char** argv) {
     } else if (word == "--samples" && hasValue) {
       if (!Number(argv[++i], 0, 10000000, &number)) return Usage("samples: 0 to 10000000");
       instrument.samples = static_cast<uint32_t>(number);
+    } else if (word == "--cast-start" && hasValue) {
+      if (!Number(argv[++i], 0, 4102444800L, &number)) return Usage("a cast starts from 0 to the year 2100");
+      instrument.cast.startTime = static_cast<std::time_t>(number);
     } else if (word == "--fault" && hasValue) {
       tw::instruments::SFault fault;
       if (!tw::instruments::ParseFault(argv[++i], &fault)) return Usage("no such fault");

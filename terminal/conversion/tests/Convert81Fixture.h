@@ -33,12 +33,15 @@ class Convert81Fixture : public ::testing::Test {
   void ClearLog() const { tw::testing::WriteFile(m_logPath, ""); }
 
   // The data file of an upload of `samples` samples from a simulated
-  // recorder of the device type; empty when the upload failed.
-  static std::string Upload(const std::string& deviceType, int samples, const std::string& name = "") {
+  // recorder of the device type, its cast started at `castStart` (seconds
+  // since 1970; 0 keeps the simulation's); empty when the upload failed.
+  static std::string Upload(const std::string& deviceType, int samples, const std::string& name = "",
+                            long long castStart = 0) {
     const std::string out =
         (tw::testing::SandboxDir() / (name.empty() ? deviceType + ".xml" : name)).string();
     const std::string command = tw::testing::TestHelperPath("UploadFromSimulator").string() + " --type '" +
-                                deviceType + "' --samples " + std::to_string(samples) + " --out '" + out + "'";
+                                deviceType + "' --samples " + std::to_string(samples) + " --out '" + out + "'" +
+                                (castStart ? " --cast-start " + std::to_string(castStart) : std::string());
     return std::system(command.c_str()) == 0 ? out : std::string();
   }
 
@@ -60,6 +63,14 @@ class Convert81Fixture : public ::testing::Test {
     return line + "\r\n";
   }
 
+ public:
+  static int Convert(const TWTerminal::CConvert81DlgParams& params) {
+    TWTerminal::CConvert81 converter(params);
+    converter.SetInputPath(params.InputPath.c_str());
+    converter.SetOutputPath(params.OutputPath.c_str());
+    return converter.ParseAndConvert();
+  }
+
   // The parameters of a conversion to "<upload>.cnv" only.
   static TWTerminal::CConvert81DlgParams DialogParams(const std::string& upload) {
     TWTerminal::CConvert81DlgParams params;
@@ -72,14 +83,6 @@ class Convert81Fixture : public ::testing::Test {
     return params;
   }
 
-  static int Convert(const TWTerminal::CConvert81DlgParams& params) {
-    TWTerminal::CConvert81 converter(params);
-    converter.SetInputPath(params.InputPath.c_str());
-    converter.SetOutputPath(params.OutputPath.c_str());
-    return converter.ParseAndConvert();
-  }
-
- public:
   // The .cnv's header, column names and values.
   struct SCnv {
     std::string header;
