@@ -2,6 +2,9 @@
 
 #include <functional>
 
+#include "castview/hub/dialogs/TimeoutMessageDialog.h"
+#include "castview/hub/marks/FlagpointDlg.h"
+#include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
@@ -108,32 +111,60 @@ void CProgramRealTimeHost::OpenHelpTopic(DWORD topic) {
   if (CCastviewApp* app = GetCastviewApp()) app->WinHelp(topic);
 }
 
+// The cast's companions are the marks' and the dialogs' own pieces unless a
+// test put others in their place.
+
 int CProgramRealTimeHost::GetHeaderInformation(std::string& text) {
+  // The header form comes with Configure Outputs; until then no header.
   return m_pCompanions ? m_pCompanions->GetHeaderInformation(text) : 2;
 }
 
 void CProgramRealTimeHost::SetNmeaTimeBase(const struct tm& time) {
-  if (m_pCompanions) m_pCompanions->SetNmeaTimeBase(time);
+  if (m_pCompanions) {
+    m_pCompanions->SetNmeaTimeBase(time);
+  } else if (CNmeaDataManager* nmea = GetNmeaDataManager()) {
+    nmea->SetNmeaTime(time);
+  }
 }
 
 void CProgramRealTimeHost::SetNmeaArchiveOffset(unsigned long scanCount) {
-  if (m_pCompanions) m_pCompanions->SetNmeaArchiveOffset(scanCount);
+  if (m_pCompanions) {
+    m_pCompanions->SetNmeaArchiveOffset(scanCount);
+  } else if (CNmeaDataManager* nmea = GetNmeaDataManager()) {
+    nmea->SetArchiveStart(scanCount);
+  }
 }
 
-HWND CProgramRealTimeHost::GetMarkDialog() { return m_pCompanions ? m_pCompanions->GetMarkDialog() : nullptr; }
+HWND CProgramRealTimeHost::GetMarkDialog() {
+  if (m_pCompanions) return m_pCompanions->GetMarkDialog();
+  CFlagpointDlg* dialog = CFlagpointDlg::GetDialog();
+  return dialog ? dialog->GetSafeHwnd() : nullptr;
+}
 
-bool CProgramRealTimeHost::OpenMarkDialog() { return m_pCompanions && m_pCompanions->OpenMarkDialog(); }
+bool CProgramRealTimeHost::OpenMarkDialog() {
+  if (m_pCompanions) return m_pCompanions->OpenMarkDialog();
+  return CFlagpointDlg::ShowDialog(GetMainFrame()) != nullptr;
+}
 
 void CProgramRealTimeHost::RebuildNmeaDialog() {
-  if (m_pCompanions) m_pCompanions->RebuildNmeaDialog();
+  if (m_pCompanions) {
+    m_pCompanions->RebuildNmeaDialog();
+  } else if (CNmeaDataManager* nmea = GetNmeaDataManager()) {
+    nmea->RebuildNmeaDialog();
+  }
 }
 
 bool CProgramRealTimeHost::ShowTimeoutDialog(unsigned long code) {
-  return m_pCompanions && m_pCompanions->ShowTimeoutDialog(code);
+  if (m_pCompanions) return m_pCompanions->ShowTimeoutDialog(code);
+  return CV2004::ShowTimeoutDialog(static_cast<int>(code), GetMainFrame()) == 1;
 }
 
 void CProgramRealTimeHost::RetryTimeoutDialog() {
-  if (m_pCompanions) m_pCompanions->RetryTimeoutDialog();
+  if (m_pCompanions) {
+    m_pCompanions->RetryTimeoutDialog();
+  } else {
+    CV2004::RetryTimeoutDialog();
+  }
 }
 
 }  // namespace CV2004
