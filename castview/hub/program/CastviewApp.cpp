@@ -145,6 +145,12 @@ class CCastviewOutputHost : public COutputHost {
     return provider ? provider->GetTempConfigurationFile() : std::string();
   }
   std::string GetIniFilePath() override { return CV2004::GetIniFilePath(); }
+  // The deck unit's alarm is told over the acquisition link (commands 29
+  // and 30), while a real-time cast acquires.
+  void SetDeckUnitAlarm(int state) override {
+    CDataProvider* provider = GetDataProvider();
+    if (provider && provider->GetRealTimePartition()) provider->GetRealTimePartition()->SetDeckUnitAlarm(state != 0);
+  }
 
  private:
   CCastviewApp& m_app;

@@ -6,6 +6,7 @@
 #include "castview/hub/acqframes/AcqProtocol.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
 #include "castview/hub/realtime/tests/RealTimeFixture.h"
+#include "castview/outputs/OutputHost.h"
 
 namespace CV2004 {
 namespace {
@@ -255,6 +256,25 @@ TEST_F(RealTimeLifecycle, CommandsGoWithTheirLengthAndLinkChecksAreNotLogged) {
   EXPECT_NE(log.find(std::string(head) + copy), std::string::npos) << log;
   // CastviewAcq answered the link checks it got: they went whole.
   EXPECT_NE(AcqLog().find("Command: 0003"), std::string::npos);
+}
+
+// The alarms tell the deck unit through the program: commands 29 and 30 reach
+// CastviewAcq while the cast acquires.
+TEST_F(RealTimeCast, TheDeckUnitsAlarmGoesToCastviewAcqAsCommands29And30) {
+  LoadConfiguration();
+  WriteAcqSettings("Rate=max\nScanLimit=100\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntil([] { return RealTime()->StatusFlag(35) && RealTime()->HasState(kStateAcquiring); })) << Log();
+  GetOutputHost().SetDeckUnitAlarm(1);
+  GetOutputHost().SetDeckUnitAlarm(0);
+  RealTime()->OnStop();
+  ASSERT_TRUE(PumpUntilEnded()) << Log();
+  const std::string acqLog = AcqLog();
+  const auto at = Positions(acqLog, {"Command: 001D", "Command: 001E", "Command: 0003"});
+  for (std::size_t i = 0; i < at.size(); ++i) ASSERT_NE(at[i], std::string::npos) << i << "\n" << acqLog;
+  EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << acqLog;
 }
 
 }  // namespace
