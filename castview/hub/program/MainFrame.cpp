@@ -9,6 +9,8 @@
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/AlarmDisplayLink.h"
 #include "castview/outputs/OutputHost.h"
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
@@ -93,6 +95,7 @@ bool IsFrameCommand(UINT id) {
 
 CMainFrame::CMainFrame() {
   m_pStatusWindow = std::make_unique<CStatusWindow>(this);
+  m_pAlarmDisplay = std::make_unique<CAlarmDisplay>();
   OutputDebugString("CMainFrame::CMainFrame()\n");
 }
 
@@ -127,6 +130,10 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   }
   if (!m_pStatusWindow->Create()) return -1;
   CCastviewCalculator::SetStatusWindow(m_pStatusWindow->GetSafeHwnd());
+  // The PC alarms' window, hidden until "&Alarms" shows it; the alarms tell it
+  // what changed by message.
+  if (!m_pAlarmDisplay->Create(this)) return -1;
+  SetAlarmDisplayWindow(m_pAlarmDisplay->GetSafeHwnd());
   if (!m_pDataProvider->Initialize(this)) {
     OutputDebugString("Failed to initialize the data window\n");
     return -1;
@@ -318,6 +325,8 @@ void CMainFrame::Cleanup() {
   if (m_pClientManager && m_pClientManager->GetSafeHwnd()) m_pClientManager->DestroyWindow();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
   CCastviewCalculator::SetStatusWindow(nullptr);
+  SetAlarmDisplayWindow(nullptr);
+  if (m_pAlarmDisplay && m_pAlarmDisplay->GetSafeHwnd()) m_pAlarmDisplay->DestroyWindow();
   if (m_pLocalMenu) {
     if (GetSafeHwnd()) SetMenu(nullptr);
     m_pLocalMenu->Cleanup();
@@ -441,9 +450,8 @@ bool CMainFrame::IsCommandEnabled(UINT id, int& check) {
       check = m_pStatusWindow && m_pStatusWindow->IsShown() ? 1 : 0;
       return !modal;
     case ID_DISPLAY_ALARMS:
-      // The PC alarm display comes with the outputs.
-      check = 0;
-      return false;
+      check = m_pAlarmDisplay && m_pAlarmDisplay->GetSafeHwnd() && m_pAlarmDisplay->IsWindowVisible() ? 1 : 0;
+      return !modal;
     case ID_TOOLS_CONVERT_SHARED_FILE:
       return !modal && stopped;
     case ID_TOOLS_CASTVIEW_LOG:
@@ -524,6 +532,9 @@ bool CMainFrame::RunCommand(UINT id) {
     case ID_FILE_EXIT:
       OutputDebugString("CMainFrame::OnFileExit()\n");
       PostMessage(WM_CLOSE, 0, 0);
+      return true;
+    case ID_DISPLAY_ALARMS:
+      if (m_pAlarmDisplay && m_pAlarmDisplay->GetSafeHwnd()) m_pAlarmDisplay->ToggleVisible();
       return true;
     case ID_DISPLAY_STATUS:
       if (m_pStatusWindow) m_pStatusWindow->ToggleVisible();

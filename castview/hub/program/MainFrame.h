@@ -15,6 +15,7 @@ namespace CV2004 {
 
 class CCastviewLocalMenu;
 class CStatusWindow;
+class CAlarmDisplay;
 class CDataProvider;
 
 inline constexpr UINT IDC_HUB_PANE = 59648;
@@ -44,6 +45,7 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
   CCastviewLocalMenu* GetLocalMenu() { return m_pLocalMenu.get(); }
   CStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  CAlarmDisplay* GetAlarmDisplay() { return m_pAlarmDisplay.get(); }
   CClientManagerImp* GetClientManager() { return m_pClientManager.get(); }
   CDataProvider* GetDataProvider() { return m_pDataProvider.get(); }
   bool IsShuttingDown() const { return m_bShuttingDown != 0; }
@@ -79,6 +81,7 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   int m_bMovingFromSettings = 0;
   std::unique_ptr<CCastviewLocalMenu> m_pLocalMenu;
   std::unique_ptr<CStatusWindow> m_pStatusWindow;
+  std::unique_ptr<CAlarmDisplay> m_pAlarmDisplay;
   DWORD m_nStartupDelay = 0;
   std::unique_ptr<CClientManagerImp> m_pClientManager;
   std::unique_ptr<CDataProvider> m_pDataProvider;

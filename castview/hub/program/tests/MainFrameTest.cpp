@@ -3,11 +3,14 @@
 // recently-used setups and the status window.
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
+#include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/AlarmDisplayLink.h"
 #include "platform/os/DebugOutput.h"
 
 namespace CV2004 {
@@ -178,6 +181,36 @@ TEST_F(MainFrame, TheStatusWindowShowsCountsPlaybackStatesAndTheConfiguration) {
   Frame()->SendMessage(WM_COMMAND, 61269, 0);
   EXPECT_NE(GetStatusWindow()->IsShown(), shown);
   EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+}
+
+// "&Alarms" shows and hides the PC alarms' window, checked while it shows,
+// and the alarms reach that window by their messages.
+TEST_F(MainFrame, TheAlarmsCommandTogglesTheAlarmDisplayItsCheckFollows) {
+  CAlarmDisplay* alarms = Frame()->GetAlarmDisplay();
+  ASSERT_NE(alarms, nullptr);
+  ASSERT_NE(alarms->GetSafeHwnd(), nullptr);
+  auto checked = [] {
+    CProbe probe;
+    probe.m_nID = 32782;
+    Frame()->OnCmdMsg(32782, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+    return std::make_pair(probe.enabled, probe.checked);
+  };
+  EXPECT_FALSE(alarms->IsWindowVisible());
+  EXPECT_EQ(checked(), std::make_pair(true, 0));
+  Frame()->SendMessage(WM_COMMAND, 32782, 0);
+  EXPECT_TRUE(alarms->IsWindowVisible());
+  EXPECT_EQ(checked(), std::make_pair(true, 1));
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+  GetClientManager()->EnterModalState();
+  EXPECT_FALSE(checked().first);
+  GetClientManager()->LeaveModalState();
+  Frame()->SendMessage(WM_COMMAND, 32782, 0);
+  EXPECT_FALSE(alarms->IsWindowVisible());
+  // The test picture comes by message 1378 to the window the frame gave the alarms.
+  TellAlarmDisplay(kAlarmDisplayTest, 1);
+  MSG msg;
+  while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+  EXPECT_NE(alarms->GetPicture(), IDI_ALARM_GREY);
 }
 
 class RecentFiles : public ProgramFixture {};
