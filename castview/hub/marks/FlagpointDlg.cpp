@@ -41,8 +41,8 @@ CFlagpointDlg::CFlagpointDlg(CWnd* parent) : CTabToDialog(IDD_FLAGPOINT, parent)
 
 CFlagpointDlg* CFlagpointDlg::GetDialog() { return TheDialog(); }
 
-CControlWindowPlace& CFlagpointDlg::Place() {
-  static CControlWindowPlace place("FlagpointDialogPosition");
+CControlWindowPosition& CFlagpointDlg::Place() {
+  static CControlWindowPosition place("FlagpointDialogPosition");
   return place;
 }
 

@@ -3,7 +3,7 @@
 // and the number of marks of the cast. Modeless; one at a time; it deletes
 // itself once closed.
 #include "castview/hub/ShellControls.h"
-#include "castview/hub/marks/ControlWindowPlace.h"
+#include "castview/hub/ControlWindowPosition.h"
 
 namespace CV2004 {
 
@@ -27,7 +27,7 @@ class CFlagpointDlg : public CTabToDialog {
   // when the window cannot be made.
   static CFlagpointDlg* ShowDialog(CWnd* parent);
   // The place in the program setup ("FlagpointDialogPosition").
-  static CControlWindowPlace& Place();
+  static CControlWindowPosition& Place();
 
   int m_nMarks = 0;
 

@@ -60,10 +60,12 @@ CNmeaDataManager* GetNmeaDataManager() {
   return manager.get();
 }
 
+CNmeaDataManager* FindNmeaDataManager() { return Instance().get(); }
+
 void DeleteNmeaDataManager() { Instance().reset(); }
 
-CControlWindowPlace& CNmeaDataManager::Place() {
-  static CControlWindowPlace place("NMEA_DialogPosition");
+CControlWindowPosition& CNmeaDataManager::Place() {
+  static CControlWindowPosition place("NMEA_DialogPosition");
   return place;
 }
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "castview/hub/marks/ControlWindowPlace.h"
+#include "castview/hub/ControlWindowPosition.h"
 #include "castview/hub/queue/CalcArrayInterface.h"
 #include "castview/hub/queue/Client.h"
 #include "castview/hub/queue/ClientQueue.h"
@@ -85,7 +85,7 @@ class CNmeaDataManager : public CClient, public CCalcArrayInterface {
 
   // The dialog's place in the program setup ("NMEA_DialogPosition"),
   // read, applied and written by the hub, restored by the real-time link.
-  static CControlWindowPlace& Place();
+  static CControlWindowPosition& Place();
 
   bool IsNmeaEnabled() const { return m_bNmeaEnabled.load() != 0; }
   bool IsTimeInstrumentClock() const { return m_bTimeIsInstrumentClock.load() != 0; }
@@ -151,6 +151,8 @@ class CNmeaDataManager : public CClient, public CCalcArrayInterface {
 // The process's NMEA manager, made and started on first use; null when its
 // queue thread cannot start.
 CNmeaDataManager* GetNmeaDataManager();
+// The manager when one exists; never makes one.
+CNmeaDataManager* FindNmeaDataManager();
 // At program exit.
 void DeleteNmeaDataManager();
 

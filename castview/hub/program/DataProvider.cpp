@@ -8,7 +8,10 @@
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/marks/FlagpointDlg.h"
 #include "castview/hub/marks/MarksHost.h"
+#include "castview/hub/marks/NmeaDataDialog.h"
+#include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
@@ -137,6 +140,17 @@ int CDataProvider::Initialize(CWnd* parentFrame) {
   if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>(&m_realTimeHost);
   MarksHostOfProvider() = std::make_unique<CProviderMarksHost>(*this);
   SetMarksHost(MarksHostOfProvider().get());
+  // The mark and NMEA dialogs keep their places in the program setup through
+  // the link's control windows.
+  m_pRealTime->SetControlWindow(kMarkDialog, {&CFlagpointDlg::Place(), [] {
+                                  CFlagpointDlg* dialog = CFlagpointDlg::GetDialog();
+                                  return dialog ? dialog->GetSafeHwnd() : HWND{};
+                                }});
+  m_pRealTime->SetControlWindow(kNmeaDialog, {&CNmeaDataManager::Place(), [] {
+                                  CNmeaDataManager* nmea = FindNmeaDataManager();
+                                  CNmeaDataDialog* dialog = nmea ? nmea->GetDialog() : nullptr;
+                                  return dialog ? dialog->GetSafeHwnd() : HWND{};
+                                }});
   if (!m_pRawPublisher) {
     m_pRawPublisher = std::make_unique<CPublishRawData>();
     if (!m_pRawPublisher->CreatePublisherWindow(parentFrame)) {

@@ -138,6 +138,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     OutputDebugString("Failed to initialize the data window\n");
     return -1;
   }
+  // The alarm display keeps its place in the program setup through the
+  // link's control windows.
+  if (CDataProviderPartitionRealTime* realTime = m_pDataProvider->GetRealTimePartition())
+    realTime->SetControlWindow(kAlarmDisplay, {&m_alarmDisplayPosition, [this] {
+                                 return m_pAlarmDisplay ? m_pAlarmDisplay->GetSafeHwnd() : HWND{};
+                               }});
   LayOutPane();
   return 0;
 }

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "castview/hub/realtime/ControlWindowPosition.h"
+#include "castview/hub/ControlWindowPosition.h"
 #include "castview/hub/realtime/DataProviderPartition.h"
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"

@@ -241,7 +241,7 @@ TEST_F(Marks, TheMarkDialogsButtonMarksThroughTheHub) {
 
 TEST_F(Marks, TheNmeaDialogsPlaceGoesThroughTheProgramSetup) {
   ASSERT_TRUE(CProgramSetupManager::Create());
-  CControlWindowPlace& place = CNmeaDataManager::Place();
+  CControlWindowPosition& place = CNmeaDataManager::Place();
   place.m_current.m_rect = RECT{10, 20, 210, 120};
   place.m_current.m_bEmpty = 0;
   place.m_current.m_bVisible = 1;

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "castview/hub/ControlWindowPosition.h"
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
@@ -211,6 +212,33 @@ TEST_F(MainFrame, TheAlarmsCommandTogglesTheAlarmDisplayItsCheckFollows) {
   MSG msg;
   while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
   EXPECT_NE(alarms->GetPicture(), IDI_ALARM_GREY);
+}
+
+// The alarm display's and the mark dialog's places go into the program
+// setup with the NMEA dialog's, and the alarm display goes back to its place
+// when the setup is read again.
+TEST_F(MainFrame, TheControlWindowsPlacesAreWrittenIntoTheSetupAndReadBack) {
+  CAlarmDisplay* alarms = Frame()->GetAlarmDisplay();
+  Frame()->SendMessage(WM_COMMAND, 32782, 0);
+  MoveWindowKeepingSize(alarms->GetSafeHwnd(), 123, 45);
+  RECT placed{};
+  ::GetWindowRect(alarms->GetSafeHwnd(), &placed);
+  const std::string path = (tw::testing::SandboxDir() / "places.psa").string();
+  ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs(path));
+  const std::string text = tw::testing::ReadFile(path);
+  for (const char* element : {"<AlarmDisplayDialogPosition", "<FlagpointDialogPosition", "<NMEA_DialogPosition"})
+    EXPECT_NE(text.find(element), std::string::npos) << element << "\n" << text;
+  const std::size_t alarm = text.find("<AlarmDisplayDialogPosition");
+  ASSERT_NE(alarm, std::string::npos);
+  EXPECT_NE(text.find("left=\"123\"", alarm), std::string::npos) << text;
+
+  MoveWindowKeepingSize(alarms->GetSafeHwnd(), 300, 300);
+  GetProgramSetupManager()->OpenRecentPSA(path);
+  TestDriver::PumpPending();
+  RECT read{};
+  ::GetWindowRect(alarms->GetSafeHwnd(), &read);
+  EXPECT_EQ(read.left, placed.left);
+  EXPECT_EQ(read.top, placed.top);
 }
 
 class RecentFiles : public ProgramFixture {};

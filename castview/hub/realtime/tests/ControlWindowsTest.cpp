@@ -1,7 +1,7 @@
 // The real-time control windows' places: a mark dialog (here a stand-in of
 // the test's own) toggled from its menu command, its place written into the
 // program setup, read back and applied, and restored with the setup.
-#include "castview/hub/realtime/ControlWindowPosition.h"
+#include "castview/hub/ControlWindowPosition.h"
 #include "castview/hub/realtime/tests/RealTimeFixture.h"
 
 namespace CV2004 {
