@@ -11,6 +11,9 @@
 
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/TempFolderInstances.h"
+#include "platform/config/CTDImportExport.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
@@ -133,6 +136,39 @@ TEST_F(CastviewStartup, AnAutomaticAcquisitionWithoutAnInstrumentConfigurationEn
   const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.err.find("Instrument configuration is for playback only. Real-time data acquisition is cancelled."),
+            std::string::npos)
+      << run.err;
+  EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
+}
+
+// A setup of a real instrument configuration whose serial data output is on,
+// on a port whose device is not there.
+fs::path SetupWithSerialOutputOnAMissingPort() {
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*ctd);
+  const fs::path configuration = SandboxDir() / "ship.xmlcon";
+  EXPECT_NE(WriteConFile(ctd.get(), configuration.string().c_str()), 0);
+  std::string setup = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  auto replace = [&setup](const std::string& from, const std::string& to) {
+    const std::size_t at = setup.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    setup.replace(at, from.size(), to);
+  };
+  replace("<ArchiveData value=\"1\" />", "<ArchiveData value=\"0\" />");
+  replace("<DataFilePath value=\"&lt;none selected&gt;\" />",
+          "<DataFilePath value=\"&lt;none selected&gt;\" />\r\n    <ConfigurationFilePath value=\"" +
+              configuration.string() + "\" />");
+  replace("<EnableSerialPortOutput value=\"0\" />", "<EnableSerialPortOutput value=\"1\" />");
+  return WriteFile(SandboxDir() / "serial.psa", setup);
+}
+
+TEST_F(CastviewStartup, AnAutomaticAcquisitionWhoseSerialOutputCannotOpenEndsTheRunNamingThePort) {
+  const fs::path setup = SetupWithSerialOutputOnAMissingPort();
+  setenv("TW_COM3", (SandboxDir() / "no-such-device").c_str(), 1);
+  const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
+  unsetenv("TW_COM3");
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("Failed to initialize serial port, COM3, for Serial Port Output of processed data."),
             std::string::npos)
       << run.err;
   EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
