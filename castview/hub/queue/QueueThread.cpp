@@ -43,7 +43,12 @@ int CQueueThread::AddToQueue(CProcessedData* data) {
     size = static_cast<int>(m_queue.size());
     m_nPublishedSize.store(size, std::memory_order_relaxed);
   }
-  SignalSemaphore();
+  // Only the append that finds the queue empty wakes the thread: it waits
+  // only after a removal left the queue empty, and until then it takes the
+  // next record without waiting. A wake-up is a system call on the caller's
+  // thread (the hub's, once per scan and consumer); a consumer that is
+  // behind is spared it.
+  if (size == 1) SignalSemaphore();
   return size;
 }
 

@@ -6,8 +6,8 @@
 // The lock is held for one append, one removal or one emptying, never while
 // the owner works. The wake-up is a semaphore that counts to 1: signals given
 // while the thread is busy collapse into one, and no record is lost, because
-// the thread waits only after a removal found the queue empty and every
-// later append signals again.
+// the thread waits only after a removal found the queue empty, and the
+// first append after that signals again (the later ones need not).
 //
 // The owner ends the thread with Stop and then waits for it (WaitForThread)
 // before deleting it: no queue thread outlives its owner.

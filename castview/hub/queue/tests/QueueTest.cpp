@@ -151,6 +151,27 @@ TEST_F(QueueThreadTest, RecordsArriveOldestFirstAndAddingNeverWaitsForTheOwner) 
   EXPECT_EQ(m_owner.Values(), (std::vector<double>{1.0, 2.0, 3.0, 4.0}));
 }
 
+// Only an append to an empty queue wakes the thread. An append that comes
+// just as the thread has taken the last record, or while it is on its way
+// back to waiting, must still be delivered: many rounds of a producer that
+// waits for each record to be taken, and of one that appends in bursts.
+TEST_F(QueueThreadTest, NoRecordIsLeftWaitingWhenAppendsMeetTheThreadEmptyingTheQueue) {
+  constexpr int kRecords = 3000;
+  for (int i = 0; i < kRecords; ++i) {
+    m_thread.AddToQueue(NewRecord(i));
+    if (i % 3 == 0) {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (m_thread.GetQueueSize() != 0 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    }
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (m_owner.Values().size() < kRecords && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::vector<double> values = m_owner.Values();
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+}
+
 TEST_F(QueueThreadTest, StopDeliversTheRecordInHandAndDeletesTheRest) {
   m_owner.Hold();
   m_thread.AddToQueue(NewRecord(1.0));
