@@ -236,7 +236,7 @@ int CXYPlotRedrawPageContainer::GetPointFromFile(CProcessedData* record, int byt
     }
     // The next block of the page after what is left of the last one.
     const std::size_t kept = m_readBuffer.size() - m_readAt;
-    std::memmove(m_readBuffer.data(), m_readBuffer.data() + m_readAt, kept);
+    if (kept > 0) std::memmove(m_readBuffer.data(), m_readBuffer.data() + m_readAt, kept);
     const std::size_t want = (kReadBlock / bytes + 1) * bytes;
     m_readBuffer.resize(kept + want);
     m_readAt = 0;
