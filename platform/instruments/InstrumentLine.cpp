@@ -230,9 +230,10 @@ char CInstrumentLine::GarbageByte() {
 void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
   // A hang-up loses what the program has not read yet; what was sent before
   // the plug was pulled has reached the far end, so give it the chance to be
-  // read (for at most a real second). Bytes written at the master reach the
+  // read (for at most three real seconds: a loaded machine may not run the
+  // reading program for a second). Bytes written at the master reach the
   // slave a moment later, so the count is trusted only after a few milliseconds.
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 3000; ++i) {
     {
       std::lock_guard<std::mutex> lock(m_lock);
       if (!m_pty || (i >= 10 && m_pty->SlaveInputWaiting() == 0)) break;
