@@ -20,6 +20,7 @@
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/MainFrame.h"
@@ -85,6 +86,9 @@ void BM_RealTimeCast(benchmark::State& state) {
     CDataProviderPartitionRealTime* realTime = provider->GetRealTimePartition();
 
     const auto started = std::chrono::steady_clock::now();
+    // The start command, its start dialog answered with Start.
+    tw::mfc::TestDriver driver;
+    driver.OnDialog("Start Real-Time Data Acquisition", [&](HWND d) { driver.Click(d, IDC_START_ACQUISITION); });
     provider->OnRealtimeStartCommand();
     std::vector<double> resident;
     // The loop sleeps between messages as Castview's own does, in runs of
