@@ -1,7 +1,8 @@
-// A live plot over a simulated cast: the stand-in instrument's scans through
-// the calculator into the plot's queue thread, drawn by the user-interface
-// thread's timer ticks while full redraws (direct and on the redraw thread)
-// come in between, as a resize or a zoom asks for them.
+// A live plot over a cast of the acquisition stand-in: CastviewAcq started as
+// a child over real pipes streams a simulated TWL 264plus's scans, which go
+// through the calculator into the plot's queue thread, drawn by the
+// user-interface thread's timer ticks while full redraws (direct and on the
+// redraw thread) come in between, as a resize or a zoom asks for them.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -14,9 +15,8 @@
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
+#include "platform/acq/tests/AcqLinkFixture.h"
 #include "platform/config/TW_ConfigCTD.h"
-#include "platform/instruments/Calibration.h"
-#include "platform/instruments/SimulatedCast.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/os/Messages.h"
 
@@ -43,11 +43,25 @@ class CLivePlotWindow : public CWnd, public CXYPlotGraphicsOwner {
   }
 };
 
-TEST(PlotLiveCast, AStandInCastDrawnWhileItIsRedrawn) {
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
-  tw::instruments::FillTypicalCalibration(*ctd);
+using PlotLiveCast = acqtest::AcqLink;
+
+TEST_F(PlotLiveCast, AStandInCastDrawnWhileItIsRedrawn) {
+  // The cast as CastviewAcq streams it.
+  CCTD* ctd = &WriteConfiguration(CTD_264PLUS);
+  acqtest::SSetupOptions options;
+  options.archiveData = false;
+  options.samplerType = 0;
+  options.appendNmea = false;
+  WriteProgramSetup(options);
+  const int scans = 4000;
+  ASSERT_TRUE(Launch("Rate=max\nScanLimit=" + std::to_string(scans) + "\n"));
+  ASSERT_TRUE(StartCast(scans)) << Transcript();
+  const std::vector<std::string> streamed = Scans();
+  ASSERT_GE(streamed.size(), static_cast<std::size_t>(scans));
+  EndChild();
+
   ASSERT_TRUE(CProgramSetupManager::Create());
-  CCastviewCalculator::SetCTD(ctd.get());
+  CCastviewCalculator::SetCTD(ctd);
   ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
   CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
 
@@ -65,13 +79,10 @@ TEST(PlotLiveCast, AStandInCastDrawnWhileItIsRedrawn) {
   settings.m_QueueSizeLimit = 1000;
   settings.m_RedrawBufferSize = 300;  // older points go to the page files as the cast goes on
   int changed = 0;
-  settings.InitializeAllCalcObjects(ctd.get(), &changed);
+  settings.InitializeAllCalcObjects(ctd, &changed);
 
   CLivePlotWindow window;
   ASSERT_TRUE(window.CreateEx(0, nullptr, "Plot", WS_OVERLAPPEDWINDOW, 0, 0, 900, 700, nullptr, nullptr));
-  tw::instruments::CSimulatedCast cast(*ctd);
-  const int scans = std::min(cast.GetScanCount(), 4000);
-  ASSERT_GT(scans, 1000);
   {
     CXYPlotGraphicsThread graphics(settings, &window);
     window.graphics = &graphics;
@@ -83,7 +94,7 @@ TEST(PlotLiveCast, AStandInCastDrawnWhileItIsRedrawn) {
     std::atomic<int> queued{0};
     std::thread road([&] {
       for (int i = 0; i < scans; ++i) {
-        const std::string scan = cast.ScanText(i);
+        const std::string& scan = streamed[static_cast<std::size_t>(i)];
         CCastviewCalculator::OnDataScan(scan.c_str(), static_cast<int>(scan.size()));
         auto* record = new CProcessedData(3);
         for (int a = 0; a < 3; ++a) record->m_pValues[a] = CCastviewCalculator::GetValue(settings.m_Axes[a].m_pCalc);
