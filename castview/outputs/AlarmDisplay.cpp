@@ -127,39 +127,28 @@ void CAlarmDisplay::OnMove(int x, int y) {
   CDialog::OnMove(x, y);
   CRect window;
   GetWindowRect(&window);
-  if (window.left == m_current.m_rect.left && window.top == m_current.m_rect.top) return;
+  const CModelessDialogPosition& current = m_position.m_current;
+  if (window.left == current.m_rect.left && window.top == current.m_rect.top) return;
   StoreWindowRect();
   if (CProgramSetupManager* manager = GetProgramSetupManager()) manager->SetModified();
 }
 
-LONG CAlarmDisplay::ReadPosition(TWLXML::CInputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
-  return node->ReadChildObject("AlarmDisplayDialogPosition", &m_read);
-}
+LONG CAlarmDisplay::ReadPosition(TWLXML::CInputNode* node) { return m_position.Read(node); }
 
-LONG CAlarmDisplay::WritePosition(TWLXML::COutputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
-  m_saved = m_current;
-  return node->WriteChildObject("AlarmDisplayDialogPosition", &m_current);
-}
+LONG CAlarmDisplay::WritePosition(TWLXML::COutputNode* node) { return m_position.Write(node); }
 
-void CAlarmDisplay::ApplyReadPosition() {
-  m_current = m_read;
-  m_saved = m_read;
-}
+void CAlarmDisplay::ApplyReadPosition() { m_position.ApplyRead(); }
 
 void CAlarmDisplay::StoreWindowRect() {
   if (!GetSafeHwnd()) return;
-  CRect window;
-  GetWindowRect(&window);
-  m_current.m_rect = window;
-  m_current.m_bEmpty = 0;
-  m_current.m_bVisible = IsWindowVisible() ? 1 : 0;
+  m_position.TakeWindowRect(GetSafeHwnd());
+  m_position.m_current.m_bEmpty = 0;
+  m_position.m_current.m_bVisible = IsWindowVisible() ? 1 : 0;
 }
 
 void CAlarmDisplay::RestoreWindowPosition() {
   if (!GetSafeHwnd()) return;
-  RECT place = m_current.m_rect;
+  RECT place = m_position.m_current.m_rect;
   const bool none = place.left == 0 && place.top == 0 && place.right == 0 && place.bottom == 0;
   if (none) {
     CWnd* main = AfxGetMainWnd();
@@ -169,9 +158,9 @@ void CAlarmDisplay::RestoreWindowPosition() {
     place.top = mainRect.top;
   }
   MoveWindowToRect(this, place.left, place.top, place.left + m_nWidth, place.top + m_nHeight, TRUE);
-  const int visible = m_current.m_bVisible;
+  const int visible = m_position.m_current.m_bVisible;
   StoreWindowRect();
-  m_current.m_bVisible = visible;
+  m_position.m_current.m_bVisible = visible;
   ShowWindow(visible ? SW_SHOWNOACTIVATE : SW_HIDE);
 }
 

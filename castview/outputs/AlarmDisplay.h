@@ -3,7 +3,7 @@
 // runs with PC alarms enabled, the red exclamation mark in two frames that
 // alternate with the beeps while a PC alarm (or the test) sounds. Messages
 // 1378 (AlarmDisplayLink.h) tell it what changed.
-#include "castview/hub/ModelessDialogPosition.h"
+#include "castview/hub/ControlWindowPosition.h"
 #include "castview/outputs/AlarmDisplayLink.h"
 #include "platform/mfc/Afx.h"
 
@@ -50,7 +50,9 @@ class CAlarmDisplay : public CDialog {
   void StoreWindowRect();
 
   UINT GetPicture() const { return m_picture.GetPicture(); }
-  const CModelessDialogPosition& GetCurrentPosition() const { return m_current; }
+  const CModelessDialogPosition& GetCurrentPosition() const { return m_position.m_current; }
+  // Its place in the program setup, as the real-time link's control windows keep it.
+  CControlWindowPosition& Position() { return m_position; }
 
  protected:
   BOOL OnInitDialog() override;
@@ -72,9 +74,7 @@ class CAlarmDisplay : public CDialog {
   int m_nBlinkPhase = 0;
   int m_bPCAlarm = 0;
   CAlarmPictureControl m_picture;
-  CModelessDialogPosition m_current;
-  CModelessDialogPosition m_saved;
-  CModelessDialogPosition m_read;
+  CControlWindowPosition m_position{"AlarmDisplayDialogPosition"};
 };
 
 // Moves the window to the rectangle (left, top, right, bottom).

@@ -397,11 +397,10 @@ bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   return out.Commit();
 }
 
-void StagedFile::UseLargeBuffer() {
-  // Outputs of millions of rows: a write to the system a quarter megabyte at
-  // a time, not every few kilobytes. The buffer outlives the stream's close.
-  if (!m_buffer) m_buffer = std::make_unique<char[]>(kBufferSize);
-  std::setvbuf(m_file, m_buffer.get(), _IOFBF, kBufferSize);
+void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
+  constexpr std::size_t kBufferSize = 256 * 1024;
+  if (!buffer) buffer = std::make_unique<char[]>(kBufferSize);
+  std::setvbuf(file, buffer.get(), _IOFBF, kBufferSize);
 }
 
 bool StagedFile::Open(const std::string& path, const char* prefix) {
@@ -436,7 +435,7 @@ bool StagedFile::Open(const std::string& path, const char* prefix) {
     ForgetTemporaryName();
     return false;
   }
-  UseLargeBuffer();
+  UseLargeBuffer(m_file, m_buffer);
   return true;
 }
 

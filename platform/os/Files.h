@@ -210,6 +210,11 @@ std::optional<std::string> ReadWholeFile(const std::string& path);
 bool ReplaceFileContents(const std::string& path, std::string_view bytes);
 
 
+// Outputs of millions of rows: a stream's writes go to the system a quarter
+// megabyte at a time, not every few kilobytes. The buffer is kept in
+// `buffer`, which must outlive the stream.
+void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
+
 // An output that is whole or absent: the bytes go to a new unique file in
 // the output's own folder (".<name>.XXXXXX.tmp", or "<prefix>XXXXXX.tmp"
 // when a prefix is given), which Commit renames over the output only when
@@ -244,8 +249,6 @@ class StagedFile {
 
  private:
   void ForgetTemporaryName();
-  void UseLargeBuffer();
-  static constexpr std::size_t kBufferSize = 256 * 1024;
   std::unique_ptr<char[]> m_buffer;  // freed with the object, after the destructor closed the stream
   FILE* m_file = nullptr;
   std::string m_path;

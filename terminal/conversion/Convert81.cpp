@@ -634,16 +634,8 @@ int CConvert81::WriteCnvFile() {
     Fail(Format("Failed to open %s for reading.", m_strTempDataPath.c_str()), CDiagnostics::LOG_ERRORS);
     return 0;
   }
-  tw::os::StagedFile cnv;
-  bool written = cnv.Open(path) && WriteAll(cnv.Get(), m_strCnvStarHeader) && WriteAll(cnv.Get(), CnvFileHeader());
-  char block[65536];
-  std::size_t got = 0;
-  while (written && (got = std::fread(block, 1, sizeof block, m_pTempData)) > 0)
-    written = std::fwrite(block, 1, got, cnv.Get()) == got;
-  written = written && !std::ferror(m_pTempData) && cnv.Commit();
-  if (!written) {
+  if (!WriteCnvFromRows(path, m_strCnvStarHeader + CnvFileHeader(), m_pTempData)) {
     const DWORD error = GetLastError();
-    cnv.Abandon();
     m_nErrorFlag = 1;
     CDiagnostics::LogError(Format("Failed to open %s for appending data.", path.c_str()).c_str(), error,
                            CDiagnostics::LOG_ERRORS);

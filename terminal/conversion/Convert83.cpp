@@ -454,17 +454,10 @@ std::string CConvert83::AscFileHeader() {
 
 int CConvert83::WriteOutputs() {
   if (m_params.MakeCNVfile) {
-    tw::os::StagedFile cnv;
-    bool written = std::fflush(m_pCnvRows) == 0 && std::fseek(m_pCnvRows, 0, SEEK_SET) == 0 &&
-                   cnv.Open(m_params.CNVpath) && WriteAll(cnv.Get(), CnvFileHeader());
-    char block[65536];
-    std::size_t got = 0;
-    while (written && (got = std::fread(block, 1, sizeof block, m_pCnvRows)) > 0)
-      written = std::fwrite(block, 1, got, cnv.Get()) == got;
-    written = written && !std::ferror(m_pCnvRows) && cnv.Commit();
+    const bool written = std::fflush(m_pCnvRows) == 0 && std::fseek(m_pCnvRows, 0, SEEK_SET) == 0 &&
+                         WriteCnvFromRows(m_params.CNVpath, CnvFileHeader(), m_pCnvRows);
     if (!written) {
       const DWORD error = GetLastError();
-      cnv.Abandon();
       m_nErrorFlag = 1;
       CDiagnostics::LogError(Format("Failed to open '%s' for writing.", m_params.CNVpath.c_str()).c_str(), error,
                              CDiagnostics::LOG_ERRORS);

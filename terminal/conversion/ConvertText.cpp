@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/calc/VariableTable.h"
+#include "platform/os/Files.h"
 #include "platform/utility/DateTime.h"
 
 namespace TWTerminal {
@@ -87,12 +88,25 @@ bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value)
 }
 
 std::FILE* OpenRowsFile(const std::string& path, std::unique_ptr<char[]>& buffer) {
-  constexpr std::size_t kBufferSize = 256 * 1024;
   std::FILE* file = std::fopen(path.c_str(), "wb+");
-  if (!file) return nullptr;
-  if (!buffer) buffer = std::make_unique<char[]>(kBufferSize);
-  std::setvbuf(file, buffer.get(), _IOFBF, kBufferSize);
+  if (file) tw::os::UseLargeBuffer(file, buffer);
   return file;
+}
+
+bool WriteCnvFromRows(const std::string& path, const std::string& header, std::FILE* rows) {
+  tw::os::StagedFile cnv;
+  bool written = cnv.Open(path) && WriteAll(cnv.Get(), header);
+  char block[65536];
+  std::size_t got = 0;
+  while (written && (got = std::fread(block, 1, sizeof block, rows)) > 0)
+    written = std::fwrite(block, 1, got, cnv.Get()) == got;
+  written = written && !std::ferror(rows) && cnv.Commit();
+  if (!written) {
+    const DWORD error = GetLastError();
+    cnv.Abandon();
+    SetLastError(error);
+  }
+  return written;
 }
 
 bool WriteAll(std::FILE* file, const std::string& text) {

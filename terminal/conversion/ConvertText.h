@@ -43,6 +43,10 @@ bool AppendCnvColumn(std::string& row, int variableId, int unitId, double value)
 // `buffer`, which must outlive the stream); nullptr with errno when it fails.
 std::FILE* OpenRowsFile(const std::string& path, std::unique_ptr<char[]>& buffer);
 
+// A .cnv of `header` followed by the rows kept in `rows` from where it
+// stands, whole or absent. False with the last error of the step that failed.
+bool WriteCnvFromRows(const std::string& path, const std::string& header, std::FILE* rows);
+
 // Writes all of `text`; false when the stream refused any of it.
 bool WriteAll(std::FILE* file, const std::string& text);
 

@@ -141,7 +141,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   // The alarm display keeps its place in the program setup through the
   // link's control windows.
   if (CDataProviderPartitionRealTime* realTime = m_pDataProvider->GetRealTimePartition())
-    realTime->SetControlWindow(kAlarmDisplay, {&m_alarmDisplayPosition, [this] {
+    realTime->SetControlWindow(kAlarmDisplay, {&m_pAlarmDisplay->Position(), [this] {
                                  return m_pAlarmDisplay ? m_pAlarmDisplay->GetSafeHwnd() : HWND{};
                                }});
   LayOutPane();

@@ -9,7 +9,6 @@
 #include <memory>
 
 #include "castview/hub/ClientManager.h"
-#include "castview/hub/ControlWindowPosition.h"
 #include "platform/mfc/Afx.h"
 
 namespace CV2004 {
@@ -83,7 +82,6 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   std::unique_ptr<CCastviewLocalMenu> m_pLocalMenu;
   std::unique_ptr<CStatusWindow> m_pStatusWindow;
   std::unique_ptr<CAlarmDisplay> m_pAlarmDisplay;
-  CControlWindowPosition m_alarmDisplayPosition{"AlarmDisplayDialogPosition"};
   DWORD m_nStartupDelay = 0;
   std::unique_ptr<CClientManagerImp> m_pClientManager;
   std::unique_ptr<CDataProvider> m_pDataProvider;
