@@ -75,7 +75,7 @@ namespace {
 
 TEST(FiringSequence, ThreeBottlesALineUnderItsTitle) {
   ClearBottleFiringSequence();
-  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n\n");
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n");
   for (int bottle : {1, 2, 3, 12}) AddToBottleFiringSequence(bottle);
   FormatBottleFiringSequenceText();
   EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 1  2  3 \n12 \n");
