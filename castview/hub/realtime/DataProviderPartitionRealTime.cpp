@@ -191,6 +191,20 @@ void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
   }
 }
 
+void CDataProviderPartitionRealTime::ToggleFireBottleDialog() {
+  if (!m_pFireBottleControl) return;
+  CControlWindowPosition* position = m_controlWindows[kBottleFireDialog].position;
+  const bool show = !m_pFireBottleControl->HasDialog();
+  if (!show) {
+    if (position) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
+    m_pFireBottleControl->ShowDialog(FALSE);
+  } else {
+    m_pFireBottleControl->ShowDialog(TRUE);
+    if (position && m_pFireBottleControl->GetDialog()) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
+  }
+  if (position) position->m_current.m_bVisible = show ? 1 : 0;
+}
+
 BOOL CDataProviderPartitionRealTime::GetFireBottleButtonEnableFlag() const {
   if (HasState(kStateStopping)) return FALSE;
   const CProgramSetupData* setup = CurrentSetup();
