@@ -97,3 +97,36 @@ TEST_F(RealTimeBottleFire, NoSamplerNoControl) {
 
 }  // namespace
 }  // namespace CV2004
+
+namespace CV2004 {
+namespace {
+
+TEST_F(RealTimeBottleFire, TheDialogReopensAtItsPlaceWhenTheControlIsRebuilt) {
+  LoadConfiguration();
+  UseSampler(kSamplerCarousel, kFireUserInput, 12);
+  RealTime()->OnInputSettingsChange();
+  ASSERT_NE(Control(), nullptr);
+  ASSERT_TRUE(m_driver.ChooseCommand(Frame()->GetSafeHwnd(), ID_SHOW_FIRE_BOTTLE_CONTROL));
+  tw::mfc::TestDriver::PumpPending();
+  HWND dialog = Control()->GetDialog();
+  ASSERT_NE(dialog, nullptr);
+  ::SetWindowPos(dialog, nullptr, 120, 80, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+  RealTime()->OnInputSettingsChange();
+  tw::mfc::TestDriver::PumpPending();
+  dialog = Control()->GetDialog();
+  ASSERT_NE(dialog, nullptr);
+  RECT rect{};
+  ::GetWindowRect(dialog, &rect);
+  EXPECT_EQ(rect.left, 120);
+  EXPECT_EQ(rect.top, 80);
+  // 61233 again closes it, and the next control comes without it.
+  ASSERT_TRUE(m_driver.ChooseCommand(Frame()->GetSafeHwnd(), ID_SHOW_FIRE_BOTTLE_CONTROL));
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_EQ(Control()->GetDialog(), nullptr);
+  RealTime()->OnInputSettingsChange();
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_EQ(Control()->GetDialog(), nullptr);
+}
+
+}  // namespace
+}  // namespace CV2004
