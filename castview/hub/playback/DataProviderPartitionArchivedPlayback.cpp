@@ -30,11 +30,20 @@ int CDataProviderPartitionArchivedPlayback::OnStart() {
   // The previous run has ended (its state went to 0 first): its thread is
   // joined before the next one starts.
   m_pReader->WaitForThread();
+  bool started = false;
   if (m_pReader->StartReading()) {
     m_nBottlesHandled = 0;
     SetStateBits(kStateStarting);
-    if (!m_pReader->StartThread()) SetState(0);
+    started = m_pReader->StartThread() != 0;
+    if (!started) {
+      SetState(0);
+      OutputDebugString("CDataProviderPartitionArchivedPlayback::OnStart() - the reader thread did not start\n");
+    }
+  } else {
+    SetState(0);
   }
+  // With nobody to read why, a playback that cannot start ends the run.
+  if (!started && m_pHost->IsAutomaticPlayback()) m_pHost->EndAutomaticPlayback(true);
   return 0;
 }
 

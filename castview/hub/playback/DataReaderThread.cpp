@@ -531,11 +531,9 @@ bool CDataReaderThread::FindFirstScan() {
 void CDataReaderThread::GiveUp() {
   if (!m_bBeingDestroyed) {
     m_pOwner->SetState(0);
+    // An automatic playback is closed by the partition, which sees every
+    // failed preparation.
     if (CClientManager* hub = GetClientManager(); hub && hub->GetSafeHwnd()) hub->PostMessage(1343, 0, 0);
-    if (m_pHost->IsAutomaticPlayback()) {
-      Sleep(100);
-      if (HWND frame = m_pHost->GetMainFrameWindow()) ::PostMessage(frame, WM_CLOSE, 0, 0);
-    }
   }
   PostStatus(IDS_PLAYBACK_READ_ERROR);
   m_pHeader.reset();
@@ -649,9 +647,7 @@ void CDataReaderThread::EndOfRun() {
     m_pOwner->SetState(0);
     CClientManager* hub = GetClientManager();
     if (hub && hub->GetSafeHwnd()) hub->SendMessage(1343, 0, 0);
-    if (m_pHost->IsAutomaticPlayback()) {
-      if (HWND frame = m_pHost->GetMainFrameWindow()) ::PostMessage(frame, WM_CLOSE, 0, 0);
-    }
+    if (m_pHost->IsAutomaticPlayback()) m_pHost->EndAutomaticPlayback(m_nFinalStatus == IDS_PLAYBACK_READ_ERROR);
   }
   DeleteHelpers();
   CloseInputFile();

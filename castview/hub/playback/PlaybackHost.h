@@ -27,6 +27,9 @@ class CPlaybackHost {
   // wrong scan, and the length a played scan must have (0: any).
   virtual void ResetScanLengthCheck(int expectedLength) = 0;
   virtual void ApplyRawOutputSettings() = 0;
+  // An automatic playback has ended (failed: it could not start or could
+  // not read its file): Castview closes, its exit status saying which.
+  virtual void EndAutomaticPlayback(bool failed) = 0;
 };
 
 }  // namespace CV2004

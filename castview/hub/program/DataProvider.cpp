@@ -403,6 +403,7 @@ void CDataProvider::BeginPlayback() {
   if (const int result = hub->BeginNewCast(); result != 0) {
     DisplayBeginNewCastError(static_cast<UINT>(result), FALSE);
     hub->EndOfCast();
+    if (m_playbackHost.IsAutomaticPlayback()) m_playbackHost.EndAutomaticPlayback(true);
     return;
   }
   m_pPlayback->OnStart();

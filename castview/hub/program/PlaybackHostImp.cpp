@@ -37,4 +37,10 @@ void CProgramPlaybackHost::ResetScanLengthCheck(int expectedLength) { m_provider
 
 void CProgramPlaybackHost::ApplyRawOutputSettings() { m_provider.ApplyRawOutputSettings(); }
 
+void CProgramPlaybackHost::EndAutomaticPlayback(bool failed) {
+  if (failed)
+    if (CCastviewApp* app = GetCastviewApp()) app->SetStartupFailed();
+  if (HWND frame = GetMainFrameWindow()) ::PostMessage(frame, WM_CLOSE, 0, 0);
+}
+
 }  // namespace CV2004

@@ -19,6 +19,7 @@ class CProgramPlaybackHost : public CPlaybackHost {
   void SetPlaybackFileTitle(const std::string& title) override;
   void ResetScanLengthCheck(int expectedLength) override;
   void ApplyRawOutputSettings() override;
+  void EndAutomaticPlayback(bool failed) override;
 
  private:
   CDataProvider& m_provider;
