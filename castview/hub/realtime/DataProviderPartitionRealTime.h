@@ -137,6 +137,8 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   void ResetControlPositions(int offset, const RECT& hubWindow);
   void OnInputSettingsChange();
   bool IsFlagpointDialogOpen() { return ControlWindowHandle(kMarkDialog) != nullptr; }
+  // The control window's window while it exists, else null.
+  HWND ControlWindowHandle(EControlWindow which);
 
   bool StatusFlag(int id) const { return id >= 0 && id < kStatusFlags && m_statusFlags[id].load() != 0; }
   void ClearStatusFlag(int id) {
@@ -178,8 +180,6 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   // Joins a helper thread that has ended (all of them with `all`).
   void JoinHelperThreads(bool all);
   void DeleteTempFiles();
-  HWND ControlWindowHandle(EControlWindow which);
-
   CRealTimeHost* m_pHost = nullptr;
   std::vector<std::string> m_tempFiles;
   std::string m_strSettingsCopyPath;
