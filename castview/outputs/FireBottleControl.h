@@ -54,6 +54,8 @@ class CFireBottleLink {
   virtual std::string GetCastDataFilePath() = 0;
   // Posts a command to the main window (the dialog opens through it).
   virtual void PostCommandToMainFrame(UINT /*id*/) {}
+  // The window the remote bottle-fire server reports to (message 1364).
+  virtual HWND GetDataProviderWindow() { return nullptr; }
 };
 
 // What the mode's dialog shows; the control fills it, the dialog moves it
