@@ -127,6 +127,10 @@ class CFireBottleControlImp : public CFireBottleControl {
   HWND GetDialog() override;
   void OnArchivingStarted() override {}
   void ParseMessageFromQueue(const char* frame) override;
+  // The manual and remote modes: the control only starts its thread.
+  LONG FinalConstruct(CFireBottleLink* link) override { return FinalConstructBase(link); }
+  // The modes that fire by hand only count the scan for the pending record.
+  int OnProcessedData(CProcessedData* data) override;
 
   // For the dialogs and tests.
   SFireBottleDialogFields GetDialogFields();

@@ -176,12 +176,6 @@ void CFireBottleControlRemoteFire::EndOfCast() {
   SendStatus();
 }
 
-int CFireBottleControlRemoteFire::OnProcessedData(CProcessedData* data) {
-  CountScanForPendingRecord();
-  delete data;
-  return 1;
-}
-
 std::string CFireBottleControlRemoteFire::ComposeStatus() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   const std::string type = std::to_string(m_settings.m_nType) + "<!--" + GetSamplerTypeName(m_settings.m_nType) + "-->";

@@ -34,7 +34,6 @@ class CFireBottleControlRemoteFire : public CFireBottleControlImp {
   BOOL IsFireBottleCommandEnabled() override { return FALSE; }
   void FireBottle() override {}
   BOOL CanFireBottle() override { return FALSE; }
-  int OnProcessedData(CProcessedData* data) override;
   void OnBottleFireMessageParsed(int scan, int time) override;
   void OnBottleFireMessageParsed(int bottle, int scan, int time) override;
 
