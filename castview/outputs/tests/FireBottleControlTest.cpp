@@ -250,6 +250,22 @@ TEST_F(FireBottleControlTest, UserInputTakesOnlyTheSamplersBottles) {
   tw::mfc::TestDriver::PumpPending();
 }
 
+TEST_F(FireBottleControlTest, AControlWhoseStartFailsIsStoppedAndFreed) {
+  for (int sequence : {kFireSequential, kFireAuto}) {
+    std::unique_ptr<CFireBottleControl> control = MakeFireBottleControl(Sampler(kSamplerCarousel, sequence));
+    ASSERT_TRUE(control);
+    EXPECT_NE(control->FinalConstruct(nullptr), 0);
+    control->Terminate();  // what the factory does with it
+    EXPECT_FALSE(control->IsThreadRunning());
+  }
+  // Started and then given up: its thread ends before it goes.
+  std::unique_ptr<CFireBottleControl> started = MakeFireBottleControl(Sampler(kSamplerCarousel, kFireSequential));
+  ASSERT_EQ(started->FinalConstruct(&m_link), 0);
+  EXPECT_TRUE(started->IsThreadRunning());
+  started->Terminate();
+  EXPECT_FALSE(started->IsThreadRunning());
+}
+
 TEST_F(FireBottleControlTest, FactoryPicksTheMode) {
   EXPECT_FALSE(CreateFireBottleControl(nullptr, Sampler(kSamplerGO1015, kFireSequential)));
   EXPECT_FALSE(CreateFireBottleControl(&m_link, Sampler(kSamplerNone, kFireSequential)));
