@@ -154,14 +154,16 @@ int CXYPlotModifyColors::DisplayDialog(CXYPlotSetupData* settings, int plotNumbe
   const int visible = rows >= 8 ? 7 : rows;
   auto* assistant = new CGridAssist(static_cast<int>(1.5 * (widest + 20)), 0, std::vector<int>{75}, 12, visible,
                                     rows > visible ? 12 : 0);
-  b.SetControl(IDC_COLORS_BEFORE, WC_BUTTON, kButton, "", 0, 0);
-  b.SetX(8, IDC_COLORS_BEFORE);
-  b.SetY(8, IDC_COLORS_BEFORE);
+  // The focus buttons are only stops in the tab order: a speck each in the margin beside the grid.
+  b.SetControl(IDC_COLORS_BEFORE, WC_BUTTON, kButton, "", 2, 2);
+  b.SetX(3, IDC_COLORS_BEFORE);
+  b.SetY(3, IDC_COLORS_BEFORE);
   assistant->AddPlaceholder(b, IDC_COLORS_GRID, 0x50010007);
   b.SetX(8, IDC_COLORS_GRID);
   b.SetY(8, IDC_COLORS_GRID);
-  b.SetControl(IDC_COLORS_AFTER, WC_BUTTON, kButton, "", 0, 0);
-  b.PosBelow(IDC_COLORS_AFTER, IDC_COLORS_GRID, 0, CBuildDlg::kAlignLeft);
+  b.SetControl(IDC_COLORS_AFTER, WC_BUTTON, kButton, "", 2, 2);
+  b.PosBelow(IDC_COLORS_AFTER, IDC_COLORS_GRID, 0, CBuildDlg::kAlignKeep);
+  b.SetX(3, IDC_COLORS_AFTER);
   b.SetControl(IDOK, WC_BUTTON, kDefaultButton, "OK", 30, 12);
   b.PosBelow(IDOK, IDC_COLORS_GRID, 6, CBuildDlg::kAlignLeft);
   UINT last = IDOK;
