@@ -443,7 +443,7 @@ TEST_F(PlotSetupSheet, ColourDialogShowsSevenRowsAndChoosesAColour) {
     EXPECT_FALSE(D::IsVisible(d, IDC_PLOT_APPLY)) << "no Apply when not allowed";
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotColors(s, 4, &parent));
+  EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 4, FALSE, &parent), 1);
   EXPECT_EQ(s.m_Axes[2].m_nUpcastLineColor, static_cast<int32_t>(RGB(1, 2, 3)));
   EXPECT_EQ(driver.ColorRequests(), std::vector<COLORREF>{RGB(100, 100, 100)});
 }
@@ -473,7 +473,7 @@ TEST_F(PlotSetupSheet, RangeDialogWrapsAndRefusesZeroOnALogAxis) {
     EXPECT_TRUE(driver.SetText(d, 10131, "4"));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotRanges(s, 2, &parent));
+  EXPECT_EQ(RunXYPlotModifyRangesDialog(&s, 2, &parent), 1);
   EXPECT_DOUBLE_EQ(s.m_Axes[1].m_dMinimumValue, 0.5);
   EXPECT_EQ(s.m_Axes[0].m_nMajorDivisions, 4);
   EXPECT_EQ(CXYPlotModifyDimensions::DisplayDialog(nullptr, 2, &parent), 0);
