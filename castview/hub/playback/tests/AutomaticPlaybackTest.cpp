@@ -17,6 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using tw::testing::BinPath;
 using tw::testing::ReadFile;
+using tw::testing::WriteFile;
 using tw::testing::SandboxDir;
 using tw::testsupport::RunProgram;
 
@@ -30,16 +31,22 @@ fs::path SimulatedCast(const std::string& base, const std::string& type) {
   return path;
 }
 
-fs::path DefaultSetup() {
+// The default setup naming `configuration`: a setup without one is not taken.
+fs::path DefaultSetup(const fs::path& configuration) {
+  std::string text = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  const std::string settings = "<Settings >\r\n";
+  const auto at = text.find(settings);
+  EXPECT_NE(at, std::string::npos);
+  text.insert(at + settings.size(),
+              "    <ConfigurationFilePath value=\"" + configuration.string() + "\" />\r\n");
   const fs::path setup = SandboxDir() / "default.psa";
-  fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup,
-                fs::copy_options::overwrite_existing);
+  WriteFile(setup, text);
   return setup;
 }
 
 TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
   const fs::path cast = SimulatedCast("cast", "8");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + cast.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -53,7 +60,7 @@ TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
 TEST(AutomaticPlayback, AFileOfAnotherInstrumentEndsTheRunWithTheReason) {
   const fs::path cast = SimulatedCast("cast", "8");
   const fs::path other = SimulatedCast("other", "3");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + other.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 1);
