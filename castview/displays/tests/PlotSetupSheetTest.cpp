@@ -458,6 +458,15 @@ TEST_F(PlotSetupSheet, ColourDialogShowsSevenRowsAndChoosesAColour) {
     EXPECT_EQ(grid->GetCellBackColor(0, row), RGB(1, 2, 3));
     EXPECT_STREQ(grid->QuickGetText(0, row), "") << "the marker goes after the choice";
     EXPECT_FALSE(D::IsVisible(d, IDC_PLOT_APPLY)) << "no Apply when not allowed";
+    // Tab and Shift+Tab leave the grid for OK and Cancel.
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDOK));
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB, true));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDCANCEL));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
   EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 4, FALSE, &parent), 1);
