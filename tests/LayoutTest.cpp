@@ -712,7 +712,7 @@ TEST_F(Layout, CastviewsPlotSetupSheetAndPlotDialogs) {
   // Every page of the sheet, with the last page's kind shown as a user leaves it.
   driver.OnDialog("Plot Display 1", [this](HWND sheet) {
     CheckPages(sheet, "Castview plot setup");
-    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_CONFIGURE_CANCEL));
   });
   CWnd parent;
   RunXYPlotSetupDialog(configuration.get(), &plot, TRUE, 1, &parent);

@@ -221,6 +221,7 @@ void CXYPlotFileOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotFileOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotFileOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4102);
+  SetHelpID(4102);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   m_bInitialized = true;
   return TRUE;
@@ -264,6 +265,7 @@ void CXYPlotClipboardOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotClipboardOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotClipboardOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4101);
+  SetHelpID(4101);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   const bool show = m_pOptions->m_DisplaySelectClipboardFormatDialog != 0;
   CheckRadioButton(IDC_COPY_USE_SELECTED, IDC_COPY_SHOW_DIALOG, show ? IDC_COPY_SHOW_DIALOG : IDC_COPY_USE_SELECTED);
