@@ -9,6 +9,7 @@
 
 #include "castview/hub/playback/ArchivedDataPlaybackSettings.h"
 #include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/WaterSamplerData.h"
 #include "libs/xml/DocObj.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/WinDef.h"
