@@ -9,6 +9,7 @@
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/marks/MarksHost.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/marks/NmeaDataManager.h"
@@ -459,7 +460,11 @@ void CDataProvider::OnArchivedStart() {
   }
   CConfigCTD configuration(*GetConfigCTD());
   CProgramSetupData setup = manager->GetCurrentSetup();
-  const int result = g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration) : 0;
+  const int result =
+      g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration)
+                          : RunPlaybackArchivedDataDialog(GetMainFrameWindow(), setup, configuration, [this](CWnd* parent) {
+                              return CheckSerialPortConflicts(parent, kCheckPlayback) != 0;
+                            });
   if (result == 1 || result == 4) {
     hub->SetConfigCTD(&configuration);
     if (setup != manager->GetCurrentSetup()) manager->ApplyChanges(setup);
