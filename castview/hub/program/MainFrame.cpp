@@ -242,8 +242,9 @@ void CMainFrame::OnSetFocus(CWnd*) {
 // ---- the hub's host
 
 bool CMainFrame::IsArchivedPlaybackRunning() {
+  // From the start command on: the hub begins the cast before the reader is prepared.
   return m_pDataProvider && m_pDataProvider->GetPlaybackPartition() &&
-         m_pDataProvider->GetPlaybackPartition()->HasState(kStateAcquiring);
+         m_pDataProvider->GetPlaybackPartition()->GetState() != 0;
 }
 
 int CMainFrame::OnBeginNewCast() {
