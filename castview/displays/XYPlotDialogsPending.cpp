@@ -1,6 +1,6 @@
-// Until the plot's setup sheet and its range and colour dialogs are built,
-// each answers as a dialog cancelled at once, and says so in the log: the
-// plot keeps its settings.
+// Until the plot's range and colour dialogs are built, each answers as a
+// dialog cancelled at once, and says so in the log: the plot keeps its
+// settings.
 #include "castview/displays/XYPlotDialogs.h"
 
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -14,9 +14,6 @@ int NotAvailable(const char* which) {
 }
 }  // namespace
 
-int RunXYPlotSetupDialog(CCTD*, CXYPlotSetupData*, BOOL, int, CWnd*) {
-  return NotAvailable("The plot setup dialog is not available.");
-}
 int RunXYPlotModifyRangesDialog(CXYPlotSetupData*, int, CWnd*) {
   return NotAvailable("The plot range dialog is not available.");
 }

@@ -235,7 +235,7 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   if (!kind) return;
   std::unique_ptr<CDisplaySettings> settings(CreateDisplaySettings(displayType));
   if (!settings || !kind->runNewSetupDialog(configuration, settings.get(), GetDisplayCount(displayType) + 1)) return;
-  CDisplayWindowBase* window = kind->create(settings.release(), RECT{}, this);
+  CDisplayWindowBase* window = kind->create(settings.release(), RECT{}, this, TRUE);
   if (!window) {
     if (displayType == kDisplayTypeFixed || displayType == kDisplayTypeScrolled)
       TWUtility::CDiagnostics::Log(displayType == kDisplayTypeFixed ? "Failed to create the fixed view."
