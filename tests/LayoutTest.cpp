@@ -33,6 +33,7 @@
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/SelectDisplayToPrintDlg.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
@@ -578,6 +579,17 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   Check(box, "Castview message box");
   EXPECT_TRUE(driver.Click(box, IDOK));
   TestDriver::PumpPending();
+  CV2004::SetClientManager(nullptr);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsSelectDisplayDialog) {
+  CV2004::CClientManagerImp hub;
+  CV2004::SetClientManager(&hub);
+  CV2004::CSelectDisplayToPrintDlg dialog({{nullptr, "Fixed Display 1", 1}, {nullptr, "Scrolled Display 12", 2}}, 1);
+  dialog.m_strPrompt = "Please select a display window to modify.";
+  CheckNext("Select Display", "Castview Select Display dialog");
+  dialog.DoModal();
   CV2004::SetClientManager(nullptr);
   EXPECT_EQ(checked.size(), 1u);
 }
