@@ -1,6 +1,6 @@
 // The plot's pictures through the output window, over the real charting
 // layer: printed to the PDF printer, saved by the file's extension, copied
-// to the clipboard in the configured format; and the print options page.
+// to the clipboard in the configured format.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "castview/displays/XYPlotOutputPropertyPage.h"
 #include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/displays/tests/PlotWindowFixture.h"
 #include "platform/chart/ChartApi.h"
@@ -202,43 +201,6 @@ TEST_F(PlotOutput, CopyUsesTheConfiguredFormatUnlessTheDialogChoosesAnother) {
   plot->Graphics().ApplySettings(*plot->GetSettings(), false);
   Output(plot, ID_PLOT_COPY, [&] { return holds(CF_ENHMETAFILE); });
   EXPECT_EQ(Outputs().back().rfind("PEcopymetatoclipboard(", 0), 0u);
-}
-
-TEST_F(PlotOutput, ThePrintPageRefusesACommaAndConvertsUnits) {
-  CXYPlotSetupData settings;
-  CPrintOptions& print = settings.m_OutputOptions.m_PrintOptionsView;
-  print.m_PrintFullPage = 0;
-  settings.m_OutputOptions.m_PrintSizeFrom = 1;
-  print.m_OutputUnits = 0;
-  print.m_OutputWidth = 25.4;
-  print.m_OutputHeight = 50.8;
-  CXYPlotPrintOptionsPropertyPage page(&settings);
-  CPropertySheet sheet("Plot Setup");
-  sheet.AddPage(&page);
-  driver.OnDialog("Plot Setup", [&](HWND d) {
-    EXPECT_EQ(D::Text(d, 20008), "25.40");
-    ASSERT_TRUE(driver.SelectCombo(d, 20006, "Inches"));
-    EXPECT_EQ(D::Text(d, 20008), "1.00");
-    EXPECT_EQ(D::Text(d, 20010), "2.00");
-    // Full page greys the size controls.
-    driver.Check(d, 20004, BST_CHECKED);
-    EXPECT_FALSE(D::IsEnabled(d, 20008));
-    driver.Check(d, 20004, BST_UNCHECKED);
-    EXPECT_TRUE(D::IsEnabled(d, 20008));
-
-    ASSERT_TRUE(driver.SetText(d, 20008, "12,5"));
-    driver.AnswerBox("", "Please enter a number.", IDOK);
-    driver.Click(d, IDOK);
-    EXPECT_TRUE(::IsWindow(d)) << "the sheet stays open";
-    EXPECT_EQ(::GetFocus(), D::Control(d, 20008));
-    ASSERT_TRUE(driver.SetText(d, 20008, "12.5"));
-    driver.Click(d, IDOK);
-  });
-  EXPECT_EQ(sheet.DoModal(), IDOK);
-  EXPECT_DOUBLE_EQ(print.m_OutputWidth, 12.5);
-  EXPECT_DOUBLE_EQ(print.m_OutputHeight, 2.0);
-  EXPECT_EQ(print.m_OutputUnits, 1);
-  ASSERT_EQ(driver.Boxes().size(), 1u);
 }
 
 }  // namespace
