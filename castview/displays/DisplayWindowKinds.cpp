@@ -3,6 +3,9 @@
 #include "castview/displays/DisplaySetupDialogs.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
+#include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotDialogs.h"
+#include "castview/hub/ClientManager.h"
 
 namespace CV2004 {
 
@@ -38,9 +41,27 @@ BOOL NewScrolled(CCTD* configuration, CDisplaySettings* settings, int number) {
   return typed && RunScrollViewSetupDialog(configuration, typed, 0, number) && typed->GetCalcCount() > 0;
 }
 
+// A plot restored from settings keeps the rectangle they hold; a new one
+// takes two thirds of the hub's area and is centred.
+CDisplayWindowBase* CreatePlot(CDisplaySettings* settings, const RECT&, CWnd* parent) {
+  CXYPlotSetupData* typed = Take<CXYPlotSetupData>(settings);
+  return typed ? CreateXYPlotDisplay(typed, parent, FALSE) : nullptr;
+}
+
+CDisplayWindowBase* CreateNewPlot(CDisplaySettings* settings, CWnd* parent) {
+  CXYPlotSetupData* typed = Take<CXYPlotSetupData>(settings);
+  return typed ? CreateXYPlotDisplay(typed, parent, TRUE) : nullptr;
+}
+
+BOOL NewPlot(CCTD* configuration, CDisplaySettings* settings, int number) {
+  auto* typed = dynamic_cast<CXYPlotSetupData*>(settings);
+  return typed && RunXYPlotSetupDialog(configuration, typed, TRUE, number, GetClientManager()) == 1;
+}
+
 const SDisplayWindowKind kKinds[] = {
     {kDisplayTypeFixed, &CreateFixed, &NewFixed},
     {kDisplayTypeScrolled, &CreateScrolled, &NewScrolled},
+    {kDisplayTypePlot, &CreatePlot, &NewPlot, &CreateNewPlot},
 };
 
 }  // namespace

@@ -17,6 +17,9 @@ struct SDisplayWindowKind {
   // The setup dialog of a new display numbered `number`; TRUE when the
   // settings may make a window.
   BOOL (*runNewSetupDialog)(CCTD* configuration, CDisplaySettings* settings, int number);
+  // The window of a display the user adds just now, where the kind places
+  // it itself (null: `create` with an empty rectangle).
+  CDisplayWindowBase* (*createNew)(CDisplaySettings* settings, CWnd* parent) = nullptr;
 };
 
 // The kind of a display type, or null for a type no window is made for.

@@ -73,6 +73,9 @@ class CHubDisplayWindowHost : public CDisplayWindowHost {
   int GetVisibleStatusWindowHeight() override { return m_pHub->GetVisibleStatusWindowHeight(); }
   void CycleFocus(int from) override { m_pHub->CycleFocus(from); }
   bool IsDataProviderStopped() override { return m_pHub->GetHost()->IsDataProviderStopped(); }
+  bool HasDataProvider() override { return m_pHub->GetHost()->GetDataProviderWindow() != nullptr; }
+  bool IsDataProviderPaused() override { return m_pHub->GetHost()->IsDataProviderPaused(); }
+  std::string GetDataFileName() override { return m_pHub->GetHost()->GetPlotDataFileName(); }
   void CenterWindow(CWnd* window) override { m_pHub->CenterWindow(window); }
   void IncrementDisplayCount(int displayType) override { m_pHub->ChangeDisplayCount(displayType, 1); }
   void DecrementDisplayCount(int displayType) override { m_pHub->ChangeDisplayCount(displayType, -1); }
@@ -235,7 +238,8 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   if (!kind) return;
   std::unique_ptr<CDisplaySettings> settings(CreateDisplaySettings(displayType));
   if (!settings || !kind->runNewSetupDialog(configuration, settings.get(), GetDisplayCount(displayType) + 1)) return;
-  CDisplayWindowBase* window = kind->create(settings.release(), RECT{}, this);
+  CDisplayWindowBase* window =
+      kind->createNew ? kind->createNew(settings.release(), this) : kind->create(settings.release(), RECT{}, this);
   if (!window) {
     if (displayType == kDisplayTypeFixed || displayType == kDisplayTypeScrolled)
       TWUtility::CDiagnostics::Log(displayType == kDisplayTypeFixed ? "Failed to create the fixed view."
