@@ -567,20 +567,19 @@ LRESULT CXYPlotSetupPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARA
 int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL newPlot, int plotNumber, CWnd* parent) {
   (void)newPlot;
   if (!settings || !configuration || !parent) return 0;
-  CBuildDlg firstAxis, otherAxis, setup, file, clipboard;
+  CBuildDlg firstAxis, otherAxis, setup, print, file, clipboard;
   CXYPlotAxisPropertyPage::BuildTemplate(firstAxis, 0);
   CXYPlotAxisPropertyPage::BuildTemplate(otherAxis, 1);
   CXYPlotSetupPropertyPage::BuildTemplate(setup);
+  CXYPlotPrintOptionsPropertyPage::BuildTemplate(print);
   CXYPlotFileOptionsPropertyPage::BuildTemplate(file);
   CXYPlotClipboardOptionsPropertyPage::BuildTemplate(clipboard);
-  // The print page builds its own template; the sheet is as large as its largest page anyway.
-  CBuildDlg::AdjustPlacementForPropertySheet({&firstAxis, &otherAxis, &setup, &file, &clipboard});
+  CBuildDlg::AdjustPlacementForPropertySheet({&firstAxis, &otherAxis, &setup, &print, &file, &clipboard});
   const SPlotSheetReportSources sources;
   CXYPlotSetupPropertySheet sheet(sources, AfxGetMainWnd(), plotNumber, settings, configuration, firstAxis,
                                   otherAxis);
   CXYPlotSetupPropertyPage setupPage(setup, &sheet, configuration, settings, plotNumber);
-  CXYPlotPrintOptionsPropertyPage printPage(settings);
-  printPage.m_nIDHelp = 4100;  // the sheet's Help asks for the page's own context
+  CXYPlotPrintOptionsPropertyPage printPage(print, settings);
   CXYPlotFileOptionsPropertyPage filePage(file, settings);
   CXYPlotClipboardOptionsPropertyPage clipboardPage(clipboard, settings);
   sheet.SetOtherPages(&setupPage, &printPage, &filePage, &clipboardPage);

@@ -72,7 +72,7 @@ struct SPlotSheetReportSources {
   std::shared_ptr<SDefaults> m_defaults;
 };
 
-class CXYPlotSetupPropertySheet : public CConfigurePropertySheet, public CXYPlotPageKindListener {
+class CXYPlotSetupPropertySheet : public CConfigurePropertySheet, public CXYPlotSetupPageSink {
  public:
   CXYPlotSetupPropertySheet(const SPlotSheetReportSources& sources, CWnd* parent, int plotNumber,
                             CXYPlotSetupData* settings, CCTD* configuration, CBuildDlg& firstAxisTemplate,
