@@ -158,6 +158,42 @@ TEST_F(PlotSetupSheet, HelpAsksForTheActivePagesContext) {
   EXPECT_EQ(contexts, (std::vector<DWORD_PTR>{4098, 4099, 4100, 4102, 4101}));
 }
 
+TEST_F(PlotSetupSheet, FontAndColoursFromTheSetupPage) {
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  s.m_GridColor = RGB(9, 9, 9);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    driver.OnDialog("Plot Display 1 - Font", [&](HWND font) {
+      EXPECT_EQ(D::Items(font, 1101).at(static_cast<std::size_t>(D::Selection(font, 1101))), "Arial");
+      EXPECT_EQ(D::Selection(font, 1103), 0) << "Small";
+      EXPECT_TRUE(driver.SelectCombo(font, 1103, "Medium"));
+      EXPECT_TRUE(driver.Click(font, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1116));
+    // The colour list follows the page as it is now: grid lines "None" leaves out their colour.
+    EXPECT_TRUE(driver.SelectCombo(sheet, 1008, "None"));
+    EXPECT_FALSE(D::IsEnabled(sheet, 1009));
+    driver.AnswerColorDialog(RGB(1, 2, 3));
+    driver.OnDialog("Plot Display 1 - Colors", [&](HWND colors) {
+      auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandle(D::Control(colors, 10038)));
+      ASSERT_NE(grid, nullptr);
+      EXPECT_STREQ(grid->QuickGetText(-1, 3), "Y-Axis labels");
+      grid->ClickCell(0, 2);  // Title
+      EXPECT_TRUE(driver.Click(colors, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, 1054));  // monochrome: no colours to choose
+    EXPECT_FALSE(D::IsEnabled(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
+  });
+  ASSERT_EQ(Run(s), 1);
+  EXPECT_EQ(s.m_FontSize, 1);
+  EXPECT_EQ(s.m_TitleColor, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(s.m_GridColor, static_cast<int32_t>(RGB(9, 9, 9)));
+  EXPECT_EQ(s.m_GridLinePlacement, 3);
+  EXPECT_EQ(s.m_MonochromePlot, 1);
+}
+
 TEST_F(PlotSetupSheet, ReopensOnThePageThatWasActiveAtOk) {
   CXYPlotSetupData s;
   Fill(s, 2);
