@@ -15,6 +15,7 @@
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/outputs/FiringSequence.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
 #include "platform/config/CTD.h"
@@ -136,7 +137,7 @@ std::unique_ptr<CProviderMarksHost>& MarksHostOfProvider() {
 
 int CDataProvider::Initialize(CWnd* parentFrame) {
   OutputDebugString("CDataProvider::Initialize()\n");
-  if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
+  if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>(&m_playbackHost);
   if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>(&m_realTimeHost);
   MarksHostOfProvider() = std::make_unique<CProviderMarksHost>(*this);
   SetMarksHost(MarksHostOfProvider().get());
@@ -383,14 +384,100 @@ int CDataProvider::OnRealtimeStart() {
   return 1;
 }
 
+void CDataProvider::ResetScanLengthCheck(int expectedLength) {
+  m_bLengthWarningShown = 0;
+  if (expectedLength >= 0) m_nExpectedScanLength = expectedLength;
+}
+
+namespace {
+CDataProvider::PlaybackDialogRunner g_runPlaybackDialog = nullptr;
+}  // namespace
+
+void CDataProvider::SetPlaybackDialogRunner(PlaybackDialogRunner runner) { g_runPlaybackDialog = runner; }
+
+void CDataProvider::BeginPlayback() {
+  const CProgramSetupData* setup = CurrentSetup();
+  m_bRawOutputOn = setup ? setup->m_playback.m_bEnableSelectedOutputs : 0;
+  CClientManager* hub = GetClientManager();
+  if (!hub || !m_pPlayback) return;
+  if (const int result = hub->BeginNewCast(); result != 0) {
+    DisplayBeginNewCastError(static_cast<UINT>(result), FALSE);
+    hub->EndOfCast();
+    if (m_playbackHost.IsAutomaticPlayback()) m_playbackHost.EndAutomaticPlayback(true);
+    return;
+  }
+  m_pPlayback->OnStart();
+}
+
+void CDataProvider::OnAutomaticPlaybackStart() {
+  const CCastviewCommandLineInfo* commandLine = CommandLine();
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  CClientManager* hub = GetClientManager();
+  if (!commandLine || !manager || !hub) return;
+  CProgramSetupData& setup = manager->GetCurrentSetup();
+  if (commandLine->m_bConFileValid) {
+    CConfigCTD copy(*GetConfigCTD());
+    if (copy.SelectConFile(commandLine->m_strConFilePath.c_str())) {
+      hub->SetConfigCTD(&copy);
+      setup.SetConfigurationFilePath(commandLine->m_strConFilePath);
+      if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
+        status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
+    } else {
+      const std::string text = "Failed to read con file specified on the command line: " + commandLine->m_strConFilePath;
+      CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
+    }
+  }
+  if (commandLine->m_bPlaybackFileValid) {
+    setup.m_playback.SetPlaybackFilePath(commandLine->m_strPlaybackFilePath);
+    SetHexFileNameForPlotDisplays(setup.m_playback.m_strPlaybackFilePath);
+  }
+  if (commandLine->m_bSharedFilePathValid) {
+    CTextOutputClientsData text = *hub->GetTextOutputClientsData();
+    text.m_SharedFileOutputData.SetFilePath(commandLine->m_strSharedFilePath);
+    const SAlarmSettings deckUnit = *hub->GetDeckUnitAlarmSettings();
+    const CTWL65RemoteDisplaySettings remote = *hub->GetRemoteDisplaySettings();
+    const SAlarmSettingsPC pc = *hub->GetPCAlarmSettings();
+    hub->OnOutputSettingsChange(deckUnit, remote, text, pc);
+  }
+  BeginPlayback();
+}
+
 void CDataProvider::OnArchivedStart() {
-  // Playback prepares its start here; until it exists a start reads nothing.
   if (!m_pPlayback) return;
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  CClientManager* hub = GetClientManager();
+  if (!manager || !hub) return;
+  SetHexFileNameForPlotDisplays(manager->GetCurrentSetup().m_playback.m_strPlaybackFilePath);
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
-  ApplyRawOutputSettings();
-  m_pPlayback->SetStateBits(kStatePreparing);
   m_nScanCounter = 0;
   m_bLengthWarningShown = 0;
+  m_pPlayback->SetStateBits(kStatePreparing);
+  if (CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticPlayback)) {
+    OnAutomaticPlaybackStart();
+    m_pPlayback->ClearStateBits(kStatePreparing);
+    return;
+  }
+  CConfigCTD configuration(*GetConfigCTD());
+  CProgramSetupData setup = manager->GetCurrentSetup();
+  const int result = g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration) : 0;
+  if (result == 1 || result == 4) {
+    hub->SetConfigCTD(&configuration);
+    if (setup != manager->GetCurrentSetup()) manager->ApplyChanges(setup);
+    OnChangeCTD();
+    if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
+      status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
+    SetHexFileNameForPlotDisplays(setup.m_playback.m_strPlaybackFilePath);
+  }
+  if (result == 4) {
+    ClearBottleFiringSequence();
+    if (hub->ReInitializeTheCalcLibrary() != 0) {
+      CDiagnostics::Log("ReInitializeTheCalcLibrary failed in CDataProvider::OnArchivedStart()", CDiagnostics::LOG_ERRORS);
+      m_pPlayback->ClearStateBits(kStatePreparing);
+      return;
+    }
+    BeginPlayback();
+  }
+  if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();
   m_pPlayback->ClearStateBits(kStatePreparing);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "castview/displays/DisplayWindowBase.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/ShellHelpers.h"
 #include "castview/hub/marks/NmeaDataManager.h"
@@ -119,6 +120,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   m_pClientManager = std::make_unique<CClientManagerImp>();
   m_pClientManager->SetHost(this);
   SetClientManager(m_pClientManager.get());
+  SetDisplayWindowHost(m_pClientManager->GetDisplayWindowHostOfHub());
   if (!m_pClientManager->CreateFixedClients(this)) {
     SetClientManager(nullptr);
     m_pClientManager.reset();
@@ -157,15 +159,11 @@ void CMainFrame::LayOutPane() {
   if (!GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  int top = 0;
-  if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd() && m_pStatusWindow->IsShown()) {
-    CRect strip;
-    m_pStatusWindow->GetWindowRect(&strip);
-    m_pStatusWindow->MoveWindow(0, 0, client.Width(), strip.Height());
-    top = strip.Height();
+  // The hub fills the frame; the status window lies at the top of its area.
+  if (m_pClientManager && m_pClientManager->GetSafeHwnd()) {
+    m_pClientManager->MoveWindow(0, 0, client.Width(), client.Height());
+    m_pClientManager->PositionStatusWindow();
   }
-  if (m_pClientManager && m_pClientManager->GetSafeHwnd())
-    m_pClientManager->MoveWindow(0, top, client.Width(), client.Height() - top);
 }
 
 // ---- title and position
@@ -244,8 +242,9 @@ void CMainFrame::OnSetFocus(CWnd*) {
 // ---- the hub's host
 
 bool CMainFrame::IsArchivedPlaybackRunning() {
+  // From the start command on: the hub begins the cast before the reader is prepared.
   return m_pDataProvider && m_pDataProvider->GetPlaybackPartition() &&
-         m_pDataProvider->GetPlaybackPartition()->HasState(kStateAcquiring);
+         m_pDataProvider->GetPlaybackPartition()->GetState() != 0;
 }
 
 int CMainFrame::OnBeginNewCast() {
@@ -258,6 +257,20 @@ void CMainFrame::OnEndOfCast() {
 }
 
 HWND CMainFrame::GetDataProviderWindow() { return m_pDataProvider ? m_pDataProvider->GetSafeHwnd() : nullptr; }
+
+CWnd* CMainFrame::GetHubStatusWindow() { return m_pStatusWindow.get(); }
+
+bool CMainFrame::IsDataProviderStopped() { return !m_pDataProvider || m_pDataProvider->IsStopped(); }
+
+HWND CMainFrame::GetMarkDialog() {
+  CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->ControlWindowHandle(kMarkDialog) : nullptr;
+}
+
+HWND CMainFrame::GetBottleFireDialog() {
+  CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->ControlWindowHandle(kBottleFireDialog) : nullptr;
+}
 
 // ---- closing
 
@@ -340,6 +353,7 @@ void CMainFrame::Cleanup() {
   }
   m_pDataProvider.reset();
   if (m_pClientManager) {
+    SetDisplayWindowHost(nullptr);
     if (GetClientManager() == m_pClientManager.get()) SetClientManager(nullptr);
     m_pClientManager.reset();
     // The outputs went with the hub.
@@ -596,6 +610,7 @@ bool CMainFrame::RunCommand(UINT id) {
         Toggle(manager->GetCurrentSetup().m_bMaximizedPlotMayCoverCastview);
         manager->SetModified();
       }
+      if (m_pClientManager) m_pClientManager->OnToggleMaximizedPlotMayCoverCastviewFlag();
       UpdateTitle();
       return true;
     case ID_OPTION_VISTA_DIALOGS: {
@@ -621,16 +636,20 @@ bool CMainFrame::RunCommand(UINT id) {
     case ID_NEXT_PANE:
     case ID_NEXT_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnNextWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnNextWindow();
       return true;
     case ID_PREVIOUS_PANE:
     case ID_PREVIOUS_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnPreviousWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnPreviousWindow();
       return true;
     case ID_NEXT_DISPLAY_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnNextDisplayWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnNextDisplayWindow();
       return true;
     case ID_PREVIOUS_DISPLAY_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnPreviousDisplayWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnPreviousDisplayWindow();
       return true;
     default:
       return false;

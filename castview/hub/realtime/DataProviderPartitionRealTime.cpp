@@ -14,6 +14,7 @@
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/hub/realtime/RealTimeHost.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
+#include "castview/outputs/FireBottleClient.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
@@ -48,6 +49,18 @@ CDataProviderPartitionRealTime::CDataProviderPartitionRealTime(CRealTimeHost* ho
   // Made here rather than at the first launch, so that the threads that send
   // commands never see it come into being; it stays stopped until a launch.
   m_pPipeServer = std::make_unique<TWPipes::CPipeServer>();
+  CFireBottleControl::InitializeSemaphore();
+  SetFireBottleDataTarget(&m_fireBottleRoute);
+}
+
+void CDataProviderPartitionRealTime::CFireBottleDataRoute::OnProcessedData(CProcessedData* data) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  CFireBottleControl* control = m_pPartition->m_pFireBottleControl.get();
+  if (control && m_pPartition->HasState(kStateAcquiring)) {
+    control->OnProcessedData(data);
+  } else {
+    delete data;
+  }
 }
 
 CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
@@ -58,6 +71,8 @@ CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
   }
   m_pPipeServer.reset();
   CloseMonitorDialog();
+  SetFireBottleDataTarget(nullptr);
+  CFireBottleControl::CloseSemaphore();
 }
 
 // ---- helpers
@@ -137,6 +152,45 @@ void CDataProviderPartitionRealTime::SetDeckUnitAlarm(BOOL on) {
   }
 }
 
+std::string CDataProviderPartitionRealTime::GetCastDataFilePath() {
+  const std::string commandLine = m_pHost ? m_pHost->GetCommandLineDataFilePath() : std::string();
+  if (!commandLine.empty()) return commandLine;
+  const CProgramSetupData* setup = CurrentSetup();
+  return setup ? setup->m_strDataFilePath : std::string();
+}
+
+void CDataProviderPartitionRealTime::DeleteFireBottleControl() {
+  if (!m_pFireBottleControl) return;
+  SetFireBottleClientControl(nullptr);
+  m_pFireBottleControl->Terminate();
+  std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
+  m_pFireBottleControl.reset();
+}
+
+void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
+  ClearBottleFiringSequence();
+  CFireBottleControl::WaitForSemaphore(30);
+  if (m_pFireBottleControl) {
+    const bool hadDialog = m_pFireBottleControl->HasDialog();
+    DeleteFireBottleControl();
+    // The dialog's destruction releases the semaphore.
+    if (hadDialog) CFireBottleControl::WaitForSemaphore(2000);
+  }
+  const CProgramSetupData* setup = CurrentSetup();
+  if (!setup || !InstrumentSupportsWaterSampler(GetInstrumentType())) return;
+  std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(this, setup->m_waterSampler);
+  {
+    std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
+    m_pFireBottleControl = std::move(control);
+  }
+  SetFireBottleClientControl(m_pFireBottleControl.get());
+  CControlWindowPosition* position = m_controlWindows[kBottleFireDialog].position;
+  if (m_pFireBottleControl && position && position->m_current.m_bVisible) {
+    m_pFireBottleControl->ShowDialog(TRUE);
+    position->PlaceWindow(m_pFireBottleControl->GetDialog());
+  }
+}
+
 BOOL CDataProviderPartitionRealTime::GetFireBottleButtonEnableFlag() const {
   if (HasState(kStateStopping)) return FALSE;
   const CProgramSetupData* setup = CurrentSetup();
@@ -164,6 +218,11 @@ int CDataProviderPartitionRealTime::OnStart() {
   CClientManager* hub = GetClientManager();
   if (hub) {
     if (const int result = hub->BeginNewCast(); result != 0) return result;
+  }
+  if (m_pFireBottleControl) {
+    if (!m_pFireBottleControl->CreateBottleLog()) return IDS_BOTTLE_LOG_FAILED;
+    m_pFireBottleControl->ResetSequence();
+    m_pFireBottleControl->UpdateDialog();
   }
   SetStateBits(kStateStarting);
   for (auto& flag : m_statusFlags) flag = 0;
@@ -509,10 +568,12 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
       return;
     case 2:
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       ShowStatusText(payload);
       RetryTimeoutDialog();
       return;
     case 3:
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       ShowMonitorError(0, IDS_ACQ_STOPPED);
       m_statusFlags[id] = 1;
       SetState(0);
@@ -529,6 +590,7 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
     case 11:
     case 12:
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       return;
     case 13:
       ShowMonitorError(0, IDS_ACQ_SHUT_DOWN);
@@ -558,6 +620,7 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
     case 26: {
       if (m_pHost) m_pHost->SetNotArchiving(false);
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       unsigned long scanCount = 0;
       const bool haveCount = CastviewAcq::ReadHexField(CastviewAcq::ParseFrame(frameText), CastviewAcq::PayloadField(0), &scanCount);
       SetUploadTime(true, haveCount, scanCount);
@@ -798,7 +861,7 @@ void CDataProviderPartitionRealTime::OnInputSettingsChange() {
     markPosition->m_current = noted;
     if (noted.m_bVisible && m_pHost) m_pHost->OpenMarkDialog();
   }
-  ClearBottleFiringSequence();
+  RebuildFireBottleControl();
   if (m_pHost) m_pHost->RebuildNmeaDialog();
   if (CClientManager* hub = GetClientManager()) hub->OnInputSettingsChange();
   RefreshFlagpointDialog();
@@ -811,6 +874,7 @@ void CDataProviderPartitionRealTime::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   m_bClosing = true;
+  DeleteFireBottleControl();
   PostToMarkDialog(WM_MARK_DIALOG_STATE, 1, 1);
   {
     std::lock_guard<std::recursive_mutex> hold(m_monitorLock);

@@ -1,0 +1,64 @@
+#include "castview/displays/DisplayWindowKinds.h"
+
+#include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/displays/FixedView.h"
+#include "castview/displays/ScrolledView.h"
+
+namespace CV2004 {
+
+namespace {
+
+// The settings of the kind's class, or null (and the settings deleted) when
+// a record claims a type it is not.
+template <class Settings>
+Settings* Take(CDisplaySettings* settings) {
+  auto* typed = dynamic_cast<Settings*>(settings);
+  if (!typed) delete settings;
+  return typed;
+}
+
+CDisplayWindowBase* CreateFixed(CDisplaySettings* settings, const RECT& rect, CWnd* parent) {
+  CFixedViewData* typed = Take<CFixedViewData>(settings);
+  return typed ? CreateFixedDisplay(typed, rect, parent) : nullptr;
+}
+
+CDisplayWindowBase* CreateScrolled(CDisplaySettings* settings, const RECT& rect, CWnd* parent) {
+  CScrollViewData* typed = Take<CScrollViewData>(settings);
+  return typed ? CreateScrolledDisplay(typed, rect, parent) : nullptr;
+}
+
+// A new text display needs at least one variable.
+BOOL NewFixed(CCTD* configuration, CDisplaySettings* settings, int number) {
+  auto* typed = dynamic_cast<CFixedViewData*>(settings);
+  return typed && RunFixedViewSetupDialog(configuration, typed, 0, number) && typed->GetCalcCount() > 0;
+}
+
+BOOL NewScrolled(CCTD* configuration, CDisplaySettings* settings, int number) {
+  auto* typed = dynamic_cast<CScrollViewData*>(settings);
+  return typed && RunScrollViewSetupDialog(configuration, typed, 0, number) && typed->GetCalcCount() > 0;
+}
+
+const SDisplayWindowKind kKinds[] = {
+    {kDisplayTypeFixed, &CreateFixed, &NewFixed},
+    {kDisplayTypeScrolled, &CreateScrolled, &NewScrolled},
+};
+
+}  // namespace
+
+const SDisplayWindowKind* FindDisplayWindowKind(int displayType) {
+  for (const SDisplayWindowKind& kind : kKinds)
+    if (kind.displayType == displayType) return &kind;
+  return nullptr;
+}
+
+CDisplayWindowBase* CreateDisplayWindowFromSettings(CDisplaySettings* settings, const RECT& rect, CWnd* parent) {
+  if (!settings) return nullptr;
+  const SDisplayWindowKind* kind = FindDisplayWindowKind(settings->GetDisplayType());
+  if (!kind) {
+    delete settings;
+    return nullptr;
+  }
+  return kind->create(settings, rect, parent);
+}
+
+}  // namespace CV2004

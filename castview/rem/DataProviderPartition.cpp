@@ -1,0 +1,62 @@
+#include "castview/rem/DataProviderPartition.h"
+
+#include <string>
+
+#include "platform/os/DebugOutput.h"
+
+namespace CVRem {
+
+namespace {
+
+// 32 binary digits in groups of four, as the debugger output shows a state.
+std::string Bits(int value) {
+  std::string text;
+  for (int bit = 31; bit >= 0; --bit) {
+    text += (static_cast<unsigned>(value) >> bit) & 1u ? '1' : '0';
+    if (bit % 4 == 0 && bit) text += ' ';
+  }
+  return text;
+}
+
+}  // namespace
+
+BOOL CDataProviderPartition::OnStart() {
+  m_bStop = 0;
+  if (StartThread()) return TRUE;
+  m_bStop = 1;
+  return FALSE;
+}
+
+void CDataProviderPartition::Change(int oldState, int argument, int newState, const char* what) {
+  OutputDebugString((std::string(what) + " " + Bits(oldState) + " " + Bits(argument) + " " + Bits(newState) + "\n").c_str());
+}
+
+void CDataProviderPartition::SetStateBits(int bits) {
+  const int old = m_nState.fetch_or(bits);
+  Change(old, bits, old | bits, "SetStateBits");
+}
+
+void CDataProviderPartition::ClearStateBits(int bits) {
+  const int old = m_nState.fetch_and(~bits);
+  Change(old, bits, old & ~bits, "ClearStateBits");
+}
+
+void CDataProviderPartition::SetState(int state) {
+  const int old = m_nState.exchange(state);
+  Change(old, state, state, "SetState");
+}
+
+void CDataProviderPartition::SetStatusText(const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lock(m_statusLock);
+    m_strStatus = text;
+  }
+  if (CStatusTextSink* sink = m_pStatusSink.load()) sink->SetStatusText(text);
+}
+
+std::string CDataProviderPartition::GetStatusText() {
+  std::lock_guard<std::mutex> lock(m_statusLock);
+  return m_strStatus;
+}
+
+}  // namespace CVRem
