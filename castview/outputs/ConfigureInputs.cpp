@@ -135,6 +135,11 @@ void CConfigureInputs::OnDefaultButtonPressed() { OnButtonSaveAndExit(); }
 int CConfigureInputs::SaveAllPages(int) { return SaveAndValidate(); }
 
 int CConfigureInputs::SaveAndValidate() {
+  if (m_pWaterSamplerTab && !m_pWaterSamplerTab->SaveAndValidate()) {
+    SetActivePage(m_pWaterSamplerTab);
+    m_pWaterSamplerTab->PostMessage(WM_FOCUS_FAILED_CONTROL, 0, 0);
+    return 0;
+  }
   if (m_pSerialPortsTab) m_pSerialPortsTab->SaveAndValidate();
   if (m_pMiscellaneousTab && !m_pMiscellaneousTab->SaveAndValidate()) {
     SetActivePage(m_pMiscellaneousTab);
@@ -154,6 +159,7 @@ int CConfigureInputs::SaveAndValidate() {
 void CConfigureInputs::OnInstrumentConfigurationChange() {
   m_bConfigurationChanged = true;
   if (m_pSerialPortsTab) m_pSerialPortsTab->UpdateCtdPortState();
+  if (m_pWaterSamplerTab) m_pWaterSamplerTab->UpdateControls();
   if (m_pPumpControlTab) m_pPumpControlTab->OnInstrumentConfigurationChange();
 }
 
@@ -174,28 +180,33 @@ int RunConfigureInputsDialog(CWnd* parent, CProgramSetupData& setup, SSerialPort
                          hub ? *hub->GetPCAlarmSettings() : pcAlarms, title.c_str(), parent);
   sheet.m_nFirstTab = firstTab;
 
-  CBuildDlg instrumentBuilder(1024, 512), serialBuilder(1024, 512),
+  CBuildDlg instrumentBuilder(1024, 512), serialBuilder(1024, 512), samplerBuilder(1024, 512),
       tcpBuilder(1024, 512), miscellaneousBuilder(1024, 512), pumpBuilder(1024, 512);
   BuildInstrumentConfigurationTabTemplate(instrumentBuilder);
   BuildSerialPortsTabTemplate(serialBuilder);
+  BuildWaterSamplerTabTemplate(samplerBuilder);
   BuildTcpIpPortsTabTemplate(tcpBuilder);
   CalcCTD::BuildMiscellaneousTabTemplate(&miscellaneousBuilder, 0);
   BuildPumpControlTabTemplate(pumpBuilder);
-  CBuildDlg::AdjustPlacementForPropertySheet({&instrumentBuilder, &serialBuilder, &tcpBuilder, &miscellaneousBuilder});
+  CBuildDlg::AdjustPlacementForPropertySheet({&instrumentBuilder, &serialBuilder, &samplerBuilder, &tcpBuilder, &miscellaneousBuilder});
 
   CConfigureInputsTabInstrumentConfiguration instrumentTab(instrumentBuilder, holder, sheet);
   instrumentTab.SetReturnNotifyWindow(&sheet);
   CConfigureInputsTabSerialPorts serialTab(serialBuilder, setup, serialOutputPort, remoteDisplayPort, holder, 0);
+  CConfigureInputsTabWaterSampler samplerTab(samplerBuilder, setup, holder);
+  samplerTab.SetSerialPortsTab(&serialTab);
   CConfigureInputsTabWindowsSocketsAcq tcpTab(tcpBuilder, setup, 1, 0);
   CConfigureInputsTabMiscellaneous miscellaneousTab(miscellaneousBuilder, setup);
   CConfigureInputsTabPumpControl pumpTab(pumpBuilder, setup, holder);
   sheet.m_pInstrumentTab = &instrumentTab;
   sheet.m_pSerialPortsTab = &serialTab;
+  sheet.m_pWaterSamplerTab = &samplerTab;
   sheet.m_pTcpIpPortsTab = &tcpTab;
   sheet.m_pMiscellaneousTab = &miscellaneousTab;
   sheet.m_pPumpControlTab = &pumpTab;
   sheet.AddPage(&instrumentTab);
   sheet.AddPage(&serialTab);
+  sheet.AddPage(&samplerTab);
   sheet.AddPage(&tcpTab);
   sheet.AddPage(&miscellaneousTab);
   sheet.AddPage(&pumpTab);

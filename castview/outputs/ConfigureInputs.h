@@ -7,6 +7,7 @@
 #include "castview/outputs/ConfigurePortTabs.h"
 #include "castview/outputs/ConfigurePropertySheet.h"
 #include "castview/outputs/InstrumentConfigurationTab.h"
+#include "castview/outputs/WaterSamplerTab.h"
 
 namespace CV2004 {
 
@@ -78,7 +79,7 @@ class CConfigureInputs : public CConfigurePropertySheet, public CInstrumentConfi
 
   CConfigureInputsTabInstrumentConfiguration* m_pInstrumentTab = nullptr;
   CConfigureInputsTabSerialPorts* m_pSerialPortsTab = nullptr;
-  CPropertyPage* m_pWaterSamplerTab = nullptr;
+  CConfigureInputsTabWaterSampler* m_pWaterSamplerTab = nullptr;
   CConfigureInputsTabWindowsSocketsAcq* m_pTcpIpPortsTab = nullptr;
   CConfigureInputsTabMiscellaneous* m_pMiscellaneousTab = nullptr;
   CConfigureInputsTabPumpControl* m_pPumpControlTab = nullptr;
