@@ -25,7 +25,7 @@ class ConfigureInputsTest : public ::testing::Test {
     setup.m_strSetupFilePath = "cruise.psa";
   }
   int Run(const std::function<void(HWND)>& script, int firstTab = 0) {
-    driver.OnDialog(kCaption, script, true);
+    driver.OnDialog(kCaption, script);
     return RunConfigureInputsDialog(nullptr, setup, serialOutput, remoteDisplayPort, holder, firstTab);
   }
   std::string WriteConfiguration(int type, const std::string& name) {
