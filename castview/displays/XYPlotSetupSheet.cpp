@@ -605,6 +605,14 @@ int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL n
   return result == IDOK ? 1 : 0;
 }
 
+int RunXYPlotModifyRangesDialog(CXYPlotSetupData* settings, int plotNumber, CWnd* parent) {
+  return CXYPlotModifyDimensions::DisplayDialog(settings, plotNumber, parent);
+}
+
+int RunXYPlotModifyColorsDialog(CXYPlotSetupData* settings, int plotNumber, BOOL allowApply, CWnd* parent) {
+  return CXYPlotModifyColors::DisplayDialog(settings, plotNumber, allowApply, parent);
+}
+
 bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
   CXYPlotSetupData copy(settings);
   if (RunXYPlotSetupDialog(configuration, &copy, FALSE, plotNumber, parent) != 1 || !settings.IsNotEqual(copy))

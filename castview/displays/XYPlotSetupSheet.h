@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "castview/displays/XYPlotAxisPage.h"
+#include "castview/displays/XYPlotDialogs.h"
 #include "castview/displays/XYPlotModifyDialogs.h"
 #include "castview/displays/XYPlotOutputPages.h"
 
@@ -102,10 +103,6 @@ class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPage
   CXYPlotOutputPropertyPage* m_pClipboardPage = nullptr;
   CButton m_buttons[4];
 };
-
-// Runs the sheet on `settings`: 1 when it closed with OK, else 0 (also at
-// once without settings, configuration or parent window).
-int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL newPlot, int plotNumber, CWnd* parent);
 
 // The sheet, the colour dialog (without Apply) and the range dialog on a
 // copy of `settings`: true when OK changed them (they then hold the change).

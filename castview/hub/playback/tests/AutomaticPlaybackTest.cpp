@@ -30,16 +30,19 @@ fs::path SimulatedCast(const std::string& base, const std::string& type) {
   return path;
 }
 
-fs::path DefaultSetup() {
-  const fs::path setup = SandboxDir() / "default.psa";
-  fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup,
-                fs::copy_options::overwrite_existing);
-  return setup;
+// The default setup naming the configuration (a setup must name one Castview can read).
+fs::path DefaultSetup(const fs::path& configuration) {
+  std::string setup = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  const std::string dataFile = "<DataFilePath value=\"&lt;none selected&gt;\" />";
+  const std::size_t at = setup.find(dataFile);
+  EXPECT_NE(at, std::string::npos);
+  setup.insert(at + dataFile.size(), "\r\n    <ConfigurationFilePath value=\"" + configuration.string() + "\" />");
+  return tw::testing::WriteFile(SandboxDir() / "default.psa", setup);
 }
 
 TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
   const fs::path cast = SimulatedCast("cast", "8");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + cast.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -53,7 +56,7 @@ TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
 TEST(AutomaticPlayback, AFileOfAnotherInstrumentEndsTheRunWithTheReason) {
   const fs::path cast = SimulatedCast("cast", "8");
   const fs::path other = SimulatedCast("other", "3");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + other.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 1);
