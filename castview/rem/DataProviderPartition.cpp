@@ -22,8 +22,12 @@ std::string Bits(int value) {
 
 BOOL CDataProviderPartition::OnStart() {
   m_bStop = 0;
+  // Connecting from the command on: the commands' states must not see the
+  // partition idle before its thread has begun.
+  SetState(kStateConnecting);
   if (StartThread()) return TRUE;
   m_bStop = 1;
+  SetState(0);
   return FALSE;
 }
 

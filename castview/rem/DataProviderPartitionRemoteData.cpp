@@ -27,7 +27,9 @@ DWORD CDataProviderPartitionRemoteData::ThreadFunction() {
     const unsigned stream = m_receiver.GetStream();
     for (int poll = 0; poll < kSettingsPolls && !m_bStop; ++poll) {
       Sleep(kSettingsPollMs);
-      if (GetParser().IsReadyFor(stream)) return 0;
+      if (GotSettings(stream)) return 0;
+      // A connection that has ended already needs no more waiting.
+      if (!m_receiver.IsThreadRunning()) break;
     }
     CDiagnostics::Log("Failed to receive remote data settings via TCP/IP. Disconnecting.", CDiagnostics::LOG_ERRORS);
   }
