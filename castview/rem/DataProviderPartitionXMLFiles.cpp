@@ -12,7 +12,7 @@ CDataProviderPartitionXMLFiles::CDataProviderPartitionXMLFiles(CProcessedScanSin
     : CDataPartition(sink), m_pHost(host), m_follower(this, &GetQueue(), this) {}
 
 CDataProviderPartitionXMLFiles::~CDataProviderPartitionXMLFiles() {
-  m_bStop = 1;
+  RequestPartitionStop();
   m_follower.Close();
   WaitForThread();
   m_follower.Close();
@@ -25,7 +25,7 @@ DWORD CDataProviderPartitionXMLFiles::ThreadFunction() {
   const unsigned stream = GetQueue().StreamBeingPut();
   if (m_follower.Open(m_strPath)) {
     for (int poll = 0; poll < kSettingsPolls && !m_bStop; ++poll) {
-      Sleep(kSettingsPollMs);
+      if (!WaitUnlessStopped(kSettingsPollMs)) break;
       if (GotSettings(stream)) return 0;
     }
     const std::string line = "Failed to read settings in " + m_strPath + " - disconnecting.";
@@ -38,7 +38,7 @@ DWORD CDataProviderPartitionXMLFiles::ThreadFunction() {
 
 void CDataProviderPartitionXMLFiles::OnStop() {
   SetStateBits(kStateStopping);
-  m_bStop = 1;
+  RequestPartitionStop();
   m_follower.RequestStop();
   WaitForThread();
   m_follower.Close();
