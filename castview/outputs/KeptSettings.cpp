@@ -65,13 +65,6 @@ void SSerialPortConfig::UpdateKept(TWLXML::CElementCopy::SElement& element) cons
   SetChildValue(element, "Parity", m_nParity);
 }
 
-void SWaterSamplerData::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
-  SetAttribute(element, "Type", m_nType);
-  SetAttribute(element, "Port", m_nPort);
-  SetAttribute(element, "NumberOfWaterBottles", m_nNumberOfBottles);
-  SetAttribute(element, "FiringSequence", m_nFiringSequence);
-}
-
 void SHeaderForm::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
   SetAttribute(element, "HeaderChoice", m_nHeaderChoice);
 }
@@ -94,23 +87,6 @@ LONG SSerialPortConfig::WriteDefaults(TWLXML::COutputNode* node) {
   return 0;
 }
 
-LONG SWaterSamplerData::ReadFields(TWLXML::CInputNode* node) {
-  ReadAttribute(node, "Type", &m_nType);
-  ReadAttribute(node, "Port", &m_nPort);
-  ReadAttribute(node, "NumberOfWaterBottles", &m_nNumberOfBottles);
-  ReadAttribute(node, "FiringSequence", &m_nFiringSequence);
-  return 0;
-}
-
-LONG SWaterSamplerData::WriteDefaults(TWLXML::COutputNode* node) {
-  const std::pair<const char*, int> values[] = {{"Type", m_nType}, {"Port", m_nPort},
-                                                {"NumberOfWaterBottles", m_nNumberOfBottles},
-                                                {"FiringSequence", m_nFiringSequence}};
-  for (const auto& [name, value] : values)
-    if (const LONG result = node->PutIntAttribute(name, value); result != 0) return result;
-  return 0;
-}
-
 LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
   ReadAttribute(node, "HeaderChoice", &m_nHeaderChoice);
   return 0;
@@ -126,13 +102,6 @@ void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Parity    = %c\n", static_cast<char>(m_nParity));
   std::fprintf(stream, "   Data bits = %d\n", m_nDataBits);
   std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
-}
-
-// The sampler's and the header form's own report texts belong to their
-// dialogs; the stand-ins give the fields they hold.
-void SWaterSamplerData::WriteReport(FILE* stream) const {
-  std::fprintf(stream, "Water sampler:\n   Type = %d\n   Port = COM%d\n   Bottles = %d\n", m_nType, m_nPort + 1,
-               m_nNumberOfBottles);
 }
 
 void SHeaderForm::WriteReport(FILE* stream) const { std::fprintf(stream, "   Header choice = %d\n", m_nHeaderChoice); }

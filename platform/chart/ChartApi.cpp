@@ -57,6 +57,8 @@ class CChartWnd : public CWnd {
       Notify(kNotifyClick);
     }
   }
+  // The owner shows its menu where the button went up.
+  void OnRButtonUp(UINT, CPoint) override { Notify(kNotifyRightClick); }
   void OnLButtonDblClk(UINT, CPoint point) override {
     const std::array<int, 7> spot = chart.HotSpotAt(point);
     chart.SetArray(kHotSpot, spot.data(), 0, static_cast<int>(spot.size()));

@@ -9,16 +9,19 @@
 #include <string>
 
 #include "castview/hub/program/DataProviderPartition.h"
+#include "castview/hub/program/PlaybackHostImp.h"
 #include "castview/hub/program/RealTimeHostImp.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
 
 class CCTD;
+class CConfigCTD;
 
 namespace CV2004 {
 
 class CProgramSetupData;
+class CFireBottleControl;
 
 inline constexpr UINT IDC_DATA_PROVIDER = 59649;
 
@@ -105,6 +108,12 @@ class CDataProvider : public CWnd {
   int AreOutputsEnabled() const { return m_bRawOutputOn; }
   int GetExpectedScanLength() const { return m_nExpectedScanLength; }
   void SetExpectedScanLength(int length) { m_nExpectedScanLength = length; }
+  // A playback's start: the length warning may show again, and the length
+  // played scans must have (below 0: left as it was).
+  void ResetScanLengthCheck(int expectedLength);
+  // The playback dialog; tests may put their own in (null: the dialog).
+  using PlaybackDialogRunner = int (*)(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration);
+  static void SetPlaybackDialogRunner(PlaybackDialogRunner runner);
   // The expected length for a start with a configuration of this type and
   // scan length in bytes (types 9, 13 and 14 keep the previous value).
   static int ExpectedRealTimeScanLength(int instrumentType, int scanBytes, int previous);
@@ -127,16 +136,22 @@ class CDataProvider : public CWnd {
   LRESULT OnStartupMessage();
   LRESULT OnAutoStartCommandLineOption();
   LRESULT OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam);
+  CFireBottleControl* FireBottleControl() const;
   int CheckScanLength(const SRawScan& scan);
   // Steps shared by the start command and the automatic start: the setup
   // copied for CastviewAcq. False when that failed.
   bool WriteSettingsForAcq();
+  // The steps a playback start shares with the automatic playback: the hub
+  // begins the cast and the partition starts the reader.
+  void BeginPlayback();
+  void OnAutomaticPlaybackStart();
   // Whether the command may run now, and its check mark (-1: none).
   bool IsCommandEnabled(UINT id, int& check) const;
   bool RunCommand(UINT id);
 
   int m_nScanCounter = 0;
   CProgramRealTimeHost m_realTimeHost;
+  CProgramPlaybackHost m_playbackHost{*this};
   std::unique_ptr<CDataProviderPartitionRealTime> m_pRealTime;
   std::unique_ptr<CDataProviderPartitionArchivedPlayback> m_pPlayback;
   int m_bRawOutputOn = 0;

@@ -16,32 +16,27 @@ namespace CV2004 {
 namespace {
 
 TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
-  // What a program that edits the water sampler writes, with more than the
+  // What a program that edits the header form writes, with more than the
   // hub reads of it.
   const std::string file =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<Root >\r\n"
-      "  <WaterSamplerConfiguration Type=\"3\" Port=\"2\" NumberOfWaterBottles=\"24\" FiringSequence=\"1\" "
-      "EnableRemoteFiring=\"0\" BeepUsesInternalSpeakers=\"1\" GO1016ArmOffset=\"0\" >\r\n"
-      "    <PositionsForTableDrivenFiring value=\"1 2 3\" />\r\n"
-      "    <AutoFireData UsePressure=\"1\" >\r\n"
-      "      <Row BottleNumber=\"1\" FireAt=\"100.5\" />\r\n"
-      "    </AutoFireData>\r\n"
+      "  <HeaderForm HeaderChoice=\"2\" Extra=\"1\" >\r\n"
+      "    <Prompt index=\"0\" value=\"Ship\" />\r\n"
       "    <Note>a &amp; b</Note>\r\n"
-      "  </WaterSamplerConfiguration>\r\n"
+      "  </HeaderForm>\r\n"
       "</Root>\r\n";
   tw::testing::WriteFile("in.xml", file);
-  CRoot<SWaterSamplerData> root("WaterSamplerConfiguration");
+  CRoot<SHeaderForm> root("HeaderForm");
   ASSERT_EQ(Read("in.xml", &root), 0);
-  EXPECT_EQ(root.m_settings.m_nType, 3);
-  EXPECT_EQ(root.m_settings.m_nPort, 2);
+  EXPECT_EQ(root.m_settings.m_nHeaderChoice, 2);
   ASSERT_EQ(Write("out.xml", &root), 0);
   EXPECT_EQ(tw::testing::ReadFile("out.xml"), file);
   // A field changed since is written with its new value, in its place.
-  root.m_settings.m_nType = 0;
+  root.m_settings.m_nHeaderChoice = 0;
   ASSERT_EQ(Write("changed.xml", &root), 0);
   std::string changed = file;
-  changed.replace(changed.find("Type=\"3\""), 8, "Type=\"0\"");
+  changed.replace(changed.find("HeaderChoice=\"2\""), 16, "HeaderChoice=\"0\"");
   EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
 }
 
@@ -80,7 +75,7 @@ namespace {
 
 TEST(FiringSequence, ThreeBottlesALineUnderItsTitle) {
   ClearBottleFiringSequence();
-  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n\n");
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n");
   for (int bottle : {1, 2, 3, 12}) AddToBottleFiringSequence(bottle);
   FormatBottleFiringSequenceText();
   EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 1  2  3 \n12 \n");

@@ -1,0 +1,113 @@
+#pragma once
+// The plot setup sheet: the "Plot Setup" page, one page per used axis and
+// the print, save and copy option pages, rearranged while the user changes
+// the plot type or the number of axes; OK checks every page in turn and
+// the axis ticks before it closes.
+//
+// The entries for a plot window: RunXYPlotSetupDialog edits the settings
+// it is given (a caller keeps its own copy, as a cancelled sheet leaves what
+// the pages stored while switching); EditXYPlotSetup, EditXYPlotColors and
+// EditXYPlotRanges work on a copy and copy it back only after OK.
+#include <memory>
+
+#include "castview/displays/XYPlotAxisPage.h"
+#include "castview/displays/XYPlotDialogs.h"
+#include "castview/displays/XYPlotModifyDialogs.h"
+#include "castview/displays/XYPlotOutputPages.h"
+
+class CCTD;
+
+namespace CV2004 {
+
+inline constexpr UINT WM_ARRANGE_SETUP_PAGES = 1332;
+inline constexpr UINT WM_SETUP_SHEET_QUERY = 1333;
+// The sheet's own button row.
+inline constexpr UINT IDC_SHEET_REPORT = 13004;
+inline constexpr UINT IDC_SHEET_HELP = 13005;
+inline constexpr UINT IDC_SHEET_OK = 13006;
+inline constexpr UINT IDC_SHEET_CANCEL = 13007;
+inline constexpr UINT IDC_SHEET_ENTER = 13217;
+
+class CXYPlotSetupPropertySheet;
+
+class CXYPlotSetupPropertyPage : public CDynPropertyPage {
+ public:
+  static void BuildTemplate(CBuildDlg& builder);
+  CXYPlotSetupPropertyPage(CBuildDlg& builder, CXYPlotSetupPropertySheet* sheet, CCTD* configuration,
+                           CXYPlotSetupData* settings, int plotNumber);
+
+  // Reads the controls into the settings: 0, or 1 with the edit that holds
+  // no number in GetErrorControl.
+  int ReadPage();
+  UINT GetErrorControl() const { return m_nErrorControl; }
+  // Enables and disables the controls by the settings and the plot type.
+  void EnableControls();
+  BOOL OnSetActive() override;
+
+ protected:
+  BOOL OnInitDialog() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void OnPlotTypeOrAxesChange();
+  void OnButtonFont();
+  void OnButtonColors();
+  int SelectedData(UINT combo, int fallback) const;
+
+  CXYPlotSetupPropertySheet* m_pSheet;
+  CCTD* m_pCTD;
+  CXYPlotSetupData* m_pSettings;
+  int m_nPlotNumber;
+  bool m_bPressureFieldsEnabled = false;
+  UINT m_nErrorControl = 0;
+};
+
+class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPageSink {
+ public:
+  CXYPlotSetupPropertySheet(CWnd* parent, int plotNumber, CXYPlotSetupData* settings, CCTD* configuration,
+                            CBuildDlg& firstAxisTemplate, CBuildDlg& otherAxisTemplate);
+  ~CXYPlotSetupPropertySheet() override;
+
+  void SetOtherPages(CXYPlotSetupPropertyPage* setup, CXYPlotOutputPropertyPage* print,
+                     CXYPlotOutputPropertyPage* file, CXYPlotOutputPropertyPage* clipboard);
+  void SetCurrentPageKind(int kind) override { m_nCurrentPageKind = kind; }
+  int GetCurrentPageKind() const { return m_nCurrentPageKind; }
+  CXYPlotAxisPropertyPage* GetAxisPage(int index) const;
+
+  BOOL OnInitDialog() override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+ protected:
+  void OnButtonOK();
+  void OnDefaultButtonPressed() { OnButtonOK(); }
+
+ private:
+  void BuildButtonRow();
+  void ArrangePages(int axes, int plotType);
+  void FocusControl(CPropertyPage* page, UINT id);
+
+  int m_nCurrentPageKind;
+  bool m_bFirstActivation = true;
+  int m_nPlotNumber;
+  CXYPlotSetupData* m_pSettings;
+  CCTD* m_pCTD;
+  CBuildDlg& m_firstAxisTemplate;
+  CBuildDlg& m_otherAxisTemplate;
+  std::unique_ptr<CXYPlotAxisPropertyPage> m_axisPages[kMaxPlotAxes];
+  int m_nAxes = 2;
+  int m_nPlotType = 0;
+  CXYPlotSetupPropertyPage* m_pSetupPage = nullptr;
+  CXYPlotOutputPropertyPage* m_pPrintPage = nullptr;
+  CXYPlotOutputPropertyPage* m_pFilePage = nullptr;
+  CXYPlotOutputPropertyPage* m_pClipboardPage = nullptr;
+  CButton m_buttons[4];
+};
+
+// The sheet, the colour dialog (without Apply) and the range dialog on a
+// copy of `settings`: true when OK changed them (they then hold the change).
+bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
+bool EditXYPlotColors(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
+bool EditXYPlotRanges(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
+
+}  // namespace CV2004
