@@ -388,12 +388,13 @@ struct SPlotSheetReportSources::SDefaults {
   SAlarmSettingsPC pcAlarms;
 };
 
-SPlotSheetReportSources::SPlotSheetReportSources() : m_defaults(std::make_shared<SDefaults>()) {
+SPlotSheetReportSources::SPlotSheetReportSources() {
   CProgramSetupManager* manager = GetProgramSetupManager();
   CClientManager* hub = GetClientManager();
-  CConfigCTD* holder = GetConfigCTD();
+  CConfigCTD* configHolder = GetConfigCTD();
+  if (!manager || !hub || !configHolder) m_defaults = std::make_shared<SDefaults>();
   setup = manager ? &manager->GetCurrentSetup() : &m_defaults->setup;
-  this->holder = holder ? holder : &m_defaults->holder;
+  holder = configHolder ? configHolder : &m_defaults->holder;
   textOutputs = hub ? hub->GetTextOutputClientsData() : &m_defaults->textOutputs;
   deckUnitAlarms = hub ? hub->GetDeckUnitAlarmSettings() : &m_defaults->deckUnitAlarms;
   remoteDisplay = hub ? hub->GetRemoteDisplaySettings() : &m_defaults->remoteDisplay;
