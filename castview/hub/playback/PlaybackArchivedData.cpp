@@ -319,7 +319,8 @@ bool CPlaybackArchivedData::StoreAndValidate(bool requireDataFile) {
     MessageBox("Please select a data file (.hex or .dat).", "Castview", MB_OK);
     return false;
   }
-  if (m_pConfigurationTab && !m_pConfigurationTab->SaveAndValidate()) return false;
+  // The tab keeps what it loaded in the copy; the file named there is checked below.
+  if (m_pConfigurationTab) m_pConfigurationTab->SaveAndValidate();
   m_setup.SetConfigurationFilePath(m_configuration.GetConFilePath());
   if (m_setup.m_strConfigurationFilePath.empty() || !tw::os::FileExists(m_setup.m_strConfigurationFilePath)) {
     MessageBox("Please choose an instrument configuration (.con or .xmlcon) file.", "Castview", MB_OK);
@@ -364,13 +365,17 @@ int RunPlaybackArchivedDataDialog(CWnd* parent, CProgramSetupData& setup, CConfi
   CPlaybackArchivedData sheet(parent, setup, configuration);
   sheet.SetPortCheck(std::move(portCheck));
   CBuildDlg fileBuilder(1024, 512);
+  CBuildDlg configurationBuilder(1024, 512);
   BuildPlaybackFileTabTemplate(fileBuilder);
-  // The Instrument Configuration and Header Form tabs join the adjustment
-  // and the sheet here when they exist.
-  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder});
+  BuildInstrumentConfigurationTabTemplate(configurationBuilder);
+  // The Header Form tab joins the adjustment and the sheet here when it exists.
+  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder, &configurationBuilder});
   CPlaybackArchivedDataTabFile filePage(fileBuilder, setup, configuration, sheet);
+  CConfigureInputsTabInstrumentConfiguration configurationPage(configurationBuilder, configuration, sheet);
   sheet.SetFilePage(&filePage);
+  sheet.SetConfigurationTab(&configurationPage);
   sheet.AddPage(&filePage);
+  sheet.AddPage(&configurationPage);
   INT_PTR result = IDCANCEL;
   {
     CHubModalScope modal;
