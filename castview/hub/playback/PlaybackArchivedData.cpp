@@ -22,7 +22,9 @@ constexpr DWORD kPathEdit = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONL
 constexpr DWORD kNumberEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
 constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr int kPathWidth = 310;
+// The paths' width; wider when the configuration's label needs it in the
+// dialog font (its text stays on one line).
+constexpr int kPathWidthAtLeast = 310;
 
 constexpr const char* kConfigurationLabel =
     "Instrument Configuration [.con or .xmlcon] file (use Instrument Configuration tab to make changes)";
@@ -77,6 +79,7 @@ bool ArePathsSynchronized(const std::string& dataPath, const std::string& config
 BOOL BuildPlaybackFileTabTemplate(CBuildDlg& b) {
   b.SetDlg(kPageStyle, "File");
   b.SetMargins(8, 6);
+  const int kPathWidth = std::max(kPathWidthAtLeast, b.FindExtent(kConfigurationLabel) + 4);
   const char* selectText = "Select &Data File";
   const int selectWidth = b.FindExtent(selectText) + 8;
   b.SetControl(IDC_PLAYBACK_DATA_FILE_LABEL, WC_STATIC, kLabel, "Data [.Dat or .Hex] file:", kPathWidth - selectWidth, 10);
