@@ -42,6 +42,7 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/dialogs/TimeoutMessageDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
@@ -813,6 +814,29 @@ TEST_F(Layout, CastviewsRealTimeDialogs) {
   TestDriver::PumpPending();
 
   EXPECT_EQ(checked.size(), 4u);
+  SetClientManager(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlaybackSheet) {
+  using namespace CV2004;
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  GetConfigCTD()->SetCTD(configuration.release());
+  CProgramSetupData setup = GetProgramSetupManager()->GetCurrentSetup();
+  setup.m_playback.SetPlaybackFilePath("/cruise/raw/2024-03-05/cast07.hex");
+  CConfigCTD copy(*GetConfigCTD());
+  // The File page; the Instrument Configuration tab is the outputs'.
+  driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
+    Check(sheet, "Playback Archived Data File");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
+  EXPECT_EQ(checked.size(), 1u);
   SetClientManager(nullptr);
   GetConfigCTD()->DeleteCTD();
   CProgramSetupManager::Cleanup();
