@@ -30,16 +30,20 @@ fs::path SimulatedCast(const std::string& base, const std::string& type) {
   return path;
 }
 
-fs::path DefaultSetup() {
-  const fs::path setup = SandboxDir() / "default.psa";
-  fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup,
-                fs::copy_options::overwrite_existing);
-  return setup;
+// A default setup that names the configuration: a setup without one is not
+// taken, and the automatic start would end before the playback.
+fs::path DefaultSetup(const fs::path& configuration) {
+  std::string text = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  const std::string data = "<DataFilePath value=\"&lt;none selected&gt;\" />";
+  const std::size_t at = text.find(data);
+  EXPECT_NE(at, std::string::npos);
+  text.insert(at + data.size(), "\r\n    <ConfigurationFilePath value=\"" + configuration.string() + "\" />");
+  return tw::testing::WriteFile(SandboxDir() / "default.psa", text);
 }
 
 TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
   const fs::path cast = SimulatedCast("cast", "8");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + cast.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -53,7 +57,7 @@ TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
 TEST(AutomaticPlayback, AFileOfAnotherInstrumentEndsTheRunWithTheReason) {
   const fs::path cast = SimulatedCast("cast", "8");
   const fs::path other = SimulatedCast("other", "3");
-  const fs::path setup = DefaultSetup();
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
   const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + other.string() + ".xmlcon",
                                                    "/i=" + cast.string() + ".hex"});
   EXPECT_EQ(run.exitCode, 1);
