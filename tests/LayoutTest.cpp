@@ -32,6 +32,8 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlotFontDlg.h"
+#include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/SelectDisplayToPrintDlg.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -46,6 +48,7 @@
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
@@ -594,6 +597,35 @@ TEST_F(Layout, CastviewsSelectDisplayDialog) {
   EXPECT_EQ(checked.size(), 1u);
 }
 
+TEST_F(Layout, CastviewsBottleFireDialogs) {
+  // Each template through the mode that shows it.
+  struct SLink : CV2004::CFireBottleLink {
+    int SendAcqCommand(uint16_t, const std::string&) override { return 0; }
+    BOOL GetFireBottleButtonEnableFlag() const override { return TRUE; }
+    std::string GetCastDataFilePath() override { return {}; }
+  } link;
+  const struct {
+    int type, sequence, manual;
+    const char* name;
+  } modes[] = {{1, 0, 0, "Sequential Bottle Fire"},  {5, 1, 0, "User Input Bottle Fire"},
+               {5, 2, 0, "Table Driven Bottle Fire"}, {1, 3, 1, "Auto Fire Bottle Fire (manual)"},
+               {1, 3, 0, "Auto Fire Bottle Fire"},    {5, 3, 1, "Auto Fire Bottle Fire (mixed)"}};
+  for (const auto& mode : modes) {
+    CV2004::SWaterSamplerData settings;
+    settings.m_nType = mode.type;
+    settings.m_nFiringSequence = mode.sequence;
+    settings.m_autoFire.m_bAllowManualFiring = mode.manual;
+    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    ASSERT_TRUE(control) << mode.name;
+    control->ShowDialog(TRUE);
+    TestDriver::PumpPending();
+    ASSERT_NE(control->GetDialog(), nullptr) << mode.name;
+    Check(control->GetDialog(), mode.name);
+    control->Terminate();
+    TestDriver::PumpPending();
+  }
+}
+
 TEST_F(Layout, CastviewsAlarmsWindow) {
   CV2004::CAlarmDisplay display;
   ASSERT_TRUE(display.Create(nullptr));
@@ -704,6 +736,39 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlotSetupSheetAndPlotDialogs) {
+  using namespace CV2004;
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  CXYPlotSetupData plot;
+  plot.m_nNumberOfAxes = 3;
+  plot.m_EnableUpcastLineColors = 1;
+  plot.m_ShowMarkLines = 1;
+  for (int i = 0; i < 3; ++i) plot.m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : 81));
+  // Every page of the sheet, with the last page's kind shown as a user leaves it.
+  driver.OnDialog("Plot Display 1", [this](HWND sheet) {
+    CheckPages(sheet, "Castview plot setup");
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_SHEET_CANCEL));
+  });
+  CWnd parent;
+  RunXYPlotSetupDialog(configuration.get(), &plot, TRUE, 1, &parent);
+  CBuildDlg font;
+  CXYPlotFontDlg::BuildTemplate(font);
+  CXYPlotFontDlg fontDialog(font, "Arial", 1, 1);
+  CheckNext("Plot Display 1 - Font", "Castview plot font");
+  fontDialog.DoModal();
+  CheckNext("Plot Display 1 - Colors", "Castview plot colours");
+  CXYPlotModifyColors::DisplayDialog(&plot, 1, TRUE, &parent);
+  CheckNext("Modify Ranges - Plot Display 1", "Castview plot ranges");
+  CXYPlotModifyDimensions::DisplayDialog(&plot, 1, &parent);
+  EXPECT_EQ(checked.size(), 10u);  // seven pages of the sheet and three dialogs
+  SetClientManager(nullptr);
   CProgramSetupManager::Cleanup();
 }
 

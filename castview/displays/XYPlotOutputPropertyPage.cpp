@@ -242,7 +242,8 @@ BOOL CXYPlotPrintOptionsPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 int CXYPlotPrintOptionsPropertyPage::ValidatePage() {
-  if (!m_bInitialized || !m_pOptions) return 0;
+  // A page the sheet took away and put back has no controls until it is shown again.
+  if (!m_bInitialized || !m_pOptions || !m_hWnd) return 0;
   CPrintOptions& print = m_pOptions->m_PrintOptionsView;
   double width = print.m_OutputWidth, height = print.m_OutputHeight;
   // The height is read first: it is the field reported when both hold no number.

@@ -42,6 +42,10 @@ class CXYPlotOutputPropertyPage : public CDynPropertyPage {
   virtual int GetPageKind() const = 0;
   // 1 when a field holds no number (its id is kept for OnKillActive).
   virtual int ValidatePage() = 0;
+  // The field the last validation found without a number (0 when none), for
+  // the sheet to focus; forgetting it lets the next validation name its own.
+  UINT GetInvalidControl() const { return m_nInvalidId; }
+  void ForgetInvalidControl() { m_nInvalidId = 0; }
 
   static const TWUtility::SComboItem kUnits[3];
   static const TWUtility::SComboItem kFileFormats[3];

@@ -30,15 +30,14 @@ fs::path SimulatedCast(const std::string& base, const std::string& type) {
   return path;
 }
 
-// A default setup that names the configuration: a setup without one is not
-// taken, and the automatic start would end before the playback.
+// The default setup naming the configuration (a setup must name one Castview can read).
 fs::path DefaultSetup(const fs::path& configuration) {
-  std::string text = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
-  const std::string data = "<DataFilePath value=\"&lt;none selected&gt;\" />";
-  const std::size_t at = text.find(data);
+  std::string setup = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  const std::string dataFile = "<DataFilePath value=\"&lt;none selected&gt;\" />";
+  const std::size_t at = setup.find(dataFile);
   EXPECT_NE(at, std::string::npos);
-  text.insert(at + data.size(), "\r\n    <ConfigurationFilePath value=\"" + configuration.string() + "\" />");
-  return tw::testing::WriteFile(SandboxDir() / "default.psa", text);
+  setup.insert(at + dataFile.size(), "\r\n    <ConfigurationFilePath value=\"" + configuration.string() + "\" />");
+  return tw::testing::WriteFile(SandboxDir() / "default.psa", setup);
 }
 
 TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
