@@ -32,6 +32,8 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
@@ -690,6 +692,35 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
   EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
+  SetClientManager(nullptr);
+  CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlotWindowWithItsToolBarAndTheClipboardFormatDialog) {
+  using namespace CV2004;
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CCastviewCalculator::SetCTD(configuration.get());
+  ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
+  auto* settings = new CXYPlotSetupData;
+  settings->m_nNumberOfAxes = 3;
+  for (int i = 0; i < 3; ++i) settings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
+  settings->m_WindowRectangle = RECT{0, 0, 640, 420};
+  CXYPlot* plot = CreateXYPlotDisplay(settings, nullptr, FALSE);
+  ASSERT_NE(plot, nullptr);
+  plot->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(plot->m_hWnd, "Plot display with its tool bar");
+  CheckNext("Select Clipboard Format", {}, IDOK);
+  EXPECT_EQ(SelectClipboardFormat(1), 1);
+  plot->DestroyWindow();
+  TestDriver::PumpPending();
+  CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();
