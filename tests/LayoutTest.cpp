@@ -35,6 +35,7 @@
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/SelectDisplayToPrintDlg.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
@@ -47,6 +48,7 @@
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
@@ -582,6 +584,46 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   TestDriver::PumpPending();
   CV2004::SetClientManager(nullptr);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsSelectDisplayDialog) {
+  CV2004::CClientManagerImp hub;
+  CV2004::SetClientManager(&hub);
+  CV2004::CSelectDisplayToPrintDlg dialog({{nullptr, "Fixed Display 1", 1}, {nullptr, "Scrolled Display 12", 2}}, 1);
+  dialog.m_strPrompt = "Please select a display window to modify.";
+  CheckNext("Select Display", "Castview Select Display dialog");
+  dialog.DoModal();
+  CV2004::SetClientManager(nullptr);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsBottleFireDialogs) {
+  // Each template through the mode that shows it.
+  struct SLink : CV2004::CFireBottleLink {
+    int SendAcqCommand(uint16_t, const std::string&) override { return 0; }
+    BOOL GetFireBottleButtonEnableFlag() const override { return TRUE; }
+    std::string GetCastDataFilePath() override { return {}; }
+  } link;
+  const struct {
+    int type, sequence, manual;
+    const char* name;
+  } modes[] = {{1, 0, 0, "Sequential Bottle Fire"},  {5, 1, 0, "User Input Bottle Fire"},
+               {5, 2, 0, "Table Driven Bottle Fire"}, {1, 3, 1, "Auto Fire Bottle Fire (manual)"},
+               {1, 3, 0, "Auto Fire Bottle Fire"},    {5, 3, 1, "Auto Fire Bottle Fire (mixed)"}};
+  for (const auto& mode : modes) {
+    CV2004::SWaterSamplerData settings;
+    settings.m_nType = mode.type;
+    settings.m_nFiringSequence = mode.sequence;
+    settings.m_autoFire.m_bAllowManualFiring = mode.manual;
+    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    ASSERT_TRUE(control) << mode.name;
+    control->ShowDialog(TRUE);
+    TestDriver::PumpPending();
+    ASSERT_NE(control->GetDialog(), nullptr) << mode.name;
+    Check(control->GetDialog(), mode.name);
+    control->Terminate();
+    TestDriver::PumpPending();
+  }
 }
 
 TEST_F(Layout, CastviewsAlarmsWindow) {

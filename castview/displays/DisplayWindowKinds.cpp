@@ -4,7 +4,7 @@
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/XYPlot.h"
-#include "castview/displays/XYPlotDialogs.h"
+#include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/ClientManager.h"
 
 namespace CV2004 {
@@ -20,14 +20,20 @@ Settings* Take(CDisplaySettings* settings) {
   return typed;
 }
 
-CDisplayWindowBase* CreateFixed(CDisplaySettings* settings, const RECT& rect, CWnd* parent) {
+CDisplayWindowBase* CreateFixed(CDisplaySettings* settings, const RECT& rect, CWnd* parent, BOOL) {
   CFixedViewData* typed = Take<CFixedViewData>(settings);
   return typed ? CreateFixedDisplay(typed, rect, parent) : nullptr;
 }
 
-CDisplayWindowBase* CreateScrolled(CDisplaySettings* settings, const RECT& rect, CWnd* parent) {
+CDisplayWindowBase* CreateScrolled(CDisplaySettings* settings, const RECT& rect, CWnd* parent, BOOL) {
   CScrollViewData* typed = Take<CScrollViewData>(settings);
   return typed ? CreateScrolledDisplay(typed, rect, parent) : nullptr;
+}
+
+// A plot keeps its place in its own settings.
+CDisplayWindowBase* CreatePlot(CDisplaySettings* settings, const RECT&, CWnd* parent, BOOL newWindow) {
+  CXYPlotSetupData* typed = Take<CXYPlotSetupData>(settings);
+  return typed ? CreateXYPlotDisplay(typed, parent, newWindow) : nullptr;
 }
 
 // A new text display needs at least one variable.
@@ -41,18 +47,7 @@ BOOL NewScrolled(CCTD* configuration, CDisplaySettings* settings, int number) {
   return typed && RunScrollViewSetupDialog(configuration, typed, 0, number) && typed->GetCalcCount() > 0;
 }
 
-// A plot restored from settings keeps the rectangle they hold; a new one
-// takes two thirds of the hub's area and is centred.
-CDisplayWindowBase* CreatePlot(CDisplaySettings* settings, const RECT&, CWnd* parent) {
-  CXYPlotSetupData* typed = Take<CXYPlotSetupData>(settings);
-  return typed ? CreateXYPlotDisplay(typed, parent, FALSE) : nullptr;
-}
-
-CDisplayWindowBase* CreateNewPlot(CDisplaySettings* settings, CWnd* parent) {
-  CXYPlotSetupData* typed = Take<CXYPlotSetupData>(settings);
-  return typed ? CreateXYPlotDisplay(typed, parent, TRUE) : nullptr;
-}
-
+// A new plot is made only when its setup sheet ends with OK.
 BOOL NewPlot(CCTD* configuration, CDisplaySettings* settings, int number) {
   auto* typed = dynamic_cast<CXYPlotSetupData*>(settings);
   return typed && RunXYPlotSetupDialog(configuration, typed, TRUE, number, GetClientManager()) == 1;
@@ -61,7 +56,7 @@ BOOL NewPlot(CCTD* configuration, CDisplaySettings* settings, int number) {
 const SDisplayWindowKind kKinds[] = {
     {kDisplayTypeFixed, &CreateFixed, &NewFixed},
     {kDisplayTypeScrolled, &CreateScrolled, &NewScrolled},
-    {kDisplayTypePlot, &CreatePlot, &NewPlot, &CreateNewPlot},
+    {kDisplayTypePlot, &CreatePlot, &NewPlot},
 };
 
 }  // namespace
@@ -79,7 +74,7 @@ CDisplayWindowBase* CreateDisplayWindowFromSettings(CDisplaySettings* settings, 
     delete settings;
     return nullptr;
   }
-  return kind->create(settings, rect, parent);
+  return kind->create(settings, rect, parent, FALSE);
 }
 
 }  // namespace CV2004

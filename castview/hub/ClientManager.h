@@ -331,6 +331,8 @@ class CClientManagerImp : public CClientManager {
   std::vector<CDisplayWindow*> ListedWindows();
   // The focus to the next (or previous) window after the active one.
   void MoveFocus(bool forward, bool withDialogs);
+  // The windows restored and moved to the places the layout gives them.
+  void ArrangeInTiles(std::vector<RECT> (*tiles)(int count, const RECT& area, int statusHeight));
   void MarkSetupModified();
   void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
 

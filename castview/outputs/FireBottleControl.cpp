@@ -9,6 +9,7 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/queue/ProcessedData.h"
+#include "castview/outputs/FireBottleDialog.h"
 #include "castview/outputs/FireBottleModes.h"
 #include "castview/outputs/FiringSequence.h"
 #include "libs/bottlelog/BottleLogFormat.h"
@@ -218,6 +219,27 @@ void CFireBottleControlImp::Terminate() {
 }
 
 HWND CFireBottleControlImp::GetDialog() { return GetBottleFireDialogWindow(); }
+
+void CFireBottleControlImp::ShowDialog(BOOL show) {
+  if (!show) {
+    if (HWND dialog = GetDialog()) ::PostMessage(dialog, WM_COMMAND, IDCANCEL, 0);
+    return;
+  }
+  if (!GetDialog()) {
+    CFireBottleDialog* dialog = MakeFireBottleDialog(this);
+    if (!dialog) return;
+    // The semaphore is held while a dialog lives; its destruction releases it.
+    CFireBottleControl::WaitForSemaphore(0);
+    if (!dialog->CreateModeless()) {
+      delete dialog;
+      CFireBottleControl::ReleaseSemaphore();
+      return;
+    }
+    SetBottleFireDialogWindow(dialog->GetSafeHwnd());
+  }
+  ::ShowWindow(GetDialog(), SW_SHOW);
+  UpdateDialog();
+}
 
 void CFireBottleControlImp::UpdateDialog() {
   if (HWND dialog = GetDialog()) ::PostMessage(dialog, WM_UPDATE_BOTTLE_FIRE_DIALOG, 0, 0);

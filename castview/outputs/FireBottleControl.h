@@ -112,7 +112,8 @@ class CFireBottleControlImp : public CFireBottleControl {
   ~CFireBottleControlImp() override;
 
   void Terminate() override;
-  void ShowDialog(BOOL) override {}
+  // Opens the mode's dialog (made when there is none) or asks it to close.
+  void ShowDialog(BOOL show) override;
   BOOL HasDialog() override { return GetDialog() != nullptr; }
   void SetPlaybackMode(BOOL playback) override { m_bPlayback = playback; }
   int OnServerMessage(WPARAM, LPARAM) override { return 1; }
@@ -130,6 +131,7 @@ class CFireBottleControlImp : public CFireBottleControl {
   int GetBottlesFired();
   int GetNextBottle();
   const SWaterSamplerData& GetSettings() const { return m_settings; }
+  CFireBottleLink* GetLink() const { return m_pLink; }
   int GetNumberOfBottles() const { return m_nNumberOfBottles; }
   // Sends pipe command 10 or 11; neither waits for an answer.
   void SendFireNextBottle();

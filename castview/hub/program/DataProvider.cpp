@@ -9,6 +9,7 @@
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/marks/MarksHost.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/marks/NmeaDataManager.h"
@@ -459,7 +460,11 @@ void CDataProvider::OnArchivedStart() {
   }
   CConfigCTD configuration(*GetConfigCTD());
   CProgramSetupData setup = manager->GetCurrentSetup();
-  const int result = g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration) : 0;
+  const int result =
+      g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration)
+                          : RunPlaybackArchivedDataDialog(GetMainFrameWindow(), setup, configuration, [this](CWnd* parent) {
+                              return CheckSerialPortConflicts(parent, kCheckPlayback) != 0;
+                            });
   if (result == 1 || result == 4) {
     hub->SetConfigCTD(&configuration);
     if (setup != manager->GetCurrentSetup()) manager->ApplyChanges(setup);
@@ -654,11 +659,15 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
 
 // ---- messages and commands
 
-LRESULT CDataProvider::OnBottleFireServerMessage(WPARAM wParam, LPARAM) {
+CFireBottleControl* CDataProvider::FireBottleControl() const {
+  return m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr;
+}
+
+LRESULT CDataProvider::OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam) {
   if (static_cast<int>(wParam) == kBottleFireClientConnected) SetTimer(kBottleFireStatusTimer, 2000, nullptr);
-  // The bottle-fire control belongs to the water sampler; without one every
-  // event is taken.
   m_bottleFireEvents.push_back(static_cast<int>(wParam));
+  // Without a firing control every event is taken.
+  if (CFireBottleControl* control = FireBottleControl()) return control->OnServerMessage(wParam, lParam);
   return 1;
 }
 
@@ -666,6 +675,7 @@ void CDataProvider::OnTimer(UINT_PTR id) {
   if (id == kBottleFireStatusTimer) {
     m_bottleFireEvents.push_back(kBottleFireSendStatus);
     KillTimer(kBottleFireStatusTimer);
+    if (CFireBottleControl* control = FireBottleControl()) control->OnServerMessage(kBottleFireSendStatus, 0);
   }
   CWnd::OnTimer(id);
 }
@@ -696,6 +706,10 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_BOTTLE_FIRED_IN_PLAYBACK:
       OutputDebugString("CDataProvider::OnBottleFiredInArchivePlayback\n");
       m_bottleFireEvents.push_back(kBottleFireSendStatus);
+      if (CFireBottleControl* control = FireBottleControl()) {
+        if (HWND dialog = control->GetDialog()) ::PostMessage(dialog, WM_BOTTLE_FIRED_IN_PLAYBACK, wParam, lParam);
+        control->OnServerMessage(kBottleFireSendStatus, 0);
+      }
       return 1;
     case WM_BOTTLE_FIRE_SERVER:
       return OnBottleFireServerMessage(wParam, lParam);
@@ -739,9 +753,13 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
     case ID_MARK_SCAN_CONTROL:
       check = m_pRealTime && m_pRealTime->IsFlagpointDialogOpen() ? 1 : 0;
       return CurrentConfiguration() != nullptr;
-    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_FIRE_BOTTLE_CONTROL: {
+      CFireBottleControl* control = m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr;
+      check = control && control->HasDialog() ? 1 : 0;
+      return control && setup && setup->m_waterSampler.m_nType != 0;
+    }
     case ID_NMEA_DISPLAY:
-      // Their windows come with the water sampler's control and the NMEA manager.
+      // Its window comes with the NMEA manager.
       check = 0;
       return false;
     case ID_PUMP_ON:
@@ -809,6 +827,8 @@ bool CDataProvider::RunCommand(UINT id) {
       if (m_pRealTime) m_pRealTime->PumpOff();
       return true;
     case ID_FIRE_BOTTLE_CONTROL:
+      if (m_pRealTime) m_pRealTime->ToggleFireBottleDialog();
+      return true;
     case ID_NMEA_DISPLAY:
       return true;
     default:

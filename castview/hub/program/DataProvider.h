@@ -21,6 +21,7 @@ class CConfigCTD;
 namespace CV2004 {
 
 class CProgramSetupData;
+class CFireBottleControl;
 
 inline constexpr UINT IDC_DATA_PROVIDER = 59649;
 
@@ -135,6 +136,7 @@ class CDataProvider : public CWnd {
   LRESULT OnStartupMessage();
   LRESULT OnAutoStartCommandLineOption();
   LRESULT OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam);
+  CFireBottleControl* FireBottleControl() const;
   int CheckScanLength(const SRawScan& scan);
   // Steps shared by the start command and the automatic start: the setup
   // copied for CastviewAcq. False when that failed.

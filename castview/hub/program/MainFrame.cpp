@@ -10,6 +10,7 @@
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
 #include "castview/outputs/OutputHost.h"
@@ -26,6 +27,14 @@
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
+
+namespace {
+// The water sampler's firing control, when the real-time link has one.
+CFireBottleControl* FireBottleControlOf(CDataProvider* provider) {
+  CDataProviderPartitionRealTime* realTime = provider ? provider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->GetFireBottleControl() : nullptr;
+}
+}  // namespace
 namespace {
 
 using TWUtility::CDiagnostics;
@@ -508,9 +517,12 @@ bool CMainFrame::IsCommandEnabled(UINT id, int& check) {
       check = TWUtility::CFileDialogVistaOptional::GetVistaStyle() ? 1 : 0;
       return GetOSMajorVersion() >= 6;
     case ID_MARK_SCAN_KEY:
-    case ID_FIRE_BOTTLE_KEY:
-      // Marks and bottles need the real-time link.
+      // Marks need the real-time link.
       return false;
+    case ID_FIRE_BOTTLE_KEY: {
+      CFireBottleControl* control = FireBottleControlOf(GetDataProvider());
+      return !modal && control && control->IsFireBottleCommandEnabled();
+    }
     case ID_ADD_TO_NAV_FILE_KEY:
     case ID_GOTO_MAIN_WINDOW_KEY:
       return true;
@@ -626,6 +638,9 @@ bool CMainFrame::RunCommand(UINT id) {
       return true;
     case ID_HELP_ABOUT:
       if (app) app->OnAppAbout();
+      return true;
+    case ID_FIRE_BOTTLE_KEY:
+      if (CFireBottleControl* control = FireBottleControlOf(GetDataProvider())) control->FireBottle();
       return true;
     case ID_ADD_TO_NAV_FILE_KEY:
       OutputDebugString("CMainFrame::OnAddToNavFile()\n");

@@ -15,6 +15,7 @@
 #include "castview/hub/realtime/RealTimeHost.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
 #include "castview/outputs/FireBottleClient.h"
+#include "castview/outputs/FireBottleDialog.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
@@ -51,6 +52,7 @@ CDataProviderPartitionRealTime::CDataProviderPartitionRealTime(CRealTimeHost* ho
   m_pPipeServer = std::make_unique<TWPipes::CPipeServer>();
   CFireBottleControl::InitializeSemaphore();
   SetFireBottleDataTarget(&m_fireBottleRoute);
+  m_controlWindows[kBottleFireDialog] = {&FireBottleDialogPlace(), [] { return GetBottleFireDialogWindow(); }};
 }
 
 void CDataProviderPartitionRealTime::CFireBottleDataRoute::OnProcessedData(CProcessedData* data) {
@@ -170,9 +172,15 @@ void CDataProviderPartitionRealTime::DeleteFireBottleControl() {
 void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
   ClearBottleFiringSequence();
   CFireBottleControl::WaitForSemaphore(30);
+  CControlWindowPosition* place = m_controlWindows[kBottleFireDialog].position;
   if (m_pFireBottleControl) {
     const bool hadDialog = m_pFireBottleControl->HasDialog();
+    // The dialog closes with the control; its place, and whether it showed,
+    // are kept for the next control.
+    if (place && hadDialog) place->TakeWindowRect(m_pFireBottleControl->GetDialog());
+    const CModelessDialogPosition noted = place ? place->m_current : CModelessDialogPosition();
     DeleteFireBottleControl();
+    if (place) place->m_current = noted;
     // The dialog's destruction releases the semaphore.
     if (hadDialog) CFireBottleControl::WaitForSemaphore(2000);
   }
@@ -184,11 +192,22 @@ void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
     m_pFireBottleControl = std::move(control);
   }
   SetFireBottleClientControl(m_pFireBottleControl.get());
+  // Opening takes the dialog to its place.
+  if (m_pFireBottleControl && place && place->m_current.m_bVisible) m_pFireBottleControl->ShowDialog(TRUE);
+}
+
+void CDataProviderPartitionRealTime::ToggleFireBottleDialog() {
+  if (!m_pFireBottleControl) return;
   CControlWindowPosition* position = m_controlWindows[kBottleFireDialog].position;
-  if (m_pFireBottleControl && position && position->m_current.m_bVisible) {
+  const bool show = !m_pFireBottleControl->HasDialog();
+  if (!show) {
+    if (position) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
+    m_pFireBottleControl->ShowDialog(FALSE);
+  } else {
     m_pFireBottleControl->ShowDialog(TRUE);
-    position->PlaceWindow(m_pFireBottleControl->GetDialog());
+    if (position && m_pFireBottleControl->GetDialog()) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
   }
+  if (position) position->m_current.m_bVisible = show ? 1 : 0;
 }
 
 BOOL CDataProviderPartitionRealTime::GetFireBottleButtonEnableFlag() const {
@@ -787,7 +806,7 @@ HWND CDataProviderPartitionRealTime::ControlWindowHandle(EControlWindow which) {
 LONG CDataProviderPartitionRealTime::ReadControlWindowPositions(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   // A setup without an element keeps the window where it is: no failure.
-  for (EControlWindow which : {kAlarmDisplay, kMarkDialog})
+  for (EControlWindow which : {kAlarmDisplay, kBottleFireDialog, kMarkDialog})
     if (CControlWindowPosition* position = m_controlWindows[which].position) position->Read(node);
   return 0;
 }
@@ -804,7 +823,7 @@ LONG CDataProviderPartitionRealTime::WriteControlWindowPositions(TWLXML::COutput
 }
 
 void CDataProviderPartitionRealTime::ApplyReadControlWindowPositions() {
-  for (EControlWindow which : {kMarkDialog, kAlarmDisplay}) {
+  for (EControlWindow which : {kMarkDialog, kAlarmDisplay, kBottleFireDialog}) {
     CControlWindowPosition* position = m_controlWindows[which].position;
     if (!position) continue;
     position->ApplyRead();

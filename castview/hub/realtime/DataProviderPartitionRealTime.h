@@ -78,6 +78,9 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   // settings changed), reopening its dialog when its saved place says so.
   void RebuildFireBottleControl();
   void DeleteFireBottleControl();
+  // Command 61233: closes the firing control's dialog or opens it, the
+  // saved place noting its rectangle and whether it shows.
+  void ToggleFireBottleDialog();
 
   // The monitor's steps. A text id: 0, 130 or 61330.
   int LaunchCastviewAcq();

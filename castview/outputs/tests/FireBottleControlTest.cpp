@@ -18,6 +18,7 @@
 #include "castview/outputs/FireBottleAutoFire.h"
 #include "castview/outputs/FireBottleModes.h"
 #include "castview/outputs/FiringSequence.h"
+#include "castview/outputs/tests/FireBottleFixture.h"
 #include "castview/outputs/tests/OutputsFixture.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
@@ -25,34 +26,6 @@
 
 namespace CV2004 {
 namespace {
-
-class CRecordingLink : public CFireBottleLink {
- public:
-  int SendAcqCommand(uint16_t id, const std::string& payload) override {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_commands.push_back(std::to_string(id) + " " + payload);
-    return static_cast<int>(payload.size() + 15);
-  }
-  BOOL GetFireBottleButtonEnableFlag() const override { return ready; }
-  std::string GetCastDataFilePath() override { return dataPath; }
-  void PostCommandToMainFrame(UINT id) override { posted.push_back(id); }
-  std::vector<std::string> Commands() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    return m_commands;
-  }
-  void ClearCommands() {
-    std::lock_guard<std::mutex> hold(m_lock);
-    m_commands.clear();
-  }
-
-  BOOL ready = TRUE;
-  std::string dataPath;
-  std::vector<UINT> posted;
-
- private:
-  std::mutex m_lock;
-  std::vector<std::string> m_commands;
-};
 
 std::string Hex8(unsigned long value) {
   char text[16];

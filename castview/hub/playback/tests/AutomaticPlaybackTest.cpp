@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 using tw::testing::BinPath;
 using tw::testing::ReadFile;
-using tw::testing::WriteFile;
 using tw::testing::SandboxDir;
 using tw::testsupport::RunProgram;
 
@@ -31,17 +30,14 @@ fs::path SimulatedCast(const std::string& base, const std::string& type) {
   return path;
 }
 
-// The default setup naming `configuration`: a setup without one is not taken.
+// The default setup naming the configuration (a setup must name one Castview can read).
 fs::path DefaultSetup(const fs::path& configuration) {
-  std::string text = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
-  const std::string settings = "<Settings >\r\n";
-  const auto at = text.find(settings);
+  std::string setup = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa");
+  const std::string dataFile = "<DataFilePath value=\"&lt;none selected&gt;\" />";
+  const std::size_t at = setup.find(dataFile);
   EXPECT_NE(at, std::string::npos);
-  text.insert(at + settings.size(),
-              "    <ConfigurationFilePath value=\"" + configuration.string() + "\" />\r\n");
-  const fs::path setup = SandboxDir() / "default.psa";
-  WriteFile(setup, text);
-  return setup;
+  setup.insert(at + dataFile.size(), "\r\n    <ConfigurationFilePath value=\"" + configuration.string() + "\" />");
+  return tw::testing::WriteFile(SandboxDir() / "default.psa", setup);
 }
 
 TEST(AutomaticPlayback, PlaysTheWholeFileAndClosesCastview) {
