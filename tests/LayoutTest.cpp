@@ -733,36 +733,24 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
-  SetClientManager(nullptr);
-  CCastviewCalculator::SetCTD(nullptr);
-  CProgramSetupManager::Cleanup();
-}
 
-TEST_F(Layout, CastviewsPlotWindowWithItsToolBarAndTheClipboardFormatDialog) {
-  using namespace CV2004;
-  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
-  tw::instruments::FillTypicalCalibration(*configuration);
-  ASSERT_TRUE(CProgramSetupManager::Create());
-  CCastviewCalculator::SetCTD(configuration.get());
-  ASSERT_EQ(CCastviewCalculator::SetupSharedCalc(), 0u);
-  CClientManagerImp hub;
-  SetClientManager(&hub);
+  // A plot window with its tool bar, and the clipboard format dialog of its output.
   CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
-  auto* settings = new CXYPlotSetupData;
-  settings->m_nNumberOfAxes = 3;
-  for (int i = 0; i < 3; ++i) settings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
-  settings->m_WindowRectangle = RECT{0, 0, 640, 420};
-  CXYPlot* plot = CreateXYPlotDisplay(settings, nullptr, FALSE);
-  ASSERT_NE(plot, nullptr);
-  plot->ShowWindow(SW_SHOW);
+  auto* plotSettings = new CXYPlotSetupData;
+  plotSettings->m_nNumberOfAxes = 3;
+  for (int i = 0; i < 3; ++i) plotSettings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
+  plotSettings->m_WindowRectangle = RECT{0, 0, 640, 420};
+  CXYPlot* plotWindow = CreateXYPlotDisplay(plotSettings, nullptr, FALSE);
+  ASSERT_NE(plotWindow, nullptr);
+  plotWindow->ShowWindow(SW_SHOW);
   TestDriver::PumpPending();
-  Check(plot->m_hWnd, "Plot display with its tool bar");
+  Check(plotWindow->m_hWnd, "Plot display with its tool bar");
   CheckNext("Select Clipboard Format", {}, IDOK);
   EXPECT_EQ(SelectClipboardFormat(1), 1);
-  plot->DestroyWindow();
+  plotWindow->DestroyWindow();
   TestDriver::PumpPending();
   CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
+  EXPECT_EQ(checked.size(), 8u);  // with the TS plot setup dialog and the plot window
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();
