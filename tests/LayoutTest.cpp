@@ -32,6 +32,8 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/displays/XYPlotFontDlg.h"
 #include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/CastviewCalculator.h"
@@ -734,7 +736,24 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
+
+  // A plot window with its tool bar, and the clipboard format dialog of its output.
+  CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
+  auto* plotSettings = new CXYPlotSetupData;
+  plotSettings->m_nNumberOfAxes = 3;
+  for (int i = 0; i < 3; ++i) plotSettings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
+  plotSettings->m_WindowRectangle = RECT{0, 0, 640, 420};
+  CXYPlot* plotWindow = CreateXYPlotDisplay(plotSettings, nullptr, FALSE);
+  ASSERT_NE(plotWindow, nullptr);
+  plotWindow->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(plotWindow->m_hWnd, "Plot display with its tool bar");
+  CheckNext("Select Clipboard Format", {}, IDOK);
+  EXPECT_EQ(SelectClipboardFormat(1), 1);
+  plotWindow->DestroyWindow();
+  TestDriver::PumpPending();
+  CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
+  EXPECT_EQ(checked.size(), 8u);  // with the TS plot setup dialog and the plot window
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();
