@@ -32,6 +32,8 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlotFontDlg.h"
+#include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/SelectDisplayToPrintDlg.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -762,6 +764,39 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlotSetupSheetAndPlotDialogs) {
+  using namespace CV2004;
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  CXYPlotSetupData plot;
+  plot.m_nNumberOfAxes = 3;
+  plot.m_EnableUpcastLineColors = 1;
+  plot.m_ShowMarkLines = 1;
+  for (int i = 0; i < 3; ++i) plot.m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : 81));
+  // Every page of the sheet, with the last page's kind shown as a user leaves it.
+  driver.OnDialog("Plot Display 1", [this](HWND sheet) {
+    CheckPages(sheet, "Castview plot setup");
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_SHEET_CANCEL));
+  });
+  CWnd parent;
+  RunXYPlotSetupDialog(configuration.get(), &plot, TRUE, 1, &parent);
+  CBuildDlg font;
+  CXYPlotFontDlg::BuildTemplate(font);
+  CXYPlotFontDlg fontDialog(font, "Arial", 1, 1);
+  CheckNext("Plot Display 1 - Font", "Castview plot font");
+  fontDialog.DoModal();
+  CheckNext("Plot Display 1 - Colors", "Castview plot colours");
+  CXYPlotModifyColors::DisplayDialog(&plot, 1, TRUE, &parent);
+  CheckNext("Modify Ranges - Plot Display 1", "Castview plot ranges");
+  CXYPlotModifyDimensions::DisplayDialog(&plot, 1, &parent);
+  EXPECT_EQ(checked.size(), 10u);  // seven pages of the sheet and three dialogs
+  SetClientManager(nullptr);
   CProgramSetupManager::Cleanup();
 }
 

@@ -576,17 +576,17 @@ LRESULT CXYPlotSetupPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARA
 int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL newPlot, int plotNumber, CWnd* parent) {
   (void)newPlot;
   if (!settings || !configuration || !parent) return 0;
-  CBuildDlg firstAxis, otherAxis, setup, print, file, clipboard;
+  CBuildDlg firstAxis, otherAxis, setup, file, clipboard;
   CXYPlotAxisPropertyPage::BuildTemplate(firstAxis, 0);
   CXYPlotAxisPropertyPage::BuildTemplate(otherAxis, 1);
   CXYPlotSetupPropertyPage::BuildTemplate(setup);
-  CXYPlotPrintOptionsPropertyPage::BuildTemplate(print);
   CXYPlotFileOptionsPropertyPage::BuildTemplate(file);
   CXYPlotClipboardOptionsPropertyPage::BuildTemplate(clipboard);
-  CBuildDlg::AdjustPlacementForPropertySheet({&firstAxis, &otherAxis, &setup, &print, &file, &clipboard});
+  // The print page builds its own template; the sheet is as large as its largest page anyway.
+  CBuildDlg::AdjustPlacementForPropertySheet({&firstAxis, &otherAxis, &setup, &file, &clipboard});
   CXYPlotSetupPropertySheet sheet(AfxGetMainWnd(), plotNumber, settings, configuration, firstAxis, otherAxis);
   CXYPlotSetupPropertyPage setupPage(setup, &sheet, configuration, settings, plotNumber);
-  CXYPlotPrintOptionsPropertyPage printPage(print, settings);
+  CXYPlotPrintOptionsPropertyPage printPage(settings);
   CXYPlotFileOptionsPropertyPage filePage(file, settings);
   CXYPlotClipboardOptionsPropertyPage clipboardPage(clipboard, settings);
   sheet.SetOtherPages(&setupPage, &printPage, &filePage, &clipboardPage);
@@ -611,30 +611,6 @@ int RunXYPlotModifyRangesDialog(CXYPlotSetupData* settings, int plotNumber, CWnd
 
 int RunXYPlotModifyColorsDialog(CXYPlotSetupData* settings, int plotNumber, BOOL allowApply, CWnd* parent) {
   return CXYPlotModifyColors::DisplayDialog(settings, plotNumber, allowApply, parent);
-}
-
-bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (RunXYPlotSetupDialog(configuration, &copy, FALSE, plotNumber, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
-}
-
-bool EditXYPlotColors(CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (CXYPlotModifyColors::DisplayDialog(&copy, plotNumber, FALSE, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
-}
-
-bool EditXYPlotRanges(CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (CXYPlotModifyDimensions::DisplayDialog(&copy, plotNumber, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
 }
 
 }  // namespace CV2004

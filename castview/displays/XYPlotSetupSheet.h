@@ -4,10 +4,9 @@
 // the plot type or the number of axes; OK checks every page in turn and
 // the axis ticks before it closes.
 //
-// The entries for a plot window: RunXYPlotSetupDialog edits the settings
-// it is given (a caller keeps its own copy, as a cancelled sheet leaves what
-// the pages stored while switching); EditXYPlotSetup, EditXYPlotColors and
-// EditXYPlotRanges work on a copy and copy it back only after OK.
+// RunXYPlotSetupDialog edits the settings it is given: a caller keeps its
+// own copy, as a cancelled sheet leaves what the pages stored while
+// switching.
 #include <memory>
 
 #include "castview/displays/XYPlotAxisPage.h"
@@ -62,7 +61,7 @@ class CXYPlotSetupPropertyPage : public CDynPropertyPage {
   UINT m_nErrorControl = 0;
 };
 
-class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPageSink {
+class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotPageKindListener {
  public:
   CXYPlotSetupPropertySheet(CWnd* parent, int plotNumber, CXYPlotSetupData* settings, CCTD* configuration,
                             CBuildDlg& firstAxisTemplate, CBuildDlg& otherAxisTemplate);
@@ -104,10 +103,7 @@ class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPage
   CButton m_buttons[4];
 };
 
-// The sheet, the colour dialog (without Apply) and the range dialog on a
-// copy of `settings`: true when OK changed them (they then hold the change).
-bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
-bool EditXYPlotColors(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
-bool EditXYPlotRanges(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
+// RunXYPlotSetupDialog, RunXYPlotModifyRangesDialog and RunXYPlotModifyColorsDialog
+// (XYPlotDialogs.h) are the plot window's entries to the sheet and the two dialogs.
 
 }  // namespace CV2004

@@ -89,6 +89,10 @@ TEST_F(PlotSetupSheet, ATSPlotForcesTwoAxesNamedTemperatureAndSalinity) {
     }
     EXPECT_FALSE(D::IsEnabled(sheet, 1001));
     EXPECT_TRUE(D::IsEnabled(sheet, 1106));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    HWND salinity = ActivePage(sheet);
+    for (int id : {1039, 1041, 1042, 1046, 1110}) EXPECT_FALSE(D::IsEnabled(salinity, id)) << id;
+    EXPECT_EQ(D::Text(salinity, 1026), s.m_Axes[1].GetCalc()->FullName());
     EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
@@ -121,6 +125,19 @@ TEST_F(PlotSetupSheet, FiveToThreeAxesRemovesTwoPagesAndOkClearsTheirVariables) 
   EXPECT_EQ(s.m_RedrawBufferSize, 64000);
   EXPECT_EQ(s.m_QueueSizeLimit, 10);
   EXPECT_TRUE(driver.Boxes().empty());
+}
+
+TEST_F(PlotSetupSheet, ReturnInAFieldIsTheSheetsOk) {
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    EXPECT_TRUE(driver.SetText(sheet, 1002, "Station 12"));
+    ::SetFocus(D::Control(sheet, 1002));
+    EXPECT_TRUE(driver.PressKey(VK_RETURN));
+    D::PumpPending();
+  });
+  EXPECT_EQ(Run(s), 1);
+  EXPECT_STREQ(s.m_szTitle, "Station 12");
 }
 
 TEST_F(PlotSetupSheet, ReopensOnThePageThatWasActiveAtOk) {
@@ -441,9 +458,18 @@ TEST_F(PlotSetupSheet, ColourDialogShowsSevenRowsAndChoosesAColour) {
     EXPECT_EQ(grid->GetCellBackColor(0, row), RGB(1, 2, 3));
     EXPECT_STREQ(grid->QuickGetText(0, row), "") << "the marker goes after the choice";
     EXPECT_FALSE(D::IsVisible(d, IDC_PLOT_APPLY)) << "no Apply when not allowed";
+    // Tab and Shift+Tab leave the grid for OK and Cancel.
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDOK));
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB, true));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDCANCEL));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotColors(s, 4, &parent));
+  EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 4, FALSE, &parent), 1);
   EXPECT_EQ(s.m_Axes[2].m_nUpcastLineColor, static_cast<int32_t>(RGB(1, 2, 3)));
   EXPECT_EQ(driver.ColorRequests(), std::vector<COLORREF>{RGB(100, 100, 100)});
 }
@@ -473,10 +499,47 @@ TEST_F(PlotSetupSheet, RangeDialogWrapsAndRefusesZeroOnALogAxis) {
     EXPECT_TRUE(driver.SetText(d, 10131, "4"));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotRanges(s, 2, &parent));
+  EXPECT_EQ(RunXYPlotModifyRangesDialog(&s, 2, &parent), 1);
   EXPECT_DOUBLE_EQ(s.m_Axes[1].m_dMinimumValue, 0.5);
   EXPECT_EQ(s.m_Axes[0].m_nMajorDivisions, 4);
   EXPECT_EQ(CXYPlotModifyDimensions::DisplayDialog(nullptr, 2, &parent), 0);
+}
+
+// The parent the Apply buttons tell: it counts what it was sent.
+class CApplyCounter : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APPLY_COLORS_NOW) ++colors;
+    if (message == WM_APPLY_RANGES_NOW) ++ranges;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  int colors = 0, ranges = 0;
+};
+
+TEST_F(PlotSetupSheet, ApplyTellsTheParentOnlyWhatPassed) {
+  CApplyCounter window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "Plot", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr));
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 5 - Colors", [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 5, TRUE, &window), 0);
+  EXPECT_EQ(window.colors, 1);
+  driver.AnswerBox("Castview", "Maximum must be greater than minimum.", IDOK);
+  driver.OnDialog("Modify Ranges - Plot Display 5", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, 10111, "-1"));
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_EQ(window.ranges, 0) << "a refused range is not applied";
+    EXPECT_TRUE(driver.SetText(d, 10111, "50"));
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_EQ(window.ranges, 1);
+    EXPECT_DOUBLE_EQ(s.m_Axes[0].m_dMaximumValue, 50.0) << "stored before the parent is told";
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  EXPECT_EQ(RunXYPlotModifyRangesDialog(&s, 5, &window), 0);
+  window.DestroyWindow();
 }
 
 }  // namespace
