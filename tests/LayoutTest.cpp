@@ -51,6 +51,8 @@
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
@@ -587,6 +589,32 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   TestDriver::PumpPending();
   CV2004::SetClientManager(nullptr);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsConfigureInputsItsTabsAndTheFiringTableDialogs) {
+  // Every tab with a TWL 264plus, whose grid is the longest, and a GO 1016,
+  // which shows the arm offset.
+  CConfigCTD holder;
+  holder.SetCTD(configtest::FullConfiguration(CTD_264PLUS).release());
+  holder.SetConFilePath("deck.xmlcon");
+  CV2004::CProgramSetupData setup;
+  setup.m_waterSampler.m_nType = CV2004::kSamplerGO1016;
+  CV2004::SSerialPortConfig serialOutput;
+  int remoteDisplayPort = 0;
+  driver.OnDialog("Configure Inputs*", [&](HWND sheet) {
+    CheckPages(sheet, "Castview Configure Inputs");
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_CONFIGURE_CANCEL));
+  });
+  CV2004::RunConfigureInputsDialog(nullptr, setup, serialOutput, remoteDisplayPort, holder, 0);
+  for (int bottles : {12, 36}) {
+    setup.m_waterSampler.m_nNumberOfBottles = bottles;
+    const std::string count = std::to_string(bottles);
+    CheckNext("Auto-Fire Table Entry", "Castview Auto-Fire Table Entry " + count);
+    CV2004::RunAutoFireTableDialog(setup.m_waterSampler);
+    CheckNext("Bottle Positions for Table Driven", "Castview Bottle Positions for Table Driven " + count);
+    CV2004::RunTableDrivenPositionsDialog(setup.m_waterSampler);
+  }
+  EXPECT_EQ(checked.size(), 10u);
 }
 
 TEST_F(Layout, CastviewsSelectDisplayDialog) {
