@@ -10,6 +10,7 @@
 
 #include "castview/rem/DataProviderPartition.h"
 #include "libs/sockets/Diagnostics.h"
+#include "libs/sockets/SocketSlot.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -59,11 +60,18 @@ std::string FormatIPAddress(int32_t address) {
 }
 
 CReceiverThread::CReceiverThread(const char* nickname, CDataProviderPartition* partition, CSocketDataSource* queue)
-    : CVAcq::CThread(nickname), m_pPartition(partition), m_pQueue(queue) {}
+    : CVAcq::CThread(nickname),
+      m_pPartition(partition),
+      m_pSocket(std::make_unique<TWSockets::CSocketSlot>()),
+      m_pQueue(queue) {}
+
+bool CReceiverThread::IsConnected() { return m_pSocket->IsOpen(); }
+
+void CReceiverThread::WakeThread() { m_pSocket->Close(); }
 
 CReceiverThread::~CReceiverThread() {
   // The derived class has ended the thread; this closes what is left.
-  m_socket.Close();
+  m_pSocket->Close();
 }
 
 BOOL CReceiverThread::InitializeBase(int port) {
@@ -86,7 +94,7 @@ BOOL CReceiverThread::InitializeBase(int port) {
     closesocket(s);
     return FALSE;
   }
-  if (!m_socket.Attach(s)) return FALSE;
+  if (!m_pSocket->Attach(s)) return FALSE;
   m_nStream = m_pQueue ? m_pQueue->StreamBeingPut() : 0;
   m_bStreamOpen = true;
   return TRUE;
@@ -96,7 +104,7 @@ void CReceiverThread::CleanupBase() {
   OutputDebugString("CReceiverThread::CleanupBase() beginning\n");
   m_bStop = 1;
   m_bCancelConnect = true;
-  if (m_socket.Close()) OutputDebugString("CReceiverThread::CleanupBase() closed the socket\n");
+  if (m_pSocket->Close()) OutputDebugString("CReceiverThread::CleanupBase() closed the socket\n");
   Stop();
   // The bytes of this connection end here, so that the next connection's
   // are parsed from a fresh start.
@@ -144,7 +152,7 @@ DWORD CSocketDataReceiverThread::ThreadFunction() {
   char buffer[1024];
   while (!m_bStop) {
     std::memset(buffer, 0, sizeof buffer);
-    const int received = m_socket.Recv(buffer, sizeof buffer);
+    const int received = m_pSocket->Recv(buffer, sizeof buffer);
     if (received == SOCKET_ERROR) {
       TWSockets::CDiagnostics::LogWSAError("recv failed in CSocketDataReceiverThread::ThreadFunction()",
                                            WSAGetLastError(), CDiagnostics::LOG_INFORMATION);

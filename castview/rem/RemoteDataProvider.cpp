@@ -1,5 +1,9 @@
 #include "castview/rem/RemoteDataProvider.h"
 
+#include <algorithm>
+
+#include "castview/rem/ReadSettingsFromCastview.h"
+#include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
 
 namespace CVRem {
@@ -130,6 +134,21 @@ BOOL CRemoteDataProvider::HaveVariableList() {
   const bool tcp = m_pTCP && m_pTCP->GetParser().IsReady();
   const bool file = m_pSharedFile && m_pSharedFile->GetParser().IsReady();
   return tcp || file ? TRUE : FALSE;
+}
+
+BOOL CRemoteDataProvider::ReadVariableListFromCastviewFile(const std::string& path, BOOL fromSharedFile) {
+  CReadSettingsFromCastview settings;
+  if (!settings.Read(path, fromSharedFile)) return FALSE;
+  CScanLock lock(m_pHub);
+  m_table.Clear();
+  const int count = std::min(static_cast<int>(settings.m_variables.GetSize()), kMaxProcessedFields);
+  for (int i = 0; i < count; ++i) {
+    const CV2004::CTextexportVariable* variable = settings.m_variables.GetAt(i);
+    if (!variable || !variable->m_pCalc) break;
+    m_table.AddFromFile(variable->m_pCalc, variable->m_nDecimalDigits);
+  }
+  if (m_pHub) m_pHub->InitializeAllCalcObjects();
+  return TRUE;
 }
 
 double CRemoteDataProvider::GetLatestPressure() {
