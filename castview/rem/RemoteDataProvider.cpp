@@ -20,8 +20,10 @@ class CRemoteDataProvider::CScanLock {
   explicit CScanLock(CRemoteHub* hub) : m_pHub(hub) {
     if (m_pHub) m_pHub->LockScanProcessing();
   }
-  ~CScanLock() {
+  ~CScanLock() { Release(); }
+  void Release() {
     if (m_pHub) m_pHub->UnlockScanProcessing();
+    m_pHub = nullptr;
   }
   CScanLock(const CScanLock&) = delete;
   CScanLock& operator=(const CScanLock&) = delete;
@@ -96,8 +98,12 @@ void CRemoteDataProvider::OnSettingsBegin(CProcessedDataParser&) {
 }
 
 void CRemoteDataProvider::OnSettingsReady(CProcessedDataParser& parser) {
-  CScanLock lock(m_pHub);
-  m_table.Build(parser);
+  {
+    CScanLock lock(m_pHub);
+    m_table.Build(parser);
+  }
+  // Outside the lock: the displays rebind on the user-interface thread,
+  // which takes the lock itself.
   if (m_pHub) m_pHub->InitializeAllCalcObjects();
 }
 
@@ -147,6 +153,7 @@ BOOL CRemoteDataProvider::ReadVariableListFromCastviewFile(const std::string& pa
     if (!variable || !variable->m_pCalc) break;
     m_table.AddFromFile(variable->m_pCalc, variable->m_nDecimalDigits);
   }
+  lock.Release();
   if (m_pHub) m_pHub->InitializeAllCalcObjects();
   return TRUE;
 }

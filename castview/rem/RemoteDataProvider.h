@@ -82,6 +82,7 @@ class CRemoteDataProvider : public CProcessedScanSink, public CDisplayModeHost {
   // was, when the file is no such setup.
   BOOL ReadVariableListFromCastviewFile(const std::string& path, BOOL fromSharedFile);
 
+  CRemoteHub* GetHub() const { return m_pHub; }
   CDataProviderPartitionRemoteData* GetTCPPartition() { return m_pTCP.get(); }
   CDataProviderPartitionXMLFiles* GetSharedFilePartition() { return m_pSharedFile.get(); }
 
