@@ -74,14 +74,11 @@ CReceiverThread::~CReceiverThread() {
   m_pSocket->Close();
 }
 
-BOOL CReceiverThread::InitializeBase(int port) {
-  m_nPort = port;
-  m_bCancelConnect = false;
+int CReceiverThread::ConnectSocket(int port, const char* socketFailed, const char* connectFailed) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) {
-    TWSockets::CDiagnostics::LogWSAError("socket failed in CReceiverThread::InitializeBase", WSAGetLastError(),
-                                         CDiagnostics::LOG_ERRORS);
-    return FALSE;
+    TWSockets::CDiagnostics::LogWSAError(socketFailed, WSAGetLastError(), CDiagnostics::LOG_ERRORS);
+    return INVALID_SOCKET;
   }
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -89,12 +86,19 @@ BOOL CReceiverThread::InitializeBase(int port) {
   peer.sin_addr.s_addr = inet_addr(FormatIPAddress(m_nAddress).c_str());
   const int error = ConnectWithTimeout(s, peer, m_bCancelConnect);
   if (error != 0) {
-    TWSockets::CDiagnostics::LogWSAError("connect failed in CReceiverThread::InitializeBase", error,
-                                         CDiagnostics::LOG_ERRORS);
+    TWSockets::CDiagnostics::LogWSAError(connectFailed, error, CDiagnostics::LOG_ERRORS);
     closesocket(s);
-    return FALSE;
+    return INVALID_SOCKET;
   }
-  if (!m_pSocket->Attach(s)) return FALSE;
+  return s;
+}
+
+BOOL CReceiverThread::InitializeBase(int port) {
+  m_nPort = port;
+  m_bCancelConnect = false;
+  const SOCKET s = ConnectSocket(port, "socket failed in CReceiverThread::InitializeBase",
+                                 "connect failed in CReceiverThread::InitializeBase");
+  if (s == INVALID_SOCKET || !m_pSocket->Attach(s)) return FALSE;
   m_nStream = m_pQueue ? m_pQueue->StreamBeingPut() : 0;
   m_bStreamOpen = true;
   return TRUE;
@@ -110,6 +114,23 @@ void CReceiverThread::CleanupBase() {
   // are parsed from a fresh start.
   if (m_bStreamOpen.exchange(false) && m_pQueue) m_pQueue->EndOfClient();
   OutputDebugString("CReceiverThread::CleanupBase() done\n");
+}
+
+void CReceiverThread::ReceiveLoop(const char* recvFailed) {
+  char buffer[1024];
+  while (!m_bStop) {
+    std::memset(buffer, 0, sizeof buffer);
+    const int received = m_pSocket->Recv(buffer, sizeof buffer);
+    if (received == SOCKET_ERROR) {
+      TWSockets::CDiagnostics::LogWSAError(recvFailed, WSAGetLastError(), CDiagnostics::LOG_INFORMATION);
+      break;
+    }
+    if (received == 0) {
+      CDiagnostics::Log("recv returned 0 bytes", CDiagnostics::LOG_INFORMATION);
+      break;
+    }
+    if (m_pQueue) m_pQueue->Put(buffer, received);
+  }
 }
 
 CSocketDataReceiverThread::CSocketDataReceiverThread(CDataProviderPartition* partition, CSocketDataSource* queue)
@@ -149,21 +170,7 @@ DWORD CSocketDataReceiverThread::ThreadFunction() {
     m_pPartition->SetStateBits(kStateReceiving);
     m_pPartition->ClearStateBits(kStateConnecting);
   }
-  char buffer[1024];
-  while (!m_bStop) {
-    std::memset(buffer, 0, sizeof buffer);
-    const int received = m_pSocket->Recv(buffer, sizeof buffer);
-    if (received == SOCKET_ERROR) {
-      TWSockets::CDiagnostics::LogWSAError("recv failed in CSocketDataReceiverThread::ThreadFunction()",
-                                           WSAGetLastError(), CDiagnostics::LOG_INFORMATION);
-      break;
-    }
-    if (received == 0) {
-      CDiagnostics::Log("recv returned 0 bytes", CDiagnostics::LOG_INFORMATION);
-      break;
-    }
-    if (m_pQueue) m_pQueue->Put(buffer, received);
-  }
+  ReceiveLoop("recv failed in CSocketDataReceiverThread::ThreadFunction()");
   Cleanup();
   if (m_pPartition) m_pPartition->SetState(0);
   return 0;

@@ -50,6 +50,13 @@ class CReceiverThread : public CVAcq::CThread {
 
  protected:
   void WakeThread() override;
+  // A TCP socket connected to Castview's address on the port within the
+  // time-out, or INVALID_SOCKET (logged with the lines given).
+  int ConnectSocket(int port, const char* socketFailed, const char* connectFailed);
+  // A new connection may be made (a clean-up before called attempts off).
+  void AllowConnect() { m_bCancelConnect = false; }
+  // Receives into the byte queue until the connection ends or a stop.
+  void ReceiveLoop(const char* recvFailed);
 
   CDataProviderPartition* m_pPartition;
   int m_nPort = 0;
