@@ -86,7 +86,9 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   partition.SetSource(0x7F000001, m_nStatusPort, m_nCommandPort);
   ASSERT_TRUE(partition.OnStart());
   // "<SendStatus/>" once both connections stand.
-  ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_SEND_STATUS) == 1; }));
+  // The server takes the status client in after the command asking for the
+  // status may have come.
+  ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_SEND_STATUS) == 1 && Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1; }));
   ASSERT_EQ(TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 0, "").c_str()), 0);
   ASSERT_TRUE(CV2004::PumpUntil([&] { return host.Applied().size() == 1; }));
   EXPECT_TRUE(partition.HasStatus());
