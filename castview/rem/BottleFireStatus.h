@@ -52,4 +52,8 @@ enum class EStatusAction { kRefreshDialog, kReopenDialog, kReconfigure };
 // reconfiguration. The setup takes the status's number of bottles.
 EStatusAction ReconcileWaterSampler(SRemoteWaterSamplerData& setup, const CBottleFireStatus& status);
 
+// The process-wide firing sequence list from a status's sequence text (the
+// bottles after its ':', at most 40); the list is emptied first.
+void RebuildFiringSequenceFromStatus(const std::string& sequence);
+
 }  // namespace CVRem

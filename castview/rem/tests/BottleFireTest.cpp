@@ -4,6 +4,7 @@
 // setup's water-sampler settings in line.
 #include "castview/rem/tests/RemoteFixture.h"
 // (after the window layer's headers)
+#include "castview/outputs/FiringSequence.h"
 #include "castview/rem/DataProviderPartitionBottleFire.h"
 #include "castview/rem/DataProviderPartitionRemoteData.h"
 #include "platform/os/Clock.h"
@@ -180,6 +181,18 @@ TEST_F(BottleFireTest, NoStatusWithinAboutTwoAndAHalfSecondsDisconnects) {
   EXPECT_EQ(CV2004::CountOccurrences(tw::testing::ReadFile(CV2004::OutputsLogPath()),
                                      "Failed to receive the bottle fire status message via TCP/IP.  Disconnecting."),
             1);
+}
+
+TEST_F(BottleFireTest, TheFiringSequenceListFollowsTheStatusText) {
+  RebuildFiringSequenceFromStatus("Bottles fired: 3  7 12 ");
+  EXPECT_EQ(CV2004::GetBottleFiringSequence(), (std::vector<int>{3, 7, 12}));
+  EXPECT_NE(CV2004::GetBottleFiringSequenceText().find("12"), std::string::npos);
+  std::string many = ":";
+  for (int i = 1; i <= 45; ++i) many += " " + std::to_string(i);
+  RebuildFiringSequenceFromStatus(many);
+  EXPECT_EQ(CV2004::GetBottleFiringSequence().size(), 40u);
+  RebuildFiringSequenceFromStatus("no bottles");
+  EXPECT_TRUE(CV2004::GetBottleFiringSequence().empty());
 }
 
 }  // namespace
