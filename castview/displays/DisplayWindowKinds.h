@@ -12,8 +12,9 @@ namespace CV2004 {
 struct SDisplayWindowKind {
   int displayType;
   // The window from the settings at `rect` under `parent` (the hub's window),
-  // or null; the settings become the window's or are deleted.
-  CDisplayWindowBase* (*create)(CDisplaySettings* settings, const RECT& rect, CWnd* parent);
+  // or null; the settings become the window's or are deleted. A new window
+  // (the Add New commands) takes the place its kind gives new windows.
+  CDisplayWindowBase* (*create)(CDisplaySettings* settings, const RECT& rect, CWnd* parent, BOOL newWindow);
   // The setup dialog of a new display numbered `number`; TRUE when the
   // settings may make a window.
   BOOL (*runNewSetupDialog)(CCTD* configuration, CDisplaySettings* settings, int number);

@@ -11,6 +11,7 @@
 // scan lock is the same lock) guards the window list, the client table and
 // every walk over them; the modal count has a lock of its own.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "castview/hub/DisplayWindow.h"
@@ -95,6 +96,9 @@ class CClientManagerHost {
   // The status window at the top of the hub's area, or null.
   virtual CWnd* GetHubStatusWindow() { return nullptr; }
   virtual bool IsDataProviderStopped() { return true; }
+  virtual bool IsDataProviderPaused() { return false; }
+  // The raw data file of the cast, as the plots name it in their titles.
+  virtual std::string GetPlotDataFileName() { return std::string(); }
   virtual void BringModelessDialogsToTop() {}
   // The mark and bottle-fire dialogs of the data provider while they exist.
   virtual HWND GetMarkDialog() { return nullptr; }
@@ -223,6 +227,10 @@ class CClientManagerImp : public CClientManager {
   void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
                               const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) override;
   void OnData(const char* scan, int length) override;
+  // A scan received from Castview (CastviewRem): its values are in the
+  // calculator's hooks; only the display windows get records.
+  void OnTransmittedScan();
+  int GetTransmittedScanCount() const { return m_nTransmittedScanCount; }
   DWORD ReInitializeTheCalcLibrary() override;
   int BeginNewCast() override;
   void EndOfCast() override;
@@ -327,6 +335,8 @@ class CClientManagerImp : public CClientManager {
   std::vector<CDisplayWindow*> ListedWindows();
   // The focus to the next (or previous) window after the active one.
   void MoveFocus(bool forward, bool withDialogs);
+  // The windows restored and moved to the places the layout gives them.
+  void ArrangeInTiles(std::vector<RECT> (*tiles)(int count, const RECT& area, int statusHeight));
   void MarkSetupModified();
   void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
 
@@ -361,6 +371,7 @@ class CClientManagerImp : public CClientManager {
   CTextexportSerialPort* m_pSerialOut = nullptr;
   CTextexportWinsock* m_pWinsockOut = nullptr;
   float m_fCurrentPressure = -33300000.0f;
+  int m_nTransmittedScanCount = 0;
   int m_nLastActiveWindowID = 0;
   int m_nFixedCount = 0;
   int m_nScrolledCount = 0;

@@ -34,6 +34,14 @@ void MoveToScreenRect(CWnd* window, RECT rect) {
   window->MoveWindow(&rect, TRUE);
 }
 
+// A window's client area in screen coordinates.
+RECT ClientAreaOnScreen(CWnd* window) {
+  RECT area{};
+  window->GetClientRect(&area);
+  window->ClientToScreen(&area);
+  return area;
+}
+
 bool IsShown(CWnd* window) { return window && window->GetSafeHwnd() && (window->GetStyle() & WS_VISIBLE); }
 
 // A minimised or maximised window back to its normal size; true when it was one.
@@ -66,8 +74,7 @@ class CHubDisplayWindowHost : public CDisplayWindowHost {
   }
   bool GetHubClientRectOnScreen(RECT* rect) override {
     if (!m_pHub->GetSafeHwnd()) return false;
-    m_pHub->GetClientRect(rect);
-    m_pHub->ClientToScreen(rect);
+    *rect = ClientAreaOnScreen(m_pHub);
     return true;
   }
   int GetVisibleStatusWindowHeight() override { return m_pHub->GetVisibleStatusWindowHeight(); }
@@ -121,9 +128,8 @@ int CClientManagerImp::GetVisibleStatusWindowHeight() {
 BOOL CClientManagerImp::PositionStatusWindow() {
   CWnd* status = m_pHost->GetHubStatusWindow();
   if (!IsShown(status) || !GetSafeHwnd()) return FALSE;
-  RECT area{}, own{};
-  GetClientRect(&area);
-  ClientToScreen(&area);
+  const RECT area = ClientAreaOnScreen(this);
+  RECT own{};
   status->GetWindowRect(&own);
   m_nStatusWindowHeight = own.bottom - own.top;
   MoveToScreenRect(status, RECT{area.left, area.top, area.right, area.top + m_nStatusWindowHeight});
@@ -138,11 +144,7 @@ void CClientManagerImp::NotifyWindowsOfMove(int dy, int dx) {
 }
 
 BOOL CClientManagerImp::RememberClientArea() {
-  if (GetSafeHwnd()) {
-    GetClientRect(&m_currentClientArea);
-    ClientToScreen(&m_currentClientArea);
-    m_lastClientArea = m_currentClientArea;
-  }
+  if (GetSafeHwnd()) m_lastClientArea = m_currentClientArea = ClientAreaOnScreen(this);
   return PositionStatusWindow();
 }
 
@@ -153,8 +155,7 @@ LRESULT CClientManagerImp::OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam) {
   OutputDebugString(line);
   PositionStatusWindow();
   if (wParam != 0 || lParam != 0 || !GetSafeHwnd()) return 0;
-  GetClientRect(&m_currentClientArea);
-  ClientToScreen(&m_currentClientArea);
+  m_currentClientArea = ClientAreaOnScreen(this);
   const RECT& last = m_lastClientArea;
   if (last.right - last.left > 0 || last.bottom - last.top > 0)
     NotifyWindowsOfMove(m_currentClientArea.top - last.top, m_currentClientArea.left - last.left);
@@ -235,7 +236,7 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   if (!kind) return;
   std::unique_ptr<CDisplaySettings> settings(CreateDisplaySettings(displayType));
   if (!settings || !kind->runNewSetupDialog(configuration, settings.get(), GetDisplayCount(displayType) + 1)) return;
-  CDisplayWindowBase* window = kind->create(settings.release(), RECT{}, this);
+  CDisplayWindowBase* window = kind->create(settings.release(), RECT{}, this, TRUE);
   if (!window) {
     if (displayType == kDisplayTypeFixed || displayType == kDisplayTypeScrolled)
       TWUtility::CDiagnostics::Log(displayType == kDisplayTypeFixed ? "Failed to create the fixed view."
@@ -275,46 +276,28 @@ void CClientManagerImp::OnImportDisplayWindowFromFile() {
     OutputDebugString("Failed to create a client from the settings.\n");
 }
 
-void CClientManagerImp::OnArrangeHorizontal() {
+void CClientManagerImp::ArrangeInTiles(std::vector<RECT> (*tiles)(int, const RECT&, int)) {
   CHubLock hold(&m_hubLock);
-  const std::vector<CDisplayWindow*> windows = ListedWindows();
-  RECT area{};
   if (!GetSafeHwnd()) return;
-  GetClientRect(&area);
-  ClientToScreen(&area);
-  const std::vector<RECT> tiles =
-      HorizontalTiles(static_cast<int>(windows.size()), area, GetVisibleStatusWindowHeight());
+  const std::vector<CDisplayWindow*> windows = ListedWindows();
+  const std::vector<RECT> places =
+      tiles(static_cast<int>(windows.size()), ClientAreaOnScreen(this), GetVisibleStatusWindowHeight());
   for (std::size_t i = 0; i < windows.size(); ++i) {
     RestoreIfNeeded(windows[i]);
-    MoveToScreenRect(windows[i], tiles[i]);
+    MoveToScreenRect(windows[i], places[i]);
   }
   MarkSetupModified();
 }
 
-void CClientManagerImp::OnArrangeVertical() {
-  CHubLock hold(&m_hubLock);
-  const std::vector<CDisplayWindow*> windows = ListedWindows();
-  RECT area{};
-  if (!GetSafeHwnd()) return;
-  GetClientRect(&area);
-  ClientToScreen(&area);
-  const std::vector<RECT> tiles = VerticalTiles(static_cast<int>(windows.size()), area, GetVisibleStatusWindowHeight());
-  for (std::size_t i = 0; i < windows.size(); ++i) {
-    RestoreIfNeeded(windows[i]);
-    MoveToScreenRect(windows[i], tiles[i]);
-  }
-  MarkSetupModified();
-}
+void CClientManagerImp::OnArrangeHorizontal() { ArrangeInTiles(&HorizontalTiles); }
+void CClientManagerImp::OnArrangeVertical() { ArrangeInTiles(&VerticalTiles); }
 
 void CClientManagerImp::OnArrangeCascade() {
   CHubLock hold(&m_hubLock);
-  const std::vector<CDisplayWindow*> windows = ListedWindows();
-  RECT area{};
   if (!GetSafeHwnd()) return;
-  GetClientRect(&area);
-  ClientToScreen(&area);
+  const std::vector<CDisplayWindow*> windows = ListedWindows();
   const std::vector<POINT> corners =
-      CascadeCorners(static_cast<int>(windows.size()), area, GetVisibleStatusWindowHeight(),
+      CascadeCorners(static_cast<int>(windows.size()), ClientAreaOnScreen(this), GetVisibleStatusWindowHeight(),
                      3 * ::GetSystemMetrics(SM_CYHSCROLL) / 2, 3 * ::GetSystemMetrics(SM_CXVSCROLL) / 2);
   for (std::size_t i = 0; i < windows.size(); ++i) {
     CDisplayWindow* window = windows[i];

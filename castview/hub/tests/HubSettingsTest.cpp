@@ -18,30 +18,6 @@ using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 using tw::testing::WriteFile;
 
-// A display window that only holds settings (or none), for the cases the
-// real displays never show: no current settings, or settings that fail.
-class CBareDisplay : public CDisplayWindowBase {
- public:
-  explicit CBareDisplay(CDisplaySettings* settings) : m_settings(settings) {}
-  void StopQueueThread() override {}
-  void InitializeAllCalcObjects(CCTD*) override {}
-  int BeginNewCast() override { return 0; }
-  void EndOfCast() override {}
-  void OnInputSettingsChange() override {}
-  BOOL IsQueueBackedUp() override { return FALSE; }
-  BOOL IsUpdateDue(int) override { return FALSE; }
-  void QueueProcessedData(CProcessedData* data) override { delete data; }
-  void OnProcessedData(CProcessedData* data) override { delete data; }
-  void OnWindowsSystemSettingsChange(WPARAM, LPARAM) override {}
-  CDisplaySettings* GetCurrentSettings() override { return m_settings.get(); }
-  void SetWindowNumber(int) override {}
-  CDisplaySettings* GetDisplaySettings() override { return m_settings.get(); }
-  void BringUpAMenu() override {}
-
- private:
-  std::unique_ptr<CDisplaySettings> m_settings;
-};
-
 // Settings whose record the writer refuses (an element name with blanks).
 class CUnwritableSettings : public CFixedViewData {
  public:

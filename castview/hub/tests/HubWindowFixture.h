@@ -28,6 +28,40 @@ namespace CV2004 {
 
 inline constexpr int kPressureID = 65, kTemperatureID = 81, kSalinityID = 70;
 
+// A display window that only holds settings (or none), for the cases the
+// real displays never show: no current settings, or settings that fail.
+class CBareDisplay : public CDisplayWindowBase {
+ public:
+  explicit CBareDisplay(CDisplaySettings* settings) : m_settings(settings) {}
+  void StopQueueThread() override {}
+  void InitializeAllCalcObjects(CCTD*) override {}
+  int BeginNewCast() override { return 0; }
+  void EndOfCast() override {}
+  void OnInputSettingsChange() override {}
+  BOOL IsQueueBackedUp() override { return FALSE; }
+  BOOL IsUpdateDue(int) override { return FALSE; }
+  void QueueProcessedData(CProcessedData* data) override { delete data; }
+  void OnProcessedData(CProcessedData* data) override { delete data; }
+  void OnWindowsSystemSettingsChange(WPARAM, LPARAM) override {}
+  CDisplaySettings* GetCurrentSettings() override { return m_settings.get(); }
+  void SetWindowNumber(int) override {}
+  CDisplaySettings* GetDisplaySettings() override { return m_settings.get(); }
+  void BringUpAMenu() override {}
+  bool IsXYPlot() const override { return plot; }
+
+  std::vector<UINT> commands;
+  bool plot = false;
+
+ protected:
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    commands.push_back(LOWORD(wParam));
+    return CDisplayWindowBase::OnCommand(wParam, lParam);
+  }
+
+ private:
+  std::unique_ptr<CDisplaySettings> m_settings;
+};
+
 // The main frame's part: its window, its status window and the dialogs the
 // focus may go to.
 class CFrameHost : public CClientManagerHost {

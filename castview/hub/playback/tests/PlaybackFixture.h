@@ -74,6 +74,15 @@ class CRecordingDisplay : public CDisplayWindow {
     delete data;
   }
   CCalcArrayInterface* GetCalcArray() override { return &m_calcs; }
+  bool IsXYPlot() const override { return plot; }
+  // As a plot, a window that the hub's bottle lines (1338) reach.
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_BOTTLE_FIRED && wParam) {
+      bottles.emplace_back(reinterpret_cast<const CXYPlotLineAnnotation*>(wParam)->m_nNumber, records.size());
+      return 1;
+    }
+    return CDisplayWindow::WindowProc(message, wParam, lParam);
+  }
 
   std::vector<int> ScanNumbers() const {
     std::vector<int> numbers;
@@ -84,6 +93,9 @@ class CRecordingDisplay : public CDisplayWindow {
   std::vector<std::vector<double>> records;
   std::vector<std::thread::id> threads;
   int begun = 0, ended = 0, queued = 0;
+  bool plot = false;
+  // Each bottle line: the bottle and the records the display had by then.
+  std::vector<std::pair<int, std::size_t>> bottles;
 
  private:
   CCalcs m_calcs;
@@ -110,7 +122,10 @@ class PlaybackFixture : public ProgramFixture {
     CDataProvider::SetPlaybackDialogRunner(&AnswerPlaybackDialog);
   }
   void TearDown() override {
-    if (m_display) GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+    if (m_display) {
+      GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+      if (m_display->GetSafeHwnd()) m_display->DestroyWindow();
+    }
     ProgramFixture::TearDown();
     CDataProvider::SetPlaybackDialogRunner(nullptr);
     m_running = false;
@@ -145,14 +160,18 @@ class PlaybackFixture : public ProgramFixture {
       if (auto* plus = dynamic_cast<C72PlusCTD*>(m_ctd.get())) plus->SetMode(0);
   }
   // A display in the hub that keeps what it is given.
-  CRecordingDisplay& AddDisplay() {
+  CRecordingDisplay& AddDisplay(bool plot = false) {
     m_display = std::make_unique<CRecordingDisplay>();
+    if (plot) {
+      m_display->plot = true;
+      m_display->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 10, 10), Frame(), 4242);
+    }
     m_displayIndex = GetClientManager()->AddDisplayWindow(m_display.get());
     return *m_display;
   }
 
   static CDataProviderPartitionArchivedPlayback* Playback() { return Provider()->GetPlaybackPartition(); }
-  static CDataReaderThread* Reader() { return Playback()->GetReader(); }
+  static CDataReaderThread* Reader() { return Playback() ? Playback()->GetReader() : nullptr; }
   // The start command as the menu runs it, the dialog answered with Start.
   static void Start() { Provider()->OnArchivedStart(); }
   static bool PumpUntilEnded() {

@@ -210,6 +210,22 @@ TEST_F(PlaybackCast, PauseHoldsTheReaderAndStopWhilePausedEndsIt) {
   EXPECT_NE(Log().find("CDataReaderThread::OnStop() took"), std::string::npos);
 }
 
+TEST_F(PlaybackCast, CastviewClosedDuringAPlaybackStopsAndJoinsTheReader) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.2;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return display.records.size() >= 2; }));
+  CDataReaderThread* reader = Reader();
+  ASSERT_TRUE(reader->IsThreadRunning());
+  // The provider's clean-up, as the main frame's at exit: the reader goes
+  // with the partition, its thread joined.
+  GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+  m_display.reset();
+  Provider()->Cleanup();
+  EXPECT_EQ(Provider()->GetPlaybackPartition(), nullptr);
+}
+
 TEST_F(PlaybackCast, SpeedCommandsChangeTheDelayAtOnce) {
   WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
   CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.0405;
@@ -241,8 +257,7 @@ TEST_F(PlaybackCast, BottlesOfTheBottleLogReachTheHubAtTheirScans) {
   // The log's name in capitals: found whatever its case.
   std::filesystem::rename(Path("cast.bl"), Path("cast.BL"));
   EXPECT_EQ(BottleLogPathFor(data), Path("cast.BL"));
-  CRecordingDisplay& display = AddDisplay();
-  std::vector<std::pair<int, std::size_t>> fired;  // bottle, records when it reached the hub
+  CRecordingDisplay& display = AddDisplay(true);
   Start();
   ASSERT_TRUE(PumpUntilEnded());
   tw::mfc::TestDriver::PumpPending();
@@ -250,8 +265,12 @@ TEST_F(PlaybackCast, BottlesOfTheBottleLogReachTheHubAtTheirScans) {
   for (const auto& firing : m_cast->Firings()) expected.push_back(firing.position);
   EXPECT_EQ(GetBottleFiringSequence(), expected);
   EXPECT_EQ(Playback()->GetBottlesHandled(), 3);
-  (void)display;
-  (void)fired;
+  // Each bottle's line reaches the plots once, not before the scan at which it fired.
+  ASSERT_EQ(display.bottles.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(display.bottles[i].first, m_cast->Firings()[i].position);
+    EXPECT_GE(display.bottles[i].second + 1, static_cast<std::size_t>(m_cast->Firings()[i].firstScan));
+  }
 }
 
 TEST_F(PlaybackCast, WithoutAConfigurationThePreparationStops) {
