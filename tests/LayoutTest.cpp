@@ -32,7 +32,9 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotFontDlg.h"
+#include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/SelectDisplayToPrintDlg.h"
@@ -42,6 +44,7 @@
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/dialogs/TimeoutMessageDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
@@ -761,7 +764,24 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
+
+  // A plot window with its tool bar, and the clipboard format dialog of its output.
+  CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
+  auto* plotSettings = new CXYPlotSetupData;
+  plotSettings->m_nNumberOfAxes = 3;
+  for (int i = 0; i < 3; ++i) plotSettings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
+  plotSettings->m_WindowRectangle = RECT{0, 0, 640, 420};
+  CXYPlot* plotWindow = CreateXYPlotDisplay(plotSettings, nullptr, FALSE);
+  ASSERT_NE(plotWindow, nullptr);
+  plotWindow->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(plotWindow->m_hWnd, "Plot display with its tool bar");
+  CheckNext("Select Clipboard Format", {}, IDOK);
+  EXPECT_EQ(SelectClipboardFormat(1), 1);
+  plotWindow->DestroyWindow();
+  TestDriver::PumpPending();
+  CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
+  EXPECT_EQ(checked.size(), 8u);  // with the TS plot setup dialog and the plot window
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
   CProgramSetupManager::Cleanup();
@@ -782,7 +802,7 @@ TEST_F(Layout, CastviewsPlotSetupSheetAndPlotDialogs) {
   // Every page of the sheet, with the last page's kind shown as a user leaves it.
   driver.OnDialog("Plot Display 1", [this](HWND sheet) {
     CheckPages(sheet, "Castview plot setup");
-    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_CONFIGURE_CANCEL));
   });
   CWnd parent;
   RunXYPlotSetupDialog(configuration.get(), &plot, TRUE, 1, &parent);
@@ -841,6 +861,29 @@ TEST_F(Layout, CastviewsRealTimeDialogs) {
   TestDriver::PumpPending();
 
   EXPECT_EQ(checked.size(), 4u);
+  SetClientManager(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlaybackSheet) {
+  using namespace CV2004;
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  GetConfigCTD()->SetCTD(configuration.release());
+  CProgramSetupData setup = GetProgramSetupManager()->GetCurrentSetup();
+  setup.m_playback.SetPlaybackFilePath("/cruise/raw/2024-03-05/cast07.hex");
+  CConfigCTD copy(*GetConfigCTD());
+  // The File page; the Instrument Configuration tab is the outputs'.
+  driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
+    Check(sheet, "Playback Archived Data File");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
+  EXPECT_EQ(checked.size(), 1u);
   SetClientManager(nullptr);
   GetConfigCTD()->DeleteCTD();
   CProgramSetupManager::Cleanup();

@@ -491,6 +491,10 @@ void CDataProvider::OnArchivedStart() {
   }
   if (result == 4) {
     ClearBottleFiringSequence();
+    if (CFireBottleControl* control = m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr) {
+      control->SetPlaybackMode(1);
+      control->ResetSequence();
+    }
     if (hub->ReInitializeTheCalcLibrary() != 0) {
       CDiagnostics::Log("ReInitializeTheCalcLibrary failed in CDataProvider::OnArchivedStart()", CDiagnostics::LOG_ERRORS);
       m_pPlayback->ClearStateBits(kStatePreparing);
