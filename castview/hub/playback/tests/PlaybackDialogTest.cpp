@@ -142,8 +142,11 @@ TEST_F(PlaybackDialog, EnterStartsAfterTheChecksOfStart) {
   m_driver.OnDialog(
       "Playback Archived Data",
       [&](HWND sheet) {
-        // The sheet's Start refuses a data file that is not there and stays open.
-        EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_START));
+        // Return in the sheet starts, and Start refuses a data file that is not there: the sheet stays open.
+        ::SendMessage(sheet, WM_COMMAND, IDOK, 0);
+        TestDriver::PumpPending();
+        TestDriver::PumpPending();
+        EXPECT_EQ(m_driver.Boxes().size(), 1u);
         EXPECT_NE(TestDriver::FindTopLevel("Playback Archived Data"), nullptr);
         m_driver.AnswerFileDialog(Path("cast.hex"));
         EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SELECT_DATA_FILE));
