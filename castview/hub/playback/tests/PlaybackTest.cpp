@@ -110,6 +110,25 @@ TEST_F(PlaybackCast, SkippedScansAreNotSentAndTheCountGoesOnFromThem) {
   EXPECT_EQ(display.ScanNumbers(), OneTo(scans - 25, 26));
 }
 
+TEST_F(PlaybackCast, TheStartTimeIsTheCastsAndIsLoggedWithItsSource) {
+  for (int type : {CTD_264PLUS, CTD_69PLUS}) {
+    SCOPED_TRACE(type);
+    tw::instruments::SCastPlan plan = ShortCast(2.0);
+    WriteCast(type, ERawFormat::kHex, "cast" + std::to_string(type), plan);
+    AddDisplay();
+    Start();
+    ASSERT_TRUE(PumpUntilEnded());
+    GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+    m_display.reset();
+    // Seconds since 1988 of the cast's start (the plan's, since 1970).
+    EXPECT_NEAR(Reader()->GetStartTime(), static_cast<double>(plan.startTime) - 567993600.0, 1.0)
+        << Reader()->GetStartTimeSource();
+    EXPECT_NE(Reader()->GetStartTimeSource(), "Start time not found - using current time.");
+    EXPECT_NE(Log().find("Start time = 05 Mar 2024 14:00:0"), std::string::npos);
+    EXPECT_NE(Log().find("[" + Reader()->GetStartTimeSource() + "]"), std::string::npos);
+  }
+}
+
 TEST_F(PlaybackCast, ASkipCountAboveTheScansEndsWithTheReadError) {
   const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
   const int skip = m_cast->GetScanCount() + 1;
