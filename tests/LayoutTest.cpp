@@ -880,7 +880,7 @@ TEST_F(Layout, CastviewsPlaybackSheet) {
   // The File page; the Instrument Configuration tab is the outputs'.
   driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
     Check(sheet, "Playback Archived Data File");
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
   EXPECT_EQ(checked.size(), 1u);
