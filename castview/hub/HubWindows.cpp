@@ -221,8 +221,6 @@ void CClientManagerImp::OnUpdateNeedsConfiguration(CCmdUI* ui) {
   ui->Enable(!IsModalStateActive() && GetConfigCTD()->GetCTD() != nullptr);
 }
 
-void CClientManagerImp::ListNewWindow(CDisplayWindow* window) { AddDisplayWindow(window); }
-
 void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   OutputDebugString(trace);
   CCTD* configuration = GetConfigCTD()->GetCTD();
@@ -247,7 +245,7 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   window->ShowWindow(SW_SHOW);
   window->UpdateWindow();
   window->SetWindowNumber(GetDisplayCount(displayType));
-  ListNewWindow(window);
+  AddDisplayWindow(window);
   MarkSetupModified();
 }
 
