@@ -96,8 +96,8 @@ CDisplayWindowHost* CClientManagerImp::GetDisplayWindowHostOfHub() {
 }
 
 BOOL CClientManagerImp::PreCreateWindow(CREATESTRUCT& createStruct) {
-  // The class registered for the hub's window: double clicks, redrawn on
-  // every size change, the arrow cursor and the window colour.
+  // The area the displays live in is sunk into the frame: a client edge
+  // in place of the plain border.
   createStruct.style &= ~WS_BORDER;
   createStruct.dwExStyle |= WS_EX_CLIENTEDGE;
   return CClientManager::PreCreateWindow(createStruct);
