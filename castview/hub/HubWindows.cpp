@@ -376,7 +376,8 @@ void CClientManagerImp::MoveFocus(bool forward, bool withDialogs) {
   std::vector<SPlace> places;
   for (CDisplayWindow* window : ListedWindows()) places.push_back({window, window->m_nWindowID});
   if (withDialogs) {
-    CNmeaDataManager* nmea = GetNmeaDataManager();
+    // The hub's own NMEA client, when it has one: asking never makes one.
+    auto* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
     CWnd* nmeaDialog = nmea ? nmea->GetDialog() : nullptr;
     const HWND dialogs[] = {nmeaDialog ? nmeaDialog->GetSafeHwnd() : nullptr, m_pHost->GetMarkDialog(),
                             m_pHost->GetBottleFireDialog()};
