@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "castview/hub/ShellHelpers.h"
 #include "platform/os/DebugOutput.h"
@@ -21,6 +20,13 @@ constexpr DWORD kNumberEdit = 0x50812000;
 constexpr DWORD kFirstRadio = 0x50030009;
 constexpr DWORD kRadio = 0x50010009;
 
+// Print page.
+enum : UINT {
+  IDC_PRINT_ORIENTATION_LABEL = 20001, IDC_PRINT_ORIENTATION = 20002, IDC_PRINT_FULL_PAGE = 20004,
+  IDC_PRINT_UNITS_LABEL = 20005, IDC_PRINT_UNITS = 20006, IDC_PRINT_WIDTH_LABEL = 20007, IDC_PRINT_WIDTH = 20008,
+  IDC_PRINT_HEIGHT_LABEL = 20009, IDC_PRINT_HEIGHT = 20010, IDC_PRINT_SIZE_LABEL = 20011, IDC_PRINT_SIZE = 20012,
+  IDC_PRINT_WHITE = 20013,
+};
 // Save and copy pages: offsets within the metafile group and within the
 // JPEG and bitmap groups, and the controls above the groups.
 enum : UINT {
@@ -37,6 +43,10 @@ enum : UINT {
 };
 constexpr UINT kSaveBase = 20100, kCopyBase = 20150;
 
+const TWUtility::SComboItem kUnits[] = {{"Millimeters", 0}, {"Inches", 1}, {"Points", 2}};
+const TWUtility::SComboItem kFormats[] = {{"Metafile (.wmf)", 0}, {"JPG (.jpg)", 1}, {"Bitmap (.bmp)", 2}};
+const TWUtility::SComboItem kSizeModes[] = {{"Plot display size", 0}, {"Values entered below", 1}};
+const TWUtility::SComboItem kOrientations[] = {{"Driver default", 0}, {"Landscape", 1}, {"Portrait", 2}};
 
 int LabelWidth(CBuildDlg& b) { return b.FindExtent("Size determined by:") + 8; }
 
@@ -52,7 +62,210 @@ void Log(const char* text) { OutputDebugString(text); }
 }  // namespace
 
 void ReportPageKind(CPropertyPage* page, int kind) {
-  if (auto* sink = dynamic_cast<CXYPlotPageKindListener*>(page ? page->GetSheet() : nullptr)) sink->SetCurrentPageKind(kind);
+  if (auto* sink = dynamic_cast<CXYPlotSetupPageSink*>(page ? page->GetSheet() : nullptr)) sink->SetCurrentPageKind(kind);
+}
+
+// ---------------------------------------------------------------------------
+// The base of the output pages.
+
+CXYPlotOutputPropertyPage::CXYPlotOutputPropertyPage(CBuildDlg& builder, CXYPlotSetupData* settings)
+    : CDynPropertyPage(builder), m_pSettings(settings), m_pOptions(&settings->m_OutputOptions) {}
+
+BOOL CXYPlotOutputPropertyPage::OnSetActive() {
+  const BOOL result = CDynPropertyPage::OnSetActive();
+  ReportPageKind(this, GetPageKind());
+  return result;
+}
+
+BOOL CXYPlotOutputPropertyPage::OnKillActive() {
+  if (ValidatePage() == 0) return CDynPropertyPage::OnKillActive();
+  if (m_nInvalidControl) {
+    const UINT invalid = m_nInvalidControl;
+    MessageBox("Please enter a number.", "", MB_OK);
+    if (CWnd* edit = GetDlgItem(static_cast<int>(invalid))) edit->SetFocus();
+    m_nInvalidControl = 0;
+  }
+  return FALSE;
+}
+
+int CXYPlotOutputPropertyPage::ReadNumberField(UINT id, double& value) {
+  CString text;
+  GetDlgItemText(static_cast<int>(id), text);
+  if (!IsNumberText(static_cast<const char*>(text), false)) {
+    m_nInvalidControl = id;
+    return 1;
+  }
+  value = std::atof(text);
+  return 0;
+}
+
+int CXYPlotOutputPropertyPage::ReadUnsignedField(UINT id, int32_t& value) {
+  BOOL translated = FALSE;
+  const UINT read = GetDlgItemInt(static_cast<int>(id), &translated, FALSE);
+  if (!translated) {
+    m_nInvalidControl = id;
+    return 1;
+  }
+  value = static_cast<int32_t>(read);
+  return 0;
+}
+
+void CXYPlotOutputPropertyPage::ShowNumberField(UINT id, double value) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%0.2lf", value);
+  SetDlgItemText(static_cast<int>(id), text);
+}
+
+void CXYPlotOutputPropertyPage::ShowUnsignedField(UINT id, int32_t value) {
+  SetDlgItemInt(static_cast<int>(id), static_cast<UINT>(value), FALSE);
+}
+
+void CXYPlotOutputPropertyPage::AttachGroup(SComboControlledGroup& group, const TWUtility::SComboItem* items,
+                                            int count) {
+  group.m_pCombo = static_cast<CComboBox*>(GetDlgItem(static_cast<int>(group.m_nID)));
+  TWUtility::FillCombo(group.m_pCombo, items, count, *group.m_pOption);
+}
+
+bool CXYPlotOutputPropertyPage::ReadGroup(SComboControlledGroup& group) {
+  if (!group.m_pCombo) return false;
+  const int selection = group.m_pCombo->GetCurSel();
+  if (selection < 0) return false;
+  *group.m_pOption = static_cast<int32_t>(group.m_pCombo->GetItemData(selection));
+  return true;
+}
+
+void CXYPlotOutputPropertyPage::EnableSizeGroup(const SComboControlledGroup& group, bool enable) {
+  const bool on = enable && *group.m_pOption == 1;
+  for (WORD id : group.m_nControlled)
+    if (id)
+      if (CWnd* control = GetDlgItem(id)) control->EnableWindow(on);
+}
+
+void CXYPlotOutputPropertyPage::EnableControls(std::initializer_list<UINT> ids, bool enable) {
+  for (UINT id : ids)
+    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable);
+}
+
+void CXYPlotOutputPropertyPage::ChangeUnits(SComboControlledGroup& units, UINT widthId, UINT heightId, double& width,
+                                            double& height) {
+  ReadNumberField(widthId, width);
+  ReadNumberField(heightId, height);
+  m_nInvalidControl = 0;  // a field that held no number keeps its value
+  const int old = *units.m_pOption;
+  ReadGroup(units);
+  width = ConvertOutputUnits(width, old, *units.m_pOption);
+  height = ConvertOutputUnits(height, old, *units.m_pOption);
+  ShowNumberField(widthId, width);
+  ShowNumberField(heightId, height);
+}
+
+// ---------------------------------------------------------------------------
+// Print options.
+
+CXYPlotPrintOptionsPropertyPage::CXYPlotPrintOptionsPropertyPage(CBuildDlg& builder, CXYPlotSetupData* settings)
+    : CXYPlotOutputPropertyPage(builder, settings),
+      m_orientation(IDC_PRINT_ORIENTATION, &m_pOptions->m_PrintOptionsView.m_Orientation),
+      m_units(IDC_PRINT_UNITS, &m_pOptions->m_PrintOptionsView.m_OutputUnits),
+      m_sizeMode(IDC_PRINT_SIZE, &m_pOptions->m_PrintSizeFrom) {
+  const WORD controlled[] = {IDC_PRINT_UNITS_LABEL, IDC_PRINT_UNITS,        IDC_PRINT_WIDTH_LABEL,
+                             IDC_PRINT_WIDTH,       IDC_PRINT_HEIGHT_LABEL, IDC_PRINT_HEIGHT};
+  std::copy(std::begin(controlled), std::end(controlled), m_sizeMode.m_nControlled);
+}
+
+void CXYPlotPrintOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
+  b.SetDlg(kPageStyle, "Print Options");
+  const int label = LabelWidth(b);
+  b.SetControl(IDC_PRINT_ORIENTATION_LABEL, WC_STATIC, kLabel, "Orientation:", label, 12);
+  b.SetX(8, IDC_PRINT_ORIENTATION_LABEL);
+  b.SetY(8, IDC_PRINT_ORIENTATION_LABEL);
+  b.SetComboBox(IDC_PRINT_ORIENTATION, kList, b.FindExtent("Driver default") + 20, 40);
+  b.PosRight(IDC_PRINT_ORIENTATION, IDC_PRINT_ORIENTATION_LABEL, 4, CBuildDlg::kAlignTop);
+  b.SetControl(IDC_PRINT_FULL_PAGE, WC_BUTTON, kCheck, "Full page", b.FindExtent("Full page") + 20, 10);
+  b.PosBelowCombo(IDC_PRINT_FULL_PAGE, IDC_PRINT_ORIENTATION_LABEL, 6, CBuildDlg::kAlignLeft);
+  b.SetControl(IDC_PRINT_WHITE, WC_BUTTON, kCheck, "Print with white background",
+               b.FindExtent("Print with white background") + 20, 10);
+  b.PosBelow(IDC_PRINT_WHITE, IDC_PRINT_FULL_PAGE, 6, CBuildDlg::kAlignLeft);
+  b.SetComboBox(IDC_PRINT_SIZE, kList, b.FindExtent("Values entered below") + 20, 32);
+  LabelRow(b, IDC_PRINT_SIZE_LABEL, "Size determined by:", label, IDC_PRINT_SIZE, IDC_PRINT_WHITE, 6);
+  const int edit = b.FindExtent("0000.00") + 8;
+  b.SetControl(IDC_PRINT_WIDTH, WC_EDIT, kTextEdit, "", edit, 12);
+  LabelRow(b, IDC_PRINT_WIDTH_LABEL, "Width:", label, IDC_PRINT_WIDTH, IDC_PRINT_SIZE_LABEL, 6);
+  b.SetControl(IDC_PRINT_HEIGHT, WC_EDIT, kTextEdit, "", edit, 12);
+  LabelRow(b, IDC_PRINT_HEIGHT_LABEL, "Height:", label, IDC_PRINT_HEIGHT, IDC_PRINT_WIDTH_LABEL, 6);
+  b.SetComboBox(IDC_PRINT_UNITS, kList, b.FindExtent("Millimeters") + 20, 40);
+  LabelRow(b, IDC_PRINT_UNITS_LABEL, "Units:", label, IDC_PRINT_UNITS, IDC_PRINT_HEIGHT_LABEL, 6);
+  b.SetMargins(8, 6);
+}
+
+BOOL CXYPlotPrintOptionsPropertyPage::OnInitDialog() {
+  CXYPlotOutputPropertyPage::OnInitDialog();
+  Log("CXYPlotPrintOptionsPropertyPage::OnInitDialog()");
+  SetWindowContextHelpId(4100);
+  SetHelpID(4100);
+  CPrintOptions& print = m_pOptions->m_PrintOptionsView;
+  AttachGroup(m_sizeMode, kSizeModes, 2);
+  AttachGroup(m_units, kUnits, 3);
+  AttachGroup(m_orientation, kOrientations, 3);
+  ShowNumberField(IDC_PRINT_WIDTH, print.m_OutputWidth);
+  ShowNumberField(IDC_PRINT_HEIGHT, print.m_OutputHeight);
+  CheckDlgButton(IDC_PRINT_FULL_PAGE, print.m_PrintFullPage ? BST_CHECKED : BST_UNCHECKED);
+  CheckDlgButton(IDC_PRINT_WHITE, print.m_PrintBlackAndWhite ? BST_CHECKED : BST_UNCHECKED);
+  ApplyFullPage();
+  m_bInitialized = true;
+  return TRUE;
+}
+
+void CXYPlotPrintOptionsPropertyPage::ApplyFullPage() {
+  CPrintOptions& print = m_pOptions->m_PrintOptionsView;
+  print.m_PrintFullPage = IsDlgButtonChecked(IDC_PRINT_FULL_PAGE) == BST_CHECKED;
+  if (print.m_PrintFullPage) {
+    EnableControls({IDC_PRINT_SIZE, IDC_PRINT_SIZE_LABEL, IDC_PRINT_UNITS_LABEL, IDC_PRINT_UNITS,
+                    IDC_PRINT_WIDTH_LABEL, IDC_PRINT_WIDTH, IDC_PRINT_HEIGHT_LABEL, IDC_PRINT_HEIGHT},
+                   false);
+    return;
+  }
+  EnableControls({IDC_PRINT_SIZE, IDC_PRINT_SIZE_LABEL}, true);
+  EnableSizeGroup(m_sizeMode);
+}
+
+BOOL CXYPlotPrintOptionsPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const WORD code = HIWORD(wParam);
+  CPrintOptions& print = m_pOptions->m_PrintOptionsView;
+  if (code == CBN_SELCHANGE && id == IDC_PRINT_ORIENTATION) {
+    ReadGroup(m_orientation);
+    return TRUE;
+  }
+  if (code == CBN_SELCHANGE && id == IDC_PRINT_UNITS) {
+    ChangeUnits(m_units, IDC_PRINT_WIDTH, IDC_PRINT_HEIGHT, print.m_OutputWidth, print.m_OutputHeight);
+    return TRUE;
+  }
+  if (code == CBN_SELCHANGE && id == IDC_PRINT_SIZE) {
+    ReadGroup(m_sizeMode);
+    EnableSizeGroup(m_sizeMode);
+    return TRUE;
+  }
+  if (code == BN_CLICKED && id == IDC_PRINT_FULL_PAGE) {
+    ApplyFullPage();
+    return TRUE;
+  }
+  return CXYPlotOutputPropertyPage::OnCommand(wParam, lParam);
+}
+
+int CXYPlotPrintOptionsPropertyPage::ValidatePage() {
+  if (!m_bInitialized || !m_hWnd) return 0;
+  CPrintOptions& print = m_pOptions->m_PrintOptionsView;
+  // Both are read; the width, read last, is the one named when both fail.
+  double height = print.m_OutputHeight, width = print.m_OutputWidth;
+  const int badHeight = ReadNumberField(IDC_PRINT_HEIGHT, height);
+  const UINT heightInvalid = m_nInvalidControl;
+  m_nInvalidControl = 0;
+  const int badWidth = ReadNumberField(IDC_PRINT_WIDTH, width);
+  if (!badWidth) m_nInvalidControl = heightInvalid;
+  if (!badHeight) print.m_OutputHeight = height;
+  if (!badWidth) print.m_OutputWidth = width;
+  print.m_PrintBlackAndWhite = IsDlgButtonChecked(IDC_PRINT_WHITE) == BST_CHECKED;
+  return badHeight || badWidth ? 1 : 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -60,22 +273,23 @@ void ReportPageKind(CPropertyPage* page, int kind) {
 
 CXYPlotImageOptionsPropertyPage::CXYPlotImageOptionsPropertyPage(CBuildDlg& builder, CXYPlotSetupData* settings,
                                                                  COutputOptionsView* view, UINT base)
-    : CXYPlotOutputPropertyPage(*builder.GetTemplate(), settings), m_pView(view), m_nBase(base) {
-  std::vector<UINT> meta, jpeg, bitmap;
-  for (UINT offset : {kMetaUnitsLabel, kMetaUnits, kMetaWidthLabel, kMetaWidth, kMetaHeightLabel, kMetaHeight})
-    meta.push_back(base + offset);
-  for (UINT offset : {kImageWidthLabel, kImageWidth, kImageHeightLabel, kImageHeight, kImagePixels}) {
-    jpeg.push_back(base + kJpegGroup + offset);
-    bitmap.push_back(base + kBitmapGroup + offset);
+    : CXYPlotOutputPropertyPage(builder, settings),
+      m_pView(view),
+      m_nBase(base),
+      m_metafileSize(base + kMetaSize, &view->m_MetafileSizeFrom),
+      m_units(base + kMetaUnits, &view->m_MetafileView.m_OutputUnits),
+      m_jpegSize(base + kJpegGroup + kImageSize, &view->m_JpegSizeFrom),
+      m_bitmapSize(base + kBitmapGroup + kImageSize, &view->m_BitmapSizeFrom),
+      m_format(base == kSaveBase ? IDC_SAVE_FORMAT : IDC_COPY_FORMAT,
+               base == kSaveBase ? &settings->m_OutputOptions.m_SaveToFileDefault
+                                 : &settings->m_OutputOptions.m_CopyToClipboardDefault) {
+  const UINT meta[] = {kMetaUnitsLabel, kMetaUnits, kMetaWidthLabel, kMetaWidth, kMetaHeightLabel, kMetaHeight};
+  for (int i = 0; i < 6; ++i) m_metafileSize.m_nControlled[i] = static_cast<WORD>(base + meta[i]);
+  const UINT image[] = {kImageWidthLabel, kImageWidth, kImageHeightLabel, kImageHeight, kImagePixels};
+  for (int i = 0; i < 5; ++i) {
+    m_jpegSize.m_nControlled[i] = static_cast<WORD>(base + kJpegGroup + image[i]);
+    m_bitmapSize.m_nControlled[i] = static_cast<WORD>(base + kBitmapGroup + image[i]);
   }
-  m_metafileSize = {base + kMetaSize, &view->m_MetafileSizeFrom, kSizeModes, 2, meta};
-  m_units = {base + kMetaUnits, &view->m_MetafileView.m_OutputUnits, kUnits, 3, {}};
-  m_jpegSize = {base + kJpegGroup + kImageSize, &view->m_JpegSizeFrom, kSizeModes, 2, jpeg};
-  m_bitmapSize = {base + kBitmapGroup + kImageSize, &view->m_BitmapSizeFrom, kSizeModes, 2, bitmap};
-  m_format = {base == kSaveBase ? UINT{IDC_SAVE_FORMAT} : UINT{IDC_COPY_FORMAT},
-              base == kSaveBase ? &settings->m_OutputOptions.m_SaveToFileDefault
-                                : &settings->m_OutputOptions.m_CopyToClipboardDefault,
-              kFileFormats, 3, {}};
 }
 
 void CXYPlotImageOptionsPropertyPage::BuildGroups(CBuildDlg& b, UINT base, UINT below, const char* const titles[3]) {
@@ -122,59 +336,47 @@ void CXYPlotImageOptionsPropertyPage::BuildGroups(CBuildDlg& b, UINT base, UINT 
 
 BOOL CXYPlotImageOptionsPropertyPage::OnInitDialog() {
   CXYPlotOutputPropertyPage::OnInitDialog();
-  FillComboGroup(m_format);
-  for (const SComboGroup* size : {&m_metafileSize, &m_jpegSize, &m_bitmapSize}) {
-    FillComboGroup(*size);
-    ApplySizeMode(*size);
-  }
-  FillComboGroup(m_units);
+  AttachGroup(m_format, kFormats, 3);
+  AttachGroup(m_metafileSize, kSizeModes, 2);
+  EnableSizeGroup(m_metafileSize);
+  AttachGroup(m_jpegSize, kSizeModes, 2);
+  EnableSizeGroup(m_jpegSize);
+  AttachGroup(m_bitmapSize, kSizeModes, 2);
+  EnableSizeGroup(m_bitmapSize);
+  AttachGroup(m_units, kUnits, 3);
   ShowNumberField(m_nBase + kMetaWidth, m_pView->m_MetafileView.m_OutputWidth);
   ShowNumberField(m_nBase + kMetaHeight, m_pView->m_MetafileView.m_OutputHeight);
-  ShowIntegerField(m_nBase + kJpegGroup + kImageWidth, m_pView->m_JpegView.m_OutputWidth);
-  ShowIntegerField(m_nBase + kJpegGroup + kImageHeight, m_pView->m_JpegView.m_OutputHeight);
-  ShowIntegerField(m_nBase + kBitmapGroup + kImageWidth, m_pView->m_BitmapView.m_OutputWidth);
-  ShowIntegerField(m_nBase + kBitmapGroup + kImageHeight, m_pView->m_BitmapView.m_OutputHeight);
+  ShowUnsignedField(m_nBase + kJpegGroup + kImageWidth, m_pView->m_JpegView.m_OutputWidth);
+  ShowUnsignedField(m_nBase + kJpegGroup + kImageHeight, m_pView->m_JpegView.m_OutputHeight);
+  ShowUnsignedField(m_nBase + kBitmapGroup + kImageWidth, m_pView->m_BitmapView.m_OutputWidth);
+  ShowUnsignedField(m_nBase + kBitmapGroup + kImageHeight, m_pView->m_BitmapView.m_OutputHeight);
   return TRUE;
-}
-
-void CXYPlotImageOptionsPropertyPage::EnableSizeGroup(const SComboGroup& group, bool enable) {
-  if (enable) {
-    ApplySizeMode(group);
-    return;
-  }
-  for (UINT id : group.controlled)
-    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(FALSE);
-}
-
-void CXYPlotImageOptionsPropertyPage::EnableControls(std::initializer_list<UINT> ids, bool enable) {
-  for (UINT id : ids)
-    if (CWnd* control = GetDlgItem(static_cast<int>(id))) control->EnableWindow(enable);
 }
 
 void CXYPlotImageOptionsPropertyPage::EnableFormatGroup(int format, bool enable) {
   const UINT base = m_nBase + (format == 0 ? 0u : format == 1 ? UINT{kJpegGroup} : UINT{kBitmapGroup});
-  const SComboGroup& size = format == 0 ? m_metafileSize : format == 1 ? m_jpegSize : m_bitmapSize;
+  SComboControlledGroup& size = format == 0 ? m_metafileSize : format == 1 ? m_jpegSize : m_bitmapSize;
   const UINT sizeLabel = base + (format == 0 ? kMetaSizeLabel : kImageSizeLabel);
-  EnableControls({base, sizeLabel, size.id}, enable);
+  EnableControls({base, sizeLabel, size.m_nID}, enable);
   EnableSizeGroup(size, enable);
 }
 
 BOOL CXYPlotImageOptionsPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (HIWORD(wParam) != CBN_SELCHANGE) return CXYPlotOutputPropertyPage::OnCommand(wParam, lParam);
-  if (id == m_format.id) {
+  if (id == m_format.m_nID) {
     OnFormatChanged();
     return TRUE;
   }
-  if (id == m_units.id) {
+  if (id == m_units.m_nID) {
     CMetafileOptions& meta = m_pView->m_MetafileView;
-    ChangeUnits(m_units, m_nBase + kMetaWidth, &meta.m_OutputWidth, m_nBase + kMetaHeight, &meta.m_OutputHeight);
+    ChangeUnits(m_units, m_nBase + kMetaWidth, m_nBase + kMetaHeight, meta.m_OutputWidth, meta.m_OutputHeight);
     return TRUE;
   }
-  for (const SComboGroup* size : {&m_metafileSize, &m_jpegSize, &m_bitmapSize})
-    if (id == size->id) {
-      ReadCombo(*size);
-      ApplySizeMode(*size);
+  for (SComboControlledGroup* size : {&m_metafileSize, &m_jpegSize, &m_bitmapSize})
+    if (id == size->m_nID) {
+      ReadGroup(*size);
+      EnableSizeGroup(*size);
       return TRUE;
     }
   return CXYPlotOutputPropertyPage::OnCommand(wParam, lParam);
@@ -182,16 +384,16 @@ BOOL CXYPlotImageOptionsPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 int CXYPlotImageOptionsPropertyPage::ValidatePage() {
   if (!m_bInitialized || !m_hWnd) return 0;
-  m_nInvalidId = 0;
+  m_nInvalidControl = 0;
   COutputOptionsView& v = *m_pView;
   int32_t jw = v.m_JpegView.m_OutputWidth, jh = v.m_JpegView.m_OutputHeight;
   int32_t bw = v.m_BitmapView.m_OutputWidth, bh = v.m_BitmapView.m_OutputHeight;
   double mw = v.m_MetafileView.m_OutputWidth, mh = v.m_MetafileView.m_OutputHeight;
-  if (ReadIntegerField(m_nBase + kJpegGroup + kImageWidth, &jw) ||
-      ReadIntegerField(m_nBase + kJpegGroup + kImageHeight, &jh) ||
-      ReadIntegerField(m_nBase + kBitmapGroup + kImageWidth, &bw) ||
-      ReadIntegerField(m_nBase + kBitmapGroup + kImageHeight, &bh) || ReadNumberField(m_nBase + kMetaWidth, &mw) ||
-      ReadNumberField(m_nBase + kMetaHeight, &mh))
+  if (ReadUnsignedField(m_nBase + kJpegGroup + kImageWidth, jw) ||
+      ReadUnsignedField(m_nBase + kJpegGroup + kImageHeight, jh) ||
+      ReadUnsignedField(m_nBase + kBitmapGroup + kImageWidth, bw) ||
+      ReadUnsignedField(m_nBase + kBitmapGroup + kImageHeight, bh) || ReadNumberField(m_nBase + kMetaWidth, mw) ||
+      ReadNumberField(m_nBase + kMetaHeight, mh))
     return 1;
   v.m_JpegView.m_OutputWidth = jw;
   v.m_JpegView.m_OutputHeight = jh;
@@ -221,6 +423,7 @@ void CXYPlotFileOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotFileOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotFileOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4102);
+  SetHelpID(4102);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   m_bInitialized = true;
   return TRUE;
@@ -232,7 +435,7 @@ void CXYPlotFileOptionsPropertyPage::OnFormatChanged() {
   std::snprintf(line, sizeof line, "CXYPlotFileOptionsPropertyPage::OnSelchangeCombo_FileFormat() - OLD option = %d == %d\n",
                 before, before);
   Log(line);
-  ReadCombo(m_format);
+  ReadGroup(m_format);
   const int after = m_pOptions->m_SaveToFileDefault;
   std::snprintf(line, sizeof line, "CXYPlotFileOptionsPropertyPage::OnSelchangeCombo_FileFormat() - NEW option = %d == %d\n",
                 after, after);
@@ -264,6 +467,7 @@ void CXYPlotClipboardOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotClipboardOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotClipboardOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4101);
+  SetHelpID(4101);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   const bool show = m_pOptions->m_DisplaySelectClipboardFormatDialog != 0;
   CheckRadioButton(IDC_COPY_USE_SELECTED, IDC_COPY_SHOW_DIALOG, show ? IDC_COPY_SHOW_DIALOG : IDC_COPY_USE_SELECTED);
@@ -280,7 +484,7 @@ void CXYPlotClipboardOptionsPropertyPage::ApplyFormatChoice() {
     for (int format = 0; format < 3; ++format) EnableFormatGroup(format, true);
     return;
   }
-  ReadCombo(m_format);
+  ReadGroup(m_format);
   for (int format = 0; format < 3; ++format) EnableFormatGroup(format, format == m_pOptions->m_CopyToClipboardDefault);
 }
 

@@ -18,9 +18,9 @@ constexpr const char* kKeepAnyway =
     "\n\nHit OK to continue and use these settings anyway, cancel to return to the dialog to fix the problem.";
 constexpr double kDeepestFireAt = 10500;
 
-int Tell(CWnd* parent, const std::string& text, UINT type) {
-  return parent && parent->m_hWnd ? parent->MessageBox(text.c_str(), nullptr, type)
-                                  : AfxMessageBox(text.c_str(), type);
+int Tell(CWnd* parent, const std::string& text, UINT type, const char* caption = nullptr) {
+  if (parent && parent->m_hWnd) return parent->MessageBox(text.c_str(), caption, type);
+  return caption ? ::MessageBox(nullptr, text.c_str(), caption, type) : AfxMessageBox(text.c_str(), type);
 }
 
 template <class... Args>
@@ -32,16 +32,19 @@ std::string Format(const char* format, Args... args) {
 }
 
 // The positions' check under the prefix of the table it belongs to.
-int CheckPositions(CWnd* parent, int count, const std::vector<int>& positions, int largest, const char* prefix) {
+int CheckPositions(CWnd* parent, int count, const std::vector<int>& positions, int largest, const char* prefix,
+                   const char* caption) {
   std::vector<bool> used(static_cast<std::size_t>(std::max(largest, 0)) + 1, false);
   for (int i = 0; i < count; ++i) {
     const int position = positions[static_cast<std::size_t>(i)];
     if (position < 1 || position > largest) {
-      Tell(parent, Format("%sUse only bottle positions 1 through %d.%s", prefix, largest, ""), MB_OK | MB_ICONINFORMATION);
+      Tell(parent, Format("%sUse only bottle positions 1 through %d.%s", prefix, largest, ""), MB_OK | MB_ICONINFORMATION,
+           caption);
       return 0;
     }
     if (used[static_cast<std::size_t>(position)]) {
-      Tell(parent, Format("%sBottle position %d is used more than once.", prefix, position), MB_OK | MB_ICONINFORMATION);
+      Tell(parent, Format("%sBottle position %d is used more than once.", prefix, position), MB_OK | MB_ICONINFORMATION,
+           caption);
       return 0;
     }
     used[static_cast<std::size_t>(position)] = true;
@@ -51,9 +54,9 @@ int CheckPositions(CWnd* parent, int count, const std::vector<int>& positions, i
 
 }  // namespace
 
-int ValidateTableDrivenPositions(CWnd* parent, int count, const int* positions, int largest) {
+int ValidateTableDrivenPositions(CWnd* parent, int count, const int* positions, int largest, const char* caption) {
   count = std::clamp(count, 0, kMaxWaterBottles);
-  return CheckPositions(parent, count, std::vector<int>(positions, positions + count), largest, kTablePrefix);
+  return CheckPositions(parent, count, std::vector<int>(positions, positions + count), largest, kTablePrefix, caption);
 }
 
 int ValidateAutoFireData(CWnd* parent, int checkPositions, int count, const SAutoFireData& data, int largest) {
@@ -63,7 +66,7 @@ int ValidateAutoFireData(CWnd* parent, int checkPositions, int count, const SAut
   if (checkPositions) {
     std::vector<int> numbers;
     for (int i = 0; i < count; ++i) numbers.push_back(data.m_table[static_cast<std::size_t>(i)].m_nBottleNumber);
-    if (!CheckPositions(parent, count, numbers, largest, kAutoFirePrefix)) return 0;
+    if (!CheckPositions(parent, count, numbers, largest, kAutoFirePrefix, nullptr)) return 0;
   }
   const char* quantity = data.m_bUsePressure ? "Pressure" : "Depth";
   const char* quantityWithUnit = data.m_bUsePressure ? "pressure (db)" : "depth (meters)";

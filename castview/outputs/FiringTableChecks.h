@@ -10,7 +10,9 @@ class CWnd;
 namespace CV2004 {
 
 // The first `count` positions each lie in 1 to `largest` and occur once.
-int ValidateTableDrivenPositions(CWnd* parent, int count, const int* positions, int largest);
+// CastviewRem's dialog gives its boxes its own caption.
+int ValidateTableDrivenPositions(CWnd* parent, int count, const int* positions, int largest,
+                                 const char* caption = nullptr);
 // The auto-fire table against its limit for the cast direction; with
 // `checkPositions` its bottle numbers as the positions above. A warning the
 // user answers with OK accepts the table.

@@ -124,15 +124,35 @@ bool IsNumber(const std::string& text) {
 
 // ---- Auto-Fire Table Entry
 
-CAutoFirePositionDlg::CAutoFirePositionDlg(const SWaterSamplerData& settings, CWnd* parent)
-    : CDynDlg(static_cast<const DLGTEMPLATE*>(nullptr), parent),
+CFiringTableDlg::CFiringTableDlg(const SWaterSamplerData& settings, CWnd* parent, UINT helpTopic)
+    : CDynDlg(static_cast<CBuildDlg*>(nullptr), parent),
       m_settings(settings),
       m_nBottles(settings.m_nNumberOfBottles),
-      m_bFiresChosenPosition(FiresChosenPosition(settings.m_nType)) {
+      m_nHelpTopic(helpTopic) {
+  SetHelpID(helpTopic);
+}
+
+BOOL CFiringTableDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
+  if (LOWORD(wParam) == IDC_TABLE_HELP) {
+    ShowHelp(m_nHelpTopic);
+    return TRUE;
+  }
+  return CDynDlg::OnCommand(wParam, lParam);
+}
+
+LRESULT CFiringTableDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_MOVE_FROM_PARENT) {
+    MoveFromParent(*this);
+    return 0;
+  }
+  return CDynDlg::WindowProc(message, wParam, lParam);
+}
+
+CAutoFirePositionDlg::CAutoFirePositionDlg(const SWaterSamplerData& settings, CWnd* parent)
+    : CFiringTableDlg(settings, parent, kAutoFireHelp), m_bFiresChosenPosition(FiresChosenPosition(settings.m_nType)) {
   CBuildDlg builder;
   BuildAutoFireTemplate(builder, m_nBottles, !m_bFiresChosenPosition);
   SetTemplate(builder);
-  SetHelpID(kAutoFireHelp);
 }
 
 BOOL CAutoFirePositionDlg::OnInitDialog() {
@@ -176,23 +196,11 @@ void CAutoFirePositionDlg::UpdateLabels() {
 BOOL CAutoFirePositionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   if (HIWORD(wParam) == BN_CLICKED && (id == IDC_AUTOFIRE_USE_PRESSURE || id == IDC_AUTOFIRE_USE_DEPTH)) {
-    CDynDlg::OnCommand(wParam, lParam);
+    CFiringTableDlg::OnCommand(wParam, lParam);
     UpdateLabels();
     return TRUE;
   }
-  if (id == IDC_TABLE_HELP) {
-    ShowHelp(kAutoFireHelp);
-    return TRUE;
-  }
-  return CDynDlg::OnCommand(wParam, lParam);
-}
-
-LRESULT CAutoFirePositionDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOVE_FROM_PARENT) {
-    MoveFromParent(*this);
-    return 0;
-  }
-  return CDynDlg::WindowProc(message, wParam, lParam);
+  return CFiringTableDlg::OnCommand(wParam, lParam);
 }
 
 void CAutoFirePositionDlg::OnOK() {
@@ -231,13 +239,10 @@ INT_PTR RunAutoFireTableDialog(SWaterSamplerData& settings, CWnd* parent) {
 // ---- Bottle Positions for Table Driven
 
 CBottlePosForTableDriven::CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent)
-    : CDynDlg(static_cast<const DLGTEMPLATE*>(nullptr), parent),
-      m_settings(settings),
-      m_nBottles(settings.m_nNumberOfBottles) {
+    : CFiringTableDlg(settings, parent, kTableDrivenHelp) {
   CBuildDlg builder;
   BuildTableDrivenTemplate(builder, m_nBottles);
   SetTemplate(builder);
-  SetHelpID(kTableDrivenHelp);
 }
 
 BOOL CBottlePosForTableDriven::OnInitDialog() {
@@ -248,22 +253,6 @@ BOOL CBottlePosForTableDriven::OnInitDialog() {
   }
   PostMessage(WM_MOVE_FROM_PARENT, 0, 0);
   return TRUE;
-}
-
-BOOL CBottlePosForTableDriven::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (LOWORD(wParam) == IDC_TABLE_HELP) {
-    ShowHelp(kTableDrivenHelp);
-    return TRUE;
-  }
-  return CDynDlg::OnCommand(wParam, lParam);
-}
-
-LRESULT CBottlePosForTableDriven::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_MOVE_FROM_PARENT) {
-    MoveFromParent(*this);
-    return 0;
-  }
-  return CDynDlg::WindowProc(message, wParam, lParam);
 }
 
 void CBottlePosForTableDriven::OnOK() {

@@ -26,35 +26,41 @@ enum EFiringTableControl : UINT {
 inline constexpr UINT WM_MOVE_FROM_PARENT = 1341;
 inline constexpr int kTableRowsPerColumn = 12;
 
-class CAutoFirePositionDlg : public CDynDlg {
+// What both dialogs share: the settings copy, its number of bottles, the
+// step aside from the parent (1341) and Help.
+class CFiringTableDlg : public CDynDlg {
+ public:
+  CFiringTableDlg(const SWaterSamplerData& settings, CWnd* parent, UINT helpTopic);
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  const SWaterSamplerData& GetSettings() const { return m_settings; }
+
+ protected:
+  SWaterSamplerData m_settings;
+  int m_nBottles;
+
+ private:
+  UINT m_nHelpTopic;
+};
+
+class CAutoFirePositionDlg : public CFiringTableDlg {
  public:
   CAutoFirePositionDlg(const SWaterSamplerData& settings, CWnd* parent);
   BOOL OnInitDialog() override;
   void OnOK() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  const SWaterSamplerData& GetSettings() const { return m_settings; }
 
  private:
   void UpdateLabels();
 
-  SWaterSamplerData m_settings;
-  int m_nBottles;
   bool m_bFiresChosenPosition;
 };
 
-class CBottlePosForTableDriven : public CDynDlg {
+class CBottlePosForTableDriven : public CFiringTableDlg {
  public:
   CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent);
   BOOL OnInitDialog() override;
   void OnOK() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  const SWaterSamplerData& GetSettings() const { return m_settings; }
-
- private:
-  SWaterSamplerData m_settings;
-  int m_nBottles;
 };
 
 // Nothing is shown for a number of bottles outside 1 to 36. The dialog's result.

@@ -1,5 +1,9 @@
 #include "castview/rem/RemoteDataProvider.h"
 
+#include <algorithm>
+
+#include "castview/rem/ReadSettingsFromCastview.h"
+#include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
 
 namespace CVRem {
@@ -16,8 +20,10 @@ class CRemoteDataProvider::CScanLock {
   explicit CScanLock(CRemoteHub* hub) : m_pHub(hub) {
     if (m_pHub) m_pHub->LockScanProcessing();
   }
-  ~CScanLock() {
+  ~CScanLock() { Release(); }
+  void Release() {
     if (m_pHub) m_pHub->UnlockScanProcessing();
+    m_pHub = nullptr;
   }
   CScanLock(const CScanLock&) = delete;
   CScanLock& operator=(const CScanLock&) = delete;
@@ -92,8 +98,12 @@ void CRemoteDataProvider::OnSettingsBegin(CProcessedDataParser&) {
 }
 
 void CRemoteDataProvider::OnSettingsReady(CProcessedDataParser& parser) {
-  CScanLock lock(m_pHub);
-  m_table.Build(parser);
+  {
+    CScanLock lock(m_pHub);
+    m_table.Build(parser);
+  }
+  // Outside the lock: the displays rebind on the user-interface thread,
+  // which takes the lock itself.
   if (m_pHub) m_pHub->InitializeAllCalcObjects();
 }
 
@@ -130,6 +140,22 @@ BOOL CRemoteDataProvider::HaveVariableList() {
   const bool tcp = m_pTCP && m_pTCP->GetParser().IsReady();
   const bool file = m_pSharedFile && m_pSharedFile->GetParser().IsReady();
   return tcp || file ? TRUE : FALSE;
+}
+
+BOOL CRemoteDataProvider::ReadVariableListFromCastviewFile(const std::string& path, BOOL fromSharedFile) {
+  CReadSettingsFromCastview settings;
+  if (!settings.Read(path, fromSharedFile)) return FALSE;
+  CScanLock lock(m_pHub);
+  m_table.Clear();
+  const int count = std::min(static_cast<int>(settings.m_variables.GetSize()), kMaxProcessedFields);
+  for (int i = 0; i < count; ++i) {
+    const CV2004::CTextexportVariable* variable = settings.m_variables.GetAt(i);
+    if (!variable || !variable->m_pCalc) break;
+    m_table.AddFromFile(variable->m_pCalc, variable->m_nDecimalDigits);
+  }
+  lock.Release();
+  if (m_pHub) m_pHub->InitializeAllCalcObjects();
+  return TRUE;
 }
 
 double CRemoteDataProvider::GetLatestPressure() {

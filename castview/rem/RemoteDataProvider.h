@@ -77,7 +77,12 @@ class CRemoteDataProvider : public CProcessedScanSink, public CDisplayModeHost {
   double GetLatestPressure();
   BOOL HasPressureField();
   CTransmittedVariableTable& GetTable() { return m_table; }
+  // Fills the table from the variable list of a Castview program setup's
+  // shared-file or TCP output (at most 15); FALSE, with the table as it
+  // was, when the file is no such setup.
+  BOOL ReadVariableListFromCastviewFile(const std::string& path, BOOL fromSharedFile);
 
+  CRemoteHub* GetHub() const { return m_pHub; }
   CDataProviderPartitionRemoteData* GetTCPPartition() { return m_pTCP.get(); }
   CDataProviderPartitionXMLFiles* GetSharedFilePartition() { return m_pSharedFile.get(); }
 

@@ -128,7 +128,7 @@ TEST_F(PlotOutput, SaveToFileChoosesTheFormatByTheExtension) {
   EXPECT_FALSE(fs::exists(plot->GetRedrawFiles().downcastPath));
 }
 
-TEST_F(PlotOutput, AnotherExtensionSavesNothingAndSaysSo) {
+TEST_F(PlotOutput, AnotherExtensionOrAFailedSaveIsToldToTheUser) {
   CXYPlot* plot = PlotWithACast();
   const fs::path png = tw::testing::SandboxDir() / "plot.png";
   driver.AnswerFileDialog(png.string());
@@ -140,6 +140,17 @@ TEST_F(PlotOutput, AnotherExtensionSavesNothingAndSaysSo) {
   Output(plot, ID_PLOT_SAVE_PICTURE, [&] { return told; });
   EXPECT_FALSE(fs::exists(png));
   EXPECT_TRUE(Outputs().empty());
+
+  // A save the charting layer cannot do is told too, not only traced.
+  const fs::path nowhere = tw::testing::SandboxDir() / "no such folder" / "plot.jpg";
+  driver.AnswerFileDialog(nowhere.string());
+  bool failed = false;
+  driver.AnswerBox("Castview", "The picture could not be saved to *", [&](const std::string&, const std::string&, UINT) {
+    failed = true;
+    return IDOK;
+  });
+  Output(plot, ID_PLOT_SAVE_PICTURE, [&] { return failed; });
+  EXPECT_FALSE(fs::exists(nowhere));
 }
 
 TEST_F(PlotOutput, AFullPagePrintPassesNoSizeAndWritesAPdf) {

@@ -16,6 +16,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/mfc/App.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace CV2004 {
@@ -75,8 +76,8 @@ TEST_F(PlotSetupSheet, ATSPlotForcesTwoAxesNamedTemperatureAndSalinity) {
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Plot Setup", "Y-Axis", "X-Axis 1", "X-Axis 2", "X-Axis 3",
                                                       "Print Options", "Save Options", "Copy Options"}));
-    EXPECT_FALSE(D::IsVisible(sheet, IDC_SHEET_REPORT));
-    EXPECT_TRUE(D::IsVisible(sheet, IDC_SHEET_OK));
+    EXPECT_FALSE(D::IsVisible(sheet, IDC_CONFIGURE_REPORT));
+    EXPECT_TRUE(D::IsVisible(sheet, IDC_CONFIGURE_OK));
     EXPECT_FALSE(D::IsEnabled(sheet, 1106));
     ASSERT_TRUE(driver.SelectCombo(sheet, 1000, "TS Plot"));
     D::PumpPending();
@@ -93,7 +94,7 @@ TEST_F(PlotSetupSheet, ATSPlotForcesTwoAxesNamedTemperatureAndSalinity) {
     HWND salinity = ActivePage(sheet);
     for (int id : {1039, 1041, 1042, 1046, 1110}) EXPECT_FALSE(D::IsEnabled(salinity, id)) << id;
     EXPECT_EQ(D::Text(salinity, 1026), s.m_Axes[1].GetCalc()->FullName());
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
   EXPECT_EQ(s.m_nNumberOfAxes, 2);
@@ -115,7 +116,7 @@ TEST_F(PlotSetupSheet, FiveToThreeAxesRemovesTwoPagesAndOkClearsTheirVariables) 
     D::PumpPending();
     EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Plot Setup", "Y-Axis", "X-Axis 1", "X-Axis 2", "Print Options",
                                                       "Save Options", "Copy Options"}));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   EXPECT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nNumberOfAxes, 3);
@@ -140,26 +141,79 @@ TEST_F(PlotSetupSheet, ReturnInAFieldIsTheSheetsOk) {
   EXPECT_STREQ(s.m_szTitle, "Station 12");
 }
 
+TEST_F(PlotSetupSheet, HelpAsksForTheActivePagesContext) {
+  CWinApp app;
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    for (int tab : {0, 1, 3, 4, 5}) {
+      ASSERT_TRUE(driver.SelectTab(sheet, tab));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_HELP));
+    }
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
+  });
+  EXPECT_EQ(Run(s), 0);
+  std::vector<DWORD_PTR> contexts;
+  for (const auto& request : tw::mfc::HelpRequests()) contexts.push_back(request.data);
+  EXPECT_EQ(contexts, (std::vector<DWORD_PTR>{4098, 4099, 4100, 4102, 4101}));
+}
+
+TEST_F(PlotSetupSheet, FontAndColoursFromTheSetupPage) {
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  s.m_GridColor = RGB(9, 9, 9);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    driver.OnDialog("Plot Display 1 - Font", [&](HWND font) {
+      EXPECT_EQ(D::Items(font, 1101).at(static_cast<std::size_t>(D::Selection(font, 1101))), "Arial");
+      EXPECT_EQ(D::Selection(font, 1103), 0) << "Small";
+      EXPECT_TRUE(driver.SelectCombo(font, 1103, "Medium"));
+      EXPECT_TRUE(driver.Click(font, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1116));
+    // The colour list follows the page as it is now: grid lines "None" leaves out their colour.
+    EXPECT_TRUE(driver.SelectCombo(sheet, 1008, "None"));
+    EXPECT_FALSE(D::IsEnabled(sheet, 1009));
+    driver.AnswerColorDialog(RGB(1, 2, 3));
+    driver.OnDialog("Plot Display 1 - Colors", [&](HWND colors) {
+      auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandle(D::Control(colors, 10038)));
+      ASSERT_NE(grid, nullptr);
+      EXPECT_STREQ(grid->QuickGetText(-1, 3), "Y-Axis labels");
+      grid->ClickCell(0, 2);  // Title
+      EXPECT_TRUE(driver.Click(colors, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, 1054));  // monochrome: no colours to choose
+    EXPECT_FALSE(D::IsEnabled(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
+  });
+  ASSERT_EQ(Run(s), 1);
+  EXPECT_EQ(s.m_FontSize, 1);
+  EXPECT_EQ(s.m_TitleColor, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(s.m_GridColor, static_cast<int32_t>(RGB(9, 9, 9)));
+  EXPECT_EQ(s.m_GridLinePlacement, 3);
+  EXPECT_EQ(s.m_MonochromePlot, 1);
+}
+
 TEST_F(PlotSetupSheet, ReopensOnThePageThatWasActiveAtOk) {
   CXYPlotSetupData s;
   Fill(s, 2);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 0) << "a new plot opens on the setup page";
     ASSERT_TRUE(driver.SelectTab(sheet, 5));  // Copy Options
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nLastSetupPage, kPageKindClipboard);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(ActiveTab(sheet), "Copy Options");
     ASSERT_TRUE(driver.SelectTab(sheet, 2));  // the X axis
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nLastSetupPage, kPageKindFirstAxis + 1);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(ActiveTab(sheet), "X-Axis 1");
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
 }
@@ -193,10 +247,10 @@ TEST_F(PlotSetupSheet, AxisPageCodesKeepTheSheetOpenOnTheFailingField) {
         EXPECT_FALSE(D::IsEnabled(page, 1039)) << "no reversed logarithmic axis";
       }
       ASSERT_TRUE(driver.SelectTab(sheet, 0));
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
       if (!c.message) return;
       EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 1) << "the axis page is shown again";
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
     });
     EXPECT_EQ(Run(s), c.message ? 0 : 1);
   }
@@ -209,10 +263,10 @@ TEST_F(PlotSetupSheet, AnAxisWithoutVariableIsRefused) {
   s.m_Axes[1].SetCalc(nullptr);
   driver.AnswerBox("Castview", "Please select a variable.", IDOK);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(ActiveTab(sheet), "X-Axis 1");
     EXPECT_EQ(::GetFocus(), D::Control(ActivePage(sheet), 1027)) << "on Select Variable...";
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
 }
@@ -228,7 +282,7 @@ TEST_F(PlotSetupSheet, AutoPagePercentFrom30To100) {
       EXPECT_TRUE(driver.SetText(ActivePage(sheet), 1110, refused));
       EXPECT_FALSE(LeavePage(sheet)) << "the page is not left";
       EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 1);
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
     });
     EXPECT_EQ(Run(s), 0);
     EXPECT_EQ(s.m_AutoPagePercent, 100);
@@ -242,7 +296,7 @@ TEST_F(PlotSetupSheet, AutoPagePercentFrom30To100) {
       ASSERT_TRUE(driver.SelectTab(sheet, 2));
       EXPECT_TRUE(driver.SetText(ActivePage(sheet), 1110, accepted));
       EXPECT_TRUE(driver.SelectTab(sheet, 0));
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     });
     EXPECT_EQ(Run(s), 1);
     EXPECT_EQ(s.m_AutoPagePercent, std::atoi(accepted));
@@ -263,7 +317,7 @@ TEST_F(PlotSetupSheet, OnlyTheOtherAxesHaveALineType) {
     HWND page = ActivePage(sheet);
     EXPECT_EQ(D::Items(page, 1030).size(), 10u);
     EXPECT_TRUE(driver.SelectCombo(page, 1030, "Medium Thick Solid"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_Axes[0].m_nLineType, 6) << "never changed by its page";
@@ -282,10 +336,10 @@ TEST_F(PlotSetupSheet, UpcastFieldsFollowTheirBoxes) {
     EXPECT_TRUE(D::IsEnabled(sheet, 1058));
     EXPECT_TRUE(D::IsEnabled(sheet, 1059));
     EXPECT_TRUE(driver.SetText(sheet, 1059, "2,5"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(::GetFocus(), D::Control(sheet, 1059));
     EXPECT_TRUE(driver.SetText(sheet, 1059, "2.5"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_DisplayDowncastOnly, 1);
@@ -314,7 +368,7 @@ TEST_F(PlotSetupSheet, MetafileUnitsSwitchRewritesTheSizes) {
     EXPECT_TRUE(driver.SelectCombo(page, 20006, "Inches"));
     EXPECT_EQ(D::Text(page, 20008), "1.00");
     EXPECT_EQ(D::Text(page, 20010), "1.00");
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   const CMetafileOptions& meta = s.m_OutputOptions.m_FileOptionsView.m_MetafileView;
@@ -341,11 +395,11 @@ TEST_F(PlotSetupSheet, OptionPagesRefuseSizesThatAreNoNumbers) {
     ASSERT_TRUE(driver.SelectTab(sheet, 5));
     HWND copy = ActivePage(sheet);
     EXPECT_TRUE(driver.SetText(copy, 20252, ""));  // the edit takes digits only
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(ActiveTab(sheet), "Copy Options") << "OK stays with the bad field";
     EXPECT_EQ(::GetFocus(), D::Control(copy, 20252));
     EXPECT_TRUE(driver.SetText(copy, 20252, "640"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_DOUBLE_EQ(s.m_OutputOptions.m_PrintOptionsView.m_OutputWidth, 12.5);
@@ -369,7 +423,7 @@ TEST_F(PlotSetupSheet, CopyPageShowDialogEnablesEveryGroup) {
     EXPECT_FALSE(D::IsEnabled(page, 20401));
     for (int id : {20150, 20158, 20250, 20256, 20350, 20356}) EXPECT_TRUE(D::IsEnabled(page, id)) << id;
     EXPECT_FALSE(D::IsEnabled(page, 20252)) << "sizes of the plot display: no entered width";
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_OutputOptions.m_DisplaySelectClipboardFormatDialog, 1);

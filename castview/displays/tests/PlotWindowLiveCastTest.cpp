@@ -52,19 +52,11 @@ CXYPlotSetupData* Plot(int type, std::initializer_list<std::array<double, 4>> ax
 using PlotWindowLiveCast = acqtest::AcqLink;
 
 TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
-  CCTD* ctd = &WriteConfiguration(CTD_264PLUS);
-  acqtest::SSetupOptions options;
-  options.archiveData = false;
-  options.samplerType = 0;
-  options.appendNmea = false;
-  WriteProgramSetup(options);
   // The simulated cast: a soak, 200 m down and up again at 24 scans a second.
   const int scans = 11000;
-  ASSERT_TRUE(Launch("Rate=max\nScanLimit=" + std::to_string(scans) + "\n"));
-  ASSERT_TRUE(StartCast(scans)) << Transcript();
-  const std::vector<std::string> streamed = Scans();
-  ASSERT_GE(streamed.size(), static_cast<std::size_t>(scans));
-  EndChild();
+  const std::vector<std::string> streamed = StreamCast(CTD_264PLUS, scans);
+  ASSERT_FALSE(streamed.empty());
+  CCTD* ctd = m_configuration.get();
 
   ASSERT_TRUE(CProgramSetupManager::Create());
   CCastviewCalculator::SetCTD(ctd);

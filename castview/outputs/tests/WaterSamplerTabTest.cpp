@@ -165,10 +165,12 @@ TEST_F(WaterSampler, TheDowncastChecksItsOwnLimitAndWords) {
   EXPECT_EQ(ValidateAutoFireData(nullptr, 0, 1, data, 36), 1) << "OK keeps the table";
 }
 
-class CSheetOfOne : public CPropertySheet {
- public:
-  using CPropertySheet::CPropertySheet;
-};
+TEST_F(WaterSampler, ThePositionsCheckTakesTheRemoteProgramsCaption) {
+  const int positions[] = {1, 1};
+  driver.AnswerBox("Castview Remote", kTable + "Bottle position 1 is used more than once.", IDOK);
+  EXPECT_EQ(ValidateTableDrivenPositions(nullptr, 2, positions, 36, "Castview Remote"), 0);
+  EXPECT_EQ(driver.Boxes().size(), 1u);
+}
 
 TEST_F(WaterSampler, TheTabEnablesBySamplerAndAChangeOfTypeResetsTheSequence) {
   setup.m_waterSampler.m_nType = kSamplerCarousel;

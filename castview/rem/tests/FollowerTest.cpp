@@ -140,6 +140,9 @@ TEST_F(FollowerTest, AFileCutShortOrReplacedIsReadAgainFromItsBeginning) {
     ASSERT_TRUE(clock.WaitForTimedWaiters(2));
     clock.Advance(50);
     Poll(clock);
+    // Changed while the follower waits at the end, so that it finds the new
+    // file whole.
+    ASSERT_TRUE(clock.WaitForTimedWaiters(1));
     // A new cast: a shorter file with other variables.
     const std::string next = RecordStream({CV2004::MakeVariable(70, 49, 0, 3)}, {{35.125}});
     if (replace) {

@@ -231,3 +231,65 @@ TEST_F(ProviderTest, TheLatestPressureFollowsTheLastPressureFieldAndPsiBecomesDe
 
 }  // namespace
 }  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// A Castview program setup holding only its output settings.
+class CCastviewSetupFile : public TWLXML::IDocObj {
+ public:
+  class CClients : public TWLXML::IDocObj {
+   public:
+    LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+    LONG WriteXML(TWLXML::COutputNode* node) override {
+      return node->WriteChildObject("TextexportSettings", &m_outputs);
+    }
+    CV2004::CTextOutputClientsData m_outputs;
+  };
+  LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject("Clients", &m_clients); }
+  bool Write(const std::string& path, const char* root = "CastviewProgramSetup") {
+    std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+    if (doc->Open(path.c_str()) != 0) return false;
+    const LONG result = doc->AppendRootNode(root, this);
+    doc->Close();
+    return result == 0;
+  }
+  CClients m_clients;
+};
+
+TEST_F(ProviderTest, ACastviewSetupWithTwentyOutputVariablesGivesFifteen) {
+  CCastviewSetupFile setup;
+  auto& outputs = setup.m_clients.m_outputs;
+  for (int i = 0; i < 20; ++i) outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(81, 6, i % 2, i % 5));
+  outputs.m_SharedFileOutputData.m_variables.Add(CV2004::MakeVariable(70, 49, 0, 3));
+  outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(65, 3, 0, 3));
+  const std::string path = (tw::testing::SandboxDir() / "cast.psa").string();
+  ASSERT_TRUE(setup.Write(path));
+  // Twenty-one variables, but only two different ones among the first fifteen.
+  ASSERT_TRUE(m_provider.ReadVariableListFromCastviewFile(path, FALSE));
+  EXPECT_EQ(m_provider.GetTable().GetCalcCount(), 2);
+  EXPECT_TRUE(m_provider.HaveVariableList());
+  EXPECT_TRUE(m_provider.GetTable().IsKnownFromFile());
+  EXPECT_EQ(m_hub.m_nRebinds.load(), 1);
+  std::unique_ptr<CCalc> pressure(CreateCalcObject(65));
+  pressure->SetUnitID(3);
+  EXPECT_FALSE(m_provider.IsTransmittedVariable(pressure.get()));
+  ASSERT_TRUE(m_provider.ReadVariableListFromCastviewFile(path, TRUE));
+  EXPECT_EQ(m_provider.GetTable().GetCalcCount(), 1);
+  EXPECT_EQ(m_provider.GetTable().GetCalc(0)->GetCalcID(), 70);
+
+  // Files that are no Castview setup leave the list as it was.
+  const std::string other = (tw::testing::SandboxDir() / "other.psa").string();
+  ASSERT_TRUE(setup.Write(other, "CastviewRemoteProgramSetup"));
+  tw::testing::WriteFile(tw::testing::SandboxDir() / "broken.psa", "<CastviewProgramSetup><Clients>");
+  for (const std::string& bad : {other, (tw::testing::SandboxDir() / "broken.psa").string(),
+                                 (tw::testing::SandboxDir() / "missing.psa").string()}) {
+    SCOPED_TRACE(bad);
+    EXPECT_FALSE(m_provider.ReadVariableListFromCastviewFile(bad, TRUE));
+    EXPECT_EQ(m_provider.GetTable().GetCalcCount(), 1);
+  }
+}
+
+}  // namespace
+}  // namespace CVRem
