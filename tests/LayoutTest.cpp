@@ -646,7 +646,7 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
     settings.m_nType = mode.type;
     settings.m_nFiringSequence = mode.sequence;
     settings.m_autoFire.m_bAllowManualFiring = mode.manual;
-    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    CV2004::FireBottleControlPtr control = CV2004::CreateFireBottleControl(&link, settings);
     ASSERT_TRUE(control) << mode.name;
     control->ShowDialog(TRUE);
     TestDriver::PumpPending();
