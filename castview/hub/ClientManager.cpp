@@ -159,6 +159,15 @@ void CClientManagerImp::OnData(const char* scan, int length) {
     if (client) Deliver(client, scanNumber);
 }
 
+void CClientManagerImp::OnTransmittedScan() {
+  if (m_pHost->IsMainFrameCleaningUp()) return;
+  CHubLock scanLock(m_pScanLock);
+  CHubLock hubLock(&m_hubLock);
+  for (CDisplayWindow* window : m_displayWindows)
+    if (window && window->m_bReady.load() && !window->m_bCloseRequest.load()) Deliver(window, m_nTransmittedScanCount);
+  ++m_nTransmittedScanCount;
+}
+
 int CClientManagerImp::BeginNewCast() {
   m_bDirectDelivery = m_pHost->IsArchivedPlaybackRunning() ? 1 : 0;
   m_nMarkNumber = 0;

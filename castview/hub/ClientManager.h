@@ -227,6 +227,10 @@ class CClientManagerImp : public CClientManager {
   void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
                               const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) override;
   void OnData(const char* scan, int length) override;
+  // A scan received from Castview (CastviewRem): its values are in the
+  // calculator's hooks; only the display windows get records.
+  void OnTransmittedScan();
+  int GetTransmittedScanCount() const { return m_nTransmittedScanCount; }
   DWORD ReInitializeTheCalcLibrary() override;
   int BeginNewCast() override;
   void EndOfCast() override;
@@ -367,6 +371,7 @@ class CClientManagerImp : public CClientManager {
   CTextexportSerialPort* m_pSerialOut = nullptr;
   CTextexportWinsock* m_pWinsockOut = nullptr;
   float m_fCurrentPressure = -33300000.0f;
+  int m_nTransmittedScanCount = 0;
   int m_nLastActiveWindowID = 0;
   int m_nFixedCount = 0;
   int m_nScrolledCount = 0;

@@ -59,6 +59,7 @@ void CDataPartition::OnSettingsBegin() {
 }
 
 void CDataPartition::OnSettingsReady() {
+  m_nReadyStream = m_parser.GetStream();
   if (m_pSink) m_pSink->OnSettingsReady(m_parser);
 }
 

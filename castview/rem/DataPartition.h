@@ -6,6 +6,7 @@
 //
 // Each partition parses its own streams with its own parser: two quick-parser
 // threads must never work on one parse state.
+#include <atomic>
 #include <memory>
 
 #include "castview/rem/DataProviderPartition.h"
@@ -42,6 +43,9 @@ class CDataPartition : public CDataProviderPartition,
   BOOL CreateThreads();
   CSocketDataSource& GetQueue() { return m_queue; }
   CProcessedDataParser& GetParser() { return m_parser; }
+  // Whether the stream (a queue stream number) brought a complete settings
+  // document; stays true after the stream ended.
+  bool GotSettings(unsigned stream) const { return m_nReadyStream.load() == static_cast<long long>(stream); }
 
   // The quick parser's events.
   void startElement(const std::string& name, TWUtility::CXMLAttributeList& attributes) override;
@@ -63,6 +67,7 @@ class CDataPartition : public CDataProviderPartition,
   CSocketDataSource m_queue;
   CProcessedDataParser m_parser{this};
   std::unique_ptr<TWUtility::CQDParserThread> m_pParserThread;
+  std::atomic<long long> m_nReadyStream{-1};
 };
 
 }  // namespace CVRem

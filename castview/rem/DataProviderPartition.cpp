@@ -2,7 +2,9 @@
 
 #include <string>
 
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/Sync.h"
 
 namespace CVRem {
 
@@ -20,10 +22,32 @@ std::string Bits(int value) {
 
 }  // namespace
 
+CDataProviderPartition::CDataProviderPartition() { m_hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr); }
+
+CDataProviderPartition::~CDataProviderPartition() {
+  if (m_hWake) CloseHandle(m_hWake);
+}
+
+void CDataProviderPartition::RequestPartitionStop() {
+  m_bStop = 1;
+  if (m_hWake) SetEvent(m_hWake);
+}
+
+bool CDataProviderPartition::WaitUnlessStopped(DWORD milliseconds) {
+  if (m_hWake) WaitForSingleObject(m_hWake, milliseconds);
+  else Sleep(milliseconds);
+  return !m_bStop;
+}
+
 BOOL CDataProviderPartition::OnStart() {
   m_bStop = 0;
+  if (m_hWake) ResetEvent(m_hWake);
+  // Connecting from the command on: the commands' states must not see the
+  // partition idle before its thread has begun.
+  SetState(kStateConnecting);
   if (StartThread()) return TRUE;
   m_bStop = 1;
+  SetState(0);
   return FALSE;
 }
 

@@ -26,8 +26,8 @@ class CStatusTextSink {
 
 class CDataProviderPartition : public TWUtility::CThreadBase {
  public:
-  CDataProviderPartition() = default;
-  ~CDataProviderPartition() override = default;
+  CDataProviderPartition();
+  ~CDataProviderPartition() override;
 
   // Starts the partition's thread; FALSE when it cannot (it runs already).
   virtual BOOL OnStart();
@@ -44,11 +44,17 @@ class CDataProviderPartition : public TWUtility::CThreadBase {
   std::string GetStatusText();
 
  protected:
+  // Asks the partition's thread to end and cuts its current wait short.
+  void RequestPartitionStop();
+  // Waits the time unless a stop is asked for meanwhile; false on a stop.
+  bool WaitUnlessStopped(DWORD milliseconds);
+
   std::atomic<int> m_bStop{1};
 
  private:
   void Change(int oldState, int argument, int newState, const char* what);
 
+  HANDLE m_hWake = nullptr;
   std::atomic<int> m_nState{0};
   std::atomic<CStatusTextSink*> m_pStatusSink{nullptr};
   std::mutex m_statusLock;

@@ -11,7 +11,7 @@ CDataProviderPartitionRemoteData::CDataProviderPartitionRemoteData(CProcessedSca
     : CDataPartition(sink), m_receiver(this, &GetQueue()) {}
 
 CDataProviderPartitionRemoteData::~CDataProviderPartitionRemoteData() {
-  m_bStop = 1;
+  RequestPartitionStop();
   m_receiver.Cleanup();
   WaitForThread();
   StopParserThread();
@@ -26,8 +26,10 @@ DWORD CDataProviderPartitionRemoteData::ThreadFunction() {
     // each stream.
     const unsigned stream = m_receiver.GetStream();
     for (int poll = 0; poll < kSettingsPolls && !m_bStop; ++poll) {
-      Sleep(kSettingsPollMs);
-      if (GetParser().IsReadyFor(stream)) return 0;
+      if (!WaitUnlessStopped(kSettingsPollMs)) break;
+      if (GotSettings(stream)) return 0;
+      // A connection that has ended already needs no more waiting.
+      if (!m_receiver.IsThreadRunning()) break;
     }
     CDiagnostics::Log("Failed to receive remote data settings via TCP/IP. Disconnecting.", CDiagnostics::LOG_ERRORS);
   }
@@ -37,7 +39,7 @@ DWORD CDataProviderPartitionRemoteData::ThreadFunction() {
 }
 
 void CDataProviderPartitionRemoteData::OnStop() {
-  m_bStop = 1;
+  RequestPartitionStop();
   m_receiver.Cleanup();
   WaitForThread();
 }

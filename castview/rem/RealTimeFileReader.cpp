@@ -6,6 +6,7 @@
 
 #include "castview/rem/DataProviderPartition.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Sync.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CVRem {
@@ -14,12 +15,25 @@ using TWUtility::CDiagnostics;
 
 CRealTimeFileReader::CRealTimeFileReader(CDataProviderPartition* partition, CSocketDataSource* queue,
                                          CFollowerHost* host)
-    : CVAcq::CThread("CRealTimeFileReader"), m_pPartition(partition), m_pQueue(queue), m_pHost(host) {}
+    : CVAcq::CThread("CRealTimeFileReader"), m_pPartition(partition), m_pQueue(queue), m_pHost(host) {
+  m_hWake = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+}
 
 CRealTimeFileReader::~CRealTimeFileReader() {
-  RequestStop();
+  WakeThread();
   Stop();
   CloseFile();
+  if (m_hWake) CloseHandle(m_hWake);
+}
+
+void CRealTimeFileReader::WakeThread() {
+  m_bStopRequest = 1;
+  if (m_hWake) SetEvent(m_hWake);
+}
+
+void CRealTimeFileReader::WaitAPoll() {
+  if (m_hWake) WaitForSingleObject(m_hWake, kPollMs);
+  else Sleep(kPollMs);
 }
 
 std::string CRealTimeFileReader::MakeStatusText(int kind) const {
@@ -56,6 +70,7 @@ void CRealTimeFileReader::CloseFile() {
 BOOL CRealTimeFileReader::Open(const std::string& path) {
   Stop();
   m_bStopRequest = 0;
+  if (m_hWake) ResetEvent(m_hWake);
   CloseFile();
   m_strPath = path;
   if (m_pPartition) m_pPartition->SetStatusText("Data Source: connecting...");
@@ -70,7 +85,7 @@ BOOL CRealTimeFileReader::Open(const std::string& path) {
 }
 
 void CRealTimeFileReader::Close() {
-  RequestStop();
+  WakeThread();
   Stop();
   m_bStopRequest = 0;
   CloseFile();
@@ -137,7 +152,7 @@ int CRealTimeFileReader::ReadChar() {
   if (!m_pFile || Stopping()) {
     // A file that vanished on a restart is looked for again at each poll.
     if (!m_pFile && !Stopping()) {
-      Sleep(kPollMs);
+      WaitAPoll();
       if (OpenFile()) UpdateStatusText(1);
       return EOF;
     }
@@ -157,7 +172,7 @@ int CRealTimeFileReader::ReadChar() {
     m_bReachedEnd = 1;
     ++m_nEmptyPolls;
     if (WasCutShortOrReplaced(position)) return kRestart;
-    Sleep(kPollMs);
+    WaitAPoll();
     std::clearerr(m_pFile);
     fseeko(m_pFile, position, SEEK_SET);
     c = std::getc(m_pFile);

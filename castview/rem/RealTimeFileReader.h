@@ -45,7 +45,7 @@ class CRealTimeFileReader : public CVAcq::CThread {
   // Opens the file and starts following it; FALSE (status "not connected")
   // when it does not open.
   BOOL Open(const std::string& path);
-  void RequestStop() { m_bStopRequest = 1; }
+  void RequestStop() { WakeThread(); }
   // Stops the thread and closes the file.
   virtual void Close();
 
@@ -57,7 +57,7 @@ class CRealTimeFileReader : public CVAcq::CThread {
 
  protected:
   DWORD ThreadFunction() override;
-  void WakeThread() override { m_bStopRequest = 1; }
+  void WakeThread() override;
 
  private:
   static constexpr int kRestart = -2;
@@ -72,6 +72,7 @@ class CRealTimeFileReader : public CVAcq::CThread {
   bool WasCutShortOrReplaced(off_t position);
   void Restart();
   void UpdateStatusText(int kind);
+  void WaitAPoll();
   bool Stopping() const { return m_bStopRequest.load() || m_bStop.load(); }
 
   std::atomic<int> m_nEmptyPolls{0};
@@ -86,6 +87,8 @@ class CRealTimeFileReader : public CVAcq::CThread {
   ino_t m_inode = 0;
   std::string m_strPath;
   std::atomic<int> m_bStopRequest{0};
+  // Ends a poll's wait early on a stop.
+  HANDLE m_hWake = nullptr;
   char m_line[kLineLength + 1] = {};
   int m_nLineLength = 0;
 };

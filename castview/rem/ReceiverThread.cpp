@@ -10,6 +10,7 @@
 
 #include "castview/rem/DataProviderPartition.h"
 #include "libs/sockets/Diagnostics.h"
+#include "libs/sockets/SocketSlot.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -59,21 +60,25 @@ std::string FormatIPAddress(int32_t address) {
 }
 
 CReceiverThread::CReceiverThread(const char* nickname, CDataProviderPartition* partition, CSocketDataSource* queue)
-    : CVAcq::CThread(nickname), m_pPartition(partition), m_pQueue(queue) {}
+    : CVAcq::CThread(nickname),
+      m_pPartition(partition),
+      m_pSocket(std::make_unique<TWSockets::CSocketSlot>()),
+      m_pQueue(queue) {}
+
+bool CReceiverThread::IsConnected() { return m_pSocket->IsOpen(); }
+
+void CReceiverThread::WakeThread() { m_pSocket->Close(); }
 
 CReceiverThread::~CReceiverThread() {
   // The derived class has ended the thread; this closes what is left.
-  m_socket.Close();
+  m_pSocket->Close();
 }
 
-BOOL CReceiverThread::InitializeBase(int port) {
-  m_nPort = port;
-  m_bCancelConnect = false;
+int CReceiverThread::ConnectSocket(int port, const char* socketFailed, const char* connectFailed) {
   SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (s == INVALID_SOCKET) {
-    TWSockets::CDiagnostics::LogWSAError("socket failed in CReceiverThread::InitializeBase", WSAGetLastError(),
-                                         CDiagnostics::LOG_ERRORS);
-    return FALSE;
+    TWSockets::CDiagnostics::LogWSAError(socketFailed, WSAGetLastError(), CDiagnostics::LOG_ERRORS);
+    return INVALID_SOCKET;
   }
   sockaddr_in peer{};
   peer.sin_family = AF_INET;
@@ -81,12 +86,19 @@ BOOL CReceiverThread::InitializeBase(int port) {
   peer.sin_addr.s_addr = inet_addr(FormatIPAddress(m_nAddress).c_str());
   const int error = ConnectWithTimeout(s, peer, m_bCancelConnect);
   if (error != 0) {
-    TWSockets::CDiagnostics::LogWSAError("connect failed in CReceiverThread::InitializeBase", error,
-                                         CDiagnostics::LOG_ERRORS);
+    TWSockets::CDiagnostics::LogWSAError(connectFailed, error, CDiagnostics::LOG_ERRORS);
     closesocket(s);
-    return FALSE;
+    return INVALID_SOCKET;
   }
-  if (!m_socket.Attach(s)) return FALSE;
+  return s;
+}
+
+BOOL CReceiverThread::InitializeBase(int port) {
+  m_nPort = port;
+  m_bCancelConnect = false;
+  const SOCKET s = ConnectSocket(port, "socket failed in CReceiverThread::InitializeBase",
+                                 "connect failed in CReceiverThread::InitializeBase");
+  if (s == INVALID_SOCKET || !m_pSocket->Attach(s)) return FALSE;
   m_nStream = m_pQueue ? m_pQueue->StreamBeingPut() : 0;
   m_bStreamOpen = true;
   return TRUE;
@@ -96,12 +108,29 @@ void CReceiverThread::CleanupBase() {
   OutputDebugString("CReceiverThread::CleanupBase() beginning\n");
   m_bStop = 1;
   m_bCancelConnect = true;
-  if (m_socket.Close()) OutputDebugString("CReceiverThread::CleanupBase() closed the socket\n");
+  if (m_pSocket->Close()) OutputDebugString("CReceiverThread::CleanupBase() closed the socket\n");
   Stop();
   // The bytes of this connection end here, so that the next connection's
   // are parsed from a fresh start.
   if (m_bStreamOpen.exchange(false) && m_pQueue) m_pQueue->EndOfClient();
   OutputDebugString("CReceiverThread::CleanupBase() done\n");
+}
+
+void CReceiverThread::ReceiveLoop(const char* recvFailed) {
+  char buffer[1024];
+  while (!m_bStop) {
+    std::memset(buffer, 0, sizeof buffer);
+    const int received = m_pSocket->Recv(buffer, sizeof buffer);
+    if (received == SOCKET_ERROR) {
+      TWSockets::CDiagnostics::LogWSAError(recvFailed, WSAGetLastError(), CDiagnostics::LOG_INFORMATION);
+      break;
+    }
+    if (received == 0) {
+      CDiagnostics::Log("recv returned 0 bytes", CDiagnostics::LOG_INFORMATION);
+      break;
+    }
+    if (m_pQueue) m_pQueue->Put(buffer, received);
+  }
 }
 
 CSocketDataReceiverThread::CSocketDataReceiverThread(CDataProviderPartition* partition, CSocketDataSource* queue)
@@ -141,21 +170,7 @@ DWORD CSocketDataReceiverThread::ThreadFunction() {
     m_pPartition->SetStateBits(kStateReceiving);
     m_pPartition->ClearStateBits(kStateConnecting);
   }
-  char buffer[1024];
-  while (!m_bStop) {
-    std::memset(buffer, 0, sizeof buffer);
-    const int received = m_socket.Recv(buffer, sizeof buffer);
-    if (received == SOCKET_ERROR) {
-      TWSockets::CDiagnostics::LogWSAError("recv failed in CSocketDataReceiverThread::ThreadFunction()",
-                                           WSAGetLastError(), CDiagnostics::LOG_INFORMATION);
-      break;
-    }
-    if (received == 0) {
-      CDiagnostics::Log("recv returned 0 bytes", CDiagnostics::LOG_INFORMATION);
-      break;
-    }
-    if (m_pQueue) m_pQueue->Put(buffer, received);
-  }
+  ReceiveLoop("recv failed in CSocketDataReceiverThread::ThreadFunction()");
   Cleanup();
   if (m_pPartition) m_pPartition->SetState(0);
   return 0;

@@ -5,12 +5,16 @@
 // is another.
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "castview/rem/RemThread.h"
 #include "castview/rem/SocketDataSource.h"
-#include "libs/sockets/SocketSlot.h"
+
+namespace TWSockets {
+class CSocketSlot;
+}
 
 namespace CVRem {
 
@@ -40,16 +44,25 @@ class CReceiverThread : public CVAcq::CThread {
   // Ends the connection and the thread, and closes the connection's bytes in
   // the queue.
   void CleanupBase();
-  bool IsConnected() { return m_socket.IsOpen(); }
+  bool IsConnected();
   // The queue stream this connection's bytes go to.
   unsigned GetStream() const { return m_nStream.load(); }
 
  protected:
-  void WakeThread() override { m_socket.Close(); }
+  void WakeThread() override;
+  // A TCP socket connected to Castview's address on the port within the
+  // time-out, or INVALID_SOCKET (logged with the lines given).
+  int ConnectSocket(int port, const char* socketFailed, const char* connectFailed);
+  // A new connection may be made (a clean-up before called attempts off).
+  void AllowConnect() { m_bCancelConnect = false; }
+  // Receives into the byte queue until the connection ends or a stop.
+  void ReceiveLoop(const char* recvFailed);
 
   CDataProviderPartition* m_pPartition;
   int m_nPort = 0;
-  TWSockets::CSocketSlot m_socket;
+  // Kept apart, so that this header does not bring the socket layer's names
+  // to every file that includes it.
+  std::unique_ptr<TWSockets::CSocketSlot> m_pSocket;
   int32_t m_nAddress = 0x7F000001;
   CSocketDataSource* m_pQueue;
 

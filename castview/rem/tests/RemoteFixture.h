@@ -119,7 +119,7 @@ class RemoteTest : public CV2004::OutputsTest {
   }
   // Temperature, pressure and salinity, and three scans of them.
   std::string TypicalStream() {
-    return RecordStream({CV2004::MakeVariable(81, 6, 0, 4), CV2004::MakeVariable(95, 3, 0, 3),
+    return RecordStream({CV2004::MakeVariable(81, 6, 0, 4), CV2004::MakeVariable(65, 3, 0, 3),
                          CV2004::MakeVariable(70, 49, 0, 2)},
                         {{12.3456, 10.125, 9.87}, {12.3457, 10.25, 9.91}, {-1.5, 11.0, 10.0}});
   }
