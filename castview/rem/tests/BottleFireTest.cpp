@@ -97,7 +97,7 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(partition.GetStatus().m_nNumberOfBottles, 12);
   EXPECT_EQ(partition.GetStatusText(), "Bottle Fire:  Connected to 127.0.0.1 on ports " + std::to_string(m_nCommandPort) +
                                            " and " + std::to_string(m_nStatusPort) + ".");
-  SRemoteWaterSamplerData setup;
+  SWaterSamplerData setup;
   setup.m_nFiringSequence = kUserInput;
   EXPECT_TRUE(partition.CanFireBottle(setup));
 
@@ -128,9 +128,9 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(host.m_replies, (std::vector<std::pair<int, int>>{{1, 3}, {0, 0}}));
 
   setup.m_nFiringSequence = kTableDriven;
-  setup.m_tablePositions = {5, 9, 40};
+  setup.m_positions[2] = 40;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 0);  // beyond the sampler
-  setup.m_tablePositions = {5, 9, 11};
+  setup.m_positions[2] = 11;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 11);
 
   partition.OnStop();
@@ -153,7 +153,7 @@ TEST_F(BottleFireTest, AStatusBringsTheSetupInLine) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SRemoteWaterSamplerData setup;
+    SWaterSamplerData setup;
     setup.m_nFiringSequence = c.sequence;
     setup.m_nNumberOfWaterBottles = c.setupBottles;
     CBottleFireStatus status;
