@@ -104,6 +104,7 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   partition.SendFireCommand(1, 3, setup);
   ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
   // Table driven with no valid next position, and bottle 0, send nothing.
+  setup.m_positions[0] = 0;
   partition.SendFireCommand(2, 0, setup);
   partition.SendFireCommand(1, 0, setup);
   partition.SendFireCommand(0, 0, setup);
