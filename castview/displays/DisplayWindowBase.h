@@ -72,6 +72,8 @@ class CDisplayWindowBase : public CDisplayWindow {
   BOOL OfferToSaveDsa();
 
   void SetTitle(const std::string& title);
+  // The window's placement into the settings (zeroed when it cannot be read).
+  void StorePlacementIn(CDisplaySettings* settings);
   const char* GetTitle() const { return m_szTitle; }
 
   char m_szTitle[520];

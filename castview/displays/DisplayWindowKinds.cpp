@@ -5,6 +5,7 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotSetupSheet.h"
+#include "castview/hub/ClientManager.h"
 
 namespace CV2004 {
 
@@ -49,7 +50,7 @@ BOOL NewScrolled(CCTD* configuration, CDisplaySettings* settings, int number) {
 // A new plot is made only when its setup sheet ends with OK.
 BOOL NewPlot(CCTD* configuration, CDisplaySettings* settings, int number) {
   auto* typed = dynamic_cast<CXYPlotSetupData*>(settings);
-  return typed && RunXYPlotSetupDialog(configuration, typed, TRUE, number, nullptr) == 1;
+  return typed && RunXYPlotSetupDialog(configuration, typed, TRUE, number, GetClientManager()) == 1;
 }
 
 const SDisplayWindowKind kKinds[] = {

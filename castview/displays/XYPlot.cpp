@@ -365,13 +365,7 @@ BOOL CXYPlot::DestroyWindow() {
   return CDisplayWindowBase::DestroyWindow();
 }
 
-void CXYPlot::StorePlacement() {
-  if (!m_pSettings) return;
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof(WINDOWPLACEMENT);
-  if (!GetWindowPlacement(&placement)) placement = WINDOWPLACEMENT{};
-  m_pSettings->m_windowPlacement = placement;
-}
+void CXYPlot::StorePlacement() { StorePlacementIn(m_pSettings.get()); }
 
 void CXYPlot::OnSize(UINT type, int cx, int cy) {
   CDisplayWindowBase::OnSize(type, cx, cy);

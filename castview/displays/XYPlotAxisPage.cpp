@@ -6,6 +6,7 @@
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/XYPlotOutputPages.h"
 #include "castview/hub/ShellHelpers.h"
+#include "castview/outputs/ConfigurePropertySheet.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/DebugOutput.h"
@@ -25,7 +26,6 @@ enum : UINT {
   IDC_AXIS_PERCENT_LABEL = 1109, IDC_AXIS_PERCENT = 1110, IDC_AXIS_VARIABLE_BOX = 1119,
   IDC_AXIS_LABEL_BOX = 1120, IDC_AXIS_SCALE_BOX = 1121,
 };
-constexpr UINT kSheetCancel = 13007;
 constexpr UINT WM_FOCUS_SELECT_VARIABLE = 1347;
 
 constexpr DWORD kPageStyle = 0x90C80080;
@@ -181,6 +181,7 @@ BOOL CXYPlotAxisPropertyPage::OnInitDialog() {
   if (auto* variable = static_cast<CEdit*>(GetDlgItem(IDC_AXIS_VARIABLE))) variable->SetReadOnly(TRUE);
   m_bInitialized = true;
   SetWindowContextHelpId(4099);
+  SetHelpID(4099);
   EnableControls();
   PostMessage(WM_FOCUS_SELECT_VARIABLE, 0, 0);
   return TRUE;
@@ -339,7 +340,7 @@ BOOL CXYPlotAxisPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
     // The read-only name is passed over in the tab order.
     if (::GetKeyState(VK_SHIFT) < 0) {
       if (CWnd* sheet = GetSheet())
-        if (CWnd* cancel = sheet->GetDlgItem(kSheetCancel)) cancel->SetFocus();
+        if (CWnd* cancel = sheet->GetDlgItem(IDC_CONFIGURE_CANCEL)) cancel->SetFocus();
     } else if (CWnd* select = GetDlgItem(IDC_AXIS_SELECT)) {
       select->SetFocus();
     }

@@ -6,6 +6,7 @@
 
 #include "castview/displays/DisplayHelpers.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/outputs/GridOnPropertyPage.h"
 #include "platform/calc/Calc.h"
 #include "platform/mfc/App.h"
 #include "platform/os/DebugOutput.h"
@@ -20,9 +21,6 @@ constexpr DWORD kDefaultButton = 0x50010001;
 
 // Colour dialog.
 enum : UINT { IDC_COLORS_GRID = 10038, IDC_COLORS_BEFORE = 10041, IDC_COLORS_AFTER = 10042 };
-constexpr UINT WM_GRID_FOCUS_BEFORE = 1352;
-constexpr UINT WM_GRID_FOCUS_AFTER = 1353;
-constexpr UINT WM_GRID_FOCUS_GRID = 1354;
 
 // Range dialog: the first identifier of each column, plus the axis index.
 enum : UINT {
@@ -89,8 +87,8 @@ COLORREF ColorMarkerTextColor(COLORREF color) {
 // The colour dialog.
 
 // The grid of colours: a click, a double click or the space bar chooses the
-// row's colour; Tab and Shift+Tab leave the grid.
-class CXYPlotModifyColors::CGrid : public CUGCtrlDlg {
+// row's colour; Tab and Shift+Tab leave the grid (the base's).
+class CXYPlotModifyColors::CGrid : public CGridOnPropertyPage {
  public:
   explicit CGrid(CXYPlotModifyColors& owner) : m_owner(owner) {}
 
@@ -103,43 +101,17 @@ class CXYPlotModifyColors::CGrid : public CUGCtrlDlg {
     if (updn == 1) m_owner.ChooseColorOfRow(row);
   }
   void OnSH_DClicked(int, long row, RECT*, POINT*, BOOL) override { m_owner.ChooseColorOfRow(row); }
-  void OnKeyDown(UINT* key, BOOL processed) override {
-    if (*key == VK_TAB) {
-      m_owner.PostMessage(::GetKeyState(VK_SHIFT) < 0 ? WM_GRID_FOCUS_BEFORE : WM_GRID_FOCUS_AFTER, 0, 0);
-      *key = 0;
-      return;
-    }
-    CUGCtrlDlg::OnKeyDown(key, processed);
-  }
   void OnCharDown(UINT* key, BOOL processed) override {
     if (*key == ' ') {
       m_owner.ChooseColorOfRow(GetCurrentRow());
       *key = 0;
       return;
     }
-    CUGCtrlDlg::OnCharDown(key, processed);
+    CGridOnPropertyPage::OnCharDown(key, processed);
   }
 
  private:
   CXYPlotModifyColors& m_owner;
-};
-
-// A button before or after the grid in the tab order: the focus that
-// reaches it from the grid moves on past it, any other goes into the grid.
-class CXYPlotModifyColors::CFocusButton : public CButton {
- public:
-  CFocusButton(UINT grid, bool before) : m_nGrid(grid), m_bBefore(before) {}
-  void OnSetFocus(CWnd* old) override {
-    CWnd* parent = GetParent();
-    if (!parent) return;
-    const bool fromGrid = old && old->GetDlgCtrlID() == static_cast<int>(m_nGrid);
-    parent->PostMessage(fromGrid ? (m_bBefore ? WM_GRID_FOCUS_BEFORE : WM_GRID_FOCUS_AFTER) : WM_GRID_FOCUS_GRID, 0,
-                        0);
-  }
-
- private:
-  UINT m_nGrid;
-  bool m_bBefore;
 };
 
 int CXYPlotModifyColors::DisplayDialog(CXYPlotSetupData* settings, int plotNumber, BOOL allowApply, CWnd* parent) {
@@ -154,14 +126,16 @@ int CXYPlotModifyColors::DisplayDialog(CXYPlotSetupData* settings, int plotNumbe
   const int visible = rows >= 8 ? 7 : rows;
   auto* assistant = new CGridAssist(static_cast<int>(1.5 * (widest + 20)), 0, std::vector<int>{75}, 12, visible,
                                     rows > visible ? 12 : 0);
-  b.SetControl(IDC_COLORS_BEFORE, WC_BUTTON, kButton, "", 0, 0);
-  b.SetX(8, IDC_COLORS_BEFORE);
-  b.SetY(8, IDC_COLORS_BEFORE);
+  // The focus buttons are only stops in the tab order: a speck each in the margin beside the grid.
+  b.SetControl(IDC_COLORS_BEFORE, WC_BUTTON, kButton, "", 2, 2);
+  b.SetX(3, IDC_COLORS_BEFORE);
+  b.SetY(3, IDC_COLORS_BEFORE);
   assistant->AddPlaceholder(b, IDC_COLORS_GRID, 0x50010007);
   b.SetX(8, IDC_COLORS_GRID);
   b.SetY(8, IDC_COLORS_GRID);
-  b.SetControl(IDC_COLORS_AFTER, WC_BUTTON, kButton, "", 0, 0);
-  b.PosBelow(IDC_COLORS_AFTER, IDC_COLORS_GRID, 0, CBuildDlg::kAlignLeft);
+  b.SetControl(IDC_COLORS_AFTER, WC_BUTTON, kButton, "", 2, 2);
+  b.PosBelow(IDC_COLORS_AFTER, IDC_COLORS_GRID, 0, CBuildDlg::kAlignKeep);
+  b.SetX(3, IDC_COLORS_AFTER);
   b.SetControl(IDOK, WC_BUTTON, kDefaultButton, "OK", 30, 12);
   b.PosBelow(IDOK, IDC_COLORS_GRID, 6, CBuildDlg::kAlignLeft);
   UINT last = IDOK;
@@ -195,9 +169,9 @@ CXYPlotModifyColors::~CXYPlotModifyColors() {
 
 BOOL CXYPlotModifyColors::OnInitDialog() {
   CDynDlg::OnInitDialog();
-  m_pBefore = new CFocusButton(IDC_COLORS_GRID, true);
+  m_pBefore = new CGridFocusButton(IDC_COLORS_GRID, 1);
   m_pBefore->SubclassDlgItem(IDC_COLORS_BEFORE, this);
-  m_pAfter = new CFocusButton(IDC_COLORS_GRID, false);
+  m_pAfter = new CGridFocusButton(IDC_COLORS_GRID, 0);
   m_pAfter->SubclassDlgItem(IDC_COLORS_AFTER, this);
   m_pGrid = new CGrid(*this);
   m_pAssistant->SetParent(this);
@@ -243,13 +217,13 @@ BOOL CXYPlotModifyColors::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 LRESULT CXYPlotModifyColors::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_GRID_FOCUS_BEFORE:
+    case WM_GRID_FOCUS_BACKWARD:
       if (CWnd* cancel = GetDlgItem(IDCANCEL)) cancel->SetFocus();
       return 0;
-    case WM_GRID_FOCUS_AFTER:
+    case WM_GRID_FOCUS_FORWARD:
       if (CWnd* ok = GetDlgItem(IDOK)) ok->SetFocus();
       return 0;
-    case WM_GRID_FOCUS_GRID:
+    case WM_GRID_FOCUS_INTO:
       if (m_pGrid && m_pGrid->m_hWnd) m_pGrid->SetFocus();
       return 0;
     default: return CDynDlg::WindowProc(message, wParam, lParam);

@@ -13,6 +13,8 @@
 
 namespace CV2004 {
 
+class CGridFocusButton;
+
 inline constexpr UINT WM_APPLY_RANGES_NOW = 1375;
 inline constexpr UINT WM_APPLY_COLORS_NOW = 1377;
 inline constexpr UINT IDC_PLOT_APPLY = 10171;
@@ -46,12 +48,11 @@ class CXYPlotModifyColors : public CDynDlg {
 
  private:
   class CGrid;
-  class CFocusButton;
   std::vector<CXYPlotColorItem> m_items;
   CGridAssist* m_pAssistant;
   CGrid* m_pGrid = nullptr;
-  CFocusButton* m_pBefore = nullptr;
-  CFocusButton* m_pAfter = nullptr;
+  CGridFocusButton* m_pBefore = nullptr;
+  CGridFocusButton* m_pAfter = nullptr;
   BOOL m_bAllowApply;
   int m_nPlotNumber;
 };

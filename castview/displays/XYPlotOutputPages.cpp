@@ -201,6 +201,7 @@ BOOL CXYPlotPrintOptionsPropertyPage::OnInitDialog() {
   CXYPlotOutputPropertyPage::OnInitDialog();
   Log("CXYPlotPrintOptionsPropertyPage::OnInitDialog()");
   SetWindowContextHelpId(4100);
+  SetHelpID(4100);
   CPrintOptions& print = m_pOptions->m_PrintOptionsView;
   AttachGroup(m_sizeMode, kSizeModes, 2);
   AttachGroup(m_units, kUnits, 3);
@@ -422,6 +423,7 @@ void CXYPlotFileOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotFileOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotFileOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4102);
+  SetHelpID(4102);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   m_bInitialized = true;
   return TRUE;
@@ -465,6 +467,7 @@ void CXYPlotClipboardOptionsPropertyPage::BuildTemplate(CBuildDlg& b) {
 BOOL CXYPlotClipboardOptionsPropertyPage::OnInitDialog() {
   Log("CXYPlotClipboardOptionsPropertyPage::OnInitDialog()\n");
   SetWindowContextHelpId(4101);
+  SetHelpID(4101);
   CXYPlotImageOptionsPropertyPage::OnInitDialog();
   const bool show = m_pOptions->m_DisplaySelectClipboardFormatDialog != 0;
   CheckRadioButton(IDC_COPY_USE_SELECTED, IDC_COPY_SHOW_DIALOG, show ? IDC_COPY_SHOW_DIALOG : IDC_COPY_USE_SELECTED);

@@ -7,6 +7,11 @@
 #include "castview/displays/TSPlotSetupDialog.h"
 #include "castview/displays/XYPlotFontDlg.h"
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
+#include "castview/outputs/AlarmSettings.h"
+#include "castview/outputs/RemoteDisplaySettings.h"
+#include "castview/outputs/TextexportSettings.h"
+#include "platform/config/ConfigCTD.h"
 #include "platform/mfc/App.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/utility/EditHelpers.h"
@@ -204,6 +209,7 @@ BOOL CXYPlotSetupPropertyPage::OnInitDialog() {
   OutputDebugString("CXYPlotSetupPropertyPage::OnInitDialog()");
   CDynPropertyPage::OnInitDialog();
   SetWindowContextHelpId(4098);
+  SetHelpID(4098);
   CXYPlotSetupData& s = *m_pSettings;
   auto fill = [this](UINT id, const SComboItem* items, int count, int select) {
     TWUtility::FillCombo(GetDlgItem(static_cast<int>(id)), items, count, select);
@@ -373,17 +379,40 @@ BOOL CXYPlotSetupPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
 // ---------------------------------------------------------------------------
 // The sheet.
 
-CXYPlotSetupPropertySheet::CXYPlotSetupPropertySheet(CWnd* parent, int plotNumber, CXYPlotSetupData* settings,
-                                                     CCTD* configuration, CBuildDlg& firstAxisTemplate,
-                                                     CBuildDlg& otherAxisTemplate)
-    : CPropertySheet("Plot Display Setup", parent),
+struct SPlotSheetReportSources::SDefaults {
+  CProgramSetupData setup;
+  CConfigCTD holder;
+  CTextOutputClientsData textOutputs;
+  SAlarmSettings deckUnitAlarms;
+  CTWL65RemoteDisplaySettings remoteDisplay;
+  SAlarmSettingsPC pcAlarms;
+};
+
+SPlotSheetReportSources::SPlotSheetReportSources() {
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  CClientManager* hub = GetClientManager();
+  CConfigCTD* configHolder = GetConfigCTD();
+  if (!manager || !hub || !configHolder) m_defaults = std::make_shared<SDefaults>();
+  setup = manager ? &manager->GetCurrentSetup() : &m_defaults->setup;
+  holder = configHolder ? configHolder : &m_defaults->holder;
+  textOutputs = hub ? hub->GetTextOutputClientsData() : &m_defaults->textOutputs;
+  deckUnitAlarms = hub ? hub->GetDeckUnitAlarmSettings() : &m_defaults->deckUnitAlarms;
+  remoteDisplay = hub ? hub->GetRemoteDisplaySettings() : &m_defaults->remoteDisplay;
+  pcAlarms = hub ? hub->GetPCAlarmSettings() : &m_defaults->pcAlarms;
+}
+
+CXYPlotSetupPropertySheet::CXYPlotSetupPropertySheet(const SPlotSheetReportSources& sources, CWnd* parent,
+                                                     int plotNumber, CXYPlotSetupData* settings, CCTD* configuration,
+                                                     CBuildDlg& firstAxisTemplate, CBuildDlg& otherAxisTemplate)
+    : CConfigurePropertySheet(*sources.setup, *sources.holder, *sources.textOutputs, *sources.deckUnitAlarms,
+                              *sources.remoteDisplay, *sources.pcAlarms, "Plot Display Setup", parent, 0, -1,
+                              kPlotSetupSheet),
       m_nCurrentPageKind(settings->m_nLastSetupPage),
       m_nPlotNumber(plotNumber),
       m_pSettings(settings),
       m_pCTD(configuration),
       m_firstAxisTemplate(firstAxisTemplate),
       m_otherAxisTemplate(otherAxisTemplate) {
-  // The sheet's own row replaces the standard buttons.
   m_psh.dwFlags |= PSH_NOAPPLYNOW;
 }
 
@@ -404,43 +433,9 @@ CXYPlotAxisPropertyPage* CXYPlotSetupPropertySheet::GetAxisPage(int index) const
   return index >= 0 && index < kMaxPlotAxes ? m_axisPages[index].get() : nullptr;
 }
 
-void CXYPlotSetupPropertySheet::BuildButtonRow() {
-  // The row spans the pages' width where the standard buttons were.
-  CWnd* standardOk = GetDlgItem(IDOK);
-  CWnd* standardCancel = GetDlgItem(IDCANCEL);
-  CTabCtrl* tab = GetTabControl();
-  if (!standardOk || !tab) return;
-  CRect button, area;
-  standardOk->GetWindowRect(&button);
-  ScreenToClient(&button);
-  tab->GetWindowRect(&area);
-  ScreenToClient(&area);
-  constexpr int kCount = 4, kGap = 6;
-  const int width = (area.Width() - kGap * (kCount - 1)) / kCount;
-  const struct {
-    UINT id;
-    const char* text;
-    DWORD style;
-  } buttons[kCount] = {{IDC_SHEET_REPORT, "Report", BS_PUSHBUTTON},
-                       {IDC_SHEET_HELP, "Help", BS_PUSHBUTTON},
-                       {IDC_SHEET_OK, "OK", BS_DEFPUSHBUTTON},
-                       {IDC_SHEET_CANCEL, "Cancel", BS_PUSHBUTTON}};
-  for (int i = 0; i < kCount; ++i) {
-    const int x = area.left + i * (width + kGap);
-    // Report stays hidden on this sheet: it reports a program setup, which a plot has not.
-    const DWORD visible = buttons[i].id == IDC_SHEET_REPORT ? 0 : WS_VISIBLE;
-    m_buttons[i].Create(buttons[i].text, WS_CHILD | WS_TABSTOP | visible | buttons[i].style,
-                        CRect(x, button.top, x + width, button.bottom), this, buttons[i].id);
-    m_buttons[i].SetFont(GetFont());
-  }
-  standardOk->ShowWindow(SW_HIDE);
-  if (standardCancel) standardCancel->ShowWindow(SW_HIDE);
-}
-
 BOOL CXYPlotSetupPropertySheet::OnInitDialog() {
   OutputDebugString("CXYPlotSetupPropertySheet::OnInitDialog()");
-  CPropertySheet::OnInitDialog();
-  BuildButtonRow();
+  CConfigurePropertySheet::OnInitDialog();
   m_nAxes = std::clamp<int>(m_pSettings->m_nNumberOfAxes, 2, kMaxPlotAxes);
   m_nPlotType = m_pSettings->m_PlotType;
   for (int i = 0; i < kMaxPlotAxes; ++i) {
@@ -542,18 +537,20 @@ void CXYPlotSetupPropertySheet::OnButtonOK() {
   if (m_pSettings->CheckAxisTicks(this)) EndDialog(IDOK);
 }
 
+int CXYPlotSetupPropertySheet::SaveAllPages(int) {
+  if (m_pSetupPage) m_pSetupPage->ReadPage();
+  for (CXYPlotOutputPropertyPage* page : {m_pPrintPage, m_pFilePage, m_pClipboardPage})
+    if (page) page->ValidatePage();
+  for (int i = 0; i < m_nAxes; ++i) m_axisPages[i]->SaveAndValidate(false);
+  return 1;
+}
+
 BOOL CXYPlotSetupPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
-  switch (LOWORD(wParam)) {
-    case IDOK:
-    case IDC_SHEET_OK: OnButtonOK(); return TRUE;
-    case IDC_SHEET_ENTER: OnDefaultButtonPressed(); return TRUE;
-    case IDC_SHEET_CANCEL: EndDialog(IDCANCEL); return TRUE;
-    case IDC_SHEET_HELP:
-      if (CWinApp* app = AfxGetApp())
-        if (CPropertyPage* page = GetActivePage()) app->WinHelp(page->GetWindowContextHelpId(), 1);  // HELP_CONTEXT
-      return TRUE;
-    default: return CPropertySheet::OnCommand(wParam, lParam);
+  if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDC_CONFIGURE_OK) {
+    OnButtonOK();
+    return TRUE;
   }
+  return CConfigurePropertySheet::OnCommand(wParam, lParam);
 }
 
 LRESULT CXYPlotSetupPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -562,12 +559,7 @@ LRESULT CXYPlotSetupPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARA
     return 0;
   }
   if (message == WM_SETUP_SHEET_QUERY) return 1;
-  // Return in a field comes as the standard OK; it becomes the sheet's own Enter command.
-  if (message == WM_COMMAND && LOWORD(wParam) == IDOK && lParam == 0) {
-    PostMessage(WM_COMMAND, IDC_SHEET_ENTER, 0);
-    return 0;
-  }
-  return CPropertySheet::WindowProc(message, wParam, lParam);
+  return CConfigurePropertySheet::WindowProc(message, wParam, lParam);
 }
 
 // ---------------------------------------------------------------------------
@@ -584,7 +576,9 @@ int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL n
   CXYPlotFileOptionsPropertyPage::BuildTemplate(file);
   CXYPlotClipboardOptionsPropertyPage::BuildTemplate(clipboard);
   CBuildDlg::AdjustPlacementForPropertySheet({&firstAxis, &otherAxis, &setup, &print, &file, &clipboard});
-  CXYPlotSetupPropertySheet sheet(AfxGetMainWnd(), plotNumber, settings, configuration, firstAxis, otherAxis);
+  const SPlotSheetReportSources sources;
+  CXYPlotSetupPropertySheet sheet(sources, AfxGetMainWnd(), plotNumber, settings, configuration, firstAxis,
+                                  otherAxis);
   CXYPlotSetupPropertyPage setupPage(setup, &sheet, configuration, settings, plotNumber);
   CXYPlotPrintOptionsPropertyPage printPage(print, settings);
   CXYPlotFileOptionsPropertyPage filePage(file, settings);
@@ -611,30 +605,6 @@ int RunXYPlotModifyRangesDialog(CXYPlotSetupData* settings, int plotNumber, CWnd
 
 int RunXYPlotModifyColorsDialog(CXYPlotSetupData* settings, int plotNumber, BOOL allowApply, CWnd* parent) {
   return CXYPlotModifyColors::DisplayDialog(settings, plotNumber, allowApply, parent);
-}
-
-bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (RunXYPlotSetupDialog(configuration, &copy, FALSE, plotNumber, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
-}
-
-bool EditXYPlotColors(CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (CXYPlotModifyColors::DisplayDialog(&copy, plotNumber, FALSE, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
-}
-
-bool EditXYPlotRanges(CXYPlotSetupData& settings, int plotNumber, CWnd* parent) {
-  CXYPlotSetupData copy(settings);
-  if (CXYPlotModifyDimensions::DisplayDialog(&copy, plotNumber, parent) != 1 || !settings.IsNotEqual(copy))
-    return false;
-  settings.CopyIfDifferent(copy);
-  return true;
 }
 
 }  // namespace CV2004

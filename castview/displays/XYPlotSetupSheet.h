@@ -4,16 +4,16 @@
 // the plot type or the number of axes; OK checks every page in turn and
 // the axis ticks before it closes.
 //
-// The entries for a plot window: RunXYPlotSetupDialog edits the settings
-// it is given (a caller keeps its own copy, as a cancelled sheet leaves what
-// the pages stored while switching); EditXYPlotSetup, EditXYPlotColors and
-// EditXYPlotRanges work on a copy and copy it back only after OK.
+// RunXYPlotSetupDialog edits the settings it is given: a caller keeps its
+// own copy, as a cancelled sheet leaves what the pages stored while
+// switching.
 #include <memory>
 
 #include "castview/displays/XYPlotAxisPage.h"
 #include "castview/displays/XYPlotDialogs.h"
 #include "castview/displays/XYPlotModifyDialogs.h"
 #include "castview/displays/XYPlotOutputPages.h"
+#include "castview/outputs/ConfigurePropertySheet.h"
 
 class CCTD;
 
@@ -21,12 +21,6 @@ namespace CV2004 {
 
 inline constexpr UINT WM_ARRANGE_SETUP_PAGES = 1332;
 inline constexpr UINT WM_SETUP_SHEET_QUERY = 1333;
-// The sheet's own button row.
-inline constexpr UINT IDC_SHEET_REPORT = 13004;
-inline constexpr UINT IDC_SHEET_HELP = 13005;
-inline constexpr UINT IDC_SHEET_OK = 13006;
-inline constexpr UINT IDC_SHEET_CANCEL = 13007;
-inline constexpr UINT IDC_SHEET_ENTER = 13217;
 
 class CXYPlotSetupPropertySheet;
 
@@ -62,10 +56,27 @@ class CXYPlotSetupPropertyPage : public CDynPropertyPage {
   UINT m_nErrorControl = 0;
 };
 
-class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPageSink {
+// What the configuration sheets' base reports on; the plot sheet shows no
+// report, so these are the program's current settings or, without them, defaults.
+struct SPlotSheetReportSources {
+  SPlotSheetReportSources();
+  CProgramSetupData* setup;
+  CConfigCTD* holder;
+  CTextOutputClientsData* textOutputs;
+  SAlarmSettings* deckUnitAlarms;
+  CTWL65RemoteDisplaySettings* remoteDisplay;
+  SAlarmSettingsPC* pcAlarms;
+
+ private:
+  struct SDefaults;
+  std::shared_ptr<SDefaults> m_defaults;
+};
+
+class CXYPlotSetupPropertySheet : public CConfigurePropertySheet, public CXYPlotSetupPageSink {
  public:
-  CXYPlotSetupPropertySheet(CWnd* parent, int plotNumber, CXYPlotSetupData* settings, CCTD* configuration,
-                            CBuildDlg& firstAxisTemplate, CBuildDlg& otherAxisTemplate);
+  CXYPlotSetupPropertySheet(const SPlotSheetReportSources& sources, CWnd* parent, int plotNumber,
+                            CXYPlotSetupData* settings, CCTD* configuration, CBuildDlg& firstAxisTemplate,
+                            CBuildDlg& otherAxisTemplate);
   ~CXYPlotSetupPropertySheet() override;
 
   void SetOtherPages(CXYPlotSetupPropertyPage* setup, CXYPlotOutputPropertyPage* print,
@@ -75,15 +86,16 @@ class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPage
   CXYPlotAxisPropertyPage* GetAxisPage(int index) const;
 
   BOOL OnInitDialog() override;
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // Stores what every page shows, unchecked; 1.
+  int SaveAllPages(int argument) override;
+  void OnDefaultButtonPressed() override { OnButtonOK(); }
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   void OnButtonOK();
-  void OnDefaultButtonPressed() { OnButtonOK(); }
 
  private:
-  void BuildButtonRow();
   void ArrangePages(int axes, int plotType);
   void FocusControl(CPropertyPage* page, UINT id);
 
@@ -101,13 +113,9 @@ class CXYPlotSetupPropertySheet : public CPropertySheet, public CXYPlotSetupPage
   CXYPlotOutputPropertyPage* m_pPrintPage = nullptr;
   CXYPlotOutputPropertyPage* m_pFilePage = nullptr;
   CXYPlotOutputPropertyPage* m_pClipboardPage = nullptr;
-  CButton m_buttons[4];
 };
 
-// The sheet, the colour dialog (without Apply) and the range dialog on a
-// copy of `settings`: true when OK changed them (they then hold the change).
-bool EditXYPlotSetup(CCTD* configuration, CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
-bool EditXYPlotColors(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
-bool EditXYPlotRanges(CXYPlotSetupData& settings, int plotNumber, CWnd* parent);
+// RunXYPlotSetupDialog, RunXYPlotModifyRangesDialog and RunXYPlotModifyColorsDialog
+// (XYPlotDialogs.h) are the plot window's entries to the sheet and the two dialogs.
 
 }  // namespace CV2004

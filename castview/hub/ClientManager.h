@@ -11,6 +11,7 @@
 // scan lock is the same lock) guards the window list, the client table and
 // every walk over them; the modal count has a lock of its own.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "castview/hub/DisplayWindow.h"
@@ -95,6 +96,9 @@ class CClientManagerHost {
   // The status window at the top of the hub's area, or null.
   virtual CWnd* GetHubStatusWindow() { return nullptr; }
   virtual bool IsDataProviderStopped() { return true; }
+  virtual bool IsDataProviderPaused() { return false; }
+  // The raw data file of the cast, as the plots name it in their titles.
+  virtual std::string GetPlotDataFileName() { return std::string(); }
   virtual void BringModelessDialogsToTop() {}
   // The mark and bottle-fire dialogs of the data provider while they exist.
   virtual HWND GetMarkDialog() { return nullptr; }

@@ -157,7 +157,8 @@ void BuildTcpIpPortsTabTemplate(CBuildDlg& b) {
   b.SetControl(IDC_PORTS_NOTICE, WC_STATIC, kNote, "", width, 30);
   b.SetX(x, IDC_PORTS_NOTICE);
   b.SetY(6, IDC_PORTS_NOTICE);
-  const int labelWidth = b.FindMaxExtent({"Receive commands (default 49167)", "Send converted data (default 49161)"}) + 40;
+  // The labels line their defaults up at tab stops: room for three of them.
+  const int labelWidth = b.FindExtent("Send converted data (default 49161)") + 80;
   const int editWidth = b.FindExtent("000000") + 4;
   constexpr DWORD kNumber = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
   int y = 6 + 30 + 4;

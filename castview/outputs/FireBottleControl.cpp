@@ -432,6 +432,12 @@ void CFireBottleControlImp::ClosePendingRecord(bool forced) {
   WriteToLog(TWBottleLog::FormatRecordEnd(m_nPendingFirstScan + count), "Failed to write to the bottle log file.");
 }
 
+int CFireBottleControlImp::OnProcessedData(CProcessedData* data) {
+  CountScanForPendingRecord();
+  delete data;
+  return 1;
+}
+
 void CFireBottleControlImp::CountScanForPendingRecord() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   if (!m_bRecordPending) return;

@@ -54,6 +54,8 @@ class CFireBottleLink {
   virtual std::string GetCastDataFilePath() = 0;
   // Posts a command to the main window (the dialog opens through it).
   virtual void PostCommandToMainFrame(UINT /*id*/) {}
+  // The window the remote bottle-fire server reports to (message 1364).
+  virtual HWND GetDataProviderWindow() { return nullptr; }
 };
 
 // What the mode's dialog shows; the control fills it, the dialog moves it
@@ -125,6 +127,10 @@ class CFireBottleControlImp : public CFireBottleControl {
   HWND GetDialog() override;
   void OnArchivingStarted() override {}
   void ParseMessageFromQueue(const char* frame) override;
+  // The manual and remote modes: the control only starts its thread.
+  LONG FinalConstruct(CFireBottleLink* link) override { return FinalConstructBase(link); }
+  // The modes that fire by hand only count the scan for the pending record.
+  int OnProcessedData(CProcessedData* data) override;
 
   // For the dialogs and tests.
   SFireBottleDialogFields GetDialogFields();

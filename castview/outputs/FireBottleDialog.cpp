@@ -5,6 +5,7 @@
 
 #include "castview/outputs/FireBottleAutoFire.h"
 #include "castview/outputs/FireBottleModes.h"
+#include "castview/outputs/FireBottleRemote.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Resources.h"
@@ -149,6 +150,8 @@ BEGIN_MESSAGE_MAP(CFireBottleDialog, CTabToDialog)
   ON_MESSAGE(WM_BOTTLE_FIRED_IN_ARCHIVE_PLAYBACK, &CFireBottleDialog::OnBottleFiredInArchivePlayback)
   ON_BN_CLICKED(IDC_FIRE_BUTTON, &CFireBottleDialog::OnFireButtonClicked)
   ON_EN_CHANGE(IDC_NEXT_BOTTLE, &CFireBottleDialog::OnNextBottleChanged)
+  ON_MESSAGE(WM_BOTTLE_FIRE_CONNECTION, &CFireBottleDialog::OnConnectionMessage)
+  ON_BN_CLICKED(IDC_DISCONNECT, &CFireBottleDialog::OnDisconnectClicked)
 END_MESSAGE_MAP()
 
 CFireBottleDialog::CFireBottleDialog(UINT templateId, CFireBottleControlImp* control)
@@ -392,6 +395,18 @@ void CFireBottleDialogRemoteFire::InitMode() {
   m_nextEdit.ShowWindow(SW_HIDE);
   m_spin.ShowWindow(SW_HIDE);
   m_fireButton.ShowWindow(SW_HIDE);
+  OnConnectionChanged();
+}
+
+void CFireBottleDialogRemoteFire::OnConnectionChanged() {
+  bool connected = false;
+  SetDlgItemText(IDC_NEXT_LABEL, CFireBottleControlRemoteFire::ConnectionText(&connected).c_str());
+  if (CWnd* button = GetDlgItem(IDC_DISCONNECT)) button->EnableWindow(connected);
+}
+
+void CFireBottleDialogRemoteFire::OnDisconnect() {
+  CWaitCursor wait;
+  if (auto* remote = dynamic_cast<CFireBottleControlRemoteFire*>(m_pControl)) remote->RestartServer();
 }
 
 }  // namespace CV2004

@@ -58,6 +58,13 @@ class CFireBottleDialog : public CTabToDialog {
   LRESULT OnUpdateBottleFireDialog(WPARAM, LPARAM);
   LRESULT OnBottleFiredInArchivePlayback(WPARAM, LPARAM);
   void OnFireButtonClicked() { OnFireButton(); }
+  LRESULT OnConnectionMessage(WPARAM, LPARAM) {
+    OnConnectionChanged();
+    return 1;
+  }
+  void OnDisconnectClicked() { OnDisconnect(); }
+  virtual void OnConnectionChanged() {}
+  virtual void OnDisconnect() {}
   void OnNextBottleChanged() { OnNextBottleEdited(); }
   DECLARE_MESSAGE_MAP()
 
@@ -153,6 +160,8 @@ class CFireBottleDialogRemoteFire : public CFireBottleDialog {
  protected:
   const char* Caption() const override { return "Remote Fire Bottle Fire"; }
   void InitMode() override;
+  void OnConnectionChanged() override;
+  void OnDisconnect() override;
 };
 
 // The mode's dialog for a control (its class and template by the mode).

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "castview/hub/queue/ProcessedData.h"
 #include "castview/outputs/FireBottleAutoFire.h"
 
 namespace CV2004 {
@@ -48,12 +47,6 @@ void CFireBottleControlSequential::FireBottle() {
 BOOL CFireBottleControlSequential::CanFireBottle() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   return static_cast<int>(m_nBottlesFired) < m_nNumberOfBottles;
-}
-
-int CFireBottleControlSequential::OnProcessedData(CProcessedData* data) {
-  CountScanForPendingRecord();
-  delete data;
-  return 1;
 }
 
 void CFireBottleControlSequential::OnBottleFireMessageParsed(int, int) {
@@ -114,12 +107,6 @@ bool CFireBottleControlUserInput::FireTypedBottle(int bottle) {
   return true;
 }
 
-int CFireBottleControlUserInput::OnProcessedData(CProcessedData* data) {
-  CountScanForPendingRecord();
-  delete data;
-  return 1;
-}
-
 void CFireBottleControlUserInput::OnBottleFireMessageParsed(int bottle, int, int) {
   if (bottle <= 0 || bottle > m_nNumberOfBottles || bottle > kMaxWaterBottles) return;
   PlayConfirmationTone();
@@ -173,12 +160,6 @@ void CFireBottleControlTableDriven::FireBottle() {
 BOOL CFireBottleControlTableDriven::CanFireBottle() {
   std::lock_guard<std::recursive_mutex> hold(m_lock);
   return static_cast<int>(m_nBottlesFired) < m_nNumberOfBottles;
-}
-
-int CFireBottleControlTableDriven::OnProcessedData(CProcessedData* data) {
-  CountScanForPendingRecord();
-  delete data;
-  return 1;
 }
 
 void CFireBottleControlTableDriven::OnBottleFireMessageParsed(int bottle, int, int) {

@@ -16,12 +16,10 @@ std::unique_ptr<CFireBottleControl> MakeFireBottleControl(const SWaterSamplerDat
 class CFireBottleControlSequential : public CFireBottleControlImp {
  public:
   explicit CFireBottleControlSequential(const SWaterSamplerData& settings) : CFireBottleControlImp(settings) {}
-  LONG FinalConstruct(CFireBottleLink* link) override { return FinalConstructBase(link); }
   int ResetSequence() override;
   BOOL IsFireBottleCommandEnabled() override;
   void FireBottle() override;
   BOOL CanFireBottle() override;
-  int OnProcessedData(CProcessedData* data) override;
   void OnBottleFireMessageParsed(int scan, int time) override;
   void OnBottleFireMessageParsed(int bottle, int scan, int time) override;
 
@@ -32,12 +30,10 @@ class CFireBottleControlSequential : public CFireBottleControlImp {
 class CFireBottleControlUserInput : public CFireBottleControlImp {
  public:
   explicit CFireBottleControlUserInput(const SWaterSamplerData& settings) : CFireBottleControlImp(settings) {}
-  LONG FinalConstruct(CFireBottleLink* link) override { return FinalConstructBase(link); }
   int ResetSequence() override;
   BOOL IsFireBottleCommandEnabled() override;
   void FireBottle() override;
   BOOL CanFireBottle() override { return TRUE; }
-  int OnProcessedData(CProcessedData* data) override;
   void OnBottleFireMessageParsed(int, int) override {}
   void OnBottleFireMessageParsed(int bottle, int scan, int time) override;
   // The dialog's Fire button: the typed bottle, when it is one of the sampler's.
@@ -54,12 +50,10 @@ class CFireBottleControlUserInput : public CFireBottleControlImp {
 class CFireBottleControlTableDriven : public CFireBottleControlImp {
  public:
   explicit CFireBottleControlTableDriven(const SWaterSamplerData& settings) : CFireBottleControlImp(settings) {}
-  LONG FinalConstruct(CFireBottleLink* link) override { return FinalConstructBase(link); }
   int ResetSequence() override;
   BOOL IsFireBottleCommandEnabled() override;
   void FireBottle() override;
   BOOL CanFireBottle() override;
-  int OnProcessedData(CProcessedData* data) override;
   void OnBottleFireMessageParsed(int, int) override {}
   void OnBottleFireMessageParsed(int bottle, int scan, int time) override;
 

@@ -37,11 +37,12 @@ void BuildInstrumentConfigurationTabTemplate(CBuildDlg& b) {
   b.PosRight(IDC_CREATE_CON_FILE, IDC_OPEN_CON_FILE, 8);
   b.SetControl(IDC_MODIFY_CON_FILE, WC_BUTTON, button, "Modify", 48, 12);
   b.PosRight(IDC_MODIFY_CON_FILE, IDC_CREATE_CON_FILE, 8);
-  b.SetControl(IDC_GRID_FOCUS_BEFORE, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 0, 0);
+  // The focus buttons are too small to see; they only catch the focus.
+  b.SetControl(IDC_GRID_FOCUS_BEFORE, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 1, 1);
   b.PosBelow(IDC_GRID_FOCUS_BEFORE, IDC_OPEN_CON_FILE, 2);
   b.SetControl(IDC_CONFIG_GRID, WC_STATIC, WS_VISIBLE | SS_BLACKFRAME, "", 327, 235);
   b.PosBelow(IDC_CONFIG_GRID, IDC_GRID_FOCUS_BEFORE, 2);
-  b.SetControl(IDC_GRID_FOCUS_AFTER, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 0, 0);
+  b.SetControl(IDC_GRID_FOCUS_AFTER, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 1, 1);
   b.PosBelow(IDC_GRID_FOCUS_AFTER, IDC_CONFIG_GRID, 2);
   b.SetMargins(8, 6);
 }

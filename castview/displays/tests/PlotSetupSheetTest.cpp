@@ -16,6 +16,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/mfc/App.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace CV2004 {
@@ -75,8 +76,8 @@ TEST_F(PlotSetupSheet, ATSPlotForcesTwoAxesNamedTemperatureAndSalinity) {
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Plot Setup", "Y-Axis", "X-Axis 1", "X-Axis 2", "X-Axis 3",
                                                       "Print Options", "Save Options", "Copy Options"}));
-    EXPECT_FALSE(D::IsVisible(sheet, IDC_SHEET_REPORT));
-    EXPECT_TRUE(D::IsVisible(sheet, IDC_SHEET_OK));
+    EXPECT_FALSE(D::IsVisible(sheet, IDC_CONFIGURE_REPORT));
+    EXPECT_TRUE(D::IsVisible(sheet, IDC_CONFIGURE_OK));
     EXPECT_FALSE(D::IsEnabled(sheet, 1106));
     ASSERT_TRUE(driver.SelectCombo(sheet, 1000, "TS Plot"));
     D::PumpPending();
@@ -89,7 +90,11 @@ TEST_F(PlotSetupSheet, ATSPlotForcesTwoAxesNamedTemperatureAndSalinity) {
     }
     EXPECT_FALSE(D::IsEnabled(sheet, 1001));
     EXPECT_TRUE(D::IsEnabled(sheet, 1106));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    ASSERT_TRUE(driver.SelectTab(sheet, 2));
+    HWND salinity = ActivePage(sheet);
+    for (int id : {1039, 1041, 1042, 1046, 1110}) EXPECT_FALSE(D::IsEnabled(salinity, id)) << id;
+    EXPECT_EQ(D::Text(salinity, 1026), s.m_Axes[1].GetCalc()->FullName());
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
   EXPECT_EQ(s.m_nNumberOfAxes, 2);
@@ -111,7 +116,7 @@ TEST_F(PlotSetupSheet, FiveToThreeAxesRemovesTwoPagesAndOkClearsTheirVariables) 
     D::PumpPending();
     EXPECT_EQ(Tabs(sheet), (std::vector<std::string>{"Plot Setup", "Y-Axis", "X-Axis 1", "X-Axis 2", "Print Options",
                                                       "Save Options", "Copy Options"}));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   EXPECT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nNumberOfAxes, 3);
@@ -123,26 +128,92 @@ TEST_F(PlotSetupSheet, FiveToThreeAxesRemovesTwoPagesAndOkClearsTheirVariables) 
   EXPECT_TRUE(driver.Boxes().empty());
 }
 
+TEST_F(PlotSetupSheet, ReturnInAFieldIsTheSheetsOk) {
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    EXPECT_TRUE(driver.SetText(sheet, 1002, "Station 12"));
+    ::SetFocus(D::Control(sheet, 1002));
+    EXPECT_TRUE(driver.PressKey(VK_RETURN));
+    D::PumpPending();
+  });
+  EXPECT_EQ(Run(s), 1);
+  EXPECT_STREQ(s.m_szTitle, "Station 12");
+}
+
+TEST_F(PlotSetupSheet, HelpAsksForTheActivePagesContext) {
+  CWinApp app;
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    for (int tab : {0, 1, 3, 4, 5}) {
+      ASSERT_TRUE(driver.SelectTab(sheet, tab));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_HELP));
+    }
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
+  });
+  EXPECT_EQ(Run(s), 0);
+  std::vector<DWORD_PTR> contexts;
+  for (const auto& request : tw::mfc::HelpRequests()) contexts.push_back(request.data);
+  EXPECT_EQ(contexts, (std::vector<DWORD_PTR>{4098, 4099, 4100, 4102, 4101}));
+}
+
+TEST_F(PlotSetupSheet, FontAndColoursFromTheSetupPage) {
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  s.m_GridColor = RGB(9, 9, 9);
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    driver.OnDialog("Plot Display 1 - Font", [&](HWND font) {
+      EXPECT_EQ(D::Items(font, 1101).at(static_cast<std::size_t>(D::Selection(font, 1101))), "Arial");
+      EXPECT_EQ(D::Selection(font, 1103), 0) << "Small";
+      EXPECT_TRUE(driver.SelectCombo(font, 1103, "Medium"));
+      EXPECT_TRUE(driver.Click(font, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1116));
+    // The colour list follows the page as it is now: grid lines "None" leaves out their colour.
+    EXPECT_TRUE(driver.SelectCombo(sheet, 1008, "None"));
+    EXPECT_FALSE(D::IsEnabled(sheet, 1009));
+    driver.AnswerColorDialog(RGB(1, 2, 3));
+    driver.OnDialog("Plot Display 1 - Colors", [&](HWND colors) {
+      auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandle(D::Control(colors, 10038)));
+      ASSERT_NE(grid, nullptr);
+      EXPECT_STREQ(grid->QuickGetText(-1, 3), "Y-Axis labels");
+      grid->ClickCell(0, 2);  // Title
+      EXPECT_TRUE(driver.Click(colors, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, 1054));  // monochrome: no colours to choose
+    EXPECT_FALSE(D::IsEnabled(sheet, 1117));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
+  });
+  ASSERT_EQ(Run(s), 1);
+  EXPECT_EQ(s.m_FontSize, 1);
+  EXPECT_EQ(s.m_TitleColor, static_cast<int32_t>(RGB(1, 2, 3)));
+  EXPECT_EQ(s.m_GridColor, static_cast<int32_t>(RGB(9, 9, 9)));
+  EXPECT_EQ(s.m_GridLinePlacement, 3);
+  EXPECT_EQ(s.m_MonochromePlot, 1);
+}
+
 TEST_F(PlotSetupSheet, ReopensOnThePageThatWasActiveAtOk) {
   CXYPlotSetupData s;
   Fill(s, 2);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 0) << "a new plot opens on the setup page";
     ASSERT_TRUE(driver.SelectTab(sheet, 5));  // Copy Options
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nLastSetupPage, kPageKindClipboard);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(ActiveTab(sheet), "Copy Options");
     ASSERT_TRUE(driver.SelectTab(sheet, 2));  // the X axis
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_nLastSetupPage, kPageKindFirstAxis + 1);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     EXPECT_EQ(ActiveTab(sheet), "X-Axis 1");
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
 }
@@ -176,10 +247,10 @@ TEST_F(PlotSetupSheet, AxisPageCodesKeepTheSheetOpenOnTheFailingField) {
         EXPECT_FALSE(D::IsEnabled(page, 1039)) << "no reversed logarithmic axis";
       }
       ASSERT_TRUE(driver.SelectTab(sheet, 0));
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
       if (!c.message) return;
       EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 1) << "the axis page is shown again";
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
     });
     EXPECT_EQ(Run(s), c.message ? 0 : 1);
   }
@@ -192,10 +263,10 @@ TEST_F(PlotSetupSheet, AnAxisWithoutVariableIsRefused) {
   s.m_Axes[1].SetCalc(nullptr);
   driver.AnswerBox("Castview", "Please select a variable.", IDOK);
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(ActiveTab(sheet), "X-Axis 1");
     EXPECT_EQ(::GetFocus(), D::Control(ActivePage(sheet), 1027)) << "on Select Variable...";
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(Run(s), 0);
 }
@@ -211,7 +282,7 @@ TEST_F(PlotSetupSheet, AutoPagePercentFrom30To100) {
       EXPECT_TRUE(driver.SetText(ActivePage(sheet), 1110, refused));
       EXPECT_FALSE(LeavePage(sheet)) << "the page is not left";
       EXPECT_EQ(SheetOf(sheet)->GetActiveIndex(), 1);
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_CANCEL));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
     });
     EXPECT_EQ(Run(s), 0);
     EXPECT_EQ(s.m_AutoPagePercent, 100);
@@ -225,7 +296,7 @@ TEST_F(PlotSetupSheet, AutoPagePercentFrom30To100) {
       ASSERT_TRUE(driver.SelectTab(sheet, 2));
       EXPECT_TRUE(driver.SetText(ActivePage(sheet), 1110, accepted));
       EXPECT_TRUE(driver.SelectTab(sheet, 0));
-      EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+      EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     });
     EXPECT_EQ(Run(s), 1);
     EXPECT_EQ(s.m_AutoPagePercent, std::atoi(accepted));
@@ -246,7 +317,7 @@ TEST_F(PlotSetupSheet, OnlyTheOtherAxesHaveALineType) {
     HWND page = ActivePage(sheet);
     EXPECT_EQ(D::Items(page, 1030).size(), 10u);
     EXPECT_TRUE(driver.SelectCombo(page, 1030, "Medium Thick Solid"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_Axes[0].m_nLineType, 6) << "never changed by its page";
@@ -265,10 +336,10 @@ TEST_F(PlotSetupSheet, UpcastFieldsFollowTheirBoxes) {
     EXPECT_TRUE(D::IsEnabled(sheet, 1058));
     EXPECT_TRUE(D::IsEnabled(sheet, 1059));
     EXPECT_TRUE(driver.SetText(sheet, 1059, "2,5"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(::GetFocus(), D::Control(sheet, 1059));
     EXPECT_TRUE(driver.SetText(sheet, 1059, "2.5"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_DisplayDowncastOnly, 1);
@@ -297,7 +368,7 @@ TEST_F(PlotSetupSheet, MetafileUnitsSwitchRewritesTheSizes) {
     EXPECT_TRUE(driver.SelectCombo(page, 20006, "Inches"));
     EXPECT_EQ(D::Text(page, 20008), "1.00");
     EXPECT_EQ(D::Text(page, 20010), "1.00");
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   const CMetafileOptions& meta = s.m_OutputOptions.m_FileOptionsView.m_MetafileView;
@@ -324,11 +395,11 @@ TEST_F(PlotSetupSheet, OptionPagesRefuseSizesThatAreNoNumbers) {
     ASSERT_TRUE(driver.SelectTab(sheet, 5));
     HWND copy = ActivePage(sheet);
     EXPECT_TRUE(driver.SetText(copy, 20252, ""));  // the edit takes digits only
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
     EXPECT_EQ(ActiveTab(sheet), "Copy Options") << "OK stays with the bad field";
     EXPECT_EQ(::GetFocus(), D::Control(copy, 20252));
     EXPECT_TRUE(driver.SetText(copy, 20252, "640"));
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_DOUBLE_EQ(s.m_OutputOptions.m_PrintOptionsView.m_OutputWidth, 12.5);
@@ -352,7 +423,7 @@ TEST_F(PlotSetupSheet, CopyPageShowDialogEnablesEveryGroup) {
     EXPECT_FALSE(D::IsEnabled(page, 20401));
     for (int id : {20150, 20158, 20250, 20256, 20350, 20356}) EXPECT_TRUE(D::IsEnabled(page, id)) << id;
     EXPECT_FALSE(D::IsEnabled(page, 20252)) << "sizes of the plot display: no entered width";
-    EXPECT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   ASSERT_EQ(Run(s), 1);
   EXPECT_EQ(s.m_OutputOptions.m_DisplaySelectClipboardFormatDialog, 1);
@@ -441,9 +512,18 @@ TEST_F(PlotSetupSheet, ColourDialogShowsSevenRowsAndChoosesAColour) {
     EXPECT_EQ(grid->GetCellBackColor(0, row), RGB(1, 2, 3));
     EXPECT_STREQ(grid->QuickGetText(0, row), "") << "the marker goes after the choice";
     EXPECT_FALSE(D::IsVisible(d, IDC_PLOT_APPLY)) << "no Apply when not allowed";
+    // Tab and Shift+Tab leave the grid for OK and Cancel.
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDOK));
+    ::SetFocus(grid->m_hWnd);
+    EXPECT_TRUE(driver.PressKey(VK_TAB, true));
+    D::PumpPending();
+    EXPECT_EQ(::GetFocus(), D::Control(d, IDCANCEL));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotColors(s, 4, &parent));
+  EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 4, FALSE, &parent), 1);
   EXPECT_EQ(s.m_Axes[2].m_nUpcastLineColor, static_cast<int32_t>(RGB(1, 2, 3)));
   EXPECT_EQ(driver.ColorRequests(), std::vector<COLORREF>{RGB(100, 100, 100)});
 }
@@ -473,10 +553,47 @@ TEST_F(PlotSetupSheet, RangeDialogWrapsAndRefusesZeroOnALogAxis) {
     EXPECT_TRUE(driver.SetText(d, 10131, "4"));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  EXPECT_TRUE(EditXYPlotRanges(s, 2, &parent));
+  EXPECT_EQ(RunXYPlotModifyRangesDialog(&s, 2, &parent), 1);
   EXPECT_DOUBLE_EQ(s.m_Axes[1].m_dMinimumValue, 0.5);
   EXPECT_EQ(s.m_Axes[0].m_nMajorDivisions, 4);
   EXPECT_EQ(CXYPlotModifyDimensions::DisplayDialog(nullptr, 2, &parent), 0);
+}
+
+// The parent the Apply buttons tell: it counts what it was sent.
+class CApplyCounter : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_APPLY_COLORS_NOW) ++colors;
+    if (message == WM_APPLY_RANGES_NOW) ++ranges;
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  int colors = 0, ranges = 0;
+};
+
+TEST_F(PlotSetupSheet, ApplyTellsTheParentOnlyWhatPassed) {
+  CApplyCounter window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "Plot", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr));
+  CXYPlotSetupData s;
+  Fill(s, 2);
+  driver.OnDialog("Plot Display 5 - Colors", [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  EXPECT_EQ(RunXYPlotModifyColorsDialog(&s, 5, TRUE, &window), 0);
+  EXPECT_EQ(window.colors, 1);
+  driver.AnswerBox("Castview", "Maximum must be greater than minimum.", IDOK);
+  driver.OnDialog("Modify Ranges - Plot Display 5", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, 10111, "-1"));
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_EQ(window.ranges, 0) << "a refused range is not applied";
+    EXPECT_TRUE(driver.SetText(d, 10111, "50"));
+    EXPECT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_EQ(window.ranges, 1);
+    EXPECT_DOUBLE_EQ(s.m_Axes[0].m_dMaximumValue, 50.0) << "stored before the parent is told";
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  EXPECT_EQ(RunXYPlotModifyRangesDialog(&s, 5, &window), 0);
+  window.DestroyWindow();
 }
 
 }  // namespace

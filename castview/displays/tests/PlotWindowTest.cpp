@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotModifyDialogs.h"
+#include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/displays/XYPlotToolBar.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -228,6 +230,39 @@ TEST_F(PlotWindow, ColoursAndRangesKeepThePointsVariablesAndAxesEraseThem) {
     plot->ApplyFullSettingsChange(edited);
     EXPECT_EQ(held(), 0);
   }
+}
+
+TEST_F(PlotWindow, ModifyAndModifyRangesGoThroughTheirDialogs) {
+  CXYPlot* plot = OpenPlot(ProfileSettings());
+  plot->SetWindowNumber(1);
+  auto held = [&] { return plot->Graphics().DowncastBuffer().GetCountInMemory(); };
+  Feed(plot, Ramp(40));
+  Tick(plot);
+  const int points = held();
+  ASSERT_GT(points, 30);
+
+  // Apply in the range dialog changes the plot while the dialog is open;
+  // the points stay.
+  driver.OnDialog("Modify Ranges - Plot Display 1", [&](HWND d) {
+    ASSERT_TRUE(driver.SetText(d, 10111, "250"));
+    ASSERT_TRUE(driver.Click(d, IDC_PLOT_APPLY));
+    EXPECT_DOUBLE_EQ(plot->Graphics().ViewRanges()[0].m_dMaximum, 250);
+    EXPECT_EQ(plot->GetUndoCount(), 1);
+    ASSERT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  plot->SendMessage(WM_COMMAND, ID_PLOT_MODIFY_RANGES, 0);
+  EXPECT_EQ(held(), points);
+
+  // Two axes instead of three: the points go.
+  driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    ASSERT_TRUE(driver.SelectCombo(sheet, 1001, "2"));
+    D::PumpPending();
+    ASSERT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+  });
+  plot->SendMessage(WM_COMMAND, ID_PLOT_MODIFY, 0);
+  EXPECT_EQ(plot->GetSettings()->m_nNumberOfAxes, 2);
+  EXPECT_EQ(held(), 0);
+  EXPECT_TRUE(plot->IsSettingsChanged());
 }
 
 TEST_F(PlotWindow, MarksAndBottlesBecomeLinesUnlessThePressureIsMissing) {

@@ -31,6 +31,9 @@ int CDataProviderPartitionArchivedPlayback::OnStart() {
   // joined before the next one starts.
   m_pReader->WaitForThread();
   bool started = false;
+  CClientManager* hub = GetClientManager();
+  m_hHubWindow = hub ? hub->GetSafeHwnd() : nullptr;
+  m_hDataProviderWindow = m_pHost->GetDataProviderWindow();
   if (m_pReader->StartReading()) {
     m_nBottlesHandled = 0;
     SetStateBits(kStateStarting);
@@ -94,10 +97,8 @@ void CDataProviderPartitionArchivedPlayback::OnBottleFired(int firedCount, int b
     if (!m_nBottlesHandled.compare_exchange_weak(handled, firedCount)) continue;
     AddToBottleFiringSequence(bottle);
     FormatBottleFiringSequenceText();
-    if (CClientManager* hub = GetClientManager(); hub && hub->GetSafeHwnd())
-      hub->PostMessage(WM_BOTTLE_FIRED, 0, static_cast<LPARAM>(bottle));
-    if (m_pHost)
-      if (HWND provider = m_pHost->GetDataProviderWindow()) ::PostMessage(provider, 1363, 0, 0);
+    if (m_hHubWindow) ::PostMessage(m_hHubWindow, WM_BOTTLE_FIRED, 0, static_cast<LPARAM>(bottle));
+    if (m_hDataProviderWindow) ::PostMessage(m_hDataProviderWindow, 1363, 0, 0);
     return;
   }
 }

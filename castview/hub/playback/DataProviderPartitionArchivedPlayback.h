@@ -7,6 +7,8 @@
 #include <memory>
 #include <thread>
 
+#include "platform/os/Messages.h"
+
 #include "castview/hub/realtime/DataProviderPartition.h"
 
 namespace CV2004 {
@@ -45,6 +47,10 @@ class CDataProviderPartitionArchivedPlayback : public CDataProviderPartition {
 
  private:
   CPlaybackHost* m_pHost;
+  // The windows a fired bottle is posted to, taken at the start on the
+  // user-interface thread (the reports come from other threads).
+  HWND m_hHubWindow = nullptr;
+  HWND m_hDataProviderWindow = nullptr;
   std::unique_ptr<CDataReaderThread> m_pReader;
   std::atomic<int> m_nBottlesHandled{0};
   std::thread m_stopThread;

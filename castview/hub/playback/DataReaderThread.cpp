@@ -136,7 +136,7 @@ int CDataReaderThread::LibraryScanNumber() const {
 }
 
 void CDataReaderThread::PostStatus(UINT id) {
-  if (HWND status = m_pHost->GetStatusWindow()) ::PostMessage(status, 1358, 1, static_cast<LPARAM>(id));
+  if (m_hStatusWindow) ::PostMessage(m_hStatusWindow, 1358, 1, static_cast<LPARAM>(id));
 }
 
 void CDataReaderThread::DeleteHelpers() {
@@ -164,6 +164,10 @@ bool CDataReaderThread::StartReading() {
     m_bPaused = false;
   }
 
+  m_hStatusWindow = m_pHost->GetStatusWindow();
+  m_hDataProviderWindow = m_pHost->GetDataProviderWindow();
+  m_pHub = GetClientManager();
+  m_hHubWindow = m_pHub ? m_pHub->GetSafeHwnd() : nullptr;
   m_pHeader = std::make_unique<CalcCTD::CReadDataFileHeader>();
   CProgramSetupData* setup = CurrentSetup();
   if (!setup) return false;
@@ -282,7 +286,7 @@ bool CDataReaderThread::StartReading() {
     CCalc::m_pSharedCalc->m_nSkippedCharacters = skip * m_nScanBytes;
     CCalc::m_pSharedCalc->m_nSkipBetweenComputations = setup->m_playback.m_nNumberOfScansToSkipBetweenComputations;
   }
-  if (CClientManager* hub = GetClientManager()) {
+  if (CClientManager* hub = m_pHub) {
     hub->InitializeAllCalcObjects(0);
     if (CTextexportSharedFile* output = hub->GetSharedFileOutput()) output->ClearSkipCount();
     if (CTextexportSerialPort* output = hub->GetSerialOutput()) output->ClearSkipCount();
@@ -533,7 +537,7 @@ void CDataReaderThread::GiveUp() {
     m_pOwner->SetState(0);
     // An automatic playback is closed by the partition, which sees every
     // failed preparation.
-    if (CClientManager* hub = GetClientManager(); hub && hub->GetSafeHwnd()) hub->PostMessage(1343, 0, 0);
+    if (m_hHubWindow) ::PostMessage(m_hHubWindow, 1343, 0, 0);
   }
   PostStatus(IDS_PLAYBACK_READ_ERROR);
   m_pHeader.reset();
@@ -614,8 +618,7 @@ DWORD CDataReaderThread::ThreadFunction() {
     }
     WaitWhilePaused();
     if (m_bNormalPacing) {
-      CClientManager* hub = GetClientManager();
-      while (!m_bStop && hub && !hub->AreDisplayQueuesClear()) Sleep(kDisplayPollMs);
+      while (!m_bStop && m_pHub && !m_pHub->AreDisplayQueuesClear()) Sleep(kDisplayPollMs);
     }
     if (m_bStop) break;
     if (m_pBottles) {
@@ -624,8 +627,8 @@ DWORD CDataReaderThread::ThreadFunction() {
       m_pOwner->OnBottleFired(fired, m_pBottles->LastBottlePosition());
     }
     if (m_bStop) break;
-    if (HWND provider = m_pHost->GetDataProviderWindow())
-      ::SendMessage(provider, 1232, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(m_line.data()));
+    if (m_hDataProviderWindow)
+      ::SendMessage(m_hDataProviderWindow, 1232, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(m_line.data()));
     if (m_bStop) break;
     SleepDelay();
     const int sent = ++m_nScansSent;
@@ -645,8 +648,7 @@ DWORD CDataReaderThread::ThreadFunction() {
 void CDataReaderThread::EndOfRun() {
   if (!m_bBeingDestroyed) {
     m_pOwner->SetState(0);
-    CClientManager* hub = GetClientManager();
-    if (hub && hub->GetSafeHwnd()) hub->SendMessage(1343, 0, 0);
+    if (m_hHubWindow) ::SendMessage(m_hHubWindow, 1343, 0, 0);
     if (m_pHost->IsAutomaticPlayback()) m_pHost->EndAutomaticPlayback(m_nFinalStatus == IDS_PLAYBACK_READ_ERROR);
   }
   DeleteHelpers();

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "castview/hub/playback/PlaybackBottleSource.h"
+#include "platform/os/Messages.h"
 #include "platform/utility/ThreadBase.h"
 
 class CCTD;
@@ -27,6 +28,7 @@ class CConvert267plusto264;
 
 namespace CV2004 {
 
+class CClientManager;
 class CDataProviderPartitionArchivedPlayback;
 class CPlaybackHost;
 class CProgramSetupData;
@@ -103,6 +105,13 @@ class CDataReaderThread : public TWUtility::CThreadBase {
   void DeleteHelpers();
   void EndOfRun();
   int LibraryScanNumber() const;
+
+  // Taken on the user-interface thread at the preparation, so that the
+  // reader and the stop thread never look at the program's windows.
+  HWND m_hStatusWindow = nullptr;
+  HWND m_hDataProviderWindow = nullptr;
+  HWND m_hHubWindow = nullptr;
+  CClientManager* m_pHub = nullptr;
 
   std::atomic<uint32_t> m_nDelay{40};
   std::atomic<bool> m_bBeingDestroyed{false};

@@ -22,7 +22,9 @@ constexpr DWORD kPathEdit = WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL | ES_READONL
 constexpr DWORD kNumberEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER;
 constexpr DWORD kEdit = WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL;
 constexpr DWORD kCheck = WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX;
-constexpr int kPathWidth = 310;
+// The paths' width; wider when the configuration's label needs it in the
+// dialog font (its text stays on one line).
+constexpr int kPathWidthAtLeast = 310;
 
 constexpr const char* kConfigurationLabel =
     "Instrument Configuration [.con or .xmlcon] file (use Instrument Configuration tab to make changes)";
@@ -77,6 +79,7 @@ bool ArePathsSynchronized(const std::string& dataPath, const std::string& config
 BOOL BuildPlaybackFileTabTemplate(CBuildDlg& b) {
   b.SetDlg(kPageStyle, "File");
   b.SetMargins(8, 6);
+  const int kPathWidth = std::max(kPathWidthAtLeast, b.FindExtent(kConfigurationLabel) + 4);
   const char* selectText = "Select &Data File";
   const int selectWidth = b.FindExtent(selectText) + 8;
   b.SetControl(IDC_PLAYBACK_DATA_FILE_LABEL, WC_STATIC, kLabel, "Data [.Dat or .Hex] file:", kPathWidth - selectWidth, 10);
@@ -319,7 +322,8 @@ bool CPlaybackArchivedData::StoreAndValidate(bool requireDataFile) {
     MessageBox("Please select a data file (.hex or .dat).", "Castview", MB_OK);
     return false;
   }
-  if (m_pConfigurationTab && !m_pConfigurationTab->SaveAndValidate()) return false;
+  // The tab keeps what it loaded in the copy; the file named there is checked below.
+  if (m_pConfigurationTab) m_pConfigurationTab->SaveAndValidate();
   m_setup.SetConfigurationFilePath(m_configuration.GetConFilePath());
   if (m_setup.m_strConfigurationFilePath.empty() || !tw::os::FileExists(m_setup.m_strConfigurationFilePath)) {
     MessageBox("Please choose an instrument configuration (.con or .xmlcon) file.", "Castview", MB_OK);
@@ -364,13 +368,17 @@ int RunPlaybackArchivedDataDialog(CWnd* parent, CProgramSetupData& setup, CConfi
   CPlaybackArchivedData sheet(parent, setup, configuration);
   sheet.SetPortCheck(std::move(portCheck));
   CBuildDlg fileBuilder(1024, 512);
+  CBuildDlg configurationBuilder(1024, 512);
   BuildPlaybackFileTabTemplate(fileBuilder);
-  // The Instrument Configuration and Header Form tabs join the adjustment
-  // and the sheet here when they exist.
-  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder});
+  BuildInstrumentConfigurationTabTemplate(configurationBuilder);
+  // The Header Form tab joins the adjustment and the sheet here when it exists.
+  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder, &configurationBuilder});
   CPlaybackArchivedDataTabFile filePage(fileBuilder, setup, configuration, sheet);
+  CConfigureInputsTabInstrumentConfiguration configurationPage(configurationBuilder, configuration, sheet);
   sheet.SetFilePage(&filePage);
+  sheet.SetConfigurationTab(&configurationPage);
   sheet.AddPage(&filePage);
+  sheet.AddPage(&configurationPage);
   INT_PTR result = IDCANCEL;
   {
     CHubModalScope modal;

@@ -1,14 +1,15 @@
 #pragma once
 // The Playback Archived Data sheet: the archived file and the instrument
 // configuration of a playback, the playback settings, and Start or keep.
-// Its File page is here; the Instrument Configuration and Header Form tabs
-// join it through the two tab interfaces below (none yet: the sheet then
-// has the File page alone and checks the configuration file itself).
+// Its File page is here, the Instrument Configuration tab is the outputs'
+// (castview/outputs); the Header Form tab joins through IPlaybackHeaderTab
+// when it exists.
 #include <functional>
 #include <string>
 
 #include "platform/builddlg/BuildDlg.h"
 #include "platform/builddlg/DynDlg.h"
+#include "castview/outputs/InstrumentConfigurationTab.h"
 #include "platform/mfc/PropertySheet.h"
 
 class CConfigCTD;
@@ -45,13 +46,6 @@ inline constexpr int kPlaybackDialogClosed = 0;
 inline constexpr int kPlaybackDialogKept = 1;
 inline constexpr int kPlaybackDialogStart = 4;
 
-// The Instrument Configuration tab as the sheet uses it.
-class IPlaybackConfigurationTab {
- public:
-  virtual ~IPlaybackConfigurationTab() = default;
-  virtual bool SaveAndValidate() = 0;
-  virtual void RefreshConfigGrid() = 0;
-};
 // The Header Form tab as the sheet uses it.
 class IPlaybackHeaderTab {
  public:
@@ -91,14 +85,14 @@ class CPlaybackArchivedDataTabFile : public CDynPropertyPage {
   CPlaybackArchivedData& m_sheet;
 };
 
-class CPlaybackArchivedData : public CPropertySheet {
+class CPlaybackArchivedData : public CPropertySheet, public CInstrumentConfigurationTabHost {
  public:
   CPlaybackArchivedData(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration);
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
   void SetFilePage(CPlaybackArchivedDataTabFile* page) { m_pFilePage = page; }
-  void SetConfigurationTab(IPlaybackConfigurationTab* tab) { m_pConfigurationTab = tab; }
+  void SetConfigurationTab(CConfigureInputsTabInstrumentConfiguration* tab) { m_pConfigurationTab = tab; }
   void SetHeaderTab(IPlaybackHeaderTab* tab) { m_pHeaderTab = tab; }
   // The outputs' serial-port check for a start with outputs enabled.
   void SetPortCheck(std::function<bool(CWnd*)> check) { m_portCheck = std::move(check); }
@@ -106,7 +100,7 @@ class CPlaybackArchivedData : public CPropertySheet {
   void SetDataFileName(const std::string& path);
   void OnSynchronizeConFile();
   // The Instrument Configuration tab loaded another file.
-  void OnInstrumentConfigurationChange();
+  void OnInstrumentConfigurationChange() override;
   // Stores and checks the pages' values; an existing data file is asked for
   // when `requireDataFile`.
   virtual bool StoreAndValidate(bool requireDataFile);
@@ -123,7 +117,7 @@ class CPlaybackArchivedData : public CPropertySheet {
   CProgramSetupData& m_setup;
   CConfigCTD& m_configuration;
   CPlaybackArchivedDataTabFile* m_pFilePage = nullptr;
-  IPlaybackConfigurationTab* m_pConfigurationTab = nullptr;
+  CConfigureInputsTabInstrumentConfiguration* m_pConfigurationTab = nullptr;
   IPlaybackHeaderTab* m_pHeaderTab = nullptr;
   std::function<bool(CWnd*)> m_portCheck;
   int m_bEnableOutputs = 0;

@@ -19,6 +19,9 @@
 #include "castview/outputs/FiringSequence.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
+#include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/RemoteDisplaySettings.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/Renderer.h"
@@ -37,9 +40,8 @@ using TWUtility::CDiagnostics;
 // The one scan being handed on: the senders wait until it has been handled.
 SRawScan g_rawScan;
 
-int CancelledInputs(CWnd*, CProgramSetupData&) { return 3; }
 int CancelledOutputs(bool, CWnd*, CProgramSetupData&) { return 0; }
-ConfigureInputsRunner g_runConfigureInputs = &CancelledInputs;
+ConfigureInputsRunner g_runConfigureInputs = &RunConfigureInputsDialog;
 ConfigureOutputsRunner g_runConfigureOutputs = &CancelledOutputs;
 
 CProgramSetupData* CurrentSetup() {
@@ -71,7 +73,7 @@ std::string Format(const char* format, int a, int b) {
 }  // namespace
 
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs) {
-  g_runConfigureInputs = inputs ? inputs : &CancelledInputs;
+  g_runConfigureInputs = inputs ? inputs : &RunConfigureInputsDialog;
   g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
 }
 
@@ -117,6 +119,7 @@ class CProviderStartHost : public CStartDialogHost {
  public:
   explicit CProviderStartHost(CDataProvider& provider) : m_provider(provider) {}
   int DoConfigureInputs(CWnd* parent) override { return m_provider.DoConfigureInputs(parent); }
+  void SetConfigureInputsPage(int page) override { m_provider.SetConfigureInputsPage(page); }
   void DoConfigureOutputs(CWnd* parent) override { m_provider.DoConfigureOutputs(parent, TRUE); }
   bool CheckPortsForStart(CWnd* parent) override {
     return m_provider.CheckSerialPortConflicts(parent, kCheckRealTime) != 0;
@@ -475,6 +478,10 @@ void CDataProvider::OnArchivedStart() {
   }
   if (result == 4) {
     ClearBottleFiringSequence();
+    if (CFireBottleControl* control = m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr) {
+      control->SetPlaybackMode(1);
+      control->ResetSequence();
+    }
     if (hub->ReInitializeTheCalcLibrary() != 0) {
       CDiagnostics::Log("ReInitializeTheCalcLibrary failed in CDataProvider::OnArchivedStart()", CDiagnostics::LOG_ERRORS);
       m_pPlayback->ClearStateBits(kStatePreparing);
@@ -569,17 +576,35 @@ void CDataProvider::OnProgramSetupApplied() {
 int CDataProvider::DoConfigureInputs(CWnd* parent) {
   CProgramSetupManager* manager = GetProgramSetupManager();
   if (!manager) return 0;
+  // The sheet edits copies; they are applied only after OK.
   CProgramSetupData copy = manager->GetCurrentSetup();
-  const int result = g_runConfigureInputs(parent, copy);
+  CConfigCTD holder;
+  if (const CConfigCTD* current = GetConfigCTD()) holder = *current;
+  CClientManager* hub = GetClientManager();
+  SSerialPortConfig serialOutputPort;
+  int remoteDisplayPort = 0;
+  if (hub) {
+    serialOutputPort = hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig;
+    remoteDisplayPort = hub->GetRemoteDisplaySettings()->m_nComPort;
+  }
+  const int firstTab = m_nConfigureInputsPage;
+  m_nConfigureInputsPage = 0;
+  const int result = g_runConfigureInputs(parent, copy, serialOutputPort, remoteDisplayPort, holder, firstTab);
   int accepted = 0;
   if (result == 1) {
+    copy.m_calcData.SetCalcLibraryStaticData();
     manager->ApplyChanges(copy);
     manager->SetModified();
+    if (hub) {
+      hub->SetConfigCTD(&holder);
+      hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig = serialOutputPort;
+      hub->GetRemoteDisplaySettings()->m_nComPort = remoteDisplayPort;
+    }
     OnProgramSetupApplied();
     OnChangeCTD();
     accepted = 1;
   } else if (result == 2) {
-    if (CClientManager* hub = GetClientManager()) hub->ReReadConFile();
+    if (hub) hub->ReReadConFile();
     OnChangeCTD();
     accepted = 1;
   }

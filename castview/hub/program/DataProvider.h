@@ -17,10 +17,12 @@
 
 class CCTD;
 class CConfigCTD;
+class CConfigCTD;
 
 namespace CV2004 {
 
 class CProgramSetupData;
+class SSerialPortConfig;
 class CFireBottleControl;
 
 inline constexpr UINT IDC_DATA_PROVIDER = 59649;
@@ -66,8 +68,9 @@ enum EDataProviderCommand : UINT {
 enum ESerialCheckPurpose { kCheckPlayback = 0, kCheckRealTime = 1, kCheckSaving = 3 };
 
 // The Configure Inputs and Configure Outputs sheets; until the outputs'
-// dialogs exist they end as cancelled. Tests may put their own in.
-using ConfigureInputsRunner = int (*)(CWnd* parent, CProgramSetupData& setup);
+// dialog exists Configure Outputs ends as cancelled. Tests may put their own in.
+using ConfigureInputsRunner = int (*)(CWnd* parent, CProgramSetupData& setup, SSerialPortConfig& serialOutputPort,
+                                      int& remoteDisplayPort, CConfigCTD& holder, int firstTab);
 using ConfigureOutputsRunner = int (*)(bool readOnly, CWnd* parent, CProgramSetupData& setup);
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs);
 
@@ -87,6 +90,8 @@ class CDataProvider : public CWnd {
 
   int OnChangeCTD();
   int DoConfigureInputs(CWnd* parent);
+  // The tab Configure Inputs opens on next (1 Serial Ports, 2 Water Sampler).
+  void SetConfigureInputsPage(int page) { m_nConfigureInputsPage = page; }
   int DoConfigureOutputs(CWnd* parent, BOOL editable);
   int CheckSerialPortConflicts(CWnd* parent, int purpose);
   void OnProgramSetupApplied();
@@ -155,6 +160,7 @@ class CDataProvider : public CWnd {
   std::unique_ptr<CDataProviderPartitionRealTime> m_pRealTime;
   std::unique_ptr<CDataProviderPartitionArchivedPlayback> m_pPlayback;
   int m_bRawOutputOn = 0;
+  int m_nConfigureInputsPage = 0;
   int m_nExpectedScanLength = 0;
   int m_bLengthWarningShown = 0;
   int m_bCleanedUp = 0;

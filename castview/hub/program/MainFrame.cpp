@@ -270,6 +270,8 @@ HWND CMainFrame::GetDataProviderWindow() { return m_pDataProvider ? m_pDataProvi
 CWnd* CMainFrame::GetHubStatusWindow() { return m_pStatusWindow.get(); }
 
 bool CMainFrame::IsDataProviderStopped() { return !m_pDataProvider || m_pDataProvider->IsStopped(); }
+bool CMainFrame::IsDataProviderPaused() { return m_pDataProvider && m_pDataProvider->IsPlaybackPaused(); }
+std::string CMainFrame::GetPlotDataFileName() { return m_pDataProvider ? m_pDataProvider->GetHexFilePath() : std::string(); }
 
 HWND CMainFrame::GetMarkDialog() {
   CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;

@@ -61,6 +61,8 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   LONG WriteControlWindowPositions(TWLXML::COutputNode* node) override;
   CWnd* GetHubStatusWindow() override;
   bool IsDataProviderStopped() override;
+  bool IsDataProviderPaused() override;
+  std::string GetPlotDataFileName() override;
   HWND GetMarkDialog() override;
   HWND GetBottleFireDialog() override;
 

@@ -16,6 +16,7 @@
 #include "castview/hub/realtime/RealTimeTexts.h"
 #include "castview/outputs/FireBottleClient.h"
 #include "castview/outputs/FireBottleDialog.h"
+#include "castview/outputs/FireBottleRemote.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
@@ -159,6 +160,10 @@ std::string CDataProviderPartitionRealTime::GetCastDataFilePath() {
   if (!commandLine.empty()) return commandLine;
   const CProgramSetupData* setup = CurrentSetup();
   return setup ? setup->m_strDataFilePath : std::string();
+}
+
+HWND CDataProviderPartitionRealTime::GetDataProviderWindow() {
+  return m_pHost ? m_pHost->GetDataProviderWindow() : nullptr;
 }
 
 void CDataProviderPartitionRealTime::DeleteFireBottleControl() {
@@ -894,6 +899,7 @@ void CDataProviderPartitionRealTime::Cleanup() {
   m_bCleanedUp = 1;
   m_bClosing = true;
   DeleteFireBottleControl();
+  ShutdownRemoteBottleFireServer();
   PostToMarkDialog(WM_MARK_DIALOG_STATE, 1, 1);
   {
     std::lock_guard<std::recursive_mutex> hold(m_monitorLock);

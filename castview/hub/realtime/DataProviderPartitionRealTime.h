@@ -72,6 +72,7 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   // program setup's.
   std::string GetCastDataFilePath() override;
   void PostCommandToMainFrame(UINT id) override { PostToMainFrame(WM_COMMAND, id, 0); }
+  HWND GetDataProviderWindow() override;
   // The water sampler's firing control (null without a sampler).
   CFireBottleControl* GetFireBottleControl() const { return m_pFireBottleControl.get(); }
   // Builds the firing control anew for the current settings (the input

@@ -142,6 +142,37 @@ TEST_F(HubWindows, AMoveOfTheMainWindowMovesTheDisplaysWithIt) {
   EXPECT_EQ(Places(), after);
 }
 
+TEST_F(HubWindows, ADisplayImportedFromADsaFileOpensWithItsPathAndRestoreAllBringsBackMinimisedOnes) {
+  // A display's settings exported as the display's menu does, then the display closed.
+  const std::string path = (tw::testing::SandboxDir() / "cast.dsa").string();
+  ASSERT_NE(Open(Fixed(RECT{200, 220, 0, 0})), nullptr);
+  const RECT exported = ScreenRect(Windows()[0]);
+  m_driver.AnswerFileDialog(path);
+  Windows()[0]->SendMessage(WM_COMMAND, ID_EXPORT_DISPLAY_SETTINGS, 0);
+  m_hub.EmptyClientsVector();
+  GetProgramSetupManager()->ClearModified();
+  m_driver.AnswerFileDialog(path);
+  Command(ID_IMPORT_DISPLAY_SETTINGS);
+  ASSERT_EQ(Windows().size(), 1u);
+  CDisplayWindowBase* imported = Windows()[0];
+  EXPECT_EQ(Title(imported), "Fixed Display 1");
+  EXPECT_EQ(std::string(imported->GetDisplaySettings()->GetDsaPath()), path);
+  EXPECT_EQ(ScreenRect(imported), exported);
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+  EXPECT_TRUE(IsWindowEnabled(imported->GetSafeHwnd())) << "enabled again after the file dialog";
+
+  OpenFixedDisplays(1);
+  Windows()[0]->ShowWindow(SW_MINIMIZE);
+  Windows()[1]->ShowWindow(SW_MAXIMIZE);
+  GetProgramSetupManager()->ClearModified();
+  Command(ID_RESTORE_ALL);
+  for (CDisplayWindowBase* window : Windows()) EXPECT_FALSE(window->IsIconic() || window->IsZoomed());
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+  GetProgramSetupManager()->ClearModified();
+  Command(ID_RESTORE_ALL);
+  EXPECT_FALSE(GetProgramSetupManager()->IsModified()) << "nothing to restore, nothing changed";
+}
+
 class SelectDisplay : public HubWindows {
  protected:
   void SetUp() override {

@@ -16,6 +16,7 @@
 #include "castview/hub/acqframes/AcqFrame.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/outputs/FireBottleAutoFire.h"
+#include "castview/outputs/FireBottleClient.h"
 #include "castview/outputs/FireBottleModes.h"
 #include "castview/outputs/FiringSequence.h"
 #include "castview/outputs/tests/FireBottleFixture.h"
@@ -275,6 +276,36 @@ TEST_F(FireBottleControlTest, FactoryPicksTheMode) {
     control->Terminate();
   }
   SetAutoFireOnDowncast(false);
+}
+
+TEST_F(FireBottleControlTest, TheClientsVariablesAndWhereItsRecordsGo) {
+  SWaterSamplerData& sampler = GetProgramSetupManager()->GetCurrentSetup().m_waterSampler;
+  sampler.m_nType = kSamplerCarousel;
+  CFireBottleClient client;
+  EXPECT_EQ(client.InitializeCalcs(m_ctd.get()), 1);
+  EXPECT_EQ(client.GetCalcCount(), 3);
+  sampler.m_nFiringSequence = kFireAuto;
+  EXPECT_EQ(client.InitializeCalcs(m_ctd.get()), 1);
+  ASSERT_EQ(client.GetCalcCount(), 4);
+  EXPECT_EQ(client.GetCalc(3)->GetCalcID(), 65);
+  sampler.m_autoFire.m_bUsePressure = 0;
+  EXPECT_EQ(client.InitializeCalcs(m_ctd.get()), 1);
+  ASSERT_EQ(client.GetCalcCount(), 4);
+  EXPECT_EQ(client.GetCalc(3)->GetCalcID(), 17);
+  // The records go to the target named, which owns them.
+  struct STarget : CQueueThreadOwner {
+    void OnProcessedData(CProcessedData* data) override {
+      ++taken;
+      delete data;
+    }
+    int taken = 0;
+  } target;
+  SetFireBottleDataTarget(&target);
+  client.OnProcessedData(new CProcessedData(4));
+  SetFireBottleDataTarget(nullptr);
+  client.OnProcessedData(new CProcessedData(4));
+  EXPECT_EQ(target.taken, 1);
+  sampler = SWaterSamplerData();
 }
 
 // ---- auto-fire

@@ -110,6 +110,30 @@ TEST_F(PlaybackDialog, AChosenDataFileOffersTheXmlconBeforeTheConWhateverTheirCa
   EXPECT_EQ(std::string(GetConfigCTD()->GetConFilePath()), Path("ship.xmlcon"));
 }
 
+TEST_F(PlaybackDialog, AConfigurationOpenedOnItsTabOffersTheDataFileOfItsStem) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "ship");
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "station");
+  std::filesystem::rename(Path("station.hex"), Path("STATION.HEX"));
+  ASSERT_EQ(GetClientManager()->SelectConfigurationFile(Path("ship.xmlcon").c_str()), 0);
+  CurrentSetup().m_playback.SetPlaybackFilePath(Path("ship.hex"));
+  m_driver.AnswerBox("Synchronize File Names", "Do you want to change your data file to (" + Path("STATION.HEX") + ")?",
+                     IDYES);
+  m_driver.OnDialog("Playback Archived Data", [&](HWND sheet) {
+    EXPECT_TRUE(m_driver.SelectTab(sheet, 1));
+    m_driver.AnswerFileDialog(Path("station.xmlcon"));
+    EXPECT_TRUE(m_driver.Click(sheet, IDC_OPEN_CON_FILE));
+    EXPECT_TRUE(m_driver.SelectTab(sheet, 0));
+    EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_CONFIGURATION_FILE), Path("station.xmlcon"));
+    EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_DATA_FILE), Path("STATION.HEX"));
+    EXPECT_TRUE(m_driver.Click(sheet, IDOK));
+  });
+  Start();
+  // OK keeps both in the setup and the configuration in the hub.
+  EXPECT_EQ(CurrentSetup().m_playback.m_strPlaybackFilePath, Path("STATION.HEX"));
+  EXPECT_EQ(CurrentSetup().m_strConfigurationFilePath, Path("station.xmlcon"));
+  EXPECT_EQ(std::string(GetConfigCTD()->GetConFilePath()), Path("station.xmlcon"));
+}
+
 TEST_F(PlaybackDialog, EnterStartsAfterTheChecksOfStart) {
   WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast");
   CurrentSetup().m_playback.SetPlaybackFilePath(Path("missing.hex"));

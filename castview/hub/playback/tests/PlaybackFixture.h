@@ -171,7 +171,7 @@ class PlaybackFixture : public ProgramFixture {
   }
 
   static CDataProviderPartitionArchivedPlayback* Playback() { return Provider()->GetPlaybackPartition(); }
-  static CDataReaderThread* Reader() { return Playback()->GetReader(); }
+  static CDataReaderThread* Reader() { return Playback() ? Playback()->GetReader() : nullptr; }
   // The start command as the menu runs it, the dialog answered with Start.
   static void Start() { Provider()->OnArchivedStart(); }
   static bool PumpUntilEnded() {

@@ -210,6 +210,22 @@ TEST_F(PlaybackCast, PauseHoldsTheReaderAndStopWhilePausedEndsIt) {
   EXPECT_NE(Log().find("CDataReaderThread::OnStop() took"), std::string::npos);
 }
 
+TEST_F(PlaybackCast, CastviewClosedDuringAPlaybackStopsAndJoinsTheReader) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.2;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return display.records.size() >= 2; }));
+  CDataReaderThread* reader = Reader();
+  ASSERT_TRUE(reader->IsThreadRunning());
+  // The provider's clean-up, as the main frame's at exit: the reader goes
+  // with the partition, its thread joined.
+  GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+  m_display.reset();
+  Provider()->Cleanup();
+  EXPECT_EQ(Provider()->GetPlaybackPartition(), nullptr);
+}
+
 TEST_F(PlaybackCast, SpeedCommandsChangeTheDelayAtOnce) {
   WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
   CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.0405;

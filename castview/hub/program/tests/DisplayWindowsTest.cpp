@@ -91,6 +91,13 @@ TEST_F(DisplayWindows, TheSetupReadAtStartUpOpensItsDisplaysInTheHub) {
 }
 
 TEST_F(DisplayWindows, AFixedDisplayAddedThroughTheDisplayMenuJoinsTheList) {
+  // Without an instrument configuration the command is greyed.
+  std::vector<std::string> refused;
+  m_driver.onUnexpected = [&refused](const std::string& what) { refused.push_back(what); };
+  EXPECT_FALSE(m_driver.ChooseMenu(Frame()->GetSafeHwnd(), "Display|Add New Fixed Display Window..."));
+  m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_NE(refused[0].find("is greyed"), std::string::npos) << refused[0];
   ASSERT_EQ(Hub()->SelectConfigurationFile(m_configuration.c_str()), 0);
   GetProgramSetupManager()->ClearModified();
   m_driver.OnDialog("Fixed Display 1", [this](HWND dialog) {
