@@ -143,12 +143,8 @@ CDataProviderPartitionBottleFire::~CDataProviderPartitionBottleFire() {
 }
 
 BOOL CDataProviderPartitionBottleFire::CreateThreads() {
-  if (m_pParserThread) return TRUE;
-  m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(this, &m_queue);
-  m_pParserThread->SetLimits(ConvertedStreamLimits());
-  if (m_pParserThread->StartThread()) return TRUE;
-  m_pParserThread.reset();
-  return FALSE;
+  if (!m_pParserThread) m_pParserThread = StartQuickParser(this, &m_queue);
+  return m_pParserThread ? TRUE : FALSE;
 }
 
 void CDataProviderPartitionBottleFire::SetSource(int32_t address, int statusPort, int commandPort) {

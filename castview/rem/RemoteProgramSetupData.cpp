@@ -1,5 +1,7 @@
 #include "castview/rem/RemoteProgramSetupData.h"
 
+#include "castview/hub/ModelessDialogPosition.h"
+
 #include <memory>
 #include <utility>
 #include <vector>
@@ -16,12 +18,12 @@ auto IntegerKeys(Setup& s) {
   using Field = decltype(&s.m_bStatusWindowIsVisible);
   return std::vector<std::pair<const char*, Field>>{
       {"StatusWindowIsVisible", &s.m_bStatusWindowIsVisible},
-          {"MaximizedPlotMayCoverCastview", &s.m_bMaximizedPlotMayCoverCastview},
-          {"ConfirmProgramSetupChange", &s.m_nConfirmProgramSetupChange},
-          {"ConfirmDisplaySetupChange", &s.m_bConfirmDisplaySetupChange},
-          {"RemoteBottleFireCommandPort", &s.m_nRemoteBottleFireCommandPort},
-          {"RemoteBottleFireStatusPort", &s.m_nRemoteBottleFireStatusPort},
-          {"RemoteProcessedDataPort", &s.m_nRemoteProcessedDataPort}};
+      {"MaximizedPlotMayCoverCastview", &s.m_bMaximizedPlotMayCoverCastview},
+      {"ConfirmProgramSetupChange", &s.m_nConfirmProgramSetupChange},
+      {"ConfirmDisplaySetupChange", &s.m_bConfirmDisplaySetupChange},
+      {"RemoteBottleFireCommandPort", &s.m_nRemoteBottleFireCommandPort},
+      {"RemoteBottleFireStatusPort", &s.m_nRemoteBottleFireStatusPort},
+      {"RemoteProcessedDataPort", &s.m_nRemoteProcessedDataPort}};
 }
 
 template <class Setup>
@@ -29,9 +31,9 @@ auto LaterIntegerKeys(Setup& s) {
   using Field = decltype(&s.m_bStatusWindowIsVisible);
   return std::vector<std::pair<const char*, Field>>{
       {"UseSharedFileAsDataSource", &s.m_bUseSharedFileAsDataSource},
-          {"UpdateDisplaysWhileCatchingUp", &s.m_bUpdateDisplaysWhileCatchingUp},
-          {"DoNotErasePlotsOnConnect", &s.m_bDoNotErasePlotsOnConnect},
-          {"IP_AddressCastview", &s.m_nIPAddressCastview}};
+      {"UpdateDisplaysWhileCatchingUp", &s.m_bUpdateDisplaysWhileCatchingUp},
+      {"DoNotErasePlotsOnConnect", &s.m_bDoNotErasePlotsOnConnect},
+      {"IP_AddressCastview", &s.m_nIPAddressCastview}};
 }
 
 bool SameRect(const RECT& a, const RECT& b) {
@@ -86,12 +88,7 @@ LONG CRemoteProgramSetupData::ReadXML(TWLXML::CInputNode* node) {
   m_calcData.SetDefault();
   node->ReadChildObject("MiscellaneousCalcData", &m_calcData);
   node->ReadChildObject("WaterSamplerConfiguration", &m_waterSampler);
-  RECT position{};
-  if (node->GetChildIntAttribute("MainWindowPosition", &position.left, "left") == 0 &&
-      node->GetChildIntAttribute("MainWindowPosition", &position.top, "top") == 0 &&
-      node->GetChildIntAttribute("MainWindowPosition", &position.right, "right") == 0 &&
-      node->GetChildIntAttribute("MainWindowPosition", &position.bottom, "bottom") == 0)
-    m_mainWindowPosition = position;
+  CV2004::ReadRectXML(node, "MainWindowPosition", m_mainWindowPosition);
   return 0;
 }
 
@@ -106,12 +103,7 @@ LONG CRemoteProgramSetupData::WriteXML(TWLXML::COutputNode* node) {
   for (const auto& [name, field] : LaterIntegerKeys(*this)) put(node->PutChildWithIntAttribute(name, *field, "value"));
   put(node->WriteChildObject("MiscellaneousCalcData", &m_calcData));
   put(node->WriteChildObject("WaterSamplerConfiguration", &m_waterSampler));
-  put(node->OpenChild("MainWindowPosition", -1, "index"));
-  put(node->PutIntAttribute("left", m_mainWindowPosition.left));
-  put(node->PutIntAttribute("top", m_mainWindowPosition.top));
-  put(node->PutIntAttribute("right", m_mainWindowPosition.right));
-  put(node->PutIntAttribute("bottom", m_mainWindowPosition.bottom));
-  put(node->CloseChild());
+  put(CV2004::WriteRectXML(node, "MainWindowPosition", m_mainWindowPosition));
   put(node->PutChildWithStringAttribute("SetupFilePath", m_strSetupFilePath.c_str(), "value"));
   return result;
 }
