@@ -56,6 +56,9 @@
 #include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/rem/ConfigureServerAddress.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/RemoteStatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -677,6 +680,27 @@ TEST_F(Layout, CastviewsVariableSelectionDialogs) {
   CheckNext("Select a Variable From the List");
   delete CV2004::RunSelectSingleVariableDialog(nullptr, configuration.get(), 0);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, CastviewRemsStatusWindowWithItsLongestLines) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "Castview Remote", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
+                             nullptr));
+  CVRem::CRemoteStatusWindow status(&frame);
+  ASSERT_TRUE(status.Create());
+  status.SetDataSourceText("Data Source:  Connected to 255.255.255.255 on port 65535.");
+  status.SetBottleFireText("Bottle Fire:  Connected to 255.255.255.255 on ports 65535 and 65535.");
+  status.ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(status.GetSafeHwnd(), "CastviewRem status window");
+  status.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+TEST_F(Layout, CastviewRemsTcpIpPortsDialog) {
+  CVRem::CRemoteProgramSetupData setup;
+  CheckNext("TCP/IP Ports", "CastviewRem TCP/IP Ports dialog");
+  EXPECT_EQ(CVRem::RunTcpIpPortsDialog(nullptr, setup, false, false, nullptr), IDCANCEL);
 }
 
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {
