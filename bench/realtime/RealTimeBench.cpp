@@ -68,6 +68,7 @@ void BM_RealTimeCast(benchmark::State& state) {
     setup.m_bArchiveData = 0;
     setup.m_bOverwriteOutputFileWarning = 0;
     setup.m_nTimeoutAtStartup = 600;
+    setup.m_headerForm.m_nHeaderChoice = 0;  // no header asked at a start
     const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
     std::vector<std::unique_ptr<CBenchDisplay>> displays;
     for (int c = 0; c < 10; ++c) {

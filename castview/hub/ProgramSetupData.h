@@ -8,6 +8,7 @@
 #include <string>
 
 #include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/headerform/HeaderForm.h"
 #include "libs/xml/DocObj.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/WinDef.h"

@@ -72,10 +72,6 @@ void SWaterSamplerData::UpdateKept(TWLXML::CElementCopy::SElement& element) cons
   SetAttribute(element, "FiringSequence", m_nFiringSequence);
 }
 
-void SHeaderForm::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
-  SetAttribute(element, "HeaderChoice", m_nHeaderChoice);
-}
-
 LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {
   ReadValue(node, "BaudRate", &m_nBaudRate);
   ReadValue(node, "Port", &m_nPort);
@@ -111,15 +107,6 @@ LONG SWaterSamplerData::WriteDefaults(TWLXML::COutputNode* node) {
   return 0;
 }
 
-LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
-  ReadAttribute(node, "HeaderChoice", &m_nHeaderChoice);
-  return 0;
-}
-
-LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
-  return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
-}
-
 void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Port      = COM%d\n", m_nPort + 1);
   std::fprintf(stream, "   Baud rate = %d\n", m_nBaudRate);
@@ -128,13 +115,11 @@ void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
 }
 
-// The sampler's and the header form's own report texts belong to their
-// dialogs; the stand-ins give the fields they hold.
+// The sampler's own report texts belong to its dialog; the stand-in gives
+// the fields it holds.
 void SWaterSamplerData::WriteReport(FILE* stream) const {
   std::fprintf(stream, "Water sampler:\n   Type = %d\n   Port = COM%d\n   Bottles = %d\n", m_nType, m_nPort + 1,
                m_nNumberOfBottles);
 }
-
-void SHeaderForm::WriteReport(FILE* stream) const { std::fprintf(stream, "   Header choice = %d\n", m_nHeaderChoice); }
 
 }  // namespace CV2004
