@@ -32,19 +32,28 @@
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TSPlotSetupDialog.h"
+#include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotFontDlg.h"
+#include "castview/displays/XYPlotOutputWindow.h"
+#include "castview/displays/XYPlotSetupSheet.h"
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/SelectDisplayToPrintDlg.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/dialogs/TimeoutMessageDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/outputs/AlarmDisplay.h"
+#include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/FiringTableDialogs.h"
+#include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
@@ -582,6 +591,72 @@ TEST_F(Layout, CastviewsModelessMessageBox) {
   EXPECT_EQ(checked.size(), 1u);
 }
 
+TEST_F(Layout, CastviewsConfigureInputsItsTabsAndTheFiringTableDialogs) {
+  // Every tab with a TWL 264plus, whose grid is the longest, and a GO 1016,
+  // which shows the arm offset.
+  CConfigCTD holder;
+  holder.SetCTD(configtest::FullConfiguration(CTD_264PLUS).release());
+  holder.SetConFilePath("deck.xmlcon");
+  CV2004::CProgramSetupData setup;
+  setup.m_waterSampler.m_nType = CV2004::kSamplerGO1016;
+  CV2004::SSerialPortConfig serialOutput;
+  int remoteDisplayPort = 0;
+  driver.OnDialog("Configure Inputs*", [&](HWND sheet) {
+    CheckPages(sheet, "Castview Configure Inputs");
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_CONFIGURE_CANCEL));
+  });
+  CV2004::RunConfigureInputsDialog(nullptr, setup, serialOutput, remoteDisplayPort, holder, 0);
+  for (int bottles : {12, 36}) {
+    setup.m_waterSampler.m_nNumberOfBottles = bottles;
+    const std::string count = std::to_string(bottles);
+    CheckNext("Auto-Fire Table Entry", "Castview Auto-Fire Table Entry " + count);
+    CV2004::RunAutoFireTableDialog(setup.m_waterSampler);
+    CheckNext("Bottle Positions for Table Driven", "Castview Bottle Positions for Table Driven " + count);
+    CV2004::RunTableDrivenPositionsDialog(setup.m_waterSampler);
+  }
+  EXPECT_EQ(checked.size(), 10u);
+}
+
+TEST_F(Layout, CastviewsSelectDisplayDialog) {
+  CV2004::CClientManagerImp hub;
+  CV2004::SetClientManager(&hub);
+  CV2004::CSelectDisplayToPrintDlg dialog({{nullptr, "Fixed Display 1", 1}, {nullptr, "Scrolled Display 12", 2}}, 1);
+  dialog.m_strPrompt = "Please select a display window to modify.";
+  CheckNext("Select Display", "Castview Select Display dialog");
+  dialog.DoModal();
+  CV2004::SetClientManager(nullptr);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, CastviewsBottleFireDialogs) {
+  // Each template through the mode that shows it.
+  struct SLink : CV2004::CFireBottleLink {
+    int SendAcqCommand(uint16_t, const std::string&) override { return 0; }
+    BOOL GetFireBottleButtonEnableFlag() const override { return TRUE; }
+    std::string GetCastDataFilePath() override { return {}; }
+  } link;
+  const struct {
+    int type, sequence, manual;
+    const char* name;
+  } modes[] = {{1, 0, 0, "Sequential Bottle Fire"},  {5, 1, 0, "User Input Bottle Fire"},
+               {5, 2, 0, "Table Driven Bottle Fire"}, {1, 3, 1, "Auto Fire Bottle Fire (manual)"},
+               {1, 3, 0, "Auto Fire Bottle Fire"},    {5, 3, 1, "Auto Fire Bottle Fire (mixed)"}};
+  for (const auto& mode : modes) {
+    CV2004::SWaterSamplerData settings;
+    settings.m_nType = mode.type;
+    settings.m_nFiringSequence = mode.sequence;
+    settings.m_autoFire.m_bAllowManualFiring = mode.manual;
+    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    ASSERT_TRUE(control) << mode.name;
+    control->ShowDialog(TRUE);
+    TestDriver::PumpPending();
+    ASSERT_NE(control->GetDialog(), nullptr) << mode.name;
+    Check(control->GetDialog(), mode.name);
+    control->Terminate();
+    TestDriver::PumpPending();
+  }
+}
+
 TEST_F(Layout, CastviewsAlarmsWindow) {
   CV2004::CAlarmDisplay display;
   ASSERT_TRUE(display.Create(nullptr));
@@ -689,9 +764,59 @@ TEST_F(Layout, CastviewsTextDisplaysAndTheirSetupDialogs) {
   fixedView->DestroyWindow();
   scrolledView->DestroyWindow();
   TestDriver::PumpPending();
-  EXPECT_EQ(checked.size(), 6u);  // with the TS plot setup dialog
+
+  // A plot window with its tool bar, and the clipboard format dialog of its output.
+  CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
+  auto* plotSettings = new CXYPlotSetupData;
+  plotSettings->m_nNumberOfAxes = 3;
+  for (int i = 0; i < 3; ++i) plotSettings->m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : i == 1 ? 81 : 70));
+  plotSettings->m_WindowRectangle = RECT{0, 0, 640, 420};
+  CXYPlot* plotWindow = CreateXYPlotDisplay(plotSettings, nullptr, FALSE);
+  ASSERT_NE(plotWindow, nullptr);
+  plotWindow->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(plotWindow->m_hWnd, "Plot display with its tool bar");
+  CheckNext("Select Clipboard Format", {}, IDOK);
+  EXPECT_EQ(SelectClipboardFormat(1), 1);
+  plotWindow->DestroyWindow();
+  TestDriver::PumpPending();
+  CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
+  EXPECT_EQ(checked.size(), 8u);  // with the TS plot setup dialog and the plot window
   SetClientManager(nullptr);
   CCastviewCalculator::SetCTD(nullptr);
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlotSetupSheetAndPlotDialogs) {
+  using namespace CV2004;
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  CXYPlotSetupData plot;
+  plot.m_nNumberOfAxes = 3;
+  plot.m_EnableUpcastLineColors = 1;
+  plot.m_ShowMarkLines = 1;
+  for (int i = 0; i < 3; ++i) plot.m_Axes[i].SetCalc(CreateCalcObject(i == 0 ? 65 : 81));
+  // Every page of the sheet, with the last page's kind shown as a user leaves it.
+  driver.OnDialog("Plot Display 1", [this](HWND sheet) {
+    CheckPages(sheet, "Castview plot setup");
+    EXPECT_TRUE(driver.Click(sheet, CV2004::IDC_CONFIGURE_CANCEL));
+  });
+  CWnd parent;
+  RunXYPlotSetupDialog(configuration.get(), &plot, TRUE, 1, &parent);
+  CBuildDlg font;
+  CXYPlotFontDlg::BuildTemplate(font);
+  CXYPlotFontDlg fontDialog(font, "Arial", 1, 1);
+  CheckNext("Plot Display 1 - Font", "Castview plot font");
+  fontDialog.DoModal();
+  CheckNext("Plot Display 1 - Colors", "Castview plot colours");
+  CXYPlotModifyColors::DisplayDialog(&plot, 1, TRUE, &parent);
+  CheckNext("Modify Ranges - Plot Display 1", "Castview plot ranges");
+  CXYPlotModifyDimensions::DisplayDialog(&plot, 1, &parent);
+  EXPECT_EQ(checked.size(), 10u);  // seven pages of the sheet and three dialogs
+  SetClientManager(nullptr);
   CProgramSetupManager::Cleanup();
 }
 
@@ -736,6 +861,29 @@ TEST_F(Layout, CastviewsRealTimeDialogs) {
   TestDriver::PumpPending();
 
   EXPECT_EQ(checked.size(), 4u);
+  SetClientManager(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  CProgramSetupManager::Cleanup();
+}
+
+TEST_F(Layout, CastviewsPlaybackSheet) {
+  using namespace CV2004;
+  ASSERT_TRUE(CProgramSetupManager::Create());
+  CClientManagerImp hub;
+  SetClientManager(&hub);
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*configuration);
+  GetConfigCTD()->SetCTD(configuration.release());
+  CProgramSetupData setup = GetProgramSetupManager()->GetCurrentSetup();
+  setup.m_playback.SetPlaybackFilePath("/cruise/raw/2024-03-05/cast07.hex");
+  CConfigCTD copy(*GetConfigCTD());
+  // The File page; the Instrument Configuration tab is the outputs'.
+  driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
+    Check(sheet, "Playback Archived Data File");
+    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+  });
+  EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
+  EXPECT_EQ(checked.size(), 1u);
   SetClientManager(nullptr);
   GetConfigCTD()->DeleteCTD();
   CProgramSetupManager::Cleanup();

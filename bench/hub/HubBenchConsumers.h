@@ -23,6 +23,7 @@
 #include "castview/hub/DisplayWindow.h"
 #include "castview/hub/queue/QueueThread.h"
 #include "platform/calc/Calc.h"
+#include "platform/config/ConfigCTD.h"
 
 namespace CV2004 {
 
@@ -118,6 +119,26 @@ inline std::vector<std::pair<int, int>> SupportedVariables(CCTD* ctd, std::size_
   }
   (void)ctd;
   return found;
+}
+
+// Ten display windows' shares of the road in the hub, ten variables each
+// (of the first thirty the calculator supports, three apart), registered
+// with the calculator.
+inline std::vector<std::unique_ptr<CBenchDisplay>> AddTenBenchDisplays(CClientManager* hub) {
+  const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
+  std::vector<std::unique_ptr<CBenchDisplay>> displays;
+  for (int c = 0; c < 10; ++c) {
+    displays.push_back(std::make_unique<CBenchDisplay>());
+    for (int v = 0; v < 10; ++v) {
+      const auto [id, unit] = variables[static_cast<std::size_t>((c * 3 + v) % static_cast<int>(variables.size()))];
+      auto* calc = CreateCalcObject(id);
+      calc->SetUnitID(unit);
+      CCastviewCalculator::RegisterCalc(calc);
+      displays.back()->variables.calcs.emplace_back(calc);
+    }
+    hub->AddDisplayWindow(displays.back().get());
+  }
+  return displays;
 }
 
 // A folder of the run's own for Castview's settings and temporary files

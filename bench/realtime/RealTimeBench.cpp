@@ -69,19 +69,7 @@ void BM_RealTimeCast(benchmark::State& state) {
     setup.m_bOverwriteOutputFileWarning = 0;
     setup.m_nTimeoutAtStartup = 600;
     setup.m_headerForm.m_nHeaderChoice = 0;  // no header asked at a start
-    const auto variables = SupportedVariables(GetConfigCTD()->GetCTD(), 30);
-    std::vector<std::unique_ptr<CBenchDisplay>> displays;
-    for (int c = 0; c < 10; ++c) {
-      displays.push_back(std::make_unique<CBenchDisplay>());
-      for (int v = 0; v < 10; ++v) {
-        const auto [id, unit] = variables[static_cast<std::size_t>((c * 3 + v) % static_cast<int>(variables.size()))];
-        auto* calc = CreateCalcObject(id);
-        calc->SetUnitID(unit);
-        CCastviewCalculator::RegisterCalc(calc);
-        displays.back()->variables.calcs.emplace_back(calc);
-      }
-      hub->AddDisplayWindow(displays.back().get());
-    }
+    std::vector<std::unique_ptr<CBenchDisplay>> displays = AddTenBenchDisplays(hub);
     for (int i = 0; i < 8; ++i) hub->SetClient(i, nullptr);
     CDataProvider* provider = GetDataProvider();
     CDataProviderPartitionRealTime* realTime = provider->GetRealTimePartition();

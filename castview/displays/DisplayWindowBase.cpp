@@ -71,6 +71,14 @@ void CDisplayWindowBase::SetTitle(const std::string& title) {
   std::snprintf(m_szTitle, sizeof m_szTitle, "%s", title.c_str());
 }
 
+void CDisplayWindowBase::StorePlacementIn(CDisplaySettings* settings) {
+  if (!settings) return;
+  WINDOWPLACEMENT placement{};
+  placement.length = sizeof(WINDOWPLACEMENT);
+  if (!GetWindowPlacement(&placement)) placement = WINDOWPLACEMENT{};
+  settings->m_windowPlacement = placement;
+}
+
 void CDisplayWindowBase::RequestClose() {
   m_bCloseRequest.store(1);
   m_bReady.store(0);

@@ -31,6 +31,11 @@ class CDisplayWindowHost {
   // The focus goes to the display window after the one at that index.
   virtual void CycleFocus(int) {}
   virtual bool IsDataProviderStopped() { return true; }
+  // Whether there is a data provider, and whether its playback is paused.
+  virtual bool HasDataProvider() { return false; }
+  virtual bool IsDataProviderPaused() { return false; }
+  // The raw data file of the cast the data provider runs now (a plot's title).
+  virtual std::string GetDataFileName() { return std::string(); }
   virtual void CenterWindow(CWnd*) {}
   virtual void IncrementDisplayCount(int /*displayType*/) {}
   virtual void DecrementDisplayCount(int /*displayType*/) {}
@@ -67,6 +72,8 @@ class CDisplayWindowBase : public CDisplayWindow {
   BOOL OfferToSaveDsa();
 
   void SetTitle(const std::string& title);
+  // The window's placement into the settings (zeroed when it cannot be read).
+  void StorePlacementIn(CDisplaySettings* settings);
   const char* GetTitle() const { return m_szTitle; }
 
   char m_szTitle[520];

@@ -160,13 +160,7 @@ void CTextView::OnClose() {
   OutputDebugString("CTextView::OnClose() all done\n");
 }
 
-void CTextView::StorePlacement() {
-  if (!m_pCurrentSettings) return;
-  WINDOWPLACEMENT placement{};
-  placement.length = sizeof(WINDOWPLACEMENT);
-  if (!GetWindowPlacement(&placement)) placement = WINDOWPLACEMENT{};
-  m_pCurrentSettings->m_windowPlacement = placement;
-}
+void CTextView::StorePlacement() { StorePlacementIn(m_pCurrentSettings); }
 
 void CTextView::OnMove(int x, int y) {
   CDisplayWindowBase::OnMove(x, y);

@@ -198,37 +198,50 @@ int CXYPlotGraphics::PEreinitialize(HWND chart) {
   return f ? f(chart) : 0;
 }
 
+namespace {
+std::string SizeText(const SIZE* size) {
+  return size ? tw::os::CrtFormat("%d, %d", static_cast<int>(size->cx), static_cast<int>(size->cy)) : "null";
+}
+}  // namespace
+
 int CXYPlotGraphics::PElaunchprintdialog(HWND chart, BOOL fullPage, const SIZE* size) {
+  if (Observed()) Observe(tw::os::CrtFormat("PElaunchprintdialog(%d, ", fullPage) + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, BOOL, const SIZE*)>(kLaunchprintdialog);
   return f ? f(chart, fullPage, size) : 0;
 }
 
 int CXYPlotGraphics::PEcopymetatoclipboard(HWND chart, const SIZE* size) {
+  if (Observed()) Observe("PEcopymetatoclipboard(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*)>(kMetaToClipboard);
   return f ? f(chart, size) : 0;
 }
 
 int CXYPlotGraphics::PEcopybitmaptoclipboard(HWND chart, const SIZE* size) {
+  if (Observed()) Observe("PEcopybitmaptoclipboard(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*)>(kBitmapToClipboard);
   return f ? f(chart, size) : 0;
 }
 
 int CXYPlotGraphics::PEcopyjpegtoclipboard(HWND chart, const SIZE* size) {
+  if (Observed()) Observe("PEcopyjpegtoclipboard(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*)>(kJpegToClipboard);
   return f ? f(chart, size) : 0;
 }
 
 int CXYPlotGraphics::PEcopymetatofile(HWND chart, const SIZE* size, const char* path) {
+  if (Observed()) Observe("PEcopymetatofile(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*, const char*)>(kMetaToFile);
   return f ? f(chart, size, path) : 0;
 }
 
 int CXYPlotGraphics::PEcopybitmaptofile(HWND chart, const SIZE* size, const char* path) {
+  if (Observed()) Observe("PEcopybitmaptofile(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*, const char*)>(kBitmapToFile);
   return f ? f(chart, size, path) : 0;
 }
 
 int CXYPlotGraphics::PEcopyjpegtofile(HWND chart, const SIZE* size, const char* path) {
+  if (Observed()) Observe("PEcopyjpegtofile(" + SizeText(size) + ")");
   auto* f = Find<BOOL(HWND, const SIZE*, const char*)>(kJpegToFile);
   return f ? f(chart, size, path) : 0;
 }

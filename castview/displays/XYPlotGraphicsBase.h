@@ -78,6 +78,8 @@ class CXYPlotGraphicsBase {
   // Takes the annotation, or deletes it when a value is missing.
   void AddBottleLine(CXYPlotLineAnnotation* annotation);
   void AddMarkLine(CXYPlotLineAnnotation* annotation);
+  int GetBottleLineCount() const { return static_cast<int>(m_bottleLines.size()); }
+  int GetMarkLineCount() const { return static_cast<int>(m_markLines.size()); }
   void SetTitlePrefix(const char* prefix);
   // The contour lines of a TS plot for the current view. One computation
   // runs at a time, into a container of its own that is swapped in under the

@@ -34,6 +34,7 @@ struct SCalculatorState {
   std::map<CCastviewCalculator::CalcKey, SValueRecord> values;
   int badScanCount = 0;
   HWND statusWindow = nullptr;
+  CCalculatorHooks* hooks = nullptr;
 };
 
 SCalculatorState& State() {
@@ -97,7 +98,10 @@ BOOL CCastviewCalculator::IsSupported(CCalc* calc) {
   return FALSE;
 }
 
+void CCastviewCalculator::SetHooks(CCalculatorHooks* hooks) { State().hooks = hooks; }
+
 BOOL CCastviewCalculator::RegisterCalc(CCalc* calc) {
+  if (State().hooks) return State().hooks->RegisterCalc(calc);
   SCalculatorState& state = State();
   if (!calc || !calc->IsSupported(state.configuration)) return FALSE;
   const CalcKey key = MakeCalcKey(calc);
@@ -112,6 +116,7 @@ BOOL CCastviewCalculator::RegisterCalc(CCalc* calc) {
 
 CCalc* CCastviewCalculator::FindSubstituteCalc(CCalc* calc) {
   if (!calc) return nullptr;
+  if (State().hooks) return State().hooks->FindSubstituteCalc(calc);
   CCalc* substitute = FindSubstitute(calc, State().configuration);
   if (substitute && RegisterCalc(substitute)) return substitute;
   delete substitute;
@@ -137,6 +142,7 @@ int CCastviewCalculator::OnDataScan(const char* scan, int length) {
 
 double CCastviewCalculator::GetValue(const CCalc* calc) {
   if (!calc) return 0.0;
+  if (State().hooks) return State().hooks->GetValue(calc);
   const auto found = State().values.find(MakeCalcKey(calc));
   return found == State().values.end() ? 0.0 : found->second.value;
 }

@@ -25,8 +25,23 @@ inline constexpr UINT WM_BAD_SCAN_COUNT = 1366;
 // SetupSharedCalc without a configuration.
 inline constexpr DWORD kNoConfiguration = 0xA0000004;
 
+// A program that receives its values instead of computing them (CastviewRem)
+// answers the consumers' questions itself: which variables it has, which
+// one stands in for another, and their values.
+class CCalculatorHooks {
+ public:
+  virtual ~CCalculatorHooks() = default;
+  virtual BOOL RegisterCalc(CCalc* calc) = 0;
+  virtual CCalc* FindSubstituteCalc(CCalc* calc) = 0;
+  virtual double GetValue(const CCalc* calc) = 0;
+};
+
 class CCastviewCalculator {
  public:
+  // From now on RegisterCalc, FindSubstituteCalc and GetValue ask the hooks
+  // (null: the calculator again).
+  static void SetHooks(CCalculatorHooks* hooks);
+
   using CalcKey = std::tuple<int32_t, int32_t, int32_t>;
 
   static CalcKey MakeCalcKey(const CCalc* calc);

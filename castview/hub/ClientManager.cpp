@@ -4,6 +4,9 @@
 #include <string>
 
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/HubLock.h"
+#include "castview/displays/DisplaySettings.h"
+#include "castview/displays/DisplayWindowBase.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/outputs/FiringSequence.h"
@@ -29,17 +32,6 @@ CClientManager*& TheClientManager() {
 // The mode word that marks the configuration holder as Castview's.
 constexpr int kCastviewConfigurationMode = 6;
 
-class CHubLock {
- public:
-  explicit CHubLock(CRITICAL_SECTION* lock) : m_pLock(lock) { EnterCriticalSection(m_pLock); }
-  ~CHubLock() { LeaveCriticalSection(m_pLock); }
-  CHubLock(const CHubLock&) = delete;
-  CHubLock& operator=(const CHubLock&) = delete;
-
- private:
-  CRITICAL_SECTION* m_pLock;
-};
-
 }  // namespace
 
 CClientManager* GetClientManager() { return TheClientManager(); }
@@ -56,6 +48,29 @@ BEGIN_MESSAGE_MAP(CClientManagerImp, CClientManager)
   ON_MESSAGE(WM_END_OF_CAST, &CClientManagerImp::OnEndOfCastMessage)
   ON_COMMAND(ID_ERASE_ALL_PLOTS, &CClientManagerImp::OnEraseAllPlots)
   ON_COMMAND(ID_ERASE_ALL_PLOTS_REM, &CClientManagerImp::OnEraseAllPlots)
+  ON_COMMAND(ID_ADD_FIXED_DISPLAY, &CClientManagerImp::OnAddFixed)
+  ON_COMMAND(ID_ADD_SCROLLED_DISPLAY, &CClientManagerImp::OnAddScroll)
+  ON_COMMAND(ID_ADD_PLOT_DISPLAY, &CClientManagerImp::OnAddXYPlot)
+  ON_COMMAND(ID_IMPORT_DISPLAY_SETTINGS, &CClientManagerImp::OnImportDisplayWindowFromFile)
+  ON_COMMAND(ID_MODIFY_DISPLAY, &CClientManagerImp::OnModifyDisplay)
+  ON_COMMAND(ID_PRINT_DISPLAY, &CClientManagerImp::OnPrintDisplay)
+  ON_COMMAND(ID_ARRANGE_HORIZONTAL, &CClientManagerImp::OnArrangeHorizontal)
+  ON_COMMAND(ID_ARRANGE_VERTICAL, &CClientManagerImp::OnArrangeVertical)
+  ON_COMMAND(ID_ARRANGE_CASCADE, &CClientManagerImp::OnArrangeCascade)
+  ON_COMMAND(ID_RESTORE_ALL, &CClientManagerImp::OnRestoreAll)
+  ON_COMMAND(ID_MAXIMIZE_ALL_PLOTS, &CClientManagerImp::OnMaximizeAllPlots)
+  ON_UPDATE_COMMAND_UI(ID_ADD_FIXED_DISPLAY, &CClientManagerImp::OnUpdateNeedsConfiguration)
+  ON_UPDATE_COMMAND_UI(ID_ADD_SCROLLED_DISPLAY, &CClientManagerImp::OnUpdateNeedsConfiguration)
+  ON_UPDATE_COMMAND_UI(ID_ADD_PLOT_DISPLAY, &CClientManagerImp::OnUpdateNeedsConfiguration)
+  ON_UPDATE_COMMAND_UI(ID_IMPORT_DISPLAY_SETTINGS, &CClientManagerImp::OnUpdateNeedsConfiguration)
+  ON_UPDATE_COMMAND_UI(ID_MODIFY_DISPLAY, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_PRINT_DISPLAY, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_ARRANGE_HORIZONTAL, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_ARRANGE_VERTICAL, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_ARRANGE_CASCADE, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_RESTORE_ALL, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_MAXIMIZE_ALL_PLOTS, &CClientManagerImp::OnUpdateNotModal)
+  ON_UPDATE_COMMAND_UI(ID_ERASE_ALL_PLOTS, &CClientManagerImp::OnUpdateNotModal)
 END_MESSAGE_MAP()
 
 CClientManagerImp::CClientManagerImp() {
@@ -142,6 +157,15 @@ void CClientManagerImp::OnData(const char* scan, int length) {
   }
   for (CClient* client : m_clients)
     if (client) Deliver(client, scanNumber);
+}
+
+void CClientManagerImp::OnTransmittedScan() {
+  if (m_pHost->IsMainFrameCleaningUp()) return;
+  CHubLock scanLock(m_pScanLock);
+  CHubLock hubLock(&m_hubLock);
+  for (CDisplayWindow* window : m_displayWindows)
+    if (window && window->m_bReady.load() && !window->m_bCloseRequest.load()) Deliver(window, m_nTransmittedScanCount);
+  ++m_nTransmittedScanCount;
 }
 
 int CClientManagerImp::BeginNewCast() {
@@ -362,17 +386,8 @@ void CClientManagerImp::Cleanup() {
   OutputDebugString("CClientManagerImp::Cleanup()\n");
   m_bCleaningUp = 1;
   if (m_pWinsockOut) m_pWinsockOut->ShutdownPublisher();
-  {
-    CHubLock hold(&m_hubLock);
-    for (CDisplayWindow*& window : m_displayWindows) {
-      if (!window) continue;
-      window->StopQueueThread();
-      window->m_bListed = 0;
-      if (window->GetSafeHwnd()) window->DestroyWindow();
-      window = nullptr;
-    }
-    m_displayWindows.clear();
-  }
+  EmptyClientsVector();
+  DeleteSavedSettings();
   CleanupCalcLibrary();
   DeleteClient(m_pStoreMarkedData, kMarkWriter);
   DeleteClient(m_pSharedFileOut, kSharedFileOutput);
@@ -461,37 +476,6 @@ LRESULT CClientManagerImp::OnFlagpoint(WPARAM, LPARAM) {
   if (HWND provider = m_pHost->GetDataProviderWindow())
     ::PostMessage(provider, WM_MARK_MADE, static_cast<WPARAM>(m_nMarkNumber), 0);
   return 1;
-}
-
-LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
-  node->ReadChildObject("TextexportSettings", &m_textOutputSettings);
-  node->ReadChildObject("TWL64AlarmSettings", &m_deckUnitAlarmSettings);
-  node->ReadChildObject("RemoteDisplaySettings", &m_remoteDisplaySettings);
-  node->ReadChildObject("PC_AlarmSettings", &m_pcAlarmSettings);
-  // The NMEA dialog's place follows the hub's part, whatever became of it;
-  // the partition's control windows follow.
-  CNmeaDataManager::Place().Read(node);
-  m_pHost->ReadControlWindowPositions(node);
-  return 0;
-}
-
-LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
-  const std::pair<const char*, TWLXML::IDocObj*> records[] = {{"TextexportSettings", &m_textOutputSettings},
-                                                             {"TWL64AlarmSettings", &m_deckUnitAlarmSettings},
-                                                             {"RemoteDisplaySettings", &m_remoteDisplaySettings},
-                                                             {"PC_AlarmSettings", &m_pcAlarmSettings}};
-  LONG status = 0;
-  for (const auto& [name, record] : records)
-    if ((status = node->WriteChildObject(name, record)) != 0) break;
-  // The NMEA dialog's place follows the hub's part, whatever became of it;
-  // the partition's control windows follow.
-  CNmeaDataManager* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
-  const LONG placeStatus = CNmeaDataManager::Place().Write(node, nmea ? nmea->GetDialog() : nullptr);
-  if (status != 0) return status;
-  if (placeStatus != 0) return placeStatus;
-  return m_pHost->WriteControlWindowPositions(node);
 }
 
 int CastviewMessageBox(CWnd* owner, const char* text, const char* caption, UINT type) {

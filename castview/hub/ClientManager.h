@@ -11,6 +11,7 @@
 // scan lock is the same lock) guards the window list, the client table and
 // every walk over them; the modal count has a lock of its own.
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "castview/hub/DisplayWindow.h"
@@ -24,6 +25,9 @@
 class CConfigCTD;
 
 namespace CV2004 {
+
+class CDisplaySettings;
+class CDisplayWindowHost;
 
 // The client table.
 enum EClientIndex {
@@ -46,6 +50,24 @@ inline constexpr UINT WM_END_OF_CAST = 1343;
 // The Erase All Plots command under Castview's and CastviewRem's menus.
 inline constexpr UINT ID_ERASE_ALL_PLOTS = 61341;
 inline constexpr UINT ID_ERASE_ALL_PLOTS_REM = 32791;
+// The Window menu's commands the hub handles.
+inline constexpr UINT ID_ADD_FIXED_DISPLAY = 61227;
+inline constexpr UINT ID_ADD_SCROLLED_DISPLAY = 61228;
+inline constexpr UINT ID_ADD_PLOT_DISPLAY = 61229;
+inline constexpr UINT ID_IMPORT_DISPLAY_SETTINGS = 61315;
+inline constexpr UINT ID_MODIFY_DISPLAY = 32780;
+inline constexpr UINT ID_PRINT_DISPLAY = 32779;
+inline constexpr UINT ID_ARRANGE_HORIZONTAL = 61230;
+inline constexpr UINT ID_ARRANGE_VERTICAL = 61231;
+inline constexpr UINT ID_ARRANGE_CASCADE = 61232;
+inline constexpr UINT ID_RESTORE_ALL = 61333;
+inline constexpr UINT ID_MAXIMIZE_ALL_PLOTS = 61332;
+// Messages of the hub's window: a display to a rectangle, the main window
+// moved, the status window shown or hidden, the system's settings changed.
+inline constexpr UINT WM_MOVE_DISPLAY_TO_RECT = 1326;
+inline constexpr UINT WM_HUB_MAIN_WINDOW_HAS_MOVED = 1336;
+inline constexpr UINT WM_STATUS_WINDOW_SHOWN_OR_HIDDEN = 1346;
+inline constexpr UINT WM_WINDOWS_SETTINGS_CHANGED = 1355;
 // The hub's pane in the main frame.
 inline constexpr UINT kClientManagerWindowId = 59648;
 // The longest scan the hub takes (a scan of this length or more is dropped).
@@ -71,6 +93,16 @@ class CClientManagerHost {
   // program setup (the data provider keeps them); 0 when there are none.
   virtual LONG ReadControlWindowPositions(TWLXML::CInputNode*) { return 0; }
   virtual LONG WriteControlWindowPositions(TWLXML::COutputNode*) { return 0; }
+  // The status window at the top of the hub's area, or null.
+  virtual CWnd* GetHubStatusWindow() { return nullptr; }
+  virtual bool IsDataProviderStopped() { return true; }
+  virtual bool IsDataProviderPaused() { return false; }
+  // The raw data file of the cast, as the plots name it in their titles.
+  virtual std::string GetPlotDataFileName() { return std::string(); }
+  virtual void BringModelessDialogsToTop() {}
+  // The mark and bottle-fire dialogs of the data provider while they exist.
+  virtual HWND GetMarkDialog() { return nullptr; }
+  virtual HWND GetBottleFireDialog() { return nullptr; }
 };
 
 // The hub as the rest of the program reaches it (GetClientManager).
@@ -147,8 +179,25 @@ class CClientManager : public CWnd, public TWLXML::IDocObj {
   virtual LRESULT OnEndOfCastMessage(WPARAM wParam, LPARAM lParam) = 0;
   virtual float GetCurrentPressure() const = 0;
 
-  // The "Clients" element of the program setup: the output settings until
-  // the display windows' settings join them.
+  // The display windows from the settings of a program setup and back to
+  // those saved last (see HubSettings.cpp).
+  virtual BOOL LoadClientsFromSettings(BOOL settingsRead, const char* configurationPath) = 0;
+  virtual void OnRestore(const char* configurationPath) = 0;
+  // A window from the settings (the caller holds the hub lock), or null.
+  virtual CDisplayWindow* ClientFromSettings(CDisplaySettings* settings) = 0;
+  virtual void UpdateSettingsFromClients() = 0;
+
+  // The hub's window management (see HubWindows.cpp).
+  virtual void OnNextWindow() = 0;
+  virtual void OnPreviousWindow() = 0;
+  virtual void OnNextDisplayWindow() = 0;
+  virtual void OnPreviousDisplayWindow() = 0;
+  virtual BOOL CycleFocus(int from) = 0;
+  virtual void CenterWindow(CWnd* window) = 0;
+  virtual BOOL RememberClientArea() = 0;
+  virtual void OnToggleMaximizedPlotMayCoverCastviewFlag() = 0;
+  // The height of the status window while it is shown, else 0.
+  virtual int GetVisibleStatusWindowHeight() = 0;
 
   // Builds a consumer's record: a value per place of its list, the missing
   // value at a place without a calculation object.
@@ -178,6 +227,10 @@ class CClientManagerImp : public CClientManager {
   void OnOutputSettingsChange(const SAlarmSettings& deckUnit, const CTWL65RemoteDisplaySettings& remote,
                               const CTextOutputClientsData& text, const SAlarmSettingsPC& pc) override;
   void OnData(const char* scan, int length) override;
+  // A scan received from Castview (CastviewRem): its values are in the
+  // calculator's hooks; only the display windows get records.
+  void OnTransmittedScan();
+  int GetTransmittedScanCount() const { return m_nTransmittedScanCount; }
   DWORD ReInitializeTheCalcLibrary() override;
   int BeginNewCast() override;
   void EndOfCast() override;
@@ -216,8 +269,52 @@ class CClientManagerImp : public CClientManager {
   LONG ReadXML(TWLXML::CInputNode* node) override;
   LONG WriteXML(TWLXML::COutputNode* node) override;
 
+  BOOL LoadClientsFromSettings(BOOL settingsRead, const char* configurationPath) override;
+  void OnRestore(const char* configurationPath) override;
+  CDisplayWindow* ClientFromSettings(CDisplaySettings* settings) override;
+  void UpdateSettingsFromClients() override;
+  int CreateClientsFromSettings(const std::vector<CDisplaySettings*>& list);
+  void EmptyClientsVector();
+  void DeleteSavedSettings();
+  int GetPendingSettingsCount() const { return static_cast<int>(m_pendingSettings.size()); }
+  int GetSavedSettingsCount() const { return static_cast<int>(m_savedSettings.size()); }
+  int GetDisplayCount(int displayType) const;
+  // The display windows count themselves in and out by kind.
+  void ChangeDisplayCount(int displayType, int step);
+  // What the display windows ask of the hub's window management.
+  CDisplayWindowHost* GetDisplayWindowHostOfHub();
+
+  void OnNextWindow() override;
+  void OnPreviousWindow() override;
+  void OnNextDisplayWindow() override;
+  void OnPreviousDisplayWindow() override;
+  BOOL CycleFocus(int from) override;
+  void CenterWindow(CWnd* window) override;
+  BOOL RememberClientArea() override;
+  void OnToggleMaximizedPlotMayCoverCastviewFlag() override;
+  int GetVisibleStatusWindowHeight() override;
+  BOOL PositionStatusWindow();
+  void NotifyWindowsOfMove(int dy, int dx);
+  // The Window menu's commands.
+  void OnAddFixed();
+  void OnAddScroll();
+  void OnAddXYPlot();
+  void OnImportDisplayWindowFromFile();
+  void OnArrangeHorizontal();
+  void OnArrangeVertical();
+  void OnArrangeCascade();
+  void OnRestoreAll();
+  void OnMaximizeAllPlots();
+  void OnModifyDisplay();
+  void OnPrintDisplay();
+  void OnFilePrint(UINT command, const char* prompt);
+
  protected:
   DECLARE_MESSAGE_MAP()
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  BOOL PreCreateWindow(CREATESTRUCT& createStruct) override;
+  void OnSize(UINT type, int cx, int cy) override;
+  void OnSetFocus(CWnd* oldWnd) override;
 
  private:
   // Hands a record to a consumer: directly during playback, else queued.
@@ -227,6 +324,21 @@ class CClientManagerImp : public CClientManager {
   template <class Client>
   void DeleteClient(Client*& member, int index);
   void OnEraseAllPlots();
+  void OnUpdateNeedsConfiguration(CCmdUI* ui);
+  void OnUpdateNotModal(CCmdUI* ui);
+  LRESULT OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam);
+  LRESULT OnStatusWindowShownOrHidden();
+  // Adds a window made by a command to the list, as from settings.
+  void ListNewWindow(CDisplayWindow* window);
+  void AddDisplay(int displayType, const char* trace);
+  // The windows of the list in order, without the empty places.
+  std::vector<CDisplayWindow*> ListedWindows();
+  // The focus to the next (or previous) window after the active one.
+  void MoveFocus(bool forward, bool withDialogs);
+  // The windows restored and moved to the places the layout gives them.
+  void ArrangeInTiles(std::vector<RECT> (*tiles)(int count, const RECT& area, int statusHeight));
+  void MarkSetupModified();
+  void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
 
   CClientManagerHost m_defaultHost;
   CClientManagerHost* m_pHost = &m_defaultHost;
@@ -259,7 +371,17 @@ class CClientManagerImp : public CClientManager {
   CTextexportSerialPort* m_pSerialOut = nullptr;
   CTextexportWinsock* m_pWinsockOut = nullptr;
   float m_fCurrentPressure = -33300000.0f;
+  int m_nTransmittedScanCount = 0;
   int m_nLastActiveWindowID = 0;
+  int m_nFixedCount = 0;
+  int m_nScrolledCount = 0;
+  int m_nPlotCount = 0;
+  int m_nStatusWindowHeight = 0;
+  RECT m_lastClientArea{};
+  RECT m_currentClientArea{};
+  std::vector<CDisplaySettings*> m_pendingSettings;
+  std::vector<CDisplaySettings*> m_savedSettings;
+  std::unique_ptr<CDisplayWindowHost> m_pDisplayWindowHost;
 };
 
 // The application's hub, or null.

@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <string>
 
+#include "castview/hub/playback/ArchivedDataPlaybackSettings.h"
 #include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/WaterSamplerData.h"
 #include "castview/outputs/headerform/HeaderForm.h"
 #include "libs/xml/DocObj.h"
 #include "platform/calc/StaticData.h"
@@ -26,12 +28,6 @@ inline constexpr std::size_t kMaxSetupPath = 259;
 // The bits of ConfirmProgramSetupChange.
 inline constexpr int kPromptToSaveSetupChanges = 1;
 inline constexpr int kSaveSetupChangesOnExit = 2;
-
-// The archived-data playback settings, kept whole until playback owns them.
-class CArchivedDataPlaybackSettings : public CKeptSettings {
- public:
-  bool operator==(const CArchivedDataPlaybackSettings& other) const = default;
-};
 
 class CProgramSetupData : public TWLXML::IDocObj {
  public:

@@ -174,19 +174,16 @@ LONG CProgramSetupManager::OpenPSAFile() {
   if ((m_reading.m_bStatusWindowIsVisible != 0) != statusWindowWasVisible)
     m_pHost->ShowStatusWindow(m_reading.m_bStatusWindowIsVisible != 0);
   CClientManager* hub = GetClientManager();
-  // Without a display-settings half the hub takes the clients it read
-  // whenever the reading succeeded and names a configuration it can select
-  // (or none at all).
-  bool clientsTaken = false;
-  if (m_bClientsRead && hub && status == 0) {
-    const std::string& configuration = m_reading.m_strConfigurationFilePath;
-    clientsTaken = configuration.empty() || hub->SelectConfigurationFile(configuration.c_str()) == 0;
-  }
+  // The hub selects the configuration the setup names and makes the
+  // display windows it read; a configuration it cannot have refuses the setup.
+  const bool clientsTaken = m_bClientsRead && hub &&
+                            hub->LoadClientsFromSettings(status == 0, m_reading.m_strConfigurationFilePath.c_str());
   if (clientsTaken) {
     CNmeaDataManager::Place().ApplyRead();
     m_current = m_reading;
     m_saved = m_current;
     m_pHost->ApplyMainWindowPosition(m_current.m_mainWindowPosition);
+    hub->RememberClientArea();
     if (!m_pHost->IsAutomaticPlayback()) SaveSetupFilePathToIni();
     ClearModified();
     OutputDebugString("CProgramSetupManager::OpenPSAFile succeeded\n");
@@ -207,6 +204,10 @@ void CProgramSetupManager::RestoreSetup() {
   m_current = m_saved;
   m_pHost->ShowStatusWindow(m_current.m_bStatusWindowIsVisible != 0);
   m_pHost->ApplyMainWindowPosition(m_current.m_mainWindowPosition);
+  if (CClientManager* hub = GetClientManager()) {
+    hub->RememberClientArea();
+    hub->OnRestore(m_current.m_strConfigurationFilePath.c_str());
+  }
   m_current.m_calcData.SetCalcLibraryStaticData();
   ClearModified();
   m_pHost->OnChangeCTD();

@@ -14,6 +14,7 @@ struct SFiringSequence {
   std::mutex lock;  // the bottle-fire thread adds, the plots read
   std::vector<int> bottles;
   std::string text;
+  std::string line;
 };
 
 SFiringSequence& Sequence() {
@@ -23,14 +24,17 @@ SFiringSequence& Sequence() {
 
 void Format(SFiringSequence& s) {
   std::string text = "Bottle \nFiring \nSequence \n";
+  std::string line;
   for (std::size_t i = 0; i < s.bottles.size(); ++i) {
     char number[16];
     std::snprintf(number, sizeof number, "%2d ", s.bottles[i]);
     text += number;
+    line += number;
     if (i % 3 == 2) text += "\n";
   }
-  text += "\n";
+  if (text.back() != '\n') text += "\n";
   s.text = text.substr(0, kMaxText);
+  s.line = line.substr(0, kMaxText);
 }
 
 }  // namespace
@@ -59,6 +63,12 @@ std::string GetBottleFiringSequenceText() {
   SFiringSequence& s = Sequence();
   std::lock_guard<std::mutex> hold(s.lock);
   return s.text;
+}
+
+std::string GetBottleFiringSequenceLine() {
+  SFiringSequence& s = Sequence();
+  std::lock_guard<std::mutex> hold(s.lock);
+  return s.line;
 }
 
 std::vector<int> GetBottleFiringSequence() {

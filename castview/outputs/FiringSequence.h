@@ -11,7 +11,11 @@ namespace CV2004 {
 int ClearBottleFiringSequence();
 void AddToBottleFiringSequence(int bottle);
 void FormatBottleFiringSequenceText();
+// The multi-line text: the heading, three bottles to a line, a closing line end.
 std::string GetBottleFiringSequenceText();
+// The one-line text: each bottle as "%2d ", without heading or line breaks
+// (the remote status carries it).
+std::string GetBottleFiringSequenceLine();
 std::vector<int> GetBottleFiringSequence();
 
 }  // namespace CV2004

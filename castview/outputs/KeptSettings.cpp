@@ -65,13 +65,6 @@ void SSerialPortConfig::UpdateKept(TWLXML::CElementCopy::SElement& element) cons
   SetChildValue(element, "Parity", m_nParity);
 }
 
-void SWaterSamplerData::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
-  SetAttribute(element, "Type", m_nType);
-  SetAttribute(element, "Port", m_nPort);
-  SetAttribute(element, "NumberOfWaterBottles", m_nNumberOfBottles);
-  SetAttribute(element, "FiringSequence", m_nFiringSequence);
-}
-
 LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {
   ReadValue(node, "BaudRate", &m_nBaudRate);
   ReadValue(node, "Port", &m_nPort);
@@ -90,36 +83,12 @@ LONG SSerialPortConfig::WriteDefaults(TWLXML::COutputNode* node) {
   return 0;
 }
 
-LONG SWaterSamplerData::ReadFields(TWLXML::CInputNode* node) {
-  ReadAttribute(node, "Type", &m_nType);
-  ReadAttribute(node, "Port", &m_nPort);
-  ReadAttribute(node, "NumberOfWaterBottles", &m_nNumberOfBottles);
-  ReadAttribute(node, "FiringSequence", &m_nFiringSequence);
-  return 0;
-}
-
-LONG SWaterSamplerData::WriteDefaults(TWLXML::COutputNode* node) {
-  const std::pair<const char*, int> values[] = {{"Type", m_nType}, {"Port", m_nPort},
-                                                {"NumberOfWaterBottles", m_nNumberOfBottles},
-                                                {"FiringSequence", m_nFiringSequence}};
-  for (const auto& [name, value] : values)
-    if (const LONG result = node->PutIntAttribute(name, value); result != 0) return result;
-  return 0;
-}
-
 void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Port      = COM%d\n", m_nPort + 1);
   std::fprintf(stream, "   Baud rate = %d\n", m_nBaudRate);
   std::fprintf(stream, "   Parity    = %c\n", static_cast<char>(m_nParity));
   std::fprintf(stream, "   Data bits = %d\n", m_nDataBits);
   std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
-}
-
-// The sampler's own report texts belong to its dialog; the stand-in gives
-// the fields it holds.
-void SWaterSamplerData::WriteReport(FILE* stream) const {
-  std::fprintf(stream, "Water sampler:\n   Type = %d\n   Port = COM%d\n   Bottles = %d\n", m_nType, m_nPort + 1,
-               m_nNumberOfBottles);
 }
 
 }  // namespace CV2004

@@ -67,24 +67,4 @@ class SSerialPortConfig : public CKeptSettings {
   void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
-// Water sampler settings: the sampler type (0: none) and its port.
-class SWaterSamplerData : public CKeptSettings {
- public:
-  int m_nType = 0;
-  int m_nPort = 1;
-  int m_nNumberOfBottles = 12;
-  int m_nFiringSequence = 0;
-  bool operator==(const SWaterSamplerData& other) const {
-    return m_nType == other.m_nType && m_nPort == other.m_nPort && m_nNumberOfBottles == other.m_nNumberOfBottles &&
-           m_nFiringSequence == other.m_nFiringSequence && KeptElementsAgree(other);
-  }
-  // The sampler's lines of the settings report.
-  void WriteReport(FILE* stream) const;
-
- protected:
-  LONG ReadFields(TWLXML::CInputNode* node) override;
-  LONG WriteDefaults(TWLXML::COutputNode* node) override;
-  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
-};
-
 }  // namespace CV2004

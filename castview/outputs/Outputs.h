@@ -2,10 +2,11 @@
 // The fixed consumers the hub creates. The shared-file, TCP and serial
 // outputs, the remote display and the alarm manager are their own headers
 // (the mark writer and the NMEA manager are the hub's, in
-// castview/hub/marks); the bottle-fire client is a stand-in: it constructs,
-// starts its queue thread, takes its records and drops them.
+// castview/hub/marks); the bottle-fire client feeds the water sampler's
+// firing control.
 #include "castview/outputs/AlarmManager.h"
 #include "castview/outputs/AlarmSettings.h"
+#include "castview/outputs/FireBottleClient.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/RemoteDisplay.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
@@ -14,12 +15,3 @@
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
 #include "castview/outputs/QueuedClient.h"
-
-namespace CV2004 {
-
-class CFireBottleClient : public CQueuedClient {
- public:
-  CFireBottleClient() : CQueuedClient("CFireBottleClient", 20) {}
-};
-
-}  // namespace CV2004

@@ -341,7 +341,7 @@ void CAcqSession::OnFireBottle(const SFrame& frame) {
       return;
     }
     ++m_nBottlesFired;
-    Send(STATUS_BOTTLE_FIRE, scan + " " + NowHex() + " Bottle " + std::to_string(m_nBottlesFired) + " fired.");
+    AnswerFiring(STATUS_BOTTLE_FIRE, scan + " " + NowHex() + " Bottle " + std::to_string(m_nBottlesFired) + " fired.");
     return;
   }
   unsigned long bottle = 0;
@@ -351,7 +351,45 @@ void CAcqSession::OnFireBottle(const SFrame& frame) {
     return;
   }
   ++m_nBottlesFired;
-  Send(STATUS_FIRE_BOTTLE_N, Hex8(bottle) + " " + scan + " " + NowHex() + " Bottle " + std::to_string(bottle) + " fired.");
+  // The fault of a sampler that reports a bottle it was not asked to fire.
+  if (m_settings.bottleAnswer == EBottleAnswer::kOtherBottle)
+    bottle = bottle % static_cast<unsigned long>(m_setup.bottles) + 1;
+  AnswerFiring(STATUS_FIRE_BOTTLE_N,
+               Hex8(bottle) + " " + scan + " " + NowHex() + " Bottle " + std::to_string(bottle) + " fired.");
+}
+
+void CAcqSession::AnswerFiring(unsigned id, const std::string& payload) {
+  switch (m_settings.bottleAnswer) {
+    case EBottleAnswer::kSilent:
+      Log("Fault: the water sampler does not answer", 1);
+      return;
+    case EBottleAnswer::kLate: {
+      std::lock_guard<std::mutex> hold(m_lateLock);
+      m_lateAnswers.push_back({m_nScansSent.load() + m_settings.bottleAnswerLateScans, id, payload});
+      return;
+    }
+    default:
+      Send(id, payload);
+  }
+  if (m_settings.resetAfterFirings > 0 && m_nBottlesFired == m_settings.resetAfterFirings)
+    Send(STATUS_BOTTLE_RESET, Hex8(static_cast<unsigned long long>(m_nScansSent.load())) + " " + NowHex() +
+                                  " Water sampler reset.");
+}
+
+void CAcqSession::SendDueAnswers(long long scansSent) {
+  std::vector<SLateAnswer> due;
+  {
+    std::lock_guard<std::mutex> hold(m_lateLock);
+    for (auto it = m_lateAnswers.begin(); it != m_lateAnswers.end();) {
+      if (it->dueScan <= scansSent) {
+        due.push_back(*it);
+        it = m_lateAnswers.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const SLateAnswer& answer : due) Send(answer.id, answer.payload);
 }
 
 void CAcqSession::Acknowledge(const SFrame& frame) {
@@ -434,6 +472,7 @@ void CAcqSession::StreamScans() {
     ApplyScanFaults(n, &scan);
     if (n == 0) Send(STATUS_DATA_FLOWING, "Data are coming in.");
     WriteToArchive(scan);
+    SendDueAnswers(m_nScansSent.load());
     if (!m_output.SendScan(scan)) {
       Log("Standard output is closed: the stream ends", 0);
       return;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/acq/AcqCommandLine.h"
 #include "platform/acq/AcqOutput.h"
@@ -86,6 +87,16 @@ class CAcqSession {
   std::atomic<EState> m_state{EState::kWaiting};
   std::atomic<long long> m_nScansSent{0};
   int m_nBottlesFired = 0;
+  // Late sampler answers waiting for their scan (the streamer sends them).
+  struct SLateAnswer {
+    long long dueScan;
+    unsigned id;
+    std::string payload;
+  };
+  std::mutex m_lateLock;
+  std::vector<SLateAnswer> m_lateAnswers;
+  void AnswerFiring(unsigned id, const std::string& payload);
+  void SendDueAnswers(long long scansSent);
   uint64_t m_startTicks = 0;
 
   std::mutex m_archiveLock;

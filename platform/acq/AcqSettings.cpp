@@ -126,6 +126,18 @@ const std::map<std::string, Reader, bool (*)(const std::string&, const std::stri
           {"StallAfterScans", [](const std::string& v, SAcqSettings& s) { return ReadCount(v, &s.stallAfterScans); }},
           {"GarbageOnStderr", [](const std::string& v, SAcqSettings& s) { return ReadFlag(v, &s.garbageOnStderr); }},
           {"TrickleWriter", [](const std::string& v, SAcqSettings& s) { return ReadFlag(v, &s.trickle); }},
+          {"BottleAnswer",
+           [](const std::string& v, SAcqSettings& s) {
+             if (strcasecmp(v.c_str(), "normal") == 0) s.bottleAnswer = EBottleAnswer::kNormal;
+             else if (strcasecmp(v.c_str(), "silent") == 0) s.bottleAnswer = EBottleAnswer::kSilent;
+             else if (strcasecmp(v.c_str(), "late") == 0) s.bottleAnswer = EBottleAnswer::kLate;
+             else if (strcasecmp(v.c_str(), "other") == 0) s.bottleAnswer = EBottleAnswer::kOtherBottle;
+             else return false;
+             return true;
+           }},
+          {"BottleAnswerLateScans",
+           [](const std::string& v, SAcqSettings& s) { return ReadCount(v, &s.bottleAnswerLateScans); }},
+          {"ResetAfterFirings", [](const std::string& v, SAcqSettings& s) { return ReadCount(v, &s.resetAfterFirings); }},
       },
       [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
   return *readers;

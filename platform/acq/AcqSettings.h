@@ -15,6 +15,8 @@ inline constexpr const char* kSettingsVariable = "CASTVIEWACQ_SETTINGS";
 enum class ESource { kSimulated, kRawFile };
 enum class EPace { kRealTime, kRate, kAsFastAsTaken };
 enum class EAnswer { kNormal, kSilent, kSetupError };
+// How the simulated water sampler answers a fire command.
+enum class EBottleAnswer { kNormal, kSilent, kLate, kOtherBottle };
 
 struct SAcqSettings {
   ESource source = ESource::kSimulated;
@@ -41,6 +43,9 @@ struct SAcqSettings {
   long long stallAfterScans = 0;        // ... StallAfterScans
   bool garbageOnStderr = false;         // GarbageOnStderr
   bool trickle = false;                 // TrickleWriter
+  EBottleAnswer bottleAnswer = EBottleAnswer::kNormal;  // BottleAnswer: normal | silent | late | other
+  long long bottleAnswerLateScans = 10; // BottleAnswerLateScans: a late answer waits this many scans
+  long long resetAfterFirings = 0;      // ResetAfterFirings: status 12 after the k-th answered firing
 };
 
 // Reads the file; a line that does not read (no '=', an unknown key, a value

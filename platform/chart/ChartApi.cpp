@@ -57,6 +57,8 @@ class CChartWnd : public CWnd {
       Notify(kNotifyClick);
     }
   }
+  // The owner shows its menu where the button went up.
+  void OnRButtonUp(UINT, CPoint) override { Notify(kNotifyRightClick); }
   void OnLButtonDblClk(UINT, CPoint point) override {
     const std::array<int, 7> spot = chart.HotSpotAt(point);
     chart.SetArray(kHotSpot, spot.data(), 0, static_cast<int>(spot.size()));
@@ -322,7 +324,16 @@ BOOL PElaunchprintdialog(HWND chart, BOOL, const SIZE* size) {
   CChartWnd* w = tw::chart::WindowOf(chart);
   if (w == nullptr) return FALSE;
   CPrintDialog dialog(FALSE, PD_ALLPAGES | PD_RETURNDC | PD_NOPAGENUMS | PD_HIDEPRINTTOFILE | PD_NOSELECTION, w);
-  if (dialog.DoModal() != IDOK || dialog.GetPrinterDC() == nullptr) return FALSE;
+  if (dialog.DoModal() != IDOK) return FALSE;
+  if (dialog.GetPrinterDC() == nullptr) {
+    // The dialog chose a printer without making its device context: the job
+    // goes to that printer as set up by default.
+    tw::gdi::PrintSetup setup;
+    if (!dialog.GetDeviceName().IsEmpty()) setup.printerName = dialog.GetDeviceName().str();
+    CDC dc;
+    if (!dc.CreatePrinterDC(setup)) return FALSE;
+    return tw::chart::PrintOn(dc, w->chart, size ? *size : SIZE{0, 0});
+  }
   CDC* dc = CDC::FromHandle(dialog.GetPrinterDC());
   if (dc == nullptr) return FALSE;
   const BOOL done = tw::chart::PrintOn(*dc, w->chart, size ? *size : SIZE{0, 0});

@@ -110,6 +110,7 @@ inline constexpr int kNotifyClick = 3954;
 inline constexpr int kNotifyDoubleClick = 3955;
 inline constexpr int kNotifyZoom = 3966;
 inline constexpr int kNotifyUndoZoom = 3967;
+inline constexpr int kNotifyRightClick = 3968;
 inline constexpr int kNotifyPointerMove = 3969;
 
 }  // namespace tw::chart

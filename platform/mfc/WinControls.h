@@ -598,13 +598,27 @@ inline constexpr UINT TB_GETEXTENDEDSTYLE = WM_USER + 85;
 
 inline constexpr UINT TBN_FIRST = 0u - 700u;
 inline constexpr UINT TBN_GETBUTTONINFO = TBN_FIRST - 0;
+inline constexpr UINT TBN_GETBUTTONINFOA = TBN_GETBUTTONINFO;
+inline constexpr UINT TBN_BEGINDRAG = TBN_FIRST - 1;
+inline constexpr UINT TBN_ENDDRAG = TBN_FIRST - 2;
 inline constexpr UINT TBN_BEGINADJUST = TBN_FIRST - 3;
 inline constexpr UINT TBN_ENDADJUST = TBN_FIRST - 4;
 inline constexpr UINT TBN_RESET = TBN_FIRST - 5;
 inline constexpr UINT TBN_QUERYINSERT = TBN_FIRST - 6;
 inline constexpr UINT TBN_QUERYDELETE = TBN_FIRST - 7;
 inline constexpr UINT TBN_TOOLBARCHANGE = TBN_FIRST - 8;
+inline constexpr UINT TBN_CUSTHELP = TBN_FIRST - 9;
 inline constexpr UINT TBN_DROPDOWN = TBN_FIRST - 10;
+// What a tool bar's customisation notifications carry.
+struct NMTOOLBAR {
+  NMHDR hdr;
+  int iItem;
+  TBBUTTON tbButton;
+  int cchText;
+  LPSTR pszText;
+  RECT rcButton;
+};
+using LPNMTOOLBAR = NMTOOLBAR*;
 
 inline constexpr UINT TTN_FIRST = 0u - 520u;
 inline constexpr UINT TTN_GETDISPINFOA = TTN_FIRST - 0;

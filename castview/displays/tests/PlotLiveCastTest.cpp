@@ -47,18 +47,10 @@ using PlotLiveCast = acqtest::AcqLink;
 
 TEST_F(PlotLiveCast, AStandInCastDrawnWhileItIsRedrawn) {
   // The cast as CastviewAcq streams it.
-  CCTD* ctd = &WriteConfiguration(CTD_264PLUS);
-  acqtest::SSetupOptions options;
-  options.archiveData = false;
-  options.samplerType = 0;
-  options.appendNmea = false;
-  WriteProgramSetup(options);
   const int scans = 4000;
-  ASSERT_TRUE(Launch("Rate=max\nScanLimit=" + std::to_string(scans) + "\n"));
-  ASSERT_TRUE(StartCast(scans)) << Transcript();
-  const std::vector<std::string> streamed = Scans();
-  ASSERT_GE(streamed.size(), static_cast<std::size_t>(scans));
-  EndChild();
+  const std::vector<std::string> streamed = StreamCast(CTD_264PLUS, scans);
+  ASSERT_FALSE(streamed.empty());
+  CCTD* ctd = m_configuration.get();
 
   ASSERT_TRUE(CProgramSetupManager::Create());
   CCastviewCalculator::SetCTD(ctd);

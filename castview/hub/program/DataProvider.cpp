@@ -9,14 +9,19 @@
 #include "castview/hub/ShellControls.h"
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/marks/FlagpointDlg.h"
+#include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/marks/MarksHost.h"
 #include "castview/hub/marks/NmeaDataDialog.h"
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/outputs/FiringSequence.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
+#include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/KeptSettings.h"
+#include "castview/outputs/RemoteDisplaySettings.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/Renderer.h"
@@ -35,9 +40,8 @@ using TWUtility::CDiagnostics;
 // The one scan being handed on: the senders wait until it has been handled.
 SRawScan g_rawScan;
 
-int CancelledInputs(CWnd*, CProgramSetupData&) { return 3; }
 int CancelledOutputs(bool, CWnd*, CProgramSetupData&) { return 0; }
-ConfigureInputsRunner g_runConfigureInputs = &CancelledInputs;
+ConfigureInputsRunner g_runConfigureInputs = &RunConfigureInputsDialog;
 ConfigureOutputsRunner g_runConfigureOutputs = &CancelledOutputs;
 
 CProgramSetupData* CurrentSetup() {
@@ -69,7 +73,7 @@ std::string Format(const char* format, int a, int b) {
 }  // namespace
 
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs) {
-  g_runConfigureInputs = inputs ? inputs : &CancelledInputs;
+  g_runConfigureInputs = inputs ? inputs : &RunConfigureInputsDialog;
   g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
 }
 
@@ -115,6 +119,7 @@ class CProviderStartHost : public CStartDialogHost {
  public:
   explicit CProviderStartHost(CDataProvider& provider) : m_provider(provider) {}
   int DoConfigureInputs(CWnd* parent) override { return m_provider.DoConfigureInputs(parent); }
+  void SetConfigureInputsPage(int page) override { m_provider.SetConfigureInputsPage(page); }
   void DoConfigureOutputs(CWnd* parent) override { m_provider.DoConfigureOutputs(parent, TRUE); }
   bool CheckPortsForStart(CWnd* parent) override {
     return m_provider.CheckSerialPortConflicts(parent, kCheckRealTime) != 0;
@@ -136,7 +141,7 @@ std::unique_ptr<CProviderMarksHost>& MarksHostOfProvider() {
 
 int CDataProvider::Initialize(CWnd* parentFrame) {
   OutputDebugString("CDataProvider::Initialize()\n");
-  if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>();
+  if (!m_pPlayback) m_pPlayback = std::make_unique<CDataProviderPartitionArchivedPlayback>(&m_playbackHost);
   if (!m_pRealTime) m_pRealTime = std::make_unique<CDataProviderPartitionRealTime>(&m_realTimeHost);
   MarksHostOfProvider() = std::make_unique<CProviderMarksHost>(*this);
   SetMarksHost(MarksHostOfProvider().get());
@@ -384,14 +389,108 @@ int CDataProvider::OnRealtimeStart() {
   return 1;
 }
 
+void CDataProvider::ResetScanLengthCheck(int expectedLength) {
+  m_bLengthWarningShown = 0;
+  if (expectedLength >= 0) m_nExpectedScanLength = expectedLength;
+}
+
+namespace {
+CDataProvider::PlaybackDialogRunner g_runPlaybackDialog = nullptr;
+}  // namespace
+
+void CDataProvider::SetPlaybackDialogRunner(PlaybackDialogRunner runner) { g_runPlaybackDialog = runner; }
+
+void CDataProvider::BeginPlayback() {
+  const CProgramSetupData* setup = CurrentSetup();
+  m_bRawOutputOn = setup ? setup->m_playback.m_bEnableSelectedOutputs : 0;
+  CClientManager* hub = GetClientManager();
+  if (!hub || !m_pPlayback) return;
+  if (const int result = hub->BeginNewCast(); result != 0) {
+    DisplayBeginNewCastError(static_cast<UINT>(result), FALSE);
+    hub->EndOfCast();
+    if (m_playbackHost.IsAutomaticPlayback()) m_playbackHost.EndAutomaticPlayback(true);
+    return;
+  }
+  m_pPlayback->OnStart();
+}
+
+void CDataProvider::OnAutomaticPlaybackStart() {
+  const CCastviewCommandLineInfo* commandLine = CommandLine();
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  CClientManager* hub = GetClientManager();
+  if (!commandLine || !manager || !hub) return;
+  CProgramSetupData& setup = manager->GetCurrentSetup();
+  if (commandLine->m_bConFileValid) {
+    CConfigCTD copy(*GetConfigCTD());
+    if (copy.SelectConFile(commandLine->m_strConFilePath.c_str())) {
+      hub->SetConfigCTD(&copy);
+      setup.SetConfigurationFilePath(commandLine->m_strConFilePath);
+      if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
+        status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
+    } else {
+      const std::string text = "Failed to read con file specified on the command line: " + commandLine->m_strConFilePath;
+      CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS);
+    }
+  }
+  if (commandLine->m_bPlaybackFileValid) {
+    setup.m_playback.SetPlaybackFilePath(commandLine->m_strPlaybackFilePath);
+    SetHexFileNameForPlotDisplays(setup.m_playback.m_strPlaybackFilePath);
+  }
+  if (commandLine->m_bSharedFilePathValid) {
+    CTextOutputClientsData text = *hub->GetTextOutputClientsData();
+    text.m_SharedFileOutputData.SetFilePath(commandLine->m_strSharedFilePath);
+    const SAlarmSettings deckUnit = *hub->GetDeckUnitAlarmSettings();
+    const CTWL65RemoteDisplaySettings remote = *hub->GetRemoteDisplaySettings();
+    const SAlarmSettingsPC pc = *hub->GetPCAlarmSettings();
+    hub->OnOutputSettingsChange(deckUnit, remote, text, pc);
+  }
+  BeginPlayback();
+}
+
 void CDataProvider::OnArchivedStart() {
-  // Playback prepares its start here; until it exists a start reads nothing.
   if (!m_pPlayback) return;
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  CClientManager* hub = GetClientManager();
+  if (!manager || !hub) return;
+  SetHexFileNameForPlotDisplays(manager->GetCurrentSetup().m_playback.m_strPlaybackFilePath);
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
-  ApplyRawOutputSettings();
-  m_pPlayback->SetStateBits(kStatePreparing);
   m_nScanCounter = 0;
   m_bLengthWarningShown = 0;
+  m_pPlayback->SetStateBits(kStatePreparing);
+  if (CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticPlayback)) {
+    OnAutomaticPlaybackStart();
+    m_pPlayback->ClearStateBits(kStatePreparing);
+    return;
+  }
+  CConfigCTD configuration(*GetConfigCTD());
+  CProgramSetupData setup = manager->GetCurrentSetup();
+  const int result =
+      g_runPlaybackDialog ? g_runPlaybackDialog(GetMainFrameWindow(), setup, configuration)
+                          : RunPlaybackArchivedDataDialog(GetMainFrameWindow(), setup, configuration, [this](CWnd* parent) {
+                              return CheckSerialPortConflicts(parent, kCheckPlayback) != 0;
+                            });
+  if (result == 1 || result == 4) {
+    hub->SetConfigCTD(&configuration);
+    if (setup != manager->GetCurrentSetup()) manager->ApplyChanges(setup);
+    OnChangeCTD();
+    if (CStatusWindow* status = GetStatusWindow(); status && status->GetSafeHwnd())
+      status->PostMessage(WM_CONFIGURATION_CHANGED, 0, 0);
+    SetHexFileNameForPlotDisplays(setup.m_playback.m_strPlaybackFilePath);
+  }
+  if (result == 4) {
+    ClearBottleFiringSequence();
+    if (CFireBottleControl* control = m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr) {
+      control->SetPlaybackMode(1);
+      control->ResetSequence();
+    }
+    if (hub->ReInitializeTheCalcLibrary() != 0) {
+      CDiagnostics::Log("ReInitializeTheCalcLibrary failed in CDataProvider::OnArchivedStart()", CDiagnostics::LOG_ERRORS);
+      m_pPlayback->ClearStateBits(kStatePreparing);
+      return;
+    }
+    BeginPlayback();
+  }
+  if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();
   m_pPlayback->ClearStateBits(kStatePreparing);
 }
 
@@ -478,17 +577,35 @@ void CDataProvider::OnProgramSetupApplied() {
 int CDataProvider::DoConfigureInputs(CWnd* parent) {
   CProgramSetupManager* manager = GetProgramSetupManager();
   if (!manager) return 0;
+  // The sheet edits copies; they are applied only after OK.
   CProgramSetupData copy = manager->GetCurrentSetup();
-  const int result = g_runConfigureInputs(parent, copy);
+  CConfigCTD holder;
+  if (const CConfigCTD* current = GetConfigCTD()) holder = *current;
+  CClientManager* hub = GetClientManager();
+  SSerialPortConfig serialOutputPort;
+  int remoteDisplayPort = 0;
+  if (hub) {
+    serialOutputPort = hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig;
+    remoteDisplayPort = hub->GetRemoteDisplaySettings()->m_nComPort;
+  }
+  const int firstTab = m_nConfigureInputsPage;
+  m_nConfigureInputsPage = 0;
+  const int result = g_runConfigureInputs(parent, copy, serialOutputPort, remoteDisplayPort, holder, firstTab);
   int accepted = 0;
   if (result == 1) {
+    copy.m_calcData.SetCalcLibraryStaticData();
     manager->ApplyChanges(copy);
     manager->SetModified();
+    if (hub) {
+      hub->SetConfigCTD(&holder);
+      hub->GetTextOutputClientsData()->m_SerialOutputData.m_SerialPortConfig = serialOutputPort;
+      hub->GetRemoteDisplaySettings()->m_nComPort = remoteDisplayPort;
+    }
     OnProgramSetupApplied();
     OnChangeCTD();
     accepted = 1;
   } else if (result == 2) {
-    if (CClientManager* hub = GetClientManager()) hub->ReReadConFile();
+    if (hub) hub->ReReadConFile();
     OnChangeCTD();
     accepted = 1;
   }
@@ -568,11 +685,15 @@ int CDataProvider::CheckSerialPortConflicts(CWnd* parent, int purpose) {
 
 // ---- messages and commands
 
-LRESULT CDataProvider::OnBottleFireServerMessage(WPARAM wParam, LPARAM) {
+CFireBottleControl* CDataProvider::FireBottleControl() const {
+  return m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr;
+}
+
+LRESULT CDataProvider::OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam) {
   if (static_cast<int>(wParam) == kBottleFireClientConnected) SetTimer(kBottleFireStatusTimer, 2000, nullptr);
-  // The bottle-fire control belongs to the water sampler; without one every
-  // event is taken.
   m_bottleFireEvents.push_back(static_cast<int>(wParam));
+  // Without a firing control every event is taken.
+  if (CFireBottleControl* control = FireBottleControl()) return control->OnServerMessage(wParam, lParam);
   return 1;
 }
 
@@ -580,6 +701,7 @@ void CDataProvider::OnTimer(UINT_PTR id) {
   if (id == kBottleFireStatusTimer) {
     m_bottleFireEvents.push_back(kBottleFireSendStatus);
     KillTimer(kBottleFireStatusTimer);
+    if (CFireBottleControl* control = FireBottleControl()) control->OnServerMessage(kBottleFireSendStatus, 0);
   }
   CWnd::OnTimer(id);
 }
@@ -610,6 +732,10 @@ LRESULT CDataProvider::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_BOTTLE_FIRED_IN_PLAYBACK:
       OutputDebugString("CDataProvider::OnBottleFiredInArchivePlayback\n");
       m_bottleFireEvents.push_back(kBottleFireSendStatus);
+      if (CFireBottleControl* control = FireBottleControl()) {
+        if (HWND dialog = control->GetDialog()) ::PostMessage(dialog, WM_BOTTLE_FIRED_IN_PLAYBACK, wParam, lParam);
+        control->OnServerMessage(kBottleFireSendStatus, 0);
+      }
       return 1;
     case WM_BOTTLE_FIRE_SERVER:
       return OnBottleFireServerMessage(wParam, lParam);
@@ -653,9 +779,13 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
     case ID_MARK_SCAN_CONTROL:
       check = m_pRealTime && m_pRealTime->IsFlagpointDialogOpen() ? 1 : 0;
       return CurrentConfiguration() != nullptr;
-    case ID_FIRE_BOTTLE_CONTROL:
+    case ID_FIRE_BOTTLE_CONTROL: {
+      CFireBottleControl* control = m_pRealTime ? m_pRealTime->GetFireBottleControl() : nullptr;
+      check = control && control->HasDialog() ? 1 : 0;
+      return control && setup && setup->m_waterSampler.m_nType != 0;
+    }
     case ID_NMEA_DISPLAY:
-      // Their windows come with the water sampler's control and the NMEA manager.
+      // Its window comes with the NMEA manager.
       check = 0;
       return false;
     case ID_PUMP_ON:
@@ -723,6 +853,8 @@ bool CDataProvider::RunCommand(UINT id) {
       if (m_pRealTime) m_pRealTime->PumpOff();
       return true;
     case ID_FIRE_BOTTLE_CONTROL:
+      if (m_pRealTime) m_pRealTime->ToggleFireBottleDialog();
+      return true;
     case ID_NMEA_DISPLAY:
       return true;
     default:

@@ -9,16 +9,21 @@
 #include <string>
 
 #include "castview/hub/program/DataProviderPartition.h"
+#include "castview/hub/program/PlaybackHostImp.h"
 #include "castview/hub/program/RealTimeHostImp.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
 
 class CCTD;
+class CConfigCTD;
+class CConfigCTD;
 
 namespace CV2004 {
 
 class CProgramSetupData;
+class SSerialPortConfig;
+class CFireBottleControl;
 
 inline constexpr UINT IDC_DATA_PROVIDER = 59649;
 
@@ -63,8 +68,9 @@ enum EDataProviderCommand : UINT {
 enum ESerialCheckPurpose { kCheckPlayback = 0, kCheckRealTime = 1, kCheckSaving = 3 };
 
 // The Configure Inputs and Configure Outputs sheets; until the outputs'
-// dialogs exist they end as cancelled. Tests may put their own in.
-using ConfigureInputsRunner = int (*)(CWnd* parent, CProgramSetupData& setup);
+// dialog exists Configure Outputs ends as cancelled. Tests may put their own in.
+using ConfigureInputsRunner = int (*)(CWnd* parent, CProgramSetupData& setup, SSerialPortConfig& serialOutputPort,
+                                      int& remoteDisplayPort, CConfigCTD& holder, int firstTab);
 using ConfigureOutputsRunner = int (*)(bool readOnly, CWnd* parent, CProgramSetupData& setup);
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs);
 
@@ -84,6 +90,8 @@ class CDataProvider : public CWnd {
 
   int OnChangeCTD();
   int DoConfigureInputs(CWnd* parent);
+  // The tab Configure Inputs opens on next (1 Serial Ports, 2 Water Sampler).
+  void SetConfigureInputsPage(int page) { m_nConfigureInputsPage = page; }
   int DoConfigureOutputs(CWnd* parent, BOOL editable);
   int CheckSerialPortConflicts(CWnd* parent, int purpose);
   void OnProgramSetupApplied();
@@ -105,6 +113,12 @@ class CDataProvider : public CWnd {
   int AreOutputsEnabled() const { return m_bRawOutputOn; }
   int GetExpectedScanLength() const { return m_nExpectedScanLength; }
   void SetExpectedScanLength(int length) { m_nExpectedScanLength = length; }
+  // A playback's start: the length warning may show again, and the length
+  // played scans must have (below 0: left as it was).
+  void ResetScanLengthCheck(int expectedLength);
+  // The playback dialog; tests may put their own in (null: the dialog).
+  using PlaybackDialogRunner = int (*)(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration);
+  static void SetPlaybackDialogRunner(PlaybackDialogRunner runner);
   // The expected length for a start with a configuration of this type and
   // scan length in bytes (types 9, 13 and 14 keep the previous value).
   static int ExpectedRealTimeScanLength(int instrumentType, int scanBytes, int previous);
@@ -127,19 +141,26 @@ class CDataProvider : public CWnd {
   LRESULT OnStartupMessage();
   LRESULT OnAutoStartCommandLineOption();
   LRESULT OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam);
+  CFireBottleControl* FireBottleControl() const;
   int CheckScanLength(const SRawScan& scan);
   // Steps shared by the start command and the automatic start: the setup
   // copied for CastviewAcq. False when that failed.
   bool WriteSettingsForAcq();
+  // The steps a playback start shares with the automatic playback: the hub
+  // begins the cast and the partition starts the reader.
+  void BeginPlayback();
+  void OnAutomaticPlaybackStart();
   // Whether the command may run now, and its check mark (-1: none).
   bool IsCommandEnabled(UINT id, int& check) const;
   bool RunCommand(UINT id);
 
   int m_nScanCounter = 0;
   CProgramRealTimeHost m_realTimeHost;
+  CProgramPlaybackHost m_playbackHost{*this};
   std::unique_ptr<CDataProviderPartitionRealTime> m_pRealTime;
   std::unique_ptr<CDataProviderPartitionArchivedPlayback> m_pPlayback;
   int m_bRawOutputOn = 0;
+  int m_nConfigureInputsPage = 0;
   int m_nExpectedScanLength = 0;
   int m_bLengthWarningShown = 0;
   int m_bCleanedUp = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "castview/displays/DisplayWindowBase.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/ShellHelpers.h"
 #include "castview/hub/marks/NmeaDataManager.h"
@@ -9,6 +10,7 @@
 #include "castview/hub/program/CastviewLocalMenu.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
@@ -26,6 +28,14 @@
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
+
+namespace {
+// The water sampler's firing control, when the real-time link has one.
+CFireBottleControl* FireBottleControlOf(CDataProvider* provider) {
+  CDataProviderPartitionRealTime* realTime = provider ? provider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->GetFireBottleControl() : nullptr;
+}
+}  // namespace
 namespace {
 
 using TWUtility::CDiagnostics;
@@ -120,6 +130,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   m_pClientManager = std::make_unique<CClientManagerImp>();
   m_pClientManager->SetHost(this);
   SetClientManager(m_pClientManager.get());
+  SetDisplayWindowHost(m_pClientManager->GetDisplayWindowHostOfHub());
   if (!m_pClientManager->CreateFixedClients(this)) {
     SetClientManager(nullptr);
     m_pClientManager.reset();
@@ -158,15 +169,11 @@ void CMainFrame::LayOutPane() {
   if (!GetSafeHwnd()) return;
   CRect client;
   GetClientRect(&client);
-  int top = 0;
-  if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd() && m_pStatusWindow->IsShown()) {
-    CRect strip;
-    m_pStatusWindow->GetWindowRect(&strip);
-    m_pStatusWindow->MoveWindow(0, 0, client.Width(), strip.Height());
-    top = strip.Height();
+  // The hub fills the frame; the status window lies at the top of its area.
+  if (m_pClientManager && m_pClientManager->GetSafeHwnd()) {
+    m_pClientManager->MoveWindow(0, 0, client.Width(), client.Height());
+    m_pClientManager->PositionStatusWindow();
   }
-  if (m_pClientManager && m_pClientManager->GetSafeHwnd())
-    m_pClientManager->MoveWindow(0, top, client.Width(), client.Height() - top);
 }
 
 // ---- title and position
@@ -245,8 +252,9 @@ void CMainFrame::OnSetFocus(CWnd*) {
 // ---- the hub's host
 
 bool CMainFrame::IsArchivedPlaybackRunning() {
+  // From the start command on: the hub begins the cast before the reader is prepared.
   return m_pDataProvider && m_pDataProvider->GetPlaybackPartition() &&
-         m_pDataProvider->GetPlaybackPartition()->HasState(kStateAcquiring);
+         m_pDataProvider->GetPlaybackPartition()->GetState() != 0;
 }
 
 int CMainFrame::OnBeginNewCast() {
@@ -259,6 +267,22 @@ void CMainFrame::OnEndOfCast() {
 }
 
 HWND CMainFrame::GetDataProviderWindow() { return m_pDataProvider ? m_pDataProvider->GetSafeHwnd() : nullptr; }
+
+CWnd* CMainFrame::GetHubStatusWindow() { return m_pStatusWindow.get(); }
+
+bool CMainFrame::IsDataProviderStopped() { return !m_pDataProvider || m_pDataProvider->IsStopped(); }
+bool CMainFrame::IsDataProviderPaused() { return m_pDataProvider && m_pDataProvider->IsPlaybackPaused(); }
+std::string CMainFrame::GetPlotDataFileName() { return m_pDataProvider ? m_pDataProvider->GetHexFilePath() : std::string(); }
+
+HWND CMainFrame::GetMarkDialog() {
+  CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->ControlWindowHandle(kMarkDialog) : nullptr;
+}
+
+HWND CMainFrame::GetBottleFireDialog() {
+  CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
+  return realTime ? realTime->ControlWindowHandle(kBottleFireDialog) : nullptr;
+}
 
 // ---- closing
 
@@ -341,6 +365,7 @@ void CMainFrame::Cleanup() {
   }
   m_pDataProvider.reset();
   if (m_pClientManager) {
+    SetDisplayWindowHost(nullptr);
     if (GetClientManager() == m_pClientManager.get()) SetClientManager(nullptr);
     m_pClientManager.reset();
     // The outputs went with the hub.
@@ -493,9 +518,12 @@ bool CMainFrame::IsCommandEnabled(UINT id, int& check) {
       check = TWUtility::CFileDialogVistaOptional::GetVistaStyle() ? 1 : 0;
       return GetOSMajorVersion() >= 6;
     case ID_MARK_SCAN_KEY:
-    case ID_FIRE_BOTTLE_KEY:
-      // Marks and bottles need the real-time link.
+      // Marks need the real-time link.
       return false;
+    case ID_FIRE_BOTTLE_KEY: {
+      CFireBottleControl* control = FireBottleControlOf(GetDataProvider());
+      return !modal && control && control->IsFireBottleCommandEnabled();
+    }
     case ID_ADD_TO_NAV_FILE_KEY:
     case ID_GOTO_MAIN_WINDOW_KEY:
       return true;
@@ -602,6 +630,7 @@ bool CMainFrame::RunCommand(UINT id) {
         Toggle(manager->GetCurrentSetup().m_bMaximizedPlotMayCoverCastview);
         manager->SetModified();
       }
+      if (m_pClientManager) m_pClientManager->OnToggleMaximizedPlotMayCoverCastviewFlag();
       UpdateTitle();
       return true;
     case ID_OPTION_VISTA_DIALOGS: {
@@ -616,6 +645,9 @@ bool CMainFrame::RunCommand(UINT id) {
     case ID_HELP_ABOUT:
       if (app) app->OnAppAbout();
       return true;
+    case ID_FIRE_BOTTLE_KEY:
+      if (CFireBottleControl* control = FireBottleControlOf(GetDataProvider())) control->FireBottle();
+      return true;
     case ID_ADD_TO_NAV_FILE_KEY:
       OutputDebugString("CMainFrame::OnAddToNavFile()\n");
       if (CNmeaDataManager* nmea = GetNmeaDataManager()) nmea->AddToNavFile();
@@ -627,16 +659,20 @@ bool CMainFrame::RunCommand(UINT id) {
     case ID_NEXT_PANE:
     case ID_NEXT_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnNextWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnNextWindow();
       return true;
     case ID_PREVIOUS_PANE:
     case ID_PREVIOUS_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnPreviousWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnPreviousWindow();
       return true;
     case ID_NEXT_DISPLAY_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnNextDisplayWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnNextDisplayWindow();
       return true;
     case ID_PREVIOUS_DISPLAY_WINDOW_KEY:
       OutputDebugString("CMainFrame::OnPreviousDisplayWindow() - Accelerator got translated!\n");
+      if (m_pClientManager) m_pClientManager->OnPreviousDisplayWindow();
       return true;
     default:
       return false;

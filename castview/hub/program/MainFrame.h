@@ -59,6 +59,12 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   CWnd* GetMainWindow() override { return this; }
   LONG ReadControlWindowPositions(TWLXML::CInputNode* node) override;
   LONG WriteControlWindowPositions(TWLXML::COutputNode* node) override;
+  CWnd* GetHubStatusWindow() override;
+  bool IsDataProviderStopped() override;
+  bool IsDataProviderPaused() override;
+  std::string GetPlotDataFileName() override;
+  HWND GetMarkDialog() override;
+  HWND GetBottleFireDialog() override;
 
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& createStruct) override;

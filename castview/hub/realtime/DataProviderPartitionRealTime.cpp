@@ -14,6 +14,9 @@
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/hub/realtime/RealTimeHost.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
+#include "castview/outputs/FireBottleClient.h"
+#include "castview/outputs/FireBottleDialog.h"
+#include "castview/outputs/FireBottleRemote.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/Clock.h"
@@ -48,6 +51,19 @@ CDataProviderPartitionRealTime::CDataProviderPartitionRealTime(CRealTimeHost* ho
   // Made here rather than at the first launch, so that the threads that send
   // commands never see it come into being; it stays stopped until a launch.
   m_pPipeServer = std::make_unique<TWPipes::CPipeServer>();
+  CFireBottleControl::InitializeSemaphore();
+  SetFireBottleDataTarget(&m_fireBottleRoute);
+  m_controlWindows[kBottleFireDialog] = {&FireBottleDialogPlace(), [] { return GetBottleFireDialogWindow(); }};
+}
+
+void CDataProviderPartitionRealTime::CFireBottleDataRoute::OnProcessedData(CProcessedData* data) {
+  std::lock_guard<std::mutex> hold(m_lock);
+  CFireBottleControl* control = m_pPartition->m_pFireBottleControl.get();
+  if (control && m_pPartition->HasState(kStateAcquiring)) {
+    control->OnProcessedData(data);
+  } else {
+    delete data;
+  }
 }
 
 CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
@@ -58,6 +74,8 @@ CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
   }
   m_pPipeServer.reset();
   CloseMonitorDialog();
+  SetFireBottleDataTarget(nullptr);
+  CFireBottleControl::CloseSemaphore();
 }
 
 // ---- helpers
@@ -137,6 +155,66 @@ void CDataProviderPartitionRealTime::SetDeckUnitAlarm(BOOL on) {
   }
 }
 
+std::string CDataProviderPartitionRealTime::GetCastDataFilePath() {
+  const std::string commandLine = m_pHost ? m_pHost->GetCommandLineDataFilePath() : std::string();
+  if (!commandLine.empty()) return commandLine;
+  const CProgramSetupData* setup = CurrentSetup();
+  return setup ? setup->m_strDataFilePath : std::string();
+}
+
+HWND CDataProviderPartitionRealTime::GetDataProviderWindow() {
+  return m_pHost ? m_pHost->GetDataProviderWindow() : nullptr;
+}
+
+void CDataProviderPartitionRealTime::DeleteFireBottleControl() {
+  if (!m_pFireBottleControl) return;
+  SetFireBottleClientControl(nullptr);
+  m_pFireBottleControl->Terminate();
+  std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
+  m_pFireBottleControl.reset();
+}
+
+void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
+  ClearBottleFiringSequence();
+  CFireBottleControl::WaitForSemaphore(30);
+  CControlWindowPosition* place = m_controlWindows[kBottleFireDialog].position;
+  if (m_pFireBottleControl) {
+    const bool hadDialog = m_pFireBottleControl->HasDialog();
+    // The dialog closes with the control; its place, and whether it showed,
+    // are kept for the next control.
+    if (place && hadDialog) place->TakeWindowRect(m_pFireBottleControl->GetDialog());
+    const CModelessDialogPosition noted = place ? place->m_current : CModelessDialogPosition();
+    DeleteFireBottleControl();
+    if (place) place->m_current = noted;
+    // The dialog's destruction releases the semaphore.
+    if (hadDialog) CFireBottleControl::WaitForSemaphore(2000);
+  }
+  const CProgramSetupData* setup = CurrentSetup();
+  if (!setup || !InstrumentSupportsWaterSampler(GetInstrumentType())) return;
+  std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(this, setup->m_waterSampler);
+  {
+    std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
+    m_pFireBottleControl = std::move(control);
+  }
+  SetFireBottleClientControl(m_pFireBottleControl.get());
+  // Opening takes the dialog to its place.
+  if (m_pFireBottleControl && place && place->m_current.m_bVisible) m_pFireBottleControl->ShowDialog(TRUE);
+}
+
+void CDataProviderPartitionRealTime::ToggleFireBottleDialog() {
+  if (!m_pFireBottleControl) return;
+  CControlWindowPosition* position = m_controlWindows[kBottleFireDialog].position;
+  const bool show = !m_pFireBottleControl->HasDialog();
+  if (!show) {
+    if (position) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
+    m_pFireBottleControl->ShowDialog(FALSE);
+  } else {
+    m_pFireBottleControl->ShowDialog(TRUE);
+    if (position && m_pFireBottleControl->GetDialog()) position->TakeWindowRect(m_pFireBottleControl->GetDialog());
+  }
+  if (position) position->m_current.m_bVisible = show ? 1 : 0;
+}
+
 BOOL CDataProviderPartitionRealTime::GetFireBottleButtonEnableFlag() const {
   if (HasState(kStateStopping)) return FALSE;
   const CProgramSetupData* setup = CurrentSetup();
@@ -164,6 +242,11 @@ int CDataProviderPartitionRealTime::OnStart() {
   CClientManager* hub = GetClientManager();
   if (hub) {
     if (const int result = hub->BeginNewCast(); result != 0) return result;
+  }
+  if (m_pFireBottleControl) {
+    if (!m_pFireBottleControl->CreateBottleLog()) return IDS_BOTTLE_LOG_FAILED;
+    m_pFireBottleControl->ResetSequence();
+    m_pFireBottleControl->UpdateDialog();
   }
   SetStateBits(kStateStarting);
   for (auto& flag : m_statusFlags) flag = 0;
@@ -509,10 +592,12 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
       return;
     case 2:
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       ShowStatusText(payload);
       RetryTimeoutDialog();
       return;
     case 3:
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       ShowMonitorError(0, IDS_ACQ_STOPPED);
       m_statusFlags[id] = 1;
       SetState(0);
@@ -529,6 +614,7 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
     case 11:
     case 12:
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       return;
     case 13:
       ShowMonitorError(0, IDS_ACQ_SHUT_DOWN);
@@ -558,6 +644,7 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
     case 26: {
       if (m_pHost) m_pHost->SetNotArchiving(false);
       m_statusFlags[id] = 1;
+      if (m_pFireBottleControl) m_pFireBottleControl->QueueStatusMessage(frameText.c_str());
       unsigned long scanCount = 0;
       const bool haveCount = CastviewAcq::ReadHexField(CastviewAcq::ParseFrame(frameText), CastviewAcq::PayloadField(0), &scanCount);
       SetUploadTime(true, haveCount, scanCount);
@@ -724,7 +811,7 @@ HWND CDataProviderPartitionRealTime::ControlWindowHandle(EControlWindow which) {
 LONG CDataProviderPartitionRealTime::ReadControlWindowPositions(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   // A setup without an element keeps the window where it is: no failure.
-  for (EControlWindow which : {kAlarmDisplay, kMarkDialog})
+  for (EControlWindow which : {kAlarmDisplay, kBottleFireDialog, kMarkDialog})
     if (CControlWindowPosition* position = m_controlWindows[which].position) position->Read(node);
   return 0;
 }
@@ -741,7 +828,7 @@ LONG CDataProviderPartitionRealTime::WriteControlWindowPositions(TWLXML::COutput
 }
 
 void CDataProviderPartitionRealTime::ApplyReadControlWindowPositions() {
-  for (EControlWindow which : {kMarkDialog, kAlarmDisplay}) {
+  for (EControlWindow which : {kMarkDialog, kAlarmDisplay, kBottleFireDialog}) {
     CControlWindowPosition* position = m_controlWindows[which].position;
     if (!position) continue;
     position->ApplyRead();
@@ -798,7 +885,7 @@ void CDataProviderPartitionRealTime::OnInputSettingsChange() {
     markPosition->m_current = noted;
     if (noted.m_bVisible && m_pHost) m_pHost->OpenMarkDialog();
   }
-  ClearBottleFiringSequence();
+  RebuildFireBottleControl();
   if (m_pHost) m_pHost->RebuildNmeaDialog();
   if (CClientManager* hub = GetClientManager()) hub->OnInputSettingsChange();
   RefreshFlagpointDialog();
@@ -811,6 +898,8 @@ void CDataProviderPartitionRealTime::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   m_bClosing = true;
+  DeleteFireBottleControl();
+  ShutdownRemoteBottleFireServer();
   PostToMarkDialog(WM_MARK_DIALOG_STATE, 1, 1);
   {
     std::lock_guard<std::recursive_mutex> hold(m_monitorLock);

@@ -18,6 +18,8 @@
 
 #include "castview/hub/ControlWindowPosition.h"
 #include "castview/hub/realtime/DataProviderPartition.h"
+#include "castview/hub/queue/QueueThreadOwner.h"
+#include "castview/outputs/FireBottleControl.h"
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "libs/pipes/PipeServer.h"
@@ -49,7 +51,7 @@ struct SControlWindow {
   std::function<HWND()> window;
 };
 
-class CDataProviderPartitionRealTime : public CDataProviderPartition {
+class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFireBottleLink {
  public:
   explicit CDataProviderPartitionRealTime(CRealTimeHost* host = nullptr);
   ~CDataProviderPartitionRealTime() override;
@@ -65,7 +67,21 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   virtual int StartLogging();
 
   // The frame's bytes when queued on the pipe, else 0.
-  int SendAcqCommand(uint16_t id, const std::string& payload);
+  int SendAcqCommand(uint16_t id, const std::string& payload) override;
+  // The cast's data file for the bottle log: the command line's, else the
+  // program setup's.
+  std::string GetCastDataFilePath() override;
+  void PostCommandToMainFrame(UINT id) override { PostToMainFrame(WM_COMMAND, id, 0); }
+  HWND GetDataProviderWindow() override;
+  // The water sampler's firing control (null without a sampler).
+  CFireBottleControl* GetFireBottleControl() const { return m_pFireBottleControl.get(); }
+  // Builds the firing control anew for the current settings (the input
+  // settings changed), reopening its dialog when its saved place says so.
+  void RebuildFireBottleControl();
+  void DeleteFireBottleControl();
+  // Command 61233: closes the firing control's dialog or opens it, the
+  // saved place noting its rectangle and whether it shows.
+  void ToggleFireBottleDialog();
 
   // The monitor's steps. A text id: 0, 130 or 61330.
   int LaunchCastviewAcq();
@@ -101,7 +117,7 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   void PumpOn() { StartPumpThread(8); }
   void PumpOff() { StartPumpThread(9); }
   void SetDeckUnitAlarm(BOOL on);
-  BOOL GetFireBottleButtonEnableFlag() const;
+  BOOL GetFireBottleButtonEnableFlag() const override;
   // Archiving has started (status 26).
   BOOL IsArchiving() const { return StatusFlag(26); }
   int ShowTimeoutDialog(unsigned long code);
@@ -122,6 +138,8 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   void ResetControlPositions(int offset, const RECT& hubWindow);
   void OnInputSettingsChange();
   bool IsFlagpointDialogOpen() { return ControlWindowHandle(kMarkDialog) != nullptr; }
+  // The control window's window while it exists, else null.
+  HWND ControlWindowHandle(EControlWindow which);
 
   bool StatusFlag(int id) const { return id >= 0 && id < kStatusFlags && m_statusFlags[id].load() != 0; }
   void ClearStatusFlag(int id) {
@@ -163,8 +181,6 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   // Joins a helper thread that has ended (all of them with `all`).
   void JoinHelperThreads(bool all);
   void DeleteTempFiles();
-  HWND ControlWindowHandle(EControlWindow which);
-
   CRealTimeHost* m_pHost = nullptr;
   std::vector<std::string> m_tempFiles;
   std::string m_strSettingsCopyPath;
@@ -189,6 +205,20 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition {
   std::atomic<bool> m_bClosing{false};
   std::array<SControlWindow, kControlWindowCount> m_controlWindows{};
   int m_bCleanedUp = 0;
+  // The bottle-fire client's records reach the control while a cast
+  // acquires; the route's lock keeps the control from going while one is
+  // handed over on the client's thread.
+  class CFireBottleDataRoute : public CQueueThreadOwner {
+   public:
+    explicit CFireBottleDataRoute(CDataProviderPartitionRealTime* partition) : m_pPartition(partition) {}
+    void OnProcessedData(CProcessedData* data) override;
+    std::mutex m_lock;
+
+   private:
+    CDataProviderPartitionRealTime* m_pPartition;
+  };
+  CFireBottleDataRoute m_fireBottleRoute{this};
+  std::unique_ptr<CFireBottleControl> m_pFireBottleControl;
 };
 
 }  // namespace CV2004

@@ -11,6 +11,9 @@
 
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "platform/config/CTD.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 
@@ -43,6 +46,10 @@ class ProgramSetup : public ::testing::Test {
     m_driver.AnswerBox("", "", IDOK);
     ASSERT_TRUE(CProgramSetupManager::Create());
     Manager()->SetHost(&m_host);
+    // A setup is taken only with an instrument configuration the hub can select.
+    std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+    tw::instruments::FillTypicalCalibration(*ctd);
+    ASSERT_NE(WriteConFile(ctd.get(), ConfigurationPath().c_str()), 0);
   }
   void TearDown() override {
     CProgramSetupManager::Cleanup();
@@ -53,11 +60,18 @@ class ProgramSetup : public ::testing::Test {
     Manager()->GetReadingSetup().SetSetupFilePath(path.string());
     return Manager()->OpenPSAFile();
   }
-  // A setup file whose Settings hold `settings`.
+  static std::string ConfigurationPath() { return (SandboxDir() / "ship.xmlcon").string(); }
+  // A setup file whose Settings hold `settings` and the configuration, with
+  // the hub's part of a default setup.
   static fs::path WriteSetup(const std::string& name, const std::string& settings) {
+    const std::string golden = ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "golden" / "default.psa");
+    const std::size_t begin = golden.find("<Clients >"), end = golden.find("</Clients>");
+    EXPECT_NE(end, std::string::npos);
     return WriteFile(SandboxDir() / name, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<CastviewProgramSetup>"
                                           "<SoftwareVersion value=\"7.23.1\"/><Settings>" +
-                                              settings + "</Settings><Clients/></CastviewProgramSetup>\r\n");
+                                              settings + "<ConfigurationFilePath value=\"" + ConfigurationPath() +
+                                              "\"/></Settings>" + golden.substr(begin, end + 10 - begin) +
+                                              "</CastviewProgramSetup>\r\n");
   }
 
   tw::mfc::TestDriver m_driver;
@@ -72,14 +86,21 @@ TEST_F(ProgramSetup, ADefaultSetupIsWrittenByteForByteAndReadsBackEqual) {
   EXPECT_EQ(ReadFile("default.psa"), golden);
   EXPECT_FALSE(Manager()->IsModified());
 
+  // Without an instrument configuration it cannot be applied; with one it
+  // reads back as it was written.
+  EXPECT_EQ(Open(SandboxDir() / "default.psa"), kSetupNotApplied);
+  Manager()->GetCurrentSetup().SetConfigurationFilePath(ConfigurationPath());
+  ASSERT_TRUE(Manager()->SaveCopyAs("default.psa"));
   ASSERT_EQ(Open(SandboxDir() / "default.psa"), 0);
   CProgramSetupData expected;
   expected.SetSetupFilePath((SandboxDir() / "default.psa").string());
+  expected.SetConfigurationFilePath(ConfigurationPath());
   EXPECT_TRUE(Manager()->GetCurrentSetup() == expected);
   EXPECT_TRUE(Manager()->GetSavedSetup() == expected);
   EXPECT_TRUE(Manager()->ClientsWereRead());
   // Written again, it is the same file but for its own path.
   Manager()->GetCurrentSetup().SetSetupFilePath(kUntitledSetupFile);
+  Manager()->GetCurrentSetup().SetConfigurationFilePath("");
   ASSERT_TRUE(Manager()->SaveCopyAs("again.psa"));
   EXPECT_EQ(ReadFile("again.psa"), golden);
 }

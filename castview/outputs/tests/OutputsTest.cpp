@@ -16,32 +16,31 @@ namespace CV2004 {
 namespace {
 
 TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
-  // What a program that edits the water sampler writes, with more than the
-  // hub reads of it.
+  // What a program that edits the instrument port writes, with more than
+  // the hub reads of it.
   const std::string file =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<Root >\r\n"
-      "  <WaterSamplerConfiguration Type=\"3\" Port=\"2\" NumberOfWaterBottles=\"24\" FiringSequence=\"1\" "
-      "EnableRemoteFiring=\"0\" BeepUsesInternalSpeakers=\"1\" GO1016ArmOffset=\"0\" >\r\n"
-      "    <PositionsForTableDrivenFiring value=\"1 2 3\" />\r\n"
-      "    <AutoFireData UsePressure=\"1\" >\r\n"
-      "      <Row BottleNumber=\"1\" FireAt=\"100.5\" />\r\n"
-      "    </AutoFireData>\r\n"
+      "  <InstrumentPortConfiguration Extra=\"1\" >\r\n"
+      "    <BaudRate value=\"4800\" />\r\n"
+      "    <Port value=\"2\" />\r\n"
+      "    <DataBits value=\"8\" />\r\n"
+      "    <StopBits value=\"1\" />\r\n"
+      "    <Parity value=\"78\" />\r\n"
       "    <Note>a &amp; b</Note>\r\n"
-      "  </WaterSamplerConfiguration>\r\n"
+      "  </InstrumentPortConfiguration>\r\n"
       "</Root>\r\n";
   tw::testing::WriteFile("in.xml", file);
-  CRoot<SWaterSamplerData> root("WaterSamplerConfiguration");
+  CRoot<SSerialPortConfig> root("InstrumentPortConfiguration");
   ASSERT_EQ(Read("in.xml", &root), 0);
-  EXPECT_EQ(root.m_settings.m_nType, 3);
-  EXPECT_EQ(root.m_settings.m_nPort, 2);
+  EXPECT_EQ(root.m_settings.m_nBaudRate, 4800);
   ASSERT_EQ(Write("out.xml", &root), 0);
   EXPECT_EQ(tw::testing::ReadFile("out.xml"), file);
   // A field changed since is written with its new value, in its place.
-  root.m_settings.m_nType = 0;
+  root.m_settings.m_nBaudRate = 9600;
   ASSERT_EQ(Write("changed.xml", &root), 0);
   std::string changed = file;
-  changed.replace(changed.find("Type=\"3\""), 8, "Type=\"0\"");
+  changed.replace(changed.find("value=\"4800\""), 12, "value=\"9600\"");
   EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
 }
 
@@ -80,7 +79,7 @@ namespace {
 
 TEST(FiringSequence, ThreeBottlesALineUnderItsTitle) {
   ClearBottleFiringSequence();
-  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n\n");
+  EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n");
   for (int bottle : {1, 2, 3, 12}) AddToBottleFiringSequence(bottle);
   FormatBottleFiringSequenceText();
   EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 1  2  3 \n12 \n");

@@ -178,6 +178,24 @@ class AcqLink : public ::testing::Test {
            Send(CastviewAcq::CMD_START_DATA_ACQUISITION, "Start data acquisition") && WaitForScans(scans);
   }
 
+  // A cast of `scans` scans at full speed from a simulated instrument of
+  // `type`, not archived, without water sampler or NMEA: its scans as the
+  // program wrote them, the child ended. Empty when the cast could not run.
+  std::vector<std::string> StreamCast(int type, int scans) {
+    WriteConfiguration(type);
+    SSetupOptions options;
+    options.archiveData = false;
+    options.samplerType = 0;
+    options.appendNmea = false;
+    WriteProgramSetup(options);
+    std::vector<std::string> streamed;
+    if (Launch("Rate=max\nScanLimit=" + std::to_string(scans) + "\n") && StartCast(static_cast<std::size_t>(scans)))
+      streamed = Scans();
+    EndChild();
+    if (streamed.size() < static_cast<std::size_t>(scans)) streamed.clear();
+    return streamed;
+  }
+
   // The child's exit code once it has ended within `ms` (real time), or -1.
   int ExitCodeWithin(DWORD ms) {
     if (WaitForSingleObject(m_child.process, ms) != WAIT_OBJECT_0) return -1;

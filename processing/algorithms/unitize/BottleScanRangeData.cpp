@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "libs/bottlelog/BottleLogFormat.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/Convert267plusto264.h"
 #include "platform/config/264PlusCTD.h"
@@ -230,8 +231,7 @@ void CBottleScanRangeData::AppendBottle(int firstScan, int position, const dateT
 
 std::string CBottleScanRangeData::FormatTimeString(const dateTime* time) {
   if (time == nullptr) return "date and time data not present";
-  std::string text = tw::os::CrtFormat("%s %02d %4d %02d:%02d:%02d", TWUtility::GetMonthName(time->month), time->day,
-                                       time->year, time->hour, time->minute, time->second);
+  std::string text = TWBottleLog::FormatDateTime(*time);
   if (text.size() > 31) text.resize(31);
   return text;
 }
@@ -652,11 +652,11 @@ int CBottleScanRangeData::Read264DataFile(const char* path, const C264PlusCTD* c
 
 int CBottleScanRangeData::WriteBL_File(const char* path) {
   if (path == nullptr) return 0;
-  std::string text = std::string(path) + "\r\n";
+  std::string text = TWBottleLog::FormatHeader(path);
   int i = 0;
   for (const auto& bottle : m_bottles)
-    text += tw::os::CrtFormat("%d, %d, %s, %d, %d\r\n", ++i, bottle->m_nBottlePosition,
-                              FormatTimeString(bottle->m_pTime).c_str(), bottle->m_nFirstScan, bottle->m_nLastScan);
+    text += TWBottleLog::FormatRecord(++i, bottle->m_nBottlePosition, FormatTimeString(bottle->m_pTime),
+                                      bottle->m_nFirstScan, bottle->m_nLastScan);
   // Replaced in one step: a bottle log that cannot be written keeps its old contents.
   if (!tw::os::ReplaceFileContents(path, text)) {
     LogSystemError(tw::os::CrtFormat("WriteBL_File failed to create the file: '%s'.", path));

@@ -245,6 +245,11 @@ TEST_F(Marks, TheNmeaDialogsPlaceGoesThroughTheProgramSetup) {
   place.m_current.m_rect = RECT{10, 20, 210, 120};
   place.m_current.m_bEmpty = 0;
   place.m_current.m_bVisible = 1;
+  // A setup is read back only with a configuration the hub can select.
+  UseConfiguration(CTD_264PLUS, false);
+  const std::string ship = (SandboxDir() / "ship.xmlcon").string();
+  ASSERT_NE(WriteConFile(configuration.get(), ship.c_str()), 0);
+  GetProgramSetupManager()->GetCurrentSetup().SetConfigurationFilePath(ship);
   ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs((SandboxDir() / "placed.psa").string()));
   EXPECT_EQ(place.m_saved, place.m_current);
   const CModelessDialogPosition written = place.m_current;
@@ -260,6 +265,9 @@ TEST_F(Marks, TheNmeaDialogsPlaceGoesThroughTheProgramSetup) {
   EXPECT_EQ(place.m_current, written);
   place.m_current = place.m_pending = place.m_saved = CModelessDialogPosition();
   CProgramSetupManager::Cleanup();
+  CCastviewCalculator::SetCTD(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  GetConfigCTD()->SetConFilePath("");
 }
 
 // The NMEA manager over a TWL 264plus that adds NMEA: the time is its

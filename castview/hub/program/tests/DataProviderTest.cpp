@@ -18,6 +18,8 @@
 #include "castview/hub/dialogs/StartDataAcquisitionDialog.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
+#include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
 #include "libs/sockets/RemotePublisherEx.h"
@@ -252,6 +254,31 @@ TEST_F(DataProvider, ARemoteClientGetsTheSamplersStatusTwoSecondsAfterItConnects
   clock.Advance(1);
   tw::mfc::TestDriver::PumpPending();
   EXPECT_EQ(Provider()->BottleFireControlEvents(), (std::vector<int>{kBottleFireClientConnected, kBottleFireSendStatus}));
+}
+
+TEST_F(DataProvider, ConfigureInputsEditsCopiesThatOnlyOkApplies) {
+  LoadConfiguration();
+  using tw::mfc::TestDriver;
+  auto run = [&](int closeWith) {
+    m_driver.OnDialog("Configure Inputs*", [&, closeWith](HWND d) {
+      const std::vector<std::string> tabs = TestDriver::Items(d, AFX_IDC_TAB_CONTROL);
+      EXPECT_EQ(tabs[static_cast<std::size_t>(TestDriver::Selection(d, AFX_IDC_TAB_CONTROL))], "Serial Ports")
+          << "the start dialog's choice of tab";
+      EXPECT_TRUE(m_driver.SelectCombo(d, IDC_REMOTE_DISPLAY_PORT, "COM5"));
+      EXPECT_TRUE(m_driver.SelectTab(d, 3));
+      EXPECT_TRUE(m_driver.SetText(d, IDC_RAW_PORT, "50001"));
+      EXPECT_TRUE(m_driver.Click(d, closeWith));
+    });
+    Provider()->SetConfigureInputsPage(1);
+    return Provider()->DoConfigureInputs(Frame());
+  };
+  EXPECT_EQ(run(IDC_CONFIGURE_CANCEL), 0);
+  EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 49160);
+  EXPECT_EQ(GetClientManager()->GetRemoteDisplaySettings()->m_nComPort, 0);
+  EXPECT_EQ(run(IDC_CONFIGURE_OK), 1);
+  EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 50001);
+  EXPECT_EQ(GetClientManager()->GetRemoteDisplaySettings()->m_nComPort, 4);
+  EXPECT_EQ(CurrentSetup().m_strConfigurationFilePath, m_strConfigurationPath) << "the tab was not shown";
 }
 
 TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {

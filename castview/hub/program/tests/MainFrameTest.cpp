@@ -12,6 +12,9 @@
 #include "castview/hub/program/tests/ProgramTestSupport.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
+#include "platform/config/CTD.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
 #include "platform/os/DebugOutput.h"
 
 namespace CV2004 {
@@ -224,6 +227,12 @@ TEST_F(MainFrame, TheControlWindowsPlacesAreWrittenIntoTheSetupAndReadBack) {
   RECT placed{};
   ::GetWindowRect(alarms->GetSafeHwnd(), &placed);
   const std::string path = (tw::testing::SandboxDir() / "places.psa").string();
+  // A setup is read back only with a configuration the hub can select.
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
+  tw::instruments::FillTypicalCalibration(*ctd);
+  const std::string configuration = (tw::testing::SandboxDir() / "ship.xmlcon").string();
+  ASSERT_NE(WriteConFile(ctd.get(), configuration.c_str()), 0);
+  CurrentSetup().SetConfigurationFilePath(configuration);
   ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs(path));
   const std::string text = tw::testing::ReadFile(path);
   for (const char* element : {"<AlarmDisplayDialogPosition", "<FlagpointDialogPosition", "<NMEA_DialogPosition"})

@@ -135,9 +135,8 @@ TEST_F(CastviewStartup, AnAutomaticAcquisitionWithoutAnInstrumentConfigurationEn
   fs::copy_file(fs::path(TW_TEST_SOURCE_DIR) / "../../tests/golden/default.psa", setup);
   const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
   EXPECT_EQ(run.exitCode, 1);
-  EXPECT_NE(run.err.find("Instrument configuration is for playback only. Real-time data acquisition is cancelled."),
-            std::string::npos)
-      << run.err;
+  // A setup that names no instrument configuration is not taken at all.
+  EXPECT_NE(run.err.find("Failed to read settings. The automatic start is canceled."), std::string::npos) << run.err;
   EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
 }
 

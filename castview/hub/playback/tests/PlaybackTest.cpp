@@ -1,0 +1,308 @@
+// Playback of files the simulated instruments wrote, through the data
+// provider and the hub as the start command runs it: every scan in order,
+// the counts asked for, the wrong files refused with their reasons, the pace,
+// pause and stop, the status texts and the bottles of the bottle log.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <numeric>
+
+#include "castview/hub/playback/PlaybackBottleSource.h"
+#include "castview/hub/playback/tests/PlaybackFixture.h"
+#include "castview/outputs/FiringSequence.h"
+#include "platform/config/72PlusCTD.h"
+
+namespace CV2004 {
+namespace {
+
+using tw::instruments::ERawFormat;
+
+tw::instruments::SCastPlan ShortCast(double depth = 6.0) {
+  tw::instruments::SCastPlan plan;
+  plan.maxDepth = depth;
+  plan.soakDepth = 1.0;
+  plan.soakSeconds = 1.0;
+  plan.descentRate = 2.0;
+  plan.ascentRate = 2.0;
+  plan.pumpDelaySeconds = 0.0;
+  return plan;
+}
+
+std::vector<int> OneTo(int n, int first = 1) {
+  std::vector<int> numbers(static_cast<std::size_t>(n));
+  std::iota(numbers.begin(), numbers.end(), first);
+  return numbers;
+}
+
+class PlaybackCast : public PlaybackFixture {};
+
+struct SFormatCase {
+  const char* name;
+  int type;
+  ERawFormat format;
+};
+
+class PlaybackFormats : public PlaybackFixture, public ::testing::WithParamInterface<SFormatCase> {};
+
+TEST_P(PlaybackFormats, EveryScanReachesTheHubInOrderOnTheUserInterfaceThread) {
+  const SFormatCase& c = GetParam();
+  const std::string data = WriteCast(c.type, c.format, "cast", ShortCast());
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  const int scans = m_cast->GetScanCount();
+  ASSERT_GT(scans, 20);
+  EXPECT_EQ(display.ScanNumbers(), OneTo(scans));
+  EXPECT_EQ(Reader()->GetScansSent(), scans);
+  EXPECT_EQ(Provider()->GetScanCounter(), scans);
+  EXPECT_EQ(display.queued, 0) << "played records go straight to the display";
+  for (const std::thread::id& id : display.threads) ASSERT_EQ(id, std::this_thread::get_id());
+  // The temperature the hub computed is the water's.
+  ASSERT_EQ(display.records.size(), static_cast<std::size_t>(scans));
+  for (int i : {0, scans / 2, scans - 1})
+    EXPECT_NEAR(display.records[static_cast<std::size_t>(i)][1], m_cast->Water(i).temperature90, 2e-3) << i;
+  EXPECT_EQ(display.begun, 1);
+  EXPECT_EQ(display.ended, 1);
+  EXPECT_EQ(Reader()->GetFinalStatus(), IDS_PLAYBACK_COMPLETED);
+  EXPECT_EQ(StatusLine(), "Playback completed: " + data.substr(data.rfind('/') + 1));
+  EXPECT_EQ(CCastviewCalculator::GetBadScanCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, PlaybackFormats,
+                         ::testing::Values(SFormatCase{"Hex264plus", CTD_264PLUS, ERawFormat::kHex},
+                                           SFormatCase{"Dat264plus", CTD_264PLUS, ERawFormat::kDat},
+                                           SFormatCase{"Hex69plus", CTD_69PLUS, ERawFormat::kHex},
+                                           SFormatCase{"Xml72plus", CTD_72PLUS, ERawFormat::kXml72Plus}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PlaybackCast, AtARateTheReaderSleepsItsDelayAfterEveryScan) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.0405;
+  CRecordingDisplay& display = AddDisplay();
+  const uint64_t before = tw::os::Ticks();
+  Start();
+  EXPECT_EQ(Reader()->GetDelay(), 40u);
+  ASSERT_TRUE(PumpUntilEnded());
+  const int scans = m_cast->GetScanCount();
+  EXPECT_EQ(display.ScanNumbers(), OneTo(scans));
+  EXPECT_GE(tw::os::Ticks() - before, 40ull * static_cast<uint64_t>(scans));
+}
+
+TEST_F(PlaybackCast, WithoutReadToEndExactlyTheScansAskedForAreSent) {
+  // Sent: N scans, not N + 1.
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_bReadToEndOfFile = 0;
+  CurrentSetup().m_playback.m_nNumberOfScansToRead = 10;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_EQ(display.ScanNumbers(), OneTo(10));
+}
+
+TEST_F(PlaybackCast, SkippedScansAreNotSentAndTheCountGoesOnFromThem) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_nNumberOfScansToSkipOverAtStart = 25;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  const int scans = m_cast->GetScanCount();
+  EXPECT_EQ(display.ScanNumbers(), OneTo(scans - 25, 26));
+}
+
+TEST_F(PlaybackCast, ASkipCountAboveTheScansEndsWithTheReadError) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  const int skip = m_cast->GetScanCount() + 1;
+  CurrentSetup().m_playback.m_nNumberOfScansToSkipOverAtStart = skip;
+  const std::string text =
+      "Scans to skip " + std::to_string(skip) + " is more than number of scans in file '" + data + "'.";
+  m_driver.AnswerBox("Cannot Read Data", text, IDOK);
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  EXPECT_EQ(Reader()->GetFinalStatus(), IDS_PLAYBACK_READ_ERROR);
+  EXPECT_EQ(StatusLine(), "Playback terminated - error reading file. cast.hex");
+  EXPECT_NE(Log().find(text), std::string::npos);
+}
+
+// A .hex of the cast's header with lines of the tester's choosing.
+std::string WriteHex(const std::string& path, const std::string& header, const std::vector<std::string>& lines) {
+  std::string text = header;
+  for (const std::string& line : lines) text += line + "\r\n";
+  tw::testing::WriteFile(path, text);
+  return path;
+}
+
+TEST_F(PlaybackCast, ShortLinesAreNeitherSentNorCountedAndWrongLengthsAreDroppedByTheProvider) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  std::vector<std::string> lines;
+  for (int i = 0; i < 6; ++i) {
+    lines.push_back(m_cast->ScanText(i));
+    lines.push_back("123456");  // shorter than any scan
+    lines.push_back("");
+  }
+  lines.insert(lines.begin() + 4, m_cast->ScanText(99) + "00");  // the wrong length
+  WriteHex(data, m_cast->HeaderText(data), lines);
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_EQ(Reader()->GetScansSent(), 7);
+  EXPECT_EQ(Provider()->GetScanCounter(), 7);
+  // The dropped scan keeps its place in the count.
+  EXPECT_EQ(display.ScanNumbers(), (std::vector<int>{1, 2, 4, 5, 6, 7}));
+  EXPECT_EQ(CCastviewCalculator::GetBadScanCount(), 1);
+}
+
+TEST_F(PlaybackCast, AHundredLinesOfTheWrongLengthAbortTheStart) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  std::vector<std::string> lines(101, m_cast->ScanText(0) + "AB");
+  lines.push_back(m_cast->ScanText(1));
+  WriteHex(data, m_cast->HeaderText(data), lines);
+  m_driver.AnswerBox("Cannot Read Data", "Found 100 scan length errors - CDataReaderThread can not continue.", IDOK);
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  EXPECT_EQ(display.ended, 1);
+  EXPECT_EQ(StatusLine(), "Playback terminated - error reading file. cast.hex");
+  // One line fewer is still a start.
+  lines.erase(lines.begin());
+  WriteHex(data, m_cast->HeaderText(data), lines);
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_EQ(display.records.size(), 1u);
+}
+
+TEST_F(PlaybackCast, PauseHoldsTheReaderAndStopWhilePausedEndsIt) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.5;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return display.records.size() >= 3; }));
+  Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_PAUSE, 0);
+  EXPECT_TRUE(Playback()->HasState(kStatePaused));
+  EXPECT_TRUE(Provider()->IsPlaybackPaused());
+  ASSERT_TRUE(PumpUntil([] { return StatusLine() == "Playback paused: cast.hex"; }));
+  // While paused at most the scan in hand goes on.
+  const std::size_t atPause = display.records.size();
+  const uint64_t until = tw::os::Ticks() + 5000;
+  ASSERT_TRUE(PumpUntil([&] { return tw::os::Ticks() > until; }));
+  EXPECT_LE(display.records.size(), atPause + 1);
+  const std::size_t held = display.records.size();
+
+  Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_PAUSE, 0);
+  EXPECT_FALSE(Playback()->HasState(kStatePaused));
+  ASSERT_TRUE(PumpUntil([&] { return display.records.size() >= held + 2; }));
+  EXPECT_EQ(StatusLine(), "Playing archived data: cast.hex");
+
+  Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_PAUSE, 0);
+  ASSERT_TRUE(Playback()->HasState(kStatePaused));
+  Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_STOP, 0);
+  ASSERT_TRUE(PumpUntilEnded());
+  Playback()->JoinStopThread();
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_FALSE(Playback()->HasState(kStatePaused));
+  EXPECT_LT(display.records.size(), static_cast<std::size_t>(m_cast->GetScanCount()));
+  // The user's stop shows first; the thread's own end after it.
+  EXPECT_EQ(StatusLine(), "Playback completed: cast.hex");
+  EXPECT_NE(Log().find("CDataReaderThread pausing playback."), std::string::npos);
+  EXPECT_NE(Log().find("CDataReaderThread resuming playback."), std::string::npos);
+  EXPECT_NE(Log().find("CDataReaderThread::OnStop() took"), std::string::npos);
+}
+
+TEST_F(PlaybackCast, CastviewClosedDuringAPlaybackStopsAndJoinsTheReader) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.2;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntil([&] { return display.records.size() >= 2; }));
+  CDataReaderThread* reader = Reader();
+  ASSERT_TRUE(reader->IsThreadRunning());
+  // The provider's clean-up, as the main frame's at exit: the reader goes
+  // with the partition, its thread joined.
+  GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+  m_display.reset();
+  Provider()->Cleanup();
+  EXPECT_EQ(Provider()->GetPlaybackPartition(), nullptr);
+}
+
+TEST_F(PlaybackCast, SpeedCommandsChangeTheDelayAtOnce) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_dSecondsBetweenComputations = 0.0405;
+  AddDisplay();
+  Start();
+  std::vector<uint32_t> delays;
+  for (int i = 0; i < 8; ++i) {
+    Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_FASTER, 0);
+    delays.push_back(Reader()->GetDelay());
+  }
+  EXPECT_EQ(delays, (std::vector<uint32_t>{26, 17, 11, 7, 4, 2, 1, 0}));
+  delays.clear();
+  for (int i = 0; i < 5; ++i) {
+    Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_SLOWER, 0);
+    delays.push_back(Reader()->GetDelay());
+  }
+  EXPECT_EQ(delays, (std::vector<uint32_t>{1, 3, 4, 6, 9}));
+  Provider()->SendMessage(WM_COMMAND, ID_ARCHIVED_NO_WAIT, 0);
+  EXPECT_EQ(Reader()->GetDelay(), 0u);
+  ASSERT_TRUE(PumpUntilEnded());
+}
+
+TEST_F(PlaybackCast, BottlesOfTheBottleLogReachTheHubAtTheirScans) {
+  tw::instruments::SCastPlan plan = ShortCast(20.0);
+  plan.bottleDepths = {15.0, 8.0, 3.0};
+  plan.stopSeconds = 4.0;
+  const std::string data = WriteCast(CTD_69PLUS, ERawFormat::kHex, "cast", plan);
+  ASSERT_EQ(m_cast->Firings().size(), 3u);
+  // The log's name in capitals: found whatever its case.
+  std::filesystem::rename(Path("cast.bl"), Path("cast.BL"));
+  EXPECT_EQ(BottleLogPathFor(data), Path("cast.BL"));
+  CRecordingDisplay& display = AddDisplay(true);
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  tw::mfc::TestDriver::PumpPending();
+  std::vector<int> expected;
+  for (const auto& firing : m_cast->Firings()) expected.push_back(firing.position);
+  EXPECT_EQ(GetBottleFiringSequence(), expected);
+  EXPECT_EQ(Playback()->GetBottlesHandled(), 3);
+  // Each bottle's line reaches the plots once, not before the scan at which it fired.
+  ASSERT_EQ(display.bottles.size(), 3u);
+  for (std::size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(display.bottles[i].first, m_cast->Firings()[i].position);
+    EXPECT_GE(display.bottles[i].second + 1, static_cast<std::size_t>(m_cast->Firings()[i].firstScan));
+  }
+}
+
+TEST_F(PlaybackCast, WithoutAConfigurationThePreparationStops) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  CRecordingDisplay& display = AddDisplay();
+  ASSERT_EQ(GetClientManager()->BeginNewCast(), 0);
+  // The configuration goes after the hub began the cast: the reader's own
+  // preparation must notice.
+  CCastviewCalculator::SetCTD(nullptr);
+  GetConfigCTD()->DeleteCTD();
+  Playback()->OnStart();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  EXPECT_NE(Log().find("FATAL ERROR: no intstrument configuration selected.  Castview cannot continue."),
+            std::string::npos);
+  EXPECT_EQ(Playback()->GetState(), 0u);
+}
+
+TEST_F(PlaybackCast, SerialNumbersOfAnotherInstrumentRefuseThePlayback) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  m_ctd->GetSensor(0)->SetSerialNum("9999");
+  const std::string conPath = Path("other.xmlcon");
+  ASSERT_NE(WriteConFile(m_ctd.get(), conPath.c_str()), 0);
+  ASSERT_EQ(GetClientManager()->SelectConfigurationFile(conPath.c_str()), 0);
+  m_driver.AnswerBox("Cannot Read Data", "Error, temperature serial numbers do not match:*", IDOK);
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  ASSERT_FALSE(m_driver.Boxes().empty());
+  EXPECT_NE(m_driver.Boxes().back().text.find("header = '4711'"), std::string::npos) << m_driver.Boxes().back().text;
+}
+
+}  // namespace
+}  // namespace CV2004

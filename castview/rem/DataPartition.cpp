@@ -1,0 +1,66 @@
+#include "castview/rem/DataPartition.h"
+
+namespace CVRem {
+
+TWUtility::CQDParserLimits ConvertedStreamLimits() {
+  TWUtility::CQDParserLimits limits;
+  limits.m_nMaxNameLength = 260;
+  limits.m_nMaxTagLength = 1024;
+  limits.m_nMaxTextLength = 4096;
+  limits.m_nMaxDepth = 8;
+  return limits;
+}
+
+CDataPartition::CDataPartition(CProcessedScanSink* sink) : m_pSink(sink) {}
+
+CDataPartition::~CDataPartition() { StopParserThread(); }
+
+BOOL CDataPartition::CreateThreads() {
+  if (m_pParserThread) return TRUE;
+  m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(this, &m_queue);
+  m_pParserThread->SetLimits(ConvertedStreamLimits());
+  if (m_pParserThread->StartThread()) return TRUE;
+  m_pParserThread.reset();
+  return FALSE;
+}
+
+void CDataPartition::StopParserThread() {
+  if (!m_pParserThread) return;
+  m_pParserThread->StopThread();
+  m_queue.ForceEndOfFile();
+  m_pParserThread.reset();  // joins
+  m_queue.Cleanup();
+}
+
+void CDataPartition::startDocument() {
+  // A parse begins after the end of a stream or after input that did not
+  // parse; only a new stream starts the parser afresh.
+  const unsigned stream = m_queue.StreamBeingRead();
+  if (stream != m_parser.GetStream()) m_parser.Reset(stream);
+}
+
+void CDataPartition::resetDocument() { m_parser.AbandonElement(); }
+
+void CDataPartition::startElement(const std::string& name, TWUtility::CXMLAttributeList& attributes) {
+  m_parser.StartElement(name, attributes);
+}
+
+void CDataPartition::text(const std::string& text) { m_parser.SetElementText(text); }
+
+void CDataPartition::endElement(const std::string& name) {
+  int scanComplete = 0;
+  m_parser.EndElement(name, scanComplete);
+  // A scan before the settings of its stream is dropped.
+  if (scanComplete && m_parser.IsReady() && m_pSink) m_pSink->OnProcessedScan(m_parser);
+}
+
+void CDataPartition::OnSettingsBegin() {
+  if (m_pSink) m_pSink->OnSettingsBegin(m_parser);
+}
+
+void CDataPartition::OnSettingsReady() {
+  m_nReadyStream = m_parser.GetStream();
+  if (m_pSink) m_pSink->OnSettingsReady(m_parser);
+}
+
+}  // namespace CVRem
