@@ -375,6 +375,7 @@ int CDataProvider::OnRealtimeStart() {
   // instrument's scan interval may have changed with its configuration).
   ApplyRawOutputSettings();
   m_nScanCounter = 0;
+  if (m_pRealTime && !m_pRealTime->PrepareHeaderContents()) return 0;
   CCastviewApp* app = GetCastviewApp();
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && (!app || !app->MakeUniqueDataFileName())) {
     DisplayBeginNewCastError(61323, TRUE);
