@@ -56,6 +56,9 @@
 #include "castview/outputs/FireBottleControl.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/rem/ConfigureServerAddress.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/RemoteStatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -679,6 +682,27 @@ TEST_F(Layout, CastviewsVariableSelectionDialogs) {
   EXPECT_EQ(checked.size(), 2u);
 }
 
+TEST_F(Layout, CastviewRemsStatusWindowWithItsLongestLines) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "Castview Remote", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
+                             nullptr));
+  CVRem::CRemoteStatusWindow status(&frame);
+  ASSERT_TRUE(status.Create());
+  status.SetDataSourceText("Data Source:  Connected to 255.255.255.255 on port 65535.");
+  status.SetBottleFireText("Bottle Fire:  Connected to 255.255.255.255 on ports 65535 and 65535.");
+  status.ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(status.GetSafeHwnd(), "CastviewRem status window");
+  status.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+TEST_F(Layout, CastviewRemsTcpIpPortsDialog) {
+  CVRem::CRemoteProgramSetupData setup;
+  CheckNext("TCP/IP Ports", "CastviewRem TCP/IP Ports dialog");
+  EXPECT_EQ(CVRem::RunTcpIpPortsDialog(nullptr, setup, false, false, nullptr), IDCANCEL);
+}
+
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {
   CV2004::CCastviewApp app;
   app.BuildIniFilePath();
@@ -880,7 +904,7 @@ TEST_F(Layout, CastviewsPlaybackSheet) {
   // The File page; the Instrument Configuration tab is the outputs'.
   driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
     Check(sheet, "Playback Archived Data File");
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
   EXPECT_EQ(checked.size(), 1u);

@@ -106,10 +106,8 @@ TEST_F(InstrumentTab, CancellingThePickDialogDoesNothing) {
 }
 
 TEST_F(InstrumentTab, CreateRunsTheTypesDialogWithItsNewConfigurationFlagAndLoadsWhatItSaved) {
-  for (const auto& entry : {std::pair{CTD_87, 0}, std::pair{CTD_66, 1}}) {
-    // Plain names: Clang's lambdas do not capture structured bindings.
-    const auto type = entry.first;
-    const auto flag = entry.second;
+  for (const auto& typeAndFlag : {std::pair{CTD_87, 0}, std::pair{CTD_66, 1}}) {
+    const int type = typeAndFlag.first, flag = typeAndFlag.second;
     const std::string path = (tw::testing::SandboxDir() / ("new" + std::to_string(type) + ".xmlcon")).string();
     Run([&](HWND d, CConfigureInputsTabInstrumentConfiguration& tab) {
       Pick(type);
