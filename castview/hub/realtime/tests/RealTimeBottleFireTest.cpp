@@ -24,8 +24,9 @@ void UseSampler(int type, int sequence, int bottles) {
   sampler.m_nType = type;
   sampler.m_nFiringSequence = sequence;
   sampler.m_nNumberOfBottles = bottles;
+  // A table the start's check takes: each position once (7 first, 1 in its place).
   sampler.m_positions[0] = 7;
-  sampler.m_positions[1] = 2;
+  sampler.m_positions[6] = 1;
 }
 
 TEST_F(RealTimeBottleFire, ConfirmedFiringsReachTheBottleLog) {
