@@ -54,6 +54,9 @@
 #include "castview/outputs/ConfigureInputs.h"
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
+#include "castview/outputs/headerform/HeaderForm.h"
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
+#include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/DataProvider.h"
@@ -655,6 +658,39 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
     control->Terminate();
     TestDriver::PumpPending();
   }
+}
+
+TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
+  using namespace CV2004;
+  SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(3, "Operator on watch at the winch:");
+  CheckNext("Header Information");
+  std::string text;
+  EXPECT_EQ(GetHeaderInformation(form, text, nullptr), 0);
+
+  const std::string raw = (SandboxDir() / "cast07.hex").string();
+  tw::testing::WriteFile(raw, "* Tarnwell TWL 264plus Data File:\r\n** Ship: Aurora\r\n*END*\r\n");
+  CBuildDlg headerTab;
+  BuildHeaderTabTemplate(headerTab);
+  CHeaderPropertyPage header(headerTab);
+  header.SetDataFilePath(raw);
+  CBuildDlg formTab;
+  BuildHeaderFormTabTemplate(formTab);
+  CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
+  CPropertySheet sheet("Header pages");
+  sheet.AddPage(&header);
+  sheet.AddPage(&headerForm);
+  driver.OnDialog("Header pages", [this](HWND d) {
+    CheckPages(d, "Castview header pages");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  sheet.DoModal();
+
+  CheckNext("Convert Shared File Output");
+  CConvertSfo2SpreadsheetDialog converter;
+  converter.DoModal();
+  EXPECT_EQ(checked.size(), 4u);
 }
 
 TEST_F(Layout, CastviewsAlarmsWindow) {
