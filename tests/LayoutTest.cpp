@@ -54,6 +54,7 @@
 #include "castview/outputs/ConfigureInputs.h"
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
+#include "castview/outputs/configureoutputs/DiagnosticsTab.h"
 #include "castview/outputs/headerform/HeaderForm.h"
 #include "castview/outputs/headerform/HeaderPropertyPage.h"
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
@@ -678,9 +679,22 @@ TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
   CBuildDlg formTab;
   BuildHeaderFormTabTemplate(formTab);
   CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
+  // The diagnostics tab with the longest note it shows.
+  struct CPaths : CDiagnosticsSettingsAccess {
+    int GetLogEnabled(int) const override { return 1; }
+    int GetLogLevel(int) const override { return 2; }
+    std::string GetLogPath(int b) const override { return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt"; }
+    void SetLogEnabled(int, int) override {}
+    void SetLogLevel(int, int) override {}
+    void SetLogPath(int, const std::string&) override {}
+  } paths;
+  CBuildDlg diagnosticsTab;
+  BuildDiagnosticsTabTemplate(diagnosticsTab);
+  CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);
   CPropertySheet sheet("Header pages");
   sheet.AddPage(&header);
   sheet.AddPage(&headerForm);
+  sheet.AddPage(&diagnostics);
   driver.OnDialog("Header pages", [this](HWND d) {
     CheckPages(d, "Castview header pages");
     EXPECT_TRUE(driver.Click(d, IDCANCEL));
@@ -690,7 +704,7 @@ TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
   CheckNext("Convert Shared File Output");
   CConvertSfo2SpreadsheetDialog converter;
   converter.DoModal();
-  EXPECT_EQ(checked.size(), 4u);
+  EXPECT_EQ(checked.size(), 5u);
 }
 
 TEST_F(Layout, CastviewsAlarmsWindow) {
