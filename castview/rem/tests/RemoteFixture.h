@@ -95,6 +95,29 @@ class CFormattingOutput : public CV2004::CTextexport {
   void EndOfCast() override {}
 };
 
+// A Castview program setup holding only its output settings.
+class CCastviewSetupFile : public TWLXML::IDocObj {
+ public:
+  class CClients : public TWLXML::IDocObj {
+   public:
+    LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+    LONG WriteXML(TWLXML::COutputNode* node) override {
+      return node->WriteChildObject("TextexportSettings", &m_outputs);
+    }
+    CV2004::CTextOutputClientsData m_outputs;
+  };
+  LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject("Clients", &m_clients); }
+  bool Write(const std::string& path, const char* root = "CastviewProgramSetup") {
+    std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+    if (doc->Open(path.c_str()) != 0) return false;
+    const LONG result = doc->AppendRootNode(root, this);
+    doc->Close();
+    return result == 0;
+  }
+  CClients m_clients;
+};
+
 class RemoteTest : public CV2004::OutputsTest {
  protected:
   // The stream Castview's TCP output sends for the variables and values:
