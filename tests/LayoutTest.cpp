@@ -650,7 +650,7 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
     settings.m_nType = mode.type;
     settings.m_nFiringSequence = mode.sequence;
     settings.m_autoFire.m_bAllowManualFiring = mode.manual;
-    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    CV2004::FireBottleControlPtr control = CV2004::CreateFireBottleControl(&link, settings);
     ASSERT_TRUE(control) << mode.name;
     control->ShowDialog(TRUE);
     TestDriver::PumpPending();
@@ -909,7 +909,7 @@ TEST_F(Layout, CastviewsPlaybackSheet) {
   // The File page; the Instrument Configuration tab is the outputs'.
   driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
     Check(sheet, "Playback Archived Data File");
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
   EXPECT_EQ(checked.size(), 1u);

@@ -257,7 +257,7 @@ TEST_F(PlotWindow, ModifyAndModifyRangesGoThroughTheirDialogs) {
   driver.OnDialog("Plot Display 1", [&](HWND sheet) {
     ASSERT_TRUE(driver.SelectCombo(sheet, 1001, "2"));
     D::PumpPending();
-    ASSERT_TRUE(driver.Click(sheet, IDC_SHEET_OK));
+    ASSERT_TRUE(driver.Click(sheet, IDC_CONFIGURE_OK));
   });
   plot->SendMessage(WM_COMMAND, ID_PLOT_MODIFY, 0);
   EXPECT_EQ(plot->GetSettings()->m_nNumberOfAxes, 2);
