@@ -14,6 +14,7 @@
 
 #include "castview/outputs/Textexport.h"
 #include "castview/outputs/tests/OutputsFixture.h"
+#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 #include "castview/rem/DataPartition.h"
 #include "castview/rem/TransmittedVariableTable.h"
 #include "platform/utility/QDParser.h"
@@ -80,7 +81,7 @@ class CTestPartition : public CDataPartition {
   ~CTestPartition() override { StopParserThread(); }
   void OnStop() override {}
   // Parses what is queued up to its stream's end, on the caller's thread.
-  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), ConvertedStreamLimits()); }
+  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), CV2004::SharedFileParserLimits()); }
 
  protected:
   DWORD ThreadFunction() override { return 0; }
