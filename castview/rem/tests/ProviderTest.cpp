@@ -270,3 +270,65 @@ TEST_F(ProviderTest, ACastviewSetupWithTwentyOutputVariablesGivesFifteen) {
 
 }  // namespace
 }  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// A listener whose queue of connections is full: the next connection
+// attempt gets no answer, as from an address where nobody is.
+class CUnansweringServer {
+ public:
+  CUnansweringServer() {
+    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = tw::testing::LoopbackAddress(0);
+    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_nPort = ntohs(address.sin_port);
+    listen(m_listener, 0);
+    // Fill the queue; nothing is ever accepted.
+    for (int i = 0; i < 8; ++i) {
+      SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, IPPROTO_TCP);
+      connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      m_fillers.push_back(s);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~CUnansweringServer() {
+    for (SOCKET s : m_fillers) closesocket(s);
+    closesocket(m_listener);
+  }
+  int Port() const { return m_nPort; }
+
+ private:
+  SOCKET m_listener;
+  int m_nPort = 0;
+  std::vector<SOCKET> m_fillers;
+};
+
+TEST_F(ProviderTest, AConnectionAttemptEndsOnItsOwnTimeOutAndDisconnectCutsItShort) {
+  tw::os::ManualClock clock;
+  CUnansweringServer server;
+  ConnectTo(server.Port());
+  // The attempt waits; the time-out of the suite clock ends it (advanced
+  // until the attempt has seen it, whenever it began).
+  ASSERT_FALSE(m_provider.IsStopped());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!m_provider.IsStopped() && std::chrono::steady_clock::now() < limit) {
+    clock.Advance(kConnectTimeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WaitUntilStopped());
+  EXPECT_NE(tw::testing::ReadFile(CV2004::OutputsLogPath()).find("connect failed in CReceiverThread::InitializeBase"),
+            std::string::npos);
+  // Another attempt, cut short by Disconnect long before its time-out,
+  // whether it has begun or not.
+  ConnectTo(server.Port());
+  ASSERT_FALSE(m_provider.IsStopped());
+  m_provider.Disconnect();
+  EXPECT_TRUE(m_provider.IsStopped());
+  EXPECT_FALSE(m_provider.GetTCPPartition()->IsThreadRunning());
+}
+
+}  // namespace
+}  // namespace CVRem
