@@ -35,6 +35,7 @@ class CTestHub : public CRemoteHub {
     m_changed.notify_all();
   }
   BOOL AreDisplayQueuesClear() override { return TRUE; }
+  void EraseAllPlots() override { ++m_nErases; }
 
   void Show(int calcID, int unitID, int ordinal) {
     std::unique_ptr<CCalc> calc(CreateCalcObject(calcID));
@@ -54,6 +55,7 @@ class CTestHub : public CRemoteHub {
   CRemoteDataProvider* m_pProvider = nullptr;
   std::recursive_mutex m_lock;
   std::atomic<int> m_nRebinds{0};
+  int m_nErases = 0;
   std::vector<std::unique_ptr<CCalc>> m_shown;
   std::mutex m_mutex;
   std::condition_variable m_changed;
@@ -163,6 +165,7 @@ TEST_F(ProviderTest, CastviewsStreamReachesTheHubScanByScan) {
   EXPECT_EQ(m_provider.GetTCPPartition()->GetStatusText(), "Data Source:  not connected.");
   server.Join();
   EXPECT_TRUE(server.m_bSawClose);
+  EXPECT_EQ(m_hub.m_nErases, 1);
 }
 
 TEST_F(ProviderTest, AServerThatSendsNothingIsLeftAfterAboutTwoAndAHalfSeconds) {
