@@ -63,6 +63,7 @@
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/RemoteStatusWindow.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -747,10 +748,14 @@ TEST_F(Layout, CastviewRemsStatusWindowWithItsLongestLines) {
   frame.DestroyWindow();
 }
 
-TEST_F(Layout, CastviewRemsTcpIpPortsDialog) {
+TEST_F(Layout, CastviewRemsTcpIpPortsAndDataSourceDialogs) {
   CVRem::CRemoteProgramSetupData setup;
   CheckNext("TCP/IP Ports", "CastviewRem TCP/IP Ports dialog");
   EXPECT_EQ(CVRem::RunTcpIpPortsDialog(nullptr, setup, false, false, nullptr), IDCANCEL);
+  setup.m_bUseSharedFileAsDataSource = 1;
+  setup.SetSharedFileOutputPath("/ship/shared/a-rather-long-folder-name/and-a-long-file-name-for-the-cast.xml");
+  CheckNext("Select Data Source", "CastviewRem Select Data Source dialog");
+  EXPECT_EQ(CVRem::RunDataSourceDialog(nullptr, setup, nullptr, nullptr), IDCANCEL);
 }
 
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {
