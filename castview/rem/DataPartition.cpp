@@ -11,17 +11,21 @@ TWUtility::CQDParserLimits ConvertedStreamLimits() {
   return limits;
 }
 
+std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                             TWUtility::CQDParserDataSource* queue) {
+  auto thread = std::make_unique<TWUtility::CQDParserThread>(handler, queue);
+  thread->SetLimits(ConvertedStreamLimits());
+  if (!thread->StartThread()) thread.reset();
+  return thread;
+}
+
 CDataPartition::CDataPartition(CProcessedScanSink* sink) : m_pSink(sink) {}
 
 CDataPartition::~CDataPartition() { StopParserThread(); }
 
 BOOL CDataPartition::CreateThreads() {
-  if (m_pParserThread) return TRUE;
-  m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(this, &m_queue);
-  m_pParserThread->SetLimits(ConvertedStreamLimits());
-  if (m_pParserThread->StartThread()) return TRUE;
-  m_pParserThread.reset();
-  return FALSE;
+  if (!m_pParserThread) m_pParserThread = StartQuickParser(this, &m_queue);
+  return m_pParserThread ? TRUE : FALSE;
 }
 
 void CDataPartition::StopParserThread() {

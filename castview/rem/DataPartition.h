@@ -21,6 +21,11 @@ namespace CVRem {
 // short names, tags with one attribute, texts of a few KB, three levels.
 TWUtility::CQDParserLimits ConvertedStreamLimits();
 
+// A quick-parser thread with those bounds, started on the queue; null when
+// it cannot start.
+std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                             TWUtility::CQDParserDataSource* queue);
+
 // What the partitions tell the data provider, on their quick-parser threads.
 class CProcessedScanSink {
  public:

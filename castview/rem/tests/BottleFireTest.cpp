@@ -97,13 +97,14 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(partition.GetStatus().m_nNumberOfBottles, 12);
   EXPECT_EQ(partition.GetStatusText(), "Bottle Fire:  Connected to 127.0.0.1 on ports " + std::to_string(m_nCommandPort) +
                                            " and " + std::to_string(m_nStatusPort) + ".");
-  SRemoteWaterSamplerData setup;
+  SWaterSamplerData setup;
   setup.m_nFiringSequence = kUserInput;
   EXPECT_TRUE(partition.CanFireBottle(setup));
 
   partition.SendFireCommand(1, 3, setup);
   ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
   // Table driven with no valid next position, and bottle 0, send nothing.
+  setup.m_positions[0] = 0;
   partition.SendFireCommand(2, 0, setup);
   partition.SendFireCommand(1, 0, setup);
   partition.SendFireCommand(0, 0, setup);
@@ -128,9 +129,9 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(host.m_replies, (std::vector<std::pair<int, int>>{{1, 3}, {0, 0}}));
 
   setup.m_nFiringSequence = kTableDriven;
-  setup.m_tablePositions = {5, 9, 40};
+  setup.m_positions[2] = 40;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 0);  // beyond the sampler
-  setup.m_tablePositions = {5, 9, 11};
+  setup.m_positions[2] = 11;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 11);
 
   partition.OnStop();
@@ -153,7 +154,7 @@ TEST_F(BottleFireTest, AStatusBringsTheSetupInLine) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SRemoteWaterSamplerData setup;
+    SWaterSamplerData setup;
     setup.m_nFiringSequence = c.sequence;
     setup.m_nNumberOfWaterBottles = c.setupBottles;
     CBottleFireStatus status;
