@@ -16,11 +16,6 @@ void ReadValue(TWLXML::CInputNode* node, const char* name, int* field) {
   if (node->GetChildIntAttribute(name, &value, "value") == 0) *field = value;
 }
 
-void ReadAttribute(TWLXML::CInputNode* node, const char* name, int* field) {
-  int value = 0;
-  if (node->GetIntAttribute(name, &value) == 0) *field = value;
-}
-
 }  // namespace
 
 LONG CKeptSettings::ReadXML(TWLXML::CInputNode* node) {
