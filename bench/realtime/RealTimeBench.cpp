@@ -68,6 +68,7 @@ void BM_RealTimeCast(benchmark::State& state) {
     setup.m_bArchiveData = 0;
     setup.m_bOverwriteOutputFileWarning = 0;
     setup.m_nTimeoutAtStartup = 600;
+    setup.m_headerForm.m_nHeaderChoice = 0;  // no header asked at a start
     std::vector<std::unique_ptr<CBenchDisplay>> displays = AddTenBenchDisplays(hub);
     for (int i = 0; i < 8; ++i) hub->SetClient(i, nullptr);
     CDataProvider* provider = GetDataProvider();

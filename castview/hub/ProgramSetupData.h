@@ -10,6 +10,7 @@
 #include "castview/hub/playback/ArchivedDataPlaybackSettings.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/WaterSamplerData.h"
+#include "castview/outputs/headerform/HeaderForm.h"
 #include "libs/xml/DocObj.h"
 #include "platform/calc/StaticData.h"
 #include "platform/mfc/WinDef.h"

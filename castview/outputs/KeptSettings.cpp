@@ -16,11 +16,6 @@ void ReadValue(TWLXML::CInputNode* node, const char* name, int* field) {
   if (node->GetChildIntAttribute(name, &value, "value") == 0) *field = value;
 }
 
-void ReadAttribute(TWLXML::CInputNode* node, const char* name, int* field) {
-  int value = 0;
-  if (node->GetIntAttribute(name, &value) == 0) *field = value;
-}
-
 }  // namespace
 
 LONG CKeptSettings::ReadXML(TWLXML::CInputNode* node) {
@@ -65,10 +60,6 @@ void SSerialPortConfig::UpdateKept(TWLXML::CElementCopy::SElement& element) cons
   SetChildValue(element, "Parity", m_nParity);
 }
 
-void SHeaderForm::UpdateKept(TWLXML::CElementCopy::SElement& element) const {
-  SetAttribute(element, "HeaderChoice", m_nHeaderChoice);
-}
-
 LONG SSerialPortConfig::ReadFields(TWLXML::CInputNode* node) {
   ReadValue(node, "BaudRate", &m_nBaudRate);
   ReadValue(node, "Port", &m_nPort);
@@ -87,15 +78,6 @@ LONG SSerialPortConfig::WriteDefaults(TWLXML::COutputNode* node) {
   return 0;
 }
 
-LONG SHeaderForm::ReadFields(TWLXML::CInputNode* node) {
-  ReadAttribute(node, "HeaderChoice", &m_nHeaderChoice);
-  return 0;
-}
-
-LONG SHeaderForm::WriteDefaults(TWLXML::COutputNode* node) {
-  return node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
-}
-
 void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Port      = COM%d\n", m_nPort + 1);
   std::fprintf(stream, "   Baud rate = %d\n", m_nBaudRate);
@@ -103,7 +85,5 @@ void SSerialPortConfig::WriteReport(FILE* stream) const {
   std::fprintf(stream, "   Data bits = %d\n", m_nDataBits);
   std::fprintf(stream, "   Stop bits = %d\n", m_nStopBits);
 }
-
-void SHeaderForm::WriteReport(FILE* stream) const { std::fprintf(stream, "   Header choice = %d\n", m_nHeaderChoice); }
 
 }  // namespace CV2004

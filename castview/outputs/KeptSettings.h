@@ -67,20 +67,4 @@ class SSerialPortConfig : public CKeptSettings {
   void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
 };
 
-// Header form: the header choice (0 none, 1 prompt, 2 the prompts as the header).
-class SHeaderForm : public CKeptSettings {
- public:
-  int m_nHeaderChoice = 1;
-  bool operator==(const SHeaderForm& other) const {
-    return m_nHeaderChoice == other.m_nHeaderChoice && KeptElementsAgree(other);
-  }
-  // The header form's lines of the settings report.
-  void WriteReport(FILE* stream) const;
-
- protected:
-  LONG ReadFields(TWLXML::CInputNode* node) override;
-  LONG WriteDefaults(TWLXML::COutputNode* node) override;
-  void UpdateKept(TWLXML::CElementCopy::SElement& element) const override;
-};
-
 }  // namespace CV2004

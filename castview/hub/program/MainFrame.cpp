@@ -13,6 +13,7 @@
 #include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
+#include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/outputs/OutputHost.h"
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
@@ -581,9 +582,14 @@ bool CMainFrame::RunCommand(UINT id) {
       }
       UpdateTitle();
       return true;
-    case ID_TOOLS_CONVERT_SHARED_FILE:
-      // The converter dialog comes with the shared-file output.
+    case ID_TOOLS_CONVERT_SHARED_FILE: {
+      CClientManager* hub = GetClientManager();
+      if (hub) hub->EnterModalState();
+      CConvertSfo2SpreadsheetDialog dialog(this);
+      dialog.DoModal();
+      if (hub) hub->LeaveModalState();
       return true;
+    }
     case ID_TOOLS_CASTVIEW_LOG:
     case ID_TOOLS_CASTVIEWACQ_LOG:
       if (app) {

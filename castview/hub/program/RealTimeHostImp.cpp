@@ -10,6 +10,8 @@
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupManager.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Process.h"
 
@@ -114,9 +116,17 @@ void CProgramRealTimeHost::OpenHelpTopic(DWORD topic) {
 // The cast's companions are the marks' and the dialogs' own pieces unless a
 // test put others in their place.
 
+// The header form of the current program setup; while its dialog asks, the
+// displays and commands treat the program as busy.
 int CProgramRealTimeHost::GetHeaderInformation(std::string& text) {
-  // The header form comes with Configure Outputs; until then no header.
-  return m_pCompanions ? m_pCompanions->GetHeaderInformation(text) : 2;
+  CProgramSetupManager* manager = GetProgramSetupManager();
+  if (!manager) return 2;
+  const SHeaderForm& form = manager->GetCurrentSetup().m_headerForm;
+  CClientManager* hub = form.m_nHeaderChoice == 1 ? GetClientManager() : nullptr;
+  if (hub) hub->EnterModalState();
+  const int answer = CV2004::GetHeaderInformation(form, text, GetMainFrame());
+  if (hub) hub->LeaveModalState();
+  return answer;
 }
 
 void CProgramRealTimeHost::SetNmeaTimeBase(const struct tm& time) {

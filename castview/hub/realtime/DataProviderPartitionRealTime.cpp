@@ -67,6 +67,8 @@ void CDataProviderPartitionRealTime::CFireBottleDataRoute::OnProcessedData(CProc
 }
 
 CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
+  // No record of the bottle-fire client reaches the partition from here on.
+  SetFireBottleDataTarget(nullptr);
   Cleanup();
   if (m_pPipeServer && !m_bPipeServerStopped) {
     m_bPipeServerStopped = 1;
@@ -74,7 +76,6 @@ CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
   }
   m_pPipeServer.reset();
   CloseMonitorDialog();
-  SetFireBottleDataTarget(nullptr);
   CFireBottleControl::CloseSemaphore();
 }
 
@@ -191,7 +192,7 @@ void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
   }
   const CProgramSetupData* setup = CurrentSetup();
   if (!setup || !InstrumentSupportsWaterSampler(GetInstrumentType())) return;
-  std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(this, setup->m_waterSampler);
+  FireBottleControlPtr control = CreateFireBottleControl(this, setup->m_waterSampler);
   {
     std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
     m_pFireBottleControl = std::move(control);

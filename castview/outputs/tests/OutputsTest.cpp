@@ -16,27 +16,31 @@ namespace CV2004 {
 namespace {
 
 TEST(KeptSettings, AnElementReadIsWrittenBackUnchanged) {
-  // What a program that edits the header form writes, with more than the
-  // hub reads of it.
+  // What a program that edits the instrument port writes, with more than
+  // the hub reads of it.
   const std::string file =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n"
       "<Root >\r\n"
-      "  <HeaderForm HeaderChoice=\"2\" Extra=\"1\" >\r\n"
-      "    <Prompt index=\"0\" value=\"Ship\" />\r\n"
+      "  <InstrumentPortConfiguration Extra=\"1\" >\r\n"
+      "    <BaudRate value=\"4800\" />\r\n"
+      "    <Port value=\"2\" />\r\n"
+      "    <DataBits value=\"8\" />\r\n"
+      "    <StopBits value=\"1\" />\r\n"
+      "    <Parity value=\"78\" />\r\n"
       "    <Note>a &amp; b</Note>\r\n"
-      "  </HeaderForm>\r\n"
+      "  </InstrumentPortConfiguration>\r\n"
       "</Root>\r\n";
   tw::testing::WriteFile("in.xml", file);
-  CRoot<SHeaderForm> root("HeaderForm");
+  CRoot<SSerialPortConfig> root("InstrumentPortConfiguration");
   ASSERT_EQ(Read("in.xml", &root), 0);
-  EXPECT_EQ(root.m_settings.m_nHeaderChoice, 2);
+  EXPECT_EQ(root.m_settings.m_nBaudRate, 4800);
   ASSERT_EQ(Write("out.xml", &root), 0);
   EXPECT_EQ(tw::testing::ReadFile("out.xml"), file);
   // A field changed since is written with its new value, in its place.
-  root.m_settings.m_nHeaderChoice = 0;
+  root.m_settings.m_nBaudRate = 9600;
   ASSERT_EQ(Write("changed.xml", &root), 0);
   std::string changed = file;
-  changed.replace(changed.find("HeaderChoice=\"2\""), 16, "HeaderChoice=\"0\"");
+  changed.replace(changed.find("value=\"4800\""), 12, "value=\"9600\"");
   EXPECT_EQ(tw::testing::ReadFile("changed.xml"), changed);
 }
 

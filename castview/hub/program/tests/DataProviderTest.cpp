@@ -66,6 +66,7 @@ class DataProvider : public ProgramFixture {
     m_strConfigurationPath = (tw::testing::SandboxDir() / "ship.xmlcon").string();
     ASSERT_NE(WriteConFile(m_ctd.get(), m_strConfigurationPath.c_str()), 0);
     ASSERT_EQ(GetClientManager()->SelectConfigurationFile(m_strConfigurationPath.c_str()), 0);
+    CurrentSetup().m_headerForm.m_nHeaderChoice = 0;  // no header asked at a start
   }
   static int Clients(TWSockets::CRemotePublisherEx* publisher) {
     TWSockets::SPublisherThreadStatus status[16];

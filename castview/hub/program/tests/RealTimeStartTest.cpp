@@ -70,8 +70,6 @@ TEST_F(RealTimeStart, TheLinksCompanionsAreTheMarksAndTheDialogsOfTheProgram) {
   EXPECT_NE(GetTimeoutDialog(), nullptr);
   host->RetryTimeoutDialog();  // the dialog goes once its Retry has been handled
   EXPECT_TRUE(PumpUntil([] { return GetTimeoutDialog() == nullptr; }));
-  std::string header;
-  EXPECT_EQ(host->GetHeaderInformation(header), 2);  // no header form yet: no header
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ std::vector<std::size_t> Positions(const std::string& text, const std::vector<st
 
 TEST_F(RealTimeCast, AWholeCastRunsFromTheStartCommandToTheChildsExit) {
   LoadConfiguration();
-  m_companions.header = "** Ship: Test";
-  ASSERT_TRUE(RealTime()->PrepareHeaderContents());
+  CurrentSetup().m_headerForm.m_nHeaderChoice = 2;
+  CurrentSetup().m_headerForm.SetPrompt(0, "Ship: Test");
   WriteAcqSettings("Rate=max\nScanLimit=300\n");
   GateOnAnswers();
   Start();

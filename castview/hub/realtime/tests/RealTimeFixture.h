@@ -45,10 +45,6 @@ class CRecordingCompanions : public CRealTimeHost {
   std::string GetCommandLineDataFilePath() override { return {}; }
   void SetAutoStopped() override {}
   bool IsAutoStopped() override { return false; }
-  int GetHeaderInformation(std::string& text) override {
-    text = header;
-    return header.empty() ? 2 : 1;
-  }
   void SetNmeaTimeBase(const struct tm& time) override {
     ++timeBases;
     lastTimeBase = time;
@@ -60,7 +56,6 @@ class CRecordingCompanions : public CRealTimeHost {
   }
   void RetryTimeoutDialog() override { ++retries; }
 
-  std::string header;
   int timeBases = 0;
   struct tm lastTimeBase {};
   std::vector<unsigned long> offsets;
@@ -158,6 +153,7 @@ class RealTimeFixture : public ProgramFixture {
     setup.m_strDataFilePath = Path("cast.hex");
     setup.m_waterSampler.m_nType = 0;
     setup.m_nTimeoutAtStartup = 600;
+    setup.m_headerForm.m_nHeaderChoice = 0;  // no header asked at a start
     setup.m_bOverwriteOutputFileWarning = 0;
   }
   void WriteAcqSettings(const std::string& settings) {

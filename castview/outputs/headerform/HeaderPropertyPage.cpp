@@ -1,0 +1,153 @@
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+namespace CV2004 {
+
+namespace {
+
+constexpr DWORD kPageStyle = WS_CHILD | WS_CAPTION | DS_MODALFRAME;
+constexpr std::size_t kHeaderLineLimit = 510;
+constexpr std::size_t kHeaderSearchLimit = 64000;
+
+struct FileCloser {
+  void operator()(FILE* file) const { std::fclose(file); }
+};
+
+// The header choices in list order, with their stored values.
+constexpr std::pair<const char*, int> kChoices[] = {
+    {"Prompt for Header Information", 1},
+    {"Include Default Header Information in File", 2},
+    {"Don't Include Header Information in File", 0},
+};
+
+}  // namespace
+
+std::string ReadHeaderForTab(const std::string& path) {
+  std::unique_ptr<FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
+  if (!file) return "Error, file could not be opened.";
+  const int first = std::fgetc(file.get());
+  if (first != '*' && first != '#') return "Error, header is missing or invalid.";
+  std::rewind(file.get());
+  std::string text;
+  std::string line;
+  std::size_t read = 0;
+  for (int c; (c = std::fgetc(file.get())) != EOF;) {
+    if (++read > kHeaderSearchLimit) break;
+    line += static_cast<char>(c);
+    const bool ended = c == '\n' && line.size() >= 2 && line[line.size() - 2] == '\r';
+    if (!ended && line.size() < kHeaderLineLimit) continue;
+    text += line;
+    const bool end = line.compare(0, 5, "*END*") == 0;
+    line.clear();
+    if (end) return text;
+  }
+  return "*END* not found in header.";
+}
+
+void BuildHeaderTabTemplate(CBuildDlg& b) {
+  b.SetDlg(kPageStyle, "Header");
+  b.SetMargins(8, 6);
+  // Takes the Return key, so that it does not end the sheet.
+  b.SetControl(IDC_HEADER_TAB_DEFAULT, WC_BUTTON, WS_VISIBLE | BS_DEFPUSHBUTTON, "", 1, 1);
+  b.SetX(0, IDC_HEADER_TAB_DEFAULT);
+  b.SetY(0, IDC_HEADER_TAB_DEFAULT);
+  b.SetControl(IDC_HEADER_TAB_TEXT, WC_EDIT,
+               WS_VISIBLE | WS_BORDER | WS_TABSTOP | WS_VSCROLL | WS_HSCROLL | ES_MULTILINE | ES_AUTOVSCROLL |
+                   ES_AUTOHSCROLL,
+               "", 310, 250);
+  b.SetX(8, IDC_HEADER_TAB_TEXT);
+  b.SetY(6, IDC_HEADER_TAB_TEXT);
+}
+
+CHeaderPropertyPage::CHeaderPropertyPage(CBuildDlg& builder) : CDynPropertyPage(builder) {}
+
+void CHeaderPropertyPage::SetDataFilePath(const std::string& path) {
+  m_strDataFilePath = path;
+  if (m_bInitialized) ShowHeader();
+}
+
+BOOL CHeaderPropertyPage::OnInitDialog() {
+  CDynPropertyPage::OnInitDialog();
+  m_edit.SubclassDlgItem(IDC_HEADER_TAB_TEXT, this);
+  m_bInitialized = true;
+  ShowHeader();
+  SetHelpID(kHeaderTabHelpContext);
+  return TRUE;
+}
+
+void CHeaderPropertyPage::ShowHeader() {
+  if (!m_bInitialized) return;
+  m_edit.SetWindowText(ReadHeaderForTab(m_strDataFilePath).c_str());
+  const int length = m_edit.GetWindowTextLength();
+  m_edit.SetSel(length, length);  // the last line scrolled into view
+}
+
+void BuildHeaderFormTabTemplate(CBuildDlg& b) {
+  b.SetDlg(kPageStyle, "Header Form");
+  b.SetMargins(8, 6);
+  // The labels' own texts are measured too, so that none is cut.
+  const int labelWidth =
+      b.FindMaxExtent({"Header Choice", "Header Information", "Prompt for line #01", "Prompt for line # 00:"}) + 4;
+  const int fieldWidth = kHeaderFormPageWidth - labelWidth - 4;
+  b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Header Choice", labelWidth, 8);
+  b.SetX(8, IDC_HEADER_CHOICE_LABEL);
+  b.SetY(8, IDC_HEADER_CHOICE_LABEL);
+  b.SetComboBox(IDC_HEADER_CHOICE, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, fieldWidth, 64);
+  b.PosRight(IDC_HEADER_CHOICE, IDC_HEADER_CHOICE_LABEL, 4, CBuildDlg::kAlignTop);
+  UINT above = IDC_HEADER_CHOICE_LABEL;
+  for (int i = 0; i < kHeaderPromptCount; ++i) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Prompt for line # %02d:", i + 1);
+    const UINT label = IDC_HEADER_PROMPT_LABEL_FIRST + i;
+    const UINT edit = IDC_HEADER_PROMPT_EDIT_FIRST + i;
+    b.SetControl(label, WC_STATIC, WS_VISIBLE | SS_LEFT, text, labelWidth, 8);
+    if (i == 0) {
+      b.PosBelowCombo(label, IDC_HEADER_CHOICE, 8, CBuildDlg::kAlignKeep);
+      b.SetX(8, label);
+    } else {
+      b.PosBelow(label, above, 8, CBuildDlg::kAlignLeft);
+    }
+    b.SetControl(edit, WC_EDIT, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", fieldWidth, 12);
+    b.PosRight(edit, label, 4, CBuildDlg::kAlignTop);
+    above = edit;
+  }
+}
+
+CConfigureOutputsTabHeaderForm::CConfigureOutputsTabHeaderForm(BOOL readOnly, CBuildDlg& builder, SHeaderForm& form)
+    : CDynPropertyPage(builder), m_bReadOnly(readOnly), m_form(form) {}
+
+BOOL CConfigureOutputsTabHeaderForm::OnInitDialog() {
+  CDynPropertyPage::OnInitDialog();
+  SetHelpID(kHeaderFormTabHelpContext);
+  m_choice.SubclassDlgItem(IDC_HEADER_CHOICE, this);
+  for (const auto& [text, value] : kChoices) {
+    const int item = m_choice.AddString(text);
+    m_choice.SetItemData(item, static_cast<DWORD_PTR>(value));
+    if (value == m_form.m_nHeaderChoice) m_choice.SetCurSel(item);
+  }
+  for (int i = 0; i < kHeaderPromptCount; ++i) SetDlgItemText(IDC_HEADER_PROMPT_EDIT_FIRST + i, m_form.GetPrompt(i));
+  m_bShown = true;
+  if (m_bReadOnly) {
+    m_choice.EnableWindow(FALSE);
+    for (int i = 0; i < kHeaderPromptCount; ++i)
+      if (CWnd* edit = GetDlgItem(IDC_HEADER_PROMPT_EDIT_FIRST + i)) edit->EnableWindow(FALSE);
+  }
+  return TRUE;
+}
+
+int CConfigureOutputsTabHeaderForm::SaveAndValidate() {
+  if (!m_bShown) return 0;
+  const int selected = m_choice.GetCurSel();
+  if (selected >= 0) m_form.m_nHeaderChoice = static_cast<int>(m_choice.GetItemData(selected));
+  for (int i = 0; i < kHeaderPromptCount; ++i) {
+    CString text;
+    GetDlgItemText(IDC_HEADER_PROMPT_EDIT_FIRST + i, text);
+    m_form.SetPrompt(i, text);
+  }
+  return 1;
+}
+
+}  // namespace CV2004
