@@ -14,6 +14,7 @@
 
 #include "castview/outputs/Textexport.h"
 #include "castview/outputs/tests/OutputsFixture.h"
+#include "libs/sockets/testsupport/TestClient.h"
 #include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 #include "castview/rem/DataPartition.h"
 #include "castview/rem/TransmittedVariableTable.h"
@@ -95,6 +96,18 @@ class CFormattingOutput : public CV2004::CTextexport {
   int BeginNewCast() override { return 0; }
   void EndOfCast() override {}
 };
+
+// A socket listening on 127.0.0.1 on a port the system picks (given back).
+inline SOCKET ListenOnLoopback(int backlog, int* port) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = tw::testing::LoopbackAddress(0);
+  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  *port = ntohs(address.sin_port);
+  listen(listener, backlog);
+  return listener;
+}
 
 // A Castview program setup holding only its output settings.
 class CCastviewSetupFile : public TWLXML::IDocObj {

@@ -83,14 +83,10 @@ TEST_F(RemoteHubTest, DisplaysGetTheReceivedValuesOnTheUserInterfaceThread) {
   m_display.m_list.Add(81, 6, 1);  // not sent
   m_display.m_list.Add(65, 3, 0);
   // A server standing in for Castview's TCP output.
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = tw::testing::LoopbackAddress(0);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  listen(listener, 1);
+  int port = 0;
+  SOCKET listener = ListenOnLoopback(1, &port);
   SRemoteSourceSettings settings;
-  settings.m_nProcessedDataPort = ntohs(address.sin_port);
+  settings.m_nProcessedDataPort = port;
   m_provider.SetSourceSettings(settings);
   ASSERT_TRUE(m_provider.Connect());
   SOCKET peer = accept(listener, nullptr, nullptr);
@@ -120,16 +116,12 @@ TEST_F(RemoteHubTest, DisplaysGetTheReceivedValuesOnTheUserInterfaceThread) {
 
 TEST_F(RemoteHubTest, ClosingWhileAScanIsBeingHandedOverDoesNotHang) {
   m_display.m_list.Add(81, 6, 0);
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = tw::testing::LoopbackAddress(0);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  listen(listener, 1);
+  int port = 0;
+  SOCKET listener = ListenOnLoopback(1, &port);
   auto provider = std::make_unique<CRemoteDataProvider>(&m_remoteHub);
   ASSERT_TRUE(provider->Initialize());
   SRemoteSourceSettings settings;
-  settings.m_nProcessedDataPort = ntohs(address.sin_port);
+  settings.m_nProcessedDataPort = port;
   provider->SetSourceSettings(settings);
   ASSERT_TRUE(provider->Connect());
   SOCKET peer = accept(listener, nullptr, nullptr);
