@@ -1,10 +1,18 @@
 #include "castview/rem/DataPartition.h"
 
-#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
 
 namespace CVRem {
+
+TWUtility::CQDParserLimits ConvertedStreamLimits() {
+  TWUtility::CQDParserLimits limits;
+  limits.m_nMaxNameLength = 260;
+  limits.m_nMaxTagLength = 1024;
+  limits.m_nMaxTextLength = 4096;
+  limits.m_nMaxDepth = 8;
+  return limits;
+}
 
 CPartitionParserThread::CPartitionParserThread(TWUtility::CQDParserEventHandler* handler, CSocketDataSource* queue)
     : CQDParserThread(handler, queue), m_pQueue(queue) {
@@ -33,7 +41,7 @@ void CPartitionParserThread::Finish() {
 std::unique_ptr<CPartitionParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
                                                          CSocketDataSource* queue) {
   auto thread = std::make_unique<CPartitionParserThread>(handler, queue);
-  thread->SetLimits(CV2004::SharedFileParserLimits());
+  thread->SetLimits(ConvertedStreamLimits());
   if (!thread->StartThread()) thread.reset();
   return thread;
 }

@@ -35,9 +35,12 @@ class CPartitionParserThread : public TWUtility::CQDParserThread {
   HANDLE m_hEnded = nullptr;
 };
 
-// A quick-parser thread started on the queue with the bounds of the
-// converted-data stream (the shared file's, which is the same stream; they
-// fit the bottle-fire status texts too); null when it cannot start.
+// Bounds that fit the converted-data stream and the bottle-fire status texts:
+// short names, tags with one attribute, texts of a few KB, three levels.
+TWUtility::CQDParserLimits ConvertedStreamLimits();
+
+// A quick-parser thread started on the queue with those bounds; null when it
+// cannot start.
 std::unique_ptr<CPartitionParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
                                                          CSocketDataSource* queue);
 

@@ -15,7 +15,6 @@
 #include "castview/outputs/Textexport.h"
 #include "castview/outputs/tests/OutputsFixture.h"
 #include "libs/sockets/testsupport/TestClient.h"
-#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 #include "castview/rem/DataPartition.h"
 #include "castview/rem/TransmittedVariableTable.h"
 #include "platform/utility/QDParser.h"
@@ -82,7 +81,7 @@ class CTestPartition : public CDataPartition {
   ~CTestPartition() override { StopParserThread(); }
   void OnStop() override {}
   // Parses what is queued up to its stream's end, on the caller's thread.
-  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), CV2004::SharedFileParserLimits()); }
+  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), ConvertedStreamLimits()); }
 
  protected:
   DWORD ThreadFunction() override { return 0; }
