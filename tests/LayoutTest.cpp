@@ -54,6 +54,10 @@
 #include "castview/outputs/ConfigureInputs.h"
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
+#include "castview/outputs/configureoutputs/DiagnosticsTab.h"
+#include "castview/outputs/headerform/HeaderForm.h"
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
+#include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/rem/ConfigureServerAddress.h"
@@ -659,6 +663,52 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
     control->Terminate();
     TestDriver::PumpPending();
   }
+}
+
+TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
+  using namespace CV2004;
+  SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(3, "Operator on watch at the winch:");
+  CheckNext("Header Information");
+  std::string text;
+  EXPECT_EQ(GetHeaderInformation(form, text, nullptr), 0);
+
+  const std::string raw = (SandboxDir() / "cast07.hex").string();
+  tw::testing::WriteFile(raw, "* Tarnwell TWL 264plus Data File:\r\n** Ship: Aurora\r\n*END*\r\n");
+  CBuildDlg headerTab;
+  BuildHeaderTabTemplate(headerTab);
+  CHeaderPropertyPage header(headerTab);
+  header.SetDataFilePath(raw);
+  CBuildDlg formTab;
+  BuildHeaderFormTabTemplate(formTab);
+  CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
+  // The diagnostics tab with the longest note it shows.
+  struct CPaths : CDiagnosticsSettingsAccess {
+    int GetLogEnabled(int) const override { return 1; }
+    int GetLogLevel(int) const override { return 2; }
+    std::string GetLogPath(int b) const override { return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt"; }
+    void SetLogEnabled(int, int) override {}
+    void SetLogLevel(int, int) override {}
+    void SetLogPath(int, const std::string&) override {}
+  } paths;
+  CBuildDlg diagnosticsTab;
+  BuildDiagnosticsTabTemplate(diagnosticsTab);
+  CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);
+  CPropertySheet sheet("Header pages");
+  sheet.AddPage(&header);
+  sheet.AddPage(&headerForm);
+  sheet.AddPage(&diagnostics);
+  driver.OnDialog("Header pages", [this](HWND d) {
+    CheckPages(d, "Castview header pages");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  sheet.DoModal();
+
+  CheckNext("Convert Shared File Output");
+  CConvertSfo2SpreadsheetDialog converter;
+  converter.DoModal();
+  EXPECT_EQ(checked.size(), 5u);
 }
 
 TEST_F(Layout, CastviewsAlarmsWindow) {
