@@ -48,13 +48,7 @@ void BM_PlaybackOfACastFileThroughBothOutputs(benchmark::State& state) {
     setup.m_playback.m_bEnableSelectedOutputs = 1;
     const int port = tw::testing::FreePort();
     setup.m_nRemoteProcessedDataPort = port;
-    CTextOutputClientsData text;
-    AddSupportedVariables(text.m_WindowsSocketOutputData, 15);
-    text.m_WindowsSocketOutputData.m_bEnabled = 1;
-    AddSupportedVariables(text.m_SharedFileOutputData, 15);
-    text.m_SharedFileOutputData.m_bEnabled = 1;
-    text.m_SharedFileOutputData.SetFilePath(sharedFile);
-    hub->OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
+    SwitchOnBothOutputs(hub, sharedFile);
 
     std::vector<std::unique_ptr<CLineCountingReader>> readers;
     for (int r = 0; r < kReaders; ++r) readers.push_back(std::make_unique<CLineCountingReader>(port));
