@@ -54,11 +54,16 @@
 #include "castview/outputs/ConfigureInputs.h"
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
+#include "castview/outputs/configureoutputs/DiagnosticsTab.h"
+#include "castview/outputs/headerform/HeaderForm.h"
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
+#include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/RemoteStatusWindow.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -660,6 +665,52 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
   }
 }
 
+TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
+  using namespace CV2004;
+  SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(3, "Operator on watch at the winch:");
+  CheckNext("Header Information");
+  std::string text;
+  EXPECT_EQ(GetHeaderInformation(form, text, nullptr), 0);
+
+  const std::string raw = (SandboxDir() / "cast07.hex").string();
+  tw::testing::WriteFile(raw, "* Tarnwell TWL 264plus Data File:\r\n** Ship: Aurora\r\n*END*\r\n");
+  CBuildDlg headerTab;
+  BuildHeaderTabTemplate(headerTab);
+  CHeaderPropertyPage header(headerTab);
+  header.SetDataFilePath(raw);
+  CBuildDlg formTab;
+  BuildHeaderFormTabTemplate(formTab);
+  CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
+  // The diagnostics tab with the longest note it shows.
+  struct CPaths : CDiagnosticsSettingsAccess {
+    int GetLogEnabled(int) const override { return 1; }
+    int GetLogLevel(int) const override { return 2; }
+    std::string GetLogPath(int b) const override { return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt"; }
+    void SetLogEnabled(int, int) override {}
+    void SetLogLevel(int, int) override {}
+    void SetLogPath(int, const std::string&) override {}
+  } paths;
+  CBuildDlg diagnosticsTab;
+  BuildDiagnosticsTabTemplate(diagnosticsTab);
+  CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);
+  CPropertySheet sheet("Header pages");
+  sheet.AddPage(&header);
+  sheet.AddPage(&headerForm);
+  sheet.AddPage(&diagnostics);
+  driver.OnDialog("Header pages", [this](HWND d) {
+    CheckPages(d, "Castview header pages");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  sheet.DoModal();
+
+  CheckNext("Convert Shared File Output");
+  CConvertSfo2SpreadsheetDialog converter;
+  converter.DoModal();
+  EXPECT_EQ(checked.size(), 5u);
+}
+
 TEST_F(Layout, CastviewsAlarmsWindow) {
   CV2004::CAlarmDisplay display;
   ASSERT_TRUE(display.Create(nullptr));
@@ -697,10 +748,14 @@ TEST_F(Layout, CastviewRemsStatusWindowWithItsLongestLines) {
   frame.DestroyWindow();
 }
 
-TEST_F(Layout, CastviewRemsTcpIpPortsDialog) {
+TEST_F(Layout, CastviewRemsTcpIpPortsAndDataSourceDialogs) {
   CVRem::CRemoteProgramSetupData setup;
   CheckNext("TCP/IP Ports", "CastviewRem TCP/IP Ports dialog");
   EXPECT_EQ(CVRem::RunTcpIpPortsDialog(nullptr, setup, false, false, nullptr), IDCANCEL);
+  setup.m_bUseSharedFileAsDataSource = 1;
+  setup.SetSharedFileOutputPath("/ship/shared/a-rather-long-folder-name/and-a-long-file-name-for-the-cast.xml");
+  CheckNext("Select Data Source", "CastviewRem Select Data Source dialog");
+  EXPECT_EQ(CVRem::RunDataSourceDialog(nullptr, setup, nullptr, nullptr), IDCANCEL);
 }
 
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {

@@ -76,7 +76,7 @@ void BM_ConvertSharedFile(benchmark::State& state) {
       state.SkipWithError("the converter did not start");
       break;
     }
-    converter.WaitForThread();
+    converter.WaitForEnd();
     scans = converter.GetScanCount();
   }
   state.counters["input_MB"] = static_cast<double>(fs::file_size(input)) / 1e6;

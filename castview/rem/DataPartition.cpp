@@ -1,20 +1,13 @@
 #include "castview/rem/DataPartition.h"
 
-namespace CVRem {
+#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 
-TWUtility::CQDParserLimits ConvertedStreamLimits() {
-  TWUtility::CQDParserLimits limits;
-  limits.m_nMaxNameLength = 260;
-  limits.m_nMaxTagLength = 1024;
-  limits.m_nMaxTextLength = 4096;
-  limits.m_nMaxDepth = 8;
-  return limits;
-}
+namespace CVRem {
 
 std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
                                                              TWUtility::CQDParserDataSource* queue) {
   auto thread = std::make_unique<TWUtility::CQDParserThread>(handler, queue);
-  thread->SetLimits(ConvertedStreamLimits());
+  thread->SetLimits(CV2004::SharedFileParserLimits());
   if (!thread->StartThread()) thread.reset();
   return thread;
 }

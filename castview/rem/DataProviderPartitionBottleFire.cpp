@@ -77,7 +77,6 @@ BOOL CBottleFireStatusReceiverThread::Connect(int statusPort, int commandPort) {
   if (m_pPartition) m_pPartition->SetStatusText("Bottle Fire: connecting...");
   m_nCommandPort = commandPort;
   m_bSendFailureLogged = false;
-  AllowConnect();
   CBottleFireHost* host = m_pBottleFire->GetHost();
   const SOCKET command = ConnectSocket(commandPort, "CSocketOutput::Initialize failed.",
                                        "Connect failed in CSocketOutput::Initialize");
@@ -156,6 +155,7 @@ void CDataProviderPartitionBottleFire::SetSource(int32_t address, int statusPort
 BOOL CDataProviderPartitionBottleFire::OnStart() {
   m_bFiredReplyPending = 0;
   WaitForThread();
+  m_receiver.AllowConnect();
   return CDataProviderPartition::OnStart();
 }
 

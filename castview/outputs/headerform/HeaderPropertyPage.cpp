@@ -91,7 +91,7 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
   // The labels' own texts are measured too, so that none is cut.
   const int labelWidth =
       b.FindMaxExtent({"Header Choice", "Header Information", "Prompt for line #01", "Prompt for line # 00:"}) + 4;
-  const int fieldWidth = kConfigurePageWidth - labelWidth - 4;
+  const int fieldWidth = kHeaderFormPageWidth - labelWidth - 4;
   b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Header Choice", labelWidth, 8);
   b.SetX(8, IDC_HEADER_CHOICE_LABEL);
   b.SetY(8, IDC_HEADER_CHOICE_LABEL);

@@ -42,7 +42,7 @@ enum EHeaderFormTabControl : UINT {
 };
 inline constexpr UINT kHeaderFormTabHelpContext = 3080;
 // The content width of the configuration sheets' pages.
-inline constexpr int kConfigurePageWidth = 310;
+inline constexpr int kHeaderFormPageWidth = 310;
 
 void BuildHeaderFormTabTemplate(CBuildDlg& builder);
 

@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <sys/stat.h>
 
+#include <thread>
+
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -46,7 +48,7 @@ CConvertSFO2Spreadsheet::CConvertSFO2Spreadsheet() {
 
 CConvertSFO2Spreadsheet::~CConvertSFO2Spreadsheet() {
   Stop();
-  WaitForThread();
+  WaitForEnd();
   CloseFiles();
 }
 
@@ -89,6 +91,12 @@ int CConvertSFO2Spreadsheet::Initialize(HWND window, const char* inputPath, cons
 }
 
 void CConvertSFO2Spreadsheet::Stop() { m_nStop = -1; }
+
+void CConvertSFO2Spreadsheet::WaitForEnd() {
+  WaitForThread();
+  // What is left is the end message on its way: moments.
+  while (IsThreadRunning()) std::this_thread::yield();
+}
 
 void CConvertSFO2Spreadsheet::StopHere() {
   m_nStop = -1;

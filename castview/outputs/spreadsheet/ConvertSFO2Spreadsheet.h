@@ -38,6 +38,9 @@ class CConvertSFO2Spreadsheet : public TWUtility::CQDParserDataSource,
   // Asks the run to end; the thread sees it at its next character. The
   // files are closed by the thread itself, which alone reads and writes them.
   void Stop();
+  // Waits until the last run's thread has ended altogether (its last act,
+  // the end message, included), so that the next run can start.
+  void WaitForEnd();
 
   int Read() override;
   void startElement(const std::string& name, TWUtility::CXMLAttributeList& attributes) override;

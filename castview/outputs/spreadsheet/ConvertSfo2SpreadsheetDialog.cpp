@@ -109,7 +109,7 @@ void CConvertSfo2SpreadsheetDialog::OnOK() {
   }
   if (!m_pConverter) m_pConverter = std::make_unique<CConvertSFO2Spreadsheet>();
   // The previous run has ended (its 1370 came), but its thread may still be in its last act.
-  m_pConverter->WaitForThread();
+  m_pConverter->WaitForEnd();
   switch (m_pConverter->Initialize(GetSafeHwnd(), m_strInputPath.c_str(), m_strOutputPath.c_str())) {
     case 1: MessageBox("Failed to open input file.", kCaption, MB_OK | MB_ICONERROR); return;
     case 2: MessageBox("Failed to open output file.", kCaption, MB_OK | MB_ICONERROR); return;
@@ -124,7 +124,7 @@ void CConvertSfo2SpreadsheetDialog::OnOK() {
 
 void CConvertSfo2SpreadsheetDialog::OnCancel() {
   if (!m_bMayClose) return;
-  if (m_pConverter) m_pConverter->WaitForThread();
+  if (m_pConverter) m_pConverter->WaitForEnd();
   CDialog::OnCancel();
 }
 

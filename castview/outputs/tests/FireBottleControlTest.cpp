@@ -386,6 +386,19 @@ TEST_F(FireBottleControlTest, AutoFireWalks) {
   SetAutoFireOnDowncast(false);
 }
 
+TEST_F(FireBottleControlTest, ATargetWhoseBottleWasFiredByHandIsPassedWithoutACommand) {
+  SWaterSamplerData settings = Sampler(kSamplerCarousel, kFireAuto, 2);
+  settings.m_autoFire.m_dMaxPressureOrDepth = 500;
+  settings.m_autoFire.m_bAllowManualFiring = 1;
+  settings.m_autoFire.m_table[0] = SAutoFireRow{2, 400, 0};
+  settings.m_autoFire.m_table[1] = SAutoFireRow{1, 300, 0};
+  CFireBottleControlImp* control = Make(settings);
+  Frames(control, {BottleFired(2, 1)});  // fired by hand
+  control->OnProcessedData(Value(510));
+  control->OnProcessedData(Value(250));
+  EXPECT_EQ(m_link.Commands(), std::vector<std::string>{"11 00000001 Fire bottle n."});
+}
+
 TEST_F(FireBottleControlTest, AutoFireUsesOnlyTheFirstRowsAndOffersTheManualBottle) {
   SWaterSamplerData settings = Sampler(kSamplerCarousel, kFireAuto, 2);
   settings.m_autoFire.m_dMaxPressureOrDepth = 500;

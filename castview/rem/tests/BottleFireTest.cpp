@@ -184,6 +184,39 @@ TEST_F(BottleFireTest, NoStatusWithinAboutTwoAndAHalfSecondsDisconnects) {
             1);
 }
 
+TEST_F(BottleFireTest, ASendFailureIsLoggedOncePerConnection) {
+  CRecordingBottleFireHost host;
+  CDataProviderPartitionBottleFire partition(&host);
+  ASSERT_TRUE(partition.CreateThreads());
+  SWaterSamplerData setup;
+  auto failures = [&] {
+    return CV2004::CountOccurrences(tw::testing::ReadFile(CV2004::OutputsLogPath()), "CSocketOutput::Send() failed.");
+  };
+  for (int connection = 1; connection <= 2; ++connection) {
+    SCOPED_TRACE(connection);
+    if (connection == 2) {
+      m_window.Clear();
+      m_nCommandPort = tw::testing::FreePort();
+      m_nStatusPort = tw::testing::FreePort();
+      ASSERT_EQ(TWSockets::CRemoteBottleFireServer::Initialize(m_window.Handle(), m_nCommandPort, m_nStatusPort), 0);
+      ASSERT_EQ(TWSockets::CRemoteBottleFireServer::StartServer(), 0);
+      ASSERT_TRUE(m_window.PumpUntil([&] { return Events(1) >= 1 && Events(2) >= 1; }));
+    }
+    partition.SetSource(0x7F000001, m_nStatusPort, m_nCommandPort);
+    ASSERT_TRUE(partition.OnStart());
+    ASSERT_TRUE(m_window.PumpUntil([&] {
+      return Events(TWSockets::BFE_SEND_STATUS) == 1 && Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1;
+    }));
+    // Castview goes away: the link ends, and what is sent now fails.
+    TWSockets::CRemoteBottleFireServer::Cleanup();
+    ASSERT_TRUE(CV2004::PumpUntil([&] { return partition.GetReceiver().GetConnectionState() == 0; }));
+    partition.SendFireCommand(0, 0, setup);
+    partition.SendFireCommand(0, 0, setup);
+    EXPECT_EQ(failures(), connection);
+    partition.OnStop();
+  }
+}
+
 TEST_F(BottleFireTest, TheFiringSequenceListFollowsTheStatusText) {
   RebuildFiringSequenceFromStatus("Bottles fired: 3  7 12 ");
   EXPECT_EQ(CV2004::GetBottleFiringSequence(), (std::vector<int>{3, 7, 12}));

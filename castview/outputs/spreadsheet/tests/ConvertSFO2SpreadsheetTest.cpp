@@ -67,7 +67,7 @@ class SharedFileToSpreadsheet : public ::testing::Test {
     ASSERT_EQ(converter.Initialize(window.GetSafeHwnd(), input.c_str(), Output().c_str()), 0);
     ASSERT_TRUE(converter.StartThread());
     ASSERT_TRUE(TestDriver::RunLoopUntil([this] { return window.Done(); }));
-    converter.WaitForThread();
+    converter.WaitForEnd();
   }
   static std::string Row(const std::vector<std::string>& columns) {
     std::string row;
