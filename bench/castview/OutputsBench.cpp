@@ -106,13 +106,7 @@ void BM_PlaybackThroughBothOutputs(benchmark::State& state) {
     const int port = tw::testing::FreePort();
     GetProgramSetupManager()->GetCurrentSetup().m_nRemoteProcessedDataPort = port;
     hub.CreateFixedClients(nullptr);
-    CTextOutputClientsData text;
-    AddSupportedVariables(text.m_WindowsSocketOutputData, 15);
-    text.m_WindowsSocketOutputData.m_bEnabled = 1;
-    AddSupportedVariables(text.m_SharedFileOutputData, 15);
-    text.m_SharedFileOutputData.m_bEnabled = 1;
-    text.m_SharedFileOutputData.SetFilePath(path);
-    hub.OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
+    SwitchOnBothOutputs(&hub, path);
 
     CLineCountingReader reader(port);
     WaitUntilServing(static_cast<CTextexportWinsock*>(hub.GetClient(kWinsockOutput))->GetPublisher(), 1);

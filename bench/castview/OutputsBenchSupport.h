@@ -1,6 +1,7 @@
 #pragma once
 // What the outputs' benchmarks share: the first variables the calculator can
-// compute for the loaded configuration, a reader on 127.0.0.1 that counts
+// compute for the loaded configuration, the TCP output and the shared file
+// switched on in the hub, a reader on 127.0.0.1 that counts
 // the lines it receives on a thread of its own, the wait until the TCP
 // output's publisher serves the readers, and the lines of a written file.
 #include <sys/socket.h>
@@ -13,6 +14,8 @@
 #include <thread>
 
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/ClientManager.h"
+#include "castview/outputs/Outputs.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/testsupport/TestClient.h"
@@ -31,6 +34,18 @@ inline void AddSupportedVariables(CTextexportData& list, int wanted) {
     variable->MakeFormat();
     list.m_variables.Add(variable);
   }
+}
+
+// The TCP output and the shared file switched on, 15 variables each, as the
+// Configure Outputs sheet applies them.
+inline void SwitchOnBothOutputs(CClientManager* hub, const std::string& sharedFile) {
+  CTextOutputClientsData text;
+  AddSupportedVariables(text.m_WindowsSocketOutputData, 15);
+  text.m_WindowsSocketOutputData.m_bEnabled = 1;
+  AddSupportedVariables(text.m_SharedFileOutputData, 15);
+  text.m_SharedFileOutputData.m_bEnabled = 1;
+  text.m_SharedFileOutputData.SetFilePath(sharedFile);
+  hub->OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
 }
 
 // Connects to the port and counts the lines that arrive until the socket closes.

@@ -14,63 +14,41 @@
 
 #include "bench/castview/OutputsBenchSupport.h"
 #include "bench/hub/HubBenchConsumers.h"
-#include "bench/playback/LongCastFile.h"
+#include "bench/playback/PlaybackBenchSupport.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
 #include "castview/hub/playback/DataProviderPartitionArchivedPlayback.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/outputs/Outputs.h"
-#include "platform/config/TW_ConfigCTD.h"
-#include "platform/instruments/Calibration.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace {
 
 using namespace CV2004;
 
-int StartFromThePlaybackDialog(CWnd*, CProgramSetupData&, CConfigCTD&) { return 4; }
-
 void BM_PlaybackOfACastFileThroughBothOutputs(benchmark::State& state) {
   const long scans = state.range(0);
   constexpr int kReaders = 2;
-  const std::string folder = MakeBenchFolder("bench_castview_playback");
-  if (folder.empty()) {
-    state.SkipWithError("no folder for the settings");
+  SLongCastFiles files;
+  if (const std::string failure = WriteLongCastFiles("bench_castview_playback", scans, &files); !failure.empty()) {
+    state.SkipWithError(failure.c_str());
     return;
   }
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
-  tw::instruments::FillTypicalCalibration(*ctd);
-  const std::string conFile = folder + "/cast.xmlcon";
-  const std::string dataFile = folder + "/cast.hex";
-  const std::string sharedFile = folder + "/shared.txt";
-  WriteConFile(ctd.get(), conFile.c_str());
-  if (!WriteLongCast(*ctd, dataFile, scans)) {
-    state.SkipWithError("the cast could not be written");
-    return;
-  }
+  const std::string sharedFile = files.folder + "/shared.txt";
   for (auto _ : state) {
     CCastviewApp app;
-    if (!StartBenchCastview(app)) {
+    if (!StartCastviewToPlay(app, files)) {
       state.SkipWithError("no main frame");
       return;
     }
     CClientManager* hub = GetClientManager();
-    hub->SelectConfigurationFile(conFile.c_str());
     CProgramSetupData& setup = GetProgramSetupManager()->GetCurrentSetup();
-    setup.m_strConfigurationFilePath = conFile;
-    setup.m_playback.SetPlaybackFilePath(dataFile);
     setup.m_playback.m_dSecondsBetweenComputations = 0.0;
     setup.m_playback.m_bEnableSelectedOutputs = 1;
     const int port = tw::testing::FreePort();
     setup.m_nRemoteProcessedDataPort = port;
-    CTextOutputClientsData text;
-    AddSupportedVariables(text.m_WindowsSocketOutputData, 15);
-    text.m_WindowsSocketOutputData.m_bEnabled = 1;
-    AddSupportedVariables(text.m_SharedFileOutputData, 15);
-    text.m_SharedFileOutputData.m_bEnabled = 1;
-    text.m_SharedFileOutputData.SetFilePath(sharedFile);
-    hub->OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
+    SwitchOnBothOutputs(hub, sharedFile);
 
     std::vector<std::unique_ptr<CLineCountingReader>> readers;
     for (int r = 0; r < kReaders; ++r) readers.push_back(std::make_unique<CLineCountingReader>(port));
@@ -79,7 +57,6 @@ void BM_PlaybackOfACastFileThroughBothOutputs(benchmark::State& state) {
 
     CDataProvider* provider = GetDataProvider();
     CDataProviderPartitionArchivedPlayback* playback = provider->GetPlaybackPartition();
-    CDataProvider::SetPlaybackDialogRunner(&StartFromThePlaybackDialog);
     const auto started = std::chrono::steady_clock::now();
     provider->OnArchivedStart();
     tw::mfc::TestDriver::RunLoopUntil([&] { return playback->GetState() == 0; });
@@ -103,7 +80,7 @@ void BM_PlaybackOfACastFileThroughBothOutputs(benchmark::State& state) {
     state.counters["scans_lost_in_file"] = static_cast<double>(scans - inFile);
     state.counters["scans_lost_at_a_reader"] = static_cast<double>(scans - fewestAtAReader);
   }
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(files.folder);
 }
 
 }  // namespace

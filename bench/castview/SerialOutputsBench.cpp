@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/castview/OutputsBenchSupport.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -100,17 +101,6 @@ class CPacedReader {
   std::thread m_thread;
 };
 
-void AddVariables(CTextexportData& list, int wanted) {
-  for (int id = 1; id < 200 && list.m_variables.GetSize() < wanted; ++id) {
-    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
-    if (!calc || !CCastviewCalculator::IsSupported(calc.get())) continue;
-    auto* variable = new CTextexportVariable;
-    variable->SetCalc(calc.release());
-    variable->m_nDecimalDigits = 4;
-    variable->MakeFormat();
-    list.m_variables.Add(variable);
-  }
-}
 
 enum EOutput { kNone = 0, kSerialOutput = 1, kRemoteDisplay = 2 };
 
@@ -141,7 +131,7 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
     CTWL65RemoteDisplaySettings remote;
     // The same 15 variables computed in every run, the output on or off, so
     // that the difference is the output's own.
-    AddVariables(text.m_SerialOutputData, 15);
+    AddSupportedVariables(text.m_SerialOutputData, 15);
     text.m_SerialOutputData.m_SerialPortConfig.m_nPort = kPort;
     if (output == kSerialOutput) {
       text.m_SerialOutputData.m_bEnabled = 1;

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/hub/HubBenchConsumers.h"
-#include "bench/playback/LongCastFile.h"
+#include "bench/playback/PlaybackBenchSupport.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -30,40 +30,24 @@ namespace {
 
 using namespace CV2004;
 
-int PlaybackDialogStart(CWnd*, CProgramSetupData&, CConfigCTD&) { return 4; }
-
 void BM_PlaybackCast(benchmark::State& state) {
   const long scans = state.range(0);
-  const std::string folder = MakeBenchFolder("bench_playback");
-  if (folder.empty()) {
-    state.SkipWithError("no folder for the settings");
-    return;
-  }
-  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
-  tw::instruments::FillTypicalCalibration(*ctd);
-  const std::string conFile = folder + "/cast.xmlcon";
-  const std::string dataFile = folder + "/cast.hex";
-  WriteConFile(ctd.get(), conFile.c_str());
-  if (!WriteLongCast(*ctd, dataFile, scans)) {
-    state.SkipWithError("the cast could not be written");
+  SLongCastFiles files;
+  if (const std::string failure = WriteLongCastFiles("bench_playback", scans, &files); !failure.empty()) {
+    state.SkipWithError(failure.c_str());
     return;
   }
   for (auto _ : state) {
     CCastviewApp app;
-    if (!StartBenchCastview(app)) {
+    if (!StartCastviewToPlay(app, files)) {
       state.SkipWithError("no main frame");
       return;
     }
     CClientManager* hub = GetClientManager();
-    hub->SelectConfigurationFile(conFile.c_str());
-    CProgramSetupData& setup = GetProgramSetupManager()->GetCurrentSetup();
-    setup.m_strConfigurationFilePath = conFile;
-    setup.m_playback.SetPlaybackFilePath(dataFile);
     std::vector<std::unique_ptr<CBenchDisplay>> displays = AddTenBenchDisplays(hub);
     for (int i = 0; i < 8; ++i) hub->SetClient(i, nullptr);
     CDataProvider* provider = GetDataProvider();
     CDataProviderPartitionArchivedPlayback* playback = provider->GetPlaybackPartition();
-    CDataProvider::SetPlaybackDialogRunner(&PlaybackDialogStart);
 
     const auto started = std::chrono::steady_clock::now();
     provider->OnArchivedStart();
@@ -94,7 +78,7 @@ void BM_PlaybackCast(benchmark::State& state) {
       state.counters["rss_growth_pct"] = (resident.back() - resident[1]) / resident[1] * 100.0;
     }
   }
-  std::filesystem::remove_all(folder);
+  std::filesystem::remove_all(files.folder);
 }
 
 }  // namespace
