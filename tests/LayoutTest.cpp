@@ -61,6 +61,10 @@
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
+#include "castview/rem/ConfigureServerAddress.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/RemoteStatusWindow.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -651,7 +655,7 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
     settings.m_nType = mode.type;
     settings.m_nFiringSequence = mode.sequence;
     settings.m_autoFire.m_bAllowManualFiring = mode.manual;
-    std::unique_ptr<CV2004::CFireBottleControl> control = CV2004::CreateFireBottleControl(&link, settings);
+    CV2004::FireBottleControlPtr control = CV2004::CreateFireBottleControl(&link, settings);
     ASSERT_TRUE(control) << mode.name;
     control->ShowDialog(TRUE);
     TestDriver::PumpPending();
@@ -742,6 +746,31 @@ TEST_F(Layout, CastviewsVariableSelectionDialogs) {
   CheckNext("Select a Variable From the List");
   delete CV2004::RunSelectSingleVariableDialog(nullptr, configuration.get(), 0);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, CastviewRemsStatusWindowWithItsLongestLines) {
+  CWnd frame;
+  ASSERT_TRUE(frame.CreateEx(0, nullptr, "Castview Remote", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 1000, 600, nullptr,
+                             nullptr));
+  CVRem::CRemoteStatusWindow status(&frame);
+  ASSERT_TRUE(status.Create());
+  status.SetDataSourceText("Data Source:  Connected to 255.255.255.255 on port 65535.");
+  status.SetBottleFireText("Bottle Fire:  Connected to 255.255.255.255 on ports 65535 and 65535.");
+  status.ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(status.GetSafeHwnd(), "CastviewRem status window");
+  status.DestroyWindow();
+  frame.DestroyWindow();
+}
+
+TEST_F(Layout, CastviewRemsTcpIpPortsAndDataSourceDialogs) {
+  CVRem::CRemoteProgramSetupData setup;
+  CheckNext("TCP/IP Ports", "CastviewRem TCP/IP Ports dialog");
+  EXPECT_EQ(CVRem::RunTcpIpPortsDialog(nullptr, setup, false, false, nullptr), IDCANCEL);
+  setup.m_bUseSharedFileAsDataSource = 1;
+  setup.SetSharedFileOutputPath("/ship/shared/a-rather-long-folder-name/and-a-long-file-name-for-the-cast.xml");
+  CheckNext("Select Data Source", "CastviewRem Select Data Source dialog");
+  EXPECT_EQ(CVRem::RunDataSourceDialog(nullptr, setup, nullptr, nullptr), IDCANCEL);
 }
 
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {
@@ -945,7 +974,7 @@ TEST_F(Layout, CastviewsPlaybackSheet) {
   // The File page; the Instrument Configuration tab is the outputs'.
   driver.OnDialog("Playback Archived Data", [this](HWND sheet) {
     Check(sheet, "Playback Archived Data File");
-    EXPECT_TRUE(driver.Click(sheet, IDCANCEL));
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   EXPECT_EQ(RunPlaybackArchivedDataDialog(nullptr, setup, copy), kPlaybackDialogClosed);
   EXPECT_EQ(checked.size(), 1u);

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/castview/OutputsBenchSupport.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -54,19 +55,6 @@ class CFormatOnly : public CTextexport {
   int BeginNewCast() override { return 0; }
   void EndOfCast() override {}
 };
-
-// 15 variables the configuration computes, in the table's order.
-void AddSupportedVariables(CTextexportData& list, int wanted) {
-  for (int id = 1; id < 200 && list.m_variables.GetSize() < wanted; ++id) {
-    std::unique_ptr<CCalc> calc(CreateCalcObject(id));
-    if (!calc || !CCastviewCalculator::IsSupported(calc.get())) continue;
-    auto* variable = new CTextexportVariable;
-    variable->SetCalc(calc.release());
-    variable->m_nDecimalDigits = 4;
-    variable->MakeFormat();
-    list.m_variables.Add(variable);
-  }
-}
 
 void BM_XmlScanLine(benchmark::State& state) {
   CBenchHost host;
@@ -126,28 +114,9 @@ void BM_PlaybackThroughBothOutputs(benchmark::State& state) {
     text.m_SharedFileOutputData.SetFilePath(path);
     hub.OnOutputSettingsChange(SAlarmSettings(), CTWL65RemoteDisplaySettings(), text, SAlarmSettingsPC());
 
-    tw::testing::CTestClient reader;
-    reader.ConnectWhenListening(port);
-    auto* tcp = static_cast<CTextexportWinsock*>(hub.GetClient(kWinsockOutput));
-    for (;;) {  // until the publisher has the reader
-      MSG message;
-      while (PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&message);
-      TWSockets::SPublisherThreadStatus status[2];
-      int count = 0;
-      tcp->GetPublisher()->GetStatus(status, 2, &count);
-      if (count == 1) break;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::atomic<long> lines{0};
-    std::thread readerThread([&] {
-      char buffer[65536];
-      for (;;) {
-        const ssize_t n = ::recv(reader.Socket(), buffer, sizeof buffer, 0);
-        if (n <= 0) break;
-        for (ssize_t i = 0; i < n; ++i)
-          if (buffer[i] == '\n') ++lines;
-      }
-    });
+    CLineCountingReader reader(port);
+    WaitUntilServing(static_cast<CTextexportWinsock*>(hub.GetClient(kWinsockOutput))->GetPublisher(), 1);
+    reader.StartCounting();
 
     hub.BeginNewCast();
     const auto start = std::chrono::steady_clock::now();
@@ -157,23 +126,13 @@ void BM_PlaybackThroughBothOutputs(benchmark::State& state) {
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     hub.EndOfCast();
-    // What reached the reader once the publisher's queue has drained.
-    for (long last = -1; last != lines.load();) {
-      last = lines.load();
-      std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    }
-    long fileLines = 0;
-    if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
-      for (int c; (c = std::fgetc(file)) != EOF;) fileLines += c == '\n';
-      std::fclose(file);
-    }
+    const long atReader = WhenSettled([&] { return reader.Lines(); });
+    const long fileLines = LinesInFile(path);
     state.SetIterationTime(seconds);
     state.counters["scans_per_s"] = static_cast<double>(scans) / seconds;
     state.counters["lines_in_file"] = static_cast<double>(fileLines);
-    state.counters["lines_at_reader"] = static_cast<double>(lines.load());
+    state.counters["lines_at_reader"] = static_cast<double>(atReader);
     hub.Cleanup();
-    reader.Close();
-    readerThread.join();
     SetClientManager(nullptr);
     std::remove(path.c_str());
   }

@@ -57,7 +57,7 @@ void BM_RemoteFireLatency(benchmark::State& state) {
   sampler.m_nType = kSamplerCarousel;
   sampler.m_nNumberOfBottles = 36;
   sampler.m_bEnableRemoteFiring = 1;
-  std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(&link, sampler);
+  FireBottleControlPtr control = CreateFireBottleControl(&link, sampler);
   if (!control) {
     state.SkipWithError("no remote firing control");
     return;

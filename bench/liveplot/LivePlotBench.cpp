@@ -8,7 +8,8 @@
 // it (p50, p99), the drawing time of a tick, and the time to the paint of
 // the fixed display beside it.
 // BM_TwelveHourCast feeds 12 hours of scans (1,036,800) as fast as the road
-// takes them, with the plot paging its scan-count axis, a fixed and a
+// takes them, every one of them to the plot (the user-interface thread draws
+// while the plot is backed up), which pages its scan-count axis, with a fixed and a
 // scrolled display: resident memory after the first hour and at the end,
 // the longest the user-interface thread was busy in one step, and the page
 // files left once the windows are closed.
@@ -258,11 +259,19 @@ void BM_TwelveHourCast(benchmark::State& state) {
   for (auto _ : state) {
     double firstHourMb = 0, endMb = 0, longestStepMs = 0;
     int pagesLeft = -1;
+    long fixedRecords = 0, plotPoints = 0;
     const auto start = Clock::now();
     {
       SRoad road(true, true);
       auto lastTick = Clock::now();
       for (long i = 0; i < scans; ++i) {
+        // The plot takes every scan: while it is backed up the user-interface
+        // thread draws (each tick one step), as the redraw timer would.
+        for (int guard = 0; road.plot->IsQueueBackedUp() && guard < 100000; ++guard) {
+          const auto tickStart = Clock::now();
+          road.Tick();
+          longestStepMs = std::max(longestStepMs, Ms(Clock::now() - tickStart));
+        }
         const auto stepStart = Clock::now();
         road.Feed(i);
         if (stepStart - lastTick >= std::chrono::milliseconds(kPlotRedrawPeriod)) {
@@ -274,6 +283,9 @@ void BM_TwelveHourCast(benchmark::State& state) {
       }
       for (int t = 0; t < 40; ++t) road.Tick();
       endMb = ResidentMegabytes();
+      fixedRecords = road.fixed->received.load();
+      CXYPlotRedrawBuffer& kept = road.plot->Graphics().DowncastBuffer();
+      plotPoints = kept.GetCountInMemory() + kept.GetTotalCountOnPages() + kept.GetCountInOverflow();
       road.Close();
       pagesLeft = road.PageFiles();
     }
@@ -283,6 +295,8 @@ void BM_TwelveHourCast(benchmark::State& state) {
     state.counters["rss_growth_percent"] = firstHourMb > 0 ? (endMb - firstHourMb) / firstHourMb * 100.0 : -1.0;
     state.counters["longest_ui_step_ms"] = longestStepMs;
     state.counters["page_files_left"] = pagesLeft;
+    state.counters["fixed_records"] = static_cast<double>(fixedRecords);
+    state.counters["plot_points_kept"] = static_cast<double>(plotPoints);
     state.counters["scans_per_s"] = static_cast<double>(scans) /
                                     std::chrono::duration<double>(Clock::now() - start).count();
   }

@@ -10,11 +10,11 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/hub/HubBenchConsumers.h"
+#include "bench/playback/LongCastFile.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -29,18 +29,6 @@
 namespace {
 
 using namespace CV2004;
-
-// The cast's header, then its scans over and over until `scans` lines.
-bool WriteLongCast(const CCTD& ctd, const std::string& path, long scans) {
-  tw::instruments::CSimulatedCast cast(ctd);
-  std::ofstream out(path, std::ios::binary);
-  out << cast.HeaderText(path);
-  const int cycle = cast.GetScanCount();
-  std::vector<std::string> lines;
-  for (int i = 0; i < cycle; ++i) lines.push_back(cast.ScanText(i) + "\r\n");
-  for (long i = 0; i < scans; ++i) out << lines[static_cast<std::size_t>(i % cycle)];
-  return static_cast<bool>(out);
-}
 
 int PlaybackDialogStart(CWnd*, CProgramSetupData&, CConfigCTD&) { return 4; }
 

@@ -448,8 +448,13 @@ void CClientManagerImp::QueueMissingPointToAllPlots() {
 
 void CClientManagerImp::OnEraseAllPlots() {
   CHubLock hold(&m_hubLock);
+  bool any = false;
   for (CDisplayWindow* window : m_displayWindows)
-    if (window && window->IsXYPlot()) window->ErasePlot();
+    if (window && window->IsXYPlot()) {
+      window->ErasePlot();
+      any = true;
+    }
+  if (any) MarkSetupModified();
 }
 
 LRESULT CClientManagerImp::OnBottleFired(WPARAM, LPARAM lParam) {

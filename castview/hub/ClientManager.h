@@ -328,8 +328,6 @@ class CClientManagerImp : public CClientManager {
   void OnUpdateNotModal(CCmdUI* ui);
   LRESULT OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam);
   LRESULT OnStatusWindowShownOrHidden();
-  // Adds a window made by a command to the list, as from settings.
-  void ListNewWindow(CDisplayWindow* window);
   void AddDisplay(int displayType, const char* trace);
   // The windows of the list in order, without the empty places.
   std::vector<CDisplayWindow*> ListedWindows();

@@ -96,8 +96,8 @@ CDisplayWindowHost* CClientManagerImp::GetDisplayWindowHostOfHub() {
 }
 
 BOOL CClientManagerImp::PreCreateWindow(CREATESTRUCT& createStruct) {
-  // The class registered for the hub's window: double clicks, redrawn on
-  // every size change, the arrow cursor and the window colour.
+  // The area the displays live in is sunk into the frame: a client edge
+  // in place of the plain border.
   createStruct.style &= ~WS_BORDER;
   createStruct.dwExStyle |= WS_EX_CLIENTEDGE;
   return CClientManager::PreCreateWindow(createStruct);
@@ -221,8 +221,6 @@ void CClientManagerImp::OnUpdateNeedsConfiguration(CCmdUI* ui) {
   ui->Enable(!IsModalStateActive() && GetConfigCTD()->GetCTD() != nullptr);
 }
 
-void CClientManagerImp::ListNewWindow(CDisplayWindow* window) { AddDisplayWindow(window); }
-
 void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   OutputDebugString(trace);
   CCTD* configuration = GetConfigCTD()->GetCTD();
@@ -247,7 +245,7 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   window->ShowWindow(SW_SHOW);
   window->UpdateWindow();
   window->SetWindowNumber(GetDisplayCount(displayType));
-  ListNewWindow(window);
+  AddDisplayWindow(window);
   MarkSetupModified();
 }
 
@@ -378,7 +376,8 @@ void CClientManagerImp::MoveFocus(bool forward, bool withDialogs) {
   std::vector<SPlace> places;
   for (CDisplayWindow* window : ListedWindows()) places.push_back({window, window->m_nWindowID});
   if (withDialogs) {
-    CNmeaDataManager* nmea = GetNmeaDataManager();
+    // The hub's own NMEA client, when it has one: asking never makes one.
+    auto* nmea = static_cast<CNmeaDataManager*>(m_clients[kNmeaManager]);
     CWnd* nmeaDialog = nmea ? nmea->GetDialog() : nullptr;
     const HWND dialogs[] = {nmeaDialog ? nmeaDialog->GetSafeHwnd() : nullptr, m_pHost->GetMarkDialog(),
                             m_pHost->GetBottleFireDialog()};

@@ -142,31 +142,34 @@ void CConfigurePropertySheet::OnButtonHelp() {
   if (CWinApp* app = AfxGetApp(); app && page) app->WinHelp(page->m_nIDHelp, TWUtility::CHelp::kContext);
 }
 
-void CConfigurePropertySheet::WriteSettingsReport(FILE* stream) {
-  CCTD* configuration = m_holder.GetCTD();
+void WriteSettingsReport(FILE* stream, const CProgramSetupData& setup, const CConfigCTD& holder,
+                         const CTextOutputClientsData& textOutputs, const SAlarmSettings& deckUnitAlarms,
+                         const CTWL65RemoteDisplaySettings& remoteDisplay, const SAlarmSettingsPC& pcAlarms) {
+  CCTD* configuration = holder.GetCTD();
   if (!stream || !configuration) return;
   if (CProgramSetupManager* manager = GetProgramSetupManager()) manager->WriteReportHeader(stream);
-  configuration->Report(stream, m_holder.GetConFilePath());
+  configuration->Report(stream, holder.GetConFilePath());
   if (configuration->GetCTD_ID() == CTD_264PLUS) {
     std::fprintf(stream, "---------------------------------------------\n");
     std::fprintf(stream, "Pump Control\n");
     std::fprintf(stream, "   This setting is only applicable to a custom build of the TWL 2plus.\n");
-    std::fprintf(stream, "   Enable pump on / pump off commands: %s\n", m_setup.m_bEnablePumpControl ? "YES" : "NO");
-    if (m_setup.m_bEnablePumpControl)
-      std::fprintf(stream, "   Serial port for 264 pump control: COM%d\n", m_setup.m_waterSampler.m_nPort + 1);
+    std::fprintf(stream, "   Enable pump on / pump off commands: %s\n", setup.m_bEnablePumpControl ? "YES" : "NO");
+    if (setup.m_bEnablePumpControl)
+      std::fprintf(stream, "   Serial port for 264 pump control: COM%d\n", setup.m_waterSampler.m_nPort + 1);
   }
-  m_setup.WriteReport(stream, configuration, 0);
-  m_textOutputs.WriteReport(stream);
-  m_deckUnitAlarms.WriteReport(stream, kDeckUnitAlarmReport);
-  m_remoteDisplay.WriteReport(stream);
-  m_pcAlarms.WriteReport(stream, kPCAlarmReport);
-  std::fprintf(stream, "   Alarm uses PC %s.\n", m_pcAlarms.m_bUseInternalSpeaker ? "internal speakers" : "sound card");
-  m_setup.WriteReport(stream, configuration, 1);
+  setup.WriteReport(stream, configuration, 0);
+  textOutputs.WriteReport(stream);
+  deckUnitAlarms.WriteReport(stream, kDeckUnitAlarmReport);
+  remoteDisplay.WriteReport(stream);
+  pcAlarms.WriteReport(stream, kPCAlarmReport);
+  std::fprintf(stream, "   Alarm uses PC %s.\n", pcAlarms.m_bUseInternalSpeaker ? "internal speakers" : "sound card");
+  setup.WriteReport(stream, configuration, 1);
 }
 
-void CConfigurePropertySheet::OnButtonReport() {
-  SaveAllPages(0);
-  if (!m_holder.GetCTD()) return;
+void ShowSettingsReport(const CProgramSetupData& setup, const CConfigCTD& holder,
+                        const CTextOutputClientsData& textOutputs, const SAlarmSettings& deckUnitAlarms,
+                        const CTWL65RemoteDisplaySettings& remoteDisplay, const SAlarmSettingsPC& pcAlarms) {
+  if (!holder.GetCTD()) return;
   char path[MAX_PATH] = {};
   if (!GetTempFileNameA(GetOutputHost().GetTempFolder().c_str(), "RPT", 0, path)) {
     CDiagnostics::LogError("GetTempFileName failed in CConfigurePropertySheet::OnButtonReport().", GetLastError(),
@@ -177,7 +180,7 @@ void CConfigurePropertySheet::OnButtonReport() {
   std::size_t size = 0;
   FILE* memory = open_memstream(&buffer, &size);
   if (!memory) return;
-  WriteSettingsReport(memory);
+  WriteSettingsReport(memory, setup, holder, textOutputs, deckUnitAlarms, remoteDisplay, pcAlarms);
   std::fclose(memory);
   const std::string text = WithCrLf(std::string(buffer, size));
   std::free(buffer);
@@ -187,9 +190,22 @@ void CConfigurePropertySheet::OnButtonReport() {
                            CDiagnostics::LOG_ERRORS);
     return;
   }
-  std::fwrite(text.data(), 1, text.size(), file);
-  std::fclose(file);
-  DisplayTempFile(path, SuggestedSaveName(m_setup.m_strSetupFilePath));
+  const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
+  if (std::fclose(file) != 0 || !written) {
+    CDiagnostics::LogError("CConfigurePropertySheet::OnButtonReport() could not write the report.", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+    return;
+  }
+  CConfigurePropertySheet::DisplayTempFile(path, SuggestedSaveName(setup.m_strSetupFilePath));
+}
+
+void CConfigurePropertySheet::WriteSettingsReport(FILE* stream) {
+  CV2004::WriteSettingsReport(stream, m_setup, m_holder, m_textOutputs, m_deckUnitAlarms, m_remoteDisplay, m_pcAlarms);
+}
+
+void CConfigurePropertySheet::OnButtonReport() {
+  SaveAllPages(0);
+  ShowSettingsReport(m_setup, m_holder, m_textOutputs, m_deckUnitAlarms, m_remoteDisplay, m_pcAlarms);
 }
 
 void CConfigurePropertySheet::SetProgramFolder(const std::string& folder) { g_programFolder = folder; }

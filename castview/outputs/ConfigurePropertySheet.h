@@ -30,6 +30,17 @@ inline constexpr UINT ID_USER_HIT_ENTER = 13217;
 // The page width, in dialog units, of the sheets with a fixed content width.
 inline constexpr int kConfigurePageWidth = 310;
 
+// Writes the settings report of these settings (nothing without a loaded
+// configuration).
+void WriteSettingsReport(FILE* stream, const CProgramSetupData& setup, const CConfigCTD& holder,
+                         const CTextOutputClientsData& textOutputs, const SAlarmSettings& deckUnitAlarms,
+                         const CTWL65RemoteDisplaySettings& remoteDisplay, const SAlarmSettingsPC& pcAlarms);
+// Writes it to an "RPT" temporary file and shows it in the viewer (the
+// sheets' Report button and the start dialog's).
+void ShowSettingsReport(const CProgramSetupData& setup, const CConfigCTD& holder,
+                        const CTextOutputClientsData& textOutputs, const SAlarmSettings& deckUnitAlarms,
+                        const CTWL65RemoteDisplaySettings& remoteDisplay, const SAlarmSettingsPC& pcAlarms);
+
 class CConfigurePropertySheet : public CPropertySheet {
  public:
   // Which sheet this is: the playback sheet shows Start and Exit (Start the

@@ -8,13 +8,13 @@
 
 namespace CV2004 {
 
-std::unique_ptr<CFireBottleControl> MakeAutoFireControl(const SWaterSamplerData& settings, bool downcast) {
+FireBottleControlPtr MakeAutoFireControl(const SWaterSamplerData& settings, bool downcast) {
   if (FiresChosenPosition(settings.m_nType)) {
-    if (downcast) return std::make_unique<CFireBottleControlAutoFireNonSequentialDowncast>(settings);
-    return std::make_unique<CFireBottleControlAutoFireNonSequentialUpcast>(settings);
+    if (downcast) return FireBottleControlPtr(new CFireBottleControlAutoFireNonSequentialDowncast(settings));
+    return FireBottleControlPtr(new CFireBottleControlAutoFireNonSequentialUpcast(settings));
   }
-  if (downcast) return std::make_unique<CFireBottleControlAutoFireSequentialDowncast>(settings);
-  return std::make_unique<CFireBottleControlAutoFireSequentialUpcast>(settings);
+  if (downcast) return FireBottleControlPtr(new CFireBottleControlAutoFireSequentialDowncast(settings));
+  return FireBottleControlPtr(new CFireBottleControlAutoFireSequentialUpcast(settings));
 }
 
 CFireBottleControlAutoFire::CFireBottleControlAutoFire(const SWaterSamplerData& settings, bool downcast)

@@ -13,8 +13,8 @@
 
 namespace CV2004 {
 
-std::unique_ptr<CFireBottleControl> MakeAutoFireControl(const SWaterSamplerData& settings, bool downcast);
-std::unique_ptr<CFireBottleControl> MakeRemoteFireControl(const SWaterSamplerData& settings);
+FireBottleControlPtr MakeAutoFireControl(const SWaterSamplerData& settings, bool downcast);
+FireBottleControlPtr MakeRemoteFireControl(const SWaterSamplerData& settings);
 
 class CFireBottleControlAutoFire : public CFireBottleControlImp {
  public:

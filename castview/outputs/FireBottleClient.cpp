@@ -1,6 +1,7 @@
 #include "castview/outputs/FireBottleClient.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -11,11 +12,17 @@
 namespace CV2004 {
 
 namespace {
-std::atomic<CQueueThreadOwner*> g_target{nullptr};
+// Held while a record is handed over, so that once the target is changed no
+// record still reaches the old one.
+std::mutex g_targetLock;
+CQueueThreadOwner* g_target = nullptr;
 std::atomic<CFireBottleControl*> g_control{nullptr};
 }  // namespace
 
-void SetFireBottleDataTarget(CQueueThreadOwner* target) { g_target = target; }
+void SetFireBottleDataTarget(CQueueThreadOwner* target) {
+  std::lock_guard<std::mutex> hold(g_targetLock);
+  g_target = target;
+}
 void SetFireBottleClientControl(CFireBottleControl* control) { g_control = control; }
 
 CFireBottleClient::~CFireBottleClient() {
@@ -65,8 +72,9 @@ int CFireBottleClient::InitializeCalcs(CCTD*) {
 }
 
 void CFireBottleClient::Handle(CProcessedData* data) {
-  if (CQueueThreadOwner* target = g_target.load()) {
-    target->OnProcessedData(data);
+  std::lock_guard<std::mutex> hold(g_targetLock);
+  if (g_target) {
+    g_target->OnProcessedData(data);
   } else {
     delete data;
   }

@@ -120,15 +120,19 @@ bool CFireBottleControlImp::IsFireTimerRunning() { return g_bFireLock.load() != 
 
 // ---- factory
 
-std::unique_ptr<CFireBottleControl> CreateFireBottleControl(CFireBottleLink* link, const SWaterSamplerData& settings) {
+void SFireBottleControlDeleter::operator()(CFireBottleControl* control) const {
+  if (!control) return;
+  control->Terminate();
+  delete control;
+}
+
+FireBottleControlPtr CreateFireBottleControl(CFireBottleLink* link, const SWaterSamplerData& settings) {
   if (!link || settings.m_nType == kSamplerNone) return nullptr;
-  std::unique_ptr<CFireBottleControl> control = MakeFireBottleControl(settings);
+  FireBottleControlPtr control = MakeFireBottleControl(settings);
   if (!control) return nullptr;
-  if (control->FinalConstruct(link) != 0) {
-    // A control whose thread already runs is stopped and freed, not left behind.
-    control->Terminate();
-    return nullptr;
-  }
+  // A control whose thread already runs is stopped and freed (the deleter
+  // terminates it), not left behind.
+  if (control->FinalConstruct(link) != 0) return nullptr;
   return control;
 }
 

@@ -206,10 +206,17 @@ class CFireBottleControlImp : public CFireBottleControl {
   static constexpr int kRecordLength = 36;
 };
 
+// A control is ended (its thread joined) before it is deleted, whoever lets
+// it go: its thread must not outlive the parts of the object it runs in.
+struct SFireBottleControlDeleter {
+  void operator()(CFireBottleControl* control) const;
+};
+using FireBottleControlPtr = std::unique_ptr<CFireBottleControl, SFireBottleControlDeleter>;
+
 // The control for the program setup's water sampler, or null when there is
 // no link, no sampler, or the firing sequence is unknown. A control whose
 // start fails is stopped and freed here.
-std::unique_ptr<CFireBottleControl> CreateFireBottleControl(CFireBottleLink* link, const SWaterSamplerData& settings);
+FireBottleControlPtr CreateFireBottleControl(CFireBottleLink* link, const SWaterSamplerData& settings);
 
 // The one bottle-fire dialog's window, or null (process-wide).
 HWND GetBottleFireDialogWindow();

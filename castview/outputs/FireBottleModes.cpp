@@ -6,15 +6,15 @@
 
 namespace CV2004 {
 
-std::unique_ptr<CFireBottleControl> MakeFireBottleControl(const SWaterSamplerData& settings) {
+FireBottleControlPtr MakeFireBottleControl(const SWaterSamplerData& settings) {
   if (settings.m_bEnableRemoteFiring) return MakeRemoteFireControl(settings);
   switch (settings.m_nFiringSequence) {
     case kFireSequential:
-      return std::make_unique<CFireBottleControlSequential>(settings);
+      return FireBottleControlPtr(new CFireBottleControlSequential(settings));
     case kFireUserInput:
-      return std::make_unique<CFireBottleControlUserInput>(settings);
+      return FireBottleControlPtr(new CFireBottleControlUserInput(settings));
     case kFireTableDriven:
-      return std::make_unique<CFireBottleControlTableDriven>(settings);
+      return FireBottleControlPtr(new CFireBottleControlTableDriven(settings));
     case kFireAuto:
       return MakeAutoFireControl(settings, IsAutoFireOnDowncast());
     default:

@@ -11,7 +11,7 @@
 namespace CV2004 {
 
 // The firing mode for the settings (before FinalConstruct), or null.
-std::unique_ptr<CFireBottleControl> MakeFireBottleControl(const SWaterSamplerData& settings);
+FireBottleControlPtr MakeFireBottleControl(const SWaterSamplerData& settings);
 
 class CFireBottleControlSequential : public CFireBottleControlImp {
  public:

@@ -91,8 +91,8 @@ void ShutdownRemoteBottleFireServer() {
   CRemoteBottleFireServer::Cleanup();
 }
 
-std::unique_ptr<CFireBottleControl> MakeRemoteFireControl(const SWaterSamplerData& settings) {
-  return std::make_unique<CFireBottleControlRemoteFire>(settings);
+FireBottleControlPtr MakeRemoteFireControl(const SWaterSamplerData& settings) {
+  return FireBottleControlPtr(new CFireBottleControlRemoteFire(settings));
 }
 
 CFireBottleControlRemoteFire::CFireBottleControlRemoteFire(const SWaterSamplerData& settings)
@@ -187,7 +187,9 @@ std::string CFireBottleControlRemoteFire::ComposeStatus() {
 }
 
 BOOL CFireBottleControlRemoteFire::SendStatus() {
-  std::lock_guard<std::mutex> hold(m_statusLock);
+  // Composed and sent under the control's one lock, which the worker thread
+  // already holds when a confirmation sends it.
+  std::lock_guard<std::recursive_mutex> hold(m_lock);
   m_strStatus = ComposeStatus().substr(0, 511);
   const long result = CRemoteBottleFireServer::SendString(m_strStatus.c_str());
   // No status client is not worth a line: the status goes whenever one connects.

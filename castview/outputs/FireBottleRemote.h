@@ -53,7 +53,6 @@ class CFireBottleControlRemoteFire : public CFireBottleControlImp {
   void SendText(const char* text);
   LONG StartServer(bool restart);
 
-  std::mutex m_statusLock;  // composing and sending the status
   std::string m_strStatus;
   int m_nLastBottle = 0;
   int m_nCommandPort = 49167;

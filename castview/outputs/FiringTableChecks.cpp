@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "castview/hub/ShellHelpers.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/MessageBoxes.h"
 
@@ -104,6 +105,18 @@ int ValidateAutoFireData(CWnd* parent, int checkPositions, int count, const SAut
                 MB_OKCANCEL | MB_DEFBUTTON2) == IDOK
                ? 1
                : 0;
+  return 1;
+}
+
+int ValidateWaterSamplerForStart(CWnd* parent, const SWaterSamplerData& sampler, int instrumentType) {
+  if (!InstrumentSupportsWaterSampler(instrumentType) || sampler.m_nType == kSamplerNone || sampler.m_bEnableRemoteFiring)
+    return 1;
+  const int largest = GetMaxBottles(sampler.m_nType);
+  if (sampler.m_nFiringSequence == kFireTableDriven)
+    return ValidateTableDrivenPositions(parent, sampler.m_nNumberOfBottles, sampler.m_positions.data(), largest);
+  if (sampler.m_nFiringSequence == kFireAuto)
+    return ValidateAutoFireData(parent, FiresChosenPosition(sampler.m_nType), sampler.m_nNumberOfBottles,
+                                sampler.m_autoFire, largest);
   return 1;
 }
 

@@ -18,4 +18,9 @@ int ValidateTableDrivenPositions(CWnd* parent, int count, const int* positions, 
 // user answers with OK accepts the table.
 int ValidateAutoFireData(CWnd* parent, int checkPositions, int count, const SAutoFireData& data, int largest);
 
+// The check before a real-time start: the table of the stored firing mode,
+// when the instrument fires bottles and a sampler is set up (remote firing
+// uses neither table).
+int ValidateWaterSamplerForStart(CWnd* parent, const SWaterSamplerData& sampler, int instrumentType);
+
 }  // namespace CV2004

@@ -1,16 +1,59 @@
 #include "castview/rem/BottleFireStatus.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "castview/outputs/FiringSequence.h"
 
 namespace CVRem {
 
+SWaterSamplerData::SWaterSamplerData() {
+  for (int i = 0; i < kTablePositions; ++i) m_positions[i] = i + 1;
+}
+
+bool SWaterSamplerData::operator==(const SWaterSamplerData& other) const {
+  return m_nType == other.m_nType && m_nNumberOfWaterBottles == other.m_nNumberOfWaterBottles &&
+         m_nFiringSequence == other.m_nFiringSequence &&
+         std::equal(m_positions, m_positions + kTablePositions, other.m_positions);
+}
+
+LONG SWaterSamplerData::ReadXML(TWLXML::CInputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  node->GetIntAttribute("Type", &m_nType);
+  node->GetIntAttribute("NumberOfWaterBottles", &m_nNumberOfWaterBottles);
+  node->GetIntAttribute("FiringSequence", &m_nFiringSequence);
+  const bool table = node->OpenChild("PositionsForTableDrivenFiring") == 0;
+  for (int i = 0; i < kTablePositions; ++i) {
+    m_positions[i] = i + 1;
+    if (table && node->OpenChild("TableEntry", i, "BottleNumber") == 0) {
+      node->GetIntAttribute("Position", &m_positions[i]);
+      node->CloseChild();
+    }
+  }
+  if (table) node->CloseChild();
+  return 0;
+}
+
+LONG SWaterSamplerData::WriteXML(TWLXML::COutputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  LONG result = node->PutIntAttribute("Type", m_nType);
+  if (result == 0) result = node->PutIntAttribute("NumberOfWaterBottles", m_nNumberOfWaterBottles);
+  if (result == 0) result = node->PutIntAttribute("FiringSequence", m_nFiringSequence);
+  if (result == 0) result = node->OpenChild("PositionsForTableDrivenFiring", -1, "index");
+  for (int i = 0; i < kTablePositions && result == 0; ++i) {
+    result = node->OpenChild("TableEntry", i, "BottleNumber");
+    if (result == 0) result = node->PutIntAttribute("Position", m_positions[i]);
+    if (result == 0) result = node->CloseChild();
+  }
+  if (result == 0) result = node->CloseChild();
+  return result;
+}
+
 bool FiresOnlyInSequence(int samplerType) { return samplerType != 2 && samplerType != 5 && samplerType != 6; }
 
 int LargestBottlePosition(int samplerType) { return samplerType == 6 ? 6 : 36; }
 
-EStatusAction ReconcileWaterSampler(SRemoteWaterSamplerData& setup, const CBottleFireStatus& status) {
+EStatusAction ReconcileWaterSampler(SWaterSamplerData& setup, const CBottleFireStatus& status) {
   EStatusAction action = EStatusAction::kRefreshDialog;
   const bool byPosition = setup.m_nFiringSequence == kUserInput || setup.m_nFiringSequence == kTableDriven;
   if (byPosition && FiresOnlyInSequence(status.m_nWaterSamplerType)) {

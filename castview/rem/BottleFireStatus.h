@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "libs/xml/TWLXML.h"
+
 namespace CVRem {
 
 struct CBottleFireStatus {
@@ -34,12 +36,23 @@ inline constexpr int kSequential = 0;
 inline constexpr int kUserInput = 1;
 inline constexpr int kTableDriven = 2;
 
-// CastviewRem's form of the water-sampler settings.
-struct SRemoteWaterSamplerData {
+// Table-driven firing positions kept.
+inline constexpr int kTablePositions = 36;
+
+// CastviewRem's form of the water-sampler settings, the program setup's
+// element "WaterSamplerConfiguration".
+struct SWaterSamplerData : public TWLXML::IDocObj {
+  SWaterSamplerData();
+  bool operator==(const SWaterSamplerData& other) const;
+  bool operator!=(const SWaterSamplerData& other) const { return !(*this == other); }
+  LONG ReadXML(TWLXML::CInputNode* node) override;
+  LONG WriteXML(TWLXML::COutputNode* node) override;
+
+  int m_nType = 0;
+  int m_nNumberOfWaterBottles = 12;
   int m_nFiringSequence = kSequential;
-  int m_nNumberOfWaterBottles = 36;
-  // The positions of table-driven firing, in firing order.
-  std::vector<int> m_tablePositions;
+  // The positions of table-driven firing, in firing order (1 to 36 at first).
+  int m_positions[kTablePositions];
 };
 
 // What a status asks of the user-interface thread after the setup was
@@ -50,7 +63,7 @@ enum class EStatusAction { kRefreshDialog, kReopenDialog, kReconfigure };
 // sampler that fires only in sequence makes the setup sequential; a table
 // for another number of bottles makes it user input and asks for
 // reconfiguration. The setup takes the status's number of bottles.
-EStatusAction ReconcileWaterSampler(SRemoteWaterSamplerData& setup, const CBottleFireStatus& status);
+EStatusAction ReconcileWaterSampler(SWaterSamplerData& setup, const CBottleFireStatus& status);
 
 // The process-wide firing sequence list from a status's sequence text (the
 // bottles after its ':', at most 40); the list is emptied first.

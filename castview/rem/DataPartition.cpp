@@ -1,14 +1,15 @@
 #include "castview/rem/DataPartition.h"
 
+#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
+
 namespace CVRem {
 
-TWUtility::CQDParserLimits ConvertedStreamLimits() {
-  TWUtility::CQDParserLimits limits;
-  limits.m_nMaxNameLength = 260;
-  limits.m_nMaxTagLength = 1024;
-  limits.m_nMaxTextLength = 4096;
-  limits.m_nMaxDepth = 8;
-  return limits;
+std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                             TWUtility::CQDParserDataSource* queue) {
+  auto thread = std::make_unique<TWUtility::CQDParserThread>(handler, queue);
+  thread->SetLimits(CV2004::SharedFileParserLimits());
+  if (!thread->StartThread()) thread.reset();
+  return thread;
 }
 
 CDataPartition::CDataPartition(CProcessedScanSink* sink) : m_pSink(sink) {}
@@ -16,12 +17,8 @@ CDataPartition::CDataPartition(CProcessedScanSink* sink) : m_pSink(sink) {}
 CDataPartition::~CDataPartition() { StopParserThread(); }
 
 BOOL CDataPartition::CreateThreads() {
-  if (m_pParserThread) return TRUE;
-  m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(this, &m_queue);
-  m_pParserThread->SetLimits(ConvertedStreamLimits());
-  if (m_pParserThread->StartThread()) return TRUE;
-  m_pParserThread.reset();
-  return FALSE;
+  if (!m_pParserThread) m_pParserThread = StartQuickParser(this, &m_queue);
+  return m_pParserThread ? TRUE : FALSE;
 }
 
 void CDataPartition::StopParserThread() {

@@ -17,9 +17,11 @@
 
 namespace CVRem {
 
-// Bounds that fit the converted-data stream and the bottle-fire status texts:
-// short names, tags with one attribute, texts of a few KB, three levels.
-TWUtility::CQDParserLimits ConvertedStreamLimits();
+// A quick-parser thread started on the queue with the bounds of the
+// converted-data stream (the shared file's, which is the same stream; they
+// fit the bottle-fire status texts too); null when it cannot start.
+std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                             TWUtility::CQDParserDataSource* queue);
 
 // What the partitions tell the data provider, on their quick-parser threads.
 class CProcessedScanSink {

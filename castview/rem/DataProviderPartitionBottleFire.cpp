@@ -77,7 +77,6 @@ BOOL CBottleFireStatusReceiverThread::Connect(int statusPort, int commandPort) {
   if (m_pPartition) m_pPartition->SetStatusText("Bottle Fire: connecting...");
   m_nCommandPort = commandPort;
   m_bSendFailureLogged = false;
-  AllowConnect();
   CBottleFireHost* host = m_pBottleFire->GetHost();
   const SOCKET command = ConnectSocket(commandPort, "CSocketOutput::Initialize failed.",
                                        "Connect failed in CSocketOutput::Initialize");
@@ -143,12 +142,8 @@ CDataProviderPartitionBottleFire::~CDataProviderPartitionBottleFire() {
 }
 
 BOOL CDataProviderPartitionBottleFire::CreateThreads() {
-  if (m_pParserThread) return TRUE;
-  m_pParserThread = std::make_unique<TWUtility::CQDParserThread>(this, &m_queue);
-  m_pParserThread->SetLimits(ConvertedStreamLimits());
-  if (m_pParserThread->StartThread()) return TRUE;
-  m_pParserThread.reset();
-  return FALSE;
+  if (!m_pParserThread) m_pParserThread = StartQuickParser(this, &m_queue);
+  return m_pParserThread ? TRUE : FALSE;
 }
 
 void CDataProviderPartitionBottleFire::SetSource(int32_t address, int statusPort, int commandPort) {
@@ -160,6 +155,7 @@ void CDataProviderPartitionBottleFire::SetSource(int32_t address, int statusPort
 BOOL CDataProviderPartitionBottleFire::OnStart() {
   m_bFiredReplyPending = 0;
   WaitForThread();
+  m_receiver.AllowConnect();
   return CDataProviderPartition::OnStart();
 }
 
@@ -187,16 +183,16 @@ DWORD CDataProviderPartitionBottleFire::ThreadFunction() {
   return 0;
 }
 
-int CDataProviderPartitionBottleFire::GetNextTableDrivenPosition(const SRemoteWaterSamplerData& setup) {
+int CDataProviderPartitionBottleFire::GetNextTableDrivenPosition(const SWaterSamplerData& setup) {
   const CBottleFireStatus status = GetStatus();
   const int bottles = status.m_nNumberOfBottles, fired = status.m_nBottlesFired;
   if (bottles <= 0 || fired < 0 || fired >= bottles) return 0;
-  if (fired >= static_cast<int>(setup.m_tablePositions.size())) return 0;
-  const int position = setup.m_tablePositions[static_cast<std::size_t>(fired)];
+  if (fired >= kTablePositions) return 0;
+  const int position = setup.m_positions[fired];
   return position > 0 && position <= LargestBottlePosition(status.m_nWaterSamplerType) ? position : 0;
 }
 
-BOOL CDataProviderPartitionBottleFire::CanFireBottle(const SRemoteWaterSamplerData& setup) {
+BOOL CDataProviderPartitionBottleFire::CanFireBottle(const SWaterSamplerData& setup) {
   const CBottleFireStatus status = GetStatus();
   return m_receiver.GetConnectionState() != 0 && status.m_bFiringEnabled &&
                  (status.m_nBottlesFired < status.m_nNumberOfBottles || setup.m_nFiringSequence == kUserInput)
@@ -204,7 +200,7 @@ BOOL CDataProviderPartitionBottleFire::CanFireBottle(const SRemoteWaterSamplerDa
              : FALSE;
 }
 
-void CDataProviderPartitionBottleFire::SendFireCommand(int mode, int bottle, const SRemoteWaterSamplerData& setup) {
+void CDataProviderPartitionBottleFire::SendFireCommand(int mode, int bottle, const SWaterSamplerData& setup) {
   char text[64];
   if (mode == 0) {
     std::snprintf(text, sizeof text, "<FireNextBottle/>\r\n");

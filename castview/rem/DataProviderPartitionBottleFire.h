@@ -73,9 +73,9 @@ class CDataProviderPartitionBottleFire : public CDataProviderPartition, public T
 
   // Mode 0 the next bottle, 1 the given bottle, 2 the table's next position;
   // a bottle of 0 sends nothing.
-  void SendFireCommand(int mode, int bottle, const SRemoteWaterSamplerData& setup);
-  BOOL CanFireBottle(const SRemoteWaterSamplerData& setup);
-  int GetNextTableDrivenPosition(const SRemoteWaterSamplerData& setup);
+  void SendFireCommand(int mode, int bottle, const SWaterSamplerData& setup);
+  BOOL CanFireBottle(const SWaterSamplerData& setup);
+  int GetNextTableDrivenPosition(const SWaterSamplerData& setup);
   CBottleFireStatus GetStatus();
   bool HasStatus() const { return m_bStatusReceived.load(); }
   CBottleFireStatusReceiverThread& GetReceiver() { return m_receiver; }

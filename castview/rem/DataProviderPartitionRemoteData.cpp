@@ -38,6 +38,11 @@ DWORD CDataProviderPartitionRemoteData::ThreadFunction() {
   return 0;
 }
 
+BOOL CDataProviderPartitionRemoteData::OnStart() {
+  m_receiver.AllowConnect();
+  return CDataPartition::OnStart();
+}
+
 void CDataProviderPartitionRemoteData::OnStop() {
   RequestPartitionStop();
   m_receiver.Cleanup();

@@ -23,6 +23,7 @@ class CDataProviderPartitionRemoteData : public CDataPartition {
     m_nAddress = address;
     m_nPort = port;
   }
+  BOOL OnStart() override;
   void OnStop() override;
   CSocketDataReceiverThread& GetReceiver() { return m_receiver; }
 

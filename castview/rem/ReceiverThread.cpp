@@ -95,7 +95,6 @@ int CReceiverThread::ConnectSocket(int port, const char* socketFailed, const cha
 
 BOOL CReceiverThread::InitializeBase(int port) {
   m_nPort = port;
-  m_bCancelConnect = false;
   const SOCKET s = ConnectSocket(port, "socket failed in CReceiverThread::InitializeBase",
                                  "connect failed in CReceiverThread::InitializeBase");
   if (s == INVALID_SOCKET || !m_pSocket->Attach(s)) return FALSE;

@@ -45,6 +45,9 @@ class CReceiverThread : public CVAcq::CThread {
   // the queue.
   void CleanupBase();
   bool IsConnected();
+  // A new connection may be made: called by the owner before it starts the
+  // thread that connects, so that a clean-up from then on calls it off.
+  void AllowConnect() { m_bCancelConnect = false; }
   // The queue stream this connection's bytes go to.
   unsigned GetStream() const { return m_nStream.load(); }
 
@@ -53,8 +56,6 @@ class CReceiverThread : public CVAcq::CThread {
   // A TCP socket connected to Castview's address on the port within the
   // time-out, or INVALID_SOCKET (logged with the lines given).
   int ConnectSocket(int port, const char* socketFailed, const char* connectFailed);
-  // A new connection may be made (a clean-up before called attempts off).
-  void AllowConnect() { m_bCancelConnect = false; }
   // Receives into the byte queue until the connection ends or a stop.
   void ReceiveLoop(const char* recvFailed);
 

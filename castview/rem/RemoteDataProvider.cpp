@@ -61,6 +61,7 @@ BOOL CRemoteDataProvider::Connect() {
   // A partition's thread from the connection before may be in its last lines.
   m_pTCP->WaitForThread();
   m_pSharedFile->WaitForThread();
+  if (m_pHub && !m_settings.m_bDoNotErasePlotsOnConnect) m_pHub->EraseAllPlots();
   if (m_settings.m_bUseSharedFile) {
     SetDisplayUpdateMode(FALSE);
     m_pSharedFile->SetPath(m_settings.m_strSharedFilePath);

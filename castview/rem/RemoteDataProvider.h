@@ -30,6 +30,8 @@ class CRemoteHub {
   // thread; returns when they have it (the synchronous message 1371).
   virtual void HandOverScan() = 0;
   virtual BOOL AreDisplayQueuesClear() = 0;
+  // The Erase All Plots command, at each Connect unless the setup says not to.
+  virtual void EraseAllPlots() {}
 };
 
 // Where the data comes from, as the program setup says.
@@ -42,6 +44,7 @@ struct SRemoteSourceSettings {
   int m_bUpdateDisplaysWhileCatchingUp = 0;
   // The command line's QueueTest: never wait for the displays.
   int m_bQueueTest = 0;
+  int m_bDoNotErasePlotsOnConnect = 0;
 };
 
 class CRemoteDataProvider : public CProcessedScanSink, public CDisplayModeHost {

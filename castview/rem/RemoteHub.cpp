@@ -35,6 +35,10 @@ CClientManagerRemoteHub::~CClientManagerRemoteHub() {
   if (m_hWnd) DestroyWindow(m_hWnd);
 }
 
+void CClientManagerRemoteHub::EraseAllPlots() {
+  if (m_pHub->GetSafeHwnd()) m_pHub->SendMessage(WM_COMMAND, CV2004::ID_ERASE_ALL_PLOTS_REM, 0);
+}
+
 void CClientManagerRemoteHub::InitializeAllCalcObjects() { SendMessage(m_hWnd, WM_TRANSMITTED_SCAN, 1, 0); }
 
 void CClientManagerRemoteHub::HandOverScan() { SendMessage(m_hWnd, WM_TRANSMITTED_SCAN, 0, 0); }

@@ -44,6 +44,8 @@ class CClientManagerRemoteHub : public CRemoteHub, private tw::os::WindowProcedu
   void InitializeAllCalcObjects() override;
   void HandOverScan() override;
   BOOL AreDisplayQueuesClear() override { return m_pHub->AreDisplayQueuesClear(); }
+  // CastviewRem's Erase All Plots command to the hub (on the user-interface thread).
+  void EraseAllPlots() override;
   HWND GetWindow() const { return m_hWnd; }
 
  private:

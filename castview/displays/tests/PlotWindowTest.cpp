@@ -364,6 +364,15 @@ TEST_F(PlotWindow, ThePopupMenuShowsTheStatesOfItsCommands) {
                            "Close      Alt+F4", "&1. Scroll left 10%", "Zoom &out"})
     EXPECT_NE(menu.find(item), std::string::npos) << item << "\n" << menu;
   EXPECT_EQ(plot->GetPlotNumber(), GetPlotWindowCount());
+
+  // A right click on the chart shows the same menu; its command runs.
+  HWND chart = plot->Graphics().GetChart();
+  ASSERT_NE(chart, nullptr);
+  driver.AnswerPopupMenu(ID_PLOT_ZOOM_IN);
+  ::SendMessage(chart, WM_RBUTTONUP, 0, MAKELPARAM(50, 50));
+  D::PumpPending();
+  EXPECT_EQ(driver.PopupMenus().size(), 2u);
+  EXPECT_EQ(plot->GetUndoCount(), 1);
 }
 
 TEST_F(PlotWindow, APlotWindowWithItsToolBarOnTheScreen) {

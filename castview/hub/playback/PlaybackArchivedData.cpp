@@ -263,40 +263,33 @@ bool CPlaybackArchivedDataTabFile::StoreValues() {
 
 // ---- the sheet
 
-CPlaybackArchivedData::CPlaybackArchivedData(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration)
-    : CPropertySheet("Playback Archived Data", parent), m_setup(setup), m_configuration(configuration) {}
-
-BOOL CPlaybackArchivedData::OnInitDialog() {
-  CPropertySheet::OnInitDialog();
-  // Start stands left of the sheet's own buttons.
-  if (CWnd* ok = GetDlgItem(IDOK)) {
-    CRect okRect;
-    ok->GetWindowRect(&okRect);
-    ScreenToClient(&okRect);
-    const CRect startRect(6, okRect.top, 6 + okRect.Width(), okRect.bottom);
-    m_startButton.Create("Start", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, startRect, this,
-                         IDC_PLAYBACK_START);
-  }
-  return TRUE;
-}
+CPlaybackArchivedData::CPlaybackArchivedData(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration,
+                                             CTextOutputClientsData& textOutputs, SAlarmSettings& deckUnitAlarms,
+                                             CTWL65RemoteDisplaySettings& remoteDisplay, SAlarmSettingsPC& pcAlarms)
+    : CConfigurePropertySheet(setup, configuration, textOutputs, deckUnitAlarms, remoteDisplay, pcAlarms,
+                              "Playback Archived Data", parent, 0, -1, kPlaybackSheet),
+      m_setup(setup),
+      m_configuration(configuration) {}
 
 BOOL CPlaybackArchivedData::OnCommand(WPARAM wParam, LPARAM lParam) {
-  if (HIWORD(wParam) == BN_CLICKED) {
-    switch (LOWORD(wParam)) {
-      case IDC_PLAYBACK_START:
-        OnButtonStart();
-        return TRUE;
-      case IDC_PLAYBACK_SAVE_AND_EXIT:
-        OnButtonSaveAndExit();
-        return TRUE;
-      default:
-        break;
-    }
+  switch (LOWORD(wParam)) {
+    case IDC_PLAYBACK_START:
+      OnButtonStart();
+      return TRUE;
+    case IDC_PLAYBACK_SAVE_AND_EXIT:
+      OnButtonSaveAndExit();
+      return TRUE;
+    default:
+      return CConfigurePropertySheet::OnCommand(wParam, lParam);
   }
-  return CPropertySheet::OnCommand(wParam, lParam);
 }
 
-void CPlaybackArchivedData::OnSheetOK() { OnButtonSaveAndExit(); }
+int CPlaybackArchivedData::SaveAllPages(int requireDataFile) { return StoreAndValidate(requireDataFile != 0) ? 1 : 0; }
+
+void CPlaybackArchivedData::OnDefaultButtonPressed() {
+  OutputDebugString("CPlaybackArchivedData::OnDefaultButtonPressed()\n");
+  PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PLAYBACK_START, BN_CLICKED), 0);
+}
 
 void CPlaybackArchivedData::ShowFilePage() {
   if (m_pFilePage) SetActivePage(m_pFilePage);
@@ -304,13 +297,13 @@ void CPlaybackArchivedData::ShowFilePage() {
 
 void CPlaybackArchivedData::OnButtonSaveAndExit() {
   OutputDebugString("CPlaybackArchivedData::OnButtonSaveAndExit()\n");
-  if (StoreAndValidate(true)) EndDialog(IDOK);
+  if (SaveAllPages(1)) EndDialog(IDOK);
   else ShowFilePage();
 }
 
 void CPlaybackArchivedData::OnButtonStart() {
   OutputDebugString("CPlaybackArchivedData::OnButtonStart()\n");
-  if (StoreAndValidate(true) && (!m_bEnableOutputs || !m_portCheck || m_portCheck(this))) EndDialog(6);
+  if (SaveAllPages(1) && (!m_bEnableOutputs || !m_portCheck || m_portCheck(this))) EndDialog(6);
   else ShowFilePage();
 }
 
@@ -365,7 +358,18 @@ void CPlaybackArchivedData::OnInstrumentConfigurationChange() {
 
 int RunPlaybackArchivedDataDialog(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration,
                                   std::function<bool(CWnd*)> portCheck) {
-  CPlaybackArchivedData sheet(parent, setup, configuration);
+  // The outputs' settings, for the Report only.
+  CTextOutputClientsData textOutputs;
+  SAlarmSettings deckUnitAlarms;
+  CTWL65RemoteDisplaySettings remoteDisplay;
+  SAlarmSettingsPC pcAlarms;
+  if (CClientManager* hub = GetClientManager()) {
+    textOutputs = *hub->GetTextOutputClientsData();
+    deckUnitAlarms = *hub->GetDeckUnitAlarmSettings();
+    remoteDisplay = *hub->GetRemoteDisplaySettings();
+    pcAlarms = *hub->GetPCAlarmSettings();
+  }
+  CPlaybackArchivedData sheet(parent, setup, configuration, textOutputs, deckUnitAlarms, remoteDisplay, pcAlarms);
   sheet.SetPortCheck(std::move(portCheck));
   CBuildDlg fileBuilder(1024, 512);
   CBuildDlg configurationBuilder(1024, 512);

@@ -9,6 +9,7 @@
 
 #include "platform/builddlg/BuildDlg.h"
 #include "platform/builddlg/DynDlg.h"
+#include "castview/outputs/ConfigurePropertySheet.h"
 #include "castview/outputs/InstrumentConfigurationTab.h"
 #include "platform/mfc/PropertySheet.h"
 
@@ -21,7 +22,7 @@ class CPlaybackArchivedData;
 
 // The File page's controls and the sheet's commands.
 enum : UINT {
-  IDC_PLAYBACK_START = 13152,
+  IDC_PLAYBACK_START = IDC_CONFIGURE_START,
   IDC_PLAYBACK_SELECT_DATA_FILE = 13153,
   IDC_PLAYBACK_DATA_FILE_LABEL = 13154,
   IDC_PLAYBACK_DATA_FILE = 13155,
@@ -38,7 +39,7 @@ enum : UINT {
   IDC_PLAYBACK_CONFIGURATION_BOX = 13000,
   IDC_PLAYBACK_CONFIGURATION_LABEL = 13001,
   IDC_PLAYBACK_CONFIGURATION_FILE = 13002,
-  IDC_PLAYBACK_SAVE_AND_EXIT = 13006,
+  IDC_PLAYBACK_SAVE_AND_EXIT = IDC_CONFIGURE_OK,
   IDC_PLAYBACK_DATA_FILE_BOX = 13098,
 };
 // Results of RunPlaybackArchivedDataDialog.
@@ -85,11 +86,15 @@ class CPlaybackArchivedDataTabFile : public CDynPropertyPage {
   CPlaybackArchivedData& m_sheet;
 };
 
-class CPlaybackArchivedData : public CPropertySheet, public CInstrumentConfigurationTabHost {
+// On the configuration sheets' base: its button row (Report, Help, Start,
+// Exit, Cancel) with Start the default, Return anywhere starting.
+class CPlaybackArchivedData : public CConfigurePropertySheet, public CInstrumentConfigurationTabHost {
  public:
-  CPlaybackArchivedData(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration);
-  BOOL OnInitDialog() override;
-  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  CPlaybackArchivedData(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration,
+                        CTextOutputClientsData& textOutputs, SAlarmSettings& deckUnitAlarms,
+                        CTWL65RemoteDisplaySettings& remoteDisplay, SAlarmSettingsPC& pcAlarms);
+  int SaveAllPages(int requireDataFile) override;
+  void OnDefaultButtonPressed() override;
 
   void SetFilePage(CPlaybackArchivedDataTabFile* page) { m_pFilePage = page; }
   void SetConfigurationTab(CConfigureInputsTabInstrumentConfiguration* tab) { m_pConfigurationTab = tab; }
@@ -107,7 +112,7 @@ class CPlaybackArchivedData : public CPropertySheet, public CInstrumentConfigura
   bool OutputsEnabled() const { return m_bEnableOutputs != 0; }
 
  protected:
-  void OnSheetOK() override;
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
  private:
   void OnButtonSaveAndExit();
@@ -121,7 +126,6 @@ class CPlaybackArchivedData : public CPropertySheet, public CInstrumentConfigura
   IPlaybackHeaderTab* m_pHeaderTab = nullptr;
   std::function<bool(CWnd*)> m_portCheck;
   int m_bEnableOutputs = 0;
-  CButton m_startButton;
 };
 
 // Runs the sheet on the copies: kPlaybackDialogKept (save and exit),

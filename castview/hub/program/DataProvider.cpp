@@ -20,6 +20,8 @@
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
 #include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/FiringTableChecks.h"
+#include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "platform/config/CTD.h"
@@ -120,6 +122,17 @@ class CProviderStartHost : public CStartDialogHost {
   explicit CProviderStartHost(CDataProvider& provider) : m_provider(provider) {}
   int DoConfigureInputs(CWnd* parent) override { return m_provider.DoConfigureInputs(parent); }
   void SetConfigureInputsPage(int page) override { m_provider.SetConfigureInputsPage(page); }
+  bool ValidateWaterSampler(const CProgramSetupData& setup, CCTD* configuration) override {
+    return !configuration ||
+           ValidateWaterSamplerForStart(nullptr, setup.m_waterSampler, configuration->GetCTD_ID()) != 0;
+  }
+  void ShowSettingsReport(const CProgramSetupData& setup) override {
+    CClientManager* hub = GetClientManager();
+    const CConfigCTD* holder = GetConfigCTD();
+    if (!hub || !holder) return;
+    CV2004::ShowSettingsReport(setup, *holder, *hub->GetTextOutputClientsData(), *hub->GetDeckUnitAlarmSettings(),
+                               *hub->GetRemoteDisplaySettings(), *hub->GetPCAlarmSettings());
+  }
   void DoConfigureOutputs(CWnd* parent) override { m_provider.DoConfigureOutputs(parent, TRUE); }
   bool CheckPortsForStart(CWnd* parent) override {
     return m_provider.CheckSerialPortConflicts(parent, kCheckRealTime) != 0;

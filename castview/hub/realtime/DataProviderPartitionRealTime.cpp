@@ -14,11 +14,13 @@
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/hub/realtime/RealTimeHost.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
+#include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/FireBottleClient.h"
 #include "castview/outputs/FireBottleDialog.h"
 #include "castview/outputs/FireBottleRemote.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/calc/Calc.h"
+#include "platform/config/CTD.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
@@ -67,6 +69,8 @@ void CDataProviderPartitionRealTime::CFireBottleDataRoute::OnProcessedData(CProc
 }
 
 CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
+  // No record of the bottle-fire client reaches the partition from here on.
+  SetFireBottleDataTarget(nullptr);
   Cleanup();
   if (m_pPipeServer && !m_bPipeServerStopped) {
     m_bPipeServerStopped = 1;
@@ -74,7 +78,6 @@ CDataProviderPartitionRealTime::~CDataProviderPartitionRealTime() {
   }
   m_pPipeServer.reset();
   CloseMonitorDialog();
-  SetFireBottleDataTarget(nullptr);
   CFireBottleControl::CloseSemaphore();
 }
 
@@ -190,8 +193,13 @@ void CDataProviderPartitionRealTime::RebuildFireBottleControl() {
     if (hadDialog) CFireBottleControl::WaitForSemaphore(2000);
   }
   const CProgramSetupData* setup = CurrentSetup();
-  if (!setup || !InstrumentSupportsWaterSampler(GetInstrumentType())) return;
-  std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(this, setup->m_waterSampler);
+  if (!setup || !InstrumentSupportsWaterSampler(GetInstrumentType())) {
+    // No sampler to fire with: the dialog is no longer shown, and a later
+    // configuration that has one opens without it.
+    if (place) place->m_current.m_bVisible = 0;
+    return;
+  }
+  FireBottleControlPtr control = CreateFireBottleControl(this, setup->m_waterSampler);
   {
     std::lock_guard<std::mutex> hold(m_fireBottleRoute.m_lock);
     m_pFireBottleControl = std::move(control);
@@ -887,9 +895,21 @@ void CDataProviderPartitionRealTime::OnInputSettingsChange() {
   }
   RebuildFireBottleControl();
   if (m_pHost) m_pHost->RebuildNmeaDialog();
-  if (CClientManager* hub = GetClientManager()) hub->OnInputSettingsChange();
+  if (auto* alarm = dynamic_cast<CAlarmDisplay*>(CWnd::FromHandlePermanent(ControlWindowHandle(kAlarmDisplay))))
+    alarm->RestoreWindowPosition();
+  CClientManager* hub = GetClientManager();
+  if (hub) hub->OnInputSettingsChange();
   RefreshFlagpointDialog();
   ShowStatusText("");
+  // The acquisition program appends the NMEA bytes to every scan exactly
+  // when the configuration says the scans carry them, so that the scans it
+  // sends have the configuration's length.
+  if (CProgramSetupData* setup = CurrentSetup()) {
+    CCTD* configuration = CCastviewCalculator::GetCTD();
+    const int nmea = configuration && configuration->GetbNMEA_Added() ? 1 : 0;
+    setup->m_bNmeaAppendToEveryScan = nmea;
+    setup->m_bNmeaAddToNavFileOnCtrlF7 = nmea;
+  }
 }
 
 // ---- exit

@@ -218,7 +218,7 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
     CDataProviderPartitionRealTime* m_pPartition;
   };
   CFireBottleDataRoute m_fireBottleRoute{this};
-  std::unique_ptr<CFireBottleControl> m_pFireBottleControl;
+  FireBottleControlPtr m_pFireBottleControl;
 };
 
 }  // namespace CV2004

@@ -173,6 +173,26 @@ TEST_F(HubWindows, ADisplayImportedFromADsaFileOpensWithItsPathAndRestoreAllBrin
   EXPECT_FALSE(GetProgramSetupManager()->IsModified()) << "nothing to restore, nothing changed";
 }
 
+TEST_F(HubWindows, MaximiseAndEraseAllPlotsReachOnlyThePlotsAndMarkTheSetupChanged) {
+  CBareDisplay text(nullptr), plot(nullptr);
+  plot.plot = true;
+  for (CBareDisplay* display : {&text, &plot}) {
+    ASSERT_TRUE(display->CreateEx(0, nullptr, "display", WS_CAPTION | WS_VISIBLE, 300, 300, 200, 100,
+                                  m_hub.GetSafeHwnd(), nullptr));
+    m_hub.AddDisplayWindow(display);
+  }
+  GetProgramSetupManager()->ClearModified();
+  Command(ID_MAXIMIZE_ALL_PLOTS);
+  EXPECT_TRUE(plot.IsZoomed());
+  EXPECT_FALSE(text.IsZoomed());
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+  GetProgramSetupManager()->ClearModified();
+  Command(ID_MAXIMIZE_ALL_PLOTS);
+  EXPECT_FALSE(GetProgramSetupManager()->IsModified()) << "every plot was maximised already";
+  Command(ID_ERASE_ALL_PLOTS);
+  EXPECT_TRUE(GetProgramSetupManager()->IsModified());
+}
+
 class SelectDisplay : public HubWindows {
  protected:
   void SetUp() override {

@@ -83,7 +83,7 @@ class FireBottleControlTest : public OutputsTest {
   std::string BottleLog() { return tw::testing::ReadFile(tw::testing::SandboxDir() / "base.bl"); }
 
   CRecordingLink m_link;
-  std::unique_ptr<CFireBottleControl> m_control;
+  FireBottleControlPtr m_control;
 };
 
 TEST_F(FireBottleControlTest, FramesInBottleLogOut) {
@@ -250,6 +250,22 @@ TEST_F(FireBottleControlTest, UserInputTakesOnlyTheSamplersBottles) {
   tw::mfc::TestDriver::PumpPending();
 }
 
+TEST_F(FireBottleControlTest, AControlWhoseStartFailsIsStoppedAndFreed) {
+  for (int sequence : {kFireSequential, kFireAuto}) {
+    FireBottleControlPtr control = MakeFireBottleControl(Sampler(kSamplerCarousel, sequence));
+    ASSERT_TRUE(control);
+    EXPECT_NE(control->FinalConstruct(nullptr), 0);
+    control->Terminate();  // what the factory does with it
+    EXPECT_FALSE(control->IsThreadRunning());
+  }
+  // Started and then given up: its thread ends before it goes.
+  FireBottleControlPtr started = MakeFireBottleControl(Sampler(kSamplerCarousel, kFireSequential));
+  ASSERT_EQ(started->FinalConstruct(&m_link), 0);
+  EXPECT_TRUE(started->IsThreadRunning());
+  started->Terminate();
+  EXPECT_FALSE(started->IsThreadRunning());
+}
+
 TEST_F(FireBottleControlTest, FactoryPicksTheMode) {
   EXPECT_FALSE(CreateFireBottleControl(nullptr, Sampler(kSamplerGO1015, kFireSequential)));
   EXPECT_FALSE(CreateFireBottleControl(&m_link, Sampler(kSamplerNone, kFireSequential)));
@@ -269,7 +285,7 @@ TEST_F(FireBottleControlTest, FactoryPicksTheMode) {
   };
   for (const auto& c : cases) {
     SetAutoFireOnDowncast(c.downcast);
-    std::unique_ptr<CFireBottleControl> control = CreateFireBottleControl(&m_link, Sampler(c.type, c.sequence));
+    FireBottleControlPtr control = CreateFireBottleControl(&m_link, Sampler(c.type, c.sequence));
     ASSERT_TRUE(control) << c.mode;
     const std::string name = typeid(*control).name();
     EXPECT_NE(name.find(std::string("CFireBottleControl") + c.mode), std::string::npos) << name;
@@ -368,6 +384,19 @@ TEST_F(FireBottleControlTest, AutoFireWalks) {
     }
   }
   SetAutoFireOnDowncast(false);
+}
+
+TEST_F(FireBottleControlTest, ATargetWhoseBottleWasFiredByHandIsPassedWithoutACommand) {
+  SWaterSamplerData settings = Sampler(kSamplerCarousel, kFireAuto, 2);
+  settings.m_autoFire.m_dMaxPressureOrDepth = 500;
+  settings.m_autoFire.m_bAllowManualFiring = 1;
+  settings.m_autoFire.m_table[0] = SAutoFireRow{2, 400, 0};
+  settings.m_autoFire.m_table[1] = SAutoFireRow{1, 300, 0};
+  CFireBottleControlImp* control = Make(settings);
+  Frames(control, {BottleFired(2, 1)});  // fired by hand
+  control->OnProcessedData(Value(510));
+  control->OnProcessedData(Value(250));
+  EXPECT_EQ(m_link.Commands(), std::vector<std::string>{"11 00000001 Fire bottle n."});
 }
 
 TEST_F(FireBottleControlTest, AutoFireUsesOnlyTheFirstRowsAndOffersTheManualBottle) {

@@ -59,7 +59,7 @@ class FireBottleDialogTest : public OutputsTest {
 
   TestDriver m_driver;
   CRecordingLink m_link;
-  std::unique_ptr<CFireBottleControl> m_control;
+  FireBottleControlPtr m_control;
 };
 
 TEST_F(FireBottleDialogTest, EachModeHasItsCaptionAndControls) {

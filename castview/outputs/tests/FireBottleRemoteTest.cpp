@@ -100,7 +100,7 @@ class FireBottleRemoteTest : public OutputsTest {
   }
 
   CServerWindowLink m_link;
-  std::unique_ptr<CFireBottleControl> m_control;
+  FireBottleControlPtr m_control;
   CTestClient m_commands, m_status;
   int m_commandPort = 0, m_statusPort = 0;
   std::size_t m_nEvents = 0;

@@ -106,7 +106,8 @@ TEST_F(InstrumentTab, CancellingThePickDialogDoesNothing) {
 }
 
 TEST_F(InstrumentTab, CreateRunsTheTypesDialogWithItsNewConfigurationFlagAndLoadsWhatItSaved) {
-  for (auto [type, flag] : {std::pair{CTD_87, 0}, std::pair{CTD_66, 1}}) {
+  for (const auto& typeAndFlag : {std::pair{CTD_87, 0}, std::pair{CTD_66, 1}}) {
+    const int type = typeAndFlag.first, flag = typeAndFlag.second;
     const std::string path = (tw::testing::SandboxDir() / ("new" + std::to_string(type) + ".xmlcon")).string();
     Run([&](HWND d, CConfigureInputsTabInstrumentConfiguration& tab) {
       Pick(type);

@@ -165,6 +165,25 @@ TEST_F(WaterSampler, TheDowncastChecksItsOwnLimitAndWords) {
   EXPECT_EQ(ValidateAutoFireData(nullptr, 0, 1, data, 36), 1) << "OK keeps the table";
 }
 
+TEST_F(WaterSampler, BeforeAStartTheStoredModesTableIsChecked) {
+  SWaterSamplerData sampler;
+  sampler.m_nType = kSamplerCarousel;
+  sampler.m_nNumberOfBottles = 2;
+  sampler.m_nFiringSequence = kFireTableDriven;
+  sampler.m_positions = {4, 4};
+  EXPECT_EQ(ValidateWaterSamplerForStart(nullptr, sampler, CTD_66), 1) << "an instrument that cannot sample";
+  driver.AnswerBox("", kTable + "Bottle position 4 is used more than once.", IDOK);
+  EXPECT_EQ(ValidateWaterSamplerForStart(nullptr, sampler, CTD_69PLUS), 0);
+  sampler.m_bEnableRemoteFiring = 1;
+  EXPECT_EQ(ValidateWaterSamplerForStart(nullptr, sampler, CTD_69PLUS), 1) << "remote firing uses no table";
+  sampler.m_bEnableRemoteFiring = 0;
+  AutoFire(sampler, kSamplerGO1015, 1, {{1, 100}}, 0);
+  driver.AnswerBox("", kAuto + "Pressure entered in \"Fire bottles on upcast when pressure (db) is less than\" must be > 0.0.",
+                   IDOK);
+  EXPECT_EQ(ValidateWaterSamplerForStart(nullptr, sampler, CTD_264PLUS), 0);
+  EXPECT_EQ(driver.Boxes().size(), 2u);
+}
+
 TEST_F(WaterSampler, ThePositionsCheckTakesTheRemoteProgramsCaption) {
   const int positions[] = {1, 1};
   driver.AnswerBox("Castview Remote", kTable + "Bottle position 1 is used more than once.", IDOK);

@@ -97,13 +97,14 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(partition.GetStatus().m_nNumberOfBottles, 12);
   EXPECT_EQ(partition.GetStatusText(), "Bottle Fire:  Connected to 127.0.0.1 on ports " + std::to_string(m_nCommandPort) +
                                            " and " + std::to_string(m_nStatusPort) + ".");
-  SRemoteWaterSamplerData setup;
+  SWaterSamplerData setup;
   setup.m_nFiringSequence = kUserInput;
   EXPECT_TRUE(partition.CanFireBottle(setup));
 
   partition.SendFireCommand(1, 3, setup);
   ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
   // Table driven with no valid next position, and bottle 0, send nothing.
+  setup.m_positions[0] = 0;
   partition.SendFireCommand(2, 0, setup);
   partition.SendFireCommand(1, 0, setup);
   partition.SendFireCommand(0, 0, setup);
@@ -128,9 +129,9 @@ TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   EXPECT_EQ(host.m_replies, (std::vector<std::pair<int, int>>{{1, 3}, {0, 0}}));
 
   setup.m_nFiringSequence = kTableDriven;
-  setup.m_tablePositions = {5, 9, 40};
+  setup.m_positions[2] = 40;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 0);  // beyond the sampler
-  setup.m_tablePositions = {5, 9, 11};
+  setup.m_positions[2] = 11;
   EXPECT_EQ(partition.GetNextTableDrivenPosition(setup), 11);
 
   partition.OnStop();
@@ -153,7 +154,7 @@ TEST_F(BottleFireTest, AStatusBringsTheSetupInLine) {
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
-    SRemoteWaterSamplerData setup;
+    SWaterSamplerData setup;
     setup.m_nFiringSequence = c.sequence;
     setup.m_nNumberOfWaterBottles = c.setupBottles;
     CBottleFireStatus status;
@@ -181,6 +182,39 @@ TEST_F(BottleFireTest, NoStatusWithinAboutTwoAndAHalfSecondsDisconnects) {
   EXPECT_EQ(CV2004::CountOccurrences(tw::testing::ReadFile(CV2004::OutputsLogPath()),
                                      "Failed to receive the bottle fire status message via TCP/IP.  Disconnecting."),
             1);
+}
+
+TEST_F(BottleFireTest, ASendFailureIsLoggedOncePerConnection) {
+  CRecordingBottleFireHost host;
+  CDataProviderPartitionBottleFire partition(&host);
+  ASSERT_TRUE(partition.CreateThreads());
+  SWaterSamplerData setup;
+  auto failures = [&] {
+    return CV2004::CountOccurrences(tw::testing::ReadFile(CV2004::OutputsLogPath()), "CSocketOutput::Send() failed.");
+  };
+  for (int connection = 1; connection <= 2; ++connection) {
+    SCOPED_TRACE(connection);
+    if (connection == 2) {
+      m_window.Clear();
+      m_nCommandPort = tw::testing::FreePort();
+      m_nStatusPort = tw::testing::FreePort();
+      ASSERT_EQ(TWSockets::CRemoteBottleFireServer::Initialize(m_window.Handle(), m_nCommandPort, m_nStatusPort), 0);
+      ASSERT_EQ(TWSockets::CRemoteBottleFireServer::StartServer(), 0);
+      ASSERT_TRUE(m_window.PumpUntil([&] { return Events(1) >= 1 && Events(2) >= 1; }));
+    }
+    partition.SetSource(0x7F000001, m_nStatusPort, m_nCommandPort);
+    ASSERT_TRUE(partition.OnStart());
+    ASSERT_TRUE(m_window.PumpUntil([&] {
+      return Events(TWSockets::BFE_SEND_STATUS) == 1 && Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1;
+    }));
+    // Castview goes away: the link ends, and what is sent now fails.
+    TWSockets::CRemoteBottleFireServer::Cleanup();
+    ASSERT_TRUE(CV2004::PumpUntil([&] { return partition.GetReceiver().GetConnectionState() == 0; }));
+    partition.SendFireCommand(0, 0, setup);
+    partition.SendFireCommand(0, 0, setup);
+    EXPECT_EQ(failures(), connection);
+    partition.OnStop();
+  }
 }
 
 TEST_F(BottleFireTest, TheFiringSequenceListFollowsTheStatusText) {

@@ -35,6 +35,7 @@ class CTestHub : public CRemoteHub {
     m_changed.notify_all();
   }
   BOOL AreDisplayQueuesClear() override { return TRUE; }
+  void EraseAllPlots() override { ++m_nErases; }
 
   void Show(int calcID, int unitID, int ordinal) {
     std::unique_ptr<CCalc> calc(CreateCalcObject(calcID));
@@ -54,6 +55,7 @@ class CTestHub : public CRemoteHub {
   CRemoteDataProvider* m_pProvider = nullptr;
   std::recursive_mutex m_lock;
   std::atomic<int> m_nRebinds{0};
+  int m_nErases = 0;
   std::vector<std::unique_ptr<CCalc>> m_shown;
   std::mutex m_mutex;
   std::condition_variable m_changed;
@@ -163,6 +165,7 @@ TEST_F(ProviderTest, CastviewsStreamReachesTheHubScanByScan) {
   EXPECT_EQ(m_provider.GetTCPPartition()->GetStatusText(), "Data Source:  not connected.");
   server.Join();
   EXPECT_TRUE(server.m_bSawClose);
+  EXPECT_EQ(m_hub.m_nErases, 1);
 }
 
 TEST_F(ProviderTest, AServerThatSendsNothingIsLeftAfterAboutTwoAndAHalfSeconds) {
@@ -235,29 +238,6 @@ TEST_F(ProviderTest, TheLatestPressureFollowsTheLastPressureFieldAndPsiBecomesDe
 namespace CVRem {
 namespace {
 
-// A Castview program setup holding only its output settings.
-class CCastviewSetupFile : public TWLXML::IDocObj {
- public:
-  class CClients : public TWLXML::IDocObj {
-   public:
-    LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
-    LONG WriteXML(TWLXML::COutputNode* node) override {
-      return node->WriteChildObject("TextexportSettings", &m_outputs);
-    }
-    CV2004::CTextOutputClientsData m_outputs;
-  };
-  LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
-  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject("Clients", &m_clients); }
-  bool Write(const std::string& path, const char* root = "CastviewProgramSetup") {
-    std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-    if (doc->Open(path.c_str()) != 0) return false;
-    const LONG result = doc->AppendRootNode(root, this);
-    doc->Close();
-    return result == 0;
-  }
-  CClients m_clients;
-};
-
 TEST_F(ProviderTest, ACastviewSetupWithTwentyOutputVariablesGivesFifteen) {
   CCastviewSetupFile setup;
   auto& outputs = setup.m_clients.m_outputs;
@@ -289,6 +269,68 @@ TEST_F(ProviderTest, ACastviewSetupWithTwentyOutputVariablesGivesFifteen) {
     EXPECT_FALSE(m_provider.ReadVariableListFromCastviewFile(bad, TRUE));
     EXPECT_EQ(m_provider.GetTable().GetCalcCount(), 1);
   }
+}
+
+}  // namespace
+}  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// A listener whose queue of connections is full: the next connection
+// attempt gets no answer, as from an address where nobody is.
+class CUnansweringServer {
+ public:
+  CUnansweringServer() {
+    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address = tw::testing::LoopbackAddress(0);
+    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+    m_nPort = ntohs(address.sin_port);
+    listen(m_listener, 0);
+    // Fill the queue; nothing is ever accepted.
+    for (int i = 0; i < 8; ++i) {
+      SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, IPPROTO_TCP);
+      connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+      m_fillers.push_back(s);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  ~CUnansweringServer() {
+    for (SOCKET s : m_fillers) closesocket(s);
+    closesocket(m_listener);
+  }
+  int Port() const { return m_nPort; }
+
+ private:
+  SOCKET m_listener;
+  int m_nPort = 0;
+  std::vector<SOCKET> m_fillers;
+};
+
+TEST_F(ProviderTest, AConnectionAttemptEndsOnItsOwnTimeOutAndDisconnectCutsItShort) {
+  tw::os::ManualClock clock;
+  CUnansweringServer server;
+  ConnectTo(server.Port());
+  // The attempt waits; the time-out of the suite clock ends it (advanced
+  // until the attempt has seen it, whenever it began).
+  ASSERT_FALSE(m_provider.IsStopped());
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (!m_provider.IsStopped() && std::chrono::steady_clock::now() < limit) {
+    clock.Advance(kConnectTimeoutMs);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(WaitUntilStopped());
+  EXPECT_NE(tw::testing::ReadFile(CV2004::OutputsLogPath()).find("connect failed in CReceiverThread::InitializeBase"),
+            std::string::npos);
+  // Another attempt, cut short by Disconnect long before its time-out,
+  // whether it has begun or not.
+  ConnectTo(server.Port());
+  ASSERT_FALSE(m_provider.IsStopped());
+  m_provider.Disconnect();
+  EXPECT_TRUE(m_provider.IsStopped());
+  EXPECT_FALSE(m_provider.GetTCPPartition()->IsThreadRunning());
 }
 
 }  // namespace

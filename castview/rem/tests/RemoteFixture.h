@@ -14,6 +14,7 @@
 
 #include "castview/outputs/Textexport.h"
 #include "castview/outputs/tests/OutputsFixture.h"
+#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 #include "castview/rem/DataPartition.h"
 #include "castview/rem/TransmittedVariableTable.h"
 #include "platform/utility/QDParser.h"
@@ -80,7 +81,7 @@ class CTestPartition : public CDataPartition {
   ~CTestPartition() override { StopParserThread(); }
   void OnStop() override {}
   // Parses what is queued up to its stream's end, on the caller's thread.
-  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), ConvertedStreamLimits()); }
+  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), CV2004::SharedFileParserLimits()); }
 
  protected:
   DWORD ThreadFunction() override { return 0; }
@@ -93,6 +94,29 @@ class CFormattingOutput : public CV2004::CTextexport {
   void OnProcessedData(CV2004::CProcessedData* data) override { delete data; }
   int BeginNewCast() override { return 0; }
   void EndOfCast() override {}
+};
+
+// A Castview program setup holding only its output settings.
+class CCastviewSetupFile : public TWLXML::IDocObj {
+ public:
+  class CClients : public TWLXML::IDocObj {
+   public:
+    LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+    LONG WriteXML(TWLXML::COutputNode* node) override {
+      return node->WriteChildObject("TextexportSettings", &m_outputs);
+    }
+    CV2004::CTextOutputClientsData m_outputs;
+  };
+  LONG ReadXML(TWLXML::CInputNode*) override { return 0; }
+  LONG WriteXML(TWLXML::COutputNode* node) override { return node->WriteChildObject("Clients", &m_clients); }
+  bool Write(const std::string& path, const char* root = "CastviewProgramSetup") {
+    std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+    if (doc->Open(path.c_str()) != 0) return false;
+    const LONG result = doc->AppendRootNode(root, this);
+    doc->Close();
+    return result == 0;
+  }
+  CClients m_clients;
 };
 
 class RemoteTest : public CV2004::OutputsTest {

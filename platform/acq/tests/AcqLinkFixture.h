@@ -35,9 +35,11 @@ struct SSetupOptions {
   std::string configurationPath;  // empty: the fixture's configuration
 };
 
-class AcqLink : public ::testing::Test {
- protected:
-  void SetUp() override {
+// The test's side of the link, for a fixture of its own or beside another
+// (a test of Castview's windows fed by the stand-in).
+class CStandInLink {
+ public:
+  CStandInLink() {
     m_window.m_hook = [](tw::testing::SRecordedMessage& m) {
       if (m.message == MSG_TEXT_FIRST || m.message == MSG_TEXT_SECOND) {
         m.text.assign(reinterpret_cast<const char*>(m.lParam), m.wParam);
@@ -45,7 +47,9 @@ class AcqLink : public ::testing::Test {
       }
     };
   }
-  void TearDown() override { EndChild(); }
+  ~CStandInLink() { EndChild(); }
+  CStandInLink(const CStandInLink&) = delete;
+  CStandInLink& operator=(const CStandInLink&) = delete;
 
   // Stops serving the child, ends it as Castview's last resort does and
   // forgets what it sent.
@@ -208,6 +212,11 @@ class AcqLink : public ::testing::Test {
   TWPipes::CPipeServer m_server;
   tw::os::StartedProcess m_child;
   std::unique_ptr<CCTD> m_configuration;
+};
+
+class AcqLink : public ::testing::Test, public CStandInLink {
+ protected:
+  void TearDown() override { EndChild(); }
 };
 
 }  // namespace acqtest

@@ -62,8 +62,8 @@ TEST_F(PlaybackDialog, TheFilePageShowsTheSettingsAndReadToEndSwitchesTheScanCou
     EXPECT_TRUE(m_driver.Click(sheet, IDC_READ_TO_END));
     EXPECT_TRUE(TestDriver::IsEnabled(sheet, IDC_SCANS_TO_READ));
     EXPECT_TRUE(m_driver.SetText(sheet, IDC_SCANS_TO_READ, "15"));
-    // OK keeps the settings without playing.
-    EXPECT_TRUE(m_driver.Click(sheet, IDOK));
+    // Exit keeps the settings without playing.
+    EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SAVE_AND_EXIT));
   });
   Start();
   EXPECT_TRUE(shown);
@@ -98,7 +98,7 @@ TEST_F(PlaybackDialog, AChosenDataFileOffersTheXmlconBeforeTheConWhateverTheirCa
     EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SELECT_DATA_FILE));
     EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_DATA_FILE), data);
     EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_CONFIGURATION_FILE), Path("station7.con"));
-    EXPECT_TRUE(m_driver.Click(sheet, IDCANCEL));
+    EXPECT_TRUE(m_driver.Click(sheet, IDC_CONFIGURE_CANCEL));
   });
   Start();
   ASSERT_EQ(offered.size(), 2u);
@@ -125,10 +125,10 @@ TEST_F(PlaybackDialog, AConfigurationOpenedOnItsTabOffersTheDataFileOfItsStem) {
     EXPECT_TRUE(m_driver.SelectTab(sheet, 0));
     EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_CONFIGURATION_FILE), Path("station.xmlcon"));
     EXPECT_EQ(TestDriver::Text(sheet, IDC_PLAYBACK_DATA_FILE), Path("STATION.HEX"));
-    EXPECT_TRUE(m_driver.Click(sheet, IDOK));
+    EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SAVE_AND_EXIT));
   });
   Start();
-  // OK keeps both in the setup and the configuration in the hub.
+  // Exit keeps both in the setup and the configuration in the hub.
   EXPECT_EQ(CurrentSetup().m_playback.m_strPlaybackFilePath, Path("STATION.HEX"));
   EXPECT_EQ(CurrentSetup().m_strConfigurationFilePath, Path("station.xmlcon"));
   EXPECT_EQ(std::string(GetConfigCTD()->GetConFilePath()), Path("station.xmlcon"));
@@ -142,8 +142,11 @@ TEST_F(PlaybackDialog, EnterStartsAfterTheChecksOfStart) {
   m_driver.OnDialog(
       "Playback Archived Data",
       [&](HWND sheet) {
-        // The sheet's Start refuses a data file that is not there and stays open.
-        EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_START));
+        // Return in the sheet starts, and Start refuses a data file that is not there: the sheet stays open.
+        ::SendMessage(sheet, WM_COMMAND, IDOK, 0);
+        TestDriver::PumpPending();
+        TestDriver::PumpPending();
+        EXPECT_EQ(m_driver.Boxes().size(), 1u);
         EXPECT_NE(TestDriver::FindTopLevel("Playback Archived Data"), nullptr);
         m_driver.AnswerFileDialog(Path("cast.hex"));
         EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SELECT_DATA_FILE));

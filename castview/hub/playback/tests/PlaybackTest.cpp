@@ -10,6 +10,7 @@
 #include "castview/hub/playback/PlaybackBottleSource.h"
 #include "castview/hub/playback/tests/PlaybackFixture.h"
 #include "castview/outputs/FiringSequence.h"
+#include "platform/config/264PlusCTD.h"
 #include "platform/config/72PlusCTD.h"
 
 namespace CV2004 {
@@ -107,6 +108,25 @@ TEST_F(PlaybackCast, SkippedScansAreNotSentAndTheCountGoesOnFromThem) {
   ASSERT_TRUE(PumpUntilEnded());
   const int scans = m_cast->GetScanCount();
   EXPECT_EQ(display.ScanNumbers(), OneTo(scans - 25, 26));
+}
+
+TEST_F(PlaybackCast, TheStartTimeIsTheCastsAndIsLoggedWithItsSource) {
+  for (int type : {CTD_264PLUS, CTD_69PLUS}) {
+    SCOPED_TRACE(type);
+    tw::instruments::SCastPlan plan = ShortCast(2.0);
+    WriteCast(type, ERawFormat::kHex, "cast" + std::to_string(type), plan);
+    AddDisplay();
+    Start();
+    ASSERT_TRUE(PumpUntilEnded());
+    GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+    m_display.reset();
+    // Seconds since 1988 of the cast's start (the plan's, since 1970).
+    EXPECT_NEAR(Reader()->GetStartTime(), static_cast<double>(plan.startTime) - 567993600.0, 1.0)
+        << Reader()->GetStartTimeSource();
+    EXPECT_NE(Reader()->GetStartTimeSource(), "Start time not found - using current time.");
+    EXPECT_NE(Log().find("Start time = 05 Mar 2024 14:00:0"), std::string::npos);
+    EXPECT_NE(Log().find("[" + Reader()->GetStartTimeSource() + "]"), std::string::npos);
+  }
 }
 
 TEST_F(PlaybackCast, ASkipCountAboveTheScansEndsWithTheReadError) {
@@ -287,6 +307,32 @@ TEST_F(PlaybackCast, WithoutAConfigurationThePreparationStops) {
   EXPECT_NE(Log().find("FATAL ERROR: no intstrument configuration selected.  Castview cannot continue."),
             std::string::npos);
   EXPECT_EQ(Playback()->GetState(), 0u);
+}
+
+TEST_F(PlaybackCast, ASampleIntervalOtherThanTheConfigurationsAsksBeforeThePlayback) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  auto* deck = dynamic_cast<C264PlusCTD*>(m_ctd.get());
+  ASSERT_NE(deck, nullptr);
+  deck->SetnScansToAvg(2);
+  ASSERT_NE(WriteConFile(m_ctd.get(), Path("averaged.xmlcon").c_str()), 0);
+  ASSERT_EQ(GetClientManager()->SelectConfigurationFile(Path("averaged.xmlcon").c_str()), 0);
+  // The header's interval is compared first: 1 scan averaged at 24 Hz against 2.
+  const std::string question =
+      "Error, sample intervals do not match,\nData file 0.0417, .con or .xmlcon file 0.0833.\n\nHit 'OK' to continue "
+      "playback, 'Cancel' to cancel.";
+  CRecordingDisplay& display = AddDisplay();
+  m_driver.AnswerBox("Cannot Read Data", question, IDCANCEL);
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  // OK plays the file at the file's own interval: 1 scan averaged, 1/24 s.
+  m_driver.AnswerBox("Cannot Read Data", question, IDOK);
+  display.records.clear();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_EQ(display.records.size(), static_cast<std::size_t>(m_cast->GetScanCount()));
+  EXPECT_EQ(Reader()->GetScansAveraged(), 1);
+  EXPECT_DOUBLE_EQ(Reader()->GetScanInterval(), 1.0 / 24.0);
 }
 
 TEST_F(PlaybackCast, SerialNumbersOfAnotherInstrumentRefuseThePlayback) {

@@ -136,5 +136,19 @@ TEST_F(ControlWindows, NewInputSettingsReopenAShownMarkDialogInItsPlace) {
   EXPECT_EQ(DialogRect().top, 66);
 }
 
+TEST_F(ControlWindows, NewInputSettingsAskForNmeaOnEveryScanExactlyWhenTheConfigurationAddsIt) {
+  LoadConfiguration();
+  CCTD* configuration = CCastviewCalculator::GetCTD();
+  ASSERT_NE(configuration, nullptr);
+  for (const int added : {1, 0}) {
+    configuration->SetbNMEA_Added(added);
+    CurrentSetup().m_bNmeaAppendToEveryScan = 1 - added;
+    CurrentSetup().m_bNmeaAddToNavFileOnCtrlF7 = 1 - added;
+    RealTime()->OnInputSettingsChange();
+    EXPECT_EQ(CurrentSetup().m_bNmeaAppendToEveryScan, added);
+    EXPECT_EQ(CurrentSetup().m_bNmeaAddToNavFileOnCtrlF7, added);
+  }
+}
+
 }  // namespace
 }  // namespace CV2004

@@ -24,8 +24,9 @@ void UseSampler(int type, int sequence, int bottles) {
   sampler.m_nType = type;
   sampler.m_nFiringSequence = sequence;
   sampler.m_nNumberOfBottles = bottles;
-  sampler.m_positions[0] = 7;
-  sampler.m_positions[1] = 2;
+  // Table-driven firing takes each position once: 7, 2, then the others.
+  const int positions[] = {7, 2, 1, 3, 4, 5, 6, 8};
+  for (int i = 0; i < bottles; ++i) sampler.m_positions[i] = i < 8 ? positions[i] : i + 1;
 }
 
 TEST_F(RealTimeBottleFire, ConfirmedFiringsReachTheBottleLog) {

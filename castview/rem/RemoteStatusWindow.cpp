@@ -1,0 +1,60 @@
+#include "castview/rem/RemoteStatusWindow.h"
+
+namespace CVRem {
+
+namespace {
+
+// What a label keeps of a line.
+constexpr std::size_t kMaxStatusText = 519;
+
+void RegisterTemplate() {
+  if (tw::mfc::FindDialogResource(IDD_REMOTE_STATUS_WINDOW)) return;
+  DLGTEMPLATE t;
+  t.style = WS_CHILD | DS_SETFONT;
+  t.cx = 590;
+  t.cy = 14;
+  tw::mfc::AddDialogItem(t, "Static", IDC_DATA_SOURCE_TEXT, SS_LEFT | SS_NOPREFIX, "", 2, 2, 330, 10);
+  tw::mfc::AddDialogItem(t, "Static", IDC_BOTTLE_FIRE_TEXT, SS_LEFT | SS_NOPREFIX, "", 336, 2, 252, 10);
+  tw::mfc::AddDialogResource(IDD_REMOTE_STATUS_WINDOW, t);
+}
+
+}  // namespace
+
+CRemoteStatusWindow::CRemoteStatusWindow(CWnd* parent) : m_pParent(parent) { RegisterTemplate(); }
+
+BOOL CRemoteStatusWindow::Create() { return CDialog::Create(IDD_REMOTE_STATUS_WINDOW, m_pParent); }
+
+BOOL CRemoteStatusWindow::OnInitDialog() {
+  CDialog::OnInitDialog();
+  WindowProc(WM_STATUS_TEXT_CHANGED, 0, 0);
+  return FALSE;
+}
+
+void CRemoteStatusWindow::SetText(std::string& buffer, const std::string& text) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    buffer.assign(text, 0, kMaxStatusText);
+  }
+  if (HWND window = GetSafeHwnd()) ::PostMessage(window, WM_STATUS_TEXT_CHANGED, 0, 0);
+}
+
+void CRemoteStatusWindow::SetDataSourceText(const std::string& text) { SetText(m_strDataSource, text); }
+
+void CRemoteStatusWindow::SetBottleFireText(const std::string& text) { SetText(m_strBottleFire, text); }
+
+LRESULT CRemoteStatusWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_STATUS_TEXT_CHANGED) return CDialog::WindowProc(message, wParam, lParam);
+  std::string dataSource, bottleFire;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    dataSource = m_strDataSource;
+    bottleFire = m_strBottleFire;
+  }
+  if (GetSafeHwnd()) {
+    SetDlgItemText(IDC_DATA_SOURCE_TEXT, dataSource.c_str());
+    SetDlgItemText(IDC_BOTTLE_FIRE_TEXT, bottleFire.c_str());
+  }
+  return 0;
+}
+
+}  // namespace CVRem
