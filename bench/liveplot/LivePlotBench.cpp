@@ -26,6 +26,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench/textdisplays/CountingView.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/ScrolledView.h"
 #include "castview/displays/XYPlot.h"
@@ -64,21 +65,6 @@ class CFlowingHost : public CDisplayWindowHost {
 
  private:
   std::string m_folder;
-};
-
-// A fixed display that counts the records its queue thread passed on.
-class CCountingView : public CFixedView {
- public:
-  using CFixedView::CFixedView;
-  void OnProcessedData(CProcessedData* data) override {
-    CFixedView::OnProcessedData(data);
-    received.fetch_add(1);
-  }
-  void QueueProcessedData(CProcessedData* data) override {
-    handed.fetch_add(1);
-    CFixedView::QueueProcessedData(data);
-  }
-  std::atomic<long> received{0}, handed{0};
 };
 
 CSelCalcRow* Row(bool scrolled, int id, int unit) {

@@ -25,6 +25,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/textdisplays/CountingView.h"
 #include "castview/displays/FixedView.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -51,28 +52,6 @@ double ProcessSeconds() {
   return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
-
-// A fixed display that counts the records the hub handed it, those its
-// queue thread passed on to it, and the scans the hub skipped for it because
-// it was backed up then.
-class CCountingView : public CFixedView {
- public:
-  using CFixedView::CFixedView;
-  void OnProcessedData(CProcessedData* data) override {
-    CFixedView::OnProcessedData(data);
-    received.fetch_add(1);
-  }
-  void QueueProcessedData(CProcessedData* data) override {
-    handed.fetch_add(1);
-    CFixedView::QueueProcessedData(data);
-  }
-  BOOL IsQueueBackedUp() override {
-    const BOOL backedUp = CFixedView::IsQueueBackedUp();
-    if (backedUp) skipped.fetch_add(1);
-    return backedUp;
-  }
-  std::atomic<long> received{0}, handed{0}, skipped{0};
-};
 
 struct SRoad {
   std::unique_ptr<CCTD> ctd;

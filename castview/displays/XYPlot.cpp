@@ -559,6 +559,10 @@ void CXYPlot::OnOutputRequest(UINT command) {
 void CXYPlot::OnSelectedPointsReady() {
   m_graphics.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromFiles);
   m_bRedrawInProgress.store(0);
+  if (m_bRedrawDeferred) {
+    m_bRedrawDeferred = 0;
+    PostMessage(WM_COMMAND, kRedrawCommand, 0);
+  }
   if (!IsOutputCommandPending()) return;
   const UINT command = m_outputRequest.command;
   if (CWnd* output = CreateOutputWindow(&m_graphics, this, m_outputRequest.files, command))
@@ -568,8 +572,9 @@ void CXYPlot::OnSelectedPointsReady() {
 
 void CXYPlot::OnRefresh(bool recomputeContours) {
   if (IsRedrawInProgress()) {
-    // The redraw that runs now ends with its own picture; this one follows.
-    if (!recomputeContours) PostMessage(WM_COMMAND, kRedrawCommand, 0);
+    // The redraw that runs now ends with command 3050; this one follows it
+    // then, rather than being posted again and again meanwhile.
+    if (!recomputeContours) m_bRedrawDeferred = 1;
     return;
   }
   if (recomputeContours) m_graphics.SetContoursComputed(false);

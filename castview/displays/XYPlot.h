@@ -205,6 +205,8 @@ class CXYPlot : public CDisplayWindowBase, public CXYPlotGraphicsOwner {
   std::unique_ptr<CXYPlotSetupData> m_pSettings;
   // The copy a range or colour dialog edits while it is open.
   CXYPlotSetupData* m_pDialogCopy = nullptr;
+  // A redraw asked for while a threaded one ran, done when that one ends.
+  int m_bRedrawDeferred = 0;
   CXYPlotGraphicsThread m_graphics;
 };
 

@@ -1,13 +1,47 @@
 #include "castview/rem/DataPartition.h"
 
-#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
+#include "platform/os/Messages.h"
+#include "platform/os/Sync.h"
 
 namespace CVRem {
 
-std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
-                                                             TWUtility::CQDParserDataSource* queue) {
-  auto thread = std::make_unique<TWUtility::CQDParserThread>(handler, queue);
-  thread->SetLimits(CV2004::SharedFileParserLimits());
+TWUtility::CQDParserLimits ConvertedStreamLimits() {
+  TWUtility::CQDParserLimits limits;
+  limits.m_nMaxNameLength = 260;
+  limits.m_nMaxTagLength = 1024;
+  limits.m_nMaxTextLength = 4096;
+  limits.m_nMaxDepth = 8;
+  return limits;
+}
+
+CPartitionParserThread::CPartitionParserThread(TWUtility::CQDParserEventHandler* handler, CSocketDataSource* queue)
+    : CQDParserThread(handler, queue), m_pQueue(queue) {
+  m_hEnded = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+}
+
+CPartitionParserThread::~CPartitionParserThread() {
+  Finish();
+  if (m_hEnded) CloseHandle(m_hEnded);
+}
+
+DWORD CPartitionParserThread::ThreadFunction() {
+  const DWORD result = CQDParserThread::ThreadFunction();
+  if (m_hEnded) SetEvent(m_hEnded);
+  return result;
+}
+
+void CPartitionParserThread::Finish() {
+  StopThread();
+  m_pQueue->ForceEndOfFile();
+  DWORD code = 0;
+  if (m_hEnded && GetExitCode(&code) && code == STILL_ACTIVE)
+    tw::os::WaitHandlingSentMessages(m_hEnded, [] { return false; });
+}
+
+std::unique_ptr<CPartitionParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                         CSocketDataSource* queue) {
+  auto thread = std::make_unique<CPartitionParserThread>(handler, queue);
+  thread->SetLimits(ConvertedStreamLimits());
   if (!thread->StartThread()) thread.reset();
   return thread;
 }
@@ -23,8 +57,7 @@ BOOL CDataPartition::CreateThreads() {
 
 void CDataPartition::StopParserThread() {
   if (!m_pParserThread) return;
-  m_pParserThread->StopThread();
-  m_queue.ForceEndOfFile();
+  m_pParserThread->Finish();
   m_pParserThread.reset();  // joins
   m_queue.Cleanup();
 }

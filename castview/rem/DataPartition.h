@@ -17,11 +17,32 @@
 
 namespace CVRem {
 
-// A quick-parser thread started on the queue with the bounds of the
-// converted-data stream (the shared file's, which is the same stream; they
-// fit the bottle-fire status texts too); null when it cannot start.
-std::unique_ptr<TWUtility::CQDParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
-                                                             TWUtility::CQDParserDataSource* queue);
+// A partition's quick-parser thread. Its handler may be sending a scan to
+// the user-interface thread when the owner stops it there, so Finish waits
+// for its end handling the messages sent meanwhile, and only then joins it.
+class CPartitionParserThread : public TWUtility::CQDParserThread {
+ public:
+  CPartitionParserThread(TWUtility::CQDParserEventHandler* handler, CSocketDataSource* queue);
+  ~CPartitionParserThread() override;
+  // Ends the parse (the queue's end comes first) and waits for the thread.
+  void Finish();
+
+ protected:
+  DWORD ThreadFunction() override;
+
+ private:
+  CSocketDataSource* m_pQueue;
+  HANDLE m_hEnded = nullptr;
+};
+
+// Bounds that fit the converted-data stream and the bottle-fire status texts:
+// short names, tags with one attribute, texts of a few KB, three levels.
+TWUtility::CQDParserLimits ConvertedStreamLimits();
+
+// A quick-parser thread started on the queue with those bounds; null when it
+// cannot start.
+std::unique_ptr<CPartitionParserThread> StartQuickParser(TWUtility::CQDParserEventHandler* handler,
+                                                         CSocketDataSource* queue);
 
 // What the partitions tell the data provider, on their quick-parser threads.
 class CProcessedScanSink {
@@ -68,7 +89,7 @@ class CDataPartition : public CDataProviderPartition,
 
   CSocketDataSource m_queue;
   CProcessedDataParser m_parser{this};
-  std::unique_ptr<TWUtility::CQDParserThread> m_pParserThread;
+  std::unique_ptr<CPartitionParserThread> m_pParserThread;
   std::atomic<long long> m_nReadyStream{-1};
 };
 

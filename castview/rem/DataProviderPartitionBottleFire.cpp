@@ -134,11 +134,7 @@ CDataProviderPartitionBottleFire::~CDataProviderPartitionBottleFire() {
   RequestPartitionStop();
   m_receiver.Cleanup();
   WaitForThread();
-  if (m_pParserThread) {
-    m_pParserThread->StopThread();
-    m_queue.ForceEndOfFile();
-    m_pParserThread.reset();
-  }
+  m_pParserThread.reset();
 }
 
 BOOL CDataProviderPartitionBottleFire::CreateThreads() {

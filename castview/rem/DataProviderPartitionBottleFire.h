@@ -11,6 +11,7 @@
 #include <string>
 
 #include "castview/rem/BottleFireStatus.h"
+#include "castview/rem/DataPartition.h"
 #include "castview/rem/DataProviderPartition.h"
 #include "castview/rem/ReceiverThread.h"
 #include "platform/utility/QDParserEventHandler.h"
@@ -95,7 +96,7 @@ class CDataProviderPartitionBottleFire : public CDataProviderPartition, public T
   CBottleFireHost* m_pHost;
   CSocketDataSource m_queue;
   CBottleFireStatusReceiverThread m_receiver;
-  std::unique_ptr<TWUtility::CQDParserThread> m_pParserThread;
+  std::unique_ptr<CPartitionParserThread> m_pParserThread;
   int32_t m_nAddress = 0x7F000001;
   int m_nStatusPort = 49168;
   int m_nCommandPort = 49167;

@@ -1,12 +1,37 @@
 #include "castview/hub/playback/DataProviderPartitionArchivedPlayback.h"
 
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/DisplayWindow.h"
 #include "castview/hub/playback/DataReaderThread.h"
 #include "castview/hub/playback/PlaybackHost.h"
 #include "castview/outputs/FiringSequence.h"
 #include "platform/os/DebugOutput.h"
 
 namespace CV2004 {
+
+namespace {
+
+// A display built anew as the reader prepared (its variables initialised
+// for the file) says it is ready by a message posted to itself; the
+// reader's scans, sent, would be handled before it as long as they come,
+// and the display would miss the cast. Each such display takes its own
+// messages before the reader starts.
+void LetRebuiltDisplaysBecomeReady() {
+  CClientManager* hub = GetClientManager();
+  if (!hub) return;
+  for (int i = 0; i < hub->GetWindowCount(); ++i) {
+    CDisplayWindow* window = hub->GetDisplayWindow(i);
+    const HWND hwnd = window ? window->GetSafeHwnd() : nullptr;
+    if (!hwnd || window->m_bReady.load()) continue;
+    MSG msg;
+    while (::PeekMessage(&msg, hwnd, 0, 0, PM_REMOVE)) {
+      ::TranslateMessage(&msg);
+      ::DispatchMessage(&msg);
+    }
+  }
+}
+
+}  // namespace
 
 CDataProviderPartitionArchivedPlayback::CDataProviderPartitionArchivedPlayback(CPlaybackHost* host) : m_pHost(host) {}
 
@@ -36,6 +61,7 @@ int CDataProviderPartitionArchivedPlayback::OnStart() {
   m_hDataProviderWindow = m_pHost->GetDataProviderWindow();
   if (m_pReader->StartReading()) {
     m_nBottlesHandled = 0;
+    LetRebuiltDisplaysBecomeReady();
     SetStateBits(kStateStarting);
     started = m_pReader->StartThread() != 0;
     if (!started) {

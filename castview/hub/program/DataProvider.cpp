@@ -574,7 +574,12 @@ void CDataProvider::ApplyRawOutputSettings() {
 }
 
 void CDataProvider::OnProgramSetupApplied() {
-  if (m_pRealTime) m_pRealTime->ApplyReadControlWindowPositions();
+  if (m_pRealTime) {
+    m_pRealTime->ApplyReadControlWindowPositions();
+    // The control windows and the bottle-fire control follow the setup now
+    // current (its water sampler, its NMEA flags).
+    m_pRealTime->OnInputSettingsChange();
+  }
   // The hub gave its outputs their settings while the setup read was not yet
   // current: the converted-data publisher moves to the port of the setup
   // now applied (the raw publisher follows with OnChangeCTD).

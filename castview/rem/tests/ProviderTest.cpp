@@ -66,15 +66,7 @@ class CTestHub : public CRemoteHub {
 // then closes, or holds the connection until the client closes it.
 class CTestServer {
  public:
-  CTestServer() {
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = tw::testing::LoopbackAddress(0);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_nPort = ntohs(address.sin_port);
-    listen(m_listener, 5);
-  }
+  CTestServer() { m_listener = ListenOnLoopback(5, &m_nPort); }
   ~CTestServer() {
     if (m_thread.joinable()) m_thread.join();
     closesocket(m_listener);
@@ -282,13 +274,8 @@ namespace {
 class CUnansweringServer {
  public:
   CUnansweringServer() {
-    m_listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = tw::testing::LoopbackAddress(0);
-    bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
-    m_nPort = ntohs(address.sin_port);
-    listen(m_listener, 0);
+    m_listener = ListenOnLoopback(0, &m_nPort);
+    sockaddr_in address = tw::testing::LoopbackAddress(m_nPort);
     // Fill the queue; nothing is ever accepted.
     for (int i = 0; i < 8; ++i) {
       SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, IPPROTO_TCP);

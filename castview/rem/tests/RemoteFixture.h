@@ -14,7 +14,7 @@
 
 #include "castview/outputs/Textexport.h"
 #include "castview/outputs/tests/OutputsFixture.h"
-#include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
+#include "libs/sockets/testsupport/TestClient.h"
 #include "castview/rem/DataPartition.h"
 #include "castview/rem/TransmittedVariableTable.h"
 #include "platform/utility/QDParser.h"
@@ -81,7 +81,7 @@ class CTestPartition : public CDataPartition {
   ~CTestPartition() override { StopParserThread(); }
   void OnStop() override {}
   // Parses what is queued up to its stream's end, on the caller's thread.
-  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), CV2004::SharedFileParserLimits()); }
+  void ParseOneStream() { TWUtility::CQDParser::Parse(this, &GetQueue(), ConvertedStreamLimits()); }
 
  protected:
   DWORD ThreadFunction() override { return 0; }
@@ -95,6 +95,18 @@ class CFormattingOutput : public CV2004::CTextexport {
   int BeginNewCast() override { return 0; }
   void EndOfCast() override {}
 };
+
+// A socket listening on 127.0.0.1 on a port the system picks (given back).
+inline SOCKET ListenOnLoopback(int backlog, int* port) {
+  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = tw::testing::LoopbackAddress(0);
+  bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  *port = ntohs(address.sin_port);
+  listen(listener, backlog);
+  return listener;
+}
 
 // A Castview program setup holding only its output settings.
 class CCastviewSetupFile : public TWLXML::IDocObj {

@@ -56,6 +56,8 @@ class RemoteHubTest : public RemoteTest {
     ASSERT_GE(m_hub.AddDisplayWindow(&m_display), 0);
     // Castview's output code formats the stream with Castview's calculator.
     m_stream = TypicalStream();
+    std::vector<std::vector<double>> rows(2000, std::vector<double>{1.5});
+    m_longStream = RecordStream({CV2004::MakeVariable(81, 6, 0, 4)}, rows);
     CV2004::CCastviewCalculator::SetHooks(&m_hooks);
     ASSERT_TRUE(m_provider.Initialize());
   }
@@ -73,6 +75,7 @@ class RemoteHubTest : public RemoteTest {
   CRemoteDataProvider m_provider{&m_remoteHub};
   CRemoteCalculatorHooks m_hooks{&m_provider};
   std::string m_stream;
+  std::string m_longStream;
 };
 
 TEST_F(RemoteHubTest, DisplaysGetTheReceivedValuesOnTheUserInterfaceThread) {
@@ -80,14 +83,10 @@ TEST_F(RemoteHubTest, DisplaysGetTheReceivedValuesOnTheUserInterfaceThread) {
   m_display.m_list.Add(81, 6, 1);  // not sent
   m_display.m_list.Add(65, 3, 0);
   // A server standing in for Castview's TCP output.
-  SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-  sockaddr_in address = tw::testing::LoopbackAddress(0);
-  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  socklen_t length = sizeof address;
-  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-  listen(listener, 1);
+  int port = 0;
+  SOCKET listener = ListenOnLoopback(1, &port);
   SRemoteSourceSettings settings;
-  settings.m_nProcessedDataPort = ntohs(address.sin_port);
+  settings.m_nProcessedDataPort = port;
   m_provider.SetSourceSettings(settings);
   ASSERT_TRUE(m_provider.Connect());
   SOCKET peer = accept(listener, nullptr, nullptr);
@@ -111,6 +110,27 @@ TEST_F(RemoteHubTest, DisplaysGetTheReceivedValuesOnTheUserInterfaceThread) {
   EXPECT_EQ(CV2004::CCastviewCalculator::FindSubstituteCalc(m_display.m_list.GetCalc(1)), nullptr);
   EXPECT_DOUBLE_EQ(CV2004::CCastviewCalculator::GetValue(sent), -1.5);
 
+  closesocket(peer);
+  closesocket(listener);
+}
+
+TEST_F(RemoteHubTest, ClosingWhileAScanIsBeingHandedOverDoesNotHang) {
+  m_display.m_list.Add(81, 6, 0);
+  int port = 0;
+  SOCKET listener = ListenOnLoopback(1, &port);
+  auto provider = std::make_unique<CRemoteDataProvider>(&m_remoteHub);
+  ASSERT_TRUE(provider->Initialize());
+  SRemoteSourceSettings settings;
+  settings.m_nProcessedDataPort = port;
+  provider->SetSourceSettings(settings);
+  ASSERT_TRUE(provider->Connect());
+  SOCKET peer = accept(listener, nullptr, nullptr);
+  ASSERT_EQ(send(peer, m_longStream.data(), m_longStream.size(), MSG_NOSIGNAL),
+            static_cast<ssize_t>(m_longStream.size()));
+  // This thread handles nothing now: the parser's thread waits in a
+  // hand-over while the provider is destroyed here.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  provider.reset();
   closesocket(peer);
   closesocket(listener);
 }

@@ -113,10 +113,10 @@ TEST_F(PlaybackDisplays, APlayedCastShowsWhatTheSameScansShowInRealTime) {
   ASSERT_TRUE(PumpUntilEnded());
   tw::mfc::TestDriver::PumpPending();
   const std::vector<std::string> played = Shown();
-  // A display built anew as the playback prepared (its variables initialised
-  // for the file) takes records once it says it is ready, which may come
-  // after the first scan: the rows compared are those it shows.
-  ASSERT_GE(played.size(), 4u + 3u * static_cast<std::size_t>(scans - 2));
+  // The displays built anew as the playback prepared (their variables
+  // initialised for the file) took every scan.
+  ASSERT_EQ(played.size(), 4u + 3u * static_cast<std::size_t>(scans));
+  EXPECT_EQ(played[4].find_first_not_of(' '), played[4].find('1')) << "the first row is scan 1: " << played[4];
   EXPECT_NE(played[0], " ");
   EXPECT_EQ(played.back(), played[1]) << "the last row's temperature is the fixed display's";
 

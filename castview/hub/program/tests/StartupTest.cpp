@@ -140,9 +140,10 @@ TEST_F(CastviewStartup, AnAutomaticAcquisitionWithoutAnInstrumentConfigurationEn
   EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
 }
 
-// A setup of a real instrument configuration whose serial data output is on,
-// on a port whose device is not there.
-fs::path SetupWithSerialOutputOnAMissingPort() {
+// The default setup of a real instrument configuration, with the changes
+// (text found, text put in its place) made to it.
+fs::path SetupOfARealConfiguration(const std::string& name,
+                                   const std::vector<std::pair<std::string, std::string>>& changes) {
   std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_264PLUS));
   tw::instruments::FillTypicalCalibration(*ctd);
   const fs::path configuration = SandboxDir() / "ship.xmlcon";
@@ -153,12 +154,18 @@ fs::path SetupWithSerialOutputOnAMissingPort() {
     ASSERT_NE(at, std::string::npos) << from;
     setup.replace(at, from.size(), to);
   };
-  replace("<ArchiveData value=\"1\" />", "<ArchiveData value=\"0\" />");
   replace("<DataFilePath value=\"&lt;none selected&gt;\" />",
           "<DataFilePath value=\"&lt;none selected&gt;\" />\r\n    <ConfigurationFilePath value=\"" +
               configuration.string() + "\" />");
-  replace("<EnableSerialPortOutput value=\"0\" />", "<EnableSerialPortOutput value=\"1\" />");
-  return WriteFile(SandboxDir() / "serial.psa", setup);
+  for (const auto& [from, to] : changes) replace(from, to);
+  return WriteFile(SandboxDir() / name, setup);
+}
+
+// Serial data output on, on a port whose device is not there.
+fs::path SetupWithSerialOutputOnAMissingPort() {
+  return SetupOfARealConfiguration("serial.psa",
+                                   {{"<ArchiveData value=\"1\" />", "<ArchiveData value=\"0\" />"},
+                                    {"<EnableSerialPortOutput value=\"0\" />", "<EnableSerialPortOutput value=\"1\" />"}});
 }
 
 TEST_F(CastviewStartup, AnAutomaticAcquisitionWhoseSerialOutputCannotOpenEndsTheRunNamingThePort) {
@@ -170,6 +177,19 @@ TEST_F(CastviewStartup, AnAutomaticAcquisitionWhoseSerialOutputCannotOpenEndsThe
   EXPECT_NE(run.err.find("Failed to initialize serial port, COM3, for Serial Port Output of processed data."),
             std::string::npos)
       << run.err;
+  EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
+}
+
+TEST_F(CastviewStartup, AnAutomaticAcquisitionWhoseBottleLogCannotBeMadeEndsTheRunWithItsReason) {
+  // A folder where the cast's bottle log would go: the log cannot be made.
+  const fs::path data = SandboxDir() / "cast.hex";
+  fs::create_directory(SandboxDir() / "cast.bl");
+  const fs::path setup = SetupOfARealConfiguration(
+      "sampler.psa", {{"<DataFilePath value=\"&lt;none selected&gt;\" />", "<DataFilePath value=\"" + data.string() + "\" />"},
+                      {"<WaterSamplerConfiguration Type=\"0\"", "<WaterSamplerConfiguration Type=\"5\""}});
+  const auto run = RunProgram(BinPath("Castview"), {"/autostart=" + setup.string()});
+  EXPECT_EQ(run.exitCode, 1) << run.err;
+  EXPECT_NE(run.err.find("Failed to initialize the .bl file."), std::string::npos) << run.err;
   EXPECT_NE(ReadFile(LogFile()).find("Castview is shutting down."), std::string::npos);
 }
 
