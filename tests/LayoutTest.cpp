@@ -54,6 +54,7 @@
 #include "castview/outputs/ConfigureInputs.h"
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/outputs/FireBottleControl.h"
+#include "castview/outputs/configureoutputs/AlarmTabs.h"
 #include "castview/outputs/configureoutputs/DiagnosticsTab.h"
 #include "castview/outputs/headerform/HeaderForm.h"
 #include "castview/outputs/headerform/HeaderPropertyPage.h"
@@ -665,7 +666,7 @@ TEST_F(Layout, CastviewsBottleFireDialogs) {
   }
 }
 
-TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
+TEST_F(Layout, CastviewsHeaderFormConfigureOutputsTabsAndTheSpreadsheetConverter) {
   using namespace CV2004;
   SHeaderForm form;
   form.SetPrompt(0, "Ship:");
@@ -695,10 +696,24 @@ TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
   CBuildDlg diagnosticsTab;
   BuildDiagnosticsTabTemplate(diagnosticsTab);
   CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);
+  // The alarm tabs with every note they can show.
+  SAlarmSettings deckUnit;
+  SAlarmSettingsPC pc;
+  CTWL65RemoteDisplaySettings remote;
+  CBuildDlg deckUnitTab, pcTab, remoteTab;
+  BuildDeckUnitAlarmsTemplate(deckUnitTab);
+  BuildPCAlarmsTemplate(pcTab);
+  BuildRemoteDisplayTemplate(remoteTab);
+  CConfigureOutputs64plusAlarms deckUnitAlarms(TRUE, deckUnitTab, deckUnit, SAlarmSensors{}, FALSE);
+  CConfigureOutputs_PC_Alarms pcAlarms(TRUE, pcTab, pc, SAlarmSensors{});
+  CConfigureOutputsRemoteDisplay remoteDisplay(TRUE, remoteTab, remote, SAlarmSensors{});
   CPropertySheet sheet("Header pages");
   sheet.AddPage(&header);
   sheet.AddPage(&headerForm);
   sheet.AddPage(&diagnostics);
+  sheet.AddPage(&deckUnitAlarms);
+  sheet.AddPage(&remoteDisplay);
+  sheet.AddPage(&pcAlarms);
   driver.OnDialog("Header pages", [this](HWND d) {
     CheckPages(d, "Castview header pages");
     EXPECT_TRUE(driver.Click(d, IDCANCEL));
@@ -708,7 +723,7 @@ TEST_F(Layout, CastviewsHeaderFormItsPagesAndTheSpreadsheetConverter) {
   CheckNext("Convert Shared File Output");
   CConvertSfo2SpreadsheetDialog converter;
   converter.DoModal();
-  EXPECT_EQ(checked.size(), 5u);
+  EXPECT_EQ(checked.size(), 8u);
 }
 
 TEST_F(Layout, CastviewsAlarmsWindow) {

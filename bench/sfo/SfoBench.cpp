@@ -5,15 +5,16 @@
 // size in a process of its own (--benchmark_filter='ConvertSharedFile/60$')
 // for the peak to be that size's.
 #include <benchmark/benchmark.h>
+#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
 
-#include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
-#include "platform/calc/Calc.h"
+// Shared files as the shared-file output writes them, made as the tests make theirs.
+#include "castview/outputs/spreadsheet/tests/SharedFileFixture.h"
 
 namespace {
 
@@ -27,38 +28,31 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-std::string SettingsDocument() {
-  static const int kIds[][2] = {{81, 6}, {70, 1}, {65, 0}, {84, 0}};
-  CV2004::CSharedFileOutputData settings;
-  for (int i = 0; i < kFields; ++i) {
-    auto* variable = new CV2004::CTextexportVariable;
-    CCalc* calc = CreateCalcObject(kIds[i % 4][0]);
-    calc->SetUnitID(kIds[i % 4][1]);
-    calc->SetOrdinal(i / 4);
-    variable->SetCalc(calc);
-    variable->m_nDecimalDigits = 4;
-    variable->MakeFormat();
-    settings.m_variables.Add(variable);
-  }
-  settings.m_dSecondsBetweenUpdates = 1.0 / 24;
-  return settings.MakeSettingsXML();
+// A folder of this run's own for the files, removed at the end.
+const fs::path& Folder() {
+  static const struct SFolder {
+    fs::path path;
+    SFolder() {
+      std::string name = (fs::temp_directory_path() / "bench_sfo_XXXXXX").string();
+      if (::mkdtemp(name.data())) path = name;
+    }
+    ~SFolder() {
+      std::error_code ignored;
+      if (!path.empty()) fs::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
 }
 
 // The shared file of that many minutes, written once per process.
 fs::path SharedFile(int minutes) {
-  const fs::path path = fs::temp_directory_path() / ("bench_sfo_" + std::to_string(minutes) + ".xml");
+  const fs::path path = Folder() / ("sfo_" + std::to_string(minutes) + ".xml");
   if (fs::exists(path)) return path;
   FILE* file = std::fopen(path.c_str(), "wb");
-  const std::string settings = SettingsDocument();
+  const std::string settings = CV2004::SharedFileSettings(kFields);
   std::fwrite(settings.data(), 1, settings.size(), file);
-  char value[32];
   for (int scan = 0; scan < minutes * kScansPerMinute; ++scan) {
-    std::string line = "<Scan index='" + std::to_string(scan) + "'>";
-    for (int f = 0; f < kFields; ++f) {
-      std::snprintf(value, sizeof value, "%.4f", 1000.0 * f + scan * 0.0137);
-      line += "<Field" + std::to_string(f) + ">" + value + "</Field" + std::to_string(f) + ">";
-    }
-    line += "</Scan>\r\n";
+    const std::string line = CV2004::SharedFileScan(scan, kFields, 1000.0);
     std::fwrite(line.data(), 1, line.size(), file);
   }
   std::fclose(file);
@@ -68,7 +62,7 @@ fs::path SharedFile(int minutes) {
 void BM_ConvertSharedFile(benchmark::State& state) {
   const int minutes = static_cast<int>(state.range(0));
   const fs::path input = SharedFile(minutes);
-  const fs::path output = fs::temp_directory_path() / ("bench_sfo_" + std::to_string(minutes) + ".txt");
+  const fs::path output = Folder() / ("sfo_" + std::to_string(minutes) + ".txt");
   int scans = 0;
   for (auto _ : state) {
     CV2004::CConvertSFO2Spreadsheet converter;

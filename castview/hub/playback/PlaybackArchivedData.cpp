@@ -6,6 +6,7 @@
 
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupData.h"
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/os/DebugOutput.h"
@@ -356,6 +357,17 @@ void CPlaybackArchivedData::OnInstrumentConfigurationChange() {
   }
 }
 
+namespace {
+
+// The Header tab shows the header of the data file the File page names.
+class CPlaybackHeaderTab : public CHeaderPropertyPage, public IPlaybackHeaderTab {
+ public:
+  using CHeaderPropertyPage::CHeaderPropertyPage;
+  void SetHeaderText(const std::string& dataPath) override { SetDataFilePath(dataPath); }
+};
+
+}  // namespace
+
 int RunPlaybackArchivedDataDialog(CWnd* parent, CProgramSetupData& setup, CConfigCTD& configuration,
                                   std::function<bool(CWnd*)> portCheck) {
   // The outputs' settings, for the Report only.
@@ -373,16 +385,21 @@ int RunPlaybackArchivedDataDialog(CWnd* parent, CProgramSetupData& setup, CConfi
   sheet.SetPortCheck(std::move(portCheck));
   CBuildDlg fileBuilder(1024, 512);
   CBuildDlg configurationBuilder(1024, 512);
+  CBuildDlg headerBuilder(1024, 512);
   BuildPlaybackFileTabTemplate(fileBuilder);
   BuildInstrumentConfigurationTabTemplate(configurationBuilder);
-  // The Header Form tab joins the adjustment and the sheet here when it exists.
-  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder, &configurationBuilder});
+  BuildHeaderTabTemplate(headerBuilder);
+  CBuildDlg::AdjustPlacementForPropertySheet({&fileBuilder, &configurationBuilder, &headerBuilder});
   CPlaybackArchivedDataTabFile filePage(fileBuilder, setup, configuration, sheet);
   CConfigureInputsTabInstrumentConfiguration configurationPage(configurationBuilder, configuration, sheet);
+  CPlaybackHeaderTab headerPage(headerBuilder);
+  headerPage.SetHeaderText(setup.m_playback.GetPlaybackFilePath());
   sheet.SetFilePage(&filePage);
   sheet.SetConfigurationTab(&configurationPage);
+  sheet.SetHeaderTab(&headerPage);
   sheet.AddPage(&filePage);
   sheet.AddPage(&configurationPage);
+  sheet.AddPage(&headerPage);
   INT_PTR result = IDCANCEL;
   {
     CHubModalScope modal;

@@ -2,8 +2,8 @@
 // The Playback Archived Data sheet: the archived file and the instrument
 // configuration of a playback, the playback settings, and Start or keep.
 // Its File page is here, the Instrument Configuration tab is the outputs'
-// (castview/outputs); the Header Form tab joins through IPlaybackHeaderTab
-// when it exists.
+// (castview/outputs); the Header tab (the header form's) shows the data
+// file's header through IPlaybackHeaderTab.
 #include <functional>
 #include <string>
 
@@ -47,7 +47,7 @@ inline constexpr int kPlaybackDialogClosed = 0;
 inline constexpr int kPlaybackDialogKept = 1;
 inline constexpr int kPlaybackDialogStart = 4;
 
-// The Header Form tab as the sheet uses it.
+// The Header tab as the sheet uses it.
 class IPlaybackHeaderTab {
  public:
   virtual ~IPlaybackHeaderTab() = default;

@@ -9,6 +9,7 @@
 
 #include "castview/hub/playback/PlaybackArchivedData.h"
 #include "castview/hub/playback/tests/PlaybackFixture.h"
+#include "castview/outputs/headerform/HeaderPropertyPage.h"
 
 namespace CV2004 {
 namespace {
@@ -62,6 +63,12 @@ TEST_F(PlaybackDialog, TheFilePageShowsTheSettingsAndReadToEndSwitchesTheScanCou
     EXPECT_TRUE(m_driver.Click(sheet, IDC_READ_TO_END));
     EXPECT_TRUE(TestDriver::IsEnabled(sheet, IDC_SCANS_TO_READ));
     EXPECT_TRUE(m_driver.SetText(sheet, IDC_SCANS_TO_READ, "15"));
+    // The Header tab shows the data file's header, up to its "*END*" line.
+    ASSERT_TRUE(m_driver.SelectTab(sheet, 2));
+    const std::string header = TestDriver::Text(sheet, IDC_HEADER_TAB_TEXT);
+    const std::string raw = tw::testing::ReadFile(data);
+    EXPECT_EQ(header, raw.substr(0, raw.find("*END*\r\n") + 7));
+    ASSERT_TRUE(m_driver.SelectTab(sheet, 0));
     // Exit keeps the settings without playing.
     EXPECT_TRUE(m_driver.Click(sheet, IDC_PLAYBACK_SAVE_AND_EXIT));
   });
