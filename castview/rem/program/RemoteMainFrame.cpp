@@ -1,0 +1,132 @@
+#include "castview/rem/program/RemoteMainFrame.h"
+
+#include "castview/rem/RemoteExit.h"
+#include "castview/rem/program/RemoteSetupStore.h"
+#include "platform/os/DebugOutput.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace CVRem {
+
+using TWUtility::CDiagnostics;
+
+CRemoteMainFrame::CRemoteMainFrame(CRemoteSetupStore& setup) : m_setup(setup) {}
+
+CRemoteMainFrame::~CRemoteMainFrame() = default;
+
+int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
+  if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
+  m_pStatusWindow = std::make_unique<CRemoteStatusWindow>(this);
+  if (!m_pStatusWindow->Create()) {
+    m_pStatusWindow.reset();
+    return -1;
+  }
+  m_pStatusWindow->ShowWindow(SW_HIDE);
+  return 0;
+}
+
+void CRemoteMainFrame::SetLocalMenu(std::unique_ptr<CRemoteMenu> menu) {
+  m_pMenu = std::move(menu);
+  SetMenu(m_pMenu ? m_pMenu->GetMenuBar() : nullptr);
+}
+
+void CRemoteMainFrame::UpdateTitle() { SetWindowText(m_setup.Title().c_str()); }
+
+void CRemoteMainFrame::ApplyStatusWindowSetting() {
+  if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd())
+    m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
+}
+
+SRemoteMenuState CRemoteMainFrame::MenuState() const {
+  SRemoteMenuState state;
+  const CRemoteProgramSetupData& setup = m_setup.Current();
+  state.statusWindowVisible = setup.m_bStatusWindowIsVisible != 0;
+  state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
+  state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
+  state.maximizedPlotMayCover = setup.m_bMaximizedPlotMayCoverCastview;
+  return state;
+}
+
+bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
+  switch (id) {
+    case ID_REMOTE_EXIT:
+    case ID_REMOTE_DISPLAY_STATUS:
+    case ID_REMOTE_PROMPT_TO_SAVE:
+    case ID_REMOTE_SAVE_ON_EXIT:
+    case ID_REMOTE_DO_NOT_ERASE_PLOTS:
+    case ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER: return true;
+    default: return false;
+  }
+}
+
+void CRemoteMainFrame::RunCommand(UINT id) {
+  CRemoteProgramSetupData& setup = m_setup.Current();
+  switch (id) {
+    case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
+    case ID_REMOTE_DISPLAY_STATUS:
+      setup.m_bStatusWindowIsVisible = setup.m_bStatusWindowIsVisible ? 0 : 1;
+      ApplyStatusWindowSetting();
+      break;
+    case ID_REMOTE_PROMPT_TO_SAVE: setup.m_nConfirmProgramSetupChange ^= 1; break;
+    case ID_REMOTE_SAVE_ON_EXIT: setup.m_nConfirmProgramSetupChange ^= 2; break;
+    case ID_REMOTE_DO_NOT_ERASE_PLOTS:
+      setup.m_bDoNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect ? 0 : 1;
+      break;
+    case ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER:
+      setup.m_bMaximizedPlotMayCoverCastview = setup.m_bMaximizedPlotMayCoverCastview ? 0 : 1;
+      break;
+    default: return;
+  }
+  // Each of these changes the setup, which the title shows.
+  UpdateTitle();
+}
+
+BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+  if (handlerInfo) return TRUE;
+  int check = -1;
+  if (code == CN_UPDATE_COMMAND_UI) {
+    auto* ui = static_cast<CCmdUI*>(extra);
+    ui->Enable(IsRemoteCommandEnabled(id, MenuState(), check));
+    if (check >= 0) ui->SetCheck(check);
+    return TRUE;
+  }
+  if (code == CN_COMMAND) {
+    if (IsRemoteCommandEnabled(id, MenuState(), check)) RunCommand(id);
+    return TRUE;
+  }
+  return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
+}
+
+int CRemoteMainFrame::ConfirmExit() {
+  SExitState state;
+  state.stopped = true;  // no data partition runs in this shell yet
+  state.setupNamesFile = m_setup.NamesFile();
+  state.modified = m_setup.IsModified();
+  state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
+  // Without a person to name a file, an untitled setup cannot be saved.
+  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); }, [] { return false; });
+}
+
+void CRemoteMainFrame::Cleanup() {
+  if (m_bCleanedUp) return;
+  m_bCleanedUp = 1;
+  OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
+  m_pStatusWindow.reset();
+}
+
+void CRemoteMainFrame::OnCloseMessage() {
+  if (ConfirmExit() != kConfirmExitExit) return;
+  Cleanup();
+  DestroyWindow();
+}
+
+LRESULT CRemoteMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CLOSE) {
+    OnCloseMessage();
+    return 0;
+  }
+  return CFrameWnd::WindowProc(message, wParam, lParam);
+}
+
+}  // namespace CVRem

@@ -1,0 +1,48 @@
+#pragma once
+// CastviewRem's main window: a frame without a document with the menu bar and
+// the two-line status window. Its title names the program setup, it asks
+// before exit (the exit questions) and saves the setup as they say.
+#include <memory>
+
+#include "castview/rem/RemoteStatusWindow.h"
+#include "castview/rem/program/RemoteMenu.h"
+#include "platform/mfc/Afx.h"
+
+namespace CVRem {
+
+class CRemoteSetupStore;
+
+class CRemoteMainFrame : public CFrameWnd {
+ public:
+  explicit CRemoteMainFrame(CRemoteSetupStore& setup);
+  ~CRemoteMainFrame() override;
+
+  void SetLocalMenu(std::unique_ptr<CRemoteMenu> menu);
+  CRemoteMenu* GetLocalMenu() { return m_pMenu.get(); }
+  CRemoteStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  void UpdateTitle();
+  // Shows or hides the status window as the setup says.
+  void ApplyStatusWindowSetting();
+  // 1: exit; 2: stay.
+  int ConfirmExit();
+  void Cleanup();
+  SRemoteMenuState MenuState() const;
+
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+
+ protected:
+  int OnCreate(LPCREATESTRUCT createStruct) override;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  bool IsFrameCommand(UINT id) const;
+  void RunCommand(UINT id);
+  void OnCloseMessage();
+
+  CRemoteSetupStore& m_setup;
+  std::unique_ptr<CRemoteMenu> m_pMenu;
+  std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
+  int m_bCleanedUp = 0;
+};
+
+}  // namespace CVRem

@@ -1,0 +1,122 @@
+#include "castview/rem/program/RemoteMenu.h"
+
+#include <initializer_list>
+
+namespace CVRem {
+namespace {
+
+struct SItem {
+  UINT id;  // 0: a separator
+  const char* text;
+};
+
+void AppendItems(CMenu& menu, std::initializer_list<SItem> items) {
+  for (const SItem& item : items) {
+    if (item.id == 0) menu.AppendMenu(MF_SEPARATOR);
+    else menu.AppendMenu(MF_STRING, item.id, item.text);
+  }
+}
+
+}  // namespace
+
+bool IsRemoteCommandEnabled(UINT id, const SRemoteMenuState& state, int& check) {
+  check = -1;
+  if (id >= ID_REMOTE_RECENT_FILE_FIRST && id < ID_REMOTE_RECENT_FILE_FIRST + kRemoteRecentFileCount)
+    return !state.modal && !state.dataPartitionActive && !state.bottleFireConnected;
+  switch (id) {
+    case ID_REMOTE_PROMPT_TO_SAVE:
+      check = (state.confirmProgramSetupChange & 1) ? 1 : 0;
+      return !state.modal;
+    case ID_REMOTE_SAVE_ON_EXIT:
+      check = (state.confirmProgramSetupChange & 2) ? 1 : 0;
+      return !state.modal;
+    case ID_REMOTE_DO_NOT_ERASE_PLOTS:
+      check = state.doNotErasePlotsOnConnect ? 1 : 0;
+      return !state.modal;
+    case ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER:
+      check = state.maximizedPlotMayCover ? 1 : 0;
+      return !state.modal;
+    case ID_REMOTE_DISPLAY_STATUS:
+      check = state.statusWindowVisible ? 1 : 0;
+      return !state.modal;
+    case ID_REMOTE_CONNECT: return !state.modal && !state.dataPartitionActive;
+    case ID_REMOTE_DISCONNECT: return !state.modal && state.dataPartitionActive;
+    // The data source is chosen only while neither partition is active.
+    case ID_REMOTE_DATA_SOURCE: return !state.modal && !state.dataPartitionActive;
+    case ID_REMOTE_TCPIP_PORTS:
+    case ID_REMOTE_DIAGNOSTICS:
+    case ID_REMOTE_VISTA_FILE_DIALOGS: return !state.modal;
+    case ID_REMOTE_EXIT: return true;
+    default: return false;
+  }
+}
+
+CRemoteMenu::CRemoteMenu(const std::string& iniFilePath)
+    : m_pRecentFiles(std::make_unique<TWUtility::CMostRecentlyUsedMenu>(
+          ID_REMOTE_RECENT_FILE_FIRST, iniFilePath.c_str(), "Recent PSA files", kRemoteRecentFileCount)) {}
+
+bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
+  if (!m_menuBar.CreateMenu()) return false;
+  for (CMenu* menu : {&m_file, &m_data, &m_display, &m_bottleFire, &m_options, &m_help, &m_recent}) {
+    if (!menu->CreatePopupMenu()) return false;
+  }
+  AppendItems(m_file, {{61213, "&Open Setup File..."},
+                       {61214, "&Save Setup File"},
+                       {61215, "Save Setup File &As..."},
+                       {61216, "&Restore Setup File"},
+                       {0, nullptr},
+                       {32779, "&Print..."},
+                       {0, nullptr},
+                       {ID_REMOTE_EXIT, "E&xit"}});
+  if (m_pRecentFiles->InitFromIniFile() > 0) {
+    m_pRecentFiles->BuildPopupMenu(m_recent);
+    m_file.AppendMenu(MF_SEPARATOR);
+    m_file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_recent.GetSafeHmenu()), "Recent Setup Files");
+  }
+  AppendItems(m_data, {{ID_REMOTE_DATA_SOURCE, "Data &Source..."},
+                       {ID_REMOTE_CONNECT, "Connect"},
+                       {ID_REMOTE_DISCONNECT, "Disconnect"}});
+  AppendItems(m_display, {{61227, "Add New &Fixed Display Window..."},
+                          {61228, "Add New &Scrolled Display Window..."},
+                          {61229, "Add New &Plot Display Window..."},
+                          {61315, "&Import Display Settings (.dsa file)..."},
+                          {0, nullptr},
+                          {61230, "&Horizontal Tiles"},
+                          {61231, "&Vertical Tiles"},
+                          {61232, "&Cascade"},
+                          {61333, "&Restore All"},
+                          {61332, "Ma&ximize All Plots"},
+                          {32791, "&Erase All Plots"},
+                          {0, nullptr},
+                          {ID_REMOTE_DISPLAY_STATUS, "&Status"}});
+  AppendItems(m_bottleFire, {{32789, "&Configure bottle firing..."}, {61233, "&Bottle Fire Control"}});
+  AppendItems(m_options, {{ID_REMOTE_PROMPT_TO_SAVE, "&Prompt to save program setup changes"},
+                          {ID_REMOTE_SAVE_ON_EXIT, "&Automatically save program setup changes on exit"},
+                          {61356, "Confirm &display setup change"},
+                          {0, nullptr},
+                          {ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER, "&Maximized plot may cover Castview Remote"},
+                          {ID_REMOTE_DO_NOT_ERASE_PLOTS, "Do not &erase plots when connecting"},
+                          {0, nullptr},
+                          {ID_REMOTE_DIAGNOSTICS, "Diagnostics..."}});
+  if (osMajorVersion > 5) m_options.AppendMenu(MF_STRING, ID_REMOTE_VISTA_FILE_DIALOGS, "&Vista style file dialogs");
+  AppendItems(m_help, {{61240, "&Topics"}, {0, nullptr}, {61241, "&About Castview Remote..."}});
+  const auto popup = [this](CMenu& menu, const char* text) {
+    m_menuBar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.GetSafeHmenu()), text);
+  };
+  popup(m_file, "&File");
+  m_menuBar.AppendMenu(MF_STRING, ID_REMOTE_TCPIP_PORTS, "&TCP/IP Ports");
+  popup(m_data, "&Data");
+  popup(m_display, "&Display");
+  popup(m_bottleFire, "Bottle Fire");
+  popup(m_options, "O&ptions");
+  popup(m_help, "&Help");
+  return true;
+}
+
+void CRemoteMenu::AddRecentFile(const std::string& path) {
+  if (m_pRecentFiles->Update(path.c_str()) && m_recent.GetSafeHmenu()) m_pRecentFiles->BuildPopupMenu(m_recent);
+}
+
+std::string CRemoteMenu::GetRecentFile(int index) const { return m_pRecentFiles->GetAt(index); }
+
+}  // namespace CVRem

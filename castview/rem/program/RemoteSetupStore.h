@@ -1,0 +1,46 @@
+#pragma once
+// CastviewRem's program setup as the program keeps it: the current setup,
+// the saved copy it is compared with, and where it is stored. At start-up it
+// opens the command line's setup, else the one CastviewRem.ini names, else
+// the default CastviewRem.psa of the program's own folder under the local
+// application data (copied first from the program's folder).
+#include <string>
+
+#include "castview/rem/RemoteProgramSetupData.h"
+
+namespace CVRem {
+
+inline constexpr const char* kRemoteDisplayName = "Castview Remote";
+
+class CRemoteSetupStore {
+ public:
+  CRemoteSetupStore(std::string iniFilePath, std::string programFolder);
+
+  // True when a setup file was read; otherwise the defaults stay (logged).
+  // `commandLineNamesSetup`: the command line gave a setup (possibly one
+  // whose path was too long, and so is empty).
+  bool OnStartup(const std::string& commandLinePsaPath, bool commandLineNamesSetup);
+  // Writes the current setup to `path` and, on success, makes it the saved
+  // copy and the one CastviewRem.ini names. False (logged) on failure.
+  bool SaveAs(const std::string& path);
+  bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
+  bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
+  bool IsModified() const { return m_current != m_saved; }
+  void ClearModified() { m_saved = m_current; }
+
+  CRemoteProgramSetupData& Current() { return m_current; }
+  const std::string& GetSetupFilePath() const { return m_current.m_strSetupFilePath; }
+  // "Castview Remote - <path>[*] ", with the star while changes are unsaved.
+  std::string Title() const;
+
+ private:
+  bool Open(const std::string& path);
+  std::string DefaultSetupPath() const;
+
+  std::string m_strIniFilePath;
+  std::string m_strProgramFolder;
+  CRemoteProgramSetupData m_current;
+  CRemoteProgramSetupData m_saved;
+};
+
+}  // namespace CVRem

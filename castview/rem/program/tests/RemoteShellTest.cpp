@@ -1,0 +1,186 @@
+// CastviewRem's shell in the test's own process: the command line, which
+// menu commands are enabled in which state, the program setup's round trip
+// through its file and CastviewRem.ini, and what the frame saves at exit.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "castview/hub/program/CastviewApp.h"
+#include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/program/RemoteCommandLine.h"
+#include "castview/rem/program/RemoteMainFrame.h"
+#include "castview/rem/program/RemoteMenu.h"
+#include "castview/rem/program/RemoteSetupStore.h"
+#include "platform/mfc/App.h"
+#include "platform/os/Profile.h"
+#include "platform/testing/Sandbox.h"
+
+namespace CVRem {
+namespace {
+
+namespace fs = std::filesystem;
+using tw::testing::SandboxDir;
+
+TEST(RemoteCommandLine, OnlySwitchesCountAndALongSetupPathIsNotTaken) {
+  const std::string longPath(260, 'a');
+  struct SCase {
+    std::vector<std::string> words;
+    int internalTest;
+    int queueTest;
+    std::string path;
+  } cases[] = {
+      {{"/InternalTest=c:/a.psa"}, 1, 0, "c:/a.psa"},
+      {{"-InternalTest=b.psa", "/QUEUETEST"}, 1, 1, "b.psa"},
+      {{"InternalTest=b.psa", "queuetest"}, 0, 0, ""},
+      {{"/InternalTest=" + longPath}, 1, 0, ""},
+      {{"/InternalTest=" + longPath.substr(1)}, 1, 0, longPath.substr(1)},
+      {{"/internaltest=b.psa"}, 0, 0, ""},
+  };
+  for (const SCase& c : cases) {
+    const SRemoteCommandLine line = ParseRemoteCommandLine(c.words);
+    EXPECT_EQ(line.m_bInternalTest, c.internalTest) << c.words[0];
+    EXPECT_EQ(line.m_bQueueTest, c.queueTest) << c.words[0];
+    EXPECT_EQ(line.m_strPsaPath, c.path) << c.words[0];
+  }
+}
+
+TEST(RemoteMenuStates, RecentFilesNeedNoDialogNoPartitionAndNoBottleFireLink) {
+  const UINT recent = ID_REMOTE_RECENT_FILE_FIRST + 3;
+  int check = 0;
+  SRemoteMenuState idle;
+  EXPECT_TRUE(IsRemoteCommandEnabled(recent, idle, check));
+  EXPECT_EQ(check, -1);
+  for (SRemoteMenuState busy : {SRemoteMenuState{.modal = true}, SRemoteMenuState{.dataPartitionActive = true},
+                                SRemoteMenuState{.bottleFireConnected = true}}) {
+    EXPECT_FALSE(IsRemoteCommandEnabled(recent, busy, check));
+  }
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_RECENT_FILE_FIRST + kRemoteRecentFileCount, idle, check));
+}
+
+TEST(RemoteMenuStates, OptionsAreCheckedFromTheSetupAndDisabledUnderAModalDialog) {
+  struct SCase {
+    UINT id;
+    SRemoteMenuState state;
+    int check;
+  } cases[] = {
+      {ID_REMOTE_PROMPT_TO_SAVE, {.confirmProgramSetupChange = 1}, 1},
+      {ID_REMOTE_PROMPT_TO_SAVE, {.confirmProgramSetupChange = 2}, 0},
+      {ID_REMOTE_SAVE_ON_EXIT, {.confirmProgramSetupChange = 2}, 1},
+      {ID_REMOTE_SAVE_ON_EXIT, {.confirmProgramSetupChange = 1}, 0},
+      {ID_REMOTE_DO_NOT_ERASE_PLOTS, {.doNotErasePlotsOnConnect = 1}, 1},
+      {ID_REMOTE_DISPLAY_STATUS, {.statusWindowVisible = true}, 1},
+      {ID_REMOTE_DISPLAY_STATUS, {}, 0},
+      {ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER, {.maximizedPlotMayCover = 1}, 1},
+  };
+  for (SCase c : cases) {
+    int check = -1;
+    EXPECT_TRUE(IsRemoteCommandEnabled(c.id, c.state, check)) << c.id;
+    EXPECT_EQ(check, c.check) << c.id;
+    c.state.modal = true;
+    EXPECT_FALSE(IsRemoteCommandEnabled(c.id, c.state, check)) << c.id;
+  }
+}
+
+TEST(RemoteMenuStates, ConnectAndDisconnectFollowThePartitions) {
+  int check = -1;
+  EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_CONNECT, {}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_CONNECT, {.dataPartitionActive = true}, check));
+  EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {.dataPartitionActive = true}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_DATA_SOURCE, {.dataPartitionActive = true}, check));
+}
+
+TEST(RemoteMenu, TheVistaItemIsOfferedOnlyAboveVersionFive) {
+  const std::string ini = (SandboxDir() / "Menu.ini").string();
+  for (DWORD version : {5u, 6u}) {
+    CRemoteMenu menu(ini);
+    ASSERT_TRUE(menu.BuildMenu(version));
+    CMenu* options = menu.GetMenuBar()->GetSubMenu(5);
+    ASSERT_NE(options, nullptr);
+    EXPECT_EQ(options->GetMenuItemID(options->GetMenuItemCount() - 1),
+              version > 5 ? ID_REMOTE_VISTA_FILE_DIALOGS : ID_REMOTE_DIAGNOSTICS);
+  }
+}
+
+class RemoteSetupStoreTest : public ::testing::Test {
+ protected:
+  std::string Ini() const { return (SandboxDir() / "CastviewRem.ini").string(); }
+  std::string Psa() const { return (SandboxDir() / "Mine.psa").string(); }
+};
+
+TEST_F(RemoteSetupStoreTest, ASavedSetupIsOpenedAgainThroughTheSettingsFile) {
+  {
+    CRemoteSetupStore store(Ini(), "");
+    store.Current().m_nIPAddressCastview = static_cast<int32_t>(0xC0A80105u);  // 192.168.1.5: negative
+    store.Current().m_bStatusWindowIsVisible = 1;
+    EXPECT_TRUE(store.IsModified());
+    ASSERT_TRUE(store.SaveAs(Psa()));
+    EXPECT_FALSE(store.IsModified());
+    EXPECT_EQ(store.Title(), "Castview Remote - " + Psa() + " ");
+  }
+  EXPECT_EQ(tw::os::ReadProfileString(Ini(), "Setup", "SetupFilePath").value_or(""), Psa());
+  CRemoteSetupStore again(Ini(), "");
+  ASSERT_TRUE(again.OnStartup("", false));
+  EXPECT_EQ(again.Current().m_nIPAddressCastview, static_cast<int32_t>(0xC0A80105u));
+  EXPECT_EQ(again.Current().m_bStatusWindowIsVisible, 1);
+  EXPECT_EQ(again.GetSetupFilePath(), Psa());
+  again.Current().m_nRemoteBottleFireStatusPort = 1;
+  EXPECT_EQ(again.Title(), "Castview Remote - " + Psa() + "* ");
+}
+
+TEST_F(RemoteSetupStoreTest, AFileOfAnotherProgramChangesNothing) {
+  tw::testing::WriteFile(Psa(), "<?xml version=\"1.0\"?>\r\n<CastviewProgramSetup>\r\n</CastviewProgramSetup>\r\n");
+  CRemoteSetupStore store(Ini(), "");
+  EXPECT_FALSE(store.OnStartup(Psa(), true));
+  EXPECT_EQ(store.Current(), CRemoteProgramSetupData{});
+  EXPECT_FALSE(store.IsModified());
+}
+
+class RemoteFrameTest : public RemoteSetupStoreTest {
+ protected:
+  void SetUp() override {
+    CV2004::RegisterCastviewResources();
+    m_pFrame = new CRemoteMainFrame(m_store);
+    ASSERT_TRUE(m_pFrame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
+    m_pFrame->ShowWindow(SW_SHOW);
+  }
+  void TearDown() override {
+    m_pFrame->Cleanup();
+    m_pFrame->DestroyWindow();
+    tw::mfc::DestroyThreadWindows();
+  }
+  void Command(UINT id) { m_pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
+  CRemoteSetupStore m_store{Ini(), ""};
+  CRemoteMainFrame* m_pFrame = nullptr;
+};
+
+TEST_F(RemoteFrameTest, WithOnlyTheSaveBitSetChangesAreSavedAtExitWithoutAQuestion) {
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  Command(ID_REMOTE_PROMPT_TO_SAVE);  // clears bit 0
+  Command(ID_REMOTE_SAVE_ON_EXIT);    // sets bit 1
+  Command(ID_REMOTE_DISPLAY_STATUS);
+  EXPECT_EQ(m_store.Current().m_nConfirmProgramSetupChange, 2);
+  EXPECT_TRUE(m_pFrame->GetStatusWindow()->IsWindowVisible());
+  ASSERT_TRUE(m_store.IsModified());
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 1);
+  EXPECT_FALSE(m_store.IsModified());
+  CRemoteProgramSetupData saved;
+  ASSERT_EQ(ReadRemoteProgramSetupFile(Psa(), saved), 0);
+  EXPECT_EQ(saved.m_nConfirmProgramSetupChange, 2);
+  EXPECT_EQ(saved.m_bStatusWindowIsVisible, 1);
+}
+
+TEST_F(RemoteFrameTest, WithBothBitsClearChangesAreLeftUnsaved) {
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  Command(ID_REMOTE_PROMPT_TO_SAVE);
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 1);
+  CRemoteProgramSetupData saved;
+  ASSERT_EQ(ReadRemoteProgramSetupFile(Psa(), saved), 0);
+  EXPECT_EQ(saved.m_nConfirmProgramSetupChange, 1);
+}
+
+}  // namespace
+}  // namespace CVRem
