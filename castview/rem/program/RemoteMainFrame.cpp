@@ -1,6 +1,8 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 
+#include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteExit.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteSetupStore.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -49,6 +51,8 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
 bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
   switch (id) {
     case ID_REMOTE_EXIT:
+    case ID_REMOTE_TCPIP_PORTS:
+    case ID_REMOTE_DATA_SOURCE:
     case ID_REMOTE_DISPLAY_STATUS:
     case ID_REMOTE_PROMPT_TO_SAVE:
     case ID_REMOTE_SAVE_ON_EXIT:
@@ -62,6 +66,18 @@ void CRemoteMainFrame::RunCommand(UINT id) {
   CRemoteProgramSetupData& setup = m_setup.Current();
   switch (id) {
     case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
+    case ID_REMOTE_TCPIP_PORTS: {
+      const SRemoteMenuState state = MenuState();
+      bool changed = false;
+      RunTcpIpPortsDialog(this, setup, state.dataPartitionActive, state.bottleFireConnected, &changed);
+      break;
+    }
+    case ID_REMOTE_DATA_SOURCE: {
+      bool changed = false;
+      // No data provider yet: a chosen Castview setup's variable list is not read.
+      RunDataSourceDialog(this, setup, nullptr, &changed);
+      break;
+    }
     case ID_REMOTE_DISPLAY_STATUS:
       setup.m_bStatusWindowIsVisible = setup.m_bStatusWindowIsVisible ? 0 : 1;
       ApplyStatusWindowSetting();

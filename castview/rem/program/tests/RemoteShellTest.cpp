@@ -14,7 +14,9 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/ConfigureServerAddress.h"
 #include "platform/mfc/App.h"
+#include "platform/mfc/TestDriver.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
 
@@ -180,6 +182,22 @@ TEST_F(RemoteFrameTest, WithBothBitsClearChangesAreLeftUnsaved) {
   CRemoteProgramSetupData saved;
   ASSERT_EQ(ReadRemoteProgramSetupFile(Psa(), saved), 0);
   EXPECT_EQ(saved.m_nConfirmProgramSetupChange, 1);
+}
+
+TEST_F(RemoteFrameTest, ThePortsCommandStoresTheNewPortInTheSetupAndMarksItChanged) {
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  tw::mfc::TestDriver driver;
+  driver.OnDialog("TCP/IP Ports", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, IDC_DATA_PORT, "50123"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  Command(ID_REMOTE_TCPIP_PORTS);
+  EXPECT_EQ(m_store.Current().m_nRemoteProcessedDataPort, 50123);
+  EXPECT_TRUE(m_store.IsModified());
+  char title[600] = {};
+  m_pFrame->GetWindowText(title, sizeof title);
+  EXPECT_EQ(std::string(title), "Castview Remote - " + Psa() + "* ");
+  EXPECT_TRUE(driver.Unexpected().empty());
 }
 
 }  // namespace
