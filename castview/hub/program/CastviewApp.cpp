@@ -64,6 +64,31 @@ const char* WinsockStartupFailureText(int error) {
   }
 }
 
+DWORD WriteOSVersionToDebugger() {
+  OSVERSIONINFO version{};
+  version.dwOSVersionInfoSize = sizeof version;
+  GetVersionEx(&version);
+  char text[256];
+  std::snprintf(text, sizeof text, "OS major version = %d, minor version = %d, build number = %d\n",
+                static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
+                static_cast<int>(version.dwBuildNumber));
+  OutputDebugString(text);
+  return version.dwMajorVersion;
+}
+
+bool StartWindowsSockets(const char* caption) {
+  WSADATA data{};
+  const int error = WSAStartup(MAKEWORD(2, 2), &data);
+  if (error == 0) return true;
+  char text[512];
+  std::snprintf(text, sizeof text, "WSAStartup failed with error %d - quitting!!!\n%s", error,
+                WinsockStartupFailureText(error));
+  // An error, not a developer's trace: the program cannot run without sockets.
+  CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+  ::MessageBox(nullptr, text, caption, MB_ICONERROR);
+  return false;
+}
+
 namespace {
 
 // The program setup manager's view of the program.
@@ -372,15 +397,7 @@ bool CCastviewApp::CreateMainFrame() {
 }
 
 BOOL CCastviewApp::InitInstance() {
-  OSVERSIONINFO version{};
-  version.dwOSVersionInfoSize = sizeof version;
-  GetVersionEx(&version);
-  g_osMajorVersion = version.dwMajorVersion;
-  char text[256];
-  std::snprintf(text, sizeof text, "OS major version = %d, minor version = %d, build number = %d\n",
-                static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
-                static_cast<int>(version.dwBuildNumber));
-  OutputDebugString(text);
+  g_osMajorVersion = WriteOSVersionToDebugger();
   BuildIniFilePath();
   TWUtility::CFileDialogVistaOptional::SetVistaStyle(ReadIniInt("Options", "VistaStyleFileDialogs", 0));
   InitializeDiagnostics();
@@ -401,15 +418,7 @@ BOOL CCastviewApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");
   CGridAssist::StaticInitialize();
 
-  WSADATA data{};
-  if (const int error = WSAStartup(MAKEWORD(2, 2), &data); error != 0) {
-    std::snprintf(text, sizeof text, "WSAStartup failed with error %d - quitting!!!\n%s", error,
-                  WinsockStartupFailureText(error));
-    // An error, not a developer's trace: Castview cannot run without sockets.
-    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
-    ::MessageBox(nullptr, text, "Castview", MB_ICONERROR);
-    return FailStartup(nullptr);
-  }
+  if (!StartWindowsSockets("Castview")) return FailStartup(nullptr);
   OutputDebugString("WSAStartup succeeded in CCastviewApp::InitInstance\n");
 
   if (!CheckTempFolder())

@@ -113,6 +113,11 @@ CCastviewApp* GetCastviewApp();
 
 // What the start-up says of a sockets start-up that failed with `error`.
 const char* WinsockStartupFailureText(int error);
+// Start-up steps CastviewRem's start-up shares: the Windows version to the
+// debugger output (the major version returned), and Windows Sockets 2.2,
+// whose failure is logged and shown under `caption`.
+DWORD WriteOSVersionToDebugger();
+bool StartWindowsSockets(const char* caption);
 CMainFrame* GetMainFrame();
 CCastviewLocalMenu* GetLocalMenu();
 CStatusWindow* GetStatusWindow();

@@ -5,19 +5,16 @@
 #include "platform/os/DebugOutput.h"
 
 namespace CV2004 {
-namespace {
 
-struct SItem {
-  UINT id;  // 0: a separator
-  const char* text;
-};
-
-void AppendItems(CMenu& menu, std::initializer_list<SItem> items) {
-  for (const SItem& item : items) {
+void AppendMenuItems(CMenu& menu, std::initializer_list<SMenuItem> items) {
+  for (const SMenuItem& item : items) {
     if (item.id == 0) menu.AppendMenu(MF_SEPARATOR);
     else menu.AppendMenu(MF_STRING, item.id, item.text);
   }
 }
+
+namespace {
+
 
 void RedrawMenuBar() {
   if (CMainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd()) frame->DrawMenuBar();
@@ -43,7 +40,7 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
   for (CMenu* menu : menus) {
     if (menu != &m_menuBar && !menu->CreatePopupMenu()) return false;
   }
-  AppendItems(m_file, {{61213, "&Open Setup File..."},
+  AppendMenuItems(m_file, {{61213, "&Open Setup File..."},
                        {61214, "&Save Setup File"},
                        {61215, "Save Setup File &As..."},
                        {61216, "&Restore Setup File"},
@@ -56,7 +53,7 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
     m_file.AppendMenu(MF_SEPARATOR);
     m_file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_recent.GetSafeHmenu()), "Recent Setup Files");
   }
-  AppendItems(m_display, {{61227, "Add New &Fixed Display Window..."},
+  AppendMenuItems(m_display, {{61227, "Add New &Fixed Display Window..."},
                           {61228, "Add New &Scrolled Display Window..."},
                           {61229, "Add New &Plot Display Window..."},
                           {61315, "&Import Display Settings (.dsa file)..."},
@@ -72,8 +69,8 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
                           {61235, "NMEA &Display"},
                           {61269, "&Status"},
                           {32782, "&Alarms"}});
-  AppendItems(m_realTime, {{61211, "Star&t..."}, {61212, "Sto&p"}, {61243, "Start &Archiving"}});
-  AppendItems(m_realTimeControl, {{61233, "Fire &Bottle Control"},
+  AppendMenuItems(m_realTime, {{61211, "Star&t..."}, {61212, "Sto&p"}, {61243, "Start &Archiving"}});
+  AppendMenuItems(m_realTimeControl, {{61233, "Fire &Bottle Control"},
                                   {61234, "&Mark Scan Control"},
                                   {61235, "NMEA &Display"},
                                   {0, nullptr},
@@ -81,18 +78,18 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
                                   {0, nullptr},
                                   {61251, "Pump O&n\tCtrl+F2"},
                                   {61252, "Pump Of&f\tCtrl+F4"}});
-  AppendItems(m_archived, {{61209, "Start..."},
+  AppendMenuItems(m_archived, {{61209, "Start..."},
                            {61210, "Stop"},
                            {0, nullptr},
                            {61208, "&Pause\tCtrl+P"},
                            {61206, "&Faster\tCtrl+F"},
                            {61207, "&Slower\tCtrl+S"},
                            {61205, "&No Wait\tCtrl+N"}});
-  AppendItems(m_tools, {{61357, "Con&vert shared file output .xml file to spreadsheet format..."},
+  AppendMenuItems(m_tools, {{61357, "Con&vert shared file output .xml file to spreadsheet format..."},
                         {0, nullptr},
                         {61358, "Display log file for &Castview"},
                         {61359, "Display log file for Castview&Acq"}});
-  AppendItems(m_options, {{61236, "&Prompt to save program setup changes"},
+  AppendMenuItems(m_options, {{61236, "&Prompt to save program setup changes"},
                           {61320, "&Automatically save program setup changes on exit"},
                           {61237, "Confirm &Instrument Configuration Change"},
                           {61356, "Confirm &Display Setup Change"},
@@ -102,7 +99,7 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
                           {61247, "Compare Serial &Numbers"},
                           {61334, "&Maximized plot may cover Castview"}});
   if (osMajorVersion > 5) m_options.AppendMenu(MF_STRING, 61360, "&Vista style file dialogs");
-  AppendItems(m_help, {{61240, "&Topics..."}, {0, nullptr}, {61241, "&About Castview..."}});
+  AppendMenuItems(m_help, {{61240, "&Topics..."}, {0, nullptr}, {61241, "&About Castview..."}});
 
   const auto popup = [](CMenu& menu) { return reinterpret_cast<UINT_PTR>(menu.GetSafeHmenu()); };
   m_menuBar.AppendMenu(MF_POPUP, popup(m_file), "&File");

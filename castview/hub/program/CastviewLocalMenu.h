@@ -1,6 +1,7 @@
 #pragma once
 // The main frame's menu bar, built in code, with the recently-used program
 // setup files from Castview.ini.
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -8,6 +9,14 @@
 #include "platform/utility/MostRecentlyUsedMenu.h"
 
 namespace CV2004 {
+
+// A menu's items in order; an id of 0 makes a separator. CastviewRem's menu
+// is built the same way.
+struct SMenuItem {
+  UINT id;
+  const char* text;
+};
+void AppendMenuItems(CMenu& menu, std::initializer_list<SMenuItem> items);
 
 inline constexpr UINT ID_RECENT_FILE_FIRST = 61254;
 inline constexpr int kRecentFileCount = 10;

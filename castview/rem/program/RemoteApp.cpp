@@ -11,7 +11,6 @@
 #include "platform/mfc/Renderer.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
-#include "platform/os/KnownFolders.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "platform/utility/FileDialogVistaOptional.h"
@@ -94,15 +93,8 @@ BOOL CRemoteApp::FailStartup(const char* text) {
 }
 
 BOOL CRemoteApp::InitInstance() {
-  OSVERSIONINFO version{};
-  version.dwOSVersionInfoSize = sizeof version;
-  GetVersionEx(&version);
-  m_nOSMajorVersion = version.dwMajorVersion;
+  m_nOSMajorVersion = CV2004::WriteOSVersionToDebugger();
   char text[512];
-  std::snprintf(text, sizeof text, "OS major version = %d, minor version = %d, build number = %d\n",
-                static_cast<int>(version.dwMajorVersion), static_cast<int>(version.dwMinorVersion),
-                static_cast<int>(version.dwBuildNumber));
-  OutputDebugString(text);
   BuildIniFilePath();
   TWUtility::CFileDialogVistaOptional::SetVistaStyle(ReadIniInt(m_strIniFilePath, "Options", "VistaStyleFileDialogs", 0));
   InitializeDiagnostics();
@@ -122,14 +114,7 @@ BOOL CRemoteApp::InitInstance() {
   SetRegistryKey("Local AppWizard-Generated Applications");
   CGridAssist::StaticInitialize();
 
-  WSADATA data{};
-  if (const int error = WSAStartup(MAKEWORD(2, 2), &data); error != 0) {
-    std::snprintf(text, sizeof text, "WSAStartup failed with error %d - quitting!!!\n%s", error,
-                  CV2004::WinsockStartupFailureText(error));
-    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
-    ::MessageBox(nullptr, text, kRemoteDisplayName, MB_ICONERROR);
-    return FailStartup(nullptr);
-  }
+  if (!CV2004::StartWindowsSockets(kRemoteDisplayName)) return FailStartup(nullptr);
 
   if (!m_tempFolder.Prepare()) {
     WSACleanup();

@@ -2,22 +2,11 @@
 
 #include <initializer_list>
 
+#include "castview/hub/program/CastviewLocalMenu.h"
+
 namespace CVRem {
-namespace {
 
-struct SItem {
-  UINT id;  // 0: a separator
-  const char* text;
-};
-
-void AppendItems(CMenu& menu, std::initializer_list<SItem> items) {
-  for (const SItem& item : items) {
-    if (item.id == 0) menu.AppendMenu(MF_SEPARATOR);
-    else menu.AppendMenu(MF_STRING, item.id, item.text);
-  }
-}
-
-}  // namespace
+using CV2004::AppendMenuItems;
 
 bool IsRemoteCommandEnabled(UINT id, const SRemoteMenuState& state, int& check) {
   check = -1;
@@ -60,7 +49,7 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
   for (CMenu* menu : {&m_file, &m_data, &m_display, &m_bottleFire, &m_options, &m_help, &m_recent}) {
     if (!menu->CreatePopupMenu()) return false;
   }
-  AppendItems(m_file, {{61213, "&Open Setup File..."},
+  AppendMenuItems(m_file, {{61213, "&Open Setup File..."},
                        {61214, "&Save Setup File"},
                        {61215, "Save Setup File &As..."},
                        {61216, "&Restore Setup File"},
@@ -73,10 +62,10 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
     m_file.AppendMenu(MF_SEPARATOR);
     m_file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_recent.GetSafeHmenu()), "Recent Setup Files");
   }
-  AppendItems(m_data, {{ID_REMOTE_DATA_SOURCE, "Data &Source..."},
+  AppendMenuItems(m_data, {{ID_REMOTE_DATA_SOURCE, "Data &Source..."},
                        {ID_REMOTE_CONNECT, "Connect"},
                        {ID_REMOTE_DISCONNECT, "Disconnect"}});
-  AppendItems(m_display, {{61227, "Add New &Fixed Display Window..."},
+  AppendMenuItems(m_display, {{61227, "Add New &Fixed Display Window..."},
                           {61228, "Add New &Scrolled Display Window..."},
                           {61229, "Add New &Plot Display Window..."},
                           {61315, "&Import Display Settings (.dsa file)..."},
@@ -89,8 +78,8 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
                           {32791, "&Erase All Plots"},
                           {0, nullptr},
                           {ID_REMOTE_DISPLAY_STATUS, "&Status"}});
-  AppendItems(m_bottleFire, {{32789, "&Configure bottle firing..."}, {61233, "&Bottle Fire Control"}});
-  AppendItems(m_options, {{ID_REMOTE_PROMPT_TO_SAVE, "&Prompt to save program setup changes"},
+  AppendMenuItems(m_bottleFire, {{32789, "&Configure bottle firing..."}, {61233, "&Bottle Fire Control"}});
+  AppendMenuItems(m_options, {{ID_REMOTE_PROMPT_TO_SAVE, "&Prompt to save program setup changes"},
                           {ID_REMOTE_SAVE_ON_EXIT, "&Automatically save program setup changes on exit"},
                           {61356, "Confirm &display setup change"},
                           {0, nullptr},
@@ -99,7 +88,7 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
                           {0, nullptr},
                           {ID_REMOTE_DIAGNOSTICS, "Diagnostics..."}});
   if (osMajorVersion > 5) m_options.AppendMenu(MF_STRING, ID_REMOTE_VISTA_FILE_DIALOGS, "&Vista style file dialogs");
-  AppendItems(m_help, {{61240, "&Topics"}, {0, nullptr}, {61241, "&About Castview Remote..."}});
+  AppendMenuItems(m_help, {{61240, "&Topics"}, {0, nullptr}, {61241, "&About Castview Remote..."}});
   const auto popup = [this](CMenu& menu, const char* text) {
     m_menuBar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.GetSafeHmenu()), text);
   };
