@@ -76,6 +76,17 @@ DWORD WriteOSVersionToDebugger() {
   return version.dwMajorVersion;
 }
 
+std::string FindProgramFolder() {
+  const std::string module = tw::os::ModuleFileName();
+  const std::size_t separator = tw::os::LastPathSeparator(module);
+  if (module.empty() || separator == std::string::npos) {
+    CDiagnostics::LogError("GetModuleFileName() failed in CCastviewApp::InitInstance().", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+    return {};
+  }
+  return module.substr(0, separator + 1);
+}
+
 bool StartWindowsSockets(const char* caption) {
   WSADATA data{};
   const int error = WSAStartup(MAKEWORD(2, 2), &data);
@@ -405,14 +416,8 @@ BOOL CCastviewApp::InitInstance() {
   // standard error as well.
   CDiagnostics::EchoErrors(NobodyAtTheScreen() ? 1 : 0);
 
-  const std::string module = tw::os::ModuleFileName();
-  const std::size_t separator = tw::os::LastPathSeparator(module);
-  if (module.empty() || separator == std::string::npos) {
-    CDiagnostics::LogError("GetModuleFileName() failed in CCastviewApp::InitInstance().", GetLastError(),
-                           CDiagnostics::LOG_ERRORS);
-    return FailStartup("Castview cannot continue. See error log for details.");
-  }
-  m_strProgramFolder = module.substr(0, separator + 1);
+  m_strProgramFolder = FindProgramFolder();
+  if (m_strProgramFolder.empty()) return FailStartup("Castview cannot continue. See error log for details.");
 
   TWUtility::CHelp::InitializeHtmlHelpPath("CastviewV7.chm", nullptr);
   SetRegistryKey("Local AppWizard-Generated Applications");

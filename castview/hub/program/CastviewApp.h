@@ -114,9 +114,11 @@ CCastviewApp* GetCastviewApp();
 // What the start-up says of a sockets start-up that failed with `error`.
 const char* WinsockStartupFailureText(int error);
 // Start-up steps CastviewRem's start-up shares: the Windows version to the
-// debugger output (the major version returned), and Windows Sockets 2.2,
-// whose failure is logged and shown under `caption`.
+// debugger output (the major version returned), the program's folder (with
+// its separator; empty, logged, when unknown) and Windows Sockets 2.2, whose
+// failure is logged and shown under `caption`.
 DWORD WriteOSVersionToDebugger();
+std::string FindProgramFolder();
 bool StartWindowsSockets(const char* caption);
 CMainFrame* GetMainFrame();
 CCastviewLocalMenu* GetLocalMenu();

@@ -102,14 +102,8 @@ BOOL CRemoteApp::InitInstance() {
   // standard error as well.
   CDiagnostics::EchoErrors(NobodyAtTheScreen() ? 1 : 0);
 
-  const std::string module = tw::os::ModuleFileName();
-  const std::size_t separator = tw::os::LastPathSeparator(module);
-  if (module.empty() || separator == std::string::npos) {
-    CDiagnostics::LogError("GetModuleFileName() failed in CCastviewApp::InitInstance().", GetLastError(),
-                           CDiagnostics::LOG_ERRORS);
-    return FailStartup("Castview Remote cannot continue. See error log for details.");
-  }
-  m_strProgramFolder = module.substr(0, separator + 1);
+  m_strProgramFolder = CV2004::FindProgramFolder();
+  if (m_strProgramFolder.empty()) return FailStartup("Castview Remote cannot continue. See error log for details.");
   TWUtility::CHelp::InitializeHtmlHelpPath("Castview_Remote.chm", nullptr);
   SetRegistryKey("Local AppWizard-Generated Applications");
   CGridAssist::StaticInitialize();
