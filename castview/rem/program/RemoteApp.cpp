@@ -167,8 +167,8 @@ void CRemoteApp::MoreInitialization() {
   CRemoteMainFrame* frame = GetMainFrame();
   if (!frame) return;
   if (CRemoteMenu* menu = frame->GetLocalMenu(); menu && read) menu->AddRecentFile(m_pSetupStore->GetSetupFilePath());
-  frame->ApplyStatusWindowSetting();
   frame->ShowWindow(m_nCmdShow);
+  frame->ApplySetup();
   frame->UpdateWindow();
   if (m_commandLine.m_bInternalTest) {
     // The automatic start makes no connection: connecting is the user's.

@@ -38,6 +38,28 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
 }
 
+void CRemoteMainFrame::ApplySetup() {
+  CRemoteProgramSetupData& setup = m_setup.Current();
+  ApplyStatusWindowSetting();
+  const RECT& rect = setup.m_mainWindowPosition;
+  if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0) {
+    m_bMovingFromSettings = 1;
+    MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+    m_bMovingFromSettings = 0;
+  }
+  setup.m_calcData.SetCalcLibraryStaticData();
+  UpdateTitle();
+}
+
+void CRemoteMainFrame::OnMove(int x, int y) {
+  CFrameWnd::OnMove(x, y);
+  if (m_bMovingFromSettings || !IsWindowVisible()) return;
+  CRect rect;
+  GetWindowRect(&rect);
+  m_setup.Current().m_mainWindowPosition = rect;
+  UpdateTitle();
+}
+
 SRemoteMenuState CRemoteMainFrame::MenuState() const {
   SRemoteMenuState state;
   const CRemoteProgramSetupData& setup = m_setup.Current();

@@ -23,6 +23,9 @@ class CRemoteMainFrame : public CFrameWnd {
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
+  // After a setup was opened: the status window, the main window's place,
+  // the calculation library's settings and the title. Nothing connects.
+  void ApplySetup();
   // 1: exit; 2: stay.
   int ConfirmExit();
   void Cleanup();
@@ -33,6 +36,7 @@ class CRemoteMainFrame : public CFrameWnd {
  protected:
   int OnCreate(LPCREATESTRUCT createStruct) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnMove(int x, int y) override;
 
  private:
   bool IsFrameCommand(UINT id) const;
@@ -43,6 +47,8 @@ class CRemoteMainFrame : public CFrameWnd {
   std::unique_ptr<CRemoteMenu> m_pMenu;
   std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
   int m_bCleanedUp = 0;
+  // While the setup moves the window, the move is no change of the setup.
+  int m_bMovingFromSettings = 0;
 };
 
 }  // namespace CVRem

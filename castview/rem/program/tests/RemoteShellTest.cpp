@@ -184,6 +184,21 @@ TEST_F(RemoteFrameTest, WithBothBitsClearChangesAreLeftUnsaved) {
   EXPECT_EQ(saved.m_nConfirmProgramSetupChange, 1);
 }
 
+TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
+  m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
+  m_store.Current().m_bStatusWindowIsVisible = 1;
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  m_pFrame->ApplySetup();
+  CRect placed;
+  m_pFrame->GetWindowRect(&placed);
+  EXPECT_EQ(placed, CRect(40, 30, 840, 630));
+  EXPECT_TRUE(m_pFrame->GetStatusWindow()->IsWindowVisible());
+  EXPECT_FALSE(m_store.IsModified());
+  m_pFrame->MoveWindow(100, 50, 800, 600, TRUE);
+  EXPECT_TRUE(m_store.IsModified());
+  EXPECT_EQ(CRect(m_store.Current().m_mainWindowPosition), CRect(100, 50, 900, 650));
+}
+
 TEST_F(RemoteFrameTest, ThePortsCommandStoresTheNewPortInTheSetupAndMarksItChanged) {
   ASSERT_TRUE(m_store.SaveAs(Psa()));
   tw::mfc::TestDriver driver;
