@@ -26,7 +26,7 @@ const char* const kPrograms[] = {
     "FlagpointCmd", "BottletabCmd", "ChartixCmd", "SectionCmd", "SplitCmd", "StripCmd", "RecodeCmd",
     "SpikecutCmd", "SaltpropsCmd", "twregsvr", "ConfigLister", "ConfigPeek", "RawRepair", "ZeroPurge",
     "FixLineEnds", "PhCalFit", "TestQLE", "SimulateCast", "TWLTempFileViewer", "ReckonaII",
-    "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview",
+    "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview", "CastviewRem",
     "Convert95", "Cnv81IMHex"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
