@@ -1,5 +1,8 @@
 #include "platform/os/Waits.h"
 
+#include <atomic>
+#include <thread>
+
 namespace tw::os {
 
 // One thread's wake-up. Its condition is used with KernelLock, so a wake-up
@@ -7,7 +10,8 @@ namespace tw::os {
 // missed. Never freed: a thread's end hands its waiter on to the next thread.
 struct ThreadWaiter {
   std::condition_variable condition;
-  std::uint64_t wakeUps = 0;  // guarded by KernelLock
+  // Changed under KernelLock; read without it by the waiter's own spin.
+  std::atomic<std::uint64_t> wakeUps{0};
   ThreadWaiter* nextFree = nullptr;
 };
 
@@ -33,6 +37,52 @@ void DeliverWakeUps() {
   const std::size_t n = t_pendingCount;
   t_pendingCount = 0;
   for (std::size_t i = 0; i < n; ++i) t_pendingWakeUps[i]->condition.notify_one();
+}
+
+// Most waits of a busy program (a SendMessage's reply, a queue thread's next
+// record, a message loop's next message) are answered within microseconds.
+// A thread that sleeps for them costs its waker a kernel wake-up and itself a
+// reschedule, which at thousands a second is most of the work. So a wait first
+// watches its wake-up count for this long, then sleeps as before; the bound
+// keeps an idle program idle. On one processor the waker cannot run while the
+// waiter spins, so there it sleeps at once.
+constexpr std::chrono::microseconds kSpinBeforeSleeping{30};
+
+inline void PauseProcessor() {
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#elif defined(__aarch64__)
+  asm volatile("yield");
+#endif
+}
+
+bool SpinningHelps() {
+  static const bool helps = std::thread::hardware_concurrency() > 1;
+  return helps;
+}
+
+// KernelLock held through `lock`, let go while spinning and held again on
+// return. True when the thread was woken meanwhile (it need not sleep).
+bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& waiter,
+                    const std::chrono::steady_clock::time_point* until) {
+  const std::uint64_t before = waiter.wakeUps.load(std::memory_order_relaxed);
+  auto end = std::chrono::steady_clock::now() + kSpinBeforeSleeping;
+  if (until && *until < end) end = *until;
+  lock.unlock();
+  bool woken = false;
+  while (!woken) {
+    for (int i = 0; i < 64 && !woken; ++i) {
+      PauseProcessor();
+      woken = waiter.wakeUps.load(std::memory_order_acquire) != before;
+    }
+    if (!woken && std::chrono::steady_clock::now() >= end) break;
+  }
+  // The waker lets go of the lock a moment after waking this thread: taking it
+  // at once would often block on the lock and cost the wake-up saved.
+  bool locked = false;
+  for (int i = 0; woken && i < 256 && !(locked = lock.try_lock()); ++i) PauseProcessor();
+  if (!locked) lock.lock();
+  return waiter.wakeUps.load(std::memory_order_relaxed) != before;
 }
 
 }  // namespace
@@ -98,7 +148,7 @@ ThreadWaiter& CurrentWaiter() {
 }
 
 void Wake(ThreadWaiter& waiter) {
-  ++waiter.wakeUps;
+  waiter.wakeUps.fetch_add(1, std::memory_order_release);
   if (t_pendingCount < kMaxPendingWakeUps)
     t_pendingWakeUps[t_pendingCount++] = &waiter;
   else
@@ -116,6 +166,7 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
   }
   WaitRegistration blocked(Blocked());
   ThreadWaiter& waiter = CurrentWaiter();
+  if (SpinningHelps() && SpinUntilWoken(lock, waiter, until)) return;
   if (until)
     waiter.condition.wait_until(lock, *until);
   else
@@ -124,7 +175,7 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
 
 std::uint64_t WakeUpsOfThisThread() {
   KernelGuard lock;
-  return CurrentWaiter().wakeUps;
+  return CurrentWaiter().wakeUps.load(std::memory_order_relaxed);
 }
 
 }  // namespace tw::os
