@@ -6,8 +6,11 @@
 
 #include "castview/displays/SelCalcData.h"
 #include "castview/displays/SelCalcDialogs.h"
+#include "castview/displays/TextexportData.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/mfc/CommonDialogs.h"
+#include "platform/mfc/TextMetrics.h"
 #include "platform/utility/EditHelpers.h"
 
 namespace CV2004 {
@@ -50,9 +53,19 @@ void Note(CBuildDlg& b, const char* text) {
   b.SetY(6, IDC_TEXT_OUT_NOTE);
 }
 
+// The grid's layout, in dialog units, for the template and for the grid itself.
+CGridAssist VariableGridAssist() { return CGridAssist(16, 11, std::vector<int>{200, 30}, 10, 8, 11); }
+
+// The variable grid between its focus buttons, then "Select Variables" below it.
 void SelectVariablesButton(CBuildDlg& b, UINT below) {
+  b.SetControl(IDC_TEXT_OUT_GRID_BEFORE, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 1, 1);
+  b.PosBelow(IDC_TEXT_OUT_GRID_BEFORE, below, 8, CBuildDlg::kAlignLeft);
+  VariableGridAssist().AddPlaceholder(b, IDC_TEXT_OUT_GRID);
+  b.PosBelow(IDC_TEXT_OUT_GRID, IDC_TEXT_OUT_GRID_BEFORE, 2, CBuildDlg::kAlignLeft);
+  b.SetControl(IDC_TEXT_OUT_GRID_AFTER, WC_BUTTON, WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, "", 1, 1);
+  b.PosBelow(IDC_TEXT_OUT_GRID_AFTER, IDC_TEXT_OUT_GRID, 2, CBuildDlg::kAlignLeft);
   b.SetControl(IDC_TEXT_OUT_SELECT_VARIABLES, WC_BUTTON, kButton, "Select Variables", 80, 12);
-  b.PosBelow(IDC_TEXT_OUT_SELECT_VARIABLES, below, 12, CBuildDlg::kAlignLeft);
+  b.PosBelow(IDC_TEXT_OUT_SELECT_VARIABLES, IDC_TEXT_OUT_GRID_AFTER, 4, CBuildDlg::kAlignLeft);
 }
 
 int SecondsEditWidth(CBuildDlg& b) { return b.FindExtent("1234.567") + 8; }
@@ -125,6 +138,20 @@ void BuildMarkVariablesTemplate(CBuildDlg& b) {
   SelectVariablesButton(b, IDC_TEXT_OUT_NOTE);
 }
 
+// ---- the variable grid
+
+void CConfigureOutputsTextexportGrid::OnSetup() { SetUserSizingMode(0); }
+
+void CConfigureOutputsTextexportGrid::OnDClicked(int, long, RECT*, POINT*, BOOL processed) {
+  if (!processed) m_page.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_TEXT_OUT_SELECT_VARIABLES, BN_CLICKED), 0);
+}
+
+void CConfigureOutputsTextexportGrid::OnRClicked(int, long, int updn, RECT*, POINT*, BOOL processed) {
+  // The grid reports the press and the release; one click asks once.
+  if (!processed && !updn)
+    m_page.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_TEXT_OUT_SELECT_VARIABLES, BN_CLICKED), 0);
+}
+
 // ---- the variable list page
 
 CConfigureOutputsTextexport::CConfigureOutputsTextexport(BOOL running, CBuildDlg& builder, CConfigCTD& holder,
@@ -134,8 +161,64 @@ CConfigureOutputsTextexport::CConfigureOutputsTextexport(BOOL running, CBuildDlg
 BOOL CConfigureOutputsTextexport::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
   SetHelpID(m_nHelpContext);
+  m_focusBefore.SubclassDlgItem(IDC_TEXT_OUT_GRID_BEFORE, this);
+  m_focusAfter.SubclassDlgItem(IDC_TEXT_OUT_GRID_AFTER, this);
+  m_pGrid = std::make_unique<CConfigureOutputsTextexportGrid>(*this);
+  CGridAssist assist = VariableGridAssist();
+  assist.SetParent(this);
+  if (assist.BuildGridEx(*m_pGrid, IDC_TEXT_OUT_GRID)) {
+    m_pGrid->SetNumberRows(GetMaxVariables(), FALSE);
+    m_pGrid->SetDefFont(tw::mfc::StockFont(ANSI_VAR_FONT));
+    m_pGrid->QuickSetText(0, -1, "Variable Name [unit]");
+    m_pGrid->QuickSetText(1, -1, "Digits");
+    m_pGrid->QuickSetText(-1, -1, "#");
+    for (int row = 0; row < GetMaxVariables(); ++row)
+      m_pGrid->QuickSetText(-1, row, std::to_string(row + 1).c_str());
+    // Return in the grid is the sheet's Enter.
+    m_pGrid->SetNotifyWindow(GetParent());
+  } else {
+    m_pGrid.reset();
+  }
   m_bInitialized = true;
   return TRUE;
+}
+
+void CConfigureOutputsTextexport::FillGrid() {
+  if (!m_pGrid) return;
+  const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
+  for (int row = 0; row < GetMaxVariables(); ++row)
+    for (int col = 0; col < 2; ++col) {
+      m_pGrid->QuickSetText(col, row, "");
+      m_pGrid->QuickSetBackColor(col, row, face);
+    }
+  if (ShowsVariables()) {
+    CTextexportData& list = GetVariables();
+    const int count = static_cast<int>(list.m_variables.GetSize());
+    for (int row = 0; row < count && row < GetMaxVariables(); ++row) {
+      const CTextexportVariable* variable = list.m_variables[row];
+      if (!variable || !variable->m_pCalc) continue;
+      m_pGrid->QuickSetText(0, row, variable->m_pCalc->FullName().c_str());
+      m_pGrid->QuickSetText(1, row, std::to_string(variable->m_nDecimalDigits).c_str());
+      m_pGrid->QuickSetBackColor(0, row, RGB(255, 255, 255));
+      m_pGrid->QuickSetBackColor(1, row, RGB(255, 255, 255));
+    }
+  }
+  m_pGrid->RedrawAll();
+}
+
+LRESULT CConfigureOutputsTextexport::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_GRID_FOCUS_BACKWARD:
+      if (CWnd* before = GetNextDlgTabItem(GetDlgItem(IDC_TEXT_OUT_GRID_BEFORE), TRUE)) before->SetFocus();
+      return 1;
+    case WM_GRID_FOCUS_FORWARD:
+      if (CWnd* after = GetNextDlgTabItem(GetDlgItem(IDC_TEXT_OUT_GRID_AFTER), FALSE)) after->SetFocus();
+      return 1;
+    case WM_GRID_FOCUS_INTO:
+      if (m_pGrid && m_pGrid->m_hWnd) m_pGrid->SetFocus();
+      return 1;
+    default: return CDynPropertyPage::WindowProc(message, wParam, lParam);
+  }
 }
 
 void CConfigureOutputsTextexport::Enable(UINT id, BOOL enable) {
@@ -159,8 +242,10 @@ void CConfigureOutputsTextexport::OnSelectVariables() {
   }
   std::unique_ptr<CSelectVariablesData> copy(GetVariables().MakeSelectVariablesData());
   if (!copy) return;
-  if (RunSelectVariablesDialog(GetTabTitle(), GetMaxVariables(), configuration, copy.get()))
+  if (RunSelectVariablesDialog(GetTabTitle(), GetMaxVariables(), configuration, copy.get())) {
     GetVariables().SetFromSelectVariablesData(*copy);
+    FillGrid();
+  }
 }
 
 // ---- the converted-data outputs
@@ -196,6 +281,7 @@ void CConfigureOutputsTextexportEx::OnEnableChange() {
     CheckDlgButton(IDC_TEXT_OUT_XML, BST_UNCHECKED);
     m_output.m_bFormatXML = 0;
   }
+  FillGrid();
 }
 
 bool CConfigureOutputsTextexportEx::ReadSeconds(UINT id, const char* name, double& seconds) {
@@ -335,6 +421,7 @@ BOOL CConfigureOutputsMarkVariables::OnInitDialog() {
   CConfigureOutputsTextexport::OnInitDialog();
   SetDlgItemText(IDC_TEXT_OUT_NOTE, m_bRunning ? kMarkNote : "");
   Enable(IDC_TEXT_OUT_SELECT_VARIABLES, !m_bRunning);
+  FillGrid();
   return TRUE;
 }
 

@@ -6,6 +6,9 @@
 // accepted; the other controls are stored only on the sheet's OK path and
 // only when the tab was shown. A seconds edit that holds no number, or a
 // negative one, is refused naming the field, and the tab stays open.
+#include <memory>
+
+#include "castview/outputs/GridOnPropertyPage.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "platform/builddlg/DynDlg.h"
 
@@ -29,6 +32,9 @@ enum ETextOutputTabControl : UINT {
   IDC_TEXT_OUT_RAW_SECONDS,
   IDC_TEXT_OUT_CONVERTED_GROUP,
   IDC_TEXT_OUT_SELECT_VARIABLES,
+  IDC_TEXT_OUT_GRID_BEFORE,
+  IDC_TEXT_OUT_GRID,
+  IDC_TEXT_OUT_GRID_AFTER,
 };
 
 inline constexpr UINT kSerialDataOutHelpContext = 3072;
@@ -41,7 +47,22 @@ void BuildSharedFileOutTemplate(CBuildDlg& builder);
 void BuildTcpIpOutTemplate(CBuildDlg& builder);
 void BuildMarkVariablesTemplate(CBuildDlg& builder);
 
-// The page of a variable list: its Select Variables button.
+class CConfigureOutputsTextexport;
+
+// The variables of a tab: "Variable Name [unit]" and "Digits", one row per
+// place of the list. A double click or a right click asks to select them.
+class CConfigureOutputsTextexportGrid : public CGridOnPropertyPage {
+ public:
+  explicit CConfigureOutputsTextexportGrid(CWnd& page) : m_page(page) {}
+  void OnSetup() override;
+  void OnDClicked(int col, long row, RECT* rect, POINT* point, BOOL processed) override;
+  void OnRClicked(int col, long row, int updn, RECT* rect, POINT* point, BOOL processed) override;
+
+ private:
+  CWnd& m_page;
+};
+
+// The page of a variable list: its grid and its Select Variables button.
 class CConfigureOutputsTextexport : public CDynPropertyPage {
  public:
   CConfigureOutputsTextexport(BOOL running, CBuildDlg& builder, CConfigCTD& holder, UINT helpContext);
@@ -55,8 +76,14 @@ class CConfigureOutputsTextexport : public CDynPropertyPage {
   virtual bool IsSelectAllowed() const = 0;
   // Runs the selection dialog on a copy of the list and takes the choice when accepted.
   void OnSelectVariables();
+  // Whether the grid shows the variables now (the output is enabled).
+  virtual bool ShowsVariables() const { return true; }
+  // Every row cleared, then the variables shown when the page shows them.
+  void FillGrid();
+  CConfigureOutputsTextexportGrid* GetGrid() const { return m_pGrid.get(); }
 
  protected:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void Enable(UINT id, BOOL enable);
   bool Checked(UINT id) const { return IsDlgButtonChecked(id) == BST_CHECKED; }
 
@@ -64,6 +91,9 @@ class CConfigureOutputsTextexport : public CDynPropertyPage {
   BOOL m_bRunning;
   bool m_bInitialized = false;
   UINT m_nHelpContext;
+  std::unique_ptr<CConfigureOutputsTextexportGrid> m_pGrid;
+  CGridFocusButton m_focusBefore{IDC_TEXT_OUT_GRID, 1};
+  CGridFocusButton m_focusAfter{IDC_TEXT_OUT_GRID, 0};
 };
 
 // A converted-data output: its enable box, XML box and seconds edit.
@@ -76,6 +106,7 @@ class CConfigureOutputsTextexportEx : public CConfigureOutputsTextexport {
   BOOL OnKillActive() override;
   CTextexportData& GetVariables() override { return m_output; }
   bool IsSelectAllowed() const override { return Checked(IDC_TEXT_OUT_ENABLE); }
+  bool ShowsVariables() const override { return Checked(IDC_TEXT_OUT_ENABLE); }
   // 0 when the tab was never shown or (with a message naming the field) a
   // seconds edit holds no number or a negative one; else stored, 1.
   virtual int SaveAndValidate();

@@ -9,6 +9,7 @@
 
 #include "castview/hub/ProgramSetupData.h"
 #include "castview/outputs/configureoutputs/ConfigureOutputs.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/mfc/TestDriver.h"
@@ -254,6 +255,46 @@ TEST_F(ConfigureOutputsTest, AlarmTabsNotApplicableWithoutTheirInstrument) {
               }),
               IDCANCEL);
   }
+}
+
+TEST_F(ConfigureOutputsTest, TheGridShowsTheVariablesOnlyWhileTheOutputIsOn) {
+  auto* variable = new CTextexportVariable;
+  CCalc* calc = CreateCalcObject(81);
+  calc->SetUnitID(6);
+  variable->SetCalc(calc);
+  variable->m_nDecimalDigits = 3;
+  textOutputs.m_SerialOutputData.m_variables.Add(variable);
+  const std::string name = calc->FullName();
+  textOutputs.m_SerialOutputData.m_bEnabled = 1;
+  EXPECT_EQ(Run([&](HWND d) {
+              ASSERT_TRUE(Show(d, "Serial Data Out"));
+              auto* page = dynamic_cast<CConfigureOutputsTextexport*>(CWnd::FromHandle(ShownPage(d)));
+              ASSERT_NE(page, nullptr);
+              CConfigureOutputsTextexportGrid* grid = page->GetGrid();
+              ASSERT_NE(grid, nullptr);
+              EXPECT_EQ(grid->GetNumberRows(), 15);
+              EXPECT_STREQ(grid->QuickGetText(-1, 0), "1");
+              EXPECT_EQ(grid->QuickGetText(0, 0), name);
+              EXPECT_STREQ(grid->QuickGetText(1, 0), "3");
+              EXPECT_TRUE(driver.Check(d, IDC_TEXT_OUT_ENABLE, BST_UNCHECKED));
+              EXPECT_STREQ(grid->QuickGetText(0, 0), "");
+              EXPECT_FALSE(TestDriver::IsEnabled(d, IDC_TEXT_OUT_SELECT_VARIABLES));
+              EXPECT_TRUE(driver.Click(d, IDC_CONFIGURE_CANCEL));
+            }),
+            IDCANCEL);
+}
+
+TEST_F(ConfigureOutputsTest, SelectVariablesWithoutAConfigurationSaysSo) {
+  holder.SetCTD(nullptr);
+  EXPECT_EQ(Run([&](HWND d) {
+              ASSERT_TRUE(Show(d, "Mark Variables"));
+              driver.AnswerBox("", "No instrument selected.", IDOK);
+              EXPECT_TRUE(driver.Click(d, IDC_TEXT_OUT_SELECT_VARIABLES));
+              EXPECT_TRUE(driver.Click(d, IDC_CONFIGURE_CANCEL));
+            }),
+            IDCANCEL);
+  ASSERT_FALSE(driver.Boxes().empty());
+  EXPECT_EQ(driver.Boxes().back().text, "No instrument selected.");
 }
 
 }  // namespace
