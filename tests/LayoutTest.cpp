@@ -56,6 +56,7 @@
 #include "castview/outputs/FireBottleControl.h"
 #include "castview/outputs/configureoutputs/AlarmTabs.h"
 #include "castview/outputs/configureoutputs/DiagnosticsTab.h"
+#include "castview/outputs/configureoutputs/ConfigureOutputs.h"
 #include "castview/outputs/headerform/HeaderForm.h"
 #include "castview/outputs/headerform/HeaderPropertyPage.h"
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
@@ -624,6 +625,40 @@ TEST_F(Layout, CastviewsConfigureInputsItsTabsAndTheFiringTableDialogs) {
     CV2004::RunTableDrivenPositionsDialog(setup.m_waterSampler);
   }
   EXPECT_EQ(checked.size(), 10u);
+}
+
+TEST_F(Layout, CastviewsConfigureOutputsSheetWhileAcquiring) {
+  // A TWL 264plus, so that every alarm tab is live, during a cast, so that
+  // Mark Variables shows its note.
+  using namespace CV2004;
+  CConfigCTD holder;
+  holder.SetConFilePath("deck.xmlcon");
+  holder.SetCTD(configtest::FullConfiguration(CTD_264PLUS).release());
+  CProgramSetupData setup;
+  CTextOutputClientsData textOutputs;
+  textOutputs.m_SerialOutputData.m_bEnabled = 1;
+  textOutputs.m_SharedFileOutputData.m_bEnabled = 1;
+  textOutputs.m_SharedFileOutputData.SetFilePath("/data/cruise/shared output of the cast.xml");
+  textOutputs.m_WindowsSocketOutputData.m_bEnabled = 1;
+  textOutputs.m_WindowsSocketOutputData.m_bOutputRawDataToSocket = 1;
+  SAlarmSettings deckUnit;
+  CTWL65RemoteDisplaySettings remote;
+  SAlarmSettingsPC pc;
+  struct CPaths : CDiagnosticsSettingsAccess {
+    int GetLogEnabled(int) const override { return 1; }
+    int GetLogLevel(int) const override { return 2; }
+    std::string GetLogPath(int b) const override { return b ? "CastviewAcq.txt" : "Castview.txt"; }
+    void SetLogEnabled(int, int) override {}
+    void SetLogLevel(int, int) override {}
+    void SetLogPath(int, const std::string&) override {}
+  } paths;
+  driver.OnDialog("Configure Outputs*", [&](HWND sheet) {
+    CheckPages(sheet, "Castview Configure Outputs");
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
+  });
+  EXPECT_EQ(RunConfigureOutputsDialog(TRUE, nullptr, textOutputs, setup, holder, deckUnit, remote, pc, paths),
+            IDCANCEL);
+  EXPECT_EQ(checked.size(), 11u);
 }
 
 TEST_F(Layout, CastviewsSelectDisplayDialog) {

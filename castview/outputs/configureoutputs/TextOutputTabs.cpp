@@ -7,6 +7,7 @@
 #include "castview/displays/SelCalcData.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/TextexportData.h"
+#include "castview/outputs/ConfigurePortTabs.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/mfc/CommonDialogs.h"
@@ -47,8 +48,8 @@ void LabelledEdit(CBuildDlg& b, UINT label, const char* text, UINT edit, UINT be
   b.PosRight(edit, label, 4, CBuildDlg::kAlignTop);
 }
 
-void Note(CBuildDlg& b, const char* text) {
-  b.SetControl(IDC_TEXT_OUT_NOTE, WC_STATIC, kLabel, text, kInner, 8);
+void Note(CBuildDlg& b, const char* text, int height = 8) {
+  b.SetControl(IDC_TEXT_OUT_NOTE, WC_STATIC, kLabel, text, kInner, height);
   b.SetX(8, IDC_TEXT_OUT_NOTE);
   b.SetY(6, IDC_TEXT_OUT_NOTE);
 }
@@ -134,7 +135,8 @@ void BuildTcpIpOutTemplate(CBuildDlg& b) {
 
 void BuildMarkVariablesTemplate(CBuildDlg& b) {
   Page(b, "Mark Variables");
-  Note(b, "");
+  // Room for the note shown during a cast; the note is empty otherwise.
+  Note(b, "", NoteHeight(b, kMarkNote, kInner));
   SelectVariablesButton(b, IDC_TEXT_OUT_NOTE);
 }
 
