@@ -627,6 +627,18 @@ TEST_F(Layout, CastviewsConfigureInputsItsTabsAndTheFiringTableDialogs) {
   EXPECT_EQ(checked.size(), 10u);
 }
 
+// Both diagnostics logs kept, at the longest paths the tab shows.
+struct CLongLogPaths : CV2004::CDiagnosticsSettingsAccess {
+  int GetLogEnabled(int) const override { return 1; }
+  int GetLogLevel(int) const override { return 2; }
+  std::string GetLogPath(int b) const override {
+    return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt";
+  }
+  void SetLogEnabled(int, int) override {}
+  void SetLogLevel(int, int) override {}
+  void SetLogPath(int, const std::string&) override {}
+};
+
 TEST_F(Layout, CastviewsConfigureOutputsSheetWhileAcquiring) {
   // A TWL 264plus, so that every alarm tab is live, during a cast, so that
   // Mark Variables shows its note.
@@ -644,14 +656,7 @@ TEST_F(Layout, CastviewsConfigureOutputsSheetWhileAcquiring) {
   SAlarmSettings deckUnit;
   CTWL65RemoteDisplaySettings remote;
   SAlarmSettingsPC pc;
-  struct CPaths : CDiagnosticsSettingsAccess {
-    int GetLogEnabled(int) const override { return 1; }
-    int GetLogLevel(int) const override { return 2; }
-    std::string GetLogPath(int b) const override { return b ? "CastviewAcq.txt" : "Castview.txt"; }
-    void SetLogEnabled(int, int) override {}
-    void SetLogLevel(int, int) override {}
-    void SetLogPath(int, const std::string&) override {}
-  } paths;
+  CLongLogPaths paths;
   driver.OnDialog("Configure Outputs*", [&](HWND sheet) {
     CheckPages(sheet, "Castview Configure Outputs");
     EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
@@ -720,14 +725,7 @@ TEST_F(Layout, CastviewsHeaderFormConfigureOutputsTabsAndTheSpreadsheetConverter
   BuildHeaderFormTabTemplate(formTab);
   CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
   // The diagnostics tab with the longest note it shows.
-  struct CPaths : CDiagnosticsSettingsAccess {
-    int GetLogEnabled(int) const override { return 1; }
-    int GetLogLevel(int) const override { return 2; }
-    std::string GetLogPath(int b) const override { return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt"; }
-    void SetLogEnabled(int, int) override {}
-    void SetLogLevel(int, int) override {}
-    void SetLogPath(int, const std::string&) override {}
-  } paths;
+  CLongLogPaths paths;
   CBuildDlg diagnosticsTab;
   BuildDiagnosticsTabTemplate(diagnosticsTab);
   CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);
