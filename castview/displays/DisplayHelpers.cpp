@@ -8,14 +8,6 @@
 
 namespace CV2004 {
 
-CHubModalScope::CHubModalScope() {
-  if (CClientManager* hub = GetClientManager()) hub->EnterModalState();
-}
-
-CHubModalScope::~CHubModalScope() {
-  if (CClientManager* hub = GetClientManager()) hub->LeaveModalState();
-}
-
 std::string TrimBlanks(const std::string& text) {
   const std::size_t first = text.find_first_not_of(' ');
   if (first == std::string::npos) return {};

@@ -2,21 +2,13 @@
 // Small pieces the display windows and their dialogs share.
 #include <string>
 
+#include "castview/hub/ClientManager.h"
 #include "platform/grid/UGCtrl.h"
 #include "platform/mfc/Menu.h"
 
 class CCalc;
 
 namespace CV2004 {
-
-// The hub's modal state for the life of the object (a dialog, a file dialog).
-class CHubModalScope {
- public:
-  CHubModalScope();
-  ~CHubModalScope();
-  CHubModalScope(const CHubModalScope&) = delete;
-  CHubModalScope& operator=(const CHubModalScope&) = delete;
-};
 
 // The text without the blanks at either end.
 std::string TrimBlanks(const std::string& text);

@@ -384,6 +384,22 @@ class CClientManagerImp : public CClientManager {
 
 // The application's hub, or null.
 CClientManager* GetClientManager();
+
+// The hub's modal state for the life of the object (a dialog, a file dialog).
+class CHubModalScope {
+ public:
+  CHubModalScope() : m_pHub(GetClientManager()) {
+    if (m_pHub) m_pHub->EnterModalState();
+  }
+  ~CHubModalScope() {
+    if (m_pHub) m_pHub->LeaveModalState();
+  }
+  CHubModalScope(const CHubModalScope&) = delete;
+  CHubModalScope& operator=(const CHubModalScope&) = delete;
+
+ private:
+  CClientManager* m_pHub;
+};
 void SetClientManager(CClientManager* hub);
 // The application's configuration holder: the configuration file and the
 // selected instrument that every calculation is checked against.

@@ -36,6 +36,10 @@ class CBottleScanRangeData {
   // The bottles counted up to this scan; at most one record is reached per
   // scan, its position given to the calculation library.
   int OnScan(int scan);
+  // The position of the record reached last in this playback, 0 before the first.
+  int GetLastBottlePosition() const {
+    return m_nBottlesCounted > 0 && m_nNextRecord > 0 ? m_records[m_nNextRecord - 1]->m_nBottlePosition : 0;
+  }
 
   const std::vector<std::unique_ptr<SBottleRecord>>& GetRecords() const { return m_records; }
 

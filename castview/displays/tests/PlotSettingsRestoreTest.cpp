@@ -3,10 +3,13 @@
 // and their settings; Erase All Plots erases both.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "castview/displays/XYPlot.h"
 #include "castview/hub/tests/HubWindowFixture.h"
+#include "platform/acq/tests/AcqLinkFixture.h"
 
 namespace CV2004 {
 namespace {
@@ -71,6 +74,67 @@ TEST_F(PlotSettingsRestore, APsaWithAProfileAndATsPlotOpensThemAgain) {
     EXPECT_EQ(now.right - now.left, places[i].right - places[i].left) << i;
   }
   EXPECT_EQ(dynamic_cast<CXYPlot*>(windows[1])->GetSettings()->m_nNumberOfAxes, 2);
+}
+
+TEST_F(PlotSettingsRestore, PlotsOpenedFromAPsaFollowAStandInCast) {
+  acqtest::CStandInLink standIn;
+  const int scans = 2000;
+  const std::vector<std::string> streamed = standIn.StreamCast(CTD_264PLUS, scans);
+  ASSERT_EQ(streamed.size(), static_cast<std::size_t>(scans));
+  for (const int type : {kPlotTypeSingleYMultipleX, kPlotTypeTS}) {
+    CXYPlotSetupData* settings = PlotSettings(type, RECT{150, 120, 650, 470});
+    settings->m_NumberOfSecondsBetweenPlotUpdates = 0.0;  // every scan
+    settings->m_QueueSizeLimit = 1000;
+    ASSERT_NE(Open(settings), nullptr);
+  }
+  const std::string path = Save("live-plots.psa");
+  m_hub.EmptyClientsVector();
+  tw::mfc::TestDriver::PumpPending();
+  GetProgramSetupManager()->GetReadingSetup().SetSetupFilePath(path);
+  ASSERT_EQ(GetProgramSetupManager()->OpenPSAFile(), 0);
+  tw::mfc::TestDriver::PumpPending();
+  std::vector<CXYPlot*> plots;
+  for (CDisplayWindowBase* window : Windows()) plots.push_back(dynamic_cast<CXYPlot*>(window));
+  ASSERT_EQ(plots.size(), 2u);
+  ASSERT_TRUE(plots[0] && plots[1]);
+
+  ASSERT_EQ(m_hub.BeginNewCast(), 0);
+  auto tick = [&] {
+    for (CXYPlot* plot : plots) plot->SendMessage(WM_TIMER, kPlotRedrawTimerId, 0);
+    tw::mfc::TestDriver::PumpPending();
+  };
+  auto waitFor = [&](const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!done() && std::chrono::steady_clock::now() < deadline) {
+      tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  };
+  for (int i = 0; i < scans; ++i) {
+    // The scans come as fast as the plots take them: none is lost here.
+    waitFor([&] { return !plots[0]->IsQueueBackedUp() && !plots[1]->IsQueueBackedUp(); });
+    const std::string& scan = streamed[static_cast<std::size_t>(i)];
+    m_hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
+    if (i % 200 == 0) tick();
+  }
+  waitFor([&] {
+    return plots[0]->Graphics().GetPendingCount() == 0 && plots[1]->Graphics().GetPendingCount() == 0 &&
+           !plots[0]->IsQueueBackedUp() && !plots[1]->IsQueueBackedUp();
+  });
+  for (int i = 0; i < 20; ++i) tick();
+  // Each plot's last point is the last scan's.
+  for (CXYPlot* plot : plots) {
+    const CXYPlotSetupData* settings = plot->GetSettings();
+    for (int axis = 0; axis < settings->m_nNumberOfAxes; ++axis)
+      EXPECT_DOUBLE_EQ(plot->GetLastPoint().m_pValues[axis], CCastviewCalculator::GetValue(settings->m_Axes[axis].m_pCalc))
+          << settings->m_PlotType << " axis " << axis;
+  }
+  // The profile plot holds the cast's points (a TS plot keeps far fewer).
+  EXPECT_GT(plots[0]->Graphics().DowncastBuffer().GetCountInMemory() +
+                plots[0]->Graphics().DowncastBuffer().GetTotalCountOnPages() +
+                plots[0]->Graphics().UpcastBuffer().GetCountInMemory(),
+            100);
+  m_hub.EndOfCast();
 }
 
 TEST_F(PlotSettingsRestore, EraseAllPlotsErasesEveryPlot) {

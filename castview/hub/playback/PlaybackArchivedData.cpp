@@ -41,22 +41,6 @@ std::string StemOf(const std::string& path) {
 // The file of the name, found without regard to the case of its letters.
 std::optional<std::string> Existing(const std::string& path) { return tw::os::FindFileNoCase(path); }
 
-// The hub's modal count raised while a dialog of the sheet runs.
-class CHubModalScope {
- public:
-  CHubModalScope() : m_hub(GetClientManager()) {
-    if (m_hub) m_hub->EnterModalState();
-  }
-  ~CHubModalScope() {
-    if (m_hub) m_hub->LeaveModalState();
-  }
-  CHubModalScope(const CHubModalScope&) = delete;
-  CHubModalScope& operator=(const CHubModalScope&) = delete;
-
- private:
-  CClientManager* m_hub;
-};
-
 int AskSynchronize(CWnd* owner, const std::string& text) {
   CHubModalScope modal;
   return owner->MessageBox(text.c_str(), kSynchronizeCaption, MB_YESNO | MB_ICONQUESTION);

@@ -2,43 +2,27 @@
 
 #include <optional>
 
+#include "castview/outputs/BottleScanRangeData.h"
 #include "platform/os/Files.h"
-#include "processing/algorithms/unitize/BottleScanRangeData.h"
 
 namespace CV2004 {
 namespace {
 
-// The data conversion's bottle log reader, so that a .bl file has one reader.
+// Castview's own bottle log reader, the one a real-time cast's log is
+// written for.
 class CBottleLogSource : public IPlaybackBottleSource {
  public:
-  bool Read(const std::string& path) { return m_ranges.ReadBL_File(path.c_str()) != 0; }
+  bool Read(const std::string& path) { return m_ranges.ReadBottleLog(path.c_str()) != 0; }
   bool Prepare(int scansSkipped) override {
-    m_nFired = 0;
-    m_nLastPosition = 0;
-    m_nPassedOver = 0;
-    if (!m_ranges.InitializeForCalculations(scansSkipped)) return false;
-    // The same rule as the ranges' own: a bottle fired within the skipped
-    // scans is passed over.
-    for (int i = 0; i < m_ranges.GetBottleCount(); ++i)
-      if (scansSkipped > m_ranges.GetBottle(i)->m_nFirstScan) ++m_nPassedOver;
+    // Ranges whose first scans do not increase are logged and used as they are.
+    m_ranges.Validate(scansSkipped);
     return true;
   }
-  int AdvanceToScan(int scanNumber) override {
-    const int fired = m_ranges.CalculateBottlesFired(scanNumber);
-    if (fired > m_nFired) {
-      m_nFired = fired;
-      if (const UN2009::SBottle* bottle = m_ranges.GetBottle(m_nPassedOver + fired - 1))
-        m_nLastPosition = bottle->m_nBottlePosition;
-    }
-    return fired;
-  }
-  int LastBottlePosition() const override { return m_nLastPosition; }
+  int AdvanceToScan(int scanNumber) override { return m_ranges.OnScan(scanNumber); }
+  int LastBottlePosition() const override { return m_ranges.GetLastBottlePosition(); }
 
  private:
-  UN2009::CBottleScanRangeData m_ranges;
-  int m_nFired = 0;
-  int m_nPassedOver = 0;
-  int m_nLastPosition = 0;
+  CBottleScanRangeData m_ranges;
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 // and what the link does when CastviewAcq fails in each of its ways.
 #include <algorithm>
 
+#include "castview/hub/ShellControls.h"
 #include "castview/hub/acqframes/AcqProtocol.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
 #include "castview/hub/realtime/tests/RealTimeFixture.h"
@@ -102,11 +103,22 @@ const SFaultCase kFaults[] = {
     {"LinkChecksUnanswered", "Rate=realtime\nLinkChecksSilentAfter=1\n", false, false, false, false,
      [](RealTimeFixture&) {
        const char* lost = "Castview may have lost pipe communication with the data acquisition module";
+       // The main frame's notice: one modeless box saying so.
+       auto boxes = [&] {
+         int count = 0;
+         for (HWND window : tw::mfc::TopLevelWindows())
+           if (auto* box = dynamic_cast<CCastviewMessageBox*>(CWnd::FromHandlePermanent(window));
+               box && box->m_strText.Find(lost) >= 0)
+             ++count;
+         return count;
+       };
        ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return CountIn(RealTimeFixture::Log(), lost) > 0; }));
+       ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return boxes() > 0; }));
        // Sixty more seconds without an answer report nothing more.
        const uint64_t until = tw::os::Ticks() + 70'000;
        ASSERT_TRUE(RealTimeFixture::PumpUntil([&] { return tw::os::Ticks() > until; }));
        EXPECT_EQ(CountIn(RealTimeFixture::Log(), lost), 1u);
+       EXPECT_EQ(boxes(), 1);
        RealTimeFixture::RealTime()->OnStop();
        EXPECT_TRUE(RealTimeFixture::PumpUntilEnded());
      }},
