@@ -78,13 +78,24 @@ class ConfigureOutputsTest : public ::testing::Test {
   CKeptDiagnostics diagnostics;
 };
 
-TEST_F(ConfigureOutputsTest, ElevenTabsInTheirOrder) {
+TEST_F(ConfigureOutputsTest, ElevenTabsInTheirOrderWithTheirHelp) {
   EXPECT_EQ(Run([&](HWND d) {
               EXPECT_EQ(TestDriver::Items(d, AFX_IDC_TAB_CONTROL),
                         (std::vector<std::string>{"Serial Data Out", "Serial Ports", "Shared File Out",
                                                   "Mark Variables", "TCP/IP Out", "TCP/IP Ports",
                                                   "TWL 64plus Alarms", "TWL 65 Remote Display", "PC Alarms",
                                                   "Header Form", "Diagnostics"}));
+              // The help of each tab (the port tabs keep Configure Inputs' own).
+              const std::vector<std::pair<const char*, UINT>> help = {
+                  {"Serial Data Out", 3072},   {"Shared File Out", 3073},       {"Mark Variables", 3074},
+                  {"TCP/IP Out", 3075},        {"TWL 64plus Alarms", 3078},     {"TWL 65 Remote Display", 3079},
+                  {"PC Alarms", 3083},         {"Header Form", 3080},           {"Diagnostics", 3081}};
+              for (const auto& [tab, context] : help) {
+                ASSERT_TRUE(Show(d, tab));
+                auto* sheet = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(d));
+                ASSERT_TRUE(sheet && sheet->GetActivePage());
+                EXPECT_EQ(sheet->GetActivePage()->m_nIDHelp, context) << tab;
+              }
               EXPECT_TRUE(driver.Click(d, IDC_CONFIGURE_CANCEL));
             }),
             IDCANCEL);
