@@ -3,6 +3,7 @@
 // field, the enable rules and the shared file's Select File.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +294,29 @@ TEST_F(ConfigureOutputsTest, TheGridShowsTheVariablesOnlyWhileTheOutputIsOn) {
               EXPECT_TRUE(driver.Click(d, IDC_CONFIGURE_CANCEL));
             }),
             IDCANCEL);
+}
+
+TEST_F(ConfigureOutputsTest, ADoubleOrRightClickInTheGridOpensTheSelectionForThatOutput) {
+  textOutputs.m_WindowsSocketOutputData.m_bEnabled = 1;
+  EXPECT_EQ(Run([&](HWND d) {
+              ASSERT_TRUE(Show(d, "TCP/IP Out"));
+              auto* page = dynamic_cast<CConfigureOutputsTextexport*>(CWnd::FromHandle(ShownPage(d)));
+              ASSERT_TRUE(page && page->GetGrid());
+              driver.OnDialog("Select Variables for TCP/IP Out", [&](HWND selection) {
+                EXPECT_TRUE(driver.Click(selection, IDCANCEL));
+              });
+              page->GetGrid()->DoubleClickCell(0, 2);
+              TestDriver::PumpPending();
+              // A right click asks once, at its press.
+              driver.OnDialog("Select Variables for TCP/IP Out", [&](HWND selection) {
+                EXPECT_TRUE(driver.Click(selection, IDCANCEL));
+              });
+              page->GetGrid()->ClickCell(1, 4, true);
+              TestDriver::PumpPending();
+              EXPECT_TRUE(driver.Click(d, IDC_CONFIGURE_CANCEL));
+            }),
+            IDCANCEL);
+  EXPECT_EQ(std::count(driver.Dialogs().begin(), driver.Dialogs().end(), "Select Variables for TCP/IP Out"), 2);
 }
 
 TEST_F(ConfigureOutputsTest, SelectVariablesWithoutAConfigurationSaysSo) {
