@@ -7,6 +7,8 @@
 
 #include <cerrno>
 #include <chrono>
+#include <mutex>
+#include <set>
 #include <thread>
 
 namespace tw::testing {
@@ -30,15 +32,24 @@ void SetSafetyLimit(SOCKET s) {
 }  // namespace
 
 int FreePort() {
-  const SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
-  sockaddr_in address = LoopbackAddress(0);
-  socklen_t length = sizeof address;
-  int port = 0;
-  if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-      getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-    port = ntohs(address.sin_port);
-  closesocket(s);
-  return port;
+  // The system may hand the same free port to two requests in a row (a test
+  // asking for a command and a status port would then get one port twice):
+  // a port handed out once in this process is not handed out again.
+  static std::mutex lock;
+  static std::set<int> handedOut;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const SOCKET s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+    sockaddr_in address = LoopbackAddress(0);
+    socklen_t length = sizeof address;
+    int port = 0;
+    if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+      port = ntohs(address.sin_port);
+    closesocket(s);
+    std::lock_guard<std::mutex> hold(lock);
+    if (port != 0 && handedOut.insert(port).second) return port;
+  }
+  return 0;
 }
 
 std::string ReadPacket(SOCKET socket) {
