@@ -56,6 +56,7 @@
 #include "castview/outputs/FireBottleControl.h"
 #include "castview/outputs/configureoutputs/AlarmTabs.h"
 #include "castview/outputs/configureoutputs/DiagnosticsTab.h"
+#include "castview/outputs/configureoutputs/ConfigureOutputs.h"
 #include "castview/outputs/headerform/HeaderForm.h"
 #include "castview/outputs/headerform/HeaderPropertyPage.h"
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
@@ -626,6 +627,45 @@ TEST_F(Layout, CastviewsConfigureInputsItsTabsAndTheFiringTableDialogs) {
   EXPECT_EQ(checked.size(), 10u);
 }
 
+// Both diagnostics logs kept, at the longest paths the tab shows.
+struct CLongLogPaths : CV2004::CDiagnosticsSettingsAccess {
+  int GetLogEnabled(int) const override { return 1; }
+  int GetLogLevel(int) const override { return 2; }
+  std::string GetLogPath(int b) const override {
+    return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt";
+  }
+  void SetLogEnabled(int, int) override {}
+  void SetLogLevel(int, int) override {}
+  void SetLogPath(int, const std::string&) override {}
+};
+
+TEST_F(Layout, CastviewsConfigureOutputsSheetWhileAcquiring) {
+  // A TWL 264plus, so that every alarm tab is live, during a cast, so that
+  // Mark Variables shows its note.
+  using namespace CV2004;
+  CConfigCTD holder;
+  holder.SetConFilePath("deck.xmlcon");
+  holder.SetCTD(configtest::FullConfiguration(CTD_264PLUS).release());
+  CProgramSetupData setup;
+  CTextOutputClientsData textOutputs;
+  textOutputs.m_SerialOutputData.m_bEnabled = 1;
+  textOutputs.m_SharedFileOutputData.m_bEnabled = 1;
+  textOutputs.m_SharedFileOutputData.SetFilePath("/data/cruise/shared output of the cast.xml");
+  textOutputs.m_WindowsSocketOutputData.m_bEnabled = 1;
+  textOutputs.m_WindowsSocketOutputData.m_bOutputRawDataToSocket = 1;
+  SAlarmSettings deckUnit;
+  CTWL65RemoteDisplaySettings remote;
+  SAlarmSettingsPC pc;
+  CLongLogPaths paths;
+  driver.OnDialog("Configure Outputs*", [&](HWND sheet) {
+    CheckPages(sheet, "Castview Configure Outputs");
+    EXPECT_TRUE(driver.Click(sheet, IDC_CONFIGURE_CANCEL));
+  });
+  EXPECT_EQ(RunConfigureOutputsDialog(TRUE, nullptr, textOutputs, setup, holder, deckUnit, remote, pc, paths),
+            IDCANCEL);
+  EXPECT_EQ(checked.size(), 11u);
+}
+
 TEST_F(Layout, CastviewsSelectDisplayDialog) {
   CV2004::CClientManagerImp hub;
   CV2004::SetClientManager(&hub);
@@ -685,14 +725,7 @@ TEST_F(Layout, CastviewsHeaderFormConfigureOutputsTabsAndTheSpreadsheetConverter
   BuildHeaderFormTabTemplate(formTab);
   CConfigureOutputsTabHeaderForm headerForm(FALSE, formTab, form);
   // The diagnostics tab with the longest note it shows.
-  struct CPaths : CDiagnosticsSettingsAccess {
-    int GetLogEnabled(int) const override { return 1; }
-    int GetLogLevel(int) const override { return 2; }
-    std::string GetLogPath(int b) const override { return b ? "/var/log/castview/CastviewAcq.txt" : "/var/log/castview/Castview.txt"; }
-    void SetLogEnabled(int, int) override {}
-    void SetLogLevel(int, int) override {}
-    void SetLogPath(int, const std::string&) override {}
-  } paths;
+  CLongLogPaths paths;
   CBuildDlg diagnosticsTab;
   BuildDiagnosticsTabTemplate(diagnosticsTab);
   CConfigureOutputsDiagnostics diagnostics(TRUE, diagnosticsTab, paths);

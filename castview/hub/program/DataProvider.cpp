@@ -2,6 +2,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <string>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -20,6 +22,7 @@
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
 #include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/configureoutputs/ConfigureOutputs.h"
 #include "castview/outputs/FiringTableChecks.h"
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
@@ -42,9 +45,53 @@ using TWUtility::CDiagnostics;
 // The one scan being handed on: the senders wait until it has been handled.
 SRawScan g_rawScan;
 
-int CancelledOutputs(bool, CWnd*, CProgramSetupData&) { return 0; }
 ConfigureInputsRunner g_runConfigureInputs = &RunConfigureInputsDialog;
-ConfigureOutputsRunner g_runConfigureOutputs = &CancelledOutputs;
+ConfigureOutputsRunner g_runConfigureOutputs = &RunConfigureOutputsDialog;
+
+// The diagnostics tab's view of Castview.ini: block 0 Castview's log, block 1 CastviewAcq's.
+class CCastviewIniDiagnostics : public CDiagnosticsSettingsAccess {
+ public:
+  explicit CCastviewIniDiagnostics(CCastviewApp& app) : m_app(app) {}
+  int GetLogEnabled(int block) const override {
+    return block ? m_app.GetCastviewAcqLogEnabled() : m_app.GetCastviewLogEnabled();
+  }
+  int GetLogLevel(int block) const override {
+    return block ? m_app.GetCastviewAcqLogLevel() : m_app.GetCastviewLogLevel();
+  }
+  std::string GetLogPath(int block) const override {
+    return block ? m_app.GetCastviewAcqLogPath() : m_app.GetCastviewLogPath();
+  }
+  void SetLogEnabled(int block, int enabled) override {
+    block ? m_app.SetCastviewAcqLogEnabled(enabled) : m_app.SetCastviewLogEnabled(enabled);
+  }
+  void SetLogLevel(int block, int level) override {
+    block ? m_app.SetCastviewAcqLogLevel(level) : m_app.SetCastviewLogLevel(level);
+  }
+  void SetLogPath(int block, const std::string& path) override {
+    block ? m_app.SetCastviewAcqLogPath(path) : m_app.SetCastviewLogPath(path);
+  }
+
+ private:
+  CCastviewApp& m_app;
+};
+
+// Where no application object runs (a test's process), the diagnostics
+// settings live only as long as the process.
+class CProcessDiagnostics : public CDiagnosticsSettingsAccess {
+ public:
+  int GetLogEnabled(int block) const override { return m_enabled[Index(block)]; }
+  int GetLogLevel(int block) const override { return m_level[Index(block)]; }
+  std::string GetLogPath(int block) const override { return m_path[Index(block)]; }
+  void SetLogEnabled(int block, int enabled) override { m_enabled[Index(block)] = enabled; }
+  void SetLogLevel(int block, int level) override { m_level[Index(block)] = level; }
+  void SetLogPath(int block, const std::string& path) override { m_path[Index(block)] = path; }
+
+ private:
+  static int Index(int block) { return block ? 1 : 0; }
+  int m_enabled[2] = {0, 0};
+  int m_level[2] = {0, 0};
+  std::string m_path[2];
+};
 
 CProgramSetupData* CurrentSetup() {
   CProgramSetupManager* manager = GetProgramSetupManager();
@@ -76,7 +123,7 @@ std::string Format(const char* format, int a, int b) {
 
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs) {
   g_runConfigureInputs = inputs ? inputs : &RunConfigureInputsDialog;
-  g_runConfigureOutputs = outputs ? outputs : &CancelledOutputs;
+  g_runConfigureOutputs = outputs ? outputs : &RunConfigureOutputsDialog;
 }
 
 CDataProvider::CDataProvider() {
@@ -638,10 +685,26 @@ int CDataProvider::DoConfigureOutputs(CWnd* parent, BOOL editable) {
   }
   CProgramSetupManager* manager = GetProgramSetupManager();
   if (!manager) return 0;
+  CClientManager* hub = GetClientManager();
+  if (!hub) return 0;
+  // The sheet edits copies; they are applied only after IDOK.
   CProgramSetupData copy = manager->GetCurrentSetup();
-  if (g_runConfigureOutputs(!editable, parent, copy) == 1) {
+  CConfigCTD holder;
+  if (const CConfigCTD* current = GetConfigCTD()) holder = *current;
+  CTextOutputClientsData textOutputs = *hub->GetTextOutputClientsData();
+  SAlarmSettings deckUnitAlarms = *hub->GetDeckUnitAlarmSettings();
+  CTWL65RemoteDisplaySettings remoteDisplay = *hub->GetRemoteDisplaySettings();
+  SAlarmSettingsPC pcAlarms = *hub->GetPCAlarmSettings();
+  CProcessDiagnostics processDiagnostics;
+  CCastviewApp* app = GetCastviewApp();
+  std::unique_ptr<CDiagnosticsSettingsAccess> iniDiagnostics;
+  if (app) iniDiagnostics = std::make_unique<CCastviewIniDiagnostics>(*app);
+  CDiagnosticsSettingsAccess& diagnostics = iniDiagnostics ? *iniDiagnostics : processDiagnostics;
+  if (g_runConfigureOutputs(!editable, parent, textOutputs, copy, holder, deckUnitAlarms, remoteDisplay, pcAlarms,
+                            diagnostics) == IDOK) {
     manager->ApplyChanges(copy);
     manager->SetModified();
+    hub->OnOutputSettingsChange(deckUnitAlarms, remoteDisplay, textOutputs, pcAlarms);
     ApplyRawOutputSettings();
   }
   if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();

@@ -22,6 +22,11 @@ class CConfigCTD;
 namespace CV2004 {
 
 class CProgramSetupData;
+class CTextOutputClientsData;
+class SAlarmSettings;
+class SAlarmSettingsPC;
+class CTWL65RemoteDisplaySettings;
+class CDiagnosticsSettingsAccess;
 class SSerialPortConfig;
 class CFireBottleControl;
 
@@ -67,11 +72,14 @@ enum EDataProviderCommand : UINT {
 // What a serial-port conflict test is for.
 enum ESerialCheckPurpose { kCheckPlayback = 0, kCheckRealTime = 1, kCheckSaving = 3 };
 
-// The Configure Inputs and Configure Outputs sheets; until the outputs'
-// dialog exists Configure Outputs ends as cancelled. Tests may put their own in.
+// The Configure Inputs and Configure Outputs sheets, each run on copies that
+// are applied only after OK. Tests may put their own in.
 using ConfigureInputsRunner = int (*)(CWnd* parent, CProgramSetupData& setup, SSerialPortConfig& serialOutputPort,
                                       int& remoteDisplayPort, CConfigCTD& holder, int firstTab);
-using ConfigureOutputsRunner = int (*)(bool readOnly, CWnd* parent, CProgramSetupData& setup);
+using ConfigureOutputsRunner = int (*)(BOOL running, CWnd* parent, CTextOutputClientsData& textOutputs,
+                                       CProgramSetupData& setup, CConfigCTD& holder, SAlarmSettings& deckUnitAlarms,
+                                       CTWL65RemoteDisplaySettings& remoteDisplay, SAlarmSettingsPC& pcAlarms,
+                                       CDiagnosticsSettingsAccess& diagnostics);
 void SetConfigureDialogRunners(ConfigureInputsRunner inputs, ConfigureOutputsRunner outputs);
 
 class CDataProvider : public CWnd {

@@ -19,6 +19,7 @@
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
 #include "castview/outputs/ConfigureInputs.h"
+#include "castview/outputs/configureoutputs/ConfigureOutputs.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
@@ -279,6 +280,29 @@ TEST_F(DataProvider, ConfigureInputsEditsCopiesThatOnlyOkApplies) {
   EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 50001);
   EXPECT_EQ(GetClientManager()->GetRemoteDisplaySettings()->m_nComPort, 4);
   EXPECT_EQ(CurrentSetup().m_strConfigurationFilePath, m_strConfigurationPath) << "the tab was not shown";
+}
+
+TEST_F(DataProvider, ConfigureOutputsEditsCopiesThatOnlyOkApplies) {
+  LoadConfiguration();
+  auto run = [&](int closeWith) {
+    m_driver.OnDialog("Configure Outputs*", [&, closeWith](HWND d) {
+      EXPECT_TRUE(m_driver.SelectTab(d, 2));  // Shared File Out
+      EXPECT_TRUE(m_driver.Check(d, IDC_TEXT_OUT_ENABLE));
+      EXPECT_TRUE(m_driver.SetText(d, IDC_TEXT_OUT_FILE, (tw::testing::SandboxDir() / "shared.txt").string()));
+      EXPECT_TRUE(m_driver.SelectTab(d, 5));  // TCP/IP Ports
+      EXPECT_TRUE(m_driver.SetText(d, IDC_RAW_PORT, "50002"));
+      EXPECT_TRUE(m_driver.Click(d, closeWith));
+    });
+    return Provider()->DoConfigureOutputs(Frame(), TRUE);
+  };
+  run(IDC_CONFIGURE_CANCEL);
+  EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 49160);
+  EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.m_bEnabled, 0);
+  run(IDC_CONFIGURE_OK);
+  EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 50002);
+  EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.m_bEnabled, 1);
+  EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.GetFilePath(),
+            (tw::testing::SandboxDir() / "shared.txt").string());
 }
 
 TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {
