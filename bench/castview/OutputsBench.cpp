@@ -88,12 +88,8 @@ void BM_PlaybackThroughBothOutputs(benchmark::State& state) {
   CBenchHost host;
   SetOutputHost(&host);
   CProgramSetupManager::Create();
-  auto* ctd = CreateCTDObject(CTD_264PLUS);
-  tw::instruments::FillTypicalCalibration(*ctd);
-  GetConfigCTD()->SetCTD(ctd);
-  tw::instruments::CSimulatedCast cast(*ctd);
-  std::vector<std::string> raw;
-  for (int i = 0; i < 24 * 600; ++i) raw.push_back(cast.ScanText(i) + "\r\n");
+  CCTD* ctd = LoadTypicalConfiguration();
+  const std::vector<std::string> raw = SimulatedScanLines(*ctd, 24 * 600);
   const std::string path = (std::filesystem::temp_directory_path() / "bench_castview_shared.txt").string();
 
   for (auto _ : state) {
@@ -151,9 +147,7 @@ void BM_RealTimeLatencyToTenClients(benchmark::State& state) {
   CBenchHost host;
   SetOutputHost(&host);
   CProgramSetupManager::Create();
-  auto* ctd = CreateCTDObject(CTD_264PLUS);
-  tw::instruments::FillTypicalCalibration(*ctd);
-  GetConfigCTD()->SetCTD(ctd);
+  CCTD* ctd = LoadTypicalConfiguration();
   tw::instruments::CSimulatedCast cast(*ctd);
   const std::string path = (std::filesystem::temp_directory_path() / "bench_castview_rt.txt").string();
   using Clock = std::chrono::steady_clock;

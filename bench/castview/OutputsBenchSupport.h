@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
@@ -20,9 +21,31 @@
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "platform/calc/Calc.h"
+#include "platform/config/ConfigCTD.h"
+#include "platform/config/TW_ConfigCTD.h"
+#include "platform/instruments/Calibration.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/os/Messages.h"
 
 namespace CV2004 {
+
+// A TWL 264plus with a typical calibration, made the loaded configuration
+// (the holder owns it).
+inline CCTD* LoadTypicalConfiguration() {
+  auto* ctd = CreateCTDObject(CTD_264PLUS);
+  tw::instruments::FillTypicalCalibration(*ctd);
+  GetConfigCTD()->SetCTD(ctd);
+  return ctd;
+}
+
+// The first `count` raw scan lines of the configuration's simulated cast,
+// each with its line end.
+inline std::vector<std::string> SimulatedScanLines(const CCTD& ctd, int count) {
+  tw::instruments::CSimulatedCast cast(ctd);
+  std::vector<std::string> raw;
+  for (int i = 0; i < count; ++i) raw.push_back(cast.ScanText(i) + "\r\n");
+  return raw;
+}
 
 inline void AddSupportedVariables(CTextexportData& list, int wanted) {
   for (int id = 1; id < 200 && list.m_variables.GetSize() < wanted; ++id) {

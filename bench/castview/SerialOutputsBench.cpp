@@ -111,12 +111,8 @@ void BM_OutputAtLineSpeed(benchmark::State& state) {
   CLineHost host;
   SetOutputHost(&host);
   CProgramSetupManager::Create();
-  auto* ctd = CreateCTDObject(CTD_264PLUS);
-  tw::instruments::FillTypicalCalibration(*ctd);
-  GetConfigCTD()->SetCTD(ctd);
-  tw::instruments::CSimulatedCast cast(*ctd);
-  std::vector<std::string> raw;
-  for (int i = 0; i < 24 * 60; ++i) raw.push_back(cast.ScanText(i) + "\r\n");
+  CCTD* ctd = LoadTypicalConfiguration();
+  const std::vector<std::string> raw = SimulatedScanLines(*ctd, 24 * 60);
 
   for (auto _ : state) {
     tw::serial::CPseudoTerminal pty;
