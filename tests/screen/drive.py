@@ -496,6 +496,8 @@ def x_dialogs(known):
     # One xdotool for all: the search's windows named in turn (%@).
     r = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ".", "getwindowname", "%@"],
                        capture_output=True, text=True, env=on_display())
+    # Compared stripped: a title may end in a blank (Castview's does), which X's names lose here.
+    known = {t.strip() for t in known}
     return {t.strip() for t in r.stdout.splitlines() if t.strip() and t.strip() not in known and t.strip() != "Openbox"}
 
 
@@ -516,7 +518,8 @@ def press_each_tool(p, window, times=TIMES):
 
 def press_each_of(p, window, kind, skip, times):
     for button in [e for e in p.entries() if e.kind == kind and e.window == window and e.enabled]:
-        if button.plain in skip or button.plain in EXITS:
+        # A button of a pixel or two only catches the focus at a grid's edge: no hand can press it.
+        if button.plain in skip or button.plain in EXITS or min(button.w, button.h) < 4:
             continue
         first = None
         for n in range(times):
@@ -580,14 +583,14 @@ def press_taken(p, button, expected=None):
     return before, p.wait(settled, f"the handler of {button.plain!r} returning")[0]
 
 
-def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel")):
+def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel"), times=TIMES):
     """press_each_button on each page of the sheet `window`, page by page
     through its tabs, back on the first page at the end."""
     tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
     for tab in tabs:
         p.click("tab", tab, window)
         p.wait(lambda: p.find("tab", tab, window).checked, f"the {tab} page")
-        press_each_button(p, window, skip)
+        press_each_button(p, window, skip, times)
     if tabs:
         p.click("tab", tabs[0], window)
 

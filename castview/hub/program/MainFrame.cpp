@@ -141,6 +141,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   if (!m_pStatusWindow->Create()) return -1;
+  // The strip lies over the top of the hub's pane, which was made first and
+  // so is above it: raised, the strip is painted over the pane, not hidden by it.
+  ::SetWindowPos(m_pStatusWindow->GetSafeHwnd(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   CCastviewCalculator::SetStatusWindow(m_pStatusWindow->GetSafeHwnd());
   // The PC alarms' window, hidden until "&Alarms" shows it; the alarms tell it
   // what changed by message.

@@ -1,6 +1,7 @@
 // The main frame through the headless driver: which commands may run in
 // which state, the ways out, the title, the order of the clean-up, the
 // recently-used setups and the status window.
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -162,6 +163,14 @@ TEST_F(MainFrame, TheCleanUpRunsInItsOrder) {
 
 TEST_F(MainFrame, TheStatusWindowShowsCountsPlaybackStatesAndTheConfiguration) {
   const HWND status = GetStatusWindow()->GetSafeHwnd();
+  // It lies over the hub's pane, so it must be above it, or the pane covers it on the screen.
+  const HWND pane = ::GetDlgItem(Frame()->GetSafeHwnd(), IDC_HUB_PANE);
+  ASSERT_NE(pane, nullptr);
+  std::vector<HWND> order;
+  for (HWND child = ::GetWindow(Frame()->GetSafeHwnd(), GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT))
+    order.push_back(child);
+  EXPECT_LT(std::find(order.begin(), order.end(), status) - order.begin(),
+            std::find(order.begin(), order.end(), pane) - order.begin());
   EXPECT_EQ(TestDriver::Text(status, IDC_STATUS_SCAN_LENGTH_ERRORS), "scan length errors:");
   ::SendMessage(status, WM_SCAN_LENGTH_ERRORS, 3, 0);
   EXPECT_EQ(TestDriver::Text(status, IDC_STATUS_SCAN_LENGTH_ERRORS), "3 scan length errors");
