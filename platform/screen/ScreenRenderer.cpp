@@ -194,7 +194,15 @@ class ScreenRenderer final : public mfc::Renderer {
       }
       if (!view) continue;
       view->Sync();
-      if (placed) Place(*view, *w);
+      // Placed when new, and again whenever the program moves the window
+      // (tiles, a restored position); a move by the person leaves the model
+      // where it was, so it is not undone.
+      const QPoint wanted(w->rect.left, w->rect.top);
+      auto at = placedAt_.find(hwnd);
+      if (placed || (at != placedAt_.end() && at->second != wanted)) {
+        Place(*view, *w);
+        placedAt_[hwnd] = wanted;
+      }
       QWidget* frame = view->Frame();
       if (shown && !frame->isVisible()) {
         KeepAboveOwner(*view, *w);
@@ -215,8 +223,12 @@ class ScreenRenderer final : public mfc::Renderer {
       KeepFrameOnScreen(hwnd, *frame);
     }
     for (auto it = views_.begin(); it != views_.end();) {
-      if (!mfc::FindWindowData(it->first) || !it->second) it = views_.erase(it);
-      else ++it;
+      if (!mfc::FindWindowData(it->first) || !it->second) {
+        placedAt_.erase(it->first);
+        it = views_.erase(it);
+      } else {
+        ++it;
+      }
     }
   }
 
@@ -300,6 +312,7 @@ class ScreenRenderer final : public mfc::Renderer {
   mfc::RendererScope scope_;
   std::map<HWND, std::unique_ptr<WindowView>> views_;
   std::map<HWND, int> settling_;  // shown windows not yet framed, and the syncs left to wait
+  std::map<HWND, QPoint> placedAt_;  // where the model had each window when its frame was last placed
 };
 
 struct ThreadState {

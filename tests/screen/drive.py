@@ -1020,8 +1020,145 @@ def recorder_plotter(name):
         p.stop()
 
 
+def simulated_cast(p, depth=2):
+    """SimulateCast's files for a short cast of a TWL 264plus in the scenario's
+    folder: cast.hex, .hdr and .xmlcon; their stem."""
+    base = p.file("cast")
+    subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "8", "--out", base, "--depth", str(depth)],
+                   check=True, stdout=subprocess.DEVNULL, env=p.env)
+    return base
+
+
+def castview_setup(p, base):
+    """Castview's default program setup naming the cast's configuration and
+    data file (a setup must name a configuration Castview can read)."""
+    with open(os.path.join(SOURCES, "castview/hub/tests/golden/default.psa"), encoding="utf-8", newline="") as f:
+        setup = f.read()
+    data_file = '<DataFilePath value="&lt;none selected&gt;" />'
+    setup = setup.replace(data_file, data_file + f'\r\n    <ConfigurationFilePath value="{base}.xmlcon" />', 1)
+    setup = setup.replace('<PlaybackFilePath value="&lt;none selected&gt;" />', f'<PlaybackFilePath value="{base}.hex" />')
+    path = p.file("setup.psa")
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    return path
+
+
+def titled(p, start, what=None):
+    """The title of the window whose title starts with `start` (Castview's
+    carry the setup's path and a mark of its change)."""
+    return p.wait(lambda: [w for w in p.windows() if w.startswith(start)], what or f"the window {start!r}")[0]
+
+
+def sheet_pages(p, title, sheet_buttons, times=2):
+    """Every page of the property sheet `title` by its tab, each button of
+    the page pressed `times` times (those of the sheet, `sheet_buttons`, on
+    the first page only); OK and Cancel are left for the caller."""
+    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+    if not tabs:
+        p.shoot()
+        raise Failure(f"{title!r} shows no tabs")
+    for n, tab in enumerate(tabs):
+        p.click("tab", tab, title)
+        p.wait(lambda: p.find("tab", tab, title).checked, f"the {tab} page")
+        press_each_button(p, title, ("OK", "Cancel") + (tuple(sheet_buttons) if n else ()), times)
+    print(f"        {title}: pages {tabs}", file=p.log, flush=True)
+
+
+def castview_main(p):
+    return titled(p, "Castview - ", "Castview's main window")
+
+
+@scenario
+def castview(name):
+    """Castview on a setup naming a simulated cast: Configure Inputs and
+    Configure Outputs page by page and their buttons, closed by Cancel; a
+    fixed display window added through the Display menu with a variable;
+    the playback sheet's Start plays the cast to its end, as the status line
+    says; the tiles, About, and File's Exit answering the save question
+    keeps the display in the setup. The same setup played unattended plays
+    the file and ends well."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    setup = castview_setup(p, base)
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        for command in ("Configure Inputs...", "Configure Outputs..."):
+            p.press(p.find("menubar", command, main))
+            sheet = titled(p, command.rstrip("."))
+            p.window(sheet)
+            sheet_pages(p, sheet, ("Help", "Report"))
+            p.click("button", "Cancel", sheet)
+            p.gone(sheet)
+            main = castview_main(p)
+            print(f"        after {command} Cancel: {main!r}", file=p.log, flush=True)
+        # A fixed display with the tree's last variable (the tree all expanded).
+        p.menu("Display", "Add New Fixed Display Window...", main)
+        display = "Fixed Display 1"
+        p.window(display)
+        p.click("button", "Expand All", display)
+        tree = p.find("tree", window=display)
+        p.press(Entry(["tree", "-1", f"{tree.x + 40} {tree.y + 2} 1 14", "1", "0"], display))
+        p.key("End")
+        p.click("button", "Add", display)
+        p.click("button", "OK", display)
+        # The dialog gives way to the display window of its name: a grid of a line.
+        p.wait(lambda: [e for e in p.entries() if e.kind == "grid" and e.window == display and e.h < 100],
+               "the fixed display window")
+        main = castview_main(p)
+        if not main.endswith("* "):
+            raise Failure(f"the added display did not mark the setup changed: {main!r}")
+        p.menu("Archived Data", "Start...", main)
+        playback = "Playback Archived Data"
+        p.window(playback)
+        shown = p.find("edit", id=13155, window=playback).text
+        if shown != base + ".hex":
+            raise Failure(f"the playback sheet offers {shown!r}, not the setup's {base}.hex")
+        p.click("button", "Start", playback)
+        p.gone(playback)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "surface" and e.id == 1057
+                        and e.text == "Playback completed: cast.hex"], "the status line's end of the playback", 30)
+        p.find("window", display)
+        # The tiles move the display (on the screen too) and size it to the main window's area.
+        first = p.find("window", display)
+        for tiles in ("Horizontal Tiles", "Vertical Tiles", "Cascade"):
+            p.menu("Display", tiles, castview_main(p))
+            frame = p.wait(lambda: (lambda f: f if (f.x, f.y) != (first.x, first.y) else None)(p.find("window", display)),
+                           f"the display moved by {tiles}")
+            area = p.find("surface", id=59648, window=castview_main(p))
+            if frame.x < 0 or frame.y < 0 or frame.w > area.w + 8 or frame.h > area.h + 40:
+                p.shoot()
+                raise Failure(f"{tiles} put the display at {frame}, off the screen or larger than the area {area}")
+        p.menu("Help", "About Castview...", castview_main(p))
+        box = titled(p, "About", "the About box")
+        p.window(box)
+        p.click("button", "OK", box)
+        p.gone(box)
+        p.menu("File", "Exit", castview_main(p))
+        question = "Castview - shutting down"
+        p.window(question)
+        p.click("button", "Yes", question)
+        p.ended(20)
+    finally:
+        p.stop()
+    with open(setup, encoding="utf-8", errors="replace") as f:
+        saved = f.read()
+    if '<DisplaySettings Size="1" >' not in saved:
+        raise Failure("the setup saved at the exit does not hold the fixed display")
+    # The same setup played unattended (as a batch does): the whole file, and a good end.
+    r = headless("Castview", "/aa=" + setup, f"/c={base}.xmlcon", f"/i={base}.hex", env=p.env)
+    if r.returncode != 0:
+        raise Failure(f"the unattended playback failed: {r.returncode} {r.stderr}")
+    log = os.path.join(p.local, "Tarnwell", "Castview", "CVLog.txt")
+    with open(log, encoding="latin-1") as f:
+        played = f.read().count(f"Playing back {base}.hex.")
+    if played < 2:
+        raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=120, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 

@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/mfc/Afx.h"
 #include "platform/screen/ScreenRenderer.h"
@@ -117,4 +118,32 @@ TEST_F(OnScreenTest, MessageBoxesAreAskedOfThePerson) {
     QTest::mouseClick(ok, Qt::LeftButton);
   });
   EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.", "Castview", MB_OK), IDOK);
+}
+
+TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {
+  // As tiling moves a display window that already shows.
+  const DLGTEMPLATE t = LogTemplate();
+  LogDialog dialog(&t);
+  bool moved = false;
+  WhenShown<QPushButton>("OK", [&moved, &dialog](QPushButton* ok) {
+    QWidget* frame = ok->window();
+    HWND hwnd = dialog.GetSafeHwnd();
+    RECT r{};
+    ::GetWindowRect(hwnd, &r);
+    // Towards the screen's top left corner: the move stays inside the screen.
+    const QPoint wanted(r.left / 2, r.top / 2);
+    ::MoveWindow(hwnd, wanted.x(), wanted.y(), r.right - r.left, r.bottom - r.top, TRUE);
+    auto* poll = new QTimer();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, frame, ok, wanted, &moved, tries] {
+      moved = frame->pos() == wanted;
+      if (!moved && ++*tries < 500) return;
+      poll->stop();
+      poll->deleteLater();
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll->start(10);
+  });
+  EXPECT_EQ(dialog.DoModal(), IDOK);
+  EXPECT_TRUE(moved);
 }
