@@ -476,14 +476,17 @@ def window_filter(name="window-filter"):
         raise Failure("the window's output differs from the unattended run's")
 
 
-def menus(p, window):
-    """Opens each menu of `window`'s bar in turn and closes it again; the
-    items each shows go to the scenario's output."""
+def menus(p, window, skip=()):
+    """Opens each menu of `window`'s bar in turn (but `skip`, commands of the
+    bar itself) and closes it again; the items each shows go to the
+    scenario's output."""
     bar = [e for e in p.entries() if e.kind == "menubar" and e.window == window]
     if not bar:
         p.shoot()
         raise Failure(f"{window!r} shows no menu bar")
     for top in bar:
+        if top.plain in skip:
+            continue
         p.press(top)
         items = p.wait(lambda: [e.plain for e in p.entries() if e.kind == "item"], f"the {top.plain} menu")
         print(f"        {window} | {top.plain}: {', '.join(items)}", file=p.log, flush=True)
@@ -634,7 +637,7 @@ def choose_each_menu_item(p, window, skip=(), last=EXITS):
     again); what an item opens is closed before the next. The window must
     still be there after each. `last` (Exit) is chosen last, by the caller."""
     skip = tuple(skip) + tuple(last)
-    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == window]:
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == window and e.plain not in skip]:
         p.press(p.find("menubar", top, window))
         items = p.wait(lambda: [(e.plain, e.enabled) for e in p.entries() if e.kind == "item"], f"the {top} menu")
         p.key("Escape")
@@ -1157,8 +1160,89 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+@scenario
+def castview_remote(name):
+    """Castview Remote: its menus; TCP/IP Ports opened and cancelled ten
+    times, then a port typed and OK; the Data Source dialog's choices and
+    buttons, cancelled; each option's check mark turned over and back; every
+    other item of the menus; About; File's Exit answering the save question
+    keeps the typed port in the setup, as the window's title said."""
+    p = Program("CastviewRem", name)
+    ports, source = "TCP/IP Ports", "Select Data Source"
+    try:
+        p.start()
+        main = titled(p, "Castview Remote - ", "Castview Remote's main window")
+        p.window(main)
+        setup = main[len("Castview Remote - "):].rstrip()
+        menus(p, main, skip=(ports,))
+        for _ in range(TIMES):
+            p.press(p.find("menubar", ports, main))
+            p.window(ports)
+            p.click("button", "Cancel", ports)
+            p.gone(ports)
+        p.press(p.find("menubar", ports, main))
+        p.window(ports)
+        press_each_button(p, ports, ("OK", "Cancel"), 2)
+        port = p.find("edit", id=1137, window=ports)
+        p.press(port)
+        p.key("End", *["BackSpace"] * 8)
+        p.type("50123")
+        p.wait(lambda: p.find("edit", id=1137, window=ports).text == "50123", "the typed port")
+        p.click("button", "OK", ports)
+        p.gone(ports)
+        main = p.wait(lambda: [w for w in p.windows() if w == f"Castview Remote - {setup}* "],
+                      "the title's mark of the changed setup")[0]
+        p.menu("Data", "Data Source...", main)
+        p.window(source)
+        p.click("radio", "Via Shared File", source)
+        p.wait(lambda: p.find("button", "Select Path", source).enabled, "the shared file's Select Path")
+        press_each_button(p, source, ("OK", "Cancel"), 2)
+        p.click("radio", id=1172, window=source)
+        p.wait(lambda: not p.find("button", "Select Path", source).enabled, "the TCP/IP choice")
+        p.click("button", "Cancel", source)
+        p.gone(source)
+        # The options with a check mark that are offered (some are greyed while no display shows).
+        p.press(p.find("menubar", "Options", main))
+        options = [e.plain for e in p.wait(lambda: [e for e in p.entries() if e.kind == "item"], "the Options menu")
+                   if e.enabled and not e.plain.endswith("...")]
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the Options menu closing")
+        print(f"        options turned over: {options}", file=p.log, flush=True)
+        for option in options:
+            toggled_option(p, main, option)
+        # Whatever else the menus offer (the bar's own command, the options and Exit done above).
+        choose_each_menu_item(p, main, skip=(ports, "Data Source...") + tuple(options))
+        # About, once it is offered: its box, closed by OK.
+        p.press(p.find("menubar", "Help", main))
+        if p.find("item", "About Castview Remote...").enabled:
+            p.press(p.find("item", "About Castview Remote..."))
+            box = titled(p, "About", "the About box")
+            p.window(box)
+            p.click("button", "OK", box)
+            p.gone(box)
+        else:
+            print("        About Castview Remote... is greyed", file=p.log, flush=True)
+            p.key("Escape")
+            p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the Help menu closing")
+        before = set(p.windows())
+        p.menu("File", "Exit", main)
+        # The question of a changed setup, whatever its title: Yes keeps the change.
+        question = p.wait(lambda: [w for w in p.windows() if w not in before] or (p.process.poll() is not None and ["-"]),
+                          "the save question")[0]
+        if question != "-":
+            p.window(question)
+            p.click("button", "Yes", question)
+        p.ended(20)
+    finally:
+        p.stop()
+    with open(setup, encoding="utf-8", errors="replace") as f:
+        saved = f.read()
+    if '<RemoteProcessedDataPort value="50123" />' not in saved:
+        raise Failure("the setup saved at the exit does not hold the port typed in TCP/IP Ports")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=120, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=60, castview_remote=60, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 
