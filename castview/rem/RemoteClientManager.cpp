@@ -6,6 +6,7 @@
 #include "castview/displays/XYPlot.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/rem/RemoteDataProvider.h"
+#include "castview/rem/RemoteDisplayRules.h"
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "platform/calc/Calc.h"
@@ -55,6 +56,16 @@ CCalc* CTransmittedCalcTreeSource::CalcFromItemData(DWORD_PTR data) {
   return calc;
 }
 
+int CTransmittedDataRules::TextViewScansPerUpdate(double intervalSeconds) {
+  return CVRem::TextViewScansPerUpdate(intervalSeconds, m_pProvider->GetSecondsBetweenUpdates());
+}
+
+int CTransmittedDataRules::XYPlotScansPerUpdate(double intervalSeconds) {
+  return CVRem::XYPlotScansPerUpdate(intervalSeconds, m_pProvider->GetSecondsBetweenUpdates());
+}
+
+int CTransmittedDataRules::GetTransmittedDigits(const CCalc* calc) { return m_pProvider->GetTransmittedDigits(calc); }
+
 BEGIN_MESSAGE_MAP(CClientManagerRem, CV2004::CClientManagerImp)
   ON_COMMAND(ID_REMOTE_ADD_TS_PLOT, &CClientManagerRem::OnAddTSPlot)
   // No instrument configuration is needed here: only the list of variables,
@@ -103,7 +114,7 @@ void CClientManagerRem::MarkSetupModified() {
 
 BOOL CClientManagerRem::MayAddDisplay(int) {
   if (m_pProvider && m_pProvider->HaveVariableList()) return TRUE;
-  CV2004::CastviewMessageBox(nullptr, kNoVariableListText, "Castview Remote", MB_OK | MB_ICONINFORMATION);
+  CV2004::CastviewMessageBox(nullptr, kNoVariableListMessage, kProgramName, MB_OK | MB_ICONINFORMATION);
   return FALSE;
 }
 

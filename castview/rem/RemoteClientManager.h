@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "castview/displays/CalcTreeAct.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ModelessDialogPosition.h"
 
@@ -19,10 +20,6 @@ inline constexpr UINT ID_REMOTE_ADD_TS_PLOT = 61249;
 // The firing sequence's text changed: the plots that show bottles redraw.
 inline constexpr UINT WM_FIRING_SEQUENCE_CHANGED = 1376;
 
-inline constexpr const char* kNoVariableListText =
-    "Castview Remote cannot configure displays until it has the list of variables that Castview will transmit. "
-    "To obtain this list,\nconnect to Castview in the Data menu or browse for Castview's PSA file in the Data "
-    "menu's Data Source dialog.";
 
 // The variable trees' flat list: the transmitted variables, read under the
 // hub's scan-processing lock.
@@ -43,6 +40,19 @@ class CTransmittedCalcTreeSource : public CV2004::CCalcTreeVariableSource {
  private:
   CRemoteDataProvider* m_pProvider;
   CV2004::CClientManager* m_pHub;
+};
+
+// The display windows' update rates from the stream's seconds between
+// updates, and the digits each variable is sent with.
+class CTransmittedDataRules : public CV2004::CReceivedDataRules {
+ public:
+  explicit CTransmittedDataRules(CRemoteDataProvider* provider) : m_pProvider(provider) {}
+  int TextViewScansPerUpdate(double intervalSeconds) override;
+  int XYPlotScansPerUpdate(double intervalSeconds) override;
+  int GetTransmittedDigits(const CCalc* calc) override;
+
+ private:
+  CRemoteDataProvider* m_pProvider;
 };
 
 class CClientManagerRem : public CV2004::CClientManagerImp {

@@ -40,6 +40,8 @@ bool CRemoteClients::Create() {
   CV2004::CCastviewCalculator::SetHooks(m_pHooks.get());
   m_pTreeSource = std::make_unique<CTransmittedCalcTreeSource>(m_pProvider.get(), &m_hub);
   CV2004::CCalcTreeAct::SetVariableSource(m_pTreeSource.get());
+  m_pDisplayRules = std::make_unique<CTransmittedDataRules>(m_pProvider.get());
+  CV2004::SetReceivedDataRules(m_pDisplayRules.get());
   m_setup.SetClients(&m_hub);
   if (!m_pProvider->Initialize()) {
     OutputDebugString("Failed to initialize the data provider\n");
@@ -68,9 +70,11 @@ void CRemoteClients::Destroy() {
   if (m_hub.GetSafeHwnd()) m_hub.DestroyWindow();
   if (CV2004::CCalcTreeAct::GetVariableSource() == m_pTreeSource.get()) CV2004::CCalcTreeAct::SetVariableSource(nullptr);
   CV2004::CCastviewCalculator::SetHooks(nullptr);
+  if (CV2004::GetReceivedDataRules() == m_pDisplayRules.get()) CV2004::SetReceivedDataRules(nullptr);
   CV2004::SetDisplayWindowHost(nullptr);
   if (CV2004::GetClientManager() == &m_hub) CV2004::SetClientManager(nullptr);
   m_pTreeSource.reset();
+  m_pDisplayRules.reset();
   m_pHooks.reset();
   m_pRemoteHub.reset();
 }

@@ -66,6 +66,7 @@ class CRemoteClients : public CV2004::CClientManagerHost {
   std::unique_ptr<CRemoteDataProvider> m_pProvider;
   std::unique_ptr<CRemoteCalculatorHooks> m_pHooks;
   std::unique_ptr<CTransmittedCalcTreeSource> m_pTreeSource;
+  std::unique_ptr<CTransmittedDataRules> m_pDisplayRules;
   bool m_bQueueTest = false;
   int m_bCleaningUp = 0;
   int m_bDestroyed = 0;
