@@ -13,6 +13,8 @@
 #include "castview/displays/FixedView.h"
 #include "castview/displays/FixedViewData.h"
 #include "castview/displays/SelCalcGrid.h"
+#include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotSetupData.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
@@ -184,6 +186,36 @@ TEST_F(RemoteFrameDisplays, AFixedDisplayAddedAfterTheListArrivesShowsTheReceive
   EXPECT_TRUE(Enabled(ID_REMOTE_CONNECT));
   EXPECT_FALSE(Enabled(ID_REMOTE_DISCONNECT));
   EXPECT_EQ(Hub().GetWindowCount(), 1) << "the display stays";
+}
+
+TEST_F(RemoteFrameDisplays, ABottleFiredDrawsALineOnEveryEnabledPlot) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  EXPECT_DOUBLE_EQ(Provider().GetLatestPressure(), 10.125);
+  // A profile plot of the received pressure and temperature.
+  auto* settings = new CV2004::CXYPlotSetupData;
+  settings->m_nNumberOfAxes = 2;
+  const int calcs[2][2] = {{65, 3}, {81, 6}};
+  for (int i = 0; i < 2; ++i) {
+    CCalc* calc = CreateCalcObject(calcs[i][0]);
+    calc->SetUnitID(calcs[i][1]);
+    settings->m_Axes[i].SetCalc(calc);
+    settings->m_Axes[i].m_dMaximumValue = 100;
+  }
+  settings->m_ShowBottleFireLines = 1;
+  settings->m_WindowRectangle = RECT{0, 0, 600, 400};
+  Hub().LockClients();
+  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
+  Hub().UnlockClients();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
+  Send(m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
+  ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
+  Hub().SendMessage(CV2004::WM_BOTTLE_FIRED, 0, 3);
+  TestDriver::PumpPending();
+  EXPECT_EQ(plot->Graphics().GetBottleLineCount(), 1);
 }
 
 TEST_F(RemoteFrameDisplays, ABottleLineCarriesTheLatestPressureOrAStarWithoutOne) {
