@@ -14,6 +14,7 @@
 #include "castview/displays/FixedViewData.h"
 #include "castview/displays/SelCalcGrid.h"
 #include "castview/displays/XYPlot.h"
+#include "castview/displays/XYPlotGraphics.h"
 #include "castview/displays/XYPlotSetupData.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
@@ -70,6 +71,8 @@ class RemoteFrameDisplays : public RemoteTest {
                                          {{12.3456, 10.125}, {-1.5, 11.0}});
     m_secondScan = all.substr(m_settingsAndFirstScan.size());
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    // The plots draw through the chart library built beside the programs.
+    CV2004::CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
     CV2004::RegisterCastviewResources();
     m_pFrame = new CRemoteMainFrame(m_store);
     ASSERT_TRUE(m_pFrame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
@@ -84,6 +87,7 @@ class RemoteFrameDisplays : public RemoteTest {
       m_pFrame->DestroyWindow();
     }
     tw::mfc::DestroyThreadWindows();
+    CV2004::CXYPlotGraphics::SetLibraryFile("libtw_chart.so");
     RemoteTest::TearDown();
   }
   std::string Ini() const { return (SandboxDir() / "CastviewRem.ini").string(); }
