@@ -125,6 +125,10 @@ class RemoteFrameDisplays : public RemoteTest {
       tree->SelectItem(first);
       ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
       TestDriver::PumpPending();
+      auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_GRID)));
+      ASSERT_NE(grid, nullptr);
+      EXPECT_EQ(std::string(grid->QuickGetText(CV2004::kSelCalcNameColumn, 0)), "Temperature [ITS-90, deg C]");
+      EXPECT_EQ(std::string(grid->QuickGetText(CV2004::kSelCalcDigitsColumn, 0)), "") << "sent with its own digits";
       ASSERT_TRUE(m_driver.Click(dialog, IDOK));
     });
     Command(CV2004::ID_ADD_FIXED_DISPLAY);
