@@ -23,7 +23,19 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   m_pStatusWindow->ShowWindow(SW_HIDE);
+  m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
+  if (!m_pClients->Create()) return -1;
   return 0;
+}
+
+void CRemoteMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || !m_pClients || !m_pClients->Hub().GetSafeHwnd()) return;
+  // The hub's area fills the frame; the status window lies at its top.
+  CRect client;
+  GetClientRect(&client);
+  m_pClients->Hub().MoveWindow(0, 0, client.Width(), client.Height());
+  m_pClients->Hub().PositionStatusWindow();
 }
 
 void CRemoteMainFrame::SetLocalMenu(std::unique_ptr<CRemoteMenu> menu) {
@@ -47,6 +59,7 @@ void CRemoteMainFrame::ApplySetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
+  if (m_pClients) m_pClients->RebuildDisplayWindows(TRUE);
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
 }
@@ -67,6 +80,11 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
   state.maximizedPlotMayCover = setup.m_bMaximizedPlotMayCoverCastview;
+  state.modal = CV2004::IsModalStateActive() != FALSE;
+  if (m_pClients) {
+    state.dataPartitionActive = !m_pClients->IsStopped();
+    state.dataReceiving = m_pClients->Provider().CanDisconnect() != FALSE;
+  }
   return state;
 }
 
@@ -103,6 +121,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
     case ID_REMOTE_DISPLAY_STATUS:
       setup.m_bStatusWindowIsVisible = setup.m_bStatusWindowIsVisible ? 0 : 1;
       ApplyStatusWindowSetting();
+      if (m_pClients) m_pClients->OnStatusWindowShownOrHidden();
       break;
     case ID_REMOTE_PROMPT_TO_SAVE: setup.m_nConfirmProgramSetupChange ^= 1; break;
     case ID_REMOTE_SAVE_ON_EXIT: setup.m_nConfirmProgramSetupChange ^= 2; break;
@@ -119,6 +138,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 }
 
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
   int check = -1;
@@ -137,7 +157,7 @@ BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
 
 int CRemoteMainFrame::ConfirmExit() {
   SExitState state;
-  state.stopped = true;  // no data partition runs in this shell yet
+  state.stopped = !m_pClients || m_pClients->IsStopped();
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
@@ -149,6 +169,8 @@ void CRemoteMainFrame::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  // The provider's threads end before the windows their scans go to.
+  if (m_pClients) m_pClients->Destroy();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
   m_pStatusWindow.reset();
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "castview/rem/RemoteStatusWindow.h"
+#include "castview/rem/program/RemoteClients.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "platform/mfc/Afx.h"
 
@@ -20,11 +21,14 @@ class CRemoteMainFrame : public CFrameWnd {
   void SetLocalMenu(std::unique_ptr<CRemoteMenu> menu);
   CRemoteMenu* GetLocalMenu() { return m_pMenu.get(); }
   CRemoteStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  // The hub, its display windows and the data provider; null before creation.
+  CRemoteClients* GetClients() { return m_pClients.get(); }
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
   // After a setup was opened: the status window, the main window's place,
-  // the calculation library's settings and the title. Nothing connects.
+  // the display windows, the calculation library's settings and the title.
+  // Nothing connects.
   void ApplySetup();
   // 1: exit; 2: stay.
   int ConfirmExit();
@@ -37,6 +41,7 @@ class CRemoteMainFrame : public CFrameWnd {
   int OnCreate(LPCREATESTRUCT createStruct) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnMove(int x, int y) override;
+  void OnSize(UINT type, int cx, int cy) override;
 
  private:
   bool IsFrameCommand(UINT id) const;
@@ -46,6 +51,7 @@ class CRemoteMainFrame : public CFrameWnd {
   CRemoteSetupStore& m_setup;
   std::unique_ptr<CRemoteMenu> m_pMenu;
   std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
+  std::unique_ptr<CRemoteClients> m_pClients;
   int m_bCleanedUp = 0;
   // While the setup moves the window, the move is no change of the setup.
   int m_bMovingFromSettings = 0;
