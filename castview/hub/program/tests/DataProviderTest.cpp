@@ -273,7 +273,9 @@ TEST_F(DataProvider, ConfigureInputsEditsCopiesThatOnlyOkApplies) {
     Provider()->SetConfigureInputsPage(1);
     return Provider()->DoConfigureInputs(Frame());
   };
+  GetProgramSetupManager()->ClearModified();
   EXPECT_EQ(run(IDC_CONFIGURE_CANCEL), 0);
+  EXPECT_FALSE(GetProgramSetupManager()->IsModified()) << "Cancel changes nothing";
   EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 49160);
   EXPECT_EQ(GetClientManager()->GetRemoteDisplaySettings()->m_nComPort, 0);
   EXPECT_EQ(run(IDC_CONFIGURE_OK), 1);
