@@ -144,7 +144,7 @@ LRESULT CClientManagerRem::OnFiringSequenceChanged() {
   for (int i = 0; i < GetWindowCount(); ++i) {
     auto* plot = dynamic_cast<CV2004::CXYPlot*>(GetDisplayWindow(i));
     if (plot && plot->m_bReady.load() && plot->GetSafeHwnd() && plot->GetSettings() &&
-        plot->GetSettings()->m_ShowBottleFireLines)
+        plot->GetSettings()->m_ShowFireSequence)
       plot->SendMessage(WM_COMMAND, CV2004::ID_PLOT_REFRESH, 0);
   }
   return 1;

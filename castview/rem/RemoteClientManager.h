@@ -17,7 +17,7 @@ class CRemoteDataProvider;
 
 // The TS plot command, not built in CastviewRem.
 inline constexpr UINT ID_REMOTE_ADD_TS_PLOT = 61249;
-// The firing sequence's text changed: the plots that show bottles redraw.
+// The firing sequence's text changed: the plots that show it redraw.
 inline constexpr UINT WM_FIRING_SEQUENCE_CHANGED = 1376;
 
 
