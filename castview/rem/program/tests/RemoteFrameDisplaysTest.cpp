@@ -5,9 +5,6 @@
 // on the way, and the display windows in the program setup file.
 #include "castview/rem/tests/RemoteFixture.h"
 // (after the window layer's headers)
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
@@ -51,13 +48,6 @@ bool PumpUntil(const std::function<bool()>& done) {
   }
   TestDriver::PumpPending();
   return ok;
-}
-
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
 }
 
 class RemoteFrameDisplays : public RemoteTest {
@@ -256,7 +246,7 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
     if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;
   ASSERT_TRUE(m_store.SaveAs(Psa()));
   EXPECT_FALSE(m_store.IsModified());
-  const std::string saved = ReadWholeFile(Psa());
+  const std::string saved = tw::testing::ReadFile(Psa());
   const std::size_t clients = saved.find("<Clients ");
   ASSERT_NE(clients, std::string::npos) << saved;
   EXPECT_LT(saved.find("<Settings "), clients);
@@ -290,7 +280,7 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   EXPECT_FALSE(again.IsModified()) << "opening a setup changes nothing";
   const std::string copy = (SandboxDir() / "Copy.psa").string();
   ASSERT_TRUE(again.SaveAs(copy));
-  std::string rewritten = ReadWholeFile(copy);
+  std::string rewritten = tw::testing::ReadFile(copy);
   const std::string before = saved.substr(clients);
   EXPECT_EQ(rewritten.substr(rewritten.find("<Clients ")), before);
 }
