@@ -9,6 +9,7 @@
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/FixedViewData.h"
+#include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/SelCalcGrid.h"
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotGraphics.h"
@@ -60,6 +61,7 @@ class RemoteFrameDisplays : public RemoteTest {
     const std::string all = RecordStream({CV2004::MakeVariable(81, 6, 0, 4), CV2004::MakeVariable(65, 3, 0, 3)},
                                          {{12.3456, 10.125}, {-1.5, 11.0}});
     m_secondScan = all.substr(m_settingsAndFirstScan.size());
+    m_typical = TypicalStream();
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     // The plots draw through the chart library built beside the programs.
     CV2004::CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
@@ -136,6 +138,7 @@ class RemoteFrameDisplays : public RemoteTest {
   CRemoteMainFrame* m_pFrame = nullptr;
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
+  std::string m_typical;
   SOCKET m_listener = INVALID_SOCKET;
   SOCKET m_peer = INVALID_SOCKET;
 };
@@ -184,6 +187,40 @@ TEST_F(RemoteFrameDisplays, AFixedDisplayAddedAfterTheListArrivesShowsTheReceive
   EXPECT_TRUE(Enabled(ID_REMOTE_CONNECT));
   EXPECT_FALSE(Enabled(ID_REMOTE_DISCONNECT));
   EXPECT_EQ(Hub().GetWindowCount(), 1) << "the display stays";
+}
+
+TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
+  ConnectToServer();
+  Send(m_typical);  // temperature, pressure, salinity
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  struct SCase {
+    int mode;
+    std::vector<std::string> items;
+  } cases[] = {
+      {0, {"Temperature [ITS-90, deg C]", "Pressure, Quartz [db]", "Salinity [PSU]"}},
+      {1, {"Temperature [ITS-90, deg C]"}},
+      {2, {"Salinity [PSU]"}},
+  };
+  for (const SCase& c : cases) {
+    std::vector<std::string> items;
+    m_driver.OnDialog("Select a Variable From the List", [&](HWND dialog) {
+      auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+      ASSERT_NE(tree, nullptr);
+      for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item))
+        items.push_back(std::string(tree->GetItemText(item)));
+      tree->SelectItem(tree->GetRootItem());
+      ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+    });
+    std::unique_ptr<CCalc> chosen(CV2004::RunSelectSingleVariableDialog(m_pFrame, nullptr, c.mode));
+    EXPECT_EQ(items, c.items) << "mode " << c.mode;
+    ASSERT_NE(chosen, nullptr);
+    const int calcID = c.mode == 2 ? 70 : 81;
+    EXPECT_EQ(chosen->GetCalcID(), calcID);
+    EXPECT_EQ(chosen->GetOrdinal(), 0);
+    if (calcID == 81) {
+      EXPECT_EQ(chosen->GetUnitID(), 6);
+    }
+  }
 }
 
 TEST_F(RemoteFrameDisplays, ABottleFiredDrawsALineOnEveryEnabledPlot) {
