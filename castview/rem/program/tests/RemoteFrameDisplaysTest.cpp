@@ -189,6 +189,28 @@ TEST_F(RemoteFrameDisplays, AFixedDisplayAddedAfterTheListArrivesShowsTheReceive
   EXPECT_EQ(Hub().GetWindowCount(), 1) << "the display stays";
 }
 
+TEST_F(RemoteFrameDisplays, WithTheSharedFileAsSourceConnectFollowsTheFile) {
+  const std::string path = (SandboxDir() / "shared.xml").string();
+  tw::testing::WriteFile(path, m_typical);
+  CRemoteProgramSetupData& setup = m_store.Current();
+  setup.m_bUseSharedFileAsDataSource = 1;
+  setup.SetSharedFileOutputPath(path);
+  setup.m_bUpdateDisplaysWhileCatchingUp = 0;  // the box "Do not update displays ..." left clear
+  Command(ID_REMOTE_CONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  EXPECT_TRUE(Provider().HaveVariableList());
+  EXPECT_EQ(Provider().GetTable().GetCalcCount(), 3);
+  HWND status = m_pFrame->GetStatusWindow()->GetSafeHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(status, IDC_DATA_SOURCE_TEXT).find(path) != std::string::npos; }))
+      << TestDriver::Text(status, IDC_DATA_SOURCE_TEXT);
+  ASSERT_TRUE(PumpUntil([&] { return Enabled(ID_REMOTE_DISCONNECT); }));
+  EXPECT_FALSE(Enabled(ID_REMOTE_CONNECT));
+  Command(ID_REMOTE_DISCONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(status, IDC_DATA_SOURCE_TEXT) == "Data Source:  not connected."; }))
+      << TestDriver::Text(status, IDC_DATA_SOURCE_TEXT);
+}
+
 TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
   ConnectToServer();
   Send(m_typical);  // temperature, pressure, salinity
