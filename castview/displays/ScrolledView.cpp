@@ -5,6 +5,7 @@
 
 #include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -210,6 +211,9 @@ void CScrolledView::SetWindowNumber(int number) {
 }
 
 BOOL CScrolledView::ReInitializeCalcObjects(CCTD* configuration) {
+  // Received values: the list of what is sent changes while receiving, and
+  // the window rebinds in place.
+  if (GetReceivedDataRules()) return RebindReceivedVariables();
   if (!GetDisplayWindowHost().IsDataProviderStopped()) {
     LogError("InitializeAllCalcObjects called while not stopped.");
     return FALSE;

@@ -124,6 +124,13 @@ BOOL CTextView::InitForData() {
   return m_pGrid ? m_pGrid->SetupFormats(configuration, m_pCurrentSettings) : FALSE;
 }
 
+BOOL CTextView::RebindReceivedVariables() {
+  if (!m_pCurrentSettings) return FALSE;
+  int changed = 0;
+  const BOOL result = m_pCurrentSettings->InitializeAllCalcObjects(nullptr, &changed);
+  return InitForData() ? result : FALSE;
+}
+
 int CTextView::BeginNewCast() {
   if (m_pQueueThread) m_pQueueThread->EmptyQueue();
   if (m_pGrid) m_pGrid->ClearRecord();

@@ -75,6 +75,9 @@ class CTextView : public CDisplayWindowBase {
   // The update interval and the formatters from the settings; FALSE when
   // the hub, the configuration or the grid is missing.
   virtual BOOL InitForData();
+  // A program that receives its values rebinds a window in place when the
+  // list of what is sent changed (it changes while receiving).
+  BOOL RebindReceivedVariables();
   virtual void GetPrintLines(std::vector<std::string>& lines) = 0;
   int GetUpdateInterval() const { return m_nUpdateInterval; }
   CTextViewGrid* GetGrid() const { return m_pGrid; }

@@ -5,6 +5,8 @@
 // on the way, and the display windows in the program setup file.
 #include "castview/rem/tests/RemoteFixture.h"
 // (after the window layer's headers)
+#include <poll.h>
+
 
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
@@ -94,11 +96,15 @@ class RemoteFrameDisplays : public RemoteTest {
   CClientManagerRem& Hub() { return m_pFrame->GetClients()->Hub(); }
   CRemoteDataProvider& Provider() { return m_pFrame->GetClients()->Provider(); }
   // Connects to a server on 127.0.0.1 that the test feeds.
-  void ConnectToServer() {
+  void ConnectToServer() { ConnectToServer(m_store); }
+  void ConnectToServer(CRemoteSetupStore& store) {
     int port = 0;
     m_listener = ListenOnLoopback(1, &port);
-    m_store.Current().m_nRemoteProcessedDataPort = port;
+    store.Current().m_nRemoteProcessedDataPort = port;
     Command(ID_REMOTE_CONNECT);
+    // A generous limit, so that a connection that never comes fails the test.
+    pollfd waiting{m_listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 60000), 1) << "no connection came";
     m_peer = accept(m_listener, nullptr, nullptr);
     ASSERT_NE(m_peer, INVALID_SOCKET);
   }
@@ -342,6 +348,21 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   std::string rewritten = tw::testing::ReadFile(copy);
   const std::string before = saved.substr(clients);
   EXPECT_EQ(rewritten.substr(rewritten.find("<Clients ")), before);
+
+  // Connecting rebinds the windows to what is sent, in place: they stay
+  // and show the values.
+  closesocket(m_peer);
+  closesocket(m_listener);
+  m_peer = m_listener = INVALID_SOCKET;
+  ConnectToServer(again);
+  Send(m_settingsAndFirstScan + m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
+  TestDriver::PumpPending();
+  ASSERT_EQ(Hub().GetWindowCount(), 2);
+  EXPECT_EQ(Hub().GetDisplayWindow(0), fixed);
+  ASSERT_TRUE(fixed->GetSafeHwnd());
+  ASSERT_TRUE(PumpUntil([&] { return FirstFixedValue(fixed).find("-1.5000") != std::string::npos; }))
+      << FirstFixedValue(fixed);
 }
 
 }  // namespace
