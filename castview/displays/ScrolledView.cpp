@@ -210,6 +210,13 @@ void CScrolledView::SetWindowNumber(int number) {
   SetTitle(caption);
 }
 
+void CScrolledView::ShowVariablesMissing() {
+  char caption[600];
+  std::snprintf(caption, sizeof caption, "Scrolled Display %d - <WARNING: Some selected variables are not available!>",
+                m_nWindowNumber);
+  if (GetSafeHwnd()) SetWindowText(caption);
+}
+
 BOOL CScrolledView::ReInitializeCalcObjects(CCTD* configuration) {
   // Received values: the list of what is sent changes while receiving, and
   // the window rebinds in place.

@@ -66,6 +66,10 @@ int CTransmittedDataRules::XYPlotScansPerUpdate(double intervalSeconds) {
 
 int CTransmittedDataRules::GetTransmittedDigits(const CCalc* calc) { return m_pProvider->GetTransmittedDigits(calc); }
 
+bool CTransmittedDataRules::HaveVariableList() { return m_pProvider->HaveVariableList() != FALSE; }
+
+bool CTransmittedDataRules::IsTransmitted(const CCalc* calc) { return m_pProvider->IsTransmittedVariable(calc) != FALSE; }
+
 BEGIN_MESSAGE_MAP(CClientManagerRem, CV2004::CClientManagerImp)
   ON_COMMAND(ID_REMOTE_ADD_TS_PLOT, &CClientManagerRem::OnAddTSPlot)
   // No instrument configuration is needed here: only the list of variables,

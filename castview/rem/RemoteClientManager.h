@@ -50,6 +50,8 @@ class CTransmittedDataRules : public CV2004::CReceivedDataRules {
   int TextViewScansPerUpdate(double intervalSeconds) override;
   int XYPlotScansPerUpdate(double intervalSeconds) override;
   int GetTransmittedDigits(const CCalc* calc) override;
+  bool HaveVariableList() override;
+  bool IsTransmitted(const CCalc* calc) override;
 
  private:
   CRemoteDataProvider* m_pProvider;

@@ -217,6 +217,47 @@ TEST_F(RemoteFrameDisplays, WithTheSharedFileAsSourceConnectFollowsTheFile) {
       << TestDriver::Text(status, IDC_DATA_SOURCE_TEXT);
 }
 
+TEST_F(RemoteFrameDisplays, AScrolledDisplayWhoseVariableIsNoLongerSentStaysAndSaysSo) {
+  ConnectToServer();
+  Send(m_typical);  // temperature, pressure, salinity
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  m_driver.OnDialog("Scrolled Display 1", [&](HWND dialog) {
+    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM salinity = tree->GetNextSiblingItem(tree->GetNextSiblingItem(tree->GetRootItem()));
+    ASSERT_NE(salinity, nullptr);
+    tree->SelectItem(salinity);
+    ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
+    TestDriver::PumpPending();
+    ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+  });
+  Command(CV2004::ID_ADD_SCROLLED_DISPLAY);
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  EXPECT_FALSE(view->AreSomeVariablesMissing());
+  Command(ID_REMOTE_DISCONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
+  closesocket(m_peer);
+  closesocket(m_listener);
+  m_peer = m_listener = INVALID_SOCKET;
+
+  // Castview now sends temperature and pressure only.
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->AreSomeVariablesMissing(); }));
+  ASSERT_EQ(Hub().GetDisplayWindow(0), view);
+  CString caption;
+  ASSERT_TRUE(PumpUntil([&] {
+    view->GetWindowText(caption);
+    return caption.str().find("WARNING") != std::string::npos;
+  }));
+  EXPECT_EQ(caption.str(), "Scrolled Display 1 - <WARNING: Some selected variables are not available!>");
+  EXPECT_STREQ(view->GetTitle(), "Scrolled Display 1") << "the settings keep the title without the warning";
+}
+
 TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
   ConnectToServer();
   Send(m_typical);  // temperature, pressure, salinity
