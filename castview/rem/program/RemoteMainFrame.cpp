@@ -4,6 +4,8 @@
 #include "castview/rem/RemoteExit.h"
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/program/RemoteShellCommands.h"
+#include "castview/hub/ClientManager.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -11,9 +13,13 @@ namespace CVRem {
 
 using TWUtility::CDiagnostics;
 
-CRemoteMainFrame::CRemoteMainFrame(CRemoteSetupStore& setup) : m_setup(setup) {}
+CRemoteMainFrame::CRemoteMainFrame(CRemoteSetupStore& setup) : m_setup(setup) {
+  m_setup.OnSetupFileNamed([this](const std::string& path) {
+    if (m_pMenu) m_pMenu->AddRecentFile(path);
+  });
+}
 
-CRemoteMainFrame::~CRemoteMainFrame() = default;
+CRemoteMainFrame::~CRemoteMainFrame() { m_setup.OnSetupFileNamed(nullptr); }
 
 int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
@@ -38,7 +44,7 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
 }
 
-void CRemoteMainFrame::ApplySetup() {
+void CRemoteMainFrame::ApplyProgramSetup() {
   CRemoteProgramSetupData& setup = m_setup.Current();
   ApplyStatusWindowSetting();
   const RECT& rect = setup.m_mainWindowPosition;
@@ -47,6 +53,8 @@ void CRemoteMainFrame::ApplySetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
+  // The client manager's display windows are rebuilt from the setup here,
+  // before the calculation library gets the setup's settings.
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
 }
@@ -63,6 +71,8 @@ void CRemoteMainFrame::OnMove(int x, int y) {
 SRemoteMenuState CRemoteMainFrame::MenuState() const {
   SRemoteMenuState state;
   const CRemoteProgramSetupData& setup = m_setup.Current();
+  state.modal = CV2004::IsModalStateActive() != FALSE;
+  state.setupModified = m_setup.IsModified();
   state.statusWindowVisible = setup.m_bStatusWindowIsVisible != 0;
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
@@ -71,6 +81,7 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
 }
 
 bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
+  if (IsRemoteShellCommand(id)) return true;
   switch (id) {
     case ID_REMOTE_EXIT:
     case ID_REMOTE_TCPIP_PORTS:
@@ -85,6 +96,10 @@ bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
 }
 
 void CRemoteMainFrame::RunCommand(UINT id) {
+  if (IsRemoteShellCommand(id)) {
+    RunRemoteShellCommand(*this, m_setup, id);
+    return;
+  }
   CRemoteProgramSetupData& setup = m_setup.Current();
   switch (id) {
     case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
@@ -141,8 +156,8 @@ int CRemoteMainFrame::ConfirmExit() {
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
-  // Without a person to name a file, an untitled setup cannot be saved.
-  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); }, [] { return false; });
+  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); },
+                            [this] { return SaveRemoteSetupAs(*this, m_setup); });
 }
 
 void CRemoteMainFrame::Cleanup() {

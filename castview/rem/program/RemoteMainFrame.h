@@ -23,9 +23,10 @@ class CRemoteMainFrame : public CFrameWnd {
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
-  // After a setup was opened: the status window, the main window's place,
-  // the calculation library's settings and the title. Nothing connects.
-  void ApplySetup();
+  // After a setup was opened or restored: the status window, the main
+  // window's place, the calculation library's settings and the title.
+  // Nothing connects.
+  void ApplyProgramSetup();
   // 1: exit; 2: stay.
   int ConfirmExit();
   void Cleanup();

@@ -4,6 +4,7 @@
 // opens the command line's setup, else the one CastviewRem.ini names, else
 // the default CastviewRem.psa of the program's own folder under the local
 // application data (copied first from the program's folder).
+#include <functional>
 #include <string>
 
 #include "castview/rem/RemoteProgramSetupData.h"
@@ -20,9 +21,18 @@ class CRemoteSetupStore {
   // `commandLineNamesSetup`: the command line gave a setup (possibly one
   // whose path was too long, and so is empty).
   bool OnStartup(const std::string& commandLinePsaPath, bool commandLineNamesSetup);
+  // Reads `path` and makes it the current and the saved setup and the one
+  // CastviewRem.ini names. False when it could not be read (the user was
+  // told why); the current setup then stays as it was.
+  bool OpenFile(const std::string& path);
   // Writes the current setup to `path` and, on success, makes it the saved
-  // copy and the one CastviewRem.ini names. False (logged) on failure.
+  // copy and the one CastviewRem.ini names. False (shown and logged) on failure.
   bool SaveAs(const std::string& path);
+  // Back to the setup as last opened or saved.
+  void Restore() { m_current = m_saved; }
+  // Told of each setup file opened or saved (the recent files).
+  void OnSetupFileNamed(std::function<void(const std::string& path)> named) { m_named = std::move(named); }
+  const std::string& GetIniFilePath() const { return m_strIniFilePath; }
   bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
   bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
   bool IsModified() const { return m_current != m_saved; }
@@ -34,13 +44,14 @@ class CRemoteSetupStore {
   std::string Title() const;
 
  private:
-  bool Open(const std::string& path);
   std::string DefaultSetupPath() const;
+  void RecordSetupFilePath();
 
   std::string m_strIniFilePath;
   std::string m_strProgramFolder;
   CRemoteProgramSetupData m_current;
   CRemoteProgramSetupData m_saved;
+  std::function<void(const std::string& path)> m_named;
 };
 
 }  // namespace CVRem

@@ -188,7 +188,7 @@ TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
   m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
   m_store.Current().m_bStatusWindowIsVisible = 1;
   ASSERT_TRUE(m_store.SaveAs(Psa()));
-  m_pFrame->ApplySetup();
+  m_pFrame->ApplyProgramSetup();
   CRect placed;
   m_pFrame->GetWindowRect(&placed);
   EXPECT_EQ(placed, CRect(40, 30, 840, 630));
