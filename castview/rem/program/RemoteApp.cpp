@@ -6,6 +6,7 @@
 #include "castview/hub/program/CastviewResources.h"
 #include "castview/rem/program/RemoteDiagnostics.h"
 #include "castview/rem/program/RemoteMainFrame.h"
+#include "castview/rem/program/RemoteShellCommands.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/mfc/Renderer.h"
@@ -123,6 +124,7 @@ bool CRemoteApp::CreateMainFrame() {
     m_pMainWnd = nullptr;
     return false;
   }
+  if (CRemoteClients* clients = frame->GetClients()) clients->SetQueueTest(m_commandLine.m_bQueueTest != 0);
   auto menu = std::make_unique<CRemoteMenu>(m_strIniFilePath);
   if (menu->BuildMenu(m_nOSMajorVersion)) frame->SetLocalMenu(std::move(menu));
   frame->ShowWindow(SW_HIDE);
@@ -143,6 +145,7 @@ void CRemoteApp::MoreInitialization() {
   if (!read) CDiagnostics::Log("Failed to read settings.", CDiagnostics::LOG_INFORMATION);
   CRemoteMainFrame* frame = GetMainFrame();
   if (!frame) return;
+  if (read) RememberSetupFile(*frame, *m_pSetupStore);
   frame->ShowWindow(m_nCmdShow);
   frame->ApplyProgramSetup();
   frame->UpdateWindow();

@@ -13,13 +13,9 @@ namespace CVRem {
 
 using TWUtility::CDiagnostics;
 
-CRemoteMainFrame::CRemoteMainFrame(CRemoteSetupStore& setup) : m_setup(setup) {
-  m_setup.OnSetupFileNamed([this](const std::string& path) {
-    if (m_pMenu) m_pMenu->AddRecentFile(path);
-  });
-}
+CRemoteMainFrame::CRemoteMainFrame(CRemoteSetupStore& setup) : m_setup(setup) {}
 
-CRemoteMainFrame::~CRemoteMainFrame() { m_setup.OnSetupFileNamed(nullptr); }
+CRemoteMainFrame::~CRemoteMainFrame() = default;
 
 int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   if (CFrameWnd::OnCreate(createStruct) == -1) return -1;
@@ -29,7 +25,19 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   m_pStatusWindow->ShowWindow(SW_HIDE);
+  m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
+  if (!m_pClients->Create()) return -1;
   return 0;
+}
+
+void CRemoteMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || !m_pClients || !m_pClients->Hub().GetSafeHwnd()) return;
+  // The hub's area fills the frame; the status window lies at its top.
+  CRect client;
+  GetClientRect(&client);
+  m_pClients->Hub().MoveWindow(0, 0, client.Width(), client.Height());
+  m_pClients->Hub().PositionStatusWindow();
 }
 
 void CRemoteMainFrame::SetLocalMenu(std::unique_ptr<CRemoteMenu> menu) {
@@ -44,7 +52,7 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
 }
 
-void CRemoteMainFrame::ApplyProgramSetup() {
+void CRemoteMainFrame::ApplyProgramSetup(bool restored) {
   CRemoteProgramSetupData& setup = m_setup.Current();
   ApplyStatusWindowSetting();
   const RECT& rect = setup.m_mainWindowPosition;
@@ -53,8 +61,10 @@ void CRemoteMainFrame::ApplyProgramSetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
-  // The client manager's display windows are rebuilt from the setup here,
-  // before the calculation library gets the setup's settings.
+  if (m_pClients) {
+    if (restored) m_pClients->RestoreDisplayWindows();
+    else m_pClients->RebuildDisplayWindows(TRUE);
+  }
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
 }
@@ -77,6 +87,11 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
   state.maximizedPlotMayCover = setup.m_bMaximizedPlotMayCoverCastview;
+  state.modal = CV2004::IsModalStateActive() != FALSE;
+  if (m_pClients) {
+    state.dataPartitionActive = !m_pClients->IsStopped();
+    state.dataReceiving = m_pClients->Provider().CanDisconnect() != FALSE;
+  }
   return state;
 }
 
@@ -111,13 +126,13 @@ void CRemoteMainFrame::RunCommand(UINT id) {
     }
     case ID_REMOTE_DATA_SOURCE: {
       bool changed = false;
-      // No data provider yet: a chosen Castview setup's variable list is not read.
-      RunDataSourceDialog(this, setup, nullptr, &changed);
+      RunDataSourceDialog(this, setup, m_pClients ? &m_pClients->Provider() : nullptr, &changed);
       break;
     }
     case ID_REMOTE_DISPLAY_STATUS:
       setup.m_bStatusWindowIsVisible = setup.m_bStatusWindowIsVisible ? 0 : 1;
       ApplyStatusWindowSetting();
+      if (m_pClients) m_pClients->OnStatusWindowShownOrHidden();
       break;
     case ID_REMOTE_PROMPT_TO_SAVE: setup.m_nConfirmProgramSetupChange ^= 1; break;
     case ID_REMOTE_SAVE_ON_EXIT: setup.m_nConfirmProgramSetupChange ^= 2; break;
@@ -134,6 +149,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 }
 
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
   int check = -1;
@@ -152,11 +168,11 @@ BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
 
 int CRemoteMainFrame::ConfirmExit() {
   SExitState state;
-  state.stopped = true;  // no data partition runs in this shell yet
+  state.stopped = !m_pClients || m_pClients->IsStopped();
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
-  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); },
+  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return SaveRemoteSetup(*this, m_setup); },
                             [this] { return SaveRemoteSetupAs(*this, m_setup); });
 }
 
@@ -164,6 +180,8 @@ void CRemoteMainFrame::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  // The provider's threads end before the windows their scans go to.
+  if (m_pClients) m_pClients->Destroy();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
   m_pStatusWindow.reset();
 }

@@ -44,13 +44,13 @@ std::string CRemoteSetupStore::DefaultSetupPath() const {
 
 bool CRemoteSetupStore::OpenFile(const std::string& path) {
   CRemoteProgramSetupData read = m_current;
-  if (ReadRemoteProgramSetupFile(path, read, true) != 0) {
+  if (ReadRemoteProgramSetupFile(path, read, m_pClients, true) != 0) {
     CDiagnostics::Log(Format1("Failed to read program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
   m_current = read;
   m_current.m_strSetupFilePath = path;
-  m_saved = m_current;
+  ClearModified();
   RecordSetupFilePath();
   CDiagnostics::Log(path.c_str(), CDiagnostics::LOG_INFORMATION);
   return true;
@@ -58,11 +58,8 @@ bool CRemoteSetupStore::OpenFile(const std::string& path) {
 
 void CRemoteSetupStore::RecordSetupFilePath() {
   const std::string& path = m_current.m_strSetupFilePath;
-  if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str())) {
+  if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str()))
     CDiagnostics::Log("Failed to save setup file path to CastviewRem.ini.", CDiagnostics::LOG_ERRORS);
-    return;
-  }
-  if (m_named) m_named(path);
 }
 
 bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool commandLineNamesSetup) {
@@ -87,11 +84,11 @@ bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool co
 bool CRemoteSetupStore::SaveAs(const std::string& path) {
   const std::string previous = m_current.m_strSetupFilePath;
   m_current.m_strSetupFilePath = path;
-  if (WriteRemoteProgramSetupFile(path, m_current, CV2004::kCastviewVersion) != 0) {
+  if (WriteRemoteProgramSetupFile(path, m_current, CV2004::kCastviewVersion, m_pClients) != 0) {
     m_current.m_strSetupFilePath = previous;
     return false;
   }
-  m_saved = m_current;
+  ClearModified();
   RecordSetupFilePath();
   return true;
 }

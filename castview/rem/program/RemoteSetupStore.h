@@ -4,7 +4,6 @@
 // opens the command line's setup, else the one CastviewRem.ini names, else
 // the default CastviewRem.psa of the program's own folder under the local
 // application data (copied first from the program's folder).
-#include <functional>
 #include <string>
 
 #include "castview/rem/RemoteProgramSetupData.h"
@@ -29,14 +28,22 @@ class CRemoteSetupStore {
   // copy and the one CastviewRem.ini names. False (shown and logged) on failure.
   bool SaveAs(const std::string& path);
   // Back to the setup as last opened or saved.
-  void Restore() { m_current = m_saved; }
-  // Told of each setup file opened or saved (the recent files).
-  void OnSetupFileNamed(std::function<void(const std::string& path)> named) { m_named = std::move(named); }
+  void Restore() {
+    m_current = m_saved;
+    m_bModified = false;
+  }
   const std::string& GetIniFilePath() const { return m_strIniFilePath; }
   bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
   bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
-  bool IsModified() const { return m_current != m_saved; }
-  void ClearModified() { m_saved = m_current; }
+  bool IsModified() const { return m_bModified || m_current != m_saved; }
+  void ClearModified() {
+    m_saved = m_current;
+    m_bModified = false;
+  }
+  // A change outside the settings record (the display windows).
+  void SetModified() { m_bModified = true; }
+  // The display windows' part of the file ("Clients"), or null.
+  void SetClients(TWLXML::IDocObj* clients) { m_pClients = clients; }
 
   CRemoteProgramSetupData& Current() { return m_current; }
   const std::string& GetSetupFilePath() const { return m_current.m_strSetupFilePath; }
@@ -51,7 +58,8 @@ class CRemoteSetupStore {
   std::string m_strProgramFolder;
   CRemoteProgramSetupData m_current;
   CRemoteProgramSetupData m_saved;
-  std::function<void(const std::string& path)> m_named;
+  TWLXML::IDocObj* m_pClients = nullptr;
+  bool m_bModified = false;
 };
 
 }  // namespace CVRem

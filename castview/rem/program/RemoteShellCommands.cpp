@@ -17,11 +17,25 @@ namespace {
 
 // An opened setup is applied; one that could not be read changes nothing.
 void OpenSetupFile(CRemoteMainFrame& frame, CRemoteSetupStore& store, const std::string& path) {
-  if (store.OpenFile(path)) frame.ApplyProgramSetup();
+  if (store.OpenFile(path)) {
+    RememberSetupFile(frame, store);
+    frame.ApplyProgramSetup();
+  }
   frame.UpdateTitle();
 }
 
 }  // namespace
+
+void RememberSetupFile(CRemoteMainFrame& frame, const CRemoteSetupStore& store) {
+  if (CRemoteMenu* menu = frame.GetLocalMenu()) menu->AddRecentFile(store.GetSetupFilePath());
+}
+
+bool SaveRemoteSetup(CRemoteMainFrame& frame, CRemoteSetupStore& store) {
+  const bool saved = store.Save();
+  if (saved) RememberSetupFile(frame, store);
+  frame.UpdateTitle();
+  return saved;
+}
 
 bool IsRemoteShellCommand(UINT id) {
   if (CV2004::CRecentSetupFilesMenu::IndexOfCommand(id) >= 0) return true;
@@ -40,6 +54,7 @@ bool SaveRemoteSetupAs(CRemoteMainFrame& frame, CRemoteSetupStore& store) {
   std::string chosen;
   const std::string current = store.NamesFile() ? store.GetSetupFilePath() : std::string();
   const bool saved = CV2004::ChooseSetupFileToSave(kRemoteSetupFileKind, current, chosen) && store.SaveAs(chosen);
+  if (saved) RememberSetupFile(frame, store);
   frame.UpdateTitle();
   return saved;
 }
@@ -62,14 +77,13 @@ void RunRemoteShellCommand(CRemoteMainFrame& frame, CRemoteSetupStore& store, UI
         SaveRemoteSetupAs(frame, store);
         return;
       }
-      store.Save();
-      frame.UpdateTitle();
+      SaveRemoteSetup(frame, store);
       return;
     case ID_REMOTE_SAVE_SETUP_AS: SaveRemoteSetupAs(frame, store); return;
     case ID_REMOTE_RESTORE_SETUP:
       OutputDebugString("CProgramSetupManager::OnFileRestoreSetupFile\n");
       store.Restore();
-      frame.ApplyProgramSetup();
+      frame.ApplyProgramSetup(true);
       return;
     case ID_REMOTE_DIAGNOSTICS: RunRemoteDiagnosticsDialog(&frame, store.GetIniFilePath()); return;
     case ID_REMOTE_ABOUT: CV2004::ShowAboutBox(kRemoteDisplayName, &frame); return;

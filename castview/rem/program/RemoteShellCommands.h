@@ -15,5 +15,9 @@ void RunRemoteShellCommand(CRemoteMainFrame& frame, CRemoteSetupStore& store, UI
 // Save Setup File As: the file dialog (CastviewRem.psa offered while the
 // setup has no file), then the save. False when cancelled or not saved.
 bool SaveRemoteSetupAs(CRemoteMainFrame& frame, CRemoteSetupStore& store);
+// Saves to the setup's own file. False when not saved.
+bool SaveRemoteSetup(CRemoteMainFrame& frame, CRemoteSetupStore& store);
+// The setup's file, just opened or saved, at the top of the recent files.
+void RememberSetupFile(CRemoteMainFrame& frame, const CRemoteSetupStore& store);
 
 }  // namespace CVRem

@@ -211,7 +211,8 @@ TEST_F(RemoteSetupCommandsTest, TheRecentFilesListTheNewestFirstAndTheirCommands
   EXPECT_EQ(IniValue("Recent PSA files", "File2"), second);
   // A saved setup heads the list too.
   const std::string third = Path("Third.psa");
-  ASSERT_TRUE(m_store.SaveAs(third));
+  m_driver.AnswerFileDialog(third);
+  Command(ID_REMOTE_SAVE_SETUP_AS);
   EXPECT_EQ(m_pFrame->GetLocalMenu()->GetRecentFile(0), third);
   // An entry beyond the list opens nothing.
   Command(ID_REMOTE_RECENT_FILE_FIRST + 5);
