@@ -1,11 +1,11 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 
+#include "castview/hub/ClientManager.h"
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteExit.h"
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteSetupStore.h"
 #include "castview/rem/program/RemoteShellCommands.h"
-#include "castview/hub/ClientManager.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -81,7 +81,6 @@ void CRemoteMainFrame::OnMove(int x, int y) {
 SRemoteMenuState CRemoteMainFrame::MenuState() const {
   SRemoteMenuState state;
   const CRemoteProgramSetupData& setup = m_setup.Current();
-  state.modal = CV2004::IsModalStateActive() != FALSE;
   state.setupModified = m_setup.IsModified();
   state.statusWindowVisible = setup.m_bStatusWindowIsVisible != 0;
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
