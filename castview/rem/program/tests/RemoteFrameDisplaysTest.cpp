@@ -7,6 +7,7 @@
 // (after the window layer's headers)
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "castview/displays/CalcTreeAct.h"
@@ -145,6 +146,7 @@ class RemoteFrameDisplays : public RemoteTest {
 
   TestDriver m_driver;
   CRemoteSetupStore m_store{Ini(), ""};
+  std::optional<CRemoteSetupStore> m_secondStore;
   CRemoteMainFrame* m_pFrame = nullptr;
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
@@ -273,7 +275,8 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   m_pFrame->Cleanup();
   m_pFrame->DestroyWindow();
   m_pFrame = nullptr;
-  CRemoteSetupStore again(Ini(), "");
+  // The fixture's, so that it outlives the frame the tear-down ends.
+  CRemoteSetupStore& again = m_secondStore.emplace(Ini(), "");
   auto* frame = new CRemoteMainFrame(again);
   ASSERT_TRUE(frame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
   m_pFrame = frame;
