@@ -7,6 +7,10 @@
 // (after the window layer's headers)
 #include <poll.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
@@ -21,6 +25,8 @@
 #include "castview/hub/program/CastviewResources.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/RemoteDisplayRules.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
@@ -112,8 +118,8 @@ class RemoteFrameDisplays : public RemoteTest {
     ASSERT_EQ(send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
   // Add New Fixed Display Window with the list's first variable.
-  void AddFixedDisplayOfFirstVariable() {
-    m_driver.OnDialog("Fixed Display 1", [&](HWND dialog) {
+  void AddFixedDisplayOfFirstVariable(const char* caption = "Fixed Display 1") {
+    m_driver.OnDialog(caption, [&](HWND dialog) {
       auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
       ASSERT_NE(tree, nullptr);
       HTREEITEM first = tree->GetRootItem();
@@ -141,6 +147,7 @@ class RemoteFrameDisplays : public RemoteTest {
 
   TestDriver m_driver;
   CRemoteSetupStore m_store{Ini(), ""};
+  std::optional<CRemoteSetupStore> m_secondStore;
   CRemoteMainFrame* m_pFrame = nullptr;
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
@@ -367,13 +374,14 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   m_pFrame->Cleanup();
   m_pFrame->DestroyWindow();
   m_pFrame = nullptr;
-  CRemoteSetupStore again(Ini(), "");
+  // The fixture's, so that it outlives the frame the tear-down ends.
+  CRemoteSetupStore& again = m_secondStore.emplace(Ini(), "");
   auto* frame = new CRemoteMainFrame(again);
   ASSERT_TRUE(frame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
   m_pFrame = frame;
   ASSERT_TRUE(again.OnStartup(Psa(), true));
   frame->ShowWindow(SW_SHOW);
-  frame->ApplySetup();
+  frame->ApplyProgramSetup();
   ASSERT_EQ(Hub().GetWindowCount(), 2);
   auto* fixed = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
   ASSERT_NE(fixed, nullptr);
@@ -404,6 +412,67 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   ASSERT_TRUE(fixed->GetSafeHwnd());
   ASSERT_TRUE(PumpUntil([&] { return FirstFixedValue(fixed).find("-1.5000") != std::string::npos; }))
       << FirstFixedValue(fixed);
+}
+
+// Data > Data Source with a Castview setup chosen: its TCP output's list
+// is the frame's variable list before any connection.
+class RemoteFrameDataSource : public RemoteFrameDisplays {
+ protected:
+  void ChooseCastviewSetup(const std::string& psa) {
+    m_driver.OnDialog("Select Data Source", [&](HWND d) {
+      m_driver.AnswerFileDialog(psa);
+      EXPECT_TRUE(m_driver.Click(d, IDC_BROWSE_PSA));
+      EXPECT_TRUE(m_driver.Click(d, IDOK));
+    });
+    Command(ID_REMOTE_DATA_SOURCE);
+  }
+  std::string WriteCastviewSetup() {
+    CCastviewSetupFile castview;
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(81, 6, 0, 4));
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(65, 3, 0, 3));
+    const std::string psa = (SandboxDir() / "castview.psa").string();
+    EXPECT_TRUE(castview.Write(psa));
+    return psa;
+  }
+};
+
+TEST_F(RemoteFrameDataSource, AChosenCastviewSetupGivesTheListAndAnotherFileKeepsIt) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  ASSERT_TRUE(Provider().HaveVariableList());
+  ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2);
+  EXPECT_EQ(Provider().GetTable().GetCalc(1)->GetCalcID(), 65);
+  AddFixedDisplayOfFirstVariable();
+  EXPECT_EQ(Hub().GetWindowCount(), 1) << "displays are set up before connecting";
+
+  // CastviewRem's own setup, and a file that is no setup at all, are no
+  // Castview setups: the list stays.
+  CRemoteProgramSetupData own;
+  const std::string remote = (SandboxDir() / "remote.psa").string();
+  ASSERT_EQ(WriteRemoteProgramSetupFile(remote, own, "7.23.1"), 0);
+  const std::string text = (SandboxDir() / "text.psa").string();
+  tw::testing::WriteFile(text, "no setup\r\n");
+  for (const std::string& chosen : {remote, text}) {
+    ChooseCastviewSetup(chosen);
+    ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2) << chosen;
+    EXPECT_EQ(Provider().GetTable().GetCalc(0)->GetCalcID(), 81) << chosen;
+  }
+}
+
+TEST_F(RemoteFrameDataSource, RestoreBringsBackTheDisplayWindowsAsLastSaved) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  AddFixedDisplayOfFirstVariable();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  AddFixedDisplayOfFirstVariable("Fixed Display 2");
+  ASSERT_EQ(Hub().GetWindowCount(), 2);
+  EXPECT_TRUE(m_store.IsModified());
+  for (int i = 0; i < 2; ++i)
+    if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;
+  Command(ID_REMOTE_RESTORE_SETUP);
+  TestDriver::PumpPending();
+  EXPECT_EQ(Hub().GetWindowCount(), 1);
+  EXPECT_NE(dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)), nullptr);
+  EXPECT_FALSE(m_store.IsModified());
 }
 
 }  // namespace
