@@ -181,11 +181,7 @@ DWORD CDataProviderPartitionBottleFire::ThreadFunction() {
 
 int CDataProviderPartitionBottleFire::GetNextTableDrivenPosition(const SWaterSamplerData& setup) {
   const CBottleFireStatus status = GetStatus();
-  const int bottles = status.m_nNumberOfBottles, fired = status.m_nBottlesFired;
-  if (bottles <= 0 || fired < 0 || fired >= bottles) return 0;
-  if (fired >= kTablePositions) return 0;
-  const int position = setup.m_positions[fired];
-  return position > 0 && position <= LargestBottlePosition(status.m_nWaterSamplerType) ? position : 0;
+  return TableDrivenPosition(status, setup, LargestBottlePosition(status.m_nWaterSamplerType));
 }
 
 BOOL CDataProviderPartitionBottleFire::CanFireBottle(const SWaterSamplerData& setup) {
