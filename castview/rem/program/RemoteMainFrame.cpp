@@ -23,6 +23,15 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   m_pStatusWindow->ShowWindow(SW_HIDE);
+  m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] {
+    m_setup.SetModified();
+    UpdateTitle();
+  });
+  if (!m_pBottleFire->Create(this)) {
+    m_pBottleFire.reset();
+    return -1;
+  }
+  m_pBottleFire->SetStatusSink(m_pStatusWindow->GetBottleFireSink());
   return 0;
 }
 
@@ -48,6 +57,7 @@ void CRemoteMainFrame::ApplySetup() {
     m_bMovingFromSettings = 0;
   }
   setup.m_calcData.SetCalcLibraryStaticData();
+  CBottleFireDialog::RestoreFromProgramSetup();
   UpdateTitle();
 }
 
@@ -56,7 +66,10 @@ void CRemoteMainFrame::OnMove(int x, int y) {
   if (m_bMovingFromSettings || !IsWindowVisible()) return;
   CRect rect;
   GetWindowRect(&rect);
-  m_setup.Current().m_mainWindowPosition = rect;
+  RECT& last = m_setup.Current().m_mainWindowPosition;
+  // The bottle-fire dialog keeps its place beside the main window.
+  if (last.right - last.left > 0) CBottleFireDialog::FollowMainWindow(rect.top - last.top, rect.left - last.left);
+  last = rect;
   UpdateTitle();
 }
 
@@ -67,6 +80,7 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
   state.maximizedPlotMayCover = setup.m_bMaximizedPlotMayCoverCastview;
+  state.bottleFireConnected = m_pBottleFire && m_pBottleFire->IsConnected();
   return state;
 }
 
@@ -119,6 +133,8 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 }
 
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_pBottleFire && CRemoteBottleFire::IsBottleFireCommand(id))
+    return m_pBottleFire->OnCmdMsg(id, code, extra, handlerInfo);
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
   int check = -1;
@@ -149,6 +165,8 @@ void CRemoteMainFrame::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  if (m_pBottleFire) m_pBottleFire->Cleanup();
+  m_pBottleFire.reset();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
   m_pStatusWindow.reset();
 }

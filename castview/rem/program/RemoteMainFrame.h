@@ -4,6 +4,7 @@
 // before exit (the exit questions) and saves the setup as they say.
 #include <memory>
 
+#include "castview/rem/RemoteBottleFire.h"
 #include "castview/rem/RemoteStatusWindow.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "platform/mfc/Afx.h"
@@ -20,6 +21,7 @@ class CRemoteMainFrame : public CFrameWnd {
   void SetLocalMenu(std::unique_ptr<CRemoteMenu> menu);
   CRemoteMenu* GetLocalMenu() { return m_pMenu.get(); }
   CRemoteStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  CRemoteBottleFire* GetBottleFire() { return m_pBottleFire.get(); }
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
@@ -46,6 +48,7 @@ class CRemoteMainFrame : public CFrameWnd {
   CRemoteSetupStore& m_setup;
   std::unique_ptr<CRemoteMenu> m_pMenu;
   std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
+  std::unique_ptr<CRemoteBottleFire> m_pBottleFire;
   int m_bCleanedUp = 0;
   // While the setup moves the window, the move is no change of the setup.
   int m_bMovingFromSettings = 0;

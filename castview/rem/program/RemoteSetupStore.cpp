@@ -49,6 +49,7 @@ bool CRemoteSetupStore::Open(const std::string& path) {
   }
   m_current.m_strSetupFilePath = path;
   m_saved = m_current;
+  m_bMarkedModified = false;
   return true;
 }
 
@@ -68,6 +69,7 @@ bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool co
   // A first run: the defaults, to be saved where the next run looks.
   m_current.m_strSetupFilePath = path;
   m_saved = m_current;
+  m_bMarkedModified = false;
   return false;
 }
 
@@ -80,6 +82,7 @@ bool CRemoteSetupStore::SaveAs(const std::string& path) {
     return false;
   }
   m_saved = m_current;
+  m_bMarkedModified = false;
   if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str()))
     CDiagnostics::Log("Failed to save setup file path to CastviewRem.ini.", CDiagnostics::LOG_ERRORS);
   return true;

@@ -25,8 +25,13 @@ class CRemoteSetupStore {
   bool SaveAs(const std::string& path);
   bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
   bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
-  bool IsModified() const { return m_current != m_saved; }
-  void ClearModified() { m_saved = m_current; }
+  bool IsModified() const { return m_bMarkedModified || m_current != m_saved; }
+  // A change the setup record does not hold (a window's place) until saved.
+  void SetModified() { m_bMarkedModified = true; }
+  void ClearModified() {
+    m_saved = m_current;
+    m_bMarkedModified = false;
+  }
 
   CRemoteProgramSetupData& Current() { return m_current; }
   const std::string& GetSetupFilePath() const { return m_current.m_strSetupFilePath; }
@@ -41,6 +46,7 @@ class CRemoteSetupStore {
   std::string m_strProgramFolder;
   CRemoteProgramSetupData m_current;
   CRemoteProgramSetupData m_saved;
+  bool m_bMarkedModified = false;
 };
 
 }  // namespace CVRem
