@@ -20,8 +20,10 @@ CRemoteBottleFire::~CRemoteBottleFire() { Cleanup(); }
 
 BOOL CRemoteBottleFire::Create(CWnd* mainWindow) {
   m_pMainWindow = mainWindow;
-  const DWORD style = mainWindow ? WS_CHILD : WS_POPUP;
-  if (!CWnd::Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), mainWindow, 0)) return FALSE;
+  // Without a main window (a test's), a hidden window of its own.
+  const BOOL created = mainWindow ? CWnd::Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), mainWindow, 0)
+                                  : CWnd::CreateEx(0, nullptr, nullptr, WS_POPUP, 0, 0, 0, 0, nullptr, nullptr, nullptr);
+  if (!created) return FALSE;
   m_hPostTarget = GetSafeHwnd();
   m_pBottleFire = std::make_unique<CDataProviderPartitionBottleFire>(this);
   if (!m_pBottleFire->CreateThreads()) {
@@ -79,6 +81,7 @@ void CRemoteBottleFire::OnConnectionChanged() { Post(WM_BOTTLE_FIRE_CONNECTION, 
 // ---- on the user-interface thread
 
 void CRemoteBottleFire::ApplyStatus(const SAppliedStatus& applied) {
+  ++m_nStatusesApplied;
   SWaterSamplerData& waterSampler = m_setup.m_waterSampler;
   const SWaterSamplerData before = waterSampler;
   const EStatusAction action = ReconcileWaterSampler(waterSampler, applied.status);

@@ -40,6 +40,8 @@ class CRemoteBottleFire : public CWnd, public CBottleFireHost, public CBottleFir
   static bool IsBottleFireCommand(UINT id);
   bool IsCommandEnabled(UINT id, int& check) const;
   bool IsConnected() const;
+  // The statuses brought into the setup so far.
+  int GetStatusesApplied() const { return m_nStatusesApplied; }
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
   // CBottleFireDialogHost.
@@ -82,6 +84,7 @@ class CRemoteBottleFire : public CWnd, public CBottleFireHost, public CBottleFir
   // Set by a change of the number of bottles under table-driven firing; the
   // next Configure bottle firing asks to reconfigure.
   int m_bReconfigurePending = 0;
+  int m_nStatusesApplied = 0;
 };
 
 }  // namespace CVRem
