@@ -193,6 +193,17 @@ TEST_F(BottleFireDialogTest, TheUserInputFormFiresTheTypedBottleAndGoesRoundTheC
   EXPECT_EQ(Text(IDC_NEXT_BOTTLE), "1");
   EXPECT_EQ(CBottleFireDialog::GetChosenBottle(), 1);
 
+  // A bottle the sampler does not have: Castview refuses, and the operator
+  // reads why on the status line; the log keeps it.
+  ASSERT_TRUE(m_driver.SetText(Dialog(), IDC_NEXT_BOTTLE, "40"));
+  ASSERT_TRUE(m_driver.Click(Dialog(), IDC_FIRE_BOTTLE));
+  ASSERT_TRUE(m_window.PumpUntil([&] { return Events(TWSockets::BFE_ERROR) == 1; }));
+  Send("<Error>129</Error>\n");
+  const char* refusal = "Castview refused to fire bottle 40 (Error 129).";
+  ASSERT_TRUE(PumpUntil([&] { return m_pFire->GetBottleFire()->GetStatusText() == std::string("Bottle Fire: ") + refusal; }));
+  EXPECT_EQ(CV2004::CountOccurrences(tw::testing::ReadFile(CV2004::OutputsLogPath()), refusal), 1);
+  EXPECT_EQ(Events(TWSockets::BFE_FIRE_BOTTLE, 40), 0u);
+
   // A status with no bottles: a reply keeps the choice.
   SendStatusAndWait(Status(5, 0, 1, 3, ""));
   EXPECT_EQ(range(), std::make_pair(1, 1));
