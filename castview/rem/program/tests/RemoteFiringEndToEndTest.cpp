@@ -182,5 +182,35 @@ TEST(RemoteFiringEndToEnd, ABottleFiredFromTheUserInputDialogIsFiredByCastviewAn
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
+TEST(RemoteFiringEndToEnd, ACastviewRemAtAnAddressCastviewDoesNotAllowCannotFire) {
+  tw::testing::WriteFile(Known("LOCALAPPDATA") / "Tarnwell/IniFiles/Castview.ini",
+                         "[Network]\r\nBottleFirePeers=192.0.2.7\r\n");
+  const int commandPort = tw::testing::FreePort(), statusPort = tw::testing::FreePort();
+  CCastviewChild castview(CastviewSetup(commandPort, statusPort));
+  ASSERT_TRUE(castview.Running());
+  TestDriver driver;
+  CRemoteProgramSetupData setup;
+  setup.m_nRemoteBottleFireCommandPort = commandPort;
+  setup.m_nRemoteBottleFireStatusPort = statusPort;
+  CRemoteBottleFire bottleFire(setup, [] {});
+  ASSERT_TRUE(bottleFire.Create(nullptr));
+  CDataProviderPartitionBottleFire* client = bottleFire.GetBottleFire();
+  // Castview turns each connection away as it comes.
+  const std::string refused = "Refused a connection from 127.0.0.1 on port " + std::to_string(commandPort);
+  ASSERT_TRUE(PumpFor(120, [&] {
+    if (!castview.Running()) return true;
+    if (client->IsIdle()) bottleFire.SendMessage(WM_COMMAND, ID_BOTTLE_FIRE_CONNECT, 0);
+    return Contains(ReadFile(CastviewFolder() / "CVLog.txt"), refused);
+  })) << ReadFile(CastviewFolder() / "CVLog.txt");
+  ASSERT_TRUE(castview.Running()) << ReadFile(SandboxDir() / "castview.out");
+  ASSERT_TRUE(PumpFor(60, [&] { return client->IsIdle(); }));
+  EXPECT_FALSE(client->HasStatus());
+  EXPECT_FALSE(client->CanFireBottle(setup.m_waterSampler));
+  bottleFire.SendMessage(WM_COMMAND, ID_FIRE_BOTTLE_ACCELERATOR, 0);
+  bottleFire.Cleanup();
+  EXPECT_FALSE(AcqGotFireBottle(ReadFile(CastviewFolder() / "CALog.txt"), 1));
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
 }  // namespace
 }  // namespace CVRem
