@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "castview/displays/DisplayHelpers.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -30,7 +31,13 @@ BOOL CTextViewGrid::SetupFormats(CCTD* /*configuration*/, CSelCalcData* settings
     if (!calc) return FALSE;
     CCastviewCalculator::RegisterCalc(calc);
     const CSelCalcRow* row = settings->m_rows[i];
-    std::unique_ptr<CTextViewFormat> format(CreateTextViewFormat(calc, row ? row->m_nDecimalDigits : 0));
+    int digits = row ? row->m_nDecimalDigits : 0;
+    // A received value is shown with the digits it was sent with.
+    if (CReceivedDataRules* rules = GetReceivedDataRules()) {
+      digits = rules->GetTransmittedDigits(calc);
+      if (digits < 0 || digits > 20) digits = 0;
+    }
+    std::unique_ptr<CTextViewFormat> format(CreateTextViewFormat(calc, digits));
     if (!format) return FALSE;
     m_formats.push_back(std::move(format));
   }
@@ -103,6 +110,12 @@ int CTextView::OnCreateBase(LPCREATESTRUCT cs) {
 BOOL CTextView::InitForData() {
   OutputDebugString("CTextView::InitForData() called------------------------\n");
   CCTD* configuration = CCastviewCalculator::GetCTD();
+  if (CReceivedDataRules* rules = GetReceivedDataRules()) {
+    // No configuration: the rate follows the received stream.
+    if (!GetClientManager() || !m_pCurrentSettings) return FALSE;
+    m_nUpdateInterval = rules->TextViewScansPerUpdate(m_pCurrentSettings->m_dSecBetweenUpdate);
+    return m_pGrid ? m_pGrid->SetupFormats(nullptr, m_pCurrentSettings) : FALSE;
+  }
   if (!GetClientManager() || !configuration || !m_pCurrentSettings) return FALSE;
   const double scanInterval = configuration->GetScanInterval();
   const double scans = scanInterval > 0.0 ? m_pCurrentSettings->m_dSecBetweenUpdate / scanInterval : 1.0;

@@ -24,7 +24,8 @@ constexpr UINT kBottleFireHelpTopic = 4;
 // user-interface thread's alone.
 struct SDialogState {
   CBottleFireDialog* open = nullptr;
-  CV2004::CModelessDialogPosition saved;
+  CV2004::CModelessDialogPosition own;
+  CV2004::CModelessDialogPosition* record = &own;
   int chosenBottle = 1;
   CBottleFireDialogHost* host = nullptr;
 };
@@ -33,6 +34,8 @@ SDialogState& State() {
   static SDialogState state;
   return state;
 }
+
+CV2004::CModelessDialogPosition& Saved() { return *State().record; }
 
 // Built once and kept apart from the program's resource table: Castview's
 // own bottle-fire dialogs use the same template number.
@@ -95,7 +98,10 @@ SBottleFireButtons BottleFireButtonsFor(int connectionState, bool canFire) {
 
 bool CBottleFireDialog::IsOpen() { return State().open != nullptr; }
 CBottleFireDialog* CBottleFireDialog::GetOpen() { return State().open; }
-CV2004::CModelessDialogPosition& CBottleFireDialog::SavedPosition() { return State().saved; }
+CV2004::CModelessDialogPosition& CBottleFireDialog::SavedPosition() { return Saved(); }
+void CBottleFireDialog::SetPositionRecord(CV2004::CModelessDialogPosition* record) {
+  State().record = record ? record : &State().own;
+}
 int CBottleFireDialog::GetChosenBottle() { return State().chosenBottle; }
 
 void CBottleFireDialog::Open(BOOL markChanged) {
@@ -129,11 +135,11 @@ void CBottleFireDialog::BringToTop() {
 
 void CBottleFireDialog::FollowMainWindow(int dy, int dx) {
   SDialogState& state = State();
-  if (!state.saved.m_bEmpty) {
-    state.saved.m_rect.left += dx;
-    state.saved.m_rect.right += dx;
-    state.saved.m_rect.top += dy;
-    state.saved.m_rect.bottom += dy;
+  if (CV2004::CModelessDialogPosition& saved = Saved(); !saved.m_bEmpty) {
+    saved.m_rect.left += dx;
+    saved.m_rect.right += dx;
+    saved.m_rect.top += dy;
+    saved.m_rect.bottom += dy;
   }
   if (CBottleFireDialog* open = state.open) {
     CRect rect;
@@ -144,25 +150,25 @@ void CBottleFireDialog::FollowMainWindow(int dy, int dx) {
 
 LONG CBottleFireDialog::ReadPosition(TWLXML::CInputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
-  return node->ReadChildObject(kBottleFireDialogElement, &State().saved);
+  return node->ReadChildObject(kBottleFireDialogElement, &Saved());
 }
 
 LONG CBottleFireDialog::WritePosition(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   SDialogState& state = State();
-  if (state.open) TakeWindowRect(*state.open, state.saved);
-  return node->WriteChildObject(kBottleFireDialogElement, &state.saved);
+  if (state.open) TakeWindowRect(*state.open, Saved());
+  return node->WriteChildObject(kBottleFireDialogElement, &Saved());
 }
 
 void CBottleFireDialog::RestoreFromProgramSetup() {
   SDialogState& state = State();
-  const bool visible = state.saved.m_bVisible != 0;
+  const bool visible = Saved().m_bVisible != 0;
   // The place just read stays: the dialog that goes is not asked for its own.
   if (CBottleFireDialog* open = state.open) {
     state.open = nullptr;
     open->DestroyWindow();
   }
-  state.saved.m_bVisible = 0;
+  Saved().m_bVisible = 0;
   if (visible) Open(FALSE);
 }
 
@@ -201,11 +207,10 @@ BOOL CBottleFireDialog::OnInitDialog() {
   SetWindowText(Caption());
   m_nextEdit.EnableWindow(FALSE);
   SetConnectionButtons();
-  SDialogState& state = State();
-  if (!state.saved.m_bEmpty) CV2004::MoveWindowKeepingSize(GetSafeHwnd(), state.saved.m_rect.left, state.saved.m_rect.top);
+  if (!Saved().m_bEmpty) CV2004::MoveWindowKeepingSize(GetSafeHwnd(), Saved().m_rect.left, Saved().m_rect.top);
   // Where it now is: a move from here on is a change of the setup.
-  TakeWindowRect(*this, state.saved);
-  state.saved.m_bVisible = 1;
+  TakeWindowRect(*this, Saved());
+  Saved().m_bVisible = 1;
   Refresh();
   PostMessage(WM_RAISE_BOTTLE_FIRE_DIALOG);
   m_bInitialized = 1;
@@ -286,14 +291,19 @@ void CBottleFireDialog::OnMove(int x, int y) {
   if (!m_bInitialized || !State().host) return;
   CRect rect;
   GetWindowRect(&rect);
-  if (!SameRect(rect, State().saved.m_rect)) State().host->SetModified();
+  CV2004::CModelessDialogPosition& saved = Saved();
+  if (SameRect(rect, saved.m_rect)) return;
+  State().host->SetModified();
+  // The setup, written at any time, has the dialog where it now is.
+  saved.m_rect = rect;
+  saved.m_bEmpty = 0;
 }
 
 void CBottleFireDialog::Leave(BOOL markChanged) {
   SDialogState& state = State();
-  TakeWindowRect(*this, state.saved);
+  TakeWindowRect(*this, Saved());
   if (state.open == this) state.open = nullptr;
-  state.saved.m_bVisible = 0;
+  Saved().m_bVisible = 0;
   if (markChanged && state.host) state.host->SetModified();
   DestroyWindow();
 }

@@ -102,6 +102,9 @@ class CBottleFireDialog : public CV2004::CTabToDialog {
   static void RestoreFromProgramSetup();
   // The saved place and visible flag.
   static CV2004::CModelessDialogPosition& SavedPosition();
+  // Where the saved place is kept (the hub's record, which the setup file
+  // reads and writes); null: a record of the dialog's own.
+  static void SetPositionRecord(CV2004::CModelessDialogPosition* record);
   // The user-input dialog's chosen bottle.
   static int GetChosenBottle();
 

@@ -1,6 +1,7 @@
 #include "castview/rem/RemoteBottleFire.h"
 
 #include "castview/hub/ClientManager.h"
+#include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/ConfigureBottleFire.h"
 #include "platform/os/DebugOutput.h"
 

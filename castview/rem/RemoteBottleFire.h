@@ -17,9 +17,6 @@
 
 namespace CVRem {
 
-// The firing sequence text changed: the plots that show it redraw.
-inline constexpr UINT WM_FIRING_SEQUENCE_CHANGED = 1376;
-
 class CRemoteBottleFire : public CWnd, public CBottleFireHost, public CBottleFireDialogHost {
  public:
   // `setup` is the program's current setup; `setModified` marks it changed.

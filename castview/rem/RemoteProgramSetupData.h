@@ -48,9 +48,13 @@ class CRemoteProgramSetupData : public TWLXML::IDocObj {
   std::string m_strSetupFilePath = kUntitledSetup;
 };
 
-// The whole file: the version, then the settings. 0 on success.
-LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version);
-// 0 when the file is a CastviewRem setup and was read.
-LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup);
+// The whole file: the version, the settings, then the display windows
+// ("Clients") when `clients` is given. 0 on success.
+LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version,
+                                 TWLXML::IDocObj* clients = nullptr);
+// 0 when the file is a CastviewRem setup and was read; `clients`, when
+// given, reads the display windows' part.
+LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup,
+                                TWLXML::IDocObj* clients = nullptr);
 
 }  // namespace CVRem

@@ -146,6 +146,7 @@ bool CRemoteApp::CreateMainFrame() {
     m_pMainWnd = nullptr;
     return false;
   }
+  if (CRemoteClients* clients = frame->GetClients()) clients->SetQueueTest(m_commandLine.m_bQueueTest != 0);
   auto menu = std::make_unique<CRemoteMenu>(m_strIniFilePath);
   if (menu->BuildMenu(m_nOSMajorVersion)) frame->SetLocalMenu(std::move(menu));
   frame->ShowWindow(SW_HIDE);

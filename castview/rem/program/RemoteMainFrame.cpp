@@ -23,6 +23,8 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   m_pStatusWindow->ShowWindow(SW_HIDE);
+  m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
+  if (!m_pClients->Create()) return -1;
   m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] {
     m_setup.SetModified();
     UpdateTitle();
@@ -32,7 +34,21 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
     return -1;
   }
   m_pBottleFire->SetStatusSink(m_pStatusWindow->GetBottleFireSink());
+  // The hub keeps the dialog's place with the display windows in the setup
+  // and hands it over once a setup's windows are made.
+  CBottleFireDialog::SetPositionRecord(&m_pClients->Hub().BottleFireDialogPosition());
+  m_pClients->Hub().SetBottleFireDialogPositionHandler([] { CBottleFireDialog::RestoreFromProgramSetup(); });
   return 0;
+}
+
+void CRemoteMainFrame::OnSize(UINT type, int cx, int cy) {
+  CFrameWnd::OnSize(type, cx, cy);
+  if (type == SIZE_MINIMIZED || !m_pClients || !m_pClients->Hub().GetSafeHwnd()) return;
+  // The hub's area fills the frame; the status window lies at its top.
+  CRect client;
+  GetClientRect(&client);
+  m_pClients->Hub().MoveWindow(0, 0, client.Width(), client.Height());
+  m_pClients->Hub().PositionStatusWindow();
 }
 
 void CRemoteMainFrame::SetLocalMenu(std::unique_ptr<CRemoteMenu> menu) {
@@ -56,8 +72,8 @@ void CRemoteMainFrame::ApplySetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
+  if (m_pClients) m_pClients->RebuildDisplayWindows(TRUE);
   setup.m_calcData.SetCalcLibraryStaticData();
-  CBottleFireDialog::RestoreFromProgramSetup();
   UpdateTitle();
 }
 
@@ -80,6 +96,11 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
   state.maximizedPlotMayCover = setup.m_bMaximizedPlotMayCoverCastview;
+  state.modal = CV2004::IsModalStateActive() != FALSE;
+  if (m_pClients) {
+    state.dataPartitionActive = !m_pClients->IsStopped();
+    state.dataReceiving = m_pClients->Provider().CanDisconnect() != FALSE;
+  }
   state.bottleFireConnected = m_pBottleFire && m_pBottleFire->IsConnected();
   return state;
 }
@@ -117,6 +138,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
     case ID_REMOTE_DISPLAY_STATUS:
       setup.m_bStatusWindowIsVisible = setup.m_bStatusWindowIsVisible ? 0 : 1;
       ApplyStatusWindowSetting();
+      if (m_pClients) m_pClients->OnStatusWindowShownOrHidden();
       break;
     case ID_REMOTE_PROMPT_TO_SAVE: setup.m_nConfirmProgramSetupChange ^= 1; break;
     case ID_REMOTE_SAVE_ON_EXIT: setup.m_nConfirmProgramSetupChange ^= 2; break;
@@ -135,6 +157,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   if (m_pBottleFire && CRemoteBottleFire::IsBottleFireCommand(id))
     return m_pBottleFire->OnCmdMsg(id, code, extra, handlerInfo);
+  if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
   int check = -1;
@@ -153,7 +176,7 @@ BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
 
 int CRemoteMainFrame::ConfirmExit() {
   SExitState state;
-  state.stopped = true;  // no data partition runs in this shell yet
+  state.stopped = !m_pClients || m_pClients->IsStopped();
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
@@ -167,6 +190,9 @@ void CRemoteMainFrame::Cleanup() {
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
   if (m_pBottleFire) m_pBottleFire->Cleanup();
   m_pBottleFire.reset();
+  CBottleFireDialog::SetPositionRecord(nullptr);
+  // The provider's threads end before the windows their scans go to.
+  if (m_pClients) m_pClients->Destroy();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();
   m_pStatusWindow.reset();
 }

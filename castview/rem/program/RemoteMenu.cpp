@@ -29,7 +29,7 @@ bool IsRemoteCommandEnabled(UINT id, const SRemoteMenuState& state, int& check) 
       check = state.statusWindowVisible ? 1 : 0;
       return !state.modal;
     case ID_REMOTE_CONNECT: return !state.modal && !state.dataPartitionActive;
-    case ID_REMOTE_DISCONNECT: return !state.modal && state.dataPartitionActive;
+    case ID_REMOTE_DISCONNECT: return !state.modal && state.dataReceiving;
     // The data source is chosen only while neither partition is active.
     case ID_REMOTE_DATA_SOURCE: return !state.modal && !state.dataPartitionActive;
     case ID_REMOTE_TCPIP_PORTS:

@@ -29,7 +29,8 @@ inline constexpr int kRemoteRecentFileCount = 10;
 // What the enabled states depend on.
 struct SRemoteMenuState {
   bool modal = false;                // a modal dialog is open
-  bool dataPartitionActive = false;  // connected by TCP or following the shared file
+  bool dataPartitionActive = false;  // connecting or connected, by TCP or to the shared file
+  bool dataReceiving = false;        // a partition receives and may be disconnected
   bool bottleFireConnected = false;
   bool statusWindowVisible = false;
   int confirmProgramSetupChange = 1;

@@ -43,13 +43,12 @@ std::string CRemoteSetupStore::DefaultSetupPath() const {
 }
 
 bool CRemoteSetupStore::Open(const std::string& path) {
-  if (ReadRemoteProgramSetupFile(path, m_current) != 0) {
+  if (ReadRemoteProgramSetupFile(path, m_current, m_pClients) != 0) {
     CDiagnostics::Log(Format1("Failed to read program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
   m_current.m_strSetupFilePath = path;
-  m_saved = m_current;
-  m_bMarkedModified = false;
+  ClearModified();
   return true;
 }
 
@@ -69,20 +68,18 @@ bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool co
   // A first run: the defaults, to be saved where the next run looks.
   m_current.m_strSetupFilePath = path;
   m_saved = m_current;
-  m_bMarkedModified = false;
   return false;
 }
 
 bool CRemoteSetupStore::SaveAs(const std::string& path) {
   const std::string previous = m_current.m_strSetupFilePath;
   m_current.m_strSetupFilePath = path;
-  if (WriteRemoteProgramSetupFile(path, m_current, CV2004::kCastviewVersion) != 0) {
+  if (WriteRemoteProgramSetupFile(path, m_current, CV2004::kCastviewVersion, m_pClients) != 0) {
     m_current.m_strSetupFilePath = previous;
     CDiagnostics::Log(Format1("Failed to save program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
-  m_saved = m_current;
-  m_bMarkedModified = false;
+  ClearModified();
   if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str()))
     CDiagnostics::Log("Failed to save setup file path to CastviewRem.ini.", CDiagnostics::LOG_ERRORS);
   return true;

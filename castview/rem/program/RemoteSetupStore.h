@@ -25,13 +25,15 @@ class CRemoteSetupStore {
   bool SaveAs(const std::string& path);
   bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
   bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
-  bool IsModified() const { return m_bMarkedModified || m_current != m_saved; }
-  // A change the setup record does not hold (a window's place) until saved.
-  void SetModified() { m_bMarkedModified = true; }
+  bool IsModified() const { return m_bModified || m_current != m_saved; }
   void ClearModified() {
     m_saved = m_current;
-    m_bMarkedModified = false;
+    m_bModified = false;
   }
+  // A change outside the settings record (the display windows).
+  void SetModified() { m_bModified = true; }
+  // The display windows' part of the file ("Clients"), or null.
+  void SetClients(TWLXML::IDocObj* clients) { m_pClients = clients; }
 
   CRemoteProgramSetupData& Current() { return m_current; }
   const std::string& GetSetupFilePath() const { return m_current.m_strSetupFilePath; }
@@ -46,7 +48,8 @@ class CRemoteSetupStore {
   std::string m_strProgramFolder;
   CRemoteProgramSetupData m_current;
   CRemoteProgramSetupData m_saved;
-  bool m_bMarkedModified = false;
+  TWLXML::IDocObj* m_pClients = nullptr;
+  bool m_bModified = false;
 };
 
 }  // namespace CVRem

@@ -92,7 +92,10 @@ TEST(RemoteMenuStates, ConnectAndDisconnectFollowThePartitions) {
   EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_CONNECT, {}, check));
   EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {}, check));
   EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_CONNECT, {.dataPartitionActive = true}, check));
-  EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {.dataPartitionActive = true}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {.dataPartitionActive = true}, check))
+      << "still connecting";
+  EXPECT_TRUE(
+      IsRemoteCommandEnabled(ID_REMOTE_DISCONNECT, {.dataPartitionActive = true, .dataReceiving = true}, check));
   EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_DATA_SOURCE, {.dataPartitionActive = true}, check));
 }
 
