@@ -122,20 +122,39 @@ bool PumpFor(int seconds, const std::function<bool()>& ready) {
   return true;
 }
 
-TEST(RemoteFiringEndToEnd, ABottleFiredFromTheUserInputDialogIsFiredByCastviewAndABottleOffTheSamplerIsRefused) {
+// Castview started on its ports, and CastviewRem's bottle-fire side set to
+// reach them.
+class RemoteFiringEndToEnd : public ::testing::Test {
+ protected:
+  void StartBoth(int firingSequence) {
+    const int commandPort = tw::testing::FreePort(), statusPort = tw::testing::FreePort();
+    m_pCastview = std::make_unique<CCastviewChild>(CastviewSetup(commandPort, statusPort));
+    ASSERT_TRUE(m_pCastview->Running());
+    m_setup.m_nRemoteBottleFireCommandPort = commandPort;
+    m_setup.m_nRemoteBottleFireStatusPort = statusPort;
+    m_setup.m_waterSampler.m_nFiringSequence = firingSequence;
+    m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup, [] {});
+    ASSERT_TRUE(m_pBottleFire->Create(nullptr));
+  }
+  void TearDown() override {
+    if (m_pBottleFire) m_pBottleFire->Cleanup();
+    m_pBottleFire.reset();
+    m_pCastview.reset();
+  }
+
+  TestDriver m_driver;
+  CRemoteProgramSetupData m_setup;
+  std::unique_ptr<CCastviewChild> m_pCastview;
+  std::unique_ptr<CRemoteBottleFire> m_pBottleFire;
+};
+
+TEST_F(RemoteFiringEndToEnd, ABottleFiredFromTheUserInputDialogIsFiredByCastviewAndABottleOffTheSamplerIsRefused) {
   const fs::path log = SandboxDir() / "CRLog.txt";
   TWUtility::CDiagnostics::Initialize(log.string().c_str(), TWUtility::CDiagnostics::LOG_INFORMATION, 1);
-  const int commandPort = tw::testing::FreePort(), statusPort = tw::testing::FreePort();
-  CCastviewChild castview(CastviewSetup(commandPort, statusPort));
-  ASSERT_TRUE(castview.Running());
-
-  TestDriver driver;
-  CRemoteProgramSetupData setup;
-  setup.m_nRemoteBottleFireCommandPort = commandPort;
-  setup.m_nRemoteBottleFireStatusPort = statusPort;
-  setup.m_waterSampler.m_nFiringSequence = kUserInput;
-  CRemoteBottleFire bottleFire(setup, [] {});
-  ASSERT_TRUE(bottleFire.Create(nullptr));
+  StartBoth(kUserInput);
+  CCastviewChild& castview = *m_pCastview;
+  CRemoteBottleFire& bottleFire = *m_pBottleFire;
+  TestDriver& driver = m_driver;
   bottleFire.SendMessage(WM_COMMAND, ID_BOTTLE_FIRE_CONTROL, 0);
   ASSERT_TRUE(CBottleFireDialog::IsOpen());
   auto dialog = [] { return CBottleFireDialog::GetOpen() ? CBottleFireDialog::GetOpen()->GetSafeHwnd() : nullptr; };
@@ -182,18 +201,13 @@ TEST(RemoteFiringEndToEnd, ABottleFiredFromTheUserInputDialogIsFiredByCastviewAn
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
-TEST(RemoteFiringEndToEnd, ACastviewRemAtAnAddressCastviewDoesNotAllowCannotFire) {
+TEST_F(RemoteFiringEndToEnd, ACastviewRemAtAnAddressCastviewDoesNotAllowCannotFire) {
   tw::testing::WriteFile(Known("LOCALAPPDATA") / "Tarnwell/IniFiles/Castview.ini",
                          "[Network]\r\nBottleFirePeers=192.0.2.7\r\n");
-  const int commandPort = tw::testing::FreePort(), statusPort = tw::testing::FreePort();
-  CCastviewChild castview(CastviewSetup(commandPort, statusPort));
-  ASSERT_TRUE(castview.Running());
-  TestDriver driver;
-  CRemoteProgramSetupData setup;
-  setup.m_nRemoteBottleFireCommandPort = commandPort;
-  setup.m_nRemoteBottleFireStatusPort = statusPort;
-  CRemoteBottleFire bottleFire(setup, [] {});
-  ASSERT_TRUE(bottleFire.Create(nullptr));
+  StartBoth(kSequential);
+  CCastviewChild& castview = *m_pCastview;
+  CRemoteBottleFire& bottleFire = *m_pBottleFire;
+  const int commandPort = m_setup.m_nRemoteBottleFireCommandPort;
   CDataProviderPartitionBottleFire* client = bottleFire.GetBottleFire();
   // Castview turns each connection away as it comes.
   const std::string refused = "Refused a connection from 127.0.0.1 on port " + std::to_string(commandPort);
@@ -205,11 +219,11 @@ TEST(RemoteFiringEndToEnd, ACastviewRemAtAnAddressCastviewDoesNotAllowCannotFire
   ASSERT_TRUE(castview.Running()) << ReadFile(SandboxDir() / "castview.out");
   ASSERT_TRUE(PumpFor(60, [&] { return client->IsIdle(); }));
   EXPECT_FALSE(client->HasStatus());
-  EXPECT_FALSE(client->CanFireBottle(setup.m_waterSampler));
+  EXPECT_FALSE(client->CanFireBottle(m_setup.m_waterSampler));
   bottleFire.SendMessage(WM_COMMAND, ID_FIRE_BOTTLE_ACCELERATOR, 0);
   bottleFire.Cleanup();
   EXPECT_FALSE(AcqGotFireBottle(ReadFile(CastviewFolder() / "CALog.txt"), 1));
-  EXPECT_TRUE(driver.Unexpected().empty());
+  EXPECT_TRUE(m_driver.Unexpected().empty());
 }
 
 }  // namespace
