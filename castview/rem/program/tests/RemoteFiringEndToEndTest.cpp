@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -86,13 +87,27 @@ class CCastviewChild {
   }
   ~CCastviewChild() {
     if (m_pid <= 0) return;
+    const std::vector<pid_t> children = Children();
     kill(m_pid, SIGTERM);
     int status = 0;
     waitpid(m_pid, &status, 0);
+    // CastviewAcq ends once its standard input has: the test waits for it,
+    // so that nothing of the run is left behind.
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (pid_t child : children)
+      while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   bool Running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
 
  private:
+  std::vector<pid_t> Children() const {
+    std::vector<pid_t> children;
+    std::istringstream list(ReadFile(fs::path("/proc") / std::to_string(m_pid) / "task" / std::to_string(m_pid) / "children"));
+    for (pid_t child = 0; list >> child;) children.push_back(child);
+    return children;
+  }
+
   pid_t m_pid = -1;
 };
 
