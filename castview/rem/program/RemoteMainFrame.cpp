@@ -1,9 +1,11 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 
+#include "castview/hub/ClientManager.h"
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteExit.h"
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/program/RemoteShellCommands.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -63,7 +65,7 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
 }
 
-void CRemoteMainFrame::ApplySetup() {
+void CRemoteMainFrame::ApplyProgramSetup(bool restored) {
   CRemoteProgramSetupData& setup = m_setup.Current();
   ApplyStatusWindowSetting();
   const RECT& rect = setup.m_mainWindowPosition;
@@ -72,7 +74,10 @@ void CRemoteMainFrame::ApplySetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
-  if (m_pClients) m_pClients->RebuildDisplayWindows(TRUE);
+  if (m_pClients) {
+    if (restored) m_pClients->RestoreDisplayWindows();
+    else m_pClients->RebuildDisplayWindows(TRUE);
+  }
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
 }
@@ -92,6 +97,7 @@ void CRemoteMainFrame::OnMove(int x, int y) {
 SRemoteMenuState CRemoteMainFrame::MenuState() const {
   SRemoteMenuState state;
   const CRemoteProgramSetupData& setup = m_setup.Current();
+  state.setupModified = m_setup.IsModified();
   state.statusWindowVisible = setup.m_bStatusWindowIsVisible != 0;
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
@@ -106,6 +112,7 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
 }
 
 bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
+  if (IsRemoteShellCommand(id)) return true;
   switch (id) {
     case ID_REMOTE_EXIT:
     case ID_REMOTE_TCPIP_PORTS:
@@ -120,6 +127,10 @@ bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
 }
 
 void CRemoteMainFrame::RunCommand(UINT id) {
+  if (IsRemoteShellCommand(id)) {
+    RunRemoteShellCommand(*this, m_setup, id);
+    return;
+  }
   CRemoteProgramSetupData& setup = m_setup.Current();
   switch (id) {
     case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
@@ -131,8 +142,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
     }
     case ID_REMOTE_DATA_SOURCE: {
       bool changed = false;
-      // No data provider yet: a chosen Castview setup's variable list is not read.
-      RunDataSourceDialog(this, setup, nullptr, &changed);
+      RunDataSourceDialog(this, setup, m_pClients ? &m_pClients->Provider() : nullptr, &changed);
       break;
     }
     case ID_REMOTE_DISPLAY_STATUS:
@@ -180,8 +190,8 @@ int CRemoteMainFrame::ConfirmExit() {
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
-  // Without a person to name a file, an untitled setup cannot be saved.
-  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); }, [] { return false; });
+  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return SaveRemoteSetup(*this, m_setup); },
+                            [this] { return SaveRemoteSetupAs(*this, m_setup); });
 }
 
 void CRemoteMainFrame::Cleanup() {

@@ -28,10 +28,11 @@ class CRemoteMainFrame : public CFrameWnd {
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
-  // After a setup was opened: the status window, the main window's place,
-  // the display windows, the calculation library's settings and the title.
-  // Nothing connects.
-  void ApplySetup();
+  // After a setup was opened or restored: the status window, the main
+  // window's place, the display windows (made from the file just read, or
+  // from the copy kept when it was last opened or saved), the calculation
+  // library's settings and the title. Nothing connects.
+  void ApplyProgramSetup(bool restored = false);
   // 1: exit; 2: stay.
   int ConfirmExit();
   void Cleanup();

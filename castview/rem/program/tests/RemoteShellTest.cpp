@@ -20,6 +20,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "castview/rem/program/tests/RemoteShellFixture.h"
 
 namespace CVRem {
 namespace {
@@ -50,17 +51,29 @@ TEST(RemoteCommandLine, OnlySwitchesCountAndALongSetupPathIsNotTaken) {
   }
 }
 
-TEST(RemoteMenuStates, RecentFilesNeedNoDialogNoPartitionAndNoBottleFireLink) {
-  const UINT recent = ID_REMOTE_RECENT_FILE_FIRST + 3;
+TEST(RemoteMenuStates, RecentFilesOpenAndRestoreNeedNoDialogNoPartitionAndNoBottleFireLink) {
   int check = 0;
   SRemoteMenuState idle;
-  EXPECT_TRUE(IsRemoteCommandEnabled(recent, idle, check));
-  EXPECT_EQ(check, -1);
-  for (SRemoteMenuState busy : {SRemoteMenuState{.modal = true}, SRemoteMenuState{.dataPartitionActive = true},
-                                SRemoteMenuState{.bottleFireConnected = true}}) {
-    EXPECT_FALSE(IsRemoteCommandEnabled(recent, busy, check));
+  for (UINT id : {ID_REMOTE_RECENT_FILE_FIRST + 3, ID_REMOTE_OPEN_SETUP, ID_REMOTE_RESTORE_SETUP}) {
+    EXPECT_TRUE(IsRemoteCommandEnabled(id, idle, check)) << id;
+    EXPECT_EQ(check, -1);
+    for (SRemoteMenuState busy : {SRemoteMenuState{.modal = true}, SRemoteMenuState{.dataPartitionActive = true},
+                                  SRemoteMenuState{.bottleFireConnected = true}}) {
+      EXPECT_FALSE(IsRemoteCommandEnabled(id, busy, check)) << id;
+    }
   }
   EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_RECENT_FILE_FIRST + kRemoteRecentFileCount, idle, check));
+}
+
+TEST(RemoteMenuStates, SaveNeedsChangesAndSavingAndAboutOnlyNoDialog) {
+  int check = 0;
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {}, check));
+  EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {.setupModified = true}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {.modal = true, .setupModified = true}, check));
+  for (UINT id : {ID_REMOTE_SAVE_SETUP_AS, ID_REMOTE_ABOUT, ID_REMOTE_DIAGNOSTICS}) {
+    EXPECT_TRUE(IsRemoteCommandEnabled(id, {.dataPartitionActive = true, .bottleFireConnected = true}, check)) << id;
+    EXPECT_FALSE(IsRemoteCommandEnabled(id, {.modal = true}, check)) << id;
+  }
 }
 
 TEST(RemoteMenuStates, OptionsAreCheckedFromTheSetupAndDisabledUnderAModalDialog) {
@@ -111,12 +124,6 @@ TEST(RemoteMenu, TheVistaItemIsOfferedOnlyAboveVersionFive) {
   }
 }
 
-class RemoteSetupStoreTest : public ::testing::Test {
- protected:
-  std::string Ini() const { return (SandboxDir() / "CastviewRem.ini").string(); }
-  std::string Psa() const { return (SandboxDir() / "Mine.psa").string(); }
-};
-
 TEST_F(RemoteSetupStoreTest, ASavedSetupIsOpenedAgainThroughTheSettingsFile) {
   {
     CRemoteSetupStore store(Ini(), "");
@@ -144,24 +151,6 @@ TEST_F(RemoteSetupStoreTest, AFileOfAnotherProgramChangesNothing) {
   EXPECT_EQ(store.Current(), CRemoteProgramSetupData{});
   EXPECT_FALSE(store.IsModified());
 }
-
-class RemoteFrameTest : public RemoteSetupStoreTest {
- protected:
-  void SetUp() override {
-    CV2004::RegisterCastviewResources();
-    m_pFrame = new CRemoteMainFrame(m_store);
-    ASSERT_TRUE(m_pFrame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
-    m_pFrame->ShowWindow(SW_SHOW);
-  }
-  void TearDown() override {
-    m_pFrame->Cleanup();
-    m_pFrame->DestroyWindow();
-    tw::mfc::DestroyThreadWindows();
-  }
-  void Command(UINT id) { m_pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-  CRemoteSetupStore m_store{Ini(), ""};
-  CRemoteMainFrame* m_pFrame = nullptr;
-};
 
 TEST_F(RemoteFrameTest, WithOnlyTheSaveBitSetChangesAreSavedAtExitWithoutAQuestion) {
   ASSERT_TRUE(m_store.SaveAs(Psa()));
@@ -192,7 +181,7 @@ TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
   m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
   m_store.Current().m_bStatusWindowIsVisible = 1;
   ASSERT_TRUE(m_store.SaveAs(Psa()));
-  m_pFrame->ApplySetup();
+  m_pFrame->ApplyProgramSetup();
   CRect placed;
   m_pFrame->GetWindowRect(&placed);
   EXPECT_EQ(placed, CRect(40, 30, 840, 630));
