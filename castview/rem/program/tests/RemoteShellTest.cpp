@@ -239,7 +239,7 @@ TEST_F(RemoteFrameTest, BottleFireControlOpensTheDialogWhichKeepsBesideTheMainWi
   EXPECT_FALSE(CBottleFireDialog::IsOpen());
   // A setup whose dialog was showing opens it where it was.
   CBottleFireDialog::SavedPosition().m_bVisible = 1;
-  m_pFrame->ApplySetup();
+  m_pFrame->ApplyProgramSetup();
   ASSERT_TRUE(CBottleFireDialog::IsOpen());
   CBottleFireDialog::GetOpen()->GetWindowRect(&before);
   EXPECT_EQ(before, after);
