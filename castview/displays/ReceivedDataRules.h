@@ -16,6 +16,9 @@ class CReceivedDataRules {
   virtual int XYPlotScansPerUpdate(double intervalSeconds) = 0;
   // The digits the variable is sent with; -1 when it is not sent.
   virtual int GetTransmittedDigits(const CCalc* calc) = 0;
+  // Whether the list of what is sent is known, and whether it holds the variable.
+  virtual bool HaveVariableList() = 0;
+  virtual bool IsTransmitted(const CCalc* calc) = 0;
 };
 
 void SetReceivedDataRules(CReceivedDataRules* rules);

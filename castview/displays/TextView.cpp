@@ -114,6 +114,12 @@ BOOL CTextView::InitForData() {
     // No configuration: the rate follows the received stream.
     if (!GetClientManager() || !m_pCurrentSettings) return FALSE;
     m_nUpdateInterval = rules->TextViewScansPerUpdate(m_pCurrentSettings->m_dSecBetweenUpdate);
+    int missing = 0;
+    if (rules->HaveVariableList())
+      for (int i = 0; i < m_pCurrentSettings->GetCalcCount() && !missing; ++i)
+        if (!rules->IsTransmitted(m_pCurrentSettings->GetCalc(i))) missing = 1;
+    m_bSomeVariablesMissing = missing;
+    if (missing && GetSafeHwnd()) PostMessage(WM_TEXT_VIEW_VARIABLES_MISSING, 0, 0);
     return m_pGrid ? m_pGrid->SetupFormats(nullptr, m_pCurrentSettings) : FALSE;
   }
   if (!GetClientManager() || !configuration || !m_pCurrentSettings) return FALSE;
@@ -122,6 +128,13 @@ BOOL CTextView::InitForData() {
   // Seconds per update as whole scans, at least one.
   m_nUpdateInterval = scans >= 1.0 && scans < 2147483647.0 ? static_cast<int>(scans) : 1;
   return m_pGrid ? m_pGrid->SetupFormats(configuration, m_pCurrentSettings) : FALSE;
+}
+
+BOOL CTextView::RebindReceivedVariables() {
+  if (!m_pCurrentSettings) return FALSE;
+  int changed = 0;
+  const BOOL result = m_pCurrentSettings->InitializeAllCalcObjects(nullptr, &changed);
+  return InitForData() ? result : FALSE;
 }
 
 int CTextView::BeginNewCast() {
@@ -206,6 +219,10 @@ BOOL CTextView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TEXT_VIEW_READY) {
     m_bReady.store(1);
+    return 0;
+  }
+  if (message == WM_TEXT_VIEW_VARIABLES_MISSING) {
+    if (m_bSomeVariablesMissing) ShowVariablesMissing();
     return 0;
   }
   if (message == WM_TEXT_VIEW_MOVE_TO) {

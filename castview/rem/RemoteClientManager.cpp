@@ -66,6 +66,10 @@ int CTransmittedDataRules::XYPlotScansPerUpdate(double intervalSeconds) {
 
 int CTransmittedDataRules::GetTransmittedDigits(const CCalc* calc) { return m_pProvider->GetTransmittedDigits(calc); }
 
+bool CTransmittedDataRules::HaveVariableList() { return m_pProvider->HaveVariableList() != FALSE; }
+
+bool CTransmittedDataRules::IsTransmitted(const CCalc* calc) { return m_pProvider->IsTransmittedVariable(calc) != FALSE; }
+
 BEGIN_MESSAGE_MAP(CClientManagerRem, CV2004::CClientManagerImp)
   ON_COMMAND(ID_REMOTE_ADD_TS_PLOT, &CClientManagerRem::OnAddTSPlot)
   // No instrument configuration is needed here: only the list of variables,
@@ -94,6 +98,11 @@ LONG CClientManagerRem::WriteXML(TWLXML::COutputNode* node) {
   const LONG status = WriteDisplaySettingsXML(node);
   const LONG placeStatus = node->WriteChildObject(kBottleFireDialogPositionElement, &m_bottleFireDialogPosition);
   return status != 0 ? status : placeStatus;
+}
+
+void CClientManagerRem::OnRestore(const char*) {
+  CreateClientsFromSettings(SavedSettings());
+  if (m_onBottleFireDialogPosition) m_onBottleFireDialogPosition();
 }
 
 BOOL CClientManagerRem::LoadClientsFromSettings(BOOL settingsRead, const char*) {
@@ -144,7 +153,7 @@ LRESULT CClientManagerRem::OnFiringSequenceChanged() {
   for (int i = 0; i < GetWindowCount(); ++i) {
     auto* plot = dynamic_cast<CV2004::CXYPlot*>(GetDisplayWindow(i));
     if (plot && plot->m_bReady.load() && plot->GetSafeHwnd() && plot->GetSettings() &&
-        plot->GetSettings()->m_ShowBottleFireLines)
+        plot->GetSettings()->m_ShowFireSequence)
       plot->SendMessage(WM_COMMAND, CV2004::ID_PLOT_REFRESH, 0);
   }
   return 1;

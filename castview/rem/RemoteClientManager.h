@@ -17,7 +17,7 @@ class CRemoteDataProvider;
 
 // The TS plot command, not built in CastviewRem.
 inline constexpr UINT ID_REMOTE_ADD_TS_PLOT = 61249;
-// The firing sequence's text changed: the plots that show bottles redraw.
+// The firing sequence's text changed: the plots that show it redraw.
 inline constexpr UINT WM_FIRING_SEQUENCE_CHANGED = 1376;
 
 
@@ -50,6 +50,8 @@ class CTransmittedDataRules : public CV2004::CReceivedDataRules {
   int TextViewScansPerUpdate(double intervalSeconds) override;
   int XYPlotScansPerUpdate(double intervalSeconds) override;
   int GetTransmittedDigits(const CCalc* calc) override;
+  bool HaveVariableList() override;
+  bool IsTransmitted(const CCalc* calc) override;
 
  private:
   CRemoteDataProvider* m_pProvider;
@@ -71,6 +73,9 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
   // none were read); then the Remote Bottle Fire dialog takes its place.
   // No configuration is selected: there is none.
   BOOL LoadClientsFromSettings(BOOL settingsRead, const char* configurationPath) override;
+  // The windows as the setup was last read or written (Restore Setup File);
+  // the Remote Bottle Fire dialog takes its place again.
+  void OnRestore(const char* configurationPath) override;
   // A line at the bottle on every enabled plot, at the latest pressure received.
   LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) override;
 

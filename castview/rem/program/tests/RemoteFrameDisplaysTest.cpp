@@ -3,15 +3,19 @@
 // Castview's converted-data stream, a fixed display added once the variable
 // list came and showing the received values, Disconnect, the menu's states
 // on the way, and the display windows in the program setup file.
-#include "castview/rem/tests/RemoteFixture.h"
+#include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
+#include <poll.h>
+
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
 #include "castview/displays/FixedViewData.h"
+#include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/SelCalcGrid.h"
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotGraphics.h"
@@ -19,8 +23,11 @@
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/RemoteDisplayRules.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
@@ -53,13 +60,6 @@ bool PumpUntil(const std::function<bool()>& done) {
   return ok;
 }
 
-std::string ReadWholeFile(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 class RemoteFrameDisplays : public RemoteTest {
  protected:
   void SetUp() override {
@@ -70,6 +70,7 @@ class RemoteFrameDisplays : public RemoteTest {
     const std::string all = RecordStream({CV2004::MakeVariable(81, 6, 0, 4), CV2004::MakeVariable(65, 3, 0, 3)},
                                          {{12.3456, 10.125}, {-1.5, 11.0}});
     m_secondScan = all.substr(m_settingsAndFirstScan.size());
+    m_typical = TypicalStream();
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     // The plots draw through the chart library built beside the programs.
     CV2004::CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
@@ -102,11 +103,15 @@ class RemoteFrameDisplays : public RemoteTest {
   CClientManagerRem& Hub() { return m_pFrame->GetClients()->Hub(); }
   CRemoteDataProvider& Provider() { return m_pFrame->GetClients()->Provider(); }
   // Connects to a server on 127.0.0.1 that the test feeds.
-  void ConnectToServer() {
+  void ConnectToServer() { ConnectToServer(m_store); }
+  void ConnectToServer(CRemoteSetupStore& store) {
     int port = 0;
     m_listener = ListenOnLoopback(1, &port);
-    m_store.Current().m_nRemoteProcessedDataPort = port;
+    store.Current().m_nRemoteProcessedDataPort = port;
     Command(ID_REMOTE_CONNECT);
+    // A generous limit, so that a connection that never comes fails the test.
+    pollfd waiting{m_listener, POLLIN, 0};
+    ASSERT_EQ(poll(&waiting, 1, 60000), 1) << "no connection came";
     m_peer = accept(m_listener, nullptr, nullptr);
     ASSERT_NE(m_peer, INVALID_SOCKET);
   }
@@ -114,8 +119,8 @@ class RemoteFrameDisplays : public RemoteTest {
     ASSERT_EQ(send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
   // Add New Fixed Display Window with the list's first variable.
-  void AddFixedDisplayOfFirstVariable() {
-    m_driver.OnDialog("Fixed Display 1", [&](HWND dialog) {
+  void AddFixedDisplayOfFirstVariable(const char* caption = "Fixed Display 1") {
+    m_driver.OnDialog(caption, [&](HWND dialog) {
       auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
       ASSERT_NE(tree, nullptr);
       HTREEITEM first = tree->GetRootItem();
@@ -133,6 +138,26 @@ class RemoteFrameDisplays : public RemoteTest {
     });
     Command(CV2004::ID_ADD_FIXED_DISPLAY);
   }
+  // A profile plot of the received pressure and temperature that draws
+  // bottle lines, once it is ready; null when it was not made.
+  CV2004::CXYPlot* AddProfilePlot() {
+    auto* settings = new CV2004::CXYPlotSetupData;
+    settings->m_nNumberOfAxes = 2;
+    const int calcs[2][2] = {{65, 3}, {81, 6}};
+    for (int i = 0; i < 2; ++i) {
+      CCalc* calc = CreateCalcObject(calcs[i][0]);
+      calc->SetUnitID(calcs[i][1]);
+      settings->m_Axes[i].SetCalc(calc);
+      settings->m_Axes[i].m_dMaximumValue = 100;
+    }
+    settings->m_ShowBottleFireLines = 1;
+    settings->m_WindowRectangle = RECT{0, 0, 600, 400};
+    Hub().LockClients();
+    auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
+    Hub().UnlockClients();
+    if (!plot || !PumpUntil([&] { return plot->m_bReady.load(); })) return nullptr;
+    return plot;
+  }
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
     grid->FillCells();
@@ -143,9 +168,11 @@ class RemoteFrameDisplays : public RemoteTest {
 
   TestDriver m_driver;
   CRemoteSetupStore m_store{Ini(), ""};
+  std::optional<CRemoteSetupStore> m_secondStore;
   CRemoteMainFrame* m_pFrame = nullptr;
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
+  std::string m_typical;
   SOCKET m_listener = INVALID_SOCKET;
   SOCKET m_peer = INVALID_SOCKET;
 };
@@ -196,28 +223,110 @@ TEST_F(RemoteFrameDisplays, AFixedDisplayAddedAfterTheListArrivesShowsTheReceive
   EXPECT_EQ(Hub().GetWindowCount(), 1) << "the display stays";
 }
 
+TEST_F(RemoteFrameDisplays, WithTheSharedFileAsSourceConnectFollowsTheFile) {
+  const std::string path = (SandboxDir() / "shared.xml").string();
+  tw::testing::WriteFile(path, m_typical);
+  CRemoteProgramSetupData& setup = m_store.Current();
+  setup.m_bUseSharedFileAsDataSource = 1;
+  setup.SetSharedFileOutputPath(path);
+  setup.m_bUpdateDisplaysWhileCatchingUp = 0;  // the box "Do not update displays ..." left clear
+  Command(ID_REMOTE_CONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  EXPECT_TRUE(Provider().HaveVariableList());
+  EXPECT_EQ(Provider().GetTable().GetCalcCount(), 3);
+  HWND status = m_pFrame->GetStatusWindow()->GetSafeHwnd();
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(status, IDC_DATA_SOURCE_TEXT).find(path) != std::string::npos; }))
+      << TestDriver::Text(status, IDC_DATA_SOURCE_TEXT);
+  ASSERT_TRUE(PumpUntil([&] { return Enabled(ID_REMOTE_DISCONNECT); }));
+  EXPECT_FALSE(Enabled(ID_REMOTE_CONNECT));
+  Command(ID_REMOTE_DISCONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(status, IDC_DATA_SOURCE_TEXT) == "Data Source:  not connected."; }))
+      << TestDriver::Text(status, IDC_DATA_SOURCE_TEXT);
+}
+
+TEST_F(RemoteFrameDisplays, AScrolledDisplayWhoseVariableIsNoLongerSentStaysAndSaysSo) {
+  ConnectToServer();
+  Send(m_typical);  // temperature, pressure, salinity
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  m_driver.OnDialog("Scrolled Display 1", [&](HWND dialog) {
+    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+    ASSERT_NE(tree, nullptr);
+    HTREEITEM salinity = tree->GetNextSiblingItem(tree->GetNextSiblingItem(tree->GetRootItem()));
+    ASSERT_NE(salinity, nullptr);
+    tree->SelectItem(salinity);
+    ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
+    TestDriver::PumpPending();
+    ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+  });
+  Command(CV2004::ID_ADD_SCROLLED_DISPLAY);
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  EXPECT_FALSE(view->AreSomeVariablesMissing());
+  Command(ID_REMOTE_DISCONNECT);
+  ASSERT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
+  closesocket(m_peer);
+  closesocket(m_listener);
+  m_peer = m_listener = INVALID_SOCKET;
+
+  // Castview now sends temperature and pressure only.
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 4; }));
+  ASSERT_TRUE(PumpUntil([&] { return view->AreSomeVariablesMissing(); }));
+  ASSERT_EQ(Hub().GetDisplayWindow(0), view);
+  CString caption;
+  ASSERT_TRUE(PumpUntil([&] {
+    view->GetWindowText(caption);
+    return caption.str().find("WARNING") != std::string::npos;
+  }));
+  EXPECT_EQ(caption.str(), "Scrolled Display 1 - <WARNING: Some selected variables are not available!>");
+  EXPECT_STREQ(view->GetTitle(), "Scrolled Display 1") << "the settings keep the title without the warning";
+}
+
+TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
+  ConnectToServer();
+  Send(m_typical);  // temperature, pressure, salinity
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
+  struct SCase {
+    int mode;
+    std::vector<std::string> items;
+  } cases[] = {
+      {0, {"Temperature [ITS-90, deg C]", "Pressure, Quartz [db]", "Salinity [PSU]"}},
+      {1, {"Temperature [ITS-90, deg C]"}},
+      {2, {"Salinity [PSU]"}},
+  };
+  for (const SCase& c : cases) {
+    std::vector<std::string> items;
+    m_driver.OnDialog("Select a Variable From the List", [&](HWND dialog) {
+      auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+      ASSERT_NE(tree, nullptr);
+      for (HTREEITEM item = tree->GetRootItem(); item; item = tree->GetNextSiblingItem(item))
+        items.push_back(std::string(tree->GetItemText(item)));
+      tree->SelectItem(tree->GetRootItem());
+      ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+    });
+    std::unique_ptr<CCalc> chosen(CV2004::RunSelectSingleVariableDialog(m_pFrame, nullptr, c.mode));
+    EXPECT_EQ(items, c.items) << "mode " << c.mode;
+    ASSERT_NE(chosen, nullptr);
+    const int calcID = c.mode == 2 ? 70 : 81;
+    EXPECT_EQ(chosen->GetCalcID(), calcID);
+    EXPECT_EQ(chosen->GetOrdinal(), 0);
+    if (calcID == 81) {
+      EXPECT_EQ(chosen->GetUnitID(), 6);
+    }
+  }
+}
+
 TEST_F(RemoteFrameDisplays, ABottleFiredDrawsALineOnEveryEnabledPlot) {
   ConnectToServer();
   Send(m_settingsAndFirstScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
   EXPECT_DOUBLE_EQ(Provider().GetLatestPressure(), 10.125);
-  // A profile plot of the received pressure and temperature.
-  auto* settings = new CV2004::CXYPlotSetupData;
-  settings->m_nNumberOfAxes = 2;
-  const int calcs[2][2] = {{65, 3}, {81, 6}};
-  for (int i = 0; i < 2; ++i) {
-    CCalc* calc = CreateCalcObject(calcs[i][0]);
-    calc->SetUnitID(calcs[i][1]);
-    settings->m_Axes[i].SetCalc(calc);
-    settings->m_Axes[i].m_dMaximumValue = 100;
-  }
-  settings->m_ShowBottleFireLines = 1;
-  settings->m_WindowRectangle = RECT{0, 0, 600, 400};
-  Hub().LockClients();
-  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
-  Hub().UnlockClients();
+  CV2004::CXYPlot* plot = AddProfilePlot();
   ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
   Send(m_secondScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
   ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
@@ -256,7 +365,7 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
     if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;
   ASSERT_TRUE(m_store.SaveAs(Psa()));
   EXPECT_FALSE(m_store.IsModified());
-  const std::string saved = ReadWholeFile(Psa());
+  const std::string saved = tw::testing::ReadFile(Psa());
   const std::size_t clients = saved.find("<Clients ");
   ASSERT_NE(clients, std::string::npos) << saved;
   EXPECT_LT(saved.find("<Settings "), clients);
@@ -271,13 +380,14 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   m_pFrame->Cleanup();
   m_pFrame->DestroyWindow();
   m_pFrame = nullptr;
-  CRemoteSetupStore again(Ini(), "");
+  // The fixture's, so that it outlives the frame the tear-down ends.
+  CRemoteSetupStore& again = m_secondStore.emplace(Ini(), "");
   auto* frame = new CRemoteMainFrame(again);
   ASSERT_TRUE(frame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
   m_pFrame = frame;
   ASSERT_TRUE(again.OnStartup(Psa(), true));
   frame->ShowWindow(SW_SHOW);
-  frame->ApplySetup();
+  frame->ApplyProgramSetup();
   ASSERT_EQ(Hub().GetWindowCount(), 2);
   auto* fixed = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
   ASSERT_NE(fixed, nullptr);
@@ -290,9 +400,118 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   EXPECT_FALSE(again.IsModified()) << "opening a setup changes nothing";
   const std::string copy = (SandboxDir() / "Copy.psa").string();
   ASSERT_TRUE(again.SaveAs(copy));
-  std::string rewritten = ReadWholeFile(copy);
+  std::string rewritten = tw::testing::ReadFile(copy);
   const std::string before = saved.substr(clients);
   EXPECT_EQ(rewritten.substr(rewritten.find("<Clients ")), before);
+
+  // Connecting rebinds the windows to what is sent, in place: they stay
+  // and show the values.
+  closesocket(m_peer);
+  closesocket(m_listener);
+  m_peer = m_listener = INVALID_SOCKET;
+  ConnectToServer(again);
+  Send(m_settingsAndFirstScan + m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
+  TestDriver::PumpPending();
+  ASSERT_EQ(Hub().GetWindowCount(), 2);
+  EXPECT_EQ(Hub().GetDisplayWindow(0), fixed);
+  ASSERT_TRUE(fixed->GetSafeHwnd());
+  ASSERT_TRUE(PumpUntil([&] { return FirstFixedValue(fixed).find("-1.5000") != std::string::npos; }))
+      << FirstFixedValue(fixed);
+}
+
+// Data > Data Source with a Castview setup chosen: its TCP output's list
+// is the frame's variable list before any connection.
+class RemoteFrameDataSource : public RemoteFrameDisplays {
+ protected:
+  void ChooseCastviewSetup(const std::string& psa) {
+    m_driver.OnDialog("Select Data Source", [&](HWND d) {
+      m_driver.AnswerFileDialog(psa);
+      EXPECT_TRUE(m_driver.Click(d, IDC_BROWSE_PSA));
+      EXPECT_TRUE(m_driver.Click(d, IDOK));
+    });
+    Command(ID_REMOTE_DATA_SOURCE);
+  }
+  std::string WriteCastviewSetup() {
+    CCastviewSetupFile castview;
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(81, 6, 0, 4));
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(65, 3, 0, 3));
+    const std::string psa = (SandboxDir() / "castview.psa").string();
+    EXPECT_TRUE(castview.Write(psa));
+    return psa;
+  }
+};
+
+TEST_F(RemoteFrameDataSource, AChosenCastviewSetupGivesTheListAndAnotherFileKeepsIt) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  ASSERT_TRUE(Provider().HaveVariableList());
+  ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2);
+  EXPECT_EQ(Provider().GetTable().GetCalc(1)->GetCalcID(), 65);
+  AddFixedDisplayOfFirstVariable();
+  EXPECT_EQ(Hub().GetWindowCount(), 1) << "displays are set up before connecting";
+
+  // CastviewRem's own setup, and a file that is no setup at all, are no
+  // Castview setups: the list stays.
+  CRemoteProgramSetupData own;
+  const std::string remote = (SandboxDir() / "remote.psa").string();
+  ASSERT_EQ(WriteRemoteProgramSetupFile(remote, own, "7.23.1"), 0);
+  const std::string text = (SandboxDir() / "text.psa").string();
+  tw::testing::WriteFile(text, "no setup\r\n");
+  for (const std::string& chosen : {remote, text}) {
+    ChooseCastviewSetup(chosen);
+    ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2) << chosen;
+    EXPECT_EQ(Provider().GetTable().GetCalc(0)->GetCalcID(), 81) << chosen;
+  }
+}
+
+TEST_F(RemoteFrameDataSource, RestoreBringsBackTheDisplayWindowsAsLastSaved) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  AddFixedDisplayOfFirstVariable();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  AddFixedDisplayOfFirstVariable("Fixed Display 2");
+  ASSERT_EQ(Hub().GetWindowCount(), 2);
+  EXPECT_TRUE(m_store.IsModified());
+  for (int i = 0; i < 2; ++i)
+    if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;
+  Command(ID_REMOTE_RESTORE_SETUP);
+  TestDriver::PumpPending();
+  EXPECT_EQ(Hub().GetWindowCount(), 1);
+  EXPECT_NE(dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)), nullptr);
+  EXPECT_FALSE(m_store.IsModified());
+}
+
+TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineOnThePlots) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  CV2004::CXYPlot* plot = AddProfilePlot();
+  ASSERT_NE(plot, nullptr);
+  Send(m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
+  CBottleFireServerRun server;
+  ASSERT_TRUE(server.Start());
+  m_store.Current().m_nRemoteBottleFireCommandPort = server.m_nCommandPort;
+  m_store.Current().m_nRemoteBottleFireStatusPort = server.m_nStatusPort;
+  m_store.Current().m_waterSampler.m_nFiringSequence = kUserInput;
+  Command(ID_BOTTLE_FIRE_CONTROL);
+  ASSERT_TRUE(CBottleFireDialog::IsOpen());
+  HWND dialog = CBottleFireDialog::GetOpen()->GetSafeHwnd();
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_BOTTLE_FIRE_CONNECT));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] {
+    return server.Events(TWSockets::BFE_SEND_STATUS) == 1 && server.Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1;
+  }));
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 0, "").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::IsEnabled(dialog, IDC_FIRE_BOTTLE); }));
+  ASSERT_TRUE(m_driver.SetText(dialog, IDC_NEXT_BOTTLE, "3"));
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_FIRE_BOTTLE));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] { return server.Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
+  // Castview's reply, then its status: one line, at bottle 3.
+  TWSockets::CRemoteBottleFireServer::SendString("<BottleFired>3</BottleFired>\n");
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 1, "Real-time firing sequence: 3 ").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(dialog, IDC_FIRED_COUNT) == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return plot->Graphics().GetBottleLineCount() == 1; }));
+  EXPECT_EQ(TestDriver::Text(dialog, IDC_NEXT_BOTTLE), "4");
 }
 
 }  // namespace
