@@ -1067,6 +1067,21 @@ def sheet_pages(p, title, sheet_buttons, times=2):
     print(f"        {title}: pages {tabs}", file=p.log, flush=True)
 
 
+def close_about_box(p):
+    """The About box a command opened (its title names the program): OK closes it."""
+    box = titled(p, "About", "the About box")
+    p.window(box)
+    p.click("button", "OK", box)
+    p.gone(box)
+
+
+def setup_holds(setup, line, what):
+    """The program setup saved at the exit holds `line`, the change made by hand."""
+    with open(setup, encoding="utf-8", errors="replace") as f:
+        if line not in f.read():
+            raise Failure(f"the setup saved at the exit does not hold {what}")
+
+
 def castview_main(p):
     return titled(p, "Castview - ", "Castview's main window")
 
@@ -1134,10 +1149,7 @@ def castview(name):
                 p.shoot()
                 raise Failure(f"{tiles} put the display at {frame}, off the screen or larger than the area {area}")
         p.menu("Help", "About Castview...", castview_main(p))
-        box = titled(p, "About", "the About box")
-        p.window(box)
-        p.click("button", "OK", box)
-        p.gone(box)
+        close_about_box(p)
         p.menu("File", "Exit", castview_main(p))
         question = "Castview - shutting down"
         p.window(question)
@@ -1145,10 +1157,7 @@ def castview(name):
         p.ended(20)
     finally:
         p.stop()
-    with open(setup, encoding="utf-8", errors="replace") as f:
-        saved = f.read()
-    if '<DisplaySettings Size="1" >' not in saved:
-        raise Failure("the setup saved at the exit does not hold the fixed display")
+    setup_holds(setup, '<DisplaySettings Size="1" >', "the fixed display")
     # The same setup played unattended (as a batch does): the whole file, and a good end.
     r = headless("Castview", "/aa=" + setup, f"/c={base}.xmlcon", f"/i={base}.hex", env=p.env)
     if r.returncode != 0:
@@ -1210,16 +1219,23 @@ def castview_remote(name):
         print(f"        options turned over: {options}", file=p.log, flush=True)
         for option in options:
             toggled_option(p, main, option)
-        # Whatever else the menus offer (the bar's own command, the options and Exit done above).
-        choose_each_menu_item(p, main, skip=(ports, "Data Source...") + tuple(options))
+        # Whatever else the menus offer (the bar's own command, the options and Exit done
+        # above; saving and restoring the setup below, as they change the title).
+        keeping = ("Save Setup File", "Restore Setup File")
+        choose_each_menu_item(p, main, skip=(ports, "Data Source...") + tuple(options) + keeping)
+        p.press(p.find("menubar", "File", main))
+        if p.find("item", "Save Setup File").enabled:
+            p.press(p.find("item", "Save Setup File"))
+            main = p.wait(lambda: [w for w in p.windows() if w == f"Castview Remote - {setup} "], "the saved title")[0]
+            setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
+        else:
+            p.key("Escape")
+            p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the File menu closing")
         # About, once it is offered: its box, closed by OK.
         p.press(p.find("menubar", "Help", main))
         if p.find("item", "About Castview Remote...").enabled:
             p.press(p.find("item", "About Castview Remote..."))
-            box = titled(p, "About", "the About box")
-            p.window(box)
-            p.click("button", "OK", box)
-            p.gone(box)
+            close_about_box(p)
         else:
             print("        About Castview Remote... is greyed", file=p.log, flush=True)
             p.key("Escape")
@@ -1235,14 +1251,11 @@ def castview_remote(name):
         p.ended(20)
     finally:
         p.stop()
-    with open(setup, encoding="utf-8", errors="replace") as f:
-        saved = f.read()
-    if '<RemoteProcessedDataPort value="50123" />' not in saved:
-        raise Failure("the setup saved at the exit does not hold the port typed in TCP/IP Ports")
+    setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=60, castview_remote=60, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=45, castview_remote=45, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 
