@@ -1082,6 +1082,14 @@ def setup_holds(setup, line, what):
             raise Failure(f"the setup saved at the exit does not hold {what}")
 
 
+def on_screen(entry):
+    """The middle of `entry` is on the screen (where a hand can press it)."""
+    x, y = entry.centre()
+    r = subprocess.run(["xdotool", "getdisplaygeometry"], capture_output=True, text=True, env=on_display())
+    width, height = map(int, r.stdout.split())
+    return 0 <= x < width and 0 <= y < height
+
+
 def castview_main(p):
     return titled(p, "Castview - ", "Castview's main window")
 
@@ -1107,10 +1115,17 @@ def castview(name):
             sheet = titled(p, command.rstrip("."))
             p.window(sheet)
             sheet_pages(p, sheet, ("Help", "Report"))
-            p.click("button", "Cancel", sheet)
+            cancel = p.find("button", "Cancel", sheet)
+            if on_screen(cancel):
+                p.press(cancel)
+            else:
+                # A sheet wider than the screen: its Cancel is out of reach, Escape cancels as well.
+                print(f"        {sheet}: Cancel is off the screen at {cancel}; closed by Escape", file=p.log, flush=True)
+                p.key("Escape")
             p.gone(sheet)
             main = castview_main(p)
-            print(f"        after {command} Cancel: {main!r}", file=p.log, flush=True)
+            if main.endswith("* "):
+                raise Failure(f"cancelling {command!r} marked the setup changed: {main!r}")
         # A fixed display with the tree's last variable (the tree all expanded).
         p.menu("Display", "Add New Fixed Display Window...", main)
         display = "Fixed Display 1"

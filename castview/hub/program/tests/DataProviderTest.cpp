@@ -297,7 +297,9 @@ TEST_F(DataProvider, ConfigureOutputsEditsCopiesThatOnlyOkApplies) {
     });
     return Provider()->DoConfigureOutputs(Frame(), TRUE);
   };
+  GetProgramSetupManager()->ClearModified();
   run(IDC_CONFIGURE_CANCEL);
+  EXPECT_FALSE(GetProgramSetupManager()->IsModified()) << "Cancel changes nothing";
   EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, 49160);
   EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.m_bEnabled, 0);
   run(IDC_CONFIGURE_OK);
