@@ -240,13 +240,19 @@ const DLGTEMPLATE* CBuildDlg::GetTemplate() {
 
 BOOL CBuildDlg::AdjustPlacementForPropertySheet(CBuildDlg* const* builders, int count) {
   if (!builders || count <= 0) return FALSE;
+  // Room at the sides of a tab's caption, in dialog units.
+  constexpr int kTabPadding = 16;
   short cx = 0, cy = 0;
+  int tabRow = 0;
   for (int i = 0; i < count; ++i) {
     if (!builders[i]) return FALSE;
     builders[i]->Compute();
     cx = std::max(cx, builders[i]->template_.cx);
     cy = std::max(cy, builders[i]->template_.cy);
+    tabRow += builders[i]->FindExtent(builders[i]->template_.caption.c_str()) + kTabPadding;
   }
+  // The sheet shows its pages' tabs in one row: the pages are at least as wide.
+  cx = std::max(cx, Clamp(tabRow));
   for (int i = 0; i < count; ++i) {
     builders[i]->template_.cx = cx;
     builders[i]->template_.cy = cy;

@@ -97,6 +97,8 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
   b.SetY(8, IDC_HEADER_CHOICE_LABEL);
   b.SetComboBox(IDC_HEADER_CHOICE, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, fieldWidth, 64);
   b.PosRight(IDC_HEADER_CHOICE, IDC_HEADER_CHOICE_LABEL, 4, CBuildDlg::kAlignTop);
+  // Each row's label goes below the label of the row above (its edit stands
+  // to the label's right): the rows keep one column at the page's left.
   UINT above = IDC_HEADER_CHOICE_LABEL;
   for (int i = 0; i < kHeaderPromptCount; ++i) {
     char text[32];
@@ -108,11 +110,12 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
       b.PosBelowCombo(label, IDC_HEADER_CHOICE, 8, CBuildDlg::kAlignKeep);
       b.SetX(8, label);
     } else {
-      b.PosBelow(label, above, 8, CBuildDlg::kAlignLeft);
+      // As far below as 8 under the taller edit beside it.
+      b.PosBelow(label, above, 12, CBuildDlg::kAlignLeft);
     }
     b.SetControl(edit, WC_EDIT, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", fieldWidth, 12);
     b.PosRight(edit, label, 4, CBuildDlg::kAlignTop);
-    above = edit;
+    above = label;
   }
 }
 

@@ -1,6 +1,8 @@
 // The builder's placement and sizes, and its ready-made dialogs.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
@@ -69,6 +71,19 @@ TEST(Builder, CombosCountByTheirClosedHeightAndBoxesFrameTheirControls) {
   EXPECT_TRUE(CBuildDlg::AdjustPlacementForPropertySheet({&small, &large}));
   EXPECT_EQ(small.GetTemplate()->cx, 200);
   EXPECT_EQ(small.GetTemplate()->cy, 90);
+
+  // Small pages with many tabs: the pages are as wide as the row of their tabs.
+  std::vector<CBuildDlg> pages(8);
+  int captions = 0;
+  for (CBuildDlg& page : pages) {
+    page.SetDlg(WS_CHILD | WS_CAPTION, "TWL 65 Remote Display");
+    page.SetControl(1, WC_BUTTON, WS_VISIBLE, "OK", 40, 14);
+    captions += page.FindExtent("TWL 65 Remote Display");
+  }
+  EXPECT_TRUE(CBuildDlg::AdjustPlacementForPropertySheet({&pages[0], &pages[1], &pages[2], &pages[3], &pages[4],
+                                                          &pages[5], &pages[6], &pages[7]}));
+  EXPECT_GT(pages[0].GetTemplate()->cx, captions);
+  EXPECT_EQ(pages[7].GetTemplate()->cx, pages[0].GetTemplate()->cx);
 }
 
 class StandardDialogs : public ::testing::Test {
