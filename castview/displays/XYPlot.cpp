@@ -765,9 +765,7 @@ void CXYPlot::OnSetTitle() {
 BOOL CXYPlot::CreateInHub(CWnd* hubWindow) {
   if (!m_pSettings) return FALSE;
   const RECT rect = m_pSettings->m_WindowRectangle;
-  if (!CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, hubWindow ? hubWindow->GetSafeHwnd() : nullptr, nullptr))
-    return FALSE;
+  if (!CreateDisplayWindow(WS_OVERLAPPEDWINDOW, rect, hubWindow)) return FALSE;
   SetWindowContextHelpId(kPlotHelpContext);
   return TRUE;
 }
