@@ -27,6 +27,19 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   m_pStatusWindow->ShowWindow(SW_HIDE);
   m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
   if (!m_pClients->Create()) return -1;
+  m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] {
+    m_setup.SetModified();
+    UpdateTitle();
+  });
+  if (!m_pBottleFire->Create(this)) {
+    m_pBottleFire.reset();
+    return -1;
+  }
+  m_pBottleFire->SetStatusSink(m_pStatusWindow->GetBottleFireSink());
+  // The hub keeps the dialog's place with the display windows in the setup
+  // and hands it over once a setup's windows are made.
+  CBottleFireDialog::SetPositionRecord(&m_pClients->Hub().BottleFireDialogPosition());
+  m_pClients->Hub().SetBottleFireDialogPositionHandler([] { CBottleFireDialog::RestoreFromProgramSetup(); });
   return 0;
 }
 
@@ -74,7 +87,10 @@ void CRemoteMainFrame::OnMove(int x, int y) {
   if (m_bMovingFromSettings || !IsWindowVisible()) return;
   CRect rect;
   GetWindowRect(&rect);
-  m_setup.Current().m_mainWindowPosition = rect;
+  RECT& last = m_setup.Current().m_mainWindowPosition;
+  // The bottle-fire dialog keeps its place beside the main window.
+  if (last.right - last.left > 0) CBottleFireDialog::FollowMainWindow(rect.top - last.top, rect.left - last.left);
+  last = rect;
   UpdateTitle();
 }
 
@@ -91,6 +107,7 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
     state.dataPartitionActive = !m_pClients->IsStopped();
     state.dataReceiving = m_pClients->Provider().CanDisconnect() != FALSE;
   }
+  state.bottleFireConnected = m_pBottleFire && m_pBottleFire->IsConnected();
   return state;
 }
 
@@ -148,6 +165,8 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 }
 
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_pBottleFire && CRemoteBottleFire::IsBottleFireCommand(id))
+    return m_pBottleFire->OnCmdMsg(id, code, extra, handlerInfo);
   if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
@@ -179,6 +198,9 @@ void CRemoteMainFrame::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  if (m_pBottleFire) m_pBottleFire->Cleanup();
+  m_pBottleFire.reset();
+  CBottleFireDialog::SetPositionRecord(nullptr);
   // The provider's threads end before the windows their scans go to.
   if (m_pClients) m_pClients->Destroy();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();

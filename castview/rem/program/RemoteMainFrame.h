@@ -4,6 +4,7 @@
 // before exit (the exit questions) and saves the setup as they say.
 #include <memory>
 
+#include "castview/rem/RemoteBottleFire.h"
 #include "castview/rem/RemoteStatusWindow.h"
 #include "castview/rem/program/RemoteClients.h"
 #include "castview/rem/program/RemoteMenu.h"
@@ -21,6 +22,7 @@ class CRemoteMainFrame : public CFrameWnd {
   void SetLocalMenu(std::unique_ptr<CRemoteMenu> menu);
   CRemoteMenu* GetLocalMenu() { return m_pMenu.get(); }
   CRemoteStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  CRemoteBottleFire* GetBottleFire() { return m_pBottleFire.get(); }
   // The hub, its display windows and the data provider; null before creation.
   CRemoteClients* GetClients() { return m_pClients.get(); }
   void UpdateTitle();
@@ -52,6 +54,7 @@ class CRemoteMainFrame : public CFrameWnd {
   CRemoteSetupStore& m_setup;
   std::unique_ptr<CRemoteMenu> m_pMenu;
   std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
+  std::unique_ptr<CRemoteBottleFire> m_pBottleFire;
   std::unique_ptr<CRemoteClients> m_pClients;
   int m_bCleanedUp = 0;
   // While the setup moves the window, the move is no change of the setup.

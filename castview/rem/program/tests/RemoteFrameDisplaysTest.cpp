@@ -3,7 +3,7 @@
 // Castview's converted-data stream, a fixed display added once the variable
 // list came and showing the received values, Disconnect, the menu's states
 // on the way, and the display windows in the program setup file.
-#include "castview/rem/tests/RemoteFixture.h"
+#include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
 #include <poll.h>
 
@@ -23,6 +23,7 @@
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/RemoteDisplayRules.h"
 #include "castview/rem/RemoteProgramSetupData.h"
@@ -136,6 +137,26 @@ class RemoteFrameDisplays : public RemoteTest {
       ASSERT_TRUE(m_driver.Click(dialog, IDOK));
     });
     Command(CV2004::ID_ADD_FIXED_DISPLAY);
+  }
+  // A profile plot of the received pressure and temperature that draws
+  // bottle lines, once it is ready; null when it was not made.
+  CV2004::CXYPlot* AddProfilePlot() {
+    auto* settings = new CV2004::CXYPlotSetupData;
+    settings->m_nNumberOfAxes = 2;
+    const int calcs[2][2] = {{65, 3}, {81, 6}};
+    for (int i = 0; i < 2; ++i) {
+      CCalc* calc = CreateCalcObject(calcs[i][0]);
+      calc->SetUnitID(calcs[i][1]);
+      settings->m_Axes[i].SetCalc(calc);
+      settings->m_Axes[i].m_dMaximumValue = 100;
+    }
+    settings->m_ShowBottleFireLines = 1;
+    settings->m_WindowRectangle = RECT{0, 0, 600, 400};
+    Hub().LockClients();
+    auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
+    Hub().UnlockClients();
+    if (!plot || !PumpUntil([&] { return plot->m_bReady.load(); })) return nullptr;
+    return plot;
   }
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
@@ -304,23 +325,8 @@ TEST_F(RemoteFrameDisplays, ABottleFiredDrawsALineOnEveryEnabledPlot) {
   Send(m_settingsAndFirstScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
   EXPECT_DOUBLE_EQ(Provider().GetLatestPressure(), 10.125);
-  // A profile plot of the received pressure and temperature.
-  auto* settings = new CV2004::CXYPlotSetupData;
-  settings->m_nNumberOfAxes = 2;
-  const int calcs[2][2] = {{65, 3}, {81, 6}};
-  for (int i = 0; i < 2; ++i) {
-    CCalc* calc = CreateCalcObject(calcs[i][0]);
-    calc->SetUnitID(calcs[i][1]);
-    settings->m_Axes[i].SetCalc(calc);
-    settings->m_Axes[i].m_dMaximumValue = 100;
-  }
-  settings->m_ShowBottleFireLines = 1;
-  settings->m_WindowRectangle = RECT{0, 0, 600, 400};
-  Hub().LockClients();
-  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
-  Hub().UnlockClients();
+  CV2004::CXYPlot* plot = AddProfilePlot();
   ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
   Send(m_secondScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
   ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
@@ -473,6 +479,39 @@ TEST_F(RemoteFrameDataSource, RestoreBringsBackTheDisplayWindowsAsLastSaved) {
   EXPECT_EQ(Hub().GetWindowCount(), 1);
   EXPECT_NE(dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)), nullptr);
   EXPECT_FALSE(m_store.IsModified());
+}
+
+TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineOnThePlots) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  CV2004::CXYPlot* plot = AddProfilePlot();
+  ASSERT_NE(plot, nullptr);
+  Send(m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
+  CBottleFireServerRun server;
+  ASSERT_TRUE(server.Start());
+  m_store.Current().m_nRemoteBottleFireCommandPort = server.m_nCommandPort;
+  m_store.Current().m_nRemoteBottleFireStatusPort = server.m_nStatusPort;
+  m_store.Current().m_waterSampler.m_nFiringSequence = kUserInput;
+  Command(ID_BOTTLE_FIRE_CONTROL);
+  ASSERT_TRUE(CBottleFireDialog::IsOpen());
+  HWND dialog = CBottleFireDialog::GetOpen()->GetSafeHwnd();
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_BOTTLE_FIRE_CONNECT));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] {
+    return server.Events(TWSockets::BFE_SEND_STATUS) == 1 && server.Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1;
+  }));
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 0, "").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::IsEnabled(dialog, IDC_FIRE_BOTTLE); }));
+  ASSERT_TRUE(m_driver.SetText(dialog, IDC_NEXT_BOTTLE, "3"));
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_FIRE_BOTTLE));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] { return server.Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
+  // Castview's reply, then its status: one line, at bottle 3.
+  TWSockets::CRemoteBottleFireServer::SendString("<BottleFired>3</BottleFired>\n");
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 1, "Real-time firing sequence: 3 ").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(dialog, IDC_FIRED_COUNT) == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return plot->Graphics().GetBottleLineCount() == 1; }));
+  EXPECT_EQ(TestDriver::Text(dialog, IDC_NEXT_BOTTLE), "4");
 }
 
 }  // namespace

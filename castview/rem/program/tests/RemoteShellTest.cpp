@@ -9,6 +9,7 @@
 
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/program/RemoteCommandLine.h"
 #include "castview/rem/program/RemoteMainFrame.h"
@@ -204,6 +205,46 @@ TEST_F(RemoteFrameTest, ThePortsCommandStoresTheNewPortInTheSetupAndMarksItChang
   char title[600] = {};
   m_pFrame->GetWindowText(title, sizeof title);
   EXPECT_EQ(std::string(title), "Castview Remote - " + Psa() + "* ");
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST_F(RemoteFrameTest, BottleFireControlOpensTheDialogWhichKeepsBesideTheMainWindow) {
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  tw::mfc::TestDriver driver;
+  auto menu = std::make_unique<CRemoteMenu>(Ini());
+  ASSERT_TRUE(menu->BuildMenu(6));
+  m_pFrame->SetLocalMenu(std::move(menu));
+  m_pFrame->MoveWindow(100, 50, 800, 600, TRUE);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  ASSERT_TRUE(driver.ChooseCommand(m_pFrame->GetSafeHwnd(), ID_BOTTLE_FIRE_CONTROL));
+  CBottleFireDialog* dialog = CBottleFireDialog::GetOpen();
+  ASSERT_NE(dialog, nullptr);
+  char caption[100] = {};
+  dialog->GetWindowText(caption, sizeof caption);
+  EXPECT_EQ(std::string(caption), "Sequential Remote Bottle Fire");
+  // Opening it is a change of the setup, which the title shows.
+  EXPECT_TRUE(m_store.IsModified());
+  char title[600] = {};
+  m_pFrame->GetWindowText(title, sizeof title);
+  EXPECT_EQ(std::string(title), "Castview Remote - " + Psa() + "* ");
+
+  CRect before, after;
+  dialog->GetWindowRect(&before);
+  m_pFrame->MoveWindow(130, 70, 800, 600, TRUE);
+  dialog->GetWindowRect(&after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+
+  ASSERT_TRUE(driver.ChooseCommand(m_pFrame->GetSafeHwnd(), ID_BOTTLE_FIRE_CONTROL));
+  EXPECT_FALSE(CBottleFireDialog::IsOpen());
+  // A setup whose dialog was showing opens it where it was.
+  CBottleFireDialog::SavedPosition().m_bVisible = 1;
+  m_pFrame->ApplyProgramSetup();
+  ASSERT_TRUE(CBottleFireDialog::IsOpen());
+  CBottleFireDialog::GetOpen()->GetWindowRect(&before);
+  EXPECT_EQ(before, after);
+  m_pFrame->Cleanup();
+  EXPECT_FALSE(CBottleFireDialog::IsOpen());
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 
