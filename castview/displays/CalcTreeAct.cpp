@@ -1,5 +1,6 @@
 #include "castview/displays/CalcTreeAct.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 
@@ -29,6 +30,12 @@ int WetLabsChannels(CCTD* configuration) {
   return 3;
 }
 
+// The short lists of a program that receives its variables.
+constexpr int kReceivedTemperatureList[] = {62, 81, 96, 97, 115, 116};
+constexpr int kReceivedSalinityList[] = {70};
+
+CCalcTreeVariableSource* g_variableSource = nullptr;
+
 constexpr DWORD kTreeStyles = TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_SHOWSELALWAYS;
 
 }  // namespace
@@ -49,7 +56,14 @@ void CCalcTreeAct::AttachControls() {
   m_configInfo = CalcCTD::SCalcConfigInfo();
   CalcCTD::GetCalcConfigInfo(m_pCTD, &m_configInfo);
   m_tree.ModifyStyle(0, kTreeStyles);
-  if (m_nMode == 1)
+  if (CCalcTreeVariableSource* source = g_variableSource) {
+    if (m_nMode == 1)
+      FillFromSource(*source, kReceivedTemperatureList, static_cast<int>(std::size(kReceivedTemperatureList)));
+    else if (m_nMode == 2)
+      FillFromSource(*source, kReceivedSalinityList, static_cast<int>(std::size(kReceivedSalinityList)));
+    else
+      FillFromSource(*source, nullptr, 0);
+  } else if (m_nMode == 1)
     FillFromList(kTemperatureList, static_cast<int>(std::size(kTemperatureList)));
   else if (m_nMode == 2)
     FillFromList(kSalinityList, static_cast<int>(std::size(kSalinityList)));
@@ -77,10 +91,26 @@ void CCalcTreeAct::FillFromList(const int* calcIDs, int count) {
   }
 }
 
+void CCalcTreeAct::SetVariableSource(CCalcTreeVariableSource* source) { g_variableSource = source; }
+CCalcTreeVariableSource* CCalcTreeAct::GetVariableSource() { return g_variableSource; }
+
+void CCalcTreeAct::FillFromSource(CCalcTreeVariableSource& source, const int* calcIDs, int count) {
+  source.Lock();
+  for (int i = 0; i < source.GetCount(); ++i) {
+    const CCalc* calc = source.GetCalc(i);
+    if (!calc) continue;
+    if (calcIDs && std::find(calcIDs, calcIDs + count, calc->GetCalcID()) == calcIDs + count) continue;
+    m_tree.InsertItem(TVIF_TEXT | TVIF_PARAM, calc->FullName().c_str(), 0, 0, 0, 0,
+                      static_cast<LPARAM>(source.ItemData(calc)), TVI_ROOT, TVI_LAST);
+  }
+  source.Unlock();
+}
+
 CCalc* CCalcTreeAct::GetCalcFromTreeSelect() {
   if (!m_tree.GetSafeHwnd()) return nullptr;
   HTREEITEM item = m_tree.GetSelectedItem();
   if (!item || m_tree.GetChildItem(item)) return nullptr;
+  if (g_variableSource) return g_variableSource->CalcFromItemData(m_tree.GetItemData(item));
   CCalc* calc = CalcCTD::CCalcTree::CalcFromItemData(m_tree.GetItemData(item));
   if (!calc) return nullptr;
   const auto ordinal = static_cast<std::size_t>(calc->GetOrdinal());
@@ -116,6 +146,10 @@ void CCalcTreeAct::UpdateButtons(HTREEITEM selected) {
 
 void CCalcTreeAct::SelectCalc(const CCalc* calc) {
   if (!calc || !m_tree.GetSafeHwnd()) return;
+  if (g_variableSource) {
+    if (HTREEITEM leaf = FindLeaf(m_tree.GetRootItem(), g_variableSource->ItemData(calc))) m_tree.SelectItem(leaf);
+    return;
+  }
   DWORD_PTR data = CalcCTD::CalcItemData(calc->GetCalcID(), calc->GetOrdinal(), 0);
   if (calc->GetUnitCnt() > 1) data = CalcCTD::CalcItemData(calc->GetCalcID(), calc->GetOrdinal(), calc->GetUnitID());
   if (HTREEITEM leaf = FindLeaf(m_tree.GetRootItem(), data)) m_tree.SelectItem(leaf);

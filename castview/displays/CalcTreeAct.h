@@ -24,8 +24,29 @@ enum : UINT {
 // and posted by the dialog's action button: perform the action.
 inline constexpr UINT WM_SELCALC_TREE_ACTION = 1334;
 
+// The variables of a program that computes nothing and shows only what it
+// receives. While one is set, every tree is a flat list of its variables
+// instead of the configuration's category tree.
+class CCalcTreeVariableSource {
+ public:
+  virtual ~CCalcTreeVariableSource() = default;
+  // Held while the list is read: another thread may rebuild it.
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+  virtual int GetCount() = 0;
+  virtual CCalc* GetCalc(int index) = 0;
+  // The item data of a variable, and a new variable from it (null when the
+  // data names none).
+  virtual DWORD_PTR ItemData(const CCalc* calc) = 0;
+  virtual CCalc* CalcFromItemData(DWORD_PTR data) = 0;
+};
+
 class CCalcTreeAct {
  public:
+  // The program's variable source, or null for the configuration's tree.
+  static void SetVariableSource(CCalcTreeVariableSource* source);
+  static CCalcTreeVariableSource* GetVariableSource();
+
   // Mode 0 the full tree; 1 and 2 the short lists of the plot axes.
   explicit CCalcTreeAct(int mode = 0) : m_nMode(mode) {}
   ~CCalcTreeAct();
@@ -55,6 +76,8 @@ class CCalcTreeAct {
  private:
   void FillTree();
   void FillFromList(const int* calcIDs, int count);
+  // The source's variables whose identifier is in `calcIDs` (all when null).
+  void FillFromSource(CCalcTreeVariableSource& source, const int* calcIDs, int count);
   void ExpandBelow(HTREEITEM item);
   HTREEITEM FindLeaf(HTREEITEM first, DWORD_PTR data) const;
   void UpdateButtons(HTREEITEM selected);

@@ -5,6 +5,7 @@
 
 #include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "platform/builddlg/BuildDlg.h"
@@ -284,6 +285,9 @@ void CFixedView::SetWindowNumber(int number) {
 }
 
 BOOL CFixedView::ReInitializeCalcObjects(CCTD* configuration) {
+  // Received values: the list of what is sent changes while receiving, and
+  // the window rebinds in place.
+  if (GetReceivedDataRules()) return RebindReceivedVariables();
   if (!GetDisplayWindowHost().IsDataProviderStopped()) {
     LogError("InitializeAllCalcObjects called while reading");
     PostMessage(WM_CLOSE, 0, 0);
@@ -340,8 +344,7 @@ CFixedView* CreateFixedDisplay(CFixedViewData* settings, const RECT& rect, CWnd*
     delete settings;
     return nullptr;
   }
-  if (!view->CreateEx(0, nullptr, "", kDisplayStyle, rect.left, rect.top, rect.right - rect.left,
-                      rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr)) {
+  if (!view->CreateDisplayWindow(kDisplayStyle, rect, parent)) {
     delete view;
     return nullptr;
   }

@@ -5,6 +5,7 @@
 
 #include "castview/displays/DisplayHelpers.h"
 #include "castview/displays/DisplaySetupDialogs.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -209,7 +210,17 @@ void CScrolledView::SetWindowNumber(int number) {
   SetTitle(caption);
 }
 
+void CScrolledView::ShowVariablesMissing() {
+  char caption[600];
+  std::snprintf(caption, sizeof caption, "Scrolled Display %d - <WARNING: Some selected variables are not available!>",
+                m_nWindowNumber);
+  if (GetSafeHwnd()) SetWindowText(caption);
+}
+
 BOOL CScrolledView::ReInitializeCalcObjects(CCTD* configuration) {
+  // Received values: the list of what is sent changes while receiving, and
+  // the window rebinds in place.
+  if (GetReceivedDataRules()) return RebindReceivedVariables();
   if (!GetDisplayWindowHost().IsDataProviderStopped()) {
     LogError("InitializeAllCalcObjects called while not stopped.");
     return FALSE;
@@ -273,8 +284,7 @@ CScrolledView* CreateScrolledDisplay(CScrollViewData* settings, const RECT& rect
     delete settings;
     return nullptr;
   }
-  if (!view->CreateEx(0, nullptr, "", kDisplayStyle, rect.left, rect.top, rect.right - rect.left,
-                      rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr)) {
+  if (!view->CreateDisplayWindow(kDisplayStyle, rect, parent)) {
     delete view;
     return nullptr;
   }

@@ -67,6 +67,8 @@ class CScrolledView : public CTextView {
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  // The caption gets the warning; the title the settings keep does not.
+  void ShowVariablesMissing() override;
 
   CMenu m_menu;
   CScrollGrid* m_pScrollGrid = nullptr;

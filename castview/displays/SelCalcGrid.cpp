@@ -5,6 +5,7 @@
 #include <string>
 
 #include "castview/displays/CalcTreeAct.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "platform/calc/Calc.h"
 #include "platform/mfc/CommonDialogs.h"
 #include "platform/mfc/TextMetrics.h"
@@ -214,7 +215,9 @@ void CSelCalcGridAct::ShowRow(long row) {
   const COLORREF face = ::GetSysColor(COLOR_BTNFACE);
   const COLORREF window = ::GetSysColor(COLOR_WINDOW);
   m_grid.QuickSetText(kSelCalcNameColumn, row, used ? place.calc->FullName().c_str() : "");
-  m_grid.QuickSetText(kSelCalcDigitsColumn, row, used ? std::to_string(place.digits).c_str() : "");
+  // A received variable keeps the digits it is sent with: no number to show.
+  const bool showDigits = used && !GetReceivedDataRules();
+  m_grid.QuickSetText(kSelCalcDigitsColumn, row, showDigits ? std::to_string(place.digits).c_str() : "");
   m_grid.QuickSetBackColor(kSelCalcNameColumn, row, used ? window : face);
   m_grid.QuickSetBackColor(kSelCalcDigitsColumn, row, used ? window : face);
   if (HasColor()) {

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "castview/displays/DisplayHelpers.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
@@ -30,7 +31,13 @@ BOOL CTextViewGrid::SetupFormats(CCTD* /*configuration*/, CSelCalcData* settings
     if (!calc) return FALSE;
     CCastviewCalculator::RegisterCalc(calc);
     const CSelCalcRow* row = settings->m_rows[i];
-    std::unique_ptr<CTextViewFormat> format(CreateTextViewFormat(calc, row ? row->m_nDecimalDigits : 0));
+    int digits = row ? row->m_nDecimalDigits : 0;
+    // A received value is shown with the digits it was sent with.
+    if (CReceivedDataRules* rules = GetReceivedDataRules()) {
+      digits = rules->GetTransmittedDigits(calc);
+      if (digits < 0 || digits > 20) digits = 0;
+    }
+    std::unique_ptr<CTextViewFormat> format(CreateTextViewFormat(calc, digits));
     if (!format) return FALSE;
     m_formats.push_back(std::move(format));
   }
@@ -103,12 +110,31 @@ int CTextView::OnCreateBase(LPCREATESTRUCT cs) {
 BOOL CTextView::InitForData() {
   OutputDebugString("CTextView::InitForData() called------------------------\n");
   CCTD* configuration = CCastviewCalculator::GetCTD();
+  if (CReceivedDataRules* rules = GetReceivedDataRules()) {
+    // No configuration: the rate follows the received stream.
+    if (!GetClientManager() || !m_pCurrentSettings) return FALSE;
+    m_nUpdateInterval = rules->TextViewScansPerUpdate(m_pCurrentSettings->m_dSecBetweenUpdate);
+    int missing = 0;
+    if (rules->HaveVariableList())
+      for (int i = 0; i < m_pCurrentSettings->GetCalcCount() && !missing; ++i)
+        if (!rules->IsTransmitted(m_pCurrentSettings->GetCalc(i))) missing = 1;
+    m_bSomeVariablesMissing = missing;
+    if (missing && GetSafeHwnd()) PostMessage(WM_TEXT_VIEW_VARIABLES_MISSING, 0, 0);
+    return m_pGrid ? m_pGrid->SetupFormats(nullptr, m_pCurrentSettings) : FALSE;
+  }
   if (!GetClientManager() || !configuration || !m_pCurrentSettings) return FALSE;
   const double scanInterval = configuration->GetScanInterval();
   const double scans = scanInterval > 0.0 ? m_pCurrentSettings->m_dSecBetweenUpdate / scanInterval : 1.0;
   // Seconds per update as whole scans, at least one.
   m_nUpdateInterval = scans >= 1.0 && scans < 2147483647.0 ? static_cast<int>(scans) : 1;
   return m_pGrid ? m_pGrid->SetupFormats(configuration, m_pCurrentSettings) : FALSE;
+}
+
+BOOL CTextView::RebindReceivedVariables() {
+  if (!m_pCurrentSettings) return FALSE;
+  int changed = 0;
+  const BOOL result = m_pCurrentSettings->InitializeAllCalcObjects(nullptr, &changed);
+  return InitForData() ? result : FALSE;
 }
 
 int CTextView::BeginNewCast() {
@@ -193,6 +219,10 @@ BOOL CTextView::OnCommand(WPARAM wParam, LPARAM lParam) {
 LRESULT CTextView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_TEXT_VIEW_READY) {
     m_bReady.store(1);
+    return 0;
+  }
+  if (message == WM_TEXT_VIEW_VARIABLES_MISSING) {
+    if (m_bSomeVariablesMissing) ShowVariablesMissing();
     return 0;
   }
   if (message == WM_TEXT_VIEW_MOVE_TO) {

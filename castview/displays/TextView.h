@@ -18,6 +18,8 @@ namespace CV2004 {
 
 // Posted by a text display to itself once it can take records.
 inline constexpr UINT WM_TEXT_VIEW_READY = 1330;
+// Posted to itself by a text view some of whose variables are not sent.
+inline constexpr UINT WM_TEXT_VIEW_VARIABLES_MISSING = 1377;
 // wParam: a RECT the sender allocated; the window moves there, deletes it and shows itself.
 inline constexpr UINT WM_TEXT_VIEW_MOVE_TO = 1326;
 inline constexpr UINT ID_DISPLAY_MODIFY = 3001;
@@ -75,6 +77,11 @@ class CTextView : public CDisplayWindowBase {
   // The update interval and the formatters from the settings; FALSE when
   // the hub, the configuration or the grid is missing.
   virtual BOOL InitForData();
+  // A program that receives its values rebinds a window in place when the
+  // list of what is sent changed (it changes while receiving).
+  BOOL RebindReceivedVariables();
+  // Some selected variables are not among those sent (received values only).
+  bool AreSomeVariablesMissing() const { return m_bSomeVariablesMissing != 0; }
   virtual void GetPrintLines(std::vector<std::string>& lines) = 0;
   int GetUpdateInterval() const { return m_nUpdateInterval; }
   CTextViewGrid* GetGrid() const { return m_pGrid; }
@@ -91,8 +98,9 @@ class CTextView : public CDisplayWindowBase {
   void OnMove(int x, int y) override;
   // The window's placement into the current settings (all zero when it cannot be had).
   void StorePlacement();
-  // A display window is made with new and goes with its window.
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (!IsBeingCreated()) delete this;
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPrint();
@@ -101,6 +109,9 @@ class CTextView : public CDisplayWindowBase {
   bool m_bThreadRunning = false;
   CTextViewGrid* m_pGrid = nullptr;
   CSelCalcData* m_pCurrentSettings = nullptr;
+  int m_bSomeVariablesMissing = 0;
+  // The window shows that some variables are not sent.
+  virtual void ShowVariablesMissing() {}
   int m_nUpdateInterval = 1;
   CRect m_rcCreate;
   std::string m_nickname;

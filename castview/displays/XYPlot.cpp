@@ -7,6 +7,7 @@
 #include <new>
 #include <string>
 
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/displays/XYPlotDialogs.h"
 #include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/hub/CastviewCalculator.h"
@@ -183,6 +184,10 @@ void CXYPlot::ComputeAutoPageState() {
 
 void CXYPlot::ComputeScansPerUpdate() {
   m_nScansPerUpdate = 1;
+  if (CReceivedDataRules* rules = GetReceivedDataRules()) {
+    if (m_pSettings) m_nScansPerUpdate = rules->XYPlotScansPerUpdate(m_pSettings->m_NumberOfSecondsBetweenPlotUpdates);
+    return;
+  }
   CCTD* configuration = CCastviewCalculator::GetCTD();
   if (!GetClientManager() || !m_pSettings || !configuration) return;
   const double secondsPerScan = configuration->GetScanInterval();
@@ -760,9 +765,7 @@ void CXYPlot::OnSetTitle() {
 BOOL CXYPlot::CreateInHub(CWnd* hubWindow) {
   if (!m_pSettings) return FALSE;
   const RECT rect = m_pSettings->m_WindowRectangle;
-  if (!CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, hubWindow ? hubWindow->GetSafeHwnd() : nullptr, nullptr))
-    return FALSE;
+  if (!CreateDisplayWindow(WS_OVERLAPPEDWINDOW, rect, hubWindow)) return FALSE;
   SetWindowContextHelpId(kPlotHelpContext);
   return TRUE;
 }

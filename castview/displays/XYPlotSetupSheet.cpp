@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "castview/displays/DisplayHelpers.h"
+#include "castview/displays/ReceivedDataRules.h"
 #include "castview/displays/TSPlotSetupDialog.h"
 #include "castview/displays/XYPlotFontDlg.h"
 #include "castview/hub/ClientManager.h"
@@ -264,7 +265,11 @@ void CXYPlotSetupPropertyPage::EnableControls() {
   Enable(this, IDC_SETUP_AXES, !ts);
   Enable(this, IDC_SETUP_AXES_LABEL, !ts);
   Enable(this, IDC_SETUP_TS_SETUP, ts);
+  // A program that receives its data makes no marks: a TS plot there
+  // clears only the two bottle options.
+  const bool received = GetReceivedDataRules() != nullptr;
   for (UINT id : {IDC_SETUP_BOTTLE_SEQUENCE, IDC_SETUP_BOTTLE_LINES, IDC_SETUP_MARK_LINES}) {
+    if (received && id == IDC_SETUP_MARK_LINES) continue;
     if (ts) Check(this, id, 0);
     Enable(this, id, !ts);
   }

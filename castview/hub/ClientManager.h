@@ -312,6 +312,20 @@ class CClientManagerImp : public CClientManager {
  protected:
   DECLARE_MESSAGE_MAP()
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+  // The "DisplaySettings" element alone: the list read waits in the
+  // pending settings until windows are made from it.
+  LONG ReadDisplaySettingsXML(TWLXML::CInputNode* node);
+  LONG WriteDisplaySettingsXML(TWLXML::COutputNode* node);
+  std::vector<CDisplaySettings*>& PendingSettings() { return m_pendingSettings; }
+  // The display windows as the setup was last read or written.
+  const std::vector<CDisplaySettings*>& SavedSettings() const { return m_savedSettings; }
+  void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
+  // A program whose setup is not Castview's marks its own setup changed.
+  virtual void MarkSetupModified();
+  // Whether Add New may make a display of this type now; tells the user
+  // why not. Castview's plots need an instrument configuration.
+  virtual BOOL MayAddDisplay(int displayType);
+  void OnUpdateNotModal(CCmdUI* ui);
   BOOL PreCreateWindow(CREATESTRUCT& createStruct) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnSetFocus(CWnd* oldWnd) override;
@@ -325,7 +339,6 @@ class CClientManagerImp : public CClientManager {
   void DeleteClient(Client*& member, int index);
   void OnEraseAllPlots();
   void OnUpdateNeedsConfiguration(CCmdUI* ui);
-  void OnUpdateNotModal(CCmdUI* ui);
   LRESULT OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam);
   LRESULT OnStatusWindowShownOrHidden();
   void AddDisplay(int displayType, const char* trace);
@@ -335,8 +348,6 @@ class CClientManagerImp : public CClientManager {
   void MoveFocus(bool forward, bool withDialogs);
   // The windows restored and moved to the places the layout gives them.
   void ArrangeInTiles(std::vector<RECT> (*tiles)(int count, const RECT& area, int statusHeight));
-  void MarkSetupModified();
-  void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
 
   CClientManagerHost m_defaultHost;
   CClientManagerHost* m_pHost = &m_defaultHost;

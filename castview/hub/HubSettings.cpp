@@ -47,8 +47,7 @@ void CClientManagerImp::DeleteSettingsList(std::vector<CDisplaySettings*>& list)
 
 void CClientManagerImp::DeleteSavedSettings() { DeleteSettingsList(m_savedSettings); }
 
-LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
+LONG CClientManagerImp::ReadDisplaySettingsXML(TWLXML::CInputNode* node) {
   DeleteSettingsList(m_pendingSettings);
   LONG status = node->OpenChild("DisplaySettings", -1);
   if (status == 0) {
@@ -73,6 +72,12 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
     }
     node->CloseChild();
   }
+  return status;
+}
+
+LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  LONG status = ReadDisplaySettingsXML(node);
   if (status == 0) {
     status = node->ReadChildObject("TextexportSettings", &m_textOutputSettings);
     if (status == 0) {
@@ -88,8 +93,7 @@ LONG CClientManagerImp::ReadXML(TWLXML::CInputNode* node) {
   return status;
 }
 
-LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
-  if (!node) return TWLXML::XML_E_FAIL;
+LONG CClientManagerImp::WriteDisplaySettingsXML(TWLXML::COutputNode* node) {
   UpdateSettingsFromClients();
   LONG status = node->OpenChild("DisplaySettings");
   if (status == 0) {
@@ -105,6 +109,12 @@ LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
     const LONG closed = node->CloseChild();
     if (status == 0) status = closed;
   }
+  return status;
+}
+
+LONG CClientManagerImp::WriteXML(TWLXML::COutputNode* node) {
+  if (!node) return TWLXML::XML_E_FAIL;
+  LONG status = WriteDisplaySettingsXML(node);
   // Each record only after the one before it was written; the first
   // failure is the answer, so a partial file is never taken for saved.
   const std::pair<const char*, TWLXML::IDocObj*> records[] = {{"TextexportSettings", &m_textOutputSettings},

@@ -223,13 +223,8 @@ void CClientManagerImp::OnUpdateNeedsConfiguration(CCmdUI* ui) {
 
 void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   OutputDebugString(trace);
+  if (!MayAddDisplay(displayType)) return;
   CCTD* configuration = GetConfigCTD()->GetCTD();
-  if (displayType == kDisplayTypePlot && !configuration) {
-    CastviewMessageBox(nullptr,
-                       "Please select an instrument on the Instrument Configuration tab of the Configure Inputs "
-                       "dialog and try again.");
-    return;
-  }
   const SDisplayWindowKind* kind = FindDisplayWindowKind(displayType);
   if (!kind) return;
   std::unique_ptr<CDisplaySettings> settings(CreateDisplaySettings(displayType));
@@ -247,6 +242,14 @@ void CClientManagerImp::AddDisplay(int displayType, const char* trace) {
   window->SetWindowNumber(GetDisplayCount(displayType));
   AddDisplayWindow(window);
   MarkSetupModified();
+}
+
+BOOL CClientManagerImp::MayAddDisplay(int displayType) {
+  if (displayType != kDisplayTypePlot || GetConfigCTD()->GetCTD()) return TRUE;
+  CastviewMessageBox(nullptr,
+                     "Please select an instrument on the Instrument Configuration tab of the Configure Inputs "
+                     "dialog and try again.");
+  return FALSE;
 }
 
 void CClientManagerImp::OnAddFixed() { AddDisplay(kDisplayTypeFixed, "CClientManagerImp::OnAddFixed()\n"); }

@@ -20,14 +20,23 @@ class CXYPlotLineAnnotation {
   std::string Label(int labelType) const {
     char text[64] = {};
     if (labelType == 0) std::snprintf(text, sizeof text, "%d", m_nNumber);
-    if (labelType == 1) std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(m_fPressure));
-    if (labelType == 2) std::snprintf(text, sizeof text, "%d, %0.1f", m_nNumber, static_cast<double>(m_fPressure));
+    if (labelType == 1) return PressureText();
+    if (labelType == 2) std::snprintf(text, sizeof text, "%d, %s", m_nNumber, PressureText().c_str());
+    return text;
+  }
+  // "*" when no pressure was known (a program that receives its values
+  // may be sent none).
+  std::string PressureText() const {
+    if (!m_bHasPressure) return "*";
+    char text[48] = {};
+    std::snprintf(text, sizeof text, "%0.1f", static_cast<double>(m_fPressure));
     return text;
   }
 
   float m_fPosition = 0.0f;
   float m_fPressure = 0.0f;
   int m_nNumber = 0;
+  bool m_bHasPressure = true;
 };
 
 }  // namespace CV2004

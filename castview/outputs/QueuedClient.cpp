@@ -30,6 +30,10 @@ void CQueuedClient::Receive(CProcessedData* data) {
 
 bool CQueuedClient::IsOnQueueThread() const { return m_dwThreadId.load() == GetCurrentThreadId(); }
 
+void CQueuedClient::SetWakePeriod(DWORD milliseconds) {
+  if (m_pThread) m_pThread->SetWakePeriod(milliseconds);
+}
+
 BOOL CQueuedClient::IsQueueBackedUp() { return m_pThread && m_pThread->GetQueueSize() > m_nQueueLimit; }
 
 void CQueuedClient::QueueProcessedData(CProcessedData* data) {

@@ -49,6 +49,9 @@ class CQueuedClient : public CClient {
   virtual void Handle(CProcessedData* data) { delete data; }
   // Whether the caller is this consumer's queue thread.
   bool IsOnQueueThread() const;
+  // The queue thread's wake period (CQueueThread::SetWakePeriod); 0: each
+  // record queued wakes it.
+  void SetWakePeriod(DWORD milliseconds);
 
  private:
   // What the queue thread hands its records to: not the consumer itself,

@@ -24,6 +24,10 @@ namespace {
 constexpr uint8_t kBlankDigit = 15;
 constexpr uint8_t kMinusByte = 0x3A;
 constexpr DWORD kRetryStepMs = 10;
+// The longest an update queued during a cast waits for the queue thread to
+// look: well within the 130 ms the hub gives its consumers after the last
+// scan, so that the cast's last update still goes out before the port closes.
+constexpr DWORD kLongestWakePeriodMs = 100;
 
 // The port the display has open, one per program.
 std::atomic<int> g_openDisplayPort{-1};
@@ -122,6 +126,7 @@ int CTWL65RemoteDisplay::InitializeCalcs(CCTD* configuration) {
   m_nInterval = interval > 0 ? interval : 1;
   const double periodMs = m_nInterval * scanInterval * 1000.0;
   m_dwUpdatePeriodMs = periodMs > kRetryStepMs ? static_cast<DWORD>(periodMs) : kRetryStepMs;
+  if (g_openDisplayPort.load() >= 0) WakeOnUpdatePeriod();  // settings changed during a cast
   CleanupCalcs();
   m_bEnabled = HasPressureSensor(configuration) && m_pSettings->m_bEnableRemoteDisplay &&
                        GetOutputHost().AreOutputsEnabled()
@@ -167,10 +172,19 @@ int CTWL65RemoteDisplay::BeginNewCast() {
   m_nDroppedUpdates = 0;
   m_bOverflowLogged = m_bGiveUpLogged = m_bLineLost = false;
   InitializeCalcs(CCastviewCalculator::GetCTD());
-  return OpenSerialPort() ? 0 : kRemoteDisplayPortFailure;
+  if (!OpenSerialPort()) return kRemoteDisplayPortFailure;
+  if (g_openDisplayPort.load() >= 0) WakeOnUpdatePeriod();
+  return 0;
+}
+
+void CTWL65RemoteDisplay::WakeOnUpdatePeriod() {
+  SetWakePeriod(m_dwUpdatePeriodMs < kLongestWakePeriodMs ? m_dwUpdatePeriodMs : kLongestWakePeriodMs);
 }
 
 void CTWL65RemoteDisplay::EndOfCast() {
+  // Between casts a queued record wakes the thread again (and what waits
+  // goes now).
+  SetWakePeriod(0);
   CloseSerialPort();
   if (const long dropped = m_nDroppedUpdates.load()) {
     char text[200];

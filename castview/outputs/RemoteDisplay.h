@@ -78,6 +78,11 @@ class CTWL65RemoteDisplay : public CQueuedClient, public CCalcArrayInterface {
   // The update to the port; on the queue thread a refused byte is offered
   // again for at most one update period.
   void Write(const RemoteDisplayUpdate& update, bool mayWait);
+  // During a cast the hub's thread only queues the updates, waking nothing
+  // (a wake-up per scan was most of the display's cost to the hub): the
+  // queue thread looks for them on its own, once an update period, at most
+  // kLongestWakePeriodMs apart.
+  void WakeOnUpdatePeriod();
   // Once per cast each.
   void LogOnce(std::atomic<bool>& logged, const char* text);
 

@@ -143,6 +143,12 @@ BOOL CRemoteDataProvider::HaveVariableList() {
   return tcp || file ? TRUE : FALSE;
 }
 
+double CRemoteDataProvider::GetSecondsBetweenUpdates() {
+  if (m_pTCP && m_pTCP->GetParser().IsReady()) return m_pTCP->GetParser().GetSecondsBetweenUpdates();
+  if (m_pSharedFile && m_pSharedFile->GetParser().IsReady()) return m_pSharedFile->GetParser().GetSecondsBetweenUpdates();
+  return 0.0;
+}
+
 BOOL CRemoteDataProvider::ReadVariableListFromCastviewFile(const std::string& path, BOOL fromSharedFile) {
   CReadSettingsFromCastview settings;
   if (!settings.Read(path, fromSharedFile)) return FALSE;

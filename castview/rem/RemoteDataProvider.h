@@ -77,6 +77,9 @@ class CRemoteDataProvider : public CProcessedScanSink, public CDisplayModeHost {
   BOOL IsTransmittedVariable(const CCalc* calc);
   int GetTransmittedDigits(const CCalc* calc);
   BOOL HaveVariableList();
+  // The stream's seconds between updates, from the partition whose
+  // settings were read; 0 when neither has any.
+  double GetSecondsBetweenUpdates();
   double GetLatestPressure();
   BOOL HasPressureField();
   CTransmittedVariableTable& GetTable() { return m_table; }

@@ -40,19 +40,29 @@ bool SameRect(const RECT& a, const RECT& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
 }
 
-// The settings, as the child "Settings" of the root.
+// The settings, as the child "Settings" of the root, and the display
+// windows as "Clients" after them.
 class CRemoteSetupFile : public TWLXML::IDocObj {
  public:
-  CRemoteSetupFile(CRemoteProgramSetupData& setup, const char* version) : m_setup(setup), m_pszVersion(version) {}
-  LONG ReadXML(TWLXML::CInputNode* node) override { return node->ReadChildObject("Settings", &m_setup); }
+  CRemoteSetupFile(CRemoteProgramSetupData& setup, const char* version, TWLXML::IDocObj* clients)
+      : m_setup(setup), m_pszVersion(version), m_pClients(clients) {}
+  LONG ReadXML(TWLXML::CInputNode* node) override {
+    const LONG result = node->ReadChildObject("Settings", &m_setup);
+    // A setup without displays is still a setup.
+    if (result == 0 && m_pClients) node->ReadChildObject("Clients", m_pClients);
+    return result;
+  }
   LONG WriteXML(TWLXML::COutputNode* node) override {
     LONG result = node->PutChildWithStringAttribute("SoftwareVersion", m_pszVersion ? m_pszVersion : "", "value");
-    return result == 0 ? node->WriteChildObject("Settings", &m_setup) : result;
+    if (result == 0) result = node->WriteChildObject("Settings", &m_setup);
+    if (result == 0 && m_pClients) result = node->WriteChildObject("Clients", m_pClients);
+    return result;
   }
 
  private:
   CRemoteProgramSetupData& m_setup;
   const char* m_pszVersion;
+  TWLXML::IDocObj* m_pClients;
 };
 
 }  // namespace
@@ -108,26 +118,27 @@ LONG CRemoteProgramSetupData::WriteXML(TWLXML::COutputNode* node) {
   return result;
 }
 
-LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version) {
-  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-  if (!doc) return TWLXML::XML_E_FAIL;
-  LONG result = doc->Open(path.c_str());
-  if (result != 0) return result;
-  CRemoteSetupFile file(setup, version);
-  result = doc->AppendRootNode(kRemoteSetupRoot, &file);
-  doc->Close();
-  return result;
+LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version,
+                                 TWLXML::IDocObj* clients) {
+  CRemoteSetupFile file(setup, version, clients);
+  return CV2004::WriteSetupFile(kRemoteSetupFileKind, path, &file) ? 0 : TWLXML::XML_E_FAIL;
 }
 
-LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup) {
-  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
-  if (!doc) return TWLXML::XML_E_FAIL;
-  LONG result = doc->Open(path.c_str());
-  if (result != 0) return result;
+LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, TWLXML::IDocObj* clients,
+                                bool showErrors) {
   // Read into a copy, so that a file that is no CastviewRem setup changes nothing.
   CRemoteProgramSetupData read = setup;
-  CRemoteSetupFile file(read, nullptr);
-  result = doc->GetRootNode(kRemoteSetupRoot, &file);
+  CRemoteSetupFile file(read, nullptr, clients);
+  LONG result = TWLXML::XML_E_FAIL;
+  if (showErrors) {
+    result = CV2004::ReadSetupFile(kRemoteSetupFileKind, path, &file);
+  } else {
+    std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+    if (!doc) return TWLXML::XML_E_FAIL;
+    result = doc->Open(path.c_str());
+    if (result != 0) return result;
+    result = doc->GetRootNode(kRemoteSetupRoot, &file);
+  }
   if (result == 0) setup = read;
   return result;
 }

@@ -539,6 +539,7 @@ void CDataReaderThread::GiveUp() {
     // failed preparation.
     if (m_hHubWindow) ::PostMessage(m_hHubWindow, 1343, 0, 0);
   }
+  m_nFinalStatus = IDS_PLAYBACK_READ_ERROR;
   PostStatus(IDS_PLAYBACK_READ_ERROR);
   m_pHeader.reset();
   m_pConverter.reset();

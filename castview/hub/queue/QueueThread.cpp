@@ -47,8 +47,8 @@ int CQueueThread::AddToQueue(CProcessedData* data) {
   // only after a removal left the queue empty, and until then it takes the
   // next record without waiting. A wake-up is a system call on the caller's
   // thread (the hub's, once per scan and consumer); a consumer that is
-  // behind is spared it.
-  if (size == 1) SignalSemaphore();
+  // behind is spared it, and so is one that looks on its own period.
+  if (size == 1 && m_dwWakePeriodMs.load() == 0) SignalSemaphore();
   return size;
 }
 
@@ -75,6 +75,12 @@ void CQueueThread::SignalSemaphore() {
   // A release beyond the maximum of 1 fails and changes nothing: that is
   // how several signals collapse into one wake-up.
   if (m_hSemaphore) ReleaseSemaphore(m_hSemaphore, 1, nullptr);
+}
+
+void CQueueThread::SetWakePeriod(DWORD milliseconds) {
+  // Stored before the signal: the woken thread waits by the new period.
+  m_dwWakePeriodMs.store(milliseconds);
+  SignalSemaphore();
 }
 
 void CQueueThread::Stop() {
@@ -113,7 +119,8 @@ DWORD CQueueThread::ThreadFunction() {
     Sleep(0);
     if (remaining != 0) continue;
     if (!m_hSemaphore) continue;
-    switch (WaitForSingleObject(m_hSemaphore, INFINITE)) {
+    const DWORD period = m_dwWakePeriodMs.load();
+    switch (WaitForSingleObject(m_hSemaphore, period != 0 ? period : INFINITE)) {
       case WAIT_OBJECT_0:
         break;
       case WAIT_ABANDONED:

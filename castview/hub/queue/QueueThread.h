@@ -43,6 +43,11 @@ class CQueueThread : public TWUtility::CThreadBase {
   // it may be stale until the next one.
   int GetQueueSize() const { return m_nPublishedSize.load(std::memory_order_relaxed); }
   void SignalSemaphore();
+  // 0 (from the start): each append that finds the queue empty wakes the
+  // thread. Otherwise appends wake nothing and the thread looks at the queue
+  // every `milliseconds` on the suite clock. A change wakes the thread, so
+  // that it waits by the new rule (and at 0 takes at once what waits).
+  void SetWakePeriod(DWORD milliseconds);
   // Ends the loop after the record in hand; what is queued then is deleted.
   void Stop();
   // From now on records are deleted unread (a consumer that failed).
@@ -69,6 +74,7 @@ class CQueueThread : public TWUtility::CThreadBase {
   std::atomic<bool> m_bStopRequested{false};
   HANDLE m_hSemaphore = nullptr;
   std::atomic<int> m_bDiscard{0};
+  std::atomic<DWORD> m_dwWakePeriodMs{0};
 };
 
 }  // namespace CV2004

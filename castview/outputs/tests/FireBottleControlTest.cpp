@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <filesystem>
 #include <typeinfo>
 #include <cstdlib>
@@ -109,6 +112,50 @@ TEST_F(FireBottleControlTest, FramesInBottleLogOut) {
   EXPECT_EQ(GetBottleFiringSequence(), (std::vector<int>{3, 7, 8, 9, 10}));
   EXPECT_EQ(GetBottleFiringSequenceText(), "Bottle \nFiring \nSequence \n 3  7  8 \n 9 10 \n");
   EXPECT_EQ(GetBottleFiringSequenceLine(), " 3  7  8  9 10 ");
+}
+
+// A bottle log that can no longer be written in the middle of a cast: the log
+// is a FIFO whose reader goes away after the first record, so every later
+// write fails as on a full disk.
+TEST_F(FireBottleControlTest, ABottleLogThatFailsMidCastIsLoggedOnceAndTheCountingGoesOn) {
+  const std::filesystem::path fifo = tw::testing::SandboxDir() / "base.bl";
+  const auto failures = [] {
+    const std::string log = tw::testing::ReadFile(OutputsLogPath());
+    int count = 0;
+    for (const char* text : {"Failed to write a record to the .bl file", "Failed to write to the bottle log file.",
+                             "failed to write to the bottle log file"})
+      for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++count;
+    return count;
+  };
+  TWUtility::CDiagnostics::Initialize(OutputsLogPath().c_str(), TWUtility::CDiagnostics::LOG_INFORMATION, 1);
+  CFireBottleControlImp* control = Make(Sampler(kSamplerCarousel, kFireUserInput, 24));
+  for (int cast = 1; cast <= 2; ++cast) {
+    ClearBottleFiringSequence();
+    std::filesystem::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    ASSERT_EQ(control->CreateBottleLog(), 1);
+    control->ResetSequence();
+    Frames(control, {Archiving(0x1000), BottleFired(7, 0x1234)});
+    char bytes[512];
+    const ssize_t got = ::read(reader, bytes, sizeof bytes);
+    ::close(reader);
+    ASSERT_GT(got, 0);
+    EXPECT_NE(std::string(bytes, static_cast<std::size_t>(got)).find("1, 7, Jul 04 2020 04:05:20, 564"),
+              std::string::npos);
+    // From here on every write of the cast fails.
+    Scans(control, 10);
+    Frames(control, {BottleFired(8, 0x1300)});
+    Scans(control, 5);
+    Frames(control, {Reset(), BottleFired(9, 0x1400)});
+    control->EndOfCast();
+    EXPECT_EQ(failures(), cast) << "once per cast";
+    EXPECT_EQ(control->GetBottlesFired(), 3);
+    EXPECT_EQ(GetBottleFiringSequence(), (std::vector<int>{7, 8, 9}));
+  }
+  m_control.reset();
+  TWUtility::CDiagnostics::Cleanup();
 }
 
 TEST_F(FireBottleControlTest, WithoutArchivingNoFileYetEveryFiringCounts) {

@@ -231,6 +231,26 @@ TEST_F(RemoteDisplay, TheAlternatingTypeTakesTurnsAcrossCasts) {
   m_display.EndOfCast();
 }
 
+// During a cast the hub's hand-over wakes nothing (a wake-up on the hub's
+// thread per update was most of the display's cost there): the update goes
+// out when the display's thread looks on its own, within 100 ms. Between
+// casts a queued record wakes the thread at once again.
+TEST_F(RemoteDisplay, DuringACastTheHandOverWakesNothingAndTheUpdateGoesOutWithin100Ms) {
+  tw::os::ManualClock clock;
+  ASSERT_EQ(Apply(), 1);
+  ASSERT_EQ(m_display.BeginNewCast(), 0);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  Queue(1234.6);
+  EXPECT_TRUE(FarEndQuiet());
+  EXPECT_EQ(m_display.GetReceivedCount(), 0);
+  clock.Advance(100);
+  EXPECT_EQ(NextUpdate(), "31 22 13 05");
+  m_display.EndOfCast();
+  Queue(1.0);  // after the cast: taken at once, the port closed
+  EXPECT_TRUE(AllTaken());
+  EXPECT_TRUE(FarEndQuiet());
+}
+
 TEST_F(RemoteDisplay, OneSecondWithQuarterSecondScansUpdatesEveryFourthScan) {
   SetScanInterval(6);  // 6 / 24 s
   m_settings.m_dSecondsBetweenUpdates = 1.0;

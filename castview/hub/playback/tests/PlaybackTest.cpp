@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <iterator>
 #include <numeric>
 
 #include "castview/hub/playback/PlaybackBottleSource.h"
@@ -307,6 +308,48 @@ TEST_F(PlaybackCast, WithoutAConfigurationThePreparationStops) {
   EXPECT_NE(Log().find("FATAL ERROR: no intstrument configuration selected.  Castview cannot continue."),
             std::string::npos);
   EXPECT_EQ(Playback()->GetState(), 0u);
+}
+
+// A configuration whose binary scans are far longer than a text line.
+class CWideScan264Plus : public C264PlusCTD {
+ public:
+  static constexpr int kScanBytes = 600;
+  int GetScanLen() const override { return kScanBytes; }
+};
+
+TEST_F(PlaybackCast, BinaryScansOfALengthNoLayoutHasAreRefusedWithoutOverrunningABuffer) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kDat, "wide", ShortCast(2.0));
+  // The same cast with every scan padded to 600 bytes, far longer than a text
+  // line, read through a configuration that gives that length: the reader
+  // takes a line of twice the scan's length for its hexadecimal text, and the
+  // calculation library, which knows no such layout, finds no good first
+  // scan. The sanitizer builds watch that nothing is written past a buffer.
+  std::ifstream in(data, std::ios::binary);
+  const std::string original((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  in.close();
+  const std::size_t headerEnd = original.find("*END*\r\n") + 7;
+  const std::size_t realBytes = static_cast<std::size_t>(m_ctd->GetScanLen());
+  const int scans = m_cast->GetScanCount();
+  ASSERT_EQ(original.size(), headerEnd + realBytes * static_cast<std::size_t>(scans));
+  std::string wide = original.substr(0, headerEnd);
+  for (int i = 0; i < scans; ++i) {
+    wide += original.substr(headerEnd + realBytes * static_cast<std::size_t>(i), realBytes);
+    wide.append(CWideScan264Plus::kScanBytes - realBytes, '\0');
+  }
+  std::ofstream(data, std::ios::binary | std::ios::trunc) << wide;
+
+  auto* configuration = new CWideScan264Plus;
+  tw::instruments::FillTypicalCalibration(*configuration);
+  GetConfigCTD()->SetCTD(configuration);
+  CCastviewCalculator::SetCTD(configuration);
+  CRecordingDisplay& display = AddDisplay();
+  ASSERT_EQ(GetClientManager()->BeginNewCast(), 0);
+  Playback()->OnStart();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  EXPECT_EQ(display.ended, 1);
+  EXPECT_EQ(Reader()->GetFinalStatus(), IDS_PLAYBACK_READ_ERROR);
+  EXPECT_EQ(StatusLine(), "Playback terminated - error reading file. wide.dat");
 }
 
 TEST_F(PlaybackCast, ASampleIntervalOtherThanTheConfigurationsAsksBeforeThePlayback) {

@@ -9,6 +9,7 @@
 
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/hub/queue/QueueThread.h"
+#include "platform/os/Clock.h"
 
 namespace CV2004 {
 namespace {
@@ -194,6 +195,34 @@ TEST_F(QueueThreadTest, AfterDiscardItemsNothingReachesTheOwnerAndTheQueueDrains
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   EXPECT_EQ(m_thread.GetQueueSize(), 0);
   EXPECT_TRUE(m_owner.Values().empty());
+}
+
+// With a wake period the append wakes nothing: the record waits until the
+// thread looks on its own, one period later; back at 0, what waits goes at
+// once and each append wakes the thread again.
+TEST_F(QueueThreadTest, WithAWakePeriodAnAppendWakesNothingAndTheThreadLooksOnItsOwn) {
+  const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  const auto delivered = [&](std::size_t count) {
+    while (m_owner.Values().size() < count && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    return m_owner.Values();
+  };
+  tw::os::ManualClock clock;
+  m_thread.SetWakePeriod(50);
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  m_thread.AddToQueue(NewRecord(1.0));
+  // A wake-up would have delivered it within microseconds.
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_TRUE(m_owner.Values().empty());
+  EXPECT_EQ(m_thread.GetQueueSize(), 1);
+  clock.Advance(50);
+  EXPECT_EQ(delivered(1), std::vector<double>{1.0});
+
+  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  m_thread.AddToQueue(NewRecord(2.0));
+  m_thread.SetWakePeriod(0);  // no Advance: the change itself hands it over
+  EXPECT_EQ(delivered(2), (std::vector<double>{1.0, 2.0}));
+  m_thread.AddToQueue(NewRecord(3.0));
+  EXPECT_EQ(delivered(3), (std::vector<double>{1.0, 2.0, 3.0}));
 }
 
 TEST(QueueThread, AStopBeforeTheThreadRunsStillEndsIt) {
