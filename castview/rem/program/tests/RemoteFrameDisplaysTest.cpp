@@ -251,6 +251,29 @@ TEST_F(RemoteFrameDisplays, AScrolledDisplayWhoseVariableIsNoLongerSentStaysAndS
   EXPECT_STREQ(view->GetTitle(), "Scrolled Display 1") << "the settings keep the title without the warning";
 }
 
+TEST_F(RemoteFrameDisplays, ADisplaySettingsFileIsImportedWithoutAnInstrumentConfiguration) {
+  EXPECT_TRUE(Enabled(CV2004::ID_IMPORT_DISPLAY_SETTINGS));
+  m_driver.AnswerFileDialog(std::string(TW_TEST_SOURCE_DIR) + "/../../../displays/tests/golden/fixed.dsa");
+  Command(CV2004::ID_IMPORT_DISPLAY_SETTINGS);
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  EXPECT_GT(view->GetCurrentSettings()->GetCalcCount(), 0);
+  EXPECT_TRUE(m_store.IsModified());
+}
+
+TEST_F(RemoteFrameDisplays, ExitWhileConnectedAsksFirst) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  m_driver.AnswerBox("Castview Remote", "Are you sure you want to exit Castview Remote?", IDCANCEL);
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 2);
+  m_driver.AnswerBox("Castview Remote", "Are you sure you want to exit Castview Remote?", IDOK);
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 1);
+  EXPECT_EQ(m_driver.Boxes().size(), 2u);
+}
+
 TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
   ConnectToServer();
   Send(m_typical);  // temperature, pressure, salinity
