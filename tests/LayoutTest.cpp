@@ -63,6 +63,9 @@
 #include "castview/hub/program/MainFrame.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/rem/ConfigureServerAddress.h"
+#include "castview/rem/BottleFireDialog.h"
+#include "castview/rem/ConfigureBottleFire.h"
+#include "castview/rem/RemoteBottleFire.h"
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/RemoteStatusWindow.h"
 #include "castview/rem/SelectDataSourceDlg.h"
@@ -804,6 +807,26 @@ TEST_F(Layout, CastviewRemsTcpIpPortsAndDataSourceDialogs) {
   setup.SetSharedFileOutputPath("/ship/shared/a-rather-long-folder-name/and-a-long-file-name-for-the-cast.xml");
   CheckNext("Select Data Source", "CastviewRem Select Data Source dialog");
   EXPECT_EQ(CVRem::RunDataSourceDialog(nullptr, setup, nullptr, nullptr), IDCANCEL);
+}
+
+TEST_F(Layout, CastviewRemsBottleFireDialogsInEachForm) {
+  CVRem::CRemoteProgramSetupData setup;
+  CVRem::CRemoteBottleFire bottleFire(setup, [] {});
+  ASSERT_TRUE(bottleFire.Create(nullptr));
+  const std::pair<int, const char*> forms[] = {{CVRem::kSequential, "CastviewRem Sequential Remote Bottle Fire"},
+                                               {CVRem::kUserInput, "CastviewRem User Input Remote Bottle Fire"},
+                                               {CVRem::kTableDriven, "CastviewRem Table Driven Remote Bottle Fire"}};
+  for (const auto& [sequence, name] : forms) {
+    setup.m_waterSampler.m_nFiringSequence = sequence;
+    CVRem::CBottleFireDialog::Open(FALSE);
+    ASSERT_TRUE(CVRem::CBottleFireDialog::IsOpen());
+    TestDriver::PumpPending();
+    Check(CVRem::CBottleFireDialog::GetOpen()->GetSafeHwnd(), name);
+    CVRem::CBottleFireDialog::Close(FALSE);
+  }
+  CheckNext("Configure Bottle Firing", "CastviewRem Configure Bottle Firing dialog");
+  EXPECT_EQ(CVRem::RunConfigureBottleFireDialog(FALSE), IDCANCEL);
+  bottleFire.Cleanup();
 }
 
 TEST_F(Layout, CastviewsMainWindowItsMenusStatusWindowAndMonitorDialog) {

@@ -317,6 +317,8 @@ class CClientManagerImp : public CClientManager {
   LONG ReadDisplaySettingsXML(TWLXML::CInputNode* node);
   LONG WriteDisplaySettingsXML(TWLXML::COutputNode* node);
   std::vector<CDisplaySettings*>& PendingSettings() { return m_pendingSettings; }
+  // The display windows as the setup was last read or written.
+  const std::vector<CDisplaySettings*>& SavedSettings() const { return m_savedSettings; }
   void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
   // A program whose setup is not Castview's marks its own setup changed.
   virtual void MarkSetupModified();

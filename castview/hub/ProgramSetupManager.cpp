@@ -16,8 +16,6 @@
 #include "platform/os/MessageBox.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
-#include "platform/os/SystemError.h"
-#include "platform/utility/FileDialogVistaOptional.h"
 #include "processing/launchers/folders/Folders.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -32,7 +30,8 @@ std::unique_ptr<CProgramSetupManager>& TheManager() {
   return manager;
 }
 
-constexpr const char* kSetupFilter = "ASCII program setup files (*.psa)|*.psa||";
+constexpr SSetupFileKind kCastviewSetupFile = {kSetupRootElement, "Castview", "Castview", "Castview - under construction",
+                                               "Castview.psa"};
 
 std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
   const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
@@ -41,13 +40,7 @@ std::string Format(const char* format, const std::string& a, const std::string& 
   return text;
 }
 
-void ShowError(const std::string& text, const char* caption = "Castview") {
-  if (CClientManager* hub = GetClientManager(); hub) {
-    CastviewMessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
-  } else {
-    ::MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
-  }
-}
+void ShowError(const std::string& text) { ShowSetupError(text, "Castview"); }
 
 // The start-up questions go over the splash screen while it is up.
 void ShowStartupMessage(const std::string& text, UINT type) {
@@ -55,19 +48,6 @@ void ShowStartupMessage(const std::string& text, UINT type) {
 }
 
 bool FileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
-
-// The hub's modal count raised around a common dialog.
-class CModalScope {
- public:
-  CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->EnterModalState();
-  }
-  ~CModalScope() {
-    if (CClientManager* hub = GetClientManager()) hub->LeaveModalState();
-  }
-  CModalScope(const CModalScope&) = delete;
-  CModalScope& operator=(const CModalScope&) = delete;
-};
 
 }  // namespace
 
@@ -133,43 +113,11 @@ LONG CProgramSetupManager::OpenPSAFile() {
     return kSetupNoDataProvider;
   }
   const std::string path = m_reading.m_strSetupFilePath;
-  if (!FileExists(path)) {
-    const std::string text = Format("Cannot open the program setup file.  The path %s is not valid.", path);
-    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
-    ShowError(text);
-    m_pHost->OnChangeCTD();
-    return kSetupPathNotValid;
-  }
   const bool statusWindowWasVisible = m_pHost->IsStatusWindowVisible();
-  LONG status = 0;
-  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
-  if (!doc) {
-    CDiagnostics::Log("TWLXML::CDocFactory::CreateReadDoc() failed.", CDiagnostics::LOG_ERRORS);
-    status = kSetupNoReader;
-  } else if (doc->Open(path.c_str()) != 0) {
-    const TWLXML::CReadError* error = doc->GetError();
-    std::string text = error ? error->m_szReason : "";
-    if (error && error->m_nLine > 0) {
-      char where[64];
-      std::snprintf(where, sizeof where, "%ld, position %ld", static_cast<long>(error->m_nLine),
-                    static_cast<long>(error->m_nLinePosition));
-      text += "\nError on line " + std::string(where) + " in \"" + path + "\".\n";
-    }
-    ShowError(text, "Error parsing the XML file");
-    doc->Close();
-    status = kSetupNotWellFormed;
-  } else {
-    status = doc->GetRootNode(kSetupRootElement, this);
-    if (status == TWLXML::XML_E_WRONG_ROOT) {
-      char root[256] = {};
-      doc->GetRootName(root, sizeof root);
-      ShowError(Format("%s is not a program setup file for Castview.\nIts root element is \"%s\".\nExpected \"%s\".",
-                       path, root, kSetupRootElement),
-                "Castview - under construction");
-    } else if (status != 0) {
-      status = TWLXML::XML_E_FAIL;
-    }
-    doc->Close();
+  LONG status = ReadSetupFile(kCastviewSetupFile, path, this);
+  if (status == kSetupPathNotValid) {
+    m_pHost->OnChangeCTD();
+    return status;
   }
   if ((m_reading.m_bStatusWindowIsVisible != 0) != statusWindowWasVisible)
     m_pHost->ShowStatusWindow(m_reading.m_bStatusWindowIsVisible != 0);
@@ -229,17 +177,9 @@ void CProgramSetupManager::OpenRecentPSA(const std::string& path) {
 
 void CProgramSetupManager::OnFileOpenSetupFile() {
   OutputDebugString("CProgramSetupManager::OnFileOpenSetupFile\n");
-  const std::string initial = FileExists(m_current.m_strSetupFilePath) ? m_current.m_strSetupFilePath : "";
-  TWUtility::CFileDialogVistaOptional dialog(TRUE, ".psa", initial.empty() ? nullptr : initial.c_str(),
-                                  OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING,
-                                  kSetupFilter, nullptr);
-  INT_PTR answer = IDCANCEL;
-  {
-    CModalScope modal;
-    answer = dialog.DoModal();
-  }
-  if (answer != IDOK) return;
-  m_reading.SetSetupFilePath(static_cast<const char*>(dialog.GetPathName()));
+  std::string chosen;
+  if (!ChooseSetupFileToOpen(m_current.m_strSetupFilePath, chosen)) return;
+  m_reading.SetSetupFilePath(chosen);
   OpenPSAFile();
 }
 
@@ -252,45 +192,8 @@ bool CProgramSetupManager::ValidateSetupData() {
   return m_pHost->ValidateSetupData(m_current);
 }
 
-void CProgramSetupManager::ReportSaveFailure(const char* format, const std::string& path, DWORD error) {
-  const std::string text = Format(format, path);
-  if (error != 0) {
-    CDiagnostics::LogError(text.c_str(), error, CDiagnostics::LOG_ERRORS);
-    ShowError(text + "\n" + tw::os::SystemErrorText(error));
-  } else {
-    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
-    ShowError(text);
-  }
-}
-
-// The whole file, written beside the old one and put in its place only once
-// complete: a failed save leaves the old file as it was.
 bool CProgramSetupManager::WriteSetupFile(const std::string& path) {
-  SetLastError(0);
-  tw::os::StagedFile staged;
-  if (!staged.Open(path)) {
-    ReportSaveFailure(GetLastError() ? "Failed to save settings to '%s'." : "Failed to save .psa file - '%s'.", path,
-                      GetLastError());
-    return false;
-  }
-  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-  if (!doc) {
-    ReportSaveFailure("Save setup file failed -- '%s'.", path, 0);
-    return false;
-  }
-  if (doc->Open(staged.WritePath().c_str()) != 0) {
-    const DWORD error = GetLastError();
-    doc->Close();
-    ReportSaveFailure(error ? "Failed to save settings to '%s'." : "Failed to save .psa file - '%s'.", path, error);
-    return false;
-  }
-  const LONG written = doc->AppendRootNode(kSetupRootElement, this);
-  const LONG closed = doc->Close();
-  if (written != 0 || closed != 0 || !staged.Commit()) {
-    ReportSaveFailure("Failed to save settings to '%s'.", path, GetLastError());
-    return false;
-  }
-  return true;
+  return CV2004::WriteSetupFile(kCastviewSetupFile, path, this);
 }
 
 bool CProgramSetupManager::OnFileSaveSetupFile() {
@@ -305,16 +208,9 @@ bool CProgramSetupManager::OnFileSaveSetupFile() {
 
 bool CProgramSetupManager::OnFileSaveSetupFileAs() {
   if (!ValidateSetupData()) return false;
-  const std::string initial = FileExists(m_current.m_strSetupFilePath) ? m_current.m_strSetupFilePath : "Castview.psa";
-  TWUtility::CFileDialogVistaOptional dialog(FALSE, ".psa", initial.c_str(),
-                                  OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING, kSetupFilter, nullptr);
-  INT_PTR answer = IDCANCEL;
-  {
-    CModalScope modal;
-    answer = dialog.DoModal();
-  }
-  if (answer != IDOK) return false;
-  m_current.SetSetupFilePath(static_cast<const char*>(dialog.GetPathName()));
+  std::string chosen;
+  if (!ChooseSetupFileToSave(kCastviewSetupFile, m_current.m_strSetupFilePath, chosen)) return false;
+  m_current.SetSetupFilePath(chosen);
   return OnFileSaveSetupFile();
 }
 

@@ -7,17 +7,15 @@
 #include <string>
 
 #include "castview/hub/ProgramSetupData.h"
+#include "castview/hub/SetupFiles.h"
 #include "libs/xml/DocObj.h"
 #include "platform/mfc/Afx.h"
 
 namespace CV2004 {
 
-// Results of OpenPSAFile and of reading a setup.
+// Results of OpenPSAFile beside those of ReadSetupFile.
 inline constexpr LONG kSetupNoDataProvider = static_cast<LONG>(0xA0000009u);
-inline constexpr LONG kSetupNotWellFormed = static_cast<LONG>(0xA000000Au);
-inline constexpr LONG kSetupPathNotValid = static_cast<LONG>(0xA000000Bu);
 inline constexpr LONG kSetupNotApplied = static_cast<LONG>(0xA000000Cu);
-inline constexpr LONG kSetupNoReader = static_cast<LONG>(0x8007000Eu);
 inline constexpr const char* kSetupRootElement = "CastviewProgramSetup";
 inline constexpr const char* kSoftwareVersion = "7.23.1";
 // Posted to the data provider when a setup could not be applied at start-up.
@@ -119,8 +117,6 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   CProgramSetupManager() = default;
   bool WriteSetupFile(const std::string& path);
   void SaveSetupFilePathToIni();
-  // Tells the user, and the log, why the setup could not be saved.
-  void ReportSaveFailure(const char* format, const std::string& path, DWORD error);
 
   CProgramSetupData m_current;
   CProgramSetupData m_saved;

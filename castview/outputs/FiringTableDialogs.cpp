@@ -238,8 +238,9 @@ INT_PTR RunAutoFireTableDialog(SWaterSamplerData& settings, CWnd* parent) {
 
 // ---- Bottle Positions for Table Driven
 
-CBottlePosForTableDriven::CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent)
-    : CFiringTableDlg(settings, parent, kTableDrivenHelp) {
+CBottlePosForTableDriven::CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent, int largest)
+    : CFiringTableDlg(settings, parent, kTableDrivenHelp),
+      m_nLargest(largest > 0 ? largest : GetMaxBottles(settings.m_nType)) {
   CBuildDlg builder;
   BuildTableDrivenTemplate(builder, m_nBottles);
   SetTemplate(builder);
@@ -259,13 +260,12 @@ void CBottlePosForTableDriven::OnOK() {
   for (int i = 0; i < m_nBottles; ++i)
     m_settings.m_positions[static_cast<std::size_t>(i)] =
         static_cast<int>(GetDlgItemInt(IDC_TABLE_POSITION + i, nullptr, TRUE));
-  if (ValidateTableDrivenPositions(this, m_nBottles, m_settings.m_positions.data(), GetMaxBottles(m_settings.m_nType)))
-    CDynDlg::OnOK();
+  if (ValidateTableDrivenPositions(this, m_nBottles, m_settings.m_positions.data(), m_nLargest)) CDynDlg::OnOK();
 }
 
-INT_PTR RunTableDrivenPositionsDialog(SWaterSamplerData& settings, CWnd* parent) {
+INT_PTR RunTableDrivenPositionsDialog(SWaterSamplerData& settings, CWnd* parent, int largest) {
   if (!ValidBottleCount(settings.m_nNumberOfBottles)) return IDCANCEL;
-  CBottlePosForTableDriven dialog(settings, parent);
+  CBottlePosForTableDriven dialog(settings, parent, largest);
   const INT_PTR result = dialog.DoModal();
   if (result == IDOK) settings = dialog.GetSettings();
   return result;

@@ -58,13 +58,19 @@ class CAutoFirePositionDlg : public CFiringTableDlg {
 
 class CBottlePosForTableDriven : public CFiringTableDlg {
  public:
-  CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent);
+  // `largest`: the highest position accepted; 0 for the sampler type's.
+  CBottlePosForTableDriven(const SWaterSamplerData& settings, CWnd* parent, int largest = 0);
   BOOL OnInitDialog() override;
   void OnOK() override;
+
+ private:
+  int m_nLargest;
 };
 
 // Nothing is shown for a number of bottles outside 1 to 36. The dialog's result.
 INT_PTR RunAutoFireTableDialog(SWaterSamplerData& settings, CWnd* parent = nullptr);
-INT_PTR RunTableDrivenPositionsDialog(SWaterSamplerData& settings, CWnd* parent = nullptr);
+// CastviewRem knows its sampler only from Castview's status, so it gives
+// the highest position itself (`largest`; 0 for the sampler type's).
+INT_PTR RunTableDrivenPositionsDialog(SWaterSamplerData& settings, CWnd* parent = nullptr, int largest = 0);
 
 }  // namespace CV2004

@@ -53,6 +53,13 @@ bool FiresOnlyInSequence(int samplerType) { return samplerType != 2 && samplerTy
 
 int LargestBottlePosition(int samplerType) { return samplerType == 6 ? 6 : 36; }
 
+int TableDrivenPosition(const CBottleFireStatus& status, const SWaterSamplerData& setup, int largest) {
+  const int bottles = status.m_nNumberOfBottles, fired = status.m_nBottlesFired;
+  if (bottles <= 0 || fired < 0 || fired >= bottles || fired >= kTablePositions) return 0;
+  const int position = setup.m_positions[fired];
+  return position > 0 && position <= largest ? position : 0;
+}
+
 EStatusAction ReconcileWaterSampler(SWaterSamplerData& setup, const CBottleFireStatus& status) {
   EStatusAction action = EStatusAction::kRefreshDialog;
   const bool byPosition = setup.m_nFiringSequence == kUserInput || setup.m_nFiringSequence == kTableDriven;

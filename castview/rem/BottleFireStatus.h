@@ -55,6 +55,11 @@ struct SWaterSamplerData : public TWLXML::IDocObj {
   int m_positions[kTablePositions];
 };
 
+// The table's position for the next fire order of `status` (the bottles
+// fired so far, 0-based), when it lies in 1 to `largest`; 0 when there is
+// none: no bottles, all fired, or a position off the sampler.
+int TableDrivenPosition(const CBottleFireStatus& status, const SWaterSamplerData& setup, int largest);
+
 // What a status asks of the user-interface thread after the setup was
 // brought in line with it.
 enum class EStatusAction { kRefreshDialog, kReopenDialog, kReconfigure };

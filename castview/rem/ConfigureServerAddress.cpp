@@ -7,8 +7,10 @@ namespace CVRem {
 
 namespace {
 
-void RegisterTemplate() {
-  if (tw::mfc::FindDialogResource(IDD_TCPIP_PORTS)) return;
+// Kept out of the program's resource table: Castview's own dialog 208 (a
+// bottle-fire dialog) is another, and the two meet in one process when
+// both programs' windows are shown together (the suite's layout check).
+DLGTEMPLATE MakeTemplate() {
   DLGTEMPLATE t;
   t.caption = "TCP/IP Ports";
   t.cx = 250;
@@ -31,14 +33,19 @@ void RegisterTemplate() {
   AddDialogItem(t, "Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 26, 174, 60, 14);
   AddDialogItem(t, "Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 95, 174, 60, 14);
   AddDialogItem(t, "Button", IDHELP, BS_PUSHBUTTON | WS_TABSTOP, "Help", 164, 174, 60, 14);
-  tw::mfc::AddDialogResource(IDD_TCPIP_PORTS, t);
+  return t;
+}
+
+const DLGTEMPLATE& Template() {
+  static const DLGTEMPLATE t = MakeTemplate();
+  return t;
 }
 
 }  // namespace
 
 CConfigureServerAddress::CConfigureServerAddress(CWnd* parent, bool dataConnected, bool bottleFireConnected)
     : CDialog(IDD_TCPIP_PORTS, parent), m_bDataConnected(dataConnected), m_bBottleFireConnected(bottleFireConnected) {
-  RegisterTemplate();
+  InitModalIndirect(&Template(), parent);
 }
 
 BOOL CConfigureServerAddress::OnInitDialog() {

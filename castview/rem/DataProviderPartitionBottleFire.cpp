@@ -181,11 +181,7 @@ DWORD CDataProviderPartitionBottleFire::ThreadFunction() {
 
 int CDataProviderPartitionBottleFire::GetNextTableDrivenPosition(const SWaterSamplerData& setup) {
   const CBottleFireStatus status = GetStatus();
-  const int bottles = status.m_nNumberOfBottles, fired = status.m_nBottlesFired;
-  if (bottles <= 0 || fired < 0 || fired >= bottles) return 0;
-  if (fired >= kTablePositions) return 0;
-  const int position = setup.m_positions[fired];
-  return position > 0 && position <= LargestBottlePosition(status.m_nWaterSamplerType) ? position : 0;
+  return TableDrivenPosition(status, setup, LargestBottlePosition(status.m_nWaterSamplerType));
 }
 
 BOOL CDataProviderPartitionBottleFire::CanFireBottle(const SWaterSamplerData& setup) {
@@ -206,6 +202,10 @@ void CDataProviderPartitionBottleFire::SendFireCommand(int mode, int bottle, con
     std::snprintf(text, sizeof text, "<FireBottle>%d</FireBottle>\r\n", bottle);
   } else {
     return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(m_statusLock);
+    m_nLastBottleAsked = mode == 0 ? 0 : bottle;
   }
   m_receiver.Send(text, static_cast<int>(std::strlen(text)));
 }
@@ -260,7 +260,29 @@ void CDataProviderPartitionBottleFire::endElement(const std::string& name) {
     m_nFiredBottle = next ? 0 : value;
     m_bFiredReplyPending = 1;
     if (m_pHost) m_pHost->OnBottleFiredReply(next ? 0 : 1, m_nFiredBottle);
+  } else if (NameIs(name, "Error") || NameIs(name, "ParseError")) {
+    ReportRefusal(NameIs(name, "Error") ? "Error " + m_strElementText : std::string("ParseError"));
+  } else {
+    OutputDebugString("---------------------Unexpected XML tag-----------------------\n");
   }
+}
+
+void CDataProviderPartitionBottleFire::ReportRefusal(const std::string& reply) {
+  int bottle = 0;
+  {
+    std::lock_guard<std::mutex> lock(m_statusLock);
+    bottle = m_nLastBottleAsked;
+  }
+  // Nothing was fired: the operator sees why on the status line.
+  char text[160];
+  if (bottle > 0)
+    std::snprintf(text, sizeof text, "Castview refused to fire bottle %d (%.60s).", bottle, reply.c_str());
+  else if (bottle == 0)
+    std::snprintf(text, sizeof text, "Castview refused to fire the next bottle (%.60s).", reply.c_str());
+  else
+    std::snprintf(text, sizeof text, "Castview refused a bottle fire command (%.60s).", reply.c_str());
+  CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+  SetStatusText(std::string("Bottle Fire: ") + text);
 }
 
 void CDataProviderPartitionBottleFire::ApplyStatus() {

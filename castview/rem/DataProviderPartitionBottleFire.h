@@ -92,6 +92,8 @@ class CDataProviderPartitionBottleFire : public CDataProviderPartition, public T
 
  private:
   void ApplyStatus();
+  // An Error or ParseError reply: Castview did not fire what was asked.
+  void ReportRefusal(const std::string& reply);
 
   CBottleFireHost* m_pHost;
   CSocketDataSource m_queue;
@@ -112,6 +114,8 @@ class CDataProviderPartitionBottleFire : public CDataProviderPartition, public T
   std::mutex m_statusLock;
   CBottleFireStatus m_status;
   std::atomic<bool> m_bStatusReceived{false};
+  // The bottle of the last fire command (0 for the next bottle, -1 before any).
+  int m_nLastBottleAsked = -1;
 };
 
 }  // namespace CVRem

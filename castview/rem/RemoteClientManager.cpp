@@ -100,6 +100,11 @@ LONG CClientManagerRem::WriteXML(TWLXML::COutputNode* node) {
   return status != 0 ? status : placeStatus;
 }
 
+void CClientManagerRem::OnRestore(const char*) {
+  CreateClientsFromSettings(SavedSettings());
+  if (m_onBottleFireDialogPosition) m_onBottleFireDialogPosition();
+}
+
 BOOL CClientManagerRem::LoadClientsFromSettings(BOOL settingsRead, const char*) {
   if (settingsRead) {
     CreateClientsFromSettings(PendingSettings());

@@ -73,6 +73,9 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
   // none were read); then the Remote Bottle Fire dialog takes its place.
   // No configuration is selected: there is none.
   BOOL LoadClientsFromSettings(BOOL settingsRead, const char* configurationPath) override;
+  // The windows as the setup was last read or written (Restore Setup File);
+  // the Remote Bottle Fire dialog takes its place again.
+  void OnRestore(const char* configurationPath) override;
   // A line at the bottle on every enabled plot, at the latest pressure received.
   LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) override;
 

@@ -120,25 +120,25 @@ LONG CRemoteProgramSetupData::WriteXML(TWLXML::COutputNode* node) {
 
 LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version,
                                  TWLXML::IDocObj* clients) {
-  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
-  if (!doc) return TWLXML::XML_E_FAIL;
-  LONG result = doc->Open(path.c_str());
-  if (result != 0) return result;
   CRemoteSetupFile file(setup, version, clients);
-  result = doc->AppendRootNode(kRemoteSetupRoot, &file);
-  doc->Close();
-  return result;
+  return CV2004::WriteSetupFile(kRemoteSetupFileKind, path, &file) ? 0 : TWLXML::XML_E_FAIL;
 }
 
-LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, TWLXML::IDocObj* clients) {
-  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
-  if (!doc) return TWLXML::XML_E_FAIL;
-  LONG result = doc->Open(path.c_str());
-  if (result != 0) return result;
+LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, TWLXML::IDocObj* clients,
+                                bool showErrors) {
   // Read into a copy, so that a file that is no CastviewRem setup changes nothing.
   CRemoteProgramSetupData read = setup;
   CRemoteSetupFile file(read, nullptr, clients);
-  result = doc->GetRootNode(kRemoteSetupRoot, &file);
+  LONG result = TWLXML::XML_E_FAIL;
+  if (showErrors) {
+    result = CV2004::ReadSetupFile(kRemoteSetupFileKind, path, &file);
+  } else {
+    std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+    if (!doc) return TWLXML::XML_E_FAIL;
+    result = doc->Open(path.c_str());
+    if (result != 0) return result;
+    result = doc->GetRootNode(kRemoteSetupRoot, &file);
+  }
   if (result == 0) setup = read;
   return result;
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 
+#include "castview/hub/SetupFiles.h"
 #include "castview/rem/BottleFireStatus.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/calc/StaticData.h"
@@ -48,13 +49,20 @@ class CRemoteProgramSetupData : public TWLXML::IDocObj {
   std::string m_strSetupFilePath = kUntitledSetup;
 };
 
+// How CastviewRem's messages about its setup files name it.
+inline constexpr CV2004::SSetupFileKind kRemoteSetupFileKind = {kRemoteSetupRoot, "CastviewRem", "Castview Remote",
+                                                                "Castview Remote", "CastviewRem.psa"};
+
 // The whole file: the version, the settings, then the display windows
-// ("Clients") when `clients` is given. 0 on success.
+// ("Clients") when `clients` is given, written whole or not at all (a
+// failure is shown and logged). 0 on success.
 LONG WriteRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup, const char* version,
                                  TWLXML::IDocObj* clients = nullptr);
-// 0 when the file is a CastviewRem setup and was read; `clients`, when
-// given, reads the display windows' part.
+// 0 when the file is a CastviewRem setup and was read; otherwise `setup` is
+// left as it was. `clients`, when given, reads the display windows' part.
+// With `showErrors`, a missing file, one that does not parse and one of
+// another program are shown to the user.
 LONG ReadRemoteProgramSetupFile(const std::string& path, CRemoteProgramSetupData& setup,
-                                TWLXML::IDocObj* clients = nullptr);
+                                TWLXML::IDocObj* clients = nullptr, bool showErrors = false);
 
 }  // namespace CVRem

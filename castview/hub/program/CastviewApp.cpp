@@ -526,12 +526,12 @@ std::string CCastviewApp::GetDataFilePath() const {
   return manager ? manager->GetCurrentSetup().m_strDataFilePath : std::string();
 }
 
-void CCastviewApp::OnAppAbout() {
-  CClientManager* hub = GetClientManager();
-  if (hub) hub->EnterModalState();
-  TWBuildDlg::CAboutDlg::DisplayAboutDialog(IDR_MAINFRAME, "Castview", kCastviewVersion, 2013, m_pMainWnd);
-  if (hub) hub->LeaveModalState();
+void ShowAboutBox(const char* programName, CWnd* parent) {
+  CHubModalScope modal;
+  TWBuildDlg::CAboutDlg::DisplayAboutDialog(IDR_MAINFRAME, programName, kCastviewVersion, 2013, parent);
 }
+
+void CCastviewApp::OnAppAbout() { ShowAboutBox("Castview", m_pMainWnd); }
 
 void CCastviewApp::WinHelp(DWORD_PTR data, UINT command) { TWUtility::CHelp::LaunchHtmlHelp(data, command); }
 

@@ -120,6 +120,9 @@ const char* WinsockStartupFailureText(int error);
 DWORD WriteOSVersionToDebugger();
 std::string FindProgramFolder();
 bool StartWindowsSockets(const char* caption);
+// The about box (the program icon, the name, the version and the year), run
+// in the hub's modal state.
+void ShowAboutBox(const char* programName, CWnd* parent);
 CMainFrame* GetMainFrame();
 CCastviewLocalMenu* GetLocalMenu();
 CStatusWindow* GetStatusWindow();

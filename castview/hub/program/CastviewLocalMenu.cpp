@@ -13,8 +13,38 @@ void AppendMenuItems(CMenu& menu, std::initializer_list<SMenuItem> items) {
   }
 }
 
-namespace {
+CRecentSetupFilesMenu::CRecentSetupFilesMenu(const std::string& iniFilePath)
+    : m_list(ID_RECENT_FILE_FIRST, iniFilePath.c_str(), "Recent PSA files", kRecentFileCount) {}
 
+bool CRecentSetupFilesMenu::AppendTo(CMenu& fileMenu) {
+  if (!m_popup.GetSafeHmenu() && !m_popup.CreatePopupMenu()) return false;
+  if (m_list.InitFromIniFile() > 0) {
+    m_list.BuildPopupMenu(m_popup);
+    fileMenu.AppendMenu(MF_SEPARATOR);
+    fileMenu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_popup.GetSafeHmenu()), "Recent Setup Files");
+    m_bAttached = true;
+  }
+  return true;
+}
+
+void CRecentSetupFilesMenu::Add(const std::string& path) {
+  if (m_list.Update(path.c_str()) && m_popup.GetSafeHmenu()) m_list.BuildPopupMenu(m_popup);
+}
+
+std::string CRecentSetupFilesMenu::Get(int index) const { return m_list.GetAt(index); }
+
+int CRecentSetupFilesMenu::IndexOfCommand(UINT id) {
+  if (id < ID_RECENT_FILE_FIRST || id >= ID_RECENT_FILE_FIRST + kRecentFileCount) return -1;
+  return static_cast<int>(id - ID_RECENT_FILE_FIRST);
+}
+
+void CRecentSetupFilesMenu::Release(bool barDestroyed) {
+  if (barDestroyed && m_bAttached) m_popup.Detach();
+  else if (m_popup.GetSafeHmenu()) m_popup.DestroyMenu();
+  m_bAttached = false;
+}
+
+namespace {
 
 void RedrawMenuBar() {
   if (CMainFrame* frame = GetMainFrame(); frame && frame->GetSafeHwnd()) frame->DrawMenuBar();
@@ -23,19 +53,18 @@ void RedrawMenuBar() {
 }  // namespace
 
 CCastviewLocalMenu::CCastviewLocalMenu() {
-  m_pRecentFiles = std::make_unique<TWUtility::CMostRecentlyUsedMenu>(ID_RECENT_FILE_FIRST, GetIniFilePath().c_str(),
-                                                                     "Recent PSA files", kRecentFileCount);
+  m_pRecentFiles = std::make_unique<CRecentSetupFilesMenu>(GetIniFilePath());
 }
 
 CCastviewLocalMenu::~CCastviewLocalMenu() {
   OutputDebugString("CCastviewLocalMenu::~CCastviewLocalMenu()\n");
-  m_pRecentFiles.reset();
   Cleanup();
+  m_pRecentFiles.reset();
 }
 
 bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
   CMenu* menus[] = {&m_menuBar, &m_file, &m_display, &m_realTime, &m_realTimeControl, &m_archived,
-                    &m_tools,    &m_options, &m_help, &m_recent};
+                    &m_tools,    &m_options, &m_help};
   if (!m_menuBar.CreateMenu()) return false;
   for (CMenu* menu : menus) {
     if (menu != &m_menuBar && !menu->CreatePopupMenu()) return false;
@@ -48,11 +77,7 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
                        {32779, "&Print..."},
                        {0, nullptr}});
   m_file.AppendMenu(MF_STRING | MF_GRAYED, 61217, "E&xit");
-  if (m_pRecentFiles && m_pRecentFiles->InitFromIniFile() > 0) {
-    m_pRecentFiles->BuildPopupMenu(m_recent);
-    m_file.AppendMenu(MF_SEPARATOR);
-    m_file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_recent.GetSafeHmenu()), "Recent Setup Files");
-  }
+  if (m_pRecentFiles && !m_pRecentFiles->AppendTo(m_file)) return false;
   AppendMenuItems(m_display, {{61227, "Add New &Fixed Display Window..."},
                           {61228, "Add New &Scrolled Display Window..."},
                           {61229, "Add New &Plot Display Window..."},
@@ -116,14 +141,11 @@ bool CCastviewLocalMenu::BuildMenu(DWORD osMajorVersion) {
 }
 
 void CCastviewLocalMenu::AddRecentFile(const std::string& path) {
-  if (!m_pRecentFiles) return;
-  m_pRecentFiles->Update(path.c_str());
-  // The popup exists only when the list had entries at start-up.
-  if (m_recent.GetSafeHmenu() && m_recent.GetMenuItemCount() > 0) m_pRecentFiles->BuildPopupMenu(m_recent);
+  if (m_pRecentFiles) m_pRecentFiles->Add(path);
 }
 
 std::string CCastviewLocalMenu::GetRecentFile(int index) const {
-  return m_pRecentFiles ? m_pRecentFiles->GetAt(index) : std::string();
+  return m_pRecentFiles ? m_pRecentFiles->Get(index) : std::string();
 }
 
 void CCastviewLocalMenu::OnMonitorDialogShown() {
@@ -155,21 +177,22 @@ void CCastviewLocalMenu::UpdateConfigureItems() {
 
 void CCastviewLocalMenu::Cleanup() {
   OutputDebugString("CCastviewLocalMenu::Cleanup() called.\n");
-  CMenu* menus[] = {&m_recent, &m_file, &m_display, &m_realTime, &m_realTimeControl,
-                    &m_archived, &m_tools, &m_options, &m_help, &m_menuBar};
+  CMenu* menus[] = {&m_file, &m_display, &m_realTime, &m_realTimeControl, &m_archived,
+                    &m_tools, &m_options, &m_help, &m_menuBar};
   // The bar destroys its popups with it; the recent list's popup is only
   // attached while it has entries.
-  if (m_menuBar.GetSafeHmenu()) {
+  const bool barDestroyed = m_menuBar.GetSafeHmenu() != nullptr;
+  if (barDestroyed) {
     m_menuBar.DestroyMenu();
     for (CMenu* menu : menus) {
       if (menu != &m_menuBar) menu->Detach();
     }
-    if (m_recent.GetSafeHmenu()) m_recent.DestroyMenu();
   } else {
     for (CMenu* menu : menus) {
       if (menu->GetSafeHmenu()) menu->DestroyMenu();
     }
   }
+  if (m_pRecentFiles) m_pRecentFiles->Release(barDestroyed);
   OutputDebugString("CCastviewLocalMenu::Cleanup() finished.\n");
 }
 

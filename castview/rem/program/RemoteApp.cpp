@@ -1,11 +1,12 @@
 #include "castview/rem/program/RemoteApp.h"
 
 #include <cstdio>
-#include <filesystem>
 
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/program/RemoteDiagnostics.h"
 #include "castview/rem/program/RemoteMainFrame.h"
+#include "castview/rem/program/RemoteShellCommands.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/mfc/Renderer.h"
@@ -52,37 +53,14 @@ void CRemoteApp::BuildIniFilePath() {
   if (m_strIniFilePath.size() > 519) m_strIniFilePath = "CastviewRem.ini";
 }
 
-std::string CRemoteApp::LogPath() const {
-  char stored[MAX_PATH] = {};
-  GetPrivateProfileString(kRemoteDiagnosticsSection, "Path", "", stored, sizeof stored, m_strIniFilePath.c_str());
-  if (stored[0]) return std::string(stored).substr(0, 259);
-  std::string folder;
-  const char* const names[] = {"LOCALAPPDATA", "Tarnwell", "CastviewRem"};
-  if (!TWUtility::GetOrCreateFolder(folder, names, 3)) {
-    std::error_code error;
-    folder = std::filesystem::current_path(error).string();
-    if (error) return "CRLog.txt";
-  }
-  if (!folder.empty() && !tw::os::IsPathSeparator(folder.back())) folder += '/';
-  return (folder + "CRLog.txt").substr(0, 259);
-}
-
 void CRemoteApp::InitializeDiagnostics() {
-  const std::string path = LogPath();
-  if (ReadIniInt(m_strIniFilePath, kRemoteDiagnosticsSection, "Log", 1)) {
-    const int level = ReadIniInt(m_strIniFilePath, kRemoteDiagnosticsSection, "Level", 2);
-    if (CDiagnostics::Initialize(path.c_str(), level, 0)) {
-      char text[800];
-      std::snprintf(text, sizeof text, "Diagnostics will be logged for Castview Remote in %s, level = %d\n",
-                    path.c_str(), level);
-      OutputDebugString(text);
-      std::snprintf(text, sizeof text, "%s is starting up - version %s.", kRemoteDisplayName, CV2004::kCastviewVersion);
-      CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
-    } else {
-      OutputDebugString("Failed to initialize the log file of Castview Remote.\n");
-    }
+  const SRemoteLogSettings settings = ReadRemoteLogSettings(m_strIniFilePath);
+  if (StartRemoteLog(settings, kRemoteDisplayName)) {
+    char text[300];
+    std::snprintf(text, sizeof text, "%s is starting up - version %s.", kRemoteDisplayName, CV2004::kCastviewVersion);
+    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
   }
-  WritePrivateProfileString(kRemoteDiagnosticsSection, "Path", path.c_str(), m_strIniFilePath.c_str());
+  WritePrivateProfileString(kRemoteDiagnosticsSection, "Path", settings.path.c_str(), m_strIniFilePath.c_str());
 }
 
 BOOL CRemoteApp::FailStartup(const char* text) {
@@ -167,9 +145,9 @@ void CRemoteApp::MoreInitialization() {
   if (!read) CDiagnostics::Log("Failed to read settings.", CDiagnostics::LOG_INFORMATION);
   CRemoteMainFrame* frame = GetMainFrame();
   if (!frame) return;
-  if (CRemoteMenu* menu = frame->GetLocalMenu(); menu && read) menu->AddRecentFile(m_pSetupStore->GetSetupFilePath());
+  if (read) RememberSetupFile(*frame, *m_pSetupStore);
   frame->ShowWindow(m_nCmdShow);
-  frame->ApplySetup();
+  frame->ApplyProgramSetup();
   frame->UpdateWindow();
   if (m_commandLine.m_bInternalTest) {
     // The automatic start makes no connection: connecting is the user's.

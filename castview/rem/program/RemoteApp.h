@@ -18,8 +18,6 @@ namespace CVRem {
 
 class CRemoteMainFrame;
 
-inline constexpr const char* kRemoteDiagnosticsSection = "Diagnostics for Castview Remote";
-
 class CRemoteApp : public CWinApp {
  public:
   CRemoteApp();
@@ -43,7 +41,6 @@ class CRemoteApp : public CWinApp {
   const std::string& GetTempFolder() const { return m_tempFolder.GetFolder(); }
 
  private:
-  std::string LogPath() const;
   BOOL FailStartup(const char* text);
 
   std::string m_strIniFilePath = "CastviewRem.ini";

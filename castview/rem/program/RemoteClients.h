@@ -43,6 +43,8 @@ class CRemoteClients : public CV2004::CClientManagerHost {
   // The setup just read (its display windows in the pending settings):
   // the windows are made again from it.
   void RebuildDisplayWindows(BOOL settingsRead);
+  // Restore Setup File: the windows as the setup was last opened or saved.
+  void RestoreDisplayWindows() { m_hub.OnRestore(nullptr); }
   // The status window was shown or hidden: the hub lays out its area again.
   void OnStatusWindowShownOrHidden();
 

@@ -1,9 +1,11 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 
+#include "castview/hub/ClientManager.h"
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteExit.h"
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/program/RemoteShellCommands.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -25,6 +27,19 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   m_pStatusWindow->ShowWindow(SW_HIDE);
   m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
   if (!m_pClients->Create()) return -1;
+  m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] {
+    m_setup.SetModified();
+    UpdateTitle();
+  });
+  if (!m_pBottleFire->Create(this)) {
+    m_pBottleFire.reset();
+    return -1;
+  }
+  m_pBottleFire->SetStatusSink(m_pStatusWindow->GetBottleFireSink());
+  // The hub keeps the dialog's place with the display windows in the setup
+  // and hands it over once a setup's windows are made.
+  CBottleFireDialog::SetPositionRecord(&m_pClients->Hub().BottleFireDialogPosition());
+  m_pClients->Hub().SetBottleFireDialogPositionHandler([] { CBottleFireDialog::RestoreFromProgramSetup(); });
   return 0;
 }
 
@@ -50,7 +65,7 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
 }
 
-void CRemoteMainFrame::ApplySetup() {
+void CRemoteMainFrame::ApplyProgramSetup(bool restored) {
   CRemoteProgramSetupData& setup = m_setup.Current();
   ApplyStatusWindowSetting();
   const RECT& rect = setup.m_mainWindowPosition;
@@ -59,7 +74,10 @@ void CRemoteMainFrame::ApplySetup() {
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
     m_bMovingFromSettings = 0;
   }
-  if (m_pClients) m_pClients->RebuildDisplayWindows(TRUE);
+  if (m_pClients) {
+    if (restored) m_pClients->RestoreDisplayWindows();
+    else m_pClients->RebuildDisplayWindows(TRUE);
+  }
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
 }
@@ -69,13 +87,17 @@ void CRemoteMainFrame::OnMove(int x, int y) {
   if (m_bMovingFromSettings || !IsWindowVisible()) return;
   CRect rect;
   GetWindowRect(&rect);
-  m_setup.Current().m_mainWindowPosition = rect;
+  RECT& last = m_setup.Current().m_mainWindowPosition;
+  // The bottle-fire dialog keeps its place beside the main window.
+  if (last.right - last.left > 0) CBottleFireDialog::FollowMainWindow(rect.top - last.top, rect.left - last.left);
+  last = rect;
   UpdateTitle();
 }
 
 SRemoteMenuState CRemoteMainFrame::MenuState() const {
   SRemoteMenuState state;
   const CRemoteProgramSetupData& setup = m_setup.Current();
+  state.setupModified = m_setup.IsModified();
   state.statusWindowVisible = setup.m_bStatusWindowIsVisible != 0;
   state.confirmProgramSetupChange = setup.m_nConfirmProgramSetupChange;
   state.doNotErasePlotsOnConnect = setup.m_bDoNotErasePlotsOnConnect;
@@ -85,10 +107,12 @@ SRemoteMenuState CRemoteMainFrame::MenuState() const {
     state.dataPartitionActive = !m_pClients->IsStopped();
     state.dataReceiving = m_pClients->Provider().CanDisconnect() != FALSE;
   }
+  state.bottleFireConnected = m_pBottleFire && m_pBottleFire->IsConnected();
   return state;
 }
 
 bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
+  if (IsRemoteShellCommand(id)) return true;
   switch (id) {
     case ID_REMOTE_EXIT:
     case ID_REMOTE_TCPIP_PORTS:
@@ -103,6 +127,10 @@ bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
 }
 
 void CRemoteMainFrame::RunCommand(UINT id) {
+  if (IsRemoteShellCommand(id)) {
+    RunRemoteShellCommand(*this, m_setup, id);
+    return;
+  }
   CRemoteProgramSetupData& setup = m_setup.Current();
   switch (id) {
     case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
@@ -114,8 +142,7 @@ void CRemoteMainFrame::RunCommand(UINT id) {
     }
     case ID_REMOTE_DATA_SOURCE: {
       bool changed = false;
-      // No data provider yet: a chosen Castview setup's variable list is not read.
-      RunDataSourceDialog(this, setup, nullptr, &changed);
+      RunDataSourceDialog(this, setup, m_pClients ? &m_pClients->Provider() : nullptr, &changed);
       break;
     }
     case ID_REMOTE_DISPLAY_STATUS:
@@ -138,6 +165,8 @@ void CRemoteMainFrame::RunCommand(UINT id) {
 }
 
 BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  if (m_pBottleFire && CRemoteBottleFire::IsBottleFireCommand(id))
+    return m_pBottleFire->OnCmdMsg(id, code, extra, handlerInfo);
   if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
   if (handlerInfo) return TRUE;
@@ -161,14 +190,17 @@ int CRemoteMainFrame::ConfirmExit() {
   state.setupNamesFile = m_setup.NamesFile();
   state.modified = m_setup.IsModified();
   state.confirmBits = m_setup.Current().m_nConfirmProgramSetupChange;
-  // Without a person to name a file, an untitled setup cannot be saved.
-  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return m_setup.Save(); }, [] { return false; });
+  return CVRem::ConfirmExit(GetSafeHwnd(), state, [this] { return SaveRemoteSetup(*this, m_setup); },
+                            [this] { return SaveRemoteSetupAs(*this, m_setup); });
 }
 
 void CRemoteMainFrame::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   OutputDebugString("CRemoteMainFrame::Cleanup() called.\n");
+  if (m_pBottleFire) m_pBottleFire->Cleanup();
+  m_pBottleFire.reset();
+  CBottleFireDialog::SetPositionRecord(nullptr);
   // The provider's threads end before the windows their scans go to.
   if (m_pClients) m_pClients->Destroy();
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd()) m_pStatusWindow->DestroyWindow();

@@ -4,6 +4,7 @@
 // before exit (the exit questions) and saves the setup as they say.
 #include <memory>
 
+#include "castview/rem/RemoteBottleFire.h"
 #include "castview/rem/RemoteStatusWindow.h"
 #include "castview/rem/program/RemoteClients.h"
 #include "castview/rem/program/RemoteMenu.h"
@@ -21,15 +22,17 @@ class CRemoteMainFrame : public CFrameWnd {
   void SetLocalMenu(std::unique_ptr<CRemoteMenu> menu);
   CRemoteMenu* GetLocalMenu() { return m_pMenu.get(); }
   CRemoteStatusWindow* GetStatusWindow() { return m_pStatusWindow.get(); }
+  CRemoteBottleFire* GetBottleFire() { return m_pBottleFire.get(); }
   // The hub, its display windows and the data provider; null before creation.
   CRemoteClients* GetClients() { return m_pClients.get(); }
   void UpdateTitle();
   // Shows or hides the status window as the setup says.
   void ApplyStatusWindowSetting();
-  // After a setup was opened: the status window, the main window's place,
-  // the display windows, the calculation library's settings and the title.
-  // Nothing connects.
-  void ApplySetup();
+  // After a setup was opened or restored: the status window, the main
+  // window's place, the display windows (made from the file just read, or
+  // from the copy kept when it was last opened or saved), the calculation
+  // library's settings and the title. Nothing connects.
+  void ApplyProgramSetup(bool restored = false);
   // 1: exit; 2: stay.
   int ConfirmExit();
   void Cleanup();
@@ -51,6 +54,7 @@ class CRemoteMainFrame : public CFrameWnd {
   CRemoteSetupStore& m_setup;
   std::unique_ptr<CRemoteMenu> m_pMenu;
   std::unique_ptr<CRemoteStatusWindow> m_pStatusWindow;
+  std::unique_ptr<CRemoteBottleFire> m_pBottleFire;
   std::unique_ptr<CRemoteClients> m_pClients;
   int m_bCleanedUp = 0;
   // While the setup moves the window, the move is no change of the setup.

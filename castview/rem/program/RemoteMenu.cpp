@@ -10,9 +10,16 @@ using CV2004::AppendMenuItems;
 
 bool IsRemoteCommandEnabled(UINT id, const SRemoteMenuState& state, int& check) {
   check = -1;
-  if (id >= ID_REMOTE_RECENT_FILE_FIRST && id < ID_REMOTE_RECENT_FILE_FIRST + kRemoteRecentFileCount)
-    return !state.modal && !state.dataPartitionActive && !state.bottleFireConnected;
+  // A setup is taken in only while nothing is connected: its addresses and
+  // ports are those of the connections.
+  const bool mayTakeSetup = !state.modal && !state.dataPartitionActive && !state.bottleFireConnected;
+  if (CV2004::CRecentSetupFilesMenu::IndexOfCommand(id) >= 0) return mayTakeSetup;
   switch (id) {
+    case ID_REMOTE_OPEN_SETUP:
+    case ID_REMOTE_RESTORE_SETUP: return mayTakeSetup;
+    case ID_REMOTE_SAVE_SETUP: return !state.modal && state.setupModified;
+    case ID_REMOTE_SAVE_SETUP_AS:
+    case ID_REMOTE_ABOUT: return !state.modal;
     case ID_REMOTE_PROMPT_TO_SAVE:
       check = (state.confirmProgramSetupChange & 1) ? 1 : 0;
       return !state.modal;
@@ -40,28 +47,22 @@ bool IsRemoteCommandEnabled(UINT id, const SRemoteMenuState& state, int& check) 
   }
 }
 
-CRemoteMenu::CRemoteMenu(const std::string& iniFilePath)
-    : m_pRecentFiles(std::make_unique<TWUtility::CMostRecentlyUsedMenu>(
-          ID_REMOTE_RECENT_FILE_FIRST, iniFilePath.c_str(), "Recent PSA files", kRemoteRecentFileCount)) {}
+CRemoteMenu::CRemoteMenu(const std::string& iniFilePath) : m_recentFiles(iniFilePath) {}
 
 bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
   if (!m_menuBar.CreateMenu()) return false;
-  for (CMenu* menu : {&m_file, &m_data, &m_display, &m_bottleFire, &m_options, &m_help, &m_recent}) {
+  for (CMenu* menu : {&m_file, &m_data, &m_display, &m_bottleFire, &m_options, &m_help}) {
     if (!menu->CreatePopupMenu()) return false;
   }
-  AppendMenuItems(m_file, {{61213, "&Open Setup File..."},
-                       {61214, "&Save Setup File"},
-                       {61215, "Save Setup File &As..."},
-                       {61216, "&Restore Setup File"},
+  AppendMenuItems(m_file, {{ID_REMOTE_OPEN_SETUP, "&Open Setup File..."},
+                       {ID_REMOTE_SAVE_SETUP, "&Save Setup File"},
+                       {ID_REMOTE_SAVE_SETUP_AS, "Save Setup File &As..."},
+                       {ID_REMOTE_RESTORE_SETUP, "&Restore Setup File"},
                        {0, nullptr},
                        {32779, "&Print..."},
                        {0, nullptr},
                        {ID_REMOTE_EXIT, "E&xit"}});
-  if (m_pRecentFiles->InitFromIniFile() > 0) {
-    m_pRecentFiles->BuildPopupMenu(m_recent);
-    m_file.AppendMenu(MF_SEPARATOR);
-    m_file.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(m_recent.GetSafeHmenu()), "Recent Setup Files");
-  }
+  if (!m_recentFiles.AppendTo(m_file)) return false;
   AppendMenuItems(m_data, {{ID_REMOTE_DATA_SOURCE, "Data &Source..."},
                        {ID_REMOTE_CONNECT, "Connect"},
                        {ID_REMOTE_DISCONNECT, "Disconnect"}});
@@ -88,7 +89,7 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
                           {0, nullptr},
                           {ID_REMOTE_DIAGNOSTICS, "Diagnostics..."}});
   if (osMajorVersion > 5) m_options.AppendMenu(MF_STRING, ID_REMOTE_VISTA_FILE_DIALOGS, "&Vista style file dialogs");
-  AppendMenuItems(m_help, {{61240, "&Topics"}, {0, nullptr}, {61241, "&About Castview Remote..."}});
+  AppendMenuItems(m_help, {{61240, "&Topics"}, {0, nullptr}, {ID_REMOTE_ABOUT, "&About Castview Remote..."}});
   const auto popup = [this](CMenu& menu, const char* text) {
     m_menuBar.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(menu.GetSafeHmenu()), text);
   };
@@ -102,10 +103,8 @@ bool CRemoteMenu::BuildMenu(DWORD osMajorVersion) {
   return true;
 }
 
-void CRemoteMenu::AddRecentFile(const std::string& path) {
-  if (m_pRecentFiles->Update(path.c_str()) && m_recent.GetSafeHmenu()) m_pRecentFiles->BuildPopupMenu(m_recent);
-}
+void CRemoteMenu::AddRecentFile(const std::string& path) { m_recentFiles.Add(path); }
 
-std::string CRemoteMenu::GetRecentFile(int index) const { return m_pRecentFiles->GetAt(index); }
+std::string CRemoteMenu::GetRecentFile(int index) const { return m_recentFiles.Get(index); }
 
 }  // namespace CVRem

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
+#include "castview/hub/program/CastviewLocalMenu.h"
 #include "platform/mfc/Afx.h"
-#include "platform/utility/MostRecentlyUsedMenu.h"
 
 namespace CVRem {
 
@@ -23,8 +23,14 @@ inline constexpr UINT ID_REMOTE_PROMPT_TO_SAVE = 61236;
 inline constexpr UINT ID_REMOTE_SAVE_ON_EXIT = 61320;
 inline constexpr UINT ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER = 61334;
 inline constexpr UINT ID_REMOTE_VISTA_FILE_DIALOGS = 61357;
-inline constexpr UINT ID_REMOTE_RECENT_FILE_FIRST = 61254;
-inline constexpr int kRemoteRecentFileCount = 10;
+inline constexpr UINT ID_REMOTE_OPEN_SETUP = 61213;
+inline constexpr UINT ID_REMOTE_SAVE_SETUP = 61214;
+inline constexpr UINT ID_REMOTE_SAVE_SETUP_AS = 61215;
+inline constexpr UINT ID_REMOTE_RESTORE_SETUP = 61216;
+inline constexpr UINT ID_REMOTE_ABOUT = 61241;
+// Castview's recent setup files.
+inline constexpr UINT ID_REMOTE_RECENT_FILE_FIRST = CV2004::ID_RECENT_FILE_FIRST;
+inline constexpr int kRemoteRecentFileCount = CV2004::kRecentFileCount;
 
 // What the enabled states depend on.
 struct SRemoteMenuState {
@@ -33,6 +39,7 @@ struct SRemoteMenuState {
   bool dataReceiving = false;        // a partition receives and may be disconnected
   bool bottleFireConnected = false;
   bool statusWindowVisible = false;
+  bool setupModified = false;
   int confirmProgramSetupChange = 1;
   int doNotErasePlotsOnConnect = 0;
   int maximizedPlotMayCover = 0;
@@ -58,8 +65,8 @@ class CRemoteMenu {
 
  private:
   CMenu m_menuBar;
-  CMenu m_file, m_data, m_display, m_bottleFire, m_options, m_help, m_recent;
-  std::unique_ptr<TWUtility::CMostRecentlyUsedMenu> m_pRecentFiles;
+  CMenu m_file, m_data, m_display, m_bottleFire, m_options, m_help;
+  CV2004::CRecentSetupFilesMenu m_recentFiles;
 };
 
 }  // namespace CVRem

@@ -42,19 +42,29 @@ std::string CRemoteSetupStore::DefaultSetupPath() const {
   return path;
 }
 
-bool CRemoteSetupStore::Open(const std::string& path) {
-  if (ReadRemoteProgramSetupFile(path, m_current, m_pClients) != 0) {
+bool CRemoteSetupStore::OpenFile(const std::string& path) {
+  CRemoteProgramSetupData read = m_current;
+  if (ReadRemoteProgramSetupFile(path, read, m_pClients, true) != 0) {
     CDiagnostics::Log(Format1("Failed to read program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
+  m_current = read;
   m_current.m_strSetupFilePath = path;
   ClearModified();
+  RecordSetupFilePath();
+  CDiagnostics::Log(path.c_str(), CDiagnostics::LOG_INFORMATION);
   return true;
+}
+
+void CRemoteSetupStore::RecordSetupFilePath() {
+  const std::string& path = m_current.m_strSetupFilePath;
+  if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str()))
+    CDiagnostics::Log("Failed to save setup file path to CastviewRem.ini.", CDiagnostics::LOG_ERRORS);
 }
 
 bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool commandLineNamesSetup) {
   if (commandLineNamesSetup) {
-    if (!commandLinePsaPath.empty() && tw::os::FileExists(commandLinePsaPath)) return Open(commandLinePsaPath);
+    if (!commandLinePsaPath.empty() && tw::os::FileExists(commandLinePsaPath)) return OpenFile(commandLinePsaPath);
     CDiagnostics::Log(Format1("Invalid PSA path on command line: %s", commandLinePsaPath).c_str(),
                       CDiagnostics::LOG_ERRORS);
     return false;
@@ -64,7 +74,7 @@ bool CRemoteSetupStore::OnStartup(const std::string& commandLinePsaPath, bool co
     CDiagnostics::Log("Failed to get setup file path from CastviewRem.ini.", CDiagnostics::LOG_WARNINGS);
   std::string path = stored;
   if (path.empty() || path == kUntitledSetup) path = DefaultSetupPath();
-  if (tw::os::FileExists(path)) return Open(path);
+  if (tw::os::FileExists(path)) return OpenFile(path);
   // A first run: the defaults, to be saved where the next run looks.
   m_current.m_strSetupFilePath = path;
   m_saved = m_current;
@@ -76,12 +86,10 @@ bool CRemoteSetupStore::SaveAs(const std::string& path) {
   m_current.m_strSetupFilePath = path;
   if (WriteRemoteProgramSetupFile(path, m_current, CV2004::kCastviewVersion, m_pClients) != 0) {
     m_current.m_strSetupFilePath = previous;
-    CDiagnostics::Log(Format1("Failed to save program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
   ClearModified();
-  if (!WritePrivateProfileString("Setup", "SetupFilePath", path.c_str(), m_strIniFilePath.c_str()))
-    CDiagnostics::Log("Failed to save setup file path to CastviewRem.ini.", CDiagnostics::LOG_ERRORS);
+  RecordSetupFilePath();
   return true;
 }
 

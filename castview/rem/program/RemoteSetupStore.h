@@ -20,9 +20,19 @@ class CRemoteSetupStore {
   // `commandLineNamesSetup`: the command line gave a setup (possibly one
   // whose path was too long, and so is empty).
   bool OnStartup(const std::string& commandLinePsaPath, bool commandLineNamesSetup);
+  // Reads `path` and makes it the current and the saved setup and the one
+  // CastviewRem.ini names. False when it could not be read (the user was
+  // told why); the current setup then stays as it was.
+  bool OpenFile(const std::string& path);
   // Writes the current setup to `path` and, on success, makes it the saved
-  // copy and the one CastviewRem.ini names. False (logged) on failure.
+  // copy and the one CastviewRem.ini names. False (shown and logged) on failure.
   bool SaveAs(const std::string& path);
+  // Back to the setup as last opened or saved.
+  void Restore() {
+    m_current = m_saved;
+    m_bModified = false;
+  }
+  const std::string& GetIniFilePath() const { return m_strIniFilePath; }
   bool Save() { return SaveAs(m_current.m_strSetupFilePath); }
   bool NamesFile() const { return m_current.m_strSetupFilePath != kUntitledSetup && !m_current.m_strSetupFilePath.empty(); }
   bool IsModified() const { return m_bModified || m_current != m_saved; }
@@ -41,8 +51,8 @@ class CRemoteSetupStore {
   std::string Title() const;
 
  private:
-  bool Open(const std::string& path);
   std::string DefaultSetupPath() const;
+  void RecordSetupFilePath();
 
   std::string m_strIniFilePath;
   std::string m_strProgramFolder;

@@ -2,16 +2,11 @@
 // server on loopback: it asks for the status once both connections stand,
 // fires, and takes the replies and statuses; and how a status brings the
 // setup's water-sampler settings in line.
-#include "castview/rem/tests/RemoteFixture.h"
+#include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
 #include "castview/outputs/FiringSequence.h"
 #include "castview/rem/DataProviderPartitionBottleFire.h"
 #include "castview/rem/DataProviderPartitionRemoteData.h"
-#include "platform/os/Clock.h"
-#include "libs/sockets/RemoteBottleFireServer.h"
-#include "libs/sockets/SocketMessages.h"
-#include "libs/sockets/testsupport/OwnerWindow.h"
-#include "libs/sockets/testsupport/TestClient.h"
 
 namespace CVRem {
 namespace {
@@ -41,44 +36,7 @@ class CRecordingBottleFireHost : public CBottleFireHost {
   std::vector<std::pair<int, int>> m_replies;
 };
 
-std::string Status(int type, int bottles, int enabled, int fired, const std::string& sequence) {
-  char text[700];
-  std::snprintf(text, sizeof text,
-                "<Status><WaterSamplerType>%d<!--name--></WaterSamplerType><NumberOfBottles>%d</NumberOfBottles>"
-                "<FiringEnabled>%d</FiringEnabled><NumberOfBottlesFired>%d</NumberOfBottlesFired>"
-                "<BottleFireSequence>%s</BottleFireSequence></Status>\r\n",
-                type, bottles, enabled, fired, sequence.c_str());
-  return text;
-}
-
-class BottleFireTest : public RemoteTest {
- protected:
-  void SetUp() override {
-    RemoteTest::SetUp();
-    TWUtility::CDiagnostics::Initialize(CV2004::OutputsLogPath().c_str(), TWUtility::CDiagnostics::LOG_INFORMATION, 1);
-    m_nCommandPort = tw::testing::FreePort();
-    m_nStatusPort = tw::testing::FreePort();
-    ASSERT_EQ(TWSockets::CRemoteBottleFireServer::Initialize(m_window.Handle(), m_nCommandPort, m_nStatusPort), 0);
-    ASSERT_EQ(TWSockets::CRemoteBottleFireServer::StartServer(), 0);
-    ASSERT_TRUE(m_window.PumpUntil([&] { return Events(1) >= 1 && Events(2) >= 1; }));
-  }
-  void TearDown() override {
-    TWSockets::CRemoteBottleFireServer::Cleanup();
-    tw::os::PumpUntilIdle();
-    TWUtility::CDiagnostics::Cleanup();
-    RemoteTest::TearDown();
-  }
-  std::size_t Events(int event, long lParam = -1) {
-    std::size_t n = 0;
-    for (const auto& m : m_window.Of(TWSockets::MSG_BOTTLE_FIRE_SERVER))
-      n += static_cast<int>(m.wParam) == event && (lParam < 0 || static_cast<long>(m.lParam) == lParam);
-    return n;
-  }
-
-  tw::testing::COwnerWindow m_window;
-  int m_nCommandPort = 0;
-  int m_nStatusPort = 0;
-};
+using BottleFireTest = BottleFireServerTest;
 
 TEST_F(BottleFireTest, ConnectsAsksForTheStatusFiresAndTakesTheReplies) {
   CRecordingBottleFireHost host;

@@ -66,5 +66,34 @@ TEST_F(SelectDataSourceDlgTest, TheSharedFileAndAVariableListBeforeConnecting) {
   EXPECT_EQ(setup.m_bUseSharedFileAsDataSource, 1);
 }
 
+TEST_F(SelectDataSourceDlgTest, AChosenFileThatIsNoCastviewSetupLeavesTheVariableListAsItWas) {
+  CCastviewSetupFile castview;
+  castview.m_clients.m_outputs.m_SharedFileOutputData.m_variables.Add(CV2004::MakeVariable(70, 49, 0, 3));
+  const std::string psa = (tw::testing::SandboxDir() / "castview.psa").string();
+  ASSERT_TRUE(castview.Write(psa));
+  CRemoteDataProvider provider(nullptr);
+  ASSERT_TRUE(provider.ReadVariableListFromCastviewFile(psa, TRUE));
+  ASSERT_EQ(provider.GetTable().GetCalcCount(), 1);
+
+  CRemoteProgramSetupData own;
+  const std::string remote = (tw::testing::SandboxDir() / "remote.psa").string();
+  ASSERT_EQ(WriteRemoteProgramSetupFile(remote, own, "7.23.1"), 0);
+  const std::string text = (tw::testing::SandboxDir() / "text.psa").string();
+  tw::testing::WriteFile(text, "not a setup at all\r\n");
+  TestDriver driver;
+  for (const std::string& chosen : {remote, text}) {
+    CRemoteProgramSetupData setup;
+    driver.OnDialog("Select Data Source", [&](HWND d) {
+      driver.AnswerFileDialog(chosen);
+      EXPECT_TRUE(driver.Click(d, IDC_BROWSE_PSA));
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+    ASSERT_EQ(RunDataSourceDialog(nullptr, setup, &provider, nullptr), IDOK);
+    ASSERT_EQ(provider.GetTable().GetCalcCount(), 1) << chosen;
+    EXPECT_EQ(provider.GetTable().GetCalc(0)->GetCalcID(), 70) << chosen;
+  }
+  EXPECT_TRUE(driver.Boxes().empty());
+}
+
 }  // namespace
 }  // namespace CVRem

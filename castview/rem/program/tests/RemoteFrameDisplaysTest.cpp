@@ -3,10 +3,14 @@
 // Castview's converted-data stream, a fixed display added once the variable
 // list came and showing the received values, Disconnect, the menu's states
 // on the way, and the display windows in the program setup file.
-#include "castview/rem/tests/RemoteFixture.h"
+#include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
 #include <poll.h>
 
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 
 #include "castview/displays/CalcTreeAct.h"
 #include "castview/displays/FixedView.h"
@@ -19,8 +23,11 @@
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/RemoteDisplayRules.h"
+#include "castview/rem/RemoteProgramSetupData.h"
+#include "castview/rem/SelectDataSourceDlg.h"
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
@@ -133,7 +140,29 @@ class RemoteFrameDisplays : public RemoteTest {
     });
     Command(command);
   }
-  void AddFixedDisplayOfFirstVariable() { AddDisplayOfVariable("Fixed Display 1", CV2004::ID_ADD_FIXED_DISPLAY, 0); }
+  void AddFixedDisplayOfFirstVariable(const char* caption = "Fixed Display 1") {
+    AddDisplayOfVariable(caption, CV2004::ID_ADD_FIXED_DISPLAY, 0);
+  }
+  // A profile plot of the received pressure and temperature that draws
+  // bottle lines, once it is ready; null when it was not made.
+  CV2004::CXYPlot* AddProfilePlot() {
+    auto* settings = new CV2004::CXYPlotSetupData;
+    settings->m_nNumberOfAxes = 2;
+    const int calcs[2][2] = {{65, 3}, {81, 6}};
+    for (int i = 0; i < 2; ++i) {
+      CCalc* calc = CreateCalcObject(calcs[i][0]);
+      calc->SetUnitID(calcs[i][1]);
+      settings->m_Axes[i].SetCalc(calc);
+      settings->m_Axes[i].m_dMaximumValue = 100;
+    }
+    settings->m_ShowBottleFireLines = 1;
+    settings->m_WindowRectangle = RECT{0, 0, 600, 400};
+    Hub().LockClients();
+    auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
+    Hub().UnlockClients();
+    if (!plot || !PumpUntil([&] { return plot->m_bReady.load(); })) return nullptr;
+    return plot;
+  }
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
     grid->FillCells();
@@ -144,6 +173,7 @@ class RemoteFrameDisplays : public RemoteTest {
 
   TestDriver m_driver;
   CRemoteSetupStore m_store{Ini(), ""};
+  std::optional<CRemoteSetupStore> m_secondStore;
   CRemoteMainFrame* m_pFrame = nullptr;
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
@@ -313,23 +343,8 @@ TEST_F(RemoteFrameDisplays, ABottleFiredDrawsALineOnEveryEnabledPlot) {
   Send(m_settingsAndFirstScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
   EXPECT_DOUBLE_EQ(Provider().GetLatestPressure(), 10.125);
-  // A profile plot of the received pressure and temperature.
-  auto* settings = new CV2004::CXYPlotSetupData;
-  settings->m_nNumberOfAxes = 2;
-  const int calcs[2][2] = {{65, 3}, {81, 6}};
-  for (int i = 0; i < 2; ++i) {
-    CCalc* calc = CreateCalcObject(calcs[i][0]);
-    calc->SetUnitID(calcs[i][1]);
-    settings->m_Axes[i].SetCalc(calc);
-    settings->m_Axes[i].m_dMaximumValue = 100;
-  }
-  settings->m_ShowBottleFireLines = 1;
-  settings->m_WindowRectangle = RECT{0, 0, 600, 400};
-  Hub().LockClients();
-  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
-  Hub().UnlockClients();
+  CV2004::CXYPlot* plot = AddProfilePlot();
   ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
   Send(m_secondScan);
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 2; }));
   ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
@@ -373,13 +388,14 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   m_pFrame->Cleanup();
   m_pFrame->DestroyWindow();
   m_pFrame = nullptr;
-  CRemoteSetupStore again(Ini(), "");
+  // The fixture's, so that it outlives the frame the tear-down ends.
+  CRemoteSetupStore& again = m_secondStore.emplace(Ini(), "");
   auto* frame = new CRemoteMainFrame(again);
   ASSERT_TRUE(frame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
   m_pFrame = frame;
   ASSERT_TRUE(again.OnStartup(Psa(), true));
   frame->ShowWindow(SW_SHOW);
-  frame->ApplySetup();
+  frame->ApplyProgramSetup();
   ASSERT_EQ(Hub().GetWindowCount(), 2);
   auto* fixed = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
   ASSERT_NE(fixed, nullptr);
@@ -410,6 +426,100 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   ASSERT_TRUE(fixed->GetSafeHwnd());
   ASSERT_TRUE(PumpUntil([&] { return FirstFixedValue(fixed).find("-1.5000") != std::string::npos; }))
       << FirstFixedValue(fixed);
+}
+
+// Data > Data Source with a Castview setup chosen: its TCP output's list
+// is the frame's variable list before any connection.
+class RemoteFrameDataSource : public RemoteFrameDisplays {
+ protected:
+  void ChooseCastviewSetup(const std::string& psa) {
+    m_driver.OnDialog("Select Data Source", [&](HWND d) {
+      m_driver.AnswerFileDialog(psa);
+      EXPECT_TRUE(m_driver.Click(d, IDC_BROWSE_PSA));
+      EXPECT_TRUE(m_driver.Click(d, IDOK));
+    });
+    Command(ID_REMOTE_DATA_SOURCE);
+  }
+  std::string WriteCastviewSetup() {
+    CCastviewSetupFile castview;
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(81, 6, 0, 4));
+    castview.m_clients.m_outputs.m_WindowsSocketOutputData.m_variables.Add(CV2004::MakeVariable(65, 3, 0, 3));
+    const std::string psa = (SandboxDir() / "castview.psa").string();
+    EXPECT_TRUE(castview.Write(psa));
+    return psa;
+  }
+};
+
+TEST_F(RemoteFrameDataSource, AChosenCastviewSetupGivesTheListAndAnotherFileKeepsIt) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  ASSERT_TRUE(Provider().HaveVariableList());
+  ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2);
+  EXPECT_EQ(Provider().GetTable().GetCalc(1)->GetCalcID(), 65);
+  AddFixedDisplayOfFirstVariable();
+  EXPECT_EQ(Hub().GetWindowCount(), 1) << "displays are set up before connecting";
+
+  // CastviewRem's own setup, and a file that is no setup at all, are no
+  // Castview setups: the list stays.
+  CRemoteProgramSetupData own;
+  const std::string remote = (SandboxDir() / "remote.psa").string();
+  ASSERT_EQ(WriteRemoteProgramSetupFile(remote, own, "7.23.1"), 0);
+  const std::string text = (SandboxDir() / "text.psa").string();
+  tw::testing::WriteFile(text, "no setup\r\n");
+  for (const std::string& chosen : {remote, text}) {
+    ChooseCastviewSetup(chosen);
+    ASSERT_EQ(Provider().GetTable().GetCalcCount(), 2) << chosen;
+    EXPECT_EQ(Provider().GetTable().GetCalc(0)->GetCalcID(), 81) << chosen;
+  }
+}
+
+TEST_F(RemoteFrameDataSource, RestoreBringsBackTheDisplayWindowsAsLastSaved) {
+  ChooseCastviewSetup(WriteCastviewSetup());
+  AddFixedDisplayOfFirstVariable();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  AddFixedDisplayOfFirstVariable("Fixed Display 2");
+  ASSERT_EQ(Hub().GetWindowCount(), 2);
+  EXPECT_TRUE(m_store.IsModified());
+  for (int i = 0; i < 2; ++i)
+    if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;
+  Command(ID_REMOTE_RESTORE_SETUP);
+  TestDriver::PumpPending();
+  EXPECT_EQ(Hub().GetWindowCount(), 1);
+  EXPECT_NE(dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)), nullptr);
+  EXPECT_FALSE(m_store.IsModified());
+}
+
+TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineOnThePlots) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  CV2004::CXYPlot* plot = AddProfilePlot();
+  ASSERT_NE(plot, nullptr);
+  Send(m_secondScan);
+  ASSERT_TRUE(PumpUntil([&] { return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == 11.0; }));
+  CBottleFireServerRun server;
+  ASSERT_TRUE(server.Start());
+  m_store.Current().m_nRemoteBottleFireCommandPort = server.m_nCommandPort;
+  m_store.Current().m_nRemoteBottleFireStatusPort = server.m_nStatusPort;
+  m_store.Current().m_waterSampler.m_nFiringSequence = kUserInput;
+  Command(ID_BOTTLE_FIRE_CONTROL);
+  ASSERT_TRUE(CBottleFireDialog::IsOpen());
+  HWND dialog = CBottleFireDialog::GetOpen()->GetSafeHwnd();
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_BOTTLE_FIRE_CONNECT));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] {
+    return server.Events(TWSockets::BFE_SEND_STATUS) == 1 && server.Events(TWSockets::BFE_STATUS_CLIENT_CONNECTED) == 1;
+  }));
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 0, "").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::IsEnabled(dialog, IDC_FIRE_BOTTLE); }));
+  ASSERT_TRUE(m_driver.SetText(dialog, IDC_NEXT_BOTTLE, "3"));
+  ASSERT_TRUE(m_driver.Click(dialog, IDC_FIRE_BOTTLE));
+  ASSERT_TRUE(server.m_window.PumpUntil([&] { return server.Events(TWSockets::BFE_FIRE_BOTTLE, 3) == 1; }));
+  // Castview's reply, then its status: one line, at bottle 3.
+  TWSockets::CRemoteBottleFireServer::SendString("<BottleFired>3</BottleFired>\n");
+  TWSockets::CRemoteBottleFireServer::SendString(Status(5, 12, 1, 1, "Real-time firing sequence: 3 ").c_str());
+  ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(dialog, IDC_FIRED_COUNT) == "1"; }));
+  ASSERT_TRUE(PumpUntil([&] { return plot->Graphics().GetBottleLineCount() == 1; }));
+  EXPECT_EQ(TestDriver::Text(dialog, IDC_NEXT_BOTTLE), "4");
 }
 
 }  // namespace

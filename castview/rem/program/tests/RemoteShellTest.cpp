@@ -9,6 +9,7 @@
 
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/program/RemoteCommandLine.h"
 #include "castview/rem/program/RemoteMainFrame.h"
@@ -19,6 +20,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Profile.h"
 #include "platform/testing/Sandbox.h"
+#include "castview/rem/program/tests/RemoteShellFixture.h"
 
 namespace CVRem {
 namespace {
@@ -49,17 +51,29 @@ TEST(RemoteCommandLine, OnlySwitchesCountAndALongSetupPathIsNotTaken) {
   }
 }
 
-TEST(RemoteMenuStates, RecentFilesNeedNoDialogNoPartitionAndNoBottleFireLink) {
-  const UINT recent = ID_REMOTE_RECENT_FILE_FIRST + 3;
+TEST(RemoteMenuStates, RecentFilesOpenAndRestoreNeedNoDialogNoPartitionAndNoBottleFireLink) {
   int check = 0;
   SRemoteMenuState idle;
-  EXPECT_TRUE(IsRemoteCommandEnabled(recent, idle, check));
-  EXPECT_EQ(check, -1);
-  for (SRemoteMenuState busy : {SRemoteMenuState{.modal = true}, SRemoteMenuState{.dataPartitionActive = true},
-                                SRemoteMenuState{.bottleFireConnected = true}}) {
-    EXPECT_FALSE(IsRemoteCommandEnabled(recent, busy, check));
+  for (UINT id : {ID_REMOTE_RECENT_FILE_FIRST + 3, ID_REMOTE_OPEN_SETUP, ID_REMOTE_RESTORE_SETUP}) {
+    EXPECT_TRUE(IsRemoteCommandEnabled(id, idle, check)) << id;
+    EXPECT_EQ(check, -1);
+    for (SRemoteMenuState busy : {SRemoteMenuState{.modal = true}, SRemoteMenuState{.dataPartitionActive = true},
+                                  SRemoteMenuState{.bottleFireConnected = true}}) {
+      EXPECT_FALSE(IsRemoteCommandEnabled(id, busy, check)) << id;
+    }
   }
   EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_RECENT_FILE_FIRST + kRemoteRecentFileCount, idle, check));
+}
+
+TEST(RemoteMenuStates, SaveNeedsChangesAndSavingAndAboutOnlyNoDialog) {
+  int check = 0;
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {}, check));
+  EXPECT_TRUE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {.setupModified = true}, check));
+  EXPECT_FALSE(IsRemoteCommandEnabled(ID_REMOTE_SAVE_SETUP, {.modal = true, .setupModified = true}, check));
+  for (UINT id : {ID_REMOTE_SAVE_SETUP_AS, ID_REMOTE_ABOUT, ID_REMOTE_DIAGNOSTICS}) {
+    EXPECT_TRUE(IsRemoteCommandEnabled(id, {.dataPartitionActive = true, .bottleFireConnected = true}, check)) << id;
+    EXPECT_FALSE(IsRemoteCommandEnabled(id, {.modal = true}, check)) << id;
+  }
 }
 
 TEST(RemoteMenuStates, OptionsAreCheckedFromTheSetupAndDisabledUnderAModalDialog) {
@@ -110,12 +124,6 @@ TEST(RemoteMenu, TheVistaItemIsOfferedOnlyAboveVersionFive) {
   }
 }
 
-class RemoteSetupStoreTest : public ::testing::Test {
- protected:
-  std::string Ini() const { return (SandboxDir() / "CastviewRem.ini").string(); }
-  std::string Psa() const { return (SandboxDir() / "Mine.psa").string(); }
-};
-
 TEST_F(RemoteSetupStoreTest, ASavedSetupIsOpenedAgainThroughTheSettingsFile) {
   {
     CRemoteSetupStore store(Ini(), "");
@@ -143,24 +151,6 @@ TEST_F(RemoteSetupStoreTest, AFileOfAnotherProgramChangesNothing) {
   EXPECT_EQ(store.Current(), CRemoteProgramSetupData{});
   EXPECT_FALSE(store.IsModified());
 }
-
-class RemoteFrameTest : public RemoteSetupStoreTest {
- protected:
-  void SetUp() override {
-    CV2004::RegisterCastviewResources();
-    m_pFrame = new CRemoteMainFrame(m_store);
-    ASSERT_TRUE(m_pFrame->LoadFrame(CV2004::IDR_MAINFRAME, 0xCF8000));
-    m_pFrame->ShowWindow(SW_SHOW);
-  }
-  void TearDown() override {
-    m_pFrame->Cleanup();
-    m_pFrame->DestroyWindow();
-    tw::mfc::DestroyThreadWindows();
-  }
-  void Command(UINT id) { m_pFrame->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr); }
-  CRemoteSetupStore m_store{Ini(), ""};
-  CRemoteMainFrame* m_pFrame = nullptr;
-};
 
 TEST_F(RemoteFrameTest, WithOnlyTheSaveBitSetChangesAreSavedAtExitWithoutAQuestion) {
   ASSERT_TRUE(m_store.SaveAs(Psa()));
@@ -191,7 +181,7 @@ TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
   m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
   m_store.Current().m_bStatusWindowIsVisible = 1;
   ASSERT_TRUE(m_store.SaveAs(Psa()));
-  m_pFrame->ApplySetup();
+  m_pFrame->ApplyProgramSetup();
   CRect placed;
   m_pFrame->GetWindowRect(&placed);
   EXPECT_EQ(placed, CRect(40, 30, 840, 630));
@@ -215,6 +205,46 @@ TEST_F(RemoteFrameTest, ThePortsCommandStoresTheNewPortInTheSetupAndMarksItChang
   char title[600] = {};
   m_pFrame->GetWindowText(title, sizeof title);
   EXPECT_EQ(std::string(title), "Castview Remote - " + Psa() + "* ");
+  EXPECT_TRUE(driver.Unexpected().empty());
+}
+
+TEST_F(RemoteFrameTest, BottleFireControlOpensTheDialogWhichKeepsBesideTheMainWindow) {
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  tw::mfc::TestDriver driver;
+  auto menu = std::make_unique<CRemoteMenu>(Ini());
+  ASSERT_TRUE(menu->BuildMenu(6));
+  m_pFrame->SetLocalMenu(std::move(menu));
+  m_pFrame->MoveWindow(100, 50, 800, 600, TRUE);
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  ASSERT_TRUE(driver.ChooseCommand(m_pFrame->GetSafeHwnd(), ID_BOTTLE_FIRE_CONTROL));
+  CBottleFireDialog* dialog = CBottleFireDialog::GetOpen();
+  ASSERT_NE(dialog, nullptr);
+  char caption[100] = {};
+  dialog->GetWindowText(caption, sizeof caption);
+  EXPECT_EQ(std::string(caption), "Sequential Remote Bottle Fire");
+  // Opening it is a change of the setup, which the title shows.
+  EXPECT_TRUE(m_store.IsModified());
+  char title[600] = {};
+  m_pFrame->GetWindowText(title, sizeof title);
+  EXPECT_EQ(std::string(title), "Castview Remote - " + Psa() + "* ");
+
+  CRect before, after;
+  dialog->GetWindowRect(&before);
+  m_pFrame->MoveWindow(130, 70, 800, 600, TRUE);
+  dialog->GetWindowRect(&after);
+  EXPECT_EQ(after.left - before.left, 30);
+  EXPECT_EQ(after.top - before.top, 20);
+
+  ASSERT_TRUE(driver.ChooseCommand(m_pFrame->GetSafeHwnd(), ID_BOTTLE_FIRE_CONTROL));
+  EXPECT_FALSE(CBottleFireDialog::IsOpen());
+  // A setup whose dialog was showing opens it where it was.
+  CBottleFireDialog::SavedPosition().m_bVisible = 1;
+  m_pFrame->ApplyProgramSetup();
+  ASSERT_TRUE(CBottleFireDialog::IsOpen());
+  CBottleFireDialog::GetOpen()->GetWindowRect(&before);
+  EXPECT_EQ(before, after);
+  m_pFrame->Cleanup();
+  EXPECT_FALSE(CBottleFireDialog::IsOpen());
   EXPECT_TRUE(driver.Unexpected().empty());
 }
 

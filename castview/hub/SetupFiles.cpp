@@ -1,0 +1,149 @@
+#include "castview/hub/SetupFiles.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "castview/hub/ClientManager.h"
+#include "libs/xml/TWLXML.h"
+#include "platform/os/Files.h"
+#include "platform/os/MessageBox.h"
+#include "platform/os/SystemError.h"
+#include "processing/launchers/folders/Folders.h"
+#include "platform/utility/FileDialogVistaOptional.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace CV2004 {
+
+namespace {
+
+using TWUtility::CDiagnostics;
+
+constexpr const char* kSetupFilter = "ASCII program setup files (*.psa)|*.psa||";
+
+std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
+  const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
+  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
+  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str(), c.c_str());
+  return text;
+}
+
+bool FileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
+
+bool RunFileDialog(TWUtility::CFileDialogVistaOptional& dialog, std::string& chosen) {
+  INT_PTR answer = IDCANCEL;
+  {
+    CHubModalScope modal;
+    answer = dialog.DoModal();
+  }
+  if (answer != IDOK) return false;
+  chosen = static_cast<const char*>(dialog.GetPathName());
+  return true;
+}
+
+// Tells the user, and the log, why the setup could not be saved.
+void ReportSaveFailure(const SSetupFileKind& kind, const char* format, const std::string& path, DWORD error) {
+  const std::string text = Format(format, path);
+  if (error != 0) {
+    CDiagnostics::LogError(text.c_str(), error, CDiagnostics::LOG_ERRORS);
+    ShowSetupError(text + "\n" + tw::os::SystemErrorText(error), kind.caption);
+  } else {
+    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
+    ShowSetupError(text, kind.caption);
+  }
+}
+
+}  // namespace
+
+void ShowSetupError(const std::string& text, const char* caption) {
+  if (GetClientManager()) {
+    CastviewMessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
+  } else {
+    ::MessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
+  }
+}
+
+bool ChooseSetupFileToOpen(const std::string& current, std::string& chosen) {
+  const std::string initial = FileExists(current) ? current : "";
+  TWUtility::CFileDialogVistaOptional dialog(TRUE, ".psa", initial.empty() ? nullptr : initial.c_str(),
+                                             OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING,
+                                             kSetupFilter, nullptr);
+  return RunFileDialog(dialog, chosen);
+}
+
+bool ChooseSetupFileToSave(const SSetupFileKind& kind, const std::string& current, std::string& chosen) {
+  const std::string initial = FileExists(current) ? current : kind.defaultFileName;
+  TWUtility::CFileDialogVistaOptional dialog(FALSE, ".psa", initial.c_str(),
+                                             OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING, kSetupFilter,
+                                             nullptr);
+  return RunFileDialog(dialog, chosen);
+}
+
+LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object) {
+  if (!FileExists(path)) {
+    const std::string text = Format("Cannot open the program setup file.  The path %s is not valid.", path);
+    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
+    ShowSetupError(text, kind.caption);
+    return kSetupPathNotValid;
+  }
+  std::unique_ptr<TWLXML::CReadDoc> doc(TWLXML::CDocFactory::CreateReadDoc(1));
+  if (!doc) {
+    CDiagnostics::Log("TWLXML::CDocFactory::CreateReadDoc() failed.", CDiagnostics::LOG_ERRORS);
+    return kSetupNoReader;
+  }
+  if (doc->Open(path.c_str()) != 0) {
+    const TWLXML::CReadError* error = doc->GetError();
+    std::string text = error ? error->m_szReason : "";
+    if (error && error->m_nLine > 0) {
+      char where[64];
+      std::snprintf(where, sizeof where, "%ld, position %ld", static_cast<long>(error->m_nLine),
+                    static_cast<long>(error->m_nLinePosition));
+      text += "\nError on line " + std::string(where) + " in \"" + path + "\".\n";
+    }
+    ShowSetupError(text, "Error parsing the XML file");
+    doc->Close();
+    return kSetupNotWellFormed;
+  }
+  LONG status = doc->GetRootNode(kind.rootElement, object);
+  if (status == TWLXML::XML_E_WRONG_ROOT) {
+    char root[256] = {};
+    doc->GetRootName(root, sizeof root);
+    const std::string withName = Format("%s is not a program setup file for %s.\nIts root element is \"%s\".\n", path,
+                                        kind.programName, root);
+    ShowSetupError(withName + Format("Expected \"%s\".", kind.rootElement), kind.wrongRootCaption);
+  } else if (status != 0) {
+    status = TWLXML::XML_E_FAIL;
+  }
+  doc->Close();
+  return status;
+}
+
+bool WriteSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object) {
+  SetLastError(0);
+  tw::os::StagedFile staged;
+  if (!staged.Open(path)) {
+    ReportSaveFailure(kind, GetLastError() ? "Failed to save settings to '%s'." : "Failed to save .psa file - '%s'.",
+                      path, GetLastError());
+    return false;
+  }
+  std::unique_ptr<TWLXML::CWriteDoc> doc(TWLXML::CDocFactory::CreateWriteDoc(0));
+  if (!doc) {
+    ReportSaveFailure(kind, "Save setup file failed -- '%s'.", path, 0);
+    return false;
+  }
+  if (doc->Open(staged.WritePath().c_str()) != 0) {
+    const DWORD error = GetLastError();
+    doc->Close();
+    ReportSaveFailure(kind, error ? "Failed to save settings to '%s'." : "Failed to save .psa file - '%s'.", path,
+                      error);
+    return false;
+  }
+  const LONG written = doc->AppendRootNode(kind.rootElement, object);
+  const LONG closed = doc->Close();
+  if (written != 0 || closed != 0 || !staged.Commit()) {
+    ReportSaveFailure(kind, "Failed to save settings to '%s'.", path, GetLastError());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace CV2004
