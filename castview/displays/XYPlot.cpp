@@ -259,6 +259,8 @@ BOOL CXYPlot::InitializeCalcObjects(CCTD* configuration) {
     m_graphics.AbortRedraw();
     m_graphics.ApplySettings(*m_pSettings, true);
     m_graphics.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromMemory);
+    // Received values: a variable replaced by the one now sent is drawn again.
+    if (GetReceivedDataRules() && GetSafeHwnd()) PostMessage(WM_COMMAND, ID_PLOT_REFRESH, 0);
   }
   if (!result && GetSafeHwnd()) PostMessage(WM_CLOSE, 0, 0);
   return result;
