@@ -67,6 +67,14 @@ CDisplayWindowBase::~CDisplayWindowBase() {
   if (hub && m_bListed && !m_bCloseRequest.load()) hub->SetDisplayWindowLocked(m_nListIndex, nullptr);
 }
 
+BOOL CDisplayWindowBase::CreateDisplayWindow(DWORD style, const RECT& rect, CWnd* parent) {
+  m_bCreating = true;
+  const BOOL created = CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr);
+  m_bCreating = false;
+  return created;
+}
+
 void CDisplayWindowBase::SetTitle(const std::string& title) {
   std::snprintf(m_szTitle, sizeof m_szTitle, "%s", title.c_str());
 }

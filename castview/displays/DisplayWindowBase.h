@@ -79,7 +79,13 @@ class CDisplayWindowBase : public CDisplayWindow {
   char m_szTitle[520];
   int m_bFocusOff = 0;
 
+  // Makes the display's window. A display made with new goes with its window
+  // (PostNcDestroy), except when this fails: CreateEx has then destroyed the
+  // window it began, and the display is left to its maker to delete.
+  BOOL CreateDisplayWindow(DWORD style, const RECT& rect, CWnd* parent);
+
  protected:
+  bool IsBeingCreated() const { return m_bCreating; }
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
   void OnSysKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnSetFocus(CWnd* oldWnd) override;
@@ -89,6 +95,9 @@ class CDisplayWindowBase : public CDisplayWindow {
   LRESULT OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam);
   // Whether a maximized window of this kind may stay over the menu.
   virtual bool IsPlotWindow() const { return false; }
+
+ private:
+  bool m_bCreating = false;
 };
 
 }  // namespace CV2004

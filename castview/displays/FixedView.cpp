@@ -344,8 +344,7 @@ CFixedView* CreateFixedDisplay(CFixedViewData* settings, const RECT& rect, CWnd*
     delete settings;
     return nullptr;
   }
-  if (!view->CreateEx(0, nullptr, "", kDisplayStyle, rect.left, rect.top, rect.right - rect.left,
-                      rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr)) {
+  if (!view->CreateDisplayWindow(kDisplayStyle, rect, parent)) {
     delete view;
     return nullptr;
   }

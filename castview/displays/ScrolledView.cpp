@@ -284,8 +284,7 @@ CScrolledView* CreateScrolledDisplay(CScrollViewData* settings, const RECT& rect
     delete settings;
     return nullptr;
   }
-  if (!view->CreateEx(0, nullptr, "", kDisplayStyle, rect.left, rect.top, rect.right - rect.left,
-                      rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr)) {
+  if (!view->CreateDisplayWindow(kDisplayStyle, rect, parent)) {
     delete view;
     return nullptr;
   }

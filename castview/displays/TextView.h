@@ -98,8 +98,9 @@ class CTextView : public CDisplayWindowBase {
   void OnMove(int x, int y) override;
   // The window's placement into the current settings (all zero when it cannot be had).
   void StorePlacement();
-  // A display window is made with new and goes with its window.
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (!IsBeingCreated()) delete this;
+  }
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   void OnPrint();

@@ -259,6 +259,8 @@ BOOL CXYPlot::InitializeCalcObjects(CCTD* configuration) {
     m_graphics.AbortRedraw();
     m_graphics.ApplySettings(*m_pSettings, true);
     m_graphics.InitializeGraph(CXYPlotGraphicsBase::kRedrawFromMemory);
+    // Received values: a variable replaced by the one now sent is drawn again.
+    if (GetReceivedDataRules() && GetSafeHwnd()) PostMessage(WM_COMMAND, ID_PLOT_REFRESH, 0);
   }
   if (!result && GetSafeHwnd()) PostMessage(WM_CLOSE, 0, 0);
   return result;
@@ -765,9 +767,7 @@ void CXYPlot::OnSetTitle() {
 BOOL CXYPlot::CreateInHub(CWnd* hubWindow) {
   if (!m_pSettings) return FALSE;
   const RECT rect = m_pSettings->m_WindowRectangle;
-  if (!CreateEx(0, nullptr, "", WS_OVERLAPPEDWINDOW, rect.left, rect.top, rect.right - rect.left,
-                rect.bottom - rect.top, hubWindow ? hubWindow->GetSafeHwnd() : nullptr, nullptr))
-    return FALSE;
+  if (!CreateDisplayWindow(WS_OVERLAPPEDWINDOW, rect, hubWindow)) return FALSE;
   SetWindowContextHelpId(kPlotHelpContext);
   return TRUE;
 }

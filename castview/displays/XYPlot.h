@@ -144,8 +144,9 @@ class CXYPlot : public CDisplayWindowBase, public CXYPlotGraphicsOwner {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
   bool IsPlotWindow() const override { return true; }
-  // The window goes with its destruction, as the other display windows do.
-  void PostNcDestroy() override { delete this; }
+  void PostNcDestroy() override {
+    if (!IsBeingCreated()) delete this;
+  }
   // The pressure of the scan being handed over (the calculation library's
   // shared per-scan state).
   virtual double CurrentScanPressure();

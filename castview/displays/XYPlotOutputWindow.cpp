@@ -97,6 +97,14 @@ CXYPlotOutputWindow::~CXYPlotOutputWindow() {
   if (m_snapshot) m_snapshot->DestroyChart();
 }
 
+BOOL CXYPlotOutputWindow::CreateOutputWindow(DWORD style, const RECT& rect, CWnd* parent) {
+  m_bCreating = true;
+  const BOOL created = CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left,
+                                rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr);
+  m_bCreating = false;
+  return created;
+}
+
 int CXYPlotOutputWindow::OnCreate(LPCREATESTRUCT cs) {
   if (!m_snapshot || !CXYPlotGraphics::IsLibraryLoaded() || CWnd::OnCreate(cs) == -1) return -1;
   PostMessage(WM_OUTPUT_BUILD_CHART, 0, 0);
@@ -323,8 +331,7 @@ CXYPlotOutputWindow* CreateOutputWindow(CXYPlotGraphicsBase* live, CWnd* /*plot*
   CWnd* parent = nullptr;
   if (CClientManager* hub = GetClientManager())
     if (hub->GetHost()) parent = hub->GetHost()->GetMainWindow();
-  if (!window->CreateEx(0, nullptr, "", kOutputWindowStyle, rect.left, rect.top, rect.right - rect.left,
-                        rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr)) {
+  if (!window->CreateOutputWindow(kOutputWindowStyle, rect, parent)) {
     delete window;
     return nullptr;
   }

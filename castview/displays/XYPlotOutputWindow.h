@@ -32,12 +32,18 @@ class CXYPlotOutputWindow : public CWnd {
   explicit CXYPlotOutputWindow(std::unique_ptr<CXYPlotGraphicsSnapshot> snapshot);
   ~CXYPlotOutputWindow() override;
   CXYPlotGraphicsSnapshot* Snapshot() const { return m_snapshot.get(); }
+  // Makes the window; on failure the object stays for its maker to delete.
+  BOOL CreateOutputWindow(DWORD style, const RECT& rect, CWnd* parent);
 
  protected:
   int OnCreate(LPCREATESTRUCT cs) override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void PostNcDestroy() override { delete this; }
+  // Made with new, the window goes with its window; a window whose creation
+  // failed is left to its maker to delete.
+  void PostNcDestroy() override {
+    if (!m_bCreating) delete this;
+  }
 
  private:
   enum class EKind { Jpeg, Metafile, Bitmap };
@@ -54,6 +60,7 @@ class CXYPlotOutputWindow : public CWnd {
 
   int m_bCloseAfterCommand = 1;
   std::unique_ptr<CXYPlotGraphicsSnapshot> m_snapshot;
+  bool m_bCreating = false;
 };
 
 // The output window over a copy of the live plot, or null (no graphics

@@ -64,7 +64,8 @@ class CProcessedDataParser {
   bool IsReadyFor(unsigned stream) const { return m_bReady.load() && m_nStream.load() == stream; }
   unsigned GetStream() const { return m_nStream.load(); }
   const CProcessedDataField& GetField(int index) const { return m_fields[index]; }
-  double GetSecondsBetweenUpdates() const { return m_dSecondsBetweenUpdates; }
+  // Read by the display windows on the user-interface thread.
+  double GetSecondsBetweenUpdates() const { return m_dSecondsBetweenUpdates.load(); }
   int GetDefinitionCount() const { return m_nDefinitionCount; }
   int GetScanIndex() const { return m_nScanIndex; }
 
@@ -86,7 +87,7 @@ class CProcessedDataParser {
   int m_bDigitsSeen = 0, m_nDigits = 0;
   std::string m_strElementText;
   CProcessedDataField m_fields[kMaxProcessedFields];
-  double m_dSecondsBetweenUpdates = 0.0;
+  std::atomic<double> m_dSecondsBetweenUpdates{0.0};
   int m_bSecondsSeen = 0;
   int m_nDefinitionCount = 0;
 };

@@ -464,7 +464,12 @@ std::size_t PumpFor(DWORD milliseconds) {
   for (;;) {
     if (!PumpPending(count)) return count;
     const uint64_t now = Ticks();
-    if (now >= deadline) return count;
+    if (now >= deadline) {
+      // The clock may have passed the deadline since the last pumping (another
+      // thread moves a manual clock too): what fell due by then is handled.
+      PumpPending(count);
+      return count;
+    }
     tw::os::KernelGuard lock;
     Queue& q = CurrentQueue();
     if (ManualClock* clock = InstalledManualClock()) {

@@ -11,7 +11,7 @@ namespace TWUtility {
 
 namespace {
 
-std::string KeyOf(int i) { return "File" + std::to_string(i + 1); }
+std::string KeyOf(int i) { return "ITEM_" + std::to_string(i + 1); }
 
 bool SameFile(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The list of the files a program opened last, kept in a section of its
-// .ini file ("File1" the newest, up to "File<count>") and shown as a popup
+// .ini file ("ITEM_1" the newest, up to "ITEM_<count>") and shown as a popup
 // menu whose items have the command ids first, first + 1, ...
 #include <string>
 #include <vector>

@@ -30,6 +30,8 @@ class CPlotTestHost : public CDisplayWindowHost {
   bool IsDataProviderPaused() override { return paused; }
   bool HasDataProvider() override { return provider; }
   std::string GetDataFileName() override { return dataFile; }
+  std::string tempFolder;
+  std::string GetTempFolder() override { return tempFolder.empty() ? CDisplayWindowHost::GetTempFolder() : tempFolder; }
   void CenterWindow(CWnd* window) override {
     RECT r{};
     window->GetWindowRect(&r);

@@ -51,6 +51,18 @@ TEST_F(PlotWindow, ANewPlotTakesTwoThirdsOfTheHubsAreaBeforeItIsCentred) {
   EXPECT_EQ(at.bottom, 360);
 }
 
+TEST_F(PlotWindow, APlotWhoseWindowCannotBeMadeIsDeletedOnce) {
+  // With no folder for its copy files the window refuses to be made; the
+  // window that CreateEx began is destroyed and the plot deleted once.
+  host.tempFolder = (tw::testing::SandboxDir() / "missing").string();
+  EXPECT_EQ(CreateXYPlotDisplay(ProfileSettings(), &hubWindow, FALSE), nullptr);
+  host.tempFolder.clear();
+  tw::mfc::TestDriver::PumpPending();
+  CXYPlot* plot = OpenPlot(ProfileSettings());
+  ASSERT_NE(plot, nullptr);
+  plot->DestroyWindow();
+}
+
 TEST_F(PlotWindow, TheUpcastFollowsThePressureRules) {
   struct SCase {
     const char* what;

@@ -8,7 +8,10 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
+#include <string>
+#include <thread>
 
 #include "castview/hub/ClientManager.h"
 #include "castview/outputs/AlarmManager.h"
@@ -239,12 +242,37 @@ TEST_F(RemoteDisplay, DuringACastTheHandOverWakesNothingAndTheUpdateGoesOutWithi
   tw::os::ManualClock clock;
   ASSERT_EQ(Apply(), 1);
   ASSERT_EQ(m_display.BeginNewCast(), 0);
-  ASSERT_TRUE(clock.WaitForTimedWaiters(1));
+  // The clock moves the thread's period on and paces the 300-baud line.
+  const auto advanceUntil = [&](const std::function<bool()>& done) {
+    for (int i = 0; i < 400 && !done(); ++i) {
+      clock.Advance(10);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
   Queue(1234.6);
-  EXPECT_TRUE(FarEndQuiet());
-  EXPECT_EQ(m_display.GetReceivedCount(), 0);
-  clock.Advance(100);
-  EXPECT_EQ(NextUpdate(), "31 22 13 05");
+  ASSERT_TRUE(advanceUntil([&] { return m_display.GetReceivedCount() == 1; }));
+  // With the clock standing, the thread sleeps its period (a wake-up the last
+  // step gave it has long been spent): a hand-over now wakes nothing.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  Queue(-2.0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(m_display.GetReceivedCount(), 1);
+  // Within 100 ms of the suite's clock it is taken.
+  const DWORD queued = GetTickCount();
+  ASSERT_TRUE(advanceUntil([&] { return m_display.GetReceivedCount() == 2; }));
+  EXPECT_LE(GetTickCount() - queued, 100u);
+  std::string bytes;
+  ASSERT_TRUE(advanceUntil([&] {
+    pollfd fd{m_pty.Master(), POLLIN, 0};
+    char buffer[8];
+    if (poll(&fd, 1, 0) == 1) {
+      const ssize_t n = read(m_pty.Master(), buffer, sizeof buffer);
+      if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes.size() >= 8;
+  }));
+  EXPECT_EQ(bytes, std::string("\x31\x22\x13\x05\x3A\x2F\x1F\x02", 8));
   m_display.EndOfCast();
   Queue(1.0);  // after the cast: taken at once, the port closed
   EXPECT_TRUE(AllTaken());

@@ -118,25 +118,30 @@ class RemoteFrameDisplays : public RemoteTest {
   void Send(const std::string& bytes) {
     ASSERT_EQ(send(m_peer, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
   }
-  // Add New Fixed Display Window with the list's first variable.
-  void AddFixedDisplayOfFirstVariable(const char* caption = "Fixed Display 1") {
+  // Add New ... Display Window (`command`, its dialog `caption`) with the
+  // variable list's item `index`: the tree is a flat list, and the grid
+  // shows the variable's name with no digits.
+  void AddDisplayOfVariable(const char* caption, UINT command, int index) {
     m_driver.OnDialog(caption, [&](HWND dialog) {
       auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
       ASSERT_NE(tree, nullptr);
-      HTREEITEM first = tree->GetRootItem();
-      ASSERT_NE(first, nullptr);
-      EXPECT_EQ(std::string(tree->GetItemText(first)), "Temperature [ITS-90, deg C]");
-      EXPECT_EQ(tree->GetChildItem(first), nullptr) << "a flat list";
-      tree->SelectItem(first);
+      HTREEITEM item = tree->GetRootItem();
+      for (int i = 0; i < index && item; ++i) item = tree->GetNextSiblingItem(item);
+      ASSERT_NE(item, nullptr);
+      EXPECT_EQ(tree->GetChildItem(item), nullptr) << "a flat list";
+      tree->SelectItem(item);
       ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
       TestDriver::PumpPending();
       auto* grid = dynamic_cast<CUGCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_GRID)));
       ASSERT_NE(grid, nullptr);
-      EXPECT_EQ(std::string(grid->QuickGetText(CV2004::kSelCalcNameColumn, 0)), "Temperature [ITS-90, deg C]");
+      EXPECT_EQ(std::string(grid->QuickGetText(CV2004::kSelCalcNameColumn, 0)), std::string(tree->GetItemText(item)));
       EXPECT_EQ(std::string(grid->QuickGetText(CV2004::kSelCalcDigitsColumn, 0)), "") << "sent with its own digits";
       ASSERT_TRUE(m_driver.Click(dialog, IDOK));
     });
-    Command(CV2004::ID_ADD_FIXED_DISPLAY);
+    Command(command);
+  }
+  void AddFixedDisplayOfFirstVariable(const char* caption = "Fixed Display 1") {
+    AddDisplayOfVariable(caption, CV2004::ID_ADD_FIXED_DISPLAY, 0);
   }
   // A profile plot of the received pressure and temperature that draws
   // bottle lines, once it is ready; null when it was not made.
@@ -249,17 +254,7 @@ TEST_F(RemoteFrameDisplays, AScrolledDisplayWhoseVariableIsNoLongerSentStaysAndS
   ConnectToServer();
   Send(m_typical);  // temperature, pressure, salinity
   ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 3; }));
-  m_driver.OnDialog("Scrolled Display 1", [&](HWND dialog) {
-    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
-    ASSERT_NE(tree, nullptr);
-    HTREEITEM salinity = tree->GetNextSiblingItem(tree->GetNextSiblingItem(tree->GetRootItem()));
-    ASSERT_NE(salinity, nullptr);
-    tree->SelectItem(salinity);
-    ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
-    TestDriver::PumpPending();
-    ASSERT_TRUE(m_driver.Click(dialog, IDOK));
-  });
-  Command(CV2004::ID_ADD_SCROLLED_DISPLAY);
+  AddDisplayOfVariable("Scrolled Display 1", CV2004::ID_ADD_SCROLLED_DISPLAY, 2);
   ASSERT_EQ(Hub().GetWindowCount(), 1);
   auto* view = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(0));
   ASSERT_NE(view, nullptr);
@@ -284,6 +279,29 @@ TEST_F(RemoteFrameDisplays, AScrolledDisplayWhoseVariableIsNoLongerSentStaysAndS
   }));
   EXPECT_EQ(caption.str(), "Scrolled Display 1 - <WARNING: Some selected variables are not available!>");
   EXPECT_STREQ(view->GetTitle(), "Scrolled Display 1") << "the settings keep the title without the warning";
+}
+
+TEST_F(RemoteFrameDisplays, ADisplaySettingsFileIsImportedWithoutAnInstrumentConfiguration) {
+  EXPECT_TRUE(Enabled(CV2004::ID_IMPORT_DISPLAY_SETTINGS));
+  m_driver.AnswerFileDialog(std::string(TW_TEST_SOURCE_DIR) + "/../../../displays/tests/golden/fixed.dsa");
+  Command(CV2004::ID_IMPORT_DISPLAY_SETTINGS);
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  EXPECT_GT(view->GetCurrentSettings()->GetCalcCount(), 0);
+  EXPECT_TRUE(m_store.IsModified());
+}
+
+TEST_F(RemoteFrameDisplays, ExitWhileConnectedAsksFirst) {
+  ConnectToServer();
+  Send(m_settingsAndFirstScan);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  m_driver.AnswerBox("Castview Remote", "Are you sure you want to exit Castview Remote?", IDCANCEL);
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 2);
+  m_driver.AnswerBox("Castview Remote", "Are you sure you want to exit Castview Remote?", IDOK);
+  EXPECT_EQ(m_pFrame->ConfirmExit(), 1);
+  EXPECT_EQ(m_driver.Boxes().size(), 2u);
 }
 
 TEST_F(RemoteFrameDisplays, TheVariableTreesListWhatCastviewTransmitsByMode) {
@@ -349,17 +367,7 @@ TEST_F(RemoteFrameDisplays, ASetupWithTwoDisplaysRoundTripsWithItsClients) {
   Send(m_settingsAndFirstScan);
   ASSERT_TRUE(PumpUntil([&] { return Provider().HaveVariableList() != FALSE; }));
   AddFixedDisplayOfFirstVariable();
-  m_driver.OnDialog("Scrolled Display 1", [&](HWND dialog) {
-    auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
-    ASSERT_NE(tree, nullptr);
-    HTREEITEM second = tree->GetNextSiblingItem(tree->GetRootItem());
-    ASSERT_NE(second, nullptr);
-    tree->SelectItem(second);
-    ASSERT_TRUE(m_driver.Click(dialog, CV2004::IDC_SELCALC_ACTION));
-    TestDriver::PumpPending();
-    ASSERT_TRUE(m_driver.Click(dialog, IDOK));
-  });
-  Command(CV2004::ID_ADD_SCROLLED_DISPLAY);
+  AddDisplayOfVariable("Scrolled Display 1", CV2004::ID_ADD_SCROLLED_DISPLAY, 1);
   ASSERT_EQ(Hub().GetWindowCount(), 2);
   for (int i = 0; i < 2; ++i)
     if (auto* text = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(i))) text->m_bNoPrompt = 1;

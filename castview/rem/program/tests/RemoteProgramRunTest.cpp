@@ -48,7 +48,7 @@ TEST(CastviewRemRun, AnInternalTestOpensItsSetupTriesTheAutoStartAndEnds) {
   EXPECT_TRUE(Contains(log, "Castview Remote is shutting down.")) << log;
   EXPECT_EQ(IniValue("Diagnostics for Castview Remote", "Path"), LogFile().string());
   // The setup it opened heads the recent files.
-  EXPECT_EQ(IniValue("Recent PSA files", "File1"), psa.string());
+  EXPECT_EQ(IniValue("Recent PSA files", "ITEM_1"), psa.string());
   // Nothing changed, so the setup file is left as it was.
   CRemoteProgramSetupData reread;
   ASSERT_EQ(ReadRemoteProgramSetupFile(psa.string(), reread), 0);
@@ -73,7 +73,7 @@ TEST(CastviewRemRun, WithoutASwitchItOpensTheSetupItsSettingsFileNamesAndEndsCle
   const auto run = RunProgram(BinPath("CastviewRem"), {});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(Contains(run.err, "Castview Remote: nobody at the screen to connect. Closing.")) << run.err;
-  EXPECT_EQ(IniValue("Recent PSA files", "File1"), psa.string());
+  EXPECT_EQ(IniValue("Recent PSA files", "ITEM_1"), psa.string());
   EXPECT_TRUE(Contains(ReadFile(LogFile()), "Castview Remote is shutting down."));
 }
 

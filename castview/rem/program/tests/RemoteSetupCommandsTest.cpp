@@ -72,7 +72,7 @@ TEST_F(RemoteSetupCommandsTest, OpenAppliesTheChosenSetupAndNamesItInTheSettings
   EXPECT_EQ(Title(), "Castview Remote - " + psa + " ");
   EXPECT_EQ(IniValue("Setup", "SetupFilePath"), psa);
   EXPECT_EQ(m_pFrame->GetLocalMenu()->GetRecentFile(0), psa);
-  EXPECT_EQ(IniValue("Recent PSA files", "File1"), psa);
+  EXPECT_EQ(IniValue("Recent PSA files", "ITEM_1"), psa);
 }
 
 TEST_F(RemoteSetupCommandsTest, SaveAsOffersCastviewRemPsaForAnUntitledSetupAndSaveWritesTheNamedFile) {
@@ -188,7 +188,7 @@ TEST_F(RemoteSetupCommandsTest, TheRecentFilesListTheNewestFirstAndTheirCommands
   const std::string first = WriteSetup("First.psa", 50011);
   const std::string second = WriteSetup("Second.psa", 50012);
   // Known from an earlier run: the popup is on the File menu.
-  WritePrivateProfileString("Recent PSA files", "File1", first.c_str(), Ini().c_str());
+  WritePrivateProfileString("Recent PSA files", "ITEM_1", first.c_str(), Ini().c_str());
   BuildMenu();
   CMenu* file = m_pFrame->GetLocalMenu()->GetMenuBar()->GetSubMenu(0);
   ASSERT_NE(file, nullptr);
@@ -207,8 +207,8 @@ TEST_F(RemoteSetupCommandsTest, TheRecentFilesListTheNewestFirstAndTheirCommands
   EXPECT_EQ(m_store.GetSetupFilePath(), first);
   EXPECT_EQ(m_store.Current().m_nRemoteProcessedDataPort, 50011);
   EXPECT_EQ(m_pFrame->GetLocalMenu()->GetRecentFile(0), first);
-  EXPECT_EQ(IniValue("Recent PSA files", "File1"), first);
-  EXPECT_EQ(IniValue("Recent PSA files", "File2"), second);
+  EXPECT_EQ(IniValue("Recent PSA files", "ITEM_1"), first);
+  EXPECT_EQ(IniValue("Recent PSA files", "ITEM_2"), second);
   // A saved setup heads the list too.
   const std::string third = Path("Third.psa");
   m_driver.AnswerFileDialog(third);
