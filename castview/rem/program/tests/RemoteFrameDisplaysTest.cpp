@@ -175,6 +175,18 @@ class RemoteFrameDisplays : public RemoteTest {
     if (!plot || !PumpUntil([&] { return plot->m_bReady.load(); })) return nullptr;
     return plot;
   }
+  // Connected, the first scan received, and a fixed display of its first
+  // variable that closes without asking; null when one of those failed.
+  CV2004::CFixedView* ConnectWithAFixedDisplay() {
+    ConnectToServer();
+    if (m_peer == INVALID_SOCKET) return nullptr;
+    Send(m_settingsAndFirstScan);
+    if (!PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; })) return nullptr;
+    AddFixedDisplayOfFirstVariable();
+    auto* view = Hub().GetWindowCount() == 1 ? dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)) : nullptr;
+    if (view) view->m_bNoPrompt = 1;
+    return view;
+  }
   // Moves a window by (dx, dy) and grows it by (dw, dh), in its parent's
   // coordinates when it is a child.
   static void MoveBy(CWnd* window, int dx, int dy, int dw = 0, int dh = 0) {
@@ -550,14 +562,8 @@ TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineO
 }
 
 TEST_F(RemoteFrameDisplays, TheDisplayWindowsOwnChangesMarkTheSetupChanged) {
-  ConnectToServer();
-  Send(m_settingsAndFirstScan);
-  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
-  AddFixedDisplayOfFirstVariable();
-  ASSERT_EQ(Hub().GetWindowCount(), 1);
-  auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
+  CV2004::CFixedView* view = ConnectWithAFixedDisplay();
   ASSERT_NE(view, nullptr);
-  view->m_bNoPrompt = 1;
   CV2004::CXYPlot* plot = AddProfilePlot();
   ASSERT_NE(plot, nullptr);
   struct SCase {
@@ -583,12 +589,7 @@ TEST_F(RemoteFrameDisplays, TheDisplayWindowsOwnChangesMarkTheSetupChanged) {
 }
 
 TEST_F(RemoteFrameDisplays, WhileTheWindowsMoveForANewSetupTheirMovesAreNoChange) {
-  ConnectToServer();
-  Send(m_settingsAndFirstScan);
-  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
-  AddFixedDisplayOfFirstVariable();
-  ASSERT_EQ(Hub().GetWindowCount(), 1);
-  if (auto* view = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(0))) view->m_bNoPrompt = 1;
+  ASSERT_NE(ConnectWithAFixedDisplay(), nullptr);
   m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
   // The Remote Bottle Fire dialog was showing when the setup was saved.
   CBottleFireDialog::SavedPosition().m_bVisible = 1;
