@@ -7,13 +7,16 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <mutex>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/os/StagedNames.h"
 
@@ -393,6 +396,7 @@ std::string LinkTarget(const std::string& path) {
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   StagedFile out;
   if (!out.Open(path)) return false;
+  out.SyncAtCommit();  // settings, configurations and reports: files that outlive any batch
   if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), out.Get());  // Commit tells a failed write
   return out.Commit();
 }
@@ -445,6 +449,99 @@ void StagedFile::ForgetTemporaryName() {
   m_tempPath.clear();
 }
 
+namespace {
+
+struct DeferredOutput {
+  std::string path;
+  dev_t device;
+  ino_t inode;
+};
+
+std::atomic<bool> g_outputSyncsDeferred{false};
+
+std::mutex& DeferredOutputsMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::vector<DeferredOutput>& DeferredOutputs() {
+  static auto* outputs = new std::vector<DeferredOutput>;
+  return *outputs;
+}
+
+void RememberDeferredOutput(const std::string& path, const struct stat& written) {
+  std::lock_guard<std::mutex> guard(DeferredOutputsMutex());
+  auto& outputs = DeferredOutputs();
+  for (auto& output : outputs) {
+    if (output.path == path) {
+      output = {path, written.st_dev, written.st_ino};
+      return;
+    }
+  }
+  outputs.push_back({path, written.st_dev, written.st_ino});
+}
+
+// Puts the new file in the old one's place by exchanging the two names, then
+// removes the old file. The name holds a whole file at every moment, as with
+// a rename; but a rename over an existing file makes some file systems (ext4)
+// start writing the new file's bytes out at once, to spare programs that
+// never sync, and that writing is what a deferred output is meant to spare
+// when a later step replaces it. Without an old file, or where names cannot
+// be exchanged, a plain rename.
+bool ExchangeIntoPlace(const std::string& from, const std::string& to) {
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) == 0) {
+    // The output is in place; an old file left under the temporary name is
+    // what a killed run leaves, and a stop signal removes it (StagedNames.h).
+    ::unlink(from.c_str());
+    return true;
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0;
+}
+
+bool SyncPath(const std::string& path, int flags, const DeferredOutput* expected) {
+  const int fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno == ENOENT;  // removed since: nothing of it to keep
+  struct stat now{};
+  const bool same = expected == nullptr || (::fstat(fd, &now) == 0 && now.st_dev == expected->device &&
+                                            now.st_ino == expected->inode);
+  // A folder's sync is refused where the file system has none to do (EINVAL).
+  const bool synced = !same || (expected ? ::fdatasync(fd) : ::fsync(fd)) == 0 || (!expected && errno == EINVAL);
+  const int error = errno;
+  ::close(fd);
+  if (!synced) SetLastErrorFromErrno(error);
+  return synced;
+}
+
+}  // namespace
+
+void DeferOutputSyncs(bool defer) { g_outputSyncsDeferred = defer; }
+
+bool SyncDeferredOutputs(std::string* failed) {
+  std::vector<DeferredOutput> outputs;
+  {
+    std::lock_guard<std::mutex> guard(DeferredOutputsMutex());
+    outputs.swap(DeferredOutputs());
+  }
+  std::vector<std::string> folders;
+  for (const auto& output : outputs) {
+    if (!SyncPath(output.path, 0, &output)) {
+      if (failed) *failed = output.path;
+      return false;
+    }
+    std::string folder = DiskFolderOf(output.path);
+    if (std::find(folders.begin(), folders.end(), folder) == folders.end()) folders.push_back(std::move(folder));
+  }
+  // The new names: a synced file is of no use under a name that was lost.
+  for (const auto& folder : folders) {
+    if (!SyncPath(folder, O_DIRECTORY, nullptr)) {
+      if (failed) *failed = folder;
+      return false;
+    }
+  }
+  SetLastError(ERROR_SUCCESS);
+  return true;
+}
+
 bool StagedFile::Commit() {
   if (m_file == nullptr) {
     SetLastError(ERROR_INVALID_HANDLE);
@@ -453,14 +550,23 @@ bool StagedFile::Commit() {
   bool ok = std::ferror(m_file) == 0 && std::fflush(m_file) == 0;
   // A write that failed earlier left its errno (ENOSPC on a full disk) unless a later call replaced it.
   if (!ok) SetLastErrorFromErrno(errno != 0 ? errno : EIO);
-  if (ok && !m_direct && ::fdatasync(::fileno(m_file)) != 0) ok = (SetLastErrorFromErrno(), false);
+  const bool deferred = !m_direct && !m_syncAtCommit && g_outputSyncsDeferred;
+  struct stat written{};
+  if (ok && deferred && ::fstat(::fileno(m_file), &written) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (ok && !m_direct && !deferred && ::fdatasync(::fileno(m_file)) != 0) ok = (SetLastErrorFromErrno(), false);
   if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
   m_file = nullptr;
+  m_syncAtCommit = false;
   if (m_direct) {
     m_direct = false;
     return ok;
   }
-  if (ok && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0) ok = (SetPathError(m_target), false);
+  if (ok && deferred) {
+    if (ExchangeIntoPlace(m_tempPath, m_target)) RememberDeferredOutput(m_target, written);
+    else ok = (SetPathError(m_target), false);
+  } else if (ok && ::rename(m_tempPath.c_str(), m_target.c_str()) != 0) {
+    ok = (SetPathError(m_target), false);
+  }
   if (!ok) {
     const DWORD code = GetLastError();
     ::unlink(m_tempPath.c_str());
@@ -476,6 +582,7 @@ void StagedFile::Abandon() {
   if (!m_direct && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());
   ForgetTemporaryName();
   m_direct = false;
+  m_syncAtCommit = false;
 }
 
 }  // namespace tw::os

@@ -242,8 +242,14 @@ class StagedFile {
   const std::string& WritePath() const { return m_direct ? m_path : m_tempPath; }
 
   // Flushes, closes and renames; false with a last error when any step
-  // failed, the temporary file then removed.
+  // failed, the temporary file then removed. The bytes are synced to the
+  // disk before the rename, unless the process defers its outputs' syncs
+  // (DeferOutputSyncs below) and this file was not asked to sync at commit.
   bool Commit();
+  // This file's bytes reach the disk before it takes its name even while the
+  // process defers its outputs' syncs: a file many runs share (settings)
+  // stays whole against a loss of power at every moment.
+  void SyncAtCommit() { m_syncAtCommit = true; }
   // Closes and removes the temporary file; the output stays as it was.
   void Abandon();
 
@@ -256,6 +262,24 @@ class StagedFile {
   std::string m_tempPath;
   int m_nameSlot = -1;  // where a stop signal finds the temporary name
   bool m_direct = false;
+  bool m_syncAtCommit = false;
 };
+
+// A run of many steps in one process (a batch) whose later steps replace the
+// earlier steps' outputs, as every step of a road rewrites the cast's .cnv:
+// from DeferOutputSyncs on, StagedFile::Commit puts a complete file in its
+// place without waiting for its bytes to reach the disk, and keeps its name;
+// SyncDeferredOutputs syncs each such output that is still under its name,
+// then the folders that hold them. An output a later step replaced never has
+// to reach the disk at all: a cruise's stations, run at once, then write
+// their final outputs, not every step's. Against a stop or crash of the
+// program an output is whole or absent at every moment as before (the
+// system holds the bytes of a renamed file); only against a loss of the
+// machine's power is a deferred output unprotected until it is synced.
+// DeferOutputSyncs(false) goes back to syncing at every commit.
+void DeferOutputSyncs(bool defer = true);
+// False with a last error, `failed` (when given) the output or folder that
+// could not be synced; the outputs after it are no longer kept.
+bool SyncDeferredOutputs(std::string* failed = nullptr);
 
 }  // namespace tw::os

@@ -347,6 +347,43 @@ UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR f
   return negative ? 0u - result : result;
 }
 
+namespace tw::os {
+namespace {
+
+// Sets one key in the loaded document; whether its value reads differently now.
+// A value that reads as the file's reads already leaves the file alone:
+// programs set their keys at every start and end, and each new file costs a
+// sync to disk under the lock that every other writer waits for.
+// The line of a key left as it reads keeps its bytes, beside a key that changed.
+bool SetValue(Document& document, const char* section, const char* key, const char* value) {
+  const std::string name = OneLine(section), entry = OneLine(key);
+  Document changed = document;
+  changed.Set(name, entry, OneLine(value));
+  if (changed.Value(name, entry) == document.Value(name, entry)) return false;
+  document = std::move(changed);
+  return true;
+}
+
+}  // namespace
+
+bool WriteProfileStrings(const std::string& file, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& values) {
+  if (file.empty()) {
+    SetLastError(ERROR_INVALID_PARAMETER);
+    return false;
+  }
+  LockedProfile lock(file, true);
+  if (!lock.Held()) return false;
+  Document document = Load(file.c_str());
+  bool changed = false;
+  for (const auto& [key, value] : values) changed = SetValue(document, section.c_str(), key.c_str(), value.c_str()) || changed;
+  if (changed && !ReplaceFileContents(file, document.Bytes())) return false;
+  SetLastError(ERROR_SUCCESS);
+  return true;
+}
+
+}  // namespace tw::os
+
 BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR file) {
   if (!file || !*file || (!section && key)) {
     SetLastError(ERROR_INVALID_PARAMETER);
@@ -359,15 +396,9 @@ BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR 
 
   tw::os::Document document = tw::os::Load(file);
   bool changed = true;
-  if (setting) {
-    // A value that reads as the file's reads already leaves the file alone:
-    // programs set their keys at every start and end, and each new file
-    // costs a sync to disk under the lock that every other writer waits for.
-    const std::string name = tw::os::OneLine(section), entry = tw::os::OneLine(key);
-    const std::optional<std::string> before = document.Value(name, entry);
-    document.Set(name, entry, tw::os::OneLine(value));
-    changed = document.Value(name, entry) != before;
-  } else if (key)
+  if (setting)
+    changed = tw::os::SetValue(document, section, key, value);
+  else if (key)
     changed = document.DeleteKey(section, key);
   else
     changed = document.DeleteSection(section);

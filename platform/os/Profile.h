@@ -19,6 +19,7 @@
 // A file name is a path like any other (a bare name is in the current folder).
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/os/SystemError.h"
@@ -64,5 +65,12 @@ std::optional<std::string> ReadProfileString(const std::string& file, const std:
                                              const std::string& key);
 std::vector<std::string> ProfileSectionNames(const std::string& file);
 std::vector<std::string> ProfileKeyNames(const std::string& file, const std::string& section);
+
+// Sets several keys of one section as WritePrivateProfileString sets one, in
+// one turn of the lock and at most one new file: a record of a few keys that
+// changes together costs one sync to disk, not one a key, while other
+// processes wait for the same file. False with a last error.
+bool WriteProfileStrings(const std::string& file, const std::string& section,
+                         const std::vector<std::pair<std::string, std::string>>& values);
 
 }  // namespace tw::os

@@ -430,6 +430,56 @@ TEST(StagedFile, AnOutputIsWholeOrAbsent) {
   fs::current_path("..");
 }
 
+// A batch's outputs with their syncs deferred: in place and whole at once,
+// the old file's readers keep reading it, nothing is left beside them, and the
+// sync at the end passes over outputs removed or replaced since.
+TEST(StagedFile, DeferredSyncsPutWholeOutputsInPlaceAndSyncWhatIsLeft) {
+  fs::create_directory("out");
+  fs::current_path("out");
+  WriteFile("target.cnv", "previous");
+  ::chmod("target.cnv", 0640);
+  fs::create_symlink("target.cnv", "link.cnv");
+  tw::os::DeferOutputSyncs();
+  const auto commit = [](const char* path, const char* text) {
+    tw::os::StagedFile out;
+    if (!out.Open(path)) return false;
+    std::fputs(text, out.Get());
+    return out.Commit();
+  };
+  std::FILE* input = std::fopen("target.cnv", "rb");  // a step reading the file it replaces
+  ASSERT_NE(input, nullptr);
+  EXPECT_TRUE(commit("link.cnv", "step one"));
+  char read[16] = {};
+  EXPECT_EQ(std::fread(read, 1, sizeof read, input), 8u);
+  EXPECT_STREQ(read, "previous");
+  std::fclose(input);
+  EXPECT_TRUE(commit("link.cnv", "step two"));
+  EXPECT_TRUE(commit("new.cnv", "first"));     // no file of its name before it
+  EXPECT_TRUE(commit("removed.cnv", "gone"));  // removed before the sync
+  EXPECT_TRUE(commit("other.cnv", "mine"));    // replaced by another writer before the sync
+  std::set<std::string> have;
+  for (const auto& entry : fs::directory_iterator(".")) have.insert(entry.path().filename().string());
+  EXPECT_EQ(have, (std::set<std::string>{"target.cnv", "link.cnv", "new.cnv", "removed.cnv", "other.cnv"}));
+  EXPECT_TRUE(fs::is_symlink("link.cnv"));
+  EXPECT_EQ(ReadFile("target.cnv"), "step two");
+  EXPECT_EQ(ReadFile("new.cnv"), "first");
+  struct stat info{};
+  ::stat("target.cnv", &info);
+  EXPECT_EQ(info.st_mode & 0777, 0640u);
+  fs::remove("removed.cnv");
+  fs::remove("other.cnv");
+  WriteFile("other.cnv", "theirs");
+  std::string failed = "untouched";
+  EXPECT_TRUE(tw::os::SyncDeferredOutputs(&failed));
+  EXPECT_EQ(failed, "untouched");
+  EXPECT_EQ(ReadFile("other.cnv"), "theirs");
+  // A file asked to sync at its commit is put in place by a rename as before.
+  EXPECT_TRUE(tw::os::ReplaceFileContents("settings.ini", "[S]\r\n"));
+  EXPECT_EQ(ReadFile("settings.ini"), "[S]\r\n");
+  tw::os::DeferOutputSyncs(false);
+  fs::current_path("..");
+}
+
 TEST(ReplacementFile, TakesTheTargetsPermissionsOrThoseOfANewFile) {
   const mode_t previous = ::umask(022);
   struct stat info {};

@@ -199,6 +199,30 @@ TEST(Profile, AValueTheFileHoldsAlreadyLeavesTheFileAlone) {
   EXPECT_EQ(tw::os::ReadProfileString("same.ini", "T U", "K  L"), std::string("1"));
 }
 
+TEST(Profile, SeveralKeysOfASectionAreWrittenInOneNewFile) {
+  const auto inode = [] {
+    struct stat info {};
+    EXPECT_EQ(::stat("record.ini", &info), 0);
+    return info.st_ino;
+  };
+  WriteFile("record.ini", "; kept\n[batch]\nPath=a.txt\nline stopped=3\n[Other]\nK=V\n");
+  const auto first = inode();
+  // Names found without regard to case, as one key at a time finds them; a new key after its section's last.
+  ASSERT_TRUE(tw::os::WriteProfileStrings("record.ini", "Batch",
+                                          {{"path", "a.txt"}, {"line stopped", "4"}, {"file stopped", "1"}}));
+  EXPECT_EQ(ReadFile("record.ini"),
+            "; kept\n[batch]\nPath=a.txt\nline stopped=4\r\nfile stopped=1\r\n[Other]\nK=V\n");
+  const auto second = inode();
+  EXPECT_NE(second, first);
+  // Values the file holds already: the file stays the one it was.
+  ASSERT_TRUE(tw::os::WriteProfileStrings("record.ini", "BATCH", {{"Path", "a.txt"}, {"file stopped", "1"}}));
+  EXPECT_EQ(inode(), second);
+  // A missing file is made, as a single key makes it.
+  ASSERT_TRUE(tw::os::WriteProfileStrings("new.ini", "S", {{"A", "1"}, {"B", "2"}}));
+  EXPECT_EQ(ReadFile("new.ini"), "[S]\r\nA=1\r\nB=2\r\n");
+  EXPECT_FALSE(tw::os::WriteProfileStrings("no such folder/x.ini", "S", {{"A", "1"}}));
+}
+
 TEST(Profile, ConcurrentWritersLoseNoChange) {
   const int kThreads = 4, kKeys = 40;
   std::vector<std::thread> writers;

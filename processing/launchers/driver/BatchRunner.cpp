@@ -12,6 +12,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
+#include "platform/os/SystemError.h"
 #include "platform/screen/ScreenRenderer.h"
 #include "processing/framework/ModuleKinds.h"
 #include "processing/launchers/driver/Switches.h"
@@ -72,9 +73,16 @@ class CBatchRun {
                  MB_OK | MB_ICONERROR);
       return kBatchUnusable;
     }
-    if (IsBatch()) HoldLiveRunLock();
+    if (IsBatch()) {
+      HoldLiveRunLock();
+      // Every line rewrites the outputs the line before wrote; only what is
+      // left when the run ends, or when a lone run records a line to resume
+      // from, has to be on the disk.
+      tw::os::DeferOutputSyncs();
+    }
     CoInitialize(nullptr);
-    const bool completed = RunBatchFile(file);
+    bool completed = RunBatchFile(file);
+    if (IsBatch()) completed = SyncOutputs() && completed;
     // A cancelled resume question leaves the interrupted run's record alone.
     if (IsBatch() && !m_Cancelled) WriteResumeRecord(completed);
     CoUninitialize();
@@ -104,6 +112,19 @@ class CBatchRun {
            !tw::os::LockRange(probe.Get(), own + 1, UINT64_MAX - own - 1, false, 0);
   }
 
+  // The outputs of the lines run so far reach the disk; false, told, when
+  // one could not.
+  bool SyncOutputs() {
+    std::string failed;
+    if (tw::os::SyncDeferredOutputs(&failed)) return true;
+    const std::string reason = tw::os::SystemErrorText(GetLastError());
+    MessageBox(nullptr, tw::os::CrtFormat("%s could not be written to the disk: %s", failed.c_str(),
+                                          reason.c_str()).c_str(),
+               nullptr, MB_OK | MB_ICONERROR);
+    m_CommandFailed = true;
+    return false;
+  }
+
   int ReadResumeLine(int& fileStopped) {
     char buffer[512] = {};
     GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
@@ -118,9 +139,10 @@ class CBatchRun {
     const std::string path = completed ? "run completed" : m_Words[0];
     const std::string line = completed ? "0" : std::to_string(m_Line);
     const std::string fileIndex = completed ? "0" : std::to_string(m_LastFileIndex + 1);
-    WritePrivateProfileString("Batch", "path", path.c_str(), m_IniPath.c_str());
-    WritePrivateProfileString("Batch", "line stopped", line.c_str(), m_IniPath.c_str());
-    WritePrivateProfileString("Batch", "file stopped", fileIndex.c_str(), m_IniPath.c_str());
+    // One rewrite of the shared settings file for the three keys: the stations
+    // of a cruise write their records at every line and wait for each other's.
+    tw::os::WriteProfileStrings(m_IniPath, "Batch",
+                                {{"path", path}, {"line stopped", line}, {"file stopped", fileIndex}});
   }
 
   // False when the user cancelled; lines before the resume line are then
@@ -186,6 +208,11 @@ class CBatchRun {
       }
       const int kind = FindModuleKindByKeyword(FirstWord(line));
       if (kind < 0 && !SubstituteParameters(raw, m_Words, true, line, error)) return false;
+      // A record another run beside this one writes over is not offered for
+      // resuming; one a lone run could resume from names only lines whose
+      // outputs are on the disk, so that a loss of power cannot resume it
+      // from outputs the disk never received.
+      if (IsBatch() && !OtherRunGoesOn() && !SyncOutputs()) return false;
       if (IsBatch()) WriteResumeRecord(false);  // a run killed on this line resumes here
       m_AnyLineRun = true;
       bool result;
