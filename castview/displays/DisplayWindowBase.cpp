@@ -17,6 +17,10 @@ namespace CV2004 {
 
 std::string CDisplayWindowHost::GetTempFolder() { return tw::os::TempFolder(); }
 
+void CDisplayWindowHost::MarkProgramSetupChanged() {
+  if (CProgramSetupManager* setup = GetProgramSetupManager()) setup->SetModified();
+}
+
 namespace {
 
 CDisplayWindowHost g_defaultHost;

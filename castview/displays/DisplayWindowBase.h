@@ -45,6 +45,10 @@ class CDisplayWindowHost {
   // The bottle-firing sequence of the cast, as the plots show it: the
   // heading "Bottle \nFiring \nSequence \n", then the bottles fired.
   virtual std::string GetBottleFiringSequenceText() { return "Bottle \nFiring \nSequence \n"; }
+  // A display window changed the program setup (its place, its size, its own
+  // setup). The default marks Castview's program setup manager; the hub's
+  // host asks the hub, so that a program keeping a setup of its own marks that.
+  virtual void MarkProgramSetupChanged();
 };
 void SetDisplayWindowHost(CDisplayWindowHost* host);
 CDisplayWindowHost& GetDisplayWindowHost();

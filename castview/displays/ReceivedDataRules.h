@@ -3,7 +3,8 @@
 // them from an instrument (CastviewRem): there is no configuration whose
 // scan interval sets the display windows' update rates, so the rates follow
 // the received stream, and the text views format each value with the digits
-// it was sent with. While none is set, the windows follow the configuration.
+// it was sent with, and the plots take the pressure from the received scans.
+// While none is set, the windows follow the configuration and the calculator.
 class CCalc;
 
 namespace CV2004 {
@@ -19,6 +20,9 @@ class CReceivedDataRules {
   // Whether the list of what is sent is known, and whether it holds the variable.
   virtual bool HaveVariableList() = 0;
   virtual bool IsTransmitted(const CCalc* calc) = 0;
+  // The pressure of the latest scan received, from which the plots tell the
+  // upcast; -33300000.0 when no pressure is received.
+  virtual double ReceivedPressure() = 0;
 };
 
 void SetReceivedDataRules(CReceivedDataRules* rules);

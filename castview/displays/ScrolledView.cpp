@@ -8,7 +8,6 @@
 #include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
-#include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/VariableTable.h"
 #include "platform/os/DebugOutput.h"
@@ -264,7 +263,7 @@ void CScrolledView::OnColSizing(int column, int width) {
     auto* row = dynamic_cast<CSelCalcRow4ScrolledView*>(m_pSettings->m_rows[column]);
     if (row && row->m_bColumnWidthSet) row->m_nColumnWidth = width;
   }
-  if (CProgramSetupManager* setup = GetProgramSetupManager()) setup->SetModified();
+  GetDisplayWindowHost().MarkProgramSetupChanged();
 }
 
 void CScrolledView::BringUpAMenu() {

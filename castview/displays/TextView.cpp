@@ -7,7 +7,6 @@
 #include "castview/displays/ReceivedDataRules.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
-#include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/os/DebugOutput.h"
@@ -192,7 +191,7 @@ void CTextView::OnMove(int x, int y) {
   CDisplayWindowBase::OnMove(x, y);
   if (!m_pCurrentSettings) return;
   GetWindowRect(m_pCurrentSettings->GetPositionRect());
-  if (CProgramSetupManager* setup = GetProgramSetupManager()) setup->SetModified();
+  GetDisplayWindowHost().MarkProgramSetupChanged();
   StorePlacement();
   IsWindowCoveringMainMenuOrStatusBar();
 }

@@ -12,7 +12,6 @@
 #include "castview/displays/XYPlotOutputWindow.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
-#include "castview/hub/ProgramSetupManager.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/gdi/WindowDC.h"
@@ -197,12 +196,16 @@ void CXYPlot::ComputeScansPerUpdate() {
 }
 
 void CXYPlot::MarkProgramSetupChanged() {
-  if (CProgramSetupManager* setup = GetProgramSetupManager()) setup->SetModified();
+  GetDisplayWindowHost().MarkProgramSetupChanged();
 }
 
 // ---- the scan road
 
-double CXYPlot::CurrentScanPressure() { return CCastviewCalculator::GetSharedPressure(); }
+double CXYPlot::CurrentScanPressure() {
+  // A program that receives its values computes no pressure of its own.
+  if (CReceivedDataRules* rules = GetReceivedDataRules()) return rules->ReceivedPressure();
+  return CCastviewCalculator::GetSharedPressure();
+}
 
 void CXYPlot::DetectUpcast(CProcessedData* record) {
   m_lastPoint = *record;

@@ -148,7 +148,7 @@ class CXYPlot : public CDisplayWindowBase, public CXYPlotGraphicsOwner {
     if (!IsBeingCreated()) delete this;
   }
   // The pressure of the scan being handed over (the calculation library's
-  // shared per-scan state).
+  // shared per-scan state, or the received one under received-data rules).
   virtual double CurrentScanPressure();
   // Marks the record upcast once the pressure has fallen far enough from its
   // maximum, and keeps it as the last point.

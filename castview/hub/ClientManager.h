@@ -283,6 +283,9 @@ class CClientManagerImp : public CClientManager {
   void ChangeDisplayCount(int displayType, int step);
   // What the display windows ask of the hub's window management.
   CDisplayWindowHost* GetDisplayWindowHostOfHub();
+  // The hub or one of its display windows changed the program setup. A
+  // program whose setup is not Castview's marks its own setup changed.
+  virtual void MarkSetupModified();
 
   void OnNextWindow() override;
   void OnPreviousWindow() override;
@@ -320,8 +323,6 @@ class CClientManagerImp : public CClientManager {
   // The display windows as the setup was last read or written.
   const std::vector<CDisplaySettings*>& SavedSettings() const { return m_savedSettings; }
   void DeleteSettingsList(std::vector<CDisplaySettings*>& list);
-  // A program whose setup is not Castview's marks its own setup changed.
-  virtual void MarkSetupModified();
   // Whether Add New may make a display of this type now; tells the user
   // why not. Castview's plots need an instrument configuration.
   virtual BOOL MayAddDisplay(int displayType);

@@ -83,6 +83,7 @@ class CHubDisplayWindowHost : public CDisplayWindowHost {
   void CenterWindow(CWnd* window) override { m_pHub->CenterWindow(window); }
   void IncrementDisplayCount(int displayType) override { m_pHub->ChangeDisplayCount(displayType, 1); }
   void DecrementDisplayCount(int displayType) override { m_pHub->ChangeDisplayCount(displayType, -1); }
+  void MarkProgramSetupChanged() override { m_pHub->MarkSetupModified(); }
 
  private:
   CClientManagerImp* m_pHub;

@@ -5,6 +5,7 @@
 #include "castview/displays/DisplaySettings.h"
 #include "castview/displays/XYPlot.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
+#include "castview/rem/ProcessedDataParser.h"
 #include "castview/rem/RemoteDataProvider.h"
 #include "castview/rem/RemoteDisplayRules.h"
 #include "libs/xml/InputNode.h"
@@ -69,6 +70,10 @@ int CTransmittedDataRules::GetTransmittedDigits(const CCalc* calc) { return m_pP
 bool CTransmittedDataRules::HaveVariableList() { return m_pProvider->HaveVariableList() != FALSE; }
 
 bool CTransmittedDataRules::IsTransmitted(const CCalc* calc) { return m_pProvider->IsTransmittedVariable(calc) != FALSE; }
+
+double CTransmittedDataRules::ReceivedPressure() {
+  return m_pProvider->HasPressureField() ? m_pProvider->GetLatestPressure() : kMissingValue;
+}
 
 BEGIN_MESSAGE_MAP(CClientManagerRem, CV2004::CClientManagerImp)
   ON_COMMAND(ID_REMOTE_ADD_TS_PLOT, &CClientManagerRem::OnAddTSPlot)

@@ -52,6 +52,8 @@ class CTransmittedDataRules : public CV2004::CReceivedDataRules {
   int GetTransmittedDigits(const CCalc* calc) override;
   bool HaveVariableList() override;
   bool IsTransmitted(const CCalc* calc) override;
+  // The table's latest pressure; the missing value without a pressure field.
+  double ReceivedPressure() override;
 
  private:
   CRemoteDataProvider* m_pProvider;
@@ -78,6 +80,8 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
   void OnRestore(const char* configurationPath) override;
   // A line at the bottle on every enabled plot, at the latest pressure received.
   LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) override;
+  // The hub's and the display windows' changes: the handler's.
+  void MarkSetupModified() override;
 
   // The Remote Bottle Fire dialog's place as the setup holds it; the
   // dialog keeps it up to date and takes it in the handler, which runs
@@ -90,7 +94,6 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
  protected:
   DECLARE_MESSAGE_MAP()
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void MarkSetupModified() override;
   // Only with the list of variables Castview transmits.
   BOOL MayAddDisplay(int displayType) override;
 

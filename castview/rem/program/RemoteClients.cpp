@@ -32,10 +32,6 @@ bool CRemoteClients::Create() {
   m_pRemoteHub = std::make_unique<CClientManagerRemoteHub>(&m_hub);
   m_pProvider = std::make_unique<CRemoteDataProvider>(m_pRemoteHub.get());
   m_hub.SetDataProvider(m_pProvider.get());
-  m_hub.SetSetupModifiedHandler([this] {
-    m_setup.SetModified();
-    if (m_pFrame->GetSafeHwnd()) m_pFrame->SetWindowText(m_setup.Title().c_str());
-  });
   m_pHooks = std::make_unique<CRemoteCalculatorHooks>(m_pProvider.get());
   CV2004::CCastviewCalculator::SetHooks(m_pHooks.get());
   m_pTreeSource = std::make_unique<CTransmittedCalcTreeSource>(m_pProvider.get(), &m_hub);

@@ -27,10 +27,8 @@ int CRemoteMainFrame::OnCreate(LPCREATESTRUCT createStruct) {
   m_pStatusWindow->ShowWindow(SW_HIDE);
   m_pClients = std::make_unique<CRemoteClients>(m_setup, this, m_pStatusWindow.get());
   if (!m_pClients->Create()) return -1;
-  m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] {
-    m_setup.SetModified();
-    UpdateTitle();
-  });
+  m_pClients->Hub().SetSetupModifiedHandler([this] { MarkSetupChanged(); });
+  m_pBottleFire = std::make_unique<CRemoteBottleFire>(m_setup.Current(), [this] { MarkSetupChanged(); });
   if (!m_pBottleFire->Create(this)) {
     m_pBottleFire.reset();
     return -1;
@@ -60,6 +58,12 @@ void CRemoteMainFrame::SetLocalMenu(std::unique_ptr<CRemoteMenu> menu) {
 
 void CRemoteMainFrame::UpdateTitle() { SetWindowText(m_setup.Title().c_str()); }
 
+void CRemoteMainFrame::MarkSetupChanged() {
+  if (IsMovingWindowsForNewSettings()) return;
+  m_setup.SetModified();
+  UpdateTitle();
+}
+
 void CRemoteMainFrame::ApplyStatusWindowSetting() {
   if (m_pStatusWindow && m_pStatusWindow->GetSafeHwnd())
     m_pStatusWindow->ShowWindow(m_setup.Current().m_bStatusWindowIsVisible ? SW_SHOW : SW_HIDE);
@@ -67,24 +71,31 @@ void CRemoteMainFrame::ApplyStatusWindowSetting() {
 
 void CRemoteMainFrame::ApplyProgramSetup(bool restored) {
   CRemoteProgramSetupData& setup = m_setup.Current();
+  // The windows now move to the places the setup gives them, some of them
+  // through messages of their own; the mark stands until message 1378,
+  // posted behind those, comes back.
+  ++m_nMovingWindowsForNewSettings;
   ApplyStatusWindowSetting();
   const RECT& rect = setup.m_mainWindowPosition;
-  if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0) {
-    m_bMovingFromSettings = 1;
+  if (rect.right - rect.left > 0 && rect.bottom - rect.top > 0)
     MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
-    m_bMovingFromSettings = 0;
-  }
+  // The hub then hands the Remote Bottle Fire dialog its place.
   if (m_pClients) {
     if (restored) m_pClients->RestoreDisplayWindows();
     else m_pClients->RebuildDisplayWindows(TRUE);
   }
   setup.m_calcData.SetCalcLibraryStaticData();
   UpdateTitle();
+  PostMessage(WM_FINISHED_MOVING_WINDOWS_FOR_NEW_SETTINGS, 0, 0);
+}
+
+void CRemoteMainFrame::OnFinishedMovingWindowsForNewSettings() {
+  if (m_nMovingWindowsForNewSettings > 0) --m_nMovingWindowsForNewSettings;
 }
 
 void CRemoteMainFrame::OnMove(int x, int y) {
   CFrameWnd::OnMove(x, y);
-  if (m_bMovingFromSettings || !IsWindowVisible()) return;
+  if (IsMovingWindowsForNewSettings() || !IsWindowVisible()) return;
   CRect rect;
   GetWindowRect(&rect);
   RECT& last = m_setup.Current().m_mainWindowPosition;
@@ -216,6 +227,10 @@ void CRemoteMainFrame::OnCloseMessage() {
 LRESULT CRemoteMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CLOSE) {
     OnCloseMessage();
+    return 0;
+  }
+  if (message == WM_FINISHED_MOVING_WINDOWS_FOR_NEW_SETTINGS) {
+    OnFinishedMovingWindowsForNewSettings();
     return 0;
   }
   return CFrameWnd::WindowProc(message, wParam, lParam);

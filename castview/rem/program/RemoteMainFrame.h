@@ -14,6 +14,10 @@ namespace CVRem {
 
 class CRemoteSetupStore;
 
+// Posted by ApplyProgramSetup to the main window: the windows have been
+// moved for the new settings.
+inline constexpr UINT WM_FINISHED_MOVING_WINDOWS_FOR_NEW_SETTINGS = 1378;
+
 class CRemoteMainFrame : public CFrameWnd {
  public:
   explicit CRemoteMainFrame(CRemoteSetupStore& setup);
@@ -31,8 +35,12 @@ class CRemoteMainFrame : public CFrameWnd {
   // After a setup was opened or restored: the status window, the main
   // window's place, the display windows (made from the file just read, or
   // from the copy kept when it was last opened or saved), the calculation
-  // library's settings and the title. Nothing connects.
+  // library's settings and the title. Nothing connects. Until message 1378
+  // comes back, the windows are being moved for the new settings.
   void ApplyProgramSetup(bool restored = false);
+  // While set, moves of the main window, the display windows and the Remote
+  // Bottle Fire dialog are no change of the setup.
+  bool IsMovingWindowsForNewSettings() const { return m_nMovingWindowsForNewSettings > 0; }
   // 1: exit; 2: stay.
   int ConfirmExit();
   void Cleanup();
@@ -50,6 +58,10 @@ class CRemoteMainFrame : public CFrameWnd {
   bool IsFrameCommand(UINT id) const;
   void RunCommand(UINT id);
   void OnCloseMessage();
+  void OnFinishedMovingWindowsForNewSettings();
+  // A change by the hub, its display windows or the Remote Bottle Fire
+  // dialog: marked, unless the windows are being moved for new settings.
+  void MarkSetupChanged();
 
   CRemoteSetupStore& m_setup;
   std::unique_ptr<CRemoteMenu> m_pMenu;
@@ -57,8 +69,8 @@ class CRemoteMainFrame : public CFrameWnd {
   std::unique_ptr<CRemoteBottleFire> m_pBottleFire;
   std::unique_ptr<CRemoteClients> m_pClients;
   int m_bCleanedUp = 0;
-  // While the setup moves the window, the move is no change of the setup.
-  int m_bMovingFromSettings = 0;
+  // One for each setup applied whose message 1378 has not come back yet.
+  int m_nMovingWindowsForNewSettings = 0;
 };
 
 }  // namespace CVRem

@@ -71,6 +71,16 @@ class RemoteFrameDisplays : public RemoteTest {
                                          {{12.3456, 10.125}, {-1.5, 11.0}});
     m_secondScan = all.substr(m_settingsAndFirstScan.size());
     m_typical = TypicalStream();
+    // A cast down to 30 and up again, scan by scan: the settings with the
+    // first, then one line each.
+    std::string sent;
+    for (std::size_t k = 1; k <= m_upcastScans.size(); ++k) {
+      const std::string upTo =
+          RecordStream({CV2004::MakeVariable(81, 6, 0, 4), CV2004::MakeVariable(65, 3, 0, 3)},
+                       std::vector<std::vector<double>>(m_upcastScans.begin(), m_upcastScans.begin() + k));
+      m_upcastPieces.push_back(upTo.substr(sent.size()));
+      sent = upTo;
+    }
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     // The plots draw through the chart library built beside the programs.
     CV2004::CXYPlotGraphics::SetLibraryFile(std::string(TW_BIN_DIR) + "/libtw_chart.so");
@@ -144,8 +154,9 @@ class RemoteFrameDisplays : public RemoteTest {
     AddDisplayOfVariable(caption, CV2004::ID_ADD_FIXED_DISPLAY, 0);
   }
   // A profile plot of the received pressure and temperature that draws
-  // bottle lines, once it is ready; null when it was not made.
-  CV2004::CXYPlot* AddProfilePlot() {
+  // bottle lines, once it is ready; null when it was not made. `adjust`
+  // changes its settings before it is made.
+  CV2004::CXYPlot* AddProfilePlot(const std::function<void(CV2004::CXYPlotSetupData&)>& adjust = {}) {
     auto* settings = new CV2004::CXYPlotSetupData;
     settings->m_nNumberOfAxes = 2;
     const int calcs[2][2] = {{65, 3}, {81, 6}};
@@ -157,11 +168,37 @@ class RemoteFrameDisplays : public RemoteTest {
     }
     settings->m_ShowBottleFireLines = 1;
     settings->m_WindowRectangle = RECT{0, 0, 600, 400};
+    if (adjust) adjust(*settings);
     Hub().LockClients();
     auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().ClientFromSettings(settings));
     Hub().UnlockClients();
     if (!plot || !PumpUntil([&] { return plot->m_bReady.load(); })) return nullptr;
     return plot;
+  }
+  // Connected, the first scan received, and a fixed display of its first
+  // variable that closes without asking; null when one of those failed.
+  CV2004::CFixedView* ConnectWithAFixedDisplay() {
+    ConnectToServer();
+    if (m_peer == INVALID_SOCKET) return nullptr;
+    Send(m_settingsAndFirstScan);
+    if (!PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; })) return nullptr;
+    AddFixedDisplayOfFirstVariable();
+    auto* view = Hub().GetWindowCount() == 1 ? dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0)) : nullptr;
+    if (view) view->m_bNoPrompt = 1;
+    return view;
+  }
+  // Moves a window by (dx, dy) and grows it by (dw, dh), in its parent's
+  // coordinates when it is a child.
+  static void MoveBy(CWnd* window, int dx, int dy, int dw = 0, int dh = 0) {
+    CRect rect;
+    window->GetWindowRect(&rect);
+    if (CWnd* parent = window->GetParent(); parent && (window->GetStyle() & WS_CHILD)) parent->ScreenToClient(&rect);
+    window->MoveWindow(rect.left + dx, rect.top + dy, rect.Width() + dw, rect.Height() + dh, TRUE);
+  }
+  std::string Title() const {
+    char title[600] = {};
+    m_pFrame->GetWindowText(title, sizeof title);
+    return title;
   }
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
@@ -178,6 +215,8 @@ class RemoteFrameDisplays : public RemoteTest {
   std::string m_settingsAndFirstScan;
   std::string m_secondScan;
   std::string m_typical;
+  const std::vector<std::vector<double>> m_upcastScans{{12.0, 3.0}, {11.0, 30.0}, {11.5, 29.0}, {12.5, 20.0}};
+  std::vector<std::string> m_upcastPieces;
   SOCKET m_listener = INVALID_SOCKET;
   SOCKET m_peer = INVALID_SOCKET;
 };
@@ -520,6 +559,100 @@ TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineO
   ASSERT_TRUE(PumpUntil([&] { return TestDriver::Text(dialog, IDC_FIRED_COUNT) == "1"; }));
   ASSERT_TRUE(PumpUntil([&] { return plot->Graphics().GetBottleLineCount() == 1; }));
   EXPECT_EQ(TestDriver::Text(dialog, IDC_NEXT_BOTTLE), "4");
+}
+
+TEST_F(RemoteFrameDisplays, TheDisplayWindowsOwnChangesMarkTheSetupChanged) {
+  CV2004::CFixedView* view = ConnectWithAFixedDisplay();
+  ASSERT_NE(view, nullptr);
+  CV2004::CXYPlot* plot = AddProfilePlot();
+  ASSERT_NE(plot, nullptr);
+  struct SCase {
+    const char* what;
+    std::function<void()> change;
+  } cases[] = {
+      {"a text display moved", [&] { MoveBy(view, 15, 10); }},
+      {"a plot moved and resized", [&] { MoveBy(plot, 5, 5, 40, 30); }},
+      {"a plot's own setup applied", [&] {
+         CV2004::CXYPlotSetupData edited(*plot->GetSettings());
+         edited.m_ShowBottleFireLines = 0;
+         plot->ApplyFullSettingsChange(edited);
+       }},
+  };
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(m_store.SaveAs(Psa()));
+    ASSERT_FALSE(m_store.IsModified());
+    c.change();
+    TestDriver::PumpPending();
+    EXPECT_TRUE(m_store.IsModified()) << c.what;
+    EXPECT_EQ(Title(), "Castview Remote - " + Psa() + "* ") << c.what;
+  }
+}
+
+TEST_F(RemoteFrameDisplays, WhileTheWindowsMoveForANewSetupTheirMovesAreNoChange) {
+  ASSERT_NE(ConnectWithAFixedDisplay(), nullptr);
+  m_store.Current().m_mainWindowPosition = RECT{40, 30, 840, 630};
+  // The Remote Bottle Fire dialog was showing when the setup was saved.
+  CBottleFireDialog::SavedPosition().m_bVisible = 1;
+  CBottleFireDialog::SavedPosition().m_bEmpty = 0;
+  CBottleFireDialog::SavedPosition().m_rect = RECT{300, 200, 500, 400};
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  ASSERT_TRUE(m_store.OpenFile(Psa()));
+  m_pFrame->ApplyProgramSetup();
+
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CTextView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  CBottleFireDialog* dialog = CBottleFireDialog::GetOpen();
+  ASSERT_NE(dialog, nullptr);
+  struct SCase {
+    const char* what;
+    CWnd* window;
+  } cases[] = {{"the main window", m_pFrame}, {"a display window", view}, {"the Remote Bottle Fire dialog", dialog}};
+  // Until message 1378 comes back, moving is part of applying the setup.
+  for (const SCase& c : cases) MoveBy(c.window, 7, 3);
+  EXPECT_FALSE(m_store.IsModified()) << "applying a setup changes nothing";
+  EXPECT_EQ(Title(), "Castview Remote - " + Psa() + " ");
+  TestDriver::PumpPending();
+  EXPECT_FALSE(m_store.IsModified());
+
+  // From then on each move is a change.
+  for (const SCase& c : cases) {
+    ASSERT_TRUE(m_store.SaveAs(Psa()));
+    MoveBy(c.window, 10, 20);
+    TestDriver::PumpPending();
+    EXPECT_TRUE(m_store.IsModified()) << c.what;
+  }
+}
+
+// The plots tell the upcast from the pressure received: armed once it is
+// deeper than 5, an upcast once it has risen more than 2 from its deepest.
+TEST_F(RemoteFrameDisplays, APlotTellsTheUpcastFromThePressureReceived) {
+  CTransmittedDataRules rules(&Provider());
+  EXPECT_EQ(rules.ReceivedPressure(), kMissingValue) << "no pressure received yet";
+  const std::vector<std::vector<double>>& scans = m_upcastScans;
+  const std::vector<std::string>& pieces = m_upcastPieces;
+
+  ConnectToServer();
+  Send(pieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  CV2004::CXYPlot* plot = AddProfilePlot([](CV2004::CXYPlotSetupData& settings) {
+    settings.m_EnableUpcastLineColors = 1;
+    settings.m_MinimumPressureToEnableUpcastColors = 5.0;
+    settings.m_PressureDecreaseToEnableUpcastColors = 2.0;
+  });
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(plot->IsUpcastDetectionOn());
+  for (std::size_t k = 1; k < scans.size(); ++k) {
+    Send(pieces[k]);
+    const int count = static_cast<int>(k) + 1;
+    ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == count; }));
+    ASSERT_TRUE(PumpUntil([&] {
+      return plot->GetLastPoint().GetCount() > 0 && plot->GetLastPoint().GetValues()[0] == scans[k][1];
+    })) << "scan " << k;
+    EXPECT_DOUBLE_EQ(rules.ReceivedPressure(), scans[k][1]);
+    EXPECT_EQ(plot->IsUpcastDetected(), k == 3) << "scan " << k << " at " << scans[k][1];
+  }
 }
 
 }  // namespace

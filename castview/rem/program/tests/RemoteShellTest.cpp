@@ -187,6 +187,9 @@ TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
   EXPECT_EQ(placed, CRect(40, 30, 840, 630));
   EXPECT_TRUE(m_pFrame->GetStatusWindow()->IsWindowVisible());
   EXPECT_FALSE(m_store.IsModified());
+  // The windows have been moved for the setup once its message 1378 came back.
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_FALSE(m_store.IsModified());
   m_pFrame->MoveWindow(100, 50, 800, 600, TRUE);
   EXPECT_TRUE(m_store.IsModified());
   EXPECT_EQ(CRect(m_store.Current().m_mainWindowPosition), CRect(100, 50, 900, 650));
