@@ -1,6 +1,7 @@
 #include "castview/rem/RemoteBottleFire.h"
 
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/CommandTable.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/ConfigureBottleFire.h"
 #include "platform/os/DebugOutput.h"
@@ -210,19 +211,10 @@ void CRemoteBottleFire::RunCommand(UINT id) {
 }
 
 BOOL CRemoteBottleFire::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  if (!IsBottleFireCommand(id)) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
-  if (handlerInfo) return TRUE;
-  int check = -1;
-  if (code == CN_UPDATE_COMMAND_UI) {
-    auto* ui = static_cast<CCmdUI*>(extra);
-    ui->Enable(IsCommandEnabled(id, check));
-    if (check >= 0) ui->SetCheck(check);
+  if (IsBottleFireCommand(id) &&
+      CV2004::AnswerTableCommand(code, extra, handlerInfo, [&](int& check) { return IsCommandEnabled(id, check); },
+                                 [&] { RunCommand(id); }))
     return TRUE;
-  }
-  if (code == CN_COMMAND) {
-    if (IsCommandEnabled(id, check)) RunCommand(id);
-    return TRUE;
-  }
   return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

@@ -1,3 +1,4 @@
+#include "castview/hub/CommandTable.h"
 #include "castview/hub/program/DataProvider.h"
 
 #include <cstdio>
@@ -944,27 +945,17 @@ bool CDataProvider::RunCommand(UINT id) {
 }
 
 BOOL CDataProvider::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  int check = -1;
   const bool known = id == ID_RESET_CONTROL_POSITIONS || (id >= ID_ARCHIVED_NO_WAIT && id <= ID_REALTIME_STOP) ||
                      id == ID_FIRE_BOTTLE_CONTROL || id == ID_MARK_SCAN_CONTROL || id == ID_NMEA_DISPLAY ||
                      id == ID_START_ARCHIVING || id == ID_CONFIGURE_INPUTS || id == ID_CONFIGURE_OUTPUTS ||
                      id == ID_PUMP_ON || id == ID_PUMP_OFF;
-  if (!known) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
-  if (handlerInfo) return TRUE;
   // Every command waits while a modal dialog or box of the hub is open.
   CClientManager* hub = GetClientManager();
   const bool modal = hub && hub->GetModalStateCount() > 0;
-  if (code == CN_UPDATE_COMMAND_UI) {
-    auto* ui = static_cast<CCmdUI*>(extra);
-    const bool enabled = IsCommandEnabled(id, check) && !modal;
-    ui->Enable(enabled);
-    if (check >= 0) ui->SetCheck(check);
+  if (known &&
+      AnswerTableCommand(code, extra, handlerInfo, [&](int& check) { return IsCommandEnabled(id, check) && !modal; },
+                         [&] { RunCommand(id); }))
     return TRUE;
-  }
-  if (code == CN_COMMAND) {
-    if (!modal && IsCommandEnabled(id, check)) RunCommand(id);
-    return TRUE;
-  }
   return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

@@ -18,6 +18,7 @@
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
 #include "castview/hub/CastviewCalculator.h"
+#include "castview/hub/CommandTable.h"
 #include "castview/hub/ShellControls.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
@@ -685,19 +686,10 @@ bool CMainFrame::RunCommand(UINT id) {
 BOOL CMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   if (m_pClientManager && m_pClientManager->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
   if (m_pDataProvider && m_pDataProvider->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
-  int check = -1;
-  if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
-  if (handlerInfo) return TRUE;
-  if (code == CN_UPDATE_COMMAND_UI) {
-    auto* ui = static_cast<CCmdUI*>(extra);
-    ui->Enable(IsCommandEnabled(id, check));
-    if (check >= 0) ui->SetCheck(check);
+  if (IsFrameCommand(id) &&
+      AnswerTableCommand(code, extra, handlerInfo, [&](int& check) { return IsCommandEnabled(id, check); },
+                         [&] { RunCommand(id); }))
     return TRUE;
-  }
-  if (code == CN_COMMAND) {
-    if (IsCommandEnabled(id, check)) RunCommand(id);
-    return TRUE;
-  }
   return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
