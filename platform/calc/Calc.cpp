@@ -1,5 +1,6 @@
 #include "platform/calc/Calc.h"
 
+#include <mutex>
 #include <typeinfo>
 
 #include "libs/xml/InputNode.h"
@@ -170,6 +171,15 @@ void CCalc::DecideChannelUnit() {
 
 // --- the shared state ---
 
+namespace {
+// The bottle calls come from the water sampler's thread; this keeps the shared state
+// they reach from being replaced or deleted under them.
+std::mutex& SharedCalcLifetime() {
+  static std::mutex lock;
+  return lock;
+}
+}  // namespace
+
 int CCalc::SetupSharedCalc(CCTD* configuration, int mode) {
   SCalcConfigInfo info;
   if (!GetCalcConfigInfo(configuration, &info)) return kSetupNoConfiguration;
@@ -182,6 +192,7 @@ int CCalc::SetupSharedCalcFrom(const SCalcConfigInfo& info, CCTD* configuration,
   if (!shared) return kSetupNoDecoder;
   const int result = shared->Setup(info, configuration, mode);
   if (result != 0) return result;
+  std::lock_guard<std::mutex> hold(SharedCalcLifetime());
   m_pSharedCalc = shared.release();
   return 0;
 }
@@ -202,6 +213,7 @@ void CCalc::ClearChannels() {
 }
 
 void CCalc::CleanupSharedCalc() {
+  std::lock_guard<std::mutex> hold(SharedCalcLifetime());
   delete m_pSharedCalc;
   m_pSharedCalc = nullptr;
 }
@@ -225,10 +237,12 @@ void CCalc::SetNMEA_FileHeaderLongitude(double longitude) {
 }
 
 void CCalc::BottleFired() {
+  std::lock_guard<std::mutex> hold(SharedCalcLifetime());
   if (m_pSharedCalc != nullptr) ++m_pSharedCalc->m_nBottlesFired;
 }
 
 void CCalc::SetBottlePosition(int position) {
+  std::lock_guard<std::mutex> hold(SharedCalcLifetime());
   if (m_pSharedCalc != nullptr) m_pSharedCalc->m_nBottlePosition = position;
 }
 

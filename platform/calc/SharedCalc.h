@@ -9,6 +9,7 @@
 // fills the channels in Decode; SetupSharedCalc makes the object for the
 // configuration's instrument type (CreateSharedCalc).
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -133,8 +134,10 @@ class CSharedCalc {
   int m_nScanIndex = -1;        // index of the current scan, 0 for the first
   int m_nSkippedCharacters = 0; // characters passed over in the raw input
   int m_nSkipBetweenComputations = 0;
-  int m_nBottlesFired = 0;
-  int m_nBottlePosition = 0;
+  // The bottle counters are moved on by the water sampler's thread while scans are
+  // calculated on another.
+  std::atomic<int> m_nBottlesFired{0};
+  std::atomic<int> m_nBottlePosition{0};
   uint64_t m_nScanSerial = 1;  // moves on with every BeginScan
 
   // Settings shared by all variables (the CCalc statics set them).
