@@ -123,7 +123,7 @@ class PlaybackFixture : public ProgramFixture {
   }
   void TearDown() override {
     if (m_display) {
-      GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+      GetClientManager()->SetDisplayWindowLocked(m_displayIndex, nullptr);
       if (m_display->GetSafeHwnd()) m_display->DestroyWindow();
     }
     ProgramFixture::TearDown();

@@ -119,7 +119,7 @@ TEST_F(PlaybackCast, TheStartTimeIsTheCastsAndIsLoggedWithItsSource) {
     AddDisplay();
     Start();
     ASSERT_TRUE(PumpUntilEnded());
-    GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+    GetClientManager()->SetDisplayWindowLocked(m_displayIndex, nullptr);
     m_display.reset();
     // Seconds since 1988 of the cast's start (the plan's, since 1970).
     EXPECT_NEAR(Reader()->GetStartTime(), static_cast<double>(plan.startTime) - 567993600.0, 1.0)
@@ -241,7 +241,7 @@ TEST_F(PlaybackCast, CastviewClosedDuringAPlaybackStopsAndJoinsTheReader) {
   ASSERT_TRUE(reader->IsThreadRunning());
   // The provider's clean-up, as the main frame's at exit: the reader goes
   // with the partition, its thread joined.
-  GetClientManager()->SetDisplayWindow(m_displayIndex, nullptr);
+  GetClientManager()->SetDisplayWindowLocked(m_displayIndex, nullptr);
   m_display.reset();
   Provider()->Cleanup();
   EXPECT_EQ(Provider()->GetPlaybackPartition(), nullptr);
