@@ -208,6 +208,10 @@ TEST_F(QueueThreadTest, WithAWakePeriodAnAppendWakesNothingAndTheThreadLooksOnIt
   };
   tw::os::ManualClock clock;
   m_thread.SetWakePeriod(50);
+  // The change wakes the thread; until it runs, it is still listed in the
+  // timed wait it was woken from. Advance(0) leaves out waits begun before
+  // it, so the handshake sees the thread back at waiting with nothing to take.
+  clock.Advance(0);
   ASSERT_TRUE(clock.WaitForTimedWaiters(1));
   m_thread.AddToQueue(NewRecord(1.0));
   // A wake-up would have delivered it within microseconds.
