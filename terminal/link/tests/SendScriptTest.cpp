@@ -174,7 +174,8 @@ TEST_F(SendScriptRun, InstructionsAreSentWithTheirPrefixWaitsAndEscapeAndTheRepl
       "  <Escape/>\r\n"
       "</PortalkV2Script>\r\n");
   EXPECT_EQ(code, 1);
-  EXPECT_EQ(controller.resetResult, 1);
+  // The controller's flags are reset on the script's thread just after its end code is set.
+  EXPECT_TRUE(PumpUntil([&] { return controller.resetResult == 1; })) << controller.resetResult;
   EXPECT_TRUE(PumpUntil([&] { return instrument->Instrument()->Commands().size() >= 4; }));
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   ASSERT_GE(commands.size(), 4u);
@@ -234,7 +235,7 @@ TEST_F(SendScriptRun, AnAbortDuringASixtySecondWaitEndsTheRunAtOnceWithCode3) {
   script.Abort();
   ASSERT_TRUE(PumpUntil([&] { return script.GetEndCode() != 0; }));
   EXPECT_EQ(script.GetEndCode(), 3);
-  EXPECT_EQ(controller.resetResult, 3);
+  EXPECT_TRUE(PumpUntil([&] { return controller.resetResult == 3; })) << controller.resetResult;
   EXPECT_NE(Log().find("outer tags are not correct."), std::string::npos) << Log();
   EXPECT_FALSE(ViewerArguments().empty());
   const std::string capture = Capture();
