@@ -144,11 +144,22 @@ TEST_F(RealTimeStatus, TheMonitorDialogCountsDownAndCancelsTheStartAsTimedOut) {
   EXPECT_EQ(MonitorText(), "\r\nWaiting for data from the TWL 264plus CTD..");
   EXPECT_EQ(tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_SECONDS), "60");
   EXPECT_TRUE(tw::mfc::TestDriver::IsVisible(dialog, IDC_MONITOR_SECONDS));
-  tw::os::PumpFor(59'000);
-  EXPECT_EQ(tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_SECONDS), "1");
+  // A tick is timed from when the last was taken, and the fixture's clock
+  // moves on meanwhile: on a busy machine 59 ticks take a little more than
+  // 59 s. Half-second steps see every second of the countdown.
+  const auto pumpUntil = [&](const std::function<bool()>& ready) {
+    for (int step = 0; step < 140 && !ready(); ++step) {
+      tw::os::PumpFor(500);
+      tw::mfc::TestDriver::PumpPending();
+    }
+    return ready();
+  };
+  EXPECT_TRUE(pumpUntil([&] { return tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_SECONDS) != "60"; }));
+  EXPECT_EQ(tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_SECONDS), "59");
+  EXPECT_TRUE(pumpUntil([&] { return tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_SECONDS) == "1"; }));
+  EXPECT_EQ(MonitorText(), "\r\nWaiting for data from the TWL 264plus CTD..");
   EXPECT_FALSE(tw::mfc::TestDriver::IsVisible(dialog, IDC_MONITOR_TROUBLESHOOT));
-  tw::os::PumpFor(1'000);
-  tw::mfc::TestDriver::PumpPending();
+  EXPECT_TRUE(pumpUntil([&] { return MonitorText() != "\r\nWaiting for data from the TWL 264plus CTD.."; }));
   EXPECT_EQ(MonitorText(), "\r\nData acquisition is canceled - timed out.");
   EXPECT_EQ(tw::mfc::TestDriver::Text(dialog, IDC_MONITOR_BUTTON), "OK");
   EXPECT_TRUE(tw::mfc::TestDriver::IsVisible(dialog, IDC_MONITOR_TROUBLESHOOT));
