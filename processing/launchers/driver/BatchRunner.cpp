@@ -52,10 +52,10 @@ std::string LineCaption(int line) { return tw::os::CrtFormat("Batch Run Error, l
 
 // A batch run holds a lock of one byte of this file, at its process number,
 // while it runs. The resume record in the settings file is one for all the
-// user's runs, written key by key at every line each of them starts: while
-// another run goes on beside this one (the stations of a cruise run at
-// once), the record is that run's, or a mixture of several runs' keys, and
-// no run of them was interrupted; it is not offered for resuming then.
+// user's runs: while another run goes on beside this one (the stations of a
+// cruise run at once), the record is that run's and no run of them was
+// interrupted; it is not offered for resuming then, and a run does not
+// record its lines then.
 std::string LiveRunsPath() {
   const std::string ini = SuiteIniPath();
   return ini.substr(0, ini.find_last_of('/') + 1) + "StepdeckBatch.lock";
@@ -208,12 +208,16 @@ class CBatchRun {
       }
       const int kind = FindModuleKindByKeyword(FirstWord(line));
       if (kind < 0 && !SubstituteParameters(raw, m_Words, true, line, error)) return false;
-      // A record another run beside this one writes over is not offered for
-      // resuming; one a lone run could resume from names only lines whose
-      // outputs are on the disk, so that a loss of power cannot resume it
-      // from outputs the disk never received.
-      if (IsBatch() && !OtherRunGoesOn() && !SyncOutputs()) return false;
-      if (IsBatch()) WriteResumeRecord(false);  // a run killed on this line resumes here
+      // Only a run alone records the line it starts, after the outputs of
+      // the lines before it are on the disk, so that a loss of power cannot
+      // resume it from outputs the disk never received. Beside other runs
+      // the one record of the user's runs would name whichever wrote last,
+      // and after a loss of power another station of the cruise would be
+      // offered its line, with its own earlier lines never run; each such
+      // run writes over the others' records as they wait for the file.
+      const bool alone = IsBatch() && !OtherRunGoesOn();
+      if (alone && !SyncOutputs()) return false;
+      if (alone) WriteResumeRecord(false);  // a run killed on this line resumes here
       m_AnyLineRun = true;
       bool result;
       if (kind >= 0) {

@@ -363,12 +363,15 @@ TEST_F(DriverTest, AKilledRunResumesAtTheLineItWasOn) {
 
 // The stations of a cruise run at once, each its own process over the same
 // batch file: the record one of them keeps in the settings file while it
-// runs is no interrupted run to the others, which start at their first line.
+// runs is no interrupted run to the others, which start at their first line
+// and leave it alone while they run beside it; a run alone again records its
+// lines again.
 TEST_F(DriverTest, ARunGoingOnBesideThisOneIsNotTakenForAnInterruptedOne) {
   WriteFile("b.txt",
             "echo one-%1 >> calls.txt\n"
             "test %1 != a || while [ ! -f go ]; do sleep 0.01; done\n"
-            "echo three-%1 >> calls.txt\n");
+            "echo three-%1 >> calls.txt\n"
+            "grep -a 'line stopped' '" + SuiteIni() + "' | tr -d '\\r' >> calls.txt\n");
   std::vector<std::string> argv{BinPath("StepdeckBatch").string(), "b.txt", "a"};
   tw::os::ProcessOptions options;
   options.input = tw::os::ChildStream::Null;
@@ -387,7 +390,7 @@ TEST_F(DriverTest, ARunGoingOnBesideThisOneIsNotTakenForAnInterruptedOne) {
   GetExitCodeProcess(first.process, &code);
   CloseHandle(first.process);
   EXPECT_EQ(code, 0u);
-  EXPECT_EQ(Calls(), "one-a\none-b\nthree-b\nthree-a\n");
+  EXPECT_EQ(Calls(), "one-a\none-b\nthree-b\nline stopped=2\nthree-a\nline stopped=4\n");
   EXPECT_EQ(Record("path"), "run completed");
 }
 
