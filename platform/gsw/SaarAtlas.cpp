@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
 
 #include "platform/gsw/GswConstants.h"
 #include "platform/gsw/Gsw.h"
@@ -85,6 +87,72 @@ bool ParseNumbers(const std::string& text, std::vector<double>* numbers, std::st
     return false;
   }
   return true;
+}
+
+bool ReadTextNumbers(const std::string& path, std::vector<double>* numbers, std::string* error) {
+  std::string text;
+  return ReadGzippedText(path, &text, error) && ParseNumbers(text, numbers, error);
+}
+
+// What names a gzip file for its packed atlas: its size and its trailer (the
+// checksum and the length of the text it holds). False for a file that is
+// no gzip file, or that cannot be read.
+struct SGzipIdentity {
+  uint64_t size = 0;
+  uint32_t crc = 0;
+  uint32_t textLength = 0;
+};
+
+bool IdentifyGzipFile(const std::string& path, SGzipIdentity* identity) {
+  std::ifstream file(path, std::ios::binary);
+  unsigned char magic[2] = {};
+  if (!file.read(reinterpret_cast<char*>(magic), 2) || magic[0] != 0x1f || magic[1] != 0x8b) return false;
+  file.seekg(-8, std::ios::end);
+  unsigned char trailer[8] = {};
+  if (!file.read(reinterpret_cast<char*>(trailer), 8)) return false;
+  const auto little = [&](int at) {
+    return uint32_t{trailer[at]} | uint32_t{trailer[at + 1]} << 8 | uint32_t{trailer[at + 2]} << 16 |
+           uint32_t{trailer[at + 3]} << 24;
+  };
+  file.seekg(0, std::ios::end);
+  identity->size = static_cast<uint64_t>(file.tellg());
+  identity->crc = little(0);
+  identity->textLength = little(4);
+  return true;
+}
+
+// The packed atlas: this header, then the atlas's numbers as doubles of this
+// machine (little-endian IEEE 754).
+constexpr char kPackedMagic[16] = "TW GSW ATLAS 1\n";
+struct SPackedHeader {
+  char magic[16];
+  uint64_t gzipSize;
+  uint32_t gzipCrc;
+  uint32_t gzipTextLength;
+  uint64_t count;
+};
+static_assert(sizeof(SPackedHeader) == 40);
+
+// The numbers of the packed atlas beside `gzipPath`, when there is one and
+// it was packed from this very gzip file; false sends the reader to the text.
+bool ReadPackedNumbers(const std::string& gzipPath, std::vector<double>* numbers) {
+  if constexpr (std::endian::native != std::endian::little) return false;
+  SGzipIdentity identity;
+  if (!IdentifyGzipFile(gzipPath, &identity)) return false;
+  std::ifstream file(PackedAtlasPath(gzipPath), std::ios::binary);
+  SPackedHeader header{};
+  if (!file.read(reinterpret_cast<char*>(&header), sizeof header)) return false;
+  if (std::memcmp(header.magic, kPackedMagic, sizeof kPackedMagic) != 0 || header.gzipSize != identity.size ||
+      header.gzipCrc != identity.crc || header.gzipTextLength != identity.textLength ||
+      header.count != kAtlasNumbers)
+    return false;
+  numbers->resize(kAtlasNumbers);
+  const auto bytes = static_cast<std::streamsize>(kAtlasNumbers * sizeof(double));
+  bool whole = file.read(reinterpret_cast<char*>(numbers->data()), bytes) &&
+               file.peek() == std::char_traits<char>::eof();
+  for (std::size_t i = 0; whole && i < numbers->size(); ++i) whole = !std::isnan((*numbers)[i]);
+  if (!whole) numbers->clear();
+  return whole;
 }
 
 bool IsEvenGrid(const std::vector<double>& values, double first, double step) {
@@ -174,9 +242,8 @@ std::string FolderOfThisLibrary() {
 }  // namespace
 
 std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string* error) {
-  std::string text;
   std::vector<double> numbers;
-  if (!ReadGzippedText(path, &text, error) || !ParseNumbers(text, &numbers, error)) return nullptr;
+  if (!ReadPackedNumbers(path, &numbers) && !ReadTextNumbers(path, &numbers, error)) return nullptr;
 
   std::unique_ptr<SaarAtlas> atlas(new SaarAtlas);
   // Every atlas read has a number of its own, which no other atlas takes
@@ -325,6 +392,48 @@ double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpol
 
 double SaarAtlas::DeltaSa(double p, double lon, double lat) const {
   return Interpolate(1, p, lon, lat);
+}
+
+std::string PackedAtlasPath(const std::string& gzipPath) { return gzipPath + ".packed"; }
+
+bool PackAtlas(const std::string& gzipPath, const std::string& packedPath, std::string* error) {
+  if constexpr (std::endian::native != std::endian::little) {
+    *error = "the packed atlas is little-endian";
+    return false;
+  }
+  SGzipIdentity identity;
+  if (!IdentifyGzipFile(gzipPath, &identity)) {
+    *error = "it is no gzip file";
+    return false;
+  }
+  std::vector<double> numbers;
+  if (!ReadTextNumbers(gzipPath, &numbers, error)) return false;
+  SPackedHeader header{};
+  std::memcpy(header.magic, kPackedMagic, sizeof kPackedMagic);
+  header.gzipSize = identity.size;
+  header.gzipCrc = identity.crc;
+  header.gzipTextLength = identity.textLength;
+  header.count = numbers.size();
+  // Written beside and renamed: a reader finds the whole file or none.
+  const std::string staged = packedPath + ".tmp";
+  {
+    std::ofstream file(staged, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(&header), sizeof header);
+    file.write(reinterpret_cast<const char*>(numbers.data()),
+               static_cast<std::streamsize>(numbers.size() * sizeof(double)));
+    file.close();
+    if (!file) {
+      std::remove(staged.c_str());
+      *error = "cannot write " + staged;
+      return false;
+    }
+  }
+  if (std::rename(staged.c_str(), packedPath.c_str()) != 0) {
+    std::remove(staged.c_str());
+    *error = "cannot rename " + staged + " to " + packedPath;
+    return false;
+  }
+  return true;
 }
 
 std::string AtlasPath() {

@@ -20,7 +20,8 @@ class SaarAtlas {
 
   // Reads the gzipped text atlas (one number a line, the toolkit's order);
   // null with the reason in `error` when the file is missing or its contents
-  // are not the atlas.
+  // are not the atlas. The numbers are taken from the packed atlas beside it
+  // (PackedAtlasPath) when that was packed from this very file.
   static std::unique_ptr<SaarAtlas> Read(const std::string& path, std::string* error);
 
   // At sea pressure p (dbar), longitude (degrees east, -360 to 360) and
@@ -56,6 +57,16 @@ class SaarAtlas {
 // environment when set, else gsw_data_v3_0.dat.gz in the folder of this
 // library, which the build installs beside the programs.
 std::string AtlasPath();
+
+// Decompressing and reading the text atlas costs a process about 50 ms, a
+// fifth of the whole road for a 10 MB cast. The build packs it once: its
+// numbers as they are in memory, after a header that names the gzip file
+// they came from (its size, and the checksum and length of its text from
+// its trailer), beside the gzip file.
+std::string PackedAtlasPath(const std::string& gzipPath);
+// Reads the text atlas at `gzipPath` (never its packed form) and writes the
+// packed one to `packedPath`, whole or not at all; false with the reason.
+bool PackAtlas(const std::string& gzipPath, const std::string& packedPath, std::string* error);
 
 // The process's atlas, read on first use. A missing or damaged atlas is
 // reported once on standard error and gives null from then on.

@@ -6,10 +6,13 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -97,6 +100,103 @@ TEST(GswAtlas, MissingOrDamagedFilesAreRefusedWithTheirReason) {
   WriteGzipped("zeros.dat.gz", zeros);
   EXPECT_EQ(SaarAtlas::Read("zeros.dat.gz", &error), nullptr);
   EXPECT_EQ(error, "its grid is not 0 to 360 E by -86 to 90 N every 4 degrees");
+}
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Gunzipped(const std::string& path) {
+  std::string text;
+  gzFile file = gzopen(path.c_str(), "rb");
+  char buffer[1 << 16];
+  for (int n; file && (n = gzread(file, buffer, sizeof buffer)) > 0;) text.append(buffer, static_cast<std::size_t>(n));
+  if (file) gzclose(file);
+  return text;
+}
+
+// The build's packer, run as the build runs it: its exit code and what it said.
+int Pack(const std::string& from, const std::string& to, std::string* said = nullptr) {
+  const std::string command =
+      std::string(TW_PACK_GSW_ATLAS) + " '" + from + "' '" + to + "' 2> pack.err";
+  const int status = std::system(command.c_str());
+  if (said) *said = ReadBytes("pack.err");
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Both fields at positions of ocean, land, the Panama barrier and the
+// Baltic, down the water column, to the bit.
+std::vector<uint64_t> Fields(const SaarAtlas& atlas) {
+  const double positions[][2] = {{260.0, 16.0}, {-80.2, 8.9}, {278.0, 9.5}, {20.0, 57.0},
+                                 {10.0, 48.0},  {330.0, -60.0}, {-122.33, 47.606}};
+  std::vector<uint64_t> values;
+  for (const auto& at : positions)
+    for (double p = 0.0; p < 6500.0; p += 97.0) {
+      values.push_back(std::bit_cast<uint64_t>(atlas.Saar(p, at[0], at[1])));
+      values.push_back(std::bit_cast<uint64_t>(atlas.DeltaSa(p, at[0], at[1])));
+    }
+  return values;
+}
+
+TEST(GswAtlas, ThePackedAtlasIsTakenOnlyBesideTheGzipFileItWasPackedFrom) {
+  const std::string installed = ReadBytes(std::string(TW_BIN_DIR) + "/gsw_data_v3_0.dat.gz");
+  WriteBytes("text.dat.gz", installed);
+  WriteBytes("atlas.dat.gz", installed);
+  const std::string packed = tw::gsw::PackedAtlasPath("atlas.dat.gz");
+  EXPECT_EQ(packed, "atlas.dat.gz.packed");
+  ASSERT_EQ(Pack("atlas.dat.gz", packed), 0);
+  EXPECT_FALSE(std::ifstream(packed + ".tmp")) << "nothing is left beside it";
+
+  std::string error;
+  const std::unique_ptr<SaarAtlas> fromText = SaarAtlas::Read("text.dat.gz", &error);
+  ASSERT_NE(fromText, nullptr) << error;
+  const std::unique_ptr<SaarAtlas> fromPacked = SaarAtlas::Read("atlas.dat.gz", &error);
+  ASSERT_NE(fromPacked, nullptr) << error;
+  EXPECT_EQ(Fields(*fromPacked), Fields(*fromText));
+  EXPECT_NE(fromText->DeltaSa(1000.0, 260.0, 16.0), 0.0);
+
+  // The packed numbers are the ones read: with the anomalies zeroed there,
+  // the atlas read has none.
+  std::string bytes = ReadBytes(packed);
+  const std::size_t anomalies = 40 + sizeof(double) * (91 + 45 + 45 + 91 * 45 + 91 * 45 * 45);
+  ASSERT_EQ(bytes.size(), anomalies + sizeof(double) * 91 * 45 * 45);
+  std::fill(bytes.begin() + static_cast<std::ptrdiff_t>(anomalies), bytes.end(), '\0');
+  WriteBytes(packed, bytes);
+  std::unique_ptr<SaarAtlas> read = SaarAtlas::Read("atlas.dat.gz", &error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_EQ(read->DeltaSa(1000.0, 260.0, 16.0), 0.0);
+
+  // Beside another gzip file (the same text compressed otherwise: the same
+  // checksum and length, another size), or cut short, it is passed over.
+  const std::string text = Gunzipped("text.dat.gz");
+  ASSERT_FALSE(text.empty());
+  WriteGzipped("atlas.dat.gz", text);
+  ASSERT_NE(ReadBytes("atlas.dat.gz").size(), installed.size());
+  read = SaarAtlas::Read("atlas.dat.gz", &error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_EQ(Fields(*read), Fields(*fromText));
+  WriteBytes("atlas.dat.gz", installed);
+  WriteBytes(packed, bytes.substr(0, bytes.size() - 8));
+  read = SaarAtlas::Read("atlas.dat.gz", &error);
+  ASSERT_NE(read, nullptr) << error;
+  EXPECT_EQ(Fields(*read), Fields(*fromText));
+}
+
+TEST(GswAtlas, ThePackerRefusesWhatIsNoAtlasAndWritesNothing) {
+  std::string said;
+  WriteGzipped("short.dat.gz", "0\n4\n8\n");
+  EXPECT_EQ(Pack("short.dat.gz", "short.packed", &said), 1);
+  EXPECT_NE(said.find("short.dat.gz cannot be packed: it holds 3 numbers, not 372826"), std::string::npos) << said;
+  WriteBytes("plain.dat", "0\n4\n8\n");
+  EXPECT_EQ(Pack("plain.dat", "plain.packed", &said), 1);
+  EXPECT_NE(said.find("plain.dat cannot be packed: it is no gzip file"), std::string::npos) << said;
+  EXPECT_FALSE(std::ifstream("short.packed"));
+  EXPECT_FALSE(std::ifstream("plain.packed"));
 }
 
 // In a child process whose setting points at a missing atlas: every call that
