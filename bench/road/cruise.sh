@@ -23,12 +23,16 @@ cd "$folder"
 # The road's batch file with the setups where they are; each station's files in its own folder.
 sed "s|/Proad-|/P$TW_DEMO_DIR/road-|g" "$TW_DEMO_DIR/road.txt" > road.txt
 station() { printf 'station%03d' "$1"; }
+# The copies (and the run before's outputs) go to the disk before a run is
+# timed: a cruise's raw files are on the disk long before they are
+# processed, and flushing a gigabyte of copies is no work of the runs.
 prepare() {
   rm -rf "$1"
   for s in $(seq 1 "$stations"); do
     mkdir -p "$1/$(station "$s")/road/binned"
     for ext in hex xmlcon hdr bl; do cp cast.$ext "$1/$(station "$s")/cast01.$ext"; done
   done
+  sync
 }
 run() {  # <run folder> <processes>
   local started=$EPOCHREALTIME
