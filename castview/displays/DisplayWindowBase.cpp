@@ -72,11 +72,8 @@ CDisplayWindowBase::~CDisplayWindowBase() {
 }
 
 BOOL CDisplayWindowBase::CreateDisplayWindow(DWORD style, const RECT& rect, CWnd* parent) {
-  m_bCreating = true;
-  const BOOL created = CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr);
-  m_bCreating = false;
-  return created;
+  return CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                  parent ? parent->GetSafeHwnd() : nullptr, nullptr);
 }
 
 void CDisplayWindowBase::SetTitle(const std::string& title) {

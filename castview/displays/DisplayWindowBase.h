@@ -89,7 +89,6 @@ class CDisplayWindowBase : public CDisplayWindow {
   BOOL CreateDisplayWindow(DWORD style, const RECT& rect, CWnd* parent);
 
  protected:
-  bool IsBeingCreated() const { return m_bCreating; }
   void OnChar(UINT ch, UINT repeat, UINT flags) override;
   void OnSysKeyDown(UINT key, UINT repeat, UINT flags) override;
   void OnSetFocus(CWnd* oldWnd) override;
@@ -99,9 +98,6 @@ class CDisplayWindowBase : public CDisplayWindow {
   LRESULT OnMainWindowHasMoved(WPARAM wParam, LPARAM lParam);
   // Whether a maximized window of this kind may stay over the menu.
   virtual bool IsPlotWindow() const { return false; }
-
- private:
-  bool m_bCreating = false;
 };
 
 }  // namespace CV2004

@@ -98,11 +98,8 @@ CXYPlotOutputWindow::~CXYPlotOutputWindow() {
 }
 
 BOOL CXYPlotOutputWindow::CreateOutputWindow(DWORD style, const RECT& rect, CWnd* parent) {
-  m_bCreating = true;
-  const BOOL created = CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left,
-                                rect.bottom - rect.top, parent ? parent->GetSafeHwnd() : nullptr, nullptr);
-  m_bCreating = false;
-  return created;
+  return CreateEx(0, nullptr, "", style, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
+                  parent ? parent->GetSafeHwnd() : nullptr, nullptr);
 }
 
 int CXYPlotOutputWindow::OnCreate(LPCREATESTRUCT cs) {

@@ -42,7 +42,7 @@ class CXYPlotOutputWindow : public CWnd {
   // Made with new, the window goes with its window; a window whose creation
   // failed is left to its maker to delete.
   void PostNcDestroy() override {
-    if (!m_bCreating) delete this;
+    if (!IsBeingCreated()) delete this;
   }
 
  private:
@@ -60,7 +60,6 @@ class CXYPlotOutputWindow : public CWnd {
 
   int m_bCloseAfterCommand = 1;
   std::unique_ptr<CXYPlotGraphicsSnapshot> m_snapshot;
-  bool m_bCreating = false;
 };
 
 // The output window over a copy of the live plot, or null (no graphics

@@ -457,10 +457,12 @@ void CClientManagerImp::OnEraseAllPlots() {
   if (any) MarkSetupModified();
 }
 
+CXYPlotLineAnnotation CClientManagerImp::BottleLineAnnotation(int bottle) { return {m_fCurrentPressure, bottle}; }
+
 LRESULT CClientManagerImp::OnBottleFired(WPARAM, LPARAM lParam) {
   OutputDebugString("CClientManagerImp::OnBottleFired\n");
   if (m_pHost->IsMainFrameCleaningUp()) return 1;
-  CXYPlotLineAnnotation annotation{m_fCurrentPressure, static_cast<int>(lParam)};
+  CXYPlotLineAnnotation annotation = BottleLineAnnotation(static_cast<int>(lParam));
   CHubLock hold(&m_hubLock);
   for (CDisplayWindow* window : m_displayWindows) {
     if (m_pHost->IsMainFrameCleaningUp()) break;

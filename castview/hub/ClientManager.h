@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "castview/hub/DisplayWindow.h"
+#include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/marks/NmeaDataManager.h"
 #include "castview/hub/marks/StoreMarkData.h"
 #include "castview/hub/queue/Client.h"
@@ -286,6 +287,9 @@ class CClientManagerImp : public CClientManager {
   // The hub or one of its display windows changed the program setup. A
   // program whose setup is not Castview's marks its own setup changed.
   virtual void MarkSetupModified();
+  // The line a fired bottle draws on the plots: at the current pressure. A
+  // program that receives its values draws it at the pressure received.
+  virtual CXYPlotLineAnnotation BottleLineAnnotation(int bottle);
 
   void OnNextWindow() override;
   void OnPreviousWindow() override;

@@ -14,6 +14,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/Process.h"
 #include "platform/os/Profile.h"
 #include "processing/launchers/folders/Folders.h"
@@ -33,21 +34,12 @@ std::unique_ptr<CProgramSetupManager>& TheManager() {
 constexpr SSetupFileKind kCastviewSetupFile = {kSetupRootElement, "Castview", "Castview", "Castview - under construction",
                                                "Castview.psa"};
 
-std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
-  const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str(), c.c_str());
-  return text;
-}
-
 void ShowError(const std::string& text) { ShowSetupError(text, "Castview"); }
 
 // The start-up questions go over the splash screen while it is up.
 void ShowStartupMessage(const std::string& text, UINT type) {
   if (!CCastviewSplashScreen::MessageBoxOverSplash(text.c_str(), type)) ShowError(text);
 }
-
-bool FileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
 
 }  // namespace
 
@@ -277,7 +269,7 @@ bool CProgramSetupManager::CreateDefaultSetupFile() {
   const std::string path = GetDefaultSetupFilePath();
   if (path.empty()) return false;
   std::string name = path;
-  for (int counter = 1; FileExists(name); ++counter)
+  for (int counter = 1; SetupFileExists(name); ++counter)
     name = path.substr(0, path.size() - 4) + "_" + std::to_string(counter) + ".psa";
   m_current.SetSetupFilePath(name);
   m_reading.SetSetupFilePath(name);
@@ -292,12 +284,12 @@ int CProgramSetupManager::OnStartup() {
   if (!commandLinePath.empty()) {
     m_current.SetSetupFilePath(commandLinePath);
     m_reading.SetSetupFilePath(commandLinePath);
-    if (FileExists(m_reading.m_strSetupFilePath)) {
+    if (SetupFileExists(m_reading.m_strSetupFilePath)) {
       const LONG status = OpenPSAFile();
       ClearModified();
       return status == 0 ? 1 : 0;
     }
-    const std::string text = Format("Invalid PSA path on command line: %s", m_reading.m_strSetupFilePath);
+    const std::string text = tw::os::CrtFormat("Invalid PSA path on command line: %s", m_reading.m_strSetupFilePath.c_str());
     CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
     ClearModified();
     ShowStartupMessage(text, MB_OK | MB_ICONERROR);
@@ -319,22 +311,22 @@ int CProgramSetupManager::OnStartup() {
     const std::string defaultPath = GetDefaultSetupFilePath();
     m_reading.SetSetupFilePath(defaultPath);
     const std::string bundled = m_pHost->GetProgramFolder() + "Castview.psa";
-    if (!defaultPath.empty() && !FileExists(defaultPath) && FileExists(bundled) &&
+    if (!defaultPath.empty() && !SetupFileExists(defaultPath) && SetupFileExists(bundled) &&
         !CopyFile(bundled.c_str(), defaultPath.c_str(), TRUE)) {
-      const std::string text = Format("CProgramSetupManager::OnStartup failed to copy setup file '%s' to location '%s'.",
-                                      bundled, defaultPath);
+      const std::string text = tw::os::CrtFormat("CProgramSetupManager::OnStartup failed to copy setup file '%s' to location '%s'.",
+                                                 bundled.c_str(), defaultPath.c_str());
       CDiagnostics::LogError(text.c_str(), GetLastError(), CDiagnostics::LOG_ERRORS);
     }
   }
-  if (!FileExists(m_reading.m_strSetupFilePath)) {
+  if (!SetupFileExists(m_reading.m_strSetupFilePath)) {
     const std::string oldPath = m_reading.m_strSetupFilePath;
     if (!CreateDefaultSetupFile()) {
       ClearModified();
       return 0;
     }
     if (fromIni)
-      ShowStartupMessage(Format("The path %s is not valid. A default program setup file has been created at %s.", oldPath,
-                                m_reading.m_strSetupFilePath),
+      ShowStartupMessage(tw::os::CrtFormat("The path %s is not valid. A default program setup file has been created at %s.",
+                                           oldPath.c_str(), m_reading.m_strSetupFilePath.c_str()),
                          MB_OK | MB_ICONINFORMATION);
     else
       m_pHost->Pause(200);

@@ -7,6 +7,7 @@
 #include "libs/xml/TWLXML.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
+#include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
 #include "processing/launchers/folders/Folders.h"
 #include "platform/utility/FileDialogVistaOptional.h"
@@ -19,15 +20,6 @@ namespace {
 using TWUtility::CDiagnostics;
 
 constexpr const char* kSetupFilter = "ASCII program setup files (*.psa)|*.psa||";
-
-std::string Format(const char* format, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
-  const int size = std::snprintf(nullptr, 0, format, a.c_str(), b.c_str(), c.c_str());
-  std::string text(static_cast<std::size_t>(size > 0 ? size : 0), '\0');
-  std::snprintf(text.data(), text.size() + 1, format, a.c_str(), b.c_str(), c.c_str());
-  return text;
-}
-
-bool FileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
 
 bool RunFileDialog(TWUtility::CFileDialogVistaOptional& dialog, std::string& chosen) {
   INT_PTR answer = IDCANCEL;
@@ -42,7 +34,7 @@ bool RunFileDialog(TWUtility::CFileDialogVistaOptional& dialog, std::string& cho
 
 // Tells the user, and the log, why the setup could not be saved.
 void ReportSaveFailure(const SSetupFileKind& kind, const char* format, const std::string& path, DWORD error) {
-  const std::string text = Format(format, path);
+  const std::string text = tw::os::CrtFormat(format, path.c_str());
   if (error != 0) {
     CDiagnostics::LogError(text.c_str(), error, CDiagnostics::LOG_ERRORS);
     ShowSetupError(text + "\n" + tw::os::SystemErrorText(error), kind.caption);
@@ -54,6 +46,8 @@ void ReportSaveFailure(const SSetupFileKind& kind, const char* format, const std
 
 }  // namespace
 
+bool SetupFileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
+
 void ShowSetupError(const std::string& text, const char* caption) {
   if (GetClientManager()) {
     CastviewMessageBox(nullptr, text.c_str(), caption, MB_OK | MB_ICONERROR);
@@ -63,7 +57,7 @@ void ShowSetupError(const std::string& text, const char* caption) {
 }
 
 bool ChooseSetupFileToOpen(const std::string& current, std::string& chosen) {
-  const std::string initial = FileExists(current) ? current : "";
+  const std::string initial = SetupFileExists(current) ? current : "";
   TWUtility::CFileDialogVistaOptional dialog(TRUE, ".psa", initial.empty() ? nullptr : initial.c_str(),
                                              OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING,
                                              kSetupFilter, nullptr);
@@ -71,7 +65,7 @@ bool ChooseSetupFileToOpen(const std::string& current, std::string& chosen) {
 }
 
 bool ChooseSetupFileToSave(const SSetupFileKind& kind, const std::string& current, std::string& chosen) {
-  const std::string initial = FileExists(current) ? current : kind.defaultFileName;
+  const std::string initial = SetupFileExists(current) ? current : kind.defaultFileName;
   TWUtility::CFileDialogVistaOptional dialog(FALSE, ".psa", initial.c_str(),
                                              OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING, kSetupFilter,
                                              nullptr);
@@ -79,8 +73,9 @@ bool ChooseSetupFileToSave(const SSetupFileKind& kind, const std::string& curren
 }
 
 LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object) {
-  if (!FileExists(path)) {
-    const std::string text = Format("Cannot open the program setup file.  The path %s is not valid.", path);
+  if (!SetupFileExists(path)) {
+    const std::string text =
+        tw::os::CrtFormat("Cannot open the program setup file.  The path %s is not valid.", path.c_str());
     CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
     ShowSetupError(text, kind.caption);
     return kSetupPathNotValid;
@@ -107,9 +102,9 @@ LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::
   if (status == TWLXML::XML_E_WRONG_ROOT) {
     char root[256] = {};
     doc->GetRootName(root, sizeof root);
-    const std::string withName = Format("%s is not a program setup file for %s.\nIts root element is \"%s\".\n", path,
-                                        kind.programName, root);
-    ShowSetupError(withName + Format("Expected \"%s\".", kind.rootElement), kind.wrongRootCaption);
+    ShowSetupError(tw::os::CrtFormat("%s is not a program setup file for %s.\nIts root element is \"%s\".\nExpected \"%s\".",
+                                     path.c_str(), kind.programName, root, kind.rootElement),
+                   kind.wrongRootCaption);
   } else if (status != 0) {
     status = TWLXML::XML_E_FAIL;
   }

@@ -40,6 +40,9 @@ LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::
 // after telling the user (and the log) why.
 bool WriteSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object);
 
+// Whether `path` names an existing file (an empty path none).
+bool SetupFileExists(const std::string& path);
+
 // An error box over the main window, in the hub's modal state when there is
 // a hub.
 void ShowSetupError(const std::string& text, const char* caption);

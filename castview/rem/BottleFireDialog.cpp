@@ -46,16 +46,14 @@ const DLGTEMPLATE& Template() {
     d.caption = "Remote Bottle Fire";
     d.cx = 214;
     d.cy = 82;
-    const DWORD visible = WS_VISIBLE;
-    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP | visible;
+    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
     using tw::mfc::AddDialogItem;
-    AddDialogItem(d, "Static", -1, SS_LEFT | visible, "#Bottles:", 7, 8, 40, 8);
-    AddDialogItem(d, "Static", IDC_BOTTLE_COUNT, SS_LEFT | visible, "", 50, 8, 30, 8);
-    AddDialogItem(d, "Static", -1, SS_LEFT | visible, "#Fired:", 7, 20, 40, 8);
-    AddDialogItem(d, "Static", IDC_FIRED_COUNT, SS_LEFT | visible, "", 50, 20, 30, 8);
-    AddDialogItem(d, "Static", -1, SS_LEFT | visible, "Next bottle:", 7, 34, 42, 8);
-    AddDialogItem(d, "Edit", IDC_NEXT_BOTTLE, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER | visible, "", 50, 32,
-                  28, 12);
+    AddDialogItem(d, "Static", -1, SS_LEFT, "#Bottles:", 7, 8, 40, 8);
+    AddDialogItem(d, "Static", IDC_BOTTLE_COUNT, SS_LEFT, "", 50, 8, 30, 8);
+    AddDialogItem(d, "Static", -1, SS_LEFT, "#Fired:", 7, 20, 40, 8);
+    AddDialogItem(d, "Static", IDC_FIRED_COUNT, SS_LEFT, "", 50, 20, 30, 8);
+    AddDialogItem(d, "Static", -1, SS_LEFT, "Next bottle:", 7, 34, 42, 8);
+    AddDialogItem(d, "Edit", IDC_NEXT_BOTTLE, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_NUMBER, "", 50, 32, 28, 12);
     AddDialogItem(d, UPDOWN_CLASS, IDC_NEXT_BOTTLE_SPIN, UDS_ALIGNRIGHT | UDS_ARROWKEYS | UDS_NOTHOUSANDS, "", 78, 32,
                   10, 12);
     AddDialogItem(d, "Button", IDC_FIRE_BOTTLE, button, "Fire Bottle", 148, 6, 58, 14);
@@ -63,7 +61,7 @@ const DLGTEMPLATE& Template() {
     AddDialogItem(d, "Button", IDC_BOTTLE_FIRE_DISCONNECT, button, "Disconnect", 148, 42, 58, 14);
     AddDialogItem(d, "Button", IDC_BOTTLE_FIRE_HELP, button, "Help", 148, 60, 58, 14);
     AddDialogItem(d, "Edit", IDC_FIRING_SEQUENCE_TEXT,
-                  WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL | visible, "", 7, 50, 134, 26);
+                  WS_BORDER | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL | WS_VSCROLL, "", 7, 50, 134, 26);
     return d;
   }();
   return t;

@@ -5,6 +5,7 @@
 #include "castview/displays/DisplaySettings.h"
 #include "castview/displays/XYPlot.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
+#include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/ProcessedDataParser.h"
 #include "castview/rem/RemoteDataProvider.h"
 #include "castview/rem/RemoteDisplayRules.h"
@@ -16,8 +17,6 @@
 namespace CVRem {
 
 namespace {
-
-constexpr const char* kBottleFireDialogPositionElement = "RemoteBottleFireDialogPosition";
 
 // The item data holds the whole identifier, unit and ordinal, so that
 // identifiers of 256 and above stay apart.
@@ -94,19 +93,24 @@ LONG CClientManagerRem::ReadXML(TWLXML::CInputNode* node) {
   const LONG status = ReadDisplaySettingsXML(node);
   // The dialog's place follows whatever became of the displays.
   m_bottleFireDialogPosition = CV2004::CModelessDialogPosition();
-  node->ReadChildObject(kBottleFireDialogPositionElement, &m_bottleFireDialogPosition);
+  node->ReadChildObject(kBottleFireDialogElement, &m_bottleFireDialogPosition);
+  m_savedBottleFireDialogPosition = m_bottleFireDialogPosition;
   return status;
 }
 
 LONG CClientManagerRem::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   const LONG status = WriteDisplaySettingsXML(node);
-  const LONG placeStatus = node->WriteChildObject(kBottleFireDialogPositionElement, &m_bottleFireDialogPosition);
+  const LONG placeStatus = node->WriteChildObject(kBottleFireDialogElement, &m_bottleFireDialogPosition);
+  m_savedBottleFireDialogPosition = m_bottleFireDialogPosition;
   return status != 0 ? status : placeStatus;
 }
 
 void CClientManagerRem::OnRestore(const char*) {
   CreateClientsFromSettings(SavedSettings());
+  // The dialog keeps its place up to date as it moves: the place the setup
+  // was last read or written with is the one restored.
+  m_bottleFireDialogPosition = m_savedBottleFireDialogPosition;
   if (m_onBottleFireDialogPosition) m_onBottleFireDialogPosition();
 }
 
@@ -136,20 +140,16 @@ void CClientManagerRem::OnAddTSPlot() {
   CV2004::CastviewMessageBox(nullptr, "Not yet! Thank you for your patience.", "Castview Remote - under construction");
 }
 
-LRESULT CClientManagerRem::OnBottleFired(WPARAM, LPARAM lParam) {
-  OutputDebugString("CClientManagerRem::OnBottleFired\n");
-  if (GetHost()->IsMainFrameCleaningUp() || !m_pProvider) return 1;
-  CV2004::CXYPlotLineAnnotation annotation{static_cast<float>(m_pProvider->GetLatestPressure()),
-                                           static_cast<int>(lParam)};
+LRESULT CClientManagerRem::OnBottleFired(WPARAM wParam, LPARAM lParam) {
+  // Without a data source there is no pressure to draw the line at.
+  if (!m_pProvider) return 1;
+  return CClientManagerImp::OnBottleFired(wParam, lParam);
+}
+
+CV2004::CXYPlotLineAnnotation CClientManagerRem::BottleLineAnnotation(int bottle) {
+  CV2004::CXYPlotLineAnnotation annotation{static_cast<float>(m_pProvider->GetLatestPressure()), bottle};
   annotation.m_bHasPressure = m_pProvider->HasPressureField() != FALSE;
-  CClientsHold hold(this);
-  for (int i = 0; i < GetWindowCount(); ++i) {
-    if (GetHost()->IsMainFrameCleaningUp()) break;
-    CV2004::CDisplayWindow* window = GetDisplayWindow(i);
-    if (window && window->IsXYPlot() && window->m_bReady.load() && window->GetSafeHwnd())
-      window->SendMessage(CV2004::WM_BOTTLE_FIRED, reinterpret_cast<WPARAM>(&annotation), 0);
-  }
-  return 1;
+  return annotation;
 }
 
 LRESULT CClientManagerRem::OnFiringSequenceChanged() {

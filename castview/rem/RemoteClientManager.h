@@ -80,6 +80,7 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
   void OnRestore(const char* configurationPath) override;
   // A line at the bottle on every enabled plot, at the latest pressure received.
   LRESULT OnBottleFired(WPARAM wParam, LPARAM lParam) override;
+  CV2004::CXYPlotLineAnnotation BottleLineAnnotation(int bottle) override;
   // The hub's and the display windows' changes: the handler's.
   void MarkSetupModified() override;
 
@@ -105,6 +106,7 @@ class CClientManagerRem : public CV2004::CClientManagerImp {
   std::function<void()> m_onSetupModified;
   std::function<void()> m_onBottleFireDialogPosition;
   CV2004::CModelessDialogPosition m_bottleFireDialogPosition;
+  CV2004::CModelessDialogPosition m_savedBottleFireDialogPosition;  // as last read or written
 };
 
 }  // namespace CVRem

@@ -35,7 +35,10 @@ class CChartWnd : public CWnd {
   }
   BOOL OnEraseBkgnd(HDC) override { return TRUE; }
   // The chart goes with its window, also when its parent takes it along.
-  void PostNcDestroy() override { delete this; }
+  // Its maker deletes it when its creation fails (PEcreate).
+  void PostNcDestroy() override {
+    if (!IsBeingCreated()) delete this;
+  }
 
   void OnLButtonDown(UINT, CPoint point) override {
     dragging_ = true;

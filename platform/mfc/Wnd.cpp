@@ -274,6 +274,11 @@ BOOL CWnd::CreateEx(DWORD exStyle, LPCTSTR className, LPCTSTR windowName, DWORD 
   CREATESTRUCT cs{param, nullptr, idOrMenu, parent, height, width, y, x, static_cast<LONG>(style), windowName,
                   className, exStyle};
   if (!PreCreateWindow(cs)) return FALSE;
+  struct SCreating {
+    explicit SCreating(bool& flag) : flag_(flag) { flag_ = true; }
+    ~SCreating() { flag_ = false; }
+    bool& flag_;
+  } creating(m_bBeingCreated);
   const HWND hwnd = tw::mfc::CreateWindowFor(this, cs.dwExStyle, cs.lpszClass, cs.lpszName, static_cast<DWORD>(cs.style),
                                              cs.x, cs.y, cs.cx, cs.cy, cs.hwndParent,
                                              reinterpret_cast<UINT_PTR>(cs.hMenu), cs.lpCreateParams);

@@ -524,8 +524,15 @@ class CWnd : public CCmdTarget {
   const tw::mfc::MessageMap* GetMessageMap() const override;
   // Runs the reflected form of a child's notification through the child's own map.
   static BOOL ReflectLastMsg(HWND child, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+  // True while CreateEx runs. A creation that fails destroys the window it
+  // began, and PostNcDestroy comes then too: an object that deletes itself
+  // there leaves itself to its maker, which sees the failure.
+  bool IsBeingCreated() const { return m_bBeingCreated; }
 
   std::atomic<bool> m_bModalContinue{false};
+
+ private:
+  bool m_bBeingCreated = false;
 };
 
 // The hourglass while a long step runs; the depth is kept for renderers.

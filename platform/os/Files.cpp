@@ -500,7 +500,11 @@ bool ExchangeIntoPlace(const std::string& from, const std::string& to) {
 
 bool SyncPath(const std::string& path, int flags, const DeferredOutput* expected) {
   const int fd = ::open(path.c_str(), flags | O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return errno == ENOENT;  // removed since: nothing of it to keep
+  if (fd < 0) {
+    if (errno == ENOENT) return true;  // removed since: nothing of it to keep
+    SetLastErrorFromErrno();
+    return false;
+  }
   struct stat now{};
   const bool same = expected == nullptr || (::fstat(fd, &now) == 0 && now.st_dev == expected->device &&
                                             now.st_ino == expected->inode);

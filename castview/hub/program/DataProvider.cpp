@@ -950,11 +950,11 @@ BOOL CDataProvider::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
                      id == ID_START_ARCHIVING || id == ID_CONFIGURE_INPUTS || id == ID_CONFIGURE_OUTPUTS ||
                      id == ID_PUMP_ON || id == ID_PUMP_OFF;
   // Every command waits while a modal dialog or box of the hub is open.
-  CClientManager* hub = GetClientManager();
-  const bool modal = hub && hub->GetModalStateCount() > 0;
-  if (known &&
-      AnswerTableCommand(code, extra, handlerInfo, [&](int& check) { return IsCommandEnabled(id, check) && !modal; },
-                         [&] { RunCommand(id); }))
+  const auto enabled = [&](int& check) {
+    CClientManager* hub = GetClientManager();
+    return IsCommandEnabled(id, check) && !(hub && hub->GetModalStateCount() > 0);
+  };
+  if (known && AnswerTableCommand(code, extra, handlerInfo, enabled, [&] { RunCommand(id); }))
     return TRUE;
   return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }

@@ -75,10 +75,10 @@ BOOL CRemoteApp::InitInstance() {
   char text[512];
   BuildIniFilePath();
   TWUtility::CFileDialogVistaOptional::SetVistaStyle(ReadIniInt(m_strIniFilePath, "Options", "VistaStyleFileDialogs", 0));
-  InitializeDiagnostics();
   // Nobody reads a box on a server: what stopped or was refused goes to
-  // standard error as well.
+  // standard error as well, from the log's own start on.
   CDiagnostics::EchoErrors(NobodyAtTheScreen() ? 1 : 0);
+  InitializeDiagnostics();
 
   m_strProgramFolder = CV2004::FindProgramFolder();
   if (m_strProgramFolder.empty()) return FailStartup("Castview Remote cannot continue. See error log for details.");

@@ -102,22 +102,6 @@ void CRemoteClients::OnStatusWindowShownOrHidden() {
 }
 
 BOOL CRemoteClients::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  if (id == ID_REMOTE_CONNECT || id == ID_REMOTE_DISCONNECT) {
-    if (handlerInfo) return TRUE;
-    const bool modal = CV2004::IsModalStateActive() != FALSE;
-    const bool enabled = !modal && (id == ID_REMOTE_CONNECT ? m_pProvider->CanConnect() : m_pProvider->CanDisconnect());
-    if (code == CN_UPDATE_COMMAND_UI) {
-      static_cast<CCmdUI*>(extra)->Enable(enabled);
-      return TRUE;
-    }
-    if (code == CN_COMMAND && enabled) {
-      if (id == ID_REMOTE_CONNECT)
-        Connect();
-      else
-        Disconnect();
-    }
-    return code == CN_COMMAND ? TRUE : FALSE;
-  }
   if (!m_hub.GetSafeHwnd()) return FALSE;
   return m_hub.OnCmdMsg(id, code, extra, handlerInfo);
 }

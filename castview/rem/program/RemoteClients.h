@@ -48,7 +48,7 @@ class CRemoteClients : public CV2004::CClientManagerHost {
   // The status window was shown or hidden: the hub lays out its area again.
   void OnStatusWindowShownOrHidden();
 
-  // Connect, Disconnect and the hub's commands (the Display menu).
+  // The hub's commands (the Display menu).
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo);
 
   // The hub's view of the program.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 
 #include "castview/hub/ClientManager.h"
 #include "platform/builddlg/StandardDialogs.h"
@@ -53,8 +54,10 @@ bool StartRemoteLog(const SRemoteLogSettings& settings, const char* debuggerName
   if (!settings.keepLog) return false;
   char text[800];
   if (!CDiagnostics::Initialize(settings.path.c_str(), settings.level, 0)) {
-    std::snprintf(text, sizeof text, "Failed to initialize the log file %s.\n", settings.path.c_str());
-    OutputDebugString(text);
+    std::snprintf(text, sizeof text, "Failed to initialize the log file %s.", settings.path.c_str());
+    // Said on standard error too when nobody is at the screen (no log is kept).
+    CDiagnostics::Log(text, CDiagnostics::LOG_ERRORS);
+    OutputDebugString((std::string(text) + "\n").c_str());
     return false;
   }
   std::snprintf(text, sizeof text, "Diagnostics will be logged for %s in %s, level = %d\n", debuggerName,

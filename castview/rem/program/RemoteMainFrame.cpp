@@ -1,5 +1,7 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 
+#include "castview/hub/CommandTable.h"
+
 #include "castview/hub/ClientManager.h"
 #include "castview/rem/ConfigureServerAddress.h"
 #include "castview/rem/RemoteExit.h"
@@ -133,6 +135,8 @@ bool CRemoteMainFrame::IsFrameCommand(UINT id) const {
     case ID_REMOTE_SAVE_ON_EXIT:
     case ID_REMOTE_DO_NOT_ERASE_PLOTS:
     case ID_REMOTE_MAXIMIZED_PLOT_MAY_COVER: return true;
+    case ID_REMOTE_CONNECT:
+    case ID_REMOTE_DISCONNECT: return m_pClients != nullptr;
     default: return false;
   }
 }
@@ -145,6 +149,8 @@ void CRemoteMainFrame::RunCommand(UINT id) {
   CRemoteProgramSetupData& setup = m_setup.Current();
   switch (id) {
     case ID_REMOTE_EXIT: PostMessage(WM_CLOSE, 0, 0); return;
+    case ID_REMOTE_CONNECT: m_pClients->Connect(); return;
+    case ID_REMOTE_DISCONNECT: m_pClients->Disconnect(); return;
     case ID_REMOTE_TCPIP_PORTS: {
       const SRemoteMenuState state = MenuState();
       bool changed = false;
@@ -179,19 +185,11 @@ BOOL CRemoteMainFrame::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERIN
   if (m_pBottleFire && CRemoteBottleFire::IsBottleFireCommand(id))
     return m_pBottleFire->OnCmdMsg(id, code, extra, handlerInfo);
   if (m_pClients && m_pClients->OnCmdMsg(id, code, extra, handlerInfo)) return TRUE;
-  if (!IsFrameCommand(id)) return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
-  if (handlerInfo) return TRUE;
-  int check = -1;
-  if (code == CN_UPDATE_COMMAND_UI) {
-    auto* ui = static_cast<CCmdUI*>(extra);
-    ui->Enable(IsRemoteCommandEnabled(id, MenuState(), check));
-    if (check >= 0) ui->SetCheck(check);
+  if (IsFrameCommand(id) &&
+      CV2004::AnswerTableCommand(code, extra, handlerInfo,
+                                 [&](int& check) { return IsRemoteCommandEnabled(id, MenuState(), check); },
+                                 [&] { RunCommand(id); }))
     return TRUE;
-  }
-  if (code == CN_COMMAND) {
-    if (IsRemoteCommandEnabled(id, MenuState(), check)) RunCommand(id);
-    return TRUE;
-  }
   return CFrameWnd::OnCmdMsg(id, code, extra, handlerInfo);
 }
 

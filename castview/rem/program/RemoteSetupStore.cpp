@@ -43,12 +43,11 @@ std::string CRemoteSetupStore::DefaultSetupPath() const {
 }
 
 bool CRemoteSetupStore::OpenFile(const std::string& path) {
-  CRemoteProgramSetupData read = m_current;
-  if (ReadRemoteProgramSetupFile(path, read, m_pClients, true) != 0) {
+  // A file that cannot be read leaves the setup as it was.
+  if (ReadRemoteProgramSetupFile(path, m_current, m_pClients, true) != 0) {
     CDiagnostics::Log(Format1("Failed to read program setup file %s.", path).c_str(), CDiagnostics::LOG_ERRORS);
     return false;
   }
-  m_current = read;
   m_current.m_strSetupFilePath = path;
   ClearModified();
   RecordSetupFilePath();

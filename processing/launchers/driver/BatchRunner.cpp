@@ -139,10 +139,14 @@ class CBatchRun {
     const std::string path = completed ? "run completed" : m_Words[0];
     const std::string line = completed ? "0" : std::to_string(m_Line);
     const std::string fileIndex = completed ? "0" : std::to_string(m_LastFileIndex + 1);
-    // One rewrite of the shared settings file for the three keys: the stations
-    // of a cruise write their records at every line and wait for each other's.
-    tw::os::WriteProfileStrings(m_IniPath, "Batch",
-                                {{"path", path}, {"line stopped", line}, {"file stopped", fileIndex}});
+    // One rewrite of the shared settings file for the three keys, which every
+    // other run of the user waits for. A record that cannot be written leaves
+    // the one before it, which a later run may offer to resume: that is told.
+    if (!tw::os::WriteProfileStrings(m_IniPath, "Batch",
+                                     {{"path", path}, {"line stopped", line}, {"file stopped", fileIndex}})) {
+      std::fprintf(stderr, "%s: the batch run's resume record could not be written: %s\n", m_IniPath.c_str(),
+                   tw::os::SystemErrorText(GetLastError()).c_str());
+    }
   }
 
   // False when the user cancelled; lines before the resume line are then

@@ -528,6 +528,21 @@ TEST_F(RemoteFrameDataSource, RestoreBringsBackTheDisplayWindowsAsLastSaved) {
   EXPECT_FALSE(m_store.IsModified());
 }
 
+TEST_F(RemoteFrameDataSource, RestoreBringsBackTheRemoteBottleFireDialogsPlaceAsLastSaved) {
+  CV2004::CModelessDialogPosition& place = Hub().BottleFireDialogPosition();
+  place.m_bEmpty = 0;
+  place.m_rect = RECT{40, 50, 268, 200};
+  place.m_bVisible = 0;
+  const CV2004::CModelessDialogPosition saved = place;
+  ASSERT_TRUE(m_store.SaveAs(Psa()));
+  // Moved since (the dialog keeps its record up to date as it goes).
+  place.m_rect = RECT{300, 310, 528, 460};
+  Command(ID_REMOTE_RESTORE_SETUP);
+  TestDriver::PumpPending();
+  EXPECT_TRUE(Hub().BottleFireDialogPosition() == saved);
+  EXPECT_FALSE(CBottleFireDialog::IsOpen());
+}
+
 TEST_F(RemoteFrameDisplays, ABottleFiredFromTheRemoteBottleFireDialogDrawsALineOnThePlots) {
   ConnectToServer();
   Send(m_settingsAndFirstScan);
