@@ -304,14 +304,23 @@ class Program:
     def pace(self):
         return Pace(self.process.pid if self.process else None, self.servers)
 
-    def wait(self, predicate, what, timeout=TIMEOUT):
-        """What `predicate` gives once it gives something, within `timeout`
-        seconds at the pace the programs are let run (see Pace); a program
-        that ends without it fails the wait at once."""
+    def looks(self, seconds):
+        """Yields at each look until `seconds` have passed at the pace the
+        programs are let run (see Pace), or CEILING times that on the clock."""
         pace = self.pace()
         started = time.monotonic()
         counted = 0.0
-        while True:
+        while counted < seconds and time.monotonic() - started < CEILING * seconds:
+            yield
+            counted += pace.step()
+            time.sleep(SAMPLE)
+
+    def wait(self, predicate, what, timeout=TIMEOUT):
+        """What `predicate` gives once it gives something, within `timeout`
+        seconds at the pace the programs are let run; a program that ends
+        without it fails the wait at once."""
+        started = time.monotonic()
+        for _ in self.looks(timeout):
             found = predicate()
             if found:
                 return found
@@ -320,31 +329,22 @@ class Program:
                 if found:
                     return found
                 self.fail(f"no {what}")
-            counted += pace.step()
-            if counted >= timeout:
-                elapsed = time.monotonic() - started
-                self.fail(f"no {what} within {timeout:.0f} s" +
-                          (f" ({elapsed:.0f} s on the clock, the machine being loaded)" if elapsed > 1.5 * timeout else ""))
-            if time.monotonic() - started >= CEILING * timeout:
-                self.fail(f"no {what} within {time.monotonic() - started:.0f} s on a machine too loaded to run it")
-            time.sleep(SAMPLE)
+        elapsed = time.monotonic() - started
+        if elapsed >= CEILING * timeout:
+            self.fail(f"no {what} within {elapsed:.0f} s on a machine too loaded to run it")
+        self.fail(f"no {what} within {timeout:.0f} s" +
+                  (f" ({elapsed:.0f} s on the clock, the machine being loaded)" if elapsed > 1.5 * timeout else ""))
 
     def until(self, predicate, seconds):
         """What `predicate` gives as soon as it gives something, or None after
         `seconds` at the pace the programs are let run: the time a program
         on a quiet machine takes to show what an action opens, if anything."""
-        pace = self.pace()
-        started = time.monotonic()
-        counted = 0.0
-        while True:
+        for _ in self.looks(seconds):
             found = predicate()
             if found:
                 return found
             self.check_alive()
-            counted += pace.step()
-            if counted >= seconds or time.monotonic() - started >= CEILING * seconds:
-                return None
-            time.sleep(SAMPLE)
+        return None
 
     def settle(self, seconds=0.15):
         """The time the program and its display take to do what they were
