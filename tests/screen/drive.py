@@ -182,8 +182,11 @@ def screenshot(path):
 
         ImageGrab.grab(xdisplay=display()).save(path)
     except Exception:
-        with open(path[:-4] + ".xwd", "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        try:
+            with open(path[:-4] + ".xwd", "wb") as out:
+                subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        except OSError:
+            pass  # no picture: the failure's text still tells
 
 
 def plain(text):
