@@ -101,20 +101,21 @@ def descendants(root):
 
 
 def waited_to_run(pid):
-    """Seconds the threads of a process have stood ready to run while the
-    processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat)."""
-    total = 0
+    """Seconds each thread of a process has stood ready to run while the
+    processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat),
+    by thread; None when the process is gone."""
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
+    waited = {}
     for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[1])
+                waited[int(task)] = int(f.read().split()[1]) / 1e9
         except (OSError, IndexError, ValueError):
             pass
-    return total / 1e9
+    return waited
 
 
 def display_servers(screen):
@@ -142,7 +143,8 @@ def display_servers(screen):
 
 class Pace:
     """The time that counts for a wait: what passed since the last look,
-    less the longest any watched process stood ready to run meanwhile."""
+    less the longest any thread of a watched process stood ready to run
+    meanwhile."""
 
     def __init__(self, root, servers):
         self.root, self.servers = root, servers
@@ -161,12 +163,10 @@ class Pace:
         lost = 0.0
         waited = {}
         for pid in self.tree + self.servers:
-            w = waited_to_run(pid)
-            if w is None:
-                continue
-            waited[pid] = w
-            if pid in self.waited:
-                lost = max(lost, w - self.waited[pid])
+            for thread, w in (waited_to_run(pid) or {}).items():
+                waited[thread] = w
+                if thread in self.waited:
+                    lost = max(lost, w - self.waited[thread])
         self.waited = waited
         return max(0.0, passed - lost)
 
