@@ -101,20 +101,21 @@ def descendants(root):
 
 
 def waited_to_run(pid):
-    """Seconds the threads of a process have stood ready to run while the
-    processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat)."""
-    total = 0
+    """Seconds each thread of a process has stood ready to run while the
+    processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat),
+    by thread; None when the process is gone."""
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
+    waited = {}
     for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
-                total += int(f.read().split()[1])
+                waited[int(task)] = int(f.read().split()[1]) / 1e9
         except (OSError, IndexError, ValueError):
             pass
-    return total / 1e9
+    return waited
 
 
 def display_servers(screen):
@@ -142,7 +143,8 @@ def display_servers(screen):
 
 class Pace:
     """The time that counts for a wait: what passed since the last look,
-    less the longest any watched process stood ready to run meanwhile."""
+    less the longest any thread of a watched process stood ready to run
+    meanwhile."""
 
     def __init__(self, root, servers):
         self.root, self.servers = root, servers
@@ -161,12 +163,10 @@ class Pace:
         lost = 0.0
         waited = {}
         for pid in self.tree + self.servers:
-            w = waited_to_run(pid)
-            if w is None:
-                continue
-            waited[pid] = w
-            if pid in self.waited:
-                lost = max(lost, w - self.waited[pid])
+            for thread, w in (waited_to_run(pid) or {}).items():
+                waited[thread] = w
+                if thread in self.waited:
+                    lost = max(lost, w - self.waited[thread])
         self.waited = waited
         return max(0.0, passed - lost)
 
@@ -182,8 +182,11 @@ def screenshot(path):
 
         ImageGrab.grab(xdisplay=display()).save(path)
     except Exception:
-        with open(path[:-4] + ".xwd", "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        try:
+            with open(path[:-4] + ".xwd", "wb") as out:
+                subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        except OSError:
+            pass  # no picture: the failure's text still tells
 
 
 def plain(text):
@@ -304,14 +307,23 @@ class Program:
     def pace(self):
         return Pace(self.process.pid if self.process else None, self.servers)
 
-    def wait(self, predicate, what, timeout=TIMEOUT):
-        """What `predicate` gives once it gives something, within `timeout`
-        seconds at the pace the programs are let run (see Pace); a program
-        that ends without it fails the wait at once."""
+    def looks(self, seconds):
+        """Yields at each look until `seconds` have passed at the pace the
+        programs are let run (see Pace), or CEILING times that on the clock."""
         pace = self.pace()
         started = time.monotonic()
         counted = 0.0
-        while True:
+        while counted < seconds and time.monotonic() - started < CEILING * seconds:
+            yield
+            counted += pace.step()
+            time.sleep(SAMPLE)
+
+    def wait(self, predicate, what, timeout=TIMEOUT):
+        """What `predicate` gives once it gives something, within `timeout`
+        seconds at the pace the programs are let run; a program that ends
+        without it fails the wait at once."""
+        started = time.monotonic()
+        for _ in self.looks(timeout):
             found = predicate()
             if found:
                 return found
@@ -320,31 +332,22 @@ class Program:
                 if found:
                     return found
                 self.fail(f"no {what}")
-            counted += pace.step()
-            if counted >= timeout:
-                elapsed = time.monotonic() - started
-                self.fail(f"no {what} within {timeout:.0f} s" +
-                          (f" ({elapsed:.0f} s on the clock, the machine being loaded)" if elapsed > 1.5 * timeout else ""))
-            if time.monotonic() - started >= CEILING * timeout:
-                self.fail(f"no {what} within {time.monotonic() - started:.0f} s on a machine too loaded to run it")
-            time.sleep(SAMPLE)
+        elapsed = time.monotonic() - started
+        if elapsed >= CEILING * timeout:
+            self.fail(f"no {what} within {elapsed:.0f} s on a machine too loaded to run it")
+        self.fail(f"no {what} within {timeout:.0f} s" +
+                  (f" ({elapsed:.0f} s on the clock, the machine being loaded)" if elapsed > 1.5 * timeout else ""))
 
     def until(self, predicate, seconds):
         """What `predicate` gives as soon as it gives something, or None after
         `seconds` at the pace the programs are let run: the time a program
         on a quiet machine takes to show what an action opens, if anything."""
-        pace = self.pace()
-        started = time.monotonic()
-        counted = 0.0
-        while True:
+        for _ in self.looks(seconds):
             found = predicate()
             if found:
                 return found
             self.check_alive()
-            counted += pace.step()
-            if counted >= seconds or time.monotonic() - started >= CEILING * seconds:
-                return None
-            time.sleep(SAMPLE)
+        return None
 
     def settle(self, seconds=0.15):
         """The time the program and its display take to do what they were

@@ -68,6 +68,8 @@ TEST(SwitchMistake, NamesTheWordOrTheSwitchWithoutItsTextAndLeavesSoundWordsAlon
 }
 
 TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroEnd) {
+  const std::string existing = (SandboxDir() / "cast1.cnv").string();
+  const std::string outside = (SandboxDir() / "nowhere" / "out").string();
   struct Case {
     std::string program;
     std::vector<std::string> args;
@@ -80,6 +82,14 @@ TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroE
        "Batch Run Error, line 1: The switch /O has no text"},
       {"SlabmeanCmd", {"/Icast1.cnv", "/Qout", "/S"}, "", "Bin Average: /Qout is no switch of this program."},
       {"SlabmeanCmd", {"/Icast1.cnv", "/O", "out", "/S"}, "", "Bin Average: The switch /O has no text"},
+      // A path that exists, and a mistyped letter before an absolute path:
+      // refused the same.
+      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv " + existing + "\n",
+       "Batch Run Error, line 1: " + existing + " is a path, but this command line takes paths only after"},
+      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv /Q" + outside + "\n",
+       "Batch Run Error, line 1: /Q" + outside + " is no switch of this program."},
+      {"SlabmeanCmd", {"/Icast1.cnv", "/Q" + outside, "/S"}, "", "Bin Average: /Q" + outside + " is no switch"},
+      {"SlabmeanCmd", {"/Icast1.cnv", existing, "/S"}, "", "Bin Average: " + existing + " is a path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " " + c.batchLine);
@@ -89,27 +99,6 @@ TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroE
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_NE(run.err.find("/O<folder>  output folder"), std::string::npos) << run.err;
-    EXPECT_EQ(ReadFile("calls.txt").find("Run"), std::string::npos) << "the module must not run";
-  }
-  // A path that exists, and a mistyped letter before an absolute path, on a
-  // line or a wrapper's command line: refused the same, nothing run.
-  const std::string existing = (SandboxDir() / "cast1.cnv").string();
-  const std::string outside = (SandboxDir() / "nowhere" / "out").string();
-  const Case paths[] = {
-      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv " + existing + "\n",
-       "Batch Run Error, line 1: " + existing + " is a path, but this command line takes paths only after"},
-      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv /Q" + outside + "\n",
-       "Batch Run Error, line 1: /Q" + outside + " is no switch of this program."},
-      {"SlabmeanCmd", {"/Icast1.cnv", "/Q" + outside, "/S"}, "", "Bin Average: /Q" + outside + " is no switch"},
-      {"SlabmeanCmd", {"/Icast1.cnv", existing, "/S"}, "", "Bin Average: " + existing + " is a path"},
-  };
-  for (const Case& c : paths) {
-    SCOPED_TRACE(c.program + " " + c.batchLine);
-    std::filesystem::remove("calls.txt");
-    if (!c.batchLine.empty()) WriteFile("b.txt", c.batchLine);
-    const auto run = RunProgram(BinPath(c.program), c.args);
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile("calls.txt").find("Run"), std::string::npos) << "the module must not run";
   }
   EXPECT_FALSE(std::filesystem::exists(SandboxDir() / "nowhere"));
