@@ -14,6 +14,7 @@
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
+#include "platform/os/StagedNames.h"
 
 class CCTD;
 class CConfigCTD;
@@ -174,6 +175,7 @@ class CDataProvider : public CWnd {
   int m_bCleanedUp = 0;
   std::unique_ptr<CPublishRawData> m_pRawPublisher;
   std::string m_strTempConFile;
+  tw::os::RemovedAtStopSignal m_tempConFileRemoval;
   std::string m_strAcqSettingsPath;
   int m_nBacklogThreshold = 16;
   // The last real-time start was refused by its partition.
