@@ -132,6 +132,7 @@ CDataProvider::CDataProvider() {
   char buffer[MAX_PATH] = {};
   if (app && GetTempFileNameA(app->GetTempFolder().c_str(), "CON", 0, buffer)) {
     m_strTempConFile = buffer;
+    m_tempConFileRemoval.Hold(m_strTempConFile);
   } else {
     CDiagnostics::LogError("GetTempFileName failed in CDataProvider::CDataProvider().", GetLastError(),
                            CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
@@ -360,8 +361,8 @@ LRESULT CDataProvider::OnStartupMessage() {
 bool CDataProvider::WriteSettingsForAcq() {
   CProgramSetupManager* manager = GetProgramSetupManager();
   if (!manager || !m_pRealTime) return false;
-  if (!m_strAcqSettingsPath.empty() && tw::os::FileExists(m_strAcqSettingsPath))
-    DeleteFile(m_strAcqSettingsPath.c_str());
+  // The copy of the cast before goes with its name.
+  m_pRealTime->DeleteTempFile(m_strAcqSettingsPath);
   // Without a name of its own the copy is not written at all: a fixed name in
   // a shared folder could be another user's file.
   if (!m_pRealTime->MakeTempPathForSettings(m_strAcqSettingsPath)) {
@@ -848,7 +849,9 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
     case ID_ARCHIVED_NO_WAIT:
       return IsNoWaitAllowed() != 0;
     case ID_REALTIME_START:
-      return bothIdle && setup && tw::os::FileExists(setup->m_strSetupFilePath);
+      // A cast that the acquisition ended is told before the next can start.
+      return bothIdle && setup && tw::os::FileExists(setup->m_strSetupFilePath) &&
+             !(m_pRealTime && m_pRealTime->HasUntoldFailure());
     case ID_REALTIME_STOP:
       return (realTime & (kStateAcquiring | kStateLinked)) != 0 &&
              (realTime & (kStateStarting | kStateStopping | kStateLaunching | kStateCancelled)) == 0;
@@ -949,10 +952,13 @@ BOOL CDataProvider::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
                      id == ID_FIRE_BOTTLE_CONTROL || id == ID_MARK_SCAN_CONTROL || id == ID_NMEA_DISPLAY ||
                      id == ID_START_ARCHIVING || id == ID_CONFIGURE_INPUTS || id == ID_CONFIGURE_OUTPUTS ||
                      id == ID_PUMP_ON || id == ID_PUMP_OFF;
-  // Every command waits while a modal dialog or box of the hub is open.
+  // Every command of the user waits while a modal dialog or box of the hub
+  // is open; the stop of the command line's auto-stop is none of them.
   const auto enabled = [&](int& check) {
     CClientManager* hub = GetClientManager();
-    return IsCommandEnabled(id, check) && !(hub && hub->GetModalStateCount() > 0);
+    CCastviewApp* app = GetCastviewApp();
+    const bool automaticStop = id == ID_REALTIME_STOP && app && app->m_bAutoStopped;
+    return IsCommandEnabled(id, check) && (automaticStop || !(hub && hub->GetModalStateCount() > 0));
   };
   if (known && AnswerTableCommand(code, extra, handlerInfo, enabled, [&] { RunCommand(id); }))
     return TRUE;

@@ -78,6 +78,9 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   void OnCloseMessage();
   LRESULT OnAcqError(WPARAM code);
   void OnArchivingReminder();
+  // The acquisition ended the cast: the user is told why (a box, or with
+  // nobody at the screen standard error, and an automatic cast ends the run).
+  void OnCastFailed();
   void StoreWindowPosition();
   bool IsCommandEnabled(UINT id, int& check);
   bool RunCommand(UINT id);
@@ -85,6 +88,8 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
 
   int m_bShuttingDown = 0;
   int m_bMovingFromSettings = 0;
+  // An unattended automatic cast failed: Castview closes once it has stopped.
+  int m_bCloseWhenStopped = 0;
   std::unique_ptr<CCastviewLocalMenu> m_pLocalMenu;
   std::unique_ptr<CStatusWindow> m_pStatusWindow;
   std::unique_ptr<CAlarmDisplay> m_pAlarmDisplay;

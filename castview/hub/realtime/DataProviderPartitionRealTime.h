@@ -23,6 +23,7 @@
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "libs/pipes/PipeServer.h"
+#include "platform/os/StagedNames.h"
 
 namespace CV2004 {
 
@@ -37,6 +38,9 @@ inline constexpr UINT WM_STATUS_WINDOW_REFRESH = 1367;
 inline constexpr UINT WM_MAIN_END_OF_CAST = 1343;
 inline constexpr UINT WM_MAIN_DATA_FLOWING = 1361;
 inline constexpr UINT WM_MAIN_LOST_PIPE = 1373;
+// To the main frame: the acquisition failed and ended the cast; it tells
+// the user why (TakeUntoldFailure).
+inline constexpr UINT WM_MAIN_CAST_FAILED = 1379;
 inline constexpr UINT ID_STOP_REAL_TIME = 61212;
 
 // The name of the acquisition program in Castview's folder.
@@ -104,11 +108,25 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   // At program exit, before the destructor.
   void Cleanup();
 
+  // The acquisition failed and so ended the cast (it was not stopped by
+  // Castview): the cast's first reason is kept and the main frame is asked
+  // to tell it (1379). Until it has been taken, no new cast starts.
+  void NoteCastFailure(UINT textId);
+  void NoteCastFailure(const std::string& text);
+  // The reason not told yet, which is told from now on; empty when none.
+  std::string TakeUntoldFailure();
+  bool HasUntoldFailure() const;
+  // Castview asked CastviewAcq to stop or to shut down during this cast, so
+  // that its end is no failure.
+  bool IsEndAsked() const { return m_bEndAsked.load(); }
+
   // The program setup copy for CastviewAcq: a unique name in Castview's
   // temporary folder, kept in the list of files Cleanup deletes. False when
   // no name could be made (the start then fails).
   bool MakeTempPathForSettings(std::string& path);
   const std::string& GetSettingsCopyPath() const { return m_strSettingsCopyPath; }
+  // Deletes one of the files that list holds, and takes it off the list.
+  void DeleteTempFile(const std::string& path);
   // The header the user gave for the cast, saved for command 4; 0 when the
   // start is cancelled.
   int PrepareHeaderContents();
@@ -182,7 +200,14 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   void JoinHelperThreads(bool all);
   void DeleteTempFiles();
   CRealTimeHost* m_pHost = nullptr;
-  std::vector<std::string> m_tempFiles;
+  // The settings copies and header files of the casts, removed by Cleanup
+  // (or by a stop signal).
+  struct STempFile {
+    std::string path;
+    tw::os::RemovedAtStopSignal removal;
+  };
+  std::vector<STempFile> m_tempFiles;
+  void AddTempFile(const std::string& path) { m_tempFiles.push_back({path, tw::os::RemovedAtStopSignal(path)}); }
   std::string m_strSettingsCopyPath;
   std::atomic<UINT> m_nErrorTextId{0};
   std::unique_ptr<CMonitor> m_pMonitor;
@@ -203,6 +228,10 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   std::mutex m_threadsLock;
   std::vector<HANDLE> m_helperThreads;  // the stop and pump threads
   std::atomic<bool> m_bClosing{false};
+  std::atomic<bool> m_bEndAsked{false};
+  mutable std::mutex m_failureLock;
+  std::string m_strFailure;  // the cast's first failure
+  bool m_bFailureUntold = false;
   std::array<SControlWindow, kControlWindowCount> m_controlWindows{};
   int m_bCleanedUp = 0;
   // The bottle-fire client's records reach the control while a cast
