@@ -246,6 +246,8 @@ int CDataProviderPartitionRealTime::OnStart() {
     m_nShutdownState = 0;
   }
   m_bEndAsked = false;
+  m_nScansArrived = 0;
+  m_pendingUploadTime = SPendingUploadTime{};
   {
     std::lock_guard<std::mutex> hold(m_failureLock);
     m_strFailure.clear();
@@ -745,6 +747,28 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
 }
 
 void CDataProviderPartitionRealTime::SetUploadTime(bool archivingStarted, bool haveScanCount, unsigned long scanCount) {
+  m_bUploadTimeSet = 1;
+  if (archivingStarted && haveScanCount && m_pHost) m_pHost->SetNmeaArchiveOffset(scanCount);
+  // The count begins after the scans CastviewAcq had sent when it said so
+  // (none for status 35, sent before the first scan). Scans of the count
+  // already computed stay counted; when they are still on their way, the
+  // restart waits for the first of them.
+  const long long firstScan = haveScanCount ? static_cast<long long>(scanCount) : 0;
+  m_pendingUploadTime = SPendingUploadTime{};
+  if (m_nScansArrived > firstScan) {
+    ApplyUploadTime(archivingStarted, m_nScansArrived - firstScan);
+  } else {
+    m_pendingUploadTime = {true, firstScan, archivingStarted};
+  }
+}
+
+void CDataProviderPartitionRealTime::ApplyPendingUploadTime() {
+  const bool archivingStarted = m_pendingUploadTime.archivingStarted;
+  m_pendingUploadTime = SPendingUploadTime{};
+  ApplyUploadTime(archivingStarted, 0);
+}
+
+void CDataProviderPartitionRealTime::ApplyUploadTime(bool archivingStarted, long long scansCounted) {
   CClientManager* hub = GetClientManager();
   if (hub) hub->LockScanProcessing();
   // The local time GetLocalTime would show, as calendar fields.
@@ -752,9 +776,7 @@ void CDataProviderPartitionRealTime::SetUploadTime(bool archivingStarted, bool h
   struct tm local {};
   localtime_r(&now, &local);
   CCalc::SetUploadTime(CCastviewCalculator::TmToSeconds(local));
-  m_bUploadTimeSet = 1;
-  if (archivingStarted && haveScanCount && m_pHost) m_pHost->SetNmeaArchiveOffset(scanCount);
-  CCastviewCalculator::Reset();
+  CCastviewCalculator::Reset(static_cast<int>(scansCounted));
   if (archivingStarted && hub) hub->QueueMissingPointToAllPlots();
   if (hub) hub->UnlockScanProcessing();
 }

@@ -164,6 +164,12 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
     if (id >= 0 && id < kStatusFlags) m_statusFlags[id] = 0;
   }
   bool IsUploadTimeSet() const { return m_bUploadTimeSet.load() != 0; }
+  // A scan of the cast arrives (before the hub computes it): the scan with
+  // which the upload time's count begins restarts the calculations.
+  void OnScanArriving() {
+    ++m_nScansArrived;
+    if (m_pendingUploadTime.active && m_nScansArrived == m_pendingUploadTime.firstScan + 1) ApplyPendingUploadTime();
+  }
   void ClearUploadTimeFlag() { m_bUploadTimeSet = 0; }
   UINT GetErrorTextId() const { return m_nErrorTextId.load(); }
   int GetShutdownState() const;
@@ -189,6 +195,10 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   void ShowStatusText(const std::string& text) const;
   // The cast's upload time for the calculation library (statuses 26 and 35).
   void SetUploadTime(bool archivingStarted, bool haveScanCount, unsigned long scanCount);
+  // The upload time and the restart of the calculations, `scansCounted`
+  // scans of the new count having been computed already.
+  void ApplyUploadTime(bool archivingStarted, long long scansCounted);
+  void ApplyPendingUploadTime();
   void HandleStatus(int id, const std::string& payload, const std::string& frame);
   // Ends a process that is still running and closes its handle; true when
   // it was running.
@@ -220,6 +230,14 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   int m_bHeaderFlag = 0;
   std::string m_strHeaderPath;
   std::atomic<int> m_bUploadTimeSet{0};
+  // The statuses and the scans come through two pipes in no fixed order:
+  // the count of the scans decides where the upload time's count begins.
+  long long m_nScansArrived = 0;
+  struct SPendingUploadTime {
+    bool active = false;
+    long long firstScan = 0;  // scans of the cast before the count begins
+    bool archivingStarted = false;
+  } m_pendingUploadTime;
   mutable std::mutex m_shutdownLock;
   int m_nShutdownState = 0;
   std::mutex m_processLock;
