@@ -28,6 +28,7 @@
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/Renderer.h"
@@ -279,7 +280,17 @@ BOOL CDataProvider::IsArchiving() const {
 // ---- scans
 
 LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
+  // The pipe hands a text longer than its buffer on in pieces, each but the
+  // last without its NUL: they are one scan, counted (and dropped) once.
+  const char* text = reinterpret_cast<const char*>(lParam);
+  const bool piece = m_pRealTime && m_pRealTime->GetState() != 0 && text && wParam > 0 && text[wParam - 1] != '\0';
+  if (m_bScanContinues) {
+    m_bScanContinues = piece;
+    return 0;
+  }
+  m_bScanContinues = piece;
   ++m_nScanCounter;
+  if (m_pRealTime && m_pRealTime->GetState() != 0) m_pRealTime->OnScanArriving();
   g_rawScan.m_pszScan = reinterpret_cast<const char*>(lParam);
   g_rawScan.m_nLength = static_cast<int32_t>(wParam);
   if (!CheckScanLength(g_rawScan)) return 0;
@@ -290,8 +301,29 @@ LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
     m_pRawPublisher->QueueScan(&g_rawScan);
   }
   // The hub is fed whatever the raw publisher did with the scan.
+  const int unreadable = CCastviewCalculator::GetUnreadableScanCount();
   hub->OnData(g_rawScan.m_pszScan, g_rawScan.m_nLength);
+  if (CCastviewCalculator::GetUnreadableScanCount() != unreadable && !m_bUnreadableScanTold) {
+    // Of the right length but no scan of the instrument (letters, NUL
+    // bytes): left out, and told once.
+    m_bUnreadableScanTold = 1;
+    const bool acquiring = m_pRealTime && m_pRealTime->HasState(kStateAcquiring);
+    char text[160];
+    std::snprintf(text, sizeof text, "Unreadable scan: scan %d is no scan of the instrument.%s", m_nScanCounter,
+                  acquiring ? " Note: Data acquisition is continuing." : "");
+    TellScanProblem(text);
+  }
   return 0;
+}
+
+void CDataProvider::TellScanProblem(const std::string& text) {
+  const CProgramSetupData* setup = CurrentSetup();
+  if (setup && setup->m_bCheckScanLength) {
+    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_WARNINGS);
+    ShowModelessMessage(text.c_str(), "Castview", GetMainFrameWindow());
+  } else {
+    CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
+  }
 }
 
 int CDataProvider::CheckScanLength(const SRawScan& scan) {
@@ -305,13 +337,7 @@ int CDataProvider::CheckScanLength(const SRawScan& scan) {
         acquiring ? Format("Scan length warning: expected =  %d, actual = %d. Note: Data acquisition is continuing.",
                            m_nExpectedScanLength - 3, scan.m_nLength - 3)
                   : Format("Scan length error: expected = %d, actual = %d", m_nExpectedScanLength, scan.m_nLength);
-    const CProgramSetupData* setup = CurrentSetup();
-    if (setup && setup->m_bCheckScanLength) {
-      CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_WARNINGS);
-      ShowModelessMessage(text.c_str(), "Castview", GetMainFrameWindow());
-    } else {
-      CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
-    }
+    TellScanProblem(text);
   }
   return 0;
 }
@@ -424,6 +450,7 @@ int CDataProvider::OnRealtimeStart() {
   // instrument's scan interval may have changed with its configuration).
   ApplyRawOutputSettings();
   m_nScanCounter = 0;
+  m_bScanContinues = false;
   if (m_pRealTime && !m_pRealTime->PrepareHeaderContents()) return 0;
   CCastviewApp* app = GetCastviewApp();
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && (!app || !app->MakeUniqueDataFileName())) {
@@ -431,6 +458,16 @@ int CDataProvider::OnRealtimeStart() {
     return 0;
   }
   if (app) SetHexFileNameForPlotDisplays(app->GetDataFilePath());
+  // The scans carry the NMEA position exactly when the configuration adds
+  // it: the calculations take it from them (depth by its latitude), and no
+  // file header's position of an earlier playback stays.
+  if (CCTD* configuration = CurrentConfiguration()) {
+    const BOOL nmea = configuration->GetbNMEA_Added();
+    configuration->Optimize(0);
+    CCalc::SetNMEA_dataPresent(nmea);
+    CCalc::ResetNMEA_FileHeaderPosition();
+    configuration->Optimize(1);
+  }
   CClientManager* hub = GetClientManager();
   if (!hub) return 0;
   if (hub->ReInitializeTheCalcLibrary() != 0) {
@@ -438,6 +475,7 @@ int CDataProvider::OnRealtimeStart() {
     return 0;
   }
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   if (CCTD* configuration = CurrentConfiguration())
     m_nExpectedScanLength =
         ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
@@ -453,6 +491,7 @@ int CDataProvider::OnRealtimeStart() {
 
 void CDataProvider::ResetScanLengthCheck(int expectedLength) {
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   if (expectedLength >= 0) m_nExpectedScanLength = expectedLength;
 }
 
@@ -518,6 +557,7 @@ void CDataProvider::OnArchivedStart() {
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
   m_nScanCounter = 0;
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   m_pPlayback->SetStateBits(kStatePreparing);
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticPlayback)) {
     OnAutomaticPlaybackStart();
