@@ -425,6 +425,16 @@ void CMainFrame::OnArchivingReminder() {
     CastviewMessageBox(this, text, "Castview - Reminder - Data IS NOT being archived!", MB_OK | MB_ICONWARNING);
 }
 
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id != kCloseWhenStoppedTimer) {
+    CFrameWnd::OnTimer(id);
+    return;
+  }
+  if (!m_bCloseWhenStopped || !IsDataProviderStopped()) return;
+  KillTimer(kCloseWhenStoppedTimer);
+  PostMessage(WM_CLOSE, 0, 0);
+}
+
 void CMainFrame::OnCastFailed() {
   CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
   const std::string reason = realTime ? realTime->TakeUntoldFailure() : std::string();
@@ -440,7 +450,7 @@ void CMainFrame::OnCastFailed() {
     if (app && app->GetCommandLine().m_bAutomaticAcquisition) {
       app->SetStartupFailed();
       m_bCloseWhenStopped = 1;
-      if (IsDataProviderStopped()) PostMessage(WM_CLOSE, 0, 0);
+      SetTimer(kCloseWhenStoppedTimer, 250, nullptr);
     }
     return;
   }
@@ -457,7 +467,6 @@ LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_END_OF_CAST:
       if (m_pClientManager && m_pClientManager->GetSafeHwnd()) m_pClientManager->PostMessage(message, wParam, lParam);
-      if (m_bCloseWhenStopped && IsDataProviderStopped()) PostMessage(WM_CLOSE, 0, 0);
       return 0;
     case WM_MAIN_CAST_FAILED:
       OnCastFailed();

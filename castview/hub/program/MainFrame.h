@@ -73,6 +73,7 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   void OnSetFocus(CWnd* oldWnd) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnMove(int x, int y) override;
+  void OnTimer(UINT_PTR id) override;
 
  private:
   void OnCloseMessage();
@@ -88,8 +89,10 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
 
   int m_bShuttingDown = 0;
   int m_bMovingFromSettings = 0;
-  // An unattended automatic cast failed: Castview closes once it has stopped.
+  // An unattended automatic cast failed: Castview closes once it has stopped
+  // (the timer looks, as the stop runs on threads of its own).
   int m_bCloseWhenStopped = 0;
+  static constexpr UINT_PTR kCloseWhenStoppedTimer = 7101;
   std::unique_ptr<CCastviewLocalMenu> m_pLocalMenu;
   std::unique_ptr<CStatusWindow> m_pStatusWindow;
   std::unique_ptr<CAlarmDisplay> m_pAlarmDisplay;
