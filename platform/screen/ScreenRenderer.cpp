@@ -182,6 +182,12 @@ class ScreenRenderer final : public mfc::Renderer {
   void Refresh(HWND also = nullptr) {
     std::vector<HWND> tops = mfc::TopLevelWindows();
     if (also && std::find(tops.begin(), tops.end(), also) == tops.end()) tops.push_back(also);
+    // Owners before the windows they own, so that an owned window shown in
+    // the same pass as its owner is kept above it at once.
+    std::stable_partition(tops.begin(), tops.end(), [](HWND hwnd) {
+      const mfc::WindowData* w = mfc::FindWindowData(hwnd);
+      return !w || !w->owner;
+    });
     for (HWND hwnd : tops) {
       mfc::WindowData* w = mfc::FindWindowData(hwnd);
       if (!w) continue;
@@ -260,6 +266,15 @@ class ScreenRenderer final : public mfc::Renderer {
     WindowView* owner = OwnerView(w);
     if (!owner || !owner->Frame()->isVisible()) return false;
     QWidget* frame = view.Frame();
+    // The window manager keeps a window above its transient parent, and
+    // minimises and restores it with it, only when it is a dialog's; it keeps
+    // its title bar buttons.
+    if (frame->windowType() != Qt::Dialog) {
+      const bool visible = frame->isVisible();
+      frame->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+      if (visible) frame->show();
+    }
     frame->winId();
     QWindow* parent = owner->Frame()->windowHandle();
     if (!frame->windowHandle() || frame->windowHandle()->transientParent() == parent) return false;

@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <memory>
@@ -118,6 +119,37 @@ TEST_F(OnScreenTest, MessageBoxesAreAskedOfThePerson) {
     QTest::mouseClick(ok, Qt::LeftButton);
   });
   EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.", "Castview", MB_OK), IDOK);
+}
+
+// A window with an owner (a modeless dialog, a display window) stays above
+// it, as on Windows: its frame is a dialog's whose transient parent is the
+// owner's, which the window manager keeps above and minimises with it.
+TEST_F(OnScreenTest, AnOwnedWindowIsKeptAboveItsOwner) {
+  const DLGTEMPLATE t = LogTemplate();
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+  CDialog owned;
+  ASSERT_TRUE(owned.CreateIndirect(&t, &owner));
+  QWidget* ownerFrame = nullptr;
+  QWidget* ownedFrame = nullptr;
+  for (int i = 0; i < 500 && !(ownerFrame && ownedFrame && ownedFrame->windowType() == Qt::Dialog); ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(10);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      if (top->windowTitle() == "Owner") ownerFrame = top;
+      if (top->windowTitle() == "Logging") ownedFrame = top;
+    }
+  }
+  ASSERT_NE(ownerFrame, nullptr);
+  ASSERT_NE(ownedFrame, nullptr);
+  EXPECT_EQ(ownedFrame->windowType(), Qt::Dialog);
+  ASSERT_NE(ownedFrame->windowHandle(), nullptr);
+  EXPECT_EQ(ownedFrame->windowHandle()->transientParent(), ownerFrame->windowHandle());
+  EXPECT_EQ(ownerFrame->windowType(), Qt::Window);
+  owned.DestroyWindow();
+  owner.DestroyWindow();
 }
 
 TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {
