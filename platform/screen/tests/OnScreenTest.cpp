@@ -8,6 +8,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cstdlib>
@@ -150,6 +151,72 @@ TEST_F(OnScreenTest, AnOwnedWindowIsKeptAboveItsOwner) {
   EXPECT_EQ(ownerFrame->windowType(), Qt::Window);
   owned.DestroyWindow();
   owner.DestroyWindow();
+}
+
+// A tree on the screen: the keys a person presses and a double click go to
+// the window layer's tree, which the widget then shows; a key that opens an
+// item while the dialog fills it in is no danger to the widget.
+class TreeHost : public CWnd {
+ public:
+  std::vector<std::string> notices;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == NM_DBLCLK) notices.push_back("double click");
+    if (header->code == TVN_ITEMEXPANDING) {
+      // Filled in as it opens, as a lazy tree is.
+      const auto* tv = reinterpret_cast<const NMTREEVIEW*>(lParam);
+      CTreeCtrl* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(header->hwndFrom));
+      if (!tree->GetChildItem(tv->itemNew.hItem) || tree->GetItemText(tree->GetChildItem(tv->itemNew.hItem)) == "?") {
+        if (HTREEITEM placeholder = tree->GetChildItem(tv->itemNew.hItem)) tree->DeleteItem(placeholder);
+        tree->InsertItem("Pressure", tv->itemNew.hItem);
+        tree->InsertItem("Depth", tv->itemNew.hItem);
+      }
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+  }
+};
+
+TEST_F(OnScreenTest, ATreeIsWalkedByTheKeysOfAPersonAndTellsADoubleClick) {
+  TreeHost host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Variables", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 300, nullptr, nullptr));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS, CRect(0, 0, 200, 200), &host, 402));
+  HTREEITEM ctd = tree.InsertItem("CTD");
+  tree.InsertItem("?", ctd);
+  tree.InsertItem("Derived");
+  QTreeWidget* shown = nullptr;
+  const auto pump = [](int ms) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(ms);
+  };
+  for (int i = 0; i < 200 && !shown; ++i) {
+    pump(10);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Variables") shown = top->findChild<QTreeWidget*>();
+  }
+  ASSERT_NE(shown, nullptr);
+  tree.SelectItem(ctd);
+  pump(20);
+  shown->setFocus();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right,
+                      Qt::Key_End, Qt::Key_Home, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Space}) {
+    QTest::keyClick(shown, key, key == Qt::Key_Plus || key == Qt::Key_Asterisk ? Qt::NoModifier : Qt::NoModifier);
+    pump(5);
+  }
+  // Right opened CTD (filled in as it opened), Down Down went to Depth,
+  // Left Left to CTD and closed it, Right opened it, End went to Derived.
+  EXPECT_EQ(tree.GetItemText(tree.GetChildItem(ctd)), "Pressure");
+  EXPECT_EQ(tree.GetSelectedItem(), ctd);
+  EXPECT_TRUE(tree.GetItemState(ctd, TVIS_EXPANDED) & TVIS_EXPANDED);  // * opened everything
+  QTreeWidgetItem* depth = shown->topLevelItem(0)->child(1);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->text(0), "Depth");
+  QTest::mouseDClick(shown->viewport(), Qt::LeftButton, Qt::NoModifier, shown->visualItemRect(depth).center());
+  pump(20);
+  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Depth");
+  EXPECT_EQ(host.notices, std::vector<std::string>{"double click"});
+  host.DestroyWindow();
 }
 
 TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {
