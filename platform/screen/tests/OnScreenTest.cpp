@@ -8,14 +8,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/mfc/Afx.h"
 #include "platform/screen/ScreenRenderer.h"
+#include "platform/testing/Sandbox.h"
 
 namespace {
 
@@ -217,6 +222,53 @@ TEST_F(OnScreenTest, ATreeIsWalkedByTheKeysOfAPersonAndTellsADoubleClick) {
   EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Depth");
   EXPECT_EQ(host.notices, std::vector<std::string>{"double click"});
   host.DestroyWindow();
+}
+
+// The file dialog on the screen lists a folder by the patterns of the
+// filter's pattern field, whatever the description writes, without regard
+// to case, as the platform's dialog does.
+TEST_F(OnScreenTest, TheFileDialogListsEveryFileItsFilterNames) {
+  const std::filesystem::path folder = tw::testing::SandboxDir();
+  for (const char* name : {"cast.hex", "cast.dat", "cast.xml", "CAST2.HEX", "ship.xmlcon", "notes.txt"})
+    tw::testing::WriteFile(folder / name, "x");
+  struct SCase {
+    const char* filter;
+    QStringList listed;
+  } cases[] = {
+      {"Hex, Binary, or XML Data files (*.hex;*.dat;*.xml)|*.hex; *.dat; *.xml||",
+       {"CAST2.HEX", "cast.dat", "cast.hex", "cast.xml"}},
+      {"Instrument Configuration Files (*.xmlcon, *.con)|*.xmlcon;*.con||", {"ship.xmlcon"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.filter);
+    QStringList listed;
+    auto* poll = new QTimer();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &listed, &c, tries] {
+      QFileDialog* dialog = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      auto* view = dialog->findChild<QListView*>("listView");
+      listed.clear();
+      if (view)
+        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+          const QString name = view->model()->index(i, 0, view->rootIndex()).data().toString();
+          if (!QFileInfo(dialog->directory().filePath(name)).isDir()) listed << name;  // folders are always shown
+        }
+      listed.sort();
+      if (listed != c.listed && ++*tries < 300) return;  // the folder is read in the background
+      poll->stop();
+      poll->deleteLater();
+      dialog->reject();
+    });
+    poll->start(10);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, c.filter);
+    const std::string start = folder.string();
+    dialog.m_ofn.lpstrInitialDir = start.c_str();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {
