@@ -1356,6 +1356,97 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+def children_of(pid):
+    """The processes whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 1 and int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def real_time_setup(p, base, archive, acquisition="Rate=realtime\n"):
+    """castview_setup for a real-time cast archived to `archive`, no header
+    asked at the start; CastviewAcq takes its source and pace from
+    `acquisition` (its settings file, named in the environment)."""
+    path = castview_setup(p, base)
+    with open(path, encoding="utf-8", newline="") as f:
+        setup = f.read()
+    setup = setup.replace('<DataFilePath value="&lt;none selected&gt;" />', f'<DataFilePath value="{archive}" />', 1)
+    setup = setup.replace('<HeaderForm HeaderChoice="1" />', '<HeaderForm HeaderChoice="0" />', 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    settings = p.file("acq.ini")
+    with open(settings, "w") as f:
+        f.write(acquisition)
+    p.env["CASTVIEWACQ_SETTINGS"] = settings
+    return path
+
+
+def start_real_time_cast(p, main):
+    """Real-Time Data's Start..., its dialog's Start pressed."""
+    p.menu("Real-Time Data", "Start...", main)
+    dialog = "Start Real-Time Data Acquisition"
+    p.window(dialog)
+    p.click("button", "Start", dialog)
+    p.gone(dialog)
+
+
+@scenario
+def castview_acquisition_end(name):
+    """Castview on a real-time cast of a simulated TWL 264plus (CastviewAcq
+    its child): once the scans come, CastviewAcq is killed; Castview says so
+    in a box and on its status line, and offers Real-Time Data's Start again
+    once the box is closed by its OK."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    archive = p.file("rt.hex")
+    setup = real_time_setup(p, base, archive)
+    told = "CastviewAcq.exe has shut down."
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        start_real_time_cast(p, main)
+        p.wait(lambda: os.path.exists(archive) and os.path.getsize(archive) > 5000, "the archived scans", 30)
+        acquisition = p.wait(lambda: children_of(p.process.pid), "Castview's CastviewAcq")
+        os.kill(acquisition[0], signal.SIGKILL)
+        # The box (captioned "Castview", as the main window is not), and the status line.
+        p.window("Castview", 15)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "surface" and e.id == 1057 and told in e.text],
+               "the status line's text")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        if p.find("item", "Start...").enabled:
+            p.shoot()
+            raise Failure("Start... is offered while the box telling the end is open")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        p.click("button", "OK", "Castview")
+        p.gone("Castview")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        p.wait(lambda: p.find("item", "Start...").enabled, "Start... offered again")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        before = set(p.windows())
+        p.menu("File", "Exit", castview_main(p))
+        question = p.wait(lambda: [w for w in p.windows() if w not in before] or (p.process.poll() is not None and ["-"]),
+                          "the save question")[0]
+        if question != "-":
+            p.window(question)
+            p.click("button", "No", question)
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 @scenario
 def castview_remote(name):
     """Castview Remote: its menus; TCP/IP Ports opened and cancelled ten
@@ -1442,7 +1533,7 @@ def castview_remote(name):
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 
