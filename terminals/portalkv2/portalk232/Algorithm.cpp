@@ -220,7 +220,10 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
     ClearFlags(kBusyRequest);
     return 0;
   }
-  m_pLink->SendString(command, kRequestPauseMs);
+  // A request made while the program closes (or a connect is cancelled) is
+  // ended at once: nothing may be left waiting for a report.
+  if (m_bShuttingDown || (code == kResultGetHD && m_nConnectCancel == -1)) m_pQueueThread->EndAllParsing();
+  else m_pLink->SendString(command, kRequestPauseMs);
   if (!wait) return 1;
 
   int result = 0;
@@ -513,6 +516,7 @@ void CAlgorithm::OnCapture() {
 void CAlgorithm::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = true;
+  m_bShuttingDown = 1;
   if (m_nCaptureState != kCaptureOff) EndCapture();
   // A connect still going is told to stop, and a request it waits on is ended.
   m_nConnectCancel = -1;

@@ -119,6 +119,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   const CHardwareData& GetHardwareData() const { return m_hardwareData; }
   const char* GetCommandFilePath() const { return m_szCommandFilePath; }
   int GetConnectState() const { return m_nConnectState; }
+  // Whether a connect thread still runs.
+  bool IsConnectThreadRunning() const;
   int GetBaudRate() const { return m_nBaudRate; }
   int GetPort() const { return m_nPort; }
   int GetBusyFlags() const { return m_nBusyFlags; }
@@ -243,6 +245,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   std::atomic<int> m_nPort{-1};
   CHardwareData m_hardwareData;
   bool m_bCleanedUp = false;
+  // Set once the program closes: no request starts any more.
+  std::atomic<int> m_bShuttingDown{0};
 };
 
 }  // namespace PT95

@@ -66,6 +66,10 @@ bool CAlgorithm::PromptFound() {
   return m_bPromptFound != 0;
 }
 
+bool CAlgorithm::IsConnectThreadRunning() const {
+  return m_hConnectThread && WaitForSingleObject(m_hConnectThread.Get(), 0) == WAIT_TIMEOUT;
+}
+
 void CAlgorithm::JoinConnectThread() {
   if (!m_hConnectThread) return;
   // The connect thread tells this thread its status and the port's state by

@@ -160,14 +160,16 @@ class Portalk232Test : public ::testing::Test {
   void Close() {
     if (PT95::CPortalk95MainFrm* frame = Frame()) frame->SendMessage(WM_CLOSE);
   }
-  // A connect chosen from the menu, and its end.
+  // A connect chosen from the menu (Disconnect and reconnect while the port
+  // is open: Connect is offered only while it is closed), and its end.
   bool Connect() {
-    if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), "Communications|Connect")) return false;
+    const char* item = Controller()->IsConnected() ? "Communications|Disconnect and reconnect" : "Communications|Connect";
+    if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), item)) return false;
     return WaitForConnectEnd();
   }
   bool WaitForConnectEnd() {
     TestDriver::PumpPending();
-    return PumpUntil([&] { return Controller()->GetConnectState() == PT95::CAlgorithm::kConnectIdle; }, 120);
+    return PumpUntil([&] { return !Controller()->IsConnectThreadRunning(); }, 120);
   }
   PT95::CPortalk95MainFrm* Frame() { return PT95::GetMainFrame(); }
   PT95::CAlgorithm* Controller() {
@@ -181,11 +183,14 @@ class Portalk232Test : public ::testing::Test {
     return title.str();
   }
   std::string Log() { return tw::testing::ReadFile(logPath); }
-  // The rates the instrument saw the program set, in order.
+  // The rates the instrument saw the program open the port at, in order:
+  // each opening applies the layer's 9600 8N1 first, then the program's rate.
   std::vector<long> RatesApplied() {
-    std::vector<long> rates;
+    std::vector<long> settings;
     for (const auto& event : instrument->Line().LineEvents())
-      if (event.event == tw::serial::ELineEvent::kLineSettings) rates.push_back(event.line.baud);
+      if (event.event == tw::serial::ELineEvent::kLineSettings) settings.push_back(event.line.baud);
+    std::vector<long> rates;
+    for (std::size_t i = 1; i < settings.size(); i += 2) rates.push_back(settings[i]);
     return rates;
   }
 
