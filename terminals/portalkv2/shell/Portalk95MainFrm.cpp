@@ -62,7 +62,9 @@ int CPortalk95MainFrm::OnCreate(LPCREATESTRUCT cs) {
     OutputDebugString("Failed to create the status bar.\n");
     return -1;
   }
-  if (!m_wndProgressBar.CreatePortalk92ProgressBar(this)) {
+  // In the status bar, over its second pane: a child of the bar, so that
+  // the two never lie over each other as siblings.
+  if (!m_wndProgressBar.CreatePortalk92ProgressBar(&m_wndStatusBar)) {
     OutputDebugString("Failed to create the progress bar.\n");
     return -1;
   }
@@ -116,7 +118,8 @@ void CPortalk95MainFrm::Layout() {
   if (m_pSendCommandsFrame && m_pSerialPortFrame) {
     const IShellCommandView* view = GetCommandView();
     const int split = client.left + (view ? view->GetViewWidth() : 0) + 4;
-    const int bottom = client.bottom - kStatusRowHeight;
+    // Above the status bar's row.
+    const int bottom = client.bottom - StatusRowHeight();
     const CRect left(client.left, client.top, split, bottom);
     const CRect right(split, client.top, client.right, bottom);
     for (auto [frame, rect] : {std::pair<CChildFrame*, CRect>{m_pSendCommandsFrame, left}, {m_pSerialPortFrame, right}}) {
@@ -134,10 +137,20 @@ void CPortalk95MainFrm::Layout() {
     m_wndStatusBar.Invalidate(TRUE);
   }
   if (m_wndProgressBar.m_hWnd) {
-    m_wndProgressBar.MoveWindow(quarter + 2, client.Height() - kStatusRowHeight, std::max(quarter - 2, 0),
-                                kStatusRowHeight, TRUE);
+    // In the frame's coordinates x = quarter + 2, y = height - 18, in the bar's own.
+    CRect bar;
+    m_wndStatusBar.GetClientRect(&bar);
+    m_wndProgressBar.MoveWindow(quarter + 2, std::max(bar.Height() - kProgressBarHeight, 0), std::max(quarter - 2, 0),
+                                kProgressBarHeight, TRUE);
     m_wndProgressBar.Invalidate(TRUE);
   }
+}
+
+int CPortalk95MainFrm::StatusRowHeight() const {
+  if (!m_wndStatusBar.m_hWnd) return kProgressBarHeight;
+  CRect bar;
+  m_wndStatusBar.GetWindowRect(&bar);
+  return std::max(static_cast<int>(bar.Height()), kProgressBarHeight);
 }
 
 void CPortalk95MainFrm::OnSize(UINT type, int cx, int cy) {

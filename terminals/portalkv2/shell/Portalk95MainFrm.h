@@ -20,8 +20,7 @@ namespace PT95 {
 class CPortalk95MainFrm : public CMDIFrameWnd {
  public:
   static constexpr int kStatusPanes = 4;
-  // The height of the status bar's row the layout keeps free at the bottom.
-  static constexpr int kStatusRowHeight = 18;
+  static constexpr int kProgressBarHeight = 18;
 
   CPortalk95MainFrm();
   ~CPortalk95MainFrm() override;
@@ -41,10 +40,12 @@ class CPortalk95MainFrm : public CMDIFrameWnd {
   CStatusBar* GetStatusBar() { return m_wndStatusBar.m_hWnd ? &m_wndStatusBar : nullptr; }
   TWTerminal::CTerminalProgressBar* GetProgressBar() { return m_wndProgressBar.m_hWnd ? &m_wndProgressBar : nullptr; }
 
-  // Both frames laid out in the client area (the command view's width on the
-  // left, the rest on the right), the status panes at the client's quarters
-  // and the progress bar over the second one.
+  // Both frames laid out in the client area above the status bar (the
+  // command view's width on the left, the rest on the right), the status
+  // panes at the client's quarters and the progress bar over the second one.
   void Layout();
+  // The status bar's height: what the frames leave free at the bottom.
+  int StatusRowHeight() const;
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;

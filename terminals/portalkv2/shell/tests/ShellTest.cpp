@@ -196,16 +196,20 @@ TEST_F(Shell, TheFramesStandSideBySideAndTheStatusPanesAtTheQuarters) {
   Frame()->GetClientRect(&client);
   const CRect left = Frame()->GetSendCommandsFrame()->GetLayoutRect();
   const CRect right = Frame()->GetSerialPortFrame()->GetLayoutRect();
-  EXPECT_EQ(left, CRect(0, 0, 304, client.bottom - 18));
-  EXPECT_EQ(right, CRect(304, 0, client.right, client.bottom - 18));
+  const int row = Frame()->StatusRowHeight();
+  EXPECT_GE(row, 18);
+  EXPECT_EQ(left, CRect(0, 0, 304, client.bottom - row));
+  EXPECT_EQ(right, CRect(304, 0, client.right, client.bottom - row));
   const int quarter = client.Width() / 4;
   std::vector<int> edges(4);
   ASSERT_EQ(Frame()->GetStatusBar()->GetStatusBarCtrl().GetParts(4, edges.data()), 4);
   EXPECT_EQ(edges, (std::vector<int>{quarter, 2 * quarter, 3 * quarter, 4 * quarter}));
+  // Over the second pane, 18 high at the bottom of the bar.
   CRect progress;
   Frame()->GetProgressBar()->GetWindowRect(&progress);
   Frame()->ScreenToClient(&progress);
   EXPECT_EQ(progress, CRect(quarter + 2, client.Height() - 18, quarter + 2 + quarter - 2, client.Height()));
+  EXPECT_EQ(Frame()->GetProgressBar()->GetParent(), Frame()->GetStatusBar());
 
   // A drag of a child frame leaves it where the layout put it.
   CRect proposed(10, 10, 200, 200);
