@@ -1532,9 +1532,110 @@ def castview_remote(name):
     setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
 
 
+def recorded(path, text):
+    """Whether the simulated instrument's record of its exchange holds `text`."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            return text in f.read()
+    except FileNotFoundError:
+        return False
+
+
+def when_enabled(p, window, bar_item, item, timeout=20):
+    """Waits until `item` of the menu `bar_item` is offered (a command's
+    reply may take the errors-and-warnings task seconds to end), then
+    chooses it."""
+    def offered():
+        p.press(p.find("menubar", bar_item, window))
+        enabled = p.find("item", item).enabled
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {bar_item} menu closing")
+        return enabled
+    p.wait(offered, f"{item!r} offered", timeout)
+    p.menu(bar_item, item, window)
+
+
+@scenario
+def portalk232(name):
+    """Portalk232 against a simulated instrument on COM1, port and rate
+    stored: it connects at start-up (the instrument is asked for its hardware
+    data); each menu opened; Configure opened and cancelled ten times, its
+    buttons pressed, then OK; each option's check mark turned over and back;
+    Set UTC time answered Yes sends the clock command, Set local time
+    answered No sends none; Capture's save dialog cancelled; every other item
+    of the menus, Disconnect and Connect last; File's Exit ends it. Headless
+    it says that nobody is at the screen and ends with 1."""
+    p = Program("Portalk232", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
+                                   "--record", record], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    main, configure = "Portalk232", "Serial Port Configuration"
+    try:
+        instrument.stdout.readline()  # the slave's name: the instrument answers
+        p.env["TW_COM1"] = link
+        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+        os.makedirs(os.path.dirname(ini))
+        with open(ini, "w") as f:
+            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n")
+        p.start()
+        p.window(main, timeout=30)  # after its splash screen
+        connected = "Serial Port - COM1, Baud Rate 9600"
+        p.find("surface", connected, main, timeout=30)
+        p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        menus(p, main, skip=("Capture...", "Upload..."))
+        for _ in range(TIMES):
+            p.menu("Communications", "Configure...", main)
+            p.window(configure)
+            p.click("button", "Cancel", configure)
+            p.gone(configure)
+        p.menu("Communications", "Configure...", main)
+        p.window(configure)
+        press_each_button(p, configure, ("OK", "Cancel"), 2)
+        p.click("button", "OK", configure)
+        p.gone(configure)
+        p.find("surface", connected, main)
+        for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
+            toggled_option(p, main, option)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        # Capture's save dialog, cancelled.
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
+        choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
+                                             "Connect", "Disconnect and reconnect") + options)
+        # Offered again once the stop command's reply has ended: its file dialog, cancelled.
+        before = set(p.windows())
+        when_enabled(p, main, "Tools", "Send script...")
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Send script's open dialog")
+        close_opened(p, before)
+        for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
+                            ("Disconnect and reconnect", connected)):
+            when_enabled(p, main, "Communications", item)
+            p.find("surface", state, main, timeout=30)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("Portalk232", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20)
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 
 
 def run(fn, failed, lock):
