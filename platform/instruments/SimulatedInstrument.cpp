@@ -138,6 +138,8 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
     }
     m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
     ctd.responder = m_textCtd.get();
+    CTextDialectDevice* powered = m_textCtd.get();
+    m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });
   }
   m_stack = std::make_unique<CSamplerStack>(controller, ctd);
   return m_stack.get();

@@ -40,6 +40,16 @@ CTextDialectDevice::CTextDialectDevice(const STextDialectModel& model, const SRs
       m_lastInput(tw::os::Ticks()),
       m_awake(settings.startAwake) {}
 
+void CTextDialectDevice::SetPowered(bool on) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_powered = on;
+}
+
+bool CTextDialectDevice::Powered() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_powered;
+}
+
 bool CTextDialectDevice::Awake() const {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_awake;
@@ -66,6 +76,7 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
   bool awake;
   {
     std::lock_guard<std::mutex> lock(m_lock);
+    if (m_model.needsPower && !m_powered) return;
     awake = m_awake;
     if (!awake && byte == '\n' && carriageReturnBefore) m_awake = true;
   }
@@ -92,6 +103,11 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
 }
 
 void CTextDialectDevice::Reply(const std::string& body, IInstrumentOutput& out) const {
+  if (m_model.needsPower) {
+    // No prompt: a reply line (an empty line brings the ready line).
+    out.Send("\r\n" + (body.empty() ? std::string(m_model.readyLine ? m_model.readyLine : "") : body) + "\r\n");
+    return;
+  }
   out.Send("\r\n" + body + (body.empty() ? "" : "\r\n") + m_model.prompt);
 }
 
@@ -126,6 +142,10 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
   if (name.empty()) return Reply("", out);
   if (name == "ds") return Reply(StatusText(), out);
   if (name == "dh" && m_model.sampleWord) return Reply(HeaderText(), out);
+  if (m_model.powerCommand && name == Lower(m_model.powerCommand)) {
+    if (m_powerSwitch) m_powerSwitch(true);
+    return Reply("CTD power on", out);
+  }
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);
 }

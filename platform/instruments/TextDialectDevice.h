@@ -7,9 +7,12 @@
 // reply in progress and what was typed. It sleeps again after an idle time.
 // Commands are taken without regard to case: "ds" (the status, firmware and
 // serial number first), "DH" (one line a cast, for a device that keeps
-// casts), anything else one line saying it is not known. Later commands of a
-// model come through ExecuteMore.
+// casts), a firing controller's power command (the CTD behind it goes on),
+// anything else one line saying it is not known. Later commands of a model
+// come through ExecuteMore. A CTD that needs power is silent until it is
+// switched on, and then answers in reply lines without a prompt.
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -32,6 +35,11 @@ class CTextDialectDevice : public IInstrumentResponder {
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
 
   const STextDialectModel& Model() const { return m_model; }
+  // What the model's power command switches (the CTD behind a firing controller).
+  void SetPowerSwitch(std::function<void(bool)> powerSwitch) { m_powerSwitch = std::move(powerSwitch); }
+  // A CTD that needs power hears nothing until it is on.
+  void SetPowered(bool on);
+  bool Powered() const;
   bool Awake() const;
   std::vector<std::string> Commands() const;  // every command line executed, in order
   // The reply texts, as a test compares them.
@@ -51,12 +59,14 @@ class CTextDialectDevice : public IInstrumentResponder {
   const SRs232Settings m_settings;
   const uint32_t m_casts;
   const uint32_t m_samples;
+  std::function<void(bool)> m_powerSwitch;
   std::string m_line;
   uint64_t m_lastInput = 0;
   bool m_sawCarriageReturn = false;
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;
+  bool m_powered = false;
   std::vector<std::string> m_commands;
 };
 

@@ -13,11 +13,13 @@ using R = ETextDeviceRole;
 constexpr STextDialectModel kModels[] = {
     {"AFM", "AFM", R::kFiringController, "A>", 4800, 7, 'E', 24, false, "TWL 52817 AFM V 2.1", "0412", nullptr,
      "bottles = 24, next position = 1, confirm = on\r\n"
-     "vbatt = 12.4 volts, closure logic not programmed"},
+     "vbatt = 12.4 volts, closure logic not programmed",
+     "pon"},
     {"Sipper", "TWL 96 Sipper", R::kFiringController, "A>", 4800, 7, 'E', 6, false, "TWL 96 Sipper V 1.2", "9606",
      nullptr,
      "positions = 6, next position = 1\r\n"
-     "vbatt = 12.2 volts, closure logic not programmed"},
+     "vbatt = 12.2 volts, closure logic not programmed",
+     "CTDOn"},
     {"Holdfast", "TWL 67plus V2 Holdfast", R::kFiringController, "S>", 9600, 8, 'N', 24, true,
      "TWL 67plus V2 Holdfast V 1.6", "6701", " smpls ",
      "vbatt = 13.2, battery type = NiCad, bottles = 24\r\n"
@@ -39,7 +41,8 @@ constexpr STextDialectModel kModels[] = {
      "smpls = 1000, free = 261000, casts = 3"},
     {"TWL91", "TWL 91", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 91 V 1.0", "910033", nullptr,
      "vmain = 13.5, pump = off, navg = 1\r\n"
-     "status = stopped, outputformat = 0"},
+     "status = stopped, outputformat = 0",
+     nullptr, true, "0F2A1C3B4D5E6F70"},
 };
 
 }  // namespace

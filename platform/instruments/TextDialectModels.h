@@ -29,6 +29,14 @@ struct STextDialectModel {
   const char* sampleWord; // of its cast headers (" samples ", " smpls "); null: it keeps none
   // The status lines after the first, CR LF between them.
   const char* statusLines;
+  // A firing controller's command that switches the CTD behind it on ("pon",
+  // "CTDOn"); null for none.
+  const char* powerCommand = nullptr;
+  // A CTD that draws its power through the firing controller: silent until
+  // switched on, then answering in reply lines (no prompt), an empty line
+  // with `readyLine`.
+  bool needsPower = false;
+  const char* readyLine = nullptr;
 };
 
 // Null for a key the table does not hold (compared without regard to case).

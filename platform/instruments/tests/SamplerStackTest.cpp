@@ -169,6 +169,22 @@ TEST_F(SamplerStackTest, TheHoldfastListensWhateverDtrSays) {
   EXPECT_NE(Ask("dh", "S>").find(" smpls 0 to "), std::string::npos);
 }
 
+TEST_F(SamplerStackTest, ATwl91IsSilentUntilTheModuleSwitchesItOn) {
+  Start("AFM", "TWL91");
+  SetLine(9600, 8, 'N', false);
+  Send("\r\n");
+  std::this_thread::sleep_for(milliseconds(50));
+  char c;
+  EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
+  SetLine(4800, 7, 'E', true);
+  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
+  EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
+  SetLine(9600, 8, 'N', false);
+  Send("\r\n");
+  EXPECT_EQ(ReadUntil("0F2A1C3B4D5E6F70\r\n"), "\r\n0F2A1C3B4D5E6F70\r\n") << "a reply line, no prompt";
+  EXPECT_TRUE(instrument->TextCtd()->Powered());
+}
+
 // A shell cannot raise DTR on a pseudo-terminal: --dtr on makes the stack
 // act as if it stood so, and the module answers at its rate only.
 TEST(SimulateInstrumentStackProgramTest, AnswersAShellAtTheModulesRate) {
