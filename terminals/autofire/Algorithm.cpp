@@ -450,7 +450,9 @@ void CAlgorithm::OnCapture() {
 }
 
 void CAlgorithm::SetConnectText(const std::string& text) {
-  if (m_pConnectGUI) m_pConnectGUI->SetConnectText(text);
+  // The dialog lives from the search's start message to its end message.
+  if (m_pConnectGUI && m_pConnectGUI->m_hWnd)
+    ::SendMessage(m_pConnectGUI->m_hWnd, WM_CONNECT_GUI_TEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // ---- messages

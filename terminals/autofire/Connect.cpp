@@ -63,6 +63,12 @@ int CConnect::NextDataBits(int dataBits) const {
 
 bool CConnect::Done() const { return m_pPromptWatcher->Found() || m_pPromptWatcher->Aborted(); }
 
+void CConnect::BeginSearch(bool lineDetection) {
+  const bool cancelled = m_pPromptWatcher->Aborted();
+  m_pPromptWatcher->BeginSearch(lineDetection);
+  if (cancelled) m_pPromptWatcher->SetAbort();
+}
+
 void CConnect::LongWakeUp() {
   for (int tries = 0; tries < kLongWakeUpTries && !Done(); ++tries) {
     m_pOwner->ClearReceiveBuffer();
@@ -79,12 +85,12 @@ bool CConnect::PowerOnTwl91() {
   owner.SetTarget(kTargetFiringController);
   owner.SetLine(4800, 7, 'E', 1);
   if (owner.Reopen(0)) {
-    m_pPromptWatcher->BeginSearch(false);
+    BeginSearch(false);
     LongWakeUp();
     if (!m_pPromptWatcher->Found() || m_pPromptWatcher->Aborted()) {
       ::SendMessage(owner.GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0);
     } else {
-      m_pPromptWatcher->BeginSearch(false);
+      BeginSearch(false);
       const char* command = owner.ConfigurationType() == kAFM91 ? "pon\r\n" : "CTDOn\r\n";
       if (owner.SendString(command, kCommandPauseMs)) {
         // The firing controller's answer may take a moment: a bounded wait.
@@ -160,9 +166,9 @@ DWORD CConnect::ThreadFunction() {
   try {
     owner.SetConnectText(
         ConnectLineText(owner.PortIndex(), owner.BaudRate(), owner.DataBits(), owner.Parity(), owner.Dtr()));
-    m_pPromptWatcher->BeginSearch(false);
+    BeginSearch(false);
     if (!twl91 || PowerOnTwl91()) {
-      m_pPromptWatcher->BeginSearch(twl91);
+      BeginSearch(twl91);
       Search(twl91);
     }
   } catch (...) {
@@ -262,6 +268,10 @@ void CConnectGUI::OnTimer(UINT_PTR id) {
 LRESULT CConnectGUI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CONNECT_GUI_CENTRE) {
     CenterWindow(AfxGetMainWnd());
+    return 0;
+  }
+  if (message == WM_CONNECT_GUI_TEXT) {
+    SetConnectText(reinterpret_cast<const char*>(lParam));
     return 0;
   }
   return CModelessDynDlg::WindowProc(message, wParam, lParam);

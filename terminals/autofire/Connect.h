@@ -44,6 +44,8 @@ class CConnect : public TWUtility::CThreadBase {
 
  private:
   bool Done() const;
+  // Arms the prompt watcher; a Cancel pressed before is kept.
+  void BeginSearch(bool lineDetection);
   void LongWakeUp();
   bool PowerOnTwl91();
   // The passes over the line settings; false when a port could not be opened.
@@ -57,6 +59,8 @@ inline constexpr UINT IDD_CONNECT_GUI = 200;
 inline constexpr UINT IDC_CONNECT_TEXT = 1131;
 inline constexpr UINT IDC_CONNECT_PROGRESS = 1132;
 inline constexpr UINT WM_CONNECT_GUI_CENTRE = 0x40F;
+// The search's text, sent to the dialog (lParam the text), shown on its thread.
+inline constexpr UINT WM_CONNECT_GUI_TEXT = WM_USER + 701;
 
 void BuildConnectDialogTemplate(CBuildDlg& builder);
 
@@ -65,6 +69,7 @@ class CConnectGUI : public CModelessDynDlg {
   CConnectGUI(CAlgorithm* owner, int mode) : m_pOwner(owner), m_nMode(mode) {}
   // Creates and shows the dialog over `parent`.
   BOOL Create(CWnd* parent);
+  // On the dialog's thread.
   void SetConnectText(const std::string& text);
   const std::string& ConnectText() const { return m_strText; }
   // The caption for a connect mode (1 CTD, 2 firing controller) and configuration.
