@@ -13,6 +13,7 @@
 #include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
 #include "platform/instruments/Rs232Instrument.h"
+#include "platform/instruments/Twl97Memory.h"
 
 namespace tw::instruments {
 
@@ -25,6 +26,8 @@ struct SSimulatedInstrumentOptions {
   uint32_t profiles = 3;
   // A glider payload CTD with its frequency oxygen sensor on the added channel.
   bool payloadOxygen = false;
+  // A TWL 97's sampling: the interval and the first sample's time (its count is `samples`).
+  STwl97SamplingPlan twl97;
   // The cast the recorders and profilers hold in memory (its start sets their clock).
   SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands

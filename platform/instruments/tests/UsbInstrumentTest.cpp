@@ -171,6 +171,60 @@ TEST_F(UsbInstrumentTest, AHangUpFaultPullsThePlugAtItsByte) {
   CloseHandle(device);
 }
 
+// What PortalkUSB reads of a TWL 97 and a TWL 83plus, and the TWL 97's pages.
+TEST_F(UsbInstrumentTest, LoggersAnswerWhatTheStateAndPagesNeed) {
+  auto twl97 = Plug("TWL97", "0970000007", true);
+  HANDLE device = OpenDevice(twl97->SymbolicLink());
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  const auto ask = [&](const std::string& command) {
+    std::string reply;
+    EXPECT_TRUE(WriteAll(device, command + "\r\n"));
+    EXPECT_TRUE(ReadUntil(device, "<Executed/>", &reply)) << command << ": " << reply;
+    return reply;
+  };
+  const std::string status = ask("GetSD");
+  for (const char* element :
+       {"<DelayedStart>2000-01-01T00:00:00</DelayedStart>", "<EventSummary numEvents='3'/>",
+        "<Battery>\r\n<Installed>2023-12-31T00:00:00</Installed>\r\n<Samples>1000</Samples>\r\n</Battery>",
+        "<Bytes>4180</Bytes>", "<BytesFree>2092972</BytesFree>", "<Samples>1000</Samples>",
+        "<SamplesFree>502701</SamplesFree>", "<SampleLength>4</SampleLength>",
+        "<ADCRatio>\r\n<Ratio>10000.0</Ratio>\r\n</ADCRatio>"})
+    EXPECT_NE(status.find(element), std::string::npos) << element << "\n" << status;
+  EXPECT_NE(ask("GetCD").find("<Settings samplePeriod='60' syncMode='0'/>"), std::string::npos);
+  const std::string calibration = ask("GetCC");
+  EXPECT_NE(calibration.find("<CalDate>12-Mar-2013</CalDate>\r\n<A0>1.129148e-03</A0>"), std::string::npos);
+  EXPECT_NE(ask("GetEC").find("<Event type='PowerOnReset' count='2'/>"), std::string::npos);
+  EXPECT_EQ(ask("SetFormat=1"), "\r\n<Executed/>");
+  // Page 1 in binary: its header, then its first sample.
+  const std::string page = ask("uploadData:512,512");
+  const std::size_t data = page.find("<Data>") + 6;
+  ASSERT_NE(data, std::string::npos + 6);
+  const auto word = [&](std::size_t at) {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0; --i) value = value << 8 | static_cast<uint8_t>(page[data + at + static_cast<std::size_t>(i)]);
+    return value;
+  };
+  EXPECT_EQ(word(0), 60u);                     // interval
+  EXPECT_EQ(word(4), 1u);                      // logical page
+  EXPECT_EQ(word(8), 123u);                    // first sample
+  EXPECT_EQ(word(16), 757382400u + 123 * 60);  // its time, seconds since 2000
+  EXPECT_GT(static_cast<int32_t>(word(20)), 0);
+  // Memory ends with the last sample (1000 = 8 x 123 + 16): the ninth page
+  // holds its header and 16 samples.
+  EXPECT_NE(ask("uploadData:4096,84").find("<TWLDataUpload"), std::string::npos);
+  EXPECT_NE(ask("uploadData:4096,85").find("<Error type='INVALID RANGE'"), std::string::npos);
+  CloseHandle(device);
+
+  auto twl83 = Plug("TWL83plus", "0830000009", false);
+  device = OpenDevice(twl83->SymbolicLink());
+  ASSERT_NE(device, INVALID_HANDLE_VALUE);
+  const std::string twl83Status = ask("GetSD");
+  for (const char* element : {"<EventSummary numEvents='0'/>", "<Battery>", "<BytesFree>"})
+    EXPECT_NE(twl83Status.find(element), std::string::npos) << element;
+  EXPECT_NE(ask("GetEC").find("<EventCounters"), std::string::npos);
+  CloseHandle(device);
+}
+
 // SimulateInstrument --usb in another process: it prints the symbolic link,
 // a program here opens the device by it, and a stop unplugs it.
 TEST_F(UsbInstrumentTest, SimulateInstrumentPlugsAUsbInstrumentIntoARoot) {
