@@ -1,5 +1,6 @@
 #include "terminals/usbdevices/Capture.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <mutex>
@@ -14,8 +15,11 @@ namespace {
 
 std::mutex g_captureLock;
 std::FILE* g_captureFile = nullptr;  // guarded by g_captureLock
+// Whether a file is open, read without the lock by the readers' every byte.
+std::atomic<bool> g_capturing{false};
 
 void CloseLocked() {
+  g_capturing = false;
   if (!g_captureFile) return;
   std::fflush(g_captureFile);
   std::fclose(g_captureFile);
@@ -33,10 +37,12 @@ BOOL BeginCapture(const char* path) {
                                       tw::os::ErrorFromErrno(errno), TWUtility::CDiagnostics::LOG_ERRORS);
     return FALSE;
   }
+  g_capturing = true;
   return TRUE;
 }
 
 void CaptureByte(char byte) {
+  if (!g_capturing) return;
   std::lock_guard<std::mutex> lock(g_captureLock);
   if (g_captureFile && std::fputc(static_cast<unsigned char>(byte), g_captureFile) == EOF) CloseLocked();
 }

@@ -192,7 +192,9 @@ TEST_F(LinkTest, ARejectedReplyIsToldByTheParsersResult) {
     const char* text;
   } cases[] = {
       {"<1>", 1, "Instance 0 - parse error."},
-      {"x", (16u << 20) + 16, "Instance 0 - catastrophic error while parsing reply to command."},
+      // Elements cost the parser far more than their characters: a megabyte
+      // of them passes what one reply may hold.
+      {"<a/>", 270000, "Instance 0 - catastrophic error while parsing reply to command."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
