@@ -118,10 +118,6 @@ void CRs232Instrument::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& 
 }
 
 void CRs232Instrument::Reply(const std::string& body, IInstrumentOutput& out) const {
-  if (!m_settings.prompt) {
-    out.Send("\r\n" + body + "<Executed/>");
-    return;
-  }
   out.Send("\r\n" + body + (m_output.executedTag ? "<Executed/>" : "") + "\r\nS>");
 }
 

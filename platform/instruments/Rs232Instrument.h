@@ -26,7 +26,6 @@ struct SRs232Settings {
   uint32_t sleepAfterMs = 120000;  // idle time before it sleeps again; 0 never
   SOutputSettings output;          // echo and executed tag at the start
   bool wrappedHeaders = true;      // GetHeaders answers XML (else the text headers)
-  bool prompt = true;              // false: a reply ends with <Executed/> and no prompt
   std::time_t castStart = 1709647200;
 };
 

@@ -150,18 +150,6 @@ TEST_F(SimulatedInstrumentTest, RepliesCarryWhatTheReadersNeed) {
   EXPECT_EQ(Ask("Stop"), "Stop\r\n\r\n<Executed/>\r\nS>");
 }
 
-TEST_F(SimulatedInstrumentTest, RepliesEndWithTheExecutedTagAndNoPromptWhenAsked) {
-  SSimulatedInstrumentOptions options = AwakeUnpaced();
-  options.settings.prompt = false;
-  Start(options);
-  Send("Stop\r\n");
-  EXPECT_EQ(ReadUntil("<Executed/>"), "\r\n<Executed/>");
-  Send("GetHD\r\n");
-  const std::string hardware = ReadUntil("<Executed/>");
-  EXPECT_NE(hardware.find("</HardwareData>\r\n<Executed/>"), std::string::npos) << hardware;
-  EXPECT_EQ(ReadFor(milliseconds(50)), "");
-}
-
 // DataCRC is the CRC-32 register without its final inversion: over the digit
 // characters of a text block, over the bytes of a binary one.
 TEST_F(SimulatedInstrumentTest, UploadBlocksInTextAndBinary) {
