@@ -23,6 +23,10 @@ struct SInstrumentIdentity {
 struct SOutputSettings {
   bool echo = false;
   bool executedTag = false;
+  // "S>" after CR LF ends every reply and answers the wake-up. Without it a
+  // reply ends with its <Executed/> (with the executed tag on), and so does
+  // the answer to the wake-up.
+  bool prompt = true;
 };
 
 // The configuration type a device type's instrument carries (the dispatcher's

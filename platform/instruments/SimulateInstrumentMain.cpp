@@ -31,7 +31,7 @@ std::string UsageText() {
   std::string text =
       "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
       "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
-      "         [--echo] [--executed-tag] [--awake] [--unpaced] [--seed <n>]\n"
+      "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
       "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
@@ -149,6 +149,8 @@ int main(int argc, char** argv) {
       options.settings.output.echo = true;
     } else if (word == "--executed-tag") {
       options.settings.output.executedTag = true;
+    } else if (word == "--no-prompt") {
+      options.settings.output.prompt = false;
     } else if (word == "--awake") {
       options.settings.startAwake = true;
     } else if (word == "--unpaced") {

@@ -83,7 +83,7 @@ CUsbInstrument::CUsbInstrument(SSimulatedInstrumentOptions options, const SUsbIn
     : m_usb(usb), m_identity(options.identity), m_portPath(usb.portPath) {
   options.settings.startAwake = true;
   options.settings.sleepAfterMs = 0;
-  options.settings.prompt = false;
+  options.settings.output.prompt = false;
   options.settings.output.executedTag = true;
   options.line.paced = false;
   options.line.port = -1;

@@ -419,7 +419,10 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
   else CWnd::OnSetFocus(oldWnd);
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+// A frame whose creation failed is deleted by its creator (CWnd's creation guard).
+void CFrameWnd::PostNcDestroy() {
+  if (!IsBeingCreated()) delete this;
+}
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE)
@@ -473,7 +476,9 @@ void CView::OnPaint() {
   ::EndPaint(m_hWnd, &paint);
 }
 
-void CView::PostNcDestroy() { delete this; }
+void CView::PostNcDestroy() {
+  if (!IsBeingCreated()) delete this;
+}
 
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   return CWnd::OnCmdMsg(id, code, extra, handlerInfo);

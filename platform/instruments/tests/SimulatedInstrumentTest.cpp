@@ -150,6 +150,23 @@ TEST_F(SimulatedInstrumentTest, RepliesCarryWhatTheReadersNeed) {
   EXPECT_EQ(Ask("Stop"), "Stop\r\n\r\n<Executed/>\r\nS>");
 }
 
+// Told to end its replies with the executed tag alone, the instrument never
+// sends the prompt: not after a reply, not as the answer to the wake-up.
+TEST_F(SimulatedInstrumentTest, WithoutThePromptRepliesEndWithTheExecutedTagAlone) {
+  SSimulatedInstrumentOptions options = Unpaced();
+  options.settings.output.executedTag = true;
+  options.settings.output.prompt = false;
+  Start(options);
+  Send("\r\n");
+  EXPECT_EQ(ReadUntil("<Executed/>"), "\r\n<Executed/>");
+  Send("GetHD\r\n");
+  const std::string hardware = ReadUntil("</HardwareData>\r\n<Executed/>");
+  EXPECT_EQ(hardware.rfind("\r\n<HardwareData DeviceType=", 0), 0u) << hardware;
+  Send("Stop\r\n");
+  EXPECT_EQ(ReadUntil("<Executed/>"), "\r\n<Executed/>");
+  EXPECT_EQ(ReadFor(milliseconds(50)).find("S>"), std::string::npos);
+}
+
 // DataCRC is the CRC-32 register without its final inversion: over the digit
 // characters of a text block, over the bytes of a binary one.
 TEST_F(SimulatedInstrumentTest, UploadBlocksInTextAndBinary) {
