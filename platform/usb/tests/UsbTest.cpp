@@ -19,6 +19,7 @@
 #include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/usb/DeviceNotification.h"
+#include "platform/usb/FakeFarEnd.h"
 #include "platform/usb/FakeRoot.h"
 #include "platform/usb/SetupApi.h"
 #include "platform/usb/UsbDevice.h"
@@ -29,50 +30,13 @@ namespace {
 using tw::usb::SFakeUsbDevice;
 using tw::usb::SFakeUsbEntry;
 
-// The far end of a fake device: the master of a pseudo-terminal, or the
-// connection accepted on a socket node.
-class CFarEnd {
+// The far end of a fake device, plugged in or failing the test.
+class CFarEnd : public tw::usb::CFakeUsbFarEnd {
  public:
-  CFarEnd(const std::string& root, SFakeUsbDevice device, bool socketNode) : m_root(root) {
-    if (!socketNode) m_pty = std::make_unique<tw::serial::CPseudoTerminal>();
-    std::string error;
-    m_plugged = tw::usb::PlugFakeDevice(root, device, m_pty ? m_pty->SlaveName() : "", &m_entry, &error);
-    EXPECT_TRUE(m_plugged) << error;
+  CFarEnd(const std::string& root, const SFakeUsbDevice& device, bool socketNode)
+      : CFakeUsbFarEnd(root, device, socketNode) {
+    EXPECT_TRUE(Plugged()) << Error();
   }
-  ~CFarEnd() {
-    Unplug();
-    if (m_entry.listener >= 0) close(m_entry.listener);
-  }
-
-  const std::string& Link() const { return m_entry.symbolicLink; }
-
-  // The descriptor the far end reads and writes (accepting the program's
-  // connection on a socket node first).
-  int Descriptor() {
-    if (m_pty) return m_pty->Master();
-    if (m_connection < 0) {
-      pollfd waiting{m_entry.listener, POLLIN, 0};
-      if (poll(&waiting, 1, 5000) == 1) m_connection = accept4(m_entry.listener, nullptr, nullptr, SOCK_CLOEXEC);
-    }
-    return m_connection;
-  }
-
-  // Entry removed, node closed: as when the plug is pulled.
-  void Unplug() {
-    if (!m_plugged) return;
-    m_plugged = false;
-    tw::usb::UnplugFakeDevice(m_root, m_entry);
-    if (m_pty) m_pty->HangUp();
-    if (m_connection >= 0) close(m_connection);
-    m_connection = -1;
-  }
-
- private:
-  std::string m_root;
-  std::unique_ptr<tw::serial::CPseudoTerminal> m_pty;
-  SFakeUsbEntry m_entry;
-  bool m_plugged = false;
-  int m_connection = -1;
 };
 
 SFakeUsbDevice Twl97(const std::string& serial) {

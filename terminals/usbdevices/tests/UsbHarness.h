@@ -19,6 +19,7 @@
 #include "platform/mfc/Afx.h"
 #include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
+#include "platform/usb/FakeFarEnd.h"
 #include "platform/usb/FakeRoot.h"
 #include "platform/usb/UsbDevices.h"
 #include "terminals/usbdevices/CommandThread.h"
@@ -100,60 +101,24 @@ class CUsbFixture : public ::testing::Test {
   std::string logPath;
 };
 
-// A device whose far end the test holds: a socket node it accepts on, reads
-// what the program wrote and writes what the instrument would answer.
-class CScriptedDevice {
+// A device whose far end the test holds: a socket node the program
+// connects to, where the test reads what it wrote and answers.
+class CScriptedDevice : public tw::usb::CFakeUsbFarEnd {
  public:
-  CScriptedDevice(const std::string& root, const std::string& serial) : m_root(root) {
+  CScriptedDevice(const std::string& root, const std::string& serial)
+      : CFakeUsbFarEnd(root, Device(serial), true) {
+    EXPECT_TRUE(Plugged()) << Error();
+  }
+  int Connection() { return Descriptor(); }
+
+ private:
+  static tw::usb::SFakeUsbDevice Device(const std::string& serial) {
     tw::usb::SFakeUsbDevice device;
     device.vendorId = 0x1209;
     device.productId = 0x0001;
     device.serialNumber = serial;
-    std::string error;
-    EXPECT_TRUE(tw::usb::PlugFakeDevice(root, device, "", &m_entry, &error)) << error;
+    return device;
   }
-  ~CScriptedDevice() {
-    tw::usb::UnplugFakeDevice(m_root, m_entry);
-    if (m_connection >= 0) close(m_connection);
-    if (m_entry.listener >= 0) close(m_entry.listener);
-  }
-  const std::string& Link() const { return m_entry.symbolicLink; }
-  int Connection() {
-    if (m_connection < 0) {
-      pollfd waiting{m_entry.listener, POLLIN, 0};
-      if (poll(&waiting, 1, 5000) == 1) m_connection = accept4(m_entry.listener, nullptr, nullptr, SOCK_CLOEXEC);
-    }
-    return m_connection;
-  }
-  void Send(const std::string& bytes) {
-    for (std::size_t done = 0; done < bytes.size();) {
-      const ssize_t n = write(Connection(), bytes.data() + done, bytes.size() - done);
-      if (n <= 0) {
-        pollfd out{Connection(), POLLOUT, 0};
-        poll(&out, 1, 100);
-        continue;
-      }
-      done += static_cast<std::size_t>(n);
-    }
-  }
-  // What the program wrote until `tail` came (or `quietMs` without a byte).
-  std::string ReceiveUntil(const std::string& tail, int quietMs = 1000) {
-    std::string got;
-    while (got.size() < tail.size() || got.compare(got.size() - tail.size(), tail.size(), tail) != 0) {
-      pollfd in{Connection(), POLLIN, 0};
-      if (poll(&in, 1, quietMs) != 1) break;
-      char buffer[65536];
-      const ssize_t n = read(Connection(), buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<std::size_t>(n));
-    }
-    return got;
-  }
-
- private:
-  std::string m_root;
-  tw::usb::SFakeUsbEntry m_entry;
-  int m_connection = -1;
 };
 
 // A worker that runs the test's script on its thread.
