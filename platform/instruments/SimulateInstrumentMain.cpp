@@ -1,6 +1,7 @@
-// SimulateInstrument: a simulated RS-232 instrument on a pseudo-terminal, for
-// trying the terminals without hardware. Prints the slave's name, then
-// answers on it until stopped (SIGINT or SIGTERM).
+// SimulateInstrument: a simulated RS-232 instrument on a pseudo-terminal, or
+// a USB instrument plugged into a fake USB root, for trying the terminals
+// without hardware. Prints the slave's name (the USB device's symbolic link),
+// then answers on it until stopped (SIGINT or SIGTERM).
 #include <signal.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/instruments/SimulatedInstrument.h"
+#include "platform/instruments/UsbInstrument.h"
 #include "tools/utilities/usage/HelpRequest.h"
 
 namespace {
@@ -31,8 +33,10 @@ std::string UsageText() {
       "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
       "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
       "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
-      "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>]\n"
+      "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
       "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
+      "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
+      "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
   text += "\nCTDs behind a sampler:";
@@ -58,12 +62,34 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
   return true;
 }
 
+// Plugged into the fake root until a stop signal; the symbolic link goes to
+// standard output.
+int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options,
+                     const tw::instruments::SUsbInstrumentOptions& usb,
+                     const std::vector<tw::instruments::SFault>& faults, const sigset_t& stopSignals) {
+  tw::instruments::CUsbInstrument instrument(options, usb);
+  for (const tw::instruments::SFault& fault : faults) instrument.AddFault(fault);
+  std::string error;
+  if (!instrument.Start(&error)) {
+    std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("%s\n", instrument.SymbolicLink().c_str());
+  std::fflush(stdout);
+  siginfo_t info;
+  while (sigwaitinfo(&stopSignals, &info) < 0) {
+  }
+  instrument.Stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tw::instruments;
   if (tw::usage::AnswerHelpRequest(argc, argv, UsageText())) return 0;
   SSimulatedInstrumentOptions options;
+  SUsbInstrumentOptions usb;
   std::vector<SFault> faults;
   bool typeGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -106,6 +132,17 @@ int main(int argc, char** argv) {
       } else {
         return Usage("framing is 8N1 or 7E1");
       }
+    } else if (word == "--usb" && hasValue) {
+      usb.root = argv[++i];
+    } else if (word == "--serial" && hasValue) {
+      options.identity.serialNumber = argv[++i];
+      if (options.identity.serialNumber.empty()) return Usage("a serial number is not empty");
+    } else if (word == "--node" && hasValue) {
+      const std::string node = argv[++i];
+      if (node != "pty" && node != "socket") return Usage("a node is pty or socket");
+      usb.socketNode = node == "socket";
+    } else if (word == "--port-path" && hasValue) {
+      usb.portPath = argv[++i];
     } else if (word == "--link" && hasValue) {
       options.line.link = argv[++i];
     } else if (word == "--fault" && hasValue) {
@@ -145,6 +182,8 @@ int main(int argc, char** argv) {
   if (!typeGiven && options.replayPath.empty()) return Usage("--type is needed");
   if (!options.ctd.empty() && options.firingController.empty())
     return Usage("--ctd names the CTD behind a sampler: --type AFM, Sipper or Holdfast");
+  if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
+    return Usage("a USB instrument takes no --replay or --link");
 
   // The signals that stop it are taken by sigwait below, never by a handler,
   // and every thread started from here on inherits the mask.
@@ -153,6 +192,8 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  if (!usb.root.empty()) return RunUsbInstrument(options, usb, faults, stopSignals);
 
   CSimulatedInstrument instrument(options);
   for (const SFault& fault : faults) instrument.AddFault(fault);

@@ -72,6 +72,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     reference.lfpt = 9963;
     m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
   }
+  if (!m_memory && IsTwl97(options.identity.deviceType)) {
+    STwl97SamplingPlan plan = options.twl97;
+    plan.samples = options.samples;
+    m_memory = std::make_unique<CTwl97MemoryImage>(plan);
+  }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
   if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))

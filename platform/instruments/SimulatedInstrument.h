@@ -19,6 +19,7 @@
 #include "platform/instruments/Rs232Instrument.h"
 #include "platform/instruments/SamplerStack.h"
 #include "platform/instruments/TextDialectDevice.h"
+#include "platform/instruments/Twl97Memory.h"
 
 namespace tw::instruments {
 
@@ -31,6 +32,8 @@ struct SSimulatedInstrumentOptions {
   uint32_t profiles = 3;
   // A glider payload CTD with its frequency oxygen sensor on the added channel.
   bool payloadOxygen = false;
+  // A TWL 97's sampling: the interval and the first sample's time (its count is `samples`).
+  STwl97SamplingPlan twl97;
   // The cast the recorders and profilers hold in memory (its start sets their clock).
   SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands

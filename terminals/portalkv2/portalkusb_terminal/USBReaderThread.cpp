@@ -1,0 +1,94 @@
+#include "terminals/portalkv2/portalkusb_terminal/USBReaderThread.h"
+
+#include "platform/os/DebugOutput.h"
+#include "platform/os/NumberFormat.h"
+#include "platform/os/Sync.h"
+#include "platform/os/SystemError.h"
+#include "platform/usb/UsbDevice.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace portalkUSB {
+
+using TWUtility::CDiagnostics;
+
+bool CExecutedMatcher::Feed(char byte) {
+  if (byte == kExecutedTag[m_nPosition]) {
+    ++m_nPosition;
+  } else {
+    m_nPosition = byte == kExecutedTag[0] ? 1 : 0;
+  }
+  if (m_nPosition < static_cast<int>(sizeof kExecutedTag - 1)) return false;
+  m_nPosition = 0;
+  return true;
+}
+
+CUSBReaderThread::CUSBReaderThread(CUSBCharQueue* queue, HANDLE* device, HANDLE* stopEvent, HWND controller,
+                                   HANDLE wakeQueue)
+    : m_pQueue(queue), m_phDevice(device), m_phStopEvent(stopEvent), m_hWndController(controller),
+      m_hWakeQueue(wakeQueue) {
+  SetNickname("CUSBReaderThread");
+}
+
+CUSBReaderThread::~CUSBReaderThread() = default;
+
+void CUSBReaderThread::Deliver(char byte) {
+  const bool wasEmpty = m_pQueue->QueueSize() == 0;
+  m_pQueue->Put(byte);
+  if (wasEmpty && m_hWakeQueue) ReleaseSemaphore(m_hWakeQueue, 1, nullptr);
+  if (m_matcher.Feed(byte)) SendMessage(m_hWndController, WM_USB_EXECUTED, 0, 0);
+}
+
+DWORD CUSBReaderThread::ThreadFunction() {
+  m_op = OVERLAPPED{};
+  m_op.hEvent = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+  if (!m_op.hEvent) {
+    CDiagnostics::LogError("Failed to create an event for OVERLAPPED io.", GetLastError(), CDiagnostics::LOG_ERRORS);
+  } else {
+    for (;;) {
+      char byte = 0;
+      DWORD count = 0;
+      SetLastError(ERROR_SUCCESS);
+      const BOOL done = ReadFile(*m_phDevice, &byte, 1, &count, &m_op);
+      if (!done && GetLastError() == ERROR_IO_PENDING) {
+        const HANDLE waits[2] = {m_op.hEvent, *m_phStopEvent};
+        const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+        if (woken == WAIT_OBJECT_0 + 1) {
+          OutputDebugString("Reader thread's stop event is signaled.");
+          if (!CancelIo(*m_phDevice) && GetLastError() != ERROR_NOT_FOUND)
+            CDiagnostics::LogError("CancelIo failed in reader thread.", GetLastError(), CDiagnostics::LOG_ERRORS);
+          break;
+        }
+        if (woken != WAIT_OBJECT_0) {
+          CDiagnostics::LogError(
+              tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)).c_str(),
+              GetLastError(), CDiagnostics::LOG_ERRORS);
+          break;
+        }
+        if (!GetOverlappedResult(*m_phDevice, &m_op, &count, FALSE) || count != 1) {
+          CDiagnostics::LogError("GetOverlappedResult failed, reading from USB device.", GetLastError(),
+                                 CDiagnostics::LOG_ERRORS);
+          break;
+        }
+        if (!ResetEvent(m_op.hEvent)) {
+          CDiagnostics::LogError("Failed to reset the read-completin event.", GetLastError(), CDiagnostics::LOG_ERRORS);
+          break;
+        }
+      } else if (!done || count != 1) {
+        CDiagnostics::LogError("Failed to read from the device.", GetLastError(), CDiagnostics::LOG_ERRORS);
+        break;
+      }
+      Deliver(byte);
+    }
+  }
+  OutputDebugString("Reader thread is exiting.");
+  if (m_op.hEvent && !CloseHandle(m_op.hEvent))
+    CDiagnostics::LogError("Failed to close event handle in CUSBReaderThread::Cleanup.", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+  m_op.hEvent = nullptr;
+  const HWND controller = m_hWndController;
+  BeginLastAct();
+  SendMessage(controller, WM_USB_READER_ENDED, 0, 0);
+  return 0;
+}
+
+}  // namespace portalkUSB
