@@ -1638,6 +1638,135 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, char
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 
 
+
+# ---- the classic terminal Portalk
+
+PORTALK = "Portalk Version 6.12"
+
+
+def simulated_instrument(p, device_type, *args):
+    """A SimulateInstrument process answering on a pseudo-terminal linked at
+    com1 in the scenario's folder, which the program opens as COM1."""
+    link = p.file("com1")
+    sim = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", device_type, "--link", link, *args],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=p.env)
+    end = time.monotonic() + TIMEOUT
+    while not os.path.islink(link):
+        if time.monotonic() > end or sim.poll() is not None:
+            sim.kill()
+            raise Failure("SimulateInstrument did not start")
+        time.sleep(0.05)
+    p.env["TW_COM1"] = link
+    return sim
+
+
+def portalk_settings(p):
+    return os.path.join(p.folder, "home", ".config", "Portalk.ini")
+
+
+def portalk_reads_back(p):
+    """Portalk.ini is whole and reads back as a headless run writes it: a run
+    with nobody at the screen reads it and writes it again at its end, the
+    same but for the window's place."""
+    settings = portalk_settings(p)
+    with open(settings, "rb") as f:
+        written = f.read()
+    if not written.startswith(b"Portalk Initialization ") or not written.endswith(b"CondSerial=-9\r\n") \
+            or written.count(b"\r\n[") != 22:
+        raise Failure("Portalk.ini is not whole")
+    run = headless("Portalk", env=p.env)
+    if run.returncode == 0 or "nobody at the screen" not in run.stderr:
+        raise Failure(f"the headless run did not end as it should: {run.returncode} {run.stderr!r}")
+    with open(settings, "rb") as f:
+        again = f.read()
+    placed = lambda data: [l for l in data.split(b"\r\n") if not l.startswith(b"Main")]
+    if placed(again) != placed(written):
+        raise Failure("Portalk.ini read and written headless is not the same")
+
+
+def portalk_submenu(p, sub, top="Communications"):
+    """Opens `top` of the main window's menu bar (and its pull-down `sub`):
+    the items it shows."""
+    p.press(p.find("menubar", top, PORTALK))
+    if sub is None:
+        return p.wait(lambda: [e for e in p.entries() if e.kind == "item"], f"the {top} menu")
+    p.press(p.find("item", sub))
+    # The pull-down's own items are those shown after the menu's.
+    return p.wait(lambda: (lambda items: items if items else None)(
+        [e for e in p.entries() if e.kind == "item" and e.x > p.find("item", sub).x + 10]),
+        f"the {sub} menu")
+
+
+def close_menus(p):
+    while [e for e in p.entries() if e.kind == "popup"]:
+        p.key("Escape")
+
+
+def portalk_help_box(p):
+    """Help Contents without a help file: the box captioned as the main
+    window, closed by its OK."""
+    p.menu("Help", "Help Contents", PORTALK)
+    p.click("button", "OK", PORTALK)
+    p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
+
+
+@scenario
+def portalk(name):
+    """Portalk with a settings file it cannot read: the message and the
+    first-run setup answered; every toolbar button pressed ten times, every
+    item of its menus chosen, Help Contents and About, and File's Exit: the
+    settings file it wrote is whole and reads back as a headless run writes it."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL69plus")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
+        p.start()
+        p.window("Portalk", timeout=TIMEOUT + 3)
+        p.click("button", "OK", "Portalk")
+        p.window("Portalk Setup")
+        combo = p.find("combo", id=1002, window="Portalk Setup")
+        p.press(combo)
+        p.key("ctrl+a")
+        p.type("TWL69plus")
+        p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
+        p.click("button", "OK", "Portalk Setup")
+        p.window(PORTALK)
+        press_each_tool(p, PORTALK)
+        # The pull-downs of Communications are worked item by item below.
+        pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
+        choose_each_menu_item(p, PORTALK, skip=("Configure", "Help Contents") + pulldowns)
+        for sub in pulldowns:
+            items = [e.plain for e in portalk_submenu(p, sub)]
+            close_menus(p)
+            for item in items:
+                before = set(p.windows())
+                portalk_submenu(p, sub)
+                p.click("item", item)
+                settle(p, PORTALK, ["Communications", sub, item], before)
+        portalk_help_box(p)
+        # Each type of the Configure menu, the TWL 69plus last.
+        types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
+        close_menus(p)
+        for item in types + ["TWL69 plus..."]:
+            before = set(p.windows())
+            p.menu("Configure", item, PORTALK)
+            settle(p, PORTALK, ["Configure", item], before)
+        about_box(p, "Help", "About...", "About Portalk")
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+        portalk_reads_back(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk"] = 150
+
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
     started = time.monotonic()

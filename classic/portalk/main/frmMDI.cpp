@@ -109,7 +109,7 @@ std::string frmMDI::Caption() const { return "Portalk Version " + kPortalkVersio
 
 int frmMDI::OnCreate(LPCREATESTRUCT createStruct) {
   if (CMDIFrameWnd::OnCreate(createStruct) == -1) return -1;
-  if (!CreateClient()) return -1;
+  if (!m_hWndMDIClient && !CreateClient()) return -1;
   BuildMenu();
   BuildBars();
   m_bAutoMenuEnable = TRUE;
@@ -213,6 +213,11 @@ void frmMDI::BuildBars() {
   statusBar_.SetPaneText(8, "Capturing");
   SetLoggingPanel(false);
   SetCapturingPanel(false);
+}
+
+void frmMDI::RecalcLayout(BOOL notify) {
+  CMDIFrameWnd::RecalcLayout(notify);
+  if (terminal_) terminal_->FillClient();
 }
 
 // ---- start-up

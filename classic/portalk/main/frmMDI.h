@@ -101,6 +101,7 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   void OnInitMenuPopup(CMenu* popup, UINT index, BOOL sysMenu) override;
   void OnTimer(UINT_PTR id) override;
   void OnClose() override;
+  void RecalcLayout(BOOL notify = TRUE) override;
 
  protected:
   int OnCreate(LPCREATESTRUCT createStruct) override;

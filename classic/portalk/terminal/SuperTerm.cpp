@@ -8,11 +8,20 @@ namespace portalk {
 SuperTerm::SuperTerm(frmMDI& main) : main_(main) {}
 
 bool SuperTerm::Create(frmMDI* parent) {
-  if (!CMDIChildWnd::Create(nullptr, "Portalk", WS_CHILD | WS_VISIBLE | WS_OVERLAPPEDWINDOW | WS_MAXIMIZE,
-                            rectDefault, parent))
+  // Always maximised: it covers the frame's client area without a frame of
+  // its own, and is made to cover it again whenever that changes.
+  if (!CMDIChildWnd::Create(nullptr, "Portalk", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent))
     return false;
-  MDIMaximize();
+  FillClient();
   return true;
+}
+
+void SuperTerm::FillClient() {
+  CWnd* client = GetParent();
+  if (!m_hWnd || !client) return;
+  CRect area;
+  client->GetClientRect(&area);
+  MoveWindow(0, 0, area.Width(), area.Height());
 }
 
 void SuperTerm::PostNcDestroy() { CMDIChildWnd::PostNcDestroy(); }

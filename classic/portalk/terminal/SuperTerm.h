@@ -16,6 +16,8 @@ class SuperTerm : public CMDIChildWnd {
  public:
   explicit SuperTerm(frmMDI& main);
   bool Create(frmMDI* parent);
+  // Covers the main window's client area (the window is always maximised).
+  void FillClient();
 
   // Closes the port that is open and opens ComPort of the record in force
   // with its line settings; false (with the message of a missing or busy
