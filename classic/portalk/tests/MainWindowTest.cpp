@@ -10,6 +10,7 @@
 #include "classic/portalk/tests/PortalkFixture.h"
 #include "classic/portalk/terminal/SuperTerm.h"
 #include "platform/os/Process.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 #include "platform/testing/GoldenImage.h"
 
 using namespace portalk;
@@ -283,4 +284,16 @@ TEST_F(PortalkTest, TheMainWindowLooksAsKept) {
   frame->MoveWindow(0, 0, 800, 500);
   TestDriver::PumpPending();
   tw::testing::ExpectWindowLooksAsKept(hwnd, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "portalk_main");
+}
+
+TEST_F(PortalkTest, WithNobodyAtTheScreenTheProgramEndsAfterStartUpSayingSo) {
+  ::setenv("TW_COM1", line.SlaveName().c_str(), 1);
+  ::setenv("TW_DISPLAY", "headless", 1);
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("Portalk"), {"-rcast"});
+  ::unsetenv("TW_COM1");
+  ::unsetenv("TW_DISPLAY");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "Portalk: nobody at the screen to work with an instrument. Closing.\n");
+  SPortalkSettings written;
+  EXPECT_EQ(ReadPortalkIni(IniPath(), written), EIniRead::kRead) << "its settings written at the end";
 }
