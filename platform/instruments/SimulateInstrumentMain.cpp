@@ -37,8 +37,11 @@ std::string UsageText() {
       "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
+      "       SimulateInstrument --commands classic --type <classic type> [--id <address>] [options as above]\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
+  text += "\nclassic types (the classic text commands):";
+  for (const std::string& type : tw::instruments::CClassicCtd::Types()) text += " " + type;
   text += "\nCTDs behind a sampler:";
   for (const std::string& ctd : tw::instruments::StackCtdTypes()) text += " " + ctd;
   text +=
@@ -102,12 +105,16 @@ int main(int argc, char** argv) {
       if (sampler && sampler->role == ETextDeviceRole::kFiringController) {
         options.firingController = sampler->key;
       } else {
-        bool known = false;
-        for (const char* name : kDeviceTypes) known = known || type == name;
-        if (!known) return Usage(("unknown device type \"" + type + "\"").c_str());
         options.identity.deviceType = type;
       }
       typeGiven = true;
+    } else if (word == "--commands" && hasValue) {
+      const std::string commands = argv[++i];
+      if (commands != "classic" && commands != "xml") return Usage("--commands is classic or xml");
+      options.classicCommands = commands == "classic";
+    } else if (word == "--id" && hasValue) {
+      if (!ParseNumber(argv[++i], 1, 99, &number)) return Usage("an address (--id) is 1 to 99");
+      options.address = static_cast<int>(number);
     } else if (word == "--ctd" && hasValue) {
       const std::string ctd = argv[++i];
       const std::vector<std::string> ctds = StackCtdTypes();
@@ -180,6 +187,16 @@ int main(int argc, char** argv) {
     }
   }
   if (!typeGiven && options.replayPath.empty()) return Usage("--type is needed");
+  if (typeGiven && options.firingController.empty()) {
+    const std::string& type = options.identity.deviceType;
+    bool known = false;
+    if (options.classicCommands) {
+      for (const std::string& name : CClassicCtd::Types()) known = known || type == name;
+    } else {
+      for (const char* name : kDeviceTypes) known = known || type == name;
+    }
+    if (!known) return Usage(("unknown device type \"" + type + "\"").c_str());
+  }
   if (!options.ctd.empty() && options.firingController.empty())
     return Usage("--ctd names the CTD behind a sampler: --type AFM, Sipper or Holdfast");
   if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))

@@ -26,6 +26,12 @@ std::string XmlDeviceTypeOfStackCtd(const std::string& ctd) {
 
 namespace {
 
+// The configuration of the instrument: a classic type's own, else its device type's.
+int ConfigurationTypeOf(const SSimulatedInstrumentOptions& options) {
+  if (options.classicCommands) return CClassicCtd::ConfigurationTypeOf(options.identity.deviceType);
+  return ConfigurationTypeOfDevice(options.identity.deviceType);
+}
+
 // The options of the instrument itself: in a stack with an XML CTD, that CTD.
 SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
   const std::string xml = XmlDeviceTypeOfStackCtd(options.ctd);
@@ -38,7 +44,7 @@ SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
 CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& givenOptions,
                                            std::unique_ptr<CMemoryImage> memory)
     : m_options(OwnOptions(givenOptions)),
-      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(m_options.identity.deviceType))),
+      m_configuration(CreateCTDObject(ConfigurationTypeOf(m_options))),
       m_memory(std::move(memory)) {
   const SSimulatedInstrumentOptions& options = m_options;
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
@@ -106,6 +112,15 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_startError)) exchanges.clear();
     m_replay = std::make_unique<CReplayResponder>(std::move(exchanges));
     responder = m_replay.get();
+  } else if (options.classicCommands) {
+    m_cast = std::make_shared<const CSimulatedCast>(*m_configuration, options.cast);
+    SClassicCtdOptions classic;
+    classic.type = options.identity.deviceType;
+    classic.address = options.address;
+    classic.baud = options.line.line.baud;
+    classic.casts = options.profiles > 0 ? options.profiles : 1;
+    m_classic = std::make_unique<CClassicCtd>(classic, options.settings, *m_configuration, m_cast);
+    responder = m_classic.get();
   } else {
     m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
     responder = m_instrument.get();

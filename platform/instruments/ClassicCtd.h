@@ -1,0 +1,87 @@
+#pragma once
+// A CTD of the older text dialect as the classic terminal meets it: the
+// dialect itself (TextDialectDevice.h: asleep until CR LF, the prompt "S>"
+// after every reply, echo, escape) with the commands of its family. Its
+// serial number, calibrations and memory are those of the simulated cast of
+// its configuration, so that an upload holds the cast SimulateCast writes
+// for the same type. The wire text of each family lives in a file of its own
+// (ClassicTwl69plusFamily.cpp for the TWL 69plus, TWL 89 and TWL 66plus).
+//
+// Over RS-485 it answers "@@id?" with its address ("id = 05") and takes
+// commands with the prefix "@@#NN" (or "#NN" behind an inductive modem), NN
+// its address in two digits; commands without a prefix are taken as well.
+// An upload block ("dd<first>,<last>") is sent scan by scan, one line each:
+// XOFF (19) holds it, XON (17) lets it go on, ESC ends it.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/instruments/SimulatedCast.h"
+#include "platform/instruments/TextDialectDevice.h"
+
+namespace tw::instruments {
+
+class CClassicFamily;
+
+struct SClassicCtdOptions {
+  std::string type;      // "TWL69plus", "TWL89", "TWL66plus"
+  int address = 5;       // on RS-485 or behind a modem
+  long baud = 9600;      // its own line, to pace its upload blocks
+  uint32_t casts = 1;    // the memory's casts (the scans are split among them)
+  bool logging = false;  // logging at the start
+};
+
+class CClassicCtd : public CTextDialectDevice {
+ public:
+  // `cast` is the memory: its scans 1 to GetScanCount().
+  CClassicCtd(const SClassicCtdOptions& options, const SRs232Settings& settings, const CCTD& configuration,
+              std::shared_ptr<const CSimulatedCast> cast);
+  ~CClassicCtd() override;
+
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+
+  // The classic types this simulates, in the usage's order.
+  static std::vector<std::string> Types();
+  // The configuration type (as SimulateCast numbers it) of a classic type; -1 for none.
+  static int ConfigurationTypeOf(const std::string& type);
+
+  bool Logging() const;
+  uint32_t Scans() const;
+  // Upload blocks asked for, as "first,last" (scans from 1).
+  std::vector<std::string> Blocks() const;
+  const CClassicFamily& Family() const { return *m_family; }
+
+ protected:
+  bool ExecuteOwn(const std::string& command, IInstrumentOutput& out) override;
+  bool TakeByte(char byte, IInstrumentOutput& out) override;
+
+ private:
+  enum class EQuestion { kNone, kInitialize, kInitializeSure, kStartLogging, kStartLoggingSure };
+  void Answer(const std::string& reply, IInstrumentOutput& out) const { Reply(reply, out); }
+  void StartBlock(uint32_t first, uint32_t last, uint64_t ticks);
+
+  const SClassicCtdOptions m_options;
+  STextDialectModel m_model;
+  std::string m_serialNumber;
+  std::shared_ptr<const CSimulatedCast> m_cast;
+  std::unique_ptr<CClassicFamily> m_family;
+  EQuestion m_question = EQuestion::kNone;
+  bool m_overwrite = false;  // "gl": the logging starts over the memory
+
+  // The block being sent.
+  bool m_streaming = false;
+  bool m_held = false;
+  uint32_t m_next = 0, m_last = 0;
+  uint64_t m_streamStart = 0;
+  uint64_t m_streamed = 0;  // bytes of the block queued so far
+  uint64_t m_now = 0;
+
+  mutable std::mutex m_stateLock;  // what tests read from other threads
+  bool m_logging;
+  uint32_t m_scans;
+  std::vector<std::string> m_blocks;
+};
+
+}  // namespace tw::instruments
