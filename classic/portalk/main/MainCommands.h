@@ -1,6 +1,10 @@
 #pragma once
 // The main window's own commands: the program's work with the instrument.
+#include <string>
+
 #include "classic/portalk/main/PortalkCommands.h"
+#include "platform/mfc/Afx.h"
+#include "platform/utility/CastviewArchive.h"
 
 namespace portalk {
 
@@ -27,6 +31,23 @@ class CMainCommands : public IPortalkCommands {
   void HeaderForm() override;
 
  private:
+  // OutputString of a text.
+  void Send(const std::string& text);
+  std::string Type();
+  void NotResponding();
+  // The wake-up tries of one baud rate.
+  void ConnectTries(int tries);
+  void EndConnect();
+  // Asks for the capture or diagnostics file and opens it (appended to or
+  // emptied when it exists); false when none was opened.
+  bool OpenReceivedFile(TWUtility::CCastviewArchive& file, const std::string& filter,
+                        const std::string& existsFilter);
+  // Events run until the reply holds one of `marks` or Timer2 ends the wait
+  // after `milliseconds`; true when it does.
+  bool WaitForReply(UINT milliseconds, const char* marks);
+  void DiagnosticStep(const std::string& prefix, const std::string& command);
+  void DiagnosticTask();
+
   frmMDI& main_;
 };
 

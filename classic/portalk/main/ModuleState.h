@@ -31,6 +31,11 @@ struct ModuleState {
   // The upload file named on the command line (-r): base name and extension.
   std::string PresetFileName;
   std::string UploadExtension;
+  // The upload block watch: ticks without new bytes, the receive count at the
+  // last tick, the bytes received in the file under way.
+  int32_t IdleTicks = 0;
+  int32_t LastBufCount = 0;
+  int32_t BytesUploaded = 0;
 };
 
 }  // namespace portalk

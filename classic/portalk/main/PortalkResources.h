@@ -54,6 +54,6 @@ enum : UINT {
 
 // The main window's timers: Timer1 ends a response wait, Timer2 the waits
 // of the log commands.
-enum : UINT_PTR { kTimer1 = 1, kTimer2 = 2 };
+enum : UINT_PTR { kTimer1 = 1, kTimer2 = 2, kTimer1Bound = 3 };
 
 }  // namespace portalk

@@ -668,6 +668,11 @@ void frmMDI::ShowAbout() {
 
 void frmMDI::OnTimer(UINT_PTR id) {
   if (id == kTimer2) return Timer2();
+  if (id == kTimer1Bound) {
+    state_.TimedOut = true;
+    KillTimer(kTimer1Bound);
+    return;
+  }
   if (id == kTimer1) {
     // A tick that finds a line came since the last one waits one interval
     // more: the wait ends one interval after the instrument fell silent.

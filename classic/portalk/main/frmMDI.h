@@ -6,11 +6,13 @@
 // stored and default records, the flags), dispatches every menu and toolbar
 // command and shuts the program down. It is the instruments' host.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "classic/portalk/common/ProgramVersion.h"
+#include "classic/portalk/common/frmProgress.h"
 #include "classic/portalk/config/PortalkIni.h"
 #include "classic/portalk/instruments/AllInstruments.h"
 #include "classic/portalk/instruments/PortalkHost.h"
@@ -73,6 +75,33 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   // Empties the port's input buffer.
   void ClearBuffer();
 
+  // The connection's services: the wait for the prompt (or for the
+  // instrument to fall silent after a line, and at most three times the
+  // time asked), the upload options brought in line with the instrument's
+  // mode, the ID of an RS-485 instrument or one behind an inductive modem.
+  void AwaitResponse(int16_t seconds);
+  void SyncMode();
+  void InitRS485();
+  void InitInductMod();
+  // A received character for the reply buffer while collecting; past its
+  // cap the oldest half goes.
+  void AppendReply(char character);
+  static constexpr std::size_t kReplyBufferCap = 4u << 20;
+  // A capture or diagnostics file that could not be written: it is closed
+  // and the user told.
+  void CaptureFailed(const std::string& path);
+  // The bytes of an upload block under way, in the progress window.
+  void ShowBytesUploaded(int32_t bytes);
+  // The progress window of the connect attempts and uploads.
+  classic::frmProgress& Progress();
+  // What the progress window's Cancel does during a transfer (the upload's).
+  std::function<void()> onCancelTransfer;
+  // The main window's file dialog (open style): false when cancelled.
+  bool AskFile(const std::string& title, const std::string& filter, std::string& path);
+  // The main window taking no input while a command sequence runs.
+  void DisableMainWindow();
+  void EnableMainWindow();
+
   // The settings file (the first-run setup form's procedures).
   void MakeDefaultIni();
   SProgramRecord DefaultProgramRecord() const;
@@ -129,6 +158,9 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   SPortalkSettings settings_;
   std::array<ConfigInfo, 22> defaultInstConfig_;
   std::unique_ptr<IPortalkCommands> commands_;
+  std::unique_ptr<classic::IProgressOwner> progressOwner_;
+  std::unique_ptr<classic::frmProgress> progress_;
+  bool replyCapWarned_ = false;
   SuperTerm* terminal_ = nullptr;
   CToolBar toolBar_;
   CStatusBar statusBar_;

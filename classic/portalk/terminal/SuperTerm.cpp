@@ -1,17 +1,28 @@
 #include "classic/portalk/terminal/SuperTerm.h"
 
 #include "classic/portalk/main/frmMDI.h"
+#include "platform/os/Messages.h"
 #include "platform/serial/SuperCom.h"
 
 namespace portalk {
 
-SuperTerm::SuperTerm(frmMDI& main) : main_(main) {}
+const classic::STerminalOptions SuperTerm::kOptions{true, true, "\r\n", 65536, 1024, 60000};
+
+SuperTerm::SuperTerm(frmMDI& main) : main_(main), surface_(kOptions) {}
+
+SuperTerm::~SuperTerm() {
+  capture_.Close();
+  diagnostics_.Close();
+}
 
 bool SuperTerm::Create(frmMDI* parent) {
   // Always maximised: it covers the frame's client area without a frame of
   // its own, and is made to cover it again whenever that changes.
   if (!CMDIChildWnd::Create(nullptr, "Portalk", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent))
     return false;
+  font_.CreatePointFont(98, "Courier New");
+  surface_.Attach(m_hWnd, &font_);
+  created_ = true;
   FillClient();
   return true;
 }
@@ -24,7 +35,12 @@ void SuperTerm::FillClient() {
   MoveWindow(0, 0, area.Width(), area.Height());
 }
 
-void SuperTerm::PostNcDestroy() { CMDIChildWnd::PostNcDestroy(); }
+void SuperTerm::OnSize(UINT type, int cx, int cy) {
+  CMDIChildWnd::OnSize(type, cx, cy);
+  if (!created_) return;
+  const RECT client{0, 0, cx, cy};
+  surface_.Resize(client);
+}
 
 BOOL SuperTerm::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   if (main_.HandleCommand(id, code, extra, handlerInfo)) return TRUE;
@@ -33,6 +49,14 @@ BOOL SuperTerm::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* han
 
 void SuperTerm::OnClose() {
   // The window's own close box does nothing: it lives as long as the program.
+}
+
+LRESULT SuperTerm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR) {
+    KeyPressed(static_cast<unsigned char>(wParam));
+    return 0;
+  }
+  return CMDIChildWnd::WindowProc(message, wParam, lParam);
 }
 
 bool SuperTerm::SetupSuperCom() {
@@ -61,7 +85,7 @@ bool SuperTerm::SetupSuperCom() {
     ComReset(port);
     return false;
   }
-  ComSetBufSize(port, 65536, 1024);
+  ComSetBufSize(port, kOptions.receiveBufferSize, kOptions.sendBufferSize);
   ComEnableFIFO(port, 64);
   ComSetRIQuard(port, 1);
   state.PortOpen = 1;
@@ -71,8 +95,9 @@ bool SuperTerm::SetupSuperCom() {
 }
 
 void SuperTerm::StartPolling() {
+  if (uploadOwnsPort_) return;
   polling_ = true;
-  SetTimer(kTimer1, 2, nullptr);
+  if (m_hWnd) SetTimer(kTimer1, 2, nullptr);
 }
 
 void SuperTerm::StopPolling() {
@@ -82,6 +107,7 @@ void SuperTerm::StopPolling() {
 
 void SuperTerm::OnTimer(UINT_PTR id) {
   if (id == kTimer1) return Timer1();
+  if (id == kUploadTimer) return UploadTimer();
   CMDIChildWnd::OnTimer(id);
 }
 
@@ -89,24 +115,98 @@ void SuperTerm::Timer1() {
   KillTimer(kTimer1);
   const int port = main_.CurConfig().ComPort;
   char c = 0;
-  while (main_.State().PortOpen == 1 && ComRead(port, &c)) Received(static_cast<unsigned char>(c));
-  if (polling_) SetTimer(kTimer1, 2, nullptr);
+  while (main_.State().PortOpen == 1 && ComRead(port, &c)) {
+    // Events go on between the characters: a command may run, or an upload
+    // take the port, in the middle of this loop.
+    tw::os::PumpUntilIdle();
+    Received(static_cast<unsigned char>(c));
+    if (uploadOwnsPort_) break;
+  }
+  if (polling_ && !uploadOwnsPort_ && m_hWnd) SetTimer(kTimer1, 2, nullptr);
+}
+
+void SuperTerm::WriteToFiles(unsigned char character) {
+  ModuleState& state = main_.State();
+  DWORD written = 0;
+  if (state.Capturing && capture_.IsOpen() && !capture_.Write(&character, 1, &written)) {
+    state.Capturing = false;
+    capture_.Close();
+    main_.CaptureFailed(capture_.GetFullPath());
+  }
+  if (state.DiagnosticsOpen && diagnostics_.IsOpen() && !diagnostics_.Write(&character, 1, &written)) {
+    state.DiagnosticsOpen = false;
+    diagnostics_.Close();
+    main_.CaptureFailed(diagnostics_.GetFullPath());
+  }
 }
 
 void SuperTerm::Received(unsigned char character) {
   ModuleState& state = main_.State();
-  if (character < 8 || character > 127) character = '$';
-  if (state.CaptureReply) state.ReplyBuffer += static_cast<char>(character);
-  if (character == '\r') state.LineEnded = true;
-  if (character == '>') state.PromptSeen = true;
+  WriteToFiles(character);
+  const unsigned char shown = surface_.Displayed(character);
+  if (state.CaptureReply) main_.AppendReply(static_cast<char>(shown));
+  if (shown == '\r') state.LineEnded = true;
+  if (shown == '>') state.PromptSeen = true;
+  surface_.ShowReceived(shown);
 }
 
-void SuperTerm::PutCaret() {}
 void SuperTerm::Echo(int code) {
   ModuleState& state = main_.State();
-  if (state.CaptureReply) state.ReplyBuffer += static_cast<char>(code);
-  if (code == '>') state.PromptSeen = true;
+  const auto character = static_cast<unsigned char>(code);
+  if (state.CaptureReply) main_.AppendReply(static_cast<char>(character));
+  WriteToFiles(character);
+  if (character == '>') state.PromptSeen = true;
+  surface_.ShowEcho(character);
 }
-void SuperTerm::LineFeed() {}
+
+void SuperTerm::LineFeed() { surface_.NewRow(); }
+
+void SuperTerm::PutCaret() { surface_.ShowCaret(); }
+
+void SuperTerm::KeyPressed(unsigned char code) {
+  ModuleState& state = main_.State();
+  if (state.PortOpen != 1) return;
+  const int port = main_.CurConfig().ComPort;
+  ComWrite(port, code);
+  if (code == '\r') ComWrite(port, '\n');
+  if (main_.CurConfig().OptRS485Value) Echo(code);
+}
+
+void SuperTerm::StartUploadTimer() {
+  uploadTimer_ = true;
+  if (m_hWnd) SetTimer(kUploadTimer, 200, nullptr);
+}
+
+void SuperTerm::StopUploadTimer() {
+  uploadTimer_ = false;
+  if (m_hWnd) KillTimer(kUploadTimer);
+}
+
+void SuperTerm::UploadTimer() {
+  KillTimer(kUploadTimer);
+  ModuleState& state = main_.State();
+  const long count = ComBufCount(main_.CurConfig().ComPort, DIR_IN);
+  if (count == state.LastBufCount) {
+    if (++state.IdleTicks > main_.CurInstrument->nochars()) {
+      uploadTimer_ = false;
+      state.PromptSeen = true;
+      if (uploadTask) uploadTask(1);
+      return;
+    }
+  } else if (count > kOptions.xoffThreshold) {
+    ComWrite(main_.CurConfig().ComPort, 19);
+    uploadTimer_ = false;
+    state.PromptSeen = true;
+    state.IdleTicks = main_.CurInstrument->nochars();
+    if (uploadTask) uploadTask(2);
+    return;
+  } else {
+    state.IdleTicks = 0;
+    state.BytesUploaded += count - state.LastBufCount;
+    if (!main_.IsIconic()) main_.ShowBytesUploaded(state.BytesUploaded);
+    state.LastBufCount = count;
+  }
+  if (uploadTimer_ && m_hWnd) SetTimer(kUploadTimer, 200, nullptr);
+}
 
 }  // namespace portalk

@@ -176,9 +176,13 @@ TEST_F(PortalkTest, CheckPortTellsWhyACommandIsRefused) {
   state.PromptSeen = true;
   EXPECT_TRUE(frame->CheckPort()) << "ID -9 with neither ID option";
   frame->CurConfig().OptAutoIDValue = true;
-  // The stand-in keeps no address: it answers 0, not -9, so the ID counts as set.
+  driver.AnswerBox("", "The TWL69plus ID not set, click connect", IDOK);
+  EXPECT_FALSE(frame->CheckPort());
+  frame->CurInstrument->HalfDuplexID(5);
   EXPECT_TRUE(frame->CheckPort());
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The com port is not open",
+                                                  "The TWL69plus is not responding, try reconnecting",
+                                                  "The TWL69plus ID not set, click connect",
                                                   "The TWL69plus is not responding, try reconnecting"}));
 }
 
