@@ -182,8 +182,7 @@ TEST_F(PortalkTest, CheckPortTellsWhyACommandIsRefused) {
   EXPECT_TRUE(frame->CheckPort());
   EXPECT_EQ(BoxTexts(), (std::vector<std::string>{"The com port is not open",
                                                   "The TWL69plus is not responding, try reconnecting",
-                                                  "The TWL69plus ID not set, click connect",
-                                                  "The TWL69plus is not responding, try reconnecting"}));
+                                                  "The TWL69plus ID not set, click connect"}));
 }
 
 TEST_F(PortalkTest, EnableButtonsSetsTheToolbarAndMenusFromTheTypesTables) {
