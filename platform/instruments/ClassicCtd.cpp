@@ -37,7 +37,30 @@ bool ReadRange(const std::string& text, uint32_t* first, uint32_t* last) {
   return true;
 }
 
+// The line's output, counting what is given to it.
+class CCountingOutput : public IInstrumentOutput {
+ public:
+  CCountingOutput(IInstrumentOutput& out, std::atomic<uint64_t>& count) : out_(out), count_(count) {}
+  void Send(const std::string& bytes) override {
+    count_ += bytes.size();
+    out_.Send(bytes);
+  }
+  void DropPending() override { out_.DropPending(); }
+  void SwitchRateAfterPending(long baud) override { out_.SwitchRateAfterPending(baud); }
+  bool Dtr() const override { return out_.Dtr(); }
+  void Note(const std::string& text) override { out_.Note(text); }
+
+ private:
+  IInstrumentOutput& out_;
+  std::atomic<uint64_t>& count_;
+};
+
 }  // namespace
+
+void CClassicCtd::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
+  CCountingOutput counting(out, m_queued);
+  CTextDialectDevice::OnReceived(byte, ticks, counting);
+}
 
 std::vector<std::string> CClassicCtd::Types() { return {"TWL69plus", "TWL89", "TWL66plus"}; }
 
@@ -142,9 +165,16 @@ void CClassicCtd::StartBlock(uint32_t first, uint32_t last, uint64_t ticks) {
   m_streamed = 0;
 }
 
-void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& out) {
+void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& given) {
+  CCountingOutput out(given, m_queued);
   m_now = ticks;
   CTextDialectDevice::OnTick(ticks, out);
+  StreamBlock(ticks, out);
+  m_streamingNow = m_streaming;
+  ++m_passes;
+}
+
+void CClassicCtd::StreamBlock(uint64_t ticks, IInstrumentOutput& out) {
   if (!m_streaming || m_held) return;
   // The block goes out scan by scan a little ahead of the line's pace, so
   // that an XOFF stops it within a few lines.

@@ -13,6 +13,7 @@
 // An upload block ("dd<first>,<last>") is sent scan by scan, one line each:
 // XOFF (19) holds it, XON (17) lets it go on, ESC ends it.
 #include <cstdint>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,7 @@ class CClassicCtd : public CTextDialectDevice {
               std::shared_ptr<const CSimulatedCast> cast);
   ~CClassicCtd() override;
 
+  void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
 
   // The classic types this simulates, in the usage's order.
@@ -47,6 +49,12 @@ class CClassicCtd : public CTextDialectDevice {
   // The configuration type (as SimulateCast numbers it) of a classic type; -1 for none.
   static int ConfigurationTypeOf(const std::string& type);
 
+  // Passes of the line's loop so far (a test waits for the instrument's turn).
+  uint64_t Passes() const { return m_passes; }
+  // Bytes it has given the line to send so far.
+  uint64_t Queued() const { return m_queued; }
+  // An upload block is being sent (held by XOFF included).
+  bool Streaming() const { return m_streamingNow; }
   bool Logging() const;
   uint32_t Scans() const;
   // Upload blocks asked for, as "first,last" (scans from 1).
@@ -61,6 +69,7 @@ class CClassicCtd : public CTextDialectDevice {
   enum class EQuestion { kNone, kInitialize, kInitializeSure, kStartLogging, kStartLoggingSure };
   void Answer(const std::string& reply, IInstrumentOutput& out) const { Reply(reply, out); }
   void StartBlock(uint32_t first, uint32_t last, uint64_t ticks);
+  void StreamBlock(uint64_t ticks, IInstrumentOutput& out);
 
   const SClassicCtdOptions m_options;
   STextDialectModel m_model;
@@ -78,6 +87,9 @@ class CClassicCtd : public CTextDialectDevice {
   uint64_t m_streamed = 0;  // bytes of the block queued so far
   uint64_t m_now = 0;
 
+  std::atomic<bool> m_streamingNow{false};
+  std::atomic<uint64_t> m_queued{0};
+  std::atomic<uint64_t> m_passes{0};  // counted at the end of OnTick, before the pass sends what is due
   mutable std::mutex m_stateLock;  // what tests read from other threads
   bool m_logging;
   uint32_t m_scans;

@@ -61,7 +61,7 @@ std::vector<std::string> CTextDialectDevice::Commands() const {
 }
 
 void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
-  if (m_lineEndPending && ticks > m_lineEndTicks) {
+  if (m_lineEndPending) {
     m_lineEndPending = false;
     ExecuteLine(out);
   }
@@ -103,9 +103,10 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
     TakeByte(byte, out);
     return;
   }
-  // A line ends at CR or LF. After a CR the line is carried out at the next
-  // byte (after the echo of a LF, which then ends nothing more) or at the
-  // next tick, so a CR LF is one line and its echo comes before the reply.
+  // A line ends at CR or LF. A CR's line is carried out at the next byte
+  // (after the echo of a LF, which then ends nothing more) or at the end of
+  // the pass that read it, so a CR LF is one line and its echo comes before
+  // the reply; the LF of a CR LF that comes later ends nothing either.
   if (m_lineEndPending) {
     m_lineEndPending = false;
     if (byte == '\n') {
@@ -116,9 +117,9 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
   }
   if (TakeByte(byte, out)) return;
   if (m_settings.output.echo) out.Send(std::string(1, byte));
+  if (byte == '\n' && carriageReturnBefore) return;
   if (byte == '\r') {
     m_lineEndPending = true;
-    m_lineEndTicks = ticks;
     return;
   }
   if (byte != '\n') {

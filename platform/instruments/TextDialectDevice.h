@@ -1,7 +1,7 @@
 #pragma once
 // A device of the older text dialect (TextDialectModels.h holds the models):
 // asleep until a CR LF wakes it, which brings its prompt; awake, a command
-// is a line ended by CR or LF (a LF right after a CR ends nothing), answered with CR LF, the reply's
+// is a line ended by CR or LF (a LF right after a CR ends nothing more), answered with CR LF, the reply's
 // lines and CR LF and the prompt; an empty line brings the prompt alone.
 // With echo on every byte heard is sent back as it comes; ESC drops the
 // reply in progress and what was typed. It sleeps again after an idle time.
@@ -73,8 +73,7 @@ class CTextDialectDevice : public IInstrumentResponder {
   std::string m_line;
   uint64_t m_lastInput = 0;
   bool m_sawCarriageReturn = false;
-  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or tick
-  uint64_t m_lineEndTicks = 0;
+  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or at the pass's end
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;

@@ -49,9 +49,16 @@ void frmMDI::AwaitResponse(int16_t seconds) {
   // wait ends at three times its time.
   SetTimer(kTimer1Bound, 3 * interval, nullptr);
   const ModuleState& state = state_;
-  tw::os::RunModalLoop([&state] { return state.PromptSeen || state.TimedOut; });
+  WaitForFlag([&state] { return state.PromptSeen || state.TimedOut; });
   KillTimer(kTimer1);
   KillTimer(kTimer1Bound);
+}
+
+void frmMDI::WaitForFlag(const std::function<bool()>& done) {
+  // Events are handled in slices of the suite clock (which a test's manual
+  // clock moves on as the slices pass), and the flag looked at between them.
+  const HWND self = m_hWnd;
+  while (!done() && ::IsWindow(self)) tw::os::PumpFor(10);
 }
 
 void frmMDI::SyncMode() {

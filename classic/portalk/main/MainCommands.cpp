@@ -313,9 +313,7 @@ bool CMainCommands::WaitForReply(UINT milliseconds, const char* marks) {
   main_.StartTimer2(milliseconds);
   s.TimedOut = false;
   const std::string wanted = marks;
-  tw::os::RunModalLoop([&s, &wanted] {
-    return s.TimedOut || s.ReplyBuffer.find_first_of(wanted) != std::string::npos;
-  });
+  main_.WaitForFlag([&s, &wanted] { return s.TimedOut || s.ReplyBuffer.find_first_of(wanted) != std::string::npos; });
   main_.KillTimer(kTimer2);
   return s.ReplyBuffer.find_first_of(wanted) != std::string::npos;
 }

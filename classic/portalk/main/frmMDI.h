@@ -80,6 +80,8 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   // time asked), the upload options brought in line with the instrument's
   // mode, the ID of an RS-485 instrument or one behind an inductive modem.
   void AwaitResponse(int16_t seconds);
+  // Lets events run until `done` holds (set by an event: a character, a timer).
+  void WaitForFlag(const std::function<bool()>& done);
   void SyncMode();
   void InitRS485();
   void InitInductMod();

@@ -113,6 +113,7 @@ void SuperTerm::OnTimer(UINT_PTR id) {
 
 void SuperTerm::Timer1() {
   KillTimer(kTimer1);
+  if (beforeEachTick) beforeEachTick();
   const int port = main_.CurConfig().ComPort;
   char c = 0;
   while (main_.State().PortOpen == 1 && ComRead(port, &c)) {
@@ -184,6 +185,7 @@ void SuperTerm::StopUploadTimer() {
 
 void SuperTerm::UploadTimer() {
   KillTimer(kUploadTimer);
+  if (beforeEachTick) beforeEachTick();
   ModuleState& state = main_.State();
   const long count = ComBufCount(main_.CurConfig().ComPort, DIR_IN);
   if (count == state.LastBufCount) {

@@ -46,6 +46,9 @@ class SuperTerm : public CMDIChildWnd {
   void StopUploadTimer();
   bool UploadTimerRunning() const { return uploadTimer_; }
   std::function<void(int state)> uploadTask;
+  // Run before each tick of either timer: a test whose instrument runs in
+  // the same process, under a manual clock, gives it its turn there.
+  std::function<void()> beforeEachTick;
 
   // One tick of each timer.
   void Timer1();
