@@ -104,7 +104,27 @@ std::vector<std::string> CClassicCtd::Blocks() const {
   return m_blocks;
 }
 
+void CClassicCtd::Answer(const std::string& reply, IInstrumentOutput& out) const {
+  out.Send(reply.empty() ? std::string(m_model.prompt) : reply + "\r\n" + m_model.prompt);
+}
+
+void CClassicCtd::EchoByte(char byte, IInstrumentOutput& out) {
+  const bool afterCr = m_afterCr;
+  m_afterCr = byte == '\r';
+  if (m_lineStart) m_lineAddressed = byte == '@' || byte == '#';
+  m_lineStart = byte == '\r' || byte == '\n';
+  if (!m_echo || m_lineAddressed) return;
+  if (byte == '\r') return out.Send("\r\n");
+  if (byte == '\n' && afterCr) return;
+  out.Send(std::string(1, byte));
+}
+
 bool CClassicCtd::TakeByte(char byte, IInstrumentOutput& out) {
+  if (byte != kEscape && byte != kXon && byte != kXoff && byte != kCtrlY && byte != kCtrlZ) {
+    EchoByte(byte, out);
+    return false;
+  }
+  m_lineStart = true;
   switch (byte) {
     case kEscape:
       m_streaming = false;
@@ -234,22 +254,21 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
     Answer(m_family->Calibration(state), out);
   } else if (name == "initlogging") {
     m_question = EQuestion::kInitialize;
-    out.Send("\r\nthis will destroy all data in memory, proceed ? ");
+    out.Send("this will destroy all data in memory, proceed ? ");
   } else if (name == "gl" || name == "rl") {
     m_overwrite = name == "gl";
     m_question = EQuestion::kStartLogging;
-    out.Send(m_overwrite ? "\r\nthis will overwrite the data in memory, proceed ? "
-                         : "\r\nlogging resumes after the data in memory, proceed ? ");
+    out.Send(m_overwrite ? "this will overwrite the data in memory, proceed ? "
+                         : "logging resumes after the data in memory, proceed ? ");
   } else if (name == "y" && (question == EQuestion::kInitialize || question == EQuestion::kStartLogging)) {
     m_question = question == EQuestion::kInitialize ? EQuestion::kInitializeSure : EQuestion::kStartLoggingSure;
-    out.Send("\r\nare you sure (ctrl Y) ? ");
+    out.Send("are you sure (ctrl Y) ? ");
   } else if (name == "qs") {
     out.DropPending();
     GoToSleep();
   } else if (StartsWith(name, "outputformat=")) {
     Answer("", out);
   } else if (StartsWith(name, "dd") && ReadRange(name.substr(2), &first, &last)) {
-    out.Send("\r\n");
     StartBlock(first, last, m_now);
   } else if (!m_family->Diagnostic(name, state).empty()) {
     Answer(m_family->Diagnostic(name, state), out);

@@ -7,7 +7,9 @@
 // for the same type. The wire text of each family lives in a file of its own
 // (ClassicTwl69plusFamily.cpp for the TWL 69plus, TWL 89 and TWL 66plus).
 //
-// Over RS-485 it answers "@@id?" with its address ("id = 05") and takes
+// It echoes what it hears as it comes, a CR as CR LF (and not the LF after
+// it), except a line that begins with "@" or "#": an addressed command on a
+// half-duplex line, where no echo returns. Over RS-485 it answers "@@id?" with its address ("id = 05") and takes
 // commands with the prefix "@@#NN" (or "#NN" behind an inductive modem), NN
 // its address in two digits; commands without a prefix are taken as well.
 // An upload block ("dd<first>,<last>") is sent scan by scan, one line each:
@@ -67,7 +69,10 @@ class CClassicCtd : public CTextDialectDevice {
 
  private:
   enum class EQuestion { kNone, kInitialize, kInitializeSure, kStartLogging, kStartLoggingSure };
-  void Answer(const std::string& reply, IInstrumentOutput& out) const { Reply(reply, out); }
+  // The reply's lines, then CR LF and the prompt (the echo of the command's
+  // CR was its CR LF).
+  void Answer(const std::string& reply, IInstrumentOutput& out) const;
+  void EchoByte(char byte, IInstrumentOutput& out);
   void StartBlock(uint32_t first, uint32_t last, uint64_t ticks);
   void StreamBlock(uint64_t ticks, IInstrumentOutput& out);
 
@@ -78,6 +83,10 @@ class CClassicCtd : public CTextDialectDevice {
   std::unique_ptr<CClassicFamily> m_family;
   EQuestion m_question = EQuestion::kNone;
   bool m_overwrite = false;  // "gl": the logging starts over the memory
+  bool m_echo = true;
+  bool m_lineStart = true;    // the next byte begins a line
+  bool m_lineAddressed = false;  // the line began with "@" or "#": not echoed
+  bool m_afterCr = false;
 
   // The block being sent.
   bool m_streaming = false;

@@ -71,7 +71,7 @@ class CTwl69plusFamily : public CClassicFamily {
   std::string ShortHeader(const SClassicState& s, uint32_t cast) const override {
     if (cast < 1 || cast > s.casts) return {};
     char line[160];
-    std::snprintf(line, sizeof line, "cast %u,%s,samples,%u,%u,avg = 1", cast,
+    std::snprintf(line, sizeof line, "cast %u %s,samples,%u,%u,avg = 1", cast,
                   Date(s.castStart + static_cast<std::time_t>(cast - 1) * 3600).c_str(), s.FirstScanOf(cast),
                   s.LastScanOf(cast));
     return line;

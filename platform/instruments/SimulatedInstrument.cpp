@@ -119,7 +119,10 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     classic.address = options.address;
     classic.baud = options.line.line.baud;
     classic.casts = options.profiles > 0 ? options.profiles : 1;
-    m_classic = std::make_unique<CClassicCtd>(classic, options.settings, *m_configuration, m_cast);
+    // The dialect's own echo is off: the classic one echoes in its manner.
+    SRs232Settings settings = options.settings;
+    settings.output.echo = false;
+    m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
     responder = m_classic.get();
   } else {
     m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);

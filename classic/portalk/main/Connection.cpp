@@ -10,6 +10,7 @@
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
 #include "platform/os/Messages.h"
+#include "platform/serial/SuperCom.h"
 
 namespace portalk {
 
@@ -139,6 +140,20 @@ void frmMDI::CaptureFailed(const std::string& path) {
   SetCapturingPanel(state_.Capturing);
   PressToolButton(7, state_.Capturing);
   AfxMessageBox(("Error writing " + path + ": " + tw::os::SystemErrorText(GetLastError())).c_str(), MB_OK);
+}
+
+void frmMDI::LineGone() {
+  const int port = curConfig_.ComPort;
+  state_.PortOpen = 0;
+  state_.Connected = false;
+  state_.PromptSeen = false;
+  state_.TimedOut = true;
+  if (terminal_) terminal_->StopPolling();
+  ComReset(port);
+  AfxMessageBox(("The line to the " + CurInstrument->InstrType() + " is gone: com port " + std::to_string(port + 1) +
+                 " is closed.")
+                    .c_str(),
+                MB_OK);
 }
 
 void frmMDI::ShowBytesUploaded(int32_t bytes) {

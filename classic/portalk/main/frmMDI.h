@@ -92,6 +92,9 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   // A capture or diagnostics file that could not be written: it is closed
   // and the user told.
   void CaptureFailed(const std::string& path);
+  // The instrument's end of the line went (a pulled cable, a hang-up): the
+  // port is closed, the waits end and the user is told.
+  void LineGone();
   // The bytes of an upload block under way, in the progress window.
   void ShowBytesUploaded(int32_t bytes);
   // The progress window of the connect attempts and uploads.

@@ -123,6 +123,7 @@ void SuperTerm::Timer1() {
     Received(static_cast<unsigned char>(c));
     if (uploadOwnsPort_) break;
   }
+  if (main_.State().PortOpen == 1 && ComResult(port) == COM_ERR_LINE_GONE) return main_.LineGone();
   if (polling_ && !uploadOwnsPort_ && m_hWnd) SetTimer(kTimer1, 2, nullptr);
 }
 
