@@ -5,6 +5,8 @@
 #include "classic/portalk/common/About.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
+#include "classic/portalk/common/frmFileExists.h"
+#include "classic/portalk/common/frmProgress.h"
 #include "classic/portalk/main/frmMDI.h"
 #include "classic/portalk/main/frmPortalkSetup.h"
 #include "platform/os/Clock.h"
@@ -47,6 +49,20 @@ TEST_F(Layout, PortalksMainWindowFirstRunSetupSplashAboutBoxAndInputBox) {
   classic::CInputBox input("Enter Inductive Modem ID", "Portalk", "", frame);
   CheckNext("Portalk", "Portalk input box", IDCANCEL);
   input.DoModal();
+
+  // The progress window as an upload shows it, and the file-exists window.
+  classic::frmProgress& progress = frame->Progress();
+  progress.SetWindowText("TWL69plus Upload progress");
+  progress.SetLabel(classic::frmProgress::lblConnect, "Uploading data ...");
+  progress.SetLabel(classic::frmProgress::lblBytes, "123456789");
+  progress.SetLabel(classic::frmProgress::lblPercentDone, "12345, 100.0%");
+  progress.Show();
+  Check(progress.m_hWnd, "Portalk progress window");
+  progress.Hide();
+  const std::string path = "/home/someone/cruise 2013/station 042/cast042.hex";
+  classic::frmFileExists exists(path, "New Name", nullptr, frame);
+  CheckNext(path + " already exists", "Portalk file exists", IDCANCEL);
+  exists.Ask();
   frame->DestroyWindow();
   tw::serial::ClearPortDevice(0);
 }

@@ -1710,16 +1710,108 @@ def portalk_help_box(p):
     p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
 
 
+def portalk_settle(p, before, timeout=60):
+    """After a command: the boxes and dialogs it opened over the `before`
+    windows closed by their own buttons (a question by Escape), its progress
+    window left to go by itself, until nothing of it has shown for a while."""
+    end = time.monotonic() + timeout
+    quiet = seen = None
+    while time.monotonic() < end:
+        p.check_alive()
+        now = (set(p.windows()) - before) | x_dialogs(before)
+        progress = {w for w in now if w.endswith("Attempting to connect") or w.endswith("Upload progress")}
+        if now - progress:
+            # A question is answered No, a box or dialog of the program closed by
+            # its own button once the map shows it; what is no window of the
+            # program (Qt's file dialog) by close_opened.
+            boxes = [e for e in p.entries() if e.kind == "window" and e.text in now - progress]
+            inside = lambda e, w: w.x <= e.x < w.x + w.w and w.y <= e.y < w.y + w.h
+            buttons = [e for e in p.entries() if e.kind == "button" and e.enabled and any(inside(e, w) for w in boxes)]
+            pick = next((b for name in ("No", "Cancel", "Close", "OK") for b in buttons if b.plain == name), None)
+            if pick:
+                p.press(pick)
+                time.sleep(0.3)
+            elif seen and time.monotonic() - seen > 1.5:
+                close_opened(p, before | progress)
+            else:
+                seen = seen or time.monotonic()
+                time.sleep(0.05)
+                continue
+            seen = None
+            quiet = None
+            continue
+        if now:
+            quiet = None
+        elif quiet is None:
+            quiet = time.monotonic()
+        elif time.monotonic() - quiet > 0.8:
+            return
+        time.sleep(0.05)
+    p.shoot()
+    raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
+
+
+def portalk_tools(p, times=TIMES):
+    """Every enabled button of the toolbar pressed `times` times, each press
+    settled before the next (a connect runs to its end, a command's boxes are
+    answered)."""
+    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == PORTALK and e.enabled]
+    for key in keys:
+        for _ in range(times):
+            before = set(p.windows())
+            tool = p.wait(lambda: [e for e in p.entries() if e.kind == "tool" and e.plain == key and e.enabled],
+                          f"the {key} button enabled")[0]
+            p.press(tool)
+            portalk_settle(p, before)
+        print(f"        {PORTALK} | {key}: pressed {times} times", file=p.log, flush=True)
+
+
+def portalk_menus(p):
+    """Every enabled item of the menus but Configure's types, Help Contents and
+    File's Exit, the pull-downs' items one by one, each settled as a command is."""
+    pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == PORTALK
+                and e.plain != "Configure"]:
+        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top)]
+        close_menus(p)
+        for item, enabled in items:
+            if not enabled or item in ("Help Contents", "Exit"):
+                continue
+            paths = [[item]]
+            if item in pulldowns:
+                subs = [e.plain for e in portalk_submenu(p, item, top)]
+                close_menus(p)
+                paths = [[item, sub] for sub in subs]
+            for path in paths:
+                before = set(p.windows())
+                p.press(p.find("menubar", top, PORTALK))
+                for step in path:
+                    p.press(p.find("item", step))
+                portalk_settle(p, before)
+                print(f"        {PORTALK} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
+
+
+def terminal_ink(p):
+    """The dark pixels of the main window below its toolbar: the terminal's text."""
+    from PIL import ImageGrab
+    main = p.find("window", PORTALK)
+    image = ImageGrab.grab(xdisplay=display(), bbox=(main.x, main.y + 60, main.x + main.w, main.y + main.h - 30))
+    return sum(1 for v in image.convert("L").getdata() if v < 100)
+
+
 @scenario
 def portalk(name):
     """Portalk with a settings file it cannot read: the message and the
-    first-run setup answered; every toolbar button pressed ten times, every
-    item of its menus chosen, Help Contents and About, and File's Exit: the
-    settings file it wrote is whole and reads back as a headless run writes it."""
+    first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
+    classic commands); connected, "ds" typed with the keys and the status in
+    the window; every toolbar button pressed ten times, every item of its
+    menus chosen, Help Contents and About, and File's Exit: the settings file
+    it wrote is whole and reads back as a headless run writes it."""
     p = Program("Portalk", name)
     sim = None
+    record = p.file("exchange.txt")
     try:
-        sim = simulated_instrument(p, "TWL69plus")
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic", "--record", record)
         os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
         with open(portalk_settings(p), "wb") as f:
             f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
@@ -1734,18 +1826,24 @@ def portalk(name):
         p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
         p.click("button", "OK", "Portalk Setup")
         p.window(PORTALK)
-        press_each_tool(p, PORTALK)
-        # The pull-downs of Communications are worked item by item below.
-        pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
-        choose_each_menu_item(p, PORTALK, skip=("Configure", "Help Contents") + pulldowns)
-        for sub in pulldowns:
-            items = [e.plain for e in portalk_submenu(p, sub)]
-            close_menus(p)
-            for item in items:
-                before = set(p.windows())
-                portalk_submenu(p, sub)
-                p.click("item", item)
-                settle(p, PORTALK, ["Communications", sub, item], before)
+        # Connected, "ds" typed into the terminal: the status shows there.
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        main = p.find("window", PORTALK)
+        ink = terminal_ink(p)
+        xdotool("mousemove", main.x + main.w // 2, main.y + main.h // 2, "click", 1)
+        p.type("ds")
+        p.key("Return")
+        p.wait(lambda: terminal_ink(p) > ink + 500, "the status in the terminal window")
+        with open(record, encoding="latin-1") as f:
+            if "TWL 69plus V 1.4" not in f.read():
+                raise Failure("the instrument's record holds no status reply")
+        portalk_tools(p)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        portalk_menus(p)
         portalk_help_box(p)
         # Each type of the Configure menu, the TWL 69plus last.
         types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
@@ -1765,7 +1863,7 @@ def portalk(name):
             sim.wait()
 
 
-LENGTH["portalk"] = 150
+LENGTH["portalk"] = 240
 
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
