@@ -13,6 +13,7 @@
 // text bottom less a line height.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/Afx.h"
 
@@ -59,6 +60,19 @@ class CTerminalSurface {
   // Clears the window and puts the caret home.
   void Clear();
 
+  // While a batch lives (the characters of one poll) the drawing waits and
+  // goes out at its end (see Flush).
+  class CBatch {
+   public:
+    explicit CBatch(CTerminalSurface& surface);
+    ~CBatch();
+    CBatch(const CBatch&) = delete;
+    CBatch& operator=(const CBatch&) = delete;
+
+   private:
+    CTerminalSurface& surface_;
+  };
+
   int CaretX() const { return caretX_; }
   int CaretY() const { return caretY_; }
   bool CaretShown() const { return caretShown_; }
@@ -71,6 +85,8 @@ class CTerminalSurface {
   uint64_t Scrolls() const { return scrolls_; }
 
  private:
+  // The context to draw with: the batch's, else a new one for this drawing.
+  class CDrawing;
   void Draw(unsigned char c);
   void Backspace();
   void ScrollUp();
@@ -84,6 +100,18 @@ class CTerminalSurface {
   RECT scrollRect_{0, 0, 0, 0};
   bool caretShown_ = false;
   uint64_t scrolls_ = 0;
+  int batchDepth_ = 0;
+  // In a batch the characters of a row go out as one run, each in its cell,
+  // and the scrolls of its new rows as one scroll of as many rows, when the
+  // batch ends or before a drawing that cannot wait (a backspace's erasing):
+  // the picture is the same as drawing and scrolling each in turn.
+  void Flush();
+  struct SRun {
+    int x, y;
+    std::string text;
+  };
+  std::vector<SRun> runs_;
+  int pendingScrolls_ = 0;
 };
 
 }  // namespace classic

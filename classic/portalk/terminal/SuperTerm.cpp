@@ -116,6 +116,8 @@ void SuperTerm::Timer1() {
   if (beforeEachTick) beforeEachTick();
   const int port = main_.CurConfig().ComPort;
   char c = 0;
+  // What arrives together is drawn together, at the end of the loop.
+  classic::CTerminalSurface::CBatch batch(surface_);
   while (main_.State().PortOpen == 1 && ComRead(port, &c)) {
     // Events go on between the characters: a command may run, or an upload
     // take the port, in the middle of this loop.
