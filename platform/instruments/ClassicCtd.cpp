@@ -177,7 +177,10 @@ void CClassicCtd::StartBlock(uint32_t first, uint32_t last, uint64_t ticks) {
     std::lock_guard<std::mutex> lock(m_stateLock);
     m_blocks.push_back(std::to_string(first) + "," + std::to_string(last));
   }
-  m_next = first;
+  // A block that goes on from the one before may begin with its last lines again.
+  const uint32_t repeated = m_lastBlockEnd != 0 && first == m_lastBlockEnd + 1 ? m_family->RepeatedLines() : 0;
+  m_lastBlockEnd = last;
+  m_next = first > repeated ? first - repeated : 1;
   m_last = last;
   m_streaming = true;
   m_held = false;

@@ -92,6 +92,7 @@ class CClassicCtd : public CTextDialectDevice {
   bool m_streaming = false;
   bool m_held = false;
   uint32_t m_next = 0, m_last = 0;
+  uint32_t m_lastBlockEnd = 0;
   uint64_t m_streamStart = 0;
   uint64_t m_streamed = 0;  // bytes of the block queued so far
   uint64_t m_now = 0;

@@ -40,6 +40,9 @@ class CClassicFamily {
   virtual std::string Calibration(const SClassicState& state) const = 0;       // dcal
   // tsr, ts, j, fr, vr; "" for none of them.
   virtual std::string Diagnostic(const std::string& command, const SClassicState& state) const = 0;
+  // Lines of the block before that a block continuing an upload sends again
+  // first (the TWL 89's three).
+  virtual uint32_t RepeatedLines() const { return 0; }
 
   // The family of a classic type; null for none.
   static std::unique_ptr<CClassicFamily> Create(const std::string& type);

@@ -28,6 +28,7 @@ struct SModelText {
   const char* modelWord;  // field 0 of the short status
   const char* version;
   bool moored;
+  uint32_t repeatedLines = 0;
 };
 
 class CTwl69plusFamily : public CClassicFamily {
@@ -89,6 +90,8 @@ class CTwl69plusFamily : public CClassicFamily {
     return text;
   }
 
+  uint32_t RepeatedLines() const override { return m_text.repeatedLines; }
+
   std::string Diagnostic(const std::string& command, const SClassicState& s) const override {
     const SWaterState water = s.cast && s.cast->GetScanCount() > 0 ? s.cast->Water(0) : SWaterState();
     char text[256];
@@ -133,7 +136,7 @@ uint32_t SClassicState::LastScanOf(uint32_t castNumber) const {
 std::unique_ptr<CClassicFamily> CClassicFamily::Create(const std::string& type) {
   if (type == "TWL69plus")
     return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 69plus V 1.4", "OBP69", "1.4", false});
-  if (type == "TWL89") return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 89 V 1.2", "OBP89", "1.2", false});
+  if (type == "TWL89") return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 89 V 1.2", "OBP89", "1.2", false, 3});
   if (type == "TWL66plus")
     return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 66plus V 1.1", "OBP66", "1.1", true});
   return nullptr;

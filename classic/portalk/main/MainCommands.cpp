@@ -1,10 +1,12 @@
 #include "classic/portalk/main/MainCommands.h"
 
 #include <algorithm>
+#include <array>
 
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/frmFileExists.h"
+#include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
 #include "classic/portalk/main/PortalkResources.h"
@@ -496,8 +498,18 @@ void CMainCommands::DiagnosticTask() {
 // ---- the commands of later parts
 
 void CMainCommands::Convert() {}
-void CMainCommands::UploadData() {}
-void CMainCommands::HeaderForm() {}
+void CMainCommands::UploadData() { upload_.Start(); }
+
+void CMainCommands::HeaderForm() {
+  ConfigInfo& stored = main_.InstConfig()[static_cast<std::size_t>(std::clamp<int>(main_.CurInstrument->InstNumber(), 0, 21))];
+  std::array<std::string, 12> prompts;
+  std::copy(stored.Header.begin(), stored.Header.begin() + 12, prompts.begin());
+  classic::frmHeaderPrompt editor(prompts, &main_);
+  const bool ok = editor.Ask();
+  // Defaults stores its prompts at once; OK stores the boxes and saves.
+  if (ok || editor.DefaultsChosen()) std::copy(editor.Prompts().begin(), editor.Prompts().end(), stored.Header.begin());
+  if (ok) main_.SaveIniFile();
+}
 
 // Until the configuration dialog is built, choosing a type takes it with its
 // stored record, as the dialog's OK does with the record unchanged.

@@ -4,6 +4,7 @@
 
 #include "classic/portalk/main/PortalkCommands.h"
 #include "platform/mfc/Afx.h"
+#include "classic/portalk/upload/UploadEngine.h"
 #include "platform/utility/CastviewArchive.h"
 
 namespace portalk {
@@ -12,7 +13,8 @@ class frmMDI;
 
 class CMainCommands : public IPortalkCommands {
  public:
-  explicit CMainCommands(frmMDI& main) : main_(main) {}
+  explicit CMainCommands(frmMDI& main) : main_(main), upload_(main) {}
+  CUploadEngine& Upload() { return upload_; }
 
   void Connect() override;
   void Disconnect() override;
@@ -49,6 +51,7 @@ class CMainCommands : public IPortalkCommands {
   void DiagnosticTask();
 
   frmMDI& main_;
+  CUploadEngine upload_;
 };
 
 }  // namespace portalk
