@@ -62,6 +62,14 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
       oxygen->H3 = 1450.0;
     }
   }
+  // A classic integrated CTD: its temperature and conductivity sensors carry
+  // the instrument's serial number (the temperature sensor's), as the
+  // classic programs write it into the headers of their uploads.
+  if (options.classicCommands) {
+    const CSensor* temperature = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_TEMPERATURE, 0));
+    CSensor* conductivity = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_CONDUCTIVITY, 0));
+    if (temperature && conductivity) conductivity->SetSerialNum(temperature->GetSerialNum());
+  }
   // A TWL 95 is known by its device type alone (its configuration is the default one).
   if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
     // Pages of the counts of a quiet sea floor; samples counts the pages.
