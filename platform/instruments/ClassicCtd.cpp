@@ -132,6 +132,7 @@ bool CClassicCtd::TakeByte(char byte, IInstrumentOutput& out) {
       m_question = EQuestion::kNone;
       return true;
     case kXoff:
+      if (m_streaming && !m_held) ++m_halts;
       m_held = true;
       return true;
     case kXon:
@@ -237,6 +238,7 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
   state.castStart = static_cast<std::time_t>(m_cast ? m_cast->Plan().startTime : 0);
   state.configuration = m_cast ? &m_cast->Configuration() : nullptr;
   state.cast = m_cast.get();
+  state.reportedSampleCharacters = m_reportedCharacters;
   const EQuestion question = m_question;
   m_question = EQuestion::kNone;
   uint32_t first = 0, last = 0;

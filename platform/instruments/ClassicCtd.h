@@ -59,9 +59,15 @@ class CClassicCtd : public CTextDialectDevice {
   bool Streaming() const { return m_streamingNow; }
   bool Logging() const;
   uint32_t Scans() const;
+  // The times an XOFF halted a block being sent.
+  uint64_t Halts() const { return m_halts; }
   // Upload blocks asked for, as "first,last" (scans from 1).
   std::vector<std::string> Blocks() const;
   const CClassicFamily& Family() const { return *m_family; }
+  // The characters of a sample its short status reports from now on (-1,
+  // the default: the scan's own); a firmware that reports 0 makes the
+  // TWL 69plus class plan blocks of 4096 scans, far past a halt.
+  void ReportSampleCharacters(int characters) { m_reportedCharacters = characters; }
 
  protected:
   bool ExecuteOwn(const std::string& command, IInstrumentOutput& out) override;
@@ -99,6 +105,8 @@ class CClassicCtd : public CTextDialectDevice {
 
   std::atomic<bool> m_streamingNow{false};
   std::atomic<uint64_t> m_queued{0};
+  std::atomic<int> m_reportedCharacters{-1};
+  std::atomic<uint64_t> m_halts{0};
   std::atomic<uint64_t> m_passes{0};  // counted at the end of OnTick, before the pass sends what is due
   mutable std::mutex m_stateLock;  // what tests read from other threads
   bool m_logging;

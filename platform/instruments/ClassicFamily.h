@@ -23,6 +23,7 @@ struct SClassicState {
   std::time_t castStart = 0;  // the first cast's start
   const CCTD* configuration = nullptr;
   const CSimulatedCast* cast = nullptr;
+  int reportedSampleCharacters = -1;  // what the short status says a sample holds (-1: the scan's own)
 
   // The scans of cast `cast` (from 1): first and last, from 1.
   uint32_t FirstScanOf(uint32_t cast) const;

@@ -116,6 +116,7 @@ class CTwl69plusFamily : public CClassicFamily {
 
  private:
   static int SampleCharacters(const SClassicState& s) {
+    if (s.reportedSampleCharacters >= 0) return s.reportedSampleCharacters;
     return s.cast && s.cast->GetScanCount() > 0 ? static_cast<int>(s.cast->ScanText(0).size()) : 22;
   }
   SModelText m_text;

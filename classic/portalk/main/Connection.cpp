@@ -142,7 +142,7 @@ void frmMDI::CaptureFailed(const std::string& path) {
   AfxMessageBox(("Error writing " + path + ": " + tw::os::SystemErrorText(GetLastError())).c_str(), MB_OK);
 }
 
-void frmMDI::LineGone() {
+void frmMDI::LineGone(bool tell) {
   const int port = curConfig_.ComPort;
   state_.PortOpen = 0;
   state_.Connected = false;
@@ -150,6 +150,7 @@ void frmMDI::LineGone() {
   state_.TimedOut = true;
   if (terminal_) terminal_->StopPolling();
   ComReset(port);
+  if (!tell) return;
   AfxMessageBox(("The line to the " + CurInstrument->InstrType() + " is gone: com port " + std::to_string(port + 1) +
                  " is closed.")
                     .c_str(),

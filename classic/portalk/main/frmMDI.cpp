@@ -227,7 +227,9 @@ void frmMDI::ApplyCommandLine(const std::vector<std::string>& arguments) {
   for (const std::string& word : arguments) line += (line.empty() ? "" : " ") + word;
   const std::size_t r = line.find("-r");
   if (r == std::string::npos) return;
-  const std::string name = line.substr(r + 2);
+  // "-r name" as well as "-rname": the blanks before the name are no part of it.
+  const std::size_t start = line.find_first_not_of(' ', r + 2);
+  const std::string name = start == std::string::npos ? std::string() : line.substr(start);
   const std::size_t dot = name.find('.');
   state_.PresetFileName = name.substr(0, dot);
   state_.UploadExtension = dot == std::string::npos ? std::string() : name.substr(dot);

@@ -94,7 +94,8 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   void CaptureFailed(const std::string& path);
   // The instrument's end of the line went (a pulled cable, a hang-up): the
   // port is closed, the waits end and the user is told.
-  void LineGone();
+  // The port's line is gone (a pulled cable): closed, told unless `tell` is false.
+  void LineGone(bool tell = true);
   // The bytes of an upload block under way, in the progress window.
   void ShowBytesUploaded(int32_t bytes);
   // The progress window of the connect attempts and uploads.

@@ -189,8 +189,17 @@ void SuperTerm::StopUploadTimer() {
 void SuperTerm::UploadTimer() {
   KillTimer(kUploadTimer);
   if (beforeEachTick) beforeEachTick();
+  if (!uploadTimer_) return;  // the upload ended meanwhile (its Cancel)
   ModuleState& state = main_.State();
-  const long count = ComBufCount(main_.CurConfig().ComPort, DIR_IN);
+  const int port = main_.CurConfig().ComPort;
+  const long count = ComBufCount(port, DIR_IN);
+  if (ComResult(port) == COM_ERR_LINE_GONE) {
+    // A pulled cable: the block in flight ends, the upload says why.
+    uploadTimer_ = false;
+    main_.LineGone(false);
+    if (uploadTask) uploadTask(1);
+    return;
+  }
   if (count == state.LastBufCount) {
     if (++state.IdleTicks > main_.CurInstrument->nochars()) {
       uploadTimer_ = false;

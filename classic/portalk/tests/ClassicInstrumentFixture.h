@@ -32,12 +32,12 @@ class ClassicInstrumentTest : public PortalkTest {
     if (instrument) instrument->Stop();
   }
   // Starts the instrument, then Portalk with the settings file `ini` (none: the defaults).
-  void StartWith(const std::string& ini = {}) {
+  void StartWith(const std::string& ini = {}, const std::vector<std::string>& arguments = {}) {
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
     if (!ini.empty()) tw::testing::WriteFile(IniPath(), ini);
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(Start(arguments));
     frame->Terminal()->beforeEachTick = [this] { TakeTurn(); };
   }
   // The instrument's turn when it has something to do (bytes came since the

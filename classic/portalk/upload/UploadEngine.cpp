@@ -245,7 +245,8 @@ bool CUploadEngine::OpenUploadFile(bool firstFile) {
     s.UploadExtension = dot == std::string::npos ? std::string() : title.substr(dot);
     if (filePerCast_) {
       for (int32_t c = uploadStart_; c <= uploadEnd_; ++c) {
-        const std::string path = dataPath + uploadBaseName_ + classic::FormatDigits(c, 3) + s.UploadExtension;
+        const std::string path =
+            tw::os::JoinPath(dataPath, uploadBaseName_ + classic::FormatDigits(c, 3) + s.UploadExtension);
         if (tw::os::FileExists(path)) {
           AfxMessageBox((path + " already exists, select another filename").c_str(), MB_OK);
           return false;
@@ -258,13 +259,13 @@ bool CUploadEngine::OpenUploadFile(bool firstFile) {
   const std::string extension = s.UploadExtension.empty() && !s.PresetFileName.empty() ? ".hex" : s.UploadExtension;
   if (filePerCast_) {
     const std::string base = s.PresetFileName.empty() ? uploadBaseName_ : s.PresetFileName;
-    uploadFileName_ = dataPath + base + classic::FormatDigits(currentCast_, 3) + extension;
+    uploadFileName_ = tw::os::JoinPath(dataPath, base + classic::FormatDigits(currentCast_, 3) + extension);
     if (!s.PresetFileName.empty() && tw::os::FileExists(uploadFileName_)) {
       AfxMessageBox((uploadFileName_ + " already exists, select another filename").c_str(), MB_OK);
       return false;
     }
   } else if (!s.PresetFileName.empty()) {
-    uploadFileName_ = dataPath + s.PresetFileName + extension;
+    uploadFileName_ = tw::os::JoinPath(dataPath, s.PresetFileName + extension);
     if (!confirmSingle()) return false;
   }
   file_.Close();
@@ -277,12 +278,15 @@ bool CUploadEngine::OpenUploadFile(bool firstFile) {
   files_.push_back(uploadFileName_);
   const std::string header = HeaderLines();
   DWORD written = 0;
+  fileBytes_ = 0;
   if (!file_.Write(header.data(), static_cast<DWORD>(header.size()), &written)) {
     const DWORD why = GetLastError();
     file_.Close();
+    CutFileTo(0);
     AfxMessageBox(("Can't write " + uploadFileName_ + ": " + tw::os::SystemErrorText(why)).c_str(), MB_OK);
     return false;
   }
+  fileBytes_ = header.size();
   return true;
 }
 
@@ -594,15 +598,30 @@ bool CUploadEngine::WriteBlock(const std::string& text, int32_t scans) {
   DWORD written = 0;
   if (!text.empty() && !file_.Write(text.data(), static_cast<DWORD>(text.size()), &written)) {
     const DWORD why = GetLastError();
+    // What went of the block (a full disk takes part of it) is cut off: the
+    // file ends with the last accepted block.
+    CloseFile();
+    CutFileTo(fileBytes_);
     Interrupt(uploadFileName_ + " could not be written: " + tw::os::SystemErrorText(why));
     return false;
   }
+  fileBytes_ += text.size();
   scansDone_ += scans;
   lastScanWritten_ = rangeFirst_ + scansDone_ - 1;
   return true;
 }
 
 void CUploadEngine::CloseFile() { file_.Close(); }
+
+void CUploadEngine::CutFileTo(uint64_t size) {
+  HANDLE file = CreateFile(uploadFileName_.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  LONG high = static_cast<LONG>(size >> 32);
+  if (SetFilePointer(file, static_cast<LONG>(size & 0xFFFFFFFFu), &high, FILE_BEGIN) != INVALID_SET_FILE_POINTER ||
+      GetLastError() == ERROR_SUCCESS)
+    SetEndOfFile(file);
+  CloseHandle(file);
+}
 
 void CUploadEngine::FileComplete() {
   ModuleState& s = main_.State();

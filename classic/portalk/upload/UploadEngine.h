@@ -75,6 +75,8 @@ class CUploadEngine {
   // Stopped before its end: the file keeps its accepted blocks, the user told why.
   void Interrupt(const std::string& reason);
   void CloseFile();
+  // The upload file cut back to `size` bytes (after a write that failed).
+  void CutFileTo(uint64_t size);
   bool Binary() const;
   std::string TypeName() const;
 
@@ -84,6 +86,7 @@ class CUploadEngine {
   bool filePerCast_ = false, firstUploadFile_ = false;
   std::string uploadFileName_, uploadBaseName_;
   TWUtility::CCastviewArchive file_;
+  uint64_t fileBytes_ = 0;  // the header and the accepted blocks
   int32_t totalScans_ = 0, blockScans_ = 0, scansDone_ = 0;
   int32_t errors_ = 0, retries_ = 0, writtenWithErrors_ = 0;
   // The range of the file under way, in the instrument's scans (for messages).
