@@ -1,5 +1,7 @@
 #include "classic/portalk/main/MainCommands.h"
 
+#include "classic/portalk/main/frmConvert.h"
+
 #include <algorithm>
 #include <array>
 
@@ -10,6 +12,7 @@
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
 #include "classic/portalk/main/PortalkResources.h"
+#include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/main/frmMDI.h"
 #include "classic/portalk/terminal/SuperTerm.h"
 #include "classic/portalk/upload/MakeHeaderText.h"
@@ -497,7 +500,11 @@ void CMainCommands::DiagnosticTask() {
 
 // ---- the commands of later parts
 
-void CMainCommands::Convert() {}
+void CMainCommands::Convert() {
+  main_.State().UserCancel = false;
+  frmConvert dialog(main_, &main_);
+  dialog.DoModal();
+}
 void CMainCommands::UploadData() { upload_.Start(); }
 
 void CMainCommands::HeaderForm() {
