@@ -6,7 +6,11 @@
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/frmFileExists.h"
+#include "classic/portalk/common/frmHeader.h"
+#include "classic/portalk/common/frmHeaderPrompt.h"
+#include "classic/portalk/common/frmUploadInfo.h"
 #include "classic/portalk/common/frmProgress.h"
+#include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/main/frmMDI.h"
 #include "classic/portalk/main/frmPortalkSetup.h"
 #include "platform/os/Clock.h"
@@ -17,7 +21,7 @@
 
 namespace suitetest {
 
-TEST_F(Layout, PortalksMainWindowFirstRunSetupSplashAboutBoxAndInputBox) {
+TEST_F(Layout, PortalksMainWindowSetupSplashAboutInputBoxSmallWindowsAndConversionDialog) {
   tw::os::ManualClock clock;
   tw::serial::CPseudoTerminal line;
   tw::serial::SetPortDevice(0, line.SlaveName());
@@ -63,6 +67,35 @@ TEST_F(Layout, PortalksMainWindowFirstRunSetupSplashAboutBoxAndInputBox) {
   classic::frmFileExists exists(path, "New Name", nullptr, frame);
   CheckNext(path + " already exists", "Portalk file exists", IDCANCEL);
   exists.Ask();
+
+  // The upload's range dialog in its three styles, the header form and its editor.
+  for (const auto& [style, name] :
+       std::vector<std::pair<classic::frmUploadInfo::EStyle, std::string>>{
+           {classic::frmUploadInfo::EStyle::kScanRange, "Portalk upload range (scans)"},
+           {classic::frmUploadInfo::EStyle::kCastRange, "Portalk upload range (casts)"},
+           {classic::frmUploadInfo::EStyle::kOneCast, "Portalk upload range (one cast)"}}) {
+    classic::frmUploadInfo info(style, frame);
+    CheckNext("Upload Parameters", name, IDCANCEL);
+    info.Ask();
+  }
+  const std::array<std::string, 12> prompts = {"Ship:", "Station:", "Cruise:", "Latitude:", "Longitude:",
+                                               "Operator:", "Water depth (m):", "Weather:", "", "", "", "Remarks:"};
+  classic::frmHeader header(prompts, frame);
+  CheckNext("Enter Header Information", "Portalk header form", IDCANCEL);
+  header.Ask();
+  classic::frmHeaderPrompt editor(prompts, frame);
+  CheckNext("Edit Header Prompts", "Portalk header prompts", IDCANCEL);
+  editor.Ask();
+
+  // The conversion dialog of a TWL 81 (its deployment pressure shown) and of another type.
+  portalk::frmConvert convert(*frame, frame);
+  driver.OnDialog("Convert - Input and Output files", [this](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, portalk::frmConvert::txtInput, "/home/someone/cruise 2013/cast042.asc"));
+    EXPECT_TRUE(driver.Click(d, portalk::frmConvert::chkPressOrDepth));
+    Check(d, "Portalk conversion dialog");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  convert.DoModal();
   frame->DestroyWindow();
   tw::serial::ClearPortDevice(0);
 }
