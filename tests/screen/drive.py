@@ -1865,6 +1865,80 @@ def portalk(name):
 
 LENGTH["portalk"] = 240
 
+
+def hex_scans(path):
+    """The data lines of an upload or a .hex file (after *END*), each with its CR LF."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.find(b"*END*\r\n")
+    if end < 0:
+        raise Failure(f"{path} has no *END* line")
+    return data[end + 7:]
+
+
+@scenario
+def portalk_upload(name):
+    """Portalk given an upload file name with -r and a settings file for a
+    scan-range upload of a simulated classic TWL 69plus: connected, Upload
+    pressed, the range 1 to 1681 typed, the progress window shown; its Cancel
+    clicked in the second block or later: the box says the upload stopped, and
+    the file holds whole scans only, the simulated cast's first ones in order."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
+                     "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                     "OptHeaderPromptValue=False\r\n").encode())
+        p.start("-r", "cast")
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, "1"), (1005, "1681")):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        p.click("button", "OK", "Upload Parameters")
+        progress = "TWL69plus Upload progress"
+        p.window(progress, timeout=30)
+        # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
+        time.sleep(13)
+        if progress not in p.windows():
+            raise Failure("the progress window went before Cancel")
+        p.click("button", "Cancel", progress)
+        p.window("Portalk", timeout=30)  # the box: "Upload stopped after scan ... cancelled."
+        p.click("button", "OK", "Portalk")
+        p.wait(lambda: "Portalk" not in p.windows() and progress not in p.windows(), "the box closing")
+        uploaded = hex_scans(p.file("cast.hex"))
+        if not uploaded or not uploaded.endswith(b"\r\n"):
+            raise Failure("the upload file does not end with a whole scan")
+        scans = uploaded.count(b"\r\n")
+        if scans % 341 != 0 or not 341 <= scans < 1681:
+            raise Failure(f"the upload file holds {scans} scans, not whole blocks of 341 short of the range")
+        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
+                             capture_output=True, env=p.env)
+        if run.returncode != 0:
+            raise Failure(f"SimulateCast failed: {run.stderr!r}")
+        if not hex_scans(p.file("simulated.hex")).startswith(uploaded):
+            raise Failure("the uploaded scans are not the simulated cast's first ones")
+        print(f"        {PORTALK} | Upload | Cancel: stopped after scan {scans}, the file whole", file=p.log,
+              flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_upload"] = 60
+
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
     started = time.monotonic()
