@@ -79,3 +79,14 @@ TEST(TextBlockReader, TheWholeTextOfACastStreamKeepsItsShortLines) {
   reader.Add(text.data(), text.size());
   EXPECT_EQ(reader.Text(), text);
 }
+
+TEST(TextBlockReader, WhatComesPastTheBlocksBoundIsDroppedAndMarked) {
+  CTextBlockReader reader;
+  reader.Start(0, false, 70);
+  const std::string text = LinesOf({30, 30, 30});
+  reader.Add(text.data(), 50);
+  EXPECT_FALSE(reader.Overflowed());
+  reader.Add(text.data() + 50, text.size() - 50);
+  EXPECT_TRUE(reader.Overflowed());
+  EXPECT_EQ(reader.Scans(), 2);
+}

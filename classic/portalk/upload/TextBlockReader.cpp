@@ -2,9 +2,12 @@
 
 namespace portalk {
 
-void CTextBlockReader::Start(int16_t scansToSkip, bool wholeText) {
+void CTextBlockReader::Start(int16_t scansToSkip, bool wholeText, std::size_t maxBytes) {
   skip_ = scansToSkip;
   wholeText_ = wholeText;
+  maxBytes_ = maxBytes;
+  bytes_ = 0;
+  overflowed_ = false;
   received_.clear();
   text_.clear();
   line_.clear();
@@ -14,6 +17,11 @@ void CTextBlockReader::Start(int16_t scansToSkip, bool wholeText) {
 }
 
 void CTextBlockReader::Add(const char* bytes, std::size_t count) {
+  if (maxBytes_ > 0 && bytes_ + count > maxBytes_) {
+    overflowed_ = true;
+    count = bytes_ < maxBytes_ ? maxBytes_ - bytes_ : 0;
+  }
+  bytes_ += count;
   for (std::size_t i = 0; i < count; ++i) {
     const char c = bytes[i];
     if (wholeText_) received_ += c;

@@ -18,13 +18,17 @@ class CTextBlockReader {
  public:
   // A new block; `wholeText`: the block's text is everything received (the
   // TWL 72's cast stream), short lines included.
-  void Start(int16_t scansToSkip, bool wholeText = false);
+  // `maxBytes`: the most the block may bring (0: no bound); what comes
+  // beyond it is dropped and the block marked as overflowed.
+  void Start(int16_t scansToSkip, bool wholeText = false, std::size_t maxBytes = 0);
   void Add(const char* bytes, std::size_t count);
   // The kept lines (or the whole text), the scans, the errors.
   const std::string& Text() const { return wholeText_ ? received_ : text_; }
   int32_t Scans() const { return scans_; }
   int32_t Errors() const { return errors_; }
   int ReferenceLength() const { return reference_; }
+  // More bytes came than the block may bring.
+  bool Overflowed() const { return overflowed_; }
   // Bytes of a line not yet ended.
   std::size_t Pending() const { return line_.size(); }
 
@@ -32,7 +36,8 @@ class CTextBlockReader {
   void EndLine();
 
   int16_t skip_ = 0;
-  bool wholeText_ = false;
+  bool wholeText_ = false, overflowed_ = false;
+  std::size_t maxBytes_ = 0, bytes_ = 0;
   std::string received_, text_, line_;
   std::array<int, 101> tally_{};
   int32_t counted_ = 0, scans_ = 0, errors_ = 0;

@@ -447,7 +447,12 @@ void CUploadEngine::SendUploadCommand() {
     rangeLast_ = rangeFirst_ + totalScans_ - 1;
     lastScanWritten_ = rangeFirst_ - 1;
   }
-  reader_.Start(main_.CurInstrument->ScansToSkip(), TypeName() == "TWL72" && uploadType_ > 1);
+  // A text block is bounded by its plan: its scans and the lines to skip at
+  // 128 characters each, and a little for the echo and the prompt.
+  const bool wholeStream = TypeName() == "TWL72" && uploadType_ > 1;
+  const std::size_t lines = static_cast<std::size_t>(std::max(blockScans_, 0) + main_.CurInstrument->ScansToSkip());
+  reader_.Start(main_.CurInstrument->ScansToSkip(), wholeStream,
+                wholeStream ? std::size_t{64} << 20 : lines * 128 + 4096);
   binaryBytes_.clear();
   if (command != std::string(1, kXon)) {
     for (const char c : command) {
@@ -559,6 +564,7 @@ void CUploadEngine::FinishBlock() {
   // A block with other than the scans it was asked for (a pulled cable, a
   // silent instrument, a reply too long) is asked again, twice, and then the
   // upload stops: a short file must not pass for a whole one.
+  if (!Binary() && reader_.Overflowed()) scans = std::max(scans, blockScans_ + 1);
   if (!wholeStream && scans != blockScans_) {
     ++errors_;
     if (++retries_ > 2)
