@@ -6,7 +6,6 @@
 namespace portalk {
 
 using classic::CInt;
-using classic::CLng;
 using classic::CRuntimeError;
 
 TWL66p::TWL66p(IPortalkHost& host) : TWL69p(5, host) {}
@@ -51,24 +50,16 @@ int16_t TWL66p::ParseShortStatus() {
   } else {
     Ask("*ds\r\n", 2000);
   }
-  ModuleState& state = Host().State();
-  state.CaptureReply = false;
-  const std::string reply = state.ReplyBuffer;
-  if (reply.find("command not allowed") != std::string::npos) return -9;
+  std::string reply;
+  if (!ShortStatusReply(reply)) return -9;
   try {
     const std::vector<std::string> f = Fields(reply);
     if (f.size() < 7) return 0;
-    serialNum_ = f[1];
-    Version(f[2]);
-    scans_ = CLng(f[3]);
-    casts_ = CInt(f[4]);
-    const int16_t n = CInt(f[5]);
-    const int divisor = (n + 2) * 2;
-    // While addressed the block size stays as the address set it.
-    if (halfDuplexId_ == -9) {
-      if (divisor == 0) classic::RaiseRuntimeError(CRuntimeError::kInvalidCall);
-      blockSize_ = CInt(16384.0 / divisor);
-    }
+    TakeCounts(f);
+    // While addressed the block size stays as the address set it (a field
+    // that is no number fails all the same).
+    static_cast<void>(CInt(f[5]));
+    if (halfDuplexId_ == -9) blockSize_ = BlockSizeOf(f[5]);
     TakeLogging(f[6]);
   } catch (const CRuntimeError&) {
     ReportStatusError();
@@ -82,13 +73,6 @@ int16_t TWL66p::ParseStatus(std::string& /*text*/) {
   return 0;
 }
 
-int32_t TWL66p::UpLoadInit(int16_t code, int32_t first, int32_t last) {
-  if (code == 2 && first > casts_) return -9;
-  if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (first > casts_ || last > casts_)) return -9;
-  if (code <= 1) return SetRange(first, last);
-  if (ParseShortHeader(first) == -9) return -9;
-  return SetRange(castFirstScan_, castLastScan_);
-}
+int32_t TWL66p::UpLoadInit(int16_t code, int32_t first, int32_t last) { return RangeOfCasts(code, first, last); }
 
 }  // namespace portalk

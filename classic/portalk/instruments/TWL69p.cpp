@@ -62,11 +62,8 @@ void TWL69p::ReportStatusError() { Host().ShowMessage("Error intrepreting status
 
 int16_t TWL69p::ParseShortStatus() {
   Ask("*ds\r", 500);
-  ModuleState& state = Host().State();
-  // Collecting stops with the parse that asked for the reply.
-  state.CaptureReply = false;
-  const std::string reply = state.ReplyBuffer;
-  if (reply.find("command not allowed") != std::string::npos) return -9;
+  std::string reply;
+  if (!ShortStatusReply(reply)) return -9;
   try {
     const std::vector<std::string> f = Fields(reply);
     Mode(" ");
@@ -77,14 +74,8 @@ int16_t TWL69p::ParseShortStatus() {
       Mode("MOORED");
     }
     if (f.size() < 7) return 0;
-    serialNum_ = f[1];
-    Version(f[2]);
-    scans_ = CLng(f[3]);
-    casts_ = CInt(f[4]);
-    const int16_t n = CInt(f[5]);
-    const int divisor = (n + 2) * 2;
-    if (divisor == 0) classic::RaiseRuntimeError(CRuntimeError::kInvalidCall);  // division by zero
-    blockSize_ = CInt(16384.0 / divisor);
+    TakeCounts(f);
+    blockSize_ = BlockSizeOf(f[5]);
     TakeLogging(f[6]);
   } catch (const CRuntimeError&) {
     ReportStatusError();
@@ -98,9 +89,42 @@ int16_t TWL69p::ParseStatus(std::string& text) {
   return 0;
 }
 
-int16_t TWL69p::ParseShortHeader(int32_t castnum) {
+int16_t TWL69p::ParseShortHeader(int32_t castnum) { return AskShortHeader(castnum, 1000); }
+
+bool TWL69p::ShortStatusReply(std::string& reply) {
+  ModuleState& state = Host().State();
+  // Collecting stops with the parse that asked for the reply.
+  state.CaptureReply = false;
+  reply = state.ReplyBuffer;
+  return reply.find("command not allowed") == std::string::npos;
+}
+
+int16_t TWL69p::BlockSizeOf(const std::string& field) {
+  const int16_t n = CInt(field);
+  const int divisor = (n + 2) * 2;
+  if (divisor == 0) classic::RaiseRuntimeError(CRuntimeError::kInvalidCall);  // division by zero
+  return CInt(16384.0 / divisor);
+}
+
+void TWL69p::TakeCounts(const std::vector<std::string>& f) {
+  serialNum_ = f[1];
+  Version(f[2]);
+  scans_ = CLng(f[3]);
+  casts_ = CInt(f[4]);
+}
+
+int32_t TWL69p::RangeOfCasts(int16_t code, int32_t first, int32_t last) {
+  if (code == 2 && first > casts_) return -9;
+  if (code == 3 && casts_ == 0) return -9;
+  if (code == 4 && (first > casts_ || last > casts_)) return -9;
+  if (code <= 1) return SetRange(first, last);
+  if (ParseShortHeader(first) == -9) return -9;
+  return SetRange(castFirstScan_, castLastScan_);
+}
+
+int16_t TWL69p::AskShortHeader(int32_t castnum, int32_t milliseconds) {
   Host().State().PromptSeen = false;
-  Ask("*dh" + std::to_string(castnum) + "," + std::to_string(castnum) + "\r\n", 1000);
+  Ask("*dh" + std::to_string(castnum) + "," + std::to_string(castnum) + "\r\n", milliseconds);
   Host().State().CaptureReply = false;
   try {
     const std::vector<std::string> f = Fields(Host().State().ReplyBuffer);
@@ -151,12 +175,7 @@ int32_t TWL69p::SetRange(int32_t first, int32_t last) {
 
 int32_t TWL69p::UpLoadInit(int16_t code, int32_t first, int32_t last) {
   if (Mode() == "MOORED" && code > 1) return -9;
-  if (code == 2 && first > casts_) return -9;
-  if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (first > casts_ || last > casts_)) return -9;
-  if (code <= 1) return SetRange(first, last);
-  if (ParseShortHeader(first) == -9) return -9;
-  return SetRange(castFirstScan_, castLastScan_);
+  return RangeOfCasts(code, first, last);
 }
 
 int32_t TWL69p::UpLoadCommand(int16_t /*code*/, std::string& command) {

@@ -70,6 +70,21 @@ class TWL69p : public CTypedInstrument {
   void TakeLogging(const std::string& field);
   // The range set up for a block upload; -9 when it cannot be.
   int32_t SetRange(int32_t first, int32_t last);
+  // The cast upload's range (codes 2 to 4 from the cast's short header, 0
+  // and 1 the scans given); -9 for a cast the memory does not hold.
+  int32_t RangeOfCasts(int16_t code, int32_t first, int32_t last);
+  // "*dh" for cast `castnum` answered within `milliseconds`: its first and
+  // last scan kept; -9 when the reply has no such fields.
+  int16_t AskShortHeader(int32_t castnum, int32_t milliseconds);
+  // The reply to the short status just asked, collecting stopped; false
+  // when the instrument refused the command ("command not allowed").
+  bool ShortStatusReply(std::string& reply);
+  // The block size of field 5 of a short status, the characters of a
+  // sample: 16384 / ((n + 2) * 2), rounded to even (n = -2 fails as a
+  // division by zero).
+  static int16_t BlockSizeOf(const std::string& field);
+  // Fields 1 to 4 of a short status: serial number, firmware, scans, casts.
+  void TakeCounts(const std::vector<std::string>& fields);
   // Drops `echo` characters and keeps the lines of a header listing.
   int16_t KeepHeaderLines(const std::string& text, std::size_t echo);
   void ReportStatusError();

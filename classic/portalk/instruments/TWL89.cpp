@@ -5,8 +5,6 @@
 
 namespace portalk {
 
-using classic::CInt;
-using classic::CLng;
 using classic::CRuntimeError;
 
 TWL89::TWL89(IPortalkHost& host) : TWL69p(20, host) {
@@ -16,18 +14,13 @@ TWL89::TWL89(IPortalkHost& host) : TWL69p(20, host) {
 
 int16_t TWL89::ParseShortStatus() {
   Ask("*ds\r", 500);
-  ModuleState& state = Host().State();
-  state.CaptureReply = false;
-  const std::string reply = state.ReplyBuffer;
-  if (reply.find("command not allowed") != std::string::npos) return -9;
+  std::string reply;
+  if (!ShortStatusReply(reply)) return -9;
   Mode("PROFILE");
   try {
     const std::vector<std::string> f = Fields(reply);
     if (f.size() < 7) return 0;
-    serialNum_ = f[1];
-    Version(f[2]);
-    scans_ = CLng(f[3]);
-    casts_ = CInt(f[4]);
+    TakeCounts(f);
     TakeLogging(f[6]);
   } catch (const CRuntimeError&) {
     ReportStatusError();
@@ -36,30 +29,12 @@ int16_t TWL89::ParseShortStatus() {
   return 0;
 }
 
-int16_t TWL89::ParseShortHeader(int32_t castnum) {
-  Host().State().PromptSeen = false;
-  Ask("*dh" + std::to_string(castnum) + "," + std::to_string(castnum) + "\r\n", 2000);
-  Host().State().CaptureReply = false;
-  try {
-    const std::vector<std::string> f = Fields(Host().State().ReplyBuffer);
-    if (f.size() < 5) return -9;
-    castFirstScan_ = CLng(f[3]);
-    castLastScan_ = CLng(f[4]);
-  } catch (const CRuntimeError&) {
-    return -9;
-  }
-  return 0;
-}
+int16_t TWL89::ParseShortHeader(int32_t castnum) { return AskShortHeader(castnum, 2000); }
 
 int32_t TWL89::UpLoadInit(int16_t code, int32_t first, int32_t last) {
   std::string format = "outputformat=0\r\n";
   Host().OutputString(format);
-  if (code == 2 && first > casts_) return -9;
-  if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (first > casts_ || last > casts_)) return -9;
-  if (code <= 1) return SetRange(first, last);
-  if (ParseShortHeader(first) == -9) return -9;
-  return SetRange(castFirstScan_, castLastScan_);
+  return RangeOfCasts(code, first, last);
 }
 
 int32_t TWL89::UpLoadCommand(int16_t code, std::string& command) {
