@@ -61,7 +61,9 @@ std::vector<std::string> CTextDialectDevice::Commands() const {
 }
 
 void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
-  if (m_lineEndPending) {
+  // A CR alone ends its line once the LF of a CR LF would have come (the
+  // line's time, whatever the passes that read the bytes).
+  if (m_lineEndPending && ticks - m_lastInput >= kLoneCarriageReturnMs) {
     m_lineEndPending = false;
     ExecuteLine(out);
   }
@@ -104,9 +106,10 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
     return;
   }
   // A line ends at CR or LF. A CR's line is carried out at the next byte
-  // (after the echo of a LF, which then ends nothing more) or at the end of
-  // the pass that read it, so a CR LF is one line and its echo comes before
-  // the reply; the LF of a CR LF that comes later ends nothing either.
+  // (after the echo of a LF, which then ends nothing more) or when no byte
+  // has followed it for kLoneCarriageReturnMs, so a CR LF is one line and
+  // its echo comes before the reply; the LF of a CR LF that comes later
+  // ends nothing either.
   if (m_lineEndPending) {
     m_lineEndPending = false;
     if (byte == '\n') {

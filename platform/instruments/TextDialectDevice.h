@@ -73,7 +73,10 @@ class CTextDialectDevice : public IInstrumentResponder {
   std::string m_line;
   uint64_t m_lastInput = 0;
   bool m_sawCarriageReturn = false;
-  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or at the pass's end
+  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or when none follows
+  // How long a CR waits for its LF, in the line's milliseconds (a character
+  // at 300 baud takes 33 ms).
+  static constexpr uint64_t kLoneCarriageReturnMs = 50;
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;
