@@ -46,7 +46,9 @@ HMENU BuildMenu() {
 }  // namespace
 
 void RegisterPortalkUSBTerminalResources() {
-  static const bool registered = [] {
+  // Each time: a process that holds another terminal of the shell (a test)
+  // may have given resource 128 another menu meanwhile.
+  {
     using namespace PT95;
     tw::mfc::AddStringResource(IDR_MAINFRAME, kProgramName);
     tw::mfc::AddMenuResource(IDR_MAINFRAME, [] { return BuildMenu(); });
@@ -68,9 +70,7 @@ void RegisterPortalkUSBTerminalResources() {
                                                        {key, VK_F1, command(ID_HELP_COMMAND)},
                                                        {key, VK_F6, command(ID_NEXT_PANE_COMMAND)},
                                                    });
-    return true;
-  }();
-  (void)registered;
+  }
 }
 
 CPortalkUSB_App::CPortalkUSB_App() : CPortalkShellApp(kProgramName) {}
