@@ -102,6 +102,7 @@
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminals/autofire/HeaderForm.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
@@ -565,6 +566,19 @@ TEST_F(Layout, PortalkUSBTerminalsMainWindow) {
   Check(frame->GetSafeHwnd(), "PortalkUSB Terminal main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {
+  ptaf::SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(2, "Operator on watch at the winch:");
+  form.SetPrompt(11, "Now is the time for all good persons to come to the party!");
+  CheckNext("Header Form", "PortalkAF2 header form");
+  EXPECT_EQ(ptaf::CHeaderFormConfigurationDialog::Run(form, nullptr), IDCANCEL);
+  CheckNext("Header Information", "PortalkAF2 header information");
+  std::string text;
+  EXPECT_EQ(ptaf::CHeaderInformationDialog::Run(form, nullptr, text), IDCANCEL);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {

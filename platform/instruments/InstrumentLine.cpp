@@ -49,6 +49,7 @@ CInstrumentLine::CInstrumentLine(const SLineOptions& options, IInstrumentRespond
       m_responder(responder),
       m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       m_baud(options.line.baud),
+      m_paceBaud(options.line.baud),
       m_random(options.seed) {}
 
 CInstrumentLine::~CInstrumentLine() {
@@ -57,9 +58,8 @@ CInstrumentLine::~CInstrumentLine() {
 }
 
 bool CInstrumentLine::OpenTerminal(std::string* error) {
-  tw::serial::SLineSettings own = m_options.line;
-  own.baud = m_baud;
-  std::unique_ptr<CLineEnd> end = m_options.makeEnd ? m_options.makeEnd(error) : MakePseudoTerminalEnd(own, error);
+  // A pseudo-terminal's slave starts at the rate a program finds before it sets one.
+  std::unique_ptr<CLineEnd> end = m_options.makeEnd ? m_options.makeEnd(error) : MakePseudoTerminalEnd(Listening(), error);
   if (!end) return false;
   const std::string slave = end->Name();
   if (!m_options.link.empty() && !MakeLink(slave, m_options.link, error)) {
@@ -96,8 +96,26 @@ void CInstrumentLine::StoreLineEvent(const tw::serial::SLineEventRecord& event) 
   if (event.event == tw::serial::ELineEvent::kLineSettings) {
     m_framingKnown = true;
     m_framing = event.line;
+  } else if (event.event == tw::serial::ELineEvent::kDtrOn || event.event == tw::serial::ELineEvent::kDtrOff) {
+    m_dtr = event.event == tw::serial::ELineEvent::kDtrOn;
   }
 }
+
+bool CInstrumentLine::Dtr() const {
+  if (m_options.dtr >= 0) return m_options.dtr != 0;
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_dtr;
+}
+
+tw::serial::SLineSettings CInstrumentLine::Listening() const {
+  tw::serial::SLineSettings line;
+  if (m_responder.ListeningLine(Dtr(), &line)) return line;
+  line = m_options.line;
+  line.baud = m_baud;
+  return line;
+}
+
+void CInstrumentLine::Note(const std::string& text) { m_recorder.Event(text, tw::os::Ticks()); }
 
 void CInstrumentLine::ReceiveChannelEvents(uint64_t now) {
   tw::serial::SLineEventRecord event;
@@ -219,15 +237,15 @@ void CInstrumentLine::SwitchRateAfterPending(long baud) {
 }
 
 bool CInstrumentLine::LineMatches() {
+  const tw::serial::SLineSettings listening = Listening();
   std::lock_guard<std::mutex> lock(m_lock);
   if (!m_end) return false;
   if (!m_end->ShowsLineSettings()) return true;  // a USB node has no rate
   tw::serial::SLineSettings seen;
-  if (!tw::serial::ReadLine(m_end->Descriptor(), &seen) || seen.baud != m_baud) return false;
+  if (!tw::serial::ReadLine(m_end->Descriptor(), &seen) || seen.baud != listening.baud) return false;
   if (!m_framingKnown) return true;  // a program in another process: only the rate shows
-  return m_framing.dataBits == m_options.line.dataBits &&
-         m_framing.parity == m_options.line.parity &&
-         m_framing.stopBits == m_options.line.stopBits;
+  return m_framing.dataBits == listening.dataBits && m_framing.parity == listening.parity &&
+         m_framing.stopBits == listening.stopBits;
 }
 
 char CInstrumentLine::GarbageByte() {
@@ -325,7 +343,7 @@ void CInstrumentLine::ReadInput(uint64_t now) {
 }
 
 double CInstrumentLine::DueTime() const {
-  return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_baud.load(), 1L));
+  return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_paceBaud, 1L));
 }
 
 void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
@@ -403,6 +421,7 @@ void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
   if (keep) m_wire.push_back(byte);
   if (m_switchBaud && m_statistics.produced >= m_switchAt) {
     m_baud = m_switchBaud;
+    m_responder.RateSwitched(m_switchBaud);
     m_switchBaud = 0;
   }
 }
@@ -454,8 +473,11 @@ void CInstrumentLine::SendDue(uint64_t now) {
     if (!m_wire.empty()) return;
   }
   bool lineMatches = LineMatches();
-  const double bitsPerByte = m_options.line.BitsPerCharacter() +
-                             static_cast<double>(m_slowMs) * static_cast<double>(m_baud) / 1000.0;
+  // Paced as the device that listens now sends.
+  const tw::serial::SLineSettings listening = Listening();
+  m_paceBaud = listening.baud;
+  const double bitsPerByte = listening.BitsPerCharacter() +
+                             static_cast<double>(m_slowMs) * static_cast<double>(m_paceBaud) / 1000.0;
   for (;;) {
     const bool more = m_pendingHead < m_pending.size() || m_chatter;
     if (!more || m_hungUp) break;
@@ -464,7 +486,10 @@ void CInstrumentLine::SendDue(uint64_t now) {
     const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
     const long baudBefore = m_baud;
     EmitByte(byte, lineMatches, now);
-    if (m_baud != baudBefore) lineMatches = LineMatches();
+    if (m_baud != baudBefore) {
+      lineMatches = LineMatches();
+      m_paceBaud = Listening().baud;
+    }
     m_burstBits += bitsPerByte;
     if (m_hungUp) break;
     if (m_wire.size() >= kLargestRead) {

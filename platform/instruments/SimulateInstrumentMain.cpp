@@ -4,6 +4,7 @@
 // then answers on it until stopped (SIGINT or SIGTERM).
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,10 +34,13 @@ std::string UsageText() {
       "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
       "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
       "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
+      "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
+  text += "\nCTDs behind a sampler:";
+  for (const std::string& ctd : tw::instruments::StackCtdTypes()) text += " " + ctd;
   text +=
       "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
       "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
@@ -93,11 +97,27 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     long number = 0;
     if (word == "--type" && hasValue) {
-      options.identity.deviceType = argv[++i];
-      bool known = false;
-      for (const char* type : kDeviceTypes) known = known || options.identity.deviceType == type;
-      if (!known) return Usage(("unknown device type \"" + options.identity.deviceType + "\"").c_str());
+      const std::string type = argv[++i];
+      const STextDialectModel* sampler = FindTextDialectModel(type);
+      if (sampler && sampler->role == ETextDeviceRole::kFiringController) {
+        options.firingController = sampler->key;
+      } else {
+        bool known = false;
+        for (const char* name : kDeviceTypes) known = known || type == name;
+        if (!known) return Usage(("unknown device type \"" + type + "\"").c_str());
+        options.identity.deviceType = type;
+      }
       typeGiven = true;
+    } else if (word == "--ctd" && hasValue) {
+      const std::string ctd = argv[++i];
+      const std::vector<std::string> ctds = StackCtdTypes();
+      if (std::find(ctds.begin(), ctds.end(), ctd) == ctds.end())
+        return Usage(("not a CTD behind a sampler: " + ctd).c_str());
+      options.ctd = ctd;
+    } else if (word == "--dtr" && hasValue) {
+      const std::string dtr = argv[++i];
+      if (dtr != "on" && dtr != "off") return Usage("--dtr is on or off");
+      options.line.dtr = dtr == "on" ? 1 : 0;
     } else if (word == "--baud" && hasValue) {
       if (!ParseNumber(argv[++i], 300, 4000000, &number)) return Usage("a baud rate is a number from 300");
       options.line.line.baud = number;
@@ -160,6 +180,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!typeGiven && options.replayPath.empty()) return Usage("--type is needed");
+  if (!options.ctd.empty() && options.firingController.empty())
+    return Usage("--ctd names the CTD behind a sampler: --type AFM, Sipper or Holdfast");
   if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
     return Usage("a USB instrument takes no --replay or --link");
 

@@ -11,11 +11,36 @@
 
 namespace tw::instruments {
 
-CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& options,
+std::vector<std::string> StackCtdTypes() {
+  std::vector<std::string> types = TextDialectKeys(ETextDeviceRole::kCtd);
+  types.push_back("TWL69plusV2");
+  types.push_back("TWL72plus");
+  return types;
+}
+
+std::string XmlDeviceTypeOfStackCtd(const std::string& ctd) {
+  if (ctd == "TWL69plusV2") return "TWL69plus";
+  if (ctd == "TWL72plus") return "TWL72plus";
+  return "";
+}
+
+namespace {
+
+// The options of the instrument itself: in a stack with an XML CTD, that CTD.
+SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
+  const std::string xml = XmlDeviceTypeOfStackCtd(options.ctd);
+  if (!options.firingController.empty() && !xml.empty()) options.identity.deviceType = xml;
+  return options;
+}
+
+}  // namespace
+
+CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& givenOptions,
                                            std::unique_ptr<CMemoryImage> memory)
-    : m_options(options),
-      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
+    : m_options(OwnOptions(givenOptions)),
+      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(m_options.identity.deviceType))),
       m_memory(std::move(memory)) {
+  const SSimulatedInstrumentOptions& options = m_options;
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   auto* payload = dynamic_cast<CPayloadCTD*>(m_configuration.get());
   if (payload && options.payloadOxygen) payload->SetNumFreqAdd(1);
@@ -78,21 +103,58 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   IInstrumentResponder* responder;
   if (!options.replayPath.empty()) {
     std::vector<SExchange> exchanges;
-    if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_replayError)) exchanges.clear();
+    if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_startError)) exchanges.clear();
     m_replay = std::make_unique<CReplayResponder>(std::move(exchanges));
     responder = m_replay.get();
   } else {
     m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
     responder = m_instrument.get();
   }
+  if (!options.firingController.empty()) responder = MakeStack(responder);
   m_line = std::make_unique<CInstrumentLine>(options.line, *responder);
+}
+
+IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlInstrument) {
+  const SSimulatedInstrumentOptions& options = m_options;
+  const STextDialectModel* controllerModel = FindTextDialectModel(options.firingController);
+  if (!controllerModel || controllerModel->role != ETextDeviceRole::kFiringController) {
+    m_startError = "not a firing controller: " + options.firingController;
+    return xmlInstrument;
+  }
+  m_controller = std::make_unique<CTextDialectDevice>(*controllerModel, options.settings, options.profiles,
+                                                      options.samples);
+  SStackDevice controller;
+  controller.name = controllerModel->key;
+  controller.responder = m_controller.get();
+  controller.listensAlways = controllerModel->listensAlways;
+  // The Holdfast is reached at the line its settings name; the auto-fire
+  // module and the Sipper at their own fixed one.
+  controller.line = controller.listensAlways ? options.line.line : ModelLine(*controllerModel);
+  SStackDevice ctd;
+  ctd.name = options.ctd;
+  ctd.line = options.line.line;
+  if (!XmlDeviceTypeOfStackCtd(options.ctd).empty()) {
+    ctd.responder = xmlInstrument;
+  } else if (!options.ctd.empty()) {
+    const STextDialectModel* ctdModel = FindTextDialectModel(options.ctd);
+    if (!ctdModel || ctdModel->role != ETextDeviceRole::kCtd) {
+      m_startError = "not a CTD behind a sampler: " + options.ctd;
+      return xmlInstrument;
+    }
+    m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
+    ctd.responder = m_textCtd.get();
+    CTextDialectDevice* powered = m_textCtd.get();
+    m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });
+  }
+  m_stack = std::make_unique<CSamplerStack>(controller, ctd);
+  return m_stack.get();
 }
 
 CSimulatedInstrument::~CSimulatedInstrument() { Stop(); }
 
 bool CSimulatedInstrument::Start(std::string* error) {
-  if (!m_replayError.empty()) {
-    *error = m_replayError;
+  if (!m_startError.empty()) {
+    *error = m_startError;
     return false;
   }
   return m_line->Start(error);

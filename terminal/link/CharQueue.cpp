@@ -84,6 +84,21 @@ char CCharQueue::Back() {
   return m_nCount == 0 ? 0 : Slot(m_nCount - 1);
 }
 
+char CCharQueue::RemoveBack() {
+  bool wasFull;
+  char c;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    if (m_nCount == 0) return 0;
+    wasFull = m_nCount >= m_nCapacity;
+    c = Slot(m_nCount - 1);
+    --m_nCount;
+    RefreshSize();
+  }
+  if (wasFull) m_room.notify_all();
+  return c;
+}
+
 char CCharQueue::At(unsigned pos) {
   tw::os::CriticalSectionLock hold(m_lock);
   return pos < m_nCount ? Slot(pos) : 0;

@@ -43,6 +43,8 @@ class CCharQueue {
   int GetBinary(char& out);
   char Front();
   char Back();
+  // The last character removed; 0 when empty.
+  char RemoveBack();
   // The character `pos` places from the front; 0 when pos is not below the size.
   char At(unsigned pos);
   int QueueSize() const { return m_nSize; }

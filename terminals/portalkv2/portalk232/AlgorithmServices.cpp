@@ -13,7 +13,6 @@
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
-#include "platform/os/KnownFolders.h"
 #include "platform/os/MultimediaTimers.h"
 #include "platform/os/NumberFormat.h"
 #include "terminal/link/Application.h"
@@ -22,6 +21,7 @@
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
+#include "terminals/portalkv2/shell/DialogFolders.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellApp.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -45,17 +45,6 @@ void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), l
 
 void CALLBACK_SetFlag(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
   reinterpret_cast<std::atomic<bool>*>(user)->store(true);
-}
-
-// The folder a file dialog starts in: the key's folder when it is set, else
-// the user's profile, with its separator.
-std::string StartFolder(int key) {
-  std::string folder = tw::os::EnvironmentVariable("USERPROFILE").value_or("");
-  char stored[MAX_PATH] = {};
-  TWTerminal::GetStringFromIniFile(key, "<NOT_FOUND>", stored, sizeof stored);
-  if (std::string(stored) != "<NOT_FOUND>") folder = stored;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder;
 }
 
 }  // namespace
@@ -206,7 +195,7 @@ bool CAlgorithm::WriteCaptureBufferLocked() {
 }
 
 int CAlgorithm::BeginCapture(int mode) {
-  const std::string folder = StartFolder(TWTerminal::KEY_CAPTURE_PATH);
+  const std::string folder = StartFolderOfKey(TWTerminal::KEY_CAPTURE_PATH);
   CFileDialog dialog(FALSE, ".cap", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING,
                      "Text Files (*.cap)|*.cap||", GetMainFrame());
   dialog.m_ofn.lpstrInitialDir = folder.c_str();

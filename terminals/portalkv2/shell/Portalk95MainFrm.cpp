@@ -8,10 +8,10 @@
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
-#include "platform/os/KnownFolders.h"
 #include "platform/utility/Help.h"
 #include "terminal/conversion/Convert.h"
 #include "terminal/link/Settings.h"
+#include "terminals/portalkv2/shell/DialogFolders.h"
 #include "terminals/portalkv2/shell/ShellApp.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -224,11 +224,7 @@ void CPortalk95MainFrm::OnDiagnostics() {
 }
 
 void CPortalk95MainFrm::OnConvertXmlDataFile() {
-  std::string folder = tw::os::EnvironmentVariable("USERPROFILE").value_or("");
-  char stored[MAX_PATH] = {};
-  TWTerminal::GetStringFromIniFile(TWTerminal::KEY_CONVERT_PATH, "<NOT_FOUND>", stored, sizeof stored);
-  if (std::string(stored) != "<NOT_FOUND>") folder = stored;
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
+  const std::string folder = StartFolderOfKey(TWTerminal::KEY_CONVERT_PATH);
   CFileDialog dialog(TRUE, ".xml", nullptr, OFN_PATHMUSTEXIST | OFN_ENABLESIZING, "XML files (*.xml)|*.xml||", this);
   dialog.m_ofn.lpstrInitialDir = folder.c_str();
   const INT_PTR result = dialog.DoModal();

@@ -186,5 +186,25 @@ TEST_F(Services, ACaptureHoldsEveryByteTheInstrumentSentUnchanged) {
   EXPECT_EQ(std::set<char>(captured.begin(), captured.end()).size(), 256u) << "every byte value";
 }
 
+// A capture whose file takes nothing (a full disk): the first block that
+// cannot be written ends the capture, and the user is told.
+TEST_F(Services, ACaptureWhoseWriteFailsEndsWithAMessage) {
+  StartAwake(9600);
+  const fs::path full = tw::testing::SandboxDir() / "full.cap";
+  fs::create_symlink("/dev/full", full);
+  driver.AnswerFileDialog(full.string());
+  driver.AnswerBox("Portalk232", "Failed to write to the capture file " + full.string() + " - the capture was ended.",
+                   IDOK);
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Capture..."));
+  ASSERT_EQ(Controller()->GetCaptureState(), PT95::CAlgorithm::kCaptureOn);
+  // More than a block of 512 characters: the hardware data.
+  for (const char* c = "GetHD\r"; *c; ++c)
+    Controller()->SendMessage(TWTerminal::WM_PORTALK_EDIT_TYPED_CHAR, static_cast<WPARAM>(*c), PT95::kTerminalWindowId);
+  EXPECT_TRUE(PumpUntil([&] { return Controller()->GetCaptureState() == PT95::CAlgorithm::kCaptureOff; }));
+  EXPECT_TRUE(PumpUntil([&] { return driver.Boxes().size() == 1; }));
+  EXPECT_TRUE(fs::is_symlink(full)) << "the device is written through, the link kept";
+  EXPECT_EQ(Status(3), "");
+}
+
 }  // namespace
 }  // namespace p232test

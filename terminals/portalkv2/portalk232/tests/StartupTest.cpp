@@ -119,7 +119,9 @@ TEST_F(Startup, WithoutAStoredPortConfigureOpensAndItsOkConnects) {
   EXPECT_TRUE(shown);
   EXPECT_EQ(Key(TWTerminal::KEY_SERIAL_PORT), "0");
   EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "9600");
-  ASSERT_TRUE(PumpUntil([&] { return Controller()->GetHardwareData().m_szDeviceType[0] != '\0'; }));
+  // The connect the dialog's OK posted: its request reaches the instrument, then it ends.
+  ASSERT_TRUE(PumpUntil([&] { return !instrument->Instrument()->Commands().empty(); }));
+  ASSERT_TRUE(WaitForConnectEnd());
   EXPECT_STREQ(Controller()->GetHardwareData().m_szDeviceType, "TWL69plus");
 }
 
