@@ -1,5 +1,7 @@
 #include "terminals/portalkv2/portalkusb_terminal/USBReaderThread.h"
 
+#include <span>
+
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Sync.h"
@@ -32,10 +34,29 @@ CUSBReaderThread::CUSBReaderThread(CUSBCharQueue* queue, HANDLE* device, HANDLE*
 CUSBReaderThread::~CUSBReaderThread() = default;
 
 void CUSBReaderThread::Deliver(char byte) {
-  const bool wasEmpty = m_pQueue->QueueSize() == 0;
-  m_pQueue->Put(byte);
-  if (wasEmpty && m_hWakeQueue) ReleaseSemaphore(m_hWakeQueue, 1, nullptr);
-  if (m_matcher.Feed(byte)) SendMessage(m_hWndController, WM_USB_EXECUTED, 0, 0);
+  m_run[m_nRun++] = byte;
+  if (m_matcher.Feed(byte)) {
+    // The tag is in the queue before the controller hears of it.
+    PutRun();
+    SendMessage(m_hWndController, WM_USB_EXECUTED, 0, 0);
+  } else if (m_nRun == sizeof m_run) {
+    PutRun();
+  }
+}
+
+void CUSBReaderThread::PutRun() {
+  if (m_nRun == 0) return;
+  m_pQueue->Put(std::span<const char>(m_run, m_nRun));
+  m_nUnannounced += m_nRun;
+  m_nRun = 0;
+  if (m_nUnannounced >= kWakeBatch) WakeQueueThread();
+}
+
+void CUSBReaderThread::WakeQueueThread() {
+  PutRun();
+  if (m_nUnannounced == 0) return;
+  m_nUnannounced = 0;
+  if (m_hWakeQueue) ReleaseSemaphore(m_hWakeQueue, 1, nullptr);
 }
 
 DWORD CUSBReaderThread::ThreadFunction() {
@@ -50,6 +71,8 @@ DWORD CUSBReaderThread::ThreadFunction() {
       SetLastError(ERROR_SUCCESS);
       const BOOL done = ReadFile(*m_phDevice, &byte, 1, &count, &m_op);
       if (!done && GetLastError() == ERROR_IO_PENDING) {
+        // Nothing more has come for now: what was read goes on at once.
+        WakeQueueThread();
         const HANDLE waits[2] = {m_op.hEvent, *m_phStopEvent};
         const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
         if (woken == WAIT_OBJECT_0 + 1) {
@@ -80,6 +103,7 @@ DWORD CUSBReaderThread::ThreadFunction() {
       Deliver(byte);
     }
   }
+  WakeQueueThread();
   OutputDebugString("Reader thread is exiting.");
   if (m_op.hEvent && !CloseHandle(m_op.hEvent))
     CDiagnostics::LogError("Failed to close event handle in CUSBReaderThread::Cleanup.", GetLastError(),
