@@ -6,7 +6,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Sync.h"
 #include "platform/os/SystemError.h"
-#include "platform/usb/UsbDevice.h"
+#include "platform/usb/ByteReader.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace portalkUSB {
@@ -66,41 +66,12 @@ DWORD CUSBReaderThread::ThreadFunction() {
     CDiagnostics::LogError("Failed to create an event for OVERLAPPED io.", GetLastError(), CDiagnostics::LOG_ERRORS);
   } else {
     for (;;) {
-      char byte = 0;
-      DWORD count = 0;
-      SetLastError(ERROR_SUCCESS);
-      const BOOL done = ReadFile(*m_phDevice, &byte, 1, &count, &m_op);
-      if (!done && GetLastError() == ERROR_IO_PENDING) {
-        // Nothing more has come for now: what was read goes on at once.
-        WakeQueueThread();
-        const HANDLE waits[2] = {m_op.hEvent, *m_phStopEvent};
-        const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (woken == WAIT_OBJECT_0 + 1) {
-          OutputDebugString("Reader thread's stop event is signaled.");
-          if (!CancelIo(*m_phDevice) && GetLastError() != ERROR_NOT_FOUND)
-            CDiagnostics::LogError("CancelIo failed in reader thread.", GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (woken != WAIT_OBJECT_0) {
-          CDiagnostics::LogError(
-              tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)).c_str(),
-              GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (!GetOverlappedResult(*m_phDevice, &m_op, &count, FALSE) || count != 1) {
-          CDiagnostics::LogError("GetOverlappedResult failed, reading from USB device.", GetLastError(),
-                                 CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (!ResetEvent(m_op.hEvent)) {
-          CDiagnostics::LogError("Failed to reset the read-completin event.", GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-      } else if (!done || count != 1) {
-        CDiagnostics::LogError("Failed to read from the device.", GetLastError(), CDiagnostics::LOG_ERRORS);
-        break;
-      }
-      Deliver(byte);
+      // Nothing more has come for now when a read pends: what was read goes on at once.
+      const tw::usb::SByteRead read =
+          tw::usb::ReadByteOrStop(*m_phDevice, &m_op, *m_phStopEvent, [this] { WakeQueueThread(); });
+      if (!read.failure.empty()) CDiagnostics::LogError(read.failure.c_str(), read.error, CDiagnostics::LOG_ERRORS);
+      if (read.result != tw::usb::SByteRead::kByte) break;
+      Deliver(read.byte);
     }
   }
   WakeQueueThread();
