@@ -7,6 +7,7 @@
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalkusb_terminal/Algorithm.h"
 #include "terminals/portalkv2/portalkusb_terminal/CommandView.h"
+#include "terminals/portalkv2/portalkusb_terminal/StopSignals.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 
 namespace portalkUSB {
@@ -97,6 +98,7 @@ BOOL CPortalkUSB_App::InitInstance() {
   StartDiagnosticsLog();
   SetRegistryKey("Local AppWizard-Generated Applications");
   if (!CreateMainFrame()) return FALSE;
+  SetStopSignalWindow(m_pMainWnd->GetSafeHwnd());
   m_pMainWnd->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
   return TRUE;
 }

@@ -33,11 +33,18 @@ TEST_F(UsbTerminalTest, WithoutSettingsTheLogIsKeptAtTheDefaultPath) {
 }
 
 // As PortalkUSB starts it: the four switches, the device opened (nobody
-// else may open it) and the simulated instrument answering; stopped, the
-// device is free again.
-TEST(UsbTerminalProgram, StartedWithTheFourSwitchesItHoldsTheDevice) {
+// else may open it) and the simulated instrument answering; a stop signal
+// closes its window as WM_CLOSE does (the controller's threads joined, the
+// shutdown logged, exit code 0), and the device is free again.
+TEST(UsbTerminalProgram, StartedWithTheFourSwitchesItHoldsTheDeviceUntilItsWindowCloses) {
   const std::string root = (tw::testing::SandboxDir() / "usb").string();
   tw::usb::SetUsbRoot(root);
+  // The program's settings: its log in the sandbox.
+  TWTerminal::SetApplication(8);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  const std::string logPath = (tw::testing::SandboxDir() / "PortalkUSBTerminalProcess.log").string();
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_PATH, logPath.c_str());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_LEVEL, "3");
   tw::instruments::SSimulatedInstrumentOptions options;
   options.identity.deviceType = "TWL97";
   options.identity.serialNumber = "0970000042";
@@ -74,6 +81,12 @@ TEST(UsbTerminalProgram, StartedWithTheFourSwitchesItHoldsTheDevice) {
   EXPECT_EQ(open(), ERROR_SHARING_VIOLATION);
   ::kill(static_cast<pid_t>(program.processId), SIGTERM);
   EXPECT_EQ(WaitForSingleObject(process.Get(), 30000), WAIT_OBJECT_0);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(process.Get(), &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  const std::string log = tw::testing::ReadFile(logPath);
+  EXPECT_NE(log.find("PortalkUSB Terminal is starting up."), std::string::npos) << log;
+  EXPECT_NE(log.find("PortalkUSB Terminal is shutting down."), std::string::npos) << log;
   EXPECT_EQ(open(), ERROR_SUCCESS);
   instrument.Stop();
   tw::usb::SetUsbRoot("");
