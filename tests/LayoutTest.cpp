@@ -73,6 +73,7 @@
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
+#include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -546,6 +547,25 @@ TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
   Check(frame->GetSafeHwnd(), "Portalk232 main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// PortalkUSB_Terminal as start-up builds it, without a device to open.
+TEST_F(Layout, PortalkUSBTerminalsMainWindow) {
+  portalkUSB::CPortalkUSB_App app;
+  portalkUSB::RegisterPortalkUSBTerminalResources();
+  TWTerminal::SetApplication(8);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && !(frame->GetController() && frame->IsWindowVisible()); ++i) TestDriver::PumpPending();
+  ASSERT_NE(frame->GetController(), nullptr);
+  frame->SetStatusPaneText(3, "Capturing to twl97_2024_03_05.cap.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkUSB Terminal main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 1u);
 }
 
 TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {

@@ -37,6 +37,7 @@ std::string UsageText() {
       "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
+      "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
       "       SimulateInstrument --commands classic --type <classic type> [--id <address>] [options as above]\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
@@ -66,7 +67,7 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
 }
 
 // Plugged into the fake root until a stop signal; the symbolic link goes to
-// standard output.
+// standard output. SIGUSR1 unplugs the device, SIGUSR2 plugs it in again.
 int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options,
                      const tw::instruments::SUsbInstrumentOptions& usb,
                      const std::vector<tw::instruments::SFault>& faults, const sigset_t& stopSignals) {
@@ -79,8 +80,19 @@ int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options
   }
   std::printf("%s\n", instrument.SymbolicLink().c_str());
   std::fflush(stdout);
-  siginfo_t info;
-  while (sigwaitinfo(&stopSignals, &info) < 0) {
+  sigset_t signals = stopSignals;
+  sigaddset(&signals, SIGUSR1);
+  sigaddset(&signals, SIGUSR2);
+  for (;;) {
+    siginfo_t info;
+    if (sigwaitinfo(&signals, &info) < 0) continue;
+    if (info.si_signo == SIGUSR1) {
+      instrument.Unplug();
+    } else if (info.si_signo == SIGUSR2) {
+      instrument.Replug();
+    } else {
+      break;
+    }
   }
   instrument.Stop();
   return 0;
@@ -210,7 +222,14 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
 
-  if (!usb.root.empty()) return RunUsbInstrument(options, usb, faults, stopSignals);
+  if (!usb.root.empty()) {
+    sigset_t plugSignals;
+    sigemptyset(&plugSignals);
+    sigaddset(&plugSignals, SIGUSR1);
+    sigaddset(&plugSignals, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &plugSignals, nullptr);
+    return RunUsbInstrument(options, usb, faults, stopSignals);
+  }
 
   CSimulatedInstrument instrument(options);
   for (const SFault& fault : faults) instrument.AddFault(fault);

@@ -78,7 +78,7 @@ CMemoryEndurance::CMemoryEndurance(int bytesUsed, int bytesFree, double samplePe
   m_dMonths = m_dDays / 30;
   m_dYears = m_dMonths / 12;  // a year of 360 days
   const double total = static_cast<double>(bytesFree) + static_cast<double>(bytesUsed);
-  m_dFreePercentage = total != 0 ? 100 * bytesFree / total : 0;
+  m_dFreePercentage = total != 0 ? 100.0 * bytesFree / total : 0;
 }
 
 int CMemoryEndurance::GetPercentage() const {

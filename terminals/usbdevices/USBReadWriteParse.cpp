@@ -4,6 +4,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Sync.h"
 #include "platform/os/SystemError.h"
+#include "platform/usb/ByteReader.h"
 #include "platform/usb/UsbDevice.h"
 #include "terminals/usbdevices/Capture.h"
 #include "terminals/usbdevices/CommandThread.h"
@@ -41,41 +42,11 @@ DWORD CUSBReadWriteParse::ThreadFunction() {
     Cleanup();
     return 0;
   }
-  m_waits[0] = m_op.hEvent;
-  m_waits[1] = *m_phEventShutdown;
   while (!m_bStop) {
-    char byte = 0;
-    DWORD count = 0;
-    SetLastError(ERROR_SUCCESS);
-    const BOOL done = ReadFile(*m_phDevice, &byte, 1, &count, &m_op);
-    if (!done && GetLastError() == ERROR_IO_PENDING) {
-      const DWORD woken = WaitForMultipleObjects(2, m_waits, FALSE, INFINITE);
-      if (woken == WAIT_OBJECT_0) {
-        if (!GetOverlappedResult(*m_phDevice, &m_op, &count, FALSE) || count != 1) {
-          CDiagnostics::LogError("GetOverlappedResult failed, reading from USB device.", GetLastError(),
-                                 CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (!ResetEvent(m_op.hEvent)) {
-          CDiagnostics::LogError("Failed to reset the read-completin event.", GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-      } else if (woken == WAIT_OBJECT_0 + 1) {
-        OutputDebugString("Reader thread's stop event is signaled.");
-        if (!CancelIo(*m_phDevice) && GetLastError() != ERROR_NOT_FOUND)
-          CDiagnostics::LogError("CancelIo failed in reader thread.", GetLastError(), CDiagnostics::LOG_ERRORS);
-        break;
-      } else {
-        CDiagnostics::LogError(
-            tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)).c_str(),
-            GetLastError(), CDiagnostics::LOG_ERRORS);
-        break;
-      }
-    } else if (!done || count != 1) {
-      CDiagnostics::LogError("Failed to read from the device.", GetLastError(), CDiagnostics::LOG_ERRORS);
-      break;
-    }
-    ProcessChar(byte);
+    const tw::usb::SByteRead read = tw::usb::ReadByteOrStop(*m_phDevice, &m_op, *m_phEventShutdown);
+    if (!read.failure.empty()) CDiagnostics::LogError(read.failure.c_str(), read.error, CDiagnostics::LOG_ERRORS);
+    if (read.result != tw::usb::SByteRead::kByte) break;
+    ProcessChar(read.byte);
   }
   Cleanup();
   return 0;

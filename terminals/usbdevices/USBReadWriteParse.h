@@ -33,7 +33,6 @@ class CUSBReadWriteParse : public TWUtility::CThreadBase {
   CCommandThread* m_pCommandThread = nullptr;
   bool m_bStop = false;
   OVERLAPPED m_op{};
-  HANDLE m_waits[2] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
   HWND m_hWndNotify;
   int m_nIndex;
 };

@@ -1633,9 +1633,67 @@ def portalk232(name):
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
 
 
+@scenario
+def portalkusb_terminal(name):
+    """PortalkUSB_Terminal as PortalkUSB starts it, on a simulated TWL 97
+    plugged into a fake USB root: the caption names the device; each menu
+    opened; a command typed reaches the instrument; Set UTC time answered
+    Yes sends the clock command, Set local time answered No sends none;
+    Capture's save dialog cancelled; every other item of the menus; the
+    device unplugged, the caption says so, and plugged in again; File's Exit
+    ends it and lets the device go. Headless it says that nobody is at the
+    screen and ends with 1."""
+    p = Program("PortalkUSB_Terminal", name)
+    root, record = p.file("usb"), p.file("exchange.txt")
+    os.makedirs(root)
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
+                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    main, connected = "PortalkUSB Terminal", "Connected to TWL97 - 00042"
+    try:
+        link = instrument.stdout.readline().strip()
+        if not link:
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=1.0")
+        p.window(main, timeout=30)
+        p.find("surface", connected, main, timeout=30)
+        menus(p, main, skip=("Capture...",))
+        p.type("GetCD")
+        p.key("Return")
+        p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
+        instrument.send_signal(signal.SIGUSR1)
+        p.find("surface", "USB - Not Connected", main, timeout=30)
+        instrument.send_signal(signal.SIGUSR2)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("PortalkUSB_Terminal", "/SymbolicLink=" + link, env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkUSB_Terminal ended with {r.returncode}: {r.stderr}")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
+LENGTH["portalkusb_terminal"] = 40
 
 
 

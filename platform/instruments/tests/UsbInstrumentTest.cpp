@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/instruments/UsbInstrument.h"
 #include "platform/os/Files.h"
@@ -226,7 +227,8 @@ TEST_F(UsbInstrumentTest, LoggersAnswerWhatTheStateAndPagesNeed) {
 }
 
 // SimulateInstrument --usb in another process: it prints the symbolic link,
-// a program here opens the device by it, and a stop unplugs it.
+// a program here opens the device by it, the user signals unplug and plug it
+// in again, and a stop unplugs it.
 TEST_F(UsbInstrumentTest, SimulateInstrumentPlugsAUsbInstrumentIntoARoot) {
   tw::os::ProcessOptions options;
   options.output = tw::os::ChildStream::Pipe;
@@ -243,6 +245,27 @@ TEST_F(UsbInstrumentTest, SimulateInstrumentPlugsAUsbInstrumentIntoARoot) {
   ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
   ASSERT_TRUE(WriteAll(device, "GetCD\r\n"));
   std::string reply;
+  EXPECT_TRUE(ReadUntil(device, "<Executed/>", &reply)) << reply;
+  CloseHandle(device);
+
+  // SIGUSR1 unplugs it, SIGUSR2 plugs it in again at the same link.
+  const auto listedLinks = [&] {
+    std::vector<std::string> links;
+    for (const tw::usb::SUsbDevice& d : tw::usb::ListUsbDevices(root)) links.push_back(d.symbolicLink);
+    return links;
+  };
+  const auto waitFor = [&](const std::vector<std::string>& wanted) {
+    for (int i = 0; i < 5000 && listedLinks() != wanted; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return listedLinks() == wanted;
+  };
+  kill(static_cast<pid_t>(program.processId), SIGUSR1);
+  EXPECT_TRUE(waitFor({}));
+  kill(static_cast<pid_t>(program.processId), SIGUSR2);
+  EXPECT_TRUE(waitFor({link}));
+  device = OpenDevice(link);
+  ASSERT_NE(device, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_TRUE(WriteAll(device, "GetCD\r\n"));
+  reply.clear();
   EXPECT_TRUE(ReadUntil(device, "<Executed/>", &reply)) << reply;
   CloseHandle(device);
 

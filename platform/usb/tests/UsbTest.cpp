@@ -19,6 +19,7 @@
 #include "platform/testing/RunTestHelper.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/usb/DeviceNotification.h"
+#include "platform/usb/ByteReader.h"
 #include "platform/usb/FakeFarEnd.h"
 #include "platform/usb/FakeRoot.h"
 #include "platform/usb/SetupApi.h"
@@ -299,6 +300,56 @@ TEST_F(UsbTest, AfterUnplugTheReadFailsOnceAndTheDeviceIsNotReadAgain) {
     EXPECT_EQ(after.deviceReads, before.deviceReads);
     CloseHandle(handle);
   }
+}
+
+// The readers' step: a byte at hand, a byte after a wait (what runs before
+// the wait runs once), a stop, and a device that went.
+TEST_F(UsbTest, TheReadersStepGivesAByteAStopOrTheFailureInItsWords) {
+  CFarEnd device(m_root, Twl97("FT0002"), true);
+  HANDLE handle = OpenDevice(device.Link());
+  ASSERT_NE(handle, INVALID_HANDLE_VALUE);
+  tw::os::UniqueHandle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  tw::os::UniqueHandle stop(CreateEvent(nullptr, TRUE, FALSE, nullptr));
+  OVERLAPPED at{};
+  at.hEvent = event.Get();
+  int waited = 0;
+  const auto beforeWaiting = [&] { ++waited; };
+
+  ASSERT_EQ(write(device.Descriptor(), "AB", 2), 2);
+  std::string got;
+  while (got.size() < 2) {
+    const tw::usb::SByteRead read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+    ASSERT_EQ(read.result, tw::usb::SByteRead::kByte) << read.failure;
+    EXPECT_EQ(read.failure, "");
+    got.push_back(read.byte);
+  }
+  EXPECT_EQ(got, "AB");
+  // The byte comes once the read pends.
+  const int waitsBefore = waited;
+  tw::usb::SByteRead read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), [&] {
+    beforeWaiting();
+    EXPECT_EQ(write(device.Descriptor(), "C", 1), 1);
+  });
+  ASSERT_EQ(read.result, tw::usb::SByteRead::kByte) << read.failure;
+  EXPECT_EQ(read.byte, 'C');
+  EXPECT_EQ(waited, waitsBefore + 1);
+
+  SetEvent(stop.Get());
+  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+  EXPECT_EQ(read.result, tw::usb::SByteRead::kStopped);
+  EXPECT_EQ(read.failure, "");
+  ResetEvent(stop.Get());
+
+  // Unplugged under a pending read.
+  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), [&] { device.Unplug(); });
+  EXPECT_EQ(read.result, tw::usb::SByteRead::kFailed);
+  EXPECT_EQ(read.failure, "GetOverlappedResult failed, reading from USB device.");
+  EXPECT_EQ(read.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get());
+  EXPECT_EQ(read.result, tw::usb::SByteRead::kFailed);
+  EXPECT_EQ(read.failure, "Failed to read from the device.");
+  EXPECT_EQ(read.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
+  CloseHandle(handle);
 }
 
 TEST_F(UsbTest, AMegabyteOfEveryByteValuePassesThroughBothKindsOfNode) {

@@ -7,6 +7,7 @@
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalkusb_terminal/Algorithm.h"
 #include "terminals/portalkv2/portalkusb_terminal/CommandView.h"
+#include "terminals/portalkv2/portalkusb_terminal/StopSignals.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 
 namespace portalkUSB {
@@ -46,7 +47,9 @@ HMENU BuildMenu() {
 }  // namespace
 
 void RegisterPortalkUSBTerminalResources() {
-  static const bool registered = [] {
+  // Each time: a process that holds another terminal of the shell (a test)
+  // may have given resource 128 another menu meanwhile.
+  {
     using namespace PT95;
     tw::mfc::AddStringResource(IDR_MAINFRAME, kProgramName);
     tw::mfc::AddMenuResource(IDR_MAINFRAME, [] { return BuildMenu(); });
@@ -68,9 +71,7 @@ void RegisterPortalkUSBTerminalResources() {
                                                        {key, VK_F1, command(ID_HELP_COMMAND)},
                                                        {key, VK_F6, command(ID_NEXT_PANE_COMMAND)},
                                                    });
-    return true;
-  }();
-  (void)registered;
+  }
 }
 
 CPortalkUSB_App::CPortalkUSB_App() : CPortalkShellApp(kProgramName) {}
@@ -97,6 +98,7 @@ BOOL CPortalkUSB_App::InitInstance() {
   StartDiagnosticsLog();
   SetRegistryKey("Local AppWizard-Generated Applications");
   if (!CreateMainFrame()) return FALSE;
+  SetStopSignalWindow(m_pMainWnd->GetSafeHwnd());
   m_pMainWnd->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
   return TRUE;
 }

@@ -34,7 +34,7 @@ class CPortalkUSB_App : public PT95::CPortalkShellApp {
   CCommandLineInfoUSB m_commandLine;
 };
 
-// Resource 128 of this program, registered once.
+// Resource 128 of this program.
 void RegisterPortalkUSBTerminalResources();
 
 }  // namespace portalkUSB

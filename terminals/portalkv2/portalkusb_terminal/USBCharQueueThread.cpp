@@ -1,5 +1,7 @@
 #include "terminals/portalkv2/portalkusb_terminal/USBCharQueueThread.h"
 
+#include <span>
+
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "terminals/portalkv2/portalkusb_terminal/Algorithm.h"
@@ -23,8 +25,12 @@ CUSBCharQueueThread::~CUSBCharQueueThread() {
 DWORD CUSBCharQueueThread::ThreadFunction() {
   m_bRunning = true;
   while (!m_bStop) {
-    char c;
-    while (!m_bStop && m_pQueue->GetBinary(c)) m_pController->OnRxChar(c);
+    // A run at a time under one hold of the queue's lock, each character then
+    // handed on alone; a stop ends it after the character being handed on.
+    char run[kQueueRun];
+    std::size_t taken = 0;
+    while (!m_bStop && (taken = m_pQueue->GetBinary(std::span<char>(run, sizeof run))) > 0)
+      for (std::size_t i = 0; i < taken && !m_bStop; ++i) m_pController->OnRxChar(run[i]);
     const DWORD woken = WaitForSingleObject(m_hSemaphore, kQueuePollMs);
     if (woken == WAIT_ABANDONED) OutputDebugString("CUSBCharQueueThread: WAIT_ABANDONED");
     if (woken == WAIT_FAILED) {

@@ -1,8 +1,9 @@
 #pragma once
 // The queue thread of the USB terminal: hands every received character, in
 // order, to the controller's OnRxChar; it drains the queue whenever the
-// reader says bytes came into an empty one, and at least every 100 ms.
+// reader wakes it (see CUSBReaderThread), and at least every 100 ms.
 #include <atomic>
+#include <cstddef>
 
 #include "platform/os/Sync.h"
 #include "platform/utility/ThreadBase.h"
@@ -13,6 +14,8 @@ namespace portalkUSB {
 class CAlgorithm;
 
 inline constexpr DWORD kQueuePollMs = 100;
+// The characters taken out of the queue at once.
+inline constexpr std::size_t kQueueRun = 256;
 
 class CUSBCharQueueThread : public TWUtility::CThreadBase {
  public:

@@ -1,10 +1,12 @@
 #include "terminals/portalkv2/portalkusb_terminal/USBReaderThread.h"
 
+#include <span>
+
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Sync.h"
 #include "platform/os/SystemError.h"
-#include "platform/usb/UsbDevice.h"
+#include "platform/usb/ByteReader.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace portalkUSB {
@@ -32,10 +34,29 @@ CUSBReaderThread::CUSBReaderThread(CUSBCharQueue* queue, HANDLE* device, HANDLE*
 CUSBReaderThread::~CUSBReaderThread() = default;
 
 void CUSBReaderThread::Deliver(char byte) {
-  const bool wasEmpty = m_pQueue->QueueSize() == 0;
-  m_pQueue->Put(byte);
-  if (wasEmpty && m_hWakeQueue) ReleaseSemaphore(m_hWakeQueue, 1, nullptr);
-  if (m_matcher.Feed(byte)) SendMessage(m_hWndController, WM_USB_EXECUTED, 0, 0);
+  m_run[m_nRun++] = byte;
+  if (m_matcher.Feed(byte)) {
+    // The tag is in the queue before the controller hears of it.
+    PutRun();
+    SendMessage(m_hWndController, WM_USB_EXECUTED, 0, 0);
+  } else if (m_nRun == sizeof m_run) {
+    PutRun();
+  }
+}
+
+void CUSBReaderThread::PutRun() {
+  if (m_nRun == 0) return;
+  m_pQueue->Put(std::span<const char>(m_run, m_nRun));
+  m_nUnannounced += m_nRun;
+  m_nRun = 0;
+  if (m_nUnannounced >= kWakeBatch) WakeQueueThread();
+}
+
+void CUSBReaderThread::WakeQueueThread() {
+  PutRun();
+  if (m_nUnannounced == 0) return;
+  m_nUnannounced = 0;
+  if (m_hWakeQueue) ReleaseSemaphore(m_hWakeQueue, 1, nullptr);
 }
 
 DWORD CUSBReaderThread::ThreadFunction() {
@@ -45,41 +66,15 @@ DWORD CUSBReaderThread::ThreadFunction() {
     CDiagnostics::LogError("Failed to create an event for OVERLAPPED io.", GetLastError(), CDiagnostics::LOG_ERRORS);
   } else {
     for (;;) {
-      char byte = 0;
-      DWORD count = 0;
-      SetLastError(ERROR_SUCCESS);
-      const BOOL done = ReadFile(*m_phDevice, &byte, 1, &count, &m_op);
-      if (!done && GetLastError() == ERROR_IO_PENDING) {
-        const HANDLE waits[2] = {m_op.hEvent, *m_phStopEvent};
-        const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-        if (woken == WAIT_OBJECT_0 + 1) {
-          OutputDebugString("Reader thread's stop event is signaled.");
-          if (!CancelIo(*m_phDevice) && GetLastError() != ERROR_NOT_FOUND)
-            CDiagnostics::LogError("CancelIo failed in reader thread.", GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (woken != WAIT_OBJECT_0) {
-          CDiagnostics::LogError(
-              tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)).c_str(),
-              GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (!GetOverlappedResult(*m_phDevice, &m_op, &count, FALSE) || count != 1) {
-          CDiagnostics::LogError("GetOverlappedResult failed, reading from USB device.", GetLastError(),
-                                 CDiagnostics::LOG_ERRORS);
-          break;
-        }
-        if (!ResetEvent(m_op.hEvent)) {
-          CDiagnostics::LogError("Failed to reset the read-completin event.", GetLastError(), CDiagnostics::LOG_ERRORS);
-          break;
-        }
-      } else if (!done || count != 1) {
-        CDiagnostics::LogError("Failed to read from the device.", GetLastError(), CDiagnostics::LOG_ERRORS);
-        break;
-      }
-      Deliver(byte);
+      // Nothing more has come for now when a read pends: what was read goes on at once.
+      const tw::usb::SByteRead read =
+          tw::usb::ReadByteOrStop(*m_phDevice, &m_op, *m_phStopEvent, [this] { WakeQueueThread(); });
+      if (!read.failure.empty()) CDiagnostics::LogError(read.failure.c_str(), read.error, CDiagnostics::LOG_ERRORS);
+      if (read.result != tw::usb::SByteRead::kByte) break;
+      Deliver(read.byte);
     }
   }
+  WakeQueueThread();
   OutputDebugString("Reader thread is exiting.");
   if (m_op.hEvent && !CloseHandle(m_op.hEvent))
     CDiagnostics::LogError("Failed to close event handle in CUSBReaderThread::Cleanup.", GetLastError(),

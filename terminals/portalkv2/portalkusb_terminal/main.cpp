@@ -2,6 +2,7 @@
 // PortalkUSB with the device's symbolic link.
 #include "platform/screen/ScreenRenderer.h"
 #include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
+#include "terminals/portalkv2/portalkusb_terminal/StopSignals.h"
 #include "tools/utilities/usage/HelpRequest.h"
 
 int main(int argc, char** argv) {
@@ -14,6 +15,8 @@ int main(int argc, char** argv) {
                                    "  Switches begin with / or -, their names in any letter case.\n")) {
     return 0;
   }
+  // Before any thread starts: a stop signal closes the main window.
+  portalkUSB::WatchStopSignals();
   const tw::screen::ScreenScope screen;  // the windows on the screen when there is one
   portalkUSB::CPortalkUSB_App app;
   return tw::mfc::RunApplication(app, argc, argv);

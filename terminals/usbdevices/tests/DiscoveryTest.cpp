@@ -115,13 +115,7 @@ class DiscoveryTest : public CUsbFixture {
   // the root is looked at only as the test moves the clock).
   tw::instruments::CUsbInstrument& Plug(const std::string& type, const std::string& serial,
                                         const std::vector<std::string>& faults = {}, bool waitForNotice = true) {
-    tw::instruments::SSimulatedInstrumentOptions options;
-    options.identity.deviceType = type;
-    options.identity.serialNumber = serial;
-    tw::instruments::SUsbInstrumentOptions usb;
-    usb.root = root;
-    usb.socketNode = true;
-    instruments.push_back(std::make_unique<tw::instruments::CUsbInstrument>(options, usb));
+    instruments.push_back(MakeUsbInstrument(type, serial));
     for (const std::string& text : faults) {
       tw::instruments::SFault fault;
       EXPECT_TRUE(tw::instruments::ParseFault(text, &fault));

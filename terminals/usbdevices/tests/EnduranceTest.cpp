@@ -55,6 +55,9 @@ TEST(Endurance, TheBatteryAndMemoryEstimatesGiveTheirCheckValues) {
   // 725 days: the memory's year has 360 days, the battery's 365.25.
   const CMemoryEndurance days725(0, static_cast<int>(725 * kDay * 512 / 123 + 0.5), 1);
   EXPECT_EQ(days725.GetText(), "2.01 years");
+  EXPECT_EQ(days725.GetPercentage(), 100);
+  // Counts past what 100 times an int holds.
+  EXPECT_EQ(CMemoryEndurance(600000000, 200000000, 1).GetPercentage(), 25);
   CBatteryEndurance battery725(0, 60, 0, 0);
   battery725.Calculate();
   battery725.m_dDaysRemaining = 725;

@@ -16,17 +16,7 @@ using usbDevices::WM_USB_READER_DONE;
 class LinkTest : public CUsbFixture {
  protected:
   std::unique_ptr<tw::instruments::CUsbInstrument> PlugTwl83(const std::string& recordPath = "") {
-    tw::instruments::SSimulatedInstrumentOptions options;
-    options.identity.deviceType = "TWL83plus";
-    options.identity.serialNumber = "0831234";
-    options.line.recordPath = recordPath;
-    tw::instruments::SUsbInstrumentOptions usb;
-    usb.root = root;
-    usb.socketNode = true;
-    auto instrument = std::make_unique<tw::instruments::CUsbInstrument>(options, usb);
-    std::string error;
-    EXPECT_TRUE(instrument->Start(&error)) << error;
-    return instrument;
+    return StartUsbInstrument("TWL83plus", "0831234", recordPath);
   }
   // Moves the clock on a second at a time, `seconds` times, each time once
   // the worker waits again having looked at the clock; the second after

@@ -27,16 +27,7 @@ class StateTest : public CUsbFixture {
     CUsbFixture::TearDown();
   }
   std::unique_ptr<tw::instruments::CUsbInstrument> Plug(const std::string& type, const std::string& serial) {
-    tw::instruments::SSimulatedInstrumentOptions options;
-    options.identity.deviceType = type;
-    options.identity.serialNumber = serial;
-    tw::instruments::SUsbInstrumentOptions usb;
-    usb.root = root;
-    usb.socketNode = true;
-    auto instrument = std::make_unique<tw::instruments::CUsbInstrument>(options, usb);
-    std::string error;
-    EXPECT_TRUE(instrument->Start(&error)) << error;
-    return instrument;
+    return StartUsbInstrument(type, serial);
   }
   static CListBoxItemData Item(const std::string& link) {
     CListBoxItemData item;

@@ -11,11 +11,13 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/instruments/UsbInstrument.h"
 #include "platform/mfc/Afx.h"
 #include "platform/os/Messages.h"
 #include "platform/testing/Sandbox.h"
@@ -95,6 +97,27 @@ class CUsbFixture : public ::testing::Test {
     int n = 0;
     for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1)) ++n;
     return n;
+  }
+
+  // A simulated instrument of `type` for this root, with a socket node, not started yet.
+  std::unique_ptr<tw::instruments::CUsbInstrument> MakeUsbInstrument(const std::string& type, const std::string& serial,
+                                                                     const std::string& recordPath = "") {
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.identity.deviceType = type;
+    options.identity.serialNumber = serial;
+    options.line.recordPath = recordPath;
+    tw::instruments::SUsbInstrumentOptions usb;
+    usb.root = root;
+    usb.socketNode = true;
+    return std::make_unique<tw::instruments::CUsbInstrument>(options, usb);
+  }
+  // The same, started (a failed start fails the test).
+  std::unique_ptr<tw::instruments::CUsbInstrument> StartUsbInstrument(const std::string& type, const std::string& serial,
+                                                                      const std::string& recordPath = "") {
+    auto instrument = MakeUsbInstrument(type, serial, recordPath);
+    std::string error;
+    EXPECT_TRUE(instrument->Start(&error)) << error;
+    return instrument;
   }
 
   std::string root;
