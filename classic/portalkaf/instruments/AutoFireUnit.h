@@ -32,6 +32,7 @@ class AFM : public CAutoFireClass {
   void HalfDuplexID(int16_t) override {}
   int16_t BlockSize() const override { return blockSize_; }
   void BlockSize(int16_t) override {}
+  using AllInstruments::ScansToSkip;
   int16_t ScansToSkip() const override { return 0; }
 
   int32_t BlocksRemaining() const override { return 0; }

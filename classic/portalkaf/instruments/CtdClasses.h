@@ -19,6 +19,7 @@ class TWL69 : public CAutoFireClass {
   std::string Caption(bool afm) const override;
   int32_t UploadBaud() const override { return uploadBaud_; }
   void UploadBaud(int32_t value) override;
+  using AllInstruments::ScansToSkip;
   int16_t ScansToSkip() const override { return 0; }
   void Reset() override;
   // The code of the upload rate in the upload command ("1" to "5").
@@ -37,6 +38,7 @@ class TWL72 : public CAutoFireClass {
   std::string Caption(bool afm) const override;
   int32_t UploadBaud() const override { return uploadBaud_; }
   void UploadBaud(int32_t value) override;
+  using AllInstruments::ScansToSkip;
   int16_t ScansToSkip() const override { return 0; }
   void Reset() override;
   // The command word of the upload rate ("da", "de", "db", "dc").
@@ -81,6 +83,7 @@ class TWL67AF : public CAutoFireClass {
   std::string AutoFireType() const override { return autoFireType_; }
   int32_t UploadBaud() const override { return uploadBaud_; }
   void UploadBaud(int32_t) override {}
+  using AllInstruments::ScansToSkip;
   int16_t ScansToSkip() const override { return 0; }
 };
 
