@@ -99,32 +99,24 @@ std::string WithSeparator(std::string folder) {
   return folder;
 }
 
-// The status bar, whose panels answer a click.
-class CPanelBar : public CStatusBar {
- public:
-  explicit CPanelBar(frmMDI& main) : main_(main) {}
-  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-    if (message == WM_LBUTTONUP) {
-      const int x = static_cast<short>(LOWORD(lParam));
-      for (int i = 0; i < 9; ++i) {
-        RECT r{};
-        GetItemRect(i, &r);
-        if (x >= r.left && x < r.right) {
-          main_.StatusPanelClick(i + 1);
-          break;
-        }
-      }
-    }
-    return CStatusBar::WindowProc(message, wParam, lParam);
-  }
-
- private:
-  frmMDI& main_;
-};
-
 }  // namespace
 
 frmMDI* MainWindow() { return g_mainWindow; }
+
+LRESULT CPanelBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP && onClick) {
+    const int x = static_cast<short>(LOWORD(lParam));
+    for (int i = 0; i < 9; ++i) {
+      RECT r{};
+      GetItemRect(i, &r);
+      if (x >= r.left && x < r.right) {
+        onClick(i + 1);
+        break;
+      }
+    }
+  }
+  return CStatusBar::WindowProc(message, wParam, lParam);
+}
 
 frmMDI::frmMDI()
     : commands_(std::make_unique<CMainCommands>(*this)), configForm_(std::make_unique<CConfigFormStandIn>(*this)) {
@@ -252,6 +244,7 @@ void frmMDI::BuildBars() {
     if (*kPanels[i].tip) tw::mfc::AddStringResource(panels.back(), std::string(kPanels[i].tip) + "\n" + kPanels[i].tip);
   }
   statusBar_.Create(this);
+  statusBar_.onClick = [this](int panel) { StatusPanelClick(panel); };
   statusBar_.SetIndicators(panels.data(), static_cast<int>(panels.size()));
   for (int i = 0; i < 9; ++i)
     statusBar_.SetPaneInfo(i, panels[static_cast<std::size_t>(i)], kPanels[i].enabled ? SBPS_NORMAL : SBPS_DISABLED,

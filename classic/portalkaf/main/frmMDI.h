@@ -25,6 +25,13 @@ namespace portalkaf {
 
 class SuperTerm;
 
+// The status bar, whose panels answer a click (with their number, from 1).
+class CPanelBar : public CStatusBar {
+ public:
+  std::function<void(int panel)> onClick;
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+};
+
 // The program's version, as its caption, splash, about box and files write it.
 extern const classic::SProgramVersion kPortalkAFVersion;
 
@@ -175,7 +182,7 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   std::unique_ptr<classic::frmProgress> progress_;
   SuperTerm* terminal_ = nullptr;
   CToolBar toolBar_;
-  CStatusBar statusBar_;
+  CPanelBar statusBar_;
   CMenu menu_;
   HMENU commMenu_ = nullptr;
   std::string programFolder_;
