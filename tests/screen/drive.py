@@ -1742,10 +1742,10 @@ def portalk_reads_back(p):
         raise Failure("Portalk.ini read and written headless is not the same")
 
 
-def portalk_submenu(p, sub, top="Communications"):
+def portalk_submenu(p, sub, top="Communications", main=PORTALK):
     """Opens `top` of the main window's menu bar (and its pull-down `sub`):
     the items it shows."""
-    p.press(p.find("menubar", top, PORTALK))
+    p.press(p.find("menubar", top, main))
     if sub is None:
         return p.wait(lambda: [e for e in p.entries() if e.kind == "item"], f"the {top} menu")
     p.press(p.find("item", sub))
@@ -1760,12 +1760,12 @@ def close_menus(p):
         p.key("Escape")
 
 
-def portalk_help_box(p):
+def portalk_help_box(p, main=PORTALK, item="Help Contents"):
     """Help Contents without a help file: the box captioned as the main
     window, closed by its OK."""
-    p.menu("Help", "Help Contents", PORTALK)
-    p.click("button", "OK", PORTALK)
-    p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
+    p.menu("Help", item, main)
+    p.click("button", "OK", main)
+    p.wait(lambda: p.windows().count(main) == 1, "the help box closing")
 
 
 def portalk_settle(p, before, timeout=60):
@@ -1809,11 +1809,11 @@ def portalk_settle(p, before, timeout=60):
     raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
 
 
-def portalk_tools(p, times=TIMES):
+def portalk_tools(p, times=TIMES, main=PORTALK):
     """Every enabled button of the toolbar pressed `times` times, each press
     settled before the next (a connect runs to its end, a command's boxes are
     answered)."""
-    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == PORTALK and e.enabled]
+    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == main and e.enabled]
     for key in keys:
         for _ in range(times):
             before = set(p.windows())
@@ -1821,32 +1821,32 @@ def portalk_tools(p, times=TIMES):
                           f"the {key} button enabled")[0]
             p.press(tool)
             portalk_settle(p, before)
-        print(f"        {PORTALK} | {key}: pressed {times} times", file=p.log, flush=True)
+        print(f"        {main} | {key}: pressed {times} times", file=p.log, flush=True)
 
 
-def portalk_menus(p):
+def portalk_menus(p, main=PORTALK, skip=("Help Contents", "Exit")):
     """Every enabled item of the menus but Configure's types, Help Contents and
     File's Exit, the pull-downs' items one by one, each settled as a command is."""
     pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
-    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == PORTALK
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == main
                 and e.plain != "Configure"]:
-        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top)]
+        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top, main)]
         close_menus(p)
         for item, enabled in items:
-            if not enabled or item in ("Help Contents", "Exit"):
+            if not enabled or item in skip:
                 continue
             paths = [[item]]
             if item in pulldowns:
-                subs = [e.plain for e in portalk_submenu(p, item, top)]
+                subs = [e.plain for e in portalk_submenu(p, item, top, main)]
                 close_menus(p)
                 paths = [[item, sub] for sub in subs]
             for path in paths:
                 before = set(p.windows())
-                p.press(p.find("menubar", top, PORTALK))
+                p.press(p.find("menubar", top, main))
                 for step in path:
                     p.press(p.find("item", step))
                 portalk_settle(p, before)
-                print(f"        {PORTALK} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
+                print(f"        {main} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
 
 
 def terminal_ink(p):
