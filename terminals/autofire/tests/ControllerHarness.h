@@ -156,8 +156,15 @@ class ControllerTest : public ::testing::Test {
     ASSERT_EQ(controller->Initialize(), 1);
     tw::mfc::TestDriver::RunLoopUntil([&] { return frame.started.load(); });
   }
-  // Handles the window messages until `done`.
-  void RunUntil(const std::function<bool()>& done) { tw::mfc::TestDriver::RunLoopUntil(done); }
+  // Handles the window messages until `done`; a timer of the test wakes the
+  // loop as the clock moves, so `done` is looked at again.
+  void RunUntil(const std::function<bool()>& done) {
+    constexpr UINT_PTR kLookAgain = 0x7E57;
+    const HWND window = controller ? controller->GetSafeHwnd() : nullptr;
+    if (window) ::SetTimer(window, kLookAgain, 10, nullptr);
+    tw::mfc::TestDriver::RunLoopUntil(done);
+    if (window) ::KillTimer(window, kLookAgain);
+  }
   // Runs a connect command and handles its messages until the search has ended.
   void ConnectWith(int command) {
     controller->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
