@@ -22,6 +22,7 @@
 #include "platform/serial/PortMap.h"
 #include "platform/testing/Sandbox.h"
 #include "terminals/autofire/Algorithm.h"
+#include "terminals/autofire/XMLCommandProcessor.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace autofire_test {
@@ -82,12 +83,18 @@ class CTestFrame : public IControllerFrame {
   std::unique_ptr<CSettings> settings;
 };
 
-// A worker that runs the test's job on its own thread.
+// A worker that runs the test's job on its own thread; the characters it
+// takes go to its reply queue and to the XML processor it is given.
 class CTestWorker : public CCmdThread {
  public:
   explicit CTestWorker(std::function<int(CTestWorker&)> job) : m_job(std::move(job)) {}
   ~CTestWorker() override { WaitForThread(); }
+  void OnRxChar(char c) override {
+    CCmdThread::OnRxChar(c);
+    if (CXMLCommandProcessor* processor = m_processor.load()) processor->OnRxChar(c);
+  }
   std::atomic<int> result{-1};
+  std::atomic<CXMLCommandProcessor*> m_processor{nullptr};
 
  protected:
   DWORD ThreadFunction() override {

@@ -13,6 +13,7 @@
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "terminals/autofire/KMPSearch.h"
+#include "terminals/autofire/XMLCommandProcessor.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace {
@@ -403,6 +404,53 @@ TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClose
   EXPECT_FALSE(controller->IsPortOpen());
   EXPECT_EQ(frame.panes[2], "") << "the port shows closed";
   EXPECT_EQ(controller->SendCommand("ds\r\n", 20), 0) << "nothing counts as sent on a closed port";
+}
+
+TEST_F(ControllerWaits, AnXmlReplyIsParsedFromItsStartTagAndTheSimpleCommandsWaitForThePrompt) {
+  StartStack("AFM", "TWL69plusV2");
+  StartController(kAFM69plusV2);
+  ASSERT_TRUE(controller->IsConnected());
+  ASSERT_EQ(controller->Target(), kTargetCtd);
+  CXMLParser parser;
+  CCommandProcessorParams params;
+  std::unique_ptr<CXMLCommandProcessor> processor;
+  processor = std::make_unique<CXMLCommandProcessor>(controller.get(), &parser, &params);
+  ASSERT_TRUE(processor->FinalConstruct());
+  const int result = RunJob([&](CTestWorker& w) {
+    w.m_processor = processor.get();
+    return controller->WakeUpInstrument(false) &&
+                   processor->SendCommandEx(nullptr, "GetHD\r\n", "<HardwareData", "HardwareData", false)
+               ? 1
+               : 0;
+  });
+  EXPECT_EQ(result, 1);
+  TWTerminal::CXMLElement* hardware = parser.GetChildByName("HardwareData");
+  ASSERT_NE(hardware, nullptr);
+  EXPECT_EQ(parser.GetNumberOfChildren(), 1) << "the echo and the prompt before the start tag never reached the parser";
+  EXPECT_STREQ(hardware->GetAttribute(0)->GetValue().GetString(), "TWL69plus");
+
+  // A reply that stops coming ends the wait after 5 s without a character.
+  instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 30, 1, 0, 60000});
+  const uint64_t start = tw::os::Ticks();
+  EXPECT_EQ(RunJob([&](CTestWorker& w) {
+              w.m_processor = processor.get();
+              return processor->SendCommandEx(nullptr, "GetHD\r\n", "<HardwareData", "HardwareData", false) ? 1 : 0;
+            }),
+            0);
+  EXPECT_GE(tw::os::Ticks() - start, 5000u);
+
+  // The status command on the simple command thread: busy while it runs, the prompt awaited.
+  CSimpleCommandThread status;
+  status.SetOwner(controller.get());
+  status.SetPromptWatcher(&controller->PromptWatcher());
+  status.SetCommand("GetSD\r\n");
+  controller->PromptWatcher().BeginSearch(false);  // nothing found yet
+  controller->PromptWatcher().EndSearch();
+  ASSERT_TRUE(status.StartThread());
+  RunUntil([&] { return controller->PromptWatcher().Found() && !controller->IsBusy(); });
+  status.WaitForThread();
+  EXPECT_FALSE(controller->IsBusy());
+  EXPECT_TRUE(controller->PromptWatcher().Found());
 }
 
 // The controller on a bare pseudo-terminal: what arrives is what the test writes.
