@@ -95,10 +95,13 @@ class CTestWorker : public CCmdThread {
   }
   std::atomic<int> result{-1};
   std::atomic<CXMLCommandProcessor*> m_processor{nullptr};
+  // Set as the thread's function returns, for a test that outlives the worker.
+  std::atomic<bool>* m_pEnded = nullptr;
 
  protected:
   DWORD ThreadFunction() override {
     result = m_job(*this);
+    if (m_pEnded) *m_pEnded = true;
     KernelNotifyAll();
     return 0;
   }
@@ -163,13 +166,29 @@ class ControllerTest : public ::testing::Test {
     ASSERT_EQ(controller->Initialize(), 1);
     tw::mfc::TestDriver::RunLoopUntil([&] { return frame.started.load(); });
   }
-  // Handles the window messages until `done`; a timer of the test wakes the
-  // loop as the clock moves, so `done` is looked at again.
+  // Handles the window messages until `done`. `done` is looked at between
+  // the loop's runs, never from inside its wait (where the kernel's lock is
+  // held and `done` may take other locks: the port's, the serial layer's, the
+  // stack's); a timer of the test ends each run as the clock moves on.
   void RunUntil(const std::function<bool()>& done) {
+    static std::atomic<bool> lookAgain{false};
     constexpr UINT_PTR kLookAgain = 0x7E57;
     const HWND window = controller ? controller->GetSafeHwnd() : nullptr;
-    if (window) ::SetTimer(window, kLookAgain, 10, nullptr);
-    tw::mfc::TestDriver::RunLoopUntil(done);
+    if (window) ::SetTimer(window, kLookAgain, 10, [](HWND, UINT, UINT_PTR, DWORD) { lookAgain = true; });
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > bound) {
+        ADD_FAILURE() << "still waiting after two minutes";
+        break;
+      }
+      if (window) {
+        lookAgain = false;
+        tw::mfc::TestDriver::RunLoopUntil([] { return lookAgain.load(); });
+      } else {
+        tw::mfc::TestDriver::PumpPending();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    }
     if (window) ::KillTimer(window, kLookAgain);
   }
   // Runs a connect command and handles its messages until the search has ended.

@@ -562,13 +562,15 @@ TEST_F(ControllerOnALine, ACleanupInTheMiddleOfEverythingStopsEveryThreadFirst) 
   worker->SetController(controller.get());
   worker->SetPromptWatcher(&controller->PromptWatcher());
   worker->m_bTakesCharacters = true;
+  std::atomic<bool> ended{false};
+  worker->m_pEnded = &ended;
   CTestWorker* running = worker.get();
   controller->SetCurrentWorker(std::move(worker));
   ASSERT_TRUE(running->StartThread());
   controller->SendMessage(WM_COMMAND, ID_CONNECT_FIRING_CONTROLLER, 0);
   RunUntil([&] { return controller->ConnectGUI() != nullptr; });
-  controller->Cleanup();
-  EXPECT_FALSE(running->IsThreadRunning());
+  controller->Cleanup();  // stops the worker's thread and lets the worker go
+  EXPECT_TRUE(ended);
   controller->Cleanup();  // a second call only says so
   stop = true;
   writer.join();

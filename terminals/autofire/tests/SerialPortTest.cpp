@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -104,8 +105,22 @@ class SerialPortObject : public ::testing::Test {
     port.SetReceiver(&receiver);
   }
   void TearDown() override {
+    // The reader and the instrument may sleep on the manual clock: it moves
+    // on until they have stopped, then goes (no thread looks at it any more).
+    std::atomic<bool> stopped{false};
+    std::thread keeper;
+    if (manual)
+      keeper = std::thread([&] {
+        while (!stopped) {
+          manual->Advance(5);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
     port.CleanupThread();
     if (instrument) instrument->Stop();
+    stopped = true;
+    if (keeper.joinable()) keeper.join();
+    manual.reset();
     receiver.DestroyWindow();
     TWUtility::CDiagnostics::Cleanup();
     tw::serial::ClearPortDevice(kPort);
@@ -157,13 +172,21 @@ class SerialPortObject : public ::testing::Test {
 
   std::string logPath;
   Receiver receiver;
+  // The manual clock, once a test has asked for it: it stays until the
+  // instrument's threads, which look at the time, have stopped.
+  tw::os::ManualClock& Clock() {
+    if (!manual) manual.emplace();
+    return *manual;
+  }
+
   CSuperComReadWrite port;
   std::unique_ptr<CSimulatedInstrument> instrument;
+  std::optional<tw::os::ManualClock> manual;
 };
 
 TEST_F(SerialPortObject, OpensTheModulesLineAndTheModuleAnswers) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   EXPECT_EQ(receiver.Notices(), std::vector<int>{1});
   EXPECT_EQ(port.GetBaud(), 4800);
@@ -214,7 +237,7 @@ TEST_F(SerialPortObject, AnIndexWithoutADeviceIsLoggedAndNothingIsTold) {
 
 TEST_F(SerialPortObject, ALineThePortRefusesSendsItsTextAfterTheLock) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   std::atomic<int> result{-1};
   // While the text is shown the window's thread may take the port's lock
   // (a paste writing to the port): the opener has let it go.
@@ -248,7 +271,7 @@ TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClos
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(ComPortPresent(kPort), COM_PORT_IN_USE);
   {
-    tw::os::ManualClock clock;
+    tw::os::ManualClock& clock = Clock();
     const uint64_t start = tw::os::Ticks();
     std::atomic<int> result{-1};
     std::thread opener([&] {
@@ -274,7 +297,7 @@ TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClos
 // in the serial layer and comes afterwards, in order.
 TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt) {
   StartStack(true);
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   ASSERT_TRUE(port.StartThread());
   WaitUntilReaderPolls();
@@ -308,7 +331,7 @@ TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt)
 
 TEST_F(SerialPortObject, AHangUpClosesThePortOnceAndItIsNotReadAgain) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   ASSERT_TRUE(port.StartThread());
   WaitUntilReaderPolls();
@@ -331,14 +354,9 @@ TEST_F(SerialPortObject, AnObjectDestroyedWhileItsReaderRunsStopsTheReaderFirst)
   for (int round = 0; round < 5; ++round) {
     auto other = std::make_unique<CSuperComReadWrite>();
     other->SetReceiver(&receiver);
-    {
-      tw::os::ManualClock clock;
-      std::thread opener([&] { other->RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1); });
-      ASSERT_TRUE(clock.WaitForTimedWaiters(1));
-      clock.Advance(100);
-      tw::mfc::TestDriver::RunLoopUntil([&] { return receiver.noticeCount > round; });
-      opener.join();
-    }
+    ASSERT_EQ(other->RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1), 1);  // on the real clock
+    tw::mfc::TestDriver::PumpPending();
+    ASSERT_GT(receiver.noticeCount, round);
     ASSERT_TRUE(other->StartThread());
     ASSERT_EQ(other->WriteString("ds\r\n", 0), 1);
     other->SetShuttingDown(-1);
@@ -350,7 +368,7 @@ TEST_F(SerialPortObject, AnObjectDestroyedWhileItsReaderRunsStopsTheReaderFirst)
 TEST_F(SerialPortObject, TypingWhileAnotherThreadReopensThePortNeverLocksUp) {
   StartStack();
   std::atomic<bool> stop{false};
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   std::thread timeKeeper([&] {
     while (!stop) {
       clock.Advance(10);
