@@ -1,8 +1,6 @@
 // PortalkAF2's serial port object over a pseudo-terminal with the simulated
 // auto-fire module and the CTD behind it, on the manual clock.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -20,7 +18,9 @@
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
 #include "platform/os/Messages.h"
+#include "platform/os/Process.h"
 #include "platform/os/Waits.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
@@ -261,12 +261,11 @@ TEST_F(SerialPortObject, ALineThePortRefusesSendsItsTextAfterTheLock) {
 TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClosed) {
   StartStack();
   const std::string device = instrument->SlaveName();
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    execl("/usr/bin/flock", "flock", "-x", device.c_str(), "sleep", "120", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // Another program takes the same exclusive lock and holds it until its input ends.
+  tw::os::ProcessOptions options;
+  options.input = tw::os::ChildStream::Pipe;
+  tw::os::StartedProcess holder;
+  ASSERT_TRUE(tw::os::StartProcess({"flock", "--exclusive", device, "cat"}, options, &holder));
   for (int i = 0; i < 5000 && ComPortPresent(kPort) != COM_PORT_IN_USE; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(ComPortPresent(kPort), COM_PORT_IN_USE);
@@ -287,8 +286,9 @@ TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClos
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tw::os::Ticks() - start, 1000u) << "ten further tests 100 ms apart";
   }
-  kill(holder, SIGTERM);
-  waitpid(holder, nullptr, 0);
+  CloseHandle(holder.input);
+  WaitForSingleObject(holder.process, INFINITE);
+  CloseHandle(holder.process);
   EXPECT_EQ(receiver.Notices(), std::vector<int>{0});
   EXPECT_NE(Log().find("RS232 initialization failed: COM4 is in use by another application."), std::string::npos);
 }
