@@ -306,7 +306,7 @@ int CAlgorithm::ChangeBaudRate(int baud) {
 }
 
 void CAlgorithm::ClearReceiveBuffer() {
-  if (m_pPort && m_pPort->IsSerialPortConnected()) m_pPort->FlushComReceiveBuffer();
+  if (m_pPort && m_pPort->IsSerialPortConnected()) m_pPort->DiscardWaitingNow();
 }
 
 // ---- receiving and sending

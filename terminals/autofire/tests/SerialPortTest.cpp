@@ -24,6 +24,7 @@
 #include "platform/os/Waits.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/serial/SuperCom.h"
 #include "platform/testing/Sandbox.h"
 #include "terminals/autofire/SuperComReadWrite.h"
@@ -403,6 +404,33 @@ TEST_F(SerialPortObject, TypingWhileAnotherThreadReopensThePortNeverLocksUp) {
   EXPECT_EQ(std::count(notices.begin(), notices.end(), 1), kReopens);
   EXPECT_EQ(std::count(notices.begin(), notices.end(), 0), kReopens);
   EXPECT_GT(typed, 0);
+}
+
+// The discard before a wake-up takes what waits at the call: an instrument
+// that chatters faster than the discarding does not hold it.
+TEST_F(SerialPortObject, ADiscardOnAChatteringLineEnds) {
+  tw::serial::CPseudoTerminal pty;
+  ASSERT_TRUE(pty.Valid());
+  tw::serial::SetPortDevice(kPort, pty.SlaveName());
+  ASSERT_EQ(port.RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1), 1);  // on the real clock
+  tw::mfc::TestDriver::PumpPending();
+  port.SetShuttingDown(-1);  // what the reader takes is not handed on
+  ASSERT_TRUE(port.StartThread());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    const std::string chatter(4096, 'x');
+    while (!stop)
+      if (write(pty.Master(), chatter.data(), chatter.size()) <= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    port.DiscardWaitingNow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  stop = true;
+  writer.join();
+  port.CleanupThread();
 }
 
 }  // namespace
