@@ -1,6 +1,6 @@
 #pragma once
 // The far end of a serial line, as a simulated instrument has it: the master
-// of a pseudo-terminal, served by a thread of its own. The line reads what
+// of a pseudo-terminal (or another end, LineEnd.h), served by a thread of its own. The line reads what
 // the program sends, hands each byte to a responder (an instrument, or later
 // a modem with instruments behind it) when it arrives at the instrument's own
 // rate and framing, and sends the responder's output paced at the line's
@@ -15,6 +15,7 @@
 // stands as it does, and the line follows it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -24,9 +25,9 @@
 
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/InstrumentFaults.h"
+#include "platform/instruments/LineEnd.h"
 #include "platform/serial/LineEvents.h"
 #include "platform/serial/LineSettings.h"
-#include "platform/serial/PseudoTerminal.h"
 
 namespace tw::instruments {
 
@@ -70,6 +71,10 @@ struct SLineOptions {
   // DTR as if the program held it so (1 on, 0 off): a program in a shell
   // cannot set it on a pseudo-terminal. -1: as the program sets it.
   int dtr = -1;
+  // Makes the instrument's end of the line, at the start and each time the
+  // line comes back after a hang-up; none: a pseudo-terminal at the line's
+  // own rate (a USB instrument makes its device's node, UsbInstrument.h).
+  std::function<std::unique_ptr<CLineEnd>(std::string* error)> makeEnd;
 };
 
 struct SLineStatistics {
@@ -97,6 +102,8 @@ class CInstrumentLine : private IInstrumentOutput {
   void AddFault(const SFault& fault);
   // Hangs up now, as the kHangUp fault does.
   void HangUp(uint32_t returnAfterMs = 0);
+  // A hung-up line comes back now (a new end under the same port and link).
+  void ComeBack();
   bool IsHungUp() const { return m_hungUp; }
   long Baud() const { return m_baud; }
   // DTR as the device that listens sees it now.
@@ -147,10 +154,11 @@ class CInstrumentLine : private IInstrumentOutput {
   std::atomic<long> m_baud;
 
   mutable std::mutex m_lock;  // the members down to m_events
-  std::unique_ptr<tw::serial::CPseudoTerminal> m_pty;
+  std::unique_ptr<CLineEnd> m_end;
   std::string m_slaveName;
   std::vector<SFault> m_newFaults;
   std::vector<uint32_t> m_hangUpRequests;
+  bool m_comeBackRequested = false;
   SLineStatistics m_statistics;
   bool m_framingKnown = false;
   tw::serial::SLineSettings m_framing;  // what the program's serial layer last applied

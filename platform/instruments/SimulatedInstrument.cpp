@@ -26,6 +26,12 @@ std::string XmlDeviceTypeOfStackCtd(const std::string& ctd) {
 
 namespace {
 
+// The configuration of the instrument: a classic type's own, else its device type's.
+int ConfigurationTypeOf(const SSimulatedInstrumentOptions& options) {
+  if (options.classicCommands) return CClassicCtd::ConfigurationTypeOf(options.identity.deviceType);
+  return ConfigurationTypeOfDevice(options.identity.deviceType);
+}
+
 // The options of the instrument itself: in a stack with an XML CTD, that CTD.
 SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
   const std::string xml = XmlDeviceTypeOfStackCtd(options.ctd);
@@ -38,7 +44,7 @@ SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
 CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& givenOptions,
                                            std::unique_ptr<CMemoryImage> memory)
     : m_options(OwnOptions(givenOptions)),
-      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(m_options.identity.deviceType))),
+      m_configuration(CreateCTDObject(ConfigurationTypeOf(m_options))),
       m_memory(std::move(memory)) {
   const SSimulatedInstrumentOptions& options = m_options;
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
@@ -56,6 +62,14 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
       oxygen->H3 = 1450.0;
     }
   }
+  // A classic integrated CTD: its temperature and conductivity sensors carry
+  // the instrument's serial number (the temperature sensor's), as the
+  // classic programs write it into the headers of their uploads.
+  if (options.classicCommands) {
+    const CSensor* temperature = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_TEMPERATURE, 0));
+    CSensor* conductivity = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_CONDUCTIVITY, 0));
+    if (temperature && conductivity) conductivity->SetSerialNum(temperature->GetSerialNum());
+  }
   // A TWL 95 is known by its device type alone (its configuration is the default one).
   if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
     // Pages of the counts of a quiet sea floor; samples counts the pages.
@@ -71,6 +85,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     reference.hfpt = 524288000;
     reference.lfpt = 9963;
     m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
+  }
+  if (!m_memory && IsTwl97(options.identity.deviceType)) {
+    STwl97SamplingPlan plan = options.twl97;
+    plan.samples = options.samples;
+    m_memory = std::make_unique<CTwl97MemoryImage>(plan);
   }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
@@ -101,6 +120,18 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_startError)) exchanges.clear();
     m_replay = std::make_unique<CReplayResponder>(std::move(exchanges));
     responder = m_replay.get();
+  } else if (options.classicCommands) {
+    m_cast = std::make_shared<const CSimulatedCast>(*m_configuration, options.cast);
+    SClassicCtdOptions classic;
+    classic.type = options.identity.deviceType;
+    classic.address = options.address;
+    classic.baud = options.line.line.baud;
+    classic.casts = options.profiles > 0 ? options.profiles : 1;
+    // The dialect's own echo is off: the classic one echoes in its manner.
+    SRs232Settings settings = options.settings;
+    settings.output.echo = false;
+    m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
+    responder = m_classic.get();
   } else {
     m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
     responder = m_instrument.get();

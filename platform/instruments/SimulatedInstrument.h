@@ -13,12 +13,14 @@
 #include <vector>
 
 #include "platform/config/CTD.h"
+#include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
 #include "platform/instruments/Rs232Instrument.h"
 #include "platform/instruments/SamplerStack.h"
 #include "platform/instruments/TextDialectDevice.h"
+#include "platform/instruments/Twl97Memory.h"
 
 namespace tw::instruments {
 
@@ -31,6 +33,8 @@ struct SSimulatedInstrumentOptions {
   uint32_t profiles = 3;
   // A glider payload CTD with its frequency oxygen sensor on the added channel.
   bool payloadOxygen = false;
+  // A TWL 97's sampling: the interval and the first sample's time (its count is `samples`).
+  STwl97SamplingPlan twl97;
   // The cast the recorders and profilers hold in memory (its start sets their clock).
   SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands
@@ -42,6 +46,12 @@ struct SSimulatedInstrumentOptions {
   // (text dialect), "TWL69plusV2" or "TWL72plus" (the XML command set, as the
   // device types "TWL69plus" and "TWL72plus"); "" none.
   std::string ctd;
+  // The classic text commands instead of the XML set (ClassicCtd.h), for the
+  // classic types ("TWL69plus", "TWL89", "TWL66plus"): the memory is then the
+  // simulated cast of the type's configuration as SimulateCast writes it,
+  // `profiles` casts, and `address` its RS-485 or modem address.
+  bool classicCommands = false;
+  int address = 5;
 };
 
 // The CTDs a stack may hold, in the order the usage lists them.
@@ -74,6 +84,10 @@ class CSimulatedInstrument {
   CSamplerStack* Stack() { return m_stack.get(); }
   CTextDialectDevice* FiringController() { return m_controller.get(); }
   CTextDialectDevice* TextCtd() { return m_textCtd.get(); }
+  // Null unless it speaks the classic commands.
+  CClassicCtd* Classic() { return m_classic.get(); }
+  // The cast in its memory (classic commands only).
+  const CSimulatedCast* Cast() const { return m_cast.get(); }
 
  private:
   // The stack of the options' firing controller and CTD over the XML
@@ -89,6 +103,8 @@ class CSimulatedInstrument {
   std::unique_ptr<CTextDialectDevice> m_controller;
   std::unique_ptr<CTextDialectDevice> m_textCtd;
   std::unique_ptr<CSamplerStack> m_stack;
+  std::shared_ptr<const CSimulatedCast> m_cast;
+  std::unique_ptr<CClassicCtd> m_classic;
   std::unique_ptr<CInstrumentLine> m_line;
   std::string m_startError;
 };

@@ -60,13 +60,26 @@ std::vector<std::string> CTextDialectDevice::Commands() const {
   return m_commands;
 }
 
-void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& /*out*/) {
+void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
+  // A CR alone ends its line once the LF of a CR LF would have come (the
+  // line's time, whatever the passes that read the bytes).
+  if (m_lineEndPending && ticks - m_lastInput >= kLoneCarriageReturnMs) {
+    m_lineEndPending = false;
+    ExecuteLine(out);
+  }
   if (m_settings.sleepAfterMs == 0 || ticks - m_lastInput < m_settings.sleepAfterMs) return;
   std::lock_guard<std::mutex> lock(m_lock);
   if (m_awake) {
     m_awake = false;
     m_line.clear();
   }
+}
+
+void CTextDialectDevice::GoToSleep() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_awake = false;
+  m_line.clear();
+  m_lineEndPending = false;
 }
 
 void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
@@ -88,14 +101,38 @@ void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput
   if (byte == kEscape) {
     out.DropPending();
     m_line.clear();
+    m_lineEndPending = false;
+    TakeByte(byte, out);
     return;
   }
+  // A line ends at CR or LF. A CR's line is carried out at the next byte
+  // (after the echo of a LF, which then ends nothing more) or when no byte
+  // has followed it for kLoneCarriageReturnMs, so a CR LF is one line and
+  // its echo comes before the reply; the LF of a CR LF that comes later
+  // ends nothing either.
+  if (m_lineEndPending) {
+    m_lineEndPending = false;
+    if (byte == '\n') {
+      if (m_settings.output.echo) out.Send(std::string(1, byte));
+      return ExecuteLine(out);
+    }
+    ExecuteLine(out);
+  }
+  if (TakeByte(byte, out)) return;
   if (m_settings.output.echo) out.Send(std::string(1, byte));
-  if (byte == '\r') return;
+  if (byte == '\n' && carriageReturnBefore) return;
+  if (byte == '\r') {
+    m_lineEndPending = true;
+    return;
+  }
   if (byte != '\n') {
     m_line.push_back(byte);
     return;
   }
+  ExecuteLine(out);
+}
+
+void CTextDialectDevice::ExecuteLine(IInstrumentOutput& out) {
   std::string command;
   command.swap(m_line);
   while (!command.empty() && command.back() == ' ') command.pop_back();
@@ -137,6 +174,7 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     std::lock_guard<std::mutex> lock(m_lock);
     m_commands.push_back(command);
   }
+  if (ExecuteOwn(command, out)) return;
   const std::string name = Lower(command);
   std::string reply;
   if (name.empty()) return Reply("", out);

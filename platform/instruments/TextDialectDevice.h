@@ -1,7 +1,7 @@
 #pragma once
 // A device of the older text dialect (TextDialectModels.h holds the models):
 // asleep until a CR LF wakes it, which brings its prompt; awake, a command
-// is a line ended by LF (a CR is dropped), answered with CR LF, the reply's
+// is a line ended by CR or LF (a LF right after a CR ends nothing more), answered with CR LF, the reply's
 // lines and CR LF and the prompt; an empty line brings the prompt alone.
 // With echo on every byte heard is sent back as it comes; ESC drops the
 // reply in progress and what was typed. It sleeps again after an idle time.
@@ -50,10 +50,20 @@ class CTextDialectDevice : public IInstrumentResponder {
   // A command the dialect itself does not know: true when answered, with the
   // reply's lines (without the prompt) in `reply`.
   virtual bool ExecuteMore(const std::string& /*command*/, std::string* /*reply*/) { return false; }
+  // A model's own handling, asked first of every command: true when it has
+  // answered (or chosen to say nothing) itself.
+  virtual bool ExecuteOwn(const std::string& /*command*/, IInstrumentOutput& /*out*/) { return false; }
+  // A byte of an awake device before the dialect reads it: true when the
+  // model took it (a control character of its own).
+  virtual bool TakeByte(char /*byte*/, IInstrumentOutput& /*out*/) { return false; }
+  // Sleeps until the next CR LF wakes it (a command that sends it to sleep).
+  void GoToSleep();
+  // The reply's frame: CR LF, the lines, CR LF and the prompt.
+  void Reply(const std::string& body, IInstrumentOutput& out) const;
 
  private:
   void Execute(const std::string& command, IInstrumentOutput& out);
-  void Reply(const std::string& body, IInstrumentOutput& out) const;
+  void ExecuteLine(IInstrumentOutput& out);
 
   const STextDialectModel& m_model;
   const SRs232Settings m_settings;
@@ -63,6 +73,10 @@ class CTextDialectDevice : public IInstrumentResponder {
   std::string m_line;
   uint64_t m_lastInput = 0;
   bool m_sawCarriageReturn = false;
+  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or when none follows
+  // How long a CR waits for its LF, in the line's milliseconds (a character
+  // at 300 baud takes 33 ms).
+  static constexpr uint64_t kLoneCarriageReturnMs = 50;
 
   mutable std::mutex m_lock;  // what the test threads read
   bool m_awake;

@@ -41,6 +41,9 @@ class CCharQueue {
   // 1 with the front character removed into `out`; 0 when empty (so a 0
   // byte can be told from an empty queue).
   int GetBinary(char& out);
+  // Up to out.size() front characters removed into `out`, under one hold of
+  // the lock; how many (0 when empty).
+  std::size_t GetBinary(std::span<char> out);
   char Front();
   char Back();
   // The last character removed; 0 when empty.
