@@ -416,6 +416,11 @@ TEST_F(ControllerWaits, AnXmlReplyIsParsedFromItsStartTagAndTheSimpleCommandsWai
   std::unique_ptr<CXMLCommandProcessor> processor;
   processor = std::make_unique<CXMLCommandProcessor>(controller.get(), &parser, &params);
   ASSERT_TRUE(processor->FinalConstruct());
+  // Before the processor goes, so does the worker that feeds it.
+  struct SWorkerStopper {
+    CAlgorithm* controller;
+    ~SWorkerStopper() { controller->SetCurrentWorker(nullptr); }
+  } stopper{controller.get()};
   const int result = RunJob([&](CTestWorker& w) {
     w.m_processor = processor.get();
     return controller->WakeUpInstrument(false) &&
@@ -521,7 +526,8 @@ TEST_F(ControllerOnALine, ACaptureHoldsEveryByteReceivedExactly) {
   std::string sent(1 << 20, '\0');
   for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>((i * 31 + i / 256) & 0xFF);
   std::thread writer([&] { Write(sent); });
-  WaitForReceived(sent.size());
+  // The reader hands its last batch on after the serial layer has emptied.
+  RunUntil([&] { return controller->Capture().Stored() >= sent.size(); });
   writer.join();
   controller->SendMessage(WM_COMMAND, ID_CAPTURE, 0);
   EXPECT_FALSE(controller->Capture().IsCapturing());
