@@ -1,5 +1,6 @@
 #include "classic/portalkaf/instruments/AutoFireClass.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "classic/portalk/common/Conversions.h"
@@ -147,7 +148,6 @@ void CAutoFireClass::ResetCommunication() {
   baud_ = defaults_.baud;
   parity_ = defaults_.parity;
   dataBits_ = defaults_.dataBits;
-  halfDuplexId_ = defaults_.halfDuplexId;
   blockSize_ = defaults_.blockSize;
   switchBaud_ = false;
 }
@@ -163,13 +163,85 @@ int16_t CAutoFireClass::Trapped(const std::function<void()>& parse, int16_t fail
   }
 }
 
+std::string CAutoFireClass::VersionIn(const std::string& reply) {
+  std::size_t start = classic::InStr(reply, "V ") + 2;
+  if (start == 2) start = classic::InStr(reply, "V") + 1;
+  return UpToBlank(reply, start);
+}
+
+std::string CAutoFireClass::UpToBlank(const std::string& reply, std::size_t start) {
+  const std::size_t blank = classic::InStr(start, reply, " ");
+  return classic::Mid(reply, static_cast<long long>(start),
+                      static_cast<long long>(blank) - static_cast<long long>(start));
+}
+
+std::size_t CAutoFireClass::After(const std::string& reply, const std::string& keyword, std::size_t from) {
+  const std::size_t at = classic::InStr(from, reply, keyword);
+  if (at == 0) classic::RaiseRuntimeError(CRuntimeError::kInvalidCall);
+  return at + keyword.size();
+}
+
+void CAutoFireClass::TakeSerialNumber(const std::string& reply) {
+  if (const std::size_t at = classic::InStr(reply, "SN "); at != 0) {
+    serialNumber_ = UpToBlank(reply, at + 3);
+  } else if (const std::size_t dotted = classic::InStr(reply, "SN. "); dotted != 0) {
+    serialNumber_ = UpToBlank(reply, dotted + 4);
+  }
+}
+
+void CAutoFireClass::ParseHeaderTable(const std::string& reply, const std::string& sampleWord) {
+  int32_t k = 0;
+  // Whatever ends the parse, the records past the last one it reached are emptied.
+  struct SClearRest {
+    CAutoFireClass& self;
+    int32_t& reached;
+    ~SClearRest() {
+      for (int32_t cast = std::max(reached, 0); cast <= kLastCast; ++cast) self.headers_[static_cast<std::size_t>(cast)] = {};
+    }
+  } clearRest{*this, k};
+  std::size_t p = classic::InStr(reply, "cast");
+  while (p != 0) {
+    const std::size_t numberStart = p + 5;
+    const std::size_t blank = classic::InStr(numberStart, reply, " ");
+    const int32_t number = blank == 0 || blank == numberStart
+                               ? 999
+                               : classic::CLng(classic::Mid(reply, static_cast<long long>(numberStart),
+                                                            static_cast<long long>(blank - numberStart)));
+    if (number != k) break;
+    SCastHeader& record = CastHeader(k);  // past cast 150: the error that ends the parse
+    const std::size_t lineEnd = classic::InStr(p, reply, "\r\n");
+    record.line = classic::Mid(reply, static_cast<long long>(p),
+                               static_cast<long long>(lineEnd) - 1 - static_cast<long long>(p));
+    const std::size_t slash = classic::InStr(p, reply, "/");
+    if (slash == 0) classic::RaiseRuntimeError(CRuntimeError::kInvalidCall);
+    const long long dateStart = static_cast<long long>(slash) - 2;
+    record.date = classic::Mid(reply, dateStart, 5);
+    const std::size_t firstAt = After(reply, sampleWord, static_cast<std::size_t>(dateStart + 6)) + 1;
+    const std::size_t firstBlank = firstAt + UpToBlank(reply, firstAt).size();
+    record.firstSample = classic::CLng(UpToBlank(reply, firstAt));
+    const std::size_t lastAt = After(reply, "to", firstBlank + 1) + 1;
+    record.lastSample = classic::CLng(UpToBlank(reply, lastAt));
+    ++k;
+    p = classic::InStr(lastAt, reply, "cast");
+  }
+}
+
+void CAutoFireClass::PlanBlocks() {
+  // The blocks, the quotient rounded with halves to the even neighbour and
+  // one more when the blocks end before the last scan. "Before" includes
+  // ending on it: a range that is a whole number of blocks long has one scan
+  // more than those blocks hold, its last one, which would never be asked for.
+  const double quotient = static_cast<double>(lastScan_ - firstScan_) / blockSize_;
+  blocksRemaining_ = static_cast<int32_t>(std::nearbyint(quotient));
+  if (static_cast<int64_t>(blockSize_) * blocksRemaining_ + firstScan_ <= lastScan_) ++blocksRemaining_;
+}
+
 int32_t CAutoFireClass::UpLoadInit(int16_t code, int32_t startScan, int32_t endScan) {
   // A cast the last status reply did not count (or one the header table
   // cannot hold) cannot be given.
-  const auto castOutside = [this](int32_t cast) { return cast < 0 || cast > casts_ - 1 || cast > kLastCast; };
-  if (code == 2 && castOutside(startScan)) return -9;
+  if (code == 2 && CastOutside(startScan)) return -9;
   if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (castOutside(startScan) || castOutside(endScan))) return -9;
+  if (code == 4 && (CastOutside(startScan) || CastOutside(endScan))) return -9;
   if (blockSize_ <= 0) return -9;
   if (code == 0 || code == 1) {
     lastScan_ = endScan;
@@ -181,27 +253,24 @@ int32_t CAutoFireClass::UpLoadInit(int16_t code, int32_t startScan, int32_t endS
   }
   // An inverted range holds no scan to ask for.
   if (lastScan_ < firstScan_) return -9;
-  // The blocks, the quotient rounded with halves to the even neighbour and
-  // one more when the blocks end before the last scan. "Before" includes
-  // ending on it: a range that is a whole number of blocks long has one scan
-  // more than those blocks hold, its last one, which would never be asked for.
-  const double quotient = static_cast<double>(lastScan_ - firstScan_) / blockSize_;
-  blocksRemaining_ = static_cast<int32_t>(std::nearbyint(quotient));
-  if (static_cast<int64_t>(blockSize_) * blocksRemaining_ + firstScan_ <= lastScan_) ++blocksRemaining_;
+  PlanBlocks();
   return lastScan_ - firstScan_ + 1;
 }
 
-int32_t CAutoFireClass::UpLoadCommand(int16_t /*code*/, std::string& command) {
-  if (!retry_) {
-    if (firstScan_ == lastScan_) {
-      blockStart_ = blockEnd_ = firstScan_;
-      blocksRemaining_ = 0;
-    } else if (blockEnd_ < lastScan_) {
-      blockStart_ = blockEnd_ == firstScan_ ? blockEnd_ : blockEnd_ + 1;
-      blockEnd_ = std::min(blockStart_ + blockSize_ - 1, lastScan_);
-      --blocksRemaining_;
-    }
+CAutoFireClass::EBlockStep CAutoFireClass::NextBlock() {
+  if (firstScan_ == lastScan_) {
+    blockStart_ = blockEnd_ = firstScan_;
+    blocksRemaining_ = 0;
+    return EBlockStep::kOneScan;
   }
+  if (blockEnd_ >= lastScan_) return EBlockStep::kAtEnd;
+  blockStart_ = blockEnd_ == firstScan_ ? blockEnd_ : blockEnd_ + 1;
+  blockEnd_ = std::min(blockStart_ + blockSize_ - 1, lastScan_);
+  return EBlockStep::kAdvanced;
+}
+
+int32_t CAutoFireClass::UpLoadCommand(int16_t /*code*/, std::string& command) {
+  if (!retry_ && NextBlock() == EBlockStep::kAdvanced) --blocksRemaining_;
   retry_ = false;
   command = BlockRequest(blockStart_, blockEnd_);
   return blockEnd_ - blockStart_ + 1;

@@ -116,6 +116,40 @@ class CAutoFireClass : public AllInstruments {
   // A parse under the error trap: a run-time error ends it at once, keeps
   // what was stored before and gives `failure`.
   static int16_t Trapped(const std::function<void()>& parse, int16_t failure = -9);
+
+  // The readers of reply texts, positions from 1. The firmware version:
+  // after the first "V " (else the first "V", else from the start) up to the
+  // next blank.
+  static std::string VersionIn(const std::string& reply);
+  // The text from `start` to the next blank at or after it; with no blank
+  // after it the length comes out negative, a run-time error.
+  static std::string UpToBlank(const std::string& reply, std::size_t start);
+  // The position just past the first `keyword` at or after `from`. A missing
+  // keyword is a run-time error: a number read from a fixed place of the
+  // reply instead would be a wrong one.
+  static std::size_t After(const std::string& reply, const std::string& keyword, std::size_t from = 1);
+  // The serial number after "SN " (else "SN. ") up to the next blank; kept
+  // when the reply has neither.
+  void TakeSerialNumber(const std::string& reply);
+  // The cast header table from the reply to "dh": entries "cast <n> ...
+  // <date with a "/"> ... <sampleWord> <first> to <last> ...", numbered from
+  // 0, each ended by CR LF. An entry past cast 150 is a run-time error. The
+  // records the reply does not reach are emptied, so that no plan takes the
+  // range of a cast an earlier reply told.
+  void ParseHeaderTable(const std::string& reply, const std::string& sampleWord);
+  // BlocksRemaining for the range first to last scan: every scan in a
+  // block, the last one included.
+  void PlanBlocks();
+  // The block of the plan that comes next: the one scan of a one-scan range
+  // (BlocksRemaining then 0), a block that advances (the first begins at the
+  // first scan, each further one after the last, none past the last scan),
+  // or, once the last scan is reached, the last block again. BlocksRemaining
+  // is the caller's to count.
+  enum class EBlockStep { kOneScan, kAdvanced, kAtEnd };
+  EBlockStep NextBlock();
+  // The cast of a cast upload: a number the header table holds and the last
+  // status counted.
+  bool CastOutside(int32_t cast) const { return cast < 0 || cast > casts_ - 1 || cast > kLastCast; }
   // Sets the host's idle-tick count (creation and Reset of some classes).
   void PresetUploadIdleTicks(int32_t ticks) { host_.UploadIdleTicks() = ticks; }
   SCastHeader& CastHeader(int32_t cast);

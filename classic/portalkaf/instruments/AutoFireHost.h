@@ -1,9 +1,9 @@
 #pragma once
 // What the instrument classes take from PortalkAF's main program: its paced
 // output and reply wait, the reply it collects, the prompt and logging flags,
-// the upload timer's count of idle ticks, and the logging indicator (status
-// panel 8 and the check mark of "Log data"). The main window is the host; a
-// fake one serves the class tests.
+// the upload timer's count of idle ticks, the logging indicator (status
+// panel 8 and the check mark of "Log data") and its message boxes. The main
+// window is the host; a fake one serves the class tests.
 #include <cstdint>
 #include <string>
 
@@ -28,6 +28,8 @@ class IAutoFireHost {
   virtual int32_t& UploadIdleTicks() = 0;
   // Panel 8 enabled and "Log data" checked as the instrument logs or not.
   virtual void ShowLogging(bool logging) = 0;
+  // A message box with the program's title and OK.
+  virtual void Message(const std::string& text) = 0;
 };
 
 }  // namespace portalkaf

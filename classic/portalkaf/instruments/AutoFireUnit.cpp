@@ -34,14 +34,7 @@ int32_t AFM::UpLoadCommand(int16_t, std::string& command) {
 int32_t AFM::UpLoadInit(int16_t, int32_t, int32_t) { return 100; }
 
 int16_t AFM::ParseStatus(std::string& reply) {
-  return Trapped([&] {
-    std::size_t start = classic::InStr(reply, "V ") + 2;
-    if (start == 2) start = classic::InStr(reply, "V") + 1;
-    const std::size_t blank = classic::InStr(start, reply, " ");
-    // No blank after it: the length comes out negative, a run-time error.
-    version_ = classic::Mid(reply, static_cast<long long>(start),
-                            static_cast<long long>(blank) - static_cast<long long>(start));
-  });
+  return Trapped([&] { version_ = VersionIn(reply); });
 }
 
 AFMonly::AFMonly(IAutoFireHost& host) : AFM(host, EAutoFireClass::kAFMonly, "AFMonly") {}

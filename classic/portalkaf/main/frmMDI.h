@@ -71,6 +71,7 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   bool& Logging() override { return state_.Logging; }
   int32_t& UploadIdleTicks() override { return state_.UploadIdleTicks; }
   void ShowLogging(bool logging) override;
+  void Message(const std::string& text) override { AfxMessageBox(text.c_str(), MB_OK); }
 
   // The settings file and the instrument of a configured type.
   bool GetPortalkConfig();

@@ -12,26 +12,12 @@
 #include "classic/portalkaf/instruments/AutoFireUnit.h"
 #include "classic/portalkaf/instruments/CtdClasses.h"
 #include "classic/portalkaf/instruments/InstrumentClasses.h"
+#include "classic/portalkaf/tests/FakeHost.h"
 
 using namespace portalkaf;
+using portalkaftest::CFakeHost;
 
 namespace {
-
-class CFakeHost : public IAutoFireHost {
- public:
-  void OutputString(std::string& text) override { sent += text; }
-  void AwaitResponse(int16_t) override {}
-  void wait(int32_t) override {}
-  std::string& ReplyBuffer() override { return reply; }
-  bool& CollectReply() override { return collect; }
-  bool& PromptSeen() override { return prompt; }
-  bool& Logging() override { return logging; }
-  int32_t& UploadIdleTicks() override { return idleTicks; }
-  void ShowLogging(bool) override {}
-  std::string sent, reply;
-  bool collect = false, prompt = false, logging = false;
-  int32_t idleTicks = -1;
-};
 
 // A list of truth values as the letters of the tables (Y, N).
 std::string Letters(const std::function<bool(int16_t)>& item, int16_t count) {
@@ -106,7 +92,8 @@ TEST(AutoFireClasses, EachClassHasItsTablesConstantsAndInitialValues) {
   const std::vector<SRow> rows = {
       {"TWL69", "TWL69", "YYYYNYYYNNYYY", "YYYYNNNYYY", 40, 9600, 1001, "il", true, 5, 600, "E", 7, -9, 500, 19200,
        full, 0},
-      {"TWL72", "TWL72", "YYYYNYYYNNYYY", "YYYYNNNYYY", 1000, 4800, 1501, "", true, 5, 600, "E", 7, 0, 300, 0,
+      // The TWL 72 with an upload rate from the start: a cast upload never switches the port to none.
+      {"TWL72", "TWL72", "YYYYNYYYNNYYY", "YYYYNNNYYY", 1000, 4800, 1501, "", true, 5, 600, "E", 7, 0, 300, 9600,
        {600, 1200, 4800, 9600}, 0},
       {"TWL69plus", "TWL69plus", "YYYYNYYYNNYYY", "YYYYNNNYNY", 1000, 9600, 2501, "initlogging", true, 3, 9600, "N",
        8, -9, 250, 0, full, 1},
