@@ -38,6 +38,11 @@ class IConfigForm {
   // The tag of the first chosen upload style (Opt1Cast, Opt1File, OptByCast,
   // OptByCastRange, OptByScanRange), or nothing (empty).
   virtual std::string UploadStyleTag() const = 0;
+  // The upload options of casts (Opt1Cast, OptByCast, OptByCastRange) for an
+  // instrument in the mode a status told: a moored one has no casts, so they
+  // are disabled and a chosen one gives way to OptByScanRange; any other
+  // mode enables them, the choice unchanged.
+  virtual void CastOptionsForMode(bool moored) = 0;
   // The main window's shut-down.
   virtual void Unload() {}
 };

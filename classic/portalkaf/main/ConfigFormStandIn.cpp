@@ -93,6 +93,17 @@ void CConfigFormStandIn::ShowFor(int16_t index) {
   }
 }
 
+void CConfigFormStandIn::CastOptionsForMode(bool moored) {
+  castOptionsEnabled_ = !moored;
+  if (!moored) return;
+  constexpr int kByScanRange = 4;
+  for (const int castStyle : {0, 2, 3}) {
+    if (!styles_[castStyle]) continue;
+    styles_[castStyle] = false;
+    styles_[kByScanRange] = true;
+  }
+}
+
 std::string CConfigFormStandIn::UploadStyleTag() const {
   static const char* const kTags[5] = {"single cast", "all as 1  file", "all by cast", "by cast range",
                                        "by scan range"};

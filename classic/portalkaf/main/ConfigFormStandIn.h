@@ -33,6 +33,7 @@ class CConfigFormStandIn : public IConfigForm {
   void SelectDataBits(int16_t dataBits) override { dataBits_ = dataBits; }
   int16_t DataBitsOption() const override { return dataBits_; }
   std::string UploadStyleTag() const override;
+  void CastOptionsForMode(bool moored) override;
 
   // The controls as they stand.
   const std::string& Caption() const { return caption_; }
@@ -41,6 +42,7 @@ class CConfigFormStandIn : public IConfigForm {
   const std::string& BaudText() const { return baudText_; }
   char ParityOption() const { return parity_; }
   const SClassChoice& Choice() const { return choice_; }
+  bool CastOptionsEnabled() const { return castOptionsEnabled_; }
 
  private:
   frmMDI& main_;
@@ -53,6 +55,7 @@ class CConfigFormStandIn : public IConfigForm {
   int16_t dataBits_ = 0;  // 7, 8 or none
   // Opt1Cast, Opt1File, OptByCast, OptByCastRange, OptByScanRange.
   bool styles_[5] = {};
+  bool castOptionsEnabled_ = true;
 };
 
 }  // namespace portalkaf

@@ -117,6 +117,23 @@ void frmMDI::AwaitResponse(int16_t seconds) {
   if (timeUp) state_.TimeUp = true;
 }
 
+bool frmMDI::WaitForReply(int32_t milliseconds, const char* marks) {
+  const std::string wanted = marks;
+  const auto answered = [&] { return state_.ReplyBuffer.find_first_of(wanted) != std::string::npos; };
+  state_.TimeUp = false;
+  const uint64_t deadline = tw::os::Ticks() + static_cast<uint64_t>(std::max(milliseconds, 0));
+  const HWND self = m_hWnd;
+  while (!answered() && ::IsWindow(self)) {
+    const uint64_t now = tw::os::Ticks();
+    if (now >= deadline) {
+      state_.TimeUp = true;
+      break;
+    }
+    tw::os::PumpFor(static_cast<DWORD>(std::min<uint64_t>(10, deadline - now)));
+  }
+  return answered();
+}
+
 void frmMDI::ClearBuffer() { ComBufClear(CurrentInstrument->port(), DIR_IN); }
 
 bool frmMDI::CheckPort() {

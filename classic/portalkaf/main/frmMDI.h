@@ -112,6 +112,9 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   // settings chosen from the menus.
   void ClearBuffer();
   bool CheckPort();
+  // Events run until the reply collected holds one of `marks` or
+  // `milliseconds` have passed (TimeUp then set); true when it does.
+  bool WaitForReply(int32_t milliseconds, const char* marks);
   void Connect();
   void BaudSearch();
   void ToggleBaud();
