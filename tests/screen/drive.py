@@ -2128,6 +2128,59 @@ def portalkaf(name):
 
 LENGTH["portalkaf"] = 430
 
+
+def stack_requests(record, device, request):
+    """How often `device` of the sampler stack took `request` (with its line end)."""
+    with open(record, encoding="latin-1") as f:
+        return sum(1 for line in f if f'EV "{device} took \\"{request}\\\\r' in line)
+
+
+@scenario
+def portalkaf_ctd(name):
+    """PortalkAF configured for a TWL 69plus behind the module, a simulated
+    one of the classic commands on COM 1: connected to the CTD from the menu,
+    then Instrument Status, Data Headers and Prepare Diagnostics (its file
+    dialog cancelled) chosen ten times each, each request reaching the CTD;
+    File's Exit."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
+                                   "--sleep-after", "0", "--record", record)
+        folder = p.folder + "/"
+        records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
+                   "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
+        os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
+        with open(portalkaf_settings(p), "wb") as f:
+            f.write("".join(r + "\r\n" for r in records).encode())
+        p.start()
+        p.window(PORTALKAF, timeout=TIMEOUT + 3)
+        portalkaf_connect(p, "Connect CTD", "TWL69plus", record)
+        for top, item, requests in (("Utilities", "Instrument Status", ("ds", "*ds")), ("Data", "Data Headers...", ("dh",)),
+                                    ("Utilities", "Prepare Diagnostics", ())):
+            counts = [stack_requests(record, "TWL69plus", r) for r in requests]
+            for _ in range(TIMES):
+                before = set(p.windows())
+                p.menu(top, item, PORTALKAF)
+                portalk_settle(p, before)
+            now = [stack_requests(record, "TWL69plus", r) for r in requests]
+            for request, was, got in zip(requests, counts, now):
+                if got < was + TIMES:
+                    p.shoot()
+                    raise Failure(f"{item}: the CTD took {request!r} {got - was} times, not {TIMES}")
+            print(f"        {PORTALKAF} | {top} | {item}: {TIMES} times, each answered", file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALKAF)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalkaf_ctd"] = 70
+
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
     started = time.monotonic()
