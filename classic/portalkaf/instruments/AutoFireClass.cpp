@@ -236,6 +236,13 @@ void CAutoFireClass::PlanBlocks() {
   if (static_cast<int64_t>(blockSize_) * blocksRemaining_ + firstScan_ <= lastScan_) ++blocksRemaining_;
 }
 
+bool CAutoFireClass::TakeCastRange(int32_t cast) {
+  const SCastHeader& header = CastHeader(cast);
+  firstScan_ = blockEnd_ = header.firstSample;
+  lastScan_ = header.lastSample;
+  return true;
+}
+
 int32_t CAutoFireClass::UpLoadInit(int16_t code, int32_t startScan, int32_t endScan) {
   // A cast the last status reply did not count (or one the header table
   // cannot hold) cannot be given.
@@ -246,10 +253,8 @@ int32_t CAutoFireClass::UpLoadInit(int16_t code, int32_t startScan, int32_t endS
   if (code == 0 || code == 1) {
     lastScan_ = endScan;
     firstScan_ = blockEnd_ = startScan;
-  } else {
-    const SCastHeader& cast = CastHeader(startScan);
-    firstScan_ = blockEnd_ = cast.firstSample;
-    lastScan_ = cast.lastSample;
+  } else if (!TakeCastRange(startScan)) {
+    return -9;
   }
   // An inverted range holds no scan to ask for.
   if (lastScan_ < firstScan_) return -9;

@@ -147,9 +147,12 @@ class CAutoFireClass : public AllInstruments {
   // is the caller's to count.
   enum class EBlockStep { kOneScan, kAdvanced, kAtEnd };
   EBlockStep NextBlock();
-  // The cast of a cast upload: a number the header table holds and the last
-  // status counted.
-  bool CastOutside(int32_t cast) const { return cast < 0 || cast > casts_ - 1 || cast > kLastCast; }
+  // A cast an upload cannot ask for: the model numbers them from 0, and only
+  // those the last status counted and the header table holds.
+  virtual bool CastOutside(int32_t cast) const { return cast < 0 || cast > casts_ - 1 || cast > kLastCast; }
+  // The first and last scan of a cast upload (the block end at the first),
+  // from the cast header table; false when they cannot be had.
+  virtual bool TakeCastRange(int32_t cast);
   // Sets the host's idle-tick count (creation and Reset of some classes).
   void PresetUploadIdleTicks(int32_t ticks) { host_.UploadIdleTicks() = ticks; }
   SCastHeader& CastHeader(int32_t cast);

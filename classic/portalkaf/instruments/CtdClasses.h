@@ -120,6 +120,10 @@ class TWL69p : public CHalfDuplexClass {
   // "dd<start>,<end>", behind "#NN" when the identifier is 1 to 99.
   int32_t UpLoadCommand(int16_t code, std::string& command) override;
 
+ protected:
+  bool CastOutside(int32_t cast) const override;
+  bool TakeCastRange(int32_t cast) override;
+
  private:
   std::string lastCommand_;
 };

@@ -128,24 +128,16 @@ std::string TWL69p::Caption(bool afm) const { return PairCaption(afm, "TWL69plus
 
 int32_t TWL69p::UpLoadInit(int16_t code, int32_t startScan, int32_t endScan) {
   Send(host_, "outputformat=0\r\n");
-  // Casts count from 1 to those the last status counted (and the CTD's 150).
-  const auto outside = [this](int32_t cast) { return cast < 1 || cast > casts_ || cast > kLastCast; };
-  if (code == 2 && outside(startScan)) return -9;
-  if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (outside(startScan) || outside(endScan))) return -9;
-  if (blockSize_ <= 0) return -9;
-  if (code == 0 || code == 1) {
-    lastScan_ = endScan;
-    firstScan_ = blockEnd_ = startScan;
-  } else {
-    int32_t cast = startScan;
-    if (ParseShortHeader(cast) != 0) return -9;
-    firstScan_ = blockEnd_ = castFirstScan_;
-    lastScan_ = castLastScan_;
-  }
-  if (lastScan_ < firstScan_) return -9;
-  PlanBlocks();
-  return lastScan_ - firstScan_ + 1;
+  return CAutoFireClass::UpLoadInit(code, startScan, endScan);
+}
+
+bool TWL69p::CastOutside(int32_t cast) const { return cast < 1 || cast > casts_ || cast > kLastCast; }
+
+bool TWL69p::TakeCastRange(int32_t cast) {
+  if (ParseShortHeader(cast) != 0) return false;
+  firstScan_ = blockEnd_ = castFirstScan_;
+  lastScan_ = castLastScan_;
+  return true;
 }
 
 int32_t TWL69p::UpLoadCommand(int16_t, std::string& command) {

@@ -62,18 +62,15 @@ int16_t TWL72::ParseCastHeaders(std::string& reply) {
 }
 
 int32_t TWL72::UpLoadInit(int16_t code, int32_t startScan, int32_t endScan) {
-  if (code < 2) return CAutoFireClass::UpLoadInit(code, startScan, endScan);
-  if (code == 2 && CastOutside(startScan)) return -9;
-  if (code == 3 && casts_ == 0) return -9;
-  if (code == 4 && (CastOutside(startScan) || CastOutside(endScan))) return -9;
   // A cast comes at the upload rate: without one there is none to switch to.
-  if (uploadBaud_ <= 0) return -9;
-  const SCastHeader& cast = CastHeader(startScan);
-  firstScan_ = blockEnd_ = cast.firstSample;
-  lastScan_ = cast.lastSample;
-  blockStart_ = startScan;
-  blocksRemaining_ = 0;
-  return lastScan_ - firstScan_ + 1;
+  if (code >= 2 && uploadBaud_ <= 0) return -9;
+  const int32_t scans = CAutoFireClass::UpLoadInit(code, startScan, endScan);
+  // A cast is asked for in one command, by its number.
+  if (scans > 0 && code >= 2) {
+    blockStart_ = startScan;
+    blocksRemaining_ = 0;
+  }
+  return scans;
 }
 
 int32_t TWL72::UpLoadCommand(int16_t code, std::string& command) {
