@@ -48,6 +48,7 @@ class CtdCommandsTest : public SamplerStackTest {
     return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(boxesAtConnect), all.end());
   }
   std::size_t boxesAtConnect = 0;
+  void StatusOf(const std::string& ctdType, const std::string& mode, const std::string& style, bool castOptions);
   portalkaf::CConfigFormStandIn& Form() { return static_cast<portalkaf::CConfigFormStandIn&>(frame->ConfigForm()); }
   // Every reply the stack has sent, from reply `from` on.
   std::string SentSince(std::size_t from) {
@@ -74,43 +75,42 @@ class CtdCommandsTest : public SamplerStackTest {
 
 }  // namespace
 
-TEST_F(CtdCommandsTest, StatusTakesTheModeAndTheShortStatusAndAMooredCtdHasNoCastOptions) {
-  struct SCase {
-    std::string ctd, mode, style;
-    bool castOptions;
-  };
-  for (const SCase& c : std::vector<SCase>{{"TWL69plus", "PROFILE", "single cast", true},
-                                           {"TWL66plus", "MOORED", "by scan range", false}}) {
-    SCOPED_TRACE(c.ctd);
-    ConnectTo(c.ctd, "TWL69plus", "9600,N,8");
-    ASSERT_EQ(Form().UploadStyleTag(), "single cast");
-    EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
-    portalkaf::AllInstruments& ctd = *frame->CurrentInstrument;
-    EXPECT_EQ(ctd.Mode(), c.mode);
-    EXPECT_EQ(ctd.Version(), c.ctd == "TWL69plus" ? "1.4" : "1.1") << "from the short status";
-    EXPECT_EQ(ctd.Casts(), 3);
-    EXPECT_GT(ctd.Scans(), 0);
-    EXPECT_FALSE(frame->State().Logging);
-    EXPECT_FALSE(frame->PanelEnabled(8));
-    EXPECT_EQ(Form().UploadStyleTag(), c.style);
-    EXPECT_EQ(Form().CastOptionsEnabled(), c.castOptions);
-    EXPECT_EQ(frame->PanelText(7), c.mode);
-    const std::string& status = frame->State().StatusText;
-    EXPECT_EQ(status.rfind("* TWL 6", 0), 0u) << status;
-    EXPECT_EQ(status.substr(status.size() - 2), "\r\n");
-    EXPECT_EQ(status.find("S>"), std::string::npos) << "the prompt is no line";
-    EXPECT_FALSE(frame->State().CollectReply);
-    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
-    // The requests, in order, each to the CTD.
-    std::vector<std::string> asked;
-    for (const std::string& r : Requests())
-      if (r.rfind("AFM:", 0) != 0) asked.push_back(r);
-    ASSERT_GE(asked.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(asked.end() - 2, asked.end()),
-              (std::vector<std::string>{c.ctd + ":ds", c.ctd + ":*ds"}));
-    TearDown();
-    SetUp();
-  }
+// The status of `ctd` behind the module, PortalkAF configured for a TWL 69plus.
+void CtdCommandsTest::StatusOf(const std::string& ctdType, const std::string& mode, const std::string& style,
+                               bool castOptions) {
+  ConnectTo(ctdType, "TWL69plus", "9600,N,8");
+  ASSERT_EQ(Form().UploadStyleTag(), "single cast");
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
+  portalkaf::AllInstruments& ctd = *frame->CurrentInstrument;
+  EXPECT_EQ(ctd.Mode(), mode);
+  EXPECT_EQ(ctd.Version(), ctdType == "TWL69plus" ? "1.4" : "1.1") << "from the short status";
+  EXPECT_EQ(ctd.Casts(), 3);
+  EXPECT_GT(ctd.Scans(), 0);
+  EXPECT_FALSE(frame->State().Logging);
+  EXPECT_FALSE(frame->PanelEnabled(8));
+  EXPECT_FALSE(MenuChecked(IDM_DATA_LOG));
+  EXPECT_EQ(Form().UploadStyleTag(), style);
+  EXPECT_EQ(Form().CastOptionsEnabled(), castOptions);
+  EXPECT_EQ(frame->PanelText(7), mode);
+  const std::string& status = frame->State().StatusText;
+  EXPECT_EQ(status.rfind("* TWL 6", 0), 0u) << status;
+  EXPECT_EQ(status.substr(status.size() - 2), "\r\n");
+  EXPECT_EQ(status.find("S>"), std::string::npos) << "the prompt is no line";
+  EXPECT_FALSE(frame->State().CollectReply);
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+  // The requests, in order, each to the CTD.
+  std::vector<std::string> asked;
+  for (const std::string& r : Requests())
+    if (r.rfind("AFM:", 0) != 0) asked.push_back(r);
+  ASSERT_GE(asked.size(), 3u);
+  EXPECT_EQ(std::vector<std::string>(asked.end() - 2, asked.end()),
+            (std::vector<std::string>{ctdType + ":ds", ctdType + ":*ds"}));
+}
+
+TEST_F(CtdCommandsTest, StatusTakesTheModeAndTheShortStatus) { StatusOf("TWL69plus", "PROFILE", "single cast", true); }
+
+TEST_F(CtdCommandsTest, AMooredCtdHasNoCastOptionsAndTheScanRangeIsChosen) {
+  StatusOf("TWL66plus", "MOORED", "by scan range", false);
 }
 
 TEST_F(CtdCommandsTest, HeadersKeepTheReplyLinesAndTheHeaderText) {
@@ -160,6 +160,18 @@ TEST_F(CtdCommandsTest, TheLogIsInitialisedAndLoggingStartsWhenTheCtdAsks) {
   EXPECT_EQ(std::vector<std::string>(asked.end() - 8, asked.end()),
             (std::vector<std::string>{"initlogging", "y", "\x19", "qs", "", "rl", "y", "\x19"}));
   EXPECT_EQ(NewBoxes().size(), 3u);
+  // The short status of a logging CTD keeps the panel and the check mark on; of one that stopped, off.
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
+  EXPECT_TRUE(frame->State().Logging);
+  EXPECT_TRUE(frame->PanelEnabled(8));
+  EXPECT_TRUE(MenuChecked(IDM_DATA_LOG));
+  driver.AnswerBox("", "Halting the TWL69plus", IDOK);
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Data|Stop"));
+  EXPECT_FALSE(ctd.Logging());
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
+  EXPECT_FALSE(frame->State().Logging);
+  EXPECT_FALSE(frame->PanelEnabled(8));
+  EXPECT_FALSE(MenuChecked(IDM_DATA_LOG));
 }
 
 TEST_F(CtdCommandsTest, LoggingIsNotSaidToRunWhenTheCtdDoesNotAsk) {
