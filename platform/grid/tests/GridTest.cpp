@@ -226,4 +226,27 @@ TEST(Grid, PaintsItsHeadingsCellsColoursAndCurrentCell) {
   frame->DestroyWindow();
 }
 
+TEST(Grid, TellsTheTextOfTheCellsItsLastPaintDrew) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Grid host"));
+  VariableGrid grid;
+  // Room for the headings and two rows: the third is not drawn.
+  ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 400, 75), frame, kGridId));
+  const UINT shown = ::RegisterWindowMessage(tw::grid::kShownTextMessage);
+  std::string text = "unchanged";
+  EXPECT_EQ(SendMessage(grid.m_hWnd, shown, 0, reinterpret_cast<LPARAM>(&text)), 1);
+  EXPECT_EQ(text, "") << "nothing painted yet";
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  EXPECT_EQ(SendMessage(grid.m_hWnd, shown, 0, reinterpret_cast<LPARAM>(&text)), 1);
+  EXPECT_EQ(text, " |  |  | Color / # | Variable Name [unit] | Digits | Text | Back / 1 | Pressure [db] | 3 |  |  / "
+                  "2 | Temperature [ITS-90, deg C] | 3 |  | ");
+  grid.QuickSetText(0, 0, "Depth [m]");
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  EXPECT_NE(grid.GetShownText().find("1 | Depth [m] | 3"), std::string::npos) << grid.GetShownText();
+  grid.DestroyWindow();
+  frame->DestroyWindow();
+}
+
 }  // namespace
