@@ -147,9 +147,11 @@ class RemoteFromCastview : public RemoteTest {
     tw::testing::CTestClient probe;
     ASSERT_TRUE(probe.ConnectWhenListening(port)) << ReadFile(SandboxDir() / "castview.out");
   }
+  // What the display's first value cell shows once its paint ran.
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
-    grid->FillCells();
+    TestDriver::PumpPending();
+    grid->UpdateWindow();
     int row = 0, name = 0, value = 0;
     grid->PlaceOf(0, row, name, value);
     return grid->QuickGetText(value, row);
@@ -200,6 +202,25 @@ TEST_F(RemoteFromCastview, ConnectedToAPublishingCastviewItsFixedDisplayShowsThe
   ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > again + 20; }));
   const std::string later = FirstFixedValue(view);
   EXPECT_TRUE(PumpFor(20, [&] { return FirstFixedValue(view) != later; })) << "the display stays at '" << later << "'";
+}
+
+TEST_F(RemoteFromCastview, AFixedDisplayOpenBeforeTheConnectionShowsTheScans) {
+  const int port = tw::testing::FreePort();
+  AddFixedDisplayOfFirstVariable();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  StartCastview(port);
+  m_store.Current().m_nRemoteProcessedDataPort = port;
+  Command(ID_REMOTE_CONNECT);
+  ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > 20; }))
+      << ReadFile(SandboxDir() / "castview.out");
+  std::string shown;
+  EXPECT_TRUE(PumpFor(20, [&] {
+    shown = FirstFixedValue(view);
+    return shown.find_first_of("0123456789") != std::string::npos;
+  })) << "the display shows '" << shown << "'";
 }
 
 }  // namespace
