@@ -18,6 +18,7 @@
 #include "castview/displays/FixedView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/SelCalcGrid.h"
+#include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
 #include "castview/rem/RemoteClientManager.h"
@@ -109,6 +110,8 @@ class RemoteFromCastview : public RemoteTest {
  protected:
   void SetUp() override {
     RemoteTest::SetUp();
+    // CastviewRem has no instrument configuration: what it shows is what Castview sends.
+    CV2004::CCastviewCalculator::SetCTD(nullptr);
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     CV2004::RegisterCastviewResources();
     m_pFrame = new CRemoteMainFrame(m_store);
@@ -136,6 +139,7 @@ class RemoteFromCastview : public RemoteTest {
   void StartCastview(int port) {
     CV2004::CTextOutputClientsData outputs;
     CV2004::CWindowsSocketOutputData& tcp = outputs.m_WindowsSocketOutputData;
+    tcp.m_variables.Add(CV2004::MakeVariable(72, -1, 0, 0));
     tcp.m_variables.Add(CV2004::MakeVariable(81, 6, 0, 4));
     tcp.m_variables.Add(CV2004::MakeVariable(67, 3, 0, 3));
     tcp.m_bEnabled = 1;
