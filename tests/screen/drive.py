@@ -1360,8 +1360,246 @@ def castview_remote(name):
     setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
 
 
+def free_port():
+    """A TCP port of 127.0.0.1 that nothing listens on now."""
+    import socket
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def grid_rows(entry):
+    """The cells of a grid as its last paint drew them, row by row."""
+    return [row.split(" | ") for row in entry.text.split(" / ")] if entry.text else []
+
+
+def grid_value(p, window, name):
+    """The number a display grid of `window` shows beside the variable
+    `name` (None while it shows none)."""
+    for grid in [e for e in p.entries() if e.kind == "grid" and e.window == window]:
+        for row in grid_rows(grid):
+            for i, cell in enumerate(row[:-1]):
+                if cell.strip().startswith(name):
+                    try:
+                        return float(row[i + 1])
+                    except ValueError:
+                        return None
+    return None
+
+
+def tree_node(p, window, text):
+    """The item `text` of the tree of `window`, in sight."""
+    return p.find("node", text, window)
+
+
+def add_fixed_display(p, main_of, variable):
+    """Display's Add New Fixed Display Window of the main window `main_of()`
+    names, with the tree's `variable` (the tree all expanded, the item
+    clicked, Add, OK); the display's title."""
+    before = set(p.windows())
+    p.menu("Display", "Add New Fixed Display Window...", main_of())
+    dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Fixed Display") and w not in before],
+                    "the fixed display's dialog")[0]
+    p.window(dialog)
+    p.click("button", "Expand All", dialog)
+    p.press(tree_node(p, dialog, variable))
+    p.wait(lambda: tree_node(p, dialog, variable).checked, f"{variable} the tree's current item")
+    p.click("button", "Add", dialog)
+    p.click("button", "OK", dialog)
+    p.wait(lambda: [e for e in p.entries() if e.kind == "grid" and e.window == dialog and e.h < 100],
+           "the fixed display window")
+    return dialog
+
+
+def published_setup(p, base, archive, port, command_port, status_port):
+    """real_time_setup whose converted data go out over TCP as XML on
+    `port` (the scan count and the pressure), with a sampler of 12 bottles
+    fired remotely on the two bottle-fire ports."""
+    path = real_time_setup(p, base, archive)
+    with open(path, encoding="utf-8", newline="") as f:
+        setup = f.read()
+
+    def variable(index, calc, unit, digits):
+        return (f'          <Variable index="{index}" >\r\n            <CalcID value="{calc}" />\r\n'
+                f'            <Calc >\r\n              <UnitID value="{unit}" />\r\n              <Ordinal value="0" />\r\n'
+                f'            </Calc>\r\n            <DecimalDigits value="{digits}" />\r\n          </Variable>\r\n')
+
+    socket_output = ('<OutputConvertedDataToSocket value="1" />\r\n        <FormatXML value="1" />\r\n'
+                     '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="2" >\r\n'
+                     + variable(0, 72, -1, 0) + variable(1, 67, 3, 3) + '        </ArrayOfVariables>')
+    changes = [
+        ('<OutputConvertedDataToSocket value="0" />\r\n        <FormatXML value="0" />\r\n'
+         '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="0" />', socket_output),
+        ('<EnableSelectedOutputs value="0" />', '<EnableSelectedOutputs value="1" />'),
+        ('<RemoteProcessedDataPort value="49161" />', f'<RemoteProcessedDataPort value="{port}" />'),
+        ('<RemoteBottleFireCommandPort value="49167" />', f'<RemoteBottleFireCommandPort value="{command_port}" />'),
+        ('<RemoteBottleFireStatusPort value="49168" />', f'<RemoteBottleFireStatusPort value="{status_port}" />'),
+        ('<WaterSamplerConfiguration Type="0"', '<WaterSamplerConfiguration Type="5"'),
+        ('EnableRemoteFiring="0"', 'EnableRemoteFiring="1"'),
+    ]
+    for old, new in changes:
+        if old not in setup:
+            raise Failure(f"Castview's default setup has no {old!r}")
+        setup = setup.replace(old, new, 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    return path
+
+
+def status_line(p, id=1057):
+    """The text of a status window's line (the data source's, by default)."""
+    lines = [e for e in p.entries() if e.kind in ("surface", "label") and e.id == id]
+    return lines[0].text if lines else None
+
+
+def type_into(p, window, id, text):
+    """`text` typed over what the edit `id` of `window` holds."""
+    p.press(p.find("edit", id=id, window=window))
+    p.key("End", *["BackSpace"] * 12)
+    p.type(text)
+    p.wait(lambda: p.find("edit", id=id, window=window).text == text, f"{text!r} in the edit {id}")
+
+
+def remote_ports(r, main, port, command_port=None, status_port=None):
+    """TCP/IP Ports of CastviewRem: the data port (and the bottle-fire
+    ports) typed, OK."""
+    dialog = "TCP/IP Ports"
+    r.press(r.find("menubar", dialog, main))
+    r.window(dialog)
+    type_into(r, dialog, 1137, str(port))
+    if command_port:
+        type_into(r, dialog, 1133, str(command_port))
+        type_into(r, dialog, 1138, str(status_port))
+    r.click("button", "OK", dialog)
+    r.gone(dialog)
+
+
+def x_window(p, title):
+    """The X window of `p`'s window `title`."""
+    def look():
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.process.pid)],
+                           capture_output=True, text=True, env=on_display())
+        for wid in r.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True, env=on_display())
+            if name.stdout.rstrip("\n") == title:
+                return wid
+        return None
+    return p.wait(look, f"the X window of {title!r}")
+
+
+def place(p, title, x, y, width, height):
+    """The window `title` moved and sized by the window manager, as a hand
+    does on its frame; the window's new place as the screen map shows it."""
+    xdotool("windowmove", x_window(p, title), x, y, "windowsize", x_window(p, title), width, height)
+    return p.wait(lambda: (lambda f: f if abs(f.w - width) < 20 and abs(f.h - height) < 40 else None)(p.find("window", title)),
+                  f"{title!r} at its new size")
+
+
+def remote_main(r):
+    return titled(r, "Castview Remote - ", "Castview Remote's main window")
+
+
+def bottle_log_records(path):
+    """The bottle positions of a bottle log's firing records (fire order,
+    position, time, first and last scan)."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="latin-1") as f:
+        records = [line.split(",") for line in f.read().splitlines()[2:]]
+    return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
+
+
+@scenario
+def castview_and_remote(name):
+    """Castview on a real-time cast of a simulated TWL 264plus publishing its
+    converted data over TCP (XML), with a fixed display of the scan count;
+    Castview Remote beside it: its status shown, Connect on a port where
+    nothing listens says so on the status line; with Castview's port typed
+    in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
+    whose number grows during the cast and equals Castview's at the end
+    (within an update); Bottle Fire Control's Connect and Fire Bottle fire
+    bottle 1 in Castview, as its bottle log records."""
+    p = Program("Castview", name)
+    r = Program("CastviewRem", name + "-remote")
+    base = simulated_cast(p, depth=30)
+    archive = p.file("rt.hex")
+    port, command_port, status_port = free_port(), free_port(), free_port()
+    setup = published_setup(p, base, archive, port, command_port, status_port)
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
+        r.start()
+        rem = remote_main(r)
+        r.window(rem)
+        # Side by side, as on a ship's console.
+        place(p, castview_main(p), 0, 30, 630, 700)
+        place(r, rem, 645, 30, 630, 700)
+        # The status window, and a connection refused: its line says so.
+        r.menu("Display", "Status", rem)
+        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        remote_ports(r, remote_main(r), free_port(), command_port, status_port)
+        r.menu("Data", "Connect", remote_main(r))
+        r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
+        r.press(r.find("menubar", "Data", remote_main(r)))
+        r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the refusal")
+        r.key("Escape")
+        r.wait(lambda: not [e for e in r.entries() if e.kind == "popup"], "the menu closing")
+        log = os.path.join(r.local, "Tarnwell", "CastviewRem", "CRLog.txt")
+        print(f"        refused: {status_line(r)!r}", file=r.log, flush=True)
+        # The cast starts; Castview Remote connects to it by its menu.
+        start_real_time_cast(p, castview_main(p))
+        p.wait(lambda: (grid_value(p, display, "Scan Count") or 0) > 0, "Castview's scan count", 30)
+        remote_ports(r, remote_main(r), port)
+        r.menu("Data", "Connect", remote_main(r))
+        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
+        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
+        first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
+        r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        screenshot(p.file("side-by-side.png"))
+        # A bottle fired from Castview Remote is fired by Castview.
+        r.menu("Bottle Fire", "Bottle Fire Control", remote_main(r))
+        fire = "Sequential Remote Bottle Fire"
+        r.window(fire)
+        r.click("button", "Connect", fire)
+        r.wait(lambda: r.find("button", "Fire Bottle", fire).enabled, "Fire Bottle offered", 15)
+        r.click("button", "Fire Bottle", fire)
+        bottle_log = os.path.splitext(archive)[0] + ".bl"
+        p.wait(lambda: bottle_log_records(bottle_log) == [1], "bottle 1 in Castview's bottle log", 15)
+        # The cast stopped: both displays hold its last scans.
+        p.menu("Real-Time Data", "Stop", castview_main(p))
+        time.sleep(3)
+        here = grid_value(p, display, "Scan Count")
+        there = grid_value(r, rem_display, "Scan Count")
+        print(f"        at the end: Castview {here}, Castview Remote {there}", file=p.log, flush=True)
+        if here is None or there is None or abs(here - there) > 24:
+            p.shoot()
+            raise Failure(f"at the end Castview shows scan {here}, Castview Remote {there}")
+        if not os.path.exists(log) or "connect failed in CReceiverThread::InitializeBase" not in open(log, encoding="latin-1").read():
+            raise Failure("Castview Remote's log does not tell the refused connection")
+        # Castview Remote asks whether to exit, then about its setup; Castview about its setup.
+        for program, title in ((r, remote_main(r)), (p, castview_main(p))):
+            before = set(program.windows())
+            program.menu("File", "Exit", title)
+            while program.process.poll() is None:
+                asked = [w for w in program.windows() if w not in before]
+                if not asked:
+                    time.sleep(0.1)
+                    continue
+                program.window(asked[0])
+                answers = [e.plain for e in program.entries() if e.kind == "button" and e.window == asked[0]]
+                program.click("button", "No" if "No" in answers else "OK", asked[0])
+                program.gone(asked[0])
+            program.ended(20)
+    finally:
+        r.stop()
+        p.stop()
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20)
 
 
