@@ -755,7 +755,10 @@ void CUGCtrl::Paint(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, OnGetDefBackColor(UG_GRID));
-  CFont* oldFont = font_ ? dc.SelectObject(CFont::FromHandle(font_)) : nullptr;
+  // Without a font of its own the grid writes in its window's (a dialog's) font.
+  HFONT font = font_;
+  if (!font && GetParent()) font = reinterpret_cast<HFONT>(GetParent()->SendMessage(WM_GETFONT));
+  CFont* oldFont = font ? dc.SelectObject(CFont::FromHandle(font)) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   const COLORREF lines = ::GetSysColor(COLOR_BTNSHADOW);
   std::string shownText;
