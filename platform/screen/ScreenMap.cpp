@@ -2,6 +2,7 @@
 #include "platform/screen/ScreenMap.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -94,6 +95,21 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     }
     // A static text of the program's own.
     if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
+    // A list of Qt's own (a file dialog's): its rows in sight.
+    if (!kind && !model) {
+      if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        Line(out, "view", -1, w, w->rect(), w->isEnabled(), false, QString());
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r) {
+          const QModelIndex index = view->model()->index(r, 0, root);
+          const QRect at = view->visualRect(index);
+          if (at.isEmpty() || !view->viewport()->rect().intersects(at)) continue;
+          const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+          Line(out, "row", r, view->viewport(), at, true, selected, index.data().toString());
+        }
+        continue;
+      }
+    }
     if (!kind) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     QString text = button ? button->text() : model ? gdi::DecodeText(model->text.data(), int(model->text.size())) : "";
