@@ -273,6 +273,17 @@ TEST_F(SelCalcDialogs, SelectVariablesForAnOutput) {
   EXPECT_EQ(list.GetCalcCount(), 0);
 }
 
+TEST_F(SelCalcDialogs, ADoubleClickOnALeafOfADisplaysTreeDoesTheDialogsAction) {
+  CDisplayList list(kDisplayTypeFixed);
+  RunDisplayDialog(list, kSelCalcGridFixed, [&](HWND d) {
+    TreeOf(d)->SelectItem(Find(TreeOf(d), {"Temperature", "ITS-90", "deg C"}));
+    EXPECT_TRUE(driver.DoubleClick(d, IDC_SELCALC_TREE));
+    D::PumpPending();
+    EXPECT_EQ(Name(d, 0), "Temperature [ITS-90, deg C]") << "added";
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+}
+
 TEST_F(SelCalcDialogs, SelectAVariableGivesTheDoubleClickedLeafOrNothing) {
   driver.OnDialog("Select a Variable From the List", [&](HWND d) {
     TreeOf(d)->SelectItem(Find(TreeOf(d), {"Temperature, 2", "IPTS-68", "deg C"}));
