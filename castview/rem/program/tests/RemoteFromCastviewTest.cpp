@@ -208,20 +208,34 @@ TEST_F(RemoteFromCastview, ConnectedToAPublishingCastviewItsFixedDisplayShowsThe
   EXPECT_TRUE(PumpFor(20, [&] { return FirstFixedValue(view) != later; })) << "the display stays at '" << later << "'";
 }
 
-TEST_F(RemoteFromCastview, AFixedDisplayOpenBeforeTheConnectionShowsTheScans) {
+TEST_F(RemoteFromCastview, FollowingCastviewsSharedFileItsFixedDisplayShowsTheScans) {
+  // Castview's shared file output (XML) beside its TCP output.
+  const fs::path shared = SandboxDir() / "shared.xml";
+  CV2004::CTextOutputClientsData outputs;
+  CV2004::CSharedFileOutputData& file = outputs.m_SharedFileOutputData;
+  file.m_variables.Add(CV2004::MakeVariable(72, -1, 0, 0));
+  file.m_variables.Add(CV2004::MakeVariable(67, 3, 0, 3));
+  file.SetFilePath(shared.string());
+  file.m_bEnabled = 1;
+  file.m_bFormatXML = 1;
   const int port = tw::testing::FreePort();
+  const fs::path setup = PlaybackSetup(port, m_cast, outputs);
+  m_castview = std::make_unique<CCastviewChild>(std::vector<std::string>{
+      "/aa=" + setup.string(), "/c=" + m_cast.string() + ".xmlcon", "/i=" + m_cast.string() + ".hex"});
+  ASSERT_TRUE(m_castview->Running());
+  ASSERT_TRUE(PumpFor(60, [&] { return fs::exists(shared) && fs::file_size(shared) > 2000; }))
+      << ReadFile(SandboxDir() / "castview.out");
+  m_store.Current().m_bUseSharedFileAsDataSource = 1;
+  m_store.Current().SetSharedFileOutputPath(shared.string());
+  Command(ID_REMOTE_CONNECT);
+  ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > 0; }));
   AddFixedDisplayOfFirstVariable();
   ASSERT_EQ(Hub().GetWindowCount(), 1);
   auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
   ASSERT_NE(view, nullptr);
   view->m_bNoPrompt = 1;
-  StartCastview(port);
-  m_store.Current().m_nRemoteProcessedDataPort = port;
-  Command(ID_REMOTE_CONNECT);
-  ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > 20; }))
-      << ReadFile(SandboxDir() / "castview.out");
   std::string shown;
-  EXPECT_TRUE(PumpFor(20, [&] {
+  EXPECT_TRUE(PumpFor(30, [&] {
     shown = FirstFixedValue(view);
     return shown.find_first_of("0123456789") != std::string::npos;
   })) << "the display shows '" << shown << "'";
