@@ -815,6 +815,9 @@ def chartix(name):
         chart = p.find("surface", window="Chartix View")
         p.menu("View", "Show Cursor Position...")
         p.window("Cursor Position")
+        # Owned by the plot window it stays above it: moved aside, as a hand does, off its menu bar.
+        xdotool("windowmove", x_window(p, "Cursor Position"), 700, 650)
+        p.wait(lambda: p.find("window", "Cursor Position").y > 600, "the Cursor Position window moved aside")
         # A drag over the plot zooms it; Undo Zoom then is enabled and undoes it.
         x0, y0 = chart.x + chart.w // 4, chart.y + chart.h // 4
         xdotool("mousemove", x0, y0, "sleep", 0.05, "mousedown", 1, "sleep", 0.1,
