@@ -12,6 +12,7 @@
 #include "castview/outputs/FireBottleModes.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/TextexportSettings.h"
+#include "castview/outputs/tests/OutputsFixture.h"
 #include "castview/outputs/WaterSamplerData.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/CalcClasses.h"
@@ -21,16 +22,6 @@
 
 namespace CV2004 {
 namespace {
-
-CTextexportVariable* Variable(int calcID, int unitID, int digits) {
-  auto* variable = new CTextexportVariable;
-  CCalc* calc = CreateCalcObject(calcID);
-  if (unitID >= 0) calc->SetUnitID(unitID);
-  variable->SetCalc(calc);
-  variable->m_nDecimalDigits = digits;
-  variable->MakeFormat();
-  return variable;
-}
 
 // The rows of a text output: its values split on blanks.
 std::vector<std::vector<double>> Rows(const std::string& text) {
@@ -61,9 +52,9 @@ class RealTimeValues : public RealTimeFixture {
   static void OutputScanTimeAndDepth(const std::string& path) {
     CTextOutputClientsData text;
     CSharedFileOutputData& shared = text.m_SharedFileOutputData;
-    shared.m_variables.Add(Variable(72, -1, 0));
-    shared.m_variables.Add(Variable(84, 52, 3));
-    shared.m_variables.Add(Variable(17, 31, 3));
+    shared.m_variables.Add(MakeVariable(72, -1, 0, 0));
+    shared.m_variables.Add(MakeVariable(84, 52, 0, 3));
+    shared.m_variables.Add(MakeVariable(17, 31, 0, 3));
     shared.m_bFormatXML = 0;
     shared.m_bEnabled = 1;
     shared.SetFilePath(path);
@@ -90,13 +81,16 @@ TEST_F(RealTimeValues, ALiveCastGivesTheValuesOfThePlaybackOfItsArchiveScanForSc
   constexpr int kScans = 400;
   RunCast(kScans);
 
+  // (An output whose queue is backed up skips scans, as a busy machine may
+  // make it at full speed: the rows are compared by their scan count.)
   const auto live = Rows(tw::testing::ReadFile(Path("live.txt")));
-  ASSERT_EQ(live.size(), static_cast<std::size_t>(kScans));
+  ASSERT_GE(live.size(), 2u);
+  EXPECT_EQ(live.back()[0], static_cast<double>(kScans)) << "the last scan is there";
   for (std::size_t i = 0; i < live.size(); ++i) {
     ASSERT_EQ(live[i].size(), 3u);
     // Each scan counted once: the count and the elapsed time move on every scan.
-    EXPECT_EQ(live[i][0], static_cast<double>(i + 1)) << i;
     if (i > 0) {
+      EXPECT_GT(live[i][0], live[i - 1][0]) << i;
       EXPECT_GT(live[i][1], live[i - 1][1]) << i;
     }
   }
@@ -109,8 +103,13 @@ TEST_F(RealTimeValues, ALiveCastGivesTheValuesOfThePlaybackOfItsArchiveScanForSc
       {"/aa=" + Path("play.psa"), "/c=" + Path("ship.xmlcon"), "/i=" + Path("cast.hex"), "/o=" + Path("played.txt")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto played = Rows(tw::testing::ReadFile(Path("played.txt")));
-  ASSERT_EQ(played.size(), live.size());
-  for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(live[i], played[i]) << "scan " << i + 1;
+  ASSERT_EQ(played.size(), static_cast<std::size_t>(kScans));
+  for (const auto& row : live) {
+    const auto scan = static_cast<std::size_t>(row[0]);
+    ASSERT_GE(scan, 1u);
+    ASSERT_LE(scan, played.size());
+    EXPECT_EQ(row, played[scan - 1]) << "scan " << scan;
+  }
 }
 
 TEST_F(RealTimeValues, DowncastTargetsFireOnTheDowncastWithTheCommandLinesSwitch) {

@@ -5,11 +5,6 @@
 // Castview publishes from the first settings document on.
 #include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -25,11 +20,10 @@
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/program/tests/CastviewChild.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/testsupport/RunProgram.h"
-
-extern char** environ;
 
 namespace CVRem {
 namespace {
@@ -77,34 +71,6 @@ fs::path PlaybackSetup(int port, const fs::path& cast, CV2004::CTextOutputClient
   setup.replace(from, to - from, block);
   return tw::testing::WriteFile(SandboxDir() / "playback.psa", setup);
 }
-
-class CCastviewChild {
- public:
-  explicit CCastviewChild(const std::vector<std::string>& args) {
-    std::vector<std::string> words{tw::testing::BinPath("Castview").string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const std::string out = (SandboxDir() / "castview.out").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~CCastviewChild() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
-  bool Running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
-
- private:
-  pid_t m_pid = -1;
-};
 
 class RemoteFromCastview : public RemoteTest {
  protected:
