@@ -176,6 +176,24 @@ int LineLengthAt(const std::string& text, int start) {
   return std::max(length, 0);
 }
 
+// The character nearest a point of the edit's client area: the line by the
+// font's height, then in that line the character whose left half holds the
+// point (the end of the line past its last character).
+int CharFromPoint(const WindowData& w, int x, int y) {
+  const TEXTMETRIC metrics = MetricsOf(w.font);
+  const int lines = (w.style & ES_MULTILINE) ? LineCount(w.text) : 1;
+  const int line = std::clamp(metrics.tmHeight > 0 ? y / metrics.tmHeight : 0, 0, lines - 1);
+  const int start = LineStart(w.text, line);
+  const int length = LineLengthAt(w.text, start);
+  int edge = 0;
+  for (int i = 0; i < length; ++i) {
+    const int width = TextExtent(w.font, std::string_view(w.text).substr(static_cast<std::size_t>(start + i), 1)).cx;
+    if (x < edge + width / 2) return start + i;
+    edge += width;
+  }
+  return start + length;
+}
+
 void EditChanged(WindowData& w, bool byUser) {
   if (byUser) w.modified = true;
   w.needsPaint = true;
@@ -267,7 +285,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       std::memcpy(out, w->text.data() + start, static_cast<std::size_t>(n));
       return n;
     }
-    case EM_CHARFROMPOS: return MAKELONG(static_cast<WORD>(length), static_cast<WORD>(LineOfChar(w->text, length)));
+    case EM_CHARFROMPOS: {
+      const int at = CharFromPoint(*w, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return MAKELONG(static_cast<WORD>(at), static_cast<WORD>(LineOfChar(w->text, at)));
+    }
     case EM_SCROLLCARET: return TRUE;
     case EM_GETFIRSTVISIBLELINE: return 0;
     case EM_CANUNDO: return w->undoText != w->text ? TRUE : FALSE;

@@ -199,6 +199,23 @@ TEST(GswAtlas, ThePackerRefusesWhatIsNoAtlasAndWritesNothing) {
   EXPECT_FALSE(std::ifstream("plain.packed"));
 }
 
+// The child's part of the test below, run before main in a fresh process of
+// this program: a process reads the atlas once, and a child forked from one
+// whose earlier tests read it would never try the missing one.
+[[maybe_unused]] const bool g_missingAtlasChild = [] {
+  if (std::getenv("TW_GSW_MISSING_ATLAS_CHILD") == nullptr) return false;
+  bool allInvalid = true;
+  for (int call = 0; call < 3; ++call) {
+    allInvalid = allInvalid && gsw_sa_from_sp(35, 100, 200, -30) == kGswInvalid;
+    allInvalid = allInvalid && gsw_sp_from_sa(35, 100, 200, -30) == kGswInvalid;
+    allInvalid = allInvalid && gsw_sstar_from_sa(35, 100, 200, -30) == kGswInvalid;
+    allInvalid = allInvalid && gsw_deltasa_from_sp(35, 100, 20, 60) == kGswInvalid;
+  }
+  // Functions that need no atlas carry on.
+  const bool othersWork = gsw_ct_from_t(35, 10, 100) < 1e10 && gsw_rho(35, 10, 100) < 1e10;
+  std::_Exit(allInvalid && othersWork ? 0 : 1);
+}();
+
 // In a child process whose setting points at a missing atlas: every call that
 // needs it gives 9e15 and standard error carries one report.
 TEST(GswAtlas, AMissingAtlasIsReportedOnceAndItsFunctionsGiveTheInvalidMarker) {
@@ -210,16 +227,9 @@ TEST(GswAtlas, AMissingAtlasIsReportedOnceAndItsFunctionsGiveTheInvalidMarker) {
     dup2(pipeEnds[1], STDERR_FILENO);
     close(pipeEnds[0]);
     setenv("TW_GSW_DATA", "absent/gsw_data_v3_0.dat.gz", 1);
-    bool allInvalid = true;
-    for (int call = 0; call < 3; ++call) {
-      allInvalid = allInvalid && gsw_sa_from_sp(35, 100, 200, -30) == kGswInvalid;
-      allInvalid = allInvalid && gsw_sp_from_sa(35, 100, 200, -30) == kGswInvalid;
-      allInvalid = allInvalid && gsw_sstar_from_sa(35, 100, 200, -30) == kGswInvalid;
-      allInvalid = allInvalid && gsw_deltasa_from_sp(35, 100, 20, 60) == kGswInvalid;
-    }
-    // Functions that need no atlas carry on.
-    const bool othersWork = gsw_ct_from_t(35, 10, 100) < 1e10 && gsw_rho(35, 10, 100) < 1e10;
-    _exit(allInvalid && othersWork ? 0 : 1);
+    setenv("TW_GSW_MISSING_ATLAS_CHILD", "1", 1);
+    execl("/proc/self/exe", "platform_gsw_tests", static_cast<char*>(nullptr));
+    _exit(127);
   }
   close(pipeEnds[1]);
   std::string reported;

@@ -65,15 +65,15 @@ TEST(CastviewArchive, APathIsCutToItsGivenLengthAndAMissingFolderIsReported) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST(CastviewArchive, AShortWriteLeavesTheFileWithItsLastWholeRecord) {
+TEST(CastviewArchive, AWriteCutShortIsTakenBackSoTheFileEndsWithItsLastWholeRecord) {
   const std::string path = PathIn("full.hex");
   CCastviewArchive archive;
   archive.SetFullPath(path.c_str(), static_cast<int>(path.size() + 1));
   DWORD error = 0;
   ASSERT_NE(archive.CreateInitial(&error), 0);
   DWORD written = 0;
-  ASSERT_TRUE(WriteText(archive, std::string(40, 'A'), &written));
-  // A file size limit makes the system take only part of the next write.
+  ASSERT_TRUE(WriteText(archive, std::string(60, 'A'), &written));
+  // A file size limit makes the system take only part of the next record.
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
@@ -84,7 +84,7 @@ TEST(CastviewArchive, AShortWriteLeavesTheFileWithItsLastWholeRecord) {
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(whole);
-  EXPECT_EQ(written, 0u) << "the part that reached the file was taken back";
+  EXPECT_EQ(written, 0u);
   archive.Close();
-  EXPECT_EQ(tw::testing::ReadFile(path), std::string(40, 'A'));
+  EXPECT_EQ(tw::testing::ReadFile(path), std::string(60, 'A'));
 }
