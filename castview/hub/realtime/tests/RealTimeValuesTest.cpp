@@ -117,16 +117,13 @@ TEST_F(RealTimeValues, ALiveCastGivesTheValuesOfThePlaybackOfItsArchiveScanForSc
     RunCast(kScans);
   }
 
-  // (An output whose queue is backed up skips scans, as a busy machine may
-  // make it at full speed: the rows are compared by their scan count.)
   const auto live = Rows(tw::testing::ReadFile(Path("live.txt")));
-  ASSERT_GE(live.size(), 2u);
-  EXPECT_EQ(live.back()[0], static_cast<double>(kScans)) << "the last scan is there";
+  ASSERT_EQ(live.size(), static_cast<std::size_t>(kScans));
   for (std::size_t i = 0; i < live.size(); ++i) {
     ASSERT_EQ(live[i].size(), 3u);
     // Each scan counted once: the count and the elapsed time move on every scan.
+    EXPECT_EQ(live[i][0], static_cast<double>(i + 1)) << i;
     if (i > 0) {
-      EXPECT_GT(live[i][0], live[i - 1][0]) << i;
       EXPECT_GT(live[i][1], live[i - 1][1]) << i;
     }
   }
@@ -139,13 +136,8 @@ TEST_F(RealTimeValues, ALiveCastGivesTheValuesOfThePlaybackOfItsArchiveScanForSc
       {"/aa=" + Path("play.psa"), "/c=" + Path("ship.xmlcon"), "/i=" + Path("cast.hex"), "/o=" + Path("played.txt")});
   ASSERT_EQ(run.exitCode, 0) << run.err;
   const auto played = Rows(tw::testing::ReadFile(Path("played.txt")));
-  ASSERT_EQ(played.size(), static_cast<std::size_t>(kScans));
-  for (const auto& row : live) {
-    const auto scan = static_cast<std::size_t>(row[0]);
-    ASSERT_GE(scan, 1u);
-    ASSERT_LE(scan, played.size());
-    EXPECT_EQ(row, played[scan - 1]) << "scan " << scan;
-  }
+  ASSERT_EQ(played.size(), live.size());
+  for (std::size_t i = 0; i < live.size(); ++i) EXPECT_EQ(live[i], played[i]) << "scan " << i + 1;
 }
 
 TEST_F(RealTimeValues, DowncastTargetsFireOnTheDowncastWithTheCommandLinesSwitch) {
