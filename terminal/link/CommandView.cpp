@@ -209,11 +209,16 @@ void CCommandView::OnFinalConstruct() {
   AdjustControlPositions(client.Height());
 }
 
+std::optional<int> CommandViewShift(double verticalFactor, int height) {
+  const int shift = std::max(height - static_cast<int>(verticalFactor * kDesignHeight), -200);
+  if (verticalFactor < 0.1) return std::nullopt;
+  return static_cast<int>(shift / verticalFactor);
+}
+
 void CCommandView::AdjustControlPositions(int height) {
-  int shift = height - static_cast<int>(m_dDUYtoSUYmultiplier * kDesignHeight);
-  shift = std::max(shift, -200);
-  if (m_dDUYtoSUYmultiplier < 0.1) return;
-  const int shiftUnits = static_cast<int>(shift / m_dDUYtoSUYmultiplier);
+  const std::optional<int> shift = CommandViewShift(m_dDUYtoSUYmultiplier, height);
+  if (!shift) return;
+  const int shiftUnits = *shift;
   for (const SControlPlace& p : kPlaces) {
     CWnd* control = GetDlgItem(p.id);
     if (control == nullptr) continue;

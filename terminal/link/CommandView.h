@@ -8,6 +8,7 @@
 // view and supplies the two pure operations.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/mfc/Afx.h"
 #include "terminal/link/Algorithm.h"
@@ -26,6 +27,12 @@ inline constexpr UINT WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD = 0x60E;
 inline constexpr UINT WM_EDIT_INPUT_FOCUS = 0x7ED;
 // The main window's "&Abort" command.
 inline constexpr UINT ID_MAIN_ABORT = 32807;
+
+// How far (in dialog units) the controls below the tree move for a pane of
+// `height` pixels, laid out for 368 dialog units: the tree shrinks by at
+// most 200 pixels. Nothing (no new layout) when the vertical factor is
+// below 0.1.
+std::optional<int> CommandViewShift(double verticalFactor, int height);
 
 // Where programs' panes differ.
 struct SCommandViewOptions {
