@@ -1,8 +1,9 @@
 // Stands for a program the launcher starts (placed in its folder under that
 // program's name): appends its arguments, each after a blank, as one line to
 // "<its path>.args", then ends at once when "<its path>.quick" exists, else
-// when "<its path>.stop" appears (or after two minutes, so that a test that
-// failed leaves nothing running for long).
+// when "<its path>.stop" appears or its record goes (the test's folder
+// removed), and after two minutes at the latest, so that a test that failed
+// leaves nothing running for long.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,7 +13,7 @@
 namespace {
 bool Exists(const std::string& path) {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0;
+  return ::lstat(path.c_str(), &status) == 0;
 }
 }  // namespace
 
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     std::fclose(out);
   }
   if (Exists(self + ".quick")) return 0;
-  for (int waited = 0; waited < 120000 && !Exists(self + ".stop"); waited += 5) ::usleep(5000);
+  for (int waited = 0; waited < 120000 && !Exists(self + ".stop") && Exists(self + ".args"); waited += 5)
+    ::usleep(5000);
   return 0;
 }
