@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include "platform/builddlg/StandardDialogs.h"
+#include "platform/help/HtmlHelp.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/utility/Help.h"
 #include "platform/os/Process.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/link/Application.h"
@@ -179,6 +182,32 @@ TEST_F(LauncherTest, TheMenuIsTheInstrumentTableAndStartUpOpensItAtTheClientsCor
   EXPECT_NE(driver.PopupMenus().front().find("&A. TWL 66plus V2 RS232"), std::string::npos);
   EXPECT_NE(Log().find("PortalkV2 is starting up."), std::string::npos);
   EXPECT_TRUE(ItemsEnabled(true));
+}
+
+TEST_F(LauncherTest, HelpAboutAndTheDiagnosticsLogInTheLaunchersSection) {
+  StartLauncher();
+  tw::help::ClearRequests();
+  EXPECT_TRUE(driver.ChooseMenu(Frame()->m_hWnd, "Help|Contents"));
+  ASSERT_EQ(tw::help::Requests().size(), 1u);
+  EXPECT_NE(tw::help::Requests()[0].file.find("PortalkV2.chm"), std::string::npos);
+  for (UINT about : {portalkLaunch::ID_HELP_ABOUT, UINT{57664}}) {
+    driver.OnDialog("About Portalk V2", [&](HWND d) {
+      EXPECT_EQ(TestDriver::Text(d, TWBuildDlg::CAboutDlg::kVersion), "Version 2.3.0");
+      EXPECT_EQ(TestDriver::Text(d, TWBuildDlg::CAboutDlg::kCopyright), "Copyright (C) 2013");
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+    Frame()->SendMessage(WM_COMMAND, about, 0);
+  }
+  // Stored in the launcher's own section of its settings file.
+  driver.OnDialog("Error log for PortalkV2", [&](HWND d) {
+    EXPECT_TRUE(driver.Check(d, TWBuildDlg::CDiagnosticsDlg::kKeepLog, BST_UNCHECKED));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_TRUE(driver.ChooseMenu(Frame()->m_hWnd, "Tools|Diagnostics log..."));
+  char stored[MAX_PATH] = {};
+  TWTerminal::GetStringFromIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_KEEP_A_LOG, "?", stored, sizeof stored);
+  EXPECT_STREQ(stored, "0");
+  EXPECT_STREQ(TWTerminal::GetApplicationData(0)->m_szIniSection, "Portalk Launch");
 }
 
 TEST_F(LauncherTest, AnItemStartsItsTerminalWithItsSwitchesAndIsWatchedUntilItEnds) {
