@@ -1633,6 +1633,31 @@ def portalk232(name):
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
 
 
+def simulated_usb_twl97(p):
+    """A simulated TWL 97 plugged into a fake USB root of the scenario's: its
+    process and the record of its exchange."""
+    root, record = p.file("usb"), p.file("exchange.txt")
+    os.makedirs(root)
+    p.env["TW_USB_ROOT"] = root
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
+                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    return instrument, record
+
+
+def start_on_usb_twl97(p, instrument, firmware):
+    """PortalkUSB_Terminal started on the instrument as PortalkUSB starts it,
+    until its caption names the device; the symbolic link."""
+    link = instrument.stdout.readline().strip()
+    if not link:
+        raise Failure("the simulated USB instrument printed no symbolic link")
+    p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=" + firmware)
+    main = "PortalkUSB Terminal"
+    p.window(main, timeout=30)
+    p.find("surface", "Connected to TWL97 - 00042", main, timeout=30)
+    return link
+
+
 @scenario
 def portalkusb_terminal(name):
     """PortalkUSB_Terminal as PortalkUSB starts it, on a simulated TWL 97
@@ -1644,20 +1669,10 @@ def portalkusb_terminal(name):
     ends it and lets the device go. Headless it says that nobody is at the
     screen and ends with 1."""
     p = Program("PortalkUSB_Terminal", name)
-    root, record = p.file("usb"), p.file("exchange.txt")
-    os.makedirs(root)
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
-                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
-    main, connected = "PortalkUSB Terminal", "Connected to TWL97 - 00042"
+    instrument, record = simulated_usb_twl97(p)
+    main = "PortalkUSB Terminal"
     try:
-        link = instrument.stdout.readline().strip()
-        if not link:
-            raise Failure("the simulated USB instrument printed no symbolic link")
-        p.env["TW_USB_ROOT"] = root
-        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=1.0")
-        p.window(main, timeout=30)
-        p.find("surface", connected, main, timeout=30)
+        link = start_on_usb_twl97(p, instrument, "1.0")
         menus(p, main, skip=("Capture...",))
         # Typed into the terminal window, as a person clicks into it first.
         p.press(max((e for e in p.entries() if e.kind == "text" and e.window == main), key=lambda e: e.w * e.h))
@@ -1700,11 +1715,7 @@ def portalkusb_pane(name):
     Execute back; a command with an argument typed into its field likewise;
     File's Exit ends it."""
     p = Program("PortalkUSB_Terminal", name)
-    root, record = p.file("usb"), p.file("exchange.txt")
-    os.makedirs(root)
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
-                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
+    instrument, record = simulated_usb_twl97(p)
     main = "PortalkUSB Terminal"
 
     def execute(command):
@@ -1715,13 +1726,7 @@ def portalkusb_pane(name):
         p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.plain == "Execute"], "Execute given back", 15)
 
     try:
-        link = instrument.stdout.readline().strip()
-        if not link:
-            raise Failure("the simulated USB instrument printed no symbolic link")
-        p.env["TW_USB_ROOT"] = root
-        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=2.3.1")
-        p.window(main, timeout=30)
-        p.find("surface", "Connected to TWL97 - 00042", main, timeout=30)
+        start_on_usb_twl97(p, instrument, "2.3.1")
         # The tree: its top item, everything below opened, the second command of the first group.
         # A press on the tree's top item; everything below it opened; the
         # second command of the first group.
