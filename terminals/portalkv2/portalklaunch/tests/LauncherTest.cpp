@@ -6,6 +6,8 @@
 #include <signal.h>
 #include <stdlib.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/help/HtmlHelp.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
 #include "platform/utility/Help.h"
 #include "platform/os/Process.h"
 #include "platform/testing/Sandbox.h"
@@ -279,9 +282,31 @@ TEST_F(LauncherTest, AProgramMissingOrGoneAtOnceIsToldAndNothingIsWatched) {
   EXPECT_EQ(driver.Boxes().size(), 1u);
   EXPECT_FALSE(Frame()->IsTerminalProgramRunning());
 
+  // A program that has ended when the launcher looks 100 ms later: the
+  // clock moves on by those 100 ms only once the program has gone.
   WriteFile(folder + "PortalkIM.quick", "");
   driver.AnswerBox("Portalk V2", "We launched \"" + folder + "PortalkIM\" /ConnectAtStartup=1 but it went away!!!", IDOK);
-  Choose(ID_FIRST_INSTRUMENT + 1);  // "&B. TWL 66plus V2 IM"
+  {
+    tw::os::ManualClock clock;
+    std::atomic<bool> looked{false};
+    std::thread mover([&] {
+      const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+      auto gone = [&] {
+        const fs::path pid = folder + "PortalkIM.pid";
+        if (!fs::exists(pid) || ReadFile(pid).find('\n') == std::string::npos) return false;
+        return ::kill(static_cast<pid_t>(std::stoi(ReadFile(pid))), 0) != 0 && errno == ESRCH;
+      };
+      while (!gone() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      // Whenever the launcher's pause began, the next step ends it.
+      while (!looked) {
+        clock.Advance(100);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+    });
+    Choose(ID_FIRST_INSTRUMENT + 1);  // "&B. TWL 66plus V2 IM"
+    looked = true;
+    mover.join();
+  }
   EXPECT_EQ(driver.Boxes().size(), 2u);
   EXPECT_EQ(Title(), "PortalkV2");
   EXPECT_TRUE(ItemsEnabled(true));

@@ -1,6 +1,7 @@
 // Stands for a program the launcher starts (placed in its folder under that
 // program's name): appends its arguments, each after a blank, as one line to
-// "<its path>.args", then ends at once when "<its path>.quick" exists, else
+// "<its path>.args" and its process identifier to "<its path>.pid", then ends
+// at once when "<its path>.quick" exists, else
 // when "<its path>.stop" appears or its record goes (the test's folder
 // removed), and after two minutes at the latest, so that a test that failed
 // leaves nothing running for long.
@@ -24,6 +25,10 @@ int main(int argc, char** argv) {
   line += "\n";
   if (std::FILE* out = std::fopen((self + ".args").c_str(), "ab")) {
     std::fwrite(line.data(), 1, line.size(), out);
+    std::fclose(out);
+  }
+  if (std::FILE* out = std::fopen((self + ".pid").c_str(), "wb")) {
+    std::fprintf(out, "%d\n", static_cast<int>(::getpid()));
     std::fclose(out);
   }
   if (Exists(self + ".quick")) return 0;
