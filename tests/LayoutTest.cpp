@@ -73,6 +73,9 @@
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
+#include "terminals/portalkv2/portalklaunch/MainFrame.h"
+#include "terminals/portalkv2/portalklaunch/PortalkLaunchApp.h"
+#include "terminals/portalkv2/portalkusb_terminal/CommandView.h"
 #include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
@@ -561,11 +564,39 @@ TEST_F(Layout, PortalkUSBTerminalsMainWindow) {
   frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
   for (int i = 0; i < 1000 && !(frame->GetController() && frame->IsWindowVisible()); ++i) TestDriver::PumpPending();
   ASSERT_NE(frame->GetController(), nullptr);
+  // The pane with the TWL 97's command set and a command with two arguments chosen.
+  app.SetProgramFolder(TW_BIN_DIR);
+  auto* pane = dynamic_cast<portalkUSB::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(pane, nullptr);
+  ASSERT_EQ(pane->LoadCommandFile_OnConnect("TWL97", "2.3.1"), 1);
+  for (HTREEITEM group = pane->Tree().GetChildItem(pane->Tree().GetRootItem()); group;
+       group = pane->Tree().GetNextSiblingItem(group))
+    for (HTREEITEM item = pane->Tree().GetChildItem(group); item; item = pane->Tree().GetNextSiblingItem(item))
+      if (pane->Tree().GetItemText(item) == "Upload pages of the log") pane->Tree().SelectItem(item);
   frame->SetStatusPaneText(3, "Capturing to twl97_2024_03_05.cap.");
   TestDriver::PumpPending();
   Check(frame->GetSafeHwnd(), "PortalkUSB Terminal main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 1u);
+}
+
+// PortalkLaunch's window as start-up builds it, and while a terminal runs.
+TEST_F(Layout, PortalkLaunchsWindow) {
+  portalkLaunch::RegisterPortalkLaunchResources();
+  TWTerminal::SetApplication(0);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  auto* frame = new portalkLaunch::CMainFrame;
+  ASSERT_TRUE(frame->LoadFrame(128, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE));
+  ASSERT_TRUE(frame->InstallMenu());
+  frame->MoveWindow(0, 0, 520, 400);
+  frame->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkLaunch window");
+  frame->GetView().SetRunningApplication(1);
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkLaunch window while Portalk232 runs");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {

@@ -179,6 +179,9 @@ class ScreenRenderer final : public mfc::Renderer {
       }
     };
     fill(&popup, menu);
+    // A pop-up opened before the loop was next idle (at start-up) shows
+    // over the windows as they are by then, its owner among them.
+    Refresh();
     QAction* chosen = popup.exec(QPoint(at.x, at.y));
     return chosen ? static_cast<UINT>(chosen->data().toULongLong()) : 0;
   }

@@ -348,6 +348,17 @@ void CBuildTreeCtrlXML::CleanupNodes() {
   for (CCommandTreeNode* node : nodes) delete node;
 }
 
+void CBuildTreeCtrlXML::CleanupNodesExcept(const std::unordered_set<const CCommandTreeNode*>& inUse) {
+  std::vector<CCommandTreeNode*> kept;
+  std::vector<CCommandTreeNode*> nodes;
+  nodes.swap(NodeList());
+  for (CCommandTreeNode* node : nodes) {
+    if (inUse.count(node) != 0) kept.push_back(node);
+    else delete node;
+  }
+  NodeList().swap(kept);
+}
+
 int CBuildTreeCtrlXML::GetNodeCount() { return static_cast<int>(NodeList().size()); }
 
 HTREEITEM CBuildTreeCtrlXML::ParseCommandFile(CCTN_CommandTarget* target, HTREEITEM parent, CTreeCtrl* tree,

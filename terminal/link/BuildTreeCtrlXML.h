@@ -13,6 +13,8 @@
 // command). A HelpText with words before its CDATA section gives the words.
 // Nothing outside the file is read: a document type declaration is passed
 // over and an entity reference it declares stays as the text "&name;".
+#include <unordered_set>
+
 #include "platform/mfc/Afx.h"
 #include "platform/msxml/MsXml.h"
 #include "terminal/link/CommandTreeNodes.h"
@@ -31,6 +33,8 @@ class CBuildTreeCtrlXML {
   static HTREEITEM AddNode(CCommandTreeNode* node, HTREEITEM parent, CTreeCtrl* tree);
   // Deletes every node of the list.
   static void CleanupNodes();
+  // Deletes the nodes of the list that `inUse` does not hold.
+  static void CleanupNodesExcept(const std::unordered_set<const CCommandTreeNode*>& inUse);
   // The number of nodes in the list.
   static int GetNodeCount();
 

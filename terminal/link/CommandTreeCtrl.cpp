@@ -14,7 +14,7 @@ BOOL CCommandTreeCtrl::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 void CCommandTreeCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (!IsTrappedKey(key)) CTreeCtrl::OnKeyDown(key, repeat, flags);
+  if (!Traps(key)) CTreeCtrl::OnKeyDown(key, repeat, flags);
   ReportTrappedKey(*this, key);
 }
 

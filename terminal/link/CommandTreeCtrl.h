@@ -4,10 +4,11 @@
 // (so the view moves the focus), a whole branch can be expanded, and its
 // destruction frees the nodes the tree builder made.
 #include "platform/mfc/Afx.h"
+#include "terminal/link/KeyTrapControls.h"
 
 namespace TWTerminal {
 
-class CCommandTreeCtrl : public CTreeCtrl {
+class CCommandTreeCtrl : public CTreeCtrl, public CKeyTrapping {
  public:
   ~CCommandTreeCtrl() override;
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;

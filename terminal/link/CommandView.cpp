@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
+#include <initializer_list>
 
 #include "platform/builddlg/DynDlg.h"
 #include "platform/gdi/DC.h"
@@ -52,6 +53,31 @@ CString WindowText(const CWnd& window) {
   return text;
 }
 
+// A decimal number and nothing else: an optional sign, digits with an
+// optional point, an optional exponent.
+bool IsDecimalNumber(const CString& text) {
+  const char* p = text.GetString();
+  auto digits = [&p] {
+    const char* start = p;
+    while (std::isdigit(static_cast<unsigned char>(*p))) ++p;
+    return p != start;
+  };
+  if (*p == '+' || *p == '-') ++p;
+  const bool whole = digits();
+  bool fraction = false;
+  if (*p == '.') {
+    ++p;
+    fraction = digits();
+  }
+  if (!whole && !fraction) return false;
+  if (*p == 'e' || *p == 'E') {
+    ++p;
+    if (*p == '+' || *p == '-') ++p;
+    if (!digits()) return false;
+  }
+  return *p == '\0';
+}
+
 bool AllDigits(const CString& text) {
   for (int i = 0; i < text.GetLength(); ++i)
     if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
@@ -85,7 +111,7 @@ int CheckLimits(CString& out, const CString& text, Value value, Limit minimum, L
 
 }  // namespace
 
-CCommandView::CCommandView() = default;
+CCommandView::CCommandView(SCommandViewOptions options) : m_options(options) {}
 
 CCommandView::~CCommandView() = default;
 
@@ -167,6 +193,10 @@ void CCommandView::OnFinalConstruct() {
   m_buttonAbort.Create("Abort", WS_CHILD | WS_TABSTOP | BS_DEFPUSHBUTTON, rect(IDC_ABORT), this, IDC_ABORT);
   m_textToSend.Create("", child | SS_CENTER | SS_SUNKEN, rect(IDC_TEXT_TO_SEND), this, IDC_TEXT_TO_SEND);
   m_messages.Create(multiLine, rect(IDC_MESSAGES), this, IDC_MESSAGES);
+  for (CKeyTrapping* control : std::initializer_list<CKeyTrapping*>{
+           &m_tree, &m_buttonShrink, &m_buttonExpand, &m_buttonShrinkAll, &m_buttonExpandAll, &m_helpText, &m_arg1Value,
+           &m_arg2Value, &m_arg1List, &m_arg2List, &m_arg1Help, &m_arg2Help, &m_buttonExecute, &m_buttonAbort, &m_messages})
+    control->TrapLineEnds(m_options.trapLineEnds);
   if (m_pFont) {
     for (const SControlPlace& p : kPlaces)
       if (CWnd* control = GetDlgItem(p.id)) control->SetFont(m_pFont.get(), FALSE);
@@ -179,11 +209,16 @@ void CCommandView::OnFinalConstruct() {
   AdjustControlPositions(client.Height());
 }
 
+std::optional<int> CommandViewShift(double verticalFactor, int height) {
+  const int shift = std::max(height - static_cast<int>(verticalFactor * kDesignHeight), -200);
+  if (verticalFactor < 0.1) return std::nullopt;
+  return static_cast<int>(shift / verticalFactor);
+}
+
 void CCommandView::AdjustControlPositions(int height) {
-  int shift = height - static_cast<int>(m_dDUYtoSUYmultiplier * kDesignHeight);
-  shift = std::max(shift, -200);
-  if (m_dDUYtoSUYmultiplier < 0.1) return;
-  const int shiftUnits = static_cast<int>(shift / m_dDUYtoSUYmultiplier);
+  const std::optional<int> shift = CommandViewShift(m_dDUYtoSUYmultiplier, height);
+  if (!shift) return;
+  const int shiftUnits = *shift;
   for (const SControlPlace& p : kPlaces) {
     CWnd* control = GetDlgItem(p.id);
     if (control == nullptr) continue;
@@ -275,7 +310,7 @@ BOOL CCommandView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 }
 
 void CCommandView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (!IsTrappedKey(key)) CWnd::OnKeyDown(key, repeat, flags);
+  if (!IsTrappedKey(key, m_options.trapLineEnds)) CWnd::OnKeyDown(key, repeat, flags);
   SendMessage(WM_KEY_TRAPPED, key, 0);
 }
 
@@ -514,9 +549,15 @@ int CCommandView::CreateArgumentString(CString& out, int index, CEditKT* edit, C
     }
     case ARGUMENT_DOUBLE: {
       const auto* a = static_cast<const CCA_Double*>(argument);
+      constexpr const char* kBelow = "Argument %d is not valid.  Value must be greater than %lf.";
       if (text.IsEmpty() && !a->IsRequired()) return 1;
-      return CheckLimits(out, text, std::atof(text), a->GetMinimum(), a->GetMaximum(),
-                         "Argument %d is not valid.  Value must be greater than %lf.",
+      // Letters would go to the instrument as they stand: only a number (or
+      // nothing, read as 0) is checked against the limits.
+      if (!text.IsEmpty() && !IsDecimalNumber(text)) {
+        message.Format(kBelow, n, a->GetMinimum());
+        return Refuse(out, message);
+      }
+      return CheckLimits(out, text, std::strtod(text, nullptr), a->GetMinimum(), a->GetMaximum(), kBelow,
                          "Argument %d is not valid.  Value must be less than %lf.", n);
     }
     case ARGUMENT_STRING: {
@@ -593,6 +634,12 @@ void CCommandView::UpdateWhatToSend() {
   m_textToSend.SetWindowText(text);
 }
 
+bool CCommandView::SendLine(const CString& line) {
+  if (m_pAlgorithm == nullptr) return false;
+  m_pAlgorithm->SendCommand(line);
+  return true;
+}
+
 void CCommandView::OnButtonExecute() {
   if (m_pSelectedCommand == nullptr) {
     PortalkMessageBox("Please select a command and try again.", MB_OK);
@@ -603,7 +650,11 @@ void CCommandView::OnButtonExecute() {
   SendMessage(WM_COMMAND_VIEW_CONTROLS, 0, 0);
   const CString text = FormatPrefix(m_chPrefix) + command + "\r\n";
   OutputDebugString(text);
-  if (m_pAlgorithm != nullptr) m_pAlgorithm->SendCommand(text);
+  if (!SendLine(text)) {
+    // Refused: nothing will come back to end it.
+    SendMessage(WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), static_cast<LPARAM>(-1));
+    return;
+  }
   CString sent = text;
   sent.TrimRight("\r\n");
   OnCommandSent(sent);

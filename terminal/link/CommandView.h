@@ -8,6 +8,7 @@
 // view and supplies the two pure operations.
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "platform/mfc/Afx.h"
 #include "terminal/link/Algorithm.h"
@@ -26,6 +27,19 @@ inline constexpr UINT WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD = 0x60E;
 inline constexpr UINT WM_EDIT_INPUT_FOCUS = 0x7ED;
 // The main window's "&Abort" command.
 inline constexpr UINT ID_MAIN_ABORT = 32807;
+
+// How far (in dialog units) the controls below the tree move for a pane of
+// `height` pixels, laid out for 368 dialog units: the tree shrinks by at
+// most 200 pixels. Nothing (no new layout) when the vertical factor is
+// below 0.1.
+std::optional<int> CommandViewShift(double verticalFactor, int height);
+
+// Where programs' panes differ.
+struct SCommandViewOptions {
+  // Line feed and carriage return do nothing in the pane's controls (and
+  // so never reach a default button).
+  bool trapLineEnds = false;
+};
 
 class CCommandView : public CWnd, public ICommandViewEntries {
  public:
@@ -50,7 +64,7 @@ class CCommandView : public CWnd, public ICommandViewEntries {
     IDC_MESSAGES = 1064,
   };
 
-  CCommandView();
+  explicit CCommandView(SCommandViewOptions options = {});
   ~CCommandView() override;
 
   // Told the text just sent, without its CR LF; an empty text when a new
@@ -58,6 +72,9 @@ class CCommandView : public CWnd, public ICommandViewEntries {
   virtual void OnCommandSent(CString text) = 0;
   virtual void SetFocusToTerminal() = 0;
   virtual void OnButtonExecute();
+  // Hands the whole line (CR LF included) to the controller; false when it
+  // was refused, so that the pane is given its controls back at once.
+  virtual bool SendLine(const CString& line);
 
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
@@ -118,8 +135,12 @@ class CCommandView : public CWnd, public ICommandViewEntries {
   // rule; false as soon as one gives none.
   using ArgumentText = std::function<bool(int index, CEditKT& edit, CComboBoxKT& combo, CString& text)>;
   bool JoinArguments(CString& text, const ArgumentText& argumentText);
+  // Frees the nodes that no item of the tree holds any more (those of
+  // unloaded trees, of failed loads, of left-out groups and commands).
+  void ReleaseUnusedNodes();
   HTREEITEM BuildTree(CCTN_CommandTarget* target, const char* path, const char* version, int byCommandSetVersion);
 
+  SCommandViewOptions m_options;
   int m_bControlsCreated = 0;
   char m_chPrefix = 0;
   CAlgorithm* m_pAlgorithm = nullptr;

@@ -1,5 +1,8 @@
 // Filling the command view's tree from command-set files: the file chosen
 // in the load dialog, or the connected instrument's file and firmware.
+#include <unordered_set>
+#include <vector>
+
 #include "platform/com/Com.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/link/Application.h"
@@ -36,8 +39,27 @@ class CComScope {
 
 }  // namespace
 
+void CCommandView::ReleaseUnusedNodes() {
+  std::unordered_set<const CCommandTreeNode*> inUse;
+  std::vector<HTREEITEM> pending;
+  for (HTREEITEM item = m_tree.GetRootItem(); item != nullptr; item = m_tree.GetNextSiblingItem(item))
+    pending.push_back(item);
+  while (!pending.empty()) {
+    const HTREEITEM item = pending.back();
+    pending.pop_back();
+    inUse.insert(reinterpret_cast<const CCommandTreeNode*>(m_tree.GetItemData(item)));
+    for (HTREEITEM child = m_tree.GetChildItem(item); child != nullptr; child = m_tree.GetNextSiblingItem(child))
+      pending.push_back(child);
+  }
+  if (m_pSelectedCommand != nullptr) inUse.insert(m_pSelectedCommand);
+  CBuildTreeCtrlXML::CleanupNodesExcept(inUse);
+}
+
 HTREEITEM CCommandView::BuildTree(CCTN_CommandTarget* target, const char* path, const char* version,
                                   int byCommandSetVersion) {
+  // A load keeps only the nodes the tree still shows, so repeated loads do
+  // not pile up nodes nothing can reach.
+  ReleaseUnusedNodes();
   const HTREEITEM root = CBuildTreeCtrlXML::ParseCommandFile(target, nullptr, &m_tree, path, version, byCommandSetVersion);
   if (root != nullptr) m_tree.SetItemState(root, TVIS_BOLD, TVIS_BOLD);
   else delete target;
@@ -149,12 +171,13 @@ void CCommandView::UnloadCommandFile() {
   m_buttonExecute.EnableWindow(FALSE);
   EnableTreeControlButtons(FALSE);
   for (CComboBoxKT* list : {&m_arg1List, &m_arg2List}) {
-    list->SetCurSel(-1);
+    list->ResetContent();
     list->EnableWindow(FALSE);
   }
   m_textToSend.SetWindowText("");
   m_caption.SetWindowText("");
   m_argumentsBox.SetWindowText("");
+  ReleaseUnusedNodes();
 }
 
 }  // namespace TWTerminal

@@ -2,7 +2,11 @@
 
 namespace TWTerminal {
 
-bool IsTrappedKey(UINT key) { return key == VK_TAB || key == VK_F6; }
+bool IsTrappedKey(UINT key, bool lineEnds) {
+  return key == VK_TAB || key == VK_F6 || (lineEnds && (key == '\n' || key == VK_RETURN));
+}
+
+bool CKeyTrapping::Traps(UINT key) const { return IsTrappedKey(key, m_bTrapLineEnds); }
 
 void ReportTrappedKey(CWnd& control, UINT key) {
   CWnd* parent = control.GetParent();
@@ -11,12 +15,12 @@ void ReportTrappedKey(CWnd& control, UINT key) {
 }
 
 void CButtonKT::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (IsTrappedKey(key)) ReportTrappedKey(*this, key);
+  if (Traps(key)) ReportTrappedKey(*this, key);
   else CButton::OnKeyDown(key, repeat, flags);
 }
 
 void CComboBoxKT::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (IsTrappedKey(key)) ReportTrappedKey(*this, key);
+  if (Traps(key)) ReportTrappedKey(*this, key);
   else CComboBox::OnKeyDown(key, repeat, flags);
 }
 
@@ -25,7 +29,7 @@ BOOL CEditKT::Create(DWORD style, const RECT& rect, CWnd* parent, UINT id) {
 }
 
 void CEditKT::OnKeyDown(UINT key, UINT repeat, UINT flags) {
-  if (IsTrappedKey(key)) ReportTrappedKey(*this, key);
+  if (Traps(key)) ReportTrappedKey(*this, key);
   else CEdit::OnKeyDown(key, repeat, flags);
 }
 

@@ -2098,6 +2098,31 @@ def portalk232(name):
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
 
 
+def simulated_usb_twl97(p):
+    """A simulated TWL 97 plugged into a fake USB root of the scenario's: its
+    process and the record of its exchange."""
+    root, record = p.file("usb"), p.file("exchange.txt")
+    os.makedirs(root)
+    p.env["TW_USB_ROOT"] = root
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
+                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    return instrument, record
+
+
+def start_on_usb_twl97(p, instrument, firmware):
+    """PortalkUSB_Terminal started on the instrument as PortalkUSB starts it,
+    until its caption names the device; the symbolic link."""
+    link = instrument.stdout.readline().strip()
+    if not link:
+        raise Failure("the simulated USB instrument printed no symbolic link")
+    p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=" + firmware)
+    main = "PortalkUSB Terminal"
+    p.window(main, timeout=30)
+    p.find("surface", "Connected to TWL97 - 00042", main, timeout=30)
+    return link
+
+
 @scenario
 def portalkusb_terminal(name):
     """PortalkUSB_Terminal as PortalkUSB starts it, on a simulated TWL 97
@@ -2109,21 +2134,13 @@ def portalkusb_terminal(name):
     ends it and lets the device go. Headless it says that nobody is at the
     screen and ends with 1."""
     p = Program("PortalkUSB_Terminal", name)
-    root, record = p.file("usb"), p.file("exchange.txt")
-    os.makedirs(root)
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
-                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
-    main, connected = "PortalkUSB Terminal", "Connected to TWL97 - 00042"
+    instrument, record = simulated_usb_twl97(p)
+    main = "PortalkUSB Terminal"
     try:
-        link = instrument.stdout.readline().strip()
-        if not link:
-            raise Failure("the simulated USB instrument printed no symbolic link")
-        p.env["TW_USB_ROOT"] = root
-        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=1.0")
-        p.window(main, timeout=30)
-        p.find("surface", connected, main, timeout=30)
+        link = start_on_usb_twl97(p, instrument, "1.0")
         menus(p, main, skip=("Capture...",))
+        # Typed into the terminal window, as a person clicks into it first.
+        p.press(max((e for e in p.entries() if e.kind == "text" and e.window == main), key=lambda e: e.w * e.h))
         p.type("GetCD")
         p.key("Return")
         p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
@@ -2155,10 +2172,143 @@ def portalkusb_terminal(name):
         raise Failure(f"headless PortalkUSB_Terminal ended with {r.returncode}: {r.stderr}")
 
 
+@scenario
+def portalkusb_pane(name):
+    """PortalkUSB_Terminal's send-commands pane on a simulated TWL 97: the
+    command set of its type is loaded at start; a command chosen in the tree
+    with the keyboard and executed reaches the instrument and its end gives
+    Execute back; a command with an argument typed into its field likewise;
+    File's Exit ends it."""
+    p = Program("PortalkUSB_Terminal", name)
+    instrument, record = simulated_usb_twl97(p)
+    main = "PortalkUSB Terminal"
+
+    def execute(command):
+        p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.plain == "Execute" and e.enabled],
+               "Execute offered")
+        p.click("button", "Execute", main)
+        p.wait(lambda: recorded(record, command), f"{command!r} at the instrument", 15)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.plain == "Execute"], "Execute given back", 15)
+
+    try:
+        start_on_usb_twl97(p, instrument, "2.3.1")
+        # The tree: its top item, everything below opened, the second command of the first group.
+        # A press on the tree's top item; everything below it opened; the
+        # second command of the first group.
+        tree = p.find("tree", window=main)
+        top = Entry(["tree", "-1", f"{tree.x + 40} {tree.y + 2} 1 14", "1", "0"], main)
+        p.press(top)
+        p.key("asterisk", "Down", "Down", "Down")
+        execute("GetSD")
+        # Twelve down from the top: the cast address command of the memory group, with its cast number.
+        p.press(top)
+        p.key(*["Down"] * 12)
+        p.press(p.find("edit", id=1034, window=main))
+        p.type("3")
+        execute("GetProfileAddr:3")
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
+@scenario
+def portalklaunch(name):
+    """PortalkLaunch in a folder of its own with recording programs standing
+    for the terminals: the instrument menu it opens at start; every item
+    chosen with 100 ms presses starts its program with the item's switches,
+    the title saying so until the program ends; the classic Portalk, absent,
+    is "Application not found:"; the TWL 97 item starts the logger software
+    once and then says it runs; Exit ends it. Headless it says that nobody is
+    at the screen and ends with 1."""
+    p = Program("PortalkLaunch", name)
+    programs, java = p.file("programs"), p.file("java")
+    os.makedirs(os.path.join(programs, "PortalkUSB-TWL97"))
+    os.makedirs(java)
+    shutil.copy2(os.path.join(BIN, "PortalkLaunch"), programs)
+    recorder = os.path.join(os.path.dirname(BIN), "tests", "helpers", "launch_recorder")
+    for program in ("Portalk232", "Portalk485", "PortalkIM", "PortalkUSB"):
+        os.symlink(recorder, os.path.join(programs, program))
+    os.symlink(recorder, os.path.join(java, "javaw"))
+    open(os.path.join(programs, "PortalkUSB-TWL97", "LaunchPortalkUSB.jar"), "w").close()
+    logger = os.path.join(programs, "PortalkUSB-TWL97", "javaw")
+    p.env["PATH"] = java + os.pathsep + p.env.get("PATH", "")
+    main = "PortalkV2"
+    rows = [("A. TWL 66plus V2 RS232", "Portalk232", ""), ("B. TWL 66plus V2 IM", "PortalkIM", ""),
+            ("C. TWL 69plus V2", "Portalk232", ""), ("D. TWL 72plus", "Portalk232", "TWL72plus"),
+            ("E. TWL 77 interface", None, ""), ("F. TWL 79 interface", None, ""),
+            ("G. TWL 81 RS232", "Portalk232", ""), ("H. TWL 81 IM", "PortalkIM", ""),
+            ("I. TWL 81 RS485", "Portalk485", ""), ("J. TWL 81 SDI-12", "Portalk232", ""),
+            ("K. TWL 83plus RS232", "Portalk232", ""), ("L. TWL 83plus USB", "PortalkUSB", "TWL83plus"),
+            ("M. TWL 95 Tsunameter", "Portalk232", "TWL95"), ("N. TWL 97 Temperature Logger", "javaw", ""),
+            ("L. TWL 98 Dissolved Oxygen Sensor", "Portalk232", ""), ("O. TWL Glider Payload CTD", "Portalk232", "")]
+
+    def arguments(program):
+        path = (logger if program == "javaw" else os.path.join(programs, program)) + ".args"
+        if not os.path.exists(path):
+            return []
+        with open(path) as f:
+            return f.read().splitlines()
+
+    def box(title, text):
+        # The TWL 97 box has the launcher's own title.
+        others = 1 if title == main else 0
+        p.wait(lambda: p.windows().count(title) > others, f"the box {text!r}")
+        p.click("button", "OK", title)
+        p.wait(lambda: p.windows().count(title) == others, f"the box {text!r} closing")
+
+    try:
+        p.process = subprocess.Popen([os.path.join(programs, "PortalkLaunch")], cwd=p.folder, env=p.env,
+                                     stdout=p.log, stderr=p.errors)
+        p.window(main, timeout=30)
+        p.find("item", rows[0][0])  # the instrument menu, opened at start
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the instrument menu closing")
+        for item, program, device_type in rows:
+            before = len(arguments(program)) if program else 0
+            p.press(p.find("menubar", "Instruments", main), hold=HOLD)
+            p.press(p.find("item", item), hold=HOLD)
+            if program is None:
+                box("Portalk V2", "Application not found:")
+                continue
+            p.wait(lambda: len(arguments(program)) == before + 1, f"{program} started for {item!r}")
+            if program == "javaw":
+                if "-jar " + os.path.join(programs, "PortalkUSB-TWL97", "LaunchPortalkUSB.jar") not in arguments(program)[-1]:
+                    raise Failure(f"the logger software was started with {arguments(program)[-1]!r}")
+                # Once more: it runs already.
+                p.press(p.find("menubar", "Instruments", main), hold=HOLD)
+                p.press(p.find("item", item), hold=HOLD)
+                box("PortalkV2", "already running")
+                open(logger + ".stop", "w").close()
+                continue
+            expected = (" /DeviceType=" + device_type if device_type else "") + " /ConnectAtStartup=1"
+            if arguments(program)[-1] != expected:
+                raise Failure(f"{item!r} started {program} with {arguments(program)[-1]!r}, not {expected!r}")
+            p.find("window", f"PortalkV2 - {program} Running...")
+            stop = os.path.join(programs, program + ".stop")
+            open(stop, "w").close()
+            p.find("window", main)
+            os.remove(stop)
+        p.menu("Instruments", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        for program in ("Portalk232", "Portalk485", "PortalkIM", "PortalkUSB"):
+            open(os.path.join(programs, program + ".stop"), "w").close()
+        open(logger + ".stop", "w").close()
+    r = subprocess.run([os.path.join(programs, "PortalkLaunch")], env=dict(p.env, TW_DISPLAY="headless"),
+                       capture_output=True, text=True)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkLaunch ended with {r.returncode}: {r.stderr}")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 LENGTH["portalkusb_terminal"] = 40
+LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 
 
 

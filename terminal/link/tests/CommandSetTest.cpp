@@ -232,7 +232,10 @@ TEST_F(CommandSets, PreProcessingSummarisesTheMatchingAndTheLastUsableSets) {
 }
 
 TEST_F(CommandSets, TheInstalledFilesServeTheSimulatedInstrumentsFirmware) {
-  for (const char* deviceType : {"TWL69plus", "TWL66plus", "TWL72plus", "TWL81SM-RS232"}) {
+  // The USB loggers' files add the commands of their own to the shared ones.
+  const std::pair<const char*, int> files[] = {{"TWL69plus", 19}, {"TWL66plus", 19},  {"TWL72plus", 19},
+                                               {"TWL81SM-RS232", 19}, {"TWL83plus", 28}, {"TWL97", 26}};
+  for (const auto& [deviceType, commands] : files) {
     const auto path = CommandSetFilePath(TW_BIN_DIR, deviceType, "");
     ASSERT_TRUE(path.has_value());
     int found = 0, exact = 0;
@@ -247,7 +250,7 @@ TEST_F(CommandSets, TheInstalledFilesServeTheSimulatedInstrumentsFirmware) {
     SPreProcessParams result;
     ASSERT_EQ(CParseBeforeLoading::PreProcessCommandFile(params, result), 1);
     EXPECT_EQ(result.m_FirmwareMatch.m_bAccepted, 1);
-    EXPECT_EQ(result.m_FirmwareMatch.m_nCommands, 19);
+    EXPECT_EQ(result.m_FirmwareMatch.m_nCommands, commands) << deviceType;
   }
   EXPECT_EQ(Log().find("WARNING"), std::string::npos) << Log();
 }

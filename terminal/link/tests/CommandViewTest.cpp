@@ -190,6 +190,10 @@ TEST_F(CommandViewTest, OptionalArgumentsAndTheCommaRule) {
   EXPECT_EQ(Execute("-1.5"), "Range-1.5\r\n");
   EXPECT_EQ(Execute("2.50"), "Range2.50\r\n");
   EXPECT_EQ(Execute("2.6", "", "Argument 1 is not valid.  Value must be less than 2.500000."), "");
+  // Letters are no number, whether or not 0 lies within the limits.
+  for (const char* letters : {"abc", "1.5x", "e5", "."})
+    EXPECT_EQ(Execute(letters, "", "Argument 1 is not valid.  Value must be greater than -1.500000."), "") << letters;
+  EXPECT_EQ(Execute("1e0"), "Range1e0\r\n");
 }
 
 TEST_F(CommandViewTest, AGroupsPrefixOverrideDecidesThePrefix) {

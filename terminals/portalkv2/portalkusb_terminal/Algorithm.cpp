@@ -316,7 +316,14 @@ int CAlgorithm::OnExecuted() {
   return 1;
 }
 
-void CAlgorithm::OnReaderEnded() { SetTerminalCaption(kNotConnectedCaption); }
+void CAlgorithm::OnReaderEnded() {
+  SetTerminalCaption(kNotConnectedCaption);
+  // The device has gone: a command that runs will never see its end tag.
+  if (m_bBusy) {
+    m_bBusy = false;
+    TellCommandFinished();
+  }
+}
 
 void CAlgorithm::ToggleCapture() {
   if (m_nCaptureState == 0) BeginCapture(2);

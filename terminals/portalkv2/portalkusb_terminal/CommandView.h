@@ -1,49 +1,57 @@
 #pragma once
-// The send-commands pane of PortalkUSB_Terminal, for now a pane of its full
-// width that keeps what the controller and the menu give it: the command set
-// to load for the connected device (by its type and firmware), the command
-// file chosen from the File menu, the controller, and whether its controls
-// may be used (1537 from the controller when a command has finished). The
-// command tree and its sending come with the pane's own part.
+// The send-commands pane of PortalkUSB_Terminal: the terminal library's
+// command view, with line feed and carriage return dead in its controls,
+// the command set of the connected device loaded from the program folder by
+// its type (the newest firmware of the file when the device's is not
+// listed), each line handed to the USB controller, which refuses it when no
+// device is open or the line is too long (the pane is then at once given
+// its controls back), and the sent line shown in status pane 0.
 #include <string>
 
-#include "platform/mfc/Afx.h"
 #include "terminal/link/CommandFileParams.h"
+#include "terminal/link/CommandView.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
 
 namespace portalkUSB {
 
+class CAlgorithm;
+
 inline constexpr UINT WM_VIEW_FINAL_CONSTRUCT = 1532;
 inline constexpr UINT WM_UNLOAD_COMMAND_SET = 1534;
 
-class CCommandView : public CWnd, public PT95::IShellCommandView {
+class CCommandView : public TWTerminal::CCommandView, public PT95::IShellCommandView {
  public:
-  CWnd& GetViewWindow() override { return *this; }
-  // (int)(210 x the horizontal dialog-unit factor).
-  int GetViewWidth() const override;
-  void SetController(PT95::IShellController* controller) override { m_pController = controller; }
-  void CleanupView() override {}
+  CCommandView();
 
-  void LoadCommandFile_OnConnect(const std::string& deviceType, const std::string& firmwareVersion);
-  void LoadCommandFile(const TWTerminal::SCommandFileParams& params);
+  void OnCommandSent(CString text) override;
+  void SetFocusToTerminal() override;
+  bool SendLine(const CString& line) override;
+
+  CWnd& GetViewWindow() override { return *this; }
+  int GetViewWidth() const override { return GetFullWidthOfWindow(); }
+  void SetController(PT95::IShellController* controller) override;
+  void CleanupView() override { Cleanup(); }
+
+  // The device type's "_CommandSet.XML" beside the program, for the
+  // device's firmware. 0 when the program folder is not known, else 1
+  // whether or not a tree was built.
+  int LoadCommandFile_OnConnect(const std::string& deviceType, const std::string& firmwareVersion);
+  using TWTerminal::CCommandView::LoadCommandFile;
 
   const std::string& GetDeviceTypeToLoad() const { return m_strDeviceType; }
-  const std::string& GetLoadedFile() const { return m_strLoadedFile; }
+  // The number of times the pane was given its controls back.
   int GetCommandsFinished() const { return m_nCommandsFinished; }
-  PT95::IShellController* GetController() const { return m_pController; }
+  CAlgorithm* GetController() const { return m_pController; }
 
  protected:
-  BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-  void OnLoadCommandFile();
-  void OnUpdateLoadCommandFile(CCmdUI* cmdUI);
+  void OnLoadCommandFileByHand();
+  void OnUpdateLoadCommandFileByHand(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
  private:
-  PT95::IShellController* m_pController = nullptr;
+  CAlgorithm* m_pController = nullptr;
   std::string m_strDeviceType;
-  std::string m_strFirmwareVersion;
-  std::string m_strLoadedFile;
   int m_nCommandsFinished = 0;
 };
 

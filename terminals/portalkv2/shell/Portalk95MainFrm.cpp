@@ -208,19 +208,7 @@ LRESULT CPortalk95MainFrm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam
 }
 
 void CPortalk95MainFrm::OnDiagnostics() {
-  CPortalkShellApp* app = GetShellApp();
-  if (!app) return;
-  TWBuildDlg::SDiagnosticsDlgParamaters& settings = app->GetDiagnosticsSettings();
-  settings.showHelp = 1;
-  if (TWBuildDlg::CDiagnosticsDlg::DisplayDialog(settings, this) != IDOK) return;
-  CDiagnostics::Cleanup();
-  if (settings.keepLog) CDiagnostics::Initialize(settings.logPath, settings.level, 0);
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_PATH, settings.logPath);
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_KEEP_A_LOG, settings.keepLog ? "1" : "0");
-  // The level as it is, 0 to 3: a level set for developer debugging is kept.
-  char level[16];
-  std::snprintf(level, sizeof level, "%d", settings.level);
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_LEVEL, level);
+  if (CPortalkShellApp* app = GetShellApp()) app->RunDiagnosticsDialog(this);
 }
 
 void CPortalk95MainFrm::OnConvertXmlDataFile() {

@@ -67,6 +67,19 @@ void CPortalkShellApp::StartDiagnosticsLog() {
   CDiagnostics::Log(line, CDiagnostics::LOG_ERRORS);
 }
 
+void CPortalkShellApp::RunDiagnosticsDialog(CWnd* owner) {
+  m_diagnostics.showHelp = 1;
+  if (TWBuildDlg::CDiagnosticsDlg::DisplayDialog(m_diagnostics, owner) != IDOK) return;
+  CDiagnostics::Cleanup();
+  if (m_diagnostics.keepLog) CDiagnostics::Initialize(m_diagnostics.logPath, m_diagnostics.level, 0);
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_PATH, m_diagnostics.logPath);
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_KEEP_A_LOG, m_diagnostics.keepLog ? "1" : "0");
+  // The level as it is, 0 to 3: a level set for developer debugging is kept.
+  char level[16];
+  std::snprintf(level, sizeof level, "%d", m_diagnostics.level);
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_LEVEL, level);
+}
+
 bool CPortalkShellApp::CreateMainFrame() {
   auto* frame = new CPortalk95MainFrm;
   // Without the frame's add-to-title style: the program keeps its title as it sets it.

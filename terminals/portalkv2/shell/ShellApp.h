@@ -51,6 +51,9 @@ class CPortalkShellApp : public CWinApp {
   void ReadDiagnosticsSettings();
   // When a log is kept: starts it and logs "<program> is starting up.".
   void StartDiagnosticsLog();
+  // "Diagnostics log...": the dialog over the settings; on OK the log is
+  // started anew (when one is kept) and the three keys are stored.
+  void RunDiagnosticsDialog(CWnd* owner);
   // Makes the main frame from resource 128, hidden, with the small icon; it
   // becomes the main window. False when it cannot be made.
   bool CreateMainFrame();

@@ -75,8 +75,15 @@ TEST(UsbTerminalProgram, StartedWithTheFourSwitchesItHoldsTheDeviceUntilItsWindo
     if (device != INVALID_HANDLE_VALUE) CloseHandle(device);
     return device != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : why;
   };
+  // Once it has opened the device it loads the device type's command set:
+  // waited for in its log, since a probe opening the device meanwhile could
+  // make its own open fail.
   const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (open() != ERROR_SHARING_VIOLATION && std::chrono::steady_clock::now() < limit)
+  const auto opened = [&] {
+    return std::filesystem::exists(logPath) &&
+           tw::testing::ReadFile(logPath).find("Loading the command file") != std::string::npos;
+  };
+  while (!opened() && std::chrono::steady_clock::now() < limit)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   EXPECT_EQ(open(), ERROR_SHARING_VIOLATION);
   ::kill(static_cast<pid_t>(program.processId), SIGTERM);

@@ -69,16 +69,18 @@ class UsbTerminalTest : public ::testing::Test {
     return *device;
   }
   // Start-up as the program runs it, then the chain of messages until the
-  // controller stands and the main window shows.
-  void StartProgram(std::vector<std::string> arguments) {
+  // controller stands and the main window shows; the command sets are those
+  // in `programFolder` (by default those installed beside the programs).
+  void StartProgram(std::vector<std::string> arguments, const std::string& programFolder = TW_BIN_DIR) {
     app.m_arguments = std::move(arguments);
     ASSERT_TRUE(app.InitInstance());
+    app.SetProgramFolder(programFolder);
     ASSERT_TRUE(PumpUntil([&] { return Controller() && Controller()->GetTerminalWindow() && Frame()->IsWindowVisible(); }));
   }
-  void StartOnDevice(const std::vector<std::string>& more = {}) {
+  void StartOnDevice(const std::vector<std::string>& more = {}, const std::string& programFolder = TW_BIN_DIR) {
     std::vector<std::string> arguments = {"/SymbolicLink=" + device->Link()};
     arguments.insert(arguments.end(), more.begin(), more.end());
-    StartProgram(arguments);
+    StartProgram(arguments, programFolder);
     ASSERT_TRUE(Controller()->IsConnected());
     ASSERT_GE(device->Descriptor(), 0);
   }
