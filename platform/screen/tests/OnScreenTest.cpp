@@ -356,3 +356,47 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
       << client->width() << "x" << client->height() << " for " << clientSize().width() << "x" << clientSize().height();
   frame->DestroyWindow();
 }
+
+// The window manager minimises the main window: the window is minimised, its
+// display windows go with it, and all come back when it is restored.
+TEST_F(OnScreenTest, TheWindowsOfAMainWindowTheWindowManagerMinimisesGoAndComeBackWithIt) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 610, 410)));
+  CWnd display;
+  ASSERT_TRUE(display.CreateEx(0, nullptr, "Fixed Display 1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60, 300, 200,
+                               frame->GetSafeHwnd(), nullptr));
+  auto pumpUntil = [](const std::function<bool()>& ready) {
+    for (int i = 0; i < 500 && !ready(); ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      QTest::qWait(10);
+    }
+    return ready();
+  };
+  auto frameOf = [](const char* title) -> QWidget* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowTitle() == title) return top;
+    return nullptr;
+  };
+  ASSERT_TRUE(pumpUntil([&] {
+    QWidget* main = frameOf("Main");
+    QWidget* shown = frameOf("Fixed Display 1");
+    return main && main->isVisible() && shown && shown->isVisible();
+  }));
+  QWidget* main = frameOf("Main");
+  ASSERT_NE(main->windowHandle(), nullptr);
+  main->windowHandle()->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(pumpUntil([&] { return frame->IsIconic() && !frameOf("Fixed Display 1")->isVisible(); }));
+  EXPECT_FALSE(display.IsWindowVisible());
+  main->windowHandle()->setWindowState(Qt::WindowNoState);
+  EXPECT_TRUE(pumpUntil([&] { return !frame->IsIconic() && frameOf("Fixed Display 1")->isVisible(); }));
+  EXPECT_TRUE(display.IsWindowVisible());
+  EXPECT_FALSE(frameOf("Fixed Display 1")->isMinimized());
+  // Minimised by the program, it is minimised on the screen too.
+  frame->ShowWindow(SW_MINIMIZE);
+  EXPECT_TRUE(pumpUntil([&] { return main->isMinimized(); }));
+  frame->ShowWindow(SW_RESTORE);
+  EXPECT_TRUE(pumpUntil([&] { return !main->isMinimized() && frameOf("Fixed Display 1")->isVisible(); }));
+  display.DestroyWindow();
+  frame->DestroyWindow();
+}
