@@ -157,8 +157,9 @@ TEST_F(DisplayWindows, TheStatusCommandMovesTheDisplaysBelowTheStatusWindowAndTi
   EXPECT_EQ(Place(windows[1]).top, (area.top + height) + (area.bottom - area.top - height) / 2);
 }
 
-// The display windows go with the main window as it is minimised (by its
-// title bar's button) and come back, where they were, when it is restored.
+// The display windows, also those that replaced them as a cast began, go
+// with the main window as it is minimised (by its title bar's button) and
+// come back, where they were, when it is restored.
 TEST_F(DisplayWindows, TheDisplaysGoAndComeBackWithTheMinimisedMainWindow) {
   ASSERT_EQ(Hub()->SelectConfigurationFile(m_configuration.c_str()), 0);
   Hub()->LockClients();
@@ -166,6 +167,9 @@ TEST_F(DisplayWindows, TheDisplaysGoAndComeBackWithTheMinimisedMainWindow) {
   Hub()->ClientFromSettings(Fixed(RECT{520, 240, 0, 0}));
   Hub()->UnlockClients();
   Frame()->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  // (As a cast begins: each display replaced by a new window of its settings.)
+  Hub()->InitializeAllCalcObjects(0);
   TestDriver::PumpPending();
   const std::vector<CDisplayWindowBase*> windows = Windows();
   ASSERT_EQ(windows.size(), 2u);
