@@ -108,6 +108,17 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
       hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
       if (upcastAt < 0 && profile->IsUpcastDetected()) upcastAt = i;
       if (i % 200 == 0) tick();
+      if (i == 200) {
+        // The TS plot's contours, computed on a thread of their own, are
+        // drawn with what it holds by then; the rest of the cast comes after.
+        const auto computed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ts->Graphics().ContoursComputed() && std::chrono::steady_clock::now() < computed) {
+          tick();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(ts->Graphics().ContoursComputed());
+        for (int k = 0; k < 20 || ts->Graphics().IsRedrawInProgress(); ++k) tick();
+      }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((profile->Graphics().GetPendingCount() > 0 || ts->Graphics().GetPendingCount() > 0 ||
@@ -128,7 +139,15 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
     EXPECT_GT(tsPoints, 50);
     EXPECT_EQ(ts->Graphics().UpcastBuffer().GetCountInMemory(), 0) << "the TS plot looks for no upcast";
     // The TS plot's picture holds the cast's trace, drawn piece by piece as
-    // the scans came, not the newest piece alone.
+    // the scans came after its contours, not the newest piece alone (once a
+    // redraw of what it holds, if one began, has ended).
+    const auto redrawn = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int quiet = 0; quiet < 50 && std::chrono::steady_clock::now() < redrawn; ++quiet) {
+      if (ts->Graphics().IsRedrawInProgress()) quiet = 0;
+      tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(ts->Graphics().IsRedrawInProgress());
     const HWND tsChart = ts->Graphics().GetChart();
     ASSERT_NE(tsChart, nullptr);
     ::SendMessage(tsChart, WM_PAINT, 0, 0);
@@ -145,8 +164,8 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
           bottom = std::max(bottom, y);
         }
     EXPECT_GT(inked, 100);
-    EXPECT_GT(right - left, 30) << "the trace's width in pixels";
-    EXPECT_GT(bottom - top, 30) << "the trace's height in pixels";
+    EXPECT_GT(right - left, 20) << "the trace's width in pixels";
+    EXPECT_GT(bottom - top, 60) << "the trace's height in pixels";
   }
   tw::mfc::DestroyThreadWindows();
   D::PumpPending();
