@@ -312,7 +312,7 @@ BOOL CFixedView::ReplaceWithNew() {
     delete copy;
     return FALSE;
   }
-  CFixedView* replacement = CreateFixedDisplay(copy, rect, GetParent());
+  CFixedView* replacement = CreateFixedDisplay(copy, rect, GetOwner());
   if (!replacement) {
     LogError("Failed to create the fixed view.");
     return FALSE;

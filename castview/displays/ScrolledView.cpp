@@ -240,7 +240,7 @@ BOOL CScrolledView::ReplaceWithNew() {
   if (!hub || !m_pSettings) return FALSE;
   CRect rect;
   GetWindowRect(&rect);
-  CScrolledView* replacement = CreateScrolledDisplay(new CScrollViewData(*m_pSettings), rect, GetParent());
+  CScrolledView* replacement = CreateScrolledDisplay(new CScrollViewData(*m_pSettings), rect, GetOwner());
   if (!replacement) {
     LogError("Failed to create the scrolled view.");
     return FALSE;

@@ -28,49 +28,46 @@ class CChartWnd : public CWnd {
   Chart chart;
 
   // The picture is kept between paints, as the charting library keeps its
-  // image: a reset (or a new size, a zoom) draws it whole again at the next
-  // paint; new points draw only themselves over it, so a live plot that
-  // hands its newest points over piece by piece keeps its whole trace.
+  // image: a reset (or a zoom) draws it whole at once, a new size at the next
+  // paint; new points draw only themselves over it when they are handed
+  // over, so a live plot that hands its newest points over piece by piece,
+  // in the same places of its curves and maybe faster than it is painted,
+  // keeps its whole trace.
   void ResetImage() {
     imageValid_ = false;
-    newFirst_ = newEnd_ = 0;
+    UpdateImage();
     Invalidate(FALSE);
   }
   void AddNewPoints(int first, int count) {
-    if (!imageValid_) return ResetImage();
-    if (newEnd_ <= newFirst_) {
-      newFirst_ = first;
-      newEnd_ = first + count;
-    } else {
-      newFirst_ = std::min(newFirst_, first);
-      newEnd_ = std::max(newEnd_, first + count);
-    }
+    if (UpdateImage()) chart.DrawPoints(imageDC_, first, count);
     Invalidate(FALSE);
   }
 
   void OnPaint() override {
     CPaintDC dc(this);
+    UpdateImage();
+    dc.BitBlt(0, 0, imageSize_.cx, imageSize_.cy, &imageDC_, 0, 0, SRCCOPY);
+  }
+  BOOL OnEraseBkgnd(HDC) override { return TRUE; }
+  // The picture drawn whole when a reset or another size of the window asks
+  // for it; true when it was kept as it was.
+  bool UpdateImage() {
     CRect client;
     GetClientRect(&client);
     const SIZE size{std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1)};
     if (!imageDC_.GetSafeHdc()) imageDC_.CreateCompatibleDC(nullptr);
-    if (!imageValid_ || size.cx != imageSize_.cx || size.cy != imageSize_.cy) {
-      if (size.cx != imageSize_.cx || size.cy != imageSize_.cy || !image_.GetSafeHandle()) {
-        if (oldImage_) imageDC_.SelectObject(oldImage_);
-        image_.DeleteObject();
-        image_.CreateCompatibleBitmap(&imageDC_, size.cx, size.cy);
-        oldImage_ = imageDC_.SelectObject(&image_);
-        imageSize_ = size;
-      }
-      chart.Draw(imageDC_, client);
-      imageValid_ = true;
-    } else if (newEnd_ > newFirst_) {
-      chart.DrawPoints(imageDC_, newFirst_, newEnd_ - newFirst_);
+    if (imageValid_ && size.cx == imageSize_.cx && size.cy == imageSize_.cy) return true;
+    if (size.cx != imageSize_.cx || size.cy != imageSize_.cy || !image_.GetSafeHandle()) {
+      if (oldImage_) imageDC_.SelectObject(oldImage_);
+      image_.DeleteObject();
+      image_.CreateCompatibleBitmap(&imageDC_, size.cx, size.cy);
+      oldImage_ = imageDC_.SelectObject(&image_);
+      imageSize_ = size;
     }
-    newFirst_ = newEnd_ = 0;
-    dc.BitBlt(0, 0, size.cx, size.cy, &imageDC_, 0, 0, SRCCOPY);
+    chart.Draw(imageDC_, client);
+    imageValid_ = true;
+    return false;
   }
-  BOOL OnEraseBkgnd(HDC) override { return TRUE; }
   // The chart goes with its window, also when its parent takes it along.
   // Its maker deletes it when its creation fails (PEcreate).
   void PostNcDestroy() override {
@@ -134,7 +131,6 @@ class CChartWnd : public CWnd {
   CBitmap* oldImage_ = nullptr;
   SIZE imageSize_{0, 0};
   bool imageValid_ = false;
-  int newFirst_ = 0, newEnd_ = 0;  // the points drawn over the picture at the next paint
 };
 
 CChartWnd* WindowOf(HWND chart) { return chart ? dynamic_cast<CChartWnd*>(CWnd::FromHandlePermanent(chart)) : nullptr; }

@@ -335,6 +335,9 @@ inline constexpr int SW_SHOWMINNOACTIVE = 7;
 inline constexpr int SW_SHOWNA = 8;
 inline constexpr int SW_RESTORE = 9;
 inline constexpr int SW_SHOWDEFAULT = 10;
+// WM_SHOWWINDOW's reason when an owner is minimised or restored.
+inline constexpr int SW_PARENTCLOSING = 1;
+inline constexpr int SW_PARENTOPENING = 3;
 
 // SetWindowPos.
 inline constexpr UINT SWP_NOSIZE = 0x0001;

@@ -160,6 +160,22 @@ void PrepareDestroy(WindowData& w) {
   if (w.isDialog && w.modal && w.object && w.object->ContinueModal()) w.object->EndModalLoop(w.object->m_nModalResult);
 }
 
+// The windows a window owns go while it is minimised and come back when it
+// is restored, as the system hides and shows them (WM_SHOWWINDOW with
+// SW_PARENTCLOSING, SW_PARENTOPENING); one the program hid stays hidden.
+void ShowOwnedWindows(const WindowData& owner, bool show) {
+  for (HWND h : TopLevelWindows()) {
+    WindowData* o = FindWindowData(h);
+    if (!o || o->owner != owner.hwnd || o->destroying) continue;
+    if (show ? !o->hiddenWithOwner : !(o->style & WS_VISIBLE)) continue;
+    o->hiddenWithOwner = !show;
+    if (show) o->style |= WS_VISIBLE;
+    else o->style &= ~WS_VISIBLE;
+    ::SendMessage(h, WM_SHOWWINDOW, show ? TRUE : FALSE, show ? SW_PARENTOPENING : SW_PARENTCLOSING);
+    o->needsPaint = true;
+  }
+}
+
 }  // namespace
 
 WindowData::~WindowData() = default;
@@ -810,6 +826,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
   return static_cast<BOOL>(RunOnWindowThread(hwnd, [&](WindowData& w) -> LRESULT {
     const bool wasVisible = (w.style & WS_VISIBLE) != 0;
     const bool topLevel = tw::mfc::IsTopLevel(w);
+    w.hiddenWithOwner = false;  // the program's command holds from now on
     auto setVisible = [&](bool visible) {
       if (visible == ((w.style & WS_VISIBLE) != 0)) return;
       if (visible) w.style |= WS_VISIBLE;
@@ -834,6 +851,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
       } else {
         setVisible(true);
       }
+      if (wasIconic && topLevel) tw::mfc::ShowOwnedWindows(w, true);
       if (activate && topLevel) SetActiveWindow(w.hwnd);
     };
     switch (command) {
@@ -871,6 +889,7 @@ BOOL ShowWindow(HWND hwnd, int command) {
         setVisible(true);
         ::SendMessage(w.hwnd, WM_SIZE, SIZE_MINIMIZED, 0);
         ::SendMessage(w.hwnd, WM_MOVE, 0, MAKELPARAM(static_cast<WORD>(-32000), static_cast<WORD>(-32000)));
+        if (topLevel) tw::mfc::ShowOwnedWindows(w, false);
         if (topLevel && command == SW_SHOWMINIMIZED) SetActiveWindow(w.hwnd);
         else if (topLevel) tw::mfc::Deactivate(w);
         break;

@@ -78,6 +78,7 @@ struct WindowData final : os::WindowProcedure {
   std::map<int, LONG_PTR> longs;  // GWLP_USERDATA and the dialog words
   bool iconic = false;
   bool zoomed = false;
+  bool hiddenWithOwner = false;  // hidden while its owner is minimised
   RECT normalRect{};
   POINT minPosition{-1, -1};
   POINT maxPosition{-1, -1};

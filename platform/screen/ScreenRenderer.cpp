@@ -213,12 +213,21 @@ class ScreenRenderer final : public mfc::Renderer {
       // where it was, so it is not undone.
       const QPoint wanted(w->rect.left, w->rect.top);
       auto at = placedAt_.find(hwnd);
-      if (placed || (at != placedAt_.end() && at->second != wanted)) {
+      if (!w->iconic && (placed || (at != placedAt_.end() && at->second != wanted))) {
         Place(*view, *w);
         placedAt_[hwnd] = wanted;
       }
       QWidget* frame = view->Frame();
+      // A main window minimised or restored by the program is so on the
+      // screen too (one the window manager minimised already is).
+      if (shown && frame->isVisible() && !w->owner && w->iconic != frame->isMinimized()) {
+        if (w->iconic) frame->showMinimized();
+        else frame->showNormal();
+      }
       if (shown && !frame->isVisible()) {
+        // An owned window that went with its minimised owner comes back as
+        // it was, not minimised as the window manager left it.
+        if (!w->iconic && frame->isMinimized()) frame->setWindowState(frame->windowState() & ~Qt::WindowMinimized);
         KeepAboveOwner(*view, *w);
         frame->show();
         // A window a modal dialog has disabled does not come to the front over it.

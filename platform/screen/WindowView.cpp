@@ -290,6 +290,18 @@ class FrameWidget : public QWidget {
     QWidget::resizeEvent(e);
     if (e->spontaneous() && resizedBySystem) resizedBySystem();
   }
+  // The window manager minimised or restored the main window (its title
+  // bar's button, a restore from a task list): the window follows, and with
+  // it the windows it owns. An owned window's frame is left to the window
+  // manager, which minimises it with its owner.
+  void changeEvent(QEvent* e) override {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange) return;
+    const mfc::WindowData* w = mfc::FindWindowData(hwnd_);
+    if (!w || w->owner || w->destroying) return;
+    const bool minimised = isMinimized();
+    if (minimised != w->iconic) ::SendMessage(hwnd_, WM_SYSCOMMAND, minimised ? SC_MINIMIZE : SC_RESTORE, 0);
+  }
 
  private:
   HWND hwnd_;
@@ -571,7 +583,8 @@ bool WindowView::Sync() {
   if (!w) return false;
   ++generation_;
   static_cast<SurfaceWidget*>(client_)->background = Background(*w);
-  SizeClientArea(*w);
+  // (A minimised window keeps its frame's size for when it comes back.)
+  if (!w->iconic) SizeClientArea(*w);
   frame_->setWindowTitle(Decoded(w->text));
   SyncMenu(*w);
   if (w->needsPaint && w->object) SendMessage(hwnd_, WM_PAINT, 0, 0);

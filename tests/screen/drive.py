@@ -392,11 +392,16 @@ class Program:
 
         return self.wait(look, f"{kind} {text or id!r}" + (f" in {window!r}" if window else ""), timeout)
 
-    def window(self, title, timeout=TIMEOUT):
+    def window(self, title, timeout=TIMEOUT, prefix=False):
         """The window `title`, once X shows it and the window manager has
-        framed and focused it."""
-        found = self.find("window", title, timeout=timeout)
-        pattern = "^" + re.escape(title.strip()) + r"\s*$"
+        framed and focused it. `prefix`: the window whose title starts so
+        (one whose title may change meanwhile: a setup's change mark)."""
+        if prefix:
+            found = self.wait(lambda: [e for e in self.entries() if e.kind == "window" and e.text.startswith(title)],
+                              f"a window {title!r}...", timeout)[0]
+        else:
+            found = self.find("window", title, timeout=timeout)
+        pattern = "^" + re.escape(title.strip()) + (r".*$" if prefix else r"\s*$")
         self.wait(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
                                          capture_output=True, env=on_display()).returncode == 0,
                   f"window {title!r} shown by X", timeout)
@@ -953,6 +958,68 @@ def data_conversion(name):
         ends_each_time(p, title, EXITS)
     finally:
         p.stop()
+
+
+def lists_in_file_dialog(p, window, row, title, files):
+    """The Select... button of `window`'s path row `row` (from the top)
+    opens the file dialog `title`, which lists each of `files` of its folder
+    under its first filter."""
+    before = set(p.windows())
+    selects = sorted((e for e in p.entries() if e.kind == "button" and e.window == window and e.plain == "Select..."
+                      and on_screen(e)), key=lambda e: e.y)
+    if len(selects) <= row:
+        p.shoot()
+        raise Failure(f"{window!r} shows {len(selects)} Select... buttons")
+    p.press(selects[row])
+    dialog = p.wait(lambda: [w for w in p.windows() if w not in before and w.startswith(title)], f"the dialog {title!r}")[0]
+    p.wait(lambda: all(any(e.kind == "row" and e.text == f for e in p.entries()) for f in files),
+           f"{files} listed in {dialog!r}")
+    print(f"        {window}: {dialog} lists {files}", file=p.log, flush=True)
+    p.key("Escape")
+    p.gone(dialog)
+
+
+# The processing modules' file dialogs x the kinds of file each offers: the
+# module, its program, its window's title, whether it takes a configuration,
+# and the kinds of input its dialog lists for a TWL 264plus.
+PROCESSING_FILE_DIALOGS = (
+    ("Unitize", "UnitizeCmd", "Data Conversion", True, ("in.hex", "in.dat")),
+    ("Derive", "DeriveCmd", "Derive", True, ("in.cnv",)),
+    ("Slabmean", "SlabmeanCmd", "Bin Average", False, ("in.cnv",)),
+)
+
+
+@scenario
+def processing_file_dialogs(name):
+    """Each processing module of the table started on a TWL 264plus's files:
+    on its File Setup page, Select Instrument Configuration lists the
+    folder's .xmlcon and .con under its first filter, and Select One or More
+    Input Files lists every kind of input it offers."""
+    for module, program, title, configured, inputs in PROCESSING_FILE_DIALOGS:
+        p = Program(program, f"{name}-{module.lower()}", modules=[module])
+        base = simulated_cast(p)
+        shutil.copy(base + ".xmlcon", p.file("other.con"))
+        for f in inputs:
+            shutil.copy(SAMPLE_CNV if f.endswith(".cnv") else base + ".hex", p.file(f))
+        out = p.file("out")
+        os.makedirs(out)
+        try:
+            p.start()
+            dismiss_first_run(p)
+            p.window(title)
+            p.click("button", "Cancel", title)
+            p.ended()
+            p.start(*(["/C" + base + ".xmlcon"] if configured else []), "/I" + p.file(inputs[0]), "/O" + out)
+            p.window(title)
+            p.click("tab", "File Setup", title)
+            p.wait(lambda: p.find("tab", "File Setup", title).checked, "the File Setup page")
+            if configured:
+                lists_in_file_dialog(p, title, 0, "Select Instrument Configuration File", ("cast.xmlcon", "other.con"))
+            lists_in_file_dialog(p, title, 1 if configured else 0, "Select One or More Input Files", inputs)
+            p.click("button", "Cancel", title)
+            answer_setup_question(p, "No")
+        finally:
+            p.stop()
 
 
 @scenario
@@ -1574,19 +1641,26 @@ def tree_node(p, window, text):
     return p.wait(steady, f"the item {text!r} of {window!r} in place")
 
 
-def add_fixed_display(p, main_of, variable):
+def add_fixed_display(p, main_of, variable, walked=False):
     """Display's Add New Fixed Display Window of the main window `main_of()`
     names, with the tree's `variable` (the tree all expanded, the item
-    clicked, Add, OK); the display's title."""
+    clicked, Add, OK); the display's title. `walked`: the tree walked with
+    the keys first, and the item added by a double click on it."""
     before = set(p.windows())
     p.menu("Display", "Add New Fixed Display Window...", main_of())
     dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Fixed Display") and w not in before],
                     "the fixed display's dialog")[0]
     p.window(dialog)
+    if walked:
+        print(f"        {dialog}: tree walked to {walk_tree(p, dialog)}", file=p.log, flush=True)
     p.click("button", "Expand All", dialog)
     p.press(tree_node(p, dialog, variable))
     p.wait(lambda: tree_node(p, dialog, variable).checked, f"{variable} the tree's current item")
-    p.click("button", "Add", dialog)
+    if walked:
+        p.double_click(*tree_node(p, dialog, variable).centre())
+        p.wait(lambda: variable in p.find("grid", window=dialog).text, f"the double-clicked {variable} added")
+    else:
+        p.click("button", "Add", dialog)
     p.click("button", "OK", dialog)
     p.wait(lambda: [e for e in p.entries() if e.kind == "grid" and e.window == dialog and e.h < 100],
            "the fixed display window")
@@ -1685,6 +1759,19 @@ def place(p, title, x, y, width, height):
     return p.wait(sized, f"{title!r} at its new size")
 
 
+def minimise_and_restore(p, main, displays):
+    """The main window `main` minimised by the window manager (its title
+    bar's button): its display windows go with it; activated again, as from a
+    task list, it comes back with them."""
+    wid = x_window(p, main)
+    xdotool("windowminimize", wid)
+    p.wait(lambda: not [w for w in p.windows() if w in displays], f"{displays} gone with the minimised {main!r}")
+    p.settle(0.5)
+    xdotool("windowactivate", "--sync", wid)
+    p.wait(lambda: all(w in p.windows() for w in displays), f"{displays} back with the restored {main!r}")
+    print(f"        {main}: minimised and restored with {displays}", file=p.log, flush=True)
+
+
 def remote_main(r):
     return titled(r, "Castview Remote - ", "Castview Remote's main window")
 
@@ -1706,9 +1793,11 @@ def castview_and_remote(name):
     Castview Remote beside it: its status shown, Connect on a port where
     nothing listens says so on the status line; with Castview's port typed
     in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
-    whose number grows during the cast and equals Castview's at the end
+    (its variable tree walked with the keys, the leaf double-clicked) whose
+    number grows during the cast and equals Castview's at the end
     (within an update); Bottle Fire Control's Connect and Fire Bottle fire
-    bottle 1 in Castview, as its bottle log records."""
+    bottle 1 in Castview, as its bottle log records; each main window
+    minimised hides its displays, restored shows them again."""
     p = Program("Castview", name)
     r = Program("CastviewRem", name + "-remote")
     base = simulated_cast(p, depth=30)
@@ -1717,8 +1806,7 @@ def castview_and_remote(name):
     setup = published_setup(p, base, archive, port, command_port, status_port)
     try:
         p.start("/p=" + setup)
-        main = castview_main(p)
-        p.window(main)
+        p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
         r.start()
         rem = remote_main(r)
@@ -1745,7 +1833,7 @@ def castview_and_remote(name):
         r.menu("Data", "Connect", remote_main(r))
         connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
         r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
-        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
+        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
         screenshot(p.file("side-by-side.png"))
@@ -1758,6 +1846,9 @@ def castview_and_remote(name):
         r.click("button", "Fire Bottle", fire)
         bottle_log = os.path.splitext(archive)[0] + ".bl"
         p.wait(lambda: bottle_log_records(bottle_log) == [1], "bottle 1 in Castview's bottle log", 15)
+        # Each main window minimised takes its displays with it, and brings them back.
+        minimise_and_restore(r, remote_main(r), [rem_display])
+        minimise_and_restore(p, castview_main(p), [display])
         # The cast stopped: both displays hold its last scans.
         p.menu("Real-Time Data", "Stop", castview_main(p))
         time.sleep(3)
@@ -2309,6 +2400,7 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
+LENGTH["processing_file_dialogs"] = 60
 
 
 

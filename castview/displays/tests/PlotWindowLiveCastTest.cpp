@@ -4,6 +4,7 @@
 // and a TS plot, whose queue threads and redraw timers draw the cast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -16,6 +17,8 @@
 #include "platform/acq/tests/AcqLinkFixture.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
+#include "platform/gdi/Surface.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace CV2004 {
@@ -74,7 +77,10 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
     profileSettings->m_MinimumPressureToEnableUpcastColors = 10;
     profileSettings->m_PressureDecreaseToEnableUpcastColors = 5;
     CXYPlot* profile = CreateXYPlotDisplay(profileSettings, &hubWindow, FALSE);
-    CXYPlot* ts = CreateXYPlotDisplay(Plot(kPlotTypeTS, {{{81, 6, 0, 30}}, {{70, -1, 30, 40}}}), &hubWindow, FALSE);
+    CXYPlotSetupData* tsSettings = Plot(kPlotTypeTS, {{{81, 6, 0, 30}}, {{70, -1, 30, 40}}});
+    constexpr COLORREF kTrace = RGB(255, 0, 0);  // a colour nothing else of the plot has
+    for (int i = 0; i < 2; ++i) tsSettings->m_Axes[i].m_nDowncastLineColor = static_cast<int>(kTrace);
+    CXYPlot* ts = CreateXYPlotDisplay(tsSettings, &hubWindow, FALSE);
     ASSERT_NE(profile, nullptr);
     ASSERT_NE(ts, nullptr);
     for (CXYPlot* plot : {profile, ts}) {
@@ -102,6 +108,17 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
       hub.OnData(scan.c_str(), static_cast<int>(scan.size()));
       if (upcastAt < 0 && profile->IsUpcastDetected()) upcastAt = i;
       if (i % 200 == 0) tick();
+      if (i == 200) {
+        // The TS plot's contours, computed on a thread of their own, are
+        // drawn with what it holds by then; the rest of the cast comes after.
+        const auto computed = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (!ts->Graphics().ContoursComputed() && std::chrono::steady_clock::now() < computed) {
+          tick();
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(ts->Graphics().ContoursComputed());
+        for (int k = 0; k < 20 || ts->Graphics().IsRedrawInProgress(); ++k) tick();
+      }
     }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while ((profile->Graphics().GetPendingCount() > 0 || ts->Graphics().GetPendingCount() > 0 ||
@@ -121,6 +138,34 @@ TEST_F(PlotWindowLiveCast, AProfileAndATsPlotFollowTheCastDownAndUp) {
     const int tsPoints = ts->Graphics().DowncastBuffer().GetCountInMemory() + ts->Graphics().DowncastBuffer().GetTotalCountOnPages();
     EXPECT_GT(tsPoints, 50);
     EXPECT_EQ(ts->Graphics().UpcastBuffer().GetCountInMemory(), 0) << "the TS plot looks for no upcast";
+    // The TS plot's picture holds the cast's trace, drawn piece by piece as
+    // the scans came after its contours, not the newest piece alone (once a
+    // redraw of what it holds, if one began, has ended).
+    const auto redrawn = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    for (int quiet = 0; quiet < 50 && std::chrono::steady_clock::now() < redrawn; ++quiet) {
+      if (ts->Graphics().IsRedrawInProgress()) quiet = 0;
+      tick();
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_FALSE(ts->Graphics().IsRedrawInProgress());
+    const HWND tsChart = ts->Graphics().GetChart();
+    ASSERT_NE(tsChart, nullptr);
+    ::SendMessage(tsChart, WM_PAINT, 0, 0);
+    const tw::gdi::Surface* picture = tw::gdi::ExistingWindowSurface(tsChart);
+    ASSERT_NE(picture, nullptr);
+    int left = picture->Width(), right = -1, top = picture->Height(), bottom = -1, inked = 0;
+    for (int y = 0; y < picture->Height(); ++y)
+      for (int x = 0; x < picture->Width(); ++x)
+        if (picture->GetPixel(x, y) == kTrace) {
+          ++inked;
+          left = std::min(left, x);
+          right = std::max(right, x);
+          top = std::min(top, y);
+          bottom = std::max(bottom, y);
+        }
+    EXPECT_GT(inked, 100);
+    EXPECT_GT(right - left, 20) << "the trace's width in pixels";
+    EXPECT_GT(bottom - top, 60) << "the trace's height in pixels";
   }
   tw::mfc::DestroyThreadWindows();
   D::PumpPending();

@@ -244,10 +244,12 @@ void CMainFrame::OnMove(int x, int y) {
 void CMainFrame::OnSize(UINT type, int cx, int cy) {
   CFrameWnd::OnSize(type, cx, cy);
   if (type == SIZE_MINIMIZED) {
+    // The hub keeps its size while the frame is minimised, as a frame's
+    // views do: the displays that follow its area come back with it.
     OutputDebugString("CMainFrame::OnSize - iconic\n");
-  } else if (!m_bShuttingDown && IsWindowVisible()) {
-    StoreWindowPosition();
+    return;
   }
+  if (!m_bShuttingDown && IsWindowVisible()) StoreWindowPosition();
   LayOutPane();
 }
 

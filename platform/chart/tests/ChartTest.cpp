@@ -498,8 +498,9 @@ TEST_F(ChartTest, ALegendWiderThanThePictureTakesMoreRows) {
 }
 
 // A live plot hands its newest points over in the first places of its
-// curves, piece by piece, with a partial reset: the picture keeps the pieces
-// drawn before; a reset draws the curves as they are now.
+// curves, piece by piece, with a partial reset, maybe faster than it is
+// painted: the picture keeps the pieces drawn before; a reset draws the
+// curves as they are now.
 TEST_F(ChartTest, PiecesOfAPartialResetAddToThePictureAndAResetStartsItAgain) {
   SetUpProfile();
   const auto paint = [this] { ::SendMessage(chart, WM_PAINT, 0, 0); };
@@ -532,10 +533,14 @@ TEST_F(ChartTest, PiecesOfAPartialResetAddToThePictureAndAResetStartsItAgain) {
   PEresetimage(chart, 0, 0);
   paint();
   EXPECT_TRUE(inked(11, 100));
-  piece(10, 12, 300);  // (the same temperatures: the bottom axis scales itself to the data)
+  piece(10, 12, 200);  // (the same temperatures: the bottom axis scales itself to the data)
+  PEpartialresetimage(chart, 0, 10);
+  // The next piece in the same places before a paint came: both are kept.
+  piece(10, 12, 300);
   PEpartialresetimage(chart, 0, 10);
   paint();
   EXPECT_TRUE(inked(11, 300)) << "the new piece";
+  EXPECT_TRUE(inked(11, 200)) << "the piece handed over before the paint";
   EXPECT_TRUE(inked(11, 100)) << "the piece drawn before stays";
   PEresetimage(chart, 0, 0);
   paint();

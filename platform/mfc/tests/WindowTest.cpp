@@ -64,6 +64,47 @@ TEST(Window, PlacementShowStatesAndRectangles) {
   display.DestroyWindow();
 }
 
+// A display window owned by a main window (made with a child of it as its
+// parent) goes while the main window is minimised and comes back with it;
+// one the program hid stays hidden, and a window of no owner is left alone.
+TEST(Window, OwnedWindowsAreHiddenWhileTheirOwnerIsMinimised) {
+  class Shown : public CWnd {
+   public:
+    std::vector<std::pair<BOOL, UINT>> shows;
+    void OnShowWindow(BOOL show, UINT status) override { shows.emplace_back(show, status); }
+  };
+  Display main;
+  ASSERT_TRUE(main.CreateEx(0, nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr));
+  CWnd hub;
+  ASSERT_TRUE(hub.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 800, 500, main.m_hWnd, nullptr));
+  Shown plot, fixed, other;
+  ASSERT_TRUE(plot.CreateEx(0, nullptr, "Plot", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 200, hub.m_hWnd, nullptr));
+  ASSERT_TRUE(fixed.CreateEx(0, nullptr, "Fixed", WS_OVERLAPPEDWINDOW, 20, 20, 300, 200, main.m_hWnd, nullptr));
+  ASSERT_TRUE(other.CreateEx(0, nullptr, "Other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 30, 30, 300, 200, nullptr, nullptr));
+  ASSERT_EQ(::GetWindow(plot.m_hWnd, GW_OWNER), main.m_hWnd);
+  plot.shows.clear();
+
+  main.ShowWindow(SW_MINIMIZE);
+  EXPECT_FALSE(plot.IsWindowVisible());
+  EXPECT_FALSE(fixed.IsWindowVisible());
+  EXPECT_TRUE(other.IsWindowVisible());
+  EXPECT_EQ(plot.shows, (std::vector<std::pair<BOOL, UINT>>{{FALSE, SW_PARENTCLOSING}}));
+  EXPECT_TRUE(fixed.shows.empty()) << "a hidden window is not hidden again";
+  main.ShowWindow(SW_MINIMIZE);  // (again: nothing more)
+  main.ShowWindow(SW_RESTORE);
+  EXPECT_TRUE(plot.IsWindowVisible());
+  EXPECT_FALSE(fixed.IsWindowVisible()) << "the program had not shown it";
+  EXPECT_EQ(plot.shows, (std::vector<std::pair<BOOL, UINT>>{{FALSE, SW_PARENTCLOSING}, {TRUE, SW_PARENTOPENING}}));
+
+  // Hidden by the program while its owner is minimised: it stays hidden.
+  main.ShowWindow(SW_MINIMIZE);
+  plot.ShowWindow(SW_HIDE);
+  main.ShowWindow(SW_RESTORE);
+  EXPECT_FALSE(plot.IsWindowVisible());
+  for (CWnd* w : {static_cast<CWnd*>(&other), static_cast<CWnd*>(&fixed), static_cast<CWnd*>(&plot)}) w->DestroyWindow();
+  main.DestroyWindow();
+}
+
 TEST(Window, CreationFailsWhenWmCreateRefuses) {
   Display display;
   display.refuse = true;

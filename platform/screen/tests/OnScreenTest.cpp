@@ -17,6 +17,7 @@
 #include <QtTest/QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "platform/mfc/Afx.h"
@@ -100,6 +101,17 @@ class OnScreenTest : public ::testing::Test {
     tw::mfc::DestroyThreadWindows();
   }
 };
+
+// Handles the thread's messages and lets the screen run until `ready`
+// holds (true), or a generous limit passed (false).
+bool PumpUntil(const std::function<bool()>& ready) {
+  for (int i = 0; i < 500 && !ready(); ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(10);
+  }
+  return ready();
+}
 
 }  // namespace
 
@@ -311,16 +323,8 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
                             reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST))));
   frame->RecalcLayout();
   const HWND hwnd = frame->GetSafeHwnd();
-  auto pumpUntil = [](const std::function<bool()>& ready) {
-    for (int i = 0; i < 500 && !ready(); ++i) {
-      MSG msg;
-      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
-      QTest::qWait(10);
-    }
-    return ready();
-  };
   QWidget* shown = nullptr;
-  ASSERT_TRUE(pumpUntil([&] {
+  ASSERT_TRUE(PumpUntil([&] {
     for (QWidget* top : QApplication::topLevelWidgets())
       if (top->isVisible() && top->windowTitle() == "Sized") shown = top;
     return shown != nullptr;
@@ -338,12 +342,12 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
   const QSize before = clientSize();
   ASSERT_NE(shown->windowHandle(), nullptr);
   shown->windowHandle()->resize(shown->width() + 120, shown->height() + 80);
-  EXPECT_TRUE(pumpUntil([&] { return clientSize() == before + QSize(120, 80); }))
+  EXPECT_TRUE(PumpUntil([&] { return clientSize() == before + QSize(120, 80); }))
       << clientSize().width() << "x" << clientSize().height();
   EXPECT_EQ(viewSize(), clientSize()) << "the view fills the frame's client area";
   // Smaller by the window manager too.
   shown->windowHandle()->resize(shown->width() - 200, shown->height() - 150);
-  EXPECT_TRUE(pumpUntil([&] { return clientSize() == before + QSize(-80, -70); }))
+  EXPECT_TRUE(PumpUntil([&] { return clientSize() == before + QSize(-80, -70); }))
       << clientSize().width() << "x" << clientSize().height();
   EXPECT_EQ(viewSize(), clientSize());
   // The program's own size reaches the frame on the screen.
@@ -352,7 +356,43 @@ TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsVie
   for (QWidget* child : shown->findChildren<QWidget*>())
     if (child->parentWidget() == shown && child->size() != QSize() && !qobject_cast<QMenuBar*>(child)) client = child;
   ASSERT_NE(client, nullptr);
-  EXPECT_TRUE(pumpUntil([&] { return client->size() == clientSize(); }))
+  EXPECT_TRUE(PumpUntil([&] { return client->size() == clientSize(); }))
       << client->width() << "x" << client->height() << " for " << clientSize().width() << "x" << clientSize().height();
+  frame->DestroyWindow();
+}
+
+// The window manager minimises the main window: the window is minimised, its
+// display windows go with it, and all come back when it is restored.
+TEST_F(OnScreenTest, TheWindowsOfAMainWindowTheWindowManagerMinimisesGoAndComeBackWithIt) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Main", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 610, 410)));
+  CWnd display;
+  ASSERT_TRUE(display.CreateEx(0, nullptr, "Fixed Display 1", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 60, 300, 200,
+                               frame->GetSafeHwnd(), nullptr));
+  auto frameOf = [](const char* title) -> QWidget* {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->windowTitle() == title) return top;
+    return nullptr;
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    QWidget* main = frameOf("Main");
+    QWidget* shown = frameOf("Fixed Display 1");
+    return main && main->isVisible() && shown && shown->isVisible();
+  }));
+  QWidget* main = frameOf("Main");
+  ASSERT_NE(main->windowHandle(), nullptr);
+  main->windowHandle()->setWindowState(Qt::WindowMinimized);
+  EXPECT_TRUE(PumpUntil([&] { return frame->IsIconic() && !frameOf("Fixed Display 1")->isVisible(); }));
+  EXPECT_FALSE(display.IsWindowVisible());
+  main->windowHandle()->setWindowState(Qt::WindowNoState);
+  EXPECT_TRUE(PumpUntil([&] { return !frame->IsIconic() && frameOf("Fixed Display 1")->isVisible(); }));
+  EXPECT_TRUE(display.IsWindowVisible());
+  EXPECT_FALSE(frameOf("Fixed Display 1")->isMinimized());
+  // Minimised by the program, it is minimised on the screen too.
+  frame->ShowWindow(SW_MINIMIZE);
+  EXPECT_TRUE(PumpUntil([&] { return main->isMinimized(); }));
+  frame->ShowWindow(SW_RESTORE);
+  EXPECT_TRUE(PumpUntil([&] { return !main->isMinimized() && frameOf("Fixed Display 1")->isVisible(); }));
+  display.DestroyWindow();
   frame->DestroyWindow();
 }

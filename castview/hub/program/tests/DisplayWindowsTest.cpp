@@ -157,5 +157,41 @@ TEST_F(DisplayWindows, TheStatusCommandMovesTheDisplaysBelowTheStatusWindowAndTi
   EXPECT_EQ(Place(windows[1]).top, (area.top + height) + (area.bottom - area.top - height) / 2);
 }
 
+// The display windows, also those that replaced them as a cast began, go
+// with the main window as it is minimised (by its title bar's button) and
+// come back, where they were, when it is restored.
+TEST_F(DisplayWindows, TheDisplaysGoAndComeBackWithTheMinimisedMainWindow) {
+  ASSERT_EQ(Hub()->SelectConfigurationFile(m_configuration.c_str()), 0);
+  Hub()->LockClients();
+  Hub()->ClientFromSettings(Fixed(RECT{120, 240, 0, 0}));
+  Hub()->ClientFromSettings(Fixed(RECT{520, 240, 0, 0}));
+  Hub()->UnlockClients();
+  Frame()->ShowWindow(SW_SHOW);
+  TestDriver::PumpPending();
+  // (As a cast begins: each display replaced by a new window of its settings.)
+  Hub()->InitializeAllCalcObjects(0);
+  TestDriver::PumpPending();
+  const std::vector<CDisplayWindowBase*> windows = Windows();
+  ASSERT_EQ(windows.size(), 2u);
+  std::vector<RECT> before;
+  for (CDisplayWindowBase* window : windows) {
+    ASSERT_TRUE(window->IsWindowVisible());
+    before.push_back(Place(window));
+  }
+
+  Frame()->SendMessage(WM_SYSCOMMAND, SC_MINIMIZE, 0);
+  TestDriver::PumpPending();
+  ASSERT_TRUE(Frame()->IsIconic());
+  for (CDisplayWindowBase* window : windows) EXPECT_FALSE(window->IsWindowVisible()) << Title(window);
+  Frame()->SendMessage(WM_SYSCOMMAND, SC_RESTORE, 0);
+  TestDriver::PumpPending();
+  ASSERT_FALSE(Frame()->IsIconic());
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    EXPECT_TRUE(windows[i]->IsWindowVisible()) << i;
+    EXPECT_EQ(Place(windows[i]).left, before[i].left) << i;
+    EXPECT_EQ(Place(windows[i]).top, before[i].top) << i;
+  }
+}
+
 }  // namespace
 }  // namespace CV2004
