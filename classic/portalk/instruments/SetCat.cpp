@@ -2,8 +2,14 @@
 
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/PortalkHost.h"
+#include "classic/portalk/instruments/TWL66.h"
 #include "classic/portalk/instruments/TWL66p.h"
+#include "classic/portalk/instruments/TWL67.h"
+#include "classic/portalk/instruments/TWL69.h"
 #include "classic/portalk/instruments/TWL69p.h"
+#include "classic/portalk/instruments/TWL71.h"
+#include "classic/portalk/instruments/TWL72.h"
+#include "classic/portalk/instruments/TWL81.h"
 #include "classic/portalk/instruments/TWL89.h"
 #include "classic/portalk/instruments/TypedInstrument.h"
 
@@ -13,9 +19,14 @@ std::unique_ptr<AllInstruments> MakeInstrument(const std::string& typeName, IPor
   if (typeName == "TWL69plus") return std::make_unique<TWL69p>(host);
   if (typeName == "TWL89") return std::make_unique<TWL89>(host);
   if (typeName == "TWL66plus") return std::make_unique<TWL66p>(host);
+  if (typeName == "TWL72") return std::make_unique<TWL72>(host);
+  if (typeName == "TWL67") return std::make_unique<TWL67>(host);
+  if (typeName == "TWL66") return std::make_unique<TWL66>(host);
+  if (typeName == "TWL71") return std::make_unique<TWL71>(host);
+  if (typeName == "TWL81") return std::make_unique<TWL81>(host);
   // The types whose classes are not built yet: their tables and records.
-  int number = InstrumentNumberOf(typeName);
-  if (number < 0) number = InstrumentNumberOf("TWL69");
+  const int number = InstrumentNumberOf(typeName);
+  if (number < 0 || typeName == "TWL69") return std::make_unique<TWL69>(host);
   return std::make_unique<CTypedInstrument>(number, host);
 }
 
