@@ -1997,6 +1997,70 @@ def portalk_upload(name):
 
 LENGTH["portalk_upload"] = 60
 
+
+@scenario
+def portalk_cast(name):
+    """Portalk given an upload file name with -r and a settings file for an
+    upload by cast from a simulated classic TWL 72 of three casts: connected,
+    Upload pressed, casts 1 to 2 typed, the progress window shown until the
+    upload ends; each cast streamed whole at its upload rate into a file of
+    its own, cast001.hex and cast002.hex, whose lines are the simulated
+    cast's scans that its header line names."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL72", "--commands", "classic", "--framing", "7E1", "--profiles", "3")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL72\r\nDataPath=" + p.folder + "/\r\n"
+                     "[TWL72]\r\nBaud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"
+                     "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\nOpt1CastValue=False\r\n"
+                     "Opt1FileValue=False\r\nOptHeaderPromptValue=False\r\n").encode())
+        p.start("-r", "cast")
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, "1"), (1005, "2")):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        p.click("button", "OK", "Upload Parameters")
+        progress = "TWL72 Upload progress"
+        p.window(progress, timeout=30)
+        p.wait(lambda: progress not in p.windows(), "the upload ending", timeout=120)
+        if "Portalk" in p.windows():
+            raise Failure("the upload ended with a message box")
+        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "5", "--out", p.file("simulated")],
+                             capture_output=True, env=p.env)
+        if run.returncode != 0:
+            raise Failure(f"SimulateCast failed: {run.stderr!r}")
+        simulated = hex_scans(p.file("simulated.hex")).split(b"\r\n")
+        for cast in (1, 2):
+            path = p.file(f"cast{cast:03d}.hex")
+            with open(path, "rb") as f:
+                header = f.read().split(b"*END*")[0]
+            m = re.search(rb"\* cast %d .*smpls (\d+) to (\d+)" % cast, header)
+            if not m:
+                raise Failure(f"{path} names no scans of cast {cast}")
+            first, last = int(m.group(1)), int(m.group(2))
+            want = b"".join(line + b"\r\n" for line in simulated[first:last + 1])
+            if hex_scans(path) != want:
+                raise Failure(f"{path} does not hold the simulated scans {first} to {last}")
+            print(f"        {PORTALK} | Upload | cast {cast}: scans {first} to {last} whole", file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_cast"] = 60
+
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
     started = time.monotonic()

@@ -46,7 +46,7 @@ TEST_F(ClassicInstrumentTest, StatusAndHeadersFillTheClasssState) {
   EXPECT_EQ(frame->CurInstrument->Mode(), "PROFILE");
   EXPECT_EQ(frame->State().StatusText.rfind("* TWL 69plus V 1.4  SERIAL NO. 4711", 0), 0u) << frame->State().StatusText;
   EXPECT_NE(frame->State().StatusText.find("* samples = " + std::to_string(Ctd().Scans())), std::string::npos);
-  EXPECT_EQ(frame->CurInstrument->Casts(), 1);
+  EXPECT_EQ(frame->CurInstrument->Casts(), 1) << Heard();
   frame->Commands().DataHeaders();
   EXPECT_EQ(frame->State().HeaderText.rfind("* cast   1 05 Mar 2024  14:00:00 samples 1 to ", 0), 0u)
       << frame->State().HeaderText;
