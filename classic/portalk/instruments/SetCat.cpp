@@ -10,7 +10,9 @@
 #include "classic/portalk/instruments/TWL71.h"
 #include "classic/portalk/instruments/TWL72.h"
 #include "classic/portalk/instruments/TWL81.h"
+#include "classic/portalk/instruments/TWL83.h"
 #include "classic/portalk/instruments/TWL89.h"
+#include "classic/portalk/instruments/TWL91.h"
 #include "classic/portalk/instruments/TypedInstrument.h"
 
 namespace portalk {
@@ -24,6 +26,9 @@ std::unique_ptr<AllInstruments> MakeInstrument(const std::string& typeName, IPor
   if (typeName == "TWL66") return std::make_unique<TWL66>(host);
   if (typeName == "TWL71") return std::make_unique<TWL71>(host);
   if (typeName == "TWL81") return std::make_unique<TWL81>(host);
+  if (typeName == "TWL83") return std::make_unique<TWL83>(host);
+  if (typeName == "TWL83IM") return std::make_unique<TWL83IM>(host);
+  if (typeName == "TWL91") return std::make_unique<TWL91>(host);
   // The types whose classes are not built yet: their tables and records.
   const int number = InstrumentNumberOf(typeName);
   if (number < 0 || typeName == "TWL69") return std::make_unique<TWL69>(host);
