@@ -11,6 +11,7 @@
 #include "classic/portalk/instruments/TWL72.h"
 #include "classic/portalk/instruments/TWL81.h"
 #include "classic/portalk/instruments/TWL83.h"
+#include "classic/portalk/instruments/TWL87.h"
 #include "classic/portalk/instruments/TWL89.h"
 #include "classic/portalk/instruments/TWL91.h"
 #include "classic/portalk/instruments/TypedInstrument.h"
@@ -29,6 +30,10 @@ std::unique_ptr<AllInstruments> MakeInstrument(const std::string& typeName, IPor
   if (typeName == "TWL83") return std::make_unique<TWL83>(host);
   if (typeName == "TWL83IM") return std::make_unique<TWL83IM>(host);
   if (typeName == "TWL91") return std::make_unique<TWL91>(host);
+  if (typeName == "TWL87") return std::make_unique<TWL87>(host);
+  if (typeName == "TWL78") return std::make_unique<TWL78>(host);
+  if (typeName == "TWL82") return std::make_unique<TWL82>(host);
+  if (typeName == "TWL86") return std::make_unique<TWL86>(host);
   // The types whose classes are not built yet: their tables and records.
   const int number = InstrumentNumberOf(typeName);
   if (number < 0 || typeName == "TWL69") return std::make_unique<TWL69>(host);
