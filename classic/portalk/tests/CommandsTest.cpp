@@ -190,3 +190,46 @@ TEST_F(ClassicInstrumentTest, AHangUpInAReplyGivesAMessageNotAHang) {
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "The line to the TWL69plus is gone: com port 1 is closed."),
             boxes.end());
 }
+
+// The instruments read for their status alone, connected and asked as the
+// menu asks: the reply in the status window and the class's state from it;
+// the TWL 86 modem addressed by the ID the connection found.
+TEST_F(ClassicInstrumentTest, TheStatusOfTheRecordersAndTheModem) {
+  struct Case {
+    const char* type;
+    const char* keys;
+    const char* firstLine;
+    const char* version;
+    const char* command;
+  } cases[] = {
+      {"TWL91", "", "* TWL 91 V 1.3  SERIAL NO. 4711", "1.3", "ds"},
+      {"TWL82", "", "* TWL 82 V 2.0  SERIAL NO. 4711", "2.0", "ds"},
+      {"TWL87", "", "* TWL 87 V 1.1  SERIAL NO. 4711", "1.1", "ds"},
+      // Addressed, the command has no echo, and the window's skip of one takes the reply's first characters.
+      {"TWL86", "OptIMValue=True\r\nOptRS232Value=False\r\nOptAutoIDValue=True\r\n", "* 86 V 1.0  SERIAL NO. 4711",
+       "?", "!07ds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TearDown();
+    SetUp();
+    options.identity.deviceType = c.type;
+    options.address = 7;
+    StartWith(IniWithSection(c.type, c.keys));
+    ConnectNow();
+    ASSERT_TRUE(frame->State().Connected);
+    if (std::string(c.type) == "TWL86") {
+      // Its status is not read: the main window says so.
+      driver.AnswerBox("", "Error interpreting status message", IDOK);
+      ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 7);
+    }
+    frame->Commands().InstrumentStatus();
+    EXPECT_EQ(frame->State().StatusText.rfind(c.firstLine, 0), 0u) << frame->State().StatusText;
+    EXPECT_EQ(frame->CurInstrument->Version(), c.version);
+    if (std::string(c.type) != "TWL86") {
+      EXPECT_EQ(frame->CurInstrument->Scans(), static_cast<int32_t>(Ctd().Scans()) - 1);
+    }
+    const std::vector<std::string> heard = Commands();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), c.command), heard.end()) << Heard();
+  }
+}
