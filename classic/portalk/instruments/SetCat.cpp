@@ -1,5 +1,6 @@
 #include "classic/portalk/instruments/SetCat.h"
 
+#include "classic/portalk/instruments/DeckUnits.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/PortalkHost.h"
 #include "classic/portalk/instruments/TWL66.h"
@@ -31,13 +32,17 @@ std::unique_ptr<AllInstruments> MakeInstrument(const std::string& typeName, IPor
   if (typeName == "TWL83IM") return std::make_unique<TWL83IM>(host);
   if (typeName == "TWL91") return std::make_unique<TWL91>(host);
   if (typeName == "TWL87") return std::make_unique<TWL87>(host);
+  if (typeName == "TWL64Interface") return std::make_unique<TWL64Interface>(host);
+  if (typeName == "TWL64Modem") return std::make_unique<TWL64Modem>(host);
+  if (typeName == "TWL64Remote") return std::make_unique<TWL64Remote>(host);
+  if (typeName == "TWL64Uplink") return std::make_unique<TWL64Uplink>(host);
+  if (typeName == "TWL79") return std::make_unique<TWL79>(host);
+  if (typeName == "TWL77") return std::make_unique<TWL77>(host);
   if (typeName == "TWL78") return std::make_unique<TWL78>(host);
   if (typeName == "TWL82") return std::make_unique<TWL82>(host);
   if (typeName == "TWL86") return std::make_unique<TWL86>(host);
-  // The types whose classes are not built yet: their tables and records.
-  const int number = InstrumentNumberOf(typeName);
-  if (number < 0 || typeName == "TWL69") return std::make_unique<TWL69>(host);
-  return std::make_unique<CTypedInstrument>(number, host);
+  // The TWL 69, and a name of no type.
+  return std::make_unique<TWL69>(host);
 }
 
 int16_t SetCat(const std::string& typeName, CurrentInstrument& current, IPortalkHost& host) {
