@@ -60,6 +60,9 @@ constexpr STypeRow kTypes[] = {
     {"TWL81", CTD_81},
     // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
     {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
+    // The deck units: the profiling CTD behind them.
+    {"TWL64Interface", CTD_69PLUS}, {"TWL64Modem", CTD_69PLUS}, {"TWL64Remote", CTD_69PLUS},
+    {"TWL64Uplink", CTD_69PLUS},    {"TWL79", CTD_69PLUS},      {"TWL77", CTD_69PLUS},
 };
 
 }  // namespace

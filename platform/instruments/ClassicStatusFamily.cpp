@@ -4,7 +4,9 @@
 // TWL 87 with its logging state and diagnostic readings), each with its
 // sample number ("samplenumber = N," the number the next sample takes), and
 // the TWL 86 inductive modem, which takes the commands addressed "!NN" and
-// tells its own version and ID.
+// tells its own version and ID; and the deck units (the TWL 64 in its
+// modes, the TWL 79, the TWL 77), plain terminals that answer "ds" with
+// their version and nothing else.
 #include <cstdio>
 
 #include "platform/instruments/ClassicFamily.h"
@@ -15,7 +17,7 @@ namespace {
 
 using classic_text::Date;
 
-enum class EKind { kTwl91, kTwl82, kTwl87, kTwl86 };
+enum class EKind { kTwl91, kTwl82, kTwl87, kTwl86, kDeckUnit };
 
 class CStatusFamily : public CClassicFamily {
  public:
@@ -23,6 +25,7 @@ class CStatusFamily : public CClassicFamily {
 
   std::string Status(const SClassicState& s) const override {
     char text[512];
+    if (m_kind == EKind::kDeckUnit) return std::string(m_firmware) + " ready";
     if (m_kind == EKind::kTwl86) {
       std::snprintf(text, sizeof text, "%s  SERIAL NO. %s\r\nline = inductive, baud = 9600", m_firmware,
                     s.serialNumber.c_str());
@@ -63,6 +66,9 @@ std::unique_ptr<CClassicFamily> CreateStatusFamily(const std::string& type) {
   if (type == "TWL82") return std::make_unique<CStatusFamily>(EKind::kTwl82, "TWL 82 V 2.0");
   if (type == "TWL87") return std::make_unique<CStatusFamily>(EKind::kTwl87, "TWL 87 V 1.1");
   if (type == "TWL86") return std::make_unique<CStatusFamily>(EKind::kTwl86, "TWL 86 V 1.0");
+  if (type.rfind("TWL64", 0) == 0) return std::make_unique<CStatusFamily>(EKind::kDeckUnit, "TWL 64 V 5.1b");
+  if (type == "TWL79") return std::make_unique<CStatusFamily>(EKind::kDeckUnit, "TWL 79 V 2.2");
+  if (type == "TWL77") return std::make_unique<CStatusFamily>(EKind::kDeckUnit, "TWL 77 V 3.0");
   return nullptr;
 }
 
