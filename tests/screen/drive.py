@@ -1924,6 +1924,23 @@ def portalk(name):
 LENGTH["portalk"] = 240
 
 
+def portalk_start_upload(p, first, last):
+    """Portalk started with the preset name "cast": connected, Upload
+    pressed, the range `first` to `last` typed and OK pressed."""
+    p.start("-r", "cast")
+    p.window(PORTALK, timeout=TIMEOUT + 3)
+    before = set(p.windows())
+    p.click("tool", "Connect", PORTALK)
+    portalk_settle(p, before)
+    p.click("tool", "Upload", PORTALK)
+    p.window("Upload Parameters")
+    for id, text in ((1003, first), (1005, last)):
+        p.press(p.find("edit", id=id, window="Upload Parameters"))
+        p.key("ctrl+a")
+        p.type(text)
+    p.click("button", "OK", "Upload Parameters")
+
+
 def hex_scans(path):
     """The data lines of an upload or a .hex file (after *END*), each with its CR LF."""
     with open(path, "rb") as f:
@@ -1950,18 +1967,7 @@ def portalk_upload(name):
             f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
                      "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
                      "OptHeaderPromptValue=False\r\n").encode())
-        p.start("-r", "cast")
-        p.window(PORTALK, timeout=TIMEOUT + 3)
-        before = set(p.windows())
-        p.click("tool", "Connect", PORTALK)
-        portalk_settle(p, before)
-        p.click("tool", "Upload", PORTALK)
-        p.window("Upload Parameters")
-        for id, text in ((1003, "1"), (1005, "1681")):
-            p.press(p.find("edit", id=id, window="Upload Parameters"))
-            p.key("ctrl+a")
-            p.type(text)
-        p.click("button", "OK", "Upload Parameters")
+        portalk_start_upload(p, "1", "1681")
         progress = "TWL69plus Upload progress"
         p.window(progress, timeout=30)
         # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
@@ -2016,18 +2022,7 @@ def portalk_cast(name):
                      "[TWL72]\r\nBaud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"
                      "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\nOpt1CastValue=False\r\n"
                      "Opt1FileValue=False\r\nOptHeaderPromptValue=False\r\n").encode())
-        p.start("-r", "cast")
-        p.window(PORTALK, timeout=TIMEOUT + 3)
-        before = set(p.windows())
-        p.click("tool", "Connect", PORTALK)
-        portalk_settle(p, before)
-        p.click("tool", "Upload", PORTALK)
-        p.window("Upload Parameters")
-        for id, text in ((1003, "1"), (1005, "2")):
-            p.press(p.find("edit", id=id, window="Upload Parameters"))
-            p.key("ctrl+a")
-            p.type(text)
-        p.click("button", "OK", "Upload Parameters")
+        portalk_start_upload(p, "1", "2")
         progress = "TWL72 Upload progress"
         p.window(progress, timeout=30)
         p.wait(lambda: progress not in p.windows(), "the upload ending", timeout=120)
