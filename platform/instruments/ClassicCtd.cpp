@@ -16,6 +16,11 @@ constexpr char kXon = 17;
 constexpr char kXoff = 19;
 constexpr char kCtrlY = 25;
 constexpr char kCtrlZ = 26;
+// How long after a command naming another rate the instrument starts at
+// that rate: the program switches its port 200 ms after the command.
+constexpr uint64_t kRateChangeMs = 400;
+// "testbaud=": the program switches at once after the command's line end.
+constexpr uint64_t kTestBaudMs = 100;
 
 std::string Lower(std::string text) {
   for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -23,19 +28,6 @@ std::string Lower(std::string text) {
 }
 
 bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
-
-// "<first>,<last>" of a block or header request; false unless both are numbers.
-bool ReadRange(const std::string& text, uint32_t* first, uint32_t* last) {
-  char* end = nullptr;
-  const unsigned long a = std::strtoul(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != ',') return false;
-  const char* second = end + 1;
-  const unsigned long b = std::strtoul(second, &end, 10);
-  if (end == second || *end) return false;
-  *first = static_cast<uint32_t>(a);
-  *last = static_cast<uint32_t>(b);
-  return true;
-}
 
 // The line's output, counting what is given to it.
 class CCountingOutput : public IInstrumentOutput {
@@ -55,19 +47,41 @@ class CCountingOutput : public IInstrumentOutput {
   std::atomic<uint64_t>& count_;
 };
 
+struct STypeRow {
+  const char* type;
+  int configuration;  // the simulated cast's configuration type
+};
+
+// The classic types in the usage's order, with the configuration whose cast
+// fills their memory (the TWL 67 logs the TWL 72 cabled to it).
+constexpr STypeRow kTypes[] = {
+    {"TWL69plus", CTD_69PLUS}, {"TWL89", CTD_89}, {"TWL66plus", CTD_66PLUS}, {"TWL69", CTD_69},
+    {"TWL72", CTD_72},         {"TWL67", CTD_72}, {"TWL66", CTD_66},         {"TWL71", CTD_71},
+    {"TWL81", CTD_81},
+    // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
+    {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
+    // The deck units: the profiling CTD behind them.
+    {"TWL64Interface", CTD_69PLUS}, {"TWL64Modem", CTD_69PLUS}, {"TWL64Remote", CTD_69PLUS},
+    {"TWL64Uplink", CTD_69PLUS},    {"TWL79", CTD_69PLUS},      {"TWL77", CTD_69PLUS},
+};
+
 }  // namespace
 
 void CClassicCtd::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
   CCountingOutput counting(out, m_queued);
+  m_now = ticks;
   CTextDialectDevice::OnReceived(byte, ticks, counting);
 }
 
-std::vector<std::string> CClassicCtd::Types() { return {"TWL69plus", "TWL89", "TWL66plus"}; }
+std::vector<std::string> CClassicCtd::Types() {
+  std::vector<std::string> types;
+  for (const STypeRow& row : kTypes) types.push_back(row.type);
+  return types;
+}
 
 int CClassicCtd::ConfigurationTypeOf(const std::string& type) {
-  if (type == "TWL69plus") return CTD_69PLUS;
-  if (type == "TWL89") return CTD_89;
-  if (type == "TWL66plus") return CTD_66PLUS;
+  for (const STypeRow& row : kTypes)
+    if (type == row.type) return row.configuration;
   return -1;
 }
 
@@ -111,7 +125,7 @@ void CClassicCtd::Answer(const std::string& reply, IInstrumentOutput& out) const
 void CClassicCtd::EchoByte(char byte, IInstrumentOutput& out) {
   const bool afterCr = m_afterCr;
   m_afterCr = byte == '\r';
-  if (m_lineStart) m_lineAddressed = byte == '@' || byte == '#';
+  if (m_lineStart) m_lineAddressed = byte == '@' || byte == '#' || byte == '!';
   m_lineStart = byte == '\r' || byte == '\n';
   if (!m_echo || m_lineAddressed) return;
   if (byte == '\r') return out.Send("\r\n");
@@ -127,20 +141,20 @@ bool CClassicCtd::TakeByte(char byte, IInstrumentOutput& out) {
   m_lineStart = true;
   switch (byte) {
     case kEscape:
-      m_streaming = false;
-      m_held = false;
+      if (m_out.active && m_out.baud != 0) out.SwitchRateAfterPending(m_options.baud);
+      m_out.active = false;
       m_question = EQuestion::kNone;
       return true;
     case kXoff:
-      if (m_streaming && !m_held) ++m_halts;
-      m_held = true;
+      if (m_out.active && !m_out.held) ++m_halts;
+      m_out.held = m_out.active;
       return true;
     case kXon:
-      if (m_held) {
-        m_held = false;
+      if (m_out.held) {
+        m_out.held = false;
         // The time held is not owed: the line's pace starts again.
-        m_streamStart = m_now;
-        m_streamed = 0;
+        m_out.paceStart = m_now;
+        m_out.sent = 0;
       }
       return true;
     case kCtrlZ: {
@@ -173,63 +187,89 @@ bool CClassicCtd::TakeByte(char byte, IInstrumentOutput& out) {
   }
 }
 
-void CClassicCtd::StartBlock(uint32_t first, uint32_t last, uint64_t ticks) {
+void CClassicCtd::Begin(long baud, IInstrumentOutput& out) {
+  m_out.active = true;
+  m_out.held = false;
+  m_out.headSent = 0;
+  m_out.sent = 0;
+  m_out.prompt = true;
+  m_out.next = 1;
+  m_out.last = 0;
+  m_out.baud = baud == m_options.baud ? 0 : baud;
+  m_out.startAt = m_now + (m_out.baud != 0 ? kRateChangeMs : 0);
+  m_out.paceStart = m_out.startAt;
+  // The echo of the command goes at the old rate, what follows at the new one.
+  if (m_out.baud != 0) out.SwitchRateAfterPending(m_out.baud);
+}
+
+void CClassicCtd::StartBlock(const SBlockRequest& request, const SClassicState& state, IInstrumentOutput& out) {
   {
     std::lock_guard<std::mutex> lock(m_stateLock);
-    m_blocks.push_back(std::to_string(first) + "," + std::to_string(last));
+    m_blocks.push_back(std::to_string(request.first) + "," + std::to_string(request.last));
+  }
+  Begin(request.baud, out);
+  if (request.kind == SBlockRequest::EKind::kBinary) {
+    // Records and their check sum, nothing after them: the program counts the bytes.
+    m_out.head = m_family->BinaryBlock(state, request.first, request.last);
+    m_out.prompt = false;
+    return;
   }
   // A block that goes on from the one before may begin with its last lines again.
-  const uint32_t repeated = m_lastBlockEnd != 0 && first == m_lastBlockEnd + 1 ? m_family->RepeatedLines() : 0;
-  m_lastBlockEnd = last;
-  m_next = first > repeated ? first - repeated : 1;
-  m_last = last;
-  m_streaming = true;
-  m_held = false;
-  m_streamStart = ticks;
-  m_streamed = 0;
+  const uint32_t repeated =
+      m_anyBlock && request.first == m_lastBlockEnd + 1 ? m_family->RepeatedLines() : 0;
+  m_anyBlock = true;
+  m_lastBlockEnd = request.last;
+  m_out.head = m_family->BlockLead(state, request.first);
+  const uint32_t lowest = m_family->FirstSample();
+  m_out.next = request.first >= lowest + repeated ? request.first - repeated : lowest;
+  m_out.last = request.last;
+}
+
+void CClassicCtd::StartAtRate(const std::string& text, long baud, IInstrumentOutput& out) {
+  Begin(baud, out);
+  m_out.head = text;
+  if (m_out.baud != 0) m_out.startAt = m_out.paceStart = m_now + kTestBaudMs;
 }
 
 void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& given) {
   CCountingOutput out(given, m_queued);
   m_now = ticks;
   CTextDialectDevice::OnTick(ticks, out);
-  StreamBlock(ticks, out);
-  m_streamingNow = m_streaming;
+  Stream(ticks, out);
+  m_streamingNow = m_out.active;
   ++m_passes;
 }
 
-void CClassicCtd::StreamBlock(uint64_t ticks, IInstrumentOutput& out) {
-  if (!m_streaming || m_held) return;
-  // The block goes out scan by scan a little ahead of the line's pace, so
-  // that an XOFF stops it within a few lines.
-  const uint64_t due = (ticks - m_streamStart) * static_cast<uint64_t>(m_options.baud) / 10000 + 256;
-  const uint32_t scans = Scans();
-  while (m_streaming && m_streamed < due) {
-    if (m_next > m_last || m_next > scans || m_next < 1 || !m_cast) {
-      m_streaming = false;
-      out.Send("S>");
-      return;
+void CClassicCtd::Stream(uint64_t ticks, IInstrumentOutput& out) {
+  if (!m_out.active || m_out.held || ticks < m_out.startAt) return;
+  // What goes out a little ahead of the line's pace, so that an XOFF stops
+  // it within a few lines.
+  const long baud = m_out.baud != 0 ? m_out.baud : m_options.baud;
+  const uint64_t due = (ticks - m_out.paceStart) * static_cast<uint64_t>(baud) / 10000 + 256;
+  const SClassicState state = State();
+  const uint32_t lowest = m_family->FirstSample();
+  while (m_out.active && m_out.sent < due) {
+    if (m_out.headSent < m_out.head.size()) {
+      const std::string chunk = m_out.head.substr(m_out.headSent, 256);
+      out.Send(chunk);
+      m_out.headSent += chunk.size();
+      m_out.sent += chunk.size();
+      continue;
     }
-    const std::string line = m_cast->ScanText(static_cast<int>(m_next) - 1) + "\r\n";
-    out.Send(line);
-    m_streamed += line.size();
-    ++m_next;
+    if (m_out.next <= m_out.last && m_out.next >= lowest && m_out.next - lowest < state.scans) {
+      const std::string line = m_family->SampleLine(state, m_out.next) + "\r\n";
+      out.Send(line);
+      m_out.sent += line.size();
+      ++m_out.next;
+      continue;
+    }
+    m_out.active = false;
+    if (m_out.prompt) out.Send("S>");
+    if (m_out.baud != 0) out.SwitchRateAfterPending(m_options.baud);
   }
 }
 
-bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
-  std::string command = given;
-  // The address in front: "@@#NN" on RS-485, "#NN" behind an inductive modem.
-  for (const char* prefix : {"@@#", "#"}) {
-    const std::size_t n = std::char_traits<char>::length(prefix);
-    if (command.size() >= n + 2 && StartsWith(command, prefix) && std::isdigit(static_cast<unsigned char>(command[n])) &&
-        std::isdigit(static_cast<unsigned char>(command[n + 1]))) {
-      if (std::atoi(command.substr(n, 2).c_str()) != m_options.address) return true;  // another's: silence
-      command = command.substr(n + 2);
-      break;
-    }
-  }
-  const std::string name = Lower(command);
+SClassicState CClassicCtd::State() const {
   SClassicState state;
   state.serialNumber = m_serialNumber;
   state.scans = Scans();
@@ -239,25 +279,52 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
   state.configuration = m_cast ? &m_cast->Configuration() : nullptr;
   state.cast = m_cast.get();
   state.reportedSampleCharacters = m_reportedCharacters;
+  return state;
+}
+
+bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
+  std::string command = given;
+  // The address in front: "@@#NN" on RS-485, "#NN" behind an inductive
+  // modem, "!NN" for a remote modem.
+  bool addressed = false;
+  for (const char* prefix : {"@@#", "#", "!"}) {
+    const std::size_t n = std::char_traits<char>::length(prefix);
+    if (command.size() >= n + 2 && StartsWith(command, prefix) && std::isdigit(static_cast<unsigned char>(command[n])) &&
+        std::isdigit(static_cast<unsigned char>(command[n + 1]))) {
+      // Another's, or a remote modem's command to an instrument: silence.
+      if ((prefix[0] == '!') != m_family->AnswersRemote()) return true;
+      if (std::atoi(command.substr(n, 2).c_str()) != m_options.address) return true;
+      command = command.substr(n + 2);
+      addressed = true;
+      break;
+    }
+  }
+  const std::string name = Lower(command);
+  const SClassicState state = State();
   const EQuestion question = m_question;
   m_question = EQuestion::kNone;
   uint32_t first = 0, last = 0;
+  SBlockRequest block;
   char text[64];
   if (name == "@@id?" || name == "id?") {
     std::snprintf(text, sizeof text, "id = %02d", m_options.address);
     Answer(text, out);
   } else if (name == "ds") {
     Answer(m_family->Status(state), out);
-  } else if (name == "*ds") {
+  } else if (name == "*ds" && !m_family->ShortStatus(state).empty()) {
     Answer(m_family->ShortStatus(state), out);
   } else if (name == "dh") {
     Answer(m_family->Headers(state), out);
-  } else if (StartsWith(name, "*dh") && ReadRange(name.substr(3), &first, &last)) {
+  } else if (StartsWith(name, "*dh") && classic_text::ReadRange(name.substr(3), &first, &last)) {
     const std::string header = m_family->ShortHeader(state, first);
     Answer(header.empty() ? "no such cast" : header, out);
-  } else if (name == "dcal") {
+  } else if (name == "dcal" && !m_family->Calibration(state).empty()) {
     Answer(m_family->Calibration(state), out);
-  } else if (name == "initlogging") {
+  } else if (name == "dc" && !m_family->Coefficients(state).empty()) {
+    Answer(m_family->Coefficients(state), out);
+  } else if (name == "*db" && !m_family->BinaryParameters(state).empty()) {
+    Answer(m_family->BinaryParameters(state), out);
+  } else if (name == "initlogging" || name == "il" || name == "ir") {
     m_question = EQuestion::kInitialize;
     out.Send("this will destroy all data in memory, proceed ? ");
   } else if (name == "gl" || name == "rl") {
@@ -273,8 +340,11 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
     GoToSleep();
   } else if (StartsWith(name, "outputformat=")) {
     Answer("", out);
-  } else if (StartsWith(name, "dd") && ReadRange(name.substr(2), &first, &last)) {
-    StartBlock(first, last, m_now);
+  } else if (StartsWith(name, "testbaud=") && m_family->TestsBaud()) {
+    const long baud = std::atol(name.c_str() + 9);
+    StartAtRate("transmitting at " + std::to_string(baud) + "\r\n", m_testBaudWrongly ? m_options.baud : baud, out);
+  } else if (m_family->BlockRequest(name, addressed, state, &block)) {
+    StartBlock(block, state, out);
   } else if (!m_family->Diagnostic(name, state).empty()) {
     Answer(m_family->Diagnostic(name, state), out);
   } else {

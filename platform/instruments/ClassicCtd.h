@@ -1,37 +1,41 @@
 #pragma once
-// A CTD of the older text dialect as the classic terminal meets it: the
-// dialect itself (TextDialectDevice.h: asleep until CR LF, the prompt "S>"
-// after every reply, echo, escape) with the commands of its family. Its
-// serial number, calibrations and memory are those of the simulated cast of
-// its configuration, so that an upload holds the cast SimulateCast writes
+// An instrument of the older text dialect as the classic terminal meets it:
+// the dialect itself (TextDialectDevice.h: asleep until CR LF, the prompt
+// "S>" after every reply, echo, escape) with the commands of its family.
+// Its serial number, calibrations and memory are those of the simulated cast
+// of its configuration, so that an upload holds the cast SimulateCast writes
 // for the same type. The wire text of each family lives in a file of its own
-// (ClassicTwl69plusFamily.cpp for the TWL 69plus, TWL 89 and TWL 66plus).
+// (ClassicFamily.h lists them).
 //
 // It echoes what it hears as it comes, a CR as CR LF (and not the LF after
-// it), except a line that begins with "@" or "#": an addressed command on a
-// half-duplex line, where no echo returns. Over RS-485 it answers "@@id?" with its address ("id = 05") and takes
-// commands with the prefix "@@#NN" (or "#NN" behind an inductive modem), NN
-// its address in two digits; commands without a prefix are taken as well.
-// An upload block ("dd<first>,<last>") is sent scan by scan, one line each:
-// XOFF (19) holds it, XON (17) lets it go on, ESC ends it.
-#include <cstdint>
+// it), except a line that begins with "@", "#" or "!": an addressed command
+// on a half-duplex line, where no echo returns. Over RS-485 it answers
+// "@@id?" with its address ("id = 05") and takes commands with the prefix
+// "@@#NN" (or "#NN" behind an inductive modem), NN its address in two
+// digits; commands without a prefix are taken as well. A remote inductive
+// modem (the TWL 86) takes "!NN" instead. An upload command is answered
+// with the samples it asks for, one line each (or the binary records of
+// the family's layout), at the rate it names: the instrument then switches
+// its line, waits for the program to follow, sends, and comes back to its
+// own rate after the prompt. XOFF (19) holds the sending, XON (17) lets it
+// go on, ESC ends it.
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "platform/instruments/ClassicFamily.h"
 #include "platform/instruments/SimulatedCast.h"
 #include "platform/instruments/TextDialectDevice.h"
 
 namespace tw::instruments {
 
-class CClassicFamily;
-
 struct SClassicCtdOptions {
-  std::string type;      // "TWL69plus", "TWL89", "TWL66plus"
+  std::string type;      // a classic type: "TWL69plus", "TWL72", "TWL81", ...
   int address = 5;       // on RS-485 or behind a modem
-  long baud = 9600;      // its own line, to pace its upload blocks
+  long baud = 9600;      // its own line, to pace what it sends
   uint32_t casts = 1;    // the memory's casts (the scans are split among them)
   bool logging = false;  // logging at the start
 };
@@ -55,19 +59,23 @@ class CClassicCtd : public CTextDialectDevice {
   uint64_t Passes() const { return m_passes; }
   // Bytes it has given the line to send so far.
   uint64_t Queued() const { return m_queued; }
-  // An upload block is being sent (held by XOFF included).
+  // An upload block is being sent (held by XOFF, or waiting for the program
+  // to change its rate, included).
   bool Streaming() const { return m_streamingNow; }
   bool Logging() const;
   uint32_t Scans() const;
   // The times an XOFF halted a block being sent.
   uint64_t Halts() const { return m_halts; }
-  // Upload blocks asked for, as "first,last" (scans from 1).
+  // Upload blocks asked for, as "first,last" (samples as the family numbers them).
   std::vector<std::string> Blocks() const;
   const CClassicFamily& Family() const { return *m_family; }
+  int Address() const { return m_options.address; }
   // The characters of a sample its short status reports from now on (-1,
   // the default: the scan's own); a firmware that reports 0 makes the
   // TWL 69plus class plan blocks of 4096 scans, far past a halt.
   void ReportSampleCharacters(int characters) { m_reportedCharacters = characters; }
+  // A firmware that answers "testbaud=" at its own rate, not the one asked.
+  void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }
 
  protected:
   bool ExecuteOwn(const std::string& command, IInstrumentOutput& out) override;
@@ -75,12 +83,30 @@ class CClassicCtd : public CTextDialectDevice {
 
  private:
   enum class EQuestion { kNone, kInitialize, kInitializeSure, kStartLogging, kStartLoggingSure };
+  // What goes out by the line's pace: a text first (notes, a reply, binary
+  // records), then sample lines, then the prompt; at a rate of its own.
+  struct SOutgoing {
+    bool active = false;
+    bool held = false;
+    std::string head;
+    std::size_t headSent = 0;
+    uint32_t next = 1, last = 0;  // sample lines (none when next > last)
+    bool prompt = true;
+    long baud = 0;  // 0: the line's own
+    uint64_t startAt = 0;
+    uint64_t paceStart = 0;
+    uint64_t sent = 0;
+  };
   // The reply's lines, then CR LF and the prompt (the echo of the command's
   // CR was its CR LF).
   void Answer(const std::string& reply, IInstrumentOutput& out) const;
   void EchoByte(char byte, IInstrumentOutput& out);
-  void StartBlock(uint32_t first, uint32_t last, uint64_t ticks);
-  void StreamBlock(uint64_t ticks, IInstrumentOutput& out);
+  SClassicState State() const;
+  void StartBlock(const SBlockRequest& request, const SClassicState& state, IInstrumentOutput& out);
+  // Sends `text` at `baud` once the program has had time to change its rate.
+  void StartAtRate(const std::string& text, long baud, IInstrumentOutput& out);
+  void Begin(long baud, IInstrumentOutput& out);
+  void Stream(uint64_t ticks, IInstrumentOutput& out);
 
   const SClassicCtdOptions m_options;
   STextDialectModel m_model;
@@ -90,25 +116,22 @@ class CClassicCtd : public CTextDialectDevice {
   EQuestion m_question = EQuestion::kNone;
   bool m_overwrite = false;  // "gl": the logging starts over the memory
   bool m_echo = true;
-  bool m_lineStart = true;    // the next byte begins a line
-  bool m_lineAddressed = false;  // the line began with "@" or "#": not echoed
+  bool m_lineStart = true;       // the next byte begins a line
+  bool m_lineAddressed = false;  // the line began with "@", "#" or "!": not echoed
   bool m_afterCr = false;
 
-  // The block being sent.
-  bool m_streaming = false;
-  bool m_held = false;
-  uint32_t m_next = 0, m_last = 0;
+  SOutgoing m_out;
   uint32_t m_lastBlockEnd = 0;
-  uint64_t m_streamStart = 0;
-  uint64_t m_streamed = 0;  // bytes of the block queued so far
+  bool m_anyBlock = false;
   uint64_t m_now = 0;
 
   std::atomic<bool> m_streamingNow{false};
   std::atomic<uint64_t> m_queued{0};
   std::atomic<int> m_reportedCharacters{-1};
+  std::atomic<bool> m_testBaudWrongly{false};
   std::atomic<uint64_t> m_halts{0};
   std::atomic<uint64_t> m_passes{0};  // counted at the end of OnTick, before the pass sends what is due
-  mutable std::mutex m_stateLock;  // what tests read from other threads
+  mutable std::mutex m_stateLock;     // what tests read from other threads
   bool m_logging;
   uint32_t m_scans;
   std::vector<std::string> m_blocks;

@@ -11,17 +11,7 @@ namespace tw::instruments {
 
 namespace {
 
-constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-
-std::string Date(std::time_t when) {
-  std::tm parts{};
-  gmtime_r(&when, &parts);
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d %s %04d  %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon],
-                parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
-  return text;
-}
+using classic_text::Date;
 
 struct SModelText {
   const char* firmware;   // the status's first words
@@ -79,40 +69,10 @@ class CTwl69plusFamily : public CClassicFamily {
   }
 
   std::string Calibration(const SClassicState& s) const override {
-    std::string text = std::string(m_text.firmware) + "  SERIAL NO. " + s.serialNumber;
-    if (!s.configuration) return text;
-    for (int i = 0; i < s.configuration->GetSensorCount(); ++i) {
-      const CSensor* sensor = s.configuration->GetSensor(i);
-      if (!sensor) continue;
-      text += std::string("\r\n") + sensor->GetSensorName() + ":  S/N " + sensor->GetSerialNum() + ", " +
-              sensor->GetCalDate();
-    }
-    return text;
+    return classic_text::SensorList(m_text.firmware, s);
   }
 
   uint32_t RepeatedLines() const override { return m_text.repeatedLines; }
-
-  std::string Diagnostic(const std::string& command, const SClassicState& s) const override {
-    const SWaterState water = s.cast && s.cast->GetScanCount() > 0 ? s.cast->Water(0) : SWaterState();
-    char text[256];
-    if (command == "ts") {
-      std::snprintf(text, sizeof text, "%8.4f, %8.5f, %8.3f", water.temperature90, water.conductivity / 10.0,
-                    water.pressure);
-    } else if (command == "tsr") {
-      std::snprintf(text, sizeof text, "%7.1f, %9.3f, %6d, %5d", 524288.0 + water.temperature90 * 1000.0,
-                    2700.0 + water.conductivity * 100.0, 12345, 2013);
-    } else if (command == "j") {
-      std::snprintf(text, sizeof text, "%s  vbatt = 13.0", Date(s.castStart).c_str());
-    } else if (command == "fr") {
-      std::snprintf(text, sizeof text, "f0 = %9.3f  f1 = %9.3f", 3000.0 + water.temperature90 * 100.0,
-                    5000.0 + water.conductivity * 100.0);
-    } else if (command == "vr") {
-      std::snprintf(text, sizeof text, "v0 = 2.4812  v1 = 0.0012  v2 = 4.9973  v3 = 0.0008");
-    } else {
-      return {};
-    }
-    return text;
-  }
 
  private:
   static int SampleCharacters(const SClassicState& s) {
@@ -124,17 +84,7 @@ class CTwl69plusFamily : public CClassicFamily {
 
 }  // namespace
 
-uint32_t SClassicState::FirstScanOf(uint32_t castNumber) const {
-  const uint32_t perCast = casts ? scans / casts : 0;
-  return (castNumber - 1) * perCast + 1;
-}
-
-uint32_t SClassicState::LastScanOf(uint32_t castNumber) const {
-  const uint32_t perCast = casts ? scans / casts : 0;
-  return castNumber == casts ? scans : castNumber * perCast;
-}
-
-std::unique_ptr<CClassicFamily> CClassicFamily::Create(const std::string& type) {
+std::unique_ptr<CClassicFamily> CreateTwl69plusFamily(const std::string& type) {
   if (type == "TWL69plus")
     return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 69plus V 1.4", "OBP69", "1.4", false});
   if (type == "TWL89") return std::make_unique<CTwl69plusFamily>(SModelText{"TWL 89 V 1.2", "OBP89", "1.2", false, 3});

@@ -433,6 +433,10 @@ void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
   }
   m_wire += before;
   if (keep) m_wire.push_back(byte);
+  ApplyDueRateSwitch();
+}
+
+void CInstrumentLine::ApplyDueRateSwitch() {
   if (m_switchBaud && m_statistics.produced >= m_switchAt) {
     m_baud = m_switchBaud;
     m_responder.RateSwitched(m_switchBaud);
@@ -486,12 +490,16 @@ void CInstrumentLine::SendDue(uint64_t now) {
     FlushWire(now);
     if (!m_wire.empty()) return;
   }
+  // A switch asked when nothing was waiting applies before the next byte.
+  ApplyDueRateSwitch();
   bool lineMatches = LineMatches();
   // Paced as the device that listens now sends.
   const tw::serial::SLineSettings listening = Listening();
   m_paceBaud = listening.baud;
-  const double bitsPerByte = listening.BitsPerCharacter() +
-                             static_cast<double>(m_slowMs) * static_cast<double>(m_paceBaud) / 1000.0;
+  const auto bitsOfByte = [this](const tw::serial::SLineSettings& line) {
+    return line.BitsPerCharacter() + static_cast<double>(m_slowMs) * static_cast<double>(m_paceBaud) / 1000.0;
+  };
+  double bitsPerByte = bitsOfByte(listening);
   for (;;) {
     const bool more = m_pendingHead < m_pending.size() || m_chatter;
     if (!more || m_hungUp) break;
@@ -500,11 +508,16 @@ void CInstrumentLine::SendDue(uint64_t now) {
     const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
     const long baudBefore = m_baud;
     EmitByte(byte, lineMatches, now);
-    if (m_baud != baudBefore) {
-      lineMatches = LineMatches();
-      m_paceBaud = Listening().baud;
-    }
     m_burstBits += bitsPerByte;
+    if (m_baud != baudBefore) {
+      // What went so far went at the old rate: the new one counts from there.
+      m_burstStart = DueTime();
+      m_burstBits = 0;
+      lineMatches = LineMatches();
+      const tw::serial::SLineSettings line = Listening();
+      m_paceBaud = line.baud;
+      bitsPerByte = bitsOfByte(line);
+    }
     if (m_hungUp) break;
     if (m_wire.size() >= kLargestRead) {
       FlushWire(now);

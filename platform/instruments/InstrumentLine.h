@@ -143,6 +143,8 @@ class CInstrumentLine : private IInstrumentOutput {
   // The byte at the current offset after the byte faults: appended to m_wire.
   void EmitByte(char byte, bool lineMatches, uint64_t now);
   void FlushWire(uint64_t now);
+  // The rate asked with SwitchRateAfterPending, once what was queued before it has gone.
+  void ApplyDueRateSwitch();
   double DueTime() const;
   void ApplyHangUp(uint32_t returnAfterMs, uint64_t now);
 

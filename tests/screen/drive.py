@@ -2636,6 +2636,23 @@ def portalk(name):
 LENGTH["portalk"] = 240
 
 
+def portalk_start_upload(p, first, last):
+    """Portalk started with the preset name "cast": connected, Upload
+    pressed, the range `first` to `last` typed and OK pressed."""
+    p.start("-r", "cast")
+    p.window(PORTALK, timeout=TIMEOUT + 3)
+    before = set(p.windows())
+    p.click("tool", "Connect", PORTALK)
+    portalk_settle(p, before)
+    p.click("tool", "Upload", PORTALK)
+    p.window("Upload Parameters")
+    for id, text in ((1003, first), (1005, last)):
+        p.press(p.find("edit", id=id, window="Upload Parameters"))
+        p.key("ctrl+a")
+        p.type(text)
+    p.click("button", "OK", "Upload Parameters")
+
+
 def hex_scans(path):
     """The data lines of an upload or a .hex file (after *END*), each with its CR LF."""
     with open(path, "rb") as f:
@@ -2662,18 +2679,7 @@ def portalk_upload(name):
             f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
                      "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
                      "OptHeaderPromptValue=False\r\n").encode())
-        p.start("-r", "cast")
-        p.window(PORTALK, timeout=TIMEOUT + 3)
-        before = set(p.windows())
-        p.click("tool", "Connect", PORTALK)
-        portalk_settle(p, before)
-        p.click("tool", "Upload", PORTALK)
-        p.window("Upload Parameters")
-        for id, text in ((1003, "1"), (1005, "1681")):
-            p.press(p.find("edit", id=id, window="Upload Parameters"))
-            p.key("ctrl+a")
-            p.type(text)
-        p.click("button", "OK", "Upload Parameters")
+        portalk_start_upload(p, "1", "1681")
         progress = "TWL69plus Upload progress"
         p.window(progress, timeout=30)
         # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
@@ -2887,6 +2893,59 @@ def portalkaf_ctd(name):
 
 
 LENGTH["portalkaf_ctd"] = 70
+
+
+@scenario
+def portalk_cast(name):
+    """Portalk given an upload file name with -r and a settings file for an
+    upload by cast from a simulated classic TWL 72 of three casts: connected,
+    Upload pressed, casts 1 to 2 typed, the progress window shown until the
+    upload ends; each cast streamed whole at its upload rate into a file of
+    its own, cast001.hex and cast002.hex, whose lines are the simulated
+    cast's scans that its header line names."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL72", "--commands", "classic", "--framing", "7E1", "--profiles", "3")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL72\r\nDataPath=" + p.folder + "/\r\n"
+                     "[TWL72]\r\nBaud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"
+                     "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\nOpt1CastValue=False\r\n"
+                     "Opt1FileValue=False\r\nOptHeaderPromptValue=False\r\n").encode())
+        portalk_start_upload(p, "1", "2")
+        progress = "TWL72 Upload progress"
+        p.window(progress, timeout=30)
+        p.wait(lambda: progress not in p.windows(), "the upload ending", timeout=120)
+        if "Portalk" in p.windows():
+            raise Failure("the upload ended with a message box")
+        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "5", "--out", p.file("simulated")],
+                             capture_output=True, env=p.env)
+        if run.returncode != 0:
+            raise Failure(f"SimulateCast failed: {run.stderr!r}")
+        simulated = hex_scans(p.file("simulated.hex")).split(b"\r\n")
+        for cast in (1, 2):
+            path = p.file(f"cast{cast:03d}.hex")
+            with open(path, "rb") as f:
+                header = f.read().split(b"*END*")[0]
+            m = re.search(rb"\* cast %d .*smpls (\d+) to (\d+)" % cast, header)
+            if not m:
+                raise Failure(f"{path} names no scans of cast {cast}")
+            first, last = int(m.group(1)), int(m.group(2))
+            want = b"".join(line + b"\r\n" for line in simulated[first:last + 1])
+            if hex_scans(path) != want:
+                raise Failure(f"{path} does not hold the simulated scans {first} to {last}")
+            print(f"        {PORTALK} | Upload | cast {cast}: scans {first} to {last} whole", file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_cast"] = 60
 
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")

@@ -87,6 +87,11 @@ class AllInstruments {
   virtual bool RS485() const { return false; }
   virtual void RS485(bool) {}
   virtual std::string StatusString() const { return {}; }
+
+  // Beyond the interface's slots, for the upload's own checks and messages:
+  // the first and last scan of the range the last UpLoadInit set up; false
+  // for an instrument that plans none.
+  virtual bool UploadRange(int32_t& /*first*/, int32_t& /*last*/) const { return false; }
 };
 
 // The current instrument: never empty for its users. Reading it when no

@@ -2,6 +2,7 @@
 
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/instruments/PortalkHost.h"
+#include "classic/portalk/instruments/ReadingRules.h"
 
 namespace portalk {
 
@@ -53,7 +54,7 @@ int16_t TWL66p::ParseShortStatus() {
   std::string reply;
   if (!ShortStatusReply(reply)) return -9;
   try {
-    const std::vector<std::string> f = Fields(reply);
+    const std::vector<std::string> f = reading::Fields(reply);
     if (f.size() < 7) return 0;
     TakeCounts(f);
     // While addressed the block size stays as the address set it (a field

@@ -4,6 +4,7 @@
 
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/instruments/PortalkHost.h"
+#include "classic/portalk/instruments/ReadingRules.h"
 
 namespace portalk {
 
@@ -34,19 +35,6 @@ void TWL69p::Reset() {
   blockSize_ = 250;
 }
 
-std::vector<std::string> TWL69p::Fields(const std::string& reply) {
-  std::vector<std::string> fields;
-  if (reply.empty()) return fields;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = reply.find(',', start);
-    fields.push_back(reply.substr(start, comma == std::string::npos ? std::string::npos : comma - start));
-    if (comma == std::string::npos) break;
-    start = comma + 1;
-  }
-  return fields;
-}
-
 void TWL69p::Ask(const std::string& command, int32_t milliseconds) {
   ModuleState& state = Host().State();
   state.CaptureReply = true;
@@ -65,7 +53,7 @@ int16_t TWL69p::ParseShortStatus() {
   std::string reply;
   if (!ShortStatusReply(reply)) return -9;
   try {
-    const std::vector<std::string> f = Fields(reply);
+    const std::vector<std::string> f = reading::Fields(reply);
     Mode(" ");
     if (f.empty()) classic::RaiseRuntimeError(CRuntimeError::kSubscriptOutOfRange);
     if (f[0].find("OBP69") != std::string::npos) {
@@ -127,7 +115,7 @@ int16_t TWL69p::AskShortHeader(int32_t castnum, int32_t milliseconds) {
   Ask("*dh" + std::to_string(castnum) + "," + std::to_string(castnum) + "\r\n", milliseconds);
   Host().State().CaptureReply = false;
   try {
-    const std::vector<std::string> f = Fields(Host().State().ReplyBuffer);
+    const std::vector<std::string> f = reading::Fields(Host().State().ReplyBuffer);
     if (f.size() < 5) return -9;
     castFirstScan_ = CLng(f[3]);
     castLastScan_ = CLng(f[4]);
@@ -162,15 +150,13 @@ std::string TWL69p::Header(int32_t castnum) const {
 int32_t TWL69p::SetRange(int32_t first, int32_t last) {
   // A block size below one scan could never finish a range.
   if (blockSize_ < 1) return -9;
-  rangeStart_ = first;
-  rangeEnd_ = last;
-  blockEnd_ = first;
-  firstBlock_ = true;
-  // Every scan of the range, the last one included: the count of scans, not
-  // their span, divided by the block size and rounded up.
-  const int64_t count = static_cast<int64_t>(last) - first + 1;
-  blocksRemaining_ = count > 0 ? static_cast<int32_t>((count + blockSize_ - 1) / blockSize_) : 0;
-  return static_cast<int32_t>(count);
+  return plan_.Start(first, last, blockSize_);
+}
+
+bool TWL69p::UploadRange(int32_t& first, int32_t& last) const {
+  first = plan_.RangeStart();
+  last = plan_.RangeEnd();
+  return true;
 }
 
 int32_t TWL69p::UpLoadInit(int16_t code, int32_t first, int32_t last) {
@@ -180,29 +166,14 @@ int32_t TWL69p::UpLoadInit(int16_t code, int32_t first, int32_t last) {
 
 int32_t TWL69p::UpLoadCommand(int16_t /*code*/, std::string& command) {
   if (!retry_) {
-    if (rangeStart_ == rangeEnd_) {
-      blockStart_ = blockEnd_ = rangeStart_;
-      blocksRemaining_ = 0;
-      scansToSkip_ = 0;
-    } else if (blockEnd_ < rangeEnd_) {
-      scansToSkip_ = 0;
-      if (firstBlock_) {
-        blockStart_ = rangeStart_;
-        blockEnd_ = rangeStart_ + blockSize_ - 1;
-      } else {
-        blockStart_ = blockEnd_ + 1;
-        blockEnd_ = blockEnd_ + blockSize_;
-      }
-      if (blockEnd_ > rangeEnd_) blockEnd_ = rangeEnd_;
-    }
-    firstBlock_ = false;
-    --blocksRemaining_;
+    lastStep_ = plan_.Next(blockSize_);
+    if (lastStep_ != CBlockPlan::EStep::kDone) scansToSkip_ = 0;
     lastCommand_ = (halfDuplexId_ >= 1 && halfDuplexId_ <= 99 ? "#" + classic::FormatDigits(halfDuplexId_, 2) : "") +
-                   "dd" + std::to_string(blockStart_) + "," + (blockEnd_ == 0 ? "" : std::to_string(blockEnd_));
+                   "dd" + plan_.Range();
   }
   command = lastCommand_;
   retry_ = false;
-  return blockEnd_ - blockStart_ + 1;
+  return plan_.Scans();
 }
 
 }  // namespace portalk

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/portalk/instruments/BlockPlan.h"
 #include "classic/portalk/instruments/TypedInstrument.h"
 
 namespace portalk {
@@ -27,7 +28,7 @@ class TWL69p : public CTypedInstrument {
   void Retry(bool value) override { retry_ = value; }
 
   bool HasTestBaud() const override { return false; }
-  int32_t BlocksRemaining() const override { return blocksRemaining_; }
+  int32_t BlocksRemaining() const override { return plan_.BlocksRemaining(); }
   int16_t Casts() const override { return casts_; }
   int32_t ConnectWait() const override { return 1000; }
   std::string CoeffString() const override { return "dcal"; }
@@ -55,14 +56,13 @@ class TWL69p : public CTypedInstrument {
   int16_t HelpFileBaseContext() const override { return 6501; }
   std::vector<int32_t> ValidBauds() const override { return validBauds_; }
   std::string StatusString() const override { return "ds"; }
+  bool UploadRange(int32_t& first, int32_t& last) const override;
 
   int32_t CastFirstScan() const { return castFirstScan_; }
   int32_t CastLastScan() const { return castLastScan_; }
 
  protected:
   TWL69p(int number, IPortalkHost& host);
-  // The fields of a reply split at its commas (none for an empty reply).
-  static std::vector<std::string> Fields(const std::string& reply);
   // Sends `command` as the pattern of the class's own commands: the reply
   // buffer emptied and collecting, the command written, a fixed wait.
   void Ask(const std::string& command, int32_t milliseconds);
@@ -95,10 +95,8 @@ class TWL69p : public CTypedInstrument {
   int32_t scans_ = 0;
   std::vector<std::string> headerLines_;
   int32_t castFirstScan_ = 0, castLastScan_ = 0;
-  int32_t blockEnd_ = 0, blockStart_ = 0;
-  int32_t rangeStart_ = 0, rangeEnd_ = 0;
-  int32_t blocksRemaining_ = 0;
-  bool firstBlock_ = false;
+  CBlockPlan plan_;
+  CBlockPlan::EStep lastStep_ = CBlockPlan::EStep::kDone;  // what the last new block was
   int16_t scansToSkip_ = 0;
   int16_t halfDuplexId_ = -9;
   int16_t nochars_ = 3;

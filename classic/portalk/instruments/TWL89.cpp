@@ -2,6 +2,7 @@
 
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/instruments/PortalkHost.h"
+#include "classic/portalk/instruments/ReadingRules.h"
 
 namespace portalk {
 
@@ -18,7 +19,7 @@ int16_t TWL89::ParseShortStatus() {
   if (!ShortStatusReply(reply)) return -9;
   Mode("PROFILE");
   try {
-    const std::vector<std::string> f = Fields(reply);
+    const std::vector<std::string> f = reading::Fields(reply);
     if (f.size() < 7) return 0;
     TakeCounts(f);
     TakeLogging(f[6]);
@@ -39,10 +40,9 @@ int32_t TWL89::UpLoadInit(int16_t code, int32_t first, int32_t last) {
 
 int32_t TWL89::UpLoadCommand(int16_t code, std::string& command) {
   const bool repeat = Retry();
-  const bool first = firstBlock_;
   const int32_t scans = TWL69p::UpLoadCommand(code, command);
   // Every block after the first repeats three lines of the one before.
-  if (!repeat) ScansToSkip(first || rangeStart_ == rangeEnd_ ? 0 : 3);
+  if (!repeat && lastStep_ == CBlockPlan::EStep::kLater) ScansToSkip(3);
   return scans;
 }
 

@@ -9,45 +9,14 @@
 #include "classic/portalk/instruments/PortalkHost.h"
 #include "classic/portalk/instruments/SetCat.h"
 #include "classic/portalk/instruments/TWL66p.h"
+#include "classic/portalk/instruments/TWL69.h"
 #include "classic/portalk/instruments/TWL69p.h"
 #include "classic/portalk/instruments/TWL89.h"
+#include "classic/portalk/tests/FakeHost.h"
 
 using namespace portalk;
-
-namespace {
-
-class CFakeHost : public IPortalkHost {
- public:
-  ModuleState& State() override { return state; }
-  ConfigInfo& CurConfig() override { return config; }
-  void OutputString(std::string& text) override {
-    sent.push_back(text);
-    if (state.CaptureReply && replies.count(text)) state.ReplyBuffer += replies[text];
-  }
-  void wait(int32_t milliseconds) override { waited.push_back(milliseconds); }
-  void SetLogging(bool on) override { logging = on; }
-  void ShowMessage(const std::string& text) override { messages.push_back(text); }
-
-  ModuleState state;
-  ConfigInfo config;
-  std::map<std::string, std::string> replies;
-  std::vector<std::string> sent, messages;
-  std::vector<int32_t> waited;
-  bool logging = false;
-};
-
-// The commands of a whole upload and the scans each asks for.
-std::vector<std::string> Plan(AllInstruments& instrument, int16_t code) {
-  std::vector<std::string> blocks;
-  std::string command;
-  do {
-    const int32_t scans = instrument.UpLoadCommand(code, command);
-    blocks.push_back(command + "=" + std::to_string(scans));
-  } while (instrument.BlocksRemaining() > 0 && blocks.size() < 100);
-  return blocks;
-}
-
-}  // namespace
+using portalktest::CFakeHost;
+using portalktest::Plan;
 
 TEST(ClassTables, BlockPlansNeverDropTheLastScan) {
   CFakeHost host;
@@ -207,6 +176,7 @@ TEST(ClassTables, TheFamilysDifferences) {
   for (const char* name : {"TWL69plus", "TWL89", "TWL66plus"})
     EXPECT_EQ(MakeInstrument(name, host)->InstrType(), name);
   EXPECT_EQ(MakeInstrument("TWL999", host)->InstrType(), "TWL69");
+  EXPECT_NE(dynamic_cast<TWL69*>(MakeInstrument("TWL999", host).get()), nullptr);
 }
 
 TEST(ClassTables, AnInvalidRangeOrAMooredCastUploadIsRefused) {

@@ -2,8 +2,11 @@
 // Portalk against a simulated classic instrument in the test's process: the
 // instrument answers on the pseudo-terminal that COM1 names, at its own
 // line, paced against the manual clock; before each tick of the terminal's
-// timers the instrument gets its turn (three passes of its line's loop), so
-// that what it answers by a time is there at that time.
+// timers, and every 2 ms of the clock whatever timers the program runs (a
+// pause with none would move the clock on past what the instrument has not
+// read yet), the instrument gets its turn (three passes of its line's loop),
+// so that what it answers by a time is there at that time and what the
+// program sent before it changed its rate arrived at the old one.
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -27,6 +30,9 @@ class ClassicInstrumentTest : public PortalkTest {
     options.settings.sleepAfterMs = 0;
   }
   void TearDown() override {
+    if (turnTimer_) ::KillTimer(nullptr, turnTimer_);
+    turnTimer_ = 0;
+    Current() = nullptr;
     if (frame && frame->Terminal()) frame->Terminal()->beforeEachTick = nullptr;
     PortalkTest::TearDown();
     if (instrument) instrument->Stop();
@@ -39,6 +45,10 @@ class ClassicInstrumentTest : public PortalkTest {
     if (!ini.empty()) tw::testing::WriteFile(IniPath(), ini);
     ASSERT_TRUE(Start(arguments));
     frame->Terminal()->beforeEachTick = [this] { TakeTurn(); };
+    Current() = this;
+    turnTimer_ = ::SetTimer(nullptr, 0, 2, [](HWND, UINT, UINT_PTR, DWORD) {
+      if (Current()) Current()->TakeTurn();
+    });
   }
   // The instrument's turn when it has something to do (bytes came since the
   // last turn, or it has something to send): three passes of its line.
@@ -50,18 +60,22 @@ class ClassicInstrumentTest : public PortalkTest {
     const bool wrote = port.bytesSent != lastSent;
     lastSent = port.bytesSent;
     // While the line moves (bytes queued or sent since the last turn) and for
-    // five turns after, the instrument has its turn: a paced reply goes on
-    // as the clock does; a silent line is not waited for.
+    // five turns and 300 ms of the clock after (the instrument's own pauses,
+    // such as a line end it waits on, are not cut short), the instrument has
+    // its turn: a paced reply goes on as the clock does; a silent line is
+    // not waited for.
     const uint64_t sent = instrument->Line().Statistics().sent;
     const uint64_t queued = ctd->Queued();
+    const uint64_t now = tw::os::Ticks();
     if (wrote || queued != lastQueued || sent != lastLineSent) {
       quietTurns = 0;
+      movedAt = now;
     } else {
       ++quietTurns;
     }
     lastQueued = queued;
     lastLineSent = sent;
-    if (quietTurns >= 5 && !ctd->Streaming()) return;
+    if (quietTurns >= 5 && now - movedAt >= 300 && !ctd->Streaming()) return;
     const uint64_t passes = 3;
     const uint64_t start = ctd->Passes();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
@@ -88,6 +102,14 @@ class ClassicInstrumentTest : public PortalkTest {
   uint64_t lastLineSent = ~0ull;
   uint64_t lastQueued = 0;
   int quietTurns = 5;
+  uint64_t movedAt = 0;
+
+ private:
+  static ClassicInstrumentTest*& Current() {
+    static ClassicInstrumentTest* current = nullptr;
+    return current;
+  }
+  UINT_PTR turnTimer_ = 0;
 };
 
 // A Portalk.ini whose section for `type` holds `keys` (each "Key=value\r\n").

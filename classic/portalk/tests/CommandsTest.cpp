@@ -46,7 +46,7 @@ TEST_F(ClassicInstrumentTest, StatusAndHeadersFillTheClasssState) {
   EXPECT_EQ(frame->CurInstrument->Mode(), "PROFILE");
   EXPECT_EQ(frame->State().StatusText.rfind("* TWL 69plus V 1.4  SERIAL NO. 4711", 0), 0u) << frame->State().StatusText;
   EXPECT_NE(frame->State().StatusText.find("* samples = " + std::to_string(Ctd().Scans())), std::string::npos);
-  EXPECT_EQ(frame->CurInstrument->Casts(), 1);
+  EXPECT_EQ(frame->CurInstrument->Casts(), 1) << Heard();
   frame->Commands().DataHeaders();
   EXPECT_EQ(frame->State().HeaderText.rfind("* cast   1 05 Mar 2024  14:00:00 samples 1 to ", 0), 0u)
       << frame->State().HeaderText;
@@ -189,4 +189,59 @@ TEST_F(ClassicInstrumentTest, AHangUpInAReplyGivesAMessageNotAHang) {
   const std::vector<std::string> boxes = BoxTexts();
   EXPECT_NE(std::find(boxes.begin(), boxes.end(), "The line to the TWL69plus is gone: com port 1 is closed."),
             boxes.end());
+}
+
+// The instruments read for their status alone, connected and asked as the
+// menu asks: the reply in the status window and the class's state from it;
+// the TWL 86 modem addressed by the ID the connection found; the deck units'
+// versions.
+TEST_F(ClassicInstrumentTest, TheStatusOfTheRecordersAndTheModem) {
+  struct Case {
+    const char* type;
+    const char* keys;
+    const char* firstLine;
+    const char* version;
+    const char* command;
+  } cases[] = {
+      {"TWL91", "", "* TWL 91 V 1.3  SERIAL NO. 4711", "1.3", "ds"},
+      {"TWL82", "", "* TWL 82 V 2.0  SERIAL NO. 4711", "2.0", "ds"},
+      {"TWL87", "", "* TWL 87 V 1.1  SERIAL NO. 4711", "1.1", "ds"},
+      // Addressed, the command has no echo, and the window's skip of one takes the reply's first characters.
+      {"TWL86", "OptIMValue=True\r\nOptRS232Value=False\r\nOptAutoIDValue=True\r\n", "* 86 V 1.0  SERIAL NO. 4711",
+       "?", "!07ds"},
+      // The deck units: their version alone.
+      {"TWL79", "", "* TWL 79 V 2.2 ready", "2.2", "ds"},
+      {"TWL77", "", "* TWL 77 V 3.0 ready", "3.0", "ds"},
+      {"TWL64Interface", "", "* TWL 64 V 5.1b ready", "5.1b", "ds"},
+      {"TWL64Remote", "", "* TWL 64 V 5.1b ready", "5.1b", "ds"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    TearDown();
+    SetUp();
+    options.identity.deviceType = c.type;
+    options.address = 7;
+    // The TWL 79 and TWL 77 talk at seven bits with even parity, the TWL 64 interface at 19200.
+    const std::string type = c.type;
+    options.line.line.dataBits = type == "TWL79" || type == "TWL77" ? 7 : 8;
+    options.line.line.parity = type == "TWL79" || type == "TWL77" ? 'E' : 'N';
+    options.line.line.baud = type == "TWL64Interface" ? 19200 : 9600;
+    StartWith(IniWithSection(c.type, c.keys));
+    ConnectNow();
+    ASSERT_TRUE(frame->State().Connected);
+    if (std::string(c.type) == "TWL86") {
+      // Its status is not read: the main window says so.
+      driver.AnswerBox("", "Error interpreting status message", IDOK);
+      ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 7);
+    }
+    frame->Commands().InstrumentStatus();
+    EXPECT_EQ(frame->State().StatusText.rfind(c.firstLine, 0), 0u) << frame->State().StatusText;
+    EXPECT_EQ(frame->CurInstrument->Version(), c.version);
+    // The recorders' sample count; the modem and the deck units keep none.
+    if (std::string(c.version) != "?" && frame->CurInstrument->HasCoeff()) {
+      EXPECT_EQ(frame->CurInstrument->Scans(), static_cast<int32_t>(Ctd().Scans()) - 1);
+    }
+    const std::vector<std::string> heard = Commands();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), c.command), heard.end()) << Heard();
+  }
 }

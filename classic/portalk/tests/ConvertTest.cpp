@@ -10,11 +10,13 @@
 #include "classic/portalk/main/MainCommands.h"
 #include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/tests/ClassicInstrumentFixture.h"
+#include "classic/portalk/tests/ConvertDialog.h"
 #include "classic/portalk/upload/PortalkConvLibrary.h"
 #include "platform/testing/Sandbox.h"
 
 using namespace portalk;
 using portalktest::IniPath;
+using portalktest::kCaption;
 using portalktest::IniWithSection;
 using portalktest::PortalkTest;
 using tw::mfc::TestDriver;
@@ -23,8 +25,6 @@ using tw::testing::SandboxDir;
 using tw::testing::WriteFile;
 
 namespace {
-
-const char* const kCaption = "Convert - Input and Output files";
 
 // A TWL 81 text upload: two scans of temperature and conductivity.
 const std::string kUpload81 =
@@ -71,24 +71,9 @@ class ConvertTest : public PortalkTest {
     ASSERT_EQ(frame->CurInstrument->InstrType(), type);
   }
   std::string Path(const std::string& name) const { return (SandboxDir() / name).string(); }
-  // The dialog with `input` typed (and the output as it then reads, unless
-  // `output` is given), `value` in the value box after checking the box, OK.
-  // `then` answers what comes after the dialog (the file-exists window).
   void ConvertWith(const std::string& input, const std::string& output = "", const std::string& value = "",
                    const std::function<void()>& then = {}) {
-    driver.OnDialog(kCaption, [=, this](HWND d) {
-      EXPECT_TRUE(driver.SetText(d, frmConvert::txtInput, input));
-      if (!output.empty()) {
-        EXPECT_TRUE(driver.SetText(d, frmConvert::txtOutput, output));
-      }
-      if (!value.empty()) {
-        EXPECT_TRUE(driver.Click(d, frmConvert::chkPressOrDepth));
-        EXPECT_TRUE(driver.SetText(d, frmConvert::txtUserPressure, value));
-      }
-      EXPECT_TRUE(driver.Click(d, IDOK));
-    });
-    if (then) then();
-    frame->Commands().Convert();
+    portalktest::ConvertWith(driver, *frame, input, output, value, then);
   }
 };
 

@@ -72,17 +72,27 @@ TEST(TextBlockReader, ALineSplitBetweenTwoReadsIsJoined) {
   }
 }
 
-TEST(TextBlockReader, TheWholeTextOfACastStreamKeepsItsShortLines) {
+// A recorder's notes ("start time = ...") go with the scans but are none;
+// a stream taken piece by piece loses no line cut between the pieces.
+TEST(TextBlockReader, NotesAreWrittenNotCountedAndAStreamIsTakenPieceByPiece) {
   CTextBlockReader reader;
-  reader.Start(0, true);
-  const std::string text = "hdr 1\r\n\r\n" + LineOf(30);
-  reader.Add(text.data(), text.size());
-  EXPECT_EQ(reader.Text(), text);
+  reader.Start(0);
+  const std::string notes = "start time = 05 Mar 2024 14:00:00\r\nsample interval = 10 seconds\r\n";
+  const std::string text = notes + LinesOf({30, 30, 30});
+  reader.Add(text.data(), notes.size() + 40);
+  EXPECT_EQ(reader.Scans(), 1);
+  std::string taken = reader.TakeText();
+  EXPECT_EQ(taken, text.substr(0, notes.size() + 30));
+  EXPECT_TRUE(reader.Text().empty());
+  reader.Add(text.data() + notes.size() + 40, text.size() - notes.size() - 40);
+  taken += reader.TakeText();
+  EXPECT_EQ(taken, text);
+  EXPECT_EQ(reader.Scans(), 3);
 }
 
 TEST(TextBlockReader, WhatComesPastTheBlocksBoundIsDroppedAndMarked) {
   CTextBlockReader reader;
-  reader.Start(0, false, 70);
+  reader.Start(0, 70);
   const std::string text = LinesOf({30, 30, 30});
   reader.Add(text.data(), 50);
   EXPECT_FALSE(reader.Overflowed());

@@ -2,158 +2,16 @@
 // into files: the header lines, every scan of the range in order and once,
 // the blocks through XOFF and XON, the names of per-cast files and of preset
 // names, a refused range, and every way an upload can be interrupted.
-#include <gtest/gtest.h>
-
-#include <algorithm>
-#include <cstdio>
-#include <cstdlib>
-#include <ctime>
 #include <csignal>
-#include <functional>
-#include <sstream>
 
-#include "classic/portalk/main/MainCommands.h"
-#include "classic/portalk/tests/ClassicInstrumentFixture.h"
-#include "classic/portalk/upload/UploadEngine.h"
-#include "platform/config/CTDImportExport.h"
-#include "platform/serial/SuperCom.h"
-#include "platform/testing/GoldenFile.h"
-#include "processing/modules/unitize/tests/UnitizeFixture.h"
-#include "tools/utilities/testsupport/RunProgram.h"
+#include "classic/portalk/tests/UploadFixture.h"
 
 using namespace portalk;
-using portalktest::ClassicInstrumentTest;
-using portalktest::IniWithSection;
+using portalktest::DataOf;
+using portalktest::UploadTest;
 using tw::mfc::TestDriver;
 using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
-
-namespace {
-
-// The file's data lines (after "*END*").
-std::string DataOf(const std::string& file) {
-  const std::size_t end = file.find("*END*\r\n");
-  return end == std::string::npos ? std::string() : file.substr(end + 7);
-}
-std::string HeaderOf(const std::string& file) {
-  const std::size_t end = file.find("*END*\r\n");
-  return end == std::string::npos ? file : file.substr(0, end + 7);
-}
-
-}  // namespace
-
-class UploadTest : public ClassicInstrumentTest {
- protected:
-  void SetUp() override {
-    ::setenv("TZ", "UTC", 1);
-    tzset();
-    ClassicInstrumentTest::SetUp();
-  }
-  // The simulated scans first to last (from 1), as the instrument sends them.
-  std::string Scans(int first, int last) {
-    std::string text;
-    for (int i = first; i <= last; ++i) text += instrument->Cast()->ScanText(i - 1) + "\r\n";
-    return text;
-  }
-  // Starts the instrument of `type` and Portalk set to upload a scan range
-  // without asking for header information, then connects.
-  void ConnectFor(const std::string& type, const std::string& keys = "", const std::vector<std::string>& arguments = {},
-                  const std::string& style = "OptByScanRangeValue=True\r\n") {
-    options.identity.deviceType = type;
-    StartWith(IniWithSection(type, style + "Opt1CastValue=False\r\nOpt1FileValue=False\r\n"
-                                   "OptHeaderPromptValue=False\r\nOptHeaderDefaultValue=True\r\n"
-                                   "Header=Ship:\r\nHeader=Station:\r\n" + keys,
-                             "DataPath=" + SandboxDir().string() + "/\r\n"),
-              arguments);
-    if (beforeConnect) beforeConnect();
-    ConnectNow();
-    ASSERT_TRUE(frame->State().Connected);
-  }
-  // Before each tick, once the instrument has been asked for a block for the
-  // n-th time (from 1): `action(n)`.
-  void OnEachBlock(std::function<void(std::size_t)> action) {
-    frame->Terminal()->beforeEachTick = [this, action] {
-      TakeTurn();
-      const std::size_t asked = Ctd().Blocks().size();
-      while (blocksSeen < asked) action(++blocksSeen);
-    };
-  }
-  // A fault of the line `bytes` after what the instrument has sent so far.
-  void FaultAfter(tw::instruments::EFault kind, uint64_t bytes, double rate = 0.0) {
-    tw::instruments::SFault fault;
-    fault.kind = kind;
-    fault.offset = instrument->Line().Statistics().produced + bytes;
-    fault.rate = rate;
-    instrument->AddFault(fault);
-  }
-  std::function<void()> beforeConnect;
-  std::size_t blocksSeen = 0;
-  // Uploads scans first to last into `name` in the sandbox, answering the
-  // range dialog and the file dialog.
-  std::string UploadRange(int first, int last, const std::string& name = "run.hex", bool fileDialog = true) {
-    const std::string path = (SandboxDir() / name).string();
-    AnswerRange(first, last);
-    if (fileDialog) driver.AnswerFileDialog(path);
-    Engine().Start();
-    FinishUpload();
-    return path;
-  }
-  void AnswerRange(int first, int last) {
-    driver.OnDialog("Upload Parameters", [this, first, last](HWND d) {
-      EXPECT_TRUE(driver.SetText(d, 1003, std::to_string(first)));
-      EXPECT_TRUE(driver.SetText(d, 1005, std::to_string(last)));
-      EXPECT_TRUE(driver.Click(d, IDOK));
-    });
-  }
-  // Lets the upload's timers run until it ends (at most ten simulated minutes).
-  void FinishUpload() {
-    for (int i = 0; i < 6000 && frame->State().Uploading; ++i) frame->wait(100);
-  }
-  // The header rows 1 to 14 of `file` (uploaded to `path`) against the golden file `name`.
-  void ExpectHeaderAsGolden(const std::string& file, const std::string& path, const std::string& name) {
-    std::string header = HeaderOf(file);
-    const std::size_t at = header.find(path);
-    ASSERT_NE(at, std::string::npos);
-    header.replace(at, path.size(), "<sandbox>/" + std::filesystem::path(path).filename().string());
-    tw::testing::ExpectSameAsGoldenFile(header, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / name);
-  }
-  // The uploaded `hex` converted by UnitizeCmd with the simulated instrument's
-  // configuration: `scans` rows whose temperature and salinity are the
-  // simulated water's.
-  void ExpectConvertsToTheWater(const std::string& hex, int scans) {
-    const std::string folder = (SandboxDir() / "converted").string();
-    const std::string xmlcon = (SandboxDir() / "cast.xmlcon").string();
-    const std::string psa = (SandboxDir() / "convert.psa").string();
-    std::filesystem::create_directories(folder);
-    ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&instrument->Configuration(), xmlcon.c_str()));
-    ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
-    const int type = instrument->Configuration().GetCTD_ID();
-    unitizetest::WriteSetup(psa, xmlcon, [type](CUnitizePsu& setup) {
-      setup.m_CalcArray.Empty();
-      unitizetest::AddStandardVariables(setup.m_CalcArray, type);
-    });
-    const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
-                                                 {"/P" + psa, "/C" + xmlcon, "/I" + hex, "/O" + folder, "/S"});
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    const std::string cnv = ReadFile(std::filesystem::path(folder) / (std::filesystem::path(hex).stem().string() + ".cnv"));
-    const std::size_t end = cnv.find("*END*\r\n");
-    ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
-    std::istringstream rows(cnv.substr(end + 7));
-    std::string row;
-    int i = 0;
-    for (; std::getline(rows, row); ++i) {
-      std::istringstream values(row);
-      double pressure = 0, temperature = 0, conductivity = 0, salinity = 0;
-      values >> pressure >> temperature >> conductivity >> salinity;
-      ASSERT_FALSE(values.fail()) << row;
-      const tw::instruments::SWaterState water = instrument->Cast()->Water(i);
-      EXPECT_NEAR(temperature, water.temperature90, 1e-3) << "scan " << i + 1;
-      EXPECT_NEAR(salinity, water.salinity, 3e-3) << "scan " << i + 1;
-    }
-    EXPECT_EQ(i, scans);
-  }
-  CUploadEngine& Engine() { return dynamic_cast<CMainCommands&>(frame->Commands()).Upload(); }
-};
 
 TEST_F(UploadTest, ATwl69plusUploadsScansOneTo600IntoAHexFile) {
   ConnectFor("TWL69plus");

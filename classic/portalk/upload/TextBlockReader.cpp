@@ -2,13 +2,11 @@
 
 namespace portalk {
 
-void CTextBlockReader::Start(int16_t scansToSkip, bool wholeText, std::size_t maxBytes) {
+void CTextBlockReader::Start(int16_t scansToSkip, std::size_t maxBytes) {
   skip_ = scansToSkip;
-  wholeText_ = wholeText;
   maxBytes_ = maxBytes;
   bytes_ = 0;
   overflowed_ = false;
-  received_.clear();
   text_.clear();
   line_.clear();
   tally_.fill(0);
@@ -24,7 +22,6 @@ void CTextBlockReader::Add(const char* bytes, std::size_t count) {
   bytes_ += count;
   for (std::size_t i = 0; i < count; ++i) {
     const char c = bytes[i];
-    if (wholeText_) received_ += c;
     line_ += c;
     if (c == '\n') EndLine();
   }
@@ -54,8 +51,14 @@ void CTextBlockReader::EndLine() {
     }
     if (length != reference_) ++errors_;
   }
-  ++scans_;
+  if (line.find('=') == std::string::npos) ++scans_;
   text_ += line;
+}
+
+std::string CTextBlockReader::TakeText() {
+  std::string text;
+  text.swap(text_);
+  return text;
 }
 
 }  // namespace portalk

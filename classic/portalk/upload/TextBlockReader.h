@@ -7,7 +7,9 @@
 // reference length at the eleventh: the most frequent length, the shortest
 // of equally frequent ones, 0 when none was tallied; from the eleventh line
 // on each kept line of another length is an error. A line not yet ended
-// waits for the next read.
+// waits for the next read. A kept line that holds "=" is a note of the
+// instrument's (the start time, the sample interval of a recorder's upload):
+// written with the scans, not counted as one.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -16,14 +18,15 @@ namespace portalk {
 
 class CTextBlockReader {
  public:
-  // A new block; `wholeText`: the block's text is everything received (the
-  // TWL 72's cast stream), short lines included.
-  // `maxBytes`: the most the block may bring (0: no bound); what comes
-  // beyond it is dropped and the block marked as overflowed.
-  void Start(int16_t scansToSkip, bool wholeText = false, std::size_t maxBytes = 0);
+  // A new block. `maxBytes`: the most the block may bring (0: no bound);
+  // what comes beyond it is dropped and the block marked as overflowed.
+  void Start(int16_t scansToSkip, std::size_t maxBytes = 0);
   void Add(const char* bytes, std::size_t count);
-  // The kept lines (or the whole text), the scans, the errors.
-  const std::string& Text() const { return wholeText_ ? received_ : text_; }
+  // The kept lines, the scans, the errors.
+  const std::string& Text() const { return text_; }
+  // The kept lines so far, taken away (a stream written piece by piece); the
+  // counts go on.
+  std::string TakeText();
   int32_t Scans() const { return scans_; }
   int32_t Errors() const { return errors_; }
   int ReferenceLength() const { return reference_; }
@@ -36,9 +39,9 @@ class CTextBlockReader {
   void EndLine();
 
   int16_t skip_ = 0;
-  bool wholeText_ = false, overflowed_ = false;
+  bool overflowed_ = false;
   std::size_t maxBytes_ = 0, bytes_ = 0;
-  std::string received_, text_, line_;
+  std::string text_, line_;
   std::array<int, 101> tally_{};
   int32_t counted_ = 0, scans_ = 0, errors_ = 0;
   int reference_ = 0;

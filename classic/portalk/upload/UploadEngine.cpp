@@ -369,6 +369,8 @@ void CUploadEngine::UploadTask(int state) {
   }
   if (state == 1 || state == 2) {
     ReadWaiting();
+    // A cast stream is written as it comes, every piece at once.
+    if (stream_ && state == 2 && !WriteBlock(reader_.TakeText(), reader_.Scans() - scansDone_)) return;
     if (state == 2) {
       // Halted: the same block goes on.
       if (terminal) {
@@ -388,8 +390,13 @@ void CUploadEngine::UploadTask(int state) {
   retries_ = 0;
   const int32_t first = filePerCast_ ? currentCast_ : uploadStart_;
   totalScans_ = main_.CurInstrument->UpLoadInit(uploadType_, first, uploadEnd_);
-  if (totalScans_ <= 0) {
-    AfxMessageBox("invalid scan or cast range, upload canceled", MB_OK);
+  // The range planned: any negative result refuses it, and so does a range
+  // without scans (the class's own range where it gives one).
+  int32_t planFirst = 0, planLast = totalScans_ - 1;
+  const bool ranged = main_.CurInstrument->UploadRange(planFirst, planLast);
+  if (totalScans_ < 0 || (ranged ? planLast < planFirst : totalScans_ <= 0)) {
+    // A class that refused the range itself has told the user why.
+    if (!s.StopTask) AfxMessageBox("invalid scan or cast range, upload canceled", MB_OK);
     s.StopTask = true;
     return End();
   }
@@ -403,8 +410,10 @@ void CUploadEngine::UploadTask(int state) {
   s.LastBufCount = 0;
   errors_ = 0;
   writtenWithErrors_ = 0;
-  rangeFirst_ = rangeLast_ = lastScanWritten_ = 0;
-  rangeKnown_ = false;
+  rangeFirst_ = ranged ? planFirst : 0;
+  rangeLast_ = ranged ? planLast : totalScans_ - 1;
+  lastScanWritten_ = rangeFirst_ - 1;
+  stream_ = TypeName() == "TWL72" && uploadType_ > 1;
   classic::frmProgress& progress = main_.Progress();
   progress.SetLabel(classic::frmProgress::lblPercentDone, "0, 0.0%");
   progress.SetLabel(classic::frmProgress::lblBytes, "0");
@@ -439,20 +448,12 @@ void CUploadEngine::SendUploadCommand() {
   s.LastBufCount = 0;
   main_.StatusBar().SetPaneText(3, (std::to_string(config.Baud) + "," + std::to_string(config.Databits) + ",1," +
                                     config.Parity).c_str());
-  // The file's first and last scan, for the message of an interrupted upload.
-  const std::size_t dd = command.find("dd");
-  if (!rangeKnown_ && dd != std::string::npos) {
-    rangeKnown_ = true;
-    rangeFirst_ = static_cast<int32_t>(classic::Val(command.substr(dd + 2)));
-    rangeLast_ = rangeFirst_ + totalScans_ - 1;
-    lastScanWritten_ = rangeFirst_ - 1;
-  }
-  // A text block is bounded by its plan: its scans and the lines to skip at
-  // 128 characters each, and a little for the echo and the prompt.
-  const bool wholeStream = TypeName() == "TWL72" && uploadType_ > 1;
-  const std::size_t lines = static_cast<std::size_t>(std::max(blockScans_, 0) + main_.CurInstrument->ScansToSkip());
-  reader_.Start(main_.CurInstrument->ScansToSkip(), wholeStream,
-                wholeStream ? std::size_t{64} << 20 : lines * 128 + 4096);
+  // A text block is bounded by its plan: its scans (a cast stream's, the
+  // cast's) and the lines to skip at 128 characters each, and a little for
+  // the echo, the instrument's notes and the prompt.
+  const int32_t planned = stream_ ? rangeLast_ - rangeFirst_ + 1 : blockScans_;
+  const std::size_t lines = static_cast<std::size_t>(std::max(planned, 0) + main_.CurInstrument->ScansToSkip());
+  reader_.Start(main_.CurInstrument->ScansToSkip(), lines * 128 + 4096);
   binaryBytes_.clear();
   if (command != std::string(1, kXon)) {
     for (const char c : command) {
@@ -545,9 +546,34 @@ int32_t CUploadEngine::ProcessBinary(std::string& text) {
   return n;
 }
 
+void CUploadEngine::FinishStream() {
+  if (!WriteBlock(reader_.TakeText(), reader_.Scans() - scansDone_)) return;
+  // Checked, and never asked again: its line errors are told at the end.
+  errors_ += reader_.Errors();
+  const int32_t planned = rangeLast_ - rangeFirst_ + 1;
+  if (reader_.Overflowed())
+    return Interrupt("the " + TypeName() + " sent more scans than cast " + std::to_string(currentCast_) + " holds");
+  if (scansDone_ < planned)
+    return Interrupt("the " + TypeName() + " sent " + std::to_string(scansDone_) + " of the " +
+                     std::to_string(planned) + " scans of cast " + std::to_string(currentCast_));
+  ShowProgress();
+  FileComplete();
+}
+
+void CUploadEngine::ShowProgress() {
+  const double fraction = totalScans_ > 0 ? std::min(1.0, static_cast<double>(scansDone_) / totalScans_) : 1.0;
+  classic::frmProgress& progress = main_.Progress();
+  progress.SetValue(static_cast<int>(fraction * 100));
+  if (!main_.IsIconic())
+    progress.SetLabel(classic::frmProgress::lblPercentDone,
+                      classic::FormatDigits(scansDone_, 1) + ", " + classic::FormatPercent(fraction));
+  progress.SetLabel(classic::frmProgress::lblErrors, std::to_string(errors_));
+}
+
 void CUploadEngine::FinishBlock() {
   ModuleState& s = main_.State();
   if (s.PortOpen == 0) return Interrupt("the line to the " + TypeName() + " is gone");
+  if (stream_) return FinishStream();
   std::string text;
   int32_t blockErrors = 0;
   int32_t scans = 0;
@@ -560,12 +586,11 @@ void CUploadEngine::FinishBlock() {
     blockErrors = reader_.Errors();
     scans = reader_.Scans();
   }
-  const bool wholeStream = TypeName() == "TWL72" && uploadType_ > 1;
   // A block with other than the scans it was asked for (a pulled cable, a
   // silent instrument, a reply too long) is asked again, twice, and then the
   // upload stops: a short file must not pass for a whole one.
   if (!Binary() && reader_.Overflowed()) scans = std::max(scans, blockScans_ + 1);
-  if (!wholeStream && scans != blockScans_) {
+  if (scans != blockScans_) {
     ++errors_;
     if (++retries_ > 2)
       return Interrupt(scans < blockScans_ ? "the " + TypeName() + " sent " + std::to_string(scans) + " of the " +
@@ -574,8 +599,8 @@ void CUploadEngine::FinishBlock() {
     main_.CurInstrument->Retry(true);
     return SendUploadCommand();
   }
-  bool accept = blockErrors == 0 || wholeStream;
-  if (blockErrors > 0 && !wholeStream) {
+  bool accept = blockErrors == 0;
+  if (blockErrors > 0) {
     errors_ += blockErrors;
     main_.CurInstrument->Retry(true);
     if (++retries_ > 2) {
@@ -589,13 +614,7 @@ void CUploadEngine::FinishBlock() {
     retries_ = 0;
     if (!WriteBlock(text, scans)) return;
   }
-  const double fraction = totalScans_ > 0 ? std::min(1.0, static_cast<double>(scansDone_) / totalScans_) : 1.0;
-  classic::frmProgress& progress = main_.Progress();
-  progress.SetValue(static_cast<int>(fraction * 100));
-  if (!main_.IsIconic())
-    progress.SetLabel(classic::frmProgress::lblPercentDone,
-                      classic::FormatDigits(scansDone_, 1) + ", " + classic::FormatPercent(fraction));
-  progress.SetLabel(classic::frmProgress::lblErrors, std::to_string(errors_));
+  ShowProgress();
   if (main_.CurInstrument->BlocksRemaining() > 0 || main_.CurInstrument->Retry()) return SendUploadCommand();
   FileComplete();
 }

@@ -67,6 +67,9 @@ class CUploadEngine {
   // A binary block turned into text; its length, negative for a bad check sum.
   int32_t ProcessBinary(std::string& text);
   void FinishBlock();
+  // The end of a cast stream: its last piece written, its scans counted.
+  void FinishStream();
+  void ShowProgress();
   // Writes an accepted block; false (the upload ended) when the file refused it.
   bool WriteBlock(const std::string& text, int32_t scans);
   void FileComplete();
@@ -91,7 +94,7 @@ class CUploadEngine {
   int32_t errors_ = 0, retries_ = 0, writtenWithErrors_ = 0;
   // The range of the file under way, in the instrument's scans (for messages).
   int32_t rangeFirst_ = 0, rangeLast_ = 0, lastScanWritten_ = 0;
-  bool rangeKnown_ = false;
+  bool stream_ = false;  // the file is one cast streamed whole (the TWL 72's)
   CTextBlockReader reader_;
   std::string binaryBytes_;
   SBinaryParameters binary_;

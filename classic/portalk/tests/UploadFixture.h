@@ -1,0 +1,181 @@
+#pragma once
+// Uploads from a simulated classic instrument over a pseudo-terminal, through
+// the real Portalk: the instrument and the program started with a settings
+// file for one type, the upload's dialogs answered, the file read back and
+// converted by UnitizeCmd with the simulated configuration.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <functional>
+#include <sstream>
+
+#include "classic/portalk/main/MainCommands.h"
+#include "classic/portalk/tests/ClassicInstrumentFixture.h"
+#include "classic/portalk/upload/UploadEngine.h"
+#include "platform/config/CTDImportExport.h"
+#include "platform/serial/SuperCom.h"
+#include "platform/testing/GoldenFile.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "tools/utilities/testsupport/RunProgram.h"
+
+namespace portalktest {
+
+using portalk::CMainCommands;
+using portalk::CUploadEngine;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+// The file's data lines (after "*END*").
+inline std::string DataOf(const std::string& file) {
+  const std::size_t end = file.find("*END*\r\n");
+  return end == std::string::npos ? std::string() : file.substr(end + 7);
+}
+inline std::string HeaderOf(const std::string& file) {
+  const std::size_t end = file.find("*END*\r\n");
+  return end == std::string::npos ? file : file.substr(0, end + 7);
+}
+
+class UploadTest : public ClassicInstrumentTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    tzset();
+    ClassicInstrumentTest::SetUp();
+  }
+  // The simulated scans first to last (from 1), as the instrument sends them.
+  std::string Scans(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += instrument->Cast()->ScanText(i - 1) + "\r\n";
+    return text;
+  }
+  // Starts the instrument of `type` and Portalk set to upload a scan range
+  // without asking for header information, then connects.
+  void ConnectFor(const std::string& type, const std::string& keys = "", const std::vector<std::string>& arguments = {},
+                  const std::string& style = "OptByScanRangeValue=True\r\n") {
+    options.identity.deviceType = type;
+    StartWith(IniWithSection(type, style + "Opt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                                   "OptHeaderPromptValue=False\r\nOptHeaderDefaultValue=True\r\n"
+                                   "Header=Ship:\r\nHeader=Station:\r\n" + keys,
+                             "DataPath=" + SandboxDir().string() + "/\r\n"),
+              arguments);
+    if (beforeConnect) beforeConnect();
+    ConnectNow();
+    ASSERT_TRUE(frame->State().Connected);
+  }
+  // Before each tick, once the instrument has been asked for a block for the
+  // n-th time (from 1): `action(n)`.
+  void OnEachBlock(std::function<void(std::size_t)> action) {
+    frame->Terminal()->beforeEachTick = [this, action] {
+      TakeTurn();
+      const std::size_t asked = Ctd().Blocks().size();
+      while (blocksSeen < asked) action(++blocksSeen);
+    };
+  }
+  // A fault of the line `bytes` after what the instrument has sent so far.
+  void FaultAfter(tw::instruments::EFault kind, uint64_t bytes, double rate = 0.0) {
+    tw::instruments::SFault fault;
+    fault.kind = kind;
+    fault.offset = instrument->Line().Statistics().produced + bytes;
+    fault.rate = rate;
+    instrument->AddFault(fault);
+  }
+  std::function<void()> beforeConnect;
+  std::size_t blocksSeen = 0;
+  // Uploads scans first to last into `name` in the sandbox, answering the
+  // range dialog and the file dialog.
+  std::string UploadRange(int first, int last, const std::string& name = "run.hex", bool fileDialog = true) {
+    const std::string path = (SandboxDir() / name).string();
+    AnswerRange(first, last);
+    if (fileDialog) driver.AnswerFileDialog(path);
+    Engine().Start();
+    FinishUpload();
+    return path;
+  }
+  void AnswerRange(int first, int last) {
+    driver.OnDialog("Upload Parameters", [this, first, last](HWND d) {
+      EXPECT_TRUE(driver.SetText(d, 1003, std::to_string(first)));
+      EXPECT_TRUE(driver.SetText(d, 1005, std::to_string(last)));
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+  }
+  // Lets the upload's timers run until it ends (at most ten simulated minutes).
+  void FinishUpload() {
+    for (int i = 0; i < 6000 && frame->State().Uploading; ++i) frame->wait(100);
+  }
+  // The header rows 1 to 14 of `file` (uploaded to `path`) against the golden file `name`.
+  void ExpectHeaderAsGolden(const std::string& file, const std::string& path, const std::string& name) {
+    std::string header = HeaderOf(file);
+    const std::size_t at = header.find(path);
+    ASSERT_NE(at, std::string::npos);
+    header.replace(at, path.size(), "<sandbox>/" + std::filesystem::path(path).filename().string());
+    tw::testing::ExpectSameAsGoldenFile(header, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / name);
+  }
+  // The uploaded `hex` converted by UnitizeCmd with the simulated instrument's
+  // configuration: `scans` rows whose temperature and salinity are the
+  // simulated water's, row i that of scan rows[i] (0 to scans - 1 when none
+  // are given).
+  void ExpectConvertsToTheWater(const std::string& hex, int scans, std::vector<int> rows = {}) {
+    const std::string folder = (SandboxDir() / "converted").string();
+    const std::string xmlcon = (SandboxDir() / "cast.xmlcon").string();
+    const std::string psa = (SandboxDir() / "convert.psa").string();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&instrument->Configuration(), xmlcon.c_str()));
+    ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
+    const int type = instrument->Configuration().GetCTD_ID();
+    unitizetest::WriteSetup(psa, xmlcon, [type](CUnitizePsu& setup) {
+      setup.m_CalcArray.Empty();
+      unitizetest::AddStandardVariables(setup.m_CalcArray, type);
+    });
+    const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
+                                                 {"/P" + psa, "/C" + xmlcon, "/I" + hex, "/O" + folder, "/S"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string cnv = ReadFile(std::filesystem::path(folder) / (std::filesystem::path(hex).stem().string() + ".cnv"));
+    const std::size_t end = cnv.find("*END*\r\n");
+    ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
+    // The columns of temperature and salinity (conductivity where the
+    // standard variables of a thermosalinograph have no salinity), by their names.
+    int temperatureColumn = -1, salinityColumn = -1, conductivityColumn = -1;
+    std::istringstream header(cnv.substr(0, end));
+    for (std::string line; std::getline(header, line);) {
+      int column = 0;
+      char name[64] = {};
+      if (std::sscanf(line.c_str(), "# name %d = %63[^:]", &column, name) != 2) continue;
+      if (std::string(name).rfind("t090", 0) == 0 && temperatureColumn < 0) temperatureColumn = column;
+      if (std::string(name).rfind("sal00", 0) == 0 && salinityColumn < 0) salinityColumn = column;
+      if (std::string(name).rfind("c0S/m", 0) == 0 && conductivityColumn < 0) conductivityColumn = column;
+    }
+    const bool bySalinity = salinityColumn >= 0;
+    const int secondColumn = bySalinity ? salinityColumn : conductivityColumn;
+    ASSERT_GE(temperatureColumn, 0) << cnv.substr(0, end);
+    ASSERT_GE(secondColumn, 0) << cnv.substr(0, end);
+    if (rows.empty())
+      for (int i = 0; i < scans; ++i) rows.push_back(i);
+    std::istringstream data(cnv.substr(end + 7));
+    std::string row;
+    int i = 0;
+    for (; std::getline(data, row); ++i) {
+      std::istringstream values(row);
+      std::vector<double> v;
+      for (double x; values >> x;) v.push_back(x);
+      ASSERT_GT(v.size(), static_cast<std::size_t>(std::max(temperatureColumn, secondColumn))) << row;
+      ASSERT_LT(i, static_cast<int>(rows.size())) << row;
+      const int scan = rows[static_cast<std::size_t>(i)];
+      // The row of a TWL 69's reference scan holds the data scan after it.
+      if (instrument->Cast()->IsReferenceScan(scan)) continue;
+      const tw::instruments::SWaterState water = instrument->Cast()->Water(scan);
+      EXPECT_NEAR(v[static_cast<std::size_t>(temperatureColumn)], water.temperature90, 1e-3) << "row " << i + 1;
+      if (bySalinity) {
+        EXPECT_NEAR(v[static_cast<std::size_t>(secondColumn)], water.salinity, 3e-3) << "row " << i + 1;
+      } else {
+        EXPECT_NEAR(v[static_cast<std::size_t>(secondColumn)], water.conductivity, 1e-4) << "row " << i + 1;
+      }
+    }
+    EXPECT_EQ(i, scans);
+  }
+  CUploadEngine& Engine() { return dynamic_cast<CMainCommands&>(frame->Commands()).Upload(); }
+};
+
+}  // namespace portalktest
