@@ -666,8 +666,8 @@ CCnvPass::SOutputMark CCnvPass::MarkOutput() const {
 
 bool CCnvPass::ReturnToMark(const SOutputMark& mark) {
   FILE* file = m_output.Get();
-  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() || std::fflush(file) != 0 ||
-      ::ftruncate(::fileno(file), mark.position) != 0 || ::fseeko(file, mark.position, SEEK_SET) != 0) {
+  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() ||
+      !m_output.Truncate(mark.position) || ::fseeko(file, mark.position, SEEK_SET) != 0) {
     m_bWriteFailed = true;
     return false;
   }
