@@ -1,6 +1,8 @@
 #include "processing/algorithms/derive/DerivedVariables.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/Formulas.h"
@@ -235,6 +237,20 @@ bool CDerivedVariables::DensityWater(const SScanWater& w, int ordinal, double* t
   return !AnyBad(*t, conductivity, w.P, *s);
 }
 
+double CDerivedVariables::PotentialTemperature(double s, double t, double p) const {
+  // The same bits, not merely equal values: -0 and 0 may give other bits.
+  const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  SPotentialTemperature& last = m_lastTheta;
+  if (!last.known || !same(last.s, s) || !same(last.t, t) || !same(last.p, p))
+    last = {true, s, t, p, PoTemp(s, t, p, 0.0)};
+  return last.theta;
+}
+
+double CDerivedVariables::SigmaTheta(double s, double t, double p) const {
+  // As CalcCTD::SigmaTheta computes it.
+  return Density(s, PotentialTemperature(s, t, p), 0.0);
+}
+
 double CDerivedVariables::SoundVelocity(double s, double t, double p, int unitID) const {
   switch (unitID) {
     case 17: return SndVelC(s, t, p) * kFeetPerMetre;
@@ -328,7 +344,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
     case 15: {
       double t, s;
       if (!DensityWater(w, ordinal, &t, &s)) return kBad;
-      return CalcDensity(s, t, P, unitID);
+      return unitID == 53 ? SigmaTheta(s, t, P) : CalcDensity(s, t, P, unitID);
     }
     case 16: {
       if (c.density[0] < 0 || c.density[1] < 0) {
@@ -368,14 +384,14 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
         if (c.conductivity[1] >= 0) s = SecondSalinity(w);
       }
       if (AnyBad(s, t, P)) return kBad;
-      return CalcCTD::TemperatureInUnit(PoTemp(s, t, P, 0.0), unitID);
+      return CalcCTD::TemperatureInUnit(PotentialTemperature(s, t, P), unitID);
     }
     case 63: {
       const double t = ordinal == 1 ? w.T2 : T;
       if (AnyBad(S, t, P)) return kBad;
-      const double theta = CalcCTD::TemperatureInUnit(PoTemp(S, t, P, 0.0), unitID);
+      const double theta = CalcCTD::TemperatureInUnit(PotentialTemperature(S, t, P), unitID);
       // The density form takes the scan's salinity, as every other use does.
-      const double multiplied = m_bDensityForm ? Density(S, PoTemp(S, T, P, 0.0), 0.0) : S;
+      const double multiplied = m_bDensityForm ? SigmaTheta(S, T, P) : S;
       return theta - m_dA0 - m_dA1 * multiplied;
     }
     case 70:
