@@ -376,11 +376,12 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
     uint64_t lonBits = 0, latBits = 0;
     Position at;
     uint64_t known = 0;  // a bit per level
-    double levels[kPressures];
+    double levels[kPressures] = {};
     int interval = 0;  // of the pressure asked for last: the next is nearly always in it
   };
   static_assert(kPressures <= 64);
-  thread_local SCache caches[2];
+  // Initialised as the program starts, so that no call asks whether it was.
+  constinit thread_local SCache caches[2];
   SCache& cache = caches[fieldIndex];
   const uint64_t lonBits = std::bit_cast<uint64_t>(lon), latBits = std::bit_cast<uint64_t>(lat);
   if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) {
