@@ -213,7 +213,12 @@ bool CCnvPass::OpenInput() {
 
 bool CCnvPass::OpenOutput() {
   const bool inPlace = tw::os::IsSameFile(OutputPath(), InputPath());
-  if (m_output.Open(OutputPath(), InputPath(), "cnv")) return true;
+  if (m_output.Open(OutputPath(), InputPath(), "cnv")) {
+    // The pass gathers its scans a block at a time itself (m_rows): through
+    // the stream's own buffer each block would be copied once more.
+    std::setvbuf(m_output.Get(), nullptr, _IONBF, 0);
+    return true;
+  }
   if (inPlace) return Fail("Error, ", "failed to get temporary file name.");
   return Fail("Error, can't open ", OutputPath().c_str());
 }
