@@ -383,14 +383,37 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
   // Initialised as the program starts, so that no call asks whether it was.
   constinit thread_local SCache caches[2];
   SCache& cache = caches[fieldIndex];
+  // The values at the levels of interval iz mixed at pressure `at`.
+  auto between = [this](double at, int iz, double upper, double lower) {
+    const double t = (at - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
+    if (std::fabs(lower) >= kGapLimit) lower = upper;
+    const double value = upper + t * (lower - upper);
+    return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
+  };
   const uint64_t lonBits = std::bit_cast<uint64_t>(lon), latBits = std::bit_cast<uint64_t>(lat);
-  if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) {
+  if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) [[unlikely]] {
+    // A new position (every call, over the world ocean): computed from what
+    // is at hand, and kept for the calls at it that may follow.
+    int iz = PressureInterval(p);  // unless the deepest level cuts p, the one needed
+    const Position at = PositionOf(lon, lat, field, iz);
     cache.atlas = id_;
     cache.lonBits = lonBits;
     cache.latBits = latBits;
-    cache.interval = PressureInterval(p);  // unless the deepest level cuts p, the one needed
-    cache.at = PositionOf(lon, lat, field, cache.interval);
+    cache.at = at;
     cache.known = 0;
+    cache.interval = iz;
+    if (at.kind == Position::kOutside) return kGswInvalid;
+    if (at.kind == Position::kNoOcean) return 0.0;
+    // Below the deepest level of the water column, the deepest level's value.
+    if (p > at.deepestPressure) {
+      p = at.deepestPressure;
+      iz = cache.interval = PressureInterval(p);
+    }
+    const double upper = LevelValue(field, at, iz), lower = LevelValue(field, at, iz + 1);
+    cache.levels[iz] = upper;
+    cache.levels[iz + 1] = lower;
+    cache.known = uint64_t{3} << iz;
+    return between(p, iz, upper, lower);
   }
   const Position& at = cache.at;
   if (at.kind == Position::kOutside) return kGswInvalid;
@@ -402,18 +425,11 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
     }
     return cache.levels[k];
   };
-
-  // Below the deepest level of the water column, the deepest level's value.
   if (p > at.deepestPressure) p = at.deepestPressure;
   // Within the table the interval x[k] <= p < x[k+1] is the one the search finds.
   int iz = cache.interval;
   if (!(pressures_[iz] <= p && p < pressures_[iz + 1])) iz = cache.interval = PressureInterval(p);
-  const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
-  const double upper = level(iz);
-  double lower = level(iz + 1);
-  if (std::fabs(lower) >= kGapLimit) lower = upper;
-  const double value = upper + t * (lower - upper);
-  return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
+  return between(p, iz, level(iz), level(iz + 1));
 }
 
 double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpolate(0, p, lon, lat); }
