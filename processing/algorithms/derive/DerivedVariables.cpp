@@ -247,8 +247,7 @@ double CDerivedVariables::PotentialTemperature(double s, double t, double p) con
 }
 
 double CDerivedVariables::SigmaTheta(double s, double t, double p) const {
-  // As CalcCTD::SigmaTheta computes it.
-  return Density(s, PotentialTemperature(s, t, p), 0.0);
+  return CalcCTD::SigmaThetaOfTheta(s, PotentialTemperature(s, t, p));
 }
 
 double CDerivedVariables::SoundVelocity(double s, double t, double p, int unitID) const {
