@@ -399,6 +399,10 @@ constexpr off_t kWriteBackChunk = off_t{8} << 20;
 
 std::atomic<bool> g_outputSyncsDeferred{false};
 std::atomic<bool> g_deferredWriteBack{true};
+// Set when the releaser below is gone with the other statics at the
+// process's end: an output committed after that (from another static's
+// destructor) lets go of its replaced file at once.
+std::atomic<bool> g_releaserGone{false};
 
 // The files that outputs replaced, let go of on a thread of this process's
 // own: the last reference to a large file frees its blocks, which on a disk
@@ -412,6 +416,7 @@ class ReplacedFileReleaser {
   ReplacedFileReleaser(const ReplacedFileReleaser&) = delete;
   ReplacedFileReleaser& operator=(const ReplacedFileReleaser&) = delete;
   ~ReplacedFileReleaser() {
+    g_releaserGone = true;
     {
       std::lock_guard<std::mutex> guard(m_mutex);
       m_stopping = true;
@@ -474,6 +479,10 @@ int HoldReplacedFile(const std::string& target) { return ::open(target.c_str(), 
 
 void ReleaseReplacedFile(int held) {
   if (held < 0) return;
+  if (g_releaserGone) {
+    ::close(held);
+    return;
+  }
   static ReplacedFileReleaser releaser;
   releaser.Release(held);
 }
