@@ -1,6 +1,7 @@
 # tw_tests([NAME <name>] [LINK <targets>...] [DEPENDS <targets>...])
 # The tests/ folder of a component: one GoogleTest program of every .cpp in the
-# folder, registered test by test with CTest. Each test runs in a fresh
+# folder, registered test by test with CTest, and once more whole as one
+# process (`<name>.one_process`, label one_process). Each test runs in a fresh
 # temporary folder with the known folders pointed into it (platform/testing).
 # DEPENDS names programs or modules the tests start or load, so they are built first.
 function(tw_tests)
@@ -32,5 +33,15 @@ function(tw_tests)
                ENVIRONMENT_MODIFICATION "LC_ALL=set:C.UTF-8"
                LABELS ${name}
                TIMEOUT 300)
+  # The whole program once more, as one process: its tests must not lean on
+  # one another through folders, settings or the process (a cached folder, a
+  # clock, a registration left by a test before). Costed high so that these
+  # long runs start first; the sanitizer passes leave them out (-LE).
+  add_test(NAME ${name}.one_process COMMAND ${name})
+  set_tests_properties(${name}.one_process PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
+    LABELS "${name};one_process"
+    COST 10000
+    TIMEOUT 1800)
   set_property(GLOBAL APPEND PROPERTY TW_TEST_PROGRAMS ${name})
 endfunction()

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test, in parallel, headless and offline.
+# Builds everything and runs every test, in parallel, headless and offline:
+# each test in a process of its own, and each test program whole.
 # Then drives the windowed programs on a virtual X screen
 # (scripts/test-screen.sh; TW_SCREEN_PASS=0 leaves it out). Then builds every
 # test program a second time with AddressSanitizer and
@@ -12,9 +13,15 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 BUILD_DIR=${TW_BUILD_DIR:-build}
-echo "== running the tests"
+# Each test in a process of its own, and each test program once more whole
+# as one process (its test <program>.one_process, label one_process), so that
+# tests which lean on one another through folders, settings or the process
+# fail here too. The whole programs are costed high: they start first.
+echo "== running the tests, each alone and each test program whole"
 export QT_QPA_PLATFORM=offscreen
+started=$SECONDS
 ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+echo "== the tests ran in $((SECONDS - started)) s"
 
 # ---- the screen pass: the windowed programs on Xvfb, worked with real input
 # events (scripts/test-screen.sh; skipped with a message where no X server
@@ -31,7 +38,7 @@ fi
 # and signals, the modules' processing threads, the launchers and the batch
 # runner, Chartix's reader), and every program of the serial layer, the
 # simulated instruments, the acquisition program, Castview and the terminals.
-THREADED_TESTS='^(libs_sockets_tests|libs_pipes_tests|platform_os_tests|platform_serial.*|platform_instruments.*|platform_acq.*|processing_framework_tests|processing_modules_.*|processing_launchers_.*|processing_chartix_tests|castview.*|terminal.*)$'
+THREADED_TESTS='^(libs_sockets_tests|libs_pipes_tests|platform_os_tests|platform_serial.*|platform_usb.*|platform_instruments.*|platform_acq.*|processing_framework_tests|processing_modules_.*|processing_launchers_.*|processing_chartix_tests|castview.*|terminal.*|classic.*)$'
 
 # One sanitizer pass: configures $1 with the sanitizers $2, builds the test
 # programs that match $3 (and only what they need), runs their tests (picked
@@ -69,7 +76,8 @@ sanitizer_pass() {
   export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:log_path=$reports/report:suppressions=$PWD/scripts/tsan-suppressions.txt:print_suppressions=0"
   echo "== running the tests under $sanitizers"
   local status=0
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "$tests" "$@" || status=$?
+  # The test programs whole (label one_process) ran in the ordinary pass.
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "$tests" -LE '^one_process$' "$@" || status=$?
   echo "== $sanitizers: built in $((built - started)) s, tests ran in $((SECONDS - built)) s"
   shopt -s nullglob
   local found=("$reports"/report*)

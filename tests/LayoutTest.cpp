@@ -69,6 +69,11 @@
 #include "castview/rem/RemoteProgramSetupData.h"
 #include "castview/rem/RemoteStatusWindow.h"
 #include "castview/rem/SelectDataSourceDlg.h"
+#include "terminals/portalkv2/portalk232/CommandView.h"
+#include "terminals/portalkv2/portalk232/Portalk95App.h"
+#include "terminals/portalkv2/shell/Portalk95MainFrm.h"
+#include "terminals/portalkv2/shell/ShellIds.h"
+#include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -95,6 +100,9 @@
 #include "terminal/link/LoadCommandFileDialog.h"
 #include "terminal/link/OptionUnitizeDialog.h"
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/Settings.h"
+#include "terminals/autofire/HeaderForm.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
@@ -515,6 +523,62 @@ TEST_F(Layout, TheTerminalsCommandViewWithOneArgumentOfEachKind) {
   view.DisplayErrorMessage("Error: value out of range");
   Check(frame.m_hWnd, "Terminal command view");
   EXPECT_EQ(checked.size(), 1u);
+}
+
+// Portalk232 as start-up builds it, without a stored port: its Configure
+// dialog opens at once; then the main window with a command set loaded.
+TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
+  PT95::CPortalk95App app;
+  PT95::RegisterPortalk232Resources();
+  TWTerminal::SetApplication(1);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  CheckNext("Serial Port Configuration", "Portalk232 serial port dialog");
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && checked.empty(); ++i) TestDriver::PumpPending();
+  auto* view = dynamic_cast<PT95::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->LoadCommandFile_OnConnect((fs::path(TW_BIN_DIR) / "TWL69plus_CommandSet.XML").string().c_str(), "2.3.1", 0), 1);
+  frame->SetStatusPaneText(0, "Connecting COM12, baud rate 115200");
+  frame->SetStatusPaneText(3, "Capturing to cast_2024_03_05.cap.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "Portalk232 main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+// PortalkUSB_Terminal as start-up builds it, without a device to open.
+TEST_F(Layout, PortalkUSBTerminalsMainWindow) {
+  portalkUSB::CPortalkUSB_App app;
+  portalkUSB::RegisterPortalkUSBTerminalResources();
+  TWTerminal::SetApplication(8);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && !(frame->GetController() && frame->IsWindowVisible()); ++i) TestDriver::PumpPending();
+  ASSERT_NE(frame->GetController(), nullptr);
+  frame->SetStatusPaneText(3, "Capturing to twl97_2024_03_05.cap.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkUSB Terminal main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {
+  ptaf::SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(2, "Operator on watch at the winch:");
+  form.SetPrompt(11, "Now is the time for all good persons to come to the party!");
+  CheckNext("Header Form", "PortalkAF2 header form");
+  EXPECT_EQ(ptaf::CHeaderFormConfigurationDialog::Run(form, nullptr), IDCANCEL);
+  CheckNext("Header Information", "PortalkAF2 header information");
+  std::string text;
+  EXPECT_EQ(ptaf::CHeaderInformationDialog::Run(form, nullptr, text), IDCANCEL);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {

@@ -122,7 +122,9 @@ BOOL CDiagnosticsDlg::OnInitDialog() {
   CDynDlg::OnInitDialog();
   auto* level = static_cast<CComboBox*>(GetDlgItem(kLevel));
   for (const char* text : {"Log errors", "Log warnings", "Log information"}) level->AddString(text);
-  level->SetCurSel(params_.level >= 0 && params_.level <= 2 ? params_.level : 0);
+  // A level the rows cannot show (3, developer debugging, set in the settings
+  // file) selects no row and stays as it is unless the user picks one.
+  level->SetCurSel(params_.level >= 0 && params_.level <= 2 ? params_.level : -1);
   CheckDlgButton(kKeepLog, params_.keepLog ? BST_CHECKED : BST_UNCHECKED);
   SetDlgItemText(kPath, params_.logPath);
   GetDlgItem(kHelp)->ShowWindow(params_.showHelp > 0 ? SW_SHOW : SW_HIDE);
@@ -138,7 +140,7 @@ void CDiagnosticsDlg::EnableControls() {
 void CDiagnosticsDlg::ReadControls() {
   params_.keepLog = IsDlgButtonChecked(kKeepLog) == BST_CHECKED ? 1 : 0;
   const int level = static_cast<CComboBox*>(GetDlgItem(kLevel))->GetCurSel();
-  params_.level = level < 0 ? 0 : level;
+  if (level >= 0) params_.level = level;
   GetDlgItemText(kPath, params_.logPath);
 }
 

@@ -25,7 +25,7 @@ struct SDiagnosticsDlgParamaters {
   CString programName;
   CString logPath;
   int keepLog = 1;     // keep a log at all
-  int level = 0;       // 0 errors, 1 warnings, 2 information
+  int level = 0;       // 0 errors, 1 warnings, 2 information (3, developer debugging, is kept as it is)
   int helpTopic = -1;  // none
   int showHelp = 0;    // the Help button is shown when above 0
   bool operator==(const SDiagnosticsDlgParamaters& o) const {

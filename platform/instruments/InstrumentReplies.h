@@ -23,6 +23,10 @@ struct SInstrumentIdentity {
 struct SOutputSettings {
   bool echo = false;
   bool executedTag = false;
+  // "S>" after CR LF ends every reply and answers the wake-up. Without it a
+  // reply ends with its <Executed/> (with the executed tag on), and so does
+  // the answer to the wake-up.
+  bool prompt = true;
 };
 
 // The configuration type a device type's instrument carries (the dispatcher's
@@ -74,6 +78,8 @@ class CInstrumentReplies {
 
  private:
   std::string Attributes() const;
+  // When a logger's battery went in (seconds since 1970).
+  std::time_t BatteryInstalled() const;
   std::string CastHeaderLine(int profile, std::time_t castStart) const;
 
   SInstrumentIdentity m_identity;

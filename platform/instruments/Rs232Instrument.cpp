@@ -96,7 +96,7 @@ void CRs232Instrument::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& 
   }
   if (!awake) {
     // Asleep, only a CR LF is heard; it is answered with the prompt.
-    if (byte == '\n' && carriageReturnBefore) out.Send("\r\nS>");
+    if (byte == '\n' && carriageReturnBefore) out.Send("\r\n" + ReplyEnd());
     return;
   }
   if (byte == kEscape) {
@@ -118,7 +118,12 @@ void CRs232Instrument::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& 
 }
 
 void CRs232Instrument::Reply(const std::string& body, IInstrumentOutput& out) const {
-  out.Send("\r\n" + body + (m_output.executedTag ? "<Executed/>" : "") + "\r\nS>");
+  out.Send("\r\n" + body + (m_output.executedTag ? "<Executed/>" : "") + (m_output.prompt ? "\r\nS>" : ""));
+}
+
+std::string CRs232Instrument::ReplyEnd() const {
+  if (m_output.prompt) return "S>";
+  return m_output.executedTag ? "<Executed/>" : "";
 }
 
 std::string CRs232Instrument::UploadBlock(uint32_t address, uint32_t count) {
@@ -216,7 +221,8 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
       return Reply(CInstrumentReplies::Error("INVALID PROFILE", "no profile " + value), out);
     return Reply(address, out);
   }
-  if (assigns && name == "setuploadtype") {
+  // "SetFormat" is the TWL 97's name for it.
+  if (assigns && (name == "setuploadtype" || name == "setformat")) {
     if (!OneNumber(value, &first) || (first != 0 && first != 1)) return invalid();
     m_binaryUpload = first == 1;
     return Reply("", out);

@@ -47,6 +47,8 @@ class CRs232Instrument : public IInstrumentResponder {
  private:
   void Execute(const std::string& command, uint64_t ticks, IInstrumentOutput& out);
   void Reply(const std::string& body, IInstrumentOutput& out) const;
+  // What answers the wake-up: the prompt, else the executed tag when it is on.
+  std::string ReplyEnd() const;
   std::string UploadBlock(uint32_t address, uint32_t count);
   bool SetClock(const std::string& command, const std::string& value);
   std::time_t InstrumentTime() const;

@@ -419,7 +419,10 @@ void CFrameWnd::OnSetFocus(CWnd* oldWnd) {
   else CWnd::OnSetFocus(oldWnd);
 }
 
-void CFrameWnd::PostNcDestroy() { delete this; }
+// A frame whose creation failed is deleted by its creator (CWnd's creation guard).
+void CFrameWnd::PostNcDestroy() {
+  if (!IsBeingCreated()) delete this;
+}
 
 LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_CREATE)
@@ -473,7 +476,9 @@ void CView::OnPaint() {
   ::EndPaint(m_hWnd, &paint);
 }
 
-void CView::PostNcDestroy() { delete this; }
+void CView::PostNcDestroy() {
+  if (!IsBeingCreated()) delete this;
+}
 
 BOOL CView::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
@@ -564,7 +569,9 @@ BOOL CMDIChildWnd::Create(LPCTSTR className, LPCTSTR title, DWORD style, const R
   if (!parent) parent = dynamic_cast<CMDIFrameWnd*>(AfxGetMainWnd());
   if (!parent || !parent->m_hWndMDIClient) return FALSE;
   const bool useDefault = rect.left == CW_USEDEFAULT;
-  int x = rect.left, y = rect.top, w = rect.right - rect.left, h = rect.bottom - rect.top;
+  // The default rectangle's corners are CW_USEDEFAULT: no size to take from them.
+  int x = rect.left, y = rect.top;
+  int w = useDefault ? 0 : rect.right - rect.left, h = useDefault ? 0 : rect.bottom - rect.top;
   if (useDefault) {
     tw::mfc::WindowData* client = tw::mfc::FindWindowData(parent->m_hWndMDIClient);
     const RECT area = client ? tw::mfc::ClientRectOf(*client) : RECT{0, 0, 640, 480};

@@ -485,10 +485,15 @@ int CConvertPayloadCTD::ParseStartTime(const char* line) {
 
 int CConvertPayloadCTD::WriteOxygenCoefficientsOverrideToHeader() {
   char path[MAX_PATH] = {};
-  if (!GetTempFileName(GetTempFolder(), "OX_", 0, path)) {
-    // The conversion goes on without the block; the log says why it is missing.
-    LogErrorLine("CConvertPayloadCTD - no temporary file for the override oxygen coefficients; not written to the header.");
-    return 1;
+  const char* folder = GetTempFolder();
+  if (!folder || !GetTempFileName(folder, "OX_", 0, path)) {
+    // A header without the coefficients the data was converted with would
+    // pass for the upload's own: the conversion fails instead.
+    CDiagnostics::LogError(
+        "CConvertPayloadCTD - no temporary file for the override oxygen coefficients; the conversion cannot write them "
+        "to the header.",
+        GetLastError(), CDiagnostics::LOG_ERRORS);
+    return 0;
   }
   const bool exported = Config2004::CSensorImportExport::ExportSensor(m_pOxygenSensor, path) != 0;
   std::FILE* file = exported ? std::fopen(path, "rb") : nullptr;

@@ -30,6 +30,7 @@ constexpr std::size_t kTempNameRoom = 13;
 std::mutex g_tempLock;
 char g_tempFolder[kMaxPath + 1] = {};
 bool g_tempReady = false;
+std::string g_tempRoot;  // the system's temporary folder the folder was made in
 
 int ReportFolderFailure(const std::string& folder) {
   CDiagnostics::LogError(
@@ -38,9 +39,16 @@ int ReportFolderFailure(const std::string& folder) {
   return 0;
 }
 
+std::string SystemTempPath() {
+  char temp[kMaxPath + 1] = {};
+  const DWORD length = GetTempPath(sizeof temp, temp);
+  return length == 0 || length > kMaxPath ? std::string() : std::string(temp, length);
+}
+
 int InitializeTempFolderLocked() {
   g_tempFolder[0] = '\0';
   g_tempReady = false;
+  g_tempRoot.clear();
   char temp[kMaxPath + 1] = {};
   const DWORD length = GetTempPath(sizeof temp, temp);
   if (length == 0 || length > kMaxPath) {
@@ -79,7 +87,16 @@ int InitializeTempFolderLocked() {
   }
   std::strncpy(g_tempFolder, folder.c_str(), kMaxPath);
   g_tempReady = true;
+  g_tempRoot = temp;
   return 1;
+}
+
+// The folder made before is still the one to use: it is there, and the
+// system's temporary folder is still the one it was made in. Someone may
+// have emptied the temporary folder since (a clean-up at sea, a test's
+// folder removed), and a file asked for in a folder that is gone would fail.
+bool TempFolderStillHolds() {
+  return g_tempReady && SystemTempPath() == g_tempRoot && TWUtility::IsDirectoryEx(g_tempFolder);
 }
 
 }  // namespace
@@ -91,7 +108,7 @@ int InitializeTempFolder() {
 
 const char* GetTempFolder() {
   std::lock_guard<std::mutex> hold(g_tempLock);
-  if (!g_tempReady && !InitializeTempFolderLocked()) return nullptr;
+  if (!TempFolderStillHolds() && !InitializeTempFolderLocked()) return nullptr;
   return g_tempFolder;
 }
 

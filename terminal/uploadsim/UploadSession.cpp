@@ -1,5 +1,6 @@
 #include "terminal/uploadsim/UploadSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,7 +20,20 @@ namespace {
 using TWUtility::CDiagnostics;
 
 constexpr int kReplyFound = 205;
-constexpr DWORD kRequestLimitMs = 600000;
+// How long a reply may take in all, however steadily its characters come: an
+// instrument that chatters without ever ending its reply (or sending its
+// prompt) must not hold a request for good. A reply of the instrument's state
+// is a few thousand characters; a block's time on the line (two hexadecimal
+// characters a byte, ten bits a character) is allowed twice over on top.
+constexpr DWORD kStateReplyLimitMs = 60000;
+
+DWORD BlockReplyLimitMs(long long bytes, int baud) {
+  const long long lineMs = 2 * bytes * 10 * 1000 / std::max(baud, 300);
+  return static_cast<DWORD>(std::min<long long>(kStateReplyLimitMs + 2 * lineMs, 24LL * 3600 * 1000));
+}
+
+// The command as it is read: without its line end.
+std::string Shown(const std::string& command) { return command.substr(0, command.find_first_of("\r\n")); }
 
 std::string TextAt(CXMLElementInterface* tree, const char* path) {
   CXMLElement* element = tree->GetChildByXmlPath(path);
@@ -140,7 +154,7 @@ int CUploadSession::CommandToPrompt(const char* text, int attempts) {
 }
 
 int CUploadSession::Request(const std::string& command, const char* target, const char* element,
-                            CXMLSmartNode* node, bool fileBlock) {
+                            CXMLSmartNode* node, DWORD limitMs, bool fileBlock) {
   m_params.Cleanup();
   m_params.m_hWndReport = m_hWnd;
   m_params.m_nMaxSecondsBetweenChars = m_options.maxSecondsBetweenChars;
@@ -162,10 +176,16 @@ int CUploadSession::Request(const std::string& command, const char* target, cons
     std::lock_guard<std::mutex> hold(m_lock);
     m_bWaiting = true;
   }
-  if (!m_queueThread->BeginTaskSendCommandEx(target, kRequestLimitMs)) return -1;
+  m_strLimitReached.clear();
+  const uint64_t started = GetTickCount64();
+  if (!m_queueThread->BeginTaskSendCommandEx(target, limitMs)) return -1;
   m_link.SendString(command.c_str(), 0);
   WaitForSingleObject(m_hReply, INFINITE);
   std::lock_guard<std::mutex> hold(m_lock);
+  // Ended by the queue thread's overall limit, not by a gap in the characters.
+  if (m_nResult != kReplyFound && GetTickCount64() - started >= limitMs)
+    m_strLimitReached = "the reply to " + Shown(command) + " did not end within " + std::to_string(limitMs / 1000) +
+                        " s, the instrument sending on without its end or prompt";
   return m_nResult;
 }
 
@@ -185,7 +205,7 @@ int CUploadSession::UploadFileBlock(long long address, int count, std::string& b
   auto* node = new CXMLCDataUpload72;
   char command[64];
   std::snprintf(command, sizeof command, "UploadData=%lld,%d\r\n", address, count);
-  const int result = Request(command, "<envelope", "envelope", node, true);
+  const int result = Request(command, "<envelope", "envelope", node, BlockReplyLimitMs(count, m_options.baud), true);
   CXMLElement* envelope = m_pParser->GetChildByName("envelope");
   // Taken by the envelope, the node goes with the reply; else it is still ours.
   bool taken = false;
@@ -213,8 +233,9 @@ int CUploadSession::Run() {
                                                   {"GetCC", "CalibrationCoefficients"},
                                                   {"GetEC", "EventCounters"}};
   for (const auto& [command, name] : kStateCommands) {
-    if (Request(std::string(command) + "\r\n", (std::string("<") + name).c_str(), name, nullptr) != kReplyFound)
-      return Fail(std::string("no reply to ") + command);
+    if (Request(std::string(command) + "\r\n", (std::string("<") + name).c_str(), name, nullptr, kStateReplyLimitMs) !=
+        kReplyFound)
+      return Fail(std::string("no reply to ") + command + (m_strLimitReached.empty() ? "" : ": " + m_strLimitReached));
     CXMLElement* reply = m_pParser->GetChildByName(name);
     if (!reply || !file.WriteReply(*reply)) return Fail(std::string("the reply to ") + command + " cannot be copied");
     if (std::strcmp(name, "StatusData") == 0)
@@ -235,7 +256,8 @@ int CUploadSession::Run() {
                                                     : new CXMLSmartNodeForUploadHex;
     char command[64];
     std::snprintf(command, sizeof command, "uploadData:%lld,%lld\r\n", address, count);
-    const int result = Request(command, "<TWLDataUpload", "TWLDataUpload", node);
+    const int result =
+        Request(command, "<TWLDataUpload", "TWLDataUpload", node, BlockReplyLimitMs(count, m_options.baud));
     CXMLElement* block = m_pParser->GetChildByName("TWLDataUpload");
     if (result == kReplyFound && block && file.WriteBlock(*block)) {
       address += count;
@@ -246,6 +268,8 @@ int CUploadSession::Run() {
                        (result == kReplyFound ? file.GetFailure() : "reply ended with " + std::to_string(result)))
                           .c_str(),
                       CDiagnostics::LOG_INFORMATION);
+    // A reply that never ended would not end if asked again.
+    if (!m_strLimitReached.empty()) break;
     ++m_nRetries;
     if (++tries >= m_options.maxTries) break;
   }
@@ -255,7 +279,7 @@ int CUploadSession::Run() {
   if (m_nUploaded < m_nMemoryBytes) {
     file.Abandon();
     return Fail(std::to_string(m_nUploaded) + " of " + std::to_string(m_nMemoryBytes) + " bytes were uploaded; '" +
-                file.GetPartialPath() + "' holds them");
+                file.GetPartialPath() + "' holds them" + (m_strLimitReached.empty() ? "" : "; " + m_strLimitReached));
   }
   if (!file.Finish()) return Fail(file.GetFailure());
   return 1;

@@ -84,8 +84,10 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   int CommandToPrompt(const char* text, int attempts);
   // One request: its reply's start, the element that ends it and, for a
   // block, the node that takes the Data element's content.
+  // It ends within `limitMs` however steadily characters come; one that
+  // ended at that limit leaves the reason in m_strLimitReached.
   int Request(const std::string& command, const char* target, const char* element, CXMLSmartNode* node,
-              bool fileBlock = false);
+              DWORD limitMs, bool fileBlock = false);
   void Release(int result);
   int Fail(const std::string& why);
 
@@ -110,6 +112,7 @@ class CUploadSession : public CAlgorithm, public ICommandViewEntries {
   long long m_nBlockCharacters = 0;
   unsigned long long m_tFirstRequest = 0, m_tLastBlockEnd = 0;
   std::string m_strFailure;
+  std::string m_strLimitReached;  // why the last request ended at its overall limit; empty otherwise
 };
 
 }  // namespace TWTerminal

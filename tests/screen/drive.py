@@ -17,10 +17,20 @@ and that the program did not crash. A failed check leaves a screenshot in
 the scenario's folder. The scenarios run side by side, one on each display
 of TW_SCREEN_DISPLAY_LIST.
 
+Waits follow the programs, not the clock alone: each ends as soon as what it
+waits for shows (a window, a control's state, a program's end), fails at once
+when the program ends without it, and its seconds count only the time the
+program and its display were let run (see Pace), so a loaded machine
+stretches them. A failure says whether the program still runs or how it
+ended, with its standard error (kept in stderr.txt beside output.txt).
+
     drive.py <bin folder> <work folder> [scenario ...]
+
+A scenario name it does not know is refused (exit 2), with the names it has.
 """
 import filecmp
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -56,6 +66,111 @@ def on_display():
     return dict(os.environ, DISPLAY=display())
 
 
+# How long a wait may last follows what the programs do. A wait ends as soon
+# as what it awaits is there, and fails at once when the program ends without
+# it. Its time runs at the pace the programs are let run: an interval in which
+# the program (or a program it started, or the display's X server or window
+# manager) stood ready to run while the processor served others does not
+# count, so a loaded machine stretches every wait by what it withholds.
+SAMPLE = 0.05  # seconds between looks at the processes
+CEILING = 20  # a wait ends in any case after this many times its allowance
+
+
+def parent_of(pid):
+    try:
+        with open(f"/proc/{pid}/stat") as f:
+            return int(f.read().rsplit(")", 1)[1].split()[1])
+    except (OSError, IndexError, ValueError):
+        return None
+
+
+def descendants(root):
+    """`root` and every process below it."""
+    children = {}
+    for name in os.listdir("/proc"):
+        if name.isdigit():
+            parent = parent_of(name)
+            if parent is not None:
+                children.setdefault(parent, []).append(int(name))
+    found, todo = [], [root]
+    while todo:
+        pid = todo.pop()
+        found.append(pid)
+        todo += children.get(pid, [])
+    return found
+
+
+def waited_to_run(pid):
+    """Seconds each thread of a process has stood ready to run while the
+    processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat),
+    by thread; None when the process is gone."""
+    try:
+        tasks = os.listdir(f"/proc/{pid}/task")
+    except OSError:
+        return None
+    waited = {}
+    for task in tasks:
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as f:
+                waited[int(task)] = int(f.read().split()[1]) / 1e9
+        except (OSError, IndexError, ValueError):
+            pass
+    return waited
+
+
+def display_servers(screen):
+    """The X server of the display `screen` (":77") and its window manager."""
+    pids = []
+    try:
+        with open(f"/tmp/.X{screen.lstrip(':').split('.')[0]}-lock") as f:
+            pids.append(int(f.read().strip()))
+    except (OSError, ValueError):
+        pass
+    for name in os.listdir("/proc"):
+        if not name.isdigit():
+            continue
+        try:
+            with open(f"/proc/{name}/comm") as f:
+                if f.read().strip() != "openbox":
+                    continue
+            with open(f"/proc/{name}/environ", "rb") as f:
+                if f"DISPLAY={screen}".encode() in f.read().split(b"\0"):
+                    pids.append(int(name))
+        except OSError:
+            pass
+    return pids
+
+
+class Pace:
+    """The time that counts for a wait: what passed since the last look,
+    less the longest any thread of a watched process stood ready to run
+    meanwhile."""
+
+    def __init__(self, root, servers):
+        self.root, self.servers = root, servers
+        self.tree, self.tree_at = [], 0.0
+        self.waited = {}
+        self.last = time.monotonic()
+        self.step()
+
+    def step(self):
+        now = time.monotonic()
+        if self.root is not None and now - self.tree_at > 0.5:
+            self.tree, self.tree_at = descendants(self.root), now
+        # A look that came late (this test itself starved) counts for one.
+        passed = min(now - self.last, 4 * SAMPLE)
+        self.last = now
+        lost = 0.0
+        waited = {}
+        for pid in self.tree + self.servers:
+            for thread, w in (waited_to_run(pid) or {}).items():
+                waited[thread] = w
+                if thread in self.waited:
+                    lost = max(lost, w - self.waited[thread])
+        self.waited = waited
+        return max(0.0, passed - lost)
+
+
 def xdotool(*args):
     subprocess.run(["xdotool", *map(str, args)], check=True, env=on_display())
 
@@ -67,8 +182,11 @@ def screenshot(path):
 
         ImageGrab.grab(xdisplay=display()).save(path)
     except Exception:
-        with open(path[:-4] + ".xwd", "wb") as out:
-            subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        try:
+            with open(path[:-4] + ".xwd", "wb") as out:
+                subprocess.run(["xwd", "-root", "-silent"], stdout=out, check=False, env=on_display())
+        except OSError:
+            pass  # no picture: the failure's text still tells
 
 
 def plain(text):
@@ -131,14 +249,20 @@ class Program:
             subprocess.run([os.path.join(BIN, "twregsvr"), os.path.join(BIN, module + ".so")], env=self.env,
                            stdout=subprocess.DEVNULL, check=True)
         self.log = open(os.path.join(self.folder, "output.txt"), "w")
+        self.errors = open(os.path.join(self.folder, "stderr.txt"), "wb")
+        self.errors_from = 0
         self.process = None
+        self.servers = display_servers(display())
 
     def start(self, *args):
-        """Starts the program with `args`, its output kept in output.txt."""
+        """Starts the program with `args`, its output kept in output.txt and
+        its standard error in stderr.txt."""
         if os.path.exists(self.map):
             os.remove(self.map)
+        self.errors.flush()
+        self.errors_from = self.errors.tell()
         self.process = subprocess.Popen([os.path.join(BIN, self.name), *args], cwd=self.folder, env=self.env,
-                                        stdout=self.log, stderr=subprocess.STDOUT)
+                                        stdout=self.log, stderr=self.errors)
         return self
 
     def file(self, *parts):
@@ -180,16 +304,74 @@ class Program:
     def windows(self):
         return [e.text for e in self.entries() if e.kind == "window"]
 
+    def pace(self):
+        return Pace(self.process.pid if self.process else None, self.servers)
+
+    def looks(self, seconds):
+        """Yields at each look until `seconds` have passed at the pace the
+        programs are let run (see Pace), or CEILING times that on the clock."""
+        pace = self.pace()
+        started = time.monotonic()
+        counted = 0.0
+        while counted < seconds and time.monotonic() - started < CEILING * seconds:
+            yield
+            counted += pace.step()
+            time.sleep(SAMPLE)
+
     def wait(self, predicate, what, timeout=TIMEOUT):
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
-            self.check_alive()
+        """What `predicate` gives once it gives something, within `timeout`
+        seconds at the pace the programs are let run; a program that ends
+        without it fails the wait at once."""
+        started = time.monotonic()
+        for _ in self.looks(timeout):
             found = predicate()
             if found:
                 return found
-            time.sleep(0.05)
+            if self.process and self.process.poll() is not None:
+                found = predicate()
+                if found:
+                    return found
+                self.fail(f"no {what}")
+        elapsed = time.monotonic() - started
+        if elapsed >= CEILING * timeout:
+            self.fail(f"no {what} within {elapsed:.0f} s on a machine too loaded to run it")
+        self.fail(f"no {what} within {timeout:.0f} s" +
+                  (f" ({elapsed:.0f} s on the clock, the machine being loaded)" if elapsed > 1.5 * timeout else ""))
+
+    def until(self, predicate, seconds):
+        """What `predicate` gives as soon as it gives something, or None after
+        `seconds` at the pace the programs are let run: the time a program
+        on a quiet machine takes to show what an action opens, if anything."""
+        for _ in self.looks(seconds):
+            found = predicate()
+            if found:
+                return found
+            self.check_alive()
+        return None
+
+    def settle(self, seconds=0.15):
+        """The time the program and its display take to do what they were
+        asked, at the pace they are let run."""
+        self.until(lambda: None, seconds)
+
+    def how(self):
+        """Whether the program runs, or how it ended, with its standard error."""
+        if not self.process:
+            return f"{self.name} was not started"
+        code = self.process.poll()
+        state = f"{self.name} is running" if code is None else f"{self.name} ended with {describe_exit(code)}"
+        self.errors.flush()
+        with open(self.errors.name, "rb") as f:
+            f.seek(self.errors_from)
+            text = f.read().decode("utf-8", "replace").rstrip()
+        lines = text.splitlines()
+        if len(lines) > 30:
+            text = "\n".join(["..."] + lines[-30:])
+        return state + (f"; its standard error:\n{text}" if text else "; its standard error is empty")
+
+    def fail(self, what):
         self.shoot()
-        raise Failure(f"{self.name}: no {what} within {timeout:.0f} s; on the screen: {self.windows()}")
+        raise Failure(f"{self.name}: {what}; on the screen: {self.windows()}; {self.how()}")
 
     def shoot(self):
         """The screen as it is, beside the scenario's output."""
@@ -211,8 +393,14 @@ class Program:
         return self.wait(look, f"{kind} {text or id!r}" + (f" in {window!r}" if window else ""), timeout)
 
     def window(self, title, timeout=TIMEOUT):
+        """The window `title`, once X shows it and the window manager has
+        framed and focused it."""
         found = self.find("window", title, timeout=timeout)
-        time.sleep(0.3)  # the window manager maps and focuses it
+        pattern = "^" + re.escape(title.strip()) + r"\s*$"
+        self.wait(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", pattern],
+                                         capture_output=True, env=on_display()).returncode == 0,
+                  f"window {title!r} shown by X", timeout)
+        self.settle(0.2)
         return found
 
     def gone(self, title, timeout=TIMEOUT):
@@ -223,19 +411,19 @@ class Program:
         """A press on `entry` held `hold` seconds, as a hand clicks."""
         x, y = entry.centre()
         xdotool("mousemove", x, y, "sleep", 0.05, "mousedown", 1, "sleep", hold, "mouseup", 1)
-        time.sleep(0.1)
+        self.settle(0.1)
 
     def double_click(self, x, y):
         xdotool("mousemove", x, y, "sleep", 0.05, "click", "--repeat", 2, "--delay", 80, 1)
-        time.sleep(0.2)
+        self.settle(0.2)
 
     def key(self, *keys):
         xdotool("key", "--delay", 60, *keys)
-        time.sleep(0.15)
+        self.settle(0.15)
 
     def type(self, text):
         xdotool("type", "--delay", 60, text)
-        time.sleep(0.15)
+        self.settle(0.15)
 
     def click(self, kind, text=None, window=None, id=None):
         self.press(self.find(kind, text, window, id))
@@ -249,16 +437,13 @@ class Program:
     def check_alive(self):
         code = self.process.poll() if self.process else None
         if code is not None and code != 0:
-            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+            self.fail(f"ended with {describe_exit(code)}")
 
     def ended(self, timeout=TIMEOUT):
-        try:
-            code = self.process.wait(timeout)
-        except subprocess.TimeoutExpired:
-            self.shoot()
-            raise Failure(f"{self.name} did not end; on the screen: {self.windows()}")
-        if code != 0:
-            raise Failure(f"{self.name} ended with {describe_exit(code)}")
+        """The program's end, which must be a good one."""
+        self.wait(lambda: self.process.poll() is not None, "end of the program", timeout)
+        if self.process.returncode != 0:
+            self.fail(f"ended with {describe_exit(self.process.returncode)}")
 
     def stop(self):
         if self.process and self.process.poll() is None:
@@ -269,6 +454,7 @@ class Program:
                 self.process.kill()
                 self.process.wait()
         self.log.close()
+        self.errors.close()
 
 
 def describe_exit(code):
@@ -308,7 +494,7 @@ def dismiss_first_run(p):
     # The framework's box says "settup", Chartix's own "setup".
     box = p.wait(lambda: [w for w in p.windows() if w in ("Default program settup file", "Default program setup file")],
                  "the first start's box")[0]
-    time.sleep(0.3)
+    p.window(box)
     p.click("button", "OK", box)
 
 
@@ -346,13 +532,11 @@ def press_exit(p, title, keep=False):
 def answer_setup_question(p, answer):
     """Answers the question about a changed setup if the program asks it as
     it ends, and waits for the end."""
-    end = time.monotonic() + 1.5
-    while time.monotonic() < end and p.process.poll() is None:
-        if "Program Setup Has Changed" in p.windows():
-            time.sleep(0.3)
-            p.click("button", answer, "Program Setup Has Changed")
-            break
-        time.sleep(0.05)
+    question = "Program Setup Has Changed"
+    if p.wait(lambda: p.process.poll() is not None or question in p.windows(), "the question or the end"):
+        if p.process.poll() is None:
+            p.window(question)
+            p.click("button", answer, question)
     p.ended()
 
 
@@ -434,7 +618,7 @@ def window_filter(name="window-filter"):
         row = grid.y + 27
         type_cell, drop_button, parameters = grid.x + grid.w - 150, grid.x + grid.w - 112, grid.x + grid.w - 55
         xdotool("mousemove", type_cell, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
-        time.sleep(0.2)
+        p.settle(0.2)
         xdotool("mousemove", drop_button, row, "sleep", 0.05, "mousedown", 1, "sleep", HOLD, "mouseup", 1)
         choices = [e for e in p.wait(lambda: [e for e in p.entries() if e.kind == "item"], "the filter types")]
         p.press(choices[1])
@@ -562,13 +746,7 @@ def press_taken(p, button, expected=None):
         if expected:
             return before, p.wait(lambda: opened() if opened() >= expected else None,
                                   f"{sorted(expected)} after {button.plain!r}")
-        end = time.monotonic() + (1.0 if expected is None else 0.3)
-        found = set()
-        while time.monotonic() < end and not found:
-            p.check_alive()
-            found = opened()
-            time.sleep(0.05)
-        return before, found
+        return before, p.until(opened, 1.0 if expected is None else 0.3) or set()
     p.wait(lambda: (lambda e: e is None or e.clicks > now.clicks)(same_button(p, button)),
            f"the click on {button.plain!r} reaching the program")
     if expected:
@@ -622,9 +800,7 @@ def close_opened(p, before):
             p.press((buttons or leave)[0])
         else:
             p.key("Escape")
-        end = time.monotonic() + 1.5
-        while time.monotonic() < end and opened() == now:
-            time.sleep(0.05)
+        p.until(lambda: opened() != now, 0.5)
     p.wait(lambda: not opened(), f"{sorted(opened())} closing")
 
 
@@ -666,10 +842,7 @@ def choose_each_menu_item(p, window, skip=(), last=EXITS):
 def settle(p, window, path, before):
     """After the menu item at `path` was chosen: what it opened over the
     `before` windows is logged and closed, and `window` is still there."""
-    end = time.monotonic() + 0.35
-    while time.monotonic() < end and set(p.windows()) == before:
-        p.check_alive()
-        time.sleep(0.05)
+    p.until(lambda: set(p.windows()) != before, 0.35)
     print(f"        {window} | {' | '.join(path)}: {sorted(set(p.windows()) - before) or 'no window'}",
           file=p.log, flush=True)
     close_opened(p, before)
@@ -819,7 +992,7 @@ def chartix(name):
         x0, y0 = chart.x + chart.w // 4, chart.y + chart.h // 4
         xdotool("mousemove", x0, y0, "sleep", 0.05, "mousedown", 1, "sleep", 0.1,
                 "mousemove", x0 + 60, y0 + 40, "sleep", 0.1, "mousemove", x0 + 120, y0 + 90, "sleep", 0.1, "mouseup", 1)
-        time.sleep(0.3)
+        p.settle(0.3)
         p.press(p.find("menubar", "View", "Chartix View"))
         if not p.find("item", "Undo Zoom").enabled:
             p.shoot()
@@ -1003,10 +1176,9 @@ def recorder_plotter(name):
         main = "Plot83  Tarnwell Electronics, Inc."
         p.window(main)
         p.window("Configure Plot")
-        time.sleep(0.5)
+        p.until(lambda: active_window() == "Configure Plot", 0.5)
         if active_window() != "Configure Plot":
-            p.shoot()
-            raise Failure(f"the Configure Plot dialog is not in front: {active_window()!r} is")
+            p.fail(f"the Configure Plot dialog is not in front: {active_window()!r} is")
         p.click("button", "Cancel", "Configure Plot")
         p.gone("Configure Plot")
         tools = [e for e in p.entries() if e.kind == "tool"]
@@ -1184,6 +1356,97 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+def children_of(pid):
+    """The processes whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 1 and int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def real_time_setup(p, base, archive, acquisition="Rate=realtime\n"):
+    """castview_setup for a real-time cast archived to `archive`, no header
+    asked at the start; CastviewAcq takes its source and pace from
+    `acquisition` (its settings file, named in the environment)."""
+    path = castview_setup(p, base)
+    with open(path, encoding="utf-8", newline="") as f:
+        setup = f.read()
+    setup = setup.replace('<DataFilePath value="&lt;none selected&gt;" />', f'<DataFilePath value="{archive}" />', 1)
+    setup = setup.replace('<HeaderForm HeaderChoice="1" />', '<HeaderForm HeaderChoice="0" />', 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    settings = p.file("acq.ini")
+    with open(settings, "w") as f:
+        f.write(acquisition)
+    p.env["CASTVIEWACQ_SETTINGS"] = settings
+    return path
+
+
+def start_real_time_cast(p, main):
+    """Real-Time Data's Start..., its dialog's Start pressed."""
+    p.menu("Real-Time Data", "Start...", main)
+    dialog = "Start Real-Time Data Acquisition"
+    p.window(dialog)
+    p.click("button", "Start", dialog)
+    p.gone(dialog)
+
+
+@scenario
+def castview_acquisition_end(name):
+    """Castview on a real-time cast of a simulated TWL 264plus (CastviewAcq
+    its child): once the scans come, CastviewAcq is killed; Castview says so
+    in a box and on its status line, and offers Real-Time Data's Start again
+    once the box is closed by its OK."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    archive = p.file("rt.hex")
+    setup = real_time_setup(p, base, archive)
+    told = "CastviewAcq.exe has shut down."
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        start_real_time_cast(p, main)
+        p.wait(lambda: os.path.exists(archive) and os.path.getsize(archive) > 5000, "the archived scans", 30)
+        acquisition = p.wait(lambda: children_of(p.process.pid), "Castview's CastviewAcq")
+        os.kill(acquisition[0], signal.SIGKILL)
+        # The box (captioned "Castview", as the main window is not), and the status line.
+        p.window("Castview", 15)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "surface" and e.id == 1057 and told in e.text],
+               "the status line's text")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        if p.find("item", "Start...").enabled:
+            p.shoot()
+            raise Failure("Start... is offered while the box telling the end is open")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        p.click("button", "OK", "Castview")
+        p.gone("Castview")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        p.wait(lambda: p.find("item", "Start...").enabled, "Start... offered again")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        before = set(p.windows())
+        p.menu("File", "Exit", castview_main(p))
+        question = p.wait(lambda: [w for w in p.windows() if w not in before] or (p.process.poll() is not None and ["-"]),
+                          "the save question")[0]
+        if question != "-":
+            p.window(question)
+            p.click("button", "No", question)
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 @scenario
 def castview_remote(name):
     """Castview Remote: its menus; TCP/IP Ports opened and cancelled ten
@@ -1269,10 +1532,470 @@ def castview_remote(name):
     setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
 
 
-# About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20)
+def recorded(path, text):
+    """Whether the simulated instrument's record of its exchange holds `text`."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            return text in f.read()
+    except FileNotFoundError:
+        return False
 
+
+def when_enabled(p, window, bar_item, item, timeout=20):
+    """Waits until `item` of the menu `bar_item` is offered (a command's
+    reply may take the errors-and-warnings task seconds to end), then
+    chooses it."""
+    def offered():
+        p.press(p.find("menubar", bar_item, window))
+        enabled = p.find("item", item).enabled
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], f"the {bar_item} menu closing")
+        return enabled
+    p.wait(offered, f"{item!r} offered", timeout)
+    p.menu(bar_item, item, window)
+
+
+@scenario
+def portalk232(name):
+    """Portalk232 against a simulated instrument on COM1, port and rate
+    stored: it connects at start-up (the instrument is asked for its hardware
+    data); each menu opened; Configure opened and cancelled ten times, its
+    buttons pressed, then OK; each option's check mark turned over and back;
+    Set UTC time answered Yes sends the clock command, Set local time
+    answered No sends none; Capture's save dialog cancelled; every other item
+    of the menus, Disconnect and Connect last; File's Exit ends it. Headless
+    it says that nobody is at the screen and ends with 1."""
+    p = Program("Portalk232", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
+                                   "--record", record], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    main, configure = "Portalk232", "Serial Port Configuration"
+    try:
+        instrument.stdout.readline()  # the slave's name: the instrument answers
+        p.env["TW_COM1"] = link
+        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+        os.makedirs(os.path.dirname(ini))
+        with open(ini, "w") as f:
+            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n")
+        p.start()
+        p.window(main, timeout=30)  # after its splash screen
+        connected = "Serial Port - COM1, Baud Rate 9600"
+        p.find("surface", connected, main, timeout=30)
+        p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        menus(p, main, skip=("Capture...", "Upload..."))
+        for _ in range(TIMES):
+            p.menu("Communications", "Configure...", main)
+            p.window(configure)
+            p.click("button", "Cancel", configure)
+            p.gone(configure)
+        p.menu("Communications", "Configure...", main)
+        p.window(configure)
+        press_each_button(p, configure, ("OK", "Cancel"), 2)
+        p.click("button", "OK", configure)
+        p.gone(configure)
+        p.find("surface", connected, main)
+        for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
+            toggled_option(p, main, option)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        # Capture's save dialog, cancelled.
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
+        choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
+                                             "Connect", "Disconnect and reconnect") + options)
+        # Offered again once the stop command's reply has ended: its file dialog, cancelled.
+        before = set(p.windows())
+        when_enabled(p, main, "Tools", "Send script...")
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Send script's open dialog")
+        close_opened(p, before)
+        for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
+                            ("Disconnect and reconnect", connected)):
+            when_enabled(p, main, "Communications", item)
+            p.find("surface", state, main, timeout=30)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("Portalk232", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
+
+
+@scenario
+def portalkusb_terminal(name):
+    """PortalkUSB_Terminal as PortalkUSB starts it, on a simulated TWL 97
+    plugged into a fake USB root: the caption names the device; each menu
+    opened; a command typed reaches the instrument; Set UTC time answered
+    Yes sends the clock command, Set local time answered No sends none;
+    Capture's save dialog cancelled; every other item of the menus; the
+    device unplugged, the caption says so, and plugged in again; File's Exit
+    ends it and lets the device go. Headless it says that nobody is at the
+    screen and ends with 1."""
+    p = Program("PortalkUSB_Terminal", name)
+    root, record = p.file("usb"), p.file("exchange.txt")
+    os.makedirs(root)
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
+                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    main, connected = "PortalkUSB Terminal", "Connected to TWL97 - 00042"
+    try:
+        link = instrument.stdout.readline().strip()
+        if not link:
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=1.0")
+        p.window(main, timeout=30)
+        p.find("surface", connected, main, timeout=30)
+        menus(p, main, skip=("Capture...",))
+        p.type("GetCD")
+        p.key("Return")
+        p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
+        instrument.send_signal(signal.SIGUSR1)
+        p.find("surface", "USB - Not Connected", main, timeout=30)
+        instrument.send_signal(signal.SIGUSR2)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("PortalkUSB_Terminal", "/SymbolicLink=" + link, env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkUSB_Terminal ended with {r.returncode}: {r.stderr}")
+
+
+# About how long each scenario takes, in seconds, on a loaded machine.
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
+LENGTH["portalkusb_terminal"] = 40
+
+
+
+# ---- the classic terminal Portalk
+
+PORTALK = "Portalk Version 6.12"
+
+
+def simulated_instrument(p, device_type, *args):
+    """A SimulateInstrument process answering on a pseudo-terminal linked at
+    com1 in the scenario's folder, which the program opens as COM1."""
+    link = p.file("com1")
+    sim = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", device_type, "--link", link, *args],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=p.env)
+    end = time.monotonic() + TIMEOUT
+    while not os.path.islink(link):
+        if time.monotonic() > end or sim.poll() is not None:
+            sim.kill()
+            raise Failure("SimulateInstrument did not start")
+        time.sleep(0.05)
+    p.env["TW_COM1"] = link
+    return sim
+
+
+def portalk_settings(p):
+    return os.path.join(p.folder, "home", ".config", "Portalk.ini")
+
+
+def portalk_reads_back(p):
+    """Portalk.ini is whole and reads back as a headless run writes it: a run
+    with nobody at the screen reads it and writes it again at its end, the
+    same but for the window's place."""
+    settings = portalk_settings(p)
+    with open(settings, "rb") as f:
+        written = f.read()
+    if not written.startswith(b"Portalk Initialization ") or not written.endswith(b"CondSerial=-9\r\n") \
+            or written.count(b"\r\n[") != 22:
+        raise Failure("Portalk.ini is not whole")
+    run = headless("Portalk", env=p.env)
+    if run.returncode == 0 or "nobody at the screen" not in run.stderr:
+        raise Failure(f"the headless run did not end as it should: {run.returncode} {run.stderr!r}")
+    with open(settings, "rb") as f:
+        again = f.read()
+    placed = lambda data: [l for l in data.split(b"\r\n") if not l.startswith(b"Main")]
+    if placed(again) != placed(written):
+        raise Failure("Portalk.ini read and written headless is not the same")
+
+
+def portalk_submenu(p, sub, top="Communications"):
+    """Opens `top` of the main window's menu bar (and its pull-down `sub`):
+    the items it shows."""
+    p.press(p.find("menubar", top, PORTALK))
+    if sub is None:
+        return p.wait(lambda: [e for e in p.entries() if e.kind == "item"], f"the {top} menu")
+    p.press(p.find("item", sub))
+    # The pull-down's own items are those shown after the menu's.
+    return p.wait(lambda: (lambda items: items if items else None)(
+        [e for e in p.entries() if e.kind == "item" and e.x > p.find("item", sub).x + 10]),
+        f"the {sub} menu")
+
+
+def close_menus(p):
+    while [e for e in p.entries() if e.kind == "popup"]:
+        p.key("Escape")
+
+
+def portalk_help_box(p):
+    """Help Contents without a help file: the box captioned as the main
+    window, closed by its OK."""
+    p.menu("Help", "Help Contents", PORTALK)
+    p.click("button", "OK", PORTALK)
+    p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
+
+
+def portalk_settle(p, before, timeout=60):
+    """After a command: the boxes and dialogs it opened over the `before`
+    windows closed by their own buttons (a question by Escape), its progress
+    window left to go by itself, until nothing of it has shown for a while."""
+    end = time.monotonic() + timeout
+    quiet = seen = None
+    while time.monotonic() < end:
+        p.check_alive()
+        now = (set(p.windows()) - before) | x_dialogs(before)
+        progress = {w for w in now if w.endswith("Attempting to connect") or w.endswith("Upload progress")}
+        if now - progress:
+            # A question is answered No, a box or dialog of the program closed by
+            # its own button once the map shows it; what is no window of the
+            # program (Qt's file dialog) by close_opened.
+            boxes = [e for e in p.entries() if e.kind == "window" and e.text in now - progress]
+            inside = lambda e, w: w.x <= e.x < w.x + w.w and w.y <= e.y < w.y + w.h
+            buttons = [e for e in p.entries() if e.kind == "button" and e.enabled and any(inside(e, w) for w in boxes)]
+            pick = next((b for name in ("No", "Cancel", "Close", "OK") for b in buttons if b.plain == name), None)
+            if pick:
+                p.press(pick)
+                time.sleep(0.3)
+            elif seen and time.monotonic() - seen > 1.5:
+                close_opened(p, before | progress)
+            else:
+                seen = seen or time.monotonic()
+                time.sleep(0.05)
+                continue
+            seen = None
+            quiet = None
+            continue
+        if now:
+            quiet = None
+        elif quiet is None:
+            quiet = time.monotonic()
+        elif time.monotonic() - quiet > 0.8:
+            return
+        time.sleep(0.05)
+    p.shoot()
+    raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
+
+
+def portalk_tools(p, times=TIMES):
+    """Every enabled button of the toolbar pressed `times` times, each press
+    settled before the next (a connect runs to its end, a command's boxes are
+    answered)."""
+    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == PORTALK and e.enabled]
+    for key in keys:
+        for _ in range(times):
+            before = set(p.windows())
+            tool = p.wait(lambda: [e for e in p.entries() if e.kind == "tool" and e.plain == key and e.enabled],
+                          f"the {key} button enabled")[0]
+            p.press(tool)
+            portalk_settle(p, before)
+        print(f"        {PORTALK} | {key}: pressed {times} times", file=p.log, flush=True)
+
+
+def portalk_menus(p):
+    """Every enabled item of the menus but Configure's types, Help Contents and
+    File's Exit, the pull-downs' items one by one, each settled as a command is."""
+    pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == PORTALK
+                and e.plain != "Configure"]:
+        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top)]
+        close_menus(p)
+        for item, enabled in items:
+            if not enabled or item in ("Help Contents", "Exit"):
+                continue
+            paths = [[item]]
+            if item in pulldowns:
+                subs = [e.plain for e in portalk_submenu(p, item, top)]
+                close_menus(p)
+                paths = [[item, sub] for sub in subs]
+            for path in paths:
+                before = set(p.windows())
+                p.press(p.find("menubar", top, PORTALK))
+                for step in path:
+                    p.press(p.find("item", step))
+                portalk_settle(p, before)
+                print(f"        {PORTALK} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
+
+
+def terminal_ink(p):
+    """The dark pixels of the main window below its toolbar: the terminal's text."""
+    from PIL import ImageGrab
+    main = p.find("window", PORTALK)
+    image = ImageGrab.grab(xdisplay=display(), bbox=(main.x, main.y + 60, main.x + main.w, main.y + main.h - 30))
+    return sum(1 for v in image.convert("L").getdata() if v < 100)
+
+
+@scenario
+def portalk(name):
+    """Portalk with a settings file it cannot read: the message and the
+    first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
+    classic commands); connected, "ds" typed with the keys and the status in
+    the window; every toolbar button pressed ten times, every item of its
+    menus chosen, Help Contents and About, and File's Exit: the settings file
+    it wrote is whole and reads back as a headless run writes it."""
+    p = Program("Portalk", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic", "--record", record)
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
+        p.start()
+        p.window("Portalk", timeout=TIMEOUT + 3)
+        p.click("button", "OK", "Portalk")
+        p.window("Portalk Setup")
+        combo = p.find("combo", id=1002, window="Portalk Setup")
+        p.press(combo)
+        p.key("ctrl+a")
+        p.type("TWL69plus")
+        p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
+        p.click("button", "OK", "Portalk Setup")
+        p.window(PORTALK)
+        # Connected, "ds" typed into the terminal: the status shows there.
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        main = p.find("window", PORTALK)
+        ink = terminal_ink(p)
+        xdotool("mousemove", main.x + main.w // 2, main.y + main.h // 2, "click", 1)
+        p.type("ds")
+        p.key("Return")
+        p.wait(lambda: terminal_ink(p) > ink + 500, "the status in the terminal window")
+        with open(record, encoding="latin-1") as f:
+            if "TWL 69plus V 1.4" not in f.read():
+                raise Failure("the instrument's record holds no status reply")
+        portalk_tools(p)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        portalk_menus(p)
+        portalk_help_box(p)
+        # Each type of the Configure menu, the TWL 69plus last.
+        types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
+        close_menus(p)
+        for item in types + ["TWL69 plus..."]:
+            before = set(p.windows())
+            p.menu("Configure", item, PORTALK)
+            settle(p, PORTALK, ["Configure", item], before)
+        about_box(p, "Help", "About...", "About Portalk")
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+        portalk_reads_back(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk"] = 240
+
+
+def hex_scans(path):
+    """The data lines of an upload or a .hex file (after *END*), each with its CR LF."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.find(b"*END*\r\n")
+    if end < 0:
+        raise Failure(f"{path} has no *END* line")
+    return data[end + 7:]
+
+
+@scenario
+def portalk_upload(name):
+    """Portalk given an upload file name with -r and a settings file for a
+    scan-range upload of a simulated classic TWL 69plus: connected, Upload
+    pressed, the range 1 to 1681 typed, the progress window shown; its Cancel
+    clicked in the second block or later: the box says the upload stopped, and
+    the file holds whole scans only, the simulated cast's first ones in order."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
+                     "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                     "OptHeaderPromptValue=False\r\n").encode())
+        p.start("-r", "cast")
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, "1"), (1005, "1681")):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        p.click("button", "OK", "Upload Parameters")
+        progress = "TWL69plus Upload progress"
+        p.window(progress, timeout=30)
+        # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
+        time.sleep(13)
+        if progress not in p.windows():
+            raise Failure("the progress window went before Cancel")
+        p.click("button", "Cancel", progress)
+        p.window("Portalk", timeout=30)  # the box: "Upload stopped after scan ... cancelled."
+        p.click("button", "OK", "Portalk")
+        p.wait(lambda: "Portalk" not in p.windows() and progress not in p.windows(), "the box closing")
+        uploaded = hex_scans(p.file("cast.hex"))
+        if not uploaded or not uploaded.endswith(b"\r\n"):
+            raise Failure("the upload file does not end with a whole scan")
+        scans = uploaded.count(b"\r\n")
+        if scans % 341 != 0 or not 341 <= scans < 1681:
+            raise Failure(f"the upload file holds {scans} scans, not whole blocks of 341 short of the range")
+        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
+                             capture_output=True, env=p.env)
+        if run.returncode != 0:
+            raise Failure(f"SimulateCast failed: {run.stderr!r}")
+        if not hex_scans(p.file("simulated.hex")).startswith(uploaded):
+            raise Failure("the uploaded scans are not the simulated cast's first ones")
+        print(f"        {PORTALK} | Upload | Cancel: stopped after scan {scans}, the file whole", file=p.log,
+              flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_upload"] = 60
 
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")
@@ -1295,6 +2018,11 @@ def main():
     global BIN, WORK
     BIN, WORK = os.path.abspath(sys.argv[1]), os.path.abspath(sys.argv[2])
     wanted = set(sys.argv[3:])
+    known = [fn.__name__.replace("_", "-") for fn in SCENARIOS]
+    unknown = sorted(wanted - set(known))
+    if unknown:
+        print(f"no scenario {', '.join(unknown)}; the scenarios are: {', '.join(known)}", file=sys.stderr)
+        return 2
     os.makedirs(WORK, exist_ok=True)
     # The longest first, so that the displays finish together.
     todo = sorted((fn for fn in SCENARIOS if not wanted or fn.__name__.replace("_", "-") in wanted),

@@ -27,7 +27,9 @@ const char* const kPrograms[] = {
     "SpikecutCmd", "SaltpropsCmd", "twregsvr", "ConfigLister", "ConfigPeek", "RawRepair", "ZeroPurge",
     "FixLineEnds", "PhCalFit", "TestQLE", "SimulateCast", "TWLTempFileViewer", "ReckonaII",
     "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview", "CastviewRem",
-    "Convert95", "Cnv81IMHex"};
+    "Convert95", "Cnv81IMHex",
+    "Portalk232", "PortalkUSB_Terminal",
+    "Portalk"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

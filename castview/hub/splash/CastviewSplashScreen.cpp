@@ -40,7 +40,8 @@ const SplashScreenValues& CCastviewSplashScreen::ProgramValues() { return Values
 
 CCastviewSplashScreen::CCastviewSplashScreen() {
   const SplashScreenValues& v = Values();
-  m_strText.Format("%s Version %s - Copyright (c) %d Tarnwell", v.programName.c_str(), v.version.c_str(), v.year);
+  if (!v.text.empty()) m_strText = v.text.c_str();
+  else m_strText.Format("%s Version %s - Copyright (c) %d Tarnwell", v.programName.c_str(), v.version.c_str(), v.year);
   m_hIcon = ::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(v.icon));
 }
 

@@ -20,6 +20,8 @@ struct SplashScreenValues {
   UINT dialogTemplate = 207;  // a borderless popup without controls
   UINT bitmap = 165;
   UINT icon = 128;
+  // The line drawn; when empty "<name> Version <version> - Copyright (c) <year> Tarnwell".
+  std::string text;
 };
 
 class CCastviewSplashScreen : public CDialog {

@@ -2,6 +2,8 @@
 // The pages of the header form: the Header tab that shows a data file's
 // header lines (playback's dialog), and Configure Outputs' Header Form tab
 // that edits the choice and the twelve prompts.
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "castview/outputs/headerform/HeaderForm.h"
@@ -45,6 +47,15 @@ inline constexpr UINT kHeaderFormTabHelpContext = 3080;
 inline constexpr int kHeaderFormPageWidth = 310;
 
 void BuildHeaderFormTabTemplate(CBuildDlg& builder);
+
+// The twelve rows "Prompt for line # %02d:" (labels 13048 on) with their
+// edit boxes (13060 on) to the right, each row's label below the one above
+// (`placeFirst` places the first label). The labels' width holds their own
+// texts and `alsoFits`.
+void AddHeaderPromptRows(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoFits, int fieldWidth,
+                         const std::function<void(UINT firstLabel)>& placeFirst);
+// The width AddHeaderPromptRows gives the labels.
+int HeaderPromptLabelWidth(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoFits);
 
 class CConfigureOutputsTabHeaderForm : public CDynPropertyPage {
  public:

@@ -114,14 +114,14 @@ TEST_F(StandardDialogs, TheDiagnosticsDialogEditsKeepPathAndLevel) {
   params.programName = "Portalk232";
   params.logPath = "/old/log.txt";
   params.keepLog = 0;
-  params.level = 7;  // outside the list: the first entry is shown
+  params.level = 7;  // outside the list: no row is shown until one is picked
   params.helpTopic = 10;
   const std::string newLog = (tw::testing::SandboxDir() / "diagnostics.txt").string();
   driver.AnswerFileDialog(newLog);
   driver.OnDialog("Error log for Portalk232", [&](HWND d) {
     using D = tw::mfc::TestDriver;
     EXPECT_EQ(D::Text(d, CDiagnosticsDlg::kKeepLog), "Keep an error log for Portalk232");
-    EXPECT_EQ(D::Text(d, CDiagnosticsDlg::kLevel), "Log errors");
+    EXPECT_EQ(D::Text(d, CDiagnosticsDlg::kLevel), "");
     EXPECT_FALSE(D::IsVisible(d, CDiagnosticsDlg::kHelp)) << "show-help is 0";
     EXPECT_FALSE(D::IsEnabled(d, CDiagnosticsDlg::kSelectPath));
     EXPECT_TRUE(driver.Check(d, CDiagnosticsDlg::kKeepLog));
@@ -139,6 +139,27 @@ TEST_F(StandardDialogs, TheDiagnosticsDialogEditsKeepPathAndLevel) {
   EXPECT_EQ(driver.FileRequests()[0].title, "Path for Portalk232's Diagnostics Log");
   EXPECT_EQ(driver.FileRequests()[0].filter, "Text Files (*.txt)|*.txt||");
   EXPECT_FALSE(driver.FileRequests()[0].open);
+}
+
+// Level 3 (developer debugging) has no row: OK without picking one keeps it,
+// picking a row replaces it.
+TEST_F(StandardDialogs, ALevelWithoutARowSurvivesOkUnlessARowIsPicked) {
+  using TWBuildDlg::CDiagnosticsDlg;
+  TWBuildDlg::SDiagnosticsDlgParamaters params;
+  params.programName = "Portalk232";
+  params.level = 3;
+  driver.OnDialog("Error log for Portalk232", [&](HWND d) {
+    EXPECT_EQ(tw::mfc::TestDriver::Selection(d, CDiagnosticsDlg::kLevel), -1);
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_EQ(CDiagnosticsDlg::DisplayDialog(params), IDOK);
+  EXPECT_EQ(params.level, 3);
+  driver.OnDialog("Error log for Portalk232", [&](HWND d) {
+    EXPECT_TRUE(driver.SelectCombo(d, CDiagnosticsDlg::kLevel, "Log warnings"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_EQ(CDiagnosticsDlg::DisplayDialog(params), IDOK);
+  EXPECT_EQ(params.level, 1);
 }
 
 TEST_F(StandardDialogs, ErasingTheLogAsksFirstAndCancelKeepsTheSettings) {

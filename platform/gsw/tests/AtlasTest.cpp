@@ -2,7 +2,6 @@
 // missing or damaged one is refused with its reason, reported once, and
 // leaves every function that needs it at 9e15.
 #include <gtest/gtest.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
@@ -200,11 +199,11 @@ TEST(GswAtlas, ThePackerRefusesWhatIsNoAtlasAndWritesNothing) {
   EXPECT_FALSE(std::ifstream("plain.packed"));
 }
 
-// The child of the test below, in a program of its own: a forked child would
-// have the atlas the tests before it read.
-constexpr const char* kMissingAtlasChild = "TW_GSW_MISSING_ATLAS_CHILD";
-const bool kIsMissingAtlasChild = [] {
-  if (std::getenv(kMissingAtlasChild) == nullptr) return false;
+// The child's part of the test below, run before main in a fresh process of
+// this program: a process reads the atlas once, and a child forked from one
+// whose earlier tests read it would never try the missing one.
+[[maybe_unused]] const bool g_missingAtlasChild = [] {
+  if (std::getenv("TW_GSW_MISSING_ATLAS_CHILD") == nullptr) return false;
   bool allInvalid = true;
   for (int call = 0; call < 3; ++call) {
     allInvalid = allInvalid && gsw_sa_from_sp(35, 100, 200, -30) == kGswInvalid;
@@ -214,7 +213,7 @@ const bool kIsMissingAtlasChild = [] {
   }
   // Functions that need no atlas carry on.
   const bool othersWork = gsw_ct_from_t(35, 10, 100) < 1e10 && gsw_rho(35, 10, 100) < 1e10;
-  _exit(allInvalid && othersWork ? 0 : 1);
+  std::_Exit(allInvalid && othersWork ? 0 : 1);
 }();
 
 // In a child process whose setting points at a missing atlas: every call that
@@ -222,22 +221,17 @@ const bool kIsMissingAtlasChild = [] {
 TEST(GswAtlas, AMissingAtlasIsReportedOnceAndItsFunctionsGiveTheInvalidMarker) {
   int pipeEnds[2];
   ASSERT_EQ(pipe(pipeEnds), 0);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
-  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  std::vector<std::string> environment = {std::string(kMissingAtlasChild) + "=1",
-                                          "TW_GSW_DATA=absent/gsw_data_v3_0.dat.gz"};
-  std::vector<char*> envp;
-  for (auto& variable : environment) envp.push_back(variable.data());
-  envp.push_back(nullptr);
-  std::string self = "/proc/self/exe";
-  char* argv[] = {self.data(), nullptr};
-  pid_t child = -1;
-  const int spawned = posix_spawn(&child, self.c_str(), &actions, nullptr, argv, envp.data());
-  posix_spawn_file_actions_destroy(&actions);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    dup2(pipeEnds[1], STDERR_FILENO);
+    close(pipeEnds[0]);
+    setenv("TW_GSW_DATA", "absent/gsw_data_v3_0.dat.gz", 1);
+    setenv("TW_GSW_MISSING_ATLAS_CHILD", "1", 1);
+    execl("/proc/self/exe", "platform_gsw_tests", static_cast<char*>(nullptr));
+    _exit(127);
+  }
   close(pipeEnds[1]);
-  ASSERT_EQ(spawned, 0);
   std::string reported;
   char buffer[512];
   for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;) reported.append(buffer, static_cast<std::size_t>(n));

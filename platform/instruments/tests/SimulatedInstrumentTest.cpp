@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -98,14 +99,17 @@ class SimulatedInstrumentTest : public ::testing::Test {
     if (instrument) instrument->Stop();
   }
   uint64_t Produced() { return instrument->Line().Statistics().produced; }
+  // The clock outlives the instrument's thread, which reads it until TearDown stops it.
+  tw::os::ManualClock& InstallManualClock() { return manualClock.emplace(); }
 
+  std::optional<tw::os::ManualClock> manualClock;
   std::unique_ptr<CSimulatedInstrument> instrument;
 };
 
 TEST_F(SimulatedInstrumentTest, AsleepUntilACarriageReturnAndLineFeed) {
   SSimulatedInstrumentOptions options = Unpaced();
   options.settings.sleepAfterMs = 60000;
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(options);
   // Asleep, a command is not heard; its CR LF wakes the instrument.
   EXPECT_EQ(Ask("GetSD"), "\r\nS>");
@@ -144,6 +148,23 @@ TEST_F(SimulatedInstrumentTest, RepliesCarryWhatTheReadersNeed) {
   EXPECT_NE(Ask("Bogus").find("<Error type='INVALID COMMAND'"), std::string::npos);
   EXPECT_EQ(Ask("EchoCharacters=Y"), "\r\n<Executed/>\r\nS>");
   EXPECT_EQ(Ask("Stop"), "Stop\r\n\r\n<Executed/>\r\nS>");
+}
+
+// Told to end its replies with the executed tag alone, the instrument never
+// sends the prompt: not after a reply, not as the answer to the wake-up.
+TEST_F(SimulatedInstrumentTest, WithoutThePromptRepliesEndWithTheExecutedTagAlone) {
+  SSimulatedInstrumentOptions options = Unpaced();
+  options.settings.output.executedTag = true;
+  options.settings.output.prompt = false;
+  Start(options);
+  Send("\r\n");
+  EXPECT_EQ(ReadUntil("<Executed/>"), "\r\n<Executed/>");
+  Send("GetHD\r\n");
+  const std::string hardware = ReadUntil("</HardwareData>\r\n<Executed/>");
+  EXPECT_EQ(hardware.rfind("\r\n<HardwareData DeviceType=", 0), 0u) << hardware;
+  Send("Stop\r\n");
+  EXPECT_EQ(ReadUntil("<Executed/>"), "\r\n<Executed/>");
+  EXPECT_EQ(ReadFor(milliseconds(50)).find("S>"), std::string::npos);
 }
 
 // DataCRC is the CRC-32 register without its final inversion: over the digit
@@ -207,7 +228,7 @@ TEST_F(SimulatedInstrumentTest, NewRateAfterTheConfirmation) {
 // Pacing follows the clock byte for byte: at 9600 baud a character takes
 // 10 bit times, so 960 of them in a second, and no drift over ten.
 TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   options.line.paced = true;
@@ -240,7 +261,7 @@ TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
 
 // An escape stops the reply being sent; the CR LF after it gets the prompt.
 TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   Start(options);
@@ -311,7 +332,7 @@ TEST_F(SimulatedInstrumentTest, ByteFaultsActAtTheirOffset) {
 }
 
 TEST_F(SimulatedInstrumentTest, PauseBeforeTheByteItWasGiven) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   instrument->AddFault({EFault::kPause, Produced() + 10, 1, 0, 500});
   Send("GetHD\r\n");
@@ -335,7 +356,7 @@ TEST_F(SimulatedInstrumentTest, SilenceFromAByteOn) {
 }
 
 TEST_F(SimulatedInstrumentTest, HangUpAndReturnUnderTheSameName) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   const std::string first = instrument->SlaveName();
   instrument->AddFault({EFault::kHangUp, Produced() + 10, 1, 0, 2000});
@@ -348,6 +369,10 @@ TEST_F(SimulatedInstrumentTest, HangUpAndReturnUnderTheSameName) {
   }
   EXPECT_EQ(ComResult(kPort), COM_ERR_LINE_GONE);
   EXPECT_TRUE(instrument->Line().IsHungUp());
+  // Meanwhile the port names no device, as a pulled adapter's: the freed
+  // number may already be another pseudo-terminal's.
+  EXPECT_EQ(tw::serial::PortDevice(kPort), "");
+  EXPECT_EQ(ComPortPresent(kPort), COM_PORT_ABSENT);
 
   clock.Advance(2000);
   for (int i = 0; i < 500 && instrument->Line().IsHungUp(); ++i)
@@ -371,7 +396,7 @@ TEST_F(SimulatedInstrumentTest, EndlessChatterWithoutAPrompt) {
 }
 
 TEST_F(SimulatedInstrumentTest, SlowInstrument) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   Start(options);
@@ -407,7 +432,7 @@ TEST_F(SimulatedInstrumentTest, BlockFaults) {
 }
 
 TEST_F(SimulatedInstrumentTest, BreakModemLinesAndClockCommandsReachTheInstrument) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   const uint64_t start = tw::os::Ticks();
   ASSERT_TRUE(ComBreakOn(kPort));
@@ -541,6 +566,9 @@ TEST(SimulateInstrumentProgramTest, LinkLineEventsAndHangUp) {
   }
   EXPECT_EQ(ComResult(kPort), COM_ERR_LINE_GONE);
   ComReset(kPort);
+  // The link went with the line: the port cannot be opened again through it.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_FALSE(ComInit(kPort));
   tw::serial::ClearPortDevice(kPort);
 
   kill(static_cast<pid_t>(program.processId), SIGTERM);

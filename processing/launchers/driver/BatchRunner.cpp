@@ -23,6 +23,10 @@ namespace Stepdeck {
 namespace {
 
 constexpr const char* kShell = "/bin/sh";
+// The resume record's key beside path, line stopped and file stopped: "1"
+// when the run stopped because its line failed, "0" when it completed or was
+// interrupted.
+constexpr const char* kRunFailedKey = "run failed";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
@@ -84,7 +88,9 @@ class CBatchRun {
     bool completed = RunBatchFile(file);
     if (IsBatch()) completed = SyncOutputs() && completed;
     // A cancelled resume question leaves the interrupted run's record alone.
-    if (IsBatch() && !m_Cancelled) WriteResumeRecord(completed);
+    // A run that stopped on a line that failed says so, so that the next
+    // start offers it as failed; the user's No at a pause interrupts it.
+    if (IsBatch() && !m_Cancelled) WriteResumeRecord(completed, !completed && !m_UserStopped);
     CoUninitialize();
     return completed && !m_CommandFailed ? kBatchCompleted : kBatchStopped;
   }
@@ -125,25 +131,29 @@ class CBatchRun {
     return false;
   }
 
-  int ReadResumeLine(int& fileStopped) {
+  int ReadResumeLine(int& fileStopped, bool& failed) {
     char buffer[512] = {};
     GetPrivateProfileString("Batch", "path", "run completed", buffer, sizeof buffer, m_IniPath.c_str());
     if (m_Words[0] != buffer) return 0;
     if (OtherRunGoesOn()) return 0;
     const int line = static_cast<int>(GetPrivateProfileInt("Batch", "line stopped", 0, m_IniPath.c_str()));
     fileStopped = static_cast<int>(GetPrivateProfileInt("Batch", "file stopped", 0, m_IniPath.c_str()));
+    failed = GetPrivateProfileInt("Batch", kRunFailedKey, 0, m_IniPath.c_str()) != 0;
     return line;
   }
 
-  void WriteResumeRecord(bool completed) {
+  // `failed`: the run stopped because its line failed, not because it was
+  // interrupted (killed on the line, or stopped by the user).
+  void WriteResumeRecord(bool completed, bool failed) {
     const std::string path = completed ? "run completed" : m_Words[0];
     const std::string line = completed ? "0" : std::to_string(m_Line);
     const std::string fileIndex = completed ? "0" : std::to_string(m_LastFileIndex + 1);
-    // One rewrite of the shared settings file for the three keys, which every
+    // One rewrite of the shared settings file for the keys, which every
     // other run of the user waits for. A record that cannot be written leaves
     // the one before it, which a later run may offer to resume: that is told.
     if (!tw::os::WriteProfileStrings(m_IniPath, "Batch",
-                                     {{"path", path}, {"line stopped", line}, {"file stopped", fileIndex}})) {
+                                     {{"path", path}, {"line stopped", line}, {"file stopped", fileIndex},
+                                      {kRunFailedKey, failed ? "1" : "0"}})) {
       std::fprintf(stderr, "%s: the batch run's resume record could not be written: %s\n", m_IniPath.c_str(),
                    tw::os::SystemErrorText(GetLastError()).c_str());
     }
@@ -153,14 +163,21 @@ class CBatchRun {
   // read past unexamined.
   bool AskResume(std::istream& file) {
     int fileStopped = 0;
-    const int lineStopped = ReadResumeLine(fileStopped);
+    bool failed = false;
+    const int lineStopped = ReadResumeLine(fileStopped, failed);
     if (lineStopped == 0 || (lineStopped == 1 && fileStopped == 1)) return true;
-    const std::string text = tw::os::CrtFormat(
-        "Do you want to resume processing your batch file,\n%s, from the point of interruption?\n\n"
-        "Press 'Yes' to resume processing from line %d, file %d.\n"
-        "Press 'No' to start at the beginning of the batch file.",
-        m_Words[0].c_str(), lineStopped, fileStopped);
-    switch (MessageBox(nullptr, text.c_str(), "Prior Batch Run Was Interruped", MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    const std::string text =
+        failed ? tw::os::CrtFormat("Your batch file,\n%s, failed on line %d, file %d.\n\n"
+                                   "Press 'Yes' to run it again from line %d, file %d.\n"
+                                   "Press 'No' to start at the beginning of the batch file.",
+                                   m_Words[0].c_str(), lineStopped, fileStopped, lineStopped, fileStopped)
+               : tw::os::CrtFormat("Do you want to resume processing your batch file,\n%s, from the point of "
+                                   "interruption?\n\n"
+                                   "Press 'Yes' to resume processing from line %d, file %d.\n"
+                                   "Press 'No' to start at the beginning of the batch file.",
+                                   m_Words[0].c_str(), lineStopped, fileStopped);
+    const char* caption = failed ? "Prior Batch Run Failed" : "Prior Batch Run Was Interruped";
+    switch (MessageBox(nullptr, text.c_str(), caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
       case IDYES: {
         std::string skipped;
         while (m_Line < lineStopped && std::getline(file, skipped)) ++m_Line;
@@ -225,7 +242,7 @@ class CBatchRun {
       // next line most often replaces them unsynced.
       if (IsBatch()) tw::os::WriteBackDeferredOutputs(alone);
       if (alone && !SyncOutputs()) return false;
-      if (alone) WriteResumeRecord(false);  // a run killed on this line resumes here
+      if (alone) WriteResumeRecord(false, false);  // a run killed on this line resumes here
       m_AnyLineRun = true;
       bool result;
       if (kind >= 0) {
@@ -308,7 +325,10 @@ class CBatchRun {
       const std::string text = tw::os::CrtFormat(
           "%s program, on line %d, has finished processing.\nDo you want to continue?", GetModuleDisplayName(kind),
           m_Line);
-      if (MessageBox(nullptr, text.c_str(), "Batch Run Paused", MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+      if (MessageBox(nullptr, text.c_str(), "Batch Run Paused", MB_YESNO | MB_ICONQUESTION) != IDYES) {
+        m_UserStopped = true;
+        return false;
+      }
     }
     return true;
   }
@@ -349,6 +369,7 @@ class CBatchRun {
   bool m_StartOver = false;
   bool m_Cancelled = false;
   bool m_StopAfterLine = false;
+  bool m_UserStopped = false;  // No at a pause: the run was interrupted, not failed
   bool m_CommandFailed = false;
   bool m_AnyLineRun = false;
 };

@@ -123,9 +123,9 @@ std::vector<std::string> SwitchTextWords(const std::string& text) {
   return words;
 }
 
-bool IsAbsolutePathWord(const std::string& word) {
+bool NamesExistingPath(const std::string& word) {
   std::error_code ec;
-  return word.find('/', 1) != std::string::npos || std::filesystem::exists(word, ec);
+  return std::filesystem::exists(word, ec);
 }
 
 }  // namespace
@@ -146,8 +146,12 @@ std::string FindSwitchMistake(const std::string& text, const char* letters) {
     const char letter = word.size() > 1 ? Upper(word[1]) : '\0';
     std::string problem;
     if (!InLetters(known.c_str(), letter)) {
-      if (letter != '\0' && IsAbsolutePathWord(word)) continue;
-      problem = word + " is no switch of this program.";
+      // A path of its own is nothing to a command line of switches: its
+      // files and folders go after a letter (/I, /O, /P). A mistyped
+      // letter before a path (/Q/data/out) is no path at all.
+      problem = NamesExistingPath(word)
+                    ? word + " is a path, but this command line takes paths only after a switch's letter."
+                    : word + " is no switch of this program.";
     } else if (IsValueLetter(letter)) {
       std::string value = word.substr(2);
       if (value.size() >= 2 && value.front() == '"' && value.back() == '"') value = value.substr(1, value.size() - 2);
@@ -159,7 +163,7 @@ std::string FindSwitchMistake(const std::string& text, const char* letters) {
     }
     // The letters in the suite's order, whatever order the caller keeps them in.
     return problem + "\n\nThe switches are:\n" + DescribeSwitches(letters) +
-           "A word that begins with / and holds a further / is a path, not a switch.";
+           "A file or folder goes directly after its switch's letter (/I/data/raw/stn001.hex).";
   }
   return {};
 }

@@ -20,12 +20,13 @@ std::optional<std::string> GetSwitchValue(const std::string& text, char letter);
 // The switches of a letter set, one a line with what each is for
 // ("  /P<file>  program setup file (.psa)"), for usages and refusals.
 std::string DescribeSwitches(const char* letters);
-// What a program would misread in a switch text: a word that begins with '/'
-// and names no switch of `letters` (a word that is an absolute path, with a
-// folder after its first '/' or naming a file that exists, is no switch),
-// or a value switch without its text (a blank after the letter). The message
-// names the word and lists the switches; empty when every word is sound. /C
-// counts as known everywhere: the programs without it ignore it.
+// What a program would misread in a switch text (a batch line, a wrapper's
+// or the launcher's options, which take paths only as switch values): a
+// word that begins with '/' and names no switch of `letters`, a path that
+// exists included, or a value switch without its text (a blank after the
+// letter). The message names the word and lists the switches; empty when
+// every word is sound. /C counts as known everywhere: the programs without
+// it ignore it.
 std::string FindSwitchMistake(const std::string& text, const char* letters);
 
 // The system text for a result code in a box captioned "Error".

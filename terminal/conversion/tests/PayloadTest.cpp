@@ -24,6 +24,7 @@
 #include "terminal/conversion/tests/TestFiles.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminal/link/TempFolder.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace {
@@ -283,6 +284,33 @@ TEST_F(PayloadConversion, AnOverrideThatDiffersIsWrittenIntoTheHeaderAndTheXmlco
   auto* oxygen = dynamic_cast<COxTWL_F_Sensor*>(configuration->GetSensor(3));
   ASSERT_NE(oxygen, nullptr);
   EXPECT_DOUBLE_EQ(oxygen->Soc, 0.5);
+}
+
+// The override block goes through a file in the terminals' temporary folder:
+// a folder emptied away since the last conversion is made again, and one
+// that cannot be had fails the conversion instead of leaving the block out.
+TEST_F(PayloadConversion, TheOverrideIsWrittenWhetherOrNotTheTemporaryFolderWasThereOrTheConversionFails) {
+  const std::string upload = Upload(Block(0, SampleBytes({{10, 3, 5, 4000 * 256}}, true)), true);
+  COxTWL_F_Sensor changed = OxygenSensor(-0.033, 5000, 1450, -800);
+  changed.Soc = 0.5;
+  auto overrideBlock = [&] {
+    const std::string cnv = tw::testing::ReadFile(Path("run.cnv"));
+    return cnv.substr(0, cnv.find("# unitize_date")).find("\r\n# <Sensor ") != std::string::npos;
+  };
+  ASSERT_EQ(Convert(upload, false, &changed), 1) << Log();
+  EXPECT_TRUE(overrideBlock());
+  const char* folder = GetTempFolder();
+  ASSERT_NE(folder, nullptr);
+  std::filesystem::remove_all(folder);
+  std::remove(Path("run.cnv").c_str());
+  ASSERT_EQ(Convert(upload, false, &changed), 1) << Log();
+  EXPECT_TRUE(overrideBlock()) << "the folder was made again";
+  // The system's temporary folder gone: no file for the block, no conversion.
+  ::setenv("TMP", Path("gone").c_str(), 1);
+  std::remove(Path("run.cnv").c_str());
+  EXPECT_EQ(Convert(upload, false, &changed), 0);
+  EXPECT_FALSE(std::filesystem::exists(Path("run.cnv")));
+  EXPECT_NE(Log().find("no temporary file for the override oxygen coefficients"), std::string::npos) << Log();
 }
 
 TEST_F(PayloadConversion, FailuresLeaveNoOutputAndSayWhy) {

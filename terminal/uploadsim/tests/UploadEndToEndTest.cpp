@@ -175,6 +175,36 @@ TEST_F(UploadEndToEnd, AHangUpEndsTheUploadWithThePartialFileKeptAndTheCountLogg
   EXPECT_EQ(MemoryOf(CUploadDataFile::PartialPathOf(Path("cut.xml"))), "<refused>");
 }
 
+// An instrument that keeps sending without ever ending its reply or giving its
+// prompt: each request ends at its overall limit (a state reply's 60 s; a
+// block's 60 s and twice its time on the line), with the reason, and the
+// upload is not asked again and again. The line is paced as a real one is
+// (unpaced, the reply parser's 16 MiB would end the reply first).
+TEST_F(UploadEndToEnd, ChatterWithoutAnEndEndsTheRequestAtItsLimitWithTheReason) {
+  options.line.paced = true;
+  struct SCase {
+    const char* fault;
+    const char* reason;
+    uint64_t mostMs;  // the limit, and a check of the queue thread's every 4 s
+  } cases[] = {
+      {"chatter@100", "no reply to GetHD: the reply to GetHD did not end within 60 s", 60000 + 4000},
+      {"chatter@6000", "the reply to uploadData:", 62000 + 4000},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.fault);
+    tw::instruments::SFault chatter;
+    ASSERT_TRUE(tw::instruments::ParseFault(c.fault, &chatter));
+    const uint64_t started = tw::os::Ticks();
+    EXPECT_EQ(Upload("chatter.xml", false, {chatter}), 0);
+    // A second try of the request would take another full limit: the margin
+    // leaves room for a loaded machine, which the fast clock magnifies.
+    EXPECT_LT(tw::os::Ticks() - started, c.mostMs + 40000) << "one request waited out its limit, not every try";
+    EXPECT_NE(Log().find(c.reason), std::string::npos) << Log();
+    EXPECT_NE(Log().find("without its end or prompt"), std::string::npos) << Log();
+    EXPECT_FALSE(fs::exists(Path("chatter.xml")));
+  }
+}
+
 TEST_F(UploadEndToEnd, Twl72plusFileBlocksAreCapturedWithTheirCountAndCrc) {
   options.identity.deviceType = "TWL72plus";
   tw::instruments::CSimulatedInstrument instrument(options);

@@ -53,6 +53,10 @@ bool CFormat0File::CheckHeader(const std::string& path, std::string& status) {
   m_nFirmwareClass = 0;
   m_bTimeStored = 0;
   m_bPressureStored = 0;
+  // Nothing of the file checked before: a header without a range must not
+  // be converted with that file's.
+  m_dPressureRange = 0;
+  bool rangeFound = false;
   FilePtr file(std::fopen(path.c_str(), "rb"));
   if (!file) {
     status = "unable to open " + path;
@@ -73,14 +77,20 @@ bool CFormat0File::CheckHeader(const std::string& path, std::string& status) {
     if (Contains(line, "* pressure")) {
       m_bPressureStored = 1;
       const std::size_t range = line.find(" range =");
-      if (range == std::string::npos || std::sscanf(line.c_str() + line.find('=', range) + 1, "%lf", &m_dPressureRange) != 1)
-        status = "could not find pressure sensor range in header";
+      rangeFound = range != std::string::npos &&
+                   std::sscanf(line.c_str() + line.find('=', range) + 1, "%lf", &m_dPressureRange) == 1;
+      if (!rangeFound) status = "could not find pressure sensor range in header";
     }
     endFound = Contains(line, "*END*");
   }
   if (!endFound) status = "did not find *END* in header";
   if (m_nFirmwareClass == 0) {
     status = "did not find valid firmware version in header";
+    return false;
+  }
+  // Pressures without the sensor's range would be written as numbers all the same, and wrong.
+  if (m_bPressureStored && !rangeFound) {
+    status = "could not find pressure sensor range in header";
     return false;
   }
   return true;
@@ -129,7 +139,11 @@ bool CFormat0File::ConvertLine(const std::string& hex, std::string& line) const 
 std::string CFormat0File::Convert(const std::string& path) {
   if (path.empty()) return "empty file";
   std::string status;
-  if (!tw::os::FileExists(path) || !CheckHeader(path, status)) return "not a vaild file";
+  if (!tw::os::FileExists(path)) return "not a vaild file";
+  if (!CheckHeader(path, status)) {
+    // A supported file without its pressure range is told as such.
+    return m_nFirmwareClass != 0 ? status : "not a vaild file";
+  }
   FilePtr input(std::fopen(path.c_str(), "rb"));
   if (!input) return "unable to open " + path;
   const std::string outputPath = OutputPath(path);

@@ -7,9 +7,10 @@
 
 class CFormat0File {
  public:
-  // The header check: firmware class, stored fields, pressure range. False
-  // when the firmware is not supported; `status` then (or on a warning)
-  // holds the text to show.
+  // The header check: firmware class, stored fields, pressure range, each
+  // read afresh. False when the firmware is not supported or pressure is
+  // stored without a readable range; `status` then (or on a warning) holds
+  // the text to show.
   bool CheckHeader(const std::string& path, std::string& status);
   // The whole conversion; the status it ends with.
   std::string Convert(const std::string& path);

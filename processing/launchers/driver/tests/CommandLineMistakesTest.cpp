@@ -32,7 +32,7 @@ TEST(SwitchMistake, NamesTheWordOrTheSwitchWithoutItsTextAndLeavesSoundWordsAlon
   const std::string existing = (SandboxDir() / "top").string();
   struct Case {
     std::string text;
-    const char* mistake;  // empty: none
+    std::string mistake;  // empty: none
   } cases[] = {
       {"/Pa.psa /Icast*.cnv /Oout /M", ""},
       {"/Pa.psa /Qout /S", "/Qout is no switch of this program."},
@@ -40,17 +40,21 @@ TEST(SwitchMistake, NamesTheWordOrTheSwitchWithoutItsTextAndLeavesSoundWordsAlon
       {"/Pa.psa /O out/binned", "The switch /O has no text"},
       {"/P\"\" /Icast.cnv", "The switch /P has no text"},
       {"/P\"my setups/a.psa\" /Wait /m", ""},
-      {"/Pa.psa /home/me/cast1.cnv", ""},  // an absolute path
-      {"/Pa.psa " + existing, ""},         // an absolute path that exists
+      // A mistyped letter before an absolute path, and paths without a switch:
+      // nothing here takes a path of its own.
+      {"/Pa.psa /Q/data/out", "/Q/data/out is no switch of this program."},
+      {"/Pa.psa /home/me/cast1.cnv", "/home/me/cast1.cnv is no switch of this program."},
+      {"/Pa.psa " + existing, existing + " is a path, but this command line takes paths only after a switch's letter."},
+      {"/Pa.psa /O" + existing + " /I\"" + existing + "\"", ""},  // paths after their letters
       {"/Pa.psa /Ccon.xmlcon", ""},        // /C is ignored where it is not taken
       {"/Pa.psa -q", ""},                  // only words that begin with '/' are looked at
-      {"/Pa.psa /", "/ is no switch"},
+      {"/Pa.psa /", "/ is a path, but"},  // the root folder
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     const char* letters = std::string(c.text).find("/Ob") != std::string::npos ? "PIAFX" : "PIOAFXWMD";
     const std::string found = Stepdeck::FindSwitchMistake(c.text, letters);
-    if (*c.mistake == '\0') {
+    if (c.mistake.empty()) {
       EXPECT_EQ(found, "");
     } else {
       EXPECT_EQ(found.rfind(c.mistake, 0), 0u) << found;
@@ -64,11 +68,13 @@ TEST(SwitchMistake, NamesTheWordOrTheSwitchWithoutItsTextAndLeavesSoundWordsAlon
 }
 
 TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroEnd) {
+  const std::string existing = (SandboxDir() / "cast1.cnv").string();
+  const std::string outside = (SandboxDir() / "nowhere" / "out").string();
   struct Case {
     std::string program;
     std::vector<std::string> args;
     std::string batchLine;  // for StepdeckBatch
-    const char* message;
+    std::string message;
   } cases[] = {
       {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv /Qout\n",
        "Batch Run Error, line 1: /Qout is no switch of this program."},
@@ -76,6 +82,14 @@ TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroE
        "Batch Run Error, line 1: The switch /O has no text"},
       {"SlabmeanCmd", {"/Icast1.cnv", "/Qout", "/S"}, "", "Bin Average: /Qout is no switch of this program."},
       {"SlabmeanCmd", {"/Icast1.cnv", "/O", "out", "/S"}, "", "Bin Average: The switch /O has no text"},
+      // A path that exists, and a mistyped letter before an absolute path:
+      // refused the same.
+      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv " + existing + "\n",
+       "Batch Run Error, line 1: " + existing + " is a path, but this command line takes paths only after"},
+      {"StepdeckBatch", {"b.txt"}, "Slabmean /Icast1.cnv /Q" + outside + "\n",
+       "Batch Run Error, line 1: /Q" + outside + " is no switch of this program."},
+      {"SlabmeanCmd", {"/Icast1.cnv", "/Q" + outside, "/S"}, "", "Bin Average: /Q" + outside + " is no switch"},
+      {"SlabmeanCmd", {"/Icast1.cnv", existing, "/S"}, "", "Bin Average: " + existing + " is a path"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.program + " " + c.batchLine);
@@ -87,8 +101,9 @@ TEST_F(CommandLineMistakes, AreRefusedByTheBatchRunnerAndTheWrapperWithANonZeroE
     EXPECT_NE(run.err.find("/O<folder>  output folder"), std::string::npos) << run.err;
     EXPECT_EQ(ReadFile("calls.txt").find("Run"), std::string::npos) << "the module must not run";
   }
-  // An absolute path on a line is no switch: the line runs as before.
-  WriteFile("b.txt", "Slabmean /Icast1.cnv " + (SandboxDir() / "cast1.cnv").string() + "\n");
+  EXPECT_FALSE(std::filesystem::exists(SandboxDir() / "nowhere"));
+  // The same line with its path after /O runs.
+  WriteFile("b.txt", "Slabmean /Icast1.cnv /O" + SandboxDir().string() + "\n");
   const auto run = RunProgram(BinPath("StepdeckBatch"), {"b.txt"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_NE(ReadFile("calls.txt").find("Run 1 0 1"), std::string::npos);

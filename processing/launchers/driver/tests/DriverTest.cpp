@@ -180,7 +180,52 @@ TEST_F(DriverTest, FailingLinesHaltTheRunWithTheirMessageAndRecordWhereItStopped
     EXPECT_EQ(Record("path"), "b.txt");
     EXPECT_EQ(Record("line stopped"), "2");
     EXPECT_EQ(Record("file stopped"), c.fileStopped);
+    EXPECT_EQ(Record("run failed"), "1");
   }
+}
+
+// A run that stopped on a line that failed is offered again as failed, not
+// as interrupted; one killed on its line, or stopped at a pause, as
+// interrupted.
+TEST_F(DriverTest, TheNextStartOffersAFailedRunAsFailedAndAnInterruptedOneAsInterrupted) {
+  WriteFile("b.txt", "Unitize /Icast1.hex\nUnitize /Xfail\nUnitize /Icast3.hex\n");
+  Finished run = RunProgram("StepdeckBatch", {"b.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(Record("run failed"), "1");
+  std::filesystem::remove("calls.txt");
+  WriteFile("b.txt", "Unitize /Icast1.hex\nUnitize /Icast2.hex\nUnitize /Icast3.hex\n");
+  // Headless, the question takes its default: again from the line that failed.
+  run = RunProgram("StepdeckBatch", {"b.txt"});
+  EXPECT_EQ(run.exitCode, 0) << run.errors;
+  EXPECT_NE(run.errors.find("Prior Batch Run Failed: Your batch file,\nb.txt, failed on line 2, file 1.\n\n"
+                            "Press 'Yes' to run it again from line 2, file 1.\n"
+                            "Press 'No' to start at the beginning of the batch file."),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("Interruped"), std::string::npos) << run.errors;
+  EXPECT_EQ(Calls().find("cast1"), std::string::npos) << "the lines before it had run";
+  EXPECT_NE(Calls().find("cast3"), std::string::npos);
+  EXPECT_EQ(Record("path"), "run completed");
+  EXPECT_EQ(Record("run failed"), "0");
+
+  // No at the pause after line 1: the user interrupted the run.
+  WriteFile("b.txt", "Unitize /Icast1.hex /D\nUnitize /Icast2.hex\n");
+  {
+    tw::os::MessageBoxAnswerer answerer([](const std::string&, const std::string&, UINT) { return IDNO; });
+    EXPECT_EQ(Stepdeck::RunBatchProgram({"b.txt"}, Stepdeck::BatchVariant::StepdeckBatch), 1);
+  }
+  EXPECT_EQ(Record("line stopped"), "1");
+  EXPECT_EQ(Record("file stopped"), "1");
+  EXPECT_EQ(Record("run failed"), "0");
+  // (Line 1, file 1 asks nothing; a later line does, as interrupted.)
+  WritePrivateProfileString("Batch", "line stopped", "2", SuiteIni().c_str());
+  std::vector<std::string> captions;
+  tw::os::MessageBoxAnswerer answerer([&](const std::string& caption, const std::string&, UINT) {
+    captions.push_back(caption);
+    return IDCANCEL;
+  });
+  EXPECT_EQ(Stepdeck::RunBatchProgram({"b.txt"}, Stepdeck::BatchVariant::StepdeckBatch), 1);
+  EXPECT_EQ(captions, std::vector<std::string>{"Prior Batch Run Was Interruped"});
 }
 
 TEST_F(DriverTest, ResumeQuestionAnswers) {
@@ -352,6 +397,7 @@ TEST_F(DriverTest, AKilledRunResumesAtTheLineItWasOn) {
   EXPECT_EQ(Record("path"), "b.txt");
   EXPECT_EQ(Record("line stopped"), "2");
   EXPECT_EQ(Record("file stopped"), "3");
+  EXPECT_EQ(Record("run failed"), "0");
   std::filesystem::remove("calls.txt");
   // Headless, the question takes its default: resume.
   run = RunProgram("StepdeckBatch", {"b.txt"});

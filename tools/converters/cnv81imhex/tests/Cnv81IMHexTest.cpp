@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
@@ -34,20 +35,28 @@ class Cnv81IMHex : public ::testing::Test {
   static fs::path Path(const std::string& name) { return tw::testing::SandboxDir() / name; }
   // Selects `file` and converts it; the status shown at the end.
   std::string SelectAndConvert(const fs::path& file, std::string* afterSelect = nullptr) {
-    std::string status;
+    return SelectAndConvertInTurn({file}, afterSelect).back();
+  }
+  // Selects and converts each file in turn in one dialog; the status shown
+  // after each conversion.
+  std::vector<std::string> SelectAndConvertInTurn(const std::vector<fs::path>& files,
+                                                  std::string* afterSelect = nullptr) {
+    std::vector<std::string> statuses;
     D dialog;
-    driver.AnswerFileDialog(file.string());
     driver.OnDialog(kCaption, [&](HWND d) {
       EXPECT_EQ(TestDriver::Text(d, D::IDC_PATH), "no file selected");
       EXPECT_EQ(TestDriver::Text(d, D::IDC_STATUS), "waiting for file selection");
-      EXPECT_TRUE(driver.Click(d, D::IDC_SELECT_FILE));
-      if (afterSelect) *afterSelect = TestDriver::Text(d, D::IDC_STATUS);
-      EXPECT_TRUE(driver.Click(d, D::IDC_CONVERT_FILE));
-      status = TestDriver::Text(d, D::IDC_STATUS);
+      for (const fs::path& file : files) {
+        driver.AnswerFileDialog(file.string());
+        EXPECT_TRUE(driver.Click(d, D::IDC_SELECT_FILE));
+        if (afterSelect) *afterSelect = TestDriver::Text(d, D::IDC_STATUS);
+        EXPECT_TRUE(driver.Click(d, D::IDC_CONVERT_FILE));
+        statuses.push_back(TestDriver::Text(d, D::IDC_STATUS));
+      }
       EXPECT_TRUE(driver.Click(d, IDCANCEL));
     });
     dialog.DoModal();
-    return status;
+    return statuses;
   }
   std::string Output(const std::string& name) { return tw::testing::ReadFile(Path(name)); }
 
@@ -93,9 +102,27 @@ TEST_F(Cnv81IMHex, TheHeaderMessages) {
   EXPECT_EQ(SelectAndConvert(Path("noend.asc"), &afterSelect), "did not find start sample number line in file");
   EXPECT_EQ(afterSelect, "did not find *END* in header");
 
-  tw::testing::WriteFile(Path("norange.asc"), "* TWL81-SM V 2.0\r\n* pressure sensor\r\n*END*\r\n");
-  SelectAndConvert(Path("norange.asc"), &afterSelect);
+}
+
+TEST_F(Cnv81IMHex, AHeaderWithoutThePressureRangeIsRefusedWhateverWasConvertedBefore) {
+  // Pressure stored, its range missing or unreadable: no pressure could be
+  // right, so nothing is written, also after a file with a range in the
+  // same window.
+  const std::string data = "186A0186A00080\r\n";
+  tw::testing::WriteFile(Path("ranged.asc"), Header("* TWL81-SM V 2.0", true, false) + data);
+  const std::string noRange = "* TWL81-SM V 2.0\r\n* pressure sensor: strain gauge\r\n*END*\r\n"
+                              "line 1\r\nline 2\r\nstart sample number = 1\r\n";
+  tw::testing::WriteFile(Path("norange.asc"), noRange + data);
+  tw::testing::WriteFile(Path("badrange.asc"), "* TWL81-SM V 2.0\r\n* pressure sensor, range = psia\r\n*END*\r\n"
+                                               "line 1\r\nline 2\r\nstart sample number = 1\r\n" + data);
+  std::string afterSelect;
+  EXPECT_EQ(SelectAndConvertInTurn({Path("ranged.asc"), Path("norange.asc"), Path("badrange.asc")}, &afterSelect),
+            (std::vector<std::string>{"finished conversion", "could not find pressure sensor range in header",
+                                      "could not find pressure sensor range in header"}));
   EXPECT_EQ(afterSelect, "could not find pressure sensor range in header");
+  EXPECT_TRUE(fs::exists(Path("ranged_hta.asc")));
+  EXPECT_FALSE(fs::exists(Path("norange_hta.asc")));
+  EXPECT_FALSE(fs::exists(Path("badrange_hta.asc")));
 }
 
 TEST_F(Cnv81IMHex, AStoppedConversionLeavesNoOutput) {

@@ -1,0 +1,260 @@
+// The controller's services beyond connecting: the instrument's clock set on
+// a second boundary, the configuration data and cast headers read as text
+// for the upload thread, the escape, the capture of the traffic to a file
+// and the start of a send script.
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <thread>
+
+#include "platform/mfc/Afx.h"
+#include "platform/os/Clock.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/Files.h"
+#include "platform/os/MultimediaTimers.h"
+#include "platform/os/NumberFormat.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/CommandViewEntries.h"
+#include "terminal/link/ParseErrorsAndWarnings.h"
+#include "terminal/link/Settings.h"
+#include "terminals/portalkv2/portalk232/Algorithm.h"
+#include "terminals/portalkv2/portalk232/Rs232Protocol.h"
+#include "terminals/portalkv2/shell/DialogFolders.h"
+#include "terminals/portalkv2/shell/Portalk95MainFrm.h"
+#include "terminals/portalkv2/shell/ShellApp.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace PT95 {
+
+using TWUtility::CDiagnostics;
+
+namespace {
+
+constexpr DWORD kConfigurationDataLimitMs = 15000;
+constexpr int kConfigurationDataPauseMs = 2;
+constexpr int kCastHeaderTries = 3;
+constexpr int kCastHeaderPauseMs = 5;
+constexpr DWORD kCastHeaderWaitMs = 500;
+constexpr DWORD kCastHeaderRetryMs = 1000;
+constexpr DWORD kEscapeSettleMs = 20;
+constexpr DWORD kCaptureSettleMs = 100;
+
+void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
+
+void CALLBACK_SetFlag(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
+  reinterpret_cast<std::atomic<bool>*>(user)->store(true);
+}
+
+}  // namespace
+
+// ---- the clock
+
+int CAlgorithm::SetDateTime(int utc) {
+  if (!m_pLink || !m_pQueueThread) return 0;
+  CWaitCursor wait;
+  const rs232::EClockFamily family = rs232::ClockFamily(m_bTWL95, m_bTWL72plus, m_bTWL83plus);
+  const int length = rs232::ClockCommandLength(family);
+  TIMECAPS caps{};
+  if (timeGetDevCaps(&caps, sizeof caps) != TIMERR_NOERROR) {
+    Log("Cannot set time - timeGetDevCaps failed.", CDiagnostics::LOG_ERRORS);
+    SetStatus("Cannot set time - see diagnostics for details.");
+    return 0;
+  }
+
+  // The second boundary: the clock read again and again until its second changes.
+  const std::time_t seen = tw::os::CurrentTime();
+  std::time_t boundary = seen;
+  while ((boundary = tw::os::CurrentTime()) == seen) std::this_thread::yield();
+  const DWORD boundaryMs = timeGetTime();
+
+  // The command's transmission at 10 bits a character, plus 20 ms: the timer
+  // fires that long before the second the command names.
+  const int baud = m_nBaudRate > 0 ? m_nBaudRate.load() : 9600;
+  const int delay = length * 10000 / baud + 20;
+  const int seconds = delay / 1000 + 1;
+  const UINT timerMs = static_cast<UINT>(seconds * 1000 - delay);
+  const UINT period = std::min(caps.wPeriodMax, std::max(caps.wPeriodMin, 1u));
+  timeBeginPeriod(period);
+  std::atomic<bool> fired{false};
+  const UINT timer = timeSetEvent(timerMs, period, CALLBACK_SetFlag, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT);
+  if (timer == 0) {
+    Log("Cannot set time - timeSetEvent() failed.", CDiagnostics::LOG_ERRORS);
+    timeEndPeriod(period);
+    SetStatus("Cannot set time - see diagnostics for details.");
+    return 0;
+  }
+  while (!fired) Sleep(1);
+  const DWORD measured = timeGetTime() - boundaryMs;
+  timeKillEvent(timer);
+  timeEndPeriod(period);
+
+  const std::time_t named = boundary + seconds;
+  std::tm parts{};
+  if (utc) gmtime_r(&named, &parts);
+  else localtime_r(&named, &parts);
+  const std::string command = rs232::ClockCommand(family, parts);
+  // The reply is the errors-and-warnings task's, started just before the command goes.
+  m_pQueueThread->Ready();
+  m_nBusyFlags |= kBusyCommand;
+  m_pQueueThread->BeginTaskSendCommand();
+  m_pLink->FlushComReceiveBuffer();
+  m_pLink->SendString(command.c_str(), 0);
+  Log(tw::os::CrtFormat("SetDateTime - measured delay = %d, requested delay = %d.", static_cast<int>(measured),
+                        static_cast<int>(timerMs)),
+      CDiagnostics::LOG_INFORMATION);
+  return 1;
+}
+
+// ---- reads for the upload thread
+
+int CAlgorithm::WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive) {
+  if (!m_pLink || !m_pQueueThread) return 0;
+  HANDLE done = CreateSemaphore(nullptr, 0, 1, nullptr);
+  if (!done) {
+    CDiagnostics::LogError("CreateSemaphore failed in CAlgorithm::WriteInstrumentStateBlock_GetCD_TheHardWay().",
+                           GetLastError(), CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  if (!m_pQueueThread->BeginTaskSendCommandBadXML(rs232::kConfigurationDataEnd, kConfigurationDataLimitMs, done)) {
+    CloseHandle(done);
+    Log("Begin() failed in WriteInstrumentStateBlock_GetCD_TheHardWay.", CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  m_pLink->FlushComReceiveBuffer();
+  m_pLink->SendString(rs232::kGetConfigurationData, kConfigurationDataPauseMs);
+  WaitForSingleObject(done, INFINITE);
+  CloseHandle(done);
+
+  int start = 0, end = 0;
+  if (!m_textCollectionQueue.Find(rs232::kConfigurationDataStart, start) ||
+      !m_textCollectionQueue.Find(rs232::kConfigurationDataEnd, end) || end < start)
+    return 0;
+  const std::string collected = m_textCollectionQueue.Contents().str();
+  const std::size_t stop = static_cast<std::size_t>(end) + std::strlen(rs232::kConfigurationDataEnd);
+  const std::string text = rs232::MendConfigurationDataNames(collected.substr(static_cast<std::size_t>(start), stop - start));
+  if (!TWTerminal::CStringParseTest::DoesParse(text.c_str())) {
+    Log("Failed to parse GetCD reply.", CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  DWORD written = 0;
+  const int result = archive.Write(text.data(), static_cast<DWORD>(text.size()), &written);
+  if (!result) CDiagnostics::LogError("Failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
+  return result;
+}
+
+int CAlgorithm::WriteCastHeader_DH(int cast, TWTerminal::CPortalkArchive& archive) {
+  if (!m_pLink) return 0;
+  const std::string command = rs232::CastHeaderCommand(cast);
+  int result = 0;
+  for (int tries = 0; tries < kCastHeaderTries; ++tries) {
+    m_rawCollectionQueue.Cleanup();
+    m_bRawCollection = 1;
+    m_pLink->SendString(command.c_str(), kCastHeaderPauseMs);
+    Sleep(kCastHeaderWaitMs);
+    m_bRawCollection = 0;
+    int at = 0;
+    if (m_rawCollectionQueue.Find(rs232::kCastHeaderMarker, at)) {
+      const std::string collected = m_rawCollectionQueue.Contents().str();
+      DWORD written = 0;
+      result = archive.Write(collected.data(), static_cast<DWORD>(collected.size()), &written) &&
+               written == collected.size();
+      if (!result) CDiagnostics::LogError("Write failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
+      else result = 1;
+      break;
+    }
+    Sleep(kCastHeaderRetryMs);
+  }
+  m_rawCollectionQueue.Cleanup();
+  return result;
+}
+
+void CAlgorithm::SendEscape() {
+  if (!m_pLink) return;
+  m_pLink->SendChar(rs232::kEscape);
+  Sleep(kEscapeSettleMs);
+  m_pLink->FlushComReceiveBuffer();
+}
+
+void CAlgorithm::SendOneChar(char c) {
+  if (m_pLink) m_pLink->SendChar(static_cast<unsigned char>(c));
+}
+
+// ---- capture
+
+bool CAlgorithm::WriteCaptureBufferLocked() {
+  if (!m_pCaptureFile || m_nCaptureCount == 0) {
+    m_nCaptureCount = 0;
+    return true;
+  }
+  DWORD written = 0;
+  const bool whole = m_pCaptureFile->Write(m_captureBuffer, m_nCaptureCount, &written) && written == m_nCaptureCount;
+  m_nCaptureCount = 0;
+  return whole;
+}
+
+int CAlgorithm::BeginCapture(int mode) {
+  const std::string folder = StartFolderOfKey(TWTerminal::KEY_CAPTURE_PATH);
+  CFileDialog dialog(FALSE, ".cap", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING,
+                     "Text Files (*.cap)|*.cap||", GetMainFrame());
+  dialog.m_ofn.lpstrInitialDir = folder.c_str();
+  const INT_PTR answer = dialog.DoModal();
+  if (answer == IDCANCEL) return 0;
+  if (answer != IDOK) OutputDebugString("The capture's file dialog could not be shown.\n");
+  const std::string path = answer == IDOK ? dialog.GetPathName().str() : std::string();
+  if (m_nCaptureState != kCaptureOff) EndCapture();
+
+  auto archive = std::make_unique<TWTerminal::CPortalkArchive>();
+  DWORD error = 0;
+  if (!archive->SetFullPath(path.c_str(), static_cast<int>(path.size() + 1)) || !archive->CreateInitial(&error)) {
+    TWTerminal::PortalkMessageBox("Failed to initialize the archive for capture.", MB_OK);
+    return 0;
+  }
+  {
+    tw::os::CriticalSectionLock hold(m_captureLock);
+    m_pCaptureFile = std::move(archive);
+    m_nCaptureCount = 0;
+    m_bCaptureFailed = false;
+  }
+  m_nCaptureState = mode;
+  const std::size_t separator = tw::os::LastPathSeparator(path);
+  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
+  SetStatus(tw::os::CrtFormat("%s %s.", "Capturing to", name.c_str()).c_str(), 3);
+  if (separator != std::string::npos)
+    TWTerminal::WriteStringToIniFile(TWTerminal::KEY_CAPTURE_PATH, path.substr(0, separator + 1).c_str());
+  return 1;
+}
+
+void CAlgorithm::EndCapture() {
+  m_nCaptureState = kCaptureClosing;
+  CWaitCursor wait;
+  Sleep(kCaptureSettleMs);
+  std::unique_ptr<TWTerminal::CPortalkArchive> closing;
+  {
+    tw::os::CriticalSectionLock hold(m_captureLock);
+    if (!m_bCaptureFailed && !WriteCaptureBufferLocked())
+      CDiagnostics::LogError("Failed to write the end of the capture.", GetLastError(), CDiagnostics::LOG_ERRORS);
+    if (m_pCaptureFile) m_pCaptureFile->Close();
+    closing = std::move(m_pCaptureFile);
+  }
+  Sleep(kCaptureSettleMs);
+  closing.reset();
+  m_nCaptureState = kCaptureOff;
+  SetStatus("", 3);
+}
+
+// ---- send script
+
+void CAlgorithm::OnSendScript() {
+  CString path;
+  if (TWTerminal::CSendScript::PromptForPath(m_hWnd, path) != IDOK) return;
+  PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 0, 0);
+  m_nBusyFlags = kBusyScript;
+  if (!m_sendScript.BeginScript(path)) {
+    m_nBusyFlags = 0;
+    PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), -1);
+  }
+}
+
+}  // namespace PT95

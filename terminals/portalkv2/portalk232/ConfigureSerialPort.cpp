@@ -1,0 +1,86 @@
+#include "terminals/portalkv2/portalk232/ConfigureSerialPort.h"
+
+#include <cstdio>
+
+#include "platform/utility/Help.h"
+#include "terminals/portalkv2/portalk232/SerialPorts.h"
+
+namespace PT95 {
+
+BEGIN_MESSAGE_MAP(CConfigureSerialPort, CDialog)
+  ON_BN_CLICKED(IDC_DISCOVER_SERIAL_PORTS, &CConfigureSerialPort::OnDiscoverSerialPorts)
+  ON_BN_CLICKED(IDC_HELP_BUTTON, &CConfigureSerialPort::OnHelpButton)
+END_MESSAGE_MAP()
+
+void CConfigureSerialPort::RegisterTemplate() {
+  if (tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT)) return;
+  DLGTEMPLATE t;
+  t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
+  t.caption = "Serial Port Configuration";
+  t.cx = 186;
+  t.cy = 82;
+  tw::mfc::AddDialogItem(t, "Static", IDC_PORT_LABEL, SS_RIGHT, "Port:", 7, 10, 26, 10);
+  tw::mfc::AddDialogItem(t, "ComboBox", IDC_PORT, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 36, 8, 64, 120);
+  tw::mfc::AddDialogItem(t, "Static", IDC_BAUD_LABEL, SS_RIGHT, "Baud:", 7, 30, 26, 10);
+  tw::mfc::AddDialogItem(t, "ComboBox", IDC_BAUD, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, "", 36, 28, 64, 120);
+  tw::mfc::AddDialogItem(t, "Button", IDC_DISCOVER_SERIAL_PORTS, BS_PUSHBUTTON | WS_TABSTOP, "Discover Serial Ports",
+                         7, 56, 93, 14);
+  tw::mfc::AddDialogItem(t, "Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 122, 8, 57, 14);
+  tw::mfc::AddDialogItem(t, "Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 122, 28, 57, 14);
+  tw::mfc::AddDialogItem(t, "Button", IDC_HELP_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "Help", 122, 56, 57, 14);
+  tw::mfc::AddDialogResource(IDD_CONFIGURE_SERIAL_PORT, t);
+}
+
+CConfigureSerialPort::CConfigureSerialPort(CWnd* parent) : CDialog(IDD_CONFIGURE_SERIAL_PORT, parent) {
+  RegisterTemplate();
+}
+
+void CConfigureSerialPort::FillPortList() {
+  CComboBox* ports = Combo(IDC_PORT);
+  ports->ResetContent();
+  int selection = -1;
+  for (int port = 0; port < kPortCount; ++port) {
+    if (!IsSerialPortPresent(port)) continue;
+    char name[16];
+    std::snprintf(name, sizeof name, "COM%d", port + 1);
+    const int index = ports->AddString(name);
+    ports->SetItemData(index, static_cast<DWORD_PTR>(port));
+    if (port == m_nPort) selection = index;
+  }
+  if (ports->GetCount() > 0) ports->SetCurSel(selection >= 0 ? selection : 0);
+}
+
+BOOL CConfigureSerialPort::OnInitDialog() {
+  CDialog::OnInitDialog();
+  CComboBox* bauds = Combo(IDC_BAUD);
+  int selection = 0;
+  for (int row = 0; row < kBaudRateCount; ++row) {
+    const int index = bauds->AddString(kBaudRates[row].text);
+    bauds->SetItemData(index, static_cast<DWORD_PTR>(kBaudRates[row].value));
+    if (kBaudRates[row].value == m_nBaudRate) selection = index;
+  }
+  bauds->SetCurSel(selection);
+  FillPortList();
+  m_bInitialized = 1;
+  return TRUE;
+}
+
+void CConfigureSerialPort::OnDiscoverSerialPorts() {
+  CWaitCursor wait;
+  DiscoverSerialPorts();
+  FillPortList();
+}
+
+void CConfigureSerialPort::OnOK() {
+  if (m_bInitialized) {
+    if (const int port = Combo(IDC_PORT)->GetCurSel(); port >= 0)
+      m_nPort = static_cast<int>(Combo(IDC_PORT)->GetItemData(port));
+    if (const int baud = Combo(IDC_BAUD)->GetCurSel(); baud >= 0)
+      m_nBaudRate = static_cast<int>(Combo(IDC_BAUD)->GetItemData(baud));
+  }
+  CDialog::OnOK();
+}
+
+void CConfigureSerialPort::OnHelpButton() { TWUtility::CHelp::LaunchHtmlHelp(kHelpTopic, TWUtility::CHelp::kContext); }
+
+}  // namespace PT95

@@ -1,0 +1,207 @@
+#pragma once
+// Portalk232 started in the test's own process as start-up starts it, with
+// COM1 mapped to a simulated instrument's pseudo-terminal and the suite
+// clock a manual one that a thread of the test moves on while the line is
+// quiet: every sleep and limit of the program runs on it, and no reply is
+// outrun by the clock however loaded the machine is.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
+#include "platform/serial/PortInfo.h"
+#include "platform/serial/PortMap.h"
+#include "platform/testing/Sandbox.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/Settings.h"
+#include "terminal/link/TempFolder.h"
+#include "terminals/portalkv2/portalk232/Algorithm.h"
+#include "terminals/portalkv2/portalk232/CommandView.h"
+#include "terminals/portalkv2/portalk232/Portalk95App.h"
+#include "terminals/portalkv2/shell/Portalk95MainFrm.h"
+#include "terminals/portalkv2/shell/ShellIds.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace p232test {
+
+using tw::mfc::TestDriver;
+
+inline constexpr int kPort = 0;  // COM1
+
+// The manual clock and the thread that moves it a millisecond at a time.
+// While the instrument or the port moved bytes in the last 30 ms of real
+// time, the clock stands: a reply is always read before the time the
+// program waits for it has passed.
+class CQuietLineClock {
+ public:
+  CQuietLineClock() : m_clock(std::make_unique<tw::os::ManualClock>()) {
+    m_keeper = std::thread([this] { Run(); });
+  }
+  ~CQuietLineClock() {
+    m_stop = true;
+    m_keeper.join();
+  }
+  void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_instrument = instrument; }
+  tw::os::ManualClock& Clock() { return *m_clock; }
+  // While held the thread leaves the clock alone: the test moves it itself.
+  void Hold(bool held) { m_held = held; }
+
+ private:
+  struct SSignature {
+    uint64_t values[4] = {};
+    bool operator!=(const SSignature& o) const {
+      for (int i = 0; i < 4; ++i)
+        if (values[i] != o.values[i]) return true;
+      return false;
+    }
+  };
+  bool LineBusy() {
+    tw::instruments::CSimulatedInstrument* instrument = m_instrument;
+    if (!instrument) return false;
+    SSignature now;
+    const auto line = instrument->Line().Statistics();
+    tw::serial::SPortStatistics port;
+    tw::serial::PortStatistics(kPort, &port);
+    now.values[0] = line.sent;
+    now.values[1] = line.received;
+    now.values[2] = port.bytesReceived;
+    now.values[3] = port.bytesSent;
+    const auto real = std::chrono::steady_clock::now();
+    if (now != m_last) {
+      m_last = now;
+      m_lastChange = real;
+    }
+    return real - m_lastChange < std::chrono::milliseconds(30);
+  }
+  void Run() {
+    while (!m_stop) {
+      if (!m_held && !LineBusy()) m_clock->Advance(1);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  }
+
+  std::unique_ptr<tw::os::ManualClock> m_clock;
+  std::atomic<tw::instruments::CSimulatedInstrument*> m_instrument{nullptr};
+  SSignature m_last;
+  std::chrono::steady_clock::time_point m_lastChange = std::chrono::steady_clock::now();
+  std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_held{false};
+  std::thread m_keeper;
+};
+
+class Portalk232Test : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    TWTerminal::SetApplication(1);
+    TWTerminal::SetIniFileName("PortalkV2.ini");
+    logPath = (tw::testing::SandboxDir() / "Portalk232.log").string();
+    Write(TWTerminal::KEY_DIAGNOSTICS_LOG_PATH, logPath.c_str());
+    Write(TWTerminal::KEY_DIAGNOSTICS_LOG_LEVEL, "3");
+    clock = std::make_unique<CQuietLineClock>();
+  }
+  void TearDown() override {
+    Close();
+    if (instrument) instrument->Stop();
+    clock.reset();
+    TWUtility::CDiagnostics::Cleanup();
+    tw::mfc::DestroyThreadWindows();
+    app.m_pMainWnd = nullptr;
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+
+  static tw::instruments::SSimulatedInstrumentOptions Options(long baud = 9600) {
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = kPort;
+    options.line.paced = false;
+    options.line.line.baud = baud;
+    return options;
+  }
+  void StartInstrument(const tw::instruments::SSimulatedInstrumentOptions& options) {
+    instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
+    std::string error;
+    ASSERT_TRUE(instrument->Start(&error)) << error;
+    clock->Watch(instrument.get());
+  }
+  static void Write(int key, const char* text) { ASSERT_TRUE(TWTerminal::WriteStringToIniFile(key, text)); }
+  static std::string Key(int key) {
+    char text[MAX_PATH] = {};
+    TWTerminal::GetStringFromIniFile(key, "<missing>", text, sizeof text);
+    return text;
+  }
+  // Start-up as the program runs it, then the chain of messages until the
+  // controller stands; the command sets are those beside the programs.
+  void StartProgram(std::vector<std::string> arguments = {}, std::string programFolder = TW_BIN_DIR) {
+    app.m_arguments = std::move(arguments);
+    ASSERT_TRUE(app.InitInstance());
+    app.SetProgramFolder(programFolder);
+    ASSERT_TRUE(PumpUntil([&] { return Controller() && Controller()->GetLink() && Frame()->IsWindowVisible(); }));
+  }
+  // Handles the window thread's messages until `done` holds; false when a
+  // minute of real time passed first (a hang).
+  static bool PumpUntil(const std::function<bool()>& done, int seconds = 60) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!done()) {
+      TestDriver::PumpPending();
+      if (std::chrono::steady_clock::now() > limit) return false;
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    TestDriver::PumpPending();
+    return true;
+  }
+  // The program's close, as Exit runs it.
+  void Close() {
+    if (PT95::CPortalk95MainFrm* frame = Frame()) frame->SendMessage(WM_CLOSE);
+  }
+  // A connect chosen from the menu (Disconnect and reconnect while the port
+  // is open: Connect is offered only while it is closed), and its end.
+  bool Connect() {
+    const char* item = Controller()->IsConnected() ? "Communications|Disconnect and reconnect" : "Communications|Connect";
+    if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), item)) return false;
+    return WaitForConnectEnd();
+  }
+  bool WaitForConnectEnd() {
+    TestDriver::PumpPending();
+    return PumpUntil([&] { return !Controller()->IsConnectThreadRunning(); }, 120);
+  }
+  PT95::CPortalk95MainFrm* Frame() { return PT95::GetMainFrame(); }
+  PT95::CAlgorithm* Controller() {
+    return Frame() ? dynamic_cast<PT95::CAlgorithm*>(Frame()->GetController()) : nullptr;
+  }
+  PT95::CCommandView* View() { return Frame() ? dynamic_cast<PT95::CCommandView*>(Frame()->GetCommandView()) : nullptr; }
+  std::string Status(int pane = 0) { return Frame()->GetStatusPaneText(pane).str(); }
+  std::string SerialFrameTitle() {
+    CString title;
+    Frame()->GetSerialPortFrame()->GetWindowText(title);
+    return title.str();
+  }
+  std::string Log() { return tw::testing::ReadFile(logPath); }
+  // The rates the instrument saw the program open the port at, in order:
+  // each opening applies the layer's 9600 8N1 first, then the program's rate.
+  std::vector<long> RatesApplied() {
+    std::vector<long> settings;
+    for (const auto& event : instrument->Line().LineEvents())
+      if (event.event == tw::serial::ELineEvent::kLineSettings) settings.push_back(event.line.baud);
+    std::vector<long> rates;
+    for (std::size_t i = 1; i < settings.size(); i += 2) rates.push_back(settings[i]);
+    return rates;
+  }
+
+  TestDriver driver;
+  PT95::CPortalk95App app;
+  std::string logPath;
+  std::unique_ptr<CQuietLineClock> clock;
+  std::unique_ptr<tw::instruments::CSimulatedInstrument> instrument;
+};
+
+}  // namespace p232test
