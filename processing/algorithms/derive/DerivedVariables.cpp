@@ -23,22 +23,25 @@ bool AnyBad(T... values) {
   return (Bad(values) || ...);
 }
 
-// Oxygen in ml/l in one of the oxygen units; 0 for another unit.
-double OxygenInUnit(double ml, int unitID, double saturation, double s, double t, double p) {
+// Oxygen in ml/l in one of the oxygen units; 0 for another unit. The
+// water's sigma-theta is asked of `sigmaTheta` only for umol/kg.
+template <typename SigmaThetaOfWater>
+double OxygenInUnit(double ml, int unitID, double saturation, SigmaThetaOfWater sigmaTheta) {
   switch (unitID) {
     case 40: return ml;
     case 37: return ml * CalcCTD::kOxygenMgPerMl;
     case 47: return ml / saturation * 100.0;
-    case 61: return CalcCTD::OxygenMlToUmolKg(ml, CalcCTD::SigmaTheta(s, t, p));
+    case 61: return CalcCTD::OxygenMlToUmolKg(ml, sigmaTheta());
     case 64: return ml * CalcCTD::kOxygenUmolPerMl;
     default: return 0.0;
   }
 }
 
 // A saturation or solubility (ml/l) in its units: mg/l, umol/kg, else ml/l.
-double SaturationInUnit(double ml, int unitID, double s, double t, double p) {
+template <typename SigmaThetaOfWater>
+double SaturationInUnit(double ml, int unitID, SigmaThetaOfWater sigmaTheta) {
   if (unitID == 37) return ml * CalcCTD::kOxygenMgPerMl;
-  if (unitID == 61) return CalcCTD::OxygenMlToUmolKg(ml, CalcCTD::SigmaTheta(s, t, p));
+  if (unitID == 61) return CalcCTD::OxygenMlToUmolKg(ml, sigmaTheta());
   return ml;
 }
 
@@ -279,7 +282,7 @@ double CDerivedVariables::CurrentOxygen(const SScanWater& w, int ordinal, int un
   const double ml = COxBeckmanCalc::BeckmanOxygen(sensor, m_sensors.hasType39[pair] ? 1 : 0, w.P, w.T, current,
                                                   sensorTemperature, saturation, slope);
   if (Bad(ml)) return kBad;
-  return OxygenInUnit(ml, unitID, saturation, w.S, w.T, w.P);
+  return OxygenInUnit(ml, unitID, saturation, [&] { return SigmaTheta(w.S, w.T, w.P); });
 }
 
 double CDerivedVariables::Twl85Oxygen(const SScanWater& w, int ordinal, int unitID) const {
@@ -316,7 +319,7 @@ double CDerivedVariables::Twl85Oxygen(const SScanWater& w, int ordinal, int unit
     ml = COxTWL_Calc::Oxygen(sensor, w.P, t, volts, saturation, slope);
   }
   if (Bad(ml)) return kBad;
-  return OxygenInUnit(ml, unitID, saturation, s, t, w.P);
+  return OxygenInUnit(ml, unitID, saturation, [&] { return SigmaTheta(s, t, w.P); });
 }
 
 double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, int unitID, bool* known) const {
@@ -372,7 +375,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
       return CurrentOxygen(w, ordinal, unitID);
     case 54: {
       if (AnyBad(T, S)) return kBad;
-      return SaturationInUnit(OxS(T, S), unitID, S, T, P);
+      return SaturationInUnit(OxS(T, S), unitID, [&] { return SigmaTheta(S, T, P); });
     }
     case 55:
       return Twl85Oxygen(w, ordinal, unitID);
@@ -437,7 +440,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
     }
     case 127: {
       if (AnyBad(T, S)) return kBad;
-      return SaturationInUnit(OxSol(T / kT68PerT90, S), unitID, S, T, P);
+      return SaturationInUnit(OxSol(T / kT68PerT90, S), unitID, [&] { return SigmaTheta(S, T, P); });
     }
     default:
       *known = false;

@@ -116,8 +116,9 @@ class CDerivedVariables {
   double Twl85Oxygen(const SScanWater& w, int ordinal, int unitID) const;
   double SoundVelocity(double s, double t, double p, int unitID) const;
   // Potential temperature at 0 dbar (IPTS-68), kept for the last water it
-  // was asked of: sigma-theta and the potential temperature of a scan are of
-  // the same water, and it is the dearest formula of the two.
+  // was asked of: sigma-theta, the oxygen in umol/kg (through sigma-theta)
+  // and the potential temperature of a scan are of the same water, and it is
+  // the dearest formula of them.
   double PotentialTemperature(double s, double t, double p) const;
   // Sigma-theta (kg/m^3 - 1000), of that potential temperature.
   double SigmaTheta(double s, double t, double p) const;
