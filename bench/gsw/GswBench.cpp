@@ -1,6 +1,6 @@
 // Throughput of the TEOS-10 routines a conversion calls for every scan:
 // SA from SP (the atlas interpolation, over the world and down one cast),
-// CT from t and the 48-term density; then python3-gsw's rates of the same
+// CT from t, potential temperature and the 48-term density; then python3-gsw's rates of the same
 // functions over the same points (python_gsw_rate.py), in the same run.
 #include <benchmark/benchmark.h>
 
@@ -63,6 +63,9 @@ void BM_SA_from_SP(benchmark::State& state) {
 void BM_CT_from_t(benchmark::State& state) {
   Run(state, [](const Point& pt) { return gsw_ct_from_t(pt.sa, pt.t, pt.p); });
 }
+void BM_pt0_from_t(benchmark::State& state) {
+  Run(state, [](const Point& pt) { return gsw_pt0_from_t(pt.sa, pt.t, pt.p); });
+}
 void BM_rho(benchmark::State& state) {
   Run(state, [](const Point& pt) { return gsw_rho(pt.sa, pt.ct, pt.p); });
 }
@@ -85,6 +88,7 @@ void BM_SA_from_SP_OneCast(benchmark::State& state) {
 BENCHMARK(BM_SA_from_SP)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SA_from_SP_OneCast)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CT_from_t)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_pt0_from_t)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_rho)->Unit(benchmark::kMillisecond);
 
 }  // namespace

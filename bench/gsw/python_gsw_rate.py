@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """Values per second of python3-gsw's SA_from_SP (over the world, and down
-one cast at one position), CT_from_t and rho over the million points
+one cast at one position), CT_from_t, pt0_from_t and rho over the million points
 bench_gsw uses (the same linear congruential sequence), on one core: the
 reference rates for the layer's benchmark, which runs this after its own."""
 import os
@@ -52,4 +52,5 @@ cast_p = 6000.0 * np.arange(COUNT) / COUNT
 rate("SA_from_SP", lambda: gsw.SA_from_SP(sp, p, lon, lat))
 rate("SA_from_SP_OneCast", lambda: gsw.SA_from_SP(sp, cast_p, 237.67, 47.606))
 rate("CT_from_t", lambda: gsw.CT_from_t(sa, t, p))
+rate("pt0_from_t", lambda: gsw.pt0_from_t(sa, t, p))
 rate("rho", lambda: gsw.rho(sa, ct, p))

@@ -1,10 +1,11 @@
 // Castview's real-time road with the real acquisition stand-in as its child:
 // CastviewAcq streams a 24 Hz TWL 264plus as fast as the pipe takes its
-// scans, through the pipe server, the data provider and the hub, to ten
-// display-like consumers behind their queue threads. Reports the scans a
-// second and whether the data provider counted every scan CastviewAcq sent;
-// the long case is a 12-hour cast (1,036,800 scans) with the resident
-// memory sampled every 100,000 scans.
+// scans (or at a rate of scans a second), through the pipe server, the data
+// provider and the hub, to ten display-like consumers behind their queue
+// threads. Reports the scans a second, Castview's processor time a scan (its
+// own process, not CastviewAcq's) and whether the data provider counted
+// every scan CastviewAcq sent; the long case is a 12-hour cast (1,036,800
+// scans) with the resident memory sampled every 100,000 scans.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -44,7 +45,10 @@ void BM_RealTimeCast(benchmark::State& state) {
   }
   const std::string acqSettings = folder + "/acq.ini";
   if (FILE* f = std::fopen(acqSettings.c_str(), "w")) {
-    std::fprintf(f, "Rate=max\nScanLimit=%ld\n", scans);
+    if (state.range(2) > 0)
+      std::fprintf(f, "Rate=%ld\nScanLimit=%ld\n", static_cast<long>(state.range(2)), scans);
+    else
+      std::fprintf(f, "Rate=max\nScanLimit=%ld\n", scans);
     std::fclose(f);
   }
   setenv("CASTVIEWACQ_SETTINGS", acqSettings.c_str(), 1);
@@ -75,6 +79,7 @@ void BM_RealTimeCast(benchmark::State& state) {
     CDataProviderPartitionRealTime* realTime = provider->GetRealTimePartition();
 
     const auto started = std::chrono::steady_clock::now();
+    const double cpuBefore = ProcessSeconds();
     // The start command, its start dialog answered with Start.
     tw::mfc::TestDriver driver;
     driver.OnDialog("Start Real-Time Data Acquisition", [&](HWND d) { driver.Click(d, IDC_START_ACQUISITION); });
@@ -92,6 +97,7 @@ void BM_RealTimeCast(benchmark::State& state) {
       if (target >= scans || realTime->GetState() == 0) break;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double cpu = ProcessSeconds() - cpuBefore;
     const long counted = provider->GetScanCounter();
     realTime->OnStop();
     while (realTime->HasRunningMonitor() || realTime->GetState() != 0) tw::mfc::TestDriver::PumpPending();
@@ -104,6 +110,7 @@ void BM_RealTimeCast(benchmark::State& state) {
     state.counters["scans_per_s"] = static_cast<double>(counted) / seconds;
     state.counters["scans_sent"] = static_cast<double>(scans);
     state.counters["scans_counted"] = static_cast<double>(counted);
+    state.counters["cpu_us_per_scan"] = counted > 0 ? cpu / static_cast<double>(counted) * 1e6 : 0.0;
     state.counters["records_to_display_0"] = static_cast<double>(displays[0]->handed.load());
     if (resident.size() >= 2) {
       state.counters["rss_second_mb"] = resident[1];
@@ -116,7 +123,14 @@ void BM_RealTimeCast(benchmark::State& state) {
 
 }  // namespace
 
-// 600,000 scans: 60 s at 10,000 scans a second.
-BENCHMARK(BM_RealTimeCast)->ArgNames({"scans", "memory"})->Args({600'000, 0})->Args({1'036'800, 1})->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+// 600,000 scans: 60 s at 10,000 scans a second; 200,000 at that rate.
+BENCHMARK(BM_RealTimeCast)
+    ->ArgNames({"scans", "memory", "rate"})
+    ->Args({600'000, 0, 0})
+    ->Args({200'000, 0, 10'000})
+    ->Args({1'036'800, 1, 0})
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

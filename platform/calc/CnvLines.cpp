@@ -140,14 +140,14 @@ bool ParsePlainDecimal(const char* p, const char* end, double* value) {
   const __m128i isDigit = _mm_cmpeq_epi8(_mm_min_epu8(offsets, _mm_set1_epi8(9)), offsets);
   constexpr unsigned kField = (1u << kCnvFieldWidth) - 1;
   const unsigned digits = static_cast<unsigned>(_mm_movemask_epi8(isDigit)) & kField;
-  const unsigned exponentMark = (places('e') | places('E')) & kField;
   // The number's places: after the leading blanks and a minus sign, up to
-  // the field's end or to the exponent's 'e' at place 7.
+  // the field's end or to the exponent's 'e' at place 7. An 'e' elsewhere
+  // is no digit, point, sign or leading blank, and fails the field below.
   unsigned end = kCnvFieldWidth;
   int power = 0;
-  if (exponentMark != 0) {
+  if ((cell[7] | 0x20) == 'e') {
     constexpr unsigned kExponentDigits = (1u << 9) | (1u << 10);
-    if (exponentMark != 1u << 7 || (digits & kExponentDigits) != kExponentDigits) return false;
+    if ((digits & kExponentDigits) != kExponentDigits) return false;
     const bool down = cell[8] == '-';
     if (!down && cell[8] != '+') return false;
     power = (cell[9] - '0') * 10 + (cell[10] - '0');

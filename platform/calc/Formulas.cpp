@@ -78,9 +78,9 @@ void MeanSDev(const double* values, double* mean, double* deviation, int n) {
 
 namespace CalcCTD {
 
-double SigmaTheta(double s, double t68, double p) {
-  return nsTWLCalc::Density(s, nsTWLCalc::PoTemp(s, t68, p, 0.0), 0.0);
-}
+double SigmaTheta(double s, double t68, double p) { return SigmaThetaOfTheta(s, nsTWLCalc::PoTemp(s, t68, p, 0.0)); }
+
+double SigmaThetaOfTheta(double s, double theta68) { return nsTWLCalc::Density(s, theta68, 0.0); }
 
 double OxygenTWL(const SOxTWLCoefficients& k, double p, double t68, double volts, double saturation, double slope) {
   const double signal = k.Soc * ((volts + k.Voffset) + k.Tau20 * slope) + k.Boc * std::exp(-0.03 * t68);

@@ -81,6 +81,9 @@ inline double TemperatureInUnit(double t68, int unitID) {
 inline double OxygenMlToUmolKg(double ml, double sigmaTheta) { return ml * 44660.0 / (sigmaTheta + 1000.0); }
 // Sigma-theta of S and T68 at p.
 double SigmaTheta(double s, double t68, double p);
+// The same of S and its potential temperature at 0 dbar (IPTS-68), for a
+// caller that has that at hand.
+double SigmaThetaOfTheta(double s, double theta68);
 
 // Coefficients of a TWL 85 oxygen sensor (voltage output).
 struct SOxTWLCoefficients {

@@ -271,6 +271,16 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
       *error = "its pressure levels do not rise from 0";
       return nullptr;
     }
+  // Levels are further apart than a bucket, so that a pressure's interval is
+  // at most a step or two from its bucket's.
+  const std::vector<double>& levels = atlas->pressures_;
+  for (int k = 1; k < kPressures; ++k)
+    if (levels[k] - levels[k - 1] < kPressureBucket) {
+      *error = "its pressure levels are closer than the interpolation takes";
+      return nullptr;
+    }
+  for (double p = 0.0; p <= levels[kPressures - 1] + kPressureBucket; p += kPressureBucket)
+    atlas->bucketIntervals_.push_back(static_cast<uint8_t>(IntervalIndex(levels.data(), kPressures, p)));
   for (double& levels : atlas->deepestLevel_) {
     if (std::fabs(levels) >= kGapLimit) continue;
     if (!(levels >= 1.0 && levels <= kPressures && levels == std::floor(levels))) {
@@ -281,7 +291,20 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   return atlas;
 }
 
-[[gnu::always_inline]] inline SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat) const {
+[[gnu::always_inline]] inline int SaarAtlas::PressureInterval(double p) const {
+  const double* levels = pressures_.data();
+  if (!(p > levels[0] && p < levels[kPressures - 1])) return p <= levels[0] ? 0 : kPressures - 2;
+  // The bucket may come out one too high at its edge: the steps mend it, and
+  // give the one interval that holds p, as the search of IntervalIndex does.
+  int k = bucketIntervals_[static_cast<std::size_t>(p * (1.0 / kPressureBucket))];
+  while (p < levels[k]) --k;
+  while (p >= levels[k + 1]) ++k;
+  return k;
+}
+
+[[gnu::always_inline]] inline SaarAtlas::Position SaarAtlas::PositionOf(double lon, double lat,
+                                                                         const std::vector<double>& field,
+                                                                         int soon) const {
   Position at;
   at.kind = Position::kOutside;
   if (std::isnan(lon) || std::isnan(lat)) return at;
@@ -303,6 +326,10 @@ std::unique_ptr<SaarAtlas> SaarAtlas::Read(const std::string& path, std::string*
   // Corners south-west, south-east, north-east, north-west.
   const int cornerX[4] = {ix, ix + 1, ix + 1, ix};
   const int cornerY[4] = {iy, iy, iy + 1, iy + 1};
+  // A new position's values are far off in memory: they load while the
+  // deepest levels are looked at, which seldom move the interval needed.
+  for (int k = 0; k < 4; ++k)
+    __builtin_prefetch(&field[static_cast<std::size_t>(soon + kPressures * (cornerY[k] + cornerX[k] * kLatitudes))]);
   double deepest = -1.0;
   for (int k = 0; k < 4; ++k) {
     const double levels = deepestLevel_[static_cast<std::size_t>(cornerY[k] + cornerX[k] * kLatitudes)];
@@ -349,19 +376,44 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
     uint64_t lonBits = 0, latBits = 0;
     Position at;
     uint64_t known = 0;  // a bit per level
-    double levels[kPressures];
+    double levels[kPressures] = {};
     int interval = 0;  // of the pressure asked for last: the next is nearly always in it
   };
   static_assert(kPressures <= 64);
-  thread_local SCache caches[2];
+  // Initialised as the program starts, so that no call asks whether it was.
+  constinit thread_local SCache caches[2];
   SCache& cache = caches[fieldIndex];
+  // The values at the levels of interval iz mixed at pressure `at`.
+  auto between = [this](double at, int iz, double upper, double lower) {
+    const double t = (at - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
+    if (std::fabs(lower) >= kGapLimit) lower = upper;
+    const double value = upper + t * (lower - upper);
+    return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
+  };
   const uint64_t lonBits = std::bit_cast<uint64_t>(lon), latBits = std::bit_cast<uint64_t>(lat);
-  if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) {
+  if (cache.atlas != id_ || cache.lonBits != lonBits || cache.latBits != latBits) [[unlikely]] {
+    // A new position (every call, over the world ocean): computed from what
+    // is at hand, and kept for the calls at it that may follow.
+    int iz = PressureInterval(p);  // unless the deepest level cuts p, the one needed
+    const Position at = PositionOf(lon, lat, field, iz);
     cache.atlas = id_;
     cache.lonBits = lonBits;
     cache.latBits = latBits;
-    cache.at = PositionOf(lon, lat);
+    cache.at = at;
     cache.known = 0;
+    cache.interval = iz;
+    if (at.kind == Position::kOutside) return kGswInvalid;
+    if (at.kind == Position::kNoOcean) return 0.0;
+    // Below the deepest level of the water column, the deepest level's value.
+    if (p > at.deepestPressure) {
+      p = at.deepestPressure;
+      iz = cache.interval = PressureInterval(p);
+    }
+    const double upper = LevelValue(field, at, iz), lower = LevelValue(field, at, iz + 1);
+    cache.levels[iz] = upper;
+    cache.levels[iz + 1] = lower;
+    cache.known = uint64_t{3} << iz;
+    return between(p, iz, upper, lower);
   }
   const Position& at = cache.at;
   if (at.kind == Position::kOutside) return kGswInvalid;
@@ -373,19 +425,11 @@ TW_GSW_HOT double SaarAtlas::Interpolate(int fieldIndex, double p, double lon, d
     }
     return cache.levels[k];
   };
-
-  // Below the deepest level of the water column, the deepest level's value.
   if (p > at.deepestPressure) p = at.deepestPressure;
   // Within the table the interval x[k] <= p < x[k+1] is the one the search finds.
   int iz = cache.interval;
-  if (!(pressures_[iz] <= p && p < pressures_[iz + 1]))
-    iz = cache.interval = IntervalIndex(pressures_.data(), kPressures, p);
-  const double t = (p - pressures_[iz]) / (pressures_[iz + 1] - pressures_[iz]);
-  const double upper = level(iz);
-  double lower = level(iz + 1);
-  if (std::fabs(lower) >= kGapLimit) lower = upper;
-  const double value = upper + t * (lower - upper);
-  return std::fabs(value) >= kGapLimit ? kGswInvalid : value;
+  if (!(pressures_[iz] <= p && p < pressures_[iz + 1])) iz = cache.interval = PressureInterval(p);
+  return between(p, iz, level(iz), level(iz + 1));
 }
 
 double SaarAtlas::Saar(double p, double lon, double lat) const { return Interpolate(0, p, lon, lat); }

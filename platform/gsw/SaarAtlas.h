@@ -40,7 +40,12 @@ class SaarAtlas {
   };
 
   SaarAtlas() = default;
-  Position PositionOf(double lon, double lat) const;
+  // The position's cell; the field's values at its corners at level
+  // `soon` start loading meanwhile.
+  Position PositionOf(double lon, double lat, const std::vector<double>& field, int soon) const;
+  // The interval k of the pressure levels with pressures_[k] <= p < pressures_[k+1], the first
+  // one below the table and the last at or beyond its end.
+  int PressureInterval(double p) const;
   // The field interpolated to the position at one pressure level.
   double LevelValue(const std::vector<double>& field, const Position& at, int level) const;
   // Field 0 the ratio, 1 the anomaly.
@@ -51,6 +56,9 @@ class SaarAtlas {
   std::vector<double> longitudes_, latitudes_, pressures_;
   std::vector<double> deepestLevel_;    // per grid column: levels that hold data
   std::vector<double> saar_, deltaSa_;  // level fastest, then latitude, then longitude
+  // The interval of every kPressureBucket dbar from 0, where PressureInterval starts.
+  static constexpr double kPressureBucket = 8.0;
+  std::vector<uint8_t> bucketIntervals_;
 };
 
 // Where the process's atlas is read from: the TW_GSW_DATA setting of the

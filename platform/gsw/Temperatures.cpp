@@ -58,8 +58,10 @@ inline double CtFromPt(const ReducedSalinity& s, double pt) {
 }
 
 // Potential temperature at p_ref = 0; `reduced` is SA's salinity variable,
-// which CT from t uses again.
-inline double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
+// which CT from t uses again. Compiled into each caller, so that each copy of
+// a caller for wider vector units has its own (a call would reach the
+// baseline copy).
+[[gnu::always_inline]] inline double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
   double pt0 = FirstGuessOfPotentialTemperature(sa, t, p, 0.0);
   double slope = FirstGuessOfEntropySlope(sa, pt0);
   const double trueEntropyPart = EntropyPart(reduced, t, p);

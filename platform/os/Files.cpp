@@ -10,11 +10,13 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <mutex>
 #include <random>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -391,6 +393,100 @@ std::string LinkTarget(const std::string& path) {
   return path;
 }
 
+// How much of an output is written before its write-back is started: a few
+// megabytes keep the disk busy beside the writer in few calls.
+constexpr off_t kWriteBackChunk = off_t{8} << 20;
+
+std::atomic<bool> g_outputSyncsDeferred{false};
+std::atomic<bool> g_deferredWriteBack{true};
+// Set when the releaser below is gone with the other statics at the
+// process's end: an output committed after that (from another static's
+// destructor) lets go of its replaced file at once.
+std::atomic<bool> g_releaserGone{false};
+
+// The files that outputs replaced, let go of on a thread of this process's
+// own: the last reference to a large file frees its blocks, which on a disk
+// mounted with discard waits for the device (about 0.6 s for a 1.5 GB .cnv
+// here), and the step that replaced it need not wait for that. Its name is
+// gone before, so nothing of it is left to see; a file still queued at the
+// process's end is let go of then, as the system would.
+class ReplacedFileReleaser {
+ public:
+  ReplacedFileReleaser() = default;
+  ReplacedFileReleaser(const ReplacedFileReleaser&) = delete;
+  ReplacedFileReleaser& operator=(const ReplacedFileReleaser&) = delete;
+  ~ReplacedFileReleaser() {
+    g_releaserGone = true;
+    {
+      std::lock_guard<std::mutex> guard(m_mutex);
+      m_stopping = true;
+    }
+    m_wake.notify_one();
+    // A forked child has no such thread of its own to wait for.
+    if (m_thread.joinable() && m_owner == ::getpid()) m_thread.join();
+    else if (m_thread.joinable()) m_thread.detach();
+    for (const int fd : m_queued) ::close(fd);
+  }
+
+  void Release(int fd) {
+    {
+      std::lock_guard<std::mutex> guard(m_mutex);
+      if (!m_stopping && m_owner == ::getpid() && StartThread()) {
+        m_queued.push_back(fd);
+        fd = -1;
+      }
+    }
+    if (fd >= 0) ::close(fd);
+    else m_wake.notify_one();
+  }
+
+ private:
+  // m_mutex held.
+  bool StartThread() {
+    if (m_thread.joinable()) return true;
+    try {
+      m_thread = std::thread([this] { Run(); });
+      return true;
+    } catch (const std::system_error&) {
+      return false;  // closed at once instead
+    }
+  }
+
+  void Run() {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    for (;;) {
+      m_wake.wait(lock, [this] { return m_stopping || !m_queued.empty(); });
+      if (m_queued.empty()) return;
+      std::vector<int> closing;
+      closing.swap(m_queued);
+      lock.unlock();
+      for (const int fd : closing) ::close(fd);
+      lock.lock();
+    }
+  }
+
+  const pid_t m_owner = ::getpid();
+  std::mutex m_mutex;
+  std::condition_variable m_wake;
+  std::vector<int> m_queued;
+  bool m_stopping = false;
+  std::thread m_thread;
+};
+
+// A reference to the file an output is about to replace (-1 when there is
+// none), which keeps its blocks until ReleaseReplacedFile lets go of it.
+int HoldReplacedFile(const std::string& target) { return ::open(target.c_str(), O_PATH | O_CLOEXEC); }
+
+void ReleaseReplacedFile(int held) {
+  if (held < 0) return;
+  if (g_releaserGone) {
+    ::close(held);
+    return;
+  }
+  static ReplacedFileReleaser releaser;
+  releaser.Release(held);
+}
+
 }  // namespace
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
@@ -431,16 +527,92 @@ bool StagedFile::Open(const std::string& path, const char* prefix) {
   }
   m_nameSlot = RememberStagedName(m_tempPath);
   if (existed) ::fchmod(fd, old.st_mode & 07777);
-  m_file = ::fdopen(fd, "w+b");
+  m_fd = fd;
+  m_position = m_unsentBegin = m_unsentEnd = 0;
+  m_file = ::fopencookie(this, "w+b", cookie_io_functions_t{&CookieRead, &CookieWrite, &CookieSeek, &CookieClose});
   if (m_file == nullptr) {
     SetLastErrorFromErrno();
     ::close(fd);
+    m_fd = -1;
     ::unlink(m_tempPath.c_str());
     ForgetTemporaryName();
     return false;
   }
   UseLargeBuffer(m_file, m_buffer);
   return true;
+}
+
+ssize_t StagedFile::CookieRead(void* self, char* bytes, size_t size) {
+  auto& file = *static_cast<StagedFile*>(self);
+  ssize_t n;
+  do n = ::read(file.m_fd, bytes, size);
+  while (n < 0 && errno == EINTR);
+  if (n > 0) file.m_position += n;
+  return n;
+}
+
+ssize_t StagedFile::CookieWrite(void* self, const char* bytes, size_t size) {
+  auto& file = *static_cast<StagedFile*>(self);
+  const off_t begin = file.m_position;
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(file.m_fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = ENOSPC;
+      if (done == 0) return -1;  // the stream keeps errno for Commit to tell
+      break;
+    }
+    done += static_cast<size_t>(n);
+  }
+  file.m_position += static_cast<off_t>(done);
+  if (file.m_unsentBegin == file.m_unsentEnd) {
+    file.m_unsentBegin = begin;
+    file.m_unsentEnd = file.m_position;
+  } else {
+    file.m_unsentBegin = std::min(file.m_unsentBegin, begin);
+    file.m_unsentEnd = std::max(file.m_unsentEnd, file.m_position);
+  }
+  if (file.m_unsentEnd - file.m_unsentBegin >= kWriteBackChunk) file.StartWriteBack();
+  return static_cast<ssize_t>(done);
+}
+
+int StagedFile::CookieSeek(void* self, off64_t* offset, int whence) {
+  auto& file = *static_cast<StagedFile*>(self);
+  const off_t to = ::lseek(file.m_fd, *offset, whence);
+  if (to < 0) return -1;
+  *offset = file.m_position = to;
+  return 0;
+}
+
+int StagedFile::CookieClose(void* self) {
+  auto& file = *static_cast<StagedFile*>(self);
+  const int closed = ::close(file.m_fd);
+  file.m_fd = -1;
+  return closed;
+}
+
+bool StagedFile::Truncate(uint64_t length) {
+  if (m_file == nullptr) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return false;
+  }
+  const int fd = m_direct ? ::fileno(m_file) : m_fd;
+  if (std::fflush(m_file) != 0 || ::ftruncate(fd, static_cast<off_t>(length)) != 0) {
+    SetLastErrorFromErrno();
+    return false;
+  }
+  return true;
+}
+
+void StagedFile::StartWriteBack() {
+  // Only for an output that is to reach the disk: one a later step of a run
+  // beside others replaces unsynced never needs to be written at all.
+  const bool synced = m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack;
+  // Advice: a failure here is told by the sync that follows, not by this.
+  if (synced && m_unsentEnd > m_unsentBegin)
+    ::sync_file_range(m_fd, m_unsentBegin, m_unsentEnd - m_unsentBegin, SYNC_FILE_RANGE_WRITE);
+  m_unsentBegin = m_unsentEnd = 0;
 }
 
 void StagedFile::ForgetTemporaryName() {
@@ -457,7 +629,6 @@ struct DeferredOutput {
   ino_t inode;
 };
 
-std::atomic<bool> g_outputSyncsDeferred{false};
 
 std::mutex& DeferredOutputsMutex() {
   static auto* mutex = new std::mutex;
@@ -520,6 +691,8 @@ bool SyncPath(const std::string& path, int flags, const DeferredOutput* expected
 
 void DeferOutputSyncs(bool defer) { g_outputSyncsDeferred = defer; }
 
+void WriteBackDeferredOutputs(bool writeBack) { g_deferredWriteBack = writeBack; }
+
 bool SyncDeferredOutputs(std::string* failed) {
   std::vector<DeferredOutput> outputs;
   {
@@ -556,8 +729,9 @@ bool StagedFile::Commit() {
   if (!ok) SetLastErrorFromErrno(errno != 0 ? errno : EIO);
   const bool deferred = !m_direct && !m_syncAtCommit && g_outputSyncsDeferred;
   struct stat written{};
-  if (ok && deferred && ::fstat(::fileno(m_file), &written) != 0) ok = (SetLastErrorFromErrno(), false);
-  if (ok && !m_direct && !deferred && ::fdatasync(::fileno(m_file)) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (ok && deferred) StartWriteBack();  // the rest of it, for the sync to come
+  if (ok && deferred && ::fstat(m_fd, &written) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (ok && !m_direct && !deferred && ::fdatasync(m_fd) != 0) ok = (SetLastErrorFromErrno(), false);
   if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
   m_file = nullptr;
   m_syncAtCommit = false;
@@ -565,6 +739,7 @@ bool StagedFile::Commit() {
     m_direct = false;
     return ok;
   }
+  const int replaced = ok ? HoldReplacedFile(m_target) : -1;
   if (ok && deferred) {
     if (ExchangeIntoPlace(m_tempPath, m_target)) RememberDeferredOutput(m_target, written);
     else ok = (SetPathError(m_target), false);
@@ -574,7 +749,10 @@ bool StagedFile::Commit() {
   if (!ok) {
     const DWORD code = GetLastError();
     ::unlink(m_tempPath.c_str());
+    if (replaced >= 0) ::close(replaced);  // still under its name
     SetLastError(code);
+  } else {
+    ReleaseReplacedFile(replaced);
   }
   ForgetTemporaryName();
   return ok;

@@ -7,6 +7,8 @@
 // Sharing modes are accepted and not enforced: every open shares reading,
 // writing and deletion, as POSIX does. Writers that must not interleave take
 // a byte-range lock (LockFileEx, AppendLocked) instead.
+#include <sys/types.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -237,6 +239,14 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
 // followed, so the file it names is replaced, and that file's permission
 // bits are kept. An output that is not a regular file (a device such as
 // /dev/full, a pipe) cannot be replaced and is written directly.
+//
+// An output that is to reach the disk has its bytes sent on their way every
+// few megabytes while it is written (the system's write-back started on
+// what was written since), so that the sync at its commit, or at the end of
+// a batch, finds little left to wait for. The file it replaces gives up its
+// blocks on a thread of its own once its name is gone: freeing a large file
+// on a disk mounted with discard waits for the device, and that need not
+// hold the step that replaced it.
 class StagedFile {
  public:
   StagedFile() = default;
@@ -264,11 +274,27 @@ class StagedFile {
   void SyncAtCommit() { m_syncAtCommit = true; }
   // Closes and removes the temporary file; the output stays as it was.
   void Abandon();
+  // Cuts the file written so far at `length` (what the stream holds is
+  // written first); the stream's position is left where it was. False with a
+  // last error.
+  bool Truncate(uint64_t length);
 
  private:
   void ForgetTemporaryName();
+  // The stream's own reads, writes and seeks on m_fd, so that a write can
+  // start the write-back of what was written since the last.
+  static ssize_t CookieRead(void* self, char* bytes, size_t size);
+  static ssize_t CookieWrite(void* self, const char* bytes, size_t size);
+  static int CookieSeek(void* self, off64_t* offset, int whence);
+  static int CookieClose(void* self);
+  // Starts the write-back of the bytes written since it was last started.
+  void StartWriteBack();
   std::unique_ptr<char[]> m_buffer;  // freed with the object, after the destructor closed the stream
   FILE* m_file = nullptr;
+  int m_fd = -1;               // the temporary file's, while m_file is open on it
+  off_t m_position = 0;        // of m_fd
+  off_t m_unsentBegin = 0;     // the bytes written since write-back was last started
+  off_t m_unsentEnd = 0;
   std::string m_path;
   std::string m_target;  // the file a link names, else m_path
   std::string m_tempPath;
@@ -290,6 +316,13 @@ class StagedFile {
 // machine's power is a deferred output unprotected until it is synced.
 // DeferOutputSyncs(false) goes back to syncing at every commit.
 void DeferOutputSyncs(bool defer = true);
+// Whether a deferred output starts its write-back while it is written (as an
+// output synced at its commit always does): yes, the default, where each
+// output is synced before long (a run alone syncs a line's outputs before it
+// records the next line); no where a later step's output most often
+// replaces it before any sync (runs beside each other sync only at their
+// end), so that it never has to reach the disk.
+void WriteBackDeferredOutputs(bool writeBack);
 // False with a last error, `failed` (when given) the output or folder that
 // could not be synced; the outputs after it are no longer kept.
 bool SyncDeferredOutputs(std::string* failed = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/os/Waits.h"
 
+#include <algorithm>
 #include <atomic>
 #include <thread>
 
@@ -12,8 +13,37 @@ struct ThreadWaiter {
   std::condition_variable condition;
   // Changed under KernelLock; read without it by the waiter's own spin.
   std::atomic<std::uint64_t> wakeUps{0};
+  // When it was last woken, under KernelLock: how long a wait took to be
+  // answered, without the time its thread then took to wake up.
+  std::chrono::steady_clock::time_point wokenAt{};
+  // Its thread's alone, read and changed without the lock (reset under it
+  // when the waiter goes to the next thread).
+  SpinBudget spin;
   ThreadWaiter* nextFree = nullptr;
 };
+
+std::chrono::nanoseconds SpinBudget::NextWatch() {
+  if (m_limit > std::chrono::nanoseconds::zero()) return m_limit;
+  if (++m_waitsUnwatched < kProbeEvery) return std::chrono::nanoseconds::zero();
+  m_waitsUnwatched = 0;
+  return kLongest;
+}
+
+void SpinBudget::Answered(std::chrono::nanoseconds after) {
+  if (after > kLongest) {
+    Shorten();
+  } else if (2 * after > m_limit) {
+    m_limit = std::min(kLongest, 2 * after);  // a watch this long would have caught it
+    m_waitsUnwatched = 0;
+  }
+}
+
+void SpinBudget::Unanswered() { Shorten(); }
+
+void SpinBudget::Shorten() {
+  m_limit -= m_limit / 8;
+  if (m_limit < kShortest) m_limit = std::chrono::nanoseconds::zero();
+}
 
 namespace {
 
@@ -39,15 +69,13 @@ void DeliverWakeUps() {
   for (std::size_t i = 0; i < n; ++i) t_pendingWakeUps[i]->condition.notify_one();
 }
 
-// Most waits of a busy program (a SendMessage's reply, a queue thread's next
+// Many waits of a busy program (a SendMessage's reply, a queue thread's next
 // record, a message loop's next message) are answered within microseconds.
 // A thread that sleeps for them costs its waker a kernel wake-up and itself a
 // reschedule, which at thousands a second is most of the work. So a wait first
-// watches its wake-up count for this long, then sleeps as before; the bound
-// keeps an idle program idle. On one processor the waker cannot run while the
-// waiter spins, so there it sleeps at once.
-constexpr std::chrono::microseconds kSpinBeforeSleeping{30};
-
+// watches its wake-up count for as long as its thread's SpinBudget says, then
+// sleeps as before; the bound keeps an idle program idle. On one processor
+// the waker cannot run while the waiter spins, so there it sleeps at once.
 inline void PauseProcessor() {
 #if defined(__x86_64__) || defined(__i386__)
   __builtin_ia32_pause();
@@ -63,11 +91,8 @@ bool SpinningHelps() {
 
 // KernelLock held through `lock`, let go while spinning and held again on
 // return. True when the thread was woken meanwhile (it need not sleep).
-bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& waiter,
-                    const std::chrono::steady_clock::time_point* until) {
-  const std::uint64_t before = waiter.wakeUps.load(std::memory_order_relaxed);
-  auto end = std::chrono::steady_clock::now() + kSpinBeforeSleeping;
-  if (until && *until < end) end = *until;
+bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& waiter, std::uint64_t before,
+                    std::chrono::steady_clock::time_point end) {
   lock.unlock();
   bool woken = false;
   while (!woken) {
@@ -130,6 +155,7 @@ ThreadWaiter& CurrentWaiter() {
       if (!waiter) return;
       std::lock_guard<std::mutex> lock(KernelLock());
       waiter->wakeUps = 0;
+      waiter->spin = SpinBudget{};
       waiter->nextFree = g_freeWaiters;
       g_freeWaiters = waiter;
       waiter = nullptr;
@@ -148,6 +174,7 @@ ThreadWaiter& CurrentWaiter() {
 }
 
 void Wake(ThreadWaiter& waiter) {
+  waiter.wokenAt = std::chrono::steady_clock::now();
   waiter.wakeUps.fetch_add(1, std::memory_order_release);
   if (t_pendingCount < kMaxPendingWakeUps)
     t_pendingWakeUps[t_pendingCount++] = &waiter;
@@ -166,16 +193,37 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
   }
   WaitRegistration blocked(Blocked());
   ThreadWaiter& waiter = CurrentWaiter();
-  if (SpinningHelps() && SpinUntilWoken(lock, waiter, until)) return;
+  const std::uint64_t before = waiter.wakeUps.load(std::memory_order_relaxed);
+  const auto start = std::chrono::steady_clock::now();
+  const auto watch = SpinningHelps() ? waiter.spin.NextWatch() : std::chrono::nanoseconds::zero();
+  if (watch > std::chrono::nanoseconds::zero()) {
+    auto end = start + watch;
+    if (until && *until < end) end = *until;
+    if (SpinUntilWoken(lock, waiter, before, end)) {
+      waiter.spin.Answered(waiter.wokenAt - start);
+      return;
+    }
+  }
   if (until)
     waiter.condition.wait_until(lock, *until);
   else
     waiter.condition.wait(lock);
+  // Answered when it was woken, not when it got a processor again: a thread
+  // of a busy machine waits for one far longer than any watch.
+  if (waiter.wakeUps.load(std::memory_order_relaxed) != before)
+    waiter.spin.Answered(waiter.wokenAt - start);
+  else
+    waiter.spin.Unanswered();
 }
 
 std::uint64_t WakeUpsOfThisThread() {
   KernelGuard lock;
   return CurrentWaiter().wakeUps.load(std::memory_order_relaxed);
+}
+
+std::chrono::nanoseconds SpinBudgetOfThisThread() {
+  KernelGuard lock;
+  return CurrentWaiter().spin.Limit();
 }
 
 }  // namespace tw::os

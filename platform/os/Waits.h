@@ -106,4 +106,40 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
 // (every WakeAll of a list it was registered with, every Wake of it).
 std::uint64_t WakeUpsOfThisThread();
 
+// How long a blocking thread watches for its wake-up before it sleeps,
+// learnt from its own waits. Watching saves the waker a kernel wake-up and
+// the waiter a reschedule when the wake-up comes within it (a reply, the
+// next record of a busy queue), and is processor time thrown away when it
+// does not (a queue woken once a scan, 100 us apart at 10,000 scans a
+// second; a message loop between a person's clicks). So a thread watches at
+// least twice as long as its last wait answered within the longest watch
+// took, and an eighth less after each wait that went past the longest watch
+// or ended unanswered, down to not watching at all; while it does not, one
+// wait in every kProbeEvery watches for the longest time again, to find out
+// when the answers come fast again.
+class SpinBudget {
+ public:
+  static constexpr std::chrono::nanoseconds kLongest{30'000};
+  static constexpr std::chrono::nanoseconds kShortest{1'000};  // below this a watch is given up
+  static constexpr unsigned kProbeEvery = 32;
+
+  // How long the next wait watches (0: it sleeps at once).
+  std::chrono::nanoseconds NextWatch();
+  // The wait was woken `after` its start (while watching or asleep).
+  void Answered(std::chrono::nanoseconds after);
+  // The wait ended by its time-out, or returned for nothing.
+  void Unanswered();
+  // How long waits watch now, the probes aside.
+  std::chrono::nanoseconds Limit() const { return m_limit; }
+
+ private:
+  void Shorten();
+  std::chrono::nanoseconds m_limit = kLongest;
+  unsigned m_waitsUnwatched = 0;
+};
+
+// For tests: how long the calling thread's waits watch for their wake-ups
+// now (SpinBudget::Limit).
+std::chrono::nanoseconds SpinBudgetOfThisThread();
+
 }  // namespace tw::os

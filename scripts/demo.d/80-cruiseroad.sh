@@ -153,3 +153,8 @@ echo "-- road/binned/cast01.cnv, the first bins:"
 sed -n '/^\*END\*/,$p' road/binned/cast01.cnv | sed -n '2,6p' | sed 's/\r$//'
 echo "-- road/cast01.btl (first lines of the table):"
 sed -n '/Bottle/,$p' road/cast01.btl | sed -n 1,8p | sed 's/\r$//'
+echo "-- every step rewrote road/cast01.cnv; for a long cast, set the conversion's output format to binary"
+echo "   (OutputFormat value=\"1\" in road-convert.psa): each step then reads and writes 4 bytes a value, not"
+echo "   11 characters, and the road takes about a third less time. The steps keep their input's format, so the"
+echo "   binned cast is binary too; a last step through Textexport writes the ASCII table a reader wants (.asc),"
+echo "   as docs/examples/cruise.txt does."

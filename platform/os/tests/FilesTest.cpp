@@ -1,12 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statfs.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <map>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -478,6 +483,121 @@ TEST(StagedFile, DeferredSyncsPutWholeOutputsInPlaceAndSyncWhatIsLeft) {
   EXPECT_EQ(ReadFile("settings.ini"), "[S]\r\n");
   tw::os::DeferOutputSyncs(false);
   fs::current_path("..");
+}
+
+// A large output through the stream: written, patched at its head, read
+// back and cut as the processing pass does, and exactly those bytes in place.
+TEST(StagedFile, ALargeOutputPatchedReadBackAndCutIsExactlyWhatWasWritten) {
+  std::string expected;
+  for (int i = 0; expected.size() < (24u << 20); ++i) expected += "scan " + std::to_string(i) + "\r\n";
+  WriteFile("large.cnv", "previous");
+  tw::os::StagedFile out;
+  ASSERT_TRUE(out.Open("large.cnv"));
+  std::FILE* file = out.Get();
+  ASSERT_EQ(std::fwrite(expected.data(), 1, expected.size(), file), expected.size());
+  ASSERT_EQ(std::fputs("dropped later", file), 1);
+  ASSERT_EQ(::fseeko(file, 0, SEEK_SET), 0);
+  ASSERT_EQ(std::fputs("SCAN", file), 1);
+  expected.replace(0, 4, "SCAN");
+  char back[16] = {};
+  ASSERT_EQ(::fseeko(file, static_cast<off_t>(expected.size() - 8), SEEK_SET), 0);
+  ASSERT_EQ(std::fread(back, 1, 8, file), 8u);
+  EXPECT_EQ(std::string(back, 8), expected.substr(expected.size() - 8));
+  EXPECT_EQ(::ftello(file), static_cast<off_t>(expected.size()));
+  ASSERT_TRUE(out.Truncate(expected.size()));
+  ASSERT_EQ(::fseeko(file, 0, SEEK_END), 0);
+  EXPECT_EQ(::ftello(file), static_cast<off_t>(expected.size()));
+  EXPECT_TRUE(out.Commit());
+  EXPECT_TRUE(ReadFile("large.cnv") == expected);
+}
+
+namespace {
+
+// The pages of a file the system holds and of those the ones not yet on
+// their way to the disk (the cachestat call); nothing where the system has
+// no such call.
+struct SPageCounts {
+  uint64_t cached = 0, dirty = 0;
+};
+std::optional<SPageCounts> PageCountsOf(const std::string& path) {
+  struct {
+    uint64_t offset, length;
+  } range{0, 0};
+  struct {
+    uint64_t cache, dirty, writeback, evicted, recentlyEvicted;
+  } counts{};
+  constexpr long kCachestat = 451;
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  const long done = ::syscall(kCachestat, fd, &range, &counts, 0);
+  ::close(fd);
+  if (done != 0) return std::nullopt;
+  return SPageCounts{counts.cache, counts.dirty};
+}
+
+bool OnFileSystemWithWriteBack(const std::string& path) {
+  struct statfs info{};
+  constexpr long kTmpfs = 0x01021994;
+  return ::statfs(path.c_str(), &info) == 0 && info.f_type != kTmpfs;
+}
+
+}  // namespace
+
+// An output that is to reach the disk is sent on its way while it is written;
+// one that a later step of a run beside others replaces unsynced is not. The
+// file it replaces is gone at once, its readers keep reading it.
+TEST(StagedFile, WriteBackStartsWhileAnOutputIsWrittenAndTheReplacedFileGoesAtOnce) {
+  const std::string chunk(1 << 20, 'x');
+  const auto writeStaged = [&](tw::os::StagedFile& out) {
+    if (!out.Open("written.cnv")) return std::optional<SPageCounts>{};
+    for (int i = 0; i < 32; ++i) std::fwrite(chunk.data(), 1, chunk.size(), out.Get());
+    std::fflush(out.Get());
+    return PageCountsOf(out.WritePath());
+  };
+  if (!OnFileSystemWithWriteBack(".")) GTEST_SKIP() << "the sandbox's file system keeps no pages to write back";
+  {
+    tw::os::StagedFile out;
+    const auto counts = writeStaged(out);
+    if (!counts) GTEST_SKIP() << "this system cannot tell a file's dirty pages";
+    // 32 MB written: all but the last few megabytes are on their way.
+    EXPECT_GT(counts->cached, 0u);
+    EXPECT_LT(counts->dirty * 4096, 16u << 20) << counts->dirty << " pages not yet sent";
+    EXPECT_TRUE(out.Commit());
+  }
+  tw::os::DeferOutputSyncs();
+  tw::os::WriteBackDeferredOutputs(false);
+  {
+    std::FILE* reader = std::fopen("written.cnv", "rb");  // the step's input, which the output replaces
+    ASSERT_NE(reader, nullptr);
+    struct stat old{};
+    ASSERT_EQ(::fstat(::fileno(reader), &old), 0);
+    EXPECT_EQ(old.st_nlink, 1u);
+    tw::os::StagedFile out;
+    const auto counts = writeStaged(out);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_GT(counts->dirty * 4096, 16u << 20) << counts->dirty << " pages not yet sent";
+    EXPECT_TRUE(out.Commit());
+    ASSERT_EQ(::fstat(::fileno(reader), &old), 0);
+    EXPECT_EQ(old.st_nlink, 0u);  // no name is left to it
+    char first = 0;
+    EXPECT_EQ(std::fread(&first, 1, 1, reader), 1u);
+    EXPECT_EQ(first, 'x');
+    std::fclose(reader);
+  }
+  tw::os::WriteBackDeferredOutputs(true);
+  {
+    tw::os::StagedFile out;
+    const auto counts = writeStaged(out);
+    ASSERT_TRUE(counts.has_value());
+    EXPECT_LT(counts->dirty * 4096, 16u << 20) << counts->dirty << " pages not yet sent";
+    EXPECT_TRUE(out.Commit());
+  }
+  EXPECT_TRUE(tw::os::SyncDeferredOutputs());
+  tw::os::DeferOutputSyncs(false);
+  std::set<std::string> have;
+  for (const auto& entry : fs::directory_iterator(".")) have.insert(entry.path().filename().string());
+  EXPECT_EQ(have.count("written.cnv"), 1u);
+  EXPECT_EQ(std::count_if(have.begin(), have.end(), [](const std::string& name) { return name.ends_with(".tmp"); }), 0);
 }
 
 TEST(ReplacementFile, TakesTheTargetsPermissionsOrThoseOfANewFile) {

@@ -15,6 +15,7 @@
 #include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Thread.h"
+#include "platform/os/Waits.h"
 
 using tw::os::ManualClock;
 using tw::os::ScopedThread;
@@ -163,4 +164,82 @@ TEST(Waits, AnAdvanceOfTheManualClockEndsTheTimedWaitsDueAndWakesNoOtherWait) {
   EXPECT_EQ(WaitForSingleObject(c.Get(), INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(untimed.result.load(), WAIT_OBJECT_0);
   EXPECT_EQ(untimed.wakeUps.load(), 1u);  // by its event; none of the advances reached it
+}
+
+// How long a wait watches for its wake-up before it sleeps follows what its
+// thread's waits were answered in.
+TEST(SpinBudget, WatchesWhileAnswersComeWithinAWatchAndProbesOnceItStopped) {
+  using std::chrono::microseconds;
+  using std::chrono::nanoseconds;
+  tw::os::SpinBudget budget;
+  EXPECT_EQ(budget.NextWatch(), tw::os::SpinBudget::kLongest);
+  budget.Answered(microseconds(4));  // caught while watching
+  EXPECT_EQ(budget.Limit(), tw::os::SpinBudget::kLongest);
+  const struct {
+    const char* what;
+    nanoseconds answer;  // negative: unanswered
+    nanoseconds limit;
+  } steps[] = {
+      {"answered past the longest watch: an eighth shorter", microseconds(200), nanoseconds(26250)},
+      {"unanswered (a time-out): an eighth shorter", microseconds(-1), nanoseconds(22969)},
+      {"answered after a longer sleep: twice that", microseconds(14), microseconds(28)},
+      {"answered within the watch", microseconds(2), microseconds(28)},
+      {"answered within the watch, nearer its end: twice that, at most the longest", microseconds(20),
+       microseconds(30)},
+  };
+  for (const auto& step : steps) {
+    if (step.answer < nanoseconds::zero())
+      budget.Unanswered();
+    else
+      budget.Answered(step.answer);
+    EXPECT_EQ(budget.Limit(), step.limit) << step.what;
+  }
+  // Waits answered later than any watch shorten it by an eighth each, down to none.
+  int waits = 0;
+  while (budget.Limit() > nanoseconds::zero() && waits < 100) {
+    const nanoseconds before = budget.Limit();
+    budget.Answered(microseconds(100));
+    ++waits;
+    const nanoseconds shorter = before - before / 8;
+    EXPECT_EQ(budget.Limit(), shorter < tw::os::SpinBudget::kShortest ? nanoseconds::zero() : shorter);
+  }
+  EXPECT_EQ(waits, 26);
+  // Without watching, one wait in kProbeEvery watches for the longest time.
+  for (unsigned wait = 1; wait < tw::os::SpinBudget::kProbeEvery; ++wait) {
+    EXPECT_EQ(budget.NextWatch(), microseconds(0)) << wait;
+    budget.Answered(microseconds(500));
+  }
+  EXPECT_EQ(budget.NextWatch(), tw::os::SpinBudget::kLongest);
+  budget.Answered(microseconds(6));  // the probe caught it: watching again
+  EXPECT_EQ(budget.Limit(), microseconds(12));
+  EXPECT_EQ(budget.NextWatch(), microseconds(12));
+}
+
+// A thread whose waits are answered milliseconds later soon sleeps at once,
+// and its waits still take what they wait for.
+TEST(SpinBudget, AThreadWokenLongAfterItWaitsStopsWatching) {
+  constexpr int kWaits = 32;  // enough eighths off the longest watch to reach none
+  UniqueHandle go(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+  UniqueHandle done(CreateEvent(nullptr, FALSE, FALSE, nullptr));
+  std::atomic<std::int64_t> budgetAtEnd{-1};
+  std::atomic<int> taken{0};
+  ScopedThread waiter(tw::os::StartThread([&] {
+    for (int i = 0; i < kWaits; ++i)
+      if (WaitForSingleObject(go.Get(), INFINITE) == WAIT_OBJECT_0) ++taken;
+    budgetAtEnd = tw::os::SpinBudgetOfThisThread().count();
+    SetEvent(done.Get());
+    return DWORD{0};
+  }));
+  for (int i = 0; i < kWaits; ++i) {
+    // The wait before has ended (else its registration would pass for the next one).
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (taken.load() < i && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
+    ASSERT_EQ(taken.load(), i);
+    ASSERT_TRUE(AwaitWaits(go.Get(), 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    SetEvent(go.Get());
+  }
+  ASSERT_EQ(WaitForSingleObject(done.Get(), 10000), WAIT_OBJECT_0);
+  EXPECT_EQ(taken.load(), kWaits);
+  EXPECT_EQ(budgetAtEnd.load(), 0);
 }

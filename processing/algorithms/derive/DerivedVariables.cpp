@@ -1,6 +1,8 @@
 #include "processing/algorithms/derive/DerivedVariables.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "platform/calc/CalcClasses.h"
 #include "platform/calc/Formulas.h"
@@ -21,22 +23,25 @@ bool AnyBad(T... values) {
   return (Bad(values) || ...);
 }
 
-// Oxygen in ml/l in one of the oxygen units; 0 for another unit.
-double OxygenInUnit(double ml, int unitID, double saturation, double s, double t, double p) {
+// Oxygen in ml/l in one of the oxygen units; 0 for another unit. The
+// water's sigma-theta is asked of `sigmaTheta` only for umol/kg.
+template <typename SigmaThetaOfWater>
+double OxygenInUnit(double ml, int unitID, double saturation, SigmaThetaOfWater sigmaTheta) {
   switch (unitID) {
     case 40: return ml;
     case 37: return ml * CalcCTD::kOxygenMgPerMl;
     case 47: return ml / saturation * 100.0;
-    case 61: return CalcCTD::OxygenMlToUmolKg(ml, CalcCTD::SigmaTheta(s, t, p));
+    case 61: return CalcCTD::OxygenMlToUmolKg(ml, sigmaTheta());
     case 64: return ml * CalcCTD::kOxygenUmolPerMl;
     default: return 0.0;
   }
 }
 
 // A saturation or solubility (ml/l) in its units: mg/l, umol/kg, else ml/l.
-double SaturationInUnit(double ml, int unitID, double s, double t, double p) {
+template <typename SigmaThetaOfWater>
+double SaturationInUnit(double ml, int unitID, SigmaThetaOfWater sigmaTheta) {
   if (unitID == 37) return ml * CalcCTD::kOxygenMgPerMl;
-  if (unitID == 61) return CalcCTD::OxygenMlToUmolKg(ml, CalcCTD::SigmaTheta(s, t, p));
+  if (unitID == 61) return CalcCTD::OxygenMlToUmolKg(ml, sigmaTheta());
   return ml;
 }
 
@@ -235,6 +240,19 @@ bool CDerivedVariables::DensityWater(const SScanWater& w, int ordinal, double* t
   return !AnyBad(*t, conductivity, w.P, *s);
 }
 
+double CDerivedVariables::PotentialTemperature(double s, double t, double p) const {
+  // The same bits, not merely equal values: -0 and 0 may give other bits.
+  const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
+  SPotentialTemperature& last = m_lastTheta;
+  if (!last.known || !same(last.s, s) || !same(last.t, t) || !same(last.p, p))
+    last = {true, s, t, p, PoTemp(s, t, p, 0.0)};
+  return last.theta;
+}
+
+double CDerivedVariables::SigmaTheta(double s, double t, double p) const {
+  return CalcCTD::SigmaThetaOfTheta(s, PotentialTemperature(s, t, p));
+}
+
 double CDerivedVariables::SoundVelocity(double s, double t, double p, int unitID) const {
   switch (unitID) {
     case 17: return SndVelC(s, t, p) * kFeetPerMetre;
@@ -264,7 +282,7 @@ double CDerivedVariables::CurrentOxygen(const SScanWater& w, int ordinal, int un
   const double ml = COxBeckmanCalc::BeckmanOxygen(sensor, m_sensors.hasType39[pair] ? 1 : 0, w.P, w.T, current,
                                                   sensorTemperature, saturation, slope);
   if (Bad(ml)) return kBad;
-  return OxygenInUnit(ml, unitID, saturation, w.S, w.T, w.P);
+  return OxygenInUnit(ml, unitID, saturation, [&] { return SigmaTheta(w.S, w.T, w.P); });
 }
 
 double CDerivedVariables::Twl85Oxygen(const SScanWater& w, int ordinal, int unitID) const {
@@ -301,7 +319,7 @@ double CDerivedVariables::Twl85Oxygen(const SScanWater& w, int ordinal, int unit
     ml = COxTWL_Calc::Oxygen(sensor, w.P, t, volts, saturation, slope);
   }
   if (Bad(ml)) return kBad;
-  return OxygenInUnit(ml, unitID, saturation, s, t, w.P);
+  return OxygenInUnit(ml, unitID, saturation, [&] { return SigmaTheta(s, t, w.P); });
 }
 
 double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, int unitID, bool* known) const {
@@ -328,7 +346,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
     case 15: {
       double t, s;
       if (!DensityWater(w, ordinal, &t, &s)) return kBad;
-      return CalcDensity(s, t, P, unitID);
+      return unitID == 53 ? SigmaTheta(s, t, P) : CalcDensity(s, t, P, unitID);
     }
     case 16: {
       if (c.density[0] < 0 || c.density[1] < 0) {
@@ -357,7 +375,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
       return CurrentOxygen(w, ordinal, unitID);
     case 54: {
       if (AnyBad(T, S)) return kBad;
-      return SaturationInUnit(OxS(T, S), unitID, S, T, P);
+      return SaturationInUnit(OxS(T, S), unitID, [&] { return SigmaTheta(S, T, P); });
     }
     case 55:
       return Twl85Oxygen(w, ordinal, unitID);
@@ -368,14 +386,14 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
         if (c.conductivity[1] >= 0) s = SecondSalinity(w);
       }
       if (AnyBad(s, t, P)) return kBad;
-      return CalcCTD::TemperatureInUnit(PoTemp(s, t, P, 0.0), unitID);
+      return CalcCTD::TemperatureInUnit(PotentialTemperature(s, t, P), unitID);
     }
     case 63: {
       const double t = ordinal == 1 ? w.T2 : T;
       if (AnyBad(S, t, P)) return kBad;
-      const double theta = CalcCTD::TemperatureInUnit(PoTemp(S, t, P, 0.0), unitID);
+      const double theta = CalcCTD::TemperatureInUnit(PotentialTemperature(S, t, P), unitID);
       // The density form takes the scan's salinity, as every other use does.
-      const double multiplied = m_bDensityForm ? Density(S, PoTemp(S, T, P, 0.0), 0.0) : S;
+      const double multiplied = m_bDensityForm ? SigmaTheta(S, T, P) : S;
       return theta - m_dA0 - m_dA1 * multiplied;
     }
     case 70:
@@ -422,7 +440,7 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
     }
     case 127: {
       if (AnyBad(T, S)) return kBad;
-      return SaturationInUnit(OxSol(T / kT68PerT90, S), unitID, S, T, P);
+      return SaturationInUnit(OxSol(T / kT68PerT90, S), unitID, [&] { return SigmaTheta(S, T, P); });
     }
     default:
       *known = false;

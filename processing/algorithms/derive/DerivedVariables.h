@@ -115,6 +115,13 @@ class CDerivedVariables {
   double CurrentOxygen(const SScanWater& w, int ordinal, int unitID) const;
   double Twl85Oxygen(const SScanWater& w, int ordinal, int unitID) const;
   double SoundVelocity(double s, double t, double p, int unitID) const;
+  // Potential temperature at 0 dbar (IPTS-68), kept for the last water it
+  // was asked of: sigma-theta, the oxygen in umol/kg (through sigma-theta)
+  // and the potential temperature of a scan are of the same water, and it is
+  // the dearest formula of them.
+  double PotentialTemperature(double s, double t, double p) const;
+  // Sigma-theta (kg/m^3 - 1000), of that potential temperature.
+  double SigmaTheta(double s, double t, double p) const;
 
   SColumns m_columns;
   SSensors m_sensors;
@@ -131,6 +138,12 @@ class CDerivedVariables {
   double m_dGeopotentialSum = 0.0, m_dIncrement = 0.0;
   bool m_bGap = false;
   double m_dAnomaly = 0.0, m_dPreviousAnomaly = 0.0, m_dPreviousPressure = 0.0;
+
+  struct SPotentialTemperature {
+    bool known = false;
+    double s = 0.0, t = 0.0, p = 0.0, theta = 0.0;
+  };
+  mutable SPotentialTemperature m_lastTheta;
 };
 
 }  // namespace derive

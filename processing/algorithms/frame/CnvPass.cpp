@@ -213,7 +213,12 @@ bool CCnvPass::OpenInput() {
 
 bool CCnvPass::OpenOutput() {
   const bool inPlace = tw::os::IsSameFile(OutputPath(), InputPath());
-  if (m_output.Open(OutputPath(), InputPath(), "cnv")) return true;
+  if (m_output.Open(OutputPath(), InputPath(), "cnv")) {
+    // The pass gathers its scans a block at a time itself (m_rows): through
+    // the stream's own buffer each block would be copied once more.
+    std::setvbuf(m_output.Get(), nullptr, _IONBF, 0);
+    return true;
+  }
   if (inPlace) return Fail("Error, ", "failed to get temporary file name.");
   return Fail("Error, can't open ", OutputPath().c_str());
 }
@@ -666,8 +671,8 @@ CCnvPass::SOutputMark CCnvPass::MarkOutput() const {
 
 bool CCnvPass::ReturnToMark(const SOutputMark& mark) {
   FILE* file = m_output.Get();
-  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() || std::fflush(file) != 0 ||
-      ::ftruncate(::fileno(file), mark.position) != 0 || ::fseeko(file, mark.position, SEEK_SET) != 0) {
+  if (file == nullptr || mark.spans.size() != m_outColumns.size() || !FlushRows() ||
+      !m_output.Truncate(mark.position) || ::fseeko(file, mark.position, SEEK_SET) != 0) {
     m_bWriteFailed = true;
     return false;
   }

@@ -27,6 +27,8 @@ class COutputFile {
   const std::string& Path() const { return m_file.Path(); }
   const std::string& WritePath() const { return m_file.WritePath(); }
   bool IsInPlace() const { return m_inPlace; }
+  // Cuts what was written at `length` (the stream's buffer written first).
+  bool Truncate(long long length) { return length >= 0 && m_file.Truncate(static_cast<uint64_t>(length)); }
 
   // Closes the file and renames it over the output. False when a write, the
   // close or the rename failed: the temporary file is then removed and the

@@ -237,6 +237,10 @@ class CBatchRun {
       // offered its line, with its own earlier lines never run; each such
       // run writes over the others' records as they wait for the file.
       const bool alone = IsBatch() && !OtherRunGoesOn();
+      // A run alone syncs this line's outputs before its next line: their
+      // write-back may start while they are written. Beside other runs the
+      // next line most often replaces them unsynced.
+      if (IsBatch()) tw::os::WriteBackDeferredOutputs(alone);
       if (alone && !SyncOutputs()) return false;
       if (alone) WriteResumeRecord(false, false);  // a run killed on this line resumes here
       m_AnyLineRun = true;

@@ -81,6 +81,28 @@ TEST_F(DeriveTest, UnescoCheckValues) {
   EXPECT_EQ(anomaly.read.Line("# name 3"), "# name 3 = " + Name(63, 5) + ": Potential Temperature Anomaly [IPTS-68, deg C], a0 = 1, a1 = 0.1, density");
 }
 
+// Sigma-theta, and oxygen in umol/kg through the sigma-theta of the same
+// water, in one scan (they share its potential temperature).
+TEST_F(DeriveTest, OxygenInUmolPerKgTakesTheSigmaThetaOfItsWater) {
+  SCnvFile file;
+  file.names = {Name(95, 3), Name(81, 5), Name(70, 49), Name(20)};
+  file.scans = {{2000.0, 12.0, 35.0, 0.0}, {4000.0, 2.0, 34.7, 0.0}};
+  const SRun run = Derive(file, {{15, 53, 0}, {54, 40, 0}, {54, 61, 0}, {127, 61, 0}});
+  ASSERT_EQ(run.result, 1) << (run.errors.empty() ? "" : run.errors.back());
+  ASSERT_EQ(run.read.scans.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    const auto& row = run.read.scans[i];
+    const double p = file.scans[i][0], t = file.scans[i][1], s = file.scans[i][2];
+    const double sigmaTheta = CalcCTD::SigmaTheta(s, t, p);
+    ASSERT_EQ(row.size(), 8u);
+    EXPECT_NEAR(row[3], sigmaTheta, 6e-5) << "sigma-theta at " << p;
+    EXPECT_NEAR(row[4], OxS(t, s), 6e-5) << "saturation, ml/l, at " << p;
+    EXPECT_NEAR(row[5], CalcCTD::OxygenMlToUmolKg(OxS(t, s), sigmaTheta), 6e-4) << "saturation, umol/kg, at " << p;
+    EXPECT_NEAR(row[6], CalcCTD::OxygenMlToUmolKg(OxSol(t / CalcCTD::kT68PerT90, s), sigmaTheta), 6e-4)
+        << "solubility, umol/kg, at " << p;
+  }
+}
+
 // A descent at 0.8 dbar/s sampled every 0.5 s, with an oxygen voltage of
 // 2 + 0.01 t + 0.001 t^2.
 SCnvFile Descent(int scans) {
