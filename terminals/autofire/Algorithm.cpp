@@ -10,6 +10,7 @@
 #include "platform/os/Profile.h"
 #include "platform/mfc/Clipboard.h"
 #include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -718,8 +719,8 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PTAF_COMMAND_ENDED:
     case WM_PTAF_ARMING_ENDED:
-      // The worker progress window comes with the programming; there is none to close yet.
       m_bBusy = false;
+      DestroyWorkerThreadGUI();
       UpdateToolBar();
       return 1;
     case WM_PTAF_SHOW_MESSAGE:
@@ -753,7 +754,8 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_bBusy = lParam == 1;
         UpdateToolBar();
       }
-      if (wParam == 2) RefuseMissingDialog("the worker progress window (1055)");
+      if (wParam == 2) CreateWorkerThreadGUI("Set Time");
+      if (wParam == 3) DestroyWorkerThreadGUI();
       return 1;
     case WM_PTAF_SET_BAUD_STATE:
       m_bBusy = lParam != 0;

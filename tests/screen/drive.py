@@ -1714,8 +1714,13 @@ def press_portalkaf2_tools(p, main, times=TIMES):
         first = None
         for n in range(times):
             portalkaf2_idle(p, main)
-            button = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == main
-                                     and e.plain == name and e.enabled], f"{name!r} offered", 60)[0]
+            offered = lambda: [e for e in p.entries() if e.kind == "button" and e.window == main
+                               and e.plain == name and e.enabled]
+            if not p.until(offered, 3):
+                # View CTD turns to the CTD and is offered again once the module is connected again.
+                p.click("button", "Connect AFM", main)
+                portalkaf2_idle(p, main)
+            button = p.wait(offered, f"{name!r} offered", 60)[0]
             before = set(p.windows())
             p.press(button)
             p.wait(lambda: (lambda e: e is None or e.clicks > button.clicks)(same_button(p, button)),

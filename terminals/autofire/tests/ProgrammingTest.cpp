@@ -1,0 +1,185 @@
+// Programming the auto-fire module and the Sipper: the pressures as counts,
+// the refusals before the first byte, the sequence the simulated module
+// receives, and a run that fails in the middle, started as the controller's
+// Program command starts it.
+#include "platform/config/SensorKinds.h"
+#include "terminals/autofire/Program.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
+#include "terminals/autofire/tests/ControllerHarness.h"
+
+namespace autofire_test {
+namespace {
+
+TEST(PressureCounts, AsATableOfSensorsAndPressures) {
+  struct SCase {
+    const char* what;
+    bool sensor;
+    double a0, a1, a2, pressure;
+    std::optional<int> counts;
+  };
+  const SCase cases[] = {
+      {"whole decibars without a sensor", false, 0, 0, 0, 10.9, 10},
+      {"beyond the counts without a sensor", false, 0, 0, 0, 4096, std::nullopt},
+      {"linear", true, 0, 1, 0, 10, 29},
+      {"A1 negative: negated", true, 0, -1, 0, 10, 29},
+      {"the root nearer the linear estimate", true, 0, 1, 0.0001, 10, 29},
+      {"the other root when it is nearer", true, 0, -1, -0.0001, 10, 29},
+      {"no real root", true, 100, 1, 1, 10, std::nullopt},
+      {"no slope", true, 0, 0, 0, 10, std::nullopt},
+      {"beyond 4095", true, 0, 0.001, 0, 10, std::nullopt},
+      {"not a number", false, 0, 0, 0, std::nan(""), std::nullopt},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    CPressureStrainGaugeSensor sensor;
+    sensor.A0 = c.a0;
+    sensor.A1 = c.a1;
+    sensor.A2 = c.a2;
+    const std::optional<int> got = PressureToCounts(c.pressure, c.sensor ? &sensor : nullptr);
+    EXPECT_EQ(got, c.counts);
+  }
+  EXPECT_EQ(RealTimeRateDigit(9600), 8);
+  EXPECT_EQ(RealTimeRateDigit(19200), 4);
+  EXPECT_EQ(RealTimeRateDigit(4800), 16);
+  for (int refused : {0, 57600, 115200, 7000}) EXPECT_EQ(RealTimeRateDigit(refused), std::nullopt) << refused;
+  EXPECT_EQ(SequenceCharacter(0), '0');
+  EXPECT_EQ(SequenceCharacter(23), 'G');
+}
+
+class Programming : public ControllerTest {
+ protected:
+  void StartModule(const std::function<void(CSettings&)>& adjust) {
+    StartStack("AFM", "");
+    StartController(kAFMNoCTD, adjust);
+    ASSERT_TRUE(controller->IsConnected());
+  }
+  // As the Program command starts it: the cancel event reset, the checks and
+  // Prepare on the window thread, the progress window, the thread.
+  CProgram* Run(bool cancelFirst = false) {
+    ResetEvent(controller->CancelEvent());
+    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
+    if (!program || !program->Prepare()) return nullptr;
+    CProgram* running = program.get();
+    controller->SetCurrentWorker(std::move(program));
+    EXPECT_NE(CreateWorkerThreadGUI("Program"), nullptr);
+    if (cancelFirst) running->m_bCancelled = true;
+    EXPECT_TRUE(running->StartThread());
+    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
+    return running;
+  }
+  std::vector<std::string> ModuleTook() {
+    std::vector<std::string> took;
+    for (const auto& r : instrument->Stack()->Requests())
+      if (r.bytes != "\r\n") took.push_back(r.bytes);
+    return took;
+  }
+};
+
+TEST_F(Programming, TheUpcastWithTheBottomBottleReachesTheModuleCommandByCommand) {
+  StartModule([](CSettings& s) {
+    s.m_BottleClosureOption = 1;
+    s.m_BottomBottleEnabled = 1;
+    s.m_NumberOfBottles = 4;
+    const double pressures[] = {1000, 500, 200, 100};
+    for (int i = 0; i < 4; ++i) s.m_Bottles[i].m_FireAt = pressures[i];
+  });
+  CProgram* program = Run();
+  ASSERT_NE(program, nullptr);
+  const std::vector<std::string> expected = {
+      "bt0\r\n", "br16\r\n", "bl1\r\n",  "pt1\r\n",   "bby\r\n",   "bbt5\r\n",  "bbp10\r\n", "bup500\r\n",
+      "bud10\r\n", "bn4\r\n", "pa04095\r\n", "pa1500\r\n", "pa2200\r\n", "pa3100\r\n", "ba00\r\n", "ba11\r\n",
+      "ba22\r\n", "ba33\r\n"};
+  EXPECT_EQ(program->Sent(), expected);
+  EXPECT_TRUE(program->Succeeded());
+  EXPECT_EQ(ModuleTook(), expected) << "every command at the module, in order";
+  EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1042 closed the progress window";
+  EXPECT_EQ(Log().find("PROGRAM: Programming"), std::string::npos) << "no failure";
+}
+
+TEST_F(Programming, ValuesTheModuleCannotTakeAreRefusedBeforeTheFirstByte) {
+  struct SCase {
+    const char* what;
+    std::function<void(CSettings&)> adjust;
+    const char* box;
+  };
+  const SCase cases[] = {
+      {"57600", [](CSettings& s) { s.m_RealTimeBaudRate = 57600; }, "The real-time baud rate 57600 cannot be set*"},
+      {"0", [](CSettings& s) { s.m_RealTimeBaudRate = 0; }, "The real-time baud rate 0 cannot be set*"},
+      {"too deep",
+       [](CSettings& s) {
+         s.m_BottleClosureOption = 0;
+         s.m_Bottles[3].m_FireAt = 5000;
+       },
+       "Bottle 4's pressure of 5000 dbar cannot be given to the AFM*"},
+      {"too many bottles", [](CSettings& s) { s.m_NumberOfBottles = 30; }, "Error:\n*"},
+  };
+  StartModule(nullptr);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    frame.settings.reset(CSettings::Create(kAFMNoCTD));
+    frame.settings->m_ComPort = kControllerPort;
+    c.adjust(*frame.settings);
+    const std::size_t requests = instrument->Stack()->Requests().size();
+    bool shown = false;
+    driver.AnswerBox("PortalkAF2", c.box, [&](const std::string&, const std::string&, UINT) {
+      shown = true;
+      return IDOK;
+    });
+    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
+    EXPECT_EQ(program->Prepare(), 0);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(instrument->Stack()->Requests().size(), requests) << "not one byte";
+  }
+}
+
+TEST_F(Programming, SilenceInTheMiddleEndsTheRunAtItsCommandWithTheMessage) {
+  StartModule([](CSettings& s) {
+    s.m_BottleClosureOption = 2;
+    s.m_NumberOfBottles = 6;
+  });
+  // Silence from the third "ba" on.
+  std::atomic<bool> silenced{false};
+  std::thread watcher([&] {
+    while (!silenced) {
+      int bas = 0;
+      for (const std::string& r : ModuleTook()) bas += r.rfind("ba", 0) == 0;
+      if (bas >= 2) {
+        instrument->AddFault({tw::instruments::EFault::kSilence, instrument->Line().Statistics().produced});
+        silenced = true;
+      }
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+  });
+  std::string told;
+  driver.AnswerBox("PortalkAF2", "Programming the AFM failed at*", [&](const std::string&, const std::string& text, UINT) {
+    told = text;
+    return IDOK;
+  });
+  CProgram* program = Run();
+  silenced = true;
+  watcher.join();
+  ASSERT_NE(program, nullptr);
+  EXPECT_FALSE(program->Succeeded());
+  EXPECT_EQ(program->FailedCommand(), "ba22");
+  EXPECT_EQ(told, "Programming the AFM failed at 'ba22': no answer. The AFM may hold part of the new bottle table; "
+                  "program it again before deployment.");
+  EXPECT_NE(Log().find("PROGRAM: Programming the AFM failed at 'ba22'"), std::string::npos);
+  EXPECT_EQ(Log().find("was programmed"), std::string::npos) << "never the success path";
+  EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr);
+  EXPECT_FALSE(controller->IsBusy());
+}
+
+TEST_F(Programming, CancelBeforeTheFirstCommandSendsOnlyTheFinalLineEnd) {
+  StartModule(nullptr);
+  driver.AnswerBox("PortalkAF2", "Programming the AFM failed at 'bt0': cancelled.*", IDOK);
+  const std::size_t before = instrument->Stack()->Requests().size();
+  CProgram* program = Run(true);
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(program->Sent().empty());
+  EXPECT_EQ(program->FailedCommand(), "bt0");
+  for (std::size_t i = before; i < instrument->Stack()->Requests().size(); ++i)
+    EXPECT_EQ(instrument->Stack()->Requests()[i].bytes, "\r\n");
+}
+
+}  // namespace
+}  // namespace autofire_test
