@@ -3,6 +3,7 @@
 // receives, and a run that fails in the middle, started as the controller's
 // Program command starts it.
 #include "platform/config/SensorKinds.h"
+#include "platform/instruments/FiringController.h"
 #include "terminals/autofire/Program.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -92,6 +93,16 @@ TEST_F(Programming, TheUpcastWithTheBottomBottleReachesTheModuleCommandByCommand
   EXPECT_EQ(program->Sent(), expected);
   EXPECT_TRUE(program->Succeeded());
   EXPECT_EQ(ModuleTook(), expected) << "every command at the module, in order";
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  const tw::instruments::SFireTable table = module->FireTable();
+  EXPECT_EQ(table.values.at("bl"), 1);
+  EXPECT_EQ(table.values.at("bn"), 4);
+  EXPECT_EQ(table.values.at("bup"), 500);
+  EXPECT_EQ(table.bottomBottle, true);
+  EXPECT_EQ(table.pressures, (std::map<int, int>{{0, 4095}, {1, 500}, {2, 200}, {3, 100}}));
+  EXPECT_EQ(table.positions, (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
+  EXPECT_TRUE(module->Refused().empty());
   EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1042 closed the progress window";
   EXPECT_EQ(Log().find("PROGRAM: Programming"), std::string::npos) << "no failure";
 }
@@ -167,6 +178,36 @@ TEST_F(Programming, SilenceInTheMiddleEndsTheRunAtItsCommandWithTheMessage) {
   EXPECT_EQ(Log().find("was programmed"), std::string::npos) << "never the success path";
   EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr);
   EXPECT_FALSE(controller->IsBusy());
+  // The module holds the part of the table it took, as the message says.
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  EXPECT_EQ(module->FireTable().times.size(), 6u);
+  EXPECT_EQ(module->FireTable().positions.size(), 3u) << "the third taken, never answered";
+}
+
+TEST_F(Programming, TheModuleRefusesWhatIsOutsideItsRange) {
+  StartModule(nullptr);
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  const char* refused[] = {"paO100\r\n", "pa05000\r\n", "ba0O\r\n", "it7\r\n", "bnx\r\n"};
+  bool awake = false;
+  for (const char* command : refused) {
+    const std::size_t before = module->Refused().size();
+    auto worker = std::make_unique<CTestWorker>([&](CTestWorker&) {
+      if (!awake && !controller->WakeUpInstrument(false)) return 0;
+      awake = true;
+      return controller->SendCommandAndWaitForPrompt(command, 3);
+    });
+    CTestWorker* running = worker.get();
+    worker->SetController(controller.get());
+    worker->SetPromptWatcher(&controller->PromptWatcher());
+    controller->SetCurrentWorker(std::move(worker));
+    ASSERT_TRUE(running->StartThread());
+    RunUntil([&] { return running->result.load() >= 0; });
+    EXPECT_EQ(running->result.load(), 1) << "answered with its prompt";
+    EXPECT_EQ(module->Refused().size(), before + 1) << command;
+  }
+  EXPECT_EQ(module->FireTable(), tw::instruments::SFireTable{}) << "nothing kept";
 }
 
 TEST_F(Programming, CancelBeforeTheFirstCommandSendsOnlyTheFinalLineEnd) {
