@@ -86,7 +86,28 @@ bool CFiringControllerDevice::Store(const std::string& command) {
   return false;
 }
 
+bool CFiringControllerDevice::Armed() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_bArmed;
+}
+
+void CFiringControllerDevice::SetSilentOnArm(bool silent) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_bSilentOnArm = silent;
+}
+
+bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrumentOutput&) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return command == "arm" && m_bSilentOnArm;
+}
+
 bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (command == "arm") {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    m_bArmed = true;
+    *reply = "armed";
+    return true;
+  }
   static const char* const kNames[] = {"it", "bt", "br", "bl", "bn", "ta", "pa", "ba", "pt", "bs", "bb", "bu"};
   bool programming = false;
   for (const char* name : kNames) programming = programming || command.rfind(name, 0) == 0;

@@ -5,7 +5,7 @@
 // table. A command that is malformed or outside the controller's range (a
 // sequence number or position beyond its bottles, counts beyond +-4095, an
 // unknown instrument type) is answered with an error line and the prompt
-// and not kept.
+// and not kept. "arm" arms it.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -28,17 +28,24 @@ class CFiringControllerDevice : public CTextDialectDevice {
  public:
   using CTextDialectDevice::CTextDialectDevice;
   SFireTable FireTable() const;
+  // "arm" was taken.
+  bool Armed() const;
+  // A module that takes "arm" without a word (no echo, no prompt): a fault a test sets.
+  void SetSilentOnArm(bool silent);
   // The commands refused, in order.
   std::vector<std::string> Refused() const;
 
  protected:
   bool ExecuteMore(const std::string& command, std::string* reply) override;
+  bool ExecuteOwn(const std::string& command, IInstrumentOutput& out) override;
 
  private:
   bool Store(const std::string& command);
   mutable std::mutex m_tableLock;
   SFireTable m_table;
   std::vector<std::string> m_refused;
+  bool m_bArmed = false;
+  bool m_bSilentOnArm = false;
 };
 
 }  // namespace tw::instruments
