@@ -655,16 +655,17 @@ void CAlgorithm::OnConnectThread(bool started) {
     return;
   }
   if (m_bCyclingAllowed && m_pFrame) m_pFrame->StoreCTDLineSettings(m_nBaudRate, m_nDataBits, m_cParity);
+  // The search's dialog goes first, so that the box of its end stands alone.
+  if (m_pConnectGUI) {
+    m_pConnectGUI->DestroyWindow();
+    m_pConnectGUI.reset();
+  }
   // A search that the program's end stopped tells nobody.
   if (m_bCleanedUp) {
   } else if (m_PromptWatcher.Aborted()) {
     ShowBox("Connect cancelled.", MB_OK);
   } else if (!m_PromptWatcher.Found()) {
     ShowBox("Failed to connect.", kInformationIcon);
-  }
-  if (m_pConnectGUI) {
-    m_pConnectGUI->DestroyWindow();
-    m_pConnectGUI.reset();
   }
   UpdateToolBar();
 }
