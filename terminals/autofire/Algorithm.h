@@ -145,6 +145,8 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The configuration of the settings in use (11 without settings).
   int ConfigurationType() const;
   CSettings* Settings() const;
+  // PortalkAF.ini.
+  std::string GetIniFilePath() const { return m_pFrame ? m_pFrame->GetIniFilePath() : std::string(); }
   bool UsesCtdPrompt() const;
   int Target() const { return m_nTarget; }
   void SetTarget(int target) { m_nTarget = target; }
