@@ -1704,6 +1704,13 @@ def portalkaf2_idle(p, main):
     p.wait(lambda: not p.find("button", "Cancel", main).enabled, "the command's end (Cancel greyed)", 60)
 
 
+def answer_no(p, opened):
+    """A question of PortalkAF2's (initialize logging?) that an action opened, answered No."""
+    no = [e for e in p.entries() if e.kind == "button" and e.window in opened and e.plain == "No"]
+    if no:
+        p.press(no[0])
+
+
 def press_portalkaf2_tools(p, main, times=TIMES):
     """Each enabled button of the tool bar pressed `times` times, each press
     taken by the program and what it opened closed by its own buttons; a
@@ -1726,6 +1733,7 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.wait(lambda: (lambda e: e is None or e.clicks > button.clicks)(same_button(p, button)),
                    f"press {n + 1} on {name!r} reaching the program")
             opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 0.5) or set()
+            answer_no(p, opened)
             if first is None:
                 first = opened
                 print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
@@ -1765,8 +1773,13 @@ def portalkaf2(name):
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.",))
+        choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging..."))
         portalkaf2_idle(p, main)
+        # Its question answered No sends nothing.
+        before = set(p.windows())
+        p.menu("Setup", "Initialize logging...", main)
+        answer_no(p, p.wait(lambda: set(p.windows()) - before, "the initialize-logging question"))
+        p.gone("PortalkAF2")
         # Typed into the terminal: the module gets "ds" and Enter.
         asked = requests_of(record, 'ds\\r\\n')
         controller = p.find("edit", window=main)
