@@ -14,6 +14,7 @@
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/GetPrompt.h"
 #include "terminals/autofire/Messages.h"
+#include "terminals/autofire/ProgramHoldfast.h"
 #include "terminals/autofire/ProgramState.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -475,9 +476,9 @@ DWORD CProgramAFM_Sipper::ThreadFunction() {
 std::unique_ptr<CProgram> CreateProgram(CAlgorithm* controller, CGetPrompt* watcher) {
   CSettings* settings = controller ? controller->Settings() : nullptr;
   const int type = settings ? settings->m_ConfigurationType : kTypeWithoutSettings;
-  // The Holdfast's programming is not part of this build.
-  if (type == kHoldfast2plus) return nullptr;
-  auto program = std::make_unique<CProgramAFM_Sipper>(type, settings);
+  std::unique_ptr<CProgram> program;
+  if (type == kHoldfast2plus) program = std::make_unique<CProgramHoldfast>(type, settings);
+  else program = std::make_unique<CProgramAFM_Sipper>(type, settings);
   program->SetController(controller);
   program->SetPromptWatcher(watcher);
   return program;

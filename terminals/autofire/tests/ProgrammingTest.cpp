@@ -4,7 +4,11 @@
 // Program command starts it.
 #include "platform/config/SensorKinds.h"
 #include "platform/instruments/FiringController.h"
+#include "platform/config/264PlusCTD.h"
+#include "platform/config/69OxbowCTD.h"
+#include "platform/config/CTDImportExport.h"
 #include "terminals/autofire/Program.h"
+#include "terminals/autofire/ProgramHoldfast.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
@@ -220,6 +224,87 @@ TEST_F(Programming, CancelBeforeTheFirstCommandSendsOnlyTheFinalLineEnd) {
   EXPECT_EQ(program->FailedCommand(), "bt0");
   for (std::size_t i = before; i < instrument->Stack()->Requests().size(); ++i)
     EXPECT_EQ(instrument->Stack()->Requests()[i].bytes, "\r\n");
+}
+
+
+TEST(HoldfastCoefficients, AreWrittenWithTwoDigitsBeforeThePoint) {
+  struct SCase {
+    double value;
+    const char* text;
+  };
+  for (const SCase& c : {SCase{123.456, "12.34560e+01"}, SCase{-0.001234, "-12.34000e-04"}, SCase{0, "00.00000e-01"},
+                         SCase{5, "50.00000e-01"}, SCase{-41234.5, "-41.23450e+03"}})
+    EXPECT_EQ(CProgramHoldfast::FormatCoefficient(c.value), c.text) << c.value;
+}
+
+TEST_F(Programming, ATwl69StrainGaugeWithANegativeSlopeSendsPt0AndNegatedCounts) {
+  C69OxbowCTD ctd;
+  ASSERT_TRUE(ctd.SetPressureSensorType(1));
+  auto* sensor = dynamic_cast<CPressureStrainGaugeSensor*>(ctd.GetSensor(ctd.FindSensor(SENSOR_PRESSURE_STRAIN_GAUGE, 0)));
+  ASSERT_NE(sensor, nullptr);
+  sensor->A0 = 0;
+  sensor->A1 = -1;
+  sensor->A2 = 0;
+  const std::string path = (tw::testing::SandboxDir() / "twl69.xmlcon").string();
+  ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&ctd, path.c_str()));
+  StartStack("AFM", "TWL69");
+  StartController(kAFM69, [&](CSettings& s) {
+    s.m_XMLConPath = path;
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
+    s.m_BottleClosureOption = 0;
+    s.m_NumberOfBottles = 2;
+    s.m_Bottles[0].m_FireAt = 10;
+    s.m_Bottles[1].m_FireAt = 20;
+  });
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  CProgram* program = Run();
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(program->Succeeded());
+  const std::vector<std::string> expected = {"it0\r\n", "bt0\r\n", "br8\r\n", "bl0\r\n", "pt0\r\n", "bbn\r\n",
+                                             "bn2\r\n", "pa029\r\n", "pa143\r\n", "ba00\r\n", "ba11\r\n"};
+  EXPECT_EQ(program->Sent(), expected);
+  // The CTD step: its status asked, in profile mode.
+  bool asked = false;
+  for (const std::string& r : Requests()) asked = asked || r == "TWL69 took \"ds\\r\\n\" at 9600 8N1, DTR off";
+  EXPECT_TRUE(asked);
+  EXPECT_EQ(controller->Target(), kTargetFiringController) << "the port back at the module";
+}
+
+TEST_F(Programming, TheHoldfastTakesTheCoefficientsThenTheBottlesAndASilentOneIsTold) {
+  C264PlusCTD ctd;
+  auto* q = dynamic_cast<CPressureDigiquartzTC_Sensor*>(ctd.GetSensor(ctd.FindSensor(SENSOR_PRESSURE_DIGIQUARTZ_TC, 0)));
+  ASSERT_NE(q, nullptr);
+  q->C1 = 123.456;
+  q->AD590B = -0.001234;
+  const std::string path = (tw::testing::SandboxDir() / "deck.xmlcon").string();
+  ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&ctd, path.c_str()));
+  StartStack("Holdfast", "TWL2plus");
+  StartController(kHoldfast2plus, [&](CSettings& s) {
+    s.m_XMLConPath = path;
+    s.m_NumberOfBottles = 2;
+    s.m_Bottles[0].m_FireAt = 1000.7;
+    s.m_Bottles[1].m_FireAt = 500;
+  });
+  CProgram* program = Run();
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(program->Succeeded());
+  const std::vector<std::string>& sent = program->Sent();
+  ASSERT_EQ(sent.size(), 10u + 7u + 4u);
+  EXPECT_EQ(sent[0], "pc1=12.34560e+01\r\n");
+  EXPECT_EQ(sent[9], "padb=-12.34000e-04\r\n");
+  EXPECT_EQ(sent[10], "batterytype=nicad\r\n");
+  EXPECT_EQ(sent[16], "nb=2\r\n");
+  EXPECT_EQ(sent[17], "bs 1,1\r\n");
+  EXPECT_EQ(sent[19], "bc 1,1000\r\n");
+  // Silent from the start: the first coefficient fails, nothing else goes.
+  instrument->AddFault({tw::instruments::EFault::kSilence, instrument->Line().Statistics().produced});
+  driver.AnswerBox("PortalkAF2", "Programming the TWL 67plus V2 Holdfast failed at 'pc1=12.34560e+01': no answer.*", IDOK);
+  CProgram* silent = Run();
+  ASSERT_NE(silent, nullptr);
+  EXPECT_FALSE(silent->Succeeded());
+  EXPECT_TRUE(silent->Sent().empty());
 }
 
 }  // namespace
