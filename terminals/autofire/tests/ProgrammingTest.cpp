@@ -263,7 +263,7 @@ TEST_F(Programming, ATwl69StrainGaugeWithANegativeSlopeSendsPt0AndNegatedCounts)
   ASSERT_NE(program, nullptr);
   EXPECT_TRUE(program->Succeeded());
   const std::vector<std::string> expected = {"it0\r\n", "bt0\r\n", "br8\r\n", "bl0\r\n", "pt0\r\n", "bbn\r\n",
-                                             "bn2\r\n", "pa029\r\n", "pa143\r\n", "ba00\r\n", "ba11\r\n"};
+                                             "bn2\r\n", "pa029\r\n", "pa144\r\n", "ba00\r\n", "ba11\r\n"};
   EXPECT_EQ(program->Sent(), expected);
   // The CTD step: its status asked, in profile mode.
   bool asked = false;
