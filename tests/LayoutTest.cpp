@@ -111,6 +111,7 @@
 #include "terminals/autofire/MyTabCtrl.h"
 #include "terminals/autofire/PortalkAFApp.h"
 #include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "platform/os/Profile.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
@@ -632,6 +633,14 @@ TEST_F(Layout, PortalkAF2sWindowsAndItsTabControl) {
     if (position[0] == '0') {
       CheckNextOf("About PortalkAF2", "PortalkAF2 about box", IDOK);
       ASSERT_TRUE(driver.ChooseMenu(frame->GetSafeHwnd(), "Help|About PortalkAF..."));
+      CheckNextOf("Error log for PortalkAF2", "PortalkAF2 error log");
+      ASSERT_TRUE(driver.ChooseMenu(frame->GetSafeHwnd(), "Tools|Error log..."));
+      ptaf::CWorkerThreadGUI* progress = ptaf::CreateWorkerThreadGUI("Program");
+      ASSERT_NE(progress, nullptr);
+      progress->SendMessage(ptaf::WM_PTAF_WORKER_STATUS, 0, reinterpret_cast<LPARAM>("Programming the TWL 69plusV2"));
+      TestDriver::PumpPending();
+      Check(progress->GetSafeHwnd(), "PortalkAF2 progress window");
+      ptaf::DestroyWorkerThreadGUI();
     }
     frame->SendMessage(WM_CLOSE);
     ptaf::CProgramSetupManager::Reset();
