@@ -1773,7 +1773,9 @@ def portalkaf2(name):
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging..."))
+        # Program, Arm and Upload stand on the bar itself (greyed until their commands come).
+        choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
+                                             "Arm", "Upload"))
         portalkaf2_idle(p, main)
         # Its question answered No sends nothing.
         before = set(p.windows())
