@@ -47,6 +47,15 @@ bool CArm::Moored() {
   return true;
 }
 
+void CArm::CallUntilPrompt() {
+  Send("\r\n");
+  Sleep(kWakeMs);
+  for (int i = 0; i < kWakeTries && !m_pPromptWatcher->Found(); ++i) {
+    Sleep(kWakeMs);
+    Send("\r\n");
+  }
+}
+
 int CArm::ConnectToCTD(bool alsoAnyLine) {
   m_pController->SetTarget(kTargetCtd);
   m_pPromptWatcher->BeginSearch(alsoAnyLine);
@@ -56,12 +65,7 @@ int CArm::ConnectToCTD(bool alsoAnyLine) {
   if (!opened) {
     Box("Failed - see error log.");
   } else {
-    Send("\r\n");
-    Sleep(kWakeMs);
-    for (int i = 0; i < kWakeTries && !m_pPromptWatcher->Found(); ++i) {
-      Sleep(kWakeMs);
-      Send("\r\n");
-    }
+    CallUntilPrompt();
   }
   const bool found = m_pPromptWatcher->Found();
   m_pPromptWatcher->EndSearch();
@@ -88,14 +92,7 @@ int CArm::ConnectToFiringController() {
     usable = m_pController->Reopen(0) != 0;
     if (!usable) Box("Failed - see error log.");
   }
-  if (usable) {
-    Send("\r\n");
-    Sleep(kWakeMs);
-    for (int i = 0; i < kWakeTries && !m_pPromptWatcher->Found(); ++i) {
-      Sleep(kWakeMs);
-      Send("\r\n");
-    }
-  }
+  if (usable) CallUntilPrompt();
   const bool found = m_pPromptWatcher->Found();
   m_pPromptWatcher->EndSearch();
   if (usable && !found) Box("The firing controller is not responding - try reconnecting.");

@@ -36,6 +36,8 @@ class CArm : public CCmdThread {
   void NotResponding();
   void Status(const std::string& text);
   int Send(const char* text);
+  // CR LF, then up to ten more 300 ms apart until the prompt came.
+  void CallUntilPrompt();
   // The "ds" reply's moored mode: told, and true.
   bool Moored();
   bool m_bArmed = false;
