@@ -83,5 +83,29 @@ TEST_F(Arming, AnArmNobodyAcknowledgesIsTold) {
   EXPECT_NE(Log().find("The AFM did not acknowledge the ARM command."), std::string::npos);
 }
 
+
+TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
+  StartStack("AFM", "TWL91");
+  StartController(kAFM91, [](CSettings& s) {
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
+  });
+  CArm* arm = Run();
+  EXPECT_TRUE(arm->Armed());
+  std::vector<std::string> ctd;
+  for (const std::string& r : Requests())
+    if (r.rfind("TWL91 took", 0) == 0 && r.find("\"\\r\\n\"") == std::string::npos) ctd.push_back(r);
+  EXPECT_EQ(ctd, (std::vector<std::string>{"TWL91 took \"stop\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL91 took \"outputformat=7\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL91 took \"autorun=y\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL91 took \"navg=16\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL91 took \"start\\r\\n\" at 9600 8N1, DTR off"}));
+  const std::vector<std::string> all = Requests();
+  EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"pon\\r\\n\" at 4800 7E1, DTR on"), all.end());
+  EXPECT_EQ(all[all.size() - 2], "AFM took \"arm\\r\\n\" at 4800 7E1, DTR on");
+  EXPECT_EQ(all.back(), "AFM took \"\\r\\n\" at 4800 7E1, DTR on") << "the CTD sequences end with CR LF";
+}
+
 }  // namespace
 }  // namespace autofire_test
