@@ -1784,7 +1784,7 @@ def portalkaf2(name):
         p.gone("PortalkAF2")
         # Typed into the terminal: the module gets "ds" and Enter.
         asked = requests_of(record, 'ds\\r\\n')
-        controller = p.find("edit", window=main)
+        controller = p.find("text", window=main)
         p.press(controller)
         p.type("ds")
         p.key("Return")
