@@ -4,6 +4,7 @@
 // Program command starts it.
 #include "platform/config/SensorKinds.h"
 #include "platform/instruments/FiringController.h"
+#include "platform/testing/GoldenFile.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/CTDImportExport.h"
@@ -226,6 +227,57 @@ TEST_F(Programming, CancelBeforeTheFirstCommandSendsOnlyTheFinalLineEnd) {
     EXPECT_EQ(instrument->Stack()->Requests()[i].bytes, "\r\n");
 }
 
+
+// What the module receives for each closure mode, kept as golden records:
+// the Sipper's six positions and the module's twenty-four, sequence
+// characters "0" to "G", every character 50 ms after the one before.
+TEST_F(Programming, EachClosureModeGivesTheRecordKeptForIt) {
+  struct SCase {
+    const char* name;
+    const char* module;
+    int type;
+    int option;
+    bool bottom;
+  };
+  const SCase cases[] = {
+      {"afm_downcast_bottom", "AFM", kAFMNoCTD, 0, true},   {"afm_upcast", "AFM", kAFMNoCTD, 1, false},
+      {"afm_elapsed", "AFM", kAFMNoCTD, 2, false},          {"afm_stationary", "AFM", kAFMNoCTD, 3, false},
+      {"sipper_downcast_bottom", "Sipper", kSipperNoCTD, 0, true}, {"sipper_upcast", "Sipper", kSipperNoCTD, 1, false},
+      {"sipper_elapsed", "Sipper", kSipperNoCTD, 2, false}, {"sipper_stationary", "Sipper", kSipperNoCTD, 3, false},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (controller) {
+      controller->Cleanup();
+      controller->DestroyWindow();
+      controller.reset();
+    }
+    if (instrument) instrument->Stop();
+    StartStack(c.module, "");
+    StartController(c.type, [&](CSettings& s) {
+      s.m_BottleClosureOption = c.option;
+      s.m_BottomBottleEnabled = c.bottom ? 1 : 0;
+      s.m_NumberOfBottles = s.m_MaxBottles;
+      for (int i = 0; i < s.m_NumberOfBottles; ++i) {
+        s.m_Bottles[i].m_FireAt = c.option == 2 ? 5 + 3 * i : 2000 - 80 * i;
+        s.m_Bottles[i].m_Position = s.m_NumberOfBottles - 1 - i;
+      }
+    });
+    CProgram* program = Run();
+    ASSERT_NE(program, nullptr);
+    EXPECT_TRUE(program->Succeeded());
+    std::string record;
+    uint64_t previous = 0;
+    for (const auto& r : instrument->Stack()->Requests()) {
+      record += tw::instruments::DescribeRequest(r) + "\n";
+      if (previous) {
+        EXPECT_GE(r.ticks - previous, 50 * (r.bytes.size() - 1)) << tw::instruments::DescribeRequest(r);
+      }
+      previous = r.ticks;
+    }
+    tw::testing::ExpectSameAsGoldenFile(record, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / (std::string("program_") + c.name + ".txt"));
+  }
+}
 
 TEST(HoldfastCoefficients, AreWrittenWithTwoDigitsBeforeThePoint) {
   struct SCase {
