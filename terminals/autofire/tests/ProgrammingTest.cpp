@@ -266,6 +266,11 @@ TEST_F(Programming, EachClosureModeGivesTheRecordKeptForIt) {
     CProgram* program = Run();
     ASSERT_NE(program, nullptr);
     EXPECT_TRUE(program->Succeeded());
+    // The run's final line end, at the module.
+    RunUntil([&] {
+      const auto requests = instrument->Stack()->Requests();
+      return !requests.empty() && requests.back().bytes == "\r\n" && requests.size() > 4;
+    });
     std::string record;
     uint64_t previous = 0;
     for (const auto& r : instrument->Stack()->Requests()) {
