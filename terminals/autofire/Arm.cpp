@@ -48,10 +48,12 @@ bool CArm::Moored() {
 }
 
 void CArm::CallUntilPrompt() {
+  // Each pause ends early when the prompt comes.
   Send("\r\n");
-  Sleep(kWakeMs);
+  WaitForSingleObject(m_pPromptWatcher->Event(), kWakeMs);
   for (int i = 0; i < kWakeTries && !m_pPromptWatcher->Found(); ++i) {
-    Sleep(kWakeMs);
+    WaitForSingleObject(m_pPromptWatcher->Event(), kWakeMs);
+    if (m_pPromptWatcher->Found()) break;
     Send("\r\n");
   }
 }

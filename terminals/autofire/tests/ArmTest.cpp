@@ -11,6 +11,11 @@ namespace {
 
 class Arming : public ControllerTest {
  protected:
+  // Ten times real time: the wake-up loops poll for the prompt between fixed pauses.
+  void SetUp() override {
+    clockStep = 1;
+    ControllerTest::SetUp();
+  }
   CArm* Run() {
     ResetEvent(controller->CancelEvent());
     auto arm = std::make_unique<CArm>();
@@ -102,7 +107,9 @@ TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
                                            "TWL91 took \"navg=16\\r\\n\" at 9600 8N1, DTR off",
                                            "TWL91 took \"start\\r\\n\" at 9600 8N1, DTR off"}));
   const std::vector<std::string> all = Requests();
-  EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"pon\\r\\n\" at 4800 7E1, DTR on"), all.end());
+  std::string described;
+  for (const std::string& r : all) described += r + "\n";
+  EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"pon\\r\\n\" at 4800 7E1, DTR on"), all.end()) << described;
   EXPECT_EQ(all[all.size() - 2], "AFM took \"arm\\r\\n\" at 4800 7E1, DTR on");
   EXPECT_EQ(all.back(), "AFM took \"\\r\\n\" at 4800 7E1, DTR on") << "the CTD sequences end with CR LF";
 }

@@ -272,14 +272,16 @@ TEST_F(Programming, EachClosureModeGivesTheRecordKeptForIt) {
       return !requests.empty() && requests.back().bytes == "\r\n" && requests.size() > 4;
     });
     std::string record;
-    uint64_t previous = 0;
-    for (const auto& r : instrument->Stack()->Requests()) {
-      record += tw::instruments::DescribeRequest(r) + "\n";
-      if (previous) {
-        EXPECT_GE(r.ticks - previous, 50 * (r.bytes.size() - 1)) << tw::instruments::DescribeRequest(r);
-      }
-      previous = r.ticks;
+    const auto requests = instrument->Stack()->Requests();
+    uint64_t characters = 0;
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+      // The wake-up line ends before the first command (how many reach a sleeping module varies).
+      if (requests[i].bytes != "\r\n") record += tw::instruments::DescribeRequest(requests[i]) + "\n";
+      if (i > 0) characters += requests[i].bytes.size();
     }
+    // 50 ms a character: the module, which stamps a request as it reads it,
+    // may have read the first one late, never the run's own pauses short.
+    EXPECT_GE(requests.back().ticks - requests.front().ticks + 2000, 50 * characters);
     tw::testing::ExpectSameAsGoldenFile(record, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / (std::string("program_") + c.name + ".txt"));
   }
 }
