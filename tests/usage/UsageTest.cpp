@@ -30,6 +30,7 @@ const char* const kPrograms[] = {
     "Convert95", "Cnv81IMHex",
     "Portalk232", "PortalkUSB_Terminal",
     "Portalk",
+    "PortalkAF",
     "PortalkAF2"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
