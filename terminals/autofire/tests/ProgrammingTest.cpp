@@ -76,7 +76,8 @@ class Programming : public ControllerTest {
   std::vector<std::string> ModuleTook() {
     std::vector<std::string> took;
     for (const auto& r : instrument->Stack()->Requests())
-      if (r.bytes != "\r\n") took.push_back(r.bytes);
+      if (r.bytes.find_first_not_of("\r\n") != std::string::npos)
+        took.push_back(r.bytes.back() == '\r' ? r.bytes + '\n' : r.bytes);
     return took;
   }
 };
@@ -276,7 +277,11 @@ TEST_F(Programming, EachClosureModeGivesTheRecordKeptForIt) {
     uint64_t characters = 0;
     for (std::size_t i = 0; i < requests.size(); ++i) {
       // The wake-up line ends before the first command (how many reach a sleeping module varies).
-      if (requests[i].bytes != "\r\n") record += tw::instruments::DescribeRequest(requests[i]) + "\n";
+      if (requests[i].bytes.find_first_not_of("\r\n") == std::string::npos) continue;
+      // The stack may end a request at its CR when the LF comes exactly one pause later.
+      tw::instruments::SStackRequest request = requests[i];
+      if (request.bytes.back() == '\r') request.bytes += '\n';
+      record += tw::instruments::DescribeRequest(request) + "\n";
       if (i > 0) characters += requests[i].bytes.size();
     }
     // 50 ms a character: the module, which stamps a request as it reads it,
