@@ -8,7 +8,9 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <atomic>
 #include <filesystem>
+#include <thread>
 #include <functional>
 #include <memory>
 #include <set>
@@ -106,6 +108,14 @@
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
 #include "terminals/autofire/HeaderForm.h"
+#include "platform/mfc/WindowModel.h"
+#include "platform/os/Clock.h"
+#include "terminals/autofire/MainFrame.h"
+#include "terminals/autofire/MyTabCtrl.h"
+#include "terminals/autofire/PortalkAFApp.h"
+#include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
+#include "platform/os/Profile.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
@@ -610,6 +620,115 @@ TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {
   std::string text;
   EXPECT_EQ(ptaf::CHeaderInformationDialog::Run(form, nullptr, text), IDCANCEL);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// PortalkAF2 as its start-up runs on a clock that runs by itself: the
+// first-run dialog, the splash, the main window at each tool-bar position,
+// the about box; then the configuration dialog's tab control with two pages.
+TEST_F(Layout, PortalkAF2sWindowsAndItsTabControl) {
+  tw::os::ManualClock clock;
+  std::atomic<bool> stop{false};
+  std::thread keeper([&] {
+    while (!stop) {
+      clock.Advance(2);
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    }
+  });
+  const std::string ini = (fs::path(std::getenv("LOCALAPPDATA")) / "Tarnwell" / "IniFiles" / "PortalkAF.ini").string();
+  for (const char* position : {"0", "1", "4"}) {
+    ptaf::CPortalkAFApp app;
+    if (position[0] == '0') {
+      CheckNext("PortalkAF2 Setup", "PortalkAF2 first-run dialog", IDOK);
+      driver.AnswerBox("PortalkAF2", "A default setup path has been created at*", IDOK);
+    } else {
+      WritePrivateProfileString("Tool Bar Settings", "position", position, ini.c_str());
+    }
+    ASSERT_TRUE(app.InitInstance());
+    auto* frame = dynamic_cast<ptaf::CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    if (position[0] == '0') {
+      HWND splash = nullptr;
+      for (HWND w : tw::mfc::TopLevelWindows())
+        if (w != frame->GetSafeHwnd() && ::IsWindowVisible(w)) splash = w;
+      ASSERT_NE(splash, nullptr);
+      Check(splash, "PortalkAF2 splash");
+    }
+    for (int i = 0; i < 20000 && !(frame->IsWindowVisible() && frame->LayoutReady()); ++i) TestDriver::PumpPending();
+    ASSERT_TRUE(frame->LayoutReady());
+    frame->MoveWindow(0, 0, 1200, 760);
+    frame->SetStatusPaneText(4, "All by cast");
+    frame->SetStatusPaneText(5, "Capturing to cast_2024_03_05.cap");
+    frame->UpdateConnectionStatus(ptaf::CProgramSetupManager::CurrentSettings(), 2);
+    TestDriver::PumpPending();
+    Check(frame->GetSafeHwnd(), std::string("PortalkAF2 main window, tool bar position ") + position);
+    if (position[0] == '0') {
+      CheckNextOf("About PortalkAF2", "PortalkAF2 about box", IDOK);
+      ASSERT_TRUE(driver.ChooseMenu(frame->GetSafeHwnd(), "Help|About PortalkAF..."));
+      CheckNextOf("Error log for PortalkAF2", "PortalkAF2 error log");
+      ASSERT_TRUE(driver.ChooseMenu(frame->GetSafeHwnd(), "Tools|Error log..."));
+      ptaf::CWorkerThreadGUI* progress = ptaf::CreateWorkerThreadGUI("Program");
+      ASSERT_NE(progress, nullptr);
+      progress->SendMessage(ptaf::WM_PTAF_WORKER_STATUS, 0, reinterpret_cast<LPARAM>("Programming the TWL 69plusV2"));
+      TestDriver::PumpPending();
+      Check(progress->GetSafeHwnd(), "PortalkAF2 progress window");
+      ptaf::DestroyWorkerThreadGUI();
+    }
+    frame->SendMessage(WM_CLOSE);
+    ptaf::CProgramSetupManager::Reset();
+  }
+  stop = true;
+  keeper.join();
+
+  // The tab control with pages whose titles take two and three lines.
+  struct SPage : CDialog, ptaf::CConfigurationDialogPageInterface {
+    explicit SPage(int title) : m_nTitle(title) {}
+    int LoadFromSettings() override { return 0; }
+    int SaveToSettings() override { return 0; }
+    int CreatePage(CWnd* parent) override {
+      DLGTEMPLATE t;
+      t.style = WS_CHILD | DS_SETFONT;
+      t.cx = 320;
+      t.cy = 280;
+      tw::mfc::AddDialogItem(t, "Static", 1000, SS_LEFT, "A page of the configuration dialog.", 10, 10, 200, 10);
+      return CreateIndirect(&t, parent);
+    }
+    int GetTabLabelId() override { return m_nTitle; }
+    void SetTabLabelId(int id) override { m_nTitle = id; }
+    CWnd* GetPageWindow() override { return this; }
+    int m_nTitle;
+  };
+  tw::mfc::AddStringResource(61001, "Setup\r\nFile");
+  tw::mfc::AddStringResource(61002, "Bottle Closure\r\nPressures\r\nor Times");
+  DLGTEMPLATE t;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  t.caption = "PortalkAF2 tab control";
+  t.cx = 347;
+  t.cy = 350;
+  CDialog dialog;
+  ASSERT_TRUE(dialog.CreateIndirect(&t, nullptr));
+  ptaf::CMyTabCtrl tabs;
+  CRect area(0, 0, 333, 317);
+  area.OffsetRect(8, 7);
+  dialog.MapDialogRect(&area);
+  ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, area, &dialog, 1200));
+  SPage first(61001), second(61002);
+  ASSERT_EQ(tabs.AddPage(&first), 1);
+  ASSERT_EQ(tabs.AddPage(&second), 1);
+  CRect page = area;
+  page.DeflateRect(4, 52, 4, 4);
+  tabs.SetPageRect(page);
+  tabs.ShowPage(0);
+  second.ShowWindow(SW_HIDE);
+  EXPECT_EQ(tabs.TabTitle(1), "Bottle Closure\r\nPressures\r\nor Times");
+  EXPECT_EQ(tabs.TabTitle(2), "") << "no such page";
+  dialog.ShowWindow(SW_SHOW);
+  Check(dialog.GetSafeHwnd(), "PortalkAF2 tab control");
+  tabs.SetCurSel(1);
+  tabs.OnTcnSelchange();
+  EXPECT_EQ(tabs.CurrentPage(), 1);
+  EXPECT_TRUE(second.IsWindowVisible());
+  EXPECT_FALSE(first.IsWindowVisible());
+  dialog.DestroyWindow();
 }
 
 TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {

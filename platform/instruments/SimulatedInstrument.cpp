@@ -1,5 +1,7 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
+#include "platform/instruments/FiringController.h"
+
 #include "platform/config/PayloadCTD.h"
 #include "platform/config/SensorKinds.h"
 #include "platform/instruments/Calibration.h"
@@ -153,8 +155,13 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
     m_startError = "not a firing controller: " + options.firingController;
     return xmlInstrument;
   }
-  m_controller = std::make_unique<CTextDialectDevice>(*controllerModel, options.settings, options.profiles,
-                                                      options.samples);
+  // The auto-fire module and the Sipper keep what programs them in a fire table.
+  if (controllerModel->listensAlways)
+    m_controller = std::make_unique<CTextDialectDevice>(*controllerModel, options.settings, options.profiles,
+                                                        options.samples);
+  else
+    m_controller = std::make_unique<CFiringControllerDevice>(*controllerModel, options.settings, options.profiles,
+                                                             options.samples);
   SStackDevice controller;
   controller.name = controllerModel->key;
   controller.responder = m_controller.get();

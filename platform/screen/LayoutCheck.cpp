@@ -61,7 +61,13 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
   switch (kind) {
     case ControlKind::PushButton:
       if (text.isEmpty()) return;
-      // The button's frame and a little air on either side of the text.
+      // The button's frame and a little air on either side of the text; a
+      // multi-line button's text is as wide as its widest line.
+      if ((w.style & BS_MULTILINE) && text.contains('\n')) {
+        for (const QString& line : text.split('\n')) tooNarrow(fm.horizontalAdvance(line) + 6, line);
+        tooLow(fm.height() * static_cast<int>(text.count('\n') + 1) + 2);
+        return;
+      }
       tooNarrow(fm.horizontalAdvance(text) + 6, text);
       tooLow(fm.ascent() + fm.descent() + 2);
       return;
@@ -127,7 +133,10 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
       int row = 0;
       for (int i = 0; i < tabs->count(); ++i) {
         row += tabs->tabRect(i).width();
-        if (tabs->tabRect(i).width() < fm.horizontalAdvance(tabs->tabText(i)) + space)
+        // A title of several lines is as wide as its widest line.
+        int title = 0;
+        for (const QString& line : tabs->tabText(i).split('\n')) title = std::max(title, fm.horizontalAdvance(line));
+        if (tabs->tabRect(i).width() < title + space)
           faults.push_back(Name(w) + ": the tab \"" + tabs->tabText(i).toStdString() + "\" does not show its text");
       }
       tooNarrow(row, "the row of tabs");

@@ -8,6 +8,9 @@
 #include "platform/os/Handles.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
+#include "platform/mfc/Clipboard.h"
+#include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -87,6 +90,189 @@ SEnableState EnableRules(int type, int target, bool connected, bool busy, int ba
   s.setBaudRate = idle && connected &&
                   (IsHoldfast(type) || ((IsLoggingCtd(type) || IsTwl91(type) || IsTwl72plus(type)) && ctd));
   return s;
+}
+
+bool IsBuiltCommand(int id) {
+  switch (id) {
+    case ID_CONNECT_FIRING_CONTROLLER:
+    case ID_CONNECT_CTD:
+    case ID_CAPTURE:
+    case ID_STATUS:
+    case ID_HEADERS:
+    case ID_CLOSURE_PARAMETERS:
+    case ID_INITIALIZE_LOGGING:
+    case ID_CANCEL:
+    case ID_VIEW_CTD: return true;
+    default: return false;
+  }
+}
+
+// ---- the menu's commands
+
+namespace {
+constexpr UINT ID_FILE_OPEN_SETUP = 32816;
+constexpr UINT ID_FILE_SAVE_SETUP_AS = 32818;
+constexpr UINT ID_FILE_SAVE_SETUP = 32824;
+constexpr UINT ID_FILE_OPEN_OLD_INI = 32858;
+constexpr UINT ID_MENU_CAPTURE = 32841;
+constexpr UINT ID_EDIT_COPY_TEXT = 57634;
+constexpr UINT ID_EDIT_PASTE_TEXT = 57637;
+constexpr UINT ID_SELECT_ALL_TEXT = 32796;
+constexpr std::size_t kPasteLimit = 127;
+constexpr DWORD kPastePauseMs = 20;
+constexpr UINT kQuestion = 0x20;
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CAlgorithm, CWnd)
+  ON_COMMAND(ID_MENU_CONNECT_AFM, &CAlgorithm::OnMenuConnectFiringController)
+  ON_UPDATE_COMMAND_UI(ID_MENU_CONNECT_AFM, &CAlgorithm::OnUpdateConnectAFM)
+  ON_COMMAND(ID_MENU_CONNECT_SIPPER, &CAlgorithm::OnMenuConnectFiringController)
+  ON_UPDATE_COMMAND_UI(ID_MENU_CONNECT_SIPPER, &CAlgorithm::OnUpdateConnectSipper)
+  ON_COMMAND(ID_MENU_CONNECT_HOLDFAST, &CAlgorithm::OnMenuConnectFiringController)
+  ON_UPDATE_COMMAND_UI(ID_MENU_CONNECT_HOLDFAST, &CAlgorithm::OnUpdateConnectHoldfast)
+  ON_COMMAND(ID_MENU_CONNECT_CTD, &CAlgorithm::OnMenuConnectCTD)
+  ON_UPDATE_COMMAND_UI(ID_MENU_CONNECT_CTD, &CAlgorithm::OnUpdateConnectCTD)
+  ON_COMMAND(ID_VIEW_CTD, &CAlgorithm::OnViewCTD)
+  ON_UPDATE_COMMAND_UI(ID_VIEW_CTD, &CAlgorithm::OnUpdateViewCTD)
+  ON_COMMAND(ID_STATUS, &CAlgorithm::OnStatus)
+  ON_UPDATE_COMMAND_UI(ID_STATUS, &CAlgorithm::OnUpdateStatus)
+  ON_COMMAND(ID_HEADERS, &CAlgorithm::OnHeaders)
+  ON_UPDATE_COMMAND_UI(ID_HEADERS, &CAlgorithm::OnUpdateHeaders)
+  ON_COMMAND(ID_CLOSURE_PARAMETERS, &CAlgorithm::OnClosureParameters)
+  ON_UPDATE_COMMAND_UI(ID_CLOSURE_PARAMETERS, &CAlgorithm::OnUpdateClosureParameters)
+  ON_COMMAND(ID_INITIALIZE_LOGGING, &CAlgorithm::OnInitializeLogging)
+  ON_UPDATE_COMMAND_UI(ID_INITIALIZE_LOGGING, &CAlgorithm::OnUpdateHeaders)
+  ON_COMMAND(ID_MENU_CAPTURE, &CAlgorithm::OnCapture)
+  ON_UPDATE_COMMAND_UI(ID_MENU_CAPTURE, &CAlgorithm::OnUpdateCapture)
+  ON_COMMAND(ID_CANCEL, &CAlgorithm::OnCancelOperation)
+  ON_UPDATE_COMMAND_UI(ID_CANCEL, &CAlgorithm::OnUpdateCancel)
+  ON_COMMAND(ID_FILE_OPEN_SETUP, &CAlgorithm::OnFileOpenSetupFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_SETUP, &CAlgorithm::OnUpdateIdle)
+  ON_COMMAND(ID_FILE_SAVE_SETUP, &CAlgorithm::OnFileSaveSetupFile)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_SETUP, &CAlgorithm::OnUpdateSaveSetupFile)
+  ON_COMMAND(ID_FILE_SAVE_SETUP_AS, &CAlgorithm::OnFileSaveSetupFileAs)
+  ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_SETUP_AS, &CAlgorithm::OnUpdateIdle)
+  ON_COMMAND(ID_FILE_OPEN_OLD_INI, &CAlgorithm::OnFileOpenOldIni)
+  ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_OLD_INI, &CAlgorithm::OnUpdateIdle)
+  ON_COMMAND(ID_EDIT_COPY_TEXT, &CAlgorithm::OnAcceleratorCopy)
+  ON_COMMAND(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnAcceleratorPaste)
+  ON_COMMAND(ID_SELECT_ALL_TEXT, &CAlgorithm::OnAcceleratorSelectAll)
+END_MESSAGE_MAP()
+
+SEnableState CAlgorithm::CurrentRules() const {
+  return EnableRules(ConfigurationType(), m_nTarget, m_bConnected, m_bBusy, m_nBaudRate);
+}
+
+void CAlgorithm::OnMenuConnectFiringController() { OnConnectFiringController(); }
+void CAlgorithm::OnMenuConnectCTD() { OnConnectCTD(); }
+void CAlgorithm::OnViewCTD() { ApplyConfiguration(); }
+
+void CAlgorithm::OnUpdateConnectAFM(CCmdUI* cmdUI) {
+  const int t = ConfigurationType();
+  cmdUI->Enable(IsIdle() && ((t >= kAFM69 && t <= kAFMNoCTD) || t == kAFM69plusV2 || t == kAFM72plus));
+}
+void CAlgorithm::OnUpdateConnectSipper(CCmdUI* cmdUI) {
+  const int t = ConfigurationType();
+  cmdUI->Enable(IsIdle() && ((t >= kSipper69 && t <= kSipperNoCTD) || t == kSipper69plusV2 || t == kSipper72plus));
+}
+void CAlgorithm::OnUpdateConnectHoldfast(CCmdUI* cmdUI) {
+  cmdUI->Enable(IsIdle() && Settings() && IsHoldfast(ConfigurationType()));
+}
+void CAlgorithm::OnUpdateConnectCTD(CCmdUI* cmdUI) {
+  const int t = ConfigurationType();
+  cmdUI->Enable(IsIdle() && !IsHoldfast(t) && !HasNoCtd(t));
+}
+void CAlgorithm::OnUpdateStatus(CCmdUI* cmdUI) { cmdUI->Enable(CurrentRules().status); }
+void CAlgorithm::OnUpdateHeaders(CCmdUI* cmdUI) { cmdUI->Enable(CurrentRules().headers); }
+void CAlgorithm::OnUpdateClosureParameters(CCmdUI* cmdUI) { cmdUI->Enable(CurrentRules().program); }
+void CAlgorithm::OnUpdateCapture(CCmdUI* cmdUI) {
+  cmdUI->Enable(TRUE);
+  cmdUI->SetCheck(m_Capture.IsCapturing() ? 1 : 0);
+}
+void CAlgorithm::OnUpdateCancel(CCmdUI* cmdUI) { cmdUI->Enable(m_bBusy.load()); }
+void CAlgorithm::OnUpdateViewCTD(CCmdUI* cmdUI) { cmdUI->Enable(CurrentRules().viewCtd); }
+void CAlgorithm::OnUpdateIdle(CCmdUI* cmdUI) { cmdUI->Enable(IsIdle()); }
+void CAlgorithm::OnUpdateSaveSetupFile(CCmdUI* cmdUI) { cmdUI->Enable(IsIdle() && CProgramSetupManager::Modified()); }
+
+void CAlgorithm::OnFileOpenSetupFile() { CProgramSetupManager::OnFileOpenSetupFile(); }
+void CAlgorithm::OnFileSaveSetupFile() { CProgramSetupManager::OnFileSaveSetupFile(); }
+void CAlgorithm::OnFileSaveSetupFileAs() {
+  CProgramSetupManager::OnFileSaveSetupFileAs(CProgramSetupManager::CurrentSettings(), true);
+}
+void CAlgorithm::OnFileOpenOldIni() { CProgramSetupManager::OnFileOpenOldIni(); }
+
+void CAlgorithm::OnAcceleratorCopy() {
+  if (m_hTerminal) ::SendMessage(m_hTerminal, WM_COPY, 0, 0);
+}
+
+void CAlgorithm::OnAcceleratorSelectAll() {
+  if (m_hTerminal) ::SendMessage(m_hTerminal, WM_PTAF_SELECT_ALL, 0, 0);
+}
+
+void CAlgorithm::OnAcceleratorPaste() {
+  std::string text = tw::mfc::ClipboardBytes(CF_TEXT);
+  if (const std::size_t end = text.find('\0'); end != std::string::npos) text.resize(end);
+  if (text.size() > kPasteLimit) text.resize(kPasteLimit);
+  // As typed: each character through the terminal window to the instrument.
+  for (char c : text) {
+    if (m_hTerminal) ::SendMessage(m_hTerminal, WM_CHAR, static_cast<unsigned char>(c), 0);
+    Sleep(kPastePauseMs);
+  }
+}
+
+// ---- the command thread's commands
+
+void CAlgorithm::StartCommandThread(const char* command, int repeat) {
+  m_CommandThread.SetRepeatCount(repeat);
+  m_CommandThread.SetCommand(command);
+  if (!m_CommandThread.StartThread())
+    CDiagnostics::LogError("Failed to start thread for command.", GetLastError(), CDiagnostics::LOG_ERRORS);
+  Focus2Edit();
+}
+
+void CAlgorithm::OnStatus() {
+  if (m_bBusy) return Focus2Edit();
+  const bool xml = IsTwl72plus(ConfigurationType()) && m_nTarget == kTargetCtd;
+  StartCommandThread(xml ? "GetSD\r\n" : "ds\r\n", 1);
+}
+
+void CAlgorithm::OnHeaders() {
+  if (m_bBusy) return Focus2Edit();
+  const bool xml = IsTwl72plus(ConfigurationType()) && m_nTarget == kTargetCtd;
+  StartCommandThread(xml ? "GetFiles\r\n" : "DH\r\n", 1);
+}
+
+void CAlgorithm::OnClosureParameters() {
+  if (m_bBusy) return Focus2Edit();
+  StartCommandThread(IsHoldfast(ConfigurationType()) ? "CP\r\n" : "dc\r\n", 1);
+}
+
+void CAlgorithm::OnInitializeLogging() {
+  if (m_bBusy) return Focus2Edit();
+  const int type = ConfigurationType();
+  const std::string device = GetDeviceName(type, m_nTarget == kTargetFiringController ? 2 : 1);
+  const std::string question =
+      IsTwl72plus(type)
+          ? tw::os::CrtFormat("Do you want to delete all files on the %s memory storage card?", device.c_str())
+          : tw::os::CrtFormat("Do you want to reset the %s memory pointers and initialize logging?", device.c_str());
+  if (MessageBox(question.c_str(), kCaption, MB_YESNO | kQuestion) != IDYES) return Focus2Edit();
+  const char* command = nullptr;
+  switch (type) {
+    case kHoldfast2plus: command = "Erase Memory *\r\n"; break;
+    case kAFM69:
+    case kAFM72:
+    case kSipper69:
+    case kSipper72: command = "il\r\n"; break;
+    case kAFM69plus:
+    case kSipper69plus:
+    case kAFM69plusV2:
+    case kSipper69plusV2: command = "InitLogging\r\n"; break;
+    case kAFM72plus:
+    case kSipper72plus: command = "DeleteAll\r\n"; break;
+    default: break;
+  }
+  if (!command) return Focus2Edit();
+  StartCommandThread(command, 2);
 }
 
 // ---- life
@@ -469,16 +655,17 @@ void CAlgorithm::OnConnectThread(bool started) {
     return;
   }
   if (m_bCyclingAllowed && m_pFrame) m_pFrame->StoreCTDLineSettings(m_nBaudRate, m_nDataBits, m_cParity);
+  // The search's dialog goes first, so that the box of its end stands alone.
+  if (m_pConnectGUI) {
+    m_pConnectGUI->DestroyWindow();
+    m_pConnectGUI.reset();
+  }
   // A search that the program's end stopped tells nobody.
   if (m_bCleanedUp) {
   } else if (m_PromptWatcher.Aborted()) {
     ShowBox("Connect cancelled.", MB_OK);
   } else if (!m_PromptWatcher.Found()) {
     ShowBox("Failed to connect.", kInformationIcon);
-  }
-  if (m_pConnectGUI) {
-    m_pConnectGUI->DestroyWindow();
-    m_pConnectGUI.reset();
   }
   UpdateToolBar();
 }
@@ -533,8 +720,8 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return 1;
     case WM_PTAF_COMMAND_ENDED:
     case WM_PTAF_ARMING_ENDED:
-      // The worker progress window comes with the programming; there is none to close yet.
       m_bBusy = false;
+      DestroyWorkerThreadGUI();
       UpdateToolBar();
       return 1;
     case WM_PTAF_SHOW_MESSAGE:
@@ -568,7 +755,8 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_bBusy = lParam == 1;
         UpdateToolBar();
       }
-      if (wParam == 2) RefuseMissingDialog("the worker progress window (1055)");
+      if (wParam == 2) CreateWorkerThreadGUI("Set Time");
+      if (wParam == 3) DestroyWorkerThreadGUI();
       return 1;
     case WM_PTAF_SET_BAUD_STATE:
       m_bBusy = lParam != 0;

@@ -88,6 +88,10 @@ struct SEnableState {
 };
 SEnableState EnableRules(int type, int target, bool connected, bool busy, int baud);
 
+// Whether this build carries the handler of a tool-bar or menu-bar command:
+// the others stay disabled, so that no button on the screen does nothing.
+bool IsBuiltCommand(int id);
+
 class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
  public:
   CAlgorithm();
@@ -128,6 +132,11 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnCancelOperation();
   // The Capture command: starts or ends the capture.
   void OnCapture();
+  // The command thread's commands.
+  void OnStatus();
+  void OnHeaders();
+  void OnClosureParameters();
+  void OnInitializeLogging();
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);
@@ -136,6 +145,8 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The configuration of the settings in use (11 without settings).
   int ConfigurationType() const;
   CSettings* Settings() const;
+  // PortalkAF.ini.
+  std::string GetIniFilePath() const { return m_pFrame ? m_pFrame->GetIniFilePath() : std::string(); }
   bool UsesCtdPrompt() const;
   int Target() const { return m_nTarget; }
   void SetTarget(int target) { m_nTarget = target; }
@@ -192,6 +203,32 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void Focus2Edit();
   void ShowBox(const std::string& text, UINT style);
   void StopWorker();
+  void StartCommandThread(const char* command, int repeat);
+  bool IsIdle() const { return !m_bBusy; }
+  // The menu's commands and their states.
+  void OnMenuConnectFiringController();
+  void OnMenuConnectCTD();
+  void OnViewCTD();
+  void OnUpdateConnectAFM(CCmdUI* cmdUI);
+  void OnUpdateConnectSipper(CCmdUI* cmdUI);
+  void OnUpdateConnectHoldfast(CCmdUI* cmdUI);
+  void OnUpdateConnectCTD(CCmdUI* cmdUI);
+  void OnUpdateStatus(CCmdUI* cmdUI);
+  void OnUpdateHeaders(CCmdUI* cmdUI);
+  void OnUpdateClosureParameters(CCmdUI* cmdUI);
+  void OnUpdateCapture(CCmdUI* cmdUI);
+  void OnUpdateCancel(CCmdUI* cmdUI);
+  void OnUpdateViewCTD(CCmdUI* cmdUI);
+  void OnUpdateIdle(CCmdUI* cmdUI);
+  void OnUpdateSaveSetupFile(CCmdUI* cmdUI);
+  void OnFileOpenSetupFile();
+  void OnFileSaveSetupFile();
+  void OnFileSaveSetupFileAs();
+  void OnFileOpenOldIni();
+  void OnAcceleratorCopy();
+  void OnAcceleratorPaste();
+  void OnAcceleratorSelectAll();
+  SEnableState CurrentRules() const;
 
   IControllerFrame* m_pFrame = nullptr;
   std::unique_ptr<CPortalkAF_EditWnd> m_pWndEdit;
@@ -221,6 +258,7 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   std::unique_ptr<CConnectGUI> m_pConnectGUI;
   std::mutex m_connectTextLock;
   std::string m_strCaptureFailure;
+  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace ptaf

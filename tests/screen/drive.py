@@ -2395,12 +2395,136 @@ def portalklaunch(name):
         raise Failure(f"headless PortalkLaunch ended with {r.returncode}: {r.stderr}")
 
 
+def requests_of(path, text):
+    """How many requests the simulated instrument's record holds that carry `text`."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            return sum(1 for line in f if " RX " in line and text in line)
+    except FileNotFoundError:
+        return 0
+
+
+def portalkaf2_idle(p, main):
+    """PortalkAF2 idle again: its Cancel button greyed (it is offered while busy only)."""
+    p.wait(lambda: not p.find("button", "Cancel", main).enabled, "the command's end (Cancel greyed)", 60)
+
+
+def answer_no(p, opened):
+    """A question of PortalkAF2's (initialize logging?) that an action opened, answered No."""
+    no = [e for e in p.entries() if e.kind == "button" and e.window in opened and e.plain == "No"]
+    if no:
+        p.press(no[0])
+
+
+def press_portalkaf2_tools(p, main, times=TIMES):
+    """Each enabled button of the tool bar pressed `times` times, each press
+    taken by the program and what it opened closed by its own buttons; a
+    command running disables the bar, so each press waits for it to end."""
+    names = [e.plain for e in p.entries() if e.kind == "button" and e.window == main and e.enabled
+             and e.plain != "Cancel"]
+    for name in names:
+        first = None
+        for n in range(times):
+            portalkaf2_idle(p, main)
+            offered = lambda: [e for e in p.entries() if e.kind == "button" and e.window == main
+                               and e.plain == name and e.enabled]
+            if not p.until(offered, 3):
+                # View CTD turns to the CTD and is offered again once the module is connected again.
+                p.click("button", "Connect AFM", main)
+                portalkaf2_idle(p, main)
+            button = p.wait(offered, f"{name!r} offered", 60)[0]
+            before = set(p.windows())
+            p.press(button)
+            p.wait(lambda: (lambda e: e is None or e.clicks > button.clicks)(same_button(p, button)),
+                   f"press {n + 1} on {name!r} reaching the program")
+            opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 0.5) or set()
+            answer_no(p, opened)
+            if first is None:
+                first = opened
+                print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+            close_opened(p, before)
+            p.find("window", main, timeout=2)
+
+
+@scenario
+def portalkaf2(name):
+    """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
+    behind it on COM1: the first-run dialog answered (type 11, COM 1) and the
+    new setup file's message taken; "Connect AFM" connects; each tool-bar
+    button pressed ten times, what it opens closed by its own buttons; every
+    item of the menus chosen; "ds" and Enter typed into the terminal reach
+    the module; File's Exit ends it. The .psa and PortalkAF.ini read the same
+    after a headless run, which says that nobody is at the screen and ends
+    with 1."""
+    p = Program("PortalkAF2", name)
+    link, record = p.file("tty"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
+                                   "--link", link, "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
+    ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
+    main = "PortalkAF2 version 2.1.4 - " + setup
+    try:
+        instrument.stdout.readline()  # the slave's name: the instrument answers
+        p.env["TW_COM1"] = link
+        p.start()
+        first_run = "PortalkAF2 Setup"
+        p.window(first_run, timeout=30)
+        p.click("button", "OK", first_run)
+        p.window("PortalkAF2")
+        p.click("button", "OK", "PortalkAF2")
+        p.window(main, timeout=30)  # once the controller stands
+        p.click("button", "Connect AFM", main)
+        p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+        press_portalkaf2_tools(p, main)
+        portalkaf2_idle(p, main)
+        # Program, Arm and Upload stand on the bar itself (greyed until their commands come).
+        choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
+                                             "Arm", "Upload"))
+        portalkaf2_idle(p, main)
+        # Its question answered No sends nothing.
+        before = set(p.windows())
+        p.menu("Setup", "Initialize logging...", main)
+        answer_no(p, p.wait(lambda: set(p.windows()) - before, "the initialize-logging question"))
+        p.gone("PortalkAF2")
+        # Typed into the terminal: the module gets "ds" and Enter.
+        asked = requests_of(record, 'ds\\r\\n')
+        controller = p.find("text", window=main)
+        p.press(controller)
+        p.type("ds")
+        p.key("Return")
+        p.wait(lambda: requests_of(record, 'ds\\r\\n') > asked, "the typed ds at the module", 15)
+        p.menu("File", "Exit", main)
+        question = p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2)
+        if question:
+            p.click("button", "No", "PortalkAF2")
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(setup, "rb") as f:
+        psa = f.read()
+    with open(ini, "rb") as f:
+        settings = f.read()
+    if not psa.startswith(b"<?xml") or b"PortalkAF_Setup" not in psa:
+        raise Failure("the setup file is not whole")
+    r = headless("PortalkAF2", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkAF2 ended with {r.returncode}: {r.stderr}")
+    for path, before in ((setup, psa), (ini, settings)):
+        with open(path, "rb") as f:
+            if f.read() != before:
+                raise Failure(f"the headless run changed {path}")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
+LENGTH["portalkaf2"] = 180
 
 
 

@@ -30,7 +30,8 @@ const char* const kPrograms[] = {
     "Convert95", "Cnv81IMHex",
     "Portalk232", "PortalkUSB_Terminal", "PortalkLaunch",
     "Portalk",
-    "PortalkAF"};
+    "PortalkAF",
+    "PortalkAF2"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

@@ -118,7 +118,7 @@ class ControllerTest : public ::testing::Test {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     keeper = std::thread([this] {
       while (!stopKeeper) {
-        clock.Advance(5);
+        clock.Advance(clockStep);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
@@ -207,6 +207,8 @@ class ControllerTest : public ::testing::Test {
 
   std::string logPath;
   tw::os::ManualClock clock;
+  // Milliseconds the clock moves each tenth of a millisecond of real time.
+  std::atomic<int> clockStep{5};
   std::atomic<bool> stopKeeper{false};
   std::thread keeper;
   tw::mfc::TestDriver driver;

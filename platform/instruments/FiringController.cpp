@@ -1,0 +1,127 @@
+#include "platform/instruments/FiringController.h"
+
+#include <cctype>
+#include <cstdlib>
+
+namespace tw::instruments {
+
+namespace {
+
+constexpr int kMaxCounts = 4095;
+
+// The whole of `text` as a decimal number.
+std::optional<int> Number(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  std::size_t i = text[0] == '-' || text[0] == '+' ? 1 : 0;
+  if (i == text.size()) return std::nullopt;
+  for (std::size_t j = i; j < text.size(); ++j)
+    if (!std::isdigit(static_cast<unsigned char>(text[j]))) return std::nullopt;
+  const long value = std::strtol(text.c_str(), nullptr, 10);
+  if (value < -1000000 || value > 1000000) return std::nullopt;
+  return static_cast<int>(value);
+}
+
+}  // namespace
+
+SFireTable CFiringControllerDevice::FireTable() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_table;
+}
+
+std::vector<std::string> CFiringControllerDevice::Refused() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_refused;
+}
+
+bool CFiringControllerDevice::Store(const std::string& command) {
+  const int bottles = Model().positions;
+  const auto index = [&](char c) -> std::optional<int> {
+    const int i = c - '0';
+    return i >= 0 && i < bottles ? std::optional<int>(i) : std::nullopt;
+  };
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  if (command == "bby" || command == "bbn") {
+    m_table.bottomBottle = command == "bby";
+    return true;
+  }
+  // A sequence number and a value: pa, ta; a sequence number and a position: ba.
+  if (command.size() >= 4 && (command.rfind("pa", 0) == 0 || command.rfind("ta", 0) == 0)) {
+    const std::optional<int> i = index(command[2]);
+    const std::optional<int> value = Number(command.substr(3));
+    if (!i || !value) return false;
+    if (command[0] == 'p') {
+      if (*value < -kMaxCounts || *value > kMaxCounts) return false;
+      m_table.pressures[*i] = *value;
+    } else {
+      if (*value < 0) return false;
+      m_table.times[*i] = *value;
+    }
+    return true;
+  }
+  if (command.size() == 4 && command.rfind("ba", 0) == 0) {
+    const std::optional<int> i = index(command[2]), position = index(command[3]);
+    if (!i || !position) return false;
+    m_table.positions[*i] = *position;
+    return true;
+  }
+  struct SRange {
+    const char* name;
+    int low, high;
+  };
+  static const SRange kValues[] = {
+      {"bst", 0, 1000},  {"bsp", -kMaxCounts, kMaxCounts}, {"bsg", -kMaxCounts, kMaxCounts},
+      {"bsm", -kMaxCounts, kMaxCounts}, {"bbt", 0, 1000}, {"bbp", -kMaxCounts, kMaxCounts},
+      {"bup", -kMaxCounts, kMaxCounts}, {"bud", -kMaxCounts, kMaxCounts}, {"it", 0, 4},
+      {"bt", 0, 1}, {"br", 2, 256}, {"bl", 0, 4}, {"bn", 1, 99}, {"pt", 0, 1},
+  };
+  for (const SRange& r : kValues) {
+    const std::string name = r.name;
+    if (command.rfind(name, 0) != 0) continue;
+    const std::optional<int> value = Number(command.substr(name.size()));
+    const int high = name == "bn" ? bottles : r.high;
+    if (!value || *value < r.low || *value > high) return false;
+    m_table.values[name] = *value;
+    return true;
+  }
+  return false;
+}
+
+bool CFiringControllerDevice::Armed() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_bArmed;
+}
+
+void CFiringControllerDevice::SetSilentOnArm(bool silent) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_bSilentOnArm = silent;
+}
+
+bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrumentOutput&) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return command == "arm" && m_bSilentOnArm;
+}
+
+bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (command == "arm") {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    m_bArmed = true;
+    *reply = "armed";
+    return true;
+  }
+  static const char* const kNames[] = {"it", "bt", "br", "bl", "bn", "ta", "pa", "ba", "pt", "bs", "bb", "bu"};
+  bool programming = false;
+  for (const char* name : kNames) programming = programming || command.rfind(name, 0) == 0;
+  if (!programming) return false;
+  if (Store(command)) {
+    reply->clear();
+    return true;
+  }
+  {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    m_refused.push_back(command);
+  }
+  *reply = "?CMD " + command;
+  return true;
+}
+
+}  // namespace tw::instruments
