@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/builddlg/StandardDialogs.h"
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/SensorKinds.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
 #include "platform/utility/Help.h"
 #include "terminal/conversion/Convert.h"
+#include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/SerialPorts.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -381,10 +381,16 @@ int CUploadPropertyPage::OverwriteCheck() {
     m_candidates.push_back(file);
     switch (kind) {
       case TWTerminal::CONVERT_OXBOW_PLUS: m_candidates.push_back(p.GetOutputPath(file.c_str(), 0).str()); break;
-      case TWTerminal::CONVERT_MINNOW:
-        m_candidates.push_back(p.GetOutputPath(file.c_str(), 0).str());
-        m_candidates.push_back(p.GetOutputPath(file.c_str(), 1).str());
+      case TWTerminal::CONVERT_MINNOW: {
+        // What the TWL 81's conversion makes beside the file.
+        const std::size_t dot = file.find_last_of('.');
+        const std::size_t separator = tw::os::LastPathSeparator(file);
+        const std::string stem =
+            dot != std::string::npos && (separator == std::string::npos || dot > separator) ? file.substr(0, dot) : file;
+        m_candidates.push_back(stem + ".hex");
+        m_candidates.push_back(stem + ".xmlcon");
         break;
+      }
       case TWTerminal::CONVERT_PAYLOAD:
       case TWTerminal::CONVERT_PAYLOAD_FREQUENCY_OXYGEN:
         m_candidates.push_back(p.GetOutputPath(file.c_str(), 1).str());
@@ -398,8 +404,7 @@ int CUploadPropertyPage::OverwriteCheck() {
   if (m_existing.size() >= 2) {
     CStringArray lines;
     for (const std::string& file : m_existing) lines.Add(file.c_str());
-    goOn = TWBuildDlg::CMultipleMessagesDlg::DisplayDialog(lines, "Overwrite the following files?", "Upload Data",
-                                                           TWBuildDlg::CMultipleMessagesDlg::kYesNo, this) == IDOK;
+    goOn = TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(lines, this) == IDYES;
   } else if (m_existing.size() == 1) {
     char question[400];
     std::snprintf(question, sizeof question, "Overwrite %s?", m_existing.front().c_str());
