@@ -447,7 +447,12 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UPLOAD_OPTIONS: return OnUploadOptions(wParam, lParam);
     case WM_UPLOAD_WAKE_UP: OnUploadWakeUp(); return 0;
     case WM_UPLOAD_HEADER: return OnUploadHeader(lParam);
-    case WM_UPLOAD_FINISHED: MessageUseTWLZezuDozu(m_uploadParameters); return 0;
+    case WM_UPLOAD_FINISHED:
+      // LaunchUnitize stands beside the program.
+      if (const CPortalkShellApp* app = GetShellApp(); app && !app->GetProgramFolder().empty())
+        SetLaunchUnitizeFolder(app->GetProgramFolder().c_str());
+      MessageUseTWLZezuDozu(m_uploadParameters);
+      return 0;
     case WM_UPLOAD_72PLUS_DIALOG: return OnDisplayUpload72plusDialog(lParam);
     case TWTerminal::WM_PORTALK_EDIT_TYPED_CHAR: OnTypedKey(static_cast<int>(wParam)); return 0;
     case TWTerminal::WM_PORTALK_EDIT_FOCUS:

@@ -29,6 +29,13 @@ class CAlgorithm;
 // The least block the halving of the retries may reach.
 inline constexpr int kMinimumBlockSize = 32;
 
+// The conversion of a whole uploaded data file by the family of its device
+// type, as the upload thread runs it (the options' oxygen sensor and
+// hysteresis switch for a payload CTD); non-zero on success. A device type
+// the converters do not know is left unconverted with a warning line.
+int ConvertUploadedFile(const std::string& path, const std::string& deviceType,
+                        const TWTerminal::CUploadParameters& parameters, CAlgorithm* controller);
+
 class CUploadThread : public TWUtility::CThreadBase {
  public:
   CUploadThread(CAlgorithm& controller, TWTerminal::CUploadParameters* parameters,

@@ -275,18 +275,22 @@ int CUploadThread::SendEscape() {
 }
 
 int CUploadThread::Convert(const std::string& path) {
-  const TWTerminal::CUploadParameters& p = *m_pParameters;
+  return ConvertUploadedFile(path, m_strDeviceType, *m_pParameters, &m_controller);
+}
+
+int ConvertUploadedFile(const std::string& path, const std::string& deviceType,
+                        const TWTerminal::CUploadParameters& p, CAlgorithm* controller) {
   const auto run = [&](TWTerminal::CConvert& converter) {
     CPortalk95MainFrm* frame = GetMainFrame();
     TWTerminal::CConvert::SetGUI(frame ? frame->GetProgressBar() : nullptr, frame ? frame->GetStatusBar() : nullptr,
-                                 &m_controller);
+                                 controller);
     converter.SetInputPath(path.c_str());
     converter.SetOutputPath(p.GetOutputPath(path.c_str(), 0).GetString());
     return converter.ParseAndConvert();
   };
-  switch (m_nConvertType) {
+  switch (TWTerminal::CConvert::GetConvertType(deviceType.c_str(), 0)) {
     case TWTerminal::CONVERT_UNKNOWN:
-      Log("WARNING: XML data file not converted - device type '" + m_strDeviceType + "' not recognized.",
+      Log("WARNING: XML data file not converted - device type '" + deviceType + "' not recognized.",
           CDiagnostics::LOG_WARNINGS);
       return 1;
     case TWTerminal::CONVERT_OXBOW_PLUS: {
