@@ -89,8 +89,12 @@ int CUploadThread::ReadMemorySummary(TWTerminal::CXMLElement* status) {
                            {"Profiles", &profiles, false},   {"BytesFree", &bytesFree, false}};
   for (const SField& field : fields) {
     TWTerminal::CXMLElement* element = summary->GetChildByName(field.name);
-    *field.value = element ? static_cast<int>(ReadNodeNumber(element, 10, 31)) : 0;
-    if (!element && field.required) Log(std::string("Upload - failed to parse ") + field.name + " in <MemorySummary>.");
+    const long long value = element ? ReadNodeNumber(element, 10, 31) : -1;
+    *field.value = value > 0 ? static_cast<int>(value) : 0;
+    if (value < 0 && field.required) {
+      Log(std::string("Upload - failed to parse ") + field.name + " in <MemorySummary>.");
+      if (field.value == &bytes) return 0;
+    }
   }
   p.m_nBytes = bytes;
   p.m_nSamples = samples;
@@ -208,7 +212,8 @@ DWORD CUploadThread::ThreadFunction() {
       m_strSerialNumber = AttributeValue(status, rs232::kSerialNumberAttribute).substr(0, 31);
     }
     TWTerminal::CUploadParameters& p = *m_pParameters;
-    if (status) ReadMemorySummary(status);
+    // A reply cut short says nothing of the memory: that is no empty instrument.
+    if (!status || !ReadMemorySummary(status)) return false;
     if (p.m_nBytes == 0) {
       m_strFinalText = "Upload failed - bytes = 0.";
       return false;
@@ -256,6 +261,7 @@ DWORD CUploadThread::ThreadFunction() {
   }
   m_controller.PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD, 0, 0);
   if (success) m_strFinalText = "Upload completed.";
+  else if (Cancelled() && m_strFinalText == "Upload failed - see Diagnostics.") m_strFinalText = "Upload cancelled.";
   Status(0, m_strFinalText);
   Status(2, "");
   m_pHeader.reset();

@@ -70,17 +70,20 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
     Log("Failed to copy <InstrumentState> to the archive. " + file.GetFailure());
     return 0;
   }
-  if (!WriteHeaders(file, profile) || !AskForHeader(file)) return 0;
-  if (m_bTWL95 && m_pParameters->m_nUploadBaudRate != m_nStartingBaud && !SetInstrumentBaudRate(m_pParameters->m_nUploadBaudRate))
-    return 0;
-  if (!file.BeginRawData() || !Request(rs232::UploadTypeCommand(m_pParameters->m_nUploadType), rs232::kWakeUp,
-                                       rs232::kExecutedElement))
-    return 0;
-  if (!UploadBlocks(file, start, count)) {
+  // From here a failure leaves the partial file and says how much came.
+  const auto cut = [&] {
     file.Abandon();
     if (!Cancelled()) ReportCut(file, start, count);
     return 0;
-  }
+  };
+  if (!WriteHeaders(file, profile)) return cut();
+  if (!AskForHeader(file)) return 0;
+  if (m_bTWL95 && m_pParameters->m_nUploadBaudRate != m_nStartingBaud && !SetInstrumentBaudRate(m_pParameters->m_nUploadBaudRate))
+    return cut();
+  if (!file.BeginRawData() || !Request(rs232::UploadTypeCommand(m_pParameters->m_nUploadType), rs232::kWakeUp,
+                                       rs232::kExecutedElement))
+    return cut();
+  if (!UploadBlocks(file, start, count)) return cut();
   if (!file.Finish()) {
     Log("Upload failed - " + file.GetFailure());
     return 0;
