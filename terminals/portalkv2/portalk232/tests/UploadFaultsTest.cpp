@@ -209,6 +209,33 @@ class CutUpload : public UploadFaults {
 TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("hangup"); }
 TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("silence"); }
 
+// Abort while a block comes: the upload ends within that block, not at the
+// block's limit, and keeps what came before it.
+TEST_F(CutUpload, AbortDuringABlockEndsTheUploadWithinThatBlock) {
+  const SOffsets offsets = CleanRun();
+  TearDown();
+  SetUp();
+  StartTwl69({"pause@" + std::to_string(offsets.block) + ":600000"});
+  const std::string path = Path("aborted.xml");
+  driver.AnswerFileDialog(path);
+  driver.OnDialog("Upload Data", [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, Page::IDC_TEXT));
+    EXPECT_TRUE(driver.SetText(d, Page::IDC_BLOCK_SIZE, "1000"));
+    EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
+  });
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload..."));
+  ASSERT_TRUE(PumpUntil([&] { return instrument->Line().Statistics().produced >= offsets.block; }));
+  const uint64_t aborted = tw::os::Ticks();
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Command|Abort"));
+  ASSERT_TRUE(PumpUntil([&] { return !Controller()->IsUploadRunning(); }));
+  EXPECT_LT(tw::os::Ticks() - aborted, 10000u) << "not the block's limit of a minute and more";
+  EXPECT_EQ(Status(), "Upload cancelled.") << Log();
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(Partial(path)));
+  EXPECT_EQ(Blocks(), (std::vector<std::string>{"0,1000", "1000,1000"})) << "no block after the Abort";
+  EXPECT_FALSE(fs::exists(Path("aborted.hex")));
+}
+
 // A TWL 95 whose upload at 115200 fails is switched back: the instrument
 // and the port end at the starting rate.
 TEST_F(UploadFaults, ATwl95UploadAt115200ThatFailsGoesBackToTheStartingRate) {
