@@ -1,5 +1,6 @@
 #include "castview/outputs/headerform/HeaderPropertyPage.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -124,7 +125,9 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
 int BuildHeaderFormPageTemplate(CBuildDlg& b) {
   const int w1 = b.FindExtent("Now is the time for all good persons to come to the party!");
   const int w2 = b.FindMaxExtent({"Header Choice", "Header Information", "Prompt for line #01___"});
-  const int fieldWidth = w1 - w2 + 8;
+  // Wide enough for the longest choice beside the box's arrow too.
+  const int choices = b.FindMaxExtent({kChoices[0].first, kChoices[1].first, kChoices[2].first}) + 16;
+  const int fieldWidth = std::max(w1 - w2 + 8, choices);
   b.SetDlg(0x90C80080, "Header Form");
   b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, 0x5000000C, "Header Choice", w2, 10);
   b.SetComboBox(IDC_HEADER_CHOICE, 0x50210003, fieldWidth, 64);
