@@ -1464,6 +1464,32 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
+def upload_by_the_sheets_buttons(p, main, record):
+    """Portalk232's Upload...: the save dialog taken as it is offered, the
+    options sheet closed by its Cancel; then again, its Header Form page
+    shown and its Upload pressed (a first start asks for no header), and
+    the upload run to its end: the data file in the home folder."""
+    sheet = "Upload Data"
+    for press in ("Cancel", "Upload"):
+        before = set(p.windows())
+        p.press(p.find("menubar", "Upload...", main))
+        p.wait(lambda: x_dialogs(before), "Upload's save dialog")
+        p.key("Return")
+        p.window(sheet, timeout=30)
+        if press == "Upload":
+            p.click("tab", "Header Form", sheet)
+            p.wait(lambda: p.find("tab", "Header Form", sheet).checked, "the Header Form page")
+            p.click("tab", "Upload Data", sheet)
+        p.click("button", press, sheet)
+        p.gone(sheet)
+    home = p.env["HOME"]
+    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.endswith(".XML")]
+    p.wait(uploaded, "the uploaded data file", 120)
+    if not recorded(record, "uploadData:"):
+        raise Failure("the upload asked the instrument for no block")
+    print(f"        {main} | Upload...: {uploaded()}", file=p.log, flush=True)
+
+
 @scenario
 def portalk232(name):
     """Portalk232 against a simulated instrument on COM1, port and rate
@@ -1471,13 +1497,16 @@ def portalk232(name):
     data); each menu opened; Configure opened and cancelled ten times, its
     buttons pressed, then OK; each option's check mark turned over and back;
     Set UTC time answered Yes sends the clock command, Set local time
-    answered No sends none; Capture's save dialog cancelled; every other item
+    answered No sends none; Capture's save dialog cancelled; Upload...'s
+    sheet closed by its Cancel, then by its Upload, the upload run to its
+    data file; every other item
     of the menus, Disconnect and Connect last; File's Exit ends it. Headless
     it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk232", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
-                                   "--record", record], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+                                   "--record", record, "--samples", "100"], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
     main, configure = "Portalk232", "Serial Port Configuration"
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -1515,6 +1544,7 @@ def portalk232(name):
         p.press(p.find("menubar", "Capture...", main))
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
@@ -1544,7 +1574,7 @@ def portalk232(name):
 
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=90)
 
 
 def run(fn, failed, lock):
