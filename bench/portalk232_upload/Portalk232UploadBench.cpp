@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -47,6 +48,11 @@ const fs::path& RunFolder() {
     setenv("XDG_DATA_HOME", (root / "localappdata").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Gone with the run.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(RunFolder(), ignored);
+    });
     return root;
   }();
   return folder;
