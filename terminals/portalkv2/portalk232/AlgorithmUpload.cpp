@@ -109,7 +109,7 @@ int CAlgorithm::ReadCastHeader_DH(int cast, std::string& header) {
     if (m_rawCollectionQueue.Find(rs232::kCastHeaderMarker, at)) {
       header = m_rawCollectionQueue.Contents().str();
       result = 1;
-    } else if (tries + 1 < kCastHeaderTries) {
+    } else {
       Sleep(kCastHeaderRetryMs);
     }
   }
