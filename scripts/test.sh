@@ -38,7 +38,7 @@ fi
 # and signals, the modules' processing threads, the launchers and the batch
 # runner, Chartix's reader), and every program of the serial layer, the
 # simulated instruments, the acquisition program, Castview and the terminals.
-THREADED_TESTS='^(libs_sockets_tests|libs_pipes_tests|platform_os_tests|platform_serial.*|platform_instruments.*|platform_acq.*|processing_framework_tests|processing_modules_.*|processing_launchers_.*|processing_chartix_tests|castview.*|terminal.*)$'
+THREADED_TESTS='^(libs_sockets_tests|libs_pipes_tests|platform_os_tests|platform_serial.*|platform_usb.*|platform_instruments.*|platform_acq.*|processing_framework_tests|processing_modules_.*|processing_launchers_.*|processing_chartix_tests|castview.*|terminal.*|classic.*)$'
 
 # One sanitizer pass: configures $1 with the sanitizers $2, builds the test
 # programs that match $3 (and only what they need), runs their tests (picked

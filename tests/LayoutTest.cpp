@@ -75,6 +75,7 @@
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
+#include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -103,6 +104,7 @@
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminals/autofire/HeaderForm.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
 #include "tools/converters/convert95/Convert95Dlg.h"
 #include "tools/endurance/longhaul/LonghaulResource.h"
@@ -585,6 +587,38 @@ TEST_F(Layout, Portalk232sUploadOptionsSheet) {
     EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr), static_cast<int>(PT95::IDC_SHEET_CANCEL));
   }
   EXPECT_EQ(checked.size(), 8u);
+}
+
+// PortalkUSB_Terminal as start-up builds it, without a device to open.
+TEST_F(Layout, PortalkUSBTerminalsMainWindow) {
+  portalkUSB::CPortalkUSB_App app;
+  portalkUSB::RegisterPortalkUSBTerminalResources();
+  TWTerminal::SetApplication(8);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && !(frame->GetController() && frame->IsWindowVisible()); ++i) TestDriver::PumpPending();
+  ASSERT_NE(frame->GetController(), nullptr);
+  frame->SetStatusPaneText(3, "Capturing to twl97_2024_03_05.cap.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkUSB Terminal main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 1u);
+}
+
+TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {
+  ptaf::SHeaderForm form;
+  form.SetPrompt(0, "Ship:");
+  form.SetPrompt(2, "Operator on watch at the winch:");
+  form.SetPrompt(11, "Now is the time for all good persons to come to the party!");
+  CheckNext("Header Form", "PortalkAF2 header form");
+  EXPECT_EQ(ptaf::CHeaderFormConfigurationDialog::Run(form, nullptr), IDCANCEL);
+  CheckNext("Header Information", "PortalkAF2 header information");
+  std::string text;
+  EXPECT_EQ(ptaf::CHeaderInformationDialog::Run(form, nullptr, text), IDCANCEL);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 TEST_F(Layout, TheEnduranceWizardOnEveryRoute) {

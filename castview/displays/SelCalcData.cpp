@@ -1,6 +1,8 @@
 #include "castview/displays/SelCalcData.h"
 
+#include <cstdio>
 #include <memory>
+#include <string>
 
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ModelessDialogPosition.h"
@@ -8,6 +10,7 @@
 #include "libs/xml/OutputNode.h"
 #include "platform/calc/Calc.h"
 #include "platform/os/DebugOutput.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
 
@@ -60,6 +63,17 @@ bool CSelCalcRow::operator==(const CSelCalcRow& other) const {
          m_crText == other.m_crText && m_crBackground == other.m_crBackground;
 }
 
+int DecimalDigitsFromSetup(int digits, const CCalc* calc) {
+  if (digits >= 0 && digits <= kMostDecimalDigits) return digits;
+  const int used = digits < 0 ? 0 : kMostDecimalDigits;
+  const std::string name = calc ? calc->FullName() : std::string("a variable");
+  char text[400];
+  std::snprintf(text, sizeof text, "Warning: DecimalDigits = %d of %s is outside 0 to %d; %d is used.", digits,
+                name.c_str(), kMostDecimalDigits, used);
+  TWUtility::CDiagnostics::Log(text, TWUtility::CDiagnostics::LOG_WARNINGS);
+  return used;
+}
+
 LONG CSelCalcRow::ReadXML(TWLXML::CInputNode* node) {
   int calcID = 0;
   if (!node || node->GetChildIntAttribute("CalcID", &calcID, "value") != 0) return TWLXML::XML_E_FAIL;
@@ -70,7 +84,7 @@ LONG CSelCalcRow::ReadXML(TWLXML::CInputNode* node) {
   LONG result = 0;
   int digits = 0, text = 0, background = 0;
   if (node->GetChildIntAttribute("DecimalDigits", &digits, "value") == 0)
-    m_nDecimalDigits = digits;
+    m_nDecimalDigits = DecimalDigitsFromSetup(digits, m_pCalc);
   else
     result = 1;
   if (node->GetChildIntAttribute("Fore", &text, "value") == 0)

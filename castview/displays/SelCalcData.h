@@ -8,6 +8,15 @@ class CCalc;
 
 namespace CV2004 {
 
+// The most decimal digits a variable of a display or output may have: what
+// the selection grids take.
+inline constexpr int kMostDecimalDigits = 9;
+// The decimal digits a setup file gives a variable, within 0 to
+// kMostDecimalDigits: a number outside is clamped, with a warning in the log
+// naming the variable (a number far too large would ask the formatting for
+// a field of that width).
+int DecimalDigitsFromSetup(int digits, const CCalc* calc);
+
 // One selected variable of a fixed display.
 class CSelCalcRow : public TWLXML::IDocObj {
  public:

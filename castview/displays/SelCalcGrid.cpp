@@ -17,7 +17,7 @@ namespace {
 
 constexpr COLORREF kBlack = RGB(0, 0, 0);
 constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr int kMostDigits = 9;
+constexpr int kMostDigits = kMostDecimalDigits;
 
 CCalc* CopyOf(const CCalc* calc) {
   if (!calc) return nullptr;

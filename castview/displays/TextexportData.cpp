@@ -77,7 +77,7 @@ LONG CTextexportVariable::ReadXML(TWLXML::CInputNode* node) {
   int digits = 0;
   const LONG result = node->GetChildIntAttribute("DecimalDigits", &digits, "value");
   if (result == 0) {
-    m_nDecimalDigits = digits;
+    m_nDecimalDigits = DecimalDigitsFromSetup(digits, m_pCalc);
     MakeFormat();
   }
   return result;

@@ -1,5 +1,6 @@
 #include "castview/hub/CastviewCalculator.h"
 
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -33,6 +34,9 @@ struct SCalculatorState {
   std::vector<std::unique_ptr<CCalc>> calcs;
   std::map<CCastviewCalculator::CalcKey, SValueRecord> values;
   int badScanCount = 0;
+  // Scans of the right length that the library could not read (no scan of
+  // the instrument: letters, NUL bytes): read by a playback's reader too.
+  std::atomic<int> unreadableScanCount{0};
   HWND statusWindow = nullptr;
   CCalculatorHooks* hooks = nullptr;
 };
@@ -62,6 +66,7 @@ CCTD* CCastviewCalculator::GetCTD() { return State().configuration; }
 DWORD CCastviewCalculator::SetupSharedCalc() {
   SCalculatorState& state = State();
   state.badScanCount = 0;
+  state.unreadableScanCount = 0;
   PostBadScanCount(0);
   if (!state.configuration) return kNoConfiguration;
   if (const int result = CCalc::SetupSharedCalc(state.configuration, 0); result != 0)
@@ -78,8 +83,11 @@ void CCastviewCalculator::Cleanup() {
   CCalc::CleanupSharedCalc();
 }
 
-int CCastviewCalculator::Reset() {
-  if (CCalc::m_pSharedCalc) CCalc::m_pSharedCalc->Reset();
+int CCastviewCalculator::Reset(int scansCounted) {
+  if (CCalc::m_pSharedCalc) {
+    CCalc::m_pSharedCalc->Reset();
+    if (scansCounted > 0) CCalc::m_pSharedCalc->m_nScanIndex = scansCounted - 1;
+  }
   for (std::unique_ptr<CCalc>& calc : State().calcs)
     if (calc) calc->Reset();
   return 1;
@@ -125,7 +133,10 @@ CCalc* CCastviewCalculator::FindSubstituteCalc(CCalc* calc) {
 
 int CCastviewCalculator::OnDataScan(const char* scan, int length) {
   const int result = CCalc::CalculateShared(length, scan);
-  if (result == CalcCTD::kScanUnusable) return result;
+  if (result == CalcCTD::kScanUnusable) {
+    ++State().unreadableScanCount;
+    return result;
+  }
   SCalculatorState& state = State();
   for (const std::unique_ptr<CCalc>& calc : state.calcs) {
     if (!calc) continue;
@@ -163,6 +174,7 @@ void CCastviewCalculator::CountBadScan() {
 }
 
 int CCastviewCalculator::GetBadScanCount() { return State().badScanCount; }
+int CCastviewCalculator::GetUnreadableScanCount() { return State().unreadableScanCount.load(); }
 
 void CCastviewCalculator::SetStatusWindow(HWND window) { State().statusWindow = window; }
 

@@ -55,8 +55,9 @@ class CCastviewCalculator {
   // Forgets every registration and cleans the library's shared state up.
   static void Cleanup();
   // Restarts the shared state and every registered calculation (archiving
-  // starts, the upload time is set).
-  static int Reset();
+  // starts, the upload time is set). `scansCounted` scans of the new count
+  // were computed already: the next scan is counted after them.
+  static int Reset(int scansCounted = 0);
 
   static BOOL IsSupported(CCalc* calc);
   // Registers a copy of the object unless its key is registered already.
@@ -76,6 +77,9 @@ class CCastviewCalculator {
   // A scan of the wrong length: counted, and the count shown by the status window.
   static void CountBadScan();
   static int GetBadScanCount();
+  // Scans the library could not read (OnDataScan answered 2) since the last
+  // SetupSharedCalc; any thread may ask.
+  static int GetUnreadableScanCount();
   // Where the bad-scan count is shown (the main frame's status window), or null.
   static void SetStatusWindow(HWND window);
 

@@ -106,8 +106,10 @@ LONG CProgramSetupManager::OpenPSAFile() {
   }
   const std::string path = m_reading.m_strSetupFilePath;
   const bool statusWindowWasVisible = m_pHost->IsStatusWindowVisible();
+  m_bOpening = 1;
   LONG status = ReadSetupFile(kCastviewSetupFile, path, this);
   if (status == kSetupPathNotValid) {
+    m_bOpening = 0;
     m_pHost->OnChangeCTD();
     return status;
   }
@@ -118,6 +120,7 @@ LONG CProgramSetupManager::OpenPSAFile() {
   // display windows it read; a configuration it cannot have refuses the setup.
   const bool clientsTaken = m_bClientsRead && hub &&
                             hub->LoadClientsFromSettings(status == 0, m_reading.m_strConfigurationFilePath.c_str());
+  m_bOpening = 0;
   if (clientsTaken) {
     CNmeaDataManager::Place().ApplyRead();
     m_current = m_reading;

@@ -106,6 +106,10 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   CProgramSetupData& GetCurrentSetup() { return m_current; }
   const CProgramSetupData& GetSavedSetup() const { return m_saved; }
   CProgramSetupData& GetReadingSetup() { return m_reading; }
+  // The setup whose outputs are being set up: the one read while a file is
+  // being opened (its outputs are made before it becomes current), else the
+  // current one. The publishers take their ports from it.
+  const CProgramSetupData& GetSetupOfOutputs() const { return m_bOpening ? m_reading : m_current; }
   bool ClientsWereRead() const { return m_bClientsRead != 0; }
 
   // The setup file's default place (%LOCALAPPDATA%/Tarnwell/Castview/Castview.psa),
@@ -123,6 +127,7 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   CProgramSetupData m_reading;
   int m_bChanged = 0;
   int m_bClientsRead = 0;
+  int m_bOpening = 0;  // a file is being read and taken into use
   CProgramSetupHost m_defaultHost;
   CProgramSetupHost* m_pHost = &m_defaultHost;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "castview/hub/ClientManager.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/mfc/Resources.h"
 #include "platform/os/DebugOutput.h"
 
@@ -146,6 +147,13 @@ void CCastviewMessageBox::PostNcDestroy() {
 }
 
 int ShowModelessMessage(const char* text, const char* caption, CWnd* owner) {
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    // Nobody would ever close the box, and while it showed every command
+    // (the exit of an unattended run too) would wait: it goes to standard
+    // error as any box does, and the run goes on.
+    ::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, text ? text : "", caption ? caption : "", MB_OK);
+    return 1;
+  }
   auto* box = new (std::nothrow) CCastviewMessageBox;
   if (!box) return 0;
   box->m_strText = text ? text : "";

@@ -449,9 +449,10 @@ void CFireBottleControlImp::CountScanForPendingRecord() {
 }
 
 void CFireBottleControlImp::WriteResetLine() {
-  // Like the records, the log tells of the archived cast only: the reset the
-  // sampler reports as the cast begins precedes it.
-  if (!m_bArchivingStarted || !m_pBottleLog) return;
+  // Every reset the sampler reports while the log is open, the one it
+  // reports as the cast begins too: the log's readers take that as its
+  // second line.
+  if (!m_pBottleLog) return;
   ClosePendingRecord(true);
   const std::string when = TWBottleLog::FormatDateTime(LocalDateTime(tw::os::CurrentTime()));
   WriteToLog(TWBottleLog::FormatReset(when), "failed to write to the bottle log file");

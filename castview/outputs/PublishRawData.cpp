@@ -21,7 +21,7 @@ namespace {
 
 int RawDataPort() {
   CProgramSetupManager* manager = GetProgramSetupManager();
-  return manager ? manager->GetCurrentSetup().m_nRemoteRawDataPort : 49160;
+  return manager ? manager->GetSetupOfOutputs().m_nRemoteRawDataPort : 49160;
 }
 
 bool FileExists(const std::string& path) {

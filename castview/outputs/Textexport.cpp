@@ -28,7 +28,9 @@ const char* SettingsFilePrefix(const char* name) {
 CTextexport::CTextexport(const char* name) : m_pszName(name) {
   m_bCalcTest = GetOutputHost().IsCalcTest() ? 1 : 0;
   const std::string folder = GetOutputHost().GetTempFolder();
-  if (GetTempFileName(folder.c_str(), SettingsFilePrefix(name), 0, m_szSettingsFile) == 0) {
+  if (GetTempFileName(folder.c_str(), SettingsFilePrefix(name), 0, m_szSettingsFile) != 0) {
+    m_settingsFileRemoval.Hold(m_szSettingsFile);
+  } else {
     m_szSettingsFile[0] = '\0';
     TWUtility::CDiagnostics::LogError("GetTempFileName failed in CTextexport::CTextexport().", GetLastError(),
                                       TWUtility::CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);

@@ -11,6 +11,7 @@
 #include "castview/hub/queue/Client.h"
 #include "castview/hub/queue/QueueThread.h"
 #include "castview/outputs/TextexportSettings.h"
+#include "platform/os/StagedNames.h"
 
 class CCTD;
 
@@ -70,6 +71,7 @@ class CTextexport : public CClient {
   std::atomic<int> m_bEnabled{0};
   int m_nInterval = 1;
   char m_szSettingsFile[260] = {};
+  tw::os::RemovedAtStopSignal m_settingsFileRemoval;
   int m_bCalcTest = 0;
   int m_nScanIndex = 0;
 

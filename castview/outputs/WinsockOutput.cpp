@@ -16,7 +16,7 @@ namespace {
 
 int ConvertedDataPort() {
   CProgramSetupManager* manager = GetProgramSetupManager();
-  return manager ? manager->GetCurrentSetup().m_nRemoteProcessedDataPort : 49161;
+  return manager ? manager->GetSetupOfOutputs().m_nRemoteProcessedDataPort : 49161;
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <strings.h>
 
+#include "castview/displays/SelCalcData.h"
+
 namespace CVRem {
 
 namespace {
@@ -116,7 +118,8 @@ void CProcessedDataParser::EndElement(const std::string& name, int& scanComplete
         field.m_nCalcID = m_nCalcID;
         field.m_nUnitID = m_nUnitID;
         field.m_nOrdinal = m_nOrdinal;
-        field.m_nDigits = m_nDigits;
+        // Castview's own bound: a number from the network never sizes a field.
+        field.m_nDigits = CV2004::DecimalDigitsFromSetup(m_nDigits, nullptr);
         ++m_nDefinitionCount;
       }
       return;

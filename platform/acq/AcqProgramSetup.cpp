@@ -35,6 +35,9 @@ class CSetupReader : public TWLXML::IDocObj {
     if (settings->GetChildIntAttribute("WaterSamplerConfiguration", &value, "NumberOfWaterBottles") ==
         TWLXML::XML_OK)
       m_setup->bottles = value;
+    if (settings->GetChildIntAttribute("TimeoutParameters", &value, "SecondsBetweenScans") == TWLXML::XML_OK &&
+        value > 0)
+      m_setup->secondsBetweenScans = value;
     return TWLXML::XML_OK;
   }
   LONG WriteXML(TWLXML::COutputNode*) override { return TWLXML::XML_E_FAIL; }

@@ -15,6 +15,7 @@ struct SAcqProgramSetup {
   int samplerType = 0;            // WaterSamplerConfiguration Type, 0 none
   int bottles = 12;               // NumberOfWaterBottles
   bool pumpControl = false;       // EnablePumpControl
+  int secondsBetweenScans = 20;   // TimeoutParameters SecondsBetweenScans: no data for longer is told (25)
 };
 
 // Reads the setup through the XML library; false (with the reason) when

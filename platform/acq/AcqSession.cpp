@@ -1,5 +1,6 @@
 #include "platform/acq/AcqSession.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -41,6 +42,8 @@ const char* const kGarbageFrames[] = {"00", "zzzz 0000000F ", "0000 0000000F ", 
                                       "FFFF 0000000F x"};
 
 constexpr int kLongTextBytes = 5000;
+// The code status 25 gives for a serial line that has gone quiet.
+constexpr unsigned long long kSerialTimeoutCode = 1;
 constexpr DWORD kBlockedThreadWaitMs = 500;
 
 }  // namespace
@@ -262,10 +265,43 @@ void CAcqSession::OnStartArchiving() {
   OpenArchive();
 }
 
+namespace {
+
+// The key of a "** Key: value" line of a header, with its colon; empty for
+// any other line.
+std::string UserLineKey(const std::string& line) {
+  if (line.rfind("** ", 0) != 0) return {};
+  const std::size_t colon = line.find(':');
+  return colon == std::string::npos ? std::string() : line.substr(0, colon + 1);
+}
+
+// The header without its "** Key:" lines whose keys the user's lines give:
+// the user's answer (the station, say) is the one the archive keeps.
+std::string WithoutLinesTheUserGives(const std::string& header, const std::string& userLines) {
+  std::vector<std::string> keys;
+  std::istringstream user(userLines);
+  for (std::string line; std::getline(user, line);)
+    if (std::string key = UserLineKey(line); !key.empty()) keys.push_back(key);
+  if (keys.empty()) return header;
+  std::string kept;
+  std::size_t begin = 0;
+  while (begin < header.size()) {
+    std::size_t end = header.find('\n', begin);
+    end = end == std::string::npos ? header.size() : end + 1;
+    const std::string line = header.substr(begin, end - begin);
+    if (std::find(keys.begin(), keys.end(), UserLineKey(line)) == keys.end()) kept += line;
+    begin = end;
+  }
+  return kept;
+}
+
+}  // namespace
+
 std::string CAcqSession::ArchiveHeader() const {
   const std::string dataPath = m_dataPathOverride.empty() ? m_setup.dataPath : m_dataPathOverride;
   std::string header = m_source->HeaderText(dataPath);
   if (header.empty()) header = tw::instruments::CSimulatedCast(*m_configuration).HeaderText(dataPath);
+  header = WithoutLinesTheUserGives(header, m_userHeader);
   // The user's lines go just before "*END*".
   const std::size_t end = header.rfind("*END*");
   if (end == std::string::npos) return header + m_userHeader + "*END*\r\n";
@@ -464,8 +500,7 @@ void CAcqSession::StreamScans() {
     if (s.longTextAfterScans > 0 && n == s.longTextAfterScans) m_output.Scans().Write(std::string(kLongTextBytes, 'X'));
     if (s.stallSeconds > 0 && n == s.stallAfterScans) {
       Log("Fault: the stream stalls", 1);
-      const HANDLE handles[] = {m_hStop, m_hResume};
-      if (WaitForMultipleObjects(2, handles, FALSE, static_cast<DWORD>(s.stallSeconds * 1000)) == WAIT_OBJECT_0) return;
+      if (!WaitOutStall(static_cast<uint64_t>(s.stallSeconds * 1000))) return;
     }
     if (!m_source->Next(&scan)) break;
     if (interval > 0 && !WaitUntilTick(start + static_cast<double>(n) * interval)) return;
@@ -479,6 +514,32 @@ void CAcqSession::StreamScans() {
     }
   }
   Log("The data source has ended after " + std::to_string(m_nScansSent.load()) + " scans", 2);
+  // The instrument has gone quiet: as a deck unit would, the time-out
+  // between scans is told, again after each Retry, until the cast stops.
+  while (WaitOutStall(tw::os::kNoDeadline)) {
+  }
+}
+
+bool CAcqSession::WaitOutStall(uint64_t stallMs) {
+  const HANDLE handles[] = {m_hStop, m_hResume};
+  const uint64_t noDataMs = static_cast<uint64_t>(m_setup.secondsBetweenScans) * 1000;
+  const uint64_t start = tw::os::Ticks();
+  bool told = false;
+  for (;;) {
+    const uint64_t waited = tw::os::Ticks() - start;
+    if (stallMs != tw::os::kNoDeadline && waited >= stallMs) return true;
+    uint64_t wait = stallMs == tw::os::kNoDeadline ? tw::os::kNoDeadline : stallMs - waited;
+    if (!told) wait = std::min(wait, waited < noDataMs ? noDataMs - waited : 0);
+    const DWORD result =
+        WaitForMultipleObjects(2, handles, FALSE, wait == tw::os::kNoDeadline ? INFINITE : static_cast<DWORD>(wait));
+    if (result == WAIT_OBJECT_0) return false;
+    if (result == WAIT_OBJECT_0 + 1) return true;  // Retry: the instrument is asked again
+    if (!told && tw::os::Ticks() - start >= noDataMs) {
+      told = true;
+      Log("No scan for " + std::to_string(m_setup.secondsBetweenScans) + " seconds", 1);
+      Send(STATUS_NO_DATA, Hex8(kSerialTimeoutCode));
+    }
+  }
 }
 
 void CAcqSession::SendNmeaTimes() {

@@ -67,6 +67,10 @@ class CAcqSession {
   void SendNmeaTimes();
   // Waits until the tick `due` (milliseconds) or the stop; false on stop.
   bool WaitUntilTick(double due);
+  // Waits while the source gives no scan, for `stallMs` (kNoDeadline: until
+  // a Retry), telling the time-out between scans (status 25) once it has
+  // passed. False on stop; true when the stall is over or Retry came.
+  bool WaitOutStall(uint64_t stallMs);
   void ApplyScanFaults(long long sent, std::string* scan);
 
   bool Send(unsigned id, const std::string& payload);

@@ -11,6 +11,7 @@
 #include "platform/calc/SharedCalc72Plus.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/SimulatedCast.h"
+#include "platform/os/Clock.h"
 #include "platform/utility/Paths.h"
 #include "platform/utility/TextLines.h"
 
@@ -18,8 +19,20 @@ namespace tw::acq {
 
 IScanSource::~IScanSource() = default;
 
+namespace {
+
+// A live cast begins now: the times its scans and header carry (NMEA, the
+// system's) are the computer's, as a deck unit's would be.
+tw::instruments::SCastPlan LiveCastPlan() {
+  tw::instruments::SCastPlan plan;
+  plan.startTime = tw::os::CurrentTime();
+  return plan;
+}
+
+}  // namespace
+
 CSimulatedScanSource::CSimulatedScanSource(const CCTD& configuration, bool nmeaAppended)
-    : m_cast(std::make_unique<tw::instruments::CSimulatedCast>(configuration)) {
+    : m_cast(std::make_unique<tw::instruments::CSimulatedCast>(configuration, LiveCastPlan())) {
   m_cast->SetNmeaAppended(nmeaAppended);
   m_texts.resize(static_cast<std::size_t>(std::max(m_cast->GetScanCount(), 0)));
 }
@@ -39,6 +52,8 @@ bool CSimulatedScanSource::Next(std::string* scan) {
 double CSimulatedScanSource::Interval() const { return m_cast->Interval(); }
 
 std::string CSimulatedScanSource::HeaderText(const std::string& dataPath) const {
+  // The header is made as archiving begins: that is the upload time.
+  m_cast->SetUploadTime(tw::os::CurrentTime());
   return m_cast->HeaderText(dataPath);
 }
 

@@ -14,6 +14,7 @@
 #include "platform/acq/AcqSettings.h"
 #include "platform/acq/CommandAssembler.h"
 #include "platform/os/Pipe.h"
+#include "platform/os/StagedNames.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 #include "tools/utilities/usage/HelpRequest.h"
 
@@ -51,6 +52,9 @@ const char kUsage[] =
 
 int main(int argc, char** argv) {
   if (tw::usage::AnswerHelpRequest(argc, argv, kUsage)) return 0;
+  // A file-size limit or a full disk fails a write (told as status 37)
+  // instead of ending the program by its signal.
+  tw::os::InstallStopSignalHandlers();
   const SAcqCommandLine commandLine = ParseAcqCommandLine(std::vector<std::string>(argv + 1, argv + argc));
   if (!commandLine.diagnosticsPath.empty())
     TWUtility::CDiagnostics::Initialize(commandLine.diagnosticsPath.c_str(), commandLine.level, 0);

@@ -236,6 +236,13 @@ void CCalc::SetNMEA_FileHeaderLongitude(double longitude) {
   CSharedCalc::s_bHaveFileHeaderLongitude = 1;
 }
 
+void CCalc::ResetNMEA_FileHeaderPosition() {
+  CSharedCalc::s_dNMEA_FileHeaderLatitude = 0.0;
+  CSharedCalc::s_dNMEA_FileHeaderLongitude = 0.0;
+  CSharedCalc::s_bHaveFileHeaderLatitude = 0;
+  CSharedCalc::s_bHaveFileHeaderLongitude = 0;
+}
+
 void CCalc::BottleFired() {
   std::lock_guard<std::mutex> hold(SharedCalcLifetime());
   if (m_pSharedCalc != nullptr) ++m_pSharedCalc->m_nBottlesFired;

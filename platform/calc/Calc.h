@@ -99,6 +99,9 @@ class CCalc : public TWLXML::IDocObj {
   static void SetNMEA_dataPresent(BOOL present);
   static void SetNMEA_FileHeaderLatitude(double latitude);
   static void SetNMEA_FileHeaderLongitude(double longitude);
+  // Back to 0.0 and no header position: the variables take the scans'
+  // position, or the configuration's or their own setting's latitude.
+  static void ResetNMEA_FileHeaderPosition();
   static void BottleFired();
   static void SetBottlePosition(int position);
   static void SetCommandLineIniOptions(const Config2004::CCommandLineIniOptions& options);

@@ -139,6 +139,13 @@ int GetCalcConfigInfo(const CCTD* configuration, SCalcConfigInfo* info) {
       SetCount(i, i.pressureID, 1);
     }
   }
+  if (const auto* minnow = dynamic_cast<const CMinnow*>(&ctd);
+      minnow && i.pressureID < 0 && minnow->GetReferencePressureOption()) {
+    i.bReferencePressure = 1;
+    i.referencePressure = minnow->GetReferencePressure();
+    i.pressureID = PressureCalcID(SENSOR_PRESSURE_STRAIN_GAUGE_TC, type);
+    SetCount(i, i.pressureID, 1);
+  }
 
   SetCount(i, 36, ctd.GetNumFreqChannels());
   SetCount(i, 89, ctd.GetNumVoltAdd());

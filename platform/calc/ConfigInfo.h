@@ -26,6 +26,10 @@ struct SCalcConfigInfo {
   int bSystemTimeAdded = 0;   // computer time appended
   int bHasLatitude = 0;       // the configuration carries a latitude (TWL 81 option)
   double latitude = 0.0;
+  // No pressure sensor, but a pressure the instrument stands at (TWL 81
+  // option): the primary pressure channel holds it for every scan.
+  int bReferencePressure = 0;
+  double referencePressure = 0.0;
   // Per channel identifier (temperatures 81, 96, ...; conductivities 12, ...;
   // pressures 64, 65, 67, 95; frequency channels 36, voltages 89, ...): how
   // many ordinals the configuration gives values for.

@@ -608,6 +608,11 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   ReadFields(fields);
   m_temperature.fill(kBadFlag);
   m_pressure = kBadFlag;
+  if (m_info.bReferencePressure) {
+    // The instrument has no pressure sensor: it stands at this pressure.
+    m_pressure = m_info.referencePressure;
+    Output(m_info.pressureID, 0) = m_pressure;
+  }
   // The options' pressure corrections of the first and second temperature
   // sensor (degrees per decibar), once the pressure is known and before
   // anything else uses the temperatures.

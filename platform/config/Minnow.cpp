@@ -10,6 +10,8 @@ void CMinnow::Settings(CFieldVisitor& v) {
   v.Int("OxygenSensorPresent", "Oxygen sensor", m_nOxygenSensorPresent, 0, 2);
   v.Flag("LatitudeOption", "Use the instrument's latitude", m_bLatitudeOption);
   v.Real("Latitude", "Latitude", m_dLatitude, -90, 90);
+  v.Flag("ReferencePressureOption", "Use the reference pressure", m_bReferencePressureOption);
+  v.Real("ReferencePressure", "Reference pressure [db]", m_dReferencePressure, -100, 12000);
 }
 
 void CMinnow::Channels(std::vector<SChannel>& channels) const {

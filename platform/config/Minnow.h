@@ -29,6 +29,13 @@ class CMinnow : public COxbowCTD {
   double GetLatitude() const { return m_dLatitude; }
   int SetLatitudeOption(int on) { return SetSetting("LatitudeOption", on); }
   int SetLatitude(double degrees) { return SetSetting("Latitude", degrees); }
+  // Without a pressure sensor, calculations take this pressure (decibars,
+  // the deployment's, from the upload) when the option is set: salinity and
+  // density need one.
+  int GetReferencePressureOption() const { return m_bReferencePressureOption; }
+  double GetReferencePressure() const { return m_dReferencePressure; }
+  int SetReferencePressureOption(int on) { return SetSetting("ReferencePressureOption", on); }
+  int SetReferencePressure(double decibars) { return SetSetting("ReferencePressure", decibars); }
   double GetScanInterval() const override { return m_dSampleInterval; }
   int GetNumChannelMax() const override { return 4; }
 
@@ -45,4 +52,6 @@ class CMinnow : public COxbowCTD {
   int m_nOxygenSensorPresent = MINNOW_OXYGEN_NONE;
   int m_bLatitudeOption = 0;
   double m_dLatitude = 0;
+  int m_bReferencePressureOption = 0;
+  double m_dReferencePressure = 0;
 };

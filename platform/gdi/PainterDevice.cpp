@@ -3,6 +3,8 @@
 // of a line left out, styled thin pens, text cells with an opaque background.
 #include "platform/gdi/PainterDevice.h"
 
+#include <cstring>
+
 #include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
@@ -407,6 +409,22 @@ bool PixelDevice::Scroll(int dx, int dy, const RECT& scroll, const RECT& clip) {
   const QRect from = ToQRect(scroll).normalized().intersected(image.rect());
   const QRect within = ToQRect(clip).normalized().intersected(image.rect());
   if (from.isEmpty() || within.isEmpty()) return true;
+  if (dx == 0 && image.depth() == 32) {
+    // A vertical scroll (a terminal's new row): the rows move in place.
+    const QRect to = from.translated(0, dy).intersected(within);
+    if (!to.isEmpty()) {
+      const int left = to.left(), bytes = to.width() * 4;
+      if (dy < 0) {
+        for (int y = to.top(); y <= to.bottom(); ++y)
+          std::memmove(image.scanLine(y) + left * 4, image.constScanLine(y - dy) + left * 4, bytes);
+      } else {
+        for (int y = to.bottom(); y >= to.top(); --y)
+          std::memmove(image.scanLine(y) + left * 4, image.constScanLine(y - dy) + left * 4, bytes);
+      }
+    }
+    pixels_->NoteChange();
+    return true;
+  }
   const QImage piece = image.copy(from);
   QPainter p(&image);
   p.setClipRect(within);

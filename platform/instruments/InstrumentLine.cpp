@@ -49,6 +49,7 @@ CInstrumentLine::CInstrumentLine(const SLineOptions& options, IInstrumentRespond
       m_responder(responder),
       m_wakeFd(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
       m_baud(options.line.baud),
+      m_paceBaud(options.line.baud),
       m_random(options.seed) {}
 
 CInstrumentLine::~CInstrumentLine() {
@@ -57,37 +58,36 @@ CInstrumentLine::~CInstrumentLine() {
 }
 
 bool CInstrumentLine::OpenTerminal(std::string* error) {
-  auto pty = std::make_unique<tw::serial::CPseudoTerminal>();
-  if (!pty->Valid()) {
-    *error = "cannot make a pseudo-terminal";
+  // A pseudo-terminal's slave starts at the rate a program finds before it sets one.
+  std::unique_ptr<CLineEnd> end = m_options.makeEnd ? m_options.makeEnd(error) : MakePseudoTerminalEnd(Listening(), error);
+  if (!end) return false;
+  const std::string slave = end->Name();
+  if (!m_options.link.empty() && !MakeLink(slave, m_options.link, error)) {
+    end->HangUp();
     return false;
   }
-  const std::string slave = pty->SlaveName();
-  tw::serial::SLineSettings own = m_options.line;
-  own.baud = m_baud;
-  tw::serial::ApplyLine(pty->Master(), own);  // the rate a program finds before it sets one
-  if (!m_options.link.empty() && !MakeLink(slave, m_options.link, error)) return false;
-  tw::serial::RegisterLineEventSink(
-      slave, [this](const tw::serial::SLineEventRecord& event) { StoreLineEvent(event); });
+  if (end->ShowsLineSettings())
+    tw::serial::RegisterLineEventSink(
+        slave, [this](const tw::serial::SLineEventRecord& event) { StoreLineEvent(event); });
   if (m_options.port >= 0) tw::serial::SetPortDevice(m_options.port, slave);
   std::lock_guard<std::mutex> lock(m_lock);
-  m_pty = std::move(pty);
+  m_end = std::move(end);
   m_slaveName = slave;
   m_framingKnown = false;
   return true;
 }
 
 void CInstrumentLine::CloseTerminal() {
-  std::unique_ptr<tw::serial::CPseudoTerminal> pty;
+  std::unique_ptr<CLineEnd> end;
   std::string slave;
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    pty = std::move(m_pty);
+    end = std::move(m_end);
     slave = m_slaveName;
   }
-  if (!pty) return;
-  tw::serial::UnregisterLineEventSink(slave);
-  pty->HangUp();
+  if (!end) return;
+  if (end->ShowsLineSettings()) tw::serial::UnregisterLineEventSink(slave);
+  end->HangUp();
 }
 
 void CInstrumentLine::StoreLineEvent(const tw::serial::SLineEventRecord& event) {
@@ -96,8 +96,26 @@ void CInstrumentLine::StoreLineEvent(const tw::serial::SLineEventRecord& event) 
   if (event.event == tw::serial::ELineEvent::kLineSettings) {
     m_framingKnown = true;
     m_framing = event.line;
+  } else if (event.event == tw::serial::ELineEvent::kDtrOn || event.event == tw::serial::ELineEvent::kDtrOff) {
+    m_dtr = event.event == tw::serial::ELineEvent::kDtrOn;
   }
 }
+
+bool CInstrumentLine::Dtr() const {
+  if (m_options.dtr >= 0) return m_options.dtr != 0;
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_dtr;
+}
+
+tw::serial::SLineSettings CInstrumentLine::Listening() const {
+  tw::serial::SLineSettings line;
+  if (m_responder.ListeningLine(Dtr(), &line)) return line;
+  line = m_options.line;
+  line.baud = m_baud;
+  return line;
+}
+
+void CInstrumentLine::Note(const std::string& text) { m_recorder.Event(text, tw::os::Ticks()); }
 
 void CInstrumentLine::ReceiveChannelEvents(uint64_t now) {
   tw::serial::SLineEventRecord event;
@@ -182,6 +200,15 @@ void CInstrumentLine::HangUp(uint32_t returnAfterMs) {
   [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
 }
 
+void CInstrumentLine::ComeBack() {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_comeBackRequested = true;
+  }
+  const uint64_t one = 1;
+  [[maybe_unused]] const ssize_t written = write(m_wakeFd, &one, sizeof one);
+}
+
 SLineStatistics CInstrumentLine::Statistics() const {
   std::lock_guard<std::mutex> lock(m_lock);
   return m_statistics;
@@ -210,14 +237,15 @@ void CInstrumentLine::SwitchRateAfterPending(long baud) {
 }
 
 bool CInstrumentLine::LineMatches() {
+  const tw::serial::SLineSettings listening = Listening();
   std::lock_guard<std::mutex> lock(m_lock);
-  if (!m_pty) return false;
+  if (!m_end) return false;
+  if (!m_end->ShowsLineSettings()) return true;  // a USB node has no rate
   tw::serial::SLineSettings seen;
-  if (!tw::serial::ReadLine(m_pty->Master(), &seen) || seen.baud != m_baud) return false;
+  if (!tw::serial::ReadLine(m_end->Descriptor(), &seen) || seen.baud != listening.baud) return false;
   if (!m_framingKnown) return true;  // a program in another process: only the rate shows
-  return m_framing.dataBits == m_options.line.dataBits &&
-         m_framing.parity == m_options.line.parity &&
-         m_framing.stopBits == m_options.line.stopBits;
+  return m_framing.dataBits == listening.dataBits && m_framing.parity == listening.parity &&
+         m_framing.stopBits == listening.stopBits;
 }
 
 char CInstrumentLine::GarbageByte() {
@@ -236,7 +264,7 @@ void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
   for (int i = 0; i < 3000; ++i) {
     {
       std::lock_guard<std::mutex> lock(m_lock);
-      if (!m_pty || (i >= 10 && m_pty->SlaveInputWaiting() == 0)) break;
+      if (!m_end || (i >= 10 && m_end->UnreadByProgram() == 0)) break;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
@@ -263,26 +291,36 @@ void CInstrumentLine::TakeNewFaults() {
 
 void CInstrumentLine::RunCommands() {
   std::vector<uint32_t> hangUps;
+  bool comeBack;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     hangUps.swap(m_hangUpRequests);
+    comeBack = m_comeBackRequested;
+    m_comeBackRequested = false;
   }
   uint64_t drained = 0;
   [[maybe_unused]] const ssize_t got = read(m_wakeFd, &drained, sizeof drained);
   TakeNewFaults();
   for (uint32_t returnAfterMs : hangUps) ApplyHangUp(returnAfterMs, tw::os::Ticks());
+  if (comeBack && m_hungUp) m_returnAt = std::max<uint64_t>(tw::os::Ticks(), 1);
 }
 
 void CInstrumentLine::ReadInput(uint64_t now) {
   int master;
   {
     std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_pty) return;
-    master = m_pty->Master();
+    if (!m_end) return;
+    master = m_end->Descriptor();
   }
+  if (master < 0) return;
   char buffer[kLargestRead];
   const ssize_t got = read(master, buffer, sizeof buffer);
-  if (got <= 0) return;
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_end) m_end->ProgramGone();
+    return;
+  }
+  if (got < 0) return;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     m_statistics.received += static_cast<uint64_t>(got);
@@ -305,7 +343,7 @@ void CInstrumentLine::ReadInput(uint64_t now) {
 }
 
 double CInstrumentLine::DueTime() const {
-  return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_baud.load(), 1L));
+  return m_burstStart + m_burstBits * 1000.0 / static_cast<double>(std::max(m_paceBaud, 1L));
 }
 
 void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
@@ -383,22 +421,21 @@ void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
   if (keep) m_wire.push_back(byte);
   if (m_switchBaud && m_statistics.produced >= m_switchAt) {
     m_baud = m_switchBaud;
+    m_responder.RateSwitched(m_switchBaud);
     m_switchBaud = 0;
   }
 }
 
 void CInstrumentLine::FlushWire(uint64_t now) {
-  int master;
-  {
-    std::lock_guard<std::mutex> lock(m_lock);
-    if (!m_pty) {
-      m_wire.clear();
-      return;
-    }
-    master = m_pty->Master();
+  std::unique_lock<std::mutex> lock(m_lock);
+  if (!m_end || m_end->Descriptor() < 0) {
+    // Nobody is at the far end: what is sent is lost.
+    m_wire.clear();
+    return;
   }
+  lock.unlock();
   if (m_wire.empty()) return;
-  const ssize_t written = write(master, m_wire.data(), m_wire.size());
+  const ssize_t written = m_end->Write(m_wire.data(), m_wire.size());
   if (written > 0) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_statistics.sent += static_cast<uint64_t>(written);
@@ -436,8 +473,11 @@ void CInstrumentLine::SendDue(uint64_t now) {
     if (!m_wire.empty()) return;
   }
   bool lineMatches = LineMatches();
-  const double bitsPerByte = m_options.line.BitsPerCharacter() +
-                             static_cast<double>(m_slowMs) * static_cast<double>(m_baud) / 1000.0;
+  // Paced as the device that listens now sends.
+  const tw::serial::SLineSettings listening = Listening();
+  m_paceBaud = listening.baud;
+  const double bitsPerByte = listening.BitsPerCharacter() +
+                             static_cast<double>(m_slowMs) * static_cast<double>(m_paceBaud) / 1000.0;
   for (;;) {
     const bool more = m_pendingHead < m_pending.size() || m_chatter;
     if (!more || m_hungUp) break;
@@ -446,7 +486,10 @@ void CInstrumentLine::SendDue(uint64_t now) {
     const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
     const long baudBefore = m_baud;
     EmitByte(byte, lineMatches, now);
-    if (m_baud != baudBefore) lineMatches = LineMatches();
+    if (m_baud != baudBefore) {
+      lineMatches = LineMatches();
+      m_paceBaud = Listening().baud;
+    }
     m_burstBits += bitsPerByte;
     if (m_hungUp) break;
     if (m_wire.size() >= kLargestRead) {
@@ -499,10 +542,12 @@ void CInstrumentLine::Loop() {
     pollfd fds[3] = {{m_wakeFd, POLLIN, 0}, {-1, POLLIN, 0}, {m_channel, POLLIN, 0}};
     {
       std::lock_guard<std::mutex> lock(m_lock);
-      if (m_pty) fds[1].fd = m_pty->Master();
+      if (m_end) fds[1].fd = m_end->WaitDescriptor();
     }
     if (!m_wire.empty()) fds[1].events |= POLLOUT;
     poll(fds, 3, timeout);
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_end) m_end->Service();
   }
 }
 

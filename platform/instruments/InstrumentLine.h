@@ -1,6 +1,6 @@
 #pragma once
 // The far end of a serial line, as a simulated instrument has it: the master
-// of a pseudo-terminal, served by a thread of its own. The line reads what
+// of a pseudo-terminal (or another end, LineEnd.h), served by a thread of its own. The line reads what
 // the program sends, hands each byte to a responder (an instrument, or later
 // a modem with instruments behind it) when it arrives at the instrument's own
 // rate and framing, and sends the responder's output paced at the line's
@@ -10,8 +10,12 @@
 // line also applies the byte faults, records every exchange, and watches
 // break and the modem lines through the serial layer's seam: a sink for
 // programs in this process, and the channel beside its link for others.
+// Where several devices share the line (a sampler with its CTD), the
+// responder names the rate and framing of the one that listens while DTR
+// stands as it does, and the line follows it.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <random>
@@ -21,9 +25,9 @@
 
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/InstrumentFaults.h"
+#include "platform/instruments/LineEnd.h"
 #include "platform/serial/LineEvents.h"
 #include "platform/serial/LineSettings.h"
-#include "platform/serial/PseudoTerminal.h"
 
 namespace tw::instruments {
 
@@ -37,6 +41,10 @@ class IInstrumentOutput {
   virtual void DropPending() = 0;
   // The instrument's own rate becomes `baud` once everything queued now has gone.
   virtual void SwitchRateAfterPending(long baud) = 0;
+  // DTR as the program last set it (or as the line's options make it stand).
+  virtual bool Dtr() const = 0;
+  // A note in the exchange record (an EV line).
+  virtual void Note(const std::string& text) = 0;
 };
 
 class IInstrumentResponder {
@@ -46,6 +54,11 @@ class IInstrumentResponder {
   virtual void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) = 0;
   // Every pass of the line's loop (at least every 20 ms of the clock).
   virtual void OnTick(uint64_t /*ticks*/, IInstrumentOutput& /*out*/) {}
+  // The rate and framing of the device that listens while DTR stands so;
+  // false when the line's own (its options, with the rate switches) apply.
+  virtual bool ListeningLine(bool /*dtr*/, tw::serial::SLineSettings* /*line*/) const { return false; }
+  // A rate asked with SwitchRateAfterPending now applies (on the line's thread).
+  virtual void RateSwitched(long /*baud*/) {}
 };
 
 struct SLineOptions {
@@ -55,6 +68,13 @@ struct SLineOptions {
   int port = -1;                   // a port number to map to the slave (-1: none)
   std::string link;                // a symbolic link to make to the slave ("": none)
   std::string recordPath;          // every exchange to this file ("": none)
+  // DTR as if the program held it so (1 on, 0 off): a program in a shell
+  // cannot set it on a pseudo-terminal. -1: as the program sets it.
+  int dtr = -1;
+  // Makes the instrument's end of the line, at the start and each time the
+  // line comes back after a hang-up; none: a pseudo-terminal at the line's
+  // own rate (a USB instrument makes its device's node, UsbInstrument.h).
+  std::function<std::unique_ptr<CLineEnd>(std::string* error)> makeEnd;
 };
 
 struct SLineStatistics {
@@ -82,8 +102,12 @@ class CInstrumentLine : private IInstrumentOutput {
   void AddFault(const SFault& fault);
   // Hangs up now, as the kHangUp fault does.
   void HangUp(uint32_t returnAfterMs = 0);
+  // A hung-up line comes back now (a new end under the same port and link).
+  void ComeBack();
   bool IsHungUp() const { return m_hungUp; }
   long Baud() const { return m_baud; }
+  // DTR as the device that listens sees it now.
+  bool Dtr() const override;
   SLineStatistics Statistics() const;
   // Break, DTR, RTS and line settings that reached the slave, in order.
   std::vector<tw::serial::SLineEventRecord> LineEvents() const;
@@ -93,7 +117,10 @@ class CInstrumentLine : private IInstrumentOutput {
   void Send(const std::string& bytes) override;
   void DropPending() override;
   void SwitchRateAfterPending(long baud) override;
+  void Note(const std::string& text) override;
 
+  // The rate and framing of the device that listens now.
+  tw::serial::SLineSettings Listening() const;
   bool OpenTerminal(std::string* error);
   void StoreLineEvent(const tw::serial::SLineEventRecord& event);
   // Takes the events of the channel and records every event not yet recorded.
@@ -127,13 +154,15 @@ class CInstrumentLine : private IInstrumentOutput {
   std::atomic<long> m_baud;
 
   mutable std::mutex m_lock;  // the members down to m_events
-  std::unique_ptr<tw::serial::CPseudoTerminal> m_pty;
+  std::unique_ptr<CLineEnd> m_end;
   std::string m_slaveName;
   std::vector<SFault> m_newFaults;
   std::vector<uint32_t> m_hangUpRequests;
+  bool m_comeBackRequested = false;
   SLineStatistics m_statistics;
   bool m_framingKnown = false;
   tw::serial::SLineSettings m_framing;  // what the program's serial layer last applied
+  bool m_dtr = false;                   // as the program's serial layer last set it
   std::vector<tw::serial::SLineEventRecord> m_events;
   std::size_t m_eventsRecorded = 0;
 
@@ -144,6 +173,7 @@ class CInstrumentLine : private IInstrumentOutput {
   uint64_t m_switchAt = 0;  // produced count after which m_switchBaud applies
   long m_switchBaud = 0;
   std::string m_wire;       // bytes after the faults, not yet taken by the pseudo-terminal
+  long m_paceBaud = 9600;   // the rate the bytes go out at (the listening device's)
   double m_burstStart = 0;  // ticks at which the current paced run began
   double m_burstBits = 0;   // bit times used since then
   uint64_t m_pauseUntil = 0;

@@ -7,6 +7,7 @@
 #include "platform/config/Sensor.h"
 #include "platform/instruments/Twl81Instrument.h"
 #include "platform/instruments/Twl95Memory.h"
+#include "platform/instruments/Twl97Memory.h"
 #include "platform/os/Crc32.h"
 
 namespace tw::instruments {
@@ -117,6 +118,12 @@ std::string CInstrumentReplies::HardwareData() const {
   text += Element("CommandSetVersion", "1.2");
   text += Element("PCBAssembly", "41054F");
   text += Element("MfgDate", "19 Jun 2014");
+  if (IsTwl97(m_identity.deviceType)) {
+    // A temperature logger: its thermistor alone.
+    text += "<InternalSensors>\r\n<Sensor id='Temperature'>\r\n" + Element("type", "thermistor-0") +
+            Element("SerialNumber", m_identity.serialNumber) + "</Sensor>\r\n</InternalSensors>\r\n";
+    return text + "</HardwareData>\r\n";
+  }
   std::string internal, external;
   for (int channel = 0; channel < m_configuration.GetSensorCount(); ++channel) {
     const CSensor* sensor = m_configuration.GetSensor(channel);
@@ -134,27 +141,56 @@ std::string CInstrumentReplies::HardwareData() const {
 }
 
 std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
+  const bool twl97 = IsTwl97(m_identity.deviceType);
+  const bool logger = IsUsbLogger(m_identity.deviceType);
   const uint32_t samples = m_memory.Samples();
-  const uint32_t capacity = 1u << 23;  // bytes of memory the instrument has
-  const uint32_t free =
-      m_memory.SampleLength() && capacity > m_memory.Bytes()
-          ? (capacity - m_memory.Bytes()) / m_memory.SampleLength()
-          : 0;
+  // Bytes of memory the instrument has; a TWL 97 page holds 123 samples.
+  const uint32_t capacity = twl97 ? 1u << 21 : 1u << 23;
+  const uint32_t bytesFree = capacity > m_memory.Bytes() ? capacity - m_memory.Bytes() : 0;
+  const uint32_t free = twl97                    ? bytesFree / kTwl97PageBytes * kTwl97SamplesPerPage
+                        : m_memory.SampleLength() ? bytesFree / m_memory.SampleLength()
+                                                  : 0;
   std::string text = "<StatusData" + Attributes() + ">\r\n";
   text += Element("DateTime", FormatTime("%Y-%m-%dT%H:%M:%S", instrumentTime));
-  text += Element("vMain", "12.61");
-  text += Element("vLith", "8.93");
+  if (twl97) {
+    // It starts sampling when its cable is pulled (the first moment of 2000 says so).
+    text += Element("DelayedStart", "2000-01-01T00:00:00");
+    text += "<EventSummary numEvents='3'/>\r\n";
+  } else {
+    text += Element("vMain", "12.61");
+    text += Element("vLith", "8.93");
+    if (logger) text += "<EventSummary numEvents='0'/>\r\n";
+  }
+  if (logger)
+    text += "<Battery>\r\n" + Element("Installed", FormatTime("%Y-%m-%dT%H:%M:%S", BatteryInstalled())) +
+            Element("Samples", Number(samples)) + "</Battery>\r\n";
   text += "<MemorySummary>\r\n";
   text += Element("Bytes", Number(m_memory.Bytes()));
+  if (logger) text += Element("BytesFree", Number(bytesFree));
   text += Element("Samples", Number(samples));
   text += Element("SamplesFree", Number(free));
   text += Element("SampleLength", Number(m_memory.SampleLength()));
   text += Element("Profiles", Number(static_cast<long long>(m_memory.Profiles().size())));
   text += "</MemorySummary>\r\n";
+  if (twl97) text += "<ADCRatio>\r\n" + Element("Ratio", "10000.0") + "</ADCRatio>\r\n";
   return text + "</StatusData>\r\n";
 }
 
+std::time_t CInstrumentReplies::BatteryInstalled() const {
+  // Seconds between 1970 and 2000.
+  constexpr std::time_t kEpoch2000 = 946684800;
+  const auto* pages = dynamic_cast<const CTwl97MemoryImage*>(&m_memory);
+  return kEpoch2000 + (pages ? pages->Plan().startTime : STwl97SamplingPlan().startTime) - 86400;
+}
+
 std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output) const {
+  if (IsTwl97(m_identity.deviceType)) {
+    const auto* pages = dynamic_cast<const CTwl97MemoryImage*>(&m_memory);
+    const int32_t period = pages ? pages->Plan().interval : STwl97SamplingPlan().interval;
+    return "<ConfigurationData" + Attributes() + ">\r\n<Settings samplePeriod='" + Number(period) +
+           "' syncMode='0'/>\r\n" + Element("EchoCharacters", output.echo ? "yes" : "no") +
+           Element("OutputExecutedTag", output.executedTag ? "yes" : "no") + "</ConfigurationData>\r\n";
+  }
   if (m_configuration.GetCTD_ID() == CTD_81)
     return Twl81ConfigurationData(m_configuration, Attributes(), output.echo, output.executedTag);
   char interval[32];
@@ -177,6 +213,12 @@ std::string CInstrumentReplies::ConfigurationData(const SOutputSettings& output)
 }
 
 std::string CInstrumentReplies::CalibrationCoefficients() const {
+  if (IsTwl97(m_identity.deviceType))
+    // The thermistor's coefficients of 1 / T = A0 + A1 ln x + A2 (ln x)^2 + A3 (ln x)^3.
+    return "<CalibrationCoefficients" + Attributes() + ">\r\n<Calibration format='THERM0' id='Temperature'>\r\n" +
+           Element("SerialNum", m_identity.serialNumber) + Element("CalDate", "12-Mar-2013") +
+           Element("A0", "1.129148e-03") + Element("A1", "2.341250e-04") + Element("A2", "0.000000e+00") +
+           Element("A3", "8.767410e-08") + "</Calibration>\r\n</CalibrationCoefficients>\r\n";
   if (m_configuration.GetCTD_ID() == CTD_81)
     return Twl81CalibrationCoefficients(m_configuration, Attributes(), !IsTwl83(m_identity.deviceType));
   std::string text = "<CalibrationCoefficients" + Attributes() + ">\r\n";
@@ -197,6 +239,10 @@ std::string CInstrumentReplies::CalibrationCoefficients() const {
 }
 
 std::string CInstrumentReplies::EventCounters() const {
+  if (IsTwl97(m_identity.deviceType))
+    return "<EventCounters" + Attributes() + ">\r\n<EventSummary numEvents='3'/>\r\n<EventList" + Attributes() +
+           ">\r\n<Event type='PowerOnReset' count='2'/>\r\n<Event type='LowBattery' count='1'/>\r\n" +
+           "</EventList>\r\n</EventCounters>\r\n";
   return "<EventCounters" + Attributes() + ">\r\n<EventSummary numEvents='0'/>\r\n" +
          "<EventList" + Attributes() + ">\r\n" +
          "<Event type='PowerFail' count='0'/>\r\n<Event type='MemoryFull' count='0'/>\r\n" +

@@ -78,6 +78,8 @@ class CInstrumentReplies {
 
  private:
   std::string Attributes() const;
+  // When a logger's battery went in (seconds since 1970).
+  std::time_t BatteryInstalled() const;
   std::string CastHeaderLine(int profile, std::time_t castStart) const;
 
   SInstrumentIdentity m_identity;

@@ -21,7 +21,7 @@ class CMemoryImage {
   // The byte at an address below Bytes().
   virtual uint8_t ByteAt(uint32_t address) const = 0;
 
-  uint32_t Samples() const { return SampleLength() ? Bytes() / SampleLength() : 0; }
+  virtual uint32_t Samples() const { return SampleLength() ? Bytes() / SampleLength() : 0; }
 };
 
 // `samples` samples of `sampleLength` bytes split into `profiles` casts of

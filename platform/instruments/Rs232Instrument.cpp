@@ -221,7 +221,8 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
       return Reply(CInstrumentReplies::Error("INVALID PROFILE", "no profile " + value), out);
     return Reply(address, out);
   }
-  if (assigns && name == "setuploadtype") {
+  // "SetFormat" is the TWL 97's name for it.
+  if (assigns && (name == "setuploadtype" || name == "setformat")) {
     if (!OneNumber(value, &first) || (first != 0 && first != 1)) return invalid();
     m_binaryUpload = first == 1;
     return Reply("", out);

@@ -1,8 +1,10 @@
-// SimulateInstrument: a simulated RS-232 instrument on a pseudo-terminal, for
-// trying the terminals without hardware. Prints the slave's name, then
-// answers on it until stopped (SIGINT or SIGTERM).
+// SimulateInstrument: a simulated RS-232 instrument on a pseudo-terminal, or
+// a USB instrument plugged into a fake USB root, for trying the terminals
+// without hardware. Prints the slave's name (the USB device's symbolic link),
+// then answers on it until stopped (SIGINT or SIGTERM).
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "platform/instruments/SimulatedInstrument.h"
+#include "platform/instruments/UsbInstrument.h"
 #include "tools/utilities/usage/HelpRequest.h"
 
 namespace {
@@ -30,9 +33,18 @@ std::string UsageText() {
       "usage: SimulateInstrument --type <device type> [--baud <rate>] [--framing 8N1|7E1]\n"
       "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
       "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
-      "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>]\n"
+      "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
+      "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
+      "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
+      "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
+      "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
+      "       SimulateInstrument --commands classic --type <classic type> [--id <address>] [options as above]\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
+  text += "\nclassic types (the classic text commands):";
+  for (const std::string& type : tw::instruments::CClassicCtd::Types()) text += " " + type;
+  text += "\nCTDs behind a sampler:";
+  for (const std::string& ctd : tw::instruments::StackCtdTypes()) text += " " + ctd;
   text +=
       "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
       "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
@@ -54,12 +66,45 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
   return true;
 }
 
+// Plugged into the fake root until a stop signal; the symbolic link goes to
+// standard output. SIGUSR1 unplugs the device, SIGUSR2 plugs it in again.
+int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options,
+                     const tw::instruments::SUsbInstrumentOptions& usb,
+                     const std::vector<tw::instruments::SFault>& faults, const sigset_t& stopSignals) {
+  tw::instruments::CUsbInstrument instrument(options, usb);
+  for (const tw::instruments::SFault& fault : faults) instrument.AddFault(fault);
+  std::string error;
+  if (!instrument.Start(&error)) {
+    std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
+    return 2;
+  }
+  std::printf("%s\n", instrument.SymbolicLink().c_str());
+  std::fflush(stdout);
+  sigset_t signals = stopSignals;
+  sigaddset(&signals, SIGUSR1);
+  sigaddset(&signals, SIGUSR2);
+  for (;;) {
+    siginfo_t info;
+    if (sigwaitinfo(&signals, &info) < 0) continue;
+    if (info.si_signo == SIGUSR1) {
+      instrument.Unplug();
+    } else if (info.si_signo == SIGUSR2) {
+      instrument.Replug();
+    } else {
+      break;
+    }
+  }
+  instrument.Stop();
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   using namespace tw::instruments;
   if (tw::usage::AnswerHelpRequest(argc, argv, UsageText())) return 0;
   SSimulatedInstrumentOptions options;
+  SUsbInstrumentOptions usb;
   std::vector<SFault> faults;
   bool typeGiven = false;
   for (int i = 1; i < argc; ++i) {
@@ -67,11 +112,31 @@ int main(int argc, char** argv) {
     const bool hasValue = i + 1 < argc;
     long number = 0;
     if (word == "--type" && hasValue) {
-      options.identity.deviceType = argv[++i];
-      bool known = false;
-      for (const char* type : kDeviceTypes) known = known || options.identity.deviceType == type;
-      if (!known) return Usage(("unknown device type \"" + options.identity.deviceType + "\"").c_str());
+      const std::string type = argv[++i];
+      const STextDialectModel* sampler = FindTextDialectModel(type);
+      if (sampler && sampler->role == ETextDeviceRole::kFiringController) {
+        options.firingController = sampler->key;
+      } else {
+        options.identity.deviceType = type;
+      }
       typeGiven = true;
+    } else if (word == "--commands" && hasValue) {
+      const std::string commands = argv[++i];
+      if (commands != "classic" && commands != "xml") return Usage("--commands is classic or xml");
+      options.classicCommands = commands == "classic";
+    } else if (word == "--id" && hasValue) {
+      if (!ParseNumber(argv[++i], 1, 99, &number)) return Usage("an address (--id) is 1 to 99");
+      options.address = static_cast<int>(number);
+    } else if (word == "--ctd" && hasValue) {
+      const std::string ctd = argv[++i];
+      const std::vector<std::string> ctds = StackCtdTypes();
+      if (std::find(ctds.begin(), ctds.end(), ctd) == ctds.end())
+        return Usage(("not a CTD behind a sampler: " + ctd).c_str());
+      options.ctd = ctd;
+    } else if (word == "--dtr" && hasValue) {
+      const std::string dtr = argv[++i];
+      if (dtr != "on" && dtr != "off") return Usage("--dtr is on or off");
+      options.line.dtr = dtr == "on" ? 1 : 0;
     } else if (word == "--baud" && hasValue) {
       if (!ParseNumber(argv[++i], 300, 4000000, &number)) return Usage("a baud rate is a number from 300");
       options.line.line.baud = number;
@@ -86,6 +151,17 @@ int main(int argc, char** argv) {
       } else {
         return Usage("framing is 8N1 or 7E1");
       }
+    } else if (word == "--usb" && hasValue) {
+      usb.root = argv[++i];
+    } else if (word == "--serial" && hasValue) {
+      options.identity.serialNumber = argv[++i];
+      if (options.identity.serialNumber.empty()) return Usage("a serial number is not empty");
+    } else if (word == "--node" && hasValue) {
+      const std::string node = argv[++i];
+      if (node != "pty" && node != "socket") return Usage("a node is pty or socket");
+      usb.socketNode = node == "socket";
+    } else if (word == "--port-path" && hasValue) {
+      usb.portPath = argv[++i];
     } else if (word == "--link" && hasValue) {
       options.line.link = argv[++i];
     } else if (word == "--fault" && hasValue) {
@@ -123,6 +199,20 @@ int main(int argc, char** argv) {
     }
   }
   if (!typeGiven && options.replayPath.empty()) return Usage("--type is needed");
+  if (typeGiven && options.firingController.empty()) {
+    const std::string& type = options.identity.deviceType;
+    bool known = false;
+    if (options.classicCommands) {
+      for (const std::string& name : CClassicCtd::Types()) known = known || type == name;
+    } else {
+      for (const char* name : kDeviceTypes) known = known || type == name;
+    }
+    if (!known) return Usage(("unknown device type \"" + type + "\"").c_str());
+  }
+  if (!options.ctd.empty() && options.firingController.empty())
+    return Usage("--ctd names the CTD behind a sampler: --type AFM, Sipper or Holdfast");
+  if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
+    return Usage("a USB instrument takes no --replay or --link");
 
   // The signals that stop it are taken by sigwait below, never by a handler,
   // and every thread started from here on inherits the mask.
@@ -131,6 +221,15 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   sigaddset(&stopSignals, SIGTERM);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+  if (!usb.root.empty()) {
+    sigset_t plugSignals;
+    sigemptyset(&plugSignals);
+    sigaddset(&plugSignals, SIGUSR1);
+    sigaddset(&plugSignals, SIGUSR2);
+    pthread_sigmask(SIG_BLOCK, &plugSignals, nullptr);
+    return RunUsbInstrument(options, usb, faults, stopSignals);
+  }
 
   CSimulatedInstrument instrument(options);
   for (const SFault& fault : faults) instrument.AddFault(fault);

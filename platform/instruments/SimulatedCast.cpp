@@ -180,7 +180,8 @@ std::string CSimulatedCast::HeaderText(const std::string& dataPath) const {
   line("* Software version 2.3.0");
   line("* Temperature SN = " + serial(0));
   line("* Conductivity SN = " + serial(1));
-  line("* System UpLoad Time = " + FormatHeaderTime(start + m_interval * m_nScans));
+  const double upload = m_uploadTime >= 0 ? static_cast<double>(m_uploadTime) : start + m_interval * m_nScans;
+  line("* System UpLoad Time = " + FormatHeaderTime(upload));
   line(tw::os::CrtFormat("* sample interval = %g seconds", m_interval));
   switch (type) {
     case CTD_66:

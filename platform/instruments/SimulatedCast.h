@@ -37,6 +37,10 @@ class CSimulatedCast {
   // appends (the header says so); true at construction.
   void SetNmeaAppended(bool appended) { m_bNmeaAppended = appended; }
   bool GetNmeaAppended() const { return m_bNmeaAppended; }
+  // The header's "System UpLoad Time": the end of the cast, as after an
+  // upload from memory, unless a live cast sets its own (the computer's
+  // time as archiving begins).
+  void SetUploadTime(time_t uploadTime) { m_uploadTime = uploadTime; }
 
   // The water at scan i (from 0) and what else the scan carries.
   SWaterState Water(int i) const;
@@ -73,6 +77,7 @@ class CSimulatedCast {
   double m_interval = 1.0;
   int m_nScans = 0;
   bool m_bNmeaAppended = true;
+  time_t m_uploadTime = -1;  // -1: the end of the cast
   bool m_bThermosalinograph = false;
   std::vector<SFiring> m_firings;
 };

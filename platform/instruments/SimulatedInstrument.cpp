@@ -11,11 +11,42 @@
 
 namespace tw::instruments {
 
-CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& options,
+std::vector<std::string> StackCtdTypes() {
+  std::vector<std::string> types = TextDialectKeys(ETextDeviceRole::kCtd);
+  types.push_back("TWL69plusV2");
+  types.push_back("TWL72plus");
+  return types;
+}
+
+std::string XmlDeviceTypeOfStackCtd(const std::string& ctd) {
+  if (ctd == "TWL69plusV2") return "TWL69plus";
+  if (ctd == "TWL72plus") return "TWL72plus";
+  return "";
+}
+
+namespace {
+
+// The configuration of the instrument: a classic type's own, else its device type's.
+int ConfigurationTypeOf(const SSimulatedInstrumentOptions& options) {
+  if (options.classicCommands) return CClassicCtd::ConfigurationTypeOf(options.identity.deviceType);
+  return ConfigurationTypeOfDevice(options.identity.deviceType);
+}
+
+// The options of the instrument itself: in a stack with an XML CTD, that CTD.
+SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
+  const std::string xml = XmlDeviceTypeOfStackCtd(options.ctd);
+  if (!options.firingController.empty() && !xml.empty()) options.identity.deviceType = xml;
+  return options;
+}
+
+}  // namespace
+
+CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& givenOptions,
                                            std::unique_ptr<CMemoryImage> memory)
-    : m_options(options),
-      m_configuration(CreateCTDObject(ConfigurationTypeOfDevice(options.identity.deviceType))),
+    : m_options(OwnOptions(givenOptions)),
+      m_configuration(CreateCTDObject(ConfigurationTypeOf(m_options))),
       m_memory(std::move(memory)) {
+  const SSimulatedInstrumentOptions& options = m_options;
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   auto* payload = dynamic_cast<CPayloadCTD*>(m_configuration.get());
   if (payload && options.payloadOxygen) payload->SetNumFreqAdd(1);
@@ -30,6 +61,14 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
       oxygen->H2 = 5000.0;
       oxygen->H3 = 1450.0;
     }
+  }
+  // A classic integrated CTD: its temperature and conductivity sensors carry
+  // the instrument's serial number (the temperature sensor's), as the
+  // classic programs write it into the headers of their uploads.
+  if (options.classicCommands) {
+    const CSensor* temperature = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_TEMPERATURE, 0));
+    CSensor* conductivity = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_CONDUCTIVITY, 0));
+    if (temperature && conductivity) conductivity->SetSerialNum(temperature->GetSerialNum());
   }
   // A TWL 95 is known by its device type alone (its configuration is the default one).
   if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
@@ -46,6 +85,11 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
     reference.hfpt = 524288000;
     reference.lfpt = 9963;
     m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
+  }
+  if (!m_memory && IsTwl97(options.identity.deviceType)) {
+    STwl97SamplingPlan plan = options.twl97;
+    plan.samples = options.samples;
+    m_memory = std::make_unique<CTwl97MemoryImage>(plan);
   }
   // The recorders and profilers whose converters are built hold the simulated cast.
   const int type = m_configuration->GetCTD_ID();
@@ -73,21 +117,70 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& op
   IInstrumentResponder* responder;
   if (!options.replayPath.empty()) {
     std::vector<SExchange> exchanges;
-    if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_replayError)) exchanges.clear();
+    if (!ReadExchangeRecord(options.replayPath, &exchanges, &m_startError)) exchanges.clear();
     m_replay = std::make_unique<CReplayResponder>(std::move(exchanges));
     responder = m_replay.get();
+  } else if (options.classicCommands) {
+    m_cast = std::make_shared<const CSimulatedCast>(*m_configuration, options.cast);
+    SClassicCtdOptions classic;
+    classic.type = options.identity.deviceType;
+    classic.address = options.address;
+    classic.baud = options.line.line.baud;
+    classic.casts = options.profiles > 0 ? options.profiles : 1;
+    // The dialect's own echo is off: the classic one echoes in its manner.
+    SRs232Settings settings = options.settings;
+    settings.output.echo = false;
+    m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
+    responder = m_classic.get();
   } else {
     m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
     responder = m_instrument.get();
   }
+  if (!options.firingController.empty()) responder = MakeStack(responder);
   m_line = std::make_unique<CInstrumentLine>(options.line, *responder);
+}
+
+IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlInstrument) {
+  const SSimulatedInstrumentOptions& options = m_options;
+  const STextDialectModel* controllerModel = FindTextDialectModel(options.firingController);
+  if (!controllerModel || controllerModel->role != ETextDeviceRole::kFiringController) {
+    m_startError = "not a firing controller: " + options.firingController;
+    return xmlInstrument;
+  }
+  m_controller = std::make_unique<CTextDialectDevice>(*controllerModel, options.settings, options.profiles,
+                                                      options.samples);
+  SStackDevice controller;
+  controller.name = controllerModel->key;
+  controller.responder = m_controller.get();
+  controller.listensAlways = controllerModel->listensAlways;
+  // The Holdfast is reached at the line its settings name; the auto-fire
+  // module and the Sipper at their own fixed one.
+  controller.line = controller.listensAlways ? options.line.line : ModelLine(*controllerModel);
+  SStackDevice ctd;
+  ctd.name = options.ctd;
+  ctd.line = options.line.line;
+  if (!XmlDeviceTypeOfStackCtd(options.ctd).empty()) {
+    ctd.responder = xmlInstrument;
+  } else if (!options.ctd.empty()) {
+    const STextDialectModel* ctdModel = FindTextDialectModel(options.ctd);
+    if (!ctdModel || ctdModel->role != ETextDeviceRole::kCtd) {
+      m_startError = "not a CTD behind a sampler: " + options.ctd;
+      return xmlInstrument;
+    }
+    m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
+    ctd.responder = m_textCtd.get();
+    CTextDialectDevice* powered = m_textCtd.get();
+    m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });
+  }
+  m_stack = std::make_unique<CSamplerStack>(controller, ctd);
+  return m_stack.get();
 }
 
 CSimulatedInstrument::~CSimulatedInstrument() { Stop(); }
 
 bool CSimulatedInstrument::Start(std::string* error) {
-  if (!m_replayError.empty()) {
-    *error = m_replayError;
+  if (!m_startError.empty()) {
+    *error = m_startError;
     return false;
   }
   return m_line->Start(error);

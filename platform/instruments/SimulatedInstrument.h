@@ -4,15 +4,23 @@
 // (Rs232Instrument.h) or, in replay mode, a recorded exchange behind it.
 // Its configuration and calibrations are those of the simulated cast for
 // its device type; its memory is a seeded pattern unless a test gives one.
+// With a firing controller named, the line holds a sampler stack
+// (SamplerStack.h): the controller, and behind it the CTD that `ctd` names,
+// either of the older text dialect (TextDialectDevice.h) or the interpreter
+// of the XML command set.
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/config/CTD.h"
+#include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
 #include "platform/instruments/Rs232Instrument.h"
+#include "platform/instruments/SamplerStack.h"
+#include "platform/instruments/TextDialectDevice.h"
+#include "platform/instruments/Twl97Memory.h"
 
 namespace tw::instruments {
 
@@ -25,10 +33,31 @@ struct SSimulatedInstrumentOptions {
   uint32_t profiles = 3;
   // A glider payload CTD with its frequency oxygen sensor on the added channel.
   bool payloadOxygen = false;
+  // A TWL 97's sampling: the interval and the first sample's time (its count is `samples`).
+  STwl97SamplingPlan twl97;
   // The cast the recorders and profilers hold in memory (its start sets their clock).
   SCastPlan cast;
   std::string replayPath;  // answer this record instead of the commands
+  // "AFM", "Sipper" or "Holdfast": a sampler stack on the line ("": the
+  // instrument alone). The line's options are then the CTD's own (the
+  // Holdfast's, which takes every byte), the controller's line is fixed.
+  std::string firingController;
+  // The CTD behind it: "TWL2plus", "TWL69", "TWL69plus", "TWL72", "TWL91"
+  // (text dialect), "TWL69plusV2" or "TWL72plus" (the XML command set, as the
+  // device types "TWL69plus" and "TWL72plus"); "" none.
+  std::string ctd;
+  // The classic text commands instead of the XML set (ClassicCtd.h), for the
+  // classic types ("TWL69plus", "TWL89", "TWL66plus"): the memory is then the
+  // simulated cast of the type's configuration as SimulateCast writes it,
+  // `profiles` casts, and `address` its RS-485 or modem address.
+  bool classicCommands = false;
+  int address = 5;
 };
+
+// The CTDs a stack may hold, in the order the usage lists them.
+std::vector<std::string> StackCtdTypes();
+// The XML device type of a stack's CTD ("" for one of the text dialect).
+std::string XmlDeviceTypeOfStackCtd(const std::string& ctd);
 
 class CSimulatedInstrument {
  public:
@@ -50,16 +79,34 @@ class CSimulatedInstrument {
   CRs232Instrument* Instrument() { return m_instrument.get(); }
   // Null unless in replay mode.
   CReplayResponder* Replay() { return m_replay.get(); }
+  // Null without a firing controller; the CTD's text device null unless it
+  // speaks the text dialect (Instrument() is then the XML one, or null).
+  CSamplerStack* Stack() { return m_stack.get(); }
+  CTextDialectDevice* FiringController() { return m_controller.get(); }
+  CTextDialectDevice* TextCtd() { return m_textCtd.get(); }
+  // Null unless it speaks the classic commands.
+  CClassicCtd* Classic() { return m_classic.get(); }
+  // The cast in its memory (classic commands only).
+  const CSimulatedCast* Cast() const { return m_cast.get(); }
 
  private:
+  // The stack of the options' firing controller and CTD over the XML
+  // interpreter (its CTD when the options name an XML one).
+  IInstrumentResponder* MakeStack(IInstrumentResponder* xmlInstrument);
+
   SSimulatedInstrumentOptions m_options;
   std::unique_ptr<CCTD> m_configuration;
   std::unique_ptr<CMemoryImage> m_memory;
   std::unique_ptr<CInstrumentReplies> m_replies;
   std::unique_ptr<CRs232Instrument> m_instrument;
   std::unique_ptr<CReplayResponder> m_replay;
+  std::unique_ptr<CTextDialectDevice> m_controller;
+  std::unique_ptr<CTextDialectDevice> m_textCtd;
+  std::unique_ptr<CSamplerStack> m_stack;
+  std::shared_ptr<const CSimulatedCast> m_cast;
+  std::unique_ptr<CClassicCtd> m_classic;
   std::unique_ptr<CInstrumentLine> m_line;
-  std::string m_replayError;
+  std::string m_startError;
 };
 
 }  // namespace tw::instruments

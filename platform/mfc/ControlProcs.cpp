@@ -176,6 +176,24 @@ int LineLengthAt(const std::string& text, int start) {
   return std::max(length, 0);
 }
 
+// The character nearest a point of the edit's client area: the line by the
+// font's height, then in that line the character whose left half holds the
+// point (the end of the line past its last character).
+int CharFromPoint(const WindowData& w, int x, int y) {
+  const TEXTMETRIC metrics = MetricsOf(w.font);
+  const int lines = (w.style & ES_MULTILINE) ? LineCount(w.text) : 1;
+  const int line = std::clamp(metrics.tmHeight > 0 ? y / metrics.tmHeight : 0, 0, lines - 1);
+  const int start = LineStart(w.text, line);
+  const int length = LineLengthAt(w.text, start);
+  int edge = 0;
+  for (int i = 0; i < length; ++i) {
+    const int width = TextExtent(w.font, std::string_view(w.text).substr(static_cast<std::size_t>(start + i), 1)).cx;
+    if (x < edge + width / 2) return start + i;
+    edge += width;
+  }
+  return start + length;
+}
+
 void EditChanged(WindowData& w, bool byUser) {
   if (byUser) w.modified = true;
   w.needsPaint = true;
@@ -267,7 +285,10 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       std::memcpy(out, w->text.data() + start, static_cast<std::size_t>(n));
       return n;
     }
-    case EM_CHARFROMPOS: return MAKELONG(static_cast<WORD>(length), static_cast<WORD>(LineOfChar(w->text, length)));
+    case EM_CHARFROMPOS: {
+      const int at = CharFromPoint(*w, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
+      return MAKELONG(static_cast<WORD>(at), static_cast<WORD>(LineOfChar(w->text, at)));
+    }
     case EM_SCROLLCARET: return TRUE;
     case EM_GETFIRSTVISIBLELINE: return 0;
     case EM_CANUNDO: return w->undoText != w->text ? TRUE : FALSE;
@@ -1188,11 +1209,90 @@ void CustomDrawTree(WindowData& w) {
   }
 }
 
+// Expands the node and every node below it.
+void ExpandAll(HWND hwnd, TreeNode* node) {
+  WindowData* w = FindWindowData(hwnd);
+  if (!w || !w->treeNodes.count(node)) return;
+  if (!node->children.empty()) ExpandNode(*w, node, TVE_EXPAND, !(node->state & TVIS_EXPANDEDONCE));
+  std::vector<TreeNode*> children;
+  for (auto& child : node->children) children.push_back(child.get());
+  for (TreeNode* child : children) ExpandAll(hwnd, child);
+}
+
+// The keys of a tree as the system's tree control takes them: Up, Down,
+// Home, End and the page keys move the selection over the visible items;
+// Left collapses an expanded item or goes to its parent, Right expands a
+// collapsed one or goes to its first child; + expands, - collapses and *
+// expands everything below the selection. True when the key was one of them.
+bool TreeKey(HWND hwnd, UINT key, bool character) {
+  WindowData* w = FindWindowData(hwnd);
+  if (!w) return false;
+  std::vector<std::pair<TreeNode*, int>> visible;
+  VisibleNodes(Root(*w), 0, visible);
+  TreeNode* selected = w->treeSelected && w->treeNodes.count(w->treeSelected) ? w->treeSelected : nullptr;
+  if (character) {
+    if (!selected || (key != '+' && key != '-' && key != '*')) return key == '+' || key == '-' || key == '*';
+    if (key == '*') {
+      ExpandAll(hwnd, selected);
+    } else if (!selected->children.empty()) {
+      ExpandNode(*w, selected, key == '+' ? TVE_EXPAND : TVE_COLLAPSE, !(selected->state & TVIS_EXPANDEDONCE));
+    }
+    return true;
+  }
+  if (visible.empty()) return key == VK_UP || key == VK_DOWN || key == VK_HOME || key == VK_END || key == VK_PRIOR ||
+                              key == VK_NEXT || key == VK_LEFT || key == VK_RIGHT;
+  int at = -1;
+  for (std::size_t i = 0; i < visible.size(); ++i)
+    if (visible[i].first == selected) at = static_cast<int>(i);
+  const int last = static_cast<int>(visible.size()) - 1;
+  const int page = std::max(1, static_cast<int>((ClientRectOf(*w).bottom - ClientRectOf(*w).top) / 16) - 1);
+  int to = -2;  // -2: the selection stays
+  switch (key) {
+    case VK_UP: to = at < 0 ? 0 : std::max(0, at - 1); break;
+    case VK_DOWN: to = at < 0 ? 0 : std::min(last, at + 1); break;
+    case VK_HOME: to = 0; break;
+    case VK_END: to = last; break;
+    case VK_PRIOR: to = at < 0 ? 0 : std::max(0, at - page); break;
+    case VK_NEXT: to = at < 0 ? 0 : std::min(last, at + page); break;
+    case VK_LEFT:
+      if (!selected) {
+        to = 0;
+      } else if ((selected->state & TVIS_EXPANDED) && !selected->children.empty()) {
+        ExpandNode(*w, selected, TVE_COLLAPSE, false);
+      } else if (selected->parent && selected->parent != &Root(*w)) {
+        SelectNode(*w, selected->parent, TVC_BYKEYBOARD);
+      }
+      break;
+    case VK_RIGHT:
+      if (!selected) {
+        to = 0;
+      } else if (!selected->children.empty() && !(selected->state & TVIS_EXPANDED)) {
+        ExpandNode(*w, selected, TVE_EXPAND, !(selected->state & TVIS_EXPANDEDONCE));
+      } else if (!selected->children.empty()) {
+        SelectNode(*w, selected->children.front().get(), TVC_BYKEYBOARD);
+      }
+      break;
+    default:
+      return false;
+  }
+  if (to >= 0) {
+    if (WindowData* again = FindWindowData(hwnd); again && again->treeNodes.count(visible[static_cast<std::size_t>(to)].first))
+      SelectNode(*again, visible[static_cast<std::size_t>(to)].first, TVC_BYKEYBOARD);
+  }
+  return true;
+}
+
 LRESULT TreeProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowData* w = FindWindowData(hwnd);
   if (!w) return 0;
   TreeNode& root = Root(*w);
   switch (message) {
+    case WM_KEYDOWN:
+      if (TreeKey(hwnd, static_cast<UINT>(wParam), false)) return 0;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
+    case WM_CHAR:
+      if (TreeKey(hwnd, static_cast<UINT>(wParam), true)) return 0;
+      return DefWindowProcA(hwnd, message, wParam, lParam);
     case TVM_INSERTITEM: {
       const auto* insert = reinterpret_cast<const TVINSERTSTRUCT*>(lParam);
       if (!insert) return 0;

@@ -54,27 +54,11 @@ std::string QuotedText(const std::vector<std::string>& names) {
   return text;
 }
 
-// The patterns of the filter entry `index` (from 1) of "text|pattern|...||".
+// The patterns of the filter entry `index` (from 1).
 std::vector<std::string> FilterPatterns(const std::string& filter, int index) {
-  std::vector<std::string> parts;
-  for (std::size_t at = 0; at < filter.size();) {
-    const std::size_t bar = filter.find('|', at);
-    parts.push_back(filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
-    if (bar == std::string::npos) break;
-    at = bar + 1;
-  }
+  const std::vector<tw::mfc::FileFilterEntry> entries = tw::mfc::ParseFileFilter(filter);
   const std::size_t entry = static_cast<std::size_t>(std::max(index, 1) - 1);
-  std::vector<std::string> patterns;
-  if (entry * 2 + 1 >= parts.size() || parts[entry * 2 + 1].empty()) return {"*"};
-  const std::string& list = parts[entry * 2 + 1];
-  for (std::size_t at = 0; at <= list.size();) {
-    const std::size_t semi = list.find(';', at);
-    const std::string one = list.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
-    if (!one.empty()) patterns.push_back(one);
-    if (semi == std::string::npos) break;
-    at = semi + 1;
-  }
-  return patterns;
+  return entry < entries.size() ? entries[entry].patterns : std::vector<std::string>{"*"};
 }
 
 // Checks one path as the dialog does before it closes, with its prompts under
@@ -153,6 +137,34 @@ bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
 DWORD CommDlgExtendedError() { return t_lastError; }
 
 namespace tw::mfc {
+
+std::vector<FileFilterEntry> ParseFileFilter(const std::string& filter) {
+  std::vector<std::string> parts;
+  for (std::size_t at = 0; at < filter.size();) {
+    const std::size_t bar = filter.find('|', at);
+    parts.push_back(filter.substr(at, bar == std::string::npos ? std::string::npos : bar - at));
+    if (bar == std::string::npos) break;
+    at = bar + 1;
+  }
+  std::vector<FileFilterEntry> entries;
+  // Pairs up to the first empty description (the closing "||").
+  for (std::size_t i = 0; i < parts.size() && !parts[i].empty(); i += 2) {
+    FileFilterEntry entry{parts[i], {}};
+    const std::string list = i + 1 < parts.size() ? parts[i + 1] : std::string();
+    for (std::size_t at = 0; at <= list.size();) {
+      const std::size_t semi = list.find(';', at);
+      std::string one = list.substr(at, semi == std::string::npos ? std::string::npos : semi - at);
+      const std::size_t first = one.find_first_not_of(" \t");
+      one = first == std::string::npos ? std::string() : one.substr(first, one.find_last_not_of(" \t") - first + 1);
+      if (!one.empty()) entry.patterns.push_back(one);
+      if (semi == std::string::npos) break;
+      at = semi + 1;
+    }
+    if (entry.patterns.empty()) entry.patterns.push_back("*");
+    entries.push_back(std::move(entry));
+  }
+  return entries;
+}
 
 FileDialogSession::FileDialogSession(const FileDialogRequest& request, OPENFILENAME& ofn, bool hooked,
                                      std::vector<std::string>* chosen)

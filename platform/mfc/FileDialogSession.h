@@ -28,6 +28,17 @@
 
 namespace tw::mfc {
 
+// One entry of a file dialog's filter ("Configuration files (*.xmlcon,
+// *.con)|*.xmlcon; *.con|All files|*.*||") as the platform's dialog reads
+// it: the description as it stands, and the patterns of the pattern field
+// split at ";" with the blanks around each left out (an empty field lists
+// every file). Every renderer lists a folder by these.
+struct FileFilterEntry {
+  std::string description;
+  std::vector<std::string> patterns;
+};
+std::vector<FileFilterEntry> ParseFileFilter(const std::string& filter);
+
 class FileDialogSession {
  public:
   // `chosen` (may be null) receives the accepted paths before the hook hears of the OK.

@@ -143,7 +143,13 @@ bool DoubleClick(HWND control) {
   }
   if (IsClass(control, WC_TREEVIEW)) {
     NMHDR header{};
-    NotifyParent(*w, header, NM_DBLCLK);
+    // A parent that does not take the double click leaves the tree's own:
+    // the selected item opens or closes.
+    if (NotifyParent(*w, header, NM_DBLCLK) == 0 && IsWindow(control)) {
+      const auto item = reinterpret_cast<HTREEITEM>(::SendMessage(control, TVM_GETNEXTITEM, TVGN_CARET, 0));
+      if (item && ::SendMessage(control, TVM_GETNEXTITEM, TVGN_CHILD, reinterpret_cast<LPARAM>(item)))
+        ::SendMessage(control, TVM_EXPAND, TVE_TOGGLE, reinterpret_cast<LPARAM>(item));
+    }
     return true;
   }
   ::SendMessage(control, WM_LBUTTONDBLCLK, 0, 0);

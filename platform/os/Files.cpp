@@ -596,13 +596,34 @@ using tw::os::HeldObject;
 using tw::os::Join64;
 using tw::os::SetLastErrorFromErrno;
 
+namespace tw::os {
+
+namespace {
+std::atomic<DeviceOpener> g_deviceOpener{nullptr};
+}  // namespace
+
+void RegisterDeviceOpener(DeviceOpener opener) { g_deviceOpener = opener; }
+
+bool IsDeviceNamespaceName(const std::string& name) {
+  return name.size() > 4 && name[0] == '\\' && name[1] == '\\' && (name[2] == '?' || name[2] == '.') &&
+         name[3] == '\\';
+}
+
+}  // namespace tw::os
+
 HANDLE CreateFile(LPCSTR name, DWORD access, DWORD, const SECURITY_ATTRIBUTES*, DWORD disposition,
-                  DWORD, HANDLE) {
+                  DWORD fileFlags, HANDLE) {
   if (!name || !*name) {
     SetLastError(name ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_PARAMETER);
     return INVALID_HANDLE_VALUE;
   }
   const std::string path = name;
+  if (tw::os::IsDeviceNamespaceName(path)) {
+    const tw::os::DeviceOpener opener = tw::os::g_deviceOpener;
+    if (opener) return opener(path, access, fileFlags);
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return INVALID_HANDLE_VALUE;
+  }
   bool read = access & GENERIC_READ;
   bool write = access & (GENERIC_WRITE | FILE_APPEND_DATA);
   int flags = O_CLOEXEC | (read && write ? O_RDWR : write ? O_WRONLY : O_RDONLY);

@@ -66,6 +66,18 @@ inline HANDLE CreateFileA(LPCSTR name, DWORD access, DWORD shareMode,
   return CreateFile(name, access, shareMode, security, disposition, flags, templateFile);
 }
 
+namespace tw::os {
+
+// Names in the device namespace ("\\?\..." or "\\.\...", a USB device's
+// interface path) are no paths: CreateFile hands them to the opener that the
+// layer serving such devices (platform/usb) registered, with the access and
+// flags asked for. Without an opener such a name is not found.
+using DeviceOpener = HANDLE (*)(const std::string& name, DWORD access, DWORD flags);
+void RegisterDeviceOpener(DeviceOpener opener);
+bool IsDeviceNamespaceName(const std::string& name);
+
+}  // namespace tw::os
+
 // Moves the file position; `distanceHigh` (may be null) holds the upper 32
 // bits in and out. Returns the low 32 bits of the new position, or
 // INVALID_SET_FILE_POINTER with a last error other than ERROR_SUCCESS.

@@ -26,4 +26,38 @@ void ForgetStagedName(int slot);
 // Installs the handlers now (the first staged file does so itself).
 void InstallStopSignalHandlers();
 
+// A temporary file of the process's own that is no output (a settings copy
+// for a child, a lock): kept for the handlers while the object holds it, so
+// that a stop signal removes it too. Its owner deletes the file otherwise;
+// the object only forgets the name.
+class RemovedAtStopSignal {
+ public:
+  RemovedAtStopSignal() = default;
+  explicit RemovedAtStopSignal(const std::string& path) { Hold(path); }
+  ~RemovedAtStopSignal() { Release(); }
+  RemovedAtStopSignal(RemovedAtStopSignal&& other) noexcept : m_slot(other.m_slot) { other.m_slot = -1; }
+  RemovedAtStopSignal& operator=(RemovedAtStopSignal&& other) noexcept {
+    if (this != &other) {
+      Release();
+      m_slot = other.m_slot;
+      other.m_slot = -1;
+    }
+    return *this;
+  }
+  RemovedAtStopSignal(const RemovedAtStopSignal&) = delete;
+  RemovedAtStopSignal& operator=(const RemovedAtStopSignal&) = delete;
+
+  void Hold(const std::string& path) {
+    Release();
+    m_slot = RememberStagedName(path);
+  }
+  void Release() {
+    ForgetStagedName(m_slot);
+    m_slot = -1;
+  }
+
+ private:
+  int m_slot = -1;
+};
+
 }  // namespace tw::os

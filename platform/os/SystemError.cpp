@@ -51,8 +51,13 @@ constexpr CodeText kTexts[] = {
     {ERROR_OPERATION_ABORTED,
      "The I/O operation has been aborted because of either a thread exit or an application "
      "request."},
+    {ERROR_IO_INCOMPLETE, "Overlapped I/O event is not in a signaled state."},
     {ERROR_IO_PENDING, "Overlapped I/O operation is in progress."},
     {ERROR_DEVICE_NOT_CONNECTED, "The device is not connected."},
+    {ERROR_NOT_FOUND, "Element not found."},
+    {ERROR_NO_MORE_ITEMS, "No more data is available."},
+    {ERROR_MORE_DATA, "More data is available."},
+    {ERROR_INVALID_USER_BUFFER, "The supplied user buffer is not valid for the requested operation."},
     {ERROR_TIMEOUT, "This operation returned because the timeout period expired."},
 };
 

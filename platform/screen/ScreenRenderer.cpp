@@ -30,6 +30,7 @@
 #include "platform/gdi/Display.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/QtBridge.h"
+#include "platform/mfc/FileDialogSession.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Renderer.h"
 #include "platform/screen/ScreenMap.h"
@@ -68,20 +69,22 @@ const bool kFactoryInstalled = [] {
 QString Text(const std::string& s) { return ModelText(s); }
 
 // "Text files (*.txt)|*.txt|All files (*.*)|*.*||" as Qt's filter list.
-QString QtFilter(const std::string& filter, std::vector<std::string>* patterns) {
+// Qt lists a folder by the patterns in the last parentheses of each entry's
+// name, blank-separated: the entry's own patterns go there (the pattern
+// field's, as the platform's dialog takes them), in place of the
+// description's list, which may be written otherwise ("(*.xmlcon, *.con)",
+// "(*.hex;*.dat)").
+QString QtFilter(const std::string& filter) {
   QStringList out;
-  size_t at = 0;
-  while (at < filter.size()) {
-    const size_t bar = filter.find('|', at);
-    if (bar == std::string::npos || bar == at) break;
-    const size_t end = filter.find('|', bar + 1);
-    const std::string name = filter.substr(at, bar - at);
-    std::string pattern = filter.substr(bar + 1, end == std::string::npos ? std::string::npos : end - bar - 1);
-    if (patterns) patterns->push_back(pattern);
-    std::replace(pattern.begin(), pattern.end(), ';', ' ');
-    out << Text(name.find('(') == std::string::npos ? name + " (" + pattern + ")" : name);
-    if (end == std::string::npos) break;
-    at = end + 1;
+  for (const mfc::FileFilterEntry& entry : mfc::ParseFileFilter(filter)) {
+    QStringList patterns;
+    for (const std::string& pattern : entry.patterns) {
+      const QString p = pattern == "*.*" ? QString("*") : Text(pattern);
+      if (!patterns.contains(p)) patterns << p;
+    }
+    QString name = Text(entry.description).trimmed();
+    if (name.endsWith(')') && name.lastIndexOf('(') > 0) name = name.left(name.lastIndexOf('(')).trimmed();
+    out << name + " (" + patterns.join(' ') + ")";
   }
   return out.join(";;");
 }
@@ -96,16 +99,18 @@ class ScreenRenderer final : public mfc::Renderer {
   bool ChooseFiles(const mfc::FileDialogRequest& r, std::vector<std::string>& paths) override {
     QString start = Text(r.initialFolder);
     if (!r.fileName.empty()) start = start.isEmpty() ? Text(r.fileName) : start + "/" + Text(r.fileName);
-    const QString filter = QtFilter(r.filter, nullptr);
-    const QString title = Text(r.title);
+    QFileDialog dialog(nullptr, Text(r.title), start, QtFilter(r.filter));
+    dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    dialog.setFileMode(!r.open ? QFileDialog::AnyFile : r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // Names are matched without regard to case, as the platform's dialog
+    // matches them; the question of an existing file is the program's.
+    dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    const QStringList filters = dialog.nameFilters();
+    if (r.filterIndex >= 1 && r.filterIndex <= filters.size()) dialog.selectNameFilter(filters[r.filterIndex - 1]);
     paths.clear();
-    if (r.open && r.multiple) {
-      for (const QString& f : QFileDialog::getOpenFileNames(nullptr, title, start, filter)) paths.push_back(f.toStdString());
-    } else {
-      const QString f = r.open ? QFileDialog::getOpenFileName(nullptr, title, start, filter)
-                               : QFileDialog::getSaveFileName(nullptr, title, start, filter);
-      if (!f.isEmpty()) paths.push_back(f.toStdString());
-    }
+    if (dialog.exec() == QDialog::Accepted)
+      for (const QString& f : dialog.selectedFiles()) paths.push_back(f.toStdString());
     return !paths.empty();
   }
 
@@ -182,6 +187,12 @@ class ScreenRenderer final : public mfc::Renderer {
   void Refresh(HWND also = nullptr) {
     std::vector<HWND> tops = mfc::TopLevelWindows();
     if (also && std::find(tops.begin(), tops.end(), also) == tops.end()) tops.push_back(also);
+    // Owners before the windows they own, so that an owned window shown in
+    // the same pass as its owner is kept above it at once.
+    std::stable_partition(tops.begin(), tops.end(), [](HWND hwnd) {
+      const mfc::WindowData* w = mfc::FindWindowData(hwnd);
+      return !w || !w->owner;
+    });
     for (HWND hwnd : tops) {
       mfc::WindowData* w = mfc::FindWindowData(hwnd);
       if (!w) continue;
@@ -260,6 +271,15 @@ class ScreenRenderer final : public mfc::Renderer {
     WindowView* owner = OwnerView(w);
     if (!owner || !owner->Frame()->isVisible()) return false;
     QWidget* frame = view.Frame();
+    // The window manager keeps a window above its transient parent, and
+    // minimises and restores it with it, only when it is a dialog's; it keeps
+    // its title bar buttons.
+    if (frame->windowType() != Qt::Dialog) {
+      const bool visible = frame->isVisible();
+      frame->setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                            Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint);
+      if (visible) frame->show();
+    }
     frame->winId();
     QWindow* parent = owner->Frame()->windowHandle();
     if (!frame->windowHandle() || frame->windowHandle()->transientParent() == parent) return false;

@@ -25,6 +25,7 @@
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -314,11 +315,50 @@ class ModelEdit : public Base {
 using ModelLineEdit = ModelEdit<QLineEdit>;
 using ModelTextEdit = ModelEdit<QPlainTextEdit>;
 
+// What a tree's items were built from: their texts, order and identity
+// (not whether they are expanded, which is applied to the items in place).
 std::string TreeKey(const mfc::TreeNode& node) {
-  std::string key = node.text + "\x1f" + std::to_string(node.state & TVIS_EXPANDED) + "{";
+  std::string key = node.text + "\x1f" + std::to_string(reinterpret_cast<uintptr_t>(&node)) + "\x1f" +
+                    std::to_string(node.state & TVIS_BOLD) + "{";
   for (const auto& child : node.children) key += TreeKey(*child);
   return key + "}";
 }
+
+// The items opened and closed as the model's nodes are.
+void ApplyTreeExpansion(QTreeWidget* tree) {
+  for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+    const auto* node = reinterpret_cast<const mfc::TreeNode*>(static_cast<uintptr_t>((*it)->data(0, Qt::UserRole).toULongLong()));
+    const bool expanded = (node->state & TVIS_EXPANDED) != 0;
+    if ((*it)->isExpanded() != expanded) (*it)->setExpanded(expanded);
+  }
+}
+
+// A tree whose keys and double clicks are the window layer's, as a
+// person's are on the system's tree control: the model moves the selection,
+// opens and closes the items and tells its dialog (a double click on a
+// variable's leaf ends the selection dialog with it). The widget only shows.
+class ModelTree : public QTreeWidget {
+ public:
+  ModelTree(HWND hwnd, QWidget* parent, std::function<void()> after)
+      : QTreeWidget(parent), hwnd_(hwnd), after_(std::move(after)) {}
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    SendKey(hwnd_, *e);
+    after_();
+  }
+  void mouseDoubleClickEvent(QMouseEvent* e) override {
+    if (QTreeWidgetItem* item = itemAt(e->pos())) {
+      mfc::SelectTreeItem(hwnd_, reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong())));
+      mfc::DoubleClick(hwnd_);
+    }
+    after_();
+  }
+
+ private:
+  HWND hwnd_;
+  std::function<void()> after_;
+};
 
 void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const mfc::TreeNode& node) {
   for (const auto& child : node.children) {
@@ -670,7 +710,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       break;
     }
     case ControlKind::Tree: {
-      auto* t = new QTreeWidget(parent);
+      auto* t = new ModelTree(hwnd, parent, after);
       t->setHeaderHidden(true);
       QObject::connect(t, &QTreeWidget::currentItemChanged, t, [hwnd, syncing, after](QTreeWidgetItem* item) {
         if (syncing() || !item) return;
@@ -680,11 +720,12 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       });
       for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed}) {
         const bool expand = signal == &QTreeWidget::itemExpanded;
-        QObject::connect(t, signal, t, [hwnd, syncing, after, expand](QTreeWidgetItem* item) {
+        QObject::connect(t, signal, t, [t, hwnd, syncing, after, expand](QTreeWidgetItem* item) {
           if (syncing() || !item) return;
           const auto node = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
           mfc::ExpandTreeItem(hwnd, node, expand);
-          after();
+          // The items may be made anew: not inside the tree's own handling of the click.
+          QTimer::singleShot(0, t, after);
         });
       }
       made = t;
@@ -884,6 +925,8 @@ void WindowView::Update(Node& node, const WindowData& w) {
         t->clear();
         if (w.treeRoot) FillTree(nullptr, t, *w.treeRoot);
         node.itemsKey = key;
+      } else {
+        ApplyTreeExpansion(t);
       }
       if (QTreeWidgetItem* item = FindTreeItem(t, w.treeSelected)) t->setCurrentItem(item);
       break;

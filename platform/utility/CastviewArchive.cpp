@@ -39,7 +39,18 @@ int CCastviewArchive::Write(const void* bytes, DWORD count, DWORD* written) {
   if (written) *written = 0;
   if (!IsOpen() || (bytes == nullptr && count > 0)) return 0;
   if (count == 0) return 1;
-  return WriteFile(m_hFile, bytes, count, written, nullptr) ? 1 : 0;
+  LONG endHigh = 0;
+  const DWORD endLow = SetFilePointer(m_hFile, 0, &endHigh, FILE_END);
+  const bool endKnown = !(endLow == INVALID_SET_FILE_POINTER && GetLastError() != ERROR_SUCCESS);
+  if (WriteFile(m_hFile, bytes, count, written, nullptr)) return 1;
+  // A full disk or a size limit cut the record: what reached the file is
+  // taken back, so that the file still ends with its last whole record.
+  const DWORD error = GetLastError();
+  if (endKnown && SetFilePointer(m_hFile, static_cast<LONG>(endLow), &endHigh, FILE_BEGIN) != INVALID_SET_FILE_POINTER &&
+      SetEndOfFile(m_hFile) && written)
+    *written = 0;
+  SetLastError(error);
+  return 0;
 }
 
 int CCastviewArchive::Close() {

@@ -27,7 +27,8 @@ class CCastviewArchive {
   // system error on failure.
   int ReOpen(DWORD* error);
   // Writes `count` bytes at the end; `*written` tells how many reached the
-  // file. Non-zero only when all did.
+  // file. Non-zero only when all did: a write that fails (a full disk, a
+  // size limit) leaves the file as it was before it.
   int Write(const void* bytes, DWORD count, DWORD* written);
   // Closes the file; non-zero when one was open.
   int Close();

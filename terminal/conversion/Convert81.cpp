@@ -554,6 +554,16 @@ int CConvert81::WriteXMLCON_File() {
     p->PA1 = c.pressure.pa1;
     p->PA2 = c.pressure.pa2;
   }
+  // Without a pressure sensor the upload's reference pressure stands for
+  // one, so that data conversion gives salinity; its latitude goes too.
+  if (!c.PressureInstalled && m_bReferencePressureRead) {
+    minnow.SetReferencePressureOption(1);
+    minnow.SetReferencePressure(c.ReferencePressure);
+  }
+  if (c.LatitudeFound) {
+    minnow.SetLatitudeOption(1);
+    minnow.SetLatitude(c.Latitude);
+  }
   if (c.OxygenKind == 1) {
     minnow.SetOxygenSensorPresent(1);
     auto* o = dynamic_cast<COxTWL_F_Sensor*>(minnow.GetSensor(minnow.FindSensor(66, 0)));

@@ -9,13 +9,14 @@
 #include <span>
 
 #include "platform/mfc/Afx.h"
+#include "terminal/link/LinkReceiver.h"
 
 namespace TWTerminal {
 
 class CLaunchUnitize;
 class CUploadParameters;
 
-class CAlgorithm : public CWnd {
+class CAlgorithm : public CWnd, public CLinkReceiver {
  public:
   CAlgorithm();
   // Waits for a launcher thread that still runs: it is never freed under itself.
@@ -38,7 +39,8 @@ class CAlgorithm : public CWnd {
   // The characters the reader took from the port at once, on the reader
   // thread. By default each goes to OnRxChar; a controller that only queues
   // them may take the run whole (one lock and one wake-up of its queue).
-  virtual void OnRxChars(std::span<const char> chars);
+  void OnRxChars(std::span<const char> chars) override;
+  HWND GetLinkWindow() const override { return GetSafeHwnd(); }
 
   // After an upload: offers the data conversion of a TWL 81 upload (unless
   // the question is turned off) and starts it on the launcher thread.

@@ -74,6 +74,23 @@ int CCharQueue::GetBinary(char& out) {
   return 1;
 }
 
+std::size_t CCharQueue::GetBinary(std::span<char> out) {
+  bool wasFull;
+  std::size_t taken = 0;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    wasFull = m_nCount >= m_nCapacity;
+    while (taken < out.size() && m_nCount > 0) {
+      out[taken++] = m_ring[m_nFront];
+      m_nFront = (m_nFront + 1) % m_ring.size();
+      --m_nCount;
+    }
+    RefreshSize();
+  }
+  if (wasFull && taken > 0) m_room.notify_all();
+  return taken;
+}
+
 char CCharQueue::Front() {
   tw::os::CriticalSectionLock hold(m_lock);
   return m_nCount == 0 ? 0 : Slot(0);
@@ -82,6 +99,21 @@ char CCharQueue::Front() {
 char CCharQueue::Back() {
   tw::os::CriticalSectionLock hold(m_lock);
   return m_nCount == 0 ? 0 : Slot(m_nCount - 1);
+}
+
+char CCharQueue::RemoveBack() {
+  bool wasFull;
+  char c;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    if (m_nCount == 0) return 0;
+    wasFull = m_nCount >= m_nCapacity;
+    c = Slot(m_nCount - 1);
+    --m_nCount;
+    RefreshSize();
+  }
+  if (wasFull) m_room.notify_all();
+  return c;
 }
 
 char CCharQueue::At(unsigned pos) {

@@ -41,8 +41,13 @@ class CCharQueue {
   // 1 with the front character removed into `out`; 0 when empty (so a 0
   // byte can be told from an empty queue).
   int GetBinary(char& out);
+  // Up to out.size() front characters removed into `out`, under one hold of
+  // the lock; how many (0 when empty).
+  std::size_t GetBinary(std::span<char> out);
   char Front();
   char Back();
+  // The last character removed; 0 when empty.
+  char RemoveBack();
   // The character `pos` places from the front; 0 when pos is not below the size.
   char At(unsigned pos);
   int QueueSize() const { return m_nSize; }

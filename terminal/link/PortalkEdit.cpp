@@ -47,9 +47,39 @@ void TrimWhenFull(CPortalkEdit& record, HWND hwnd) {
   Original(record, hwnd, EM_SETSEL, 0, oldCount - keep);
   Original(record, hwnd, WM_CLEAR, 0, 0);
   MoveCaretToEnd(record, hwnd);
+  record.m_bDragging = 0;
+}
+
+POINT PointOf(LPARAM lParam) {
+  return POINT{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+
+// The mouse messages of a window that selects by dragging: none reaches the
+// edit's own procedure, so the caret stays where the received text goes.
+LRESULT OnMouse(CPortalkEdit& record, HWND hwnd, UINT message, LPARAM lParam) {
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      record.m_bDragging = 1;
+      record.m_anchor = PointOf(lParam);
+      break;
+    case WM_MOUSEMOVE:
+      if (record.m_bDragging) record.SelectBetween(hwnd, PointOf(lParam));
+      break;
+    case WM_LBUTTONUP:
+      if (record.m_bDragging) {
+        record.SelectBetween(hwnd, PointOf(lParam));
+        record.m_bCaretMoved = 1;
+        record.m_bDragging = 0;
+      }
+      break;
+    default:  // the right button
+      break;
+  }
+  return 0;
 }
 
 LRESULT ShowReceivedChar(CPortalkEdit& record, HWND hwnd, char ch) {
+  record.m_bDragging = 0;
   if (record.m_bCaretMoved) {
     MoveCaretToEnd(record, hwnd);
     record.m_bCaretMoved = 0;
@@ -71,6 +101,8 @@ HWND CPortalkEdit::CreateEditControl(PORTALK_EDIT_CREATION_PARAMETERS* params) {
   record->m_strName = params->szName;
   record->m_bLocalEcho = params->bLocalEcho;
   record->m_bSpare = params->bSpare;
+  record->m_bMouseSelection = params->bMouseSelection;
+  record->m_bSelectAllMessage = params->bSelectAllMessage;
   DWORD style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_AUTOVSCROLL | ES_MULTILINE;
   if (params->bHorizontalScrollBar) style |= WS_HSCROLL;
   const HWND hwnd = CreateWindowEx(0, WC_EDIT, "", style, params->x, params->y, params->width, params->height,
@@ -78,6 +110,10 @@ HWND CPortalkEdit::CreateEditControl(PORTALK_EDIT_CREATION_PARAMETERS* params) {
                                    params->hInstance, nullptr);
   if (hwnd == nullptr) return nullptr;
   record->m_nTextLimit = static_cast<int>(SendMessage(hwnd, EM_GETLIMITTEXT, 0, 0));
+  if (params->nTextLimitCap > 0 && record->m_nTextLimit > params->nTextLimitCap) {
+    SendMessage(hwnd, EM_SETLIMITTEXT, static_cast<WPARAM>(params->nTextLimitCap), 0);
+    record->m_nTextLimit = static_cast<int>(SendMessage(hwnd, EM_GETLIMITTEXT, 0, 0));
+  }
   record->m_nTrimThreshold = std::min(record->m_nTextLimit - record->m_nTextLimit / 8, kMaxTrimThreshold);
   record->m_nCharCount = 0;
   SendMessage(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(TerminalFont()), FALSE);
@@ -88,6 +124,15 @@ HWND CPortalkEdit::CreateEditControl(PORTALK_EDIT_CREATION_PARAMETERS* params) {
 }
 
 HWND CreateEditControl(PORTALK_EDIT_CREATION_PARAMETERS* params) { return CPortalkEdit::CreateEditControl(params); }
+
+void CPortalkEdit::SelectBetween(HWND hwnd, POINT point) {
+  const auto charAt = [&](POINT p) {
+    return static_cast<int>(LOWORD(Original(*this, hwnd, EM_CHARFROMPOS, 0,
+                                            MAKELPARAM(static_cast<WORD>(p.x), static_cast<WORD>(p.y)))));
+  };
+  const int from = charAt(m_anchor), to = charAt(point);
+  Original(*this, hwnd, EM_SETSEL, static_cast<WPARAM>(std::min(from, to)), std::max(from, to));
+}
 
 int ValidateCharsPresent(HWND hwnd, CPortalkEdit& record) {
   DWORD start = 0, caret = 0;
@@ -116,8 +161,14 @@ LRESULT KeyTrap(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case EM_UNDO:
     case EM_REPLACESEL:
       return 0;
-    case EM_SETSEL:
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
     case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+      if (record->m_bMouseSelection) return OnMouse(*record, hwnd, message, lParam);
+      if (message == WM_LBUTTONUP) record->m_bCaretMoved = 1;
+      break;
+    case EM_SETSEL:
       record->m_bCaretMoved = 1;
       break;
     case WM_CHAR:
@@ -130,6 +181,10 @@ LRESULT KeyTrap(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       return ShowReceivedChar(*record, hwnd, static_cast<char>(wParam));
     case WM_PORTALK_EDIT_CLEAR:
       return Original(*record, hwnd, WM_CLEAR, 0, 0);
+    case WM_PORTALK_EDIT_SELECT_ALL:
+      if (!record->m_bSelectAllMessage) break;
+      record->m_bCaretMoved = 1;
+      return Original(*record, hwnd, EM_SETSEL, 0, record->m_nTextLimit);
     default:
       break;
   }

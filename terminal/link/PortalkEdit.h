@@ -14,6 +14,7 @@ inline constexpr UINT WM_PORTALK_EDIT_SHOW_CHAR = 0x7E9;  // received character,
 inline constexpr UINT WM_PORTALK_EDIT_TYPED_CHAR = 0x7EA; // typed character, identifier: to the controller (sent)
 inline constexpr UINT WM_PORTALK_EDIT_CLEAR = 0x7EC;      // 0, 0: clear the selected text
 inline constexpr UINT WM_PORTALK_EDIT_FOCUS = 0x7ED;      // 1 gained or 0 lost, identifier: to the owner (posted)
+inline constexpr UINT WM_PORTALK_EDIT_SELECT_ALL = 0x7EE; // 0, 0: select the whole text (with the option)
 
 struct PORTALK_EDIT_CREATION_PARAMETERS {
   HWND hwndOwner;        // parent; also gets the focus messages
@@ -26,6 +27,11 @@ struct PORTALK_EDIT_CREATION_PARAMETERS {
   int bHorizontalScrollBar;
   int bLocalEcho;        // typed characters are shown as well
   int bSpare;            // kept with the window, not used
+  // Options of the auto-fire terminal's window; 0 keeps each as the other
+  // terminals have it.
+  int nTextLimitCap;     // the control's text limit at most this (28000: trimmed past 24500 to 12250)
+  int bMouseSelection;   // a left-button drag selects between its ends; the right button does nothing
+  int bSelectAllMessage; // 0x7EE selects the whole text
 };
 
 // The record kept with each terminal window, from its creation to its end.
@@ -45,6 +51,14 @@ class CPortalkEdit {
   int m_bCaretMoved = 0;
   int m_bLocalEcho = 0;
   int m_bSpare = 0;
+  int m_bMouseSelection = 0;
+  int m_bSelectAllMessage = 0;
+  int m_bDragging = 0;
+  POINT m_anchor{};
+
+  // Selects from the character nearest the drag's anchor to the one nearest
+  // `point`, whichever comes first.
+  void SelectBetween(HWND hwnd, POINT point);
 };
 
 HWND CreateEditControl(PORTALK_EDIT_CREATION_PARAMETERS* params);

@@ -60,18 +60,24 @@ bool CSuperComReadWrite::CloseLocked() {
 
 void CSuperComReadWrite::NotifyPortState(int opened) {
   if (!opened && m_bShuttingDown) return;
-  CAlgorithm* controller = m_pAlgorithm.load();
-  if (controller == nullptr) return;
-  const HWND window = controller->GetSafeHwnd();
+  CLinkReceiver* receiver = m_pReceiver.load();
+  if (receiver == nullptr) return;
+  const HWND window = receiver->GetLinkWindow();
   if (window != nullptr) ::SendMessage(window, WM_PORT_OPENED_OR_CLOSED, 0, opened);
 }
 
-int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText) {
-  m_nProgressMarker = 2;
+void CSuperComReadWrite::SendFailureText(const std::string& text) {
+  CLinkReceiver* receiver = m_pReceiver.load();
+  const HWND window = receiver ? receiver->GetLinkWindow() : nullptr;
+  // The text lives until the window's thread has handled the message.
+  if (window != nullptr) ::SendMessage(window, WM_PORT_FAILURE_TEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+int CSuperComReadWrite::WaitUntilFreeLocked(int port) {
   int state = ord::Ord128(port);
   if (state == COM_PORT_ABSENT) {
     Log(CDiagnostics::LOG_ERRORS, tw::os::CrtFormat("RS232 initialization failed: COM%d is not present.", port + 1));
-    return 0;
+    return state;
   }
   for (int tries = 0; state == COM_PORT_IN_USE && tries < kInUseRetries; ++tries) {
     Sleep(kInUseRetryMs);
@@ -80,8 +86,13 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
   if (state == COM_PORT_IN_USE) {
     Log(CDiagnostics::LOG_ERRORS,
         tw::os::CrtFormat("RS232 initialization failed: COM%d is in use by another application.", port + 1));
-    return 0;
   }
+  return state;
+}
+
+int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText) {
+  m_nProgressMarker = 2;
+  if (WaitUntilFreeLocked(port) != COM_PORT_FREE) return 0;
   Log(CDiagnostics::LOG_INFORMATION,
       tw::os::CrtFormat("RS232init - Initializing COM%d, Baud rate = %d.", port + 1, baud));
   m_nProgressMarker = 100;
@@ -96,7 +107,7 @@ int CSuperComReadWrite::OpenLocked(int port, int baud, std::string& failureText)
   }
   Sleep(kSettleMs);
   m_nProgressMarker = 7;
-  ord::Ord4(port, baud, m_nDataBits, m_nStopBits, m_cParity, 0);
+  ord::Ord4(port, baud, m_nDataBits, m_nStopBits, m_cParity.load(), 0);
   m_nProgressMarker = 9;
   if (ord::Ord6(port) != 0) {
     m_nProgressMarker = 13;
@@ -121,14 +132,18 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
       closed = CloseLocked();
       m_nPort = port;
       m_nBaud = baud;
+      m_nDataBits = 8;
+      m_nStopBits = 1;
+      m_cParity = 'N';
+      m_flow = 0;
       opened = OpenLocked(port, baud, failureText);
     } catch (...) {
       Log(CDiagnostics::LOG_ERRORS,
           tw::os::CrtFormat("CSuperComReadWrite::RS232init() caught an ... exception at line %d - port = %d.",
                             m_nProgressMarker.load(), port + 1));
-      CAlgorithm* controller = m_pAlgorithm.load();
-      if (controller != nullptr && controller->GetSafeHwnd() != nullptr)
-        ::PostMessage(controller->GetSafeHwnd(), WM_PORT_OPEN_EXCEPTION, 0, 0);
+      CLinkReceiver* receiver = m_pReceiver.load();
+      if (receiver != nullptr && receiver->GetLinkWindow() != nullptr)
+        ::PostMessage(receiver->GetLinkWindow(), WM_PORT_OPEN_EXCEPTION, 0, 0);
       opened = 0;
       failureText.clear();
     }
@@ -141,13 +156,82 @@ int CSuperComReadWrite::RS232init(int port, int baud) {
   return opened;
 }
 
-int CSuperComReadWrite::RS232cleanup() {
+int CSuperComReadWrite::OpenFullLocked(std::string& failureText, bool& inUse) {
+  const int port = m_nPort;
+  const int state = WaitUntilFreeLocked(port);
+  inUse = state == COM_PORT_IN_USE;
+  if (state != COM_PORT_FREE) return 0;
+  ord::Ord1(port);
+  if (ord::Ord6(port) != 0) {
+    failureText = tw::os::CrtFormat("Failed to open COM%d", port + 1);
+    return 0;
+  }
+  Sleep(kSettleMs);
+  ord::Ord4(port, m_nBaud, m_nDataBits, m_nStopBits, m_cParity.load(), m_flow);
+  if (ord::Ord6(port) != 0) {
+    ord::Ord5(port);
+    failureText = tw::os::CrtFormat("Failed to initialize COM%d", port + 1);
+    return 0;
+  }
+  ComSetBufSize(port, kLinkReceiveBufferSize, kLinkSendBufferSize);
+  ComEnableFIFO(port, kLinkFifoDepth);
+  ComSetRIQuard(port, kLinkRiGuard);
+  if (m_bDtr) ComDTROn(port);
+  else ComDTROff(port);
+  const int dtrResult = ord::Ord6(port);
+  Log(CDiagnostics::LOG_INFORMATION,
+      tw::os::CrtFormat("RS232init - Initializing COM %d, Baud rate = %d, Data bits = %d, stop bits = %d, parity = "
+                        "'%c', flow = 0x%02X, DTR = %s.",
+                        port + 1, m_nBaud.load(), m_nDataBits.load(), m_nStopBits.load(), m_cParity.load(),
+                        static_cast<unsigned>(m_flow.load()), m_bDtr ? "ON" : "OFF"));
+  if (dtrResult != 0) Log(CDiagnostics::LOG_ERRORS, m_bDtr ? "ComDTROn failed." : "ComDTROff failed.");
+  m_bConnected = 1;
+  return 1;
+}
+
+int CSuperComReadWrite::RS232init(int port, int baud, int dataBits, char parity, BYTE flow, int dtr, int quiet) {
+  bool closed = false;
+  bool inUse = false;
+  int opened = 0;
+  std::string failureText;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    try {
+      closed = CloseLocked();
+      m_nPort = port;
+      m_nBaud = baud;
+      m_nDataBits = dataBits;
+      m_nStopBits = 1;
+      m_cParity = parity;
+      m_flow = flow;
+      m_bDtr = dtr ? 1 : 0;
+      opened = OpenFullLocked(failureText, inUse);
+    } catch (...) {
+      Log(CDiagnostics::LOG_ERRORS,
+          tw::os::CrtFormat("CSuperComReadWrite::RS232init() caught an ... exception  - port = %d.", port + 1));
+      m_bConnected = 0;
+      opened = 0;
+      inUse = false;
+      failureText.clear();
+    }
+  }
+  // Told only now that the lock is free: the window's thread may be waiting for it.
+  if (closed && !quiet) NotifyPortState(0);
+  if (inUse) NotifyPortState(0);
+  if (!failureText.empty()) SendFailureText(failureText);
+  if (opened) NotifyPortState(1);
+  return opened;
+}
+
+int CSuperComReadWrite::RS232cleanup() { return ClosePort(0); }
+
+int CSuperComReadWrite::ClosePort(int quiet) {
   bool closed;
   {
     tw::os::CriticalSectionLock hold(m_lock);
     closed = CloseLocked();
   }
-  if (closed) NotifyPortState(0);
+  if (closed && !quiet) NotifyPortState(0);
   return 0;
 }
 
@@ -251,8 +335,8 @@ DWORD CSuperComReadWrite::ThreadFunction() {
     const int count = ReadWaiting(received, kReadBatch);
     if (count > 0) {
       if (!m_bShuttingDown)
-        if (CAlgorithm* controller = m_pAlgorithm.load())
-          controller->OnRxChars(std::span<const char>(received, static_cast<std::size_t>(count)));
+        if (CLinkReceiver* receiver = m_pReceiver.load())
+          receiver->OnRxChars(std::span<const char>(received, static_cast<std::size_t>(count)));
       continue;
     }
     CloseIfLineGone();

@@ -126,7 +126,7 @@ class CXMLCDataNode : public CXMLNode {
   int GetLength() const { return static_cast<int>(m_characters.size()); }
 
  private:
-  friend class CCommandParserXML;
+  friend class CReplyParserMachine;
   // The section's closing "]]>" arrives character by character: the parser
   // takes back the (at most two) "]" it had already appended.
   void RemoveClosingBrackets() {

@@ -7,7 +7,7 @@
 
 namespace TWTerminal {
 
-class CCommandParserXML;
+class CReplyParserMachine;
 class CCommandProcessorParams;
 
 class CXMLSmartNode : public CXMLNode {
@@ -15,7 +15,7 @@ class CXMLSmartNode : public CXMLNode {
   explicit CXMLSmartNode(int type = -1) : CXMLNode(type) {}
   // The element that just opened (or holds the CDATA section) is offered;
   // non-zero when the node takes it (and makes itself its child).
-  virtual int OnTargetFound(CCommandParserXML* parser, CXMLElement* element, CCommandProcessorParams* params) = 0;
+  virtual int OnTargetFound(CReplyParserMachine* parser, CXMLElement* element, CCommandProcessorParams* params) = 0;
   // One raw character: 0 or 3 go on, 1 done (the closing tag follows), 2
   // done with the element's closing tag consumed, 4 failure.
   virtual int OnChar(char c) = 0;

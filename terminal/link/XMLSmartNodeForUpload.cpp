@@ -92,7 +92,7 @@ const char kUploadPrefix[] = "CXMLSmartNodeForUpload::OnTargetFound - ";
 
 }  // namespace
 
-int CXMLSmartNodeForUpload::OnTargetFound(CCommandParserXML* /*parser*/, CXMLElement* element,
+int CXMLSmartNodeForUpload::OnTargetFound(CReplyParserMachine* /*parser*/, CXMLElement* element,
                                           CCommandProcessorParams* /*params*/) {
   return AcceptDataElement(this, m_textNode.GetLength() > 0, element, kUploadPrefix, m_nExpectedBytes);
 }
@@ -123,7 +123,7 @@ int CXMLSmartNodeForUploadBinary::WriteXML(CPortalkArchive& archive) {
   return WriteBytesAsHexLines(archive, bytes.data(), bytes.size());
 }
 
-int CXMLCDataUpload72::OnTargetFound(CCommandParserXML* /*parser*/, CXMLElement* element,
+int CXMLCDataUpload72::OnTargetFound(CReplyParserMachine* /*parser*/, CXMLElement* element,
                                      CCommandProcessorParams* /*params*/) {
   if (m_bytes.GetLength() > 0) {
     OutputDebugString("Error - CXMLCDataUpload72 not initialized correctly.\n");
@@ -196,7 +196,7 @@ int CXMLCDataUpload72::WriteData(CPortalkArchive& archive, int end, int start) {
   return 1;
 }
 
-int CXMLBinaryData::OnTargetFound(CCommandParserXML* /*parser*/, CXMLElement* element,
+int CXMLBinaryData::OnTargetFound(CReplyParserMachine* /*parser*/, CXMLElement* element,
                                   CCommandProcessorParams* /*params*/) {
   return AcceptDataElement(this, !m_bytes.empty(), element, "CXMLBinaryData::OnTargetFound - ", m_nExpectedBytes);
 }

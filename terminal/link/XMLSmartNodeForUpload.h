@@ -28,7 +28,7 @@ class CXMLSmartNodeForUpload : public CXMLSmartNode {
   CXMLSmartNodeForUpload(const CXMLSmartNodeForUpload&) = default;
   CXMLSmartNodeForUpload& operator=(const CXMLSmartNodeForUpload&) = default;
 
-  int OnTargetFound(CCommandParserXML* parser, CXMLElement* element, CCommandProcessorParams* params) override;
+  int OnTargetFound(CReplyParserMachine* parser, CXMLElement* element, CCommandProcessorParams* params) override;
   int OnChar(char c) override { return SaveChar(c); }
   virtual int SaveChar(char c) = 0;
 
@@ -68,7 +68,7 @@ class CXMLCDataUpload72 : public CXMLSmartNode {
  public:
   CXMLCDataUpload72() : CXMLSmartNode(XML_NODE_UPLOAD_72) {}
   int WriteXML(CPortalkArchive& archive) override;
-  int OnTargetFound(CCommandParserXML* parser, CXMLElement* element, CCommandProcessorParams* params) override;
+  int OnTargetFound(CReplyParserMachine* parser, CXMLElement* element, CCommandProcessorParams* params) override;
   int OnChar(char c) override;
   // The received bytes from `start` (or `end` when smaller) up to `end` or
   // the number received; 1 when every write succeeded.
@@ -95,7 +95,7 @@ class CXMLBinaryData : public CXMLSmartNode {
  public:
   CXMLBinaryData() : CXMLSmartNode(XML_NODE_UPLOAD_BINARY) {}
   int WriteXML(CPortalkArchive& archive) override;
-  int OnTargetFound(CCommandParserXML* parser, CXMLElement* element, CCommandProcessorParams* params) override;
+  int OnTargetFound(CReplyParserMachine* parser, CXMLElement* element, CCommandProcessorParams* params) override;
   int OnChar(char c) override;
 
   int GetCharsFound() const { return m_nCharsFound; }

@@ -1356,6 +1356,97 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+def children_of(pid):
+    """The processes whose parent is `pid`."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open(f"/proc/{entry}/stat") as f:
+                stat = f.read()
+        except OSError:
+            continue
+        fields = stat[stat.rfind(")") + 2:].split()
+        if len(fields) > 1 and int(fields[1]) == pid:
+            found.append(int(entry))
+    return found
+
+
+def real_time_setup(p, base, archive, acquisition="Rate=realtime\n"):
+    """castview_setup for a real-time cast archived to `archive`, no header
+    asked at the start; CastviewAcq takes its source and pace from
+    `acquisition` (its settings file, named in the environment)."""
+    path = castview_setup(p, base)
+    with open(path, encoding="utf-8", newline="") as f:
+        setup = f.read()
+    setup = setup.replace('<DataFilePath value="&lt;none selected&gt;" />', f'<DataFilePath value="{archive}" />', 1)
+    setup = setup.replace('<HeaderForm HeaderChoice="1" />', '<HeaderForm HeaderChoice="0" />', 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    settings = p.file("acq.ini")
+    with open(settings, "w") as f:
+        f.write(acquisition)
+    p.env["CASTVIEWACQ_SETTINGS"] = settings
+    return path
+
+
+def start_real_time_cast(p, main):
+    """Real-Time Data's Start..., its dialog's Start pressed."""
+    p.menu("Real-Time Data", "Start...", main)
+    dialog = "Start Real-Time Data Acquisition"
+    p.window(dialog)
+    p.click("button", "Start", dialog)
+    p.gone(dialog)
+
+
+@scenario
+def castview_acquisition_end(name):
+    """Castview on a real-time cast of a simulated TWL 264plus (CastviewAcq
+    its child): once the scans come, CastviewAcq is killed; Castview says so
+    in a box and on its status line, and offers Real-Time Data's Start again
+    once the box is closed by its OK."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    archive = p.file("rt.hex")
+    setup = real_time_setup(p, base, archive)
+    told = "CastviewAcq.exe has shut down."
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        start_real_time_cast(p, main)
+        p.wait(lambda: os.path.exists(archive) and os.path.getsize(archive) > 5000, "the archived scans", 30)
+        acquisition = p.wait(lambda: children_of(p.process.pid), "Castview's CastviewAcq")
+        os.kill(acquisition[0], signal.SIGKILL)
+        # The box (captioned "Castview", as the main window is not), and the status line.
+        p.window("Castview", 15)
+        p.wait(lambda: [e for e in p.entries() if e.kind == "surface" and e.id == 1057 and told in e.text],
+               "the status line's text")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        if p.find("item", "Start...").enabled:
+            p.shoot()
+            raise Failure("Start... is offered while the box telling the end is open")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        p.click("button", "OK", "Castview")
+        p.gone("Castview")
+        p.press(p.find("menubar", "Real-Time Data", castview_main(p)))
+        p.wait(lambda: p.find("item", "Start...").enabled, "Start... offered again")
+        p.key("Escape")
+        p.wait(lambda: not [e for e in p.entries() if e.kind == "popup"], "the menu closing")
+        before = set(p.windows())
+        p.menu("File", "Exit", castview_main(p))
+        question = p.wait(lambda: [w for w in p.windows() if w not in before] or (p.process.poll() is not None and ["-"]),
+                          "the save question")[0]
+        if question != "-":
+            p.window(question)
+            p.click("button", "No", question)
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 @scenario
 def castview_remote(name):
     """Castview Remote: its menus; TCP/IP Ports opened and cancelled ten
@@ -1572,10 +1663,369 @@ def portalk232(name):
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
 
 
-# About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=90)
+@scenario
+def portalkusb_terminal(name):
+    """PortalkUSB_Terminal as PortalkUSB starts it, on a simulated TWL 97
+    plugged into a fake USB root: the caption names the device; each menu
+    opened; a command typed reaches the instrument; Set UTC time answered
+    Yes sends the clock command, Set local time answered No sends none;
+    Capture's save dialog cancelled; every other item of the menus; the
+    device unplugged, the caption says so, and plugged in again; File's Exit
+    ends it and lets the device go. Headless it says that nobody is at the
+    screen and ends with 1."""
+    p = Program("PortalkUSB_Terminal", name)
+    root, record = p.file("usb"), p.file("exchange.txt")
+    os.makedirs(root)
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
+                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    main, connected = "PortalkUSB Terminal", "Connected to TWL97 - 00042"
+    try:
+        link = instrument.stdout.readline().strip()
+        if not link:
+            raise Failure("the simulated USB instrument printed no symbolic link")
+        p.env["TW_USB_ROOT"] = root
+        p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=1.0")
+        p.window(main, timeout=30)
+        p.find("surface", connected, main, timeout=30)
+        menus(p, main, skip=("Capture...",))
+        p.type("GetCD")
+        p.key("Return")
+        p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
+        instrument.send_signal(signal.SIGUSR1)
+        p.find("surface", "USB - Not Connected", main, timeout=30)
+        instrument.send_signal(signal.SIGUSR2)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("PortalkUSB_Terminal", "/SymbolicLink=" + link, env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkUSB_Terminal ended with {r.returncode}: {r.stderr}")
 
+
+# About how long each scenario takes, in seconds, on a loaded machine.
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=90)
+LENGTH["portalkusb_terminal"] = 40
+
+
+
+# ---- the classic terminal Portalk
+
+PORTALK = "Portalk Version 6.12"
+
+
+def simulated_instrument(p, device_type, *args):
+    """A SimulateInstrument process answering on a pseudo-terminal linked at
+    com1 in the scenario's folder, which the program opens as COM1."""
+    link = p.file("com1")
+    sim = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", device_type, "--link", link, *args],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=p.env)
+    end = time.monotonic() + TIMEOUT
+    while not os.path.islink(link):
+        if time.monotonic() > end or sim.poll() is not None:
+            sim.kill()
+            raise Failure("SimulateInstrument did not start")
+        time.sleep(0.05)
+    p.env["TW_COM1"] = link
+    return sim
+
+
+def portalk_settings(p):
+    return os.path.join(p.folder, "home", ".config", "Portalk.ini")
+
+
+def portalk_reads_back(p):
+    """Portalk.ini is whole and reads back as a headless run writes it: a run
+    with nobody at the screen reads it and writes it again at its end, the
+    same but for the window's place."""
+    settings = portalk_settings(p)
+    with open(settings, "rb") as f:
+        written = f.read()
+    if not written.startswith(b"Portalk Initialization ") or not written.endswith(b"CondSerial=-9\r\n") \
+            or written.count(b"\r\n[") != 22:
+        raise Failure("Portalk.ini is not whole")
+    run = headless("Portalk", env=p.env)
+    if run.returncode == 0 or "nobody at the screen" not in run.stderr:
+        raise Failure(f"the headless run did not end as it should: {run.returncode} {run.stderr!r}")
+    with open(settings, "rb") as f:
+        again = f.read()
+    placed = lambda data: [l for l in data.split(b"\r\n") if not l.startswith(b"Main")]
+    if placed(again) != placed(written):
+        raise Failure("Portalk.ini read and written headless is not the same")
+
+
+def portalk_submenu(p, sub, top="Communications"):
+    """Opens `top` of the main window's menu bar (and its pull-down `sub`):
+    the items it shows."""
+    p.press(p.find("menubar", top, PORTALK))
+    if sub is None:
+        return p.wait(lambda: [e for e in p.entries() if e.kind == "item"], f"the {top} menu")
+    p.press(p.find("item", sub))
+    # The pull-down's own items are those shown after the menu's.
+    return p.wait(lambda: (lambda items: items if items else None)(
+        [e for e in p.entries() if e.kind == "item" and e.x > p.find("item", sub).x + 10]),
+        f"the {sub} menu")
+
+
+def close_menus(p):
+    while [e for e in p.entries() if e.kind == "popup"]:
+        p.key("Escape")
+
+
+def portalk_help_box(p):
+    """Help Contents without a help file: the box captioned as the main
+    window, closed by its OK."""
+    p.menu("Help", "Help Contents", PORTALK)
+    p.click("button", "OK", PORTALK)
+    p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
+
+
+def portalk_settle(p, before, timeout=60):
+    """After a command: the boxes and dialogs it opened over the `before`
+    windows closed by their own buttons (a question by Escape), its progress
+    window left to go by itself, until nothing of it has shown for a while."""
+    end = time.monotonic() + timeout
+    quiet = seen = None
+    while time.monotonic() < end:
+        p.check_alive()
+        now = (set(p.windows()) - before) | x_dialogs(before)
+        progress = {w for w in now if w.endswith("Attempting to connect") or w.endswith("Upload progress")}
+        if now - progress:
+            # A question is answered No, a box or dialog of the program closed by
+            # its own button once the map shows it; what is no window of the
+            # program (Qt's file dialog) by close_opened.
+            boxes = [e for e in p.entries() if e.kind == "window" and e.text in now - progress]
+            inside = lambda e, w: w.x <= e.x < w.x + w.w and w.y <= e.y < w.y + w.h
+            buttons = [e for e in p.entries() if e.kind == "button" and e.enabled and any(inside(e, w) for w in boxes)]
+            pick = next((b for name in ("No", "Cancel", "Close", "OK") for b in buttons if b.plain == name), None)
+            if pick:
+                p.press(pick)
+                time.sleep(0.3)
+            elif seen and time.monotonic() - seen > 1.5:
+                close_opened(p, before | progress)
+            else:
+                seen = seen or time.monotonic()
+                time.sleep(0.05)
+                continue
+            seen = None
+            quiet = None
+            continue
+        if now:
+            quiet = None
+        elif quiet is None:
+            quiet = time.monotonic()
+        elif time.monotonic() - quiet > 0.8:
+            return
+        time.sleep(0.05)
+    p.shoot()
+    raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
+
+
+def portalk_tools(p, times=TIMES):
+    """Every enabled button of the toolbar pressed `times` times, each press
+    settled before the next (a connect runs to its end, a command's boxes are
+    answered)."""
+    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == PORTALK and e.enabled]
+    for key in keys:
+        for _ in range(times):
+            before = set(p.windows())
+            tool = p.wait(lambda: [e for e in p.entries() if e.kind == "tool" and e.plain == key and e.enabled],
+                          f"the {key} button enabled")[0]
+            p.press(tool)
+            portalk_settle(p, before)
+        print(f"        {PORTALK} | {key}: pressed {times} times", file=p.log, flush=True)
+
+
+def portalk_menus(p):
+    """Every enabled item of the menus but Configure's types, Help Contents and
+    File's Exit, the pull-downs' items one by one, each settled as a command is."""
+    pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == PORTALK
+                and e.plain != "Configure"]:
+        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top)]
+        close_menus(p)
+        for item, enabled in items:
+            if not enabled or item in ("Help Contents", "Exit"):
+                continue
+            paths = [[item]]
+            if item in pulldowns:
+                subs = [e.plain for e in portalk_submenu(p, item, top)]
+                close_menus(p)
+                paths = [[item, sub] for sub in subs]
+            for path in paths:
+                before = set(p.windows())
+                p.press(p.find("menubar", top, PORTALK))
+                for step in path:
+                    p.press(p.find("item", step))
+                portalk_settle(p, before)
+                print(f"        {PORTALK} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
+
+
+def terminal_ink(p):
+    """The dark pixels of the main window below its toolbar: the terminal's text."""
+    from PIL import ImageGrab
+    main = p.find("window", PORTALK)
+    image = ImageGrab.grab(xdisplay=display(), bbox=(main.x, main.y + 60, main.x + main.w, main.y + main.h - 30))
+    return sum(1 for v in image.convert("L").getdata() if v < 100)
+
+
+@scenario
+def portalk(name):
+    """Portalk with a settings file it cannot read: the message and the
+    first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
+    classic commands); connected, "ds" typed with the keys and the status in
+    the window; every toolbar button pressed ten times, every item of its
+    menus chosen, Help Contents and About, and File's Exit: the settings file
+    it wrote is whole and reads back as a headless run writes it."""
+    p = Program("Portalk", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic", "--record", record)
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
+        p.start()
+        p.window("Portalk", timeout=TIMEOUT + 3)
+        p.click("button", "OK", "Portalk")
+        p.window("Portalk Setup")
+        combo = p.find("combo", id=1002, window="Portalk Setup")
+        p.press(combo)
+        p.key("ctrl+a")
+        p.type("TWL69plus")
+        p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
+        p.click("button", "OK", "Portalk Setup")
+        p.window(PORTALK)
+        # Connected, "ds" typed into the terminal: the status shows there.
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        main = p.find("window", PORTALK)
+        ink = terminal_ink(p)
+        xdotool("mousemove", main.x + main.w // 2, main.y + main.h // 2, "click", 1)
+        p.type("ds")
+        p.key("Return")
+        p.wait(lambda: terminal_ink(p) > ink + 500, "the status in the terminal window")
+        with open(record, encoding="latin-1") as f:
+            if "TWL 69plus V 1.4" not in f.read():
+                raise Failure("the instrument's record holds no status reply")
+        portalk_tools(p)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        portalk_menus(p)
+        portalk_help_box(p)
+        # Each type of the Configure menu, the TWL 69plus last.
+        types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
+        close_menus(p)
+        for item in types + ["TWL69 plus..."]:
+            before = set(p.windows())
+            p.menu("Configure", item, PORTALK)
+            settle(p, PORTALK, ["Configure", item], before)
+        about_box(p, "Help", "About...", "About Portalk")
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+        portalk_reads_back(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk"] = 240
+
+
+def hex_scans(path):
+    """The data lines of an upload or a .hex file (after *END*), each with its CR LF."""
+    with open(path, "rb") as f:
+        data = f.read()
+    end = data.find(b"*END*\r\n")
+    if end < 0:
+        raise Failure(f"{path} has no *END* line")
+    return data[end + 7:]
+
+
+@scenario
+def portalk_upload(name):
+    """Portalk given an upload file name with -r and a settings file for a
+    scan-range upload of a simulated classic TWL 69plus: connected, Upload
+    pressed, the range 1 to 1681 typed, the progress window shown; its Cancel
+    clicked in the second block or later: the box says the upload stopped, and
+    the file holds whole scans only, the simulated cast's first ones in order."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic")
+        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+        with open(portalk_settings(p), "wb") as f:
+            f.write(("Portalk Initialization 6.12\r\nLastInstType=TWL69plus\r\nDataPath=" + p.folder + "/\r\n"
+                     "[TWL69plus]\r\nOptByScanRangeValue=True\r\nOpt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                     "OptHeaderPromptValue=False\r\n").encode())
+        p.start("-r", "cast")
+        p.window(PORTALK, timeout=TIMEOUT + 3)
+        before = set(p.windows())
+        p.click("tool", "Connect", PORTALK)
+        portalk_settle(p, before)
+        p.click("tool", "Upload", PORTALK)
+        p.window("Upload Parameters")
+        for id, text in ((1003, "1"), (1005, "1681")):
+            p.press(p.find("edit", id=id, window="Upload Parameters"))
+            p.key("ctrl+a")
+            p.type(text)
+        p.click("button", "OK", "Upload Parameters")
+        progress = "TWL69plus Upload progress"
+        p.window(progress, timeout=30)
+        # The first block of 341 scans takes some 9 s at 9600 baud; Cancel in a later one.
+        time.sleep(13)
+        if progress not in p.windows():
+            raise Failure("the progress window went before Cancel")
+        p.click("button", "Cancel", progress)
+        p.window("Portalk", timeout=30)  # the box: "Upload stopped after scan ... cancelled."
+        p.click("button", "OK", "Portalk")
+        p.wait(lambda: "Portalk" not in p.windows() and progress not in p.windows(), "the box closing")
+        uploaded = hex_scans(p.file("cast.hex"))
+        if not uploaded or not uploaded.endswith(b"\r\n"):
+            raise Failure("the upload file does not end with a whole scan")
+        scans = uploaded.count(b"\r\n")
+        if scans % 341 != 0 or not 341 <= scans < 1681:
+            raise Failure(f"the upload file holds {scans} scans, not whole blocks of 341 short of the range")
+        run = subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "3", "--out", p.file("simulated")],
+                             capture_output=True, env=p.env)
+        if run.returncode != 0:
+            raise Failure(f"SimulateCast failed: {run.stderr!r}")
+        if not hex_scans(p.file("simulated.hex")).startswith(uploaded):
+            raise Failure("the uploaded scans are not the simulated cast's first ones")
+        print(f"        {PORTALK} | Upload | Cancel: stopped after scan {scans}, the file whole", file=p.log,
+              flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_upload"] = 60
 
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")

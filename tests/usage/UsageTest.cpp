@@ -28,7 +28,8 @@ const char* const kPrograms[] = {
     "FixLineEnds", "PhCalFit", "TestQLE", "SimulateCast", "TWLTempFileViewer", "ReckonaII",
     "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview", "CastviewRem",
     "Convert95", "Cnv81IMHex",
-    "Portalk232"};
+    "Portalk232", "PortalkUSB_Terminal",
+    "Portalk"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

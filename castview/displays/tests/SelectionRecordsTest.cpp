@@ -16,6 +16,7 @@
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
 #include "platform/testing/Sandbox.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
 namespace {
@@ -232,6 +233,43 @@ TEST_F(SelectionRecords, ReadingASelCalcDataKeepsWhatIsUsable) {
     EXPECT_EQ(read.m_windowPlacement.length, 44u);
     EXPECT_EQ(read.m_windowPlacement.rcNormalPosition.right, 310);
   }
+}
+
+// Digits from a file are bounded by what the grids take (0 to 9): a number
+// beyond is clamped with a warning naming the variable, for a display's row
+// and an output's variable alike.
+TEST_F(SelectionRecords, DecimalDigitsFromAFileStayWithinWhatTheGridsTake) {
+  const std::string log = (tw::testing::SandboxDir() / "log.txt").string();
+  TWUtility::CDiagnostics::Initialize(log.c_str(), 3, 1);
+  CTestSelCalcData three = ThreeRows();
+  const std::string display = WriteRecord(&three);
+  CTestTextexportData output;
+  output.m_variables.Add(OutputVariable(Variable(kTemperature, kITS90), 4));
+  const std::string outputs = WriteRecord(&output);
+  const struct {
+    const char* digits;
+    int used;
+  } cases[] = {{"2147483647", 9}, {"2000000000", 9}, {"10", 9}, {"-1", 0}, {"9", 9}, {"0", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.digits);
+    const std::string digits = std::string("<DecimalDigits value=\"") + c.digits + "\" />";
+    CTestSelCalcData row;
+    ASSERT_EQ(ReadRecord(Replace(display, "<DecimalDigits value=\"4\" />", digits), &row), 0);
+    EXPECT_EQ(row.m_rows[1]->m_nDecimalDigits, c.used);
+    CTestTextexportData variable;
+    ASSERT_EQ(ReadRecord(Replace(outputs, "<DecimalDigits value=\"4\" />", digits), &variable), 0);
+    EXPECT_EQ(variable.m_variables[0]->m_nDecimalDigits, c.used);
+    char format[32];
+    std::snprintf(format, sizeof format, "%%%d.%df", c.used + 11, c.used);
+    EXPECT_STREQ(variable.m_variables[0]->m_szFormat, format);
+  }
+  const std::string warnings = tw::testing::ReadFile(log);
+  EXPECT_NE(warnings.find("Warning: DecimalDigits = 2147483647 of Temperature [ITS-90, deg C] is outside 0 to 9; 9 is "
+                          "used."),
+            std::string::npos)
+      << warnings;
+  EXPECT_EQ(warnings.find("DecimalDigits = 9 "), std::string::npos);
+  TWUtility::CDiagnostics::Cleanup();
 }
 
 TEST_F(SelectionRecords, AScrolledRowKeepsItsColumnWidth) {

@@ -311,6 +311,20 @@ void CStartDataAcquisitionDialog::OnArchiveChoice(UINT id) {
   m_bModified = 1;
 }
 
+bool CStartDataAcquisitionDialog::HasDataFileToArchiveTo() {
+  CString text;
+  GetDlgItemText(IDC_DATA_FILE, text);
+  if (IsDlgButtonChecked(IDC_ARCHIVE_NEVER) || !text.IsEmpty()) return true;
+  // Without a file the cast could only fail later, at its bottle log or
+  // its archive: the user chooses one now.
+  CastviewMessageBox(this,
+                     "No output data [.HEX] file is selected. Select the file to archive the data to, or choose "
+                     "'Do not archive data for this cast'.",
+                     "Castview", MB_OK | MB_ICONINFORMATION);
+  PostMessage(WM_COMMAND, MAKEWPARAM(IDC_SELECT_DATA_FILE, BN_CLICKED));
+  return false;
+}
+
 bool CStartDataAcquisitionDialog::MakeDataFileFolder() {
   CString text;
   GetDlgItemText(IDC_DATA_FILE, text);
@@ -334,6 +348,7 @@ bool CStartDataAcquisitionDialog::MakeDataFileFolder() {
 }
 
 void CStartDataAcquisitionDialog::OnButtonStartDataAcquisition() {
+  if (!HasDataFileToArchiveTo()) return;
   if (!MakeDataFileFolder()) return;
   CProgramSetupData* setup = CurrentSetup();
   if (!setup) return;

@@ -98,6 +98,9 @@ class CStartDataAcquisitionDialog : public CDynDlg {
   void OnUnsupportedPrompt();
   void ShowDeckUnitReset();
   void EnableStart();
+  // Archiving is chosen only with a data file: otherwise the user is told
+  // and sent to choose one.
+  bool HasDataFileToArchiveTo();
   bool MakeDataFileFolder();
 
   CStartDialogHost& m_host;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 #include <ctime>
 
@@ -26,6 +27,7 @@
 #include "platform/config/CTD.h"
 #include "platform/config/ConfigCTD.h"
 #include "platform/config/Sensor.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
@@ -223,6 +225,9 @@ bool CDataReaderThread::StartReading() {
   }
   if (!CheckSampleInterval(*configuration)) return false;
 
+  // Nothing of an earlier cast's position stays.
+  CCalc::SetNMEA_dataPresent(FALSE);
+  CCalc::ResetNMEA_FileHeaderPosition();
   if (configuration->GetbNMEA_Added()) {
     if (m_pHeader->m_nNMEA_Appended == 1) {
       CCalc::SetNMEA_dataPresent(TRUE);
@@ -488,11 +493,25 @@ CDataReaderThread::ELine CDataReaderThread::ReadLine(int& length) {
     m_line[static_cast<std::size_t>(length)] = '\0';
     return ELine::kScan;
   }
-  if (!std::fgets(m_line.data(), kScanLineSize + 1, m_pFile)) return ELine::kEnd;
+  // One whole line, however long: what does not fit the line buffer is
+  // passed over, so that a line is never taken for several scans (its
+  // length tells the length check it is none). NUL bytes count as any
+  // other byte: a line of them is what a crash can leave on a disk.
+  const std::size_t room = std::min<std::size_t>(m_line.size() - 1, kScanLineSize);
+  std::size_t read = 0;
+  bool any = false;
+  for (int c; (c = getc_unlocked(m_pFile)) != EOF;) {
+    any = true;
+    if (c == '\n') break;
+    if (read < room) m_line[read] = static_cast<char>(c);
+    ++read;
+  }
+  if (!any) return ELine::kEnd;
   // Text-mode reading: the file's CR LF, and any trailing blanks, go.
-  length = static_cast<int>(std::strlen(m_line.data()));
-  while (length > 0 && std::isspace(static_cast<unsigned char>(m_line[static_cast<std::size_t>(length - 1)])))
-    m_line[static_cast<std::size_t>(--length)] = '\0';
+  std::size_t kept = std::min(read, room);
+  while (kept > 0 && std::isspace(static_cast<unsigned char>(m_line[kept - 1]))) --kept;
+  m_line[kept] = '\0';
+  length = static_cast<int>(kept);
   if (m_bParse72Plus) {
     if (!CalcCTD::CSharedCalc72Plus::m_parse72PlusScan.ParseScan(m_line.data(), static_cast<int>(m_line.size())))
       return ELine::kEnd;
@@ -607,8 +626,15 @@ DWORD CDataReaderThread::ThreadFunction() {
   if (!m_bStop && m_pBottles && !m_pBottles->Prepare(skip)) m_pBottles.reset();
 
   int length = 0;
-  while (!m_bStop && ReadLine(length) == ELine::kScan) {
+  const int unreadableAtStart = CCastviewCalculator::GetUnreadableScanCount();
+  int wrongLength = 0;
+  bool lastIncomplete = false;
+  // "Number of scans to read" means that many scans: none for 0.
+  while (!m_bStop && (readToEnd || m_nScansSent < scansToRead) && ReadLine(length) == ELine::kScan) {
+    // A piece of a scan at the end is what a full disk or a cut leaves.
+    if (length > 0) lastIncomplete = !IsValidScan(length);
     if (length < kShortestScanLine) continue;
+    if (!IsValidScan(length)) ++wrongLength;
     if (m_pConverter) {
       std::string text(m_line.data(), static_cast<std::size_t>(length));
       m_pConverter->DoConvert(text);
@@ -632,10 +658,9 @@ DWORD CDataReaderThread::ThreadFunction() {
       ::SendMessage(m_hDataProviderWindow, 1232, static_cast<WPARAM>(length), reinterpret_cast<LPARAM>(m_line.data()));
     if (m_bStop) break;
     SleepDelay();
-    const int sent = ++m_nScansSent;
-    // "Number of scans to read" means that many scans.
-    if (!readToEnd && sent >= scansToRead) break;
+    ++m_nScansSent;
   }
+  TellScansLeftOut(wrongLength, CCastviewCalculator::GetUnreadableScanCount() - unreadableAtStart, lastIncomplete);
   m_nFinalStatus = finalStatus;
   PostStatus(finalStatus);
   CDiagnostics::Log(tw::os::CrtFormat("CDataReaderThread::ThreadFunction() has exited main loop. Scan Count = %d.",
@@ -644,6 +669,26 @@ DWORD CDataReaderThread::ThreadFunction() {
                     CDiagnostics::LOG_INFORMATION);
   EndOfRun();
   return 0;
+}
+
+void CDataReaderThread::TellScansLeftOut(int wrongLength, int unreadable, bool lastIncomplete) {
+  if (wrongLength == 0 && unreadable == 0 && !lastIncomplete) return;
+  const int played = m_nScansSent.load() - wrongLength - unreadable;
+  std::string text = "Playback of " + m_strInputPath + ": ";
+  if (lastIncomplete) {
+    text += tw::os::CrtFormat("last scan incomplete, %d scans played", played);
+  } else {
+    text += tw::os::CrtFormat("%d scans played", played);
+  }
+  if (wrongLength > 0) text += tw::os::CrtFormat(", %d of the wrong length left out", wrongLength);
+  if (unreadable > 0) text += tw::os::CrtFormat(", %d unreadable left out", unreadable);
+  text += ".";
+  CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
+  // The count of a run that nobody watches goes with its end.
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    std::fprintf(stderr, "Castview: %s\n", text.c_str());
+    std::fflush(stderr);
+  }
 }
 
 void CDataReaderThread::EndOfRun() {

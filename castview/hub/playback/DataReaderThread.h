@@ -104,6 +104,9 @@ class CDataReaderThread : public TWUtility::CThreadBase {
   void CloseInputFile();
   void DeleteHelpers();
   void EndOfRun();
+  // What a run left out, told at its end: the scans of the wrong length,
+  // those the library could not read, and a last scan that was cut.
+  void TellScansLeftOut(int wrongLength, int unreadable, bool lastIncomplete);
   int LibraryScanNumber() const;
 
   // Taken on the user-interface thread at the preparation, so that the

@@ -14,6 +14,7 @@
 #include "castview/hub/splash/CastviewSplashScreen.h"
 #include "castview/outputs/OutputHost.h"
 #include "castview/outputs/SerialPortSelection.h"
+#include "castview/outputs/WaterSamplerData.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/builddlg/StandardDialogs.h"
@@ -368,6 +369,8 @@ int CCastviewApp::ReadCommandLine() {
   ParseCommandLine(m_commandLine);
   if (!m_commandLine.Validate()) return 0;
   if (m_commandLine.m_bSensorOptionsGiven) CCalc::SetCommandLineIniOptions(m_commandLine.m_sensorOptions);
+  // The water sampler's auto-fire modes fire on the downcast when asked to.
+  SetAutoFireOnDowncast(m_commandLine.m_bAutoFireOnDowncast != 0);
   return 1;
 }
 

@@ -28,6 +28,7 @@
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/KeptSettings.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/CTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/mfc/Renderer.h"
@@ -132,6 +133,7 @@ CDataProvider::CDataProvider() {
   char buffer[MAX_PATH] = {};
   if (app && GetTempFileNameA(app->GetTempFolder().c_str(), "CON", 0, buffer)) {
     m_strTempConFile = buffer;
+    m_tempConFileRemoval.Hold(m_strTempConFile);
   } else {
     CDiagnostics::LogError("GetTempFileName failed in CDataProvider::CDataProvider().", GetLastError(),
                            CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
@@ -278,7 +280,17 @@ BOOL CDataProvider::IsArchiving() const {
 // ---- scans
 
 LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
+  // The pipe hands a text longer than its buffer on in pieces, each but the
+  // last without its NUL: they are one scan, counted (and dropped) once.
+  const char* text = reinterpret_cast<const char*>(lParam);
+  const bool piece = m_pRealTime && m_pRealTime->GetState() != 0 && text && wParam > 0 && text[wParam - 1] != '\0';
+  if (m_bScanContinues) {
+    m_bScanContinues = piece;
+    return 0;
+  }
+  m_bScanContinues = piece;
   ++m_nScanCounter;
+  if (m_pRealTime && m_pRealTime->GetState() != 0) m_pRealTime->OnScanArriving();
   g_rawScan.m_pszScan = reinterpret_cast<const char*>(lParam);
   g_rawScan.m_nLength = static_cast<int32_t>(wParam);
   if (!CheckScanLength(g_rawScan)) return 0;
@@ -289,8 +301,29 @@ LRESULT CDataProvider::OnDataMessage(WPARAM wParam, LPARAM lParam) {
     m_pRawPublisher->QueueScan(&g_rawScan);
   }
   // The hub is fed whatever the raw publisher did with the scan.
+  const int unreadable = CCastviewCalculator::GetUnreadableScanCount();
   hub->OnData(g_rawScan.m_pszScan, g_rawScan.m_nLength);
+  if (CCastviewCalculator::GetUnreadableScanCount() != unreadable && !m_bUnreadableScanTold) {
+    // Of the right length but no scan of the instrument (letters, NUL
+    // bytes): left out, and told once.
+    m_bUnreadableScanTold = 1;
+    const bool acquiring = m_pRealTime && m_pRealTime->HasState(kStateAcquiring);
+    char text[160];
+    std::snprintf(text, sizeof text, "Unreadable scan: scan %d is no scan of the instrument.%s", m_nScanCounter,
+                  acquiring ? " Note: Data acquisition is continuing." : "");
+    TellScanProblem(text);
+  }
   return 0;
+}
+
+void CDataProvider::TellScanProblem(const std::string& text) {
+  const CProgramSetupData* setup = CurrentSetup();
+  if (setup && setup->m_bCheckScanLength) {
+    CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_WARNINGS);
+    ShowModelessMessage(text.c_str(), "Castview", GetMainFrameWindow());
+  } else {
+    CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
+  }
 }
 
 int CDataProvider::CheckScanLength(const SRawScan& scan) {
@@ -304,13 +337,7 @@ int CDataProvider::CheckScanLength(const SRawScan& scan) {
         acquiring ? Format("Scan length warning: expected =  %d, actual = %d. Note: Data acquisition is continuing.",
                            m_nExpectedScanLength - 3, scan.m_nLength - 3)
                   : Format("Scan length error: expected = %d, actual = %d", m_nExpectedScanLength, scan.m_nLength);
-    const CProgramSetupData* setup = CurrentSetup();
-    if (setup && setup->m_bCheckScanLength) {
-      CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_WARNINGS);
-      ShowModelessMessage(text.c_str(), "Castview", GetMainFrameWindow());
-    } else {
-      CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_WARNINGS);
-    }
+    TellScanProblem(text);
   }
   return 0;
 }
@@ -360,8 +387,8 @@ LRESULT CDataProvider::OnStartupMessage() {
 bool CDataProvider::WriteSettingsForAcq() {
   CProgramSetupManager* manager = GetProgramSetupManager();
   if (!manager || !m_pRealTime) return false;
-  if (!m_strAcqSettingsPath.empty() && tw::os::FileExists(m_strAcqSettingsPath))
-    DeleteFile(m_strAcqSettingsPath.c_str());
+  // The copy of the cast before goes with its name.
+  m_pRealTime->DeleteTempFile(m_strAcqSettingsPath);
   // Without a name of its own the copy is not written at all: a fixed name in
   // a shared folder could be another user's file.
   if (!m_pRealTime->MakeTempPathForSettings(m_strAcqSettingsPath)) {
@@ -423,6 +450,7 @@ int CDataProvider::OnRealtimeStart() {
   // instrument's scan interval may have changed with its configuration).
   ApplyRawOutputSettings();
   m_nScanCounter = 0;
+  m_bScanContinues = false;
   if (m_pRealTime && !m_pRealTime->PrepareHeaderContents()) return 0;
   CCastviewApp* app = GetCastviewApp();
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bUniqueDataFile) && (!app || !app->MakeUniqueDataFileName())) {
@@ -430,6 +458,16 @@ int CDataProvider::OnRealtimeStart() {
     return 0;
   }
   if (app) SetHexFileNameForPlotDisplays(app->GetDataFilePath());
+  // The scans carry the NMEA position exactly when the configuration adds
+  // it: the calculations take it from them (depth by its latitude), and no
+  // file header's position of an earlier playback stays.
+  if (CCTD* configuration = CurrentConfiguration()) {
+    const BOOL nmea = configuration->GetbNMEA_Added();
+    configuration->Optimize(0);
+    CCalc::SetNMEA_dataPresent(nmea);
+    CCalc::ResetNMEA_FileHeaderPosition();
+    configuration->Optimize(1);
+  }
   CClientManager* hub = GetClientManager();
   if (!hub) return 0;
   if (hub->ReInitializeTheCalcLibrary() != 0) {
@@ -437,6 +475,7 @@ int CDataProvider::OnRealtimeStart() {
     return 0;
   }
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   if (CCTD* configuration = CurrentConfiguration())
     m_nExpectedScanLength =
         ExpectedRealTimeScanLength(configuration->GetCTD_ID(), configuration->GetScanLen(), m_nExpectedScanLength);
@@ -452,6 +491,7 @@ int CDataProvider::OnRealtimeStart() {
 
 void CDataProvider::ResetScanLengthCheck(int expectedLength) {
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   if (expectedLength >= 0) m_nExpectedScanLength = expectedLength;
 }
 
@@ -517,6 +557,7 @@ void CDataProvider::OnArchivedStart() {
   if (m_pRawPublisher) m_pRawPublisher->ResetScanIndex();
   m_nScanCounter = 0;
   m_bLengthWarningShown = 0;
+  m_bUnreadableScanTold = 0;
   m_pPlayback->SetStateBits(kStatePreparing);
   if (CommandLineHas(&CCastviewCommandLineInfo::m_bAutomaticPlayback)) {
     OnAutomaticPlaybackStart();
@@ -848,7 +889,9 @@ bool CDataProvider::IsCommandEnabled(UINT id, int& check) const {
     case ID_ARCHIVED_NO_WAIT:
       return IsNoWaitAllowed() != 0;
     case ID_REALTIME_START:
-      return bothIdle && setup && tw::os::FileExists(setup->m_strSetupFilePath);
+      // A cast that the acquisition ended is told before the next can start.
+      return bothIdle && setup && tw::os::FileExists(setup->m_strSetupFilePath) &&
+             !(m_pRealTime && m_pRealTime->HasUntoldFailure());
     case ID_REALTIME_STOP:
       return (realTime & (kStateAcquiring | kStateLinked)) != 0 &&
              (realTime & (kStateStarting | kStateStopping | kStateLaunching | kStateCancelled)) == 0;
@@ -949,10 +992,13 @@ BOOL CDataProvider::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO*
                      id == ID_FIRE_BOTTLE_CONTROL || id == ID_MARK_SCAN_CONTROL || id == ID_NMEA_DISPLAY ||
                      id == ID_START_ARCHIVING || id == ID_CONFIGURE_INPUTS || id == ID_CONFIGURE_OUTPUTS ||
                      id == ID_PUMP_ON || id == ID_PUMP_OFF;
-  // Every command waits while a modal dialog or box of the hub is open.
+  // Every command of the user waits while a modal dialog or box of the hub
+  // is open; the stop of the command line's auto-stop is none of them.
   const auto enabled = [&](int& check) {
     CClientManager* hub = GetClientManager();
-    return IsCommandEnabled(id, check) && !(hub && hub->GetModalStateCount() > 0);
+    CCastviewApp* app = GetCastviewApp();
+    const bool automaticStop = id == ID_REALTIME_STOP && app && app->m_bAutoStopped;
+    return IsCommandEnabled(id, check) && (automaticStop || !(hub && hub->GetModalStateCount() > 0));
   };
   if (known && AnswerTableCommand(code, extra, handlerInfo, enabled, [&] { RunCommand(id); }))
     return TRUE;

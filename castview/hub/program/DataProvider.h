@@ -14,6 +14,7 @@
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/PublishRawData.h"
 #include "platform/mfc/Afx.h"
+#include "platform/os/StagedNames.h"
 
 class CCTD;
 class CConfigCTD;
@@ -151,6 +152,9 @@ class CDataProvider : public CWnd {
   LRESULT OnBottleFireServerMessage(WPARAM wParam, LPARAM lParam);
   CFireBottleControl* FireBottleControl() const;
   int CheckScanLength(const SRawScan& scan);
+  // A scan left out told: in the log, and shown (in a box, or on standard
+  // error with nobody at the screen) with the Check Scan Length option.
+  void TellScanProblem(const std::string& text);
   // Steps shared by the start command and the automatic start: the setup
   // copied for CastviewAcq. False when that failed.
   bool WriteSettingsForAcq();
@@ -171,9 +175,13 @@ class CDataProvider : public CWnd {
   int m_nConfigureInputsPage = 0;
   int m_nExpectedScanLength = 0;
   int m_bLengthWarningShown = 0;
+  int m_bUnreadableScanTold = 0;
+  // The scan of the last message goes on in the next (see OnDataMessage).
+  bool m_bScanContinues = false;
   int m_bCleanedUp = 0;
   std::unique_ptr<CPublishRawData> m_pRawPublisher;
   std::string m_strTempConFile;
+  tw::os::RemovedAtStopSignal m_tempConFileRemoval;
   std::string m_strAcqSettingsPath;
   int m_nBacklogThreshold = 16;
   // The last real-time start was refused by its partition.

@@ -11,11 +11,13 @@
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/realtime/DataProviderPartitionRealTime.h"
+#include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/outputs/AlarmDisplay.h"
 #include "castview/outputs/AlarmDisplayLink.h"
 #include "castview/outputs/spreadsheet/ConvertSfo2SpreadsheetDialog.h"
 #include "castview/outputs/OutputHost.h"
 #include "platform/config/CTD.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/config/ConfigCTD.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/CommandTable.h"
@@ -423,11 +425,52 @@ void CMainFrame::OnArchivingReminder() {
     CastviewMessageBox(this, text, "Castview - Reminder - Data IS NOT being archived!", MB_OK | MB_ICONWARNING);
 }
 
+void CMainFrame::OnTimer(UINT_PTR id) {
+  if (id != kCloseWhenStoppedTimer) {
+    CFrameWnd::OnTimer(id);
+    return;
+  }
+  if (!m_bCloseWhenStopped || !IsDataProviderStopped()) return;
+  KillTimer(kCloseWhenStoppedTimer);
+  PostMessage(WM_CLOSE, 0, 0);
+}
+
+void CMainFrame::OnCastFailed() {
+  CDataProviderPartitionRealTime* realTime = m_pDataProvider ? m_pDataProvider->GetRealTimePartition() : nullptr;
+  const std::string reason = realTime ? realTime->TakeUntoldFailure() : std::string();
+  if (reason.empty()) return;
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    // Nobody can answer the monitor dialog or a box: the reason goes to
+    // standard error, and a cast started from the command line ends the
+    // run with it once the acquisition has stopped.
+    CloseMonitorDialog();
+    std::fprintf(stderr, "Castview: %s\n", reason.c_str());
+    std::fflush(stderr);
+    CCastviewApp* app = GetCastviewApp();
+    if (app && app->GetCommandLine().m_bAutomaticAcquisition) {
+      app->SetStartupFailed();
+      m_bCloseWhenStopped = 1;
+      SetTimer(kCloseWhenStoppedTimer, 250, nullptr);
+    }
+    return;
+  }
+  // While the cast starts the monitor dialog tells it with its OK;
+  // afterwards a box does.
+  if (GetMonitorDialog()) {
+    ShowMonitorErrorText(reason);
+  } else {
+    ShowModelessMessage(reason.c_str(), "Castview", this);
+  }
+}
+
 LRESULT CMainFrame::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_END_OF_CAST:
       if (m_pClientManager && m_pClientManager->GetSafeHwnd()) m_pClientManager->PostMessage(message, wParam, lParam);
       return 0;
+    case WM_MAIN_CAST_FAILED:
+      OnCastFailed();
+      return 1;
     case WM_ACQ_ERROR:
       return OnAcqError(wParam);
     case WM_ARCHIVING_REMINDER:

@@ -73,11 +73,15 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
   void OnSetFocus(CWnd* oldWnd) override;
   void OnSize(UINT type, int cx, int cy) override;
   void OnMove(int x, int y) override;
+  void OnTimer(UINT_PTR id) override;
 
  private:
   void OnCloseMessage();
   LRESULT OnAcqError(WPARAM code);
   void OnArchivingReminder();
+  // The acquisition ended the cast: the user is told why (a box, or with
+  // nobody at the screen standard error, and an automatic cast ends the run).
+  void OnCastFailed();
   void StoreWindowPosition();
   bool IsCommandEnabled(UINT id, int& check);
   bool RunCommand(UINT id);
@@ -85,6 +89,10 @@ class CMainFrame : public CFrameWnd, public CClientManagerHost {
 
   int m_bShuttingDown = 0;
   int m_bMovingFromSettings = 0;
+  // An unattended automatic cast failed: Castview closes once it has stopped
+  // (the timer looks, as the stop runs on threads of its own).
+  int m_bCloseWhenStopped = 0;
+  static constexpr UINT_PTR kCloseWhenStoppedTimer = 7101;
   std::unique_ptr<CCastviewLocalMenu> m_pLocalMenu;
   std::unique_ptr<CStatusWindow> m_pStatusWindow;
   std::unique_ptr<CAlarmDisplay> m_pAlarmDisplay;

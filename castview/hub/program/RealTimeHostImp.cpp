@@ -12,6 +12,9 @@
 #include "castview/hub/program/StatusWindow.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "platform/config/CTD.h"
+#include "platform/config/ConfigCTD.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Process.h"
 
@@ -166,6 +169,22 @@ void CProgramRealTimeHost::RebuildNmeaDialog() {
 
 bool CProgramRealTimeHost::ShowTimeoutDialog(unsigned long code) {
   if (m_pCompanions) return m_pCompanions->ShowTimeoutDialog(code);
+  if (!tw::mfc::CurrentRenderer().HasUser()) {
+    // Nobody can retry: the time-out ends the cast as the dialog's Cancel
+    // would, and is told as the acquisition's failure.
+    CDataProvider* provider = GetDataProvider();
+    CDataProviderPartitionRealTime* realTime = provider ? provider->GetRealTimePartition() : nullptr;
+    if (!realTime) return false;
+    const CConfigCTD* holder = GetConfigCTD();
+    const CCTD* configuration = holder ? holder->GetCTD() : nullptr;
+    const std::string text(CTimeoutMessageDialog::MessageText(
+        configuration ? configuration->GetCTD_ID() : CTD_NONE, configuration ? configuration->GetComputerInterface() : 0,
+        static_cast<int>(code), nullptr));
+    ShowStatusText(text);
+    realTime->NoteCastFailure(text);
+    realTime->OnStop();
+    return true;
+  }
   return CV2004::ShowTimeoutDialog(static_cast<int>(code), GetMainFrame()) == 1;
 }
 

@@ -24,6 +24,8 @@ CTempFolderInstances::CTempFolderInstances(const std::string& folder, const std:
     CloseHandle(m_hLock);
     m_hLock = INVALID_HANDLE_VALUE;
   }
+  // A run ended by a stop signal leaves no lock of its own behind.
+  if (m_hLock != INVALID_HANDLE_VALUE) m_lockRemoval.Hold(m_strOwnLock);
 }
 
 CTempFolderInstances::~CTempFolderInstances() {

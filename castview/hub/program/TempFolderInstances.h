@@ -10,6 +10,7 @@
 #include <string>
 
 #include "platform/os/Handles.h"
+#include "platform/os/StagedNames.h"
 
 namespace CV2004 {
 
@@ -28,6 +29,7 @@ class CTempFolderInstances {
   std::string m_strFolder;
   std::string m_strOwnLock;
   HANDLE m_hLock = INVALID_HANDLE_VALUE;
+  tw::os::RemovedAtStopSignal m_lockRemoval;
 };
 
 }  // namespace CV2004

@@ -245,6 +245,14 @@ int CDataProviderPartitionRealTime::OnStart() {
     std::lock_guard<std::mutex> hold(m_shutdownLock);
     m_nShutdownState = 0;
   }
+  m_bEndAsked = false;
+  m_nScansArrived = 0;
+  m_pendingUploadTime = SPendingUploadTime{};
+  {
+    std::lock_guard<std::mutex> hold(m_failureLock);
+    m_strFailure.clear();
+    m_bFailureUntold = false;
+  }
   JoinHelperThreads(false);
   ClearBottleFiringSequence();
   CClientManager* hub = GetClientManager();
@@ -460,6 +468,7 @@ int CDataProviderPartitionRealTime::ShutdownCastviewAcq() {
     if (m_nShutdownState != 0) return m_nShutdownState;
     m_nShutdownState = 1;
   }
+  m_bEndAsked = true;
   SetStateBits(kStateStopping);
   int result = 0;
   if (CheckCastviewAcqExited()) {
@@ -532,6 +541,7 @@ int CDataProviderPartitionRealTime::OnStop() {
 }
 
 void CDataProviderPartitionRealTime::DoStopCommand() {
+  m_bEndAsked = true;
   SetStateBits(kStateStopping);
   PostToMarkDialog(WM_MARK_DIALOG_STATE, 1, 1);
   {
@@ -547,6 +557,7 @@ void CDataProviderPartitionRealTime::DoStopCommand() {
 }
 
 int CDataProviderPartitionRealTime::SendStopCommand(bool wait) {
+  m_bEndAsked = true;
   if (!StatusFlag(CastviewAcq::STATUS_STOP_DATA_ACQUISITION) && !StatusFlag(CastviewAcq::STATUS_NO_STOP_NEEDED)) {
     if (!SendAcqCommand(CastviewAcq::CMD_STOP_DATA_ACQUISITION, "Stop data acquisition")) return 0;
   }
@@ -567,7 +578,42 @@ void CDataProviderPartitionRealTime::OnMonitorButton(int mode) {
 
 void CDataProviderPartitionRealTime::OnMonitorTimedOut() {
   SetMonitorDialogText(IDS_TIMED_OUT, kMonitorModeOk);
+  NoteCastFailure(RealTimeText(IDS_TIMED_OUT));
   OnStop();
+}
+
+// ---- failures
+
+void CDataProviderPartitionRealTime::NoteCastFailure(UINT textId) {
+  PostToStatusWindow(WM_STATUS_WINDOW_TEXT_ID, 0, textId);
+  NoteCastFailure(RealTimeText(textId));
+}
+
+void CDataProviderPartitionRealTime::NoteCastFailure(const std::string& text) {
+  // The string table's texts begin with line breaks for the monitor dialog.
+  const std::size_t first = text.find_first_not_of(" \r\n");
+  const std::size_t last = text.find_last_not_of(" \r\n");
+  const std::string reason = first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
+  {
+    std::lock_guard<std::mutex> hold(m_failureLock);
+    if (!m_strFailure.empty() || reason.empty()) return;
+    m_strFailure = reason;
+    m_bFailureUntold = true;
+  }
+  CDiagnostics::Log(("The cast ended: " + reason).c_str(), CDiagnostics::LOG_INFORMATION);
+  PostToMainFrame(WM_MAIN_CAST_FAILED);
+}
+
+std::string CDataProviderPartitionRealTime::TakeUntoldFailure() {
+  std::lock_guard<std::mutex> hold(m_failureLock);
+  if (!m_bFailureUntold) return {};
+  m_bFailureUntold = false;
+  return m_strFailure;
+}
+
+bool CDataProviderPartitionRealTime::HasUntoldFailure() const {
+  std::lock_guard<std::mutex> hold(m_failureLock);
+  return m_bFailureUntold;
 }
 
 // ---- statuses
@@ -611,6 +657,8 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
       SetState(0);
       if (m_pHost) m_pHost->SetNotArchiving(false);
       if (m_nErrorTextId == 0) ShowStatusText(payload);
+      // Stopped by itself, not by Castview: the acquisition has failed.
+      if (!IsEndAsked()) NoteCastFailure(IDS_ACQ_STOPPED);
       return;
     case 4:
     case 7:
@@ -629,6 +677,7 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
       m_statusFlags[id] = 1;
       if (m_pHost) m_pHost->SetNotArchiving(false);
       SetState(0);
+      if (!IsEndAsked()) NoteCastFailure(IDS_ACQ_SHUT_DOWN);
       if (m_pHost && m_pHost->IsAutoStopped()) {
         PostToMainFrame(WM_CLOSE);
       } else {
@@ -685,7 +734,9 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
   if (const UINT textId = StatusTextId(id); CastviewAcq::IsFatalStatus(id) && textId != 0) {
     ShowMonitorError(id, 0);
     m_nErrorTextId = textId;
-    PostToStatusWindow(WM_STATUS_WINDOW_TEXT_ID, 0, textId);
+    // Noted before the flag that the monitor acts on, so the status's text
+    // is the one told.
+    NoteCastFailure(textId);
     m_statusFlags[id] = 1;
     return;
   }
@@ -696,6 +747,28 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
 }
 
 void CDataProviderPartitionRealTime::SetUploadTime(bool archivingStarted, bool haveScanCount, unsigned long scanCount) {
+  m_bUploadTimeSet = 1;
+  if (archivingStarted && haveScanCount && m_pHost) m_pHost->SetNmeaArchiveOffset(scanCount);
+  // The count begins after the scans CastviewAcq had sent when it said so
+  // (none for status 35, sent before the first scan). Scans of the count
+  // already computed stay counted; when they are still on their way, the
+  // restart waits for the first of them.
+  const long long firstScan = haveScanCount ? static_cast<long long>(scanCount) : 0;
+  m_pendingUploadTime = SPendingUploadTime{};
+  if (m_nScansArrived > firstScan) {
+    ApplyUploadTime(archivingStarted, m_nScansArrived - firstScan);
+  } else {
+    m_pendingUploadTime = {true, firstScan, archivingStarted};
+  }
+}
+
+void CDataProviderPartitionRealTime::ApplyPendingUploadTime() {
+  const bool archivingStarted = m_pendingUploadTime.archivingStarted;
+  m_pendingUploadTime = SPendingUploadTime{};
+  ApplyUploadTime(archivingStarted, 0);
+}
+
+void CDataProviderPartitionRealTime::ApplyUploadTime(bool archivingStarted, long long scansCounted) {
   CClientManager* hub = GetClientManager();
   if (hub) hub->LockScanProcessing();
   // The local time GetLocalTime would show, as calendar fields.
@@ -703,9 +776,7 @@ void CDataProviderPartitionRealTime::SetUploadTime(bool archivingStarted, bool h
   struct tm local {};
   localtime_r(&now, &local);
   CCalc::SetUploadTime(CCastviewCalculator::TmToSeconds(local));
-  m_bUploadTimeSet = 1;
-  if (archivingStarted && haveScanCount && m_pHost) m_pHost->SetNmeaArchiveOffset(scanCount);
-  CCastviewCalculator::Reset();
+  CCastviewCalculator::Reset(static_cast<int>(scansCounted));
   if (archivingStarted && hub) hub->QueueMissingPointToAllPlots();
   if (hub) hub->UnlockScanProcessing();
 }
@@ -723,7 +794,7 @@ bool CDataProviderPartitionRealTime::MakeTempPathForSettings(std::string& path) 
     return false;
   }
   m_strSettingsCopyPath = path = buffer;
-  m_tempFiles.push_back(path);
+  AddTempFile(path);
   return true;
 }
 
@@ -751,7 +822,7 @@ int CDataProviderPartitionRealTime::SaveHeaderContents(const std::string& text) 
     return 0;
   }
   m_strHeaderPath = buffer;
-  m_tempFiles.push_back(m_strHeaderPath);
+  AddTempFile(m_strHeaderPath);
   std::string contents = text;
   if (!contents.empty() && contents.back() != '\n') contents += '\n';
   FILE* file = std::fopen(m_strHeaderPath.c_str(), "wb");
@@ -918,6 +989,7 @@ void CDataProviderPartitionRealTime::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = 1;
   m_bClosing = true;
+  m_bEndAsked = true;
   DeleteFireBottleControl();
   ShutdownRemoteBottleFireServer();
   PostToMarkDialog(WM_MARK_DIALOG_STATE, 1, 1);
@@ -954,9 +1026,18 @@ void CDataProviderPartitionRealTime::Cleanup() {
   DeleteTempFiles();
 }
 
-void CDataProviderPartitionRealTime::DeleteTempFiles() {
-  for (const std::string& path : m_tempFiles)
+void CDataProviderPartitionRealTime::DeleteTempFile(const std::string& path) {
+  for (auto it = m_tempFiles.begin(); it != m_tempFiles.end(); ++it) {
+    if (it->path != path) continue;
     if (tw::os::FileExists(path)) DeleteFile(path.c_str());
+    m_tempFiles.erase(it);
+    return;
+  }
+}
+
+void CDataProviderPartitionRealTime::DeleteTempFiles() {
+  for (const STempFile& file : m_tempFiles)
+    if (tw::os::FileExists(file.path)) DeleteFile(file.path.c_str());
   m_tempFiles.clear();
 }
 

@@ -23,6 +23,7 @@
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "libs/pipes/PipeServer.h"
+#include "platform/os/StagedNames.h"
 
 namespace CV2004 {
 
@@ -37,6 +38,9 @@ inline constexpr UINT WM_STATUS_WINDOW_REFRESH = 1367;
 inline constexpr UINT WM_MAIN_END_OF_CAST = 1343;
 inline constexpr UINT WM_MAIN_DATA_FLOWING = 1361;
 inline constexpr UINT WM_MAIN_LOST_PIPE = 1373;
+// To the main frame: the acquisition failed and ended the cast; it tells
+// the user why (TakeUntoldFailure).
+inline constexpr UINT WM_MAIN_CAST_FAILED = 1379;
 inline constexpr UINT ID_STOP_REAL_TIME = 61212;
 
 // The name of the acquisition program in Castview's folder.
@@ -104,11 +108,25 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   // At program exit, before the destructor.
   void Cleanup();
 
+  // The acquisition failed and so ended the cast (it was not stopped by
+  // Castview): the cast's first reason is kept and the main frame is asked
+  // to tell it (1379). Until it has been taken, no new cast starts.
+  void NoteCastFailure(UINT textId);
+  void NoteCastFailure(const std::string& text);
+  // The reason not told yet, which is told from now on; empty when none.
+  std::string TakeUntoldFailure();
+  bool HasUntoldFailure() const;
+  // Castview asked CastviewAcq to stop or to shut down during this cast, so
+  // that its end is no failure.
+  bool IsEndAsked() const { return m_bEndAsked.load(); }
+
   // The program setup copy for CastviewAcq: a unique name in Castview's
   // temporary folder, kept in the list of files Cleanup deletes. False when
   // no name could be made (the start then fails).
   bool MakeTempPathForSettings(std::string& path);
   const std::string& GetSettingsCopyPath() const { return m_strSettingsCopyPath; }
+  // Deletes one of the files that list holds, and takes it off the list.
+  void DeleteTempFile(const std::string& path);
   // The header the user gave for the cast, saved for command 4; 0 when the
   // start is cancelled.
   int PrepareHeaderContents();
@@ -146,6 +164,12 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
     if (id >= 0 && id < kStatusFlags) m_statusFlags[id] = 0;
   }
   bool IsUploadTimeSet() const { return m_bUploadTimeSet.load() != 0; }
+  // A scan of the cast arrives (before the hub computes it): the scan with
+  // which the upload time's count begins restarts the calculations.
+  void OnScanArriving() {
+    ++m_nScansArrived;
+    if (m_pendingUploadTime.active && m_nScansArrived == m_pendingUploadTime.firstScan + 1) ApplyPendingUploadTime();
+  }
   void ClearUploadTimeFlag() { m_bUploadTimeSet = 0; }
   UINT GetErrorTextId() const { return m_nErrorTextId.load(); }
   int GetShutdownState() const;
@@ -171,6 +195,10 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   void ShowStatusText(const std::string& text) const;
   // The cast's upload time for the calculation library (statuses 26 and 35).
   void SetUploadTime(bool archivingStarted, bool haveScanCount, unsigned long scanCount);
+  // The upload time and the restart of the calculations, `scansCounted`
+  // scans of the new count having been computed already.
+  void ApplyUploadTime(bool archivingStarted, long long scansCounted);
+  void ApplyPendingUploadTime();
   void HandleStatus(int id, const std::string& payload, const std::string& frame);
   // Ends a process that is still running and closes its handle; true when
   // it was running.
@@ -182,7 +210,14 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   void JoinHelperThreads(bool all);
   void DeleteTempFiles();
   CRealTimeHost* m_pHost = nullptr;
-  std::vector<std::string> m_tempFiles;
+  // The settings copies and header files of the casts, removed by Cleanup
+  // (or by a stop signal).
+  struct STempFile {
+    std::string path;
+    tw::os::RemovedAtStopSignal removal;
+  };
+  std::vector<STempFile> m_tempFiles;
+  void AddTempFile(const std::string& path) { m_tempFiles.push_back({path, tw::os::RemovedAtStopSignal(path)}); }
   std::string m_strSettingsCopyPath;
   std::atomic<UINT> m_nErrorTextId{0};
   std::unique_ptr<CMonitor> m_pMonitor;
@@ -195,6 +230,14 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   int m_bHeaderFlag = 0;
   std::string m_strHeaderPath;
   std::atomic<int> m_bUploadTimeSet{0};
+  // The statuses and the scans come through two pipes in no fixed order:
+  // the count of the scans decides where the upload time's count begins.
+  long long m_nScansArrived = 0;
+  struct SPendingUploadTime {
+    bool active = false;
+    long long firstScan = 0;  // scans of the cast before the count begins
+    bool archivingStarted = false;
+  } m_pendingUploadTime;
   mutable std::mutex m_shutdownLock;
   int m_nShutdownState = 0;
   std::mutex m_processLock;
@@ -203,6 +246,10 @@ class CDataProviderPartitionRealTime : public CDataProviderPartition, public CFi
   std::mutex m_threadsLock;
   std::vector<HANDLE> m_helperThreads;  // the stop and pump threads
   std::atomic<bool> m_bClosing{false};
+  std::atomic<bool> m_bEndAsked{false};
+  mutable std::mutex m_failureLock;
+  std::string m_strFailure;  // the cast's first failure
+  bool m_bFailureUntold = false;
   std::array<SControlWindow, kControlWindowCount> m_controlWindows{};
   int m_bCleanedUp = 0;
   // The bottle-fire client's records reach the control while a cast

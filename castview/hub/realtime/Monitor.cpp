@@ -4,6 +4,7 @@
 #include "castview/hub/realtime/DataProviderPartitionRealTime.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "castview/hub/realtime/RealTimeHost.h"
+#include "castview/hub/realtime/RealTimeTexts.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Sync.h"
@@ -61,6 +62,7 @@ DWORD CMonitor::ThreadFunction() {
     if (const int textId = owner->LaunchCastviewAcq(); textId != 0) {
       owner->SetState(0);
       ShowMonitorError(0, static_cast<UINT>(textId));
+      owner->NoteCastFailure(static_cast<UINT>(textId));
       launched = false;
     }
   }
@@ -70,6 +72,8 @@ DWORD CMonitor::ThreadFunction() {
                         CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
       owner->SetStateBits(kStateStopping);
       m_nStop = 1;
+      // A refusal (16) was told with its text; no answer is told here.
+      owner->NoteCastFailure("CastviewAcq failed to acknowledge the PSA file.");
       // What CastviewAcq said (16) or did not say is not a cast: it goes.
       owner->ShutdownCastviewAcq();
     }
@@ -80,6 +84,7 @@ DWORD CMonitor::ThreadFunction() {
       CDiagnostics::Log("SendUserSuppliedHeaderInfo failed in CMonitor::ThreadFunction()",
                         CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
       m_nStop = 1;
+      owner->NoteCastFailure("Failed to get acknowledgement of CMD_DAT_FILE_HEADER.");
       owner->ShutdownCastviewAcq();
     } else if (!IsStopRequested()) {
       if (!owner->StartDataAcquisition()) {
@@ -87,6 +92,7 @@ DWORD CMonitor::ThreadFunction() {
                           CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
         owner->SetStateBits(kStateStopping);
         m_nStop = 1;
+        owner->NoteCastFailure("Failed to send Start Data Acquisition command to CastviewAcq");
         owner->ShutdownCastviewAcq();
       } else {
         owner->SetStateBits(kStateAcquiring);
@@ -132,8 +138,10 @@ void CMonitor::MonitorCast(int autoStopSeconds) {
                         CDiagnostics::LOG_WARNINGS);
       owner->PostToMainFrame(WM_MAIN_LOST_PIPE);
     }
-    // An acquisition program that ended by itself ends the cast.
-    if (!IsStopRequested() && owner->CheckCastviewAcqExited()) {
+    // An acquisition program that ended by itself ends the cast, and the
+    // user is told (its pipes have ended with it).
+    if (!IsStopRequested() && !owner->IsEndAsked() && owner->CheckCastviewAcqExited()) {
+      owner->NoteCastFailure(IDS_ACQ_SHUT_DOWN);
       owner->ShutdownCastviewAcq();
       break;
     }

@@ -181,12 +181,15 @@ void SetMonitorDialogText(UINT textId, int mode) {
 BOOL ShowMonitorError(int statusId, UINT textId) {
   if (statusId != 0) textId = StatusTextId(statusId);
   if (textId == 0) return FALSE;
+  return ShowMonitorErrorText(RealTimeText(textId));
+}
+
+BOOL ShowMonitorErrorText(const std::string& text) {
   SMonitorDialogState& s = State();
   std::lock_guard<std::recursive_mutex> hold(s.lock);
   if (!s.dialog) return TRUE;
   if (s.mode != kMonitorModeCancel) return FALSE;
   s.mode = kMonitorModeOk;
-  const std::string text = RealTimeText(textId);
   Apply(s, [text](CMonitorDialog& d) {
     d.EndCountdown();
     d.ShowTextAndMode(text, kMonitorModeOk);

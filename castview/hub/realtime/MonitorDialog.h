@@ -63,6 +63,8 @@ void RegisterMonitorDialogTemplate();
 BOOL ShowMonitorDialog(CRealTimeHost* host, UINT textId, int mode);
 void SetMonitorDialogText(UINT textId, int mode);
 BOOL ShowMonitorError(int statusId, UINT textId);
+// The same with a text of its own.
+BOOL ShowMonitorErrorText(const std::string& text);
 void ShowMonitorProgress(int statusId, int instrumentType);
 void StartCountdown(int seconds);
 void StopCountdown();

@@ -27,8 +27,7 @@ std::array<std::string, kHeaderPromptCount>& Remembered() {
 
 }  // namespace
 
-LONG SHeaderForm::ReadXML(TWLXML::CInputNode* node) {
-  node->GetIntAttribute("HeaderChoice", &m_nHeaderChoice);
+LONG ReadHeaderPrompts(TWLXML::CInputNode* node, SHeaderForm& form) {
   for (int i = 0; i < kHeaderPromptCount; ++i) {
     char value[kPromptBufferSize] = {};
     TWLXML::CInputNode* child = nullptr;
@@ -36,22 +35,32 @@ LONG SHeaderForm::ReadXML(TWLXML::CInputNode* node) {
         child->GetStringAttribute("value", value, sizeof value) != 0) {
       value[0] = '\0';
     }
-    SetPrompt(i, value);
+    form.SetPrompt(i, value);
   }
   return 0;
 }
 
-LONG SHeaderForm::WriteXML(TWLXML::COutputNode* node) {
-  LONG result = node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
+LONG WriteHeaderPrompts(TWLXML::COutputNode* node, const SHeaderForm& form) {
+  LONG result = 0;
   for (int i = 0; i < kHeaderPromptCount && result == 0; ++i) {
-    if (m_prompts[i].empty()) continue;
+    if (form.m_prompts[i].empty()) continue;
     result = node->OpenChild("Prompt", i, "index");
     if (result != 0) break;
-    result = node->PutStringAttribute("value", m_prompts[i].c_str());
+    result = node->PutStringAttribute("value", form.m_prompts[i].c_str());
     const LONG closed = node->CloseChild();
     if (result == 0) result = closed;
   }
   return result;
+}
+
+LONG SHeaderForm::ReadXML(TWLXML::CInputNode* node) {
+  node->GetIntAttribute("HeaderChoice", &m_nHeaderChoice);
+  return ReadHeaderPrompts(node, *this);
+}
+
+LONG SHeaderForm::WriteXML(TWLXML::COutputNode* node) {
+  const LONG result = node->PutIntAttribute("HeaderChoice", m_nHeaderChoice);
+  return result != 0 ? result : WriteHeaderPrompts(node, *this);
 }
 
 void SHeaderForm::SetPrompt(int i, const char* text) {

@@ -33,6 +33,12 @@ struct SHeaderForm : public TWLXML::IDocObj {
   void WriteReport(FILE* stream) const;
 };
 
+// The Prompt children of a node (index first, then value; only the prompts
+// that are set), as every program setup that holds a header form keeps them.
+// Reading takes at most 259 characters of a value; a missing one is no prompt.
+LONG ReadHeaderPrompts(TWLXML::CInputNode* node, SHeaderForm& form);
+LONG WriteHeaderPrompts(TWLXML::COutputNode* node, const SHeaderForm& form);
+
 // The report name of a header choice ("" for a value the form does not know).
 const char* HeaderChoiceName(int choice);
 
@@ -87,5 +93,11 @@ class CHeaderInformationDialog : public CDynDlg {
   int m_nRows = 0;
   std::string m_text;
 };
+
+// The same dialog under the name the other callers know: 0 cancelled, 1 text
+// entered, 2 nothing entered.
+inline int PromptForHeaderText(const SHeaderForm& form, std::string& text, CWnd* parent) {
+  return CHeaderInformationDialog::DisplayDialog(form, text, parent);
+}
 
 }  // namespace CV2004

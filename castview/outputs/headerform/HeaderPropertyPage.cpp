@@ -88,21 +88,18 @@ void CHeaderPropertyPage::ShowHeader() {
   m_edit.SetSel(length, length);  // the last line scrolled into view
 }
 
-void BuildHeaderFormTabTemplate(CBuildDlg& b) {
-  b.SetDlg(kPageStyle, "Header Form");
-  b.SetMargins(8, 6);
+int HeaderPromptLabelWidth(CBuildDlg& b, std::initializer_list<LPCSTR> alsoFits) {
   // The labels' own texts are measured too, so that none is cut.
-  const int labelWidth =
-      b.FindMaxExtent({"Header Choice", "Header Information", "Prompt for line #01", "Prompt for line # 00:"}) + 4;
-  const int fieldWidth = kHeaderFormPageWidth - labelWidth - 4;
-  b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Header Choice", labelWidth, 8);
-  b.SetX(8, IDC_HEADER_CHOICE_LABEL);
-  b.SetY(8, IDC_HEADER_CHOICE_LABEL);
-  b.SetComboBox(IDC_HEADER_CHOICE, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, fieldWidth, 64);
-  b.PosRight(IDC_HEADER_CHOICE, IDC_HEADER_CHOICE_LABEL, 4, CBuildDlg::kAlignTop);
+  int width = b.FindMaxExtent({"Prompt for line # 00:"});
+  for (LPCSTR text : alsoFits) width = std::max(width, b.FindExtent(text));
+  return width + 4;
+}
+
+void AddHeaderPromptRows(CBuildDlg& b, std::initializer_list<LPCSTR> alsoFits, int fieldWidth,
+                         const std::function<void(UINT firstLabel)>& placeFirst) {
+  const int labelWidth = HeaderPromptLabelWidth(b, alsoFits);
   // Each row's label goes below the label of the row above (its edit stands
-  // to the label's right): the rows keep one column at the page's left.
-  UINT above = IDC_HEADER_CHOICE_LABEL;
+  // to the label's right): the rows keep one column.
   for (int i = 0; i < kHeaderPromptCount; ++i) {
     char text[32];
     std::snprintf(text, sizeof text, "Prompt for line # %02d:", i + 1);
@@ -110,16 +107,31 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
     const UINT edit = IDC_HEADER_PROMPT_EDIT_FIRST + i;
     b.SetControl(label, WC_STATIC, WS_VISIBLE | SS_LEFT, text, labelWidth, 8);
     if (i == 0) {
-      b.PosBelowCombo(label, IDC_HEADER_CHOICE, 8, CBuildDlg::kAlignKeep);
-      b.SetX(8, label);
+      placeFirst(label);
     } else {
       // As far below as 8 under the taller edit beside it.
-      b.PosBelow(label, above, 12, CBuildDlg::kAlignLeft);
+      b.PosBelow(label, label - 1, 12, CBuildDlg::kAlignLeft);
     }
     b.SetControl(edit, WC_EDIT, WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, "", fieldWidth, 12);
     b.PosRight(edit, label, 4, CBuildDlg::kAlignTop);
-    above = label;
   }
+}
+
+void BuildHeaderFormTabTemplate(CBuildDlg& b) {
+  b.SetDlg(kPageStyle, "Header Form");
+  b.SetMargins(8, 6);
+  const std::initializer_list<LPCSTR> alsoFits = {"Header Choice", "Header Information", "Prompt for line #01"};
+  const int labelWidth = HeaderPromptLabelWidth(b, alsoFits);
+  const int fieldWidth = kHeaderFormPageWidth - labelWidth - 4;
+  b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, WS_VISIBLE | SS_LEFT, "Header Choice", labelWidth, 8);
+  b.SetX(8, IDC_HEADER_CHOICE_LABEL);
+  b.SetY(8, IDC_HEADER_CHOICE_LABEL);
+  b.SetComboBox(IDC_HEADER_CHOICE, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST, fieldWidth, 64);
+  b.PosRight(IDC_HEADER_CHOICE, IDC_HEADER_CHOICE_LABEL, 4, CBuildDlg::kAlignTop);
+  AddHeaderPromptRows(b, alsoFits, fieldWidth, [&](UINT first) {
+    b.PosBelowCombo(first, IDC_HEADER_CHOICE, 8, CBuildDlg::kAlignKeep);
+    b.SetX(8, first);
+  });
 }
 
 int BuildHeaderFormPageTemplate(CBuildDlg& b) {

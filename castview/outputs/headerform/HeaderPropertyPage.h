@@ -2,6 +2,8 @@
 // The pages of the header form: the Header tab that shows a data file's
 // header lines (playback's dialog), and Configure Outputs' Header Form tab
 // that edits the choice and the twelve prompts.
+#include <functional>
+#include <initializer_list>
 #include <string>
 
 #include "castview/outputs/headerform/HeaderForm.h"
@@ -49,6 +51,15 @@ void BuildHeaderFormTabTemplate(CBuildDlg& builder);
 // The terminals' "Header Form" page of their upload sheets: the columns as
 // wide as the longest of its texts need. Returns 1.
 int BuildHeaderFormPageTemplate(CBuildDlg& builder);
+
+// The twelve rows "Prompt for line # %02d:" (labels 13048 on) with their
+// edit boxes (13060 on) to the right, each row's label below the one above
+// (`placeFirst` places the first label). The labels' width holds their own
+// texts and `alsoFits`.
+void AddHeaderPromptRows(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoFits, int fieldWidth,
+                         const std::function<void(UINT firstLabel)>& placeFirst);
+// The width AddHeaderPromptRows gives the labels.
+int HeaderPromptLabelWidth(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoFits);
 
 // The page that edits a header form, on either template: the choice (the
 // rows "Prompt for Header Information", "Include Default Header Information

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 
@@ -98,14 +99,17 @@ class SimulatedInstrumentTest : public ::testing::Test {
     if (instrument) instrument->Stop();
   }
   uint64_t Produced() { return instrument->Line().Statistics().produced; }
+  // The clock outlives the instrument's thread, which reads it until TearDown stops it.
+  tw::os::ManualClock& InstallManualClock() { return manualClock.emplace(); }
 
+  std::optional<tw::os::ManualClock> manualClock;
   std::unique_ptr<CSimulatedInstrument> instrument;
 };
 
 TEST_F(SimulatedInstrumentTest, AsleepUntilACarriageReturnAndLineFeed) {
   SSimulatedInstrumentOptions options = Unpaced();
   options.settings.sleepAfterMs = 60000;
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(options);
   // Asleep, a command is not heard; its CR LF wakes the instrument.
   EXPECT_EQ(Ask("GetSD"), "\r\nS>");
@@ -224,7 +228,7 @@ TEST_F(SimulatedInstrumentTest, NewRateAfterTheConfirmation) {
 // Pacing follows the clock byte for byte: at 9600 baud a character takes
 // 10 bit times, so 960 of them in a second, and no drift over ten.
 TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   options.line.paced = true;
@@ -257,7 +261,7 @@ TEST_F(SimulatedInstrumentTest, PacedAtTenBitTimesACharacter) {
 
 // An escape stops the reply being sent; the CR LF after it gets the prompt.
 TEST_F(SimulatedInstrumentTest, EscapeStopsTheReplyInProgress) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   Start(options);
@@ -328,7 +332,7 @@ TEST_F(SimulatedInstrumentTest, ByteFaultsActAtTheirOffset) {
 }
 
 TEST_F(SimulatedInstrumentTest, PauseBeforeTheByteItWasGiven) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   instrument->AddFault({EFault::kPause, Produced() + 10, 1, 0, 500});
   Send("GetHD\r\n");
@@ -352,7 +356,7 @@ TEST_F(SimulatedInstrumentTest, SilenceFromAByteOn) {
 }
 
 TEST_F(SimulatedInstrumentTest, HangUpAndReturnUnderTheSameName) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   const std::string first = instrument->SlaveName();
   instrument->AddFault({EFault::kHangUp, Produced() + 10, 1, 0, 2000});
@@ -388,7 +392,7 @@ TEST_F(SimulatedInstrumentTest, EndlessChatterWithoutAPrompt) {
 }
 
 TEST_F(SimulatedInstrumentTest, SlowInstrument) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   SSimulatedInstrumentOptions options;
   options.settings.startAwake = true;
   Start(options);
@@ -424,7 +428,7 @@ TEST_F(SimulatedInstrumentTest, BlockFaults) {
 }
 
 TEST_F(SimulatedInstrumentTest, BreakModemLinesAndClockCommandsReachTheInstrument) {
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = InstallManualClock();
   Start(AwakeUnpaced());
   const uint64_t start = tw::os::Ticks();
   ASSERT_TRUE(ComBreakOn(kPort));

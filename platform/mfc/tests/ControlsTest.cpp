@@ -92,6 +92,58 @@ TEST_F(ControlsTest, TreeItemsCarryDataAndTellOfSelectionExpansionAndPainting) {
   EXPECT_EQ(tree.GetItemData(pressure), 0u) << "a deleted item's handle is refused, not followed";
 }
 
+// The keys of a tree, as the system's tree control takes them, whether a
+// person presses them on the screen or a test does.
+TEST_F(ControlsTest, ATreeIsWalkedWithItsKeys) {
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS, CRect(0, 0, 200, 300), &host, kTree));
+  HTREEITEM ctd = tree.InsertItem("CTD");
+  HTREEITEM pressure = tree.InsertItem("Pressure", ctd);
+  HTREEITEM depth = tree.InsertItem("Depth", ctd);
+  HTREEITEM units = tree.InsertItem("Units", depth);
+  HTREEITEM metres = tree.InsertItem("Metres", units);
+  HTREEITEM derived = tree.InsertItem("Derived");
+  HTREEITEM salinity = tree.InsertItem("Salinity", derived);
+  ASSERT_TRUE(tw::mfc::FocusControl(tree.m_hWnd));
+  const auto key = [&](UINT vk) { EXPECT_TRUE(tw::mfc::PressKey(vk)); return tree.GetSelectedItem(); };
+  const auto expanded = [&](HTREEITEM item) { return (tree.GetItemState(item, TVIS_EXPANDED) & TVIS_EXPANDED) != 0; };
+  EXPECT_EQ(key(VK_DOWN), ctd);  // nothing selected: the first item
+  EXPECT_EQ(key(VK_DOWN), derived);  // CTD is closed
+  EXPECT_EQ(key(VK_UP), ctd);
+  EXPECT_EQ(key(VK_RIGHT), ctd);  // opens it
+  EXPECT_TRUE(expanded(ctd));
+  EXPECT_EQ(key(VK_RIGHT), pressure);  // then its first child
+  EXPECT_EQ(key(VK_RIGHT), pressure);  // a leaf: nothing
+  EXPECT_EQ(key(VK_DOWN), depth);
+  EXPECT_EQ(key(VK_LEFT), ctd);  // a closed item: its parent
+  EXPECT_EQ(key(VK_LEFT), ctd);  // an open one closes
+  EXPECT_FALSE(expanded(ctd));
+  EXPECT_EQ(key(VK_END), derived);
+  EXPECT_EQ(key(VK_HOME), ctd);
+  EXPECT_TRUE(tw::mfc::TypeCharacters("*"));  // everything below opens
+  EXPECT_TRUE(expanded(ctd) && expanded(depth) && expanded(units));
+  EXPECT_EQ(key(VK_END), derived);
+  EXPECT_EQ(key(VK_UP), metres);
+  EXPECT_EQ(key(VK_NEXT), derived);
+  EXPECT_EQ(key(VK_PRIOR), ctd);
+  EXPECT_TRUE(tw::mfc::TypeCharacters("-"));
+  EXPECT_FALSE(expanded(ctd));
+  EXPECT_TRUE(tw::mfc::TypeCharacters("+"));
+  EXPECT_TRUE(expanded(ctd));
+  // A double click opens and closes an item with children; on a leaf it is the parent's to take.
+  tree.SelectItem(derived);
+  EXPECT_TRUE(tw::mfc::DoubleClick(tree.m_hWnd));
+  EXPECT_TRUE(expanded(derived));
+  EXPECT_TRUE(tw::mfc::DoubleClick(tree.m_hWnd));
+  EXPECT_FALSE(expanded(derived));
+  // Keys on an empty tree do nothing, and nothing breaks.
+  tree.DeleteAllItems();
+  for (UINT vk : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_HOME, VK_END, VK_PRIOR, VK_NEXT})
+    EXPECT_EQ(key(vk), nullptr);
+  EXPECT_TRUE(tw::mfc::TypeCharacters("+-* "));
+  (void)salinity;
+}
+
 TEST_F(ControlsTest, ASpinStepsItsBuddyWithinItsRange) {
   CEdit buddy;
   ASSERT_TRUE(buddy.Create(WS_CHILD | WS_VISIBLE | ES_NUMBER, CRect(0, 0, 40, 20), &host, kBuddy));

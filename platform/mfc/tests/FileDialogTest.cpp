@@ -167,3 +167,55 @@ TEST_F(FileDialogTest, AStepTheDialogCannotDoAndADialogLeftOpenAreUnexpected) {
 }
 
 }  // namespace
+
+namespace {
+
+// Filters as the suite's dialogs give them: patterns separated by ";", with
+// or without blanks, a list written in the description, an empty pattern
+// field. The description stays as it is; every pattern counts.
+TEST(FileFilter, EveryPatternOfAnEntryCountsWhateverTheDescriptionSays) {
+  using tw::mfc::ParseFileFilter;
+  const auto entries = ParseFileFilter(
+      "Instrument Configuration Files (*.xmlcon, *.con)|*.xmlcon;*.con|Hex, Binary, or XML Data files "
+      "(*.hex;*.dat;*.xml)|*.hex; *.dat; *.xml|Nothing given||");
+  ASSERT_EQ(entries.size(), 3u);
+  EXPECT_EQ(entries[0].description, "Instrument Configuration Files (*.xmlcon, *.con)");
+  EXPECT_EQ(entries[0].patterns, (std::vector<std::string>{"*.xmlcon", "*.con"}));
+  EXPECT_EQ(entries[1].patterns, (std::vector<std::string>{"*.hex", "*.dat", "*.xml"}));
+  EXPECT_EQ(entries[2].patterns, std::vector<std::string>{"*"});
+  EXPECT_TRUE(ParseFileFilter("").empty());
+  EXPECT_EQ(ParseFileFilter("ASCII program setup files (*.psa)|*.psa||").size(), 1u);
+}
+
+// The listing under each filter of the suite's file dialogs that offered
+// less than they say: a file of every kind they name is listed.
+TEST(FileFilter, TheDialogsListEveryFileTheirFilterNames) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  const std::string folder = tw::testing::SandboxDir().string();
+  for (const char* name : {"ship.xmlcon", "old.con", "cast.hex", "cast.dat", "cast.xml", "CAST2.HEX", "notes.txt"})
+    tw::testing::WriteFile(folder + "/" + name, "x");
+  struct SCase {
+    const char* filter;
+    std::vector<std::string> listed;
+  } cases[] = {
+      {"Instrument Configuration Files (*.xmlcon, *.con)|*.xmlcon;*.con||", {"old.con", "ship.xmlcon"}},
+      {"Binary or Hex Input Files (*.dat, *.hex)|*.dat; *.hex||", {"CAST2.HEX", "cast.dat", "cast.hex"}},
+      {"Hex, Binary, or XML Data files (*.hex;*.dat;*.xml)|*.hex; *.dat; *.xml||",
+       {"CAST2.HEX", "cast.dat", "cast.hex", "cast.xml"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.filter);
+    std::vector<std::string> listed;
+    driver.OnFileDialog([&](tw::mfc::FileDialogSession& d) {
+      listed = d.Listing();
+      d.PressCancel();
+    });
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, c.filter);
+    dialog.m_ofn.lpstrInitialDir = folder.c_str();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(listed, c.listed);
+  }
+}
+
+}  // namespace

@@ -8,12 +8,19 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTimer>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QListView>
+#include <QTreeWidget>
+#include <QWindow>
 #include <QtTest/QTest>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "platform/mfc/Afx.h"
 #include "platform/screen/ScreenRenderer.h"
+#include "platform/testing/Sandbox.h"
 
 namespace {
 
@@ -118,6 +125,150 @@ TEST_F(OnScreenTest, MessageBoxesAreAskedOfThePerson) {
     QTest::mouseClick(ok, Qt::LeftButton);
   });
   EXPECT_EQ(MessageBox(nullptr, "Printing got cancelled.", "Castview", MB_OK), IDOK);
+}
+
+// A window with an owner (a modeless dialog, a display window) stays above
+// it, as on Windows: its frame is a dialog's whose transient parent is the
+// owner's, which the window manager keeps above and minimises with it.
+TEST_F(OnScreenTest, AnOwnedWindowIsKeptAboveItsOwner) {
+  const DLGTEMPLATE t = LogTemplate();
+  CWnd owner;
+  ASSERT_TRUE(owner.CreateEx(0, nullptr, "Owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 400, 300, nullptr, nullptr));
+  CDialog owned;
+  ASSERT_TRUE(owned.CreateIndirect(&t, &owner));
+  QWidget* ownerFrame = nullptr;
+  QWidget* ownedFrame = nullptr;
+  for (int i = 0; i < 500 && !(ownerFrame && ownedFrame && ownedFrame->windowType() == Qt::Dialog); ++i) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(10);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+      if (!top->isVisible()) continue;
+      if (top->windowTitle() == "Owner") ownerFrame = top;
+      if (top->windowTitle() == "Logging") ownedFrame = top;
+    }
+  }
+  ASSERT_NE(ownerFrame, nullptr);
+  ASSERT_NE(ownedFrame, nullptr);
+  EXPECT_EQ(ownedFrame->windowType(), Qt::Dialog);
+  ASSERT_NE(ownedFrame->windowHandle(), nullptr);
+  EXPECT_EQ(ownedFrame->windowHandle()->transientParent(), ownerFrame->windowHandle());
+  EXPECT_EQ(ownerFrame->windowType(), Qt::Window);
+  owned.DestroyWindow();
+  owner.DestroyWindow();
+}
+
+// A tree on the screen: the keys a person presses and a double click go to
+// the window layer's tree, which the widget then shows; a key that opens an
+// item while the dialog fills it in is no danger to the widget.
+class TreeHost : public CWnd {
+ public:
+  std::vector<std::string> notices;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override {
+    const auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->code == NM_DBLCLK) notices.push_back("double click");
+    if (header->code == TVN_ITEMEXPANDING) {
+      // Filled in as it opens, as a lazy tree is.
+      const auto* tv = reinterpret_cast<const NMTREEVIEW*>(lParam);
+      CTreeCtrl* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(header->hwndFrom));
+      if (!tree->GetChildItem(tv->itemNew.hItem) || tree->GetItemText(tree->GetChildItem(tv->itemNew.hItem)) == "?") {
+        if (HTREEITEM placeholder = tree->GetChildItem(tv->itemNew.hItem)) tree->DeleteItem(placeholder);
+        tree->InsertItem("Pressure", tv->itemNew.hItem);
+        tree->InsertItem("Depth", tv->itemNew.hItem);
+      }
+    }
+    return CWnd::OnNotify(wParam, lParam, result);
+  }
+};
+
+TEST_F(OnScreenTest, ATreeIsWalkedByTheKeysOfAPersonAndTellsADoubleClick) {
+  TreeHost host;
+  ASSERT_TRUE(host.CreateEx(0, nullptr, "Variables", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 300, 300, nullptr, nullptr));
+  CTreeCtrl tree;
+  ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS, CRect(0, 0, 200, 200), &host, 402));
+  HTREEITEM ctd = tree.InsertItem("CTD");
+  tree.InsertItem("?", ctd);
+  tree.InsertItem("Derived");
+  QTreeWidget* shown = nullptr;
+  const auto pump = [](int ms) {
+    MSG msg;
+    while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+    QTest::qWait(ms);
+  };
+  for (int i = 0; i < 200 && !shown; ++i) {
+    pump(10);
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Variables") shown = top->findChild<QTreeWidget*>();
+  }
+  ASSERT_NE(shown, nullptr);
+  tree.SelectItem(ctd);
+  pump(20);
+  shown->setFocus();
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Down, Qt::Key_Down, Qt::Key_Left, Qt::Key_Left, Qt::Key_Right,
+                      Qt::Key_End, Qt::Key_Home, Qt::Key_Plus, Qt::Key_Minus, Qt::Key_Asterisk, Qt::Key_Space}) {
+    QTest::keyClick(shown, key, key == Qt::Key_Plus || key == Qt::Key_Asterisk ? Qt::NoModifier : Qt::NoModifier);
+    pump(5);
+  }
+  // Right opened CTD (filled in as it opened), Down Down went to Depth,
+  // Left Left to CTD and closed it, Right opened it, End went to Derived.
+  EXPECT_EQ(tree.GetItemText(tree.GetChildItem(ctd)), "Pressure");
+  EXPECT_EQ(tree.GetSelectedItem(), ctd);
+  EXPECT_TRUE(tree.GetItemState(ctd, TVIS_EXPANDED) & TVIS_EXPANDED);  // * opened everything
+  QTreeWidgetItem* depth = shown->topLevelItem(0)->child(1);
+  ASSERT_NE(depth, nullptr);
+  EXPECT_EQ(depth->text(0), "Depth");
+  QTest::mouseDClick(shown->viewport(), Qt::LeftButton, Qt::NoModifier, shown->visualItemRect(depth).center());
+  pump(20);
+  EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Depth");
+  EXPECT_EQ(host.notices, std::vector<std::string>{"double click"});
+  host.DestroyWindow();
+}
+
+// The file dialog on the screen lists a folder by the patterns of the
+// filter's pattern field, whatever the description writes, without regard
+// to case, as the platform's dialog does.
+TEST_F(OnScreenTest, TheFileDialogListsEveryFileItsFilterNames) {
+  const std::filesystem::path folder = tw::testing::SandboxDir();
+  for (const char* name : {"cast.hex", "cast.dat", "cast.xml", "CAST2.HEX", "ship.xmlcon", "notes.txt"})
+    tw::testing::WriteFile(folder / name, "x");
+  struct SCase {
+    const char* filter;
+    QStringList listed;
+  } cases[] = {
+      {"Hex, Binary, or XML Data files (*.hex;*.dat;*.xml)|*.hex; *.dat; *.xml||",
+       {"CAST2.HEX", "cast.dat", "cast.hex", "cast.xml"}},
+      {"Instrument Configuration Files (*.xmlcon, *.con)|*.xmlcon;*.con||", {"ship.xmlcon"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.filter);
+    QStringList listed;
+    auto* poll = new QTimer();
+    auto tries = std::make_shared<int>(0);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, &listed, &c, tries] {
+      QFileDialog* dialog = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      auto* view = dialog->findChild<QListView*>("listView");
+      listed.clear();
+      if (view)
+        for (int i = 0; i < view->model()->rowCount(view->rootIndex()); ++i) {
+          const QString name = view->model()->index(i, 0, view->rootIndex()).data().toString();
+          if (!QFileInfo(dialog->directory().filePath(name)).isDir()) listed << name;  // folders are always shown
+        }
+      listed.sort();
+      if (listed != c.listed && ++*tries < 300) return;  // the folder is read in the background
+      poll->stop();
+      poll->deleteLater();
+      dialog->reject();
+    });
+    poll->start(10);
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_FILEMUSTEXIST, c.filter);
+    const std::string start = folder.string();
+    dialog.m_ofn.lpstrInitialDir = start.c_str();
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_EQ(listed, c.listed);
+  }
 }
 
 TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {

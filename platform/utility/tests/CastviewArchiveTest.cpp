@@ -65,25 +65,26 @@ TEST(CastviewArchive, APathIsCutToItsGivenLengthAndAMissingFolderIsReported) {
   EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
 }
 
-TEST(CastviewArchive, AShortWriteIsReportedWithTheBytesThatReachedTheFile) {
+TEST(CastviewArchive, AWriteCutShortIsTakenBackSoTheFileEndsWithItsLastWholeRecord) {
   const std::string path = PathIn("full.hex");
   CCastviewArchive archive;
   archive.SetFullPath(path.c_str(), static_cast<int>(path.size() + 1));
   DWORD error = 0;
   ASSERT_NE(archive.CreateInitial(&error), 0);
-  // A file size limit makes the system take only part of a write.
+  DWORD written = 0;
+  ASSERT_TRUE(WriteText(archive, std::string(60, 'A'), &written));
+  // A file size limit makes the system take only part of the next record.
   struct rlimit saved {};
   ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
   const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
   struct rlimit limit = saved;
   limit.rlim_cur = 100;
   ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
-  DWORD written = 0;
-  const bool whole = WriteText(archive, std::string(150, 'A'), &written);
+  const bool whole = WriteText(archive, std::string(150, 'B'), &written);
   setrlimit(RLIMIT_FSIZE, &saved);
   std::signal(SIGXFSZ, oldHandler);
   EXPECT_FALSE(whole);
-  EXPECT_EQ(written, 100u);
+  EXPECT_EQ(written, 0u);
   archive.Close();
-  EXPECT_EQ(tw::testing::ReadFile(path), std::string(100, 'A'));
+  EXPECT_EQ(tw::testing::ReadFile(path), std::string(60, 'A'));
 }

@@ -50,6 +50,26 @@ TEST(CharQueue, ClosingDropsWhatARunStillWaitsToPut) {
   EXPECT_EQ(taken, "abcd");
 }
 
+// Taken a run at a time: in order, a full queue's waiting Put woken, 0 when empty.
+TEST(CharQueue, ARunTakenAtOnceComesInOrderAndMakesRoomForAWaitingPut) {
+  CCharQueue queue(8);
+  std::string sent;
+  for (int i = 0; i < 100; ++i) sent += static_cast<char>(i);
+  std::thread reader([&] { queue.Put(std::span<const char>(sent.data(), sent.size())); });
+  std::string taken;
+  char block[5];
+  ASSERT_TRUE(PumpUntil([&] {
+    const std::size_t n = queue.GetBinary(std::span<char>(block, sizeof block));
+    EXPECT_LE(n, sizeof block);
+    taken.append(block, n);
+    return taken.size() == sent.size();
+  }));
+  reader.join();
+  EXPECT_EQ(taken, sent);
+  EXPECT_EQ(queue.GetBinary(std::span<char>(block, sizeof block)), 0u);
+  EXPECT_EQ(queue.QueueSize(), 0);
+}
+
 class Pipeline : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -303,7 +303,7 @@ TEST_F(ReplyParser, AnEndlessReplyEndsAsOutOfMemoryAtTheBound) {
 // A smart node that takes an element's raw characters and its closing tag.
 class CRawNode : public CXMLSmartNode {
  public:
-  int OnTargetFound(CCommandParserXML*, CXMLElement* element, CCommandProcessorParams*) override {
+  int OnTargetFound(CReplyParserMachine*, CXMLElement* element, CCommandProcessorParams*) override {
     element->AddChild(this);
     return 1;
   }

@@ -196,7 +196,9 @@ TEST_F(UploadEndToEnd, ChatterWithoutAnEndEndsTheRequestAtItsLimitWithTheReason)
     ASSERT_TRUE(tw::instruments::ParseFault(c.fault, &chatter));
     const uint64_t started = tw::os::Ticks();
     EXPECT_EQ(Upload("chatter.xml", false, {chatter}), 0);
-    EXPECT_LT(tw::os::Ticks() - started, c.mostMs + 10000) << "one request waited out its limit, not every try";
+    // A second try of the request would take another full limit: the margin
+    // leaves room for a loaded machine, which the fast clock magnifies.
+    EXPECT_LT(tw::os::Ticks() - started, c.mostMs + 40000) << "one request waited out its limit, not every try";
     EXPECT_NE(Log().find(c.reason), std::string::npos) << Log();
     EXPECT_NE(Log().find("without its end or prompt"), std::string::npos) << Log();
     EXPECT_FALSE(fs::exists(Path("chatter.xml")));

@@ -94,7 +94,8 @@ Frame* CPortalk95MainFrm::CreateChildFrame(const char* title) {
 
 LRESULT CPortalk95MainFrm::OnFinalConstruct() {
   m_pSendCommandsFrame = CreateChildFrame<CSendCommandsFrame>("Send Commands");
-  m_pSerialPortFrame = m_pSendCommandsFrame ? CreateChildFrame<CSerialPortFrame>("Serial Port - Not Connected") : nullptr;
+  const char* terminalTitle = GetShellApp() ? GetShellApp()->GetTerminalFrameTitle() : "Serial Port - Not Connected";
+  m_pSerialPortFrame = m_pSendCommandsFrame ? CreateChildFrame<CSerialPortFrame>(terminalTitle) : nullptr;
   if (!m_pSendCommandsFrame || !m_pSerialPortFrame) {
     for (CChildFrame* frame : {static_cast<CChildFrame*>(m_pSendCommandsFrame), static_cast<CChildFrame*>(m_pSerialPortFrame)})
       if (frame) frame->DestroyWindow();

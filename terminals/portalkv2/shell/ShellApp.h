@@ -27,6 +27,8 @@ class CPortalkShellApp : public CWinApp {
   // The panes of the two child frames, made when each frame is created.
   virtual std::unique_ptr<IShellCommandView> CreateCommandView() = 0;
   virtual std::unique_ptr<IShellController> CreateController() = 0;
+  // The serial-port frame's title until the controller connects.
+  virtual const char* GetTerminalFrameTitle() const { return "Serial Port - Not Connected"; }
 
   // Null when the main frame does not exist.
   CPortalk95MainFrm* GetMainFrame() const;

@@ -166,7 +166,23 @@ TEST_F(StartDialog, AFolderThatCannotBeMadeSendsTheUserBackToTheFileChoice) {
   ASSERT_EQ(driver.FileRequests().size(), 1u);
 }
 
+TEST_F(StartDialog, ArchivingWithoutADataFileSendsTheUserToTheFileChoice) {
+  Current().SetDataFilePath("");
+  Current().m_bArchiveData = 1;
+  driver.AnswerBox("Castview", "No output data [.HEX] file is selected.*", IDOK);
+  driver.CancelFileDialog();
+  EXPECT_EQ(Run([&](HWND d) {
+              EXPECT_TRUE(driver.Click(d, IDC_START_ACQUISITION));
+              TestDriver::PumpPending();
+              EXPECT_TRUE(driver.Click(d, IDC_START_CANCEL));
+            }),
+            kStartDialogNotStarted);
+  ASSERT_EQ(driver.FileRequests().size(), 1u);
+  EXPECT_EQ(driver.FileRequests()[0].title, "Save Archived Data As");
+}
+
 TEST_F(StartDialog, BusyPortsSendTheUserToConfigureInputs) {
+  Current().SetDataFilePath((SandboxDir() / "cast.hex").string());
   host.portsFree = false;
   host.applyInputs = 1;
   EXPECT_EQ(Run([&](HWND d) {

@@ -78,6 +78,26 @@ TEST(AutomaticPlayback, TheSharedOutputOfTheCommandLineGetsALineAScan) {
   EXPECT_EQ(std::count(shared.begin(), shared.end(), '\n'), scans);
 }
 
+// A file cut by a full disk, played with the scan-length box asked for and
+// nobody at the screen: the box goes to standard error and the playback
+// goes to its end, telling what it left out.
+TEST(AutomaticPlayback, AFileCutInAScanPlaysToItsEndAndTellsWhatItLeftOut) {
+  const fs::path cast = SimulatedCast("cast", "8");
+  const fs::path setup = DefaultSetup(cast.string() + ".xmlcon");
+  ASSERT_NE(ReadFile(setup).find("<CheckScanLength value=\"1\" />"), std::string::npos);
+  std::string hex = ReadFile(cast.string() + ".hex");
+  const std::size_t header = hex.find("*END*\r\n") + 7;
+  const auto scans = std::count(hex.begin() + static_cast<std::ptrdiff_t>(header), hex.end(), '\n');
+  hex.erase(hex.size() - 20);
+  tw::testing::WriteFile(cast.string() + ".hex", hex);
+  const auto run = RunProgram(BinPath("Castview"), {"/aa=" + setup.string(), "/c=" + cast.string() + ".xmlcon",
+                                                   "/i=" + cast.string() + ".hex"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(run.err.find("Castview: Scan length error: expected = "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": last scan incomplete, " + std::to_string(scans - 1) + " scans played"), std::string::npos)
+      << run.err;
+}
+
 TEST(AutomaticPlayback, AFileOfAnotherInstrumentEndsTheRunWithTheReason) {
   const fs::path cast = SimulatedCast("cast", "8");
   const fs::path other = SimulatedCast("other", "3");

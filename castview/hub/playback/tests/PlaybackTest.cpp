@@ -101,6 +101,17 @@ TEST_F(PlaybackCast, WithoutReadToEndExactlyTheScansAskedForAreSent) {
   EXPECT_EQ(display.ScanNumbers(), OneTo(10));
 }
 
+TEST_F(PlaybackCast, WithoutReadToEndNoScanToReadSendsNone) {
+  WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
+  CurrentSetup().m_playback.m_bReadToEndOfFile = 0;
+  CurrentSetup().m_playback.m_nNumberOfScansToRead = 0;
+  CRecordingDisplay& display = AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_TRUE(display.records.empty());
+  EXPECT_EQ(Reader()->GetScansSent(), 0);
+}
+
 TEST_F(PlaybackCast, SkippedScansAreNotSentAndTheCountGoesOnFromThem) {
   WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast());
   CurrentSetup().m_playback.m_nNumberOfScansToSkipOverAtStart = 25;
@@ -172,6 +183,52 @@ TEST_F(PlaybackCast, ShortLinesAreNeitherSentNorCountedAndWrongLengthsAreDropped
   // The dropped scan keeps its place in the count.
   EXPECT_EQ(display.ScanNumbers(), (std::vector<int>{1, 2, 4, 5, 6, 7}));
   EXPECT_EQ(CCastviewCalculator::GetBadScanCount(), 1);
+}
+
+// What a full disk or a crash leaves in a file: a line far too long, a line
+// of letters or NUL bytes of a scan's length, a scan cut at the end (with
+// and without its line end). Each line is one scan, left out and counted;
+// the playback goes on to the end and tells what it left out.
+TEST_F(PlaybackCast, DamagedLinesAreOneScanEachLeftOutAndToldWithTheCountAtTheEnd) {
+  const std::string data = WriteCast(CTD_264PLUS, ERawFormat::kHex, "cast", ShortCast(2.0));
+  const std::string good = m_cast->ScanText(0);
+  struct SCase {
+    const char* name;
+    std::string line;
+    bool last;
+    const char* told;  // the end's line
+  } cases[] = {
+      {"a line of a million characters", std::string(1000000, 'A'), false, "10 scans played, 1 of the wrong length"},
+      {"letters", std::string(good.size(), 'Z'), false, "10 scans played, 1 unreadable left out"},
+      {"NUL bytes", std::string(good.size(), '\0'), false, "10 scans played, 1 unreadable left out"},
+      {"a scan cut at the end", good.substr(0, 30), true, "last scan incomplete, 10 scans played"},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 10; ++i) lines.push_back(m_cast->ScanText(i));
+    lines.insert(c.last ? lines.end() : lines.begin() + 5, c.line);
+    WriteHex(data, m_cast->HeaderText(data), lines);
+    CRecordingDisplay& display = AddDisplay();
+    Start();
+    ASSERT_TRUE(PumpUntilEnded());
+    EXPECT_EQ(Reader()->GetScansSent(), 11);
+    EXPECT_EQ(display.records.size(), 10u);
+    EXPECT_NE(Log().find("Playback of " + data + ": " + c.told), std::string::npos) << Log();
+    GetClientManager()->SetDisplayWindowLocked(m_displayIndex, nullptr);
+    m_display.reset();
+  }
+  // Each kind is told once per playback: the log's first line of it.
+  EXPECT_NE(Log().find("Unreadable scan: scan 6 is no scan of the instrument."), std::string::npos);
+  // Without its line end the cut scan is the same.
+  std::string text = tw::testing::ReadFile(data);
+  text.erase(text.size() - 2);
+  tw::testing::WriteFile(data, text);
+  AddDisplay();
+  Start();
+  ASSERT_TRUE(PumpUntilEnded());
+  EXPECT_EQ(Reader()->GetScansSent(), 11);
+  EXPECT_EQ(Count(Log(), "last scan incomplete, 10 scans played"), 2u);
 }
 
 TEST_F(PlaybackCast, AHundredLinesOfTheWrongLengthAbortTheStart) {

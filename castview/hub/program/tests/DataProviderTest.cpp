@@ -2,6 +2,8 @@
 // raw-data publisher, a program setup that switches the TCP output on, the
 // backlog warning, the bottle-fire server's status
 // request, the serial-port conflicts and the stopped state.
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -173,6 +175,21 @@ TEST_F(DataProvider, WhileTwentyRawLinesWaitTheRawPublisherIsSkippedAndTheHubSti
 
 // A Castview whose program setup switches the TCP output on: what it reads
 // starts both publishers, and a real-time cast reaches their clients.
+// A socket listening on the port of 127.0.0.1 and any address, or -1 when
+// another program has it already.
+int HoldPort(int port) {
+  const int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_ANY);
+  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(s, 1) != 0) {
+    if (s >= 0) close(s);
+    return -1;
+  }
+  return s;
+}
+
 TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans) {
   LoadConfiguration();
   const int rawPort = tw::testing::FreePort();
@@ -199,8 +216,14 @@ TEST_F(DataProvider, ASetupThatEnablesTheTcpOutputPublishesRawAndConvertedScans)
                               SAlarmSettingsPC());
   CurrentSetup() = CProgramSetupData();
   m_app.GetCommandLine().m_strPsaPath = path;
+  // The default ports are taken (here by the test, when nobody has them yet):
+  // the publishers start on the setup's ports only, and never fail on these.
+  const int taken[] = {HoldPort(49160), HoldPort(49161)};
   ASSERT_EQ(GetProgramSetupManager()->OnStartup(), 1) << Log();
   EXPECT_EQ(CurrentSetup().m_nRemoteRawDataPort, rawPort);
+  EXPECT_EQ(Log().find("Startup() failed. Port = 4916"), std::string::npos) << Log();
+  for (int socket : taken)
+    if (socket >= 0) close(socket);
 
   tw::testing::CTestClient raw;
   ASSERT_TRUE(raw.ConnectWhenListening(rawPort)) << Log();

@@ -55,8 +55,11 @@ TEST_F(RealTimeBottleFire, ConfirmedFiringsReachTheBottleLog) {
   ASSERT_TRUE(std::regex_search(acqLog, found, std::regex("Status 11: 00000007 ([0-9A-F]{8}) "))) << acqLog;
   const int scan = static_cast<int>(std::stoul(found[1].str(), nullptr, 16));
   const std::string log = tw::testing::ReadFile(Path("cast.bl"));
-  ASSERT_TRUE(std::regex_search(log, found, std::regex("^(.*)\r\n1, 7, [A-Z][a-z]{2} \\d\\d \\d{4} \\d\\d:\\d\\d:\\d\\d, "
-                                                       "(\\d+), (\\d+)\r\n$")))
+  // Line 2 is the reset the sampler reported as the cast began, as the
+  // field's readers of bottle logs expect it.
+  ASSERT_TRUE(std::regex_search(log, found,
+                                std::regex("^(.*)\r\nRESET [A-Z][a-z]{2} \\d\\d \\d{4} \\d\\d:\\d\\d:\\d\\d\r\n"
+                                           "1, 7, [A-Z][a-z]{2} \\d\\d \\d{4} \\d\\d:\\d\\d:\\d\\d, (\\d+), (\\d+)\r\n$")))
       << log;
   EXPECT_EQ(found[1].str(), Path("cast.bl"));
   EXPECT_EQ(std::stoi(found[2].str()), scan);  // archiving began with the first scan

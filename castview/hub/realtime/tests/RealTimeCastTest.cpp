@@ -191,6 +191,7 @@ namespace CV2004 {
 namespace {
 
 using RealTimeLifecycle = RealTimeFixture;
+using tw::mfc::TestDriver;
 
 // Lines of the archive after its header.
 std::size_t ArchivedScans(const std::string& path) {
@@ -246,6 +247,70 @@ TEST_F(RealTimeLifecycle, AnAutoStopOfOneMinuteStopsTheCastAfterItsSixtiethSecon
   const std::string log = AcqLog();
   EXPECT_NE(log.find("Command: 0024"), std::string::npos) << log;
   EXPECT_NE(log.find(m_app.GetDataFilePath()), std::string::npos) << log;
+  m_app.m_bAutoStopped = 0;
+}
+
+// What a command's update handler decided.
+class CProbe : public CCmdUI {
+ public:
+  void Enable(BOOL on) override { enabled = on != FALSE; }
+  bool enabled = false;
+};
+
+bool StartEnabled() {
+  CProbe probe;
+  probe.m_nID = ID_REALTIME_START;
+  GetMainFrame()->OnCmdMsg(ID_REALTIME_START, CN_UPDATE_COMMAND_UI, &probe, nullptr);
+  return probe.enabled;
+}
+
+// The modeless boxes that show the text.
+std::vector<CCastviewMessageBox*> BoxesSaying(const std::string& text) {
+  std::vector<CCastviewMessageBox*> boxes;
+  for (HWND window : tw::mfc::TopLevelWindows())
+    if (auto* box = dynamic_cast<CCastviewMessageBox*>(CWnd::FromHandlePermanent(window));
+        box && box->m_strText.Find(text.c_str()) >= 0)
+      boxes.push_back(box);
+  return boxes;
+}
+
+// A person at the screen is told the acquisition's end in a box and on the
+// status line, and a new cast is offered only once the box is closed.
+TEST_F(RealTimeLifecycle, AnAcquisitionThatEndsByItselfIsToldBeforeANewCastIsOffered) {
+  LoadConfiguration();
+  CurrentSetup().SetSetupFilePath(tw::testing::WriteFile(Path("a.psa"), "x").string());
+  WriteAcqSettings("Rate=max\nExitAfterScans=40\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  const std::string text = "CastviewAcq.exe has shut down.";
+  ASSERT_TRUE(PumpUntil([&] { return !BoxesSaying(text).empty(); })) << Log();
+  ASSERT_TRUE(PumpUntilEnded()) << Log();
+  EXPECT_NE(GetStatusWindow()->GetMessageLine().find(text), std::string::npos) << GetStatusWindow()->GetMessageLine();
+  EXPECT_FALSE(StartEnabled());
+  BoxesSaying(text).front()->SendMessage(WM_COMMAND, IDOK, 0);
+  TestDriver::PumpPending();
+  EXPECT_TRUE(BoxesSaying(text).empty());
+  EXPECT_TRUE(StartEnabled());
+  EXPECT_FALSE(RealTime()->HasUntoldFailure());
+}
+
+// The scan-length box is open while the cast runs: the user's commands wait
+// for it, the command line's auto-stop does not.
+TEST_F(RealTimeLifecycle, TheAutoStopStopsTheCastWhileTheScanLengthBoxIsOpen) {
+  LoadConfiguration();
+  CurrentSetup().m_bCheckScanLength = 1;
+  m_app.GetCommandLine().m_nAutoStopMinutes = 1;
+  WriteAcqSettings("Rate=200\nWrongLengthEvery=50\n");
+  GateOnAnswers();
+  Start();
+  ASSERT_TRUE(PumpUntilChildRuns());
+  ASSERT_TRUE(PumpUntil([] { return !BoxesSaying("Scan length warning").empty(); })) << Log();
+  EXPECT_GT(GetClientManager()->GetModalStateCount(), 0);
+  ASSERT_TRUE(PumpUntil([this] { return m_app.m_bAutoStopped != 0; }));
+  ASSERT_TRUE(PumpUntil([] { return RealTime() == nullptr || RealTime()->GetState() == 0; })) << Log();
+  EXPECT_NE(AcqLog().find("Command: 0003"), std::string::npos);
+  EXPECT_FALSE(BoxesSaying("Scan length warning").empty());
   m_app.m_bAutoStopped = 0;
 }
 

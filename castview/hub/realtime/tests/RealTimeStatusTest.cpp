@@ -5,6 +5,7 @@
 #include "castview/hub/realtime/Monitor.h"
 #include "castview/hub/realtime/RealTimeTexts.h"
 #include "castview/hub/realtime/tests/RealTimeFixture.h"
+#include "platform/calc/Calc.h"
 #include "platform/calc/SharedCalc.h"
 
 namespace CV2004 {
@@ -75,20 +76,50 @@ TEST_F(RealTimeStatus, AFrameOfFourteenCharactersOrFewerHasNoPayload) {
 
 TEST_F(RealTimeStatus, TheUploadTimeFollowsArchivingAndDataFlowing) {
   // 35 without 26 sets it; a later 26 sets it anew; a 35 after 26 keeps 26's.
+  // Each takes effect with the first scan it counts from (none had come).
   Status(35, "Data flowing");
   ASSERT_TRUE(RealTime()->IsUploadTimeSet());
+  RealTime()->OnScanArriving();
   const double flowing = CSharedCalc::s_dUploadTime;
   SetGate([] { return false; });
   m_clock->Advance(10'000);
-  Status(26, "00000005 00000000 Archiving data to cast.hex");
+  Status(26, "00000001 00000000 Archiving data to cast.hex");
+  RealTime()->OnScanArriving();
   const double archiving = CSharedCalc::s_dUploadTime;
   EXPECT_GE(archiving - flowing, 10.0);
   m_clock->Advance(10'000);
   Status(35, "Data flowing");
+  RealTime()->OnScanArriving();
   EXPECT_EQ(CSharedCalc::s_dUploadTime, archiving);
   m_clock->Advance(10'000);
-  Status(26, "00000006 00000000 Archiving data to cast.hex");
+  Status(26, "00000002 00000000 Archiving data to cast.hex");
   EXPECT_GE(CSharedCalc::s_dUploadTime - archiving, 20.0);
+}
+
+// The statuses come through one pipe, the scans through another: where the
+// count restarts is decided by the scan count the status names, not by
+// which of them Castview handles first.
+TEST_F(RealTimeStatus, TheCountRestartsAtTheScanTheStatusNamesWhicheverArrivesFirst) {
+  ASSERT_NE(CCalc::m_pSharedCalc, nullptr);
+  // Archiving begins after 4 scans; 2 have come: the count restarts with the 5th.
+  for (int i = 0; i < 2; ++i) RealTime()->OnScanArriving();
+  CCalc::m_pSharedCalc->m_nScanIndex = 1;
+  Status(26, "00000004 00000000 Archiving data to cast.hex");
+  EXPECT_EQ(CCalc::m_pSharedCalc->m_nScanIndex, 1);
+  for (int i = 0; i < 2; ++i) RealTime()->OnScanArriving();
+  CCalc::m_pSharedCalc->m_nScanIndex = 3;
+  RealTime()->OnScanArriving();
+  EXPECT_EQ(CCalc::m_pSharedCalc->m_nScanIndex, -1);  // the 5th scan is the first of the new count
+
+  // Archiving began after 6 scans but 9 came first: scans 7 to 9 stay
+  // counted, so the next scan is the 4th of the new count.
+  for (int i = 5; i < 9; ++i) RealTime()->OnScanArriving();
+  CCalc::m_pSharedCalc->m_nScanIndex = 8;
+  Status(26, "00000006 00000000 Archiving data to cast.hex");
+  EXPECT_EQ(CCalc::m_pSharedCalc->m_nScanIndex, 2);
+  // Data flowing after scans came: none is counted again either.
+  Status(35, "Data flowing");
+  EXPECT_EQ(CCalc::m_pSharedCalc->m_nScanIndex, 2);
 }
 
 TEST_F(RealTimeStatus, NoDataShowsTheTimeoutDialogOnlyOnceDataFlowed) {

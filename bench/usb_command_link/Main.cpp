@@ -1,0 +1,4 @@
+// bench_usb_command_link: every .cpp of the folder is one group of benchmarks.
+#include <benchmark/benchmark.h>
+
+BENCHMARK_MAIN();

@@ -1,0 +1,114 @@
+// The shared windows of the classic programs through the headless driver:
+// option groups and check boxes set from code run their click handlers once,
+// the input box, the splash window's time and the about box.
+#include <gtest/gtest.h>
+
+#include "classic/portalk/common/About.h"
+#include "classic/portalk/common/ControlGroups.h"
+#include "classic/portalk/common/InputBox.h"
+#include "classic/portalk/common/Splash.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
+
+using classic::COptionGroup;
+using tw::mfc::TestDriver;
+
+namespace {
+
+enum { kRs232 = 2001, kRs485 = 2002, kModem = 2003, kBinary = 2004 };
+
+// A form with an option group and a check box that counts its clicks.
+class CClickForm : public CModelessDynDlg {
+ public:
+  CClickForm() {
+    CBuildDlg b;
+    b.SetDlg(WS_POPUP | WS_VISIBLE | WS_CAPTION, "Form");
+    b.SetControl(kRs232, WC_BUTTON, WS_VISIBLE | WS_GROUP | BS_AUTORADIOBUTTON, "RS-232", 60, 10);
+    b.SetControl(kRs485, WC_BUTTON, WS_VISIBLE | BS_AUTORADIOBUTTON, "RS-485", 60, 10);
+    b.PosBelow(kRs485, kRs232, 2);
+    b.SetControl(kModem, WC_BUTTON, WS_VISIBLE | BS_AUTORADIOBUTTON, "Modem", 60, 10);
+    b.PosBelow(kModem, kRs485, 2);
+    b.SetControl(kBinary, WC_BUTTON, WS_VISIBLE | WS_GROUP | BS_AUTOCHECKBOX, "Binary", 60, 10);
+    b.PosBelow(kBinary, kModem, 2);
+    CreateModelessDynDlg(b);
+  }
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+    if (HIWORD(wParam) == BN_CLICKED) clicks.push_back(LOWORD(wParam));
+    return CModelessDynDlg::OnCommand(wParam, lParam);
+  }
+  void PostNcDestroy() override {}
+  std::vector<int> clicks;
+};
+
+}  // namespace
+
+TEST(ClassicWindows, OptionsAndCheckBoxesSetFromCodeRunTheirClickHandler) {
+  TestDriver driver;
+  CClickForm form;
+  const COptionGroup mode{kRs232, kRs485, kModem};
+  EXPECT_TRUE(mode.Select(form, kRs485));
+  EXPECT_EQ(mode.Selected(form), kRs485);
+  EXPECT_FALSE(mode.Select(form, kRs485)) << "choosing the chosen option runs nothing";
+  EXPECT_TRUE(mode.Select(form, kModem));
+  EXPECT_EQ(form.IsDlgButtonChecked(kRs485), BST_UNCHECKED);
+  EXPECT_FALSE(mode.Select(form, kBinary)) << "not of the group";
+  EXPECT_TRUE(classic::SetCheckFromCode(form, kBinary, BST_CHECKED));
+  EXPECT_FALSE(classic::SetCheckFromCode(form, kBinary, BST_CHECKED));
+  EXPECT_TRUE(classic::SetCheckFromCode(form, kBinary, BST_UNCHECKED));
+  EXPECT_EQ(form.clicks, (std::vector<int>{kRs485, kModem, kBinary, kBinary}));
+  // A person's click reaches the same handler.
+  EXPECT_TRUE(driver.Click(form.m_hWnd, kRs232));
+  EXPECT_EQ(form.clicks.back(), kRs232);
+  EXPECT_EQ(mode.Selected(form), kRs232);
+  mode.Clear(form);
+  EXPECT_EQ(mode.Selected(form), 0);
+  form.DestroyWindow();
+
+  const classic::CControlArray baud(3000, 8);
+  EXPECT_EQ(baud.Id(5), 3005);
+  EXPECT_EQ(baud.IndexOf(3007), 7);
+  EXPECT_EQ(baud.IndexOf(3008), -1);
+  const classic::CControlArray parity(4000, 3, 1);
+  EXPECT_EQ(parity.Id(1), 4000);
+  EXPECT_TRUE(parity.Contains(3));
+  EXPECT_FALSE(parity.Contains(0));
+}
+
+TEST(ClassicWindows, TheInputBoxGivesWhatWasTypedOrNothing) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  driver.OnDialog("Portalk", [&](HWND box) {
+    EXPECT_EQ(TestDriver::Text(box, classic::CInputBox::kPrompt), "Enter RS485 ID");
+    EXPECT_TRUE(driver.SetText(box, classic::CInputBox::kText, "05"));
+    EXPECT_TRUE(driver.Click(box, IDOK));
+  });
+  EXPECT_EQ(classic::InputBox("Enter RS485 ID", "Portalk"), "05");
+  driver.OnDialog("Portalk", [&](HWND box) {
+    EXPECT_EQ(TestDriver::Text(box, classic::CInputBox::kText), "7");
+    EXPECT_TRUE(driver.Click(box, IDCANCEL));
+  });
+  EXPECT_EQ(classic::InputBox("Enter Inductive Modem ID", "Portalk", "7"), "");
+}
+
+TEST(ClassicWindows, TheSplashStaysItsTimeAndTheAboutBoxShowsTheVersion) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  tw::os::ManualClock clock;
+  const DWORD before = GetTickCount();
+  classic::SSplashText splash{{6, 1, 2}, "Portalk", {"Communications program for the:"}};
+  classic::ShowSplashFor(splash, 2000);
+  EXPECT_EQ(GetTickCount() - before, 2000u);
+
+  classic::SAboutText about{{6, 1, 2}, "Portalk", {"This Win32 application supports terminal"}, true};
+  classic::frmAbout box(about);
+  driver.OnDialog("About Portalk", [&](HWND d) {
+    EXPECT_EQ(TestDriver::Text(d, classic::frmAbout::kVersion), "Version 6.12");
+    EXPECT_EQ(TestDriver::Text(d, classic::frmAbout::kFirstLine), "This Win32 application supports terminal");
+    driver.AnswerBox("", "System: Windows NT, ver. 10", IDOK);
+    EXPECT_TRUE(driver.Click(d, classic::frmAbout::kSysInfo));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_EQ(box.DoModal(), IDOK);
+  EXPECT_EQ(classic::frmAbout::SystemText(1, 4.1f), "System: Windows 95/98, ver. 4.1");
+  EXPECT_EQ(classic::frmAbout::SystemText(3, 1), "System: Unidentified");
+}

@@ -1,0 +1,68 @@
+// The terminal window: what arrives drawn and collected with the "$" of the
+// codes it cannot show, the capture file with every byte as it came, keys
+// sent, and a status screen as it looks.
+#include <gtest/gtest.h>
+
+#include <poll.h>
+#include <unistd.h>
+
+#include "classic/portalk/tests/ClassicInstrumentFixture.h"
+#include "classic/portalk/terminal/SuperTerm.h"
+#include "platform/testing/GoldenImage.h"
+
+using namespace portalk;
+using portalktest::ClassicInstrumentTest;
+using portalktest::PortalkTest;
+
+TEST_F(PortalkTest, CodesOutsideTheCharactersAreShownAndCollectedAsDollarsAndCapturedAsTheyCame) {
+  ASSERT_TRUE(Start());
+  const std::string capture = (tw::testing::SandboxDir() / "run.cap").string();
+  driver.AnswerFileDialog(capture);
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  ASSERT_TRUE(frame->State().Capturing);
+  EXPECT_TRUE(frame->ToolButtonPressed(7));
+  frame->State().CaptureReply = true;
+  const std::string bytes = "\x07\xB0" "A\r\n>";
+  ASSERT_EQ(::write(line.Master(), bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  frame->wait(100);
+  EXPECT_EQ(frame->State().ReplyBuffer, "$$A\r\n>");
+  EXPECT_TRUE(frame->State().PromptSeen);
+  EXPECT_TRUE(frame->State().LineEnded);
+  SuperTerm& terminal = *frame->Terminal();
+  EXPECT_EQ(terminal.Surface().CaretX(), terminal.Surface().CharWidth()) << "the row after the CR holds the >";
+  EXPECT_EQ(terminal.Surface().CaretY(), terminal.Surface().LineHeight());
+  // Capture off: the file holds the bytes unchanged.
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  EXPECT_FALSE(frame->State().Capturing);
+  EXPECT_EQ(tw::testing::ReadFile(capture), bytes);
+  // Again, onto the file that exists: Append keeps what it holds.
+  driver.AnswerFileDialog(capture);
+  driver.OnDialog(capture + " already exists", [&](HWND exists) { EXPECT_TRUE(driver.Click(exists, 1002)); });
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  ASSERT_EQ(::write(line.Master(), "B", 1), 1);
+  frame->wait(100);
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  EXPECT_EQ(tw::testing::ReadFile(capture), bytes + "B");
+}
+
+TEST_F(PortalkTest, AKeyGoesToTheInstrumentAndEnterWithALineFeed) {
+  ASSERT_TRUE(Start());
+  ::SendMessage(frame->Terminal()->m_hWnd, WM_CHAR, 'd', 0);
+  ::SendMessage(frame->Terminal()->m_hWnd, WM_CHAR, '\r', 0);
+  frame->wait(50);
+  char buffer[16] = {};
+  pollfd fd{line.Master(), POLLIN, 0};
+  ASSERT_GT(poll(&fd, 1, 1000), 0);
+  const ssize_t n = ::read(line.Master(), buffer, sizeof buffer);
+  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "d\r\n");
+}
+
+TEST_F(ClassicInstrumentTest, AStatusScreenLooksAsKept) {
+  StartWith();
+  frame->MoveWindow(0, 0, 760, 420);
+  ConnectNow();
+  frame->Commands().InstrumentStatus();
+  ASSERT_TRUE(BoxTexts().empty());
+  tw::testing::ExpectWindowLooksAsKept(frame->Terminal()->m_hWnd,
+                                       std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "portalk_status");
+}

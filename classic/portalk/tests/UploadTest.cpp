@@ -1,0 +1,433 @@
+// Memory uploads from the simulated TWL 69plus family over a pseudo-terminal
+// into files: the header lines, every scan of the range in order and once,
+// the blocks through XOFF and XON, the names of per-cast files and of preset
+// names, a refused range, and every way an upload can be interrupted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <csignal>
+#include <functional>
+#include <sstream>
+
+#include "classic/portalk/main/MainCommands.h"
+#include "classic/portalk/tests/ClassicInstrumentFixture.h"
+#include "classic/portalk/upload/UploadEngine.h"
+#include "platform/config/CTDImportExport.h"
+#include "platform/serial/SuperCom.h"
+#include "platform/testing/GoldenFile.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
+#include "tools/utilities/testsupport/RunProgram.h"
+
+using namespace portalk;
+using portalktest::ClassicInstrumentTest;
+using portalktest::IniWithSection;
+using tw::mfc::TestDriver;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+namespace {
+
+// The file's data lines (after "*END*").
+std::string DataOf(const std::string& file) {
+  const std::size_t end = file.find("*END*\r\n");
+  return end == std::string::npos ? std::string() : file.substr(end + 7);
+}
+std::string HeaderOf(const std::string& file) {
+  const std::size_t end = file.find("*END*\r\n");
+  return end == std::string::npos ? file : file.substr(0, end + 7);
+}
+
+}  // namespace
+
+class UploadTest : public ClassicInstrumentTest {
+ protected:
+  void SetUp() override {
+    ::setenv("TZ", "UTC", 1);
+    tzset();
+    ClassicInstrumentTest::SetUp();
+  }
+  // The simulated scans first to last (from 1), as the instrument sends them.
+  std::string Scans(int first, int last) {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += instrument->Cast()->ScanText(i - 1) + "\r\n";
+    return text;
+  }
+  // Starts the instrument of `type` and Portalk set to upload a scan range
+  // without asking for header information, then connects.
+  void ConnectFor(const std::string& type, const std::string& keys = "", const std::vector<std::string>& arguments = {},
+                  const std::string& style = "OptByScanRangeValue=True\r\n") {
+    options.identity.deviceType = type;
+    StartWith(IniWithSection(type, style + "Opt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                                   "OptHeaderPromptValue=False\r\nOptHeaderDefaultValue=True\r\n"
+                                   "Header=Ship:\r\nHeader=Station:\r\n" + keys,
+                             "DataPath=" + SandboxDir().string() + "/\r\n"),
+              arguments);
+    if (beforeConnect) beforeConnect();
+    ConnectNow();
+    ASSERT_TRUE(frame->State().Connected);
+  }
+  // Before each tick, once the instrument has been asked for a block for the
+  // n-th time (from 1): `action(n)`.
+  void OnEachBlock(std::function<void(std::size_t)> action) {
+    frame->Terminal()->beforeEachTick = [this, action] {
+      TakeTurn();
+      const std::size_t asked = Ctd().Blocks().size();
+      while (blocksSeen < asked) action(++blocksSeen);
+    };
+  }
+  // A fault of the line `bytes` after what the instrument has sent so far.
+  void FaultAfter(tw::instruments::EFault kind, uint64_t bytes, double rate = 0.0) {
+    tw::instruments::SFault fault;
+    fault.kind = kind;
+    fault.offset = instrument->Line().Statistics().produced + bytes;
+    fault.rate = rate;
+    instrument->AddFault(fault);
+  }
+  std::function<void()> beforeConnect;
+  std::size_t blocksSeen = 0;
+  // Uploads scans first to last into `name` in the sandbox, answering the
+  // range dialog and the file dialog.
+  std::string UploadRange(int first, int last, const std::string& name = "run.hex", bool fileDialog = true) {
+    const std::string path = (SandboxDir() / name).string();
+    AnswerRange(first, last);
+    if (fileDialog) driver.AnswerFileDialog(path);
+    Engine().Start();
+    FinishUpload();
+    return path;
+  }
+  void AnswerRange(int first, int last) {
+    driver.OnDialog("Upload Parameters", [this, first, last](HWND d) {
+      EXPECT_TRUE(driver.SetText(d, 1003, std::to_string(first)));
+      EXPECT_TRUE(driver.SetText(d, 1005, std::to_string(last)));
+      EXPECT_TRUE(driver.Click(d, IDOK));
+    });
+  }
+  // Lets the upload's timers run until it ends (at most ten simulated minutes).
+  void FinishUpload() {
+    for (int i = 0; i < 6000 && frame->State().Uploading; ++i) frame->wait(100);
+  }
+  // The header rows 1 to 14 of `file` (uploaded to `path`) against the golden file `name`.
+  void ExpectHeaderAsGolden(const std::string& file, const std::string& path, const std::string& name) {
+    std::string header = HeaderOf(file);
+    const std::size_t at = header.find(path);
+    ASSERT_NE(at, std::string::npos);
+    header.replace(at, path.size(), "<sandbox>/" + std::filesystem::path(path).filename().string());
+    tw::testing::ExpectSameAsGoldenFile(header, std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden" / name);
+  }
+  // The uploaded `hex` converted by UnitizeCmd with the simulated instrument's
+  // configuration: `scans` rows whose temperature and salinity are the
+  // simulated water's.
+  void ExpectConvertsToTheWater(const std::string& hex, int scans) {
+    const std::string folder = (SandboxDir() / "converted").string();
+    const std::string xmlcon = (SandboxDir() / "cast.xmlcon").string();
+    const std::string psa = (SandboxDir() / "convert.psa").string();
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(&instrument->Configuration(), xmlcon.c_str()));
+    ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
+    const int type = instrument->Configuration().GetCTD_ID();
+    unitizetest::WriteSetup(psa, xmlcon, [type](CUnitizePsu& setup) {
+      setup.m_CalcArray.Empty();
+      unitizetest::AddStandardVariables(setup.m_CalcArray, type);
+    });
+    const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
+                                                 {"/P" + psa, "/C" + xmlcon, "/I" + hex, "/O" + folder, "/S"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    const std::string cnv = ReadFile(std::filesystem::path(folder) / (std::filesystem::path(hex).stem().string() + ".cnv"));
+    const std::size_t end = cnv.find("*END*\r\n");
+    ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
+    std::istringstream rows(cnv.substr(end + 7));
+    std::string row;
+    int i = 0;
+    for (; std::getline(rows, row); ++i) {
+      std::istringstream values(row);
+      double pressure = 0, temperature = 0, conductivity = 0, salinity = 0;
+      values >> pressure >> temperature >> conductivity >> salinity;
+      ASSERT_FALSE(values.fail()) << row;
+      const tw::instruments::SWaterState water = instrument->Cast()->Water(i);
+      EXPECT_NEAR(temperature, water.temperature90, 1e-3) << "scan " << i + 1;
+      EXPECT_NEAR(salinity, water.salinity, 3e-3) << "scan " << i + 1;
+    }
+    EXPECT_EQ(i, scans);
+  }
+  CUploadEngine& Engine() { return dynamic_cast<CMainCommands&>(frame->Commands()).Upload(); }
+};
+
+TEST_F(UploadTest, ATwl69plusUploadsScansOneTo600IntoAHexFile) {
+  ConnectFor("TWL69plus");
+  const std::string path = UploadRange(1, 600);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(DataOf(file), Scans(1, 600));
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,341", "342,600"}));
+  ExpectHeaderAsGolden(file, path, "twl69plus_upload_header.txt");
+  ExpectConvertsToTheWater(path, 600);
+  EXPECT_FALSE(frame->State().Uploading);
+  EXPECT_TRUE(frame->ToolbarEnabled());
+}
+
+// The TWL 89 sends three lines before each block after the first again (the
+// end of the block before); its class skips them.
+TEST_F(UploadTest, ATwl89UploadsScansOneTo600WithTheRepeatedLinesSkipped) {
+  ConnectFor("TWL89");
+  const std::string path = UploadRange(1, 600);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(DataOf(file), Scans(1, 600));
+  EXPECT_GE(Ctd().Blocks().size(), 2u);
+  ExpectHeaderAsGolden(file, path, "twl89_upload_header.txt");
+  ExpectConvertsToTheWater(path, 600);
+  EXPECT_FALSE(frame->State().Uploading);
+}
+
+TEST_F(UploadTest, ATwl66plusUploadsScansOneTo600) {
+  options.cast.interval = 0.25;
+  ConnectFor("TWL66plus");
+  const std::string path = UploadRange(1, 600);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::string file = ReadFile(path);
+  EXPECT_EQ(DataOf(file), Scans(1, 600));
+  ExpectHeaderAsGolden(file, path, "twl66plus_upload_header.txt");
+  ExpectConvertsToTheWater(path, 600);
+  EXPECT_FALSE(frame->State().Uploading);
+}
+
+// ---- the engine, as tables
+
+namespace {
+
+const std::string kTransferErrors =
+    "Data transfer errors have been detected.\r\nFile may contain scans with invalid data.\r\nSee help file for "
+    "suggestions.";
+
+// The line's faults inside the first block: `tries` of its receptions each
+// get one byte too many (a line of the wrong length, far past the tenth).
+struct SGarbled {
+  int tries;
+  std::vector<std::string> blocks;
+  std::string box;
+};
+
+}  // namespace
+
+class UploadGarbledTest : public UploadTest, public ::testing::WithParamInterface<SGarbled> {};
+
+TEST_P(UploadGarbledTest, AGarbledLineIsAskedAgainTwiceAndThenWrittenWithTheWarning) {
+  const SGarbled& c = GetParam();
+  ConnectFor("TWL69plus");
+  OnEachBlock([this, &c](std::size_t n) {
+    if (static_cast<int>(n) <= c.tries) FaultAfter(tw::instruments::EFault::kInsertBytes, 3000);
+  });
+  driver.AnswerBox("", c.box, IDOK);
+  const std::string path = UploadRange(1, 600);
+  EXPECT_EQ(Ctd().Blocks(), c.blocks);
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{c.box});
+  const std::string data = DataOf(ReadFile(path));
+  const std::string scans = Scans(1, 600);
+  if (c.tries < 3) {
+    EXPECT_EQ(data, scans);
+  } else {
+    // As received: one byte more in one line, every scan there once.
+    ASSERT_EQ(data.size(), scans.size() + 1);
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), std::count(scans.begin(), scans.end(), '\n'));
+    EXPECT_EQ(data.substr(data.size() - 5000), scans.substr(scans.size() - 5000));
+  }
+  EXPECT_EQ(Engine().Errors(), c.tries);
+  EXPECT_FALSE(frame->State().Uploading);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tries, UploadGarbledTest,
+    ::testing::Values(
+        SGarbled{1, {"1,341", "1,341", "342,600"}, kTransferErrors},
+        SGarbled{2, {"1,341", "1,341", "1,341", "342,600"}, kTransferErrors},
+        SGarbled{3, {"1,341", "1,341", "1,341", "342,600"},
+                 kTransferErrors + "\r\n1 block(s) failed their check three times and were written as received."}),
+    [](const ::testing::TestParamInfo<SGarbled>& info) { return "Garbled" + std::to_string(info.param.tries); });
+
+TEST_F(UploadTest, ABlockOf72000BytesGoesThroughXoffAndXonWithNoScanLostOrDoubled) {
+  options.cast.interval = 0.05;
+  // A firmware that says a sample has no characters: the class plans blocks
+  // of 16384 / 4 = 4096 scans, one block for the whole range.
+  beforeConnect = [this] { Ctd().ReportSampleCharacters(0); };
+  ConnectFor("TWL69plus");
+  ASSERT_GE(Ctd().Scans(), 3000u);
+  const std::string path = UploadRange(1, 3000);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(Ctd().Blocks(), std::vector<std::string>{"1,3000"});
+  EXPECT_GE(Ctd().Halts(), 1u);
+  const std::string scans = Scans(1, 3000);
+  EXPECT_GT(scans.size(), 70000u);
+  EXPECT_EQ(DataOf(ReadFile(path)), scans);
+}
+
+TEST_F(UploadTest, ACastRangeGoesToOneFileACastNamedByTheChosenBaseAndTheCastNumber) {
+  options.profiles = 5;
+  ConnectFor("TWL69plus", "", {}, "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\n");
+  UploadRange(2, 4, "run.hex");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::vector<std::string> expected = {(SandboxDir() / "run002.hex").string(), (SandboxDir() / "run003.hex").string(),
+                                             (SandboxDir() / "run004.hex").string()};
+  EXPECT_EQ(Engine().Files(), expected);
+  EXPECT_FALSE(std::filesystem::exists(SandboxDir() / "run.hex"));
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const std::string file = ReadFile(expected[i]);
+    // Its header line "* cast   N ... samples A to B, ...".
+    const std::string cast = "* cast   " + std::to_string(i + 2) + " ";
+    const std::size_t at = file.find(cast);
+    ASSERT_NE(at, std::string::npos) << file;
+    int first = 0, last = 0;
+    ASSERT_EQ(std::sscanf(file.c_str() + file.find("samples ", at), "samples %d to %d", &first, &last), 2);
+    EXPECT_EQ(DataOf(file), Scans(first, last)) << expected[i];
+  }
+}
+
+TEST_F(UploadTest, APresetNameGivesTheFileInTheDataFolderWithoutAFileDialog) {
+  ConnectFor("TWL69plus", "", {"-r", "cruise"});
+  UploadRange(1, 100, "unused.hex", false);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(Engine().Files(), std::vector<std::string>{(SandboxDir() / "cruise.hex").string()});
+  EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 100));
+  // Once more: the file exists and is replaced only when the user says so.
+  AnswerRange(1, 50);
+  driver.OnDialog((SandboxDir() / "cruise.hex").string() + " already exists",
+                  [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDCANCEL)); });
+  const std::size_t before = Ctd().Blocks().size();
+  Engine().Start();
+  FinishUpload();
+  EXPECT_EQ(Ctd().Blocks().size(), before);
+  EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 100));
+  AnswerRange(1, 50);
+  driver.OnDialog((SandboxDir() / "cruise.hex").string() + " already exists",
+                  [this](HWND d) { EXPECT_TRUE(driver.Click(d, 1001)); });
+  Engine().Start();
+  FinishUpload();
+  EXPECT_EQ(DataOf(ReadFile(SandboxDir() / "cruise.hex")), Scans(1, 50));
+}
+
+TEST_F(UploadTest, APresetNameWithAnExtensionPerCastGivesTheCastNumberBeforeIt) {
+  options.profiles = 5;
+  ConnectFor("TWL69plus", "", {"-r", "cruise.asc"}, "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\n");
+  UploadRange(2, 3, "unused.hex", false);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(Engine().Files(), (std::vector<std::string>{(SandboxDir() / "cruise002.asc").string(),
+                                                        (SandboxDir() / "cruise003.asc").string()}));
+  // Again: the first file exists, the upload stops before any block.
+  const std::size_t before = Ctd().Blocks().size();
+  driver.AnswerBox("", (SandboxDir() / "cruise002.asc").string() + " already exists, select another filename", IDOK);
+  UploadRange(2, 3, "unused.hex", false);
+  EXPECT_EQ(Ctd().Blocks().size(), before);
+}
+
+TEST_F(UploadTest, AnImpossibleRangePutsNoCommandOnTheLine) {
+  ConnectFor("TWL69plus");
+  const std::pair<int, int> ranges[] = {{500, 100}, {10, 8}};
+  for (const auto& [first, last] : ranges) {
+    driver.AnswerBox("", "invalid scan or cast range, upload canceled", IDOK);
+    const std::string path = UploadRange(first, last, "never.hex", false);
+    EXPECT_FALSE(std::filesystem::exists(path));
+  }
+  EXPECT_EQ(Heard().find("dd"), std::string::npos) << Heard();
+  EXPECT_TRUE(Ctd().Blocks().empty());
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_TRUE(frame->ToolbarEnabled());
+}
+
+TEST_F(UploadTest, ACastRangePastTheMemorysCastsPutsNoCommandOnTheLine) {
+  options.profiles = 3;
+  ConnectFor("TWL69plus", "", {}, "OptByScanRangeValue=False\r\nOptByCastRangeValue=True\r\n");
+  driver.AnswerBox("", "invalid scan or cast range, upload canceled", IDOK);
+  UploadRange(2, 9, "never.hex", false);
+  EXPECT_EQ(Heard().find("dd"), std::string::npos) << Heard();
+  EXPECT_TRUE(Ctd().Blocks().empty());
+  EXPECT_EQ(BoxTexts().size(), 1u);
+}
+
+// ---- interruptions
+
+namespace {
+
+enum class EBreak { kSilence, kHangUp, kGarble, kCancel };
+
+struct SBreak {
+  const char* name;
+  EBreak kind;
+  std::string reason;  // the message after "Upload stopped after scan 341 of 1 to 600: "
+};
+
+}  // namespace
+
+class UploadBreakTest : public UploadTest, public ::testing::WithParamInterface<SBreak> {};
+
+TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichScanItStopped) {
+  const SBreak& c = GetParam();
+  ConnectFor("TWL69plus");
+  bool cancelled = false;
+  OnEachBlock([this, &c](std::size_t n) {
+    if (n != 2) return;
+    switch (c.kind) {
+      case EBreak::kSilence: FaultAfter(tw::instruments::EFault::kSilence, 2000); break;
+      case EBreak::kHangUp: FaultAfter(tw::instruments::EFault::kHangUp, 2000); break;
+      case EBreak::kGarble: FaultAfter(tw::instruments::EFault::kGarbleRate, 100, 0.05); break;
+      case EBreak::kCancel: break;
+    }
+  });
+  if (c.kind == EBreak::kCancel) {
+    frame->Terminal()->beforeEachTick = [this, &cancelled] {
+      TakeTurn();
+      if (!cancelled && Ctd().Blocks().size() == 2 && ComBufCount(0, DIR_IN) > 2000) {
+        cancelled = true;
+        EXPECT_TRUE(frame->Progress().Visible());
+        driver.Click(frame->Progress().m_hWnd, IDCANCEL);
+      }
+    };
+  }
+  driver.AnswerBox("", "Upload stopped after scan *", IDOK);
+  const uint64_t start = tw::os::Ticks();
+  const std::string path = UploadRange(1, 600);
+  const uint64_t took = tw::os::Ticks() - start;
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  const std::string box = BoxTexts().front();
+  EXPECT_EQ(box.rfind("Upload stopped after scan 341 of 1 to 600: " + c.reason, 0), 0u) << box;
+  EXPECT_NE(box.find(path + " holds the scans uploaded before."), std::string::npos) << box;
+  EXPECT_NE(box.find("Scans 342 to 600 are still to be uploaded."), std::string::npos) << box;
+  EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
+  EXPECT_FALSE(frame->State().Uploading);
+  EXPECT_TRUE(frame->ToolbarEnabled());
+  // The bound: the blocks' line time, three tries of the last, their commands and idle ticks.
+  EXPECT_LT(took, 120000u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, UploadBreakTest,
+    ::testing::Values(SBreak{"Silence", EBreak::kSilence, "the TWL69plus sent "},
+                      SBreak{"HangUp", EBreak::kHangUp, "the line to the TWL69plus is gone."},
+                      SBreak{"Garble", EBreak::kGarble, "the TWL69plus sent "},
+                      SBreak{"Cancel", EBreak::kCancel, "cancelled."}),
+    [](const ::testing::TestParamInfo<SBreak>& info) { return std::string(info.param.name); });
+
+// A file that cannot grow (a full disk, here a write limit of 10 KB set by
+// the shell's ulimit -f on a child process running this test): the upload
+// stops at the block that did not fit, the file ends with the block before.
+TEST_F(UploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
+  if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
+    const auto run = tw::testsupport::RunProgram(
+        "/bin/sh", {"-c", "ulimit -f 20 && TW_UPLOAD_UNDER_WRITE_LIMIT=1 exec \"$0\" --gtest_filter=\"$1\"",
+                    std::filesystem::read_symlink("/proc/self/exe").string(),
+                    "UploadTest.AFileThatCannotBeWrittenStopsTheUploadNamingTheFile"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+    return;
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  ConnectFor("TWL69plus");
+  driver.AnswerBox("", "Upload stopped after scan *", IDOK);
+  const std::string path = UploadRange(1, 600);
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  const std::string box = BoxTexts().front();
+  EXPECT_EQ(box.rfind("Upload stopped after scan 341 of 1 to 600: " + path + " could not be written: ", 0), 0u) << box;
+  EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,341", "342,600"}));
+}

@@ -1,0 +1,191 @@
+#include "platform/instruments/TextDialectDevice.h"
+
+#include <cctype>
+#include <cstdio>
+#include <ctime>
+
+#include "platform/os/Clock.h"
+
+namespace tw::instruments {
+
+namespace {
+
+constexpr char kEscape = 0x1B;
+constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                   "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+
+std::string Lower(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return text;
+}
+
+// "04 Mar 2024  14:07:59"
+std::string DateAndTime(std::time_t when) {
+  std::tm parts{};
+  gmtime_r(&when, &parts);
+  char text[32];
+  std::snprintf(text, sizeof text, "%02d %s %04d  %02d:%02d:%02d", parts.tm_mday, kMonths[parts.tm_mon],
+                parts.tm_year + 1900, parts.tm_hour, parts.tm_min, parts.tm_sec);
+  return text;
+}
+
+}  // namespace
+
+CTextDialectDevice::CTextDialectDevice(const STextDialectModel& model, const SRs232Settings& settings,
+                                       uint32_t casts, uint32_t samples)
+    : m_model(model),
+      m_settings(settings),
+      m_casts(casts),
+      m_samples(samples),
+      m_lastInput(tw::os::Ticks()),
+      m_awake(settings.startAwake) {}
+
+void CTextDialectDevice::SetPowered(bool on) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_powered = on;
+}
+
+bool CTextDialectDevice::Powered() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_powered;
+}
+
+bool CTextDialectDevice::Awake() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_awake;
+}
+
+std::vector<std::string> CTextDialectDevice::Commands() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_commands;
+}
+
+void CTextDialectDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
+  // A CR alone ends its line once the LF of a CR LF would have come (the
+  // line's time, whatever the passes that read the bytes).
+  if (m_lineEndPending && ticks - m_lastInput >= kLoneCarriageReturnMs) {
+    m_lineEndPending = false;
+    ExecuteLine(out);
+  }
+  if (m_settings.sleepAfterMs == 0 || ticks - m_lastInput < m_settings.sleepAfterMs) return;
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_awake) {
+    m_awake = false;
+    m_line.clear();
+  }
+}
+
+void CTextDialectDevice::GoToSleep() {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_awake = false;
+  m_line.clear();
+  m_lineEndPending = false;
+}
+
+void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
+  m_lastInput = ticks;
+  const bool carriageReturnBefore = m_sawCarriageReturn;
+  m_sawCarriageReturn = byte == '\r';
+  bool awake;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_model.needsPower && !m_powered) return;
+    awake = m_awake;
+    if (!awake && byte == '\n' && carriageReturnBefore) m_awake = true;
+  }
+  if (!awake) {
+    // Asleep, only a CR LF is heard; it is answered with the prompt.
+    if (byte == '\n' && carriageReturnBefore) Reply("", out);
+    return;
+  }
+  if (byte == kEscape) {
+    out.DropPending();
+    m_line.clear();
+    m_lineEndPending = false;
+    TakeByte(byte, out);
+    return;
+  }
+  // A line ends at CR or LF. A CR's line is carried out at the next byte
+  // (after the echo of a LF, which then ends nothing more) or when no byte
+  // has followed it for kLoneCarriageReturnMs, so a CR LF is one line and
+  // its echo comes before the reply; the LF of a CR LF that comes later
+  // ends nothing either.
+  if (m_lineEndPending) {
+    m_lineEndPending = false;
+    if (byte == '\n') {
+      if (m_settings.output.echo) out.Send(std::string(1, byte));
+      return ExecuteLine(out);
+    }
+    ExecuteLine(out);
+  }
+  if (TakeByte(byte, out)) return;
+  if (m_settings.output.echo) out.Send(std::string(1, byte));
+  if (byte == '\n' && carriageReturnBefore) return;
+  if (byte == '\r') {
+    m_lineEndPending = true;
+    return;
+  }
+  if (byte != '\n') {
+    m_line.push_back(byte);
+    return;
+  }
+  ExecuteLine(out);
+}
+
+void CTextDialectDevice::ExecuteLine(IInstrumentOutput& out) {
+  std::string command;
+  command.swap(m_line);
+  while (!command.empty() && command.back() == ' ') command.pop_back();
+  Execute(command, out);
+}
+
+void CTextDialectDevice::Reply(const std::string& body, IInstrumentOutput& out) const {
+  if (m_model.needsPower) {
+    // No prompt: a reply line (an empty line brings the ready line).
+    out.Send("\r\n" + (body.empty() ? std::string(m_model.readyLine ? m_model.readyLine : "") : body) + "\r\n");
+    return;
+  }
+  out.Send("\r\n" + body + (body.empty() ? "" : "\r\n") + m_model.prompt);
+}
+
+std::string CTextDialectDevice::StatusText() const {
+  return std::string(m_model.firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
+         DateAndTime(tw::os::CurrentTime()) + "\r\n" + m_model.statusLines;
+}
+
+std::string CTextDialectDevice::HeaderText() const {
+  std::string text;
+  const uint32_t perCast = m_casts ? m_samples / m_casts : 0;
+  for (uint32_t cast = 0; cast < m_casts; ++cast) {
+    const uint32_t first = cast * perCast;
+    const uint32_t last = cast + 1 == m_casts ? m_samples - 1 : first + perCast - 1;
+    char line[128];
+    std::snprintf(line, sizeof line, "cast %3u %s%s%u to %u, avg = 1, stop = switch off", cast + 1,
+                  DateAndTime(m_settings.castStart + static_cast<std::time_t>(cast) * 3600).c_str(),
+                  m_model.sampleWord, first, last);
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& out) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_commands.push_back(command);
+  }
+  if (ExecuteOwn(command, out)) return;
+  const std::string name = Lower(command);
+  std::string reply;
+  if (name.empty()) return Reply("", out);
+  if (name == "ds") return Reply(StatusText(), out);
+  if (name == "dh" && m_model.sampleWord) return Reply(HeaderText(), out);
+  if (m_model.powerCommand && name == Lower(m_model.powerCommand)) {
+    if (m_powerSwitch) m_powerSwitch(true);
+    return Reply("CTD power on", out);
+  }
+  if (ExecuteMore(command, &reply)) return Reply(reply, out);
+  Reply("unknown command: " + command, out);
+}
+
+}  // namespace tw::instruments

@@ -1,0 +1,87 @@
+#pragma once
+// A device of the older text dialect (TextDialectModels.h holds the models):
+// asleep until a CR LF wakes it, which brings its prompt; awake, a command
+// is a line ended by CR or LF (a LF right after a CR ends nothing more), answered with CR LF, the reply's
+// lines and CR LF and the prompt; an empty line brings the prompt alone.
+// With echo on every byte heard is sent back as it comes; ESC drops the
+// reply in progress and what was typed. It sleeps again after an idle time.
+// Commands are taken without regard to case: "ds" (the status, firmware and
+// serial number first), "DH" (one line a cast, for a device that keeps
+// casts), a firing controller's power command (the CTD behind it goes on),
+// anything else one line saying it is not known. Later commands of a model
+// come through ExecuteMore. A CTD that needs power is silent until it is
+// switched on, and then answers in reply lines without a prompt.
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/instruments/InstrumentLine.h"
+#include "platform/instruments/Rs232Instrument.h"
+#include "platform/instruments/TextDialectModels.h"
+
+namespace tw::instruments {
+
+class CTextDialectDevice : public IInstrumentResponder {
+ public:
+  // `settings`: awake at the start, the idle time before it sleeps, echo
+  // (output.echo) and the start of its first cast; `casts` and `samples` its
+  // memory as the status and the headers tell it.
+  CTextDialectDevice(const STextDialectModel& model, const SRs232Settings& settings, uint32_t casts = 3,
+                     uint32_t samples = 1000);
+
+  void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+
+  const STextDialectModel& Model() const { return m_model; }
+  // What the model's power command switches (the CTD behind a firing controller).
+  void SetPowerSwitch(std::function<void(bool)> powerSwitch) { m_powerSwitch = std::move(powerSwitch); }
+  // A CTD that needs power hears nothing until it is on.
+  void SetPowered(bool on);
+  bool Powered() const;
+  bool Awake() const;
+  std::vector<std::string> Commands() const;  // every command line executed, in order
+  // The reply texts, as a test compares them.
+  std::string StatusText() const;
+  std::string HeaderText() const;
+
+ protected:
+  // A command the dialect itself does not know: true when answered, with the
+  // reply's lines (without the prompt) in `reply`.
+  virtual bool ExecuteMore(const std::string& /*command*/, std::string* /*reply*/) { return false; }
+  // A model's own handling, asked first of every command: true when it has
+  // answered (or chosen to say nothing) itself.
+  virtual bool ExecuteOwn(const std::string& /*command*/, IInstrumentOutput& /*out*/) { return false; }
+  // A byte of an awake device before the dialect reads it: true when the
+  // model took it (a control character of its own).
+  virtual bool TakeByte(char /*byte*/, IInstrumentOutput& /*out*/) { return false; }
+  // Sleeps until the next CR LF wakes it (a command that sends it to sleep).
+  void GoToSleep();
+  // The reply's frame: CR LF, the lines, CR LF and the prompt.
+  void Reply(const std::string& body, IInstrumentOutput& out) const;
+
+ private:
+  void Execute(const std::string& command, IInstrumentOutput& out);
+  void ExecuteLine(IInstrumentOutput& out);
+
+  const STextDialectModel& m_model;
+  const SRs232Settings m_settings;
+  const uint32_t m_casts;
+  const uint32_t m_samples;
+  std::function<void(bool)> m_powerSwitch;
+  std::string m_line;
+  uint64_t m_lastInput = 0;
+  bool m_sawCarriageReturn = false;
+  bool m_lineEndPending = false;  // a CR came; the line is carried out at the next byte or when none follows
+  // How long a CR waits for its LF, in the line's milliseconds (a character
+  // at 300 baud takes 33 ms).
+  static constexpr uint64_t kLoneCarriageReturnMs = 50;
+
+  mutable std::mutex m_lock;  // what the test threads read
+  bool m_awake;
+  bool m_powered = false;
+  std::vector<std::string> m_commands;
+};
+
+}  // namespace tw::instruments

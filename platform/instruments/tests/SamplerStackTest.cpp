@@ -1,0 +1,243 @@
+// The sampler stack: a firing controller and the CTD cabled to it on one
+// line, DTR choosing who listens, through the serial layer as the auto-fire
+// terminal opens it; and SimulateInstrument running one for a shell.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/os/Handles.h"
+#include "platform/os/Process.h"
+#include "platform/serial/SuperCom.h"
+#include "platform/testing/Sandbox.h"
+#include "tools/utilities/testsupport/RunProgram.h"
+
+namespace {
+
+using namespace tw::instruments;
+using std::chrono::milliseconds;
+
+constexpr int kPort = 9;  // COM10
+
+// What has come until `tail` ends it, or `count` bytes came, or (a fault of
+// the test) five real seconds passed.
+std::string ReadUntil(const std::string& tail, std::size_t count = SIZE_MAX) {
+  std::string got;
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (std::chrono::steady_clock::now() < giveUp && got.size() < count) {
+    char c;
+    if (ComRead(kPort, &c)) {
+      got.push_back(c);
+      if (!tail.empty() && got.size() >= tail.size() && got.compare(got.size() - tail.size(), tail.size(), tail) == 0)
+        break;
+    } else {
+      std::this_thread::sleep_for(milliseconds(1));
+    }
+  }
+  return got;
+}
+
+void Send(const std::string& text) {
+  for (char c : text) ASSERT_TRUE(ComWrite(kPort, static_cast<unsigned char>(c)));
+}
+
+void SetLine(long baud, int dataBits, char parity, bool dtr) {
+  ASSERT_TRUE(ComSetState(kPort, baud, dataBits, 1, parity, 0x80));
+  ASSERT_TRUE(dtr ? ComDTROn(kPort) : ComDTROff(kPort));
+}
+
+class SamplerStackTest : public ::testing::Test {
+ protected:
+  void Start(const std::string& controller, const std::string& ctd, bool echo = false) {
+    SSimulatedInstrumentOptions options;
+    options.line.paced = false;
+    options.line.port = kPort;
+    options.line.recordPath = (tw::testing::SandboxDir() / "stack.rec").string();
+    options.firingController = controller;
+    options.ctd = ctd;
+    options.settings.output.echo = echo;
+    instrument = std::make_unique<CSimulatedInstrument>(options);
+    std::string error;
+    ASSERT_TRUE(instrument->Start(&error)) << error;
+    ASSERT_TRUE(ComInit(kPort));
+  }
+  void TearDown() override {
+    ComReset(kPort);
+    if (instrument) instrument->Stop();
+  }
+  // A command and its reply up to the prompt.
+  std::string Ask(const std::string& command, const std::string& prompt) {
+    Send(command + "\r\n");
+    return ReadUntil("\r\n" + prompt);
+  }
+
+  std::unique_ptr<CSimulatedInstrument> instrument;
+};
+
+TEST_F(SamplerStackTest, DtrChoosesTheDeviceAndTheLineFollowsIt) {
+  Start("AFM", "TWL69");
+  SetLine(4800, 7, 'E', true);
+  EXPECT_EQ(Ask("", "A>"), "\r\nA>") << "the auto-fire module wakes";
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>") << "the TWL 69 at its own line";
+  SetLine(4800, 7, 'E', false);
+  Send("\r\n");
+  const std::string garbage = ReadUntil("", 2);
+  EXPECT_EQ(garbage.size(), 2u);
+  EXPECT_EQ(garbage.find_first_of("<>S\r\n"), std::string::npos) << "at the module's line the CTD hears nothing";
+  // With DTR on, the CTD's line reaches nobody who understands it either.
+  SetLine(9600, 8, 'N', true);
+  Send("\r\n");
+  EXPECT_EQ(ReadUntil("", 2).find_first_of("<>S\r\n"), std::string::npos);
+}
+
+TEST_F(SamplerStackTest, TheDialectOfTheModuleAndOfTheOlderCtds) {
+  Start("AFM", "TWL69");
+  SetLine(4800, 7, 'E', true);
+  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
+  const std::string status = Ask("ds", "A>");
+  ASSERT_EQ(status.rfind("\r\nTWL 52817 AFM V 2.1  SERIAL NO. 0412  ", 0), 0u) << status;
+  EXPECT_GE(status.size(), 50u + 4u);
+  EXPECT_EQ(Ask("DH", "A>"), "\r\nunknown command: DH\r\nA>") << "the module keeps no casts";
+  EXPECT_EQ(Ask("bogus", "A>"), "\r\nunknown command: bogus\r\nA>");
+  // ESC drops what was typed; CR LF then brings the prompt alone.
+  EXPECT_EQ(Ask("d\x1b", "A>"), "\r\nA>");
+
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  const std::string ctdStatus = Ask("DS", "S>");
+  EXPECT_NE(ctdStatus.find("TWL 69 V 4.3  SERIAL NO. 694711"), std::string::npos) << ctdStatus;
+  EXPECT_NE(ctdStatus.find("mode = profile"), std::string::npos);
+  const std::string headers = Ask("dh", "S>");
+  EXPECT_NE(headers.find("\r\ncast   1 "), std::string::npos) << headers;
+  EXPECT_NE(headers.find(" samples 0 to 332, avg = 1"), std::string::npos) << headers;
+  EXPECT_NE(headers.find("\r\ncast   3 "), std::string::npos);
+  EXPECT_EQ(instrument->FiringController()->Commands(), (std::vector<std::string>{"ds", "DH", "bogus", ""}));
+}
+
+TEST_F(SamplerStackTest, EchoSendsBackWhatIsHeard) {
+  Start("Sipper", "TWL72", true);
+  SetLine(4800, 7, 'E', true);
+  EXPECT_EQ(Ask("", "A>"), "\r\nA>") << "asleep, nothing is echoed";
+  const std::string status = Ask("ds", "A>");
+  EXPECT_EQ(status.rfind("ds\r\n\r\nTWL 96 Sipper V 1.2", 0), 0u) << status;
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  const std::string headers = Ask("dh", "S>");
+  EXPECT_EQ(headers.rfind("dh\r\n\r\ncast   1 ", 0), 0u) << headers;
+  EXPECT_NE(headers.find(" smpls 0 to "), std::string::npos) << "the TWL 72 counts smpls";
+}
+
+TEST_F(SamplerStackTest, TheRecordNamesTheDeviceEachRequestReached) {
+  Start("AFM", "TWL69plusV2");
+  SetLine(4800, 7, 'E', true);
+  Ask("", "A>");
+  Ask("ds", "A>");
+  SetLine(9600, 8, 'N', false);
+  Ask("", "S>");
+  const std::string hardware = Ask("GetHD", "S>");
+  EXPECT_NE(hardware.find("<HardwareData DeviceType='TWL69plus'"), std::string::npos) << "the XML interpreter";
+  const std::vector<SStackRequest> requests = instrument->Stack()->Requests();
+  std::vector<std::string> described;
+  for (const SStackRequest& request : requests) described.push_back(DescribeRequest(request));
+  EXPECT_EQ(described, (std::vector<std::string>{
+                           "AFM took \"\\r\\n\" at 4800 7E1, DTR on",
+                           "AFM took \"ds\\r\\n\" at 4800 7E1, DTR on",
+                           "TWL69plusV2 took \"\\r\\n\" at 9600 8N1, DTR off",
+                           "TWL69plusV2 took \"GetHD\\r\\n\" at 9600 8N1, DTR off",
+                       }));
+  ComReset(kPort);
+  instrument->Stop();
+  const std::string record = tw::testing::ReadFile(tw::testing::SandboxDir() / "stack.rec");
+  EXPECT_NE(record.find(" RX \"ds\\r\\n\"\n"), std::string::npos) << record;
+  EXPECT_NE(record.find(" EV \"AFM took \\\"ds\\\\r\\\\n\\\" at 4800 7E1, DTR on\"\n"), std::string::npos) << record;
+  EXPECT_NE(record.find(" EV \"TWL69plusV2 took \\\"GetHD\\\\r\\\\n\\\" at 9600 8N1, DTR off\"\n"), std::string::npos);
+}
+
+TEST_F(SamplerStackTest, TheHoldfastListensWhateverDtrSays) {
+  Start("Holdfast", "");
+  for (const bool dtr : {false, true}) {
+    SetLine(9600, 8, 'N', dtr);
+    EXPECT_EQ(Ask("", "S>"), "\r\nS>") << dtr;
+  }
+  EXPECT_EQ(Ask("ds", "S>").rfind("\r\nTWL 67plus V2 Holdfast V 1.6  SERIAL NO. 6701", 0), 0u);
+  EXPECT_NE(Ask("dh", "S>").find(" smpls 0 to "), std::string::npos);
+}
+
+TEST_F(SamplerStackTest, ATwl91IsSilentUntilTheModuleSwitchesItOn) {
+  Start("AFM", "TWL91");
+  SetLine(9600, 8, 'N', false);
+  Send("\r\n");
+  std::this_thread::sleep_for(milliseconds(50));
+  char c;
+  EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
+  SetLine(4800, 7, 'E', true);
+  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
+  EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
+  SetLine(9600, 8, 'N', false);
+  Send("\r\n");
+  EXPECT_EQ(ReadUntil("0F2A1C3B4D5E6F70\r\n"), "\r\n0F2A1C3B4D5E6F70\r\n") << "a reply line, no prompt";
+  EXPECT_TRUE(instrument->TextCtd()->Powered());
+}
+
+// A shell cannot raise DTR on a pseudo-terminal: --dtr on makes the stack
+// act as if it stood so, and the module answers at its rate only.
+TEST(SimulateInstrumentStackProgramTest, AnswersAShellAtTheModulesRate) {
+  const std::string link = (tw::testing::SandboxDir() / "ttySampler").string();
+  tw::os::ProcessOptions options;
+  options.output = tw::os::ChildStream::Pipe;
+  tw::os::StartedProcess program;
+  ASSERT_TRUE(tw::os::StartProcess({tw::testing::BinPath("SimulateInstrument").string(), "--type", "AFM", "--ctd",
+                                    "TWL69", "--dtr", "on", "--link", link, "--unpaced"},
+                                   options, &program));
+  std::string slave;
+  char c;
+  DWORD got = 0;
+  while (ReadFile(program.output, &c, 1, &got, nullptr) && got == 1 && c != '\n') slave.push_back(c);
+  ASSERT_EQ(slave.rfind("/dev/pts/", 0), 0u) << slave;
+
+  const std::string script =
+      "exec 3<>\"$0\"\n"
+      "stty -F \"$0\" 4800 raw -echo\n"
+      "printf '\\r\\n' >&3\n"
+      "timeout 5 dd bs=1 count=4 <&3 2>/dev/null\n"
+      "printf '|'\n"
+      "stty -F \"$0\" 9600\n"
+      "printf '\\r\\n' >&3\n"
+      "timeout 5 dd bs=1 count=2 <&3 2>/dev/null\n";
+  const tw::testsupport::ProgramRun shell = tw::testsupport::RunProgram("/bin/sh", {"-c", script, link});
+  EXPECT_EQ(shell.exitCode, 0) << shell.err;
+  const std::size_t bar = shell.out.find('|');
+  ASSERT_NE(bar, std::string::npos) << shell.out;
+  EXPECT_EQ(shell.out.substr(0, bar), "\r\nA>");
+  const std::string at9600 = shell.out.substr(bar + 1);
+  EXPECT_EQ(at9600.size(), 2u);
+  EXPECT_EQ(at9600.find_first_of("<>S\r\n"), std::string::npos) << "at 9600 no prompt";
+
+  kill(static_cast<pid_t>(program.processId), SIGTERM);
+  WaitForSingleObject(program.process, INFINITE);
+  DWORD exitCode = 1;
+  GetExitCodeProcess(program.process, &exitCode);
+  EXPECT_EQ(exitCode, 0u);
+  CloseHandle(program.output);
+  CloseHandle(program.process);
+}
+
+TEST(SimulateInstrumentStackProgramTest, WrongStacksGiveTheUsage) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--type", "AFM", "--ctd", "TWL99"}, {"--type", "TWL69plus", "--ctd", "TWL69"},
+        {"--type", "AFM", "--dtr", "maybe"}}) {
+    const tw::testsupport::ProgramRun run = tw::testsupport::RunProgram(tw::testing::BinPath("SimulateInstrument"), args);
+    EXPECT_EQ(run.exitCode, 1) << args[3];
+    EXPECT_NE(run.err.find("CTDs behind a sampler: TWL2plus TWL69 TWL69plus TWL72 TWL91 TWL69plusV2 TWL72plus"),
+              std::string::npos)
+        << run.err;
+  }
+}
+
+}  // namespace

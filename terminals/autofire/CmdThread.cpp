@@ -1,0 +1,88 @@
+#include "terminals/autofire/CmdThread.h"
+
+#include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
+#include "platform/os/NumberFormat.h"
+#include "terminals/autofire/Algorithm.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace ptaf {
+
+using TWUtility::CDiagnostics;
+
+namespace {
+
+constexpr DWORD kSliceMs = 1000;
+constexpr int kCommandPauseMs = 20;
+
+void Log(const std::string& text, int level = CDiagnostics::LOG_INFORMATION) { CDiagnostics::Log(text.c_str(), level); }
+
+}  // namespace
+
+void CCmdThread::OnRxChar(char c) {
+  // Appending never waits: a reply past the queue's size is cut, and the
+  // wait sees it grow no more.
+  if (m_bCapture) m_ReplyQueue.Append(c);
+}
+
+int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs) {
+  struct SCaptureOff {
+    std::atomic<bool>& flag;
+    ~SCaptureOff() { flag = false; }
+  } captureOff{m_bCapture};
+  m_pController->ClearReceiveBuffer();
+  m_ReplyQueue.Cleanup();
+  m_pPromptWatcher->BeginSearch(false);
+  m_bCapture = true;
+  const DWORD start = GetTickCount();
+  if (!m_pController->SendString(command, kCommandPauseMs)) {
+    Log(tw::os::CrtFormat("SendCommandAndSaveReply - failed to send '%s'.", command), CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  if (m_bCancelled) return 0;
+  DWORD lastGrowth = start;
+  int lastSize = m_ReplyQueue.QueueSize();
+  const HANDLE handles[2] = {m_pPromptWatcher->Event(), m_pController->CancelEvent()};
+  for (;;) {
+    const DWORD result = WaitForMultipleObjects(2, handles, FALSE, kSliceMs);
+    const DWORD now = GetTickCount();
+    if (result == WAIT_OBJECT_0) return 1;
+    if (result == WAIT_OBJECT_0 + 1) {
+      m_bCancelled = true;
+      m_pController->SendString("\x1b\r\n", kCommandPauseMs);
+      Log("Cancelled.");
+      return 0;
+    }
+    if (result == WAIT_TIMEOUT) {
+      const int size = m_ReplyQueue.QueueSize();
+      if (size != lastSize) {
+        lastSize = size;
+        lastGrowth = now;
+      } else if (now - lastGrowth > idleMs) {  // unsigned: right across the tick count's wrap
+        Log("Timed out.");
+        return 0;
+      }
+      if (now - start > limitMs) {
+        Log(tw::os::CrtFormat("Not responding: no prompt within %u ms of a command that goes on sending.",
+                              static_cast<unsigned>(limitMs)),
+            CDiagnostics::LOG_ERRORS);
+        return 0;
+      }
+      if (!m_pController->IsPortOpen()) {
+        Log("SendCommandAndSaveReply - the port was closed.", CDiagnostics::LOG_ERRORS);
+        return 0;
+      }
+    } else if (result == WAIT_FAILED) {
+      Log(tw::os::CrtFormat("WaitForMultipleObjects failed in SendCommandAndSaveReply(). Error %u.",
+                            static_cast<unsigned>(GetLastError())),
+          CDiagnostics::LOG_ERRORS);
+      return 0;
+    } else {
+      Log("SendCommandAndSaveReply - undocumented return value of WaitForMultipleObjects()", CDiagnostics::LOG_ERRORS);
+      return 0;
+    }
+    if (m_bCancelled) return 0;
+  }
+}
+
+}  // namespace ptaf

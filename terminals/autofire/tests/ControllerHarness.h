@@ -1,0 +1,185 @@
+#pragma once
+// The controller with a main frame of the tests' own, over a pseudo-terminal
+// with the simulated sampler stack, on a manual clock that runs on by
+// itself (fifty times real time) so that the controller's waits pass while
+// the test's thread handles the window messages.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/mfc/TestDriver.h"
+#include "platform/os/Clock.h"
+#include "platform/os/Waits.h"
+#include "platform/serial/PortMap.h"
+#include "platform/testing/Sandbox.h"
+#include "terminals/autofire/Algorithm.h"
+#include "tools/utilities/diagnostics/Diagnostics.h"
+
+namespace autofire_test {
+
+using namespace ptaf;
+
+constexpr int kControllerPort = 4;  // COM5
+
+// What the controller shows of itself in its main frame.
+class CTestFrame : public IControllerFrame {
+ public:
+  bool HasToolBarButton(int id) override { return missingButton != id; }
+  void EnableToolBarButton(int id, bool enabled) override {
+    std::lock_guard<std::mutex> hold(lock);
+    buttons[id] = enabled;
+  }
+  void SetToolBarButtonText(int id, const std::string& text) override {
+    std::lock_guard<std::mutex> hold(lock);
+    texts[id] = text;
+  }
+  void EnableMenuItem(int id, bool enabled) override {
+    std::lock_guard<std::mutex> hold(lock);
+    menu[id] = enabled;
+  }
+  void RedrawMenuBar() override {}
+  void SetStatusPaneText(int pane, const std::string& text) override {
+    std::lock_guard<std::mutex> hold(lock);
+    panes[pane] = text;
+  }
+  void SetCaptureButtonState(bool on) override { capturing = on; }
+  void ShowConnectedDevice(int device) override { connectedDevice = device; }
+  void FinishStartup() override { started = true; }
+  CSettings* GetCurrentSettings() override { return settings.get(); }
+  void StoreCTDLineSettings(int baud, int dataBits, char parity) override {
+    std::lock_guard<std::mutex> hold(lock);
+    stored.push_back({baud, dataBits, parity});
+    if (settings) {
+      settings->m_BaudRate = baud;
+      settings->m_DataBits = dataBits;
+      settings->m_Parity = parity;
+    }
+  }
+  std::string GetIniFilePath() override { return (tw::testing::SandboxDir() / "PortalkAF.ini").string(); }
+
+  struct SLine {
+    int baud, dataBits;
+    char parity;
+    bool operator==(const SLine&) const = default;
+  };
+  std::mutex lock;
+  std::map<int, bool> buttons, menu;
+  std::map<int, std::string> texts, panes;
+  std::vector<SLine> stored;
+  std::atomic<bool> capturing{false};
+  std::atomic<int> connectedDevice{-1};
+  std::atomic<bool> started{false};
+  int missingButton = 0;
+  std::unique_ptr<CSettings> settings;
+};
+
+// A worker that runs the test's job on its own thread.
+class CTestWorker : public CCmdThread {
+ public:
+  explicit CTestWorker(std::function<int(CTestWorker&)> job) : m_job(std::move(job)) {}
+  ~CTestWorker() override { WaitForThread(); }
+  std::atomic<int> result{-1};
+
+ protected:
+  DWORD ThreadFunction() override {
+    result = m_job(*this);
+    KernelNotifyAll();
+    return 0;
+  }
+
+ private:
+  std::function<int(CTestWorker&)> m_job;
+};
+
+class ControllerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    logPath = (tw::testing::SandboxDir() / "controller.log").string();
+    TWUtility::CDiagnostics::Initialize(logPath.c_str(), 3, 1);
+    driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+    keeper = std::thread([this] {
+      while (!stopKeeper) {
+        clock.Advance(5);
+        std::this_thread::sleep_for(std::chrono::microseconds(100));
+      }
+    });
+  }
+  void TearDown() override {
+    if (controller) {
+      controller->Cleanup();
+      controller->DestroyWindow();
+      controller.reset();
+    }
+    if (instrument) instrument->Stop();
+    stopKeeper = true;
+    keeper.join();
+    tw::mfc::DestroyThreadWindows();
+    TWUtility::CDiagnostics::Cleanup();
+    tw::serial::ClearPortDevice(kControllerPort);
+  }
+  // The stack on the controller's port: the firing controller and the CTD
+  // behind it at `ctdLine`, awake and never asleep again.
+  void StartStack(const std::string& firingController, const std::string& ctd,
+                  tw::serial::SLineSettings ctdLine = {}, int dtr = -1, bool paced = false) {
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = kControllerPort;
+    options.line.paced = paced;
+    options.line.line = ctdLine;
+    options.line.dtr = dtr;
+    options.firingController = firingController;
+    options.ctd = ctd;
+    options.settings.startAwake = false;
+    options.settings.sleepAfterMs = 0;
+    instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
+    std::string error;
+    ASSERT_TRUE(instrument->Start(&error)) << error;
+  }
+  // The controller with settings of `type` on the controller's port, started
+  // up (its configuration applied).
+  void StartController(int type, const std::function<void(CSettings&)>& adjust = nullptr) {
+    frame.settings.reset(CSettings::Create(type));
+    frame.settings->m_ComPort = kControllerPort;
+    if (adjust) adjust(*frame.settings);
+    controller = std::make_unique<CAlgorithm>();
+    ASSERT_TRUE(controller->CreateEx(0, nullptr, "PortalkAF2", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 600, 400,
+                                     nullptr, nullptr));
+    controller->SetFrame(&frame);
+    ASSERT_EQ(controller->Initialize(), 1);
+    tw::mfc::TestDriver::RunLoopUntil([&] { return frame.started.load(); });
+  }
+  // Handles the window messages until `done`.
+  void RunUntil(const std::function<bool()>& done) { tw::mfc::TestDriver::RunLoopUntil(done); }
+  // Runs a connect command and handles its messages until the search has ended.
+  void ConnectWith(int command) {
+    controller->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);
+    RunUntil([&] { return controller->IsBusy() || controller->ConnectGUI() != nullptr; });
+    RunUntil([&] { return !controller->IsBusy() && controller->ConnectGUI() == nullptr; });
+  }
+  std::string Log() { return tw::testing::ReadFile(logPath); }
+  std::vector<std::string> Requests() {
+    std::vector<std::string> described;
+    for (const tw::instruments::SStackRequest& r : instrument->Stack()->Requests())
+      described.push_back(tw::instruments::DescribeRequest(r));
+    return described;
+  }
+
+  std::string logPath;
+  tw::os::ManualClock clock;
+  std::atomic<bool> stopKeeper{false};
+  std::thread keeper;
+  tw::mfc::TestDriver driver;
+  CTestFrame frame;
+  std::unique_ptr<tw::instruments::CSimulatedInstrument> instrument;
+  std::unique_ptr<CAlgorithm> controller;
+};
+
+}  // namespace autofire_test

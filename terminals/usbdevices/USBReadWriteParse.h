@@ -1,0 +1,40 @@
+#pragma once
+// The reader of a USB link: overlapped reads of one byte at a time from the
+// device, each byte handed to the command thread it feeds (captured, counted
+// and, while a command waits for its reply, given to the reply parser). It
+// ends when its connection's shutdown event is set, on a read error or when
+// the device goes, and then posts WM_USB_READER_DONE with its index.
+#include "platform/os/Files.h"
+#include "platform/os/Messages.h"
+#include "platform/utility/ThreadBase.h"
+
+namespace usbDevices {
+
+class CCommandThread;
+
+class CUSBReadWriteParse : public TWUtility::CThreadBase {
+ public:
+  CUSBReadWriteParse(HANDLE* device, HANDLE* shutdown, HANDLE* parserDone, HWND notify, int index = 0);
+  ~CUSBReadWriteParse() override;
+
+  void SetCommandThread(CCommandThread* thread) { m_pCommandThread = thread; }
+  // Runs for every received byte, on the reader's thread.
+  void ProcessChar(char byte);
+
+ protected:
+  DWORD ThreadFunction() override;
+
+ private:
+  void Cleanup();
+
+  HANDLE* m_phDevice;
+  HANDLE* m_phEventShutdown;
+  HANDLE* m_phEventSignalParserDone;
+  CCommandThread* m_pCommandThread = nullptr;
+  bool m_bStop = false;
+  OVERLAPPED m_op{};
+  HWND m_hWndNotify;
+  int m_nIndex;
+};
+
+}  // namespace usbDevices
