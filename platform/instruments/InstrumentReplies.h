@@ -69,7 +69,7 @@ class CInstrumentReplies {
   // "<Error type='INVALID COMMAND' msg='...'/>"
   // A TWL 72plus file block: `count` bytes of the memory from `address`
   // between <envelope><bytereq>count</bytereq><![CDATA[ and ]]>, then the
-  // bytes sent and their CRC; empty outside memory.
+  // bytes sent and their CRC (decimal); empty outside memory.
   std::string FileBlock(uint32_t address, uint32_t count) const;
   static std::string Error(const std::string& type, const std::string& message);
 

@@ -207,7 +207,7 @@ int CUploadSession::UploadFileBlock(long long address, int count, std::string& b
   }
   bytes.clear();
   for (int i = 0; i < node->GetActualBytes(); ++i) bytes.push_back(node->GetBytes().GetAt(i));
-  const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 16);
+  const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 10);
   return node->GetActualBytes() == count && reported == node->Get_crcCode() ? 1 : 0;
 }
 
