@@ -96,6 +96,21 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
         Line(out, "row", i, list->viewport(), r, true, list->item(i)->isSelected(), list->item(i)->text());
       }
     }
+    // A tree's items in view ("branch"), and the check box of each that has one
+    // ("checkbox": the square at the item's left), checked as the box is.
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      int i = 0;
+      for (QTreeWidgetItemIterator it(tree); *it; ++it, ++i) {
+        QTreeWidgetItem* item = *it;
+        const QRect r = tree->visualItemRect(item);
+        if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
+        const bool box = (item->flags() & Qt::ItemIsUserCheckable) != 0;
+        const bool ticked = box && item->checkState(0) == Qt::Checked;
+        Line(out, "branch", i, tree->viewport(), r, true, item->isSelected(), item->text(0));
+        if (box) Line(out, "checkbox", i, tree->viewport(), QRect(r.left(), r.top(), r.height(), r.height()), true, ticked,
+                      item->text(0));
+      }
+    }
     if (auto* tabs = qobject_cast<QTabBar*>(w)) {
       for (int i = 0; i < tabs->count(); ++i)
         Line(out, "tab", i, tabs, tabs->tabRect(i), tabs->isTabEnabled(i), i == tabs->currentIndex(), tabs->tabText(i));
