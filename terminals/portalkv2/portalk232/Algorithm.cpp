@@ -434,7 +434,6 @@ void CAlgorithm::OnUploadWakeUp() {
   Sleep(2000);
 }
 
-LRESULT CAlgorithm::OnDisplayUpload72plusDialog(LPARAM) { return 0; }
 
 LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {

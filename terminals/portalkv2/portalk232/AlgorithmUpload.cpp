@@ -11,7 +11,9 @@
 #include "platform/os/DebugOutput.h"
 #include "terminal/link/PortalkArchive.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
+#include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
+#include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/shell/HeaderFormSettings.h"
@@ -91,6 +93,33 @@ LRESULT CAlgorithm::OnUploadHeader(LPARAM request) {
   }
   if (result == 1 && !text.empty()) header->m_strText = text;
   if (form.m_nHeaderChoice == 1) header->m_bPrompted = 1;
+  return 1;
+}
+
+LRESULT CAlgorithm::OnDisplayUpload72plusDialog(LPARAM request) {
+  auto* options = reinterpret_cast<S72plusUploadOptions*>(request);
+  if (!options) {
+    CDiagnostics::Log("ERROR: bad pointer in CAlgorithm::OnDisplayUpload72plusDialog.", CDiagnostics::LOG_ERRORS);
+    return 0;
+  }
+  options->blockSize = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_BLOCK_SIZE_72PLUS, 100000));
+  char folder[MAX_PATH] = {};
+  TWTerminal::GetStringFromIniFile(TWTerminal::KEY_UPLOAD_FOLDER_72PLUS, "<NOT_SET>", folder, sizeof folder);
+  if (std::string(folder) != "<NOT_SET>") options->folder = folder;
+  const int option = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_SUB_FOLDER_OPTION_72PLUS, 2));
+  options->folderOption = option >= 0 && option <= 2 ? option : 2;
+  options->baudRate = m_pLink ? m_pLink->GetBaud() : m_nBaudRate.load();
+  CV2004::SHeaderForm form = GetHeaderForm();
+  if (ShowUpload72plusSheet(*options, form, this) != static_cast<int>(IDC_SHEET_UPLOAD)) {
+    options->result = 2;
+    return 2;
+  }
+  GetHeaderForm() = form;
+  WriteToIniFile(GetHeaderForm());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BLOCK_SIZE_72PLUS, std::to_string(options->blockSize).c_str());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_UPLOAD_FOLDER_72PLUS, options->folder.c_str());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SUB_FOLDER_OPTION_72PLUS, std::to_string(options->folderOption).c_str());
+  options->result = 1;
   return 1;
 }
 

@@ -44,7 +44,10 @@ CUploadThread::CUploadThread(CAlgorithm& controller, TWTerminal::CUploadParamete
   SetNickname("CUploadThread");
 }
 
-CUploadThread::~CUploadThread() { WaitForThread(); }
+CUploadThread::~CUploadThread() {
+  WaitForThread();
+  ClearFileList();
+}
 
 bool CUploadThread::Cancelled() const { return m_controller.IsUploadCancelled(); }
 

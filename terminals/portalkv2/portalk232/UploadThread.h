@@ -16,6 +16,7 @@
 #include "terminal/link/CommandProcessorParams.h"
 #include "terminal/link/PortalkArchive.h"
 #include "terminal/link/UploadParameters.h"
+#include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/shell/HeaderFormSettings.h"
 
 namespace TWTerminal {
@@ -69,8 +70,15 @@ class CUploadThread : public TWUtility::CThreadBase {
 
   // The upload of the user's choice; true when every file of it was uploaded (and converted).
   bool RunSelection();
-  // The TWL 72plus's road: its files, chosen in a tree.
+  // The TWL 72plus's road: its files, chosen in a tree (GetFiles).
   bool UploadTwl72plusFiles();
+  int Upload72File(SFileData& file);
+  // One block of the selected file into `archive`; 2 when written, else the
+  // Part's codes (0 write or CRC missing, 1 CRC, 4 no data, 8 no reply).
+  int UploadData72Block(TWTerminal::CPortalkArchive& archive, long long offset, int count, int kind, int& bytesSent);
+  // The folders of `path` below the chosen destination folder, made where
+  // missing; nothing is made outside it.
+  int CreateFolders(const std::string& path);
   int WriteInstrumentState();
   int WriteStateElement(int row, TWTerminal::CPortalkArchive& archive);
   int WriteEventCounters(TWTerminal::CPortalkArchive& archive);
@@ -96,6 +104,7 @@ class CUploadThread : public TWUtility::CThreadBase {
   TWTerminal::CCommandProcessorParams* m_pCommandParameters;
   std::unique_ptr<SUserHeaderInsert> m_pHeader;
   std::unique_ptr<COxTWL_F_Sensor> m_pOxygenSensor;
+  S72plusUploadOptions m_72plusOptions;
   int m_bTWL95 = 0;
   std::atomic<int> m_bTWL72plus{0};
   long long m_nTransferStart = 0;

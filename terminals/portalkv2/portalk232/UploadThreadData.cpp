@@ -321,10 +321,4 @@ int ConvertUploadedFile(const std::string& path, const std::string& deviceType,
   }
 }
 
-bool CUploadThread::UploadTwl72plusFiles() {
-  // The TWL 72plus keeps its casts as files: their upload is a road of its own.
-  Log("The TWL 72plus file upload is not part of this build.");
-  return false;
-}
-
 }  // namespace PT95
