@@ -13,6 +13,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/calc/CalcDlg.h"
@@ -72,6 +73,7 @@
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "terminals/portalkv2/portalk232/CommandView.h"
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
+#include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
@@ -587,6 +589,30 @@ TEST_F(Layout, Portalk232sUploadOptionsSheet) {
     EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr), static_cast<int>(PT95::IDC_SHEET_CANCEL));
   }
   EXPECT_EQ(checked.size(), 8u);
+}
+
+// Portalk232's TWL 72plus sheet: the file tree's page (files of two dates,
+// by date and cast time) and the header form page.
+TEST_F(Layout, Portalk232sTwl72plusUploadSheet) {
+  TWTerminal::SetApplication(1);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  PT95::ClearFileList();
+  for (auto [index, name, size] : {std::tuple{0, "2024-03-05T140000_1.xml", 250000},
+                                   std::tuple{1, "2024-03-05T140000_log.txt", 120},
+                                   std::tuple{2, "2024-03-06T093000_2.xml", 3000}})
+    PT95::FileList().push_back(std::make_unique<PT95::SFileData>(name, size, index));
+  PT95::S72plusUploadOptions options;
+  options.baudRate = 9600;
+  options.folder = SandboxDir().string();
+  CV2004::SHeaderForm form;
+  driver.OnDialog("Upload Data", [&](HWND sheet) {
+    CheckPages(sheet, "Portalk232 TWL 72plus upload");
+    EXPECT_TRUE(driver.CheckTreeItem(sheet, PT95::CUpload72plusDialog::IDC_TREE, "Files"));
+    Check(sheet, "Portalk232 TWL 72plus upload, every file checked");
+    EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+  });
+  EXPECT_EQ(PT95::ShowUpload72plusSheet(options, form, nullptr), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  EXPECT_EQ(checked.size(), 3u);
 }
 
 // PortalkUSB_Terminal as start-up builds it, without a device to open.

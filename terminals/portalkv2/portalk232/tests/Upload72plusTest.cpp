@@ -149,10 +149,8 @@ TEST_F(Upload72plus, AnXmlFileWithoutTheOpeningLineIsCopiedUnchanged) {
 TEST_F(Upload72plus, AFileThatFailsStaysPartialAndTheFilesBeforeItAreKept) {
   SInstrumentFile first{"2024-03-05T140000_1.xml", XmlFile(1500, 'a')};
   SInstrumentFile bad{"2024-03-05T150000_2.xml", XmlFile(2500, 'k')};
-  bad.wrongCrcBlocks = 2;  // the second block
+  bad.wrongCrcBlocks = 1;  // its first block
   SInstrumentFile third{"2024-03-05T160000_3.xml", XmlFile(1500, 'q')};
-  // The second block's CRC is wrong: the first fault is used up by the first block.
-  bad.wrongCrcBlocks = 1;
   StartTwl72plus({first, bad, third});
   Write(TWTerminal::KEY_BLOCK_SIZE_72PLUS, "1000");
   ASSERT_TRUE(Run({"Files"}));
