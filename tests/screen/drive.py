@@ -1574,11 +1574,60 @@ def upload_by_the_sheets_buttons(p, main, record):
         p.click("button", press, sheet)
         p.gone(sheet)
     home = p.env["HOME"]
-    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.endswith(".XML")]
+    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.lower().endswith(".xml")]
     p.wait(uploaded, "the uploaded data file", 120)
     if not recorded(record, "uploadData:"):
         raise Failure("the upload asked the instrument for no block")
     print(f"        {main} | Upload...: {uploaded()}", file=p.log, flush=True)
+
+
+def upload_72plus_files(p, main):
+    """Portalk232 again, on a simulated TWL 72plus: Upload... opens the sheet
+    of its file tree; each file's box pressed by hand (100 ms) and pressed
+    again, the sheet closed by its Cancel; then the boxes pressed once and
+    Upload: the files written to the folder the settings name."""
+    link, record = p.file("com1-72plus"), p.file("exchange-72plus.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL72plus", "--link", link,
+                                   "--record", record, "--samples", "60"], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    sheet = "Upload Data"
+    try:
+        instrument.stdout.readline()
+        p.env["TW_COM1"] = link
+        p.start()
+        p.window(main, timeout=30)
+        p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        main = titled(p, main + " - TWL72plus", "the main window named for the TWL 72plus")
+        p.find("surface", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
+        files = lambda: [e for e in p.entries() if e.kind == "checkbox" and e.window == sheet and "bytes]" in e.plain]
+        for press in ("Cancel", "Upload"):
+            p.press(p.find("menubar", "Upload...", main))
+            p.window(sheet, timeout=30)
+            p.wait(files, "the files in the tree")
+            for box in files():
+                was = box.checked
+                p.press(box, hold=0.1)
+                p.wait(lambda: [b for b in files() if b.plain == box.plain and b.checked != was], f"{box.plain} pressed")
+                if press == "Cancel" or was:
+                    p.press([b for b in files() if b.plain == box.plain][0], hold=0.1)
+            if press == "Upload":
+                # Every file checked.
+                for box in files():
+                    if not box.checked:
+                        p.press(box, hold=0.1)
+                p.wait(lambda: all(b.checked for b in files()), "every file checked")
+            print(f"        {sheet}: {[b.plain for b in files()]}", file=p.log, flush=True)
+            p.click("button", press, sheet)
+            p.gone(sheet)
+        out = p.file("out72")
+        written = lambda: sorted(f for f in os.listdir(out) if not f.endswith(".partial"))
+        p.wait(lambda: len(written()) == 4, "the four files of the TWL 72plus in its folder", 120)
+        print(f"        {main} | Upload... (TWL 72plus): {written()}", file=p.log, flush=True)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        instrument.terminate()
+        instrument.wait()
 
 
 @scenario
@@ -1605,7 +1654,9 @@ def portalk232(name):
         ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
         os.makedirs(os.path.dirname(ini))
         with open(ini, "w") as f:
-            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n")
+            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n"
+                    f"UploadFolder72plus={p.file('out72')}\r\nSubFolderOption72plus=0\r\n")
+        os.makedirs(p.file("out72"))
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
@@ -1650,6 +1701,7 @@ def portalk232(name):
             p.find("surface", state, main, timeout=30)
         p.menu("File", "Exit", main)
         p.ended(20)
+        upload_72plus_files(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -1722,7 +1774,7 @@ def portalkusb_terminal(name):
 
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=90)
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=130)
 LENGTH["portalkusb_terminal"] = 40
 
 
