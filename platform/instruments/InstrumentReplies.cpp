@@ -31,14 +31,6 @@ std::string Element(const std::string& name, const std::string& text) {
 
 std::string Number(long long value) { return std::to_string(value); }
 
-std::string FormatTime(const char* format, std::time_t t) {
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[64];
-  std::strftime(text, sizeof text, format, &parts);
-  return text;
-}
-
 bool IsXmlName(const std::string& key) {
   if (key.empty() || !std::isalpha(static_cast<unsigned char>(key[0]))) return false;
   for (char c : key)
@@ -82,6 +74,14 @@ std::string CalibrationId(const CSensor& sensor) {
 std::string InstrumentElementName(const std::string& key) { return key == "Soc" ? "SOC" : key; }
 
 }  // namespace
+
+std::string FormatTime(const char* format, std::time_t t) {
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  char text[64];
+  std::strftime(text, sizeof text, format, &parts);
+  return text;
+}
 
 bool IsTwl95Device(const std::string& deviceType) { return deviceType.find("TWL95") != std::string::npos; }
 

@@ -29,6 +29,9 @@ struct SOutputSettings {
   bool prompt = true;
 };
 
+// `t` as strftime's `format` writes it in UTC.
+std::string FormatTime(const char* format, std::time_t t);
+
 // The configuration type a device type's instrument carries (the dispatcher's
 // device types; TWL 69plus V2 for any other text).
 int ConfigurationTypeOfDevice(const std::string& deviceType);

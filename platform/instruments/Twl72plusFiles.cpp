@@ -9,14 +9,6 @@ namespace tw::instruments {
 
 namespace {
 
-std::string FormatTime(const char* format, std::time_t t) {
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[64];
-  std::strftime(text, sizeof text, format, &parts);
-  return text;
-}
-
 // A name as an attribute value (the quote and the markup characters as entities).
 std::string Attribute(const std::string& text) {
   std::string out;
