@@ -283,10 +283,12 @@ int CUploadThread::Convert(const std::string& path) {
 
 int ConvertUploadedFile(const std::string& path, const std::string& deviceType,
                         const TWTerminal::CUploadParameters& p, CAlgorithm* controller) {
+  // Every family's converter shows its texts on this frame's bars (never on
+  // those of a frame that went before it).
+  CPortalk95MainFrm* frame = GetMainFrame();
+  TWTerminal::CConvert::SetGUI(frame ? frame->GetProgressBar() : nullptr, frame ? frame->GetStatusBar() : nullptr,
+                               controller);
   const auto run = [&](TWTerminal::CConvert& converter) {
-    CPortalk95MainFrm* frame = GetMainFrame();
-    TWTerminal::CConvert::SetGUI(frame ? frame->GetProgressBar() : nullptr, frame ? frame->GetStatusBar() : nullptr,
-                                 controller);
     converter.SetInputPath(path.c_str());
     converter.SetOutputPath(p.GetOutputPath(path.c_str(), 0).GetString());
     return converter.ParseAndConvert();
