@@ -89,7 +89,8 @@ struct SFigures {
 };
 
 // One upload of `bytes` of memory of a `deviceType` through Portalk232.
-SFigures Upload(const char* deviceType, uint64_t bytes, long baud, bool paced, bool binary, int blockSize, int port) {
+SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, long baud, bool paced, bool binary,
+                int blockSize, int port) {
   RunFolder();
   SFigures figures;
   tw::instruments::SSimulatedInstrumentOptions options;
@@ -97,7 +98,7 @@ SFigures Upload(const char* deviceType, uint64_t bytes, long baud, bool paced, b
   options.line.port = port;
   options.line.line.baud = baud;
   options.line.paced = paced;
-  options.samples = static_cast<uint32_t>(bytes / 11);  // samples of 11 bytes
+  options.samples = static_cast<uint32_t>(bytes / sampleBytes);
   options.profiles = 1;
   tw::instruments::CSimulatedInstrument instrument(options);
   std::string error;
@@ -174,8 +175,11 @@ SFigures Upload(const char* deviceType, uint64_t bytes, long baud, bool paced, b
     app.m_pMainWnd = nullptr;
   }
   instrument.Stop();
+  // The data file, its partial name and the conversion's outputs beside it
+  // (the next run would be asked to overwrite them).
   std::error_code ignored;
-  fs::remove(out, ignored);
+  for (const auto& entry : fs::directory_iterator(RunFolder(), ignored))
+    if (entry.path().filename().string().rfind("upload.", 0) == 0) fs::remove(entry.path(), ignored);
   return figures;
 }
 
@@ -185,7 +189,7 @@ SFigures Upload(const char* deviceType, uint64_t bytes, long baud, bool paced, b
 // program's request, 30 ms after each of its characters) counts.
 void PacedHexUpload(benchmark::State& state) {
   for (auto _ : state) {
-    const SFigures f = Upload("TWL69plus", static_cast<uint64_t>(state.range(0)) << 10, 115200, true, false,
+    const SFigures f = Upload("TWL69plus", static_cast<uint64_t>(state.range(0)) << 10, 11, 115200, true, false,
                               static_cast<int>(state.range(1)), 57);
     if (!f.ok) {
       state.SkipWithError(f.status.c_str());
@@ -206,14 +210,15 @@ BENCHMARK(PacedHexUpload)
     ->UseRealTime();
 
 // An unpaced binary upload in MB of memory a second, with the process's peak
-// resident memory; a device type no converter knows, so that the time is the
-// upload's alone. Blocks of 4 MB: at the 100,000 of the options' default the
+// resident memory; a TWL 95, whose memory the simulated instrument makes as
+// it sends it and whose upload Portalk232 does not convert, so that the time
+// is the upload's alone. Blocks of 4 MB: at the 100,000 of the options' default the
 // program's own pause of 30 ms after each character of each block request
 // would take most of the time.
 void BinaryUpload(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t bytes = static_cast<uint64_t>(state.range(0)) << 20;
-    const SFigures f = Upload("TWL99", bytes, 9600, false, true, 4 << 20, 58);
+    const SFigures f = Upload("TWL95", bytes, 512, 9600, false, true, 4 << 20, 58);
     if (!f.ok) {
       state.SkipWithError(f.status.c_str());
       break;
