@@ -15,12 +15,14 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/calc/CalcDlg.h"
 #include "platform/calc/ParameterDlgs.h"
 #include "platform/config/ConfigDlg.h"
 #include "platform/config/PickInstrumentDlg.h"
+#include "platform/config/SensorKinds.h"
 #include "platform/config/tests/TestConfigs.h"
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/QtBridge.h"
@@ -73,6 +75,8 @@
 #include "castview/rem/SelectDataSourceDlg.h"
 #include "terminals/portalkv2/portalk232/CommandView.h"
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
+#include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
+#include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 #include "terminals/portalkv2/portalklaunch/MainFrame.h"
@@ -560,6 +564,68 @@ TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
   Check(frame->GetSafeHwnd(), "Portalk232 main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// Portalk232's upload options: the options page and the header form page of
+// the sheet, for an instrument of each kind the page shows differently.
+TEST_F(Layout, Portalk232sUploadOptionsSheet) {
+  TWTerminal::SetApplication(1);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  COxTWL_F_Sensor oxygen;
+  struct SCase {
+    const char* deviceType;
+    int profiles;
+    bool oxygen;
+    const char* name;
+  } cases[] = {{"TWL69plus", 3, false, "Portalk232 upload options"},
+               {"TWL Glider Payload CTD", 3, true, "Portalk232 upload options, payload CTD with oxygen"},
+               {"TWL95", 0, false, "Portalk232 upload options, TWL 95"}};
+  for (const SCase& c : cases) {
+    TWTerminal::CUploadParameters parameters;
+    parameters.Initialize(c.oxygen ? &oxygen : nullptr);
+    parameters.SetDeviceType(c.deviceType);
+    parameters.SetSerialNumber("01694711");
+    parameters.m_nBytes = 2200;
+    parameters.m_nSamples = 200;
+    parameters.m_nProfiles = c.profiles;
+    CV2004::SHeaderForm form;
+    driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());
+    driver.OnDialog("Upload Data", [&](HWND sheet) {
+      CheckPages(sheet, c.name);
+      // The range edits of a choice by cast range.
+      if (c.profiles > 0) {
+        EXPECT_TRUE(driver.Click(sheet, PT95::CUploadPropertyPage::IDC_SELECTION_FIRST + 2));
+        Check(sheet, std::string(c.name) + " by cast range");
+      }
+      EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+    });
+    EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  }
+  EXPECT_EQ(checked.size(), 8u);
+}
+
+// Portalk232's TWL 72plus sheet: the file tree's page (files of two dates,
+// by date and cast time) and the header form page.
+TEST_F(Layout, Portalk232sTwl72plusUploadSheet) {
+  TWTerminal::SetApplication(1);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  PT95::ClearFileList();
+  for (auto [index, name, size] : {std::tuple{0, "2024-03-05T140000_1.xml", 250000},
+                                   std::tuple{1, "2024-03-05T140000_log.txt", 120},
+                                   std::tuple{2, "2024-03-06T093000_2.xml", 3000}})
+    PT95::FileList().push_back(std::make_unique<PT95::SFileData>(name, size, index));
+  PT95::S72plusUploadOptions options;
+  options.baudRate = 9600;
+  options.folder = SandboxDir().string();
+  CV2004::SHeaderForm form;
+  driver.OnDialog("Upload Data", [&](HWND sheet) {
+    CheckPages(sheet, "Portalk232 TWL 72plus upload");
+    EXPECT_TRUE(driver.CheckTreeItem(sheet, PT95::CUpload72plusDialog::IDC_TREE, "Files"));
+    Check(sheet, "Portalk232 TWL 72plus upload, every file checked");
+    EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+  });
+  EXPECT_EQ(PT95::ShowUpload72plusSheet(options, form, nullptr), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  EXPECT_EQ(checked.size(), 3u);
 }
 
 // PortalkUSB_Terminal as start-up builds it, without a device to open.

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/config/Sensor.h"
+#include "platform/instruments/Twl72plusFiles.h"
 #include "platform/instruments/Twl81Instrument.h"
 #include "platform/instruments/Twl95Memory.h"
 #include "platform/instruments/Twl97Memory.h"
@@ -29,14 +30,6 @@ std::string Element(const std::string& name, const std::string& text) {
 }
 
 std::string Number(long long value) { return std::to_string(value); }
-
-std::string FormatTime(const char* format, std::time_t t) {
-  std::tm parts{};
-  gmtime_r(&t, &parts);
-  char text[64];
-  std::strftime(text, sizeof text, format, &parts);
-  return text;
-}
 
 bool IsXmlName(const std::string& key) {
   if (key.empty() || !std::isalpha(static_cast<unsigned char>(key[0]))) return false;
@@ -81,6 +74,14 @@ std::string CalibrationId(const CSensor& sensor) {
 std::string InstrumentElementName(const std::string& key) { return key == "Soc" ? "SOC" : key; }
 
 }  // namespace
+
+std::string FormatTime(const char* format, std::time_t t) {
+  std::tm parts{};
+  gmtime_r(&t, &parts);
+  char text[64];
+  std::strftime(text, sizeof text, format, &parts);
+  return text;
+}
 
 bool IsTwl95Device(const std::string& deviceType) { return deviceType.find("TWL95") != std::string::npos; }
 
@@ -333,10 +334,7 @@ std::string CInstrumentReplies::FileBlock(uint32_t address, uint32_t count) cons
   if (count == 0 || address > m_memory.Bytes() || count > m_memory.Bytes() - address) return "";
   std::string bytes;
   for (uint32_t i = 0; i < count; ++i) bytes.push_back(static_cast<char>(m_memory.ByteAt(address + i)));
-  char crc[16];
-  std::snprintf(crc, sizeof crc, "%08X", UploadBlockCrc(bytes));
-  return "<envelope><bytereq>" + Number(count) + "</bytereq><![CDATA[" + bytes + "]]><bytesent>" + Number(count) +
-         "</bytesent><crc>" + crc + "</crc></envelope>\r\n";
+  return FileEnvelope(bytes, 0, count);
 }
 
 std::string CInstrumentReplies::Error(const std::string& type, const std::string& message) {

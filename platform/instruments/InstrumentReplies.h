@@ -29,6 +29,9 @@ struct SOutputSettings {
   bool prompt = true;
 };
 
+// `t` as strftime's `format` writes it in UTC.
+std::string FormatTime(const char* format, std::time_t t);
+
 // The configuration type a device type's instrument carries (the dispatcher's
 // device types; TWL 69plus V2 for any other text).
 int ConfigurationTypeOfDevice(const std::string& deviceType);
@@ -69,7 +72,7 @@ class CInstrumentReplies {
   // "<Error type='INVALID COMMAND' msg='...'/>"
   // A TWL 72plus file block: `count` bytes of the memory from `address`
   // between <envelope><bytereq>count</bytereq><![CDATA[ and ]]>, then the
-  // bytes sent and their CRC; empty outside memory.
+  // bytes sent and their CRC (decimal); empty outside memory.
   std::string FileBlock(uint32_t address, uint32_t count) const;
   static std::string Error(const std::string& type, const std::string& message);
 

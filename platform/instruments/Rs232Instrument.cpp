@@ -47,7 +47,50 @@ CRs232Instrument::CRs232Instrument(const CInstrumentReplies& replies, const SRs2
       m_settings(settings),
       m_lastInput(tw::os::Ticks()),
       m_output(settings.output),
-      m_awake(settings.startAwake) {}
+      m_awake(settings.startAwake),
+      m_files(settings.files) {}
+
+std::vector<SInstrumentFile> CRs232Instrument::Files() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_files;
+}
+
+std::string CRs232Instrument::SetFile(long index) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (index < 0 || index >= static_cast<long>(m_files.size())) {
+    m_selectedFile = -1;
+    return SetFileReply(-1);
+  }
+  SInstrumentFile& file = m_files[static_cast<std::size_t>(index)];
+  if (file.setFileRefusals) {
+    --file.setFileRefusals;
+    return SetFileReply(-1);
+  }
+  m_selectedFile = static_cast<int>(index);
+  return SetFileReply(static_cast<int>(index));
+}
+
+std::string CRs232Instrument::FileBlock(uint32_t address, uint32_t count) {
+  uint32_t shortBy = 0;
+  uint32_t crcFlip = 0;
+  std::string bytes;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    // Without a file selected (or a file tree) the blocks are the memory's.
+    if (m_selectedFile < 0) return m_replies.FileBlock(address, count);
+    SInstrumentFile& file = m_files[static_cast<std::size_t>(m_selectedFile)];
+    if (file.shortBlocks) {
+      --file.shortBlocks;
+      shortBy = std::max<uint32_t>(1, count / 4);
+    }
+    if (file.wrongCrcBlocks) {
+      --file.wrongCrcBlocks;
+      crcFlip = 0x00010000u;
+    }
+    bytes = file.bytes;
+  }
+  return FileEnvelope(bytes, address, count, shortBy, crcFlip);
+}
 
 bool CRs232Instrument::Awake() const {
   std::lock_guard<std::mutex> lock(m_lock);
@@ -237,10 +280,21 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
                    out);
     return Reply(block, out);
   }
+  // The TWL 72plus's files: their list, the one selected, and its blocks.
+  if (separator == std::string::npos && name == "getfiles") {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (m_files.empty()) return invalid();
+    const std::string reply = GetFilesReply(m_files);
+    return Reply(reply, out);
+  }
+  if (assigns && name == "setfile") {
+    if (!OneNumber(value, &first)) return invalid();
+    return Reply(SetFile(first), out);
+  }
   // "UploadData=address,count": a block of a TWL 72plus file.
   if (assigns && name == "uploaddata") {
     if (!TwoNumbers(value, &first, &second) || first > UINT32_MAX || second > UINT32_MAX) return invalid();
-    const std::string block = m_replies.FileBlock(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
+    const std::string block = FileBlock(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
     if (block.empty())
       return Reply(CInstrumentReplies::Error("INVALID RANGE", "bytes " + value + " not in the file"), out);
     return Reply(block, out);

@@ -13,6 +13,7 @@
 
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/InstrumentReplies.h"
+#include "platform/instruments/Twl72plusFiles.h"
 
 namespace tw::instruments {
 
@@ -27,6 +28,9 @@ struct SRs232Settings {
   SOutputSettings output;          // echo and executed tag at the start
   bool wrappedHeaders = true;      // GetHeaders answers XML (else the text headers)
   std::time_t castStart = 1709647200;
+  // The files of a TWL 72plus (GetFiles, SetFile, UploadData=); made from the
+  // memory's casts when a TWL 72plus is given none.
+  std::vector<SInstrumentFile> files;
 };
 
 class CRs232Instrument : public IInstrumentResponder {
@@ -43,6 +47,8 @@ class CRs232Instrument : public IInstrumentResponder {
   bool Awake() const;
   std::vector<SClockCommand> ClockCommands() const;
   std::vector<std::string> Commands() const;  // every command line executed, in order
+  // The TWL 72plus's files as they are (their faults counted down).
+  std::vector<SInstrumentFile> Files() const;
 
  private:
   void Execute(const std::string& command, uint64_t ticks, IInstrumentOutput& out);
@@ -50,6 +56,8 @@ class CRs232Instrument : public IInstrumentResponder {
   // What answers the wake-up: the prompt, else the executed tag when it is on.
   std::string ReplyEnd() const;
   std::string UploadBlock(uint32_t address, uint32_t count);
+  std::string SetFile(long index);
+  std::string FileBlock(uint32_t address, uint32_t count);
   bool SetClock(const std::string& command, const std::string& value);
   std::time_t InstrumentTime() const;
 
@@ -69,6 +77,8 @@ class CRs232Instrument : public IInstrumentResponder {
   std::vector<std::string> m_commands;
   uint64_t m_wrongCrcBlocks = 0;
   uint64_t m_shortBlocks = 0;
+  std::vector<SInstrumentFile> m_files;
+  int m_selectedFile = -1;  // SetFile's, for UploadData=
 };
 
 }  // namespace tw::instruments

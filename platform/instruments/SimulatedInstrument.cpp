@@ -141,7 +141,10 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
     responder = m_classic.get();
   } else {
-    m_instrument = std::make_unique<CRs232Instrument>(*m_replies, options.settings);
+    SRs232Settings settings = options.settings;
+    if (settings.files.empty() && options.identity.deviceType.find("TWL72plus") != std::string::npos)
+      settings.files = Twl72plusFiles(*m_replies, m_configuration->GetScanInterval(), settings.castStart);
+    m_instrument = std::make_unique<CRs232Instrument>(*m_replies, settings);
     responder = m_instrument.get();
   }
   if (!options.firingController.empty()) responder = MakeStack(responder);

@@ -1609,6 +1609,16 @@ bool UserExpandTreeItem(WindowData& tree, HTREEITEM item, bool expand) {
   return node && ExpandNode(tree, node, expand ? TVE_EXPAND : TVE_COLLAPSE, true);
 }
 
+bool UserCheckTreeItem(WindowData& tree, HTREEITEM item, bool check) {
+  TreeNode* node = Node(tree, item);
+  if (!node || !(tree.style & TVS_CHECKBOXES)) return false;
+  node->state = (node->state & ~TVIS_STATEIMAGEMASK) | INDEXTOSTATEIMAGEMASK(check ? 2 : 1);
+  tree.needsPaint = true;
+  NMHDR click{};
+  NotifyParent(tree, click, NM_CLICK);
+  return true;
+}
+
 bool UserSpin(WindowData& w, int delta) {
   int pos = w.pos;
   BuddyPosition(w, pos);

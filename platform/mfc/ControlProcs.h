@@ -18,6 +18,9 @@ void ClickButtonNow(WindowData& button);
 // The user selects a tree item or expands or collapses it (with the notices).
 void UserSelectTreeItem(WindowData& tree, HTREEITEM item);
 bool UserExpandTreeItem(WindowData& tree, HTREEITEM item, bool expand);
+// A click on an item's check box (a tree with TVS_CHECKBOXES): the box shows
+// `check`, the parent hears NM_CLICK, and the tree is to be painted again.
+bool UserCheckTreeItem(WindowData& tree, HTREEITEM item, bool check);
 // One spin step of `delta` (UDN_DELTAPOS may refuse it), the buddy updated and
 // WM_VSCROLL or WM_HSCROLL sent to the parent. False when refused.
 bool UserSpin(WindowData& spin, int delta);

@@ -313,6 +313,16 @@ bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand) {
   return true;
 }
 
+bool CheckTreeItem(HWND tree, HTREEITEM item, bool check) {
+  if (!Usable(tree)) return false;
+  if (!IsClass(tree, WC_TREEVIEW)) return Refuse(Name(tree) + " is not a tree");
+  WindowData* w = FindWindowData(tree);
+  if (!(w->style & TVS_CHECKBOXES)) return Refuse(Name(tree) + " has no check boxes");
+  if (!UserCheckTreeItem(*w, item, check)) return Refuse("no such item");
+  UpdateWindow(tree);
+  return true;
+}
+
 bool Spin(HWND spin, int delta) {
   if (!Usable(spin)) return false;
   if (!IsClass(spin, UPDOWN_CLASS)) return Refuse(Name(spin) + " is not a spin control");

@@ -44,6 +44,9 @@ bool SetButtonCheck(HWND button, int state);
 bool SelectTab(HWND tab, int index);
 bool SelectTreeItem(HWND tree, HTREEITEM item);
 bool ExpandTreeItem(HWND tree, HTREEITEM item, bool expand);
+// A click on the item's check box until it shows `check`; the tree is
+// painted again at once (its custom-draw notifications reach the parent).
+bool CheckTreeItem(HWND tree, HTREEITEM item, bool check);
 bool Spin(HWND spin, int delta);
 bool SetIPAddress(HWND control, DWORD address);
 bool ClickToolButton(HWND toolBar, int command);

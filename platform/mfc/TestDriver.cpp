@@ -400,6 +400,43 @@ bool TestDriver::SelectTab(HWND sheetOrTab, int index) {
   return Check(tw::mfc::SelectTab(tab, index));
 }
 
+namespace {
+
+// The first node under `node` (in the tree's order) that `take` takes.
+const TreeNode* FindNode(const TreeNode& node, const std::function<bool(const TreeNode&)>& take) {
+  for (const auto& child : node.children) {
+    if (take(*child)) return child.get();
+    if (const TreeNode* found = FindNode(*child, take)) return found;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool TestDriver::CheckTreeItem(HWND parent, int id, const std::string& item, bool check) {
+  HWND tree = Control(parent, id);
+  WindowData* w = tree ? FindWindowData(tree) : nullptr;
+  const TreeNode* node =
+      w && w->treeRoot ? FindNode(*w->treeRoot, [&](const TreeNode& n) { return Matches(item, n.text); }) : nullptr;
+  if (!node) {
+    Unexpect("no tree item " + item);
+    return false;
+  }
+  return Check(tw::mfc::CheckTreeItem(tree, reinterpret_cast<HTREEITEM>(const_cast<TreeNode*>(node)), check));
+}
+
+std::vector<std::string> TestDriver::CheckedTreeItems(HWND parent, int id) {
+  std::vector<std::string> checked;
+  HWND tree = Control(parent, id);
+  WindowData* w = tree ? FindWindowData(tree) : nullptr;
+  if (!w || !w->treeRoot) return checked;
+  FindNode(*w->treeRoot, [&](const TreeNode& n) {
+    if ((n.state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2)) checked.push_back(n.text);
+    return false;
+  });
+  return checked;
+}
+
 bool TestDriver::ChooseMenu(HWND window, const std::string& path) { return Check(ChooseMenuPath(window, path)); }
 bool TestDriver::ChooseCommand(HWND window, UINT command) { return Check(ChooseMenuCommand(window, command)); }
 bool TestDriver::PressKey(UINT virtualKey, bool shift, bool control, bool alt) {

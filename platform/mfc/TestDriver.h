@@ -88,6 +88,9 @@ class TestDriver : public Renderer {
   bool SelectList(HWND parent, int id, const std::vector<int>& indices);
   bool Check(HWND parent, int id, int state = BST_CHECKED);
   bool SelectTab(HWND sheetOrTab, int index);
+  // The check box of the first item of tree `id` whose text matches `item`
+  // ('*' as for boxes), clicked until it shows `check`.
+  bool CheckTreeItem(HWND parent, int id, const std::string& item, bool check = true);
   bool ChooseMenu(HWND window, const std::string& path);
   bool ChooseCommand(HWND window, UINT command);
   bool PressKey(UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
@@ -100,6 +103,8 @@ class TestDriver : public Renderer {
   static bool IsVisible(HWND parent, int id);
   static int CheckState(HWND parent, int id);
   static int Selection(HWND parent, int id);
+  // The texts of a tree's items whose check box is checked, in the tree's order.
+  static std::vector<std::string> CheckedTreeItems(HWND parent, int id);
   static std::vector<std::string> Items(HWND parent, int id);
   // The window and its controls as text, one window a line, children
   // indented: class, id, text in quotes and the state that matters

@@ -96,10 +96,11 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
         tooLow(fm.height() * static_cast<int>(text.count('\n') + 1));
         return;
       }
-      // Word wrapping breaks between words only: every word must fit a line,
-      // and the lines must fit the height.
+      // Word wrapping breaks between words only (a tab parts words as a space
+      // does): every word must fit a line, and the lines must fit the height.
       for (const QString& line : text.split('\n'))
-        for (const QString& word : line.split(' ', Qt::SkipEmptyParts)) tooNarrow(fm.horizontalAdvance(word), word);
+        for (const QString& word : QString(line).replace('\t', ' ').split(' ', Qt::SkipEmptyParts))
+          tooNarrow(fm.horizontalAdvance(word), word);
       const QRect wrapped = fm.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, text);
       tooLow(wrapped.height());
       return;

@@ -128,13 +128,18 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
       }
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
-      // Each item in sight: its depth as the identifier, the current one checked.
+      // Each item in sight: its depth as the identifier, the current one
+      // checked; and the check box of each that has one ("checkbox": the
+      // square at the item's left), checked as the box is.
       for (QTreeWidgetItemIterator it(tree); *it; ++it) {
         const QRect r = tree->visualItemRect(*it);
         if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
         int depth = 0;
         for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
         Line(out, "node", depth, tree->viewport(), r, true, *it == tree->currentItem(), (*it)->text(0));
+        if ((*it)->flags() & Qt::ItemIsUserCheckable)
+          Line(out, "checkbox", depth, tree->viewport(), QRect(r.left(), r.top(), r.height(), r.height()), true,
+               (*it)->checkState(0) == Qt::Checked, (*it)->text(0));
       }
     }
     if (auto* tabs = qobject_cast<QTabBar*>(w)) {

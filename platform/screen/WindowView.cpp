@@ -380,17 +380,23 @@ class ModelTree : public QTreeWidget {
   std::function<void()> after_;
 };
 
-void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const mfc::TreeNode& node) {
+// `checkBoxes`: each item shows its check box (state image 1 clear, 2 checked).
+void FillTree(QTreeWidgetItem* parent, QTreeWidget* tree, const mfc::TreeNode& node, bool checkBoxes) {
   for (const auto& child : node.children) {
     auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(tree);
     item->setText(0, gdi::DecodeText(child->text.data(), static_cast<int>(child->text.size())));
     item->setData(0, Qt::UserRole, QVariant::fromValue<qulonglong>(reinterpret_cast<uintptr_t>(child.get())));
+    if (checkBoxes) {
+      item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+      item->setCheckState(0, (child->state & TVIS_STATEIMAGEMASK) == INDEXTOSTATEIMAGEMASK(2) ? Qt::Checked
+                                                                                             : Qt::Unchecked);
+    }
     if (child->state & TVIS_BOLD) {
       QFont f = item->font(0);
       f.setBold(true);
       item->setFont(0, f);
     }
-    FillTree(item, tree, *child);
+    FillTree(item, tree, *child, checkBoxes);
     item->setExpanded((child->state & TVIS_EXPANDED) != 0);
   }
 }
@@ -777,6 +783,13 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
         mfc::SelectTreeItem(hwnd, node);
         after();
       });
+      // A click on a check box is the tree's own: the model's box follows.
+      QObject::connect(t, &QTreeWidget::itemChanged, t, [hwnd, syncing, after](QTreeWidgetItem* item, int) {
+        if (syncing() || !item || !(item->flags() & Qt::ItemIsUserCheckable)) return;
+        const auto node = reinterpret_cast<HTREEITEM>(static_cast<uintptr_t>(item->data(0, Qt::UserRole).toULongLong()));
+        mfc::CheckTreeItem(hwnd, node, item->checkState(0) == Qt::Checked);
+        after();
+      });
       for (auto signal : {&QTreeWidget::itemExpanded, &QTreeWidget::itemCollapsed}) {
         const bool expand = signal == &QTreeWidget::itemExpanded;
         QObject::connect(t, signal, t, [t, hwnd, syncing, after, expand](QTreeWidgetItem* item) {
@@ -982,7 +995,7 @@ void WindowView::Update(Node& node, const WindowData& w) {
       const std::string key = w.treeRoot ? TreeKey(*w.treeRoot) : std::string();
       if (key != node.itemsKey) {
         t->clear();
-        if (w.treeRoot) FillTree(nullptr, t, *w.treeRoot);
+        if (w.treeRoot) FillTree(nullptr, t, *w.treeRoot, (w.style & TVS_CHECKBOXES) != 0);
         node.itemsKey = key;
       } else {
         ApplyTreeExpansion(t);

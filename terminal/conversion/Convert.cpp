@@ -11,6 +11,7 @@
 
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/CommonDialogs.h"
+#include "platform/mfc/WindowModel.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
@@ -84,7 +85,19 @@ std::string Printf(const char* format, const std::string& a, const std::string& 
 }
 
 void ShowStatus(CStatusBar* statusBar, int pane, const char* text) {
-  if (statusBar && pane >= 0 && pane <= 3) statusBar->SetPaneText(pane, text);
+  if (!statusBar || pane < 0 || pane > 3) return;
+  // The bar's texts belong to its window's thread: a converter's thread (or
+  // an upload thread's conversion) hands its text over, as a message to the
+  // bar would.
+  const CString shown = text ? text : "";
+  if (!statusBar->m_hWnd) {
+    statusBar->SetPaneText(pane, shown);
+    return;
+  }
+  tw::mfc::RunOnWindowThread(statusBar->m_hWnd, [&](tw::mfc::WindowData&) -> LRESULT {
+    statusBar->SetPaneText(pane, shown);
+    return 0;
+  });
 }
 
 void LogCannotConvert(const std::string& path, const std::string& reason) {

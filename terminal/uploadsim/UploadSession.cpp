@@ -10,6 +10,7 @@
 #include "platform/os/Messages.h"
 #include "platform/os/Sync.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/ReplyLimits.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -20,17 +21,6 @@ namespace {
 using TWUtility::CDiagnostics;
 
 constexpr int kReplyFound = 205;
-// How long a reply may take in all, however steadily its characters come: an
-// instrument that chatters without ever ending its reply (or sending its
-// prompt) must not hold a request for good. A reply of the instrument's state
-// is a few thousand characters; a block's time on the line (two hexadecimal
-// characters a byte, ten bits a character) is allowed twice over on top.
-constexpr DWORD kStateReplyLimitMs = 60000;
-
-DWORD BlockReplyLimitMs(long long bytes, int baud) {
-  const long long lineMs = 2 * bytes * 10 * 1000 / std::max(baud, 300);
-  return static_cast<DWORD>(std::min<long long>(kStateReplyLimitMs + 2 * lineMs, 24LL * 3600 * 1000));
-}
 
 // The command as it is read: without its line end.
 std::string Shown(const std::string& command) { return command.substr(0, command.find_first_of("\r\n")); }
@@ -217,7 +207,7 @@ int CUploadSession::UploadFileBlock(long long address, int count, std::string& b
   }
   bytes.clear();
   for (int i = 0; i < node->GetActualBytes(); ++i) bytes.push_back(node->GetBytes().GetAt(i));
-  const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 16);
+  const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 10);
   return node->GetActualBytes() == count && reported == node->Get_crcCode() ? 1 : 0;
 }
 

@@ -2111,6 +2111,81 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
+def upload_by_the_sheets_buttons(p, main, record):
+    """Portalk232's Upload...: the save dialog taken as it is offered, the
+    options sheet closed by its Cancel; then again, its Header Form page
+    shown and its Upload pressed (a first start asks for no header), and
+    the upload run to its end: the data file in the home folder."""
+    sheet = "Upload Data"
+    for press in ("Cancel", "Upload"):
+        before = set(p.windows())
+        p.press(p.find("menubar", "Upload...", main))
+        p.wait(lambda: x_dialogs(before), "Upload's save dialog")
+        p.key("Return")
+        p.window(sheet, timeout=30)
+        if press == "Upload":
+            p.click("tab", "Header Form", sheet)
+            p.wait(lambda: p.find("tab", "Header Form", sheet).checked, "the Header Form page")
+            p.click("tab", "Upload Data", sheet)
+        p.click("button", press, sheet)
+        p.gone(sheet)
+    home = p.env["HOME"]
+    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.lower().endswith(".xml")]
+    p.wait(uploaded, "the uploaded data file", 120)
+    if not recorded(record, "uploadData:"):
+        raise Failure("the upload asked the instrument for no block")
+    print(f"        {main} | Upload...: {uploaded()}", file=p.log, flush=True)
+
+
+def upload_72plus_files(p, main):
+    """Portalk232 again, on a simulated TWL 72plus: Upload... opens the sheet
+    of its file tree; each file's box pressed by hand (100 ms) and pressed
+    again, the sheet closed by its Cancel; then the boxes pressed once and
+    Upload: the files written to the folder the settings name."""
+    link, record = p.file("com1-72plus"), p.file("exchange-72plus.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL72plus", "--link", link,
+                                   "--record", record, "--samples", "60"], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
+    sheet = "Upload Data"
+    try:
+        instrument.stdout.readline()
+        p.env["TW_COM1"] = link
+        p.start()
+        p.window(main, timeout=30)
+        p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        main = titled(p, main + " - TWL72plus", "the main window named for the TWL 72plus")
+        p.find("surface", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
+        files = lambda: [e for e in p.entries() if e.kind == "checkbox" and e.window == sheet and "bytes]" in e.plain]
+        for press in ("Cancel", "Upload"):
+            p.press(p.find("menubar", "Upload...", main))
+            p.window(sheet, timeout=30)
+            p.wait(files, "the files in the tree")
+            for box in files():
+                was = box.checked
+                p.press(box, hold=0.1)
+                p.wait(lambda: [b for b in files() if b.plain == box.plain and b.checked != was], f"{box.plain} pressed")
+                if press == "Cancel" or was:
+                    p.press([b for b in files() if b.plain == box.plain][0], hold=0.1)
+            if press == "Upload":
+                # Every file checked.
+                for box in files():
+                    if not box.checked:
+                        p.press(box, hold=0.1)
+                p.wait(lambda: all(b.checked for b in files()), "every file checked")
+            print(f"        {sheet}: {[b.plain for b in files()]}", file=p.log, flush=True)
+            p.click("button", press, sheet)
+            p.gone(sheet)
+        out = p.file("out72")
+        written = lambda: sorted(f for f in os.listdir(out) if not f.endswith(".partial"))
+        p.wait(lambda: len(written()) == 4, "the four files of the TWL 72plus in its folder", 120)
+        print(f"        {main} | Upload... (TWL 72plus): {written()}", file=p.log, flush=True)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        instrument.terminate()
+        instrument.wait()
+
+
 @scenario
 def portalk232(name):
     """Portalk232 against a simulated instrument on COM1, port and rate
@@ -2118,13 +2193,16 @@ def portalk232(name):
     data); each menu opened; Configure opened and cancelled ten times, its
     buttons pressed, then OK; each option's check mark turned over and back;
     Set UTC time answered Yes sends the clock command, Set local time
-    answered No sends none; Capture's save dialog cancelled; every other item
+    answered No sends none; Capture's save dialog cancelled; Upload...'s
+    sheet closed by its Cancel, then by its Upload, the upload run to its
+    data file; every other item
     of the menus, Disconnect and Connect last; File's Exit ends it. Headless
     it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk232", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
-                                   "--record", record], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+                                   "--record", record, "--samples", "100"], env=p.env, stdout=subprocess.PIPE,
+                                  stderr=p.log, text=True)
     main, configure = "Portalk232", "Serial Port Configuration"
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -2132,7 +2210,9 @@ def portalk232(name):
         ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
         os.makedirs(os.path.dirname(ini))
         with open(ini, "w") as f:
-            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n")
+            f.write("[RS232]\r\nSerialPort=0\r\nBaudRate=9600\r\n"
+                    f"UploadFolder72plus={p.file('out72')}\r\nSubFolderOption72plus=0\r\n")
+        os.makedirs(p.file("out72"))
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
@@ -2162,6 +2242,7 @@ def portalk232(name):
         p.press(p.find("menubar", "Capture...", main))
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record)
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
@@ -2176,6 +2257,7 @@ def portalk232(name):
             p.find("surface", state, main, timeout=30)
         p.menu("File", "Exit", main)
         p.ended(20)
+        upload_72plus_files(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -2520,7 +2602,7 @@ def portalkaf2(name):
 
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=165)
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60

@@ -127,7 +127,8 @@ static std::string HeaderTextOfRememberedAnswers(const SHeaderForm& form) {
   return text + NotesToHeaderLines(RememberedNotes());
 }
 
-int PromptForHeaderText(const SHeaderForm& form, std::string& text, CWnd* parent) {
+int CHeaderInformationDialog::DisplayDialog(const SHeaderForm& form, std::string& text, CWnd* parent) {
+  text.clear();
   if (!tw::mfc::CurrentRenderer().HasUser()) {
     // Nobody is there to answer (an unattended start): the dialog is taken
     // as its default button would end it, and the run goes on.
@@ -147,7 +148,7 @@ int GetHeaderInformation(const SHeaderForm& form, std::string& text, CWnd* paren
       text.clear();
       return 2;
     case 1:
-      return PromptForHeaderText(form, text, parent);
+      return CHeaderInformationDialog::DisplayDialog(form, text, parent);
     case 2:
       text = GetDefaultHeaderText(form);
       return text.empty() ? 2 : 1;

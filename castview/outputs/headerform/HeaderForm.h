@@ -59,10 +59,6 @@ std::string NotesToHeaderLines(const std::string& notes);
 // was made (in `text`), 2 no header.
 int GetHeaderInformation(const SHeaderForm& form, std::string& text, CWnd* parent);
 
-// Runs the Header Information dialog for the form's prompts: 0 cancelled,
-// 1 text entered, 2 nothing entered.
-int PromptForHeaderText(const SHeaderForm& form, std::string& text, CWnd* parent);
-
 // The answers typed into the dialog during this run of the program, offered
 // again the next time it opens.
 const std::string& RememberedHeaderAnswer(int i);
@@ -80,6 +76,9 @@ int BuildHeaderInformationDialogTemplate(CBuildDlg& builder, const SHeaderForm& 
 
 class CHeaderInformationDialog : public CDynDlg {
  public:
+  // Runs the dialog for the form's prompts: 0 cancelled, 1 text entered,
+  // 2 nothing entered.
+  static int DisplayDialog(const SHeaderForm& form, std::string& text, CWnd* parent);
   CHeaderInformationDialog(const SHeaderForm& form, CWnd* parent);
   // The text made on OK: 1 when it is not empty, 2 when it is.
   int GetHeaderText(std::string& text) const;
@@ -94,5 +93,11 @@ class CHeaderInformationDialog : public CDynDlg {
   int m_nRows = 0;
   std::string m_text;
 };
+
+// The same dialog under the name the other callers know: 0 cancelled, 1 text
+// entered, 2 nothing entered.
+inline int PromptForHeaderText(const SHeaderForm& form, std::string& text, CWnd* parent) {
+  return CHeaderInformationDialog::DisplayDialog(form, text, parent);
+}
 
 }  // namespace CV2004

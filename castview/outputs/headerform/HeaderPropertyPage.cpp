@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/os/DebugOutput.h"
+
 namespace CV2004 {
 
 namespace {
@@ -132,12 +134,42 @@ void BuildHeaderFormTabTemplate(CBuildDlg& b) {
   });
 }
 
-CConfigureOutputsTabHeaderForm::CConfigureOutputsTabHeaderForm(BOOL readOnly, CBuildDlg& builder, SHeaderForm& form)
-    : CDynPropertyPage(builder), m_bReadOnly(readOnly), m_form(form) {}
+int BuildHeaderFormPageTemplate(CBuildDlg& b) {
+  const int w1 = b.FindExtent("Now is the time for all good persons to come to the party!");
+  const int w2 = b.FindMaxExtent({"Header Choice", "Header Information", "Prompt for line #01___"});
+  // Wide enough for the longest choice beside the box's arrow too.
+  const int choices = b.FindMaxExtent({kChoices[0].first, kChoices[1].first, kChoices[2].first}) + 16;
+  const int fieldWidth = std::max(w1 - w2 + 8, choices);
+  b.SetDlg(0x90C80080, "Header Form");
+  b.SetControl(IDC_HEADER_CHOICE_LABEL, WC_STATIC, 0x5000000C, "Header Choice", w2, 10);
+  b.SetComboBox(IDC_HEADER_CHOICE, 0x50210003, fieldWidth, 64);
+  b.PosRight(IDC_HEADER_CHOICE, IDC_HEADER_CHOICE_LABEL, 4, CBuildDlg::kAlignTop);
+  UINT above = IDC_HEADER_CHOICE_LABEL;
+  for (int n = 1; n <= kHeaderPromptCount; ++n) {
+    char text[32];
+    std::snprintf(text, sizeof text, "Prompt for line # %02d:", n);
+    const UINT label = IDC_HEADER_PROMPT_LABEL_FIRST + n - 1;
+    const UINT edit = IDC_HEADER_PROMPT_EDIT_FIRST + n - 1;
+    b.SetControl(label, WC_STATIC, 0x5000000C, text, w2, 10);
+    b.PosBelow(label, above, 8, CBuildDlg::kAlignLeft);
+    b.SetControl(edit, WC_EDIT, 0x50810080, "", fieldWidth, 12);
+    b.PosRight(edit, label, 4, CBuildDlg::kAlignTop);
+    above = label;
+  }
+  b.SetMargins(8, 6);
+  return 1;
+}
 
-BOOL CConfigureOutputsTabHeaderForm::OnInitDialog() {
+CHeaderFormConfigurationPropertyPage::CHeaderFormConfigurationPropertyPage(BOOL readOnly, CBuildDlg& builder,
+                                                                           SHeaderForm& form)
+    : CDynPropertyPage(builder), m_bReadOnly(readOnly), m_nHelpContext(kHeaderFormTabHelpContext), m_form(form) {}
+
+CHeaderFormConfigurationPropertyPage::CHeaderFormConfigurationPropertyPage(CBuildDlg& builder, SHeaderForm* form)
+    : CDynPropertyPage(builder), m_bReadOnly(FALSE), m_nHelpContext(0), m_form(*form) {}
+
+BOOL CHeaderFormConfigurationPropertyPage::OnInitDialog() {
   CDynPropertyPage::OnInitDialog();
-  SetHelpID(kHeaderFormTabHelpContext);
+  if (m_nHelpContext) SetHelpID(m_nHelpContext);
   m_choice.SubclassDlgItem(IDC_HEADER_CHOICE, this);
   for (const auto& [text, value] : kChoices) {
     const int item = m_choice.AddString(text);
@@ -154,7 +186,8 @@ BOOL CConfigureOutputsTabHeaderForm::OnInitDialog() {
   return TRUE;
 }
 
-int CConfigureOutputsTabHeaderForm::SaveAndValidate() {
+int CHeaderFormConfigurationPropertyPage::SaveAndValidate() {
+  OutputDebugString("CHeaderFormConfigurationPropertyPage::SaveAndValidate()\n");
   if (!m_bShown) return 0;
   const int selected = m_choice.GetCurSel();
   if (selected >= 0) m_form.m_nHeaderChoice = static_cast<int>(m_choice.GetItemData(selected));

@@ -46,7 +46,11 @@ inline constexpr UINT kHeaderFormTabHelpContext = 3080;
 // The content width of the configuration sheets' pages.
 inline constexpr int kHeaderFormPageWidth = 310;
 
+// Configure Outputs' Header Form tab (Castview's page width).
 void BuildHeaderFormTabTemplate(CBuildDlg& builder);
+// The terminals' "Header Form" page of their upload sheets: the columns as
+// wide as the longest of its texts need. Returns 1.
+int BuildHeaderFormPageTemplate(CBuildDlg& builder);
 
 // The twelve rows "Prompt for line # %02d:" (labels 13048 on) with their
 // edit boxes (13060 on) to the right, each row's label below the one above
@@ -57,10 +61,16 @@ void AddHeaderPromptRows(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoF
 // The width AddHeaderPromptRows gives the labels.
 int HeaderPromptLabelWidth(CBuildDlg& builder, std::initializer_list<LPCSTR> alsoFits);
 
-class CConfigureOutputsTabHeaderForm : public CDynPropertyPage {
+// The page that edits a header form, on either template: the choice (the
+// rows "Prompt for Header Information", "Include Default Header Information
+// in File", "Don't Include Header Information in File") and the twelve prompts.
+class CHeaderFormConfigurationPropertyPage : public CDynPropertyPage {
  public:
-  CConfigureOutputsTabHeaderForm(BOOL readOnly, CBuildDlg& builder, SHeaderForm& form);
-  // 0 when the tab was never shown; else stores the choice and the prompts, 1.
+  // Configure Outputs' tab: read-only while a cast is acquired.
+  CHeaderFormConfigurationPropertyPage(BOOL readOnly, CBuildDlg& builder, SHeaderForm& form);
+  // A terminal's page, on BuildHeaderFormPageTemplate.
+  CHeaderFormConfigurationPropertyPage(CBuildDlg& builder, SHeaderForm* form);
+  // 0 when the page was never shown; else stores the choice and the prompts, 1.
   int SaveAndValidate();
 
  protected:
@@ -68,9 +78,13 @@ class CConfigureOutputsTabHeaderForm : public CDynPropertyPage {
 
  private:
   BOOL m_bReadOnly;
+  UINT m_nHelpContext;
   bool m_bShown = false;
   SHeaderForm& m_form;
   CComboBox m_choice;
 };
+
+// Castview's name of the page.
+using CConfigureOutputsTabHeaderForm = CHeaderFormConfigurationPropertyPage;
 
 }  // namespace CV2004

@@ -15,6 +15,7 @@
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/CommandLineInfo232.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
+#include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellApp.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
@@ -54,16 +55,21 @@ BEGIN_MESSAGE_MAP(CAlgorithm, TWTerminal::CAlgorithm)
   ON_COMMAND(ID_EDIT_CUT_TEXT, &CAlgorithm::OnEditCut)
   ON_COMMAND(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnEditPaste)
   ON_UPDATE_COMMAND_UI(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnUpdateConnectedAndIdle)
+  ON_COMMAND(ID_UPLOAD, &CAlgorithm::OnUpload)
+  ON_UPDATE_COMMAND_UI(ID_UPLOAD, &CAlgorithm::OnUpdateUpload)
 END_MESSAGE_MAP()
 
 CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine) : m_commandLine(commandLine) {
   InitializeCriticalSection(&m_reportLock);
   InitializeCriticalSection(&m_promptLock);
   InitializeCriticalSection(&m_captureLock);
+  ReadFromIniFile(GetHeaderForm());
 }
 
 CAlgorithm::~CAlgorithm() {
   Cleanup();
+  m_pUploadThread.reset();
+  WriteToIniFile(GetHeaderForm());
   m_pQueueThread.reset();
   m_pLink.reset();
   m_pCaptureFile.reset();
@@ -92,6 +98,7 @@ void CAlgorithm::PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam) {
 // ---- the six operations
 
 void CAlgorithm::OnRxChar(char c) {
+  m_nReceived.fetch_add(1, std::memory_order_relaxed);
   if (m_bEcho && m_hTerminalWindow)
     ::SendMessage(m_hTerminalWindow, TWTerminal::WM_PORTALK_EDIT_SHOW_CHAR,
                   static_cast<WPARAM>(static_cast<intptr_t>(c)), 0);
@@ -143,9 +150,18 @@ void CAlgorithm::EndTaskSendCommandEx(int code) {
         GetLastError() != ERROR_TOO_MANY_POSTS)
       CDiagnostics::LogError("ReleaseSemaphore failed.", GetLastError(), CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
     if (m_pQueueThread) m_pQueueThread->EndTaskSendCommandEx();
+    m_commandParams.m_bReplyReported = 1;
   }
   ClearFlags(kBusyRequest);
-  m_commandParams.m_bReplyReported = 1;
+}
+
+bool CAlgorithm::IsReplyReported() {
+  tw::os::CriticalSectionLock hold(m_reportLock);
+  return m_commandParams.m_bReplyReported != 0;
+}
+
+void CAlgorithm::EndRequest() {
+  if (m_pQueueThread) m_pQueueThread->EndAllParsing();
 }
 
 void CAlgorithm::ClearFlags(int bits) { m_nBusyFlags &= ~bits; }
@@ -171,16 +187,18 @@ int CAlgorithm::ReCreateTheSemaphore() {
 
 int CAlgorithm::SendCommandEx(const char* command, const char* target, const char* popTag, int code,
                               const char* pushTag, TWTerminal::CXMLSmartNode* smartNode, int secondsBetweenChars,
-                              int wait, int uploadBlock, TWTerminal::CXMLSmartNode* uploadBlockNode) {
+                              int wait, int uploadBlock, TWTerminal::CXMLSmartNode* uploadBlockNode,
+                              DWORD overallMs) {
   if (!m_pQueueThread || !m_pLink) return 0;
   Sleep(static_cast<DWORD>(kRequestPauseMs));
   for (int tries = 0; !m_pQueueThread->Ready() && tries < kReadyTries; ++tries) Sleep(kReadyPauseMs);
   if (!m_pQueueThread->Ready()) m_pQueueThread->EndAllParsing();
 
-  m_commandParams.m_bReplyReported = 0;
   HANDLE semaphore = nullptr;
   {
     tw::os::CriticalSectionLock hold(m_reportLock);
+    m_commandParams.Cleanup();
+    m_commandParams.m_bReplyReported = 0;
     m_nReportResult = 0;
     if (wait) {
       if (!ReCreateTheSemaphore()) return 0;
@@ -191,7 +209,6 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
     semaphore = m_hReportSemaphore;
   }
 
-  m_commandParams.Cleanup();
   m_commandParams.m_bUpload72Block = uploadBlock;
   if (uploadBlock) {
     if (!uploadBlockNode) {
@@ -216,7 +233,7 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
 
   m_nBusyFlags |= kBusyRequest;
   m_pLink->FlushComReceiveBuffer();
-  if (!m_pQueueThread->BeginTaskSendCommandEx(target)) {
+  if (!m_pQueueThread->BeginTaskSendCommandEx(target, overallMs)) {
     ClearFlags(kBusyRequest);
     return 0;
   }
@@ -417,9 +434,6 @@ void CAlgorithm::OnUploadWakeUp() {
   Sleep(2000);
 }
 
-LRESULT CAlgorithm::OnUploadOptions(WPARAM, LPARAM) { return 0; }
-LRESULT CAlgorithm::OnUploadHeader(LPARAM) { return 0; }
-LRESULT CAlgorithm::OnDisplayUpload72plusDialog(LPARAM) { return 0; }
 
 LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -432,7 +446,12 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_UPLOAD_OPTIONS: return OnUploadOptions(wParam, lParam);
     case WM_UPLOAD_WAKE_UP: OnUploadWakeUp(); return 0;
     case WM_UPLOAD_HEADER: return OnUploadHeader(lParam);
-    case WM_UPLOAD_FINISHED: MessageUseTWLZezuDozu(m_uploadParameters); return 0;
+    case WM_UPLOAD_FINISHED:
+      // LaunchUnitize stands beside the program.
+      if (const CPortalkShellApp* app = GetShellApp(); app && !app->GetProgramFolder().empty())
+        SetLaunchUnitizeFolder(app->GetProgramFolder().c_str());
+      MessageUseTWLZezuDozu(m_uploadParameters);
+      return 0;
     case WM_UPLOAD_72PLUS_DIALOG: return OnDisplayUpload72plusDialog(lParam);
     case TWTerminal::WM_PORTALK_EDIT_TYPED_CHAR: OnTypedKey(static_cast<int>(wParam)); return 0;
     case TWTerminal::WM_PORTALK_EDIT_FOCUS:
@@ -495,7 +514,7 @@ void CAlgorithm::OnAbort() {
   } else if (m_nBusyFlags & kBusyScript) {
     m_sendScript.Abort();
   } else {
-    m_uploadParameters.m_bAbort = 1;
+    m_bUploadCancel = 1;
     if (m_pLink) {
       m_pLink->SendChar(rs232::kEscape);
       m_pLink->SendString(rs232::kWakeUp, 0);
@@ -503,8 +522,9 @@ void CAlgorithm::OnAbort() {
     if (!(m_nBusyFlags & kBusyUpload))
       PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, static_cast<WPARAM>(-1), -1);
   }
-  // A request that waits for its reply is released at once.
-  if (m_pQueueThread && (m_nBusyFlags & (kBusyRequest | kBusyCommand))) m_pQueueThread->EndAllParsing();
+  // A request that waits for its reply is released at once (a block of an
+  // upload too: the upload ends within it).
+  if (m_pQueueThread && (m_nBusyFlags & (kBusyRequest | kBusyCommand | kBusyUpload))) m_pQueueThread->EndAllParsing();
   m_nBusyFlags = 0;
 }
 
@@ -522,6 +542,7 @@ void CAlgorithm::Cleanup() {
   m_nConnectCancel = -1;
   if (m_pQueueThread) m_pQueueThread->EndAllParsing();
   JoinConnectThread();
+  StopUploadThread();
   if (m_pLink) {
     m_pLink->SetShuttingDown(-1);
     m_pLink->SetAlgorithm(nullptr);

@@ -36,6 +36,7 @@ class CXMLSmartNode;
 namespace PT95 {
 
 class CCommandLineInfo232;
+class CUploadThread;
 
 // Codes of the program's requests: the hardware data of a connect, and every other one.
 inline constexpr int kResultGetHD = 201;
@@ -100,13 +101,29 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   // thread's limit or an Abort ended it. 1 when answered, 0 when not.
   int SendCommandEx(const char* command, const char* target, const char* popTag, int code, const char* pushTag,
                     TWTerminal::CXMLSmartNode* smartNode, int secondsBetweenChars, int wait, int uploadBlock,
-                    TWTerminal::CXMLSmartNode* uploadBlockNode);
+                    TWTerminal::CXMLSmartNode* uploadBlockNode,
+                    DWORD overallMs = TWTerminal::CCharQueueThread::kDefaultTaskLimitMs);
+  // Whether the parser reported on the last request (the upload thread
+  // polls it for a request sent without waiting).
+  bool IsReplyReported();
+  // Ends the request that runs, whatever it waits for: its report comes at once.
+  void EndRequest();
+  // Every character received since the program started (the upload's progress).
+  uint64_t GetReceivedCount() const { return m_nReceived; }
+  // Set by Abort, cleared when an upload starts; the upload thread stops at its next check.
+  bool IsUploadCancelled() const { return m_bUploadCancel != 0; }
+  // The upload thread of the last Upload command (null before the first).
+  CUploadThread* GetUploadThread() { return m_pUploadThread.get(); }
+  bool IsUploadRunning();
+  void PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam);
   // Reopens the port at `baud` (not written to the settings); 1 when open.
   int ChangeBaudRate(int baud);
   // The configuration data of an instrument whose reply is not well-formed,
   // written to the archive; 1 when written.
   int WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive);
-  // The text headers of one cast, written to the archive; 1 when written.
+  // The text headers of one cast, read as the instrument sends them; 1 when read.
+  int ReadCastHeader_DH(int cast, std::string& header);
+  // The same, written to the archive; 1 when written.
   int WriteCastHeader_DH(int cast, TWTerminal::CPortalkArchive& archive);
   // The escape: character 27, 20 ms, the receive buffer emptied.
   void SendEscape();
@@ -165,11 +182,12 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   void OnUpdateLinkAndIdle(CCmdUI* cmdUI);
   void OnUpdateSetTime(CCmdUI* cmdUI);
   void OnUpdateSendScript(CCmdUI* cmdUI);
+  void OnUpload();
+  void OnUpdateUpload(CCmdUI* cmdUI);
   DECLARE_MESSAGE_MAP()
 
-  // Hooks of the upload thread's requests (the upload's Parts fill them): the
-  // options (1 when the upload may go on), the header text and the TWL 72plus
-  // files. Here they refuse.
+  // The upload thread's requests: the options (1 when the upload may go on),
+  // the header text and the TWL 72plus files.
   virtual LRESULT OnUploadOptions(WPARAM wParam, LPARAM lParam);
   virtual LRESULT OnUploadHeader(LPARAM request);
   virtual LRESULT OnDisplayUpload72plusDialog(LPARAM request);
@@ -196,7 +214,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   int OpenPort(int port, int baud);
   int ReCreateTheSemaphore();
   void SetStatus(const char* text, int pane = 0);
-  void PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam);
+  // Tells the upload thread to stop, ends what it waits for and joins it.
+  void StopUploadThread();
   TWTerminal::CCommandView* CommandView() const;
   void ResizeTerminalWindow();
   // Under the capture lock: writes what the capture buffer holds; false on a failed write.
@@ -247,6 +266,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   bool m_bCleanedUp = false;
   // Set once the program closes: no request starts any more.
   std::atomic<int> m_bShuttingDown{0};
+  std::atomic<uint64_t> m_nReceived{0};
+  std::atomic<int> m_bUploadCancel{0};
+  std::unique_ptr<CUploadThread> m_pUploadThread;
 };
 
 }  // namespace PT95

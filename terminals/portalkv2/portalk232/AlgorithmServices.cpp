@@ -34,10 +34,6 @@ namespace {
 
 constexpr DWORD kConfigurationDataLimitMs = 15000;
 constexpr int kConfigurationDataPauseMs = 2;
-constexpr int kCastHeaderTries = 3;
-constexpr int kCastHeaderPauseMs = 5;
-constexpr DWORD kCastHeaderWaitMs = 500;
-constexpr DWORD kCastHeaderRetryMs = 1000;
 constexpr DWORD kEscapeSettleMs = 20;
 constexpr DWORD kCaptureSettleMs = 100;
 
@@ -141,32 +137,6 @@ int CAlgorithm::WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkA
   DWORD written = 0;
   const int result = archive.Write(text.data(), static_cast<DWORD>(text.size()), &written);
   if (!result) CDiagnostics::LogError("Failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
-  return result;
-}
-
-int CAlgorithm::WriteCastHeader_DH(int cast, TWTerminal::CPortalkArchive& archive) {
-  if (!m_pLink) return 0;
-  const std::string command = rs232::CastHeaderCommand(cast);
-  int result = 0;
-  for (int tries = 0; tries < kCastHeaderTries; ++tries) {
-    m_rawCollectionQueue.Cleanup();
-    m_bRawCollection = 1;
-    m_pLink->SendString(command.c_str(), kCastHeaderPauseMs);
-    Sleep(kCastHeaderWaitMs);
-    m_bRawCollection = 0;
-    int at = 0;
-    if (m_rawCollectionQueue.Find(rs232::kCastHeaderMarker, at)) {
-      const std::string collected = m_rawCollectionQueue.Contents().str();
-      DWORD written = 0;
-      result = archive.Write(collected.data(), static_cast<DWORD>(collected.size()), &written) &&
-               written == collected.size();
-      if (!result) CDiagnostics::LogError("Write failed.", GetLastError(), CDiagnostics::LOG_ERRORS);
-      else result = 1;
-      break;
-    }
-    Sleep(kCastHeaderRetryMs);
-  }
-  m_rawCollectionQueue.Cleanup();
   return result;
 }
 

@@ -35,6 +35,27 @@ std::string CastHeaderCommand(int cast) {
   return text;
 }
 
+std::string WrappedHeadersCommand(int cast) {
+  if (cast == 0) return "GetHeaders:\r\n";
+  char text[48];
+  std::snprintf(text, sizeof text, "GetHeaders:%d,%d\r\n", cast, cast);
+  return text;
+}
+
+std::string TextHeadersCommand(const std::string& deviceType) {
+  return deviceType == "TWL Glider Payload CTD" ? "uh\r\n" : "GetHeaders:\r\n";
+}
+
+std::string SetBaudRateCommand(int baud) { return "SetBaudRate=" + std::to_string(baud) + "\r\n"; }
+
+std::string UploadTypeCommand(int binary) { return binary ? "SetUploadType=1\r\n" : "SetUploadType=0\r\n"; }
+
+std::string ProfileAddressCommand(int cast) { return "GetProfileAddr:" + std::to_string(cast) + "\r\n"; }
+
+std::string BlockCommand(long long address, long long count) {
+  return "uploadData:" + std::to_string(address) + "," + std::to_string(count) + "\r\n";
+}
+
 EClockFamily ClockFamily(int twl95, int twl72plus, int twl83plus) {
   if (twl95) return EClockFamily::kTwl95;
   if (twl72plus) return EClockFamily::kTwl72plus;

@@ -39,6 +39,36 @@ std::string MendConfigurationDataNames(std::string text);
 std::string CastHeaderCommand(int cast);
 inline constexpr char kCastHeaderMarker[] = "cast";
 
+// The upload: the requests of the instrument's state (command, reply
+// element), the executed tag turned on, the headers, the upload type, a
+// cast's place in memory and the blocks.
+struct SStateRequest {
+  const char* command;
+  const char* element;
+};
+inline constexpr SStateRequest kStateRequests[] = {{"GetHD", "HardwareData"},
+                                                   {"GetSD", "StatusData"},
+                                                   {"GetCD", "ConfigurationData"},
+                                                   {"GetCC", "CalibrationCoefficients"}};
+inline constexpr char kExecutedElement[] = "Executed";
+inline constexpr char kOutputExecutedTag[] = "OutputExecutedTag=Y\r\n";
+inline constexpr char kGetStatusData[] = "GetSD\r\n";
+inline constexpr char kGetCalibration[] = "GetCC\r\n";
+inline constexpr char kGetEventCounters[] = "GetEC\r\n";
+inline constexpr char kDisplayHeaders[] = "DH\r\n";
+inline constexpr char kEscapeCommand[] = "\x1b\r\n";
+inline constexpr char kBlockTarget[] = "<TWLDataUpload";
+inline constexpr char kBlockElement[] = "TWLDataUpload";
+inline constexpr char kBlockData[] = "Data";
+// "GetHeaders:" (all casts) or "GetHeaders:3,3".
+std::string WrappedHeadersCommand(int cast);
+// The text headers of a TWL 69plus or 66plus ("GetHeaders:") or of a glider payload CTD ("uh").
+std::string TextHeadersCommand(const std::string& deviceType);
+std::string SetBaudRateCommand(int baud);
+std::string UploadTypeCommand(int binary);
+std::string ProfileAddressCommand(int cast);
+std::string BlockCommand(long long address, long long count);
+
 // The set-clock command of each family, timed so that it ends on the second
 // it names.
 enum class EClockFamily { kTwl95, kTwl72plus, kTwl83plus, kOther };

@@ -46,7 +46,11 @@ BEGIN_MESSAGE_MAP(CPortalk95MainFrm, CMDIFrameWnd)
 END_MESSAGE_MAP()
 
 CPortalk95MainFrm::CPortalk95MainFrm() = default;
-CPortalk95MainFrm::~CPortalk95MainFrm() = default;
+CPortalk95MainFrm::~CPortalk95MainFrm() {
+  // The converters keep the bars they were given: they go with this frame.
+  if (TWTerminal::CConvert::GetStatusBarForMessages() == &m_wndStatusBar)
+    TWTerminal::CConvert::SetGUI(nullptr, nullptr, nullptr);
+}
 
 BOOL CPortalk95MainFrm::PreCreateWindow(CREATESTRUCT& cs) {
   if (!CMDIFrameWnd::PreCreateWindow(cs)) return FALSE;

@@ -13,6 +13,7 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/utility/Help.h"
+#include "terminal/conversion/Convert.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/Settings.h"
@@ -253,6 +254,40 @@ TEST_F(Shell, StatusPanesZeroToThreeTakeTextFromAnyThreadAndOtherPanesNothing) {
   Frame()->SetMainTitle(0, 0, 0);
   Frame()->GetWindowText(title);
   EXPECT_EQ(title, "Portalk232");
+}
+
+// A converter that only shows a text, as each converter shows its progress.
+class CStatusOnlyConverter : public TWTerminal::CConvert {
+ public:
+  int ParseAndConvert() override { return 1; }
+  uint32_t ThreadFunction() override { return 0; }
+  int ProcessSample(const unsigned char*) override { return 1; }
+  using CConvert::DisplayConvertMessage;
+};
+
+// The converters are given the frame's bars; a conversion on a worker thread
+// hands its text to the frame's thread, and the bars go with the frame (a
+// conversion after it shows nothing rather than writing into what was freed).
+TEST_F(Shell, TheConvertersTextsReachTheFramesBarFromAnyThreadAndTheBarsGoWithTheFrame) {
+  Start();
+  TWTerminal::CConvert::SetGUI(Frame()->GetProgressBar(), Frame()->GetStatusBar(), nullptr);
+  CStatusOnlyConverter converter;
+  std::atomic<bool> done{false};
+  std::thread worker([&] {
+    converter.DisplayConvertMessage(2, "Converting cast.xml to cast.cnv");
+    done = true;
+  });
+  while (!done) {
+    TestDriver::PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  worker.join();
+  EXPECT_EQ(Frame()->GetStatusPaneText(2), "Converting cast.xml to cast.cnv");
+  Frame()->SendMessage(WM_CLOSE);
+  ASSERT_EQ(GetMainFrame(), nullptr);
+  app.m_pMainWnd = nullptr;
+  EXPECT_EQ(TWTerminal::CConvert::GetStatusBarForMessages(), nullptr);
+  converter.DisplayConvertMessage(2, "after the frame");
 }
 
 TEST_F(Shell, CommandsGoToTheControllerFirstAndTheSharedOnesToTheFrame) {

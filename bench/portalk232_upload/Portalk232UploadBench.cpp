@@ -1,0 +1,237 @@
+// bench_portalk232_upload: uploads through Portalk232's upload thread, the
+// program started in this process with its dialogs answered by the headless
+// driver and a simulated instrument on a pseudo-terminal: the line's use in
+// a hexadecimal upload at 115200 baud paced as a real line, and MB/s and
+// peak memory of an unpaced binary upload.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+#include <sys/resource.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <thread>
+
+#include "platform/instruments/SimulatedInstrument.h"
+#include "platform/mfc/TestDriver.h"
+#include "terminal/link/Application.h"
+#include "terminal/link/Settings.h"
+#include "terminals/portalkv2/portalk232/Algorithm.h"
+#include "terminals/portalkv2/portalk232/Portalk95App.h"
+#include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/shell/Portalk95MainFrm.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tw::mfc::TestDriver;
+using Clock = std::chrono::steady_clock;
+
+// The program's settings and files in a folder of the run's own.
+const fs::path& RunFolder() {
+  static const fs::path folder = [] {
+    std::string pattern = (fs::temp_directory_path() / "bench_portalk232-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    const fs::path root(pattern);
+    for (const char* name : {"tmp", "localappdata", "appdata", "profile", "config"})
+      fs::create_directories(root / name);
+    setenv("TMP", (root / "tmp").c_str(), 1);
+    setenv("TMPDIR", (root / "tmp").c_str(), 1);
+    setenv("LOCALAPPDATA", (root / "localappdata").c_str(), 1);
+    setenv("APPDATA", (root / "appdata").c_str(), 1);
+    setenv("USERPROFILE", (root / "profile").c_str(), 1);
+    setenv("HOME", (root / "profile").c_str(), 1);
+    setenv("XDG_DATA_HOME", (root / "localappdata").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    // Gone with the run.
+    std::atexit([] {
+      std::error_code ignored;
+      fs::remove_all(RunFolder(), ignored);
+    });
+    return root;
+  }();
+  return folder;
+}
+
+long PeakKilobytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+bool PumpUntil(const std::function<bool()>& done, int seconds) {
+  const auto limit = Clock::now() + std::chrono::seconds(seconds);
+  while (!done()) {
+    TestDriver::PumpPending();
+    if (Clock::now() > limit) return false;
+    std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  TestDriver::PumpPending();
+  return true;
+}
+
+PT95::CAlgorithm* Controller() {
+  PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame();
+  return frame ? dynamic_cast<PT95::CAlgorithm*>(frame->GetController()) : nullptr;
+}
+
+struct SFigures {
+  bool ok = false;
+  std::string status;
+  uint64_t characters = 0;    // sent by the instrument from the first block's reply to the last's end
+  double seconds = 0;         // that span
+  uint64_t blocks = 0;
+};
+
+// One upload of `bytes` of memory of a `deviceType` through Portalk232.
+SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, long baud, bool paced, bool binary,
+                int blockSize, int port) {
+  RunFolder();
+  SFigures figures;
+  tw::instruments::SSimulatedInstrumentOptions options;
+  options.identity.deviceType = deviceType;
+  options.line.port = port;
+  options.line.line.baud = baud;
+  options.line.paced = paced;
+  options.samples = static_cast<uint32_t>(bytes / sampleBytes);
+  options.profiles = 1;
+  tw::instruments::CSimulatedInstrument instrument(options);
+  std::string error;
+  if (!instrument.Start(&error)) {
+    figures.status = error;
+    return figures;
+  }
+  TestDriver driver;
+  driver.onUnexpected = [&](const std::string& what) { figures.status = "unexpected " + what; };
+  if (std::string(deviceType) != "TWL69plus") driver.AnswerBox("Portalk232", "Missing command file:*", IDOK);
+  TWTerminal::SetApplication(1);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(port).c_str());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(baud).c_str());
+  TWTerminal::WriteStringToIniFile(12, "0");
+  const std::string out = (RunFolder() / "upload.xml").string();
+  {
+    PT95::CPortalk95App app;
+    if (!app.InitInstance()) {
+      figures.status = "the program did not start";
+      return figures;
+    }
+    app.SetProgramFolder(TW_BIN_DIR "/");
+    if (!PumpUntil([] { return Controller() && Controller()->GetLink() && !Controller()->IsConnectThreadRunning() &&
+                               Controller()->GetConnectState() == PT95::CAlgorithm::kConnectIdle; },
+                   120) ||
+        !Controller()->IsConnected()) {
+      figures.status = "not connected";
+    } else {
+      driver.AnswerFileDialog(out);
+      driver.OnDialog("Upload Data", [&](HWND d) {
+        driver.Click(d, binary ? PT95::CUploadPropertyPage::IDC_BINARY : PT95::CUploadPropertyPage::IDC_TEXT);
+        driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, std::to_string(blockSize));
+        driver.Click(d, PT95::IDC_SHEET_UPLOAD);
+      });
+      // The line watched from a thread of its own, a millisecond at a time.
+      std::atomic<bool> stop{false};
+      std::thread sampler([&] {
+        bool blocks = false;
+        uint64_t last = 0, first = 0;
+        Clock::time_point firstAt{}, lastAt{};
+        while (!stop) {
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+          const uint64_t sent = instrument.Line().Statistics().sent;
+          const auto now = Clock::now();
+          if (!blocks) {
+            for (const std::string& command : instrument.Instrument()->Commands())
+              if (command.rfind("uploadData:", 0) == 0) blocks = true;
+            if (blocks) first = last = sent, firstAt = lastAt = now;
+            continue;
+          }
+          if (sent != last) {
+            last = sent;
+            lastAt = now;
+          }
+        }
+        figures.characters = last - first;
+        figures.seconds = std::chrono::duration<double>(lastAt - firstAt).count();
+      });
+      driver.ChooseMenu(PT95::GetMainFrame()->GetSafeHwnd(), "Upload...");
+      TestDriver::PumpPending();
+      PumpUntil([] { return !Controller()->IsUploadRunning(); }, 24 * 3600);
+      stop = true;
+      sampler.join();
+      for (const std::string& command : instrument.Instrument()->Commands())
+        figures.blocks += command.rfind("uploadData:", 0) == 0;
+      const std::string status = PT95::GetMainFrame()->GetStatusPaneText(0).str();
+      if (figures.status.empty()) figures.status = status;
+      figures.ok = status == "Upload completed.";
+    }
+    if (PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame()) frame->SendMessage(WM_CLOSE);
+    TestDriver::PumpPending();
+    tw::mfc::DestroyThreadWindows();
+    app.m_pMainWnd = nullptr;
+  }
+  instrument.Stop();
+  // The data file, its partial name and the conversion's outputs beside it
+  // (the next run would be asked to overwrite them).
+  std::error_code ignored;
+  for (const auto& entry : fs::directory_iterator(RunFolder(), ignored))
+    if (entry.path().filename().string().rfind("upload.", 0) == 0) fs::remove(entry.path(), ignored);
+  return figures;
+}
+
+// The line's use at 115200 baud, paced as a real line: characters the
+// instrument sent a second from the first block's reply to the end of the
+// last, against the line's 11,520. The time between the blocks (the
+// program's request, 30 ms after each of its characters) counts.
+void PacedHexUpload(benchmark::State& state) {
+  for (auto _ : state) {
+    const SFigures f = Upload("TWL69plus", static_cast<uint64_t>(state.range(0)) << 10, 11, 115200, true, false,
+                              static_cast<int>(state.range(1)), 57);
+    if (!f.ok) {
+      state.SkipWithError(f.status.c_str());
+      break;
+    }
+    state.counters["chars_per_s"] = f.seconds > 0 ? static_cast<double>(f.characters) / f.seconds : 0;
+    state.counters["of_line_rate_pct"] = state.counters["chars_per_s"] / 115.20;
+    state.counters["blocks"] = static_cast<double>(f.blocks);
+  }
+}
+BENCHMARK(PacedHexUpload)
+    ->Args({2048, 100000})
+    ->Args({2048, 4096})
+    ->Args({256, 100000})
+    ->Args({256, 4096})
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
+
+// An unpaced binary upload in MB of memory a second, with the process's peak
+// resident memory; a TWL 95, whose memory the simulated instrument makes as
+// it sends it and whose upload Portalk232 does not convert, so that the time
+// is the upload's alone. Blocks of 4 MB: at the 100,000 of the options' default the
+// program's own pause of 30 ms after each character of each block request
+// would take most of the time.
+void BinaryUpload(benchmark::State& state) {
+  for (auto _ : state) {
+    const uint64_t bytes = static_cast<uint64_t>(state.range(0)) << 20;
+    const SFigures f = Upload("TWL95", bytes, 512, 9600, false, true, 4 << 20, 58);
+    if (!f.ok) {
+      state.SkipWithError(f.status.c_str());
+      break;
+    }
+    state.counters["MB_per_s"] = f.seconds > 0 ? static_cast<double>(bytes) / (1 << 20) / f.seconds : 0;
+    state.counters["blocks"] = static_cast<double>(f.blocks);
+  }
+  state.counters["peak_rss_MB"] = static_cast<double>(PeakKilobytes()) / 1024.0;
+}
+// 1 GB is the target's size; 16 MB the run its peak memory is compared with
+// (each in a process of its own: the peak is the process's).
+BENCHMARK(BinaryUpload)->Arg(16)->Arg(1024)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();

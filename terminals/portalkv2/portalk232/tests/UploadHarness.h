@@ -1,0 +1,85 @@
+#pragma once
+// Uploads through Portalk232 in the test's process: the program connected
+// to a simulated instrument on COM1, the menu's Upload..., the save dialog
+// and the options sheet answered by the headless driver, and the data file
+// read back through the converters' road.
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "terminal/conversion/Convert.h"
+#include "terminal/conversion/UploadDataFile.h"
+#include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/portalk232/UploadThread.h"
+#include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
+
+namespace p232test {
+
+// The memory an uploaded data file holds, through the converters' road.
+class CMemoryReader : public TWTerminal::CConvert {
+ public:
+  int ParseAndConvert() override { return DecodeUploadData(1, false); }
+  uint32_t ThreadFunction() override { return 0; }
+  int ProcessSample(const unsigned char* sample) override {
+    bytes.push_back(static_cast<char>(*sample));
+    return 1;
+  }
+  std::string bytes;
+};
+
+inline std::string MemoryOf(const std::string& path) {
+  CMemoryReader reader;
+  reader.SetInputPath(path.c_str());
+  return reader.ParseAndConvert() ? reader.bytes : "<refused>";
+}
+
+class Upload : public Portalk232Test {
+ protected:
+  // An instrument of `deviceType` on COM1, the program connected to it.
+  void StartConnected(tw::instruments::SSimulatedInstrumentOptions options) {
+    StartInstrument(options);
+    Write(TWTerminal::KEY_SERIAL_PORT, "0");
+    Write(TWTerminal::KEY_BAUD_RATE, std::to_string(options.line.line.baud).c_str());
+    Write(12, std::to_string(headerChoice).c_str());
+    StartProgram();
+    ASSERT_TRUE(WaitForConnectEnd());
+    ASSERT_TRUE(Controller()->IsConnected());
+    memory.clear();
+    const auto& image = instrument->Replies().Memory();
+    for (uint32_t i = 0; i < image.Bytes(); ++i) memory.push_back(static_cast<char>(image.ByteAt(i)));
+  }
+  // Upload... with the sheet answered by `sheet` (default: Upload at once); true when the thread ended.
+  // `after` answers what comes after the sheet.
+  bool RunUpload(const std::string& path, std::function<void(HWND)> sheet = {}, std::function<void()> after = {}) {
+    driver.AnswerFileDialog(path);
+    driver.OnDialog("Upload Data", [&, sheet](HWND d) {
+      if (sheet) sheet(d);
+      else EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
+    });
+    if (after) after();
+    if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload...")) return false;
+    TestDriver::PumpPending();
+    const bool ended = PumpUntil([&] { return !Controller()->IsUploadRunning(); }, 600);
+    Keep(path);
+    Keep(TWTerminal::CUploadDataFile::PartialPathOf(path));
+    Keep(logPath);
+    return ended;
+  }
+  // In TW_KEEP_OUTPUTS when it is set, named after the test (and its case).
+  static void Keep(const std::filesystem::path& path) {
+    const char* keep = std::getenv("TW_KEEP_OUTPUTS");
+    if (!keep || !*keep || !std::filesystem::exists(path)) return;
+    std::filesystem::create_directories(keep);
+    std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(test.begin(), test.end(), '/', '_');
+    std::filesystem::copy_file(path, std::filesystem::path(keep) / (test + "_" + path.filename().string()), std::filesystem::copy_options::overwrite_existing);
+  }
+  std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
+
+  int headerChoice = 0;
+  std::string memory;
+};
+
+}  // namespace p232test
