@@ -227,3 +227,49 @@ void CCommandThread::Abort(const char* reason, DWORD error) {
 }
 
 }  // namespace usbDevices
+
+namespace usbDevices {
+
+BOOL CCommandThread::SendTimedCommand(const std::function<std::string()>& beforeWrite, DWORD replyLimitMs,
+                                      DWORD* writeMs, DWORD* replyMs) {
+  if (!m_phEventSignalParserDone || !*m_phEventSignalParserDone || !ResetEvent(*m_phEventSignalParserDone)) return FALSE;
+  m_params.m_szCommand[0] = '\0';
+  PrepareParse(FALSE);
+  if (*m_phDevice == INVALID_HANDLE_VALUE) {
+    CDiagnostics::Log("SetTime failed - handle to device is not valid.", CDiagnostics::LOG_ERRORS);
+    return FALSE;
+  }
+  const std::string command = beforeWrite();
+  if (command.empty()) return FALSE;
+  std::snprintf(m_params.m_szCommand, sizeof m_params.m_szCommand, "%s", WithoutTrailingWhiteSpace(command.c_str()).c_str());
+  const DWORD writeStart = GetTickCount();
+  if (!Write(command.c_str())) return FALSE;
+  const DWORD replyStart = GetTickCount();
+  if (writeMs) *writeMs = replyStart - writeStart;
+  const HANDLE waits[2] = {*m_phEventSignalParserDone, *m_phEventShutdown};
+  const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, replyLimitMs);
+  if (replyMs) *replyMs = GetTickCount() - replyStart;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    m_bWaiting = false;
+  }
+  if (woken == WAIT_OBJECT_0) {
+    tw::os::CriticalSectionLock hold(m_lock);
+    return m_nParserResult == TWTerminal::PARSER_REPLY_COMPLETE;
+  }
+  if (woken == WAIT_TIMEOUT) {
+    CDiagnostics::Log(tw::os::CrtFormat("Instance %d - no reply to %s within %u ms.", m_nInstance,
+                                        m_params.m_szCommand, static_cast<unsigned>(replyLimitMs))
+                          .c_str(),
+                      CDiagnostics::LOG_ERRORS);
+    return FALSE;
+  }
+  if (woken == WAIT_OBJECT_0 + 1) {
+    CDiagnostics::Log("SendCommandEx - shutdown event was signaled.", CDiagnostics::LOG_INFORMATION);
+    return FALSE;
+  }
+  Abort("WaitForSingleObject failed in SendCommandEx.", GetLastError());
+  return FALSE;
+}
+
+}  // namespace usbDevices
