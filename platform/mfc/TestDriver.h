@@ -18,6 +18,7 @@
 
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/os/Clock.h"
 #include "platform/os/MessageBox.h"
 
 namespace tw::mfc {
@@ -92,6 +93,8 @@ class TestDriver : public Renderer {
   bool ChooseCommand(HWND window, UINT command);
   bool PressKey(UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
   bool ClickToolButton(HWND toolBar, int command);
+  bool SelectDate(HWND parent, int id, int year, int month, int day);
+  bool PressBrowse(HWND parent, int id);
 
   // Reading back.
   static HWND Control(HWND parent, int id);
@@ -101,6 +104,10 @@ class TestDriver : public Renderer {
   static int CheckState(HWND parent, int id);
   static int Selection(HWND parent, int id);
   static std::vector<std::string> Items(HWND parent, int id);
+  // The tip the control shows (a tool tip control's, or its own).
+  static std::string ToolTip(HWND parent, int id);
+  // A month calendar's selected day.
+  static SYSTEMTIME CalendarDate(HWND parent, int id);
   // The window and its controls as text, one window a line, children
   // indented: class, id, text in quotes and the state that matters
   // (disabled, hidden, checked, read-only, selection, items, tabs, panes).
