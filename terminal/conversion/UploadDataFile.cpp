@@ -71,6 +71,14 @@ int CUploadDataFile::Write(const std::string& bytes) {
   return 1;
 }
 
+std::string CUploadDataFile::HeadText(const char* writer, const char* program, const char* softwareVersion,
+                                      const char* buildDate, const SUploadFrameStyle& style) {
+  const char* blank = style.blanksInComment ? " " : "";
+  return std::string("<?xml version=\"1.0\"?>\r\n<!--") + blank + writer + blank + "-->\r\n<TWLDataUploadFile>\r\n" +
+         "<ApplicationData>\r\n<" + program + ">\r\n<SoftwareVersion>" + softwareVersion +
+         "</SoftwareVersion>\r\n<BuildDate>" + buildDate + "</BuildDate>\r\n</" + program + ">\r\n</ApplicationData>\r\n";
+}
+
 int CUploadDataFile::Create(const std::string& path, const char* writer, const char* program,
                             const char* softwareVersion, const char* buildDate, const SUploadFrameStyle& style) {
   Abandon();
@@ -85,12 +93,7 @@ int CUploadDataFile::Create(const std::string& path, const char* writer, const c
   if (!m_archive.SetFullPath(partial.c_str(), static_cast<int>(partial.size() + 1)) || !m_archive.CreateInitial(&error))
     return Fail("'" + partial + "' cannot be created: " + std::strerror(errno));
   m_bOpen = true;
-  const char* blank = m_style.blanksInComment ? " " : "";
-  const std::string head = std::string("<?xml version=\"1.0\"?>\r\n<!--") + blank + writer + blank +
-                           "-->\r\n<TWLDataUploadFile>\r\n" +
-                           "<ApplicationData>\r\n<" + program + ">\r\n<SoftwareVersion>" + softwareVersion +
-                           "</SoftwareVersion>\r\n<BuildDate>" + buildDate + "</BuildDate>\r\n</" + program +
-                           ">\r\n</ApplicationData>\r\n";
+  const std::string head = HeadText(writer, program, softwareVersion, buildDate, m_style);
   return Write(head);
 }
 

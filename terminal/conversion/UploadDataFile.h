@@ -39,6 +39,10 @@ class CUploadDataFile {
   CUploadDataFile& operator=(const CUploadDataFile&) = delete;
 
   static std::string PartialPathOf(const std::string& path) { return path + ".partial"; }
+  // The head Create writes: the declaration, the writer's comment, the root
+  // and ApplicationData.
+  static std::string HeadText(const char* writer, const char* program, const char* softwareVersion,
+                              const char* buildDate, const SUploadFrameStyle& style = SUploadFrameStyle());
 
   // Creates the partial file anew and writes the head: the declaration, the
   // comment naming the writer ("OBPlusV2_RS232", "PortalkIM"), the root and

@@ -17,12 +17,6 @@ namespace usbDevices {
 
 using TWUtility::CDiagnostics;
 
-namespace {
-constexpr char kProgram[] = "PortalkUSB";
-constexpr char kSoftwareVersion[] = "2.3.0";
-constexpr char kBuildDate[] = "11-Sep-2013 15:35:16 GMT";
-}  // namespace
-
 CUploadThread::CUploadThread(HANDLE* device, HANDLE* shutdown, HANDLE* parserDone,
                              TWTerminal::CCommandParserXML* parser, TWUtility::CThreadBase* reader,
                              CUploadProgress* progress, int instance, const TWTerminal::CUploadParameters& options,
@@ -47,7 +41,7 @@ DWORD CUploadThread::ThreadFunction() {
   const std::string path = m_options.GetOutputPath();
   CDiagnostics::Log(tw::os::CrtFormat("Instance %d: uploading data to %s.", GetInstance(), path.c_str()).c_str(),
                     CDiagnostics::LOG_ERRORS);
-  if (!m_file.Create(path, kProgram, kProgram, kSoftwareVersion, kBuildDate, TWTerminal::PortalkUSBFrameStyle())) {
+  if (!m_file.Create(path, kUploadWriter, kUploadWriter, kUploadSoftwareVersion, kUploadBuildDate, TWTerminal::PortalkUSBFrameStyle())) {
     CDiagnostics::LogError(
         tw::os::CrtFormat("Upload %d failed to initialize the data archive '%s'.", GetInstance(), path.c_str()).c_str(),
         GetLastError(), CDiagnostics::LOG_ERRORS);

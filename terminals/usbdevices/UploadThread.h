@@ -18,6 +18,11 @@ namespace usbDevices {
 
 class CUploadSettings;
 
+// What PortalkUSB's data files say of the program that wrote them.
+inline constexpr char kUploadWriter[] = "PortalkUSB";
+inline constexpr char kUploadSoftwareVersion[] = "2.3.0";
+inline constexpr char kUploadBuildDate[] = "11-Sep-2013 15:35:16 GMT";
+
 inline constexpr int kUploadBlockSize = 512000;
 inline constexpr int kUploadTries = 3;
 

@@ -22,5 +22,7 @@ inline constexpr UINT WM_HARDWARE_DATA_DONE = WM_USER + 549;      // 1573
 inline constexpr UINT WM_IDENTIFY_DONE = WM_USER + 550;           // 1574
 inline constexpr UINT WM_TEST_DONE = WM_USER + 551;               // 1575: instance
 inline constexpr UINT WM_SHOW_INFO = WM_USER + 552;               // 1576: text
+// The capture file could not be written (posted by a reader's capture).
+inline constexpr UINT WM_CAPTURE_FAILED = WM_USER + 560;          // 1584
 
 }  // namespace usbDevices
