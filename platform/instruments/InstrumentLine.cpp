@@ -86,6 +86,16 @@ void CInstrumentLine::CloseTerminal() {
     slave = m_slaveName;
   }
   if (!end) return;
+  // The names the program opens stop naming the slave before it goes, as a
+  // pulled adapter's device goes: the system gives a freed pseudo-terminal's
+  // number to the next one made (another test's, another program's), and a
+  // program that opened the port again by a name left behind would take
+  // that one for its instrument.
+  if (m_options.port >= 0) tw::serial::SetPortDevice(m_options.port, "");
+  if (!m_options.link.empty()) {
+    std::error_code code;
+    std::filesystem::remove(m_options.link, code);
+  }
   if (end->ShowsLineSettings()) tw::serial::UnregisterLineEventSink(slave);
   end->HangUp();
 }

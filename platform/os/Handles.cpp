@@ -66,6 +66,10 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
 }
 
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds) {
+  return tw::os::WaitForObjectsUntil(count, handles, waitAll, tw::os::DeadlineAfter(milliseconds));
+}
+
+DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
@@ -94,7 +98,7 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   }
 
   DWORD result = WAIT_TIMEOUT;
-  tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [&] {
+  tw::os::WaitUntil(lock, deadline, [&] {
     if (waitAll) {
       // All at once or none: take them only when every one is signalled.
       for (DWORD i = 0; i < count; ++i)

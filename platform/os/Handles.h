@@ -10,6 +10,7 @@
 // first; CloseHandle drops one and the last one deletes the object (a thread
 // keeps one of its own while it runs, so its handle may be closed early).
 #include <cstddef>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -61,6 +62,12 @@ DWORD GetLastError();
 void SetLastError(DWORD code);
 
 namespace tw::os {
+
+// WaitForMultipleObjects until the suite clock reaches `deadline` (a tick
+// count; kNoDeadline waits for ever) rather than for a span from the call: a
+// wait for a moment fixed earlier that the clock may pass before the wait
+// begins.
+DWORD WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline);
 
 // The live object behind a handle, or nullptr with last error ERROR_INVALID_HANDLE.
 KernelObject* LookUpHandle(HANDLE handle);

@@ -1,10 +1,12 @@
 #include "platform/os/MultimediaTimers.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <memory>
 #include <mutex>
 
+#include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Sync.h"
 #include "platform/os/Thread.h"
@@ -18,6 +20,7 @@ struct SEvent {
   tw::os::UniqueHandle cancel;  // manual-reset: set to cancel the wait
   tw::os::UniqueHandle thread;
   DWORD threadId = 0;
+  uint64_t due = 0;  // the tick at which it fires
 };
 
 struct STimers {
@@ -76,6 +79,10 @@ MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWOR
   record->cancel.Reset(CreateEvent(nullptr, TRUE, FALSE, nullptr));
   if (!record->cancel) return 0;
   const HANDLE cancel = record->cancel.Get();
+  // The delay runs from this call, not from whenever the event's thread
+  // first runs: a thread that a loaded machine starts late fires on time.
+  const uint64_t due = tw::os::DeadlineAfter(delay);
+  record->due = due;
   STimers& timers = Timers();
   std::lock_guard<std::mutex> hold(timers.lock);
   UINT id = timers.nextId++;
@@ -84,8 +91,8 @@ MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWOR
   // The thread takes its record out of the table under the table's lock,
   // which this call holds until the record is complete.
   HANDLE thread = tw::os::StartThread(
-      [id, cancel, delay, callback, user]() -> DWORD {
-        if (WaitForSingleObject(cancel, delay) == WAIT_TIMEOUT) callback(id, 0, user, 0, 0);
+      [id, cancel, due, callback, user]() -> DWORD {
+        if (tw::os::WaitForObjectsUntil(1, &cancel, FALSE, due) == WAIT_TIMEOUT) callback(id, 0, user, 0, 0);
         const std::unique_ptr<SEvent> gone = TakeEvent(id);  // unless it was killed meanwhile
         return 0;
       },
@@ -120,6 +127,14 @@ int MultimediaEventsPending() {
   STimers& timers = Timers();
   std::lock_guard<std::mutex> hold(timers.lock);
   return static_cast<int>(timers.events.size());
+}
+
+uint64_t MultimediaEventDue() {
+  STimers& timers = Timers();
+  std::lock_guard<std::mutex> hold(timers.lock);
+  uint64_t due = kNoDeadline;
+  for (const auto& [id, event] : timers.events) due = std::min(due, event->due);
+  return due;
 }
 
 }  // namespace tw::os

@@ -42,9 +42,10 @@ MMRESULT timeBeginPeriod(UINT period);
 MMRESULT timeEndPeriod(UINT period);
 
 // A one-shot event: `callback` runs once, on a thread of its own, `delay`
-// milliseconds of the suite clock from now. The event's identifier (never 0),
-// or 0 when the event cannot be had (no callback, a periodic event, a delay
-// outside the period range). The event is gone once its callback returned.
+// milliseconds of the suite clock from the call (however late its thread
+// first runs). The event's identifier (never 0), or 0 when the event cannot
+// be had (no callback, a periodic event, a delay outside the period range).
+// The event is gone once its callback returned.
 MMRESULT timeSetEvent(UINT delay, UINT resolution, LPTIMECALLBACK callback, DWORD_PTR user, UINT event);
 // Cancels an event that has not fired and waits for a callback that runs now
 // (unless called from that callback); TIMERR_NOERROR, or MMSYSERR_INVALPARAM
@@ -56,5 +57,8 @@ namespace tw::os {
 // For tests: the periods begun and not yet ended, and the events not yet gone.
 int MultimediaPeriodsInUse();
 int MultimediaEventsPending();
+// For tests: the tick at which the first of the events not yet gone fires
+// (kNoDeadline when there is none).
+uint64_t MultimediaEventDue();
 
 }  // namespace tw::os

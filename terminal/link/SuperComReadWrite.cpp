@@ -277,6 +277,14 @@ void CSuperComReadWrite::FlushComReceiveBuffer() {
   DiscardWaitingLocked([this] { return m_bStop != kReaderRunning; });
 }
 
+void CSuperComReadWrite::DiscardWaitingNow() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!m_bConnected) return;
+  char discarded = 0;
+  for (LONG waiting = ord::Ord21(m_nPort, DIR_IN); waiting > 0 && m_bStop == kReaderRunning; --waiting)
+    if (!ord::Ord17(m_nPort, &discarded)) break;
+}
+
 template <class StopTest>
 void CSuperComReadWrite::DiscardWaitingLocked(StopTest stop) {
   if (!m_bConnected) return;

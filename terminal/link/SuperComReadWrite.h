@@ -91,6 +91,10 @@ class CSuperComReadWrite : public TWUtility::CThreadBase {
   int ReadChar(char* out) { return DoComRead(out); }
   void SendFiveSecondBreak();
   void FlushComReceiveBuffer();
+  // As FlushComReceiveBuffer, but only what waits at the call: what comes
+  // meanwhile stays for the reader, so a line that chatters faster than the
+  // discarding cannot hold the caller (and the port's lock) for ever.
+  void DiscardWaitingNow();
   int CheckComBuffer();
   int DoComRead(char* out);
 

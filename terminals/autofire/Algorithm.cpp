@@ -306,7 +306,7 @@ int CAlgorithm::ChangeBaudRate(int baud) {
 }
 
 void CAlgorithm::ClearReceiveBuffer() {
-  if (m_pPort && m_pPort->IsSerialPortConnected()) m_pPort->FlushComReceiveBuffer();
+  if (m_pPort && m_pPort->IsSerialPortConnected()) m_pPort->DiscardWaitingNow();
 }
 
 // ---- receiving and sending
@@ -469,8 +469,13 @@ void CAlgorithm::OnConnectThread(bool started) {
     return;
   }
   if (m_bCyclingAllowed && m_pFrame) m_pFrame->StoreCTDLineSettings(m_nBaudRate, m_nDataBits, m_cParity);
-  if (m_PromptWatcher.Aborted()) ShowBox("Connect cancelled.", MB_OK);
-  else if (!m_PromptWatcher.Found()) ShowBox("Failed to connect.", kInformationIcon);
+  // A search that the program's end stopped tells nobody.
+  if (m_bCleanedUp) {
+  } else if (m_PromptWatcher.Aborted()) {
+    ShowBox("Connect cancelled.", MB_OK);
+  } else if (!m_PromptWatcher.Found()) {
+    ShowBox("Failed to connect.", kInformationIcon);
+  }
   if (m_pConnectGUI) {
     m_pConnectGUI->DestroyWindow();
     m_pConnectGUI.reset();

@@ -57,6 +57,7 @@ int CCapture::BeginCapture(CWnd* parent, const std::string& iniPath,
     CloseLocked();
     m_archive = std::move(archive);
     m_nCount = 0;
+    m_nStored = 0;
     m_bCapturing = true;
   }
   if (showName) showName(slash == std::string::npos ? path : path.substr(slash + 1));
@@ -88,6 +89,7 @@ bool CCapture::Store(char c, std::string* failedPath) {
     return false;
   }
   m_buffer[m_nCount++] = c;
+  ++m_nStored;
   return true;
 }
 

@@ -4,6 +4,8 @@
 // pieces and the rest at the end. Storing (on the reader thread), flushing
 // and closing run under one lock, so a capture may end while bytes arrive.
 // A write that fails ends the capture and says so, naming the file.
+#include <atomic>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -32,6 +34,8 @@ class CCapture {
   // not take the buffer (the capture has then ended; its path in `failedPath`).
   bool Store(char c, std::string* failedPath);
   bool IsCapturing() const { return m_bCapturing; }
+  // How many bytes this capture has taken since it began.
+  uint64_t Stored() const { return m_nStored; }
 
  private:
   // Under the lock: writes the buffer; false when the file did not take it all.
@@ -43,6 +47,7 @@ class CCapture {
   std::size_t m_nCount = 0;
   char m_buffer[kBufferSize] = {};
   std::atomic<bool> m_bCapturing{false};
+  std::atomic<uint64_t> m_nStored{0};
 };
 
 }  // namespace ptaf

@@ -714,6 +714,15 @@ bool CSettings::IsEqualCtdSettingsWithFirmware(const CSettings& o) const {
          (m_BottleClosureOption == 2 || m_RealTimeBaudRate == o.m_RealTimeBaudRate);
 }
 
+bool CSettings::IsEqualUpcastLogic(const CSettings& o) const {
+  if (m_BottomBottleEnabled != o.m_BottomBottleEnabled ||
+      !SameValue(m_PressureDecreaseToDetermineUpcast, o.m_PressureDecreaseToDetermineUpcast) ||
+      !SameValue(m_PressureToEnableBottomBottle, o.m_PressureToEnableBottomBottle))
+    return false;
+  return !m_BottomBottleEnabled || (SameValue(m_StationaryTimeOnBottom, o.m_StationaryTimeOnBottom) &&
+                                    SameValue(m_BottomPressureWindow, o.m_BottomPressureWindow));
+}
+
 bool CSettings::IsEqualBottleSettings(const CSettings& o) const {
   if (m_NumberOfBottles != o.m_NumberOfBottles) return false;
   const int n = Bottles();
@@ -734,13 +743,7 @@ bool CSettings::IsEqualBottleSettings(const CSettings& o) const {
         return false;
       break;
     case 1:
-      if (m_BottomBottleEnabled != o.m_BottomBottleEnabled ||
-          !SameValue(m_PressureDecreaseToDetermineUpcast, o.m_PressureDecreaseToDetermineUpcast) ||
-          !SameValue(m_PressureToEnableBottomBottle, o.m_PressureToEnableBottomBottle))
-        return false;
-      if (m_BottomBottleEnabled && (!SameValue(m_StationaryTimeOnBottom, o.m_StationaryTimeOnBottom) ||
-                                    !SameValue(m_BottomPressureWindow, o.m_BottomPressureWindow)))
-        return false;
+      if (!IsEqualUpcastLogic(o)) return false;
       break;
     case 0:
       if (m_BottomBottleEnabled != o.m_BottomBottleEnabled) return false;

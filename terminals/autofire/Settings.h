@@ -169,6 +169,9 @@ class CSettings : public TWLXML::IDocObj {
   bool IsEqualCtdSettingsWithUploadBaud(const CSettings& other) const;
   bool IsEqualCtdSettingsWithFirmware(const CSettings& other) const;
   bool IsEqualBottleSettings(const CSettings& other) const;
+  // The upcast's closure values: the bottom bottle, its pressure and the
+  // pressure decrease, and with the bottom bottle its time and window.
+  bool IsEqualUpcastLogic(const CSettings& other) const;
 
   // The conversion pieces: false when a choice they must make has no flag
   // set or a number does not read as one.

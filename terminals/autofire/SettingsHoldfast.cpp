@@ -59,13 +59,7 @@ bool CSettings_Holdfast_2::IsEqualTo(const CSettings& o) const {
   if (m_HeaderForm != o.m_HeaderForm || o.m_ConfigurationType != m_ConfigurationType ||
       strcasecmp(m_XMLConPath.c_str(), o.m_XMLConPath.c_str()) != 0 || m_NumberOfBottles != o.m_NumberOfBottles)
     return false;
-  if (m_BottomBottleEnabled != o.m_BottomBottleEnabled ||
-      !SameValue(m_PressureDecreaseToDetermineUpcast, o.m_PressureDecreaseToDetermineUpcast) ||
-      !SameValue(m_PressureToEnableBottomBottle, o.m_PressureToEnableBottomBottle))
-    return false;
-  if (m_BottomBottleEnabled && (!SameValue(m_StationaryTimeOnBottom, o.m_StationaryTimeOnBottom) ||
-                                !SameValue(m_BottomPressureWindow, o.m_BottomPressureWindow)))
-    return false;
+  if (!IsEqualUpcastLogic(o)) return false;
   for (int i = 0; i < Bottles(); ++i) {
     const SBottleData& a = m_Bottles[static_cast<std::size_t>(i)];
     const SBottleData& b = o.m_Bottles[static_cast<std::size_t>(i)];

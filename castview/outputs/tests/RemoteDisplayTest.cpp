@@ -242,19 +242,22 @@ TEST_F(RemoteDisplay, DuringACastTheHandOverWakesNothingAndTheUpdateGoesOutWithi
   tw::os::ManualClock clock;
   ASSERT_EQ(Apply(), 1);
   ASSERT_EQ(m_display.BeginNewCast(), 0);
-  // The clock moves the thread's period on and paces the 300-baud line.
+  // The display's queue thread is the one thread here that waits on the
+  // clock. The clock moves on 10 ms at a time, each step only once the thread
+  // sits in its period's wait again (after whatever the last step let it do),
+  // so that it sees every step however late the machine runs it.
   const auto advanceUntil = [&](const std::function<bool()>& done) {
-    for (int i = 0; i < 400 && !done(); ++i) {
+    for (int i = 0; i < 400; ++i) {
+      if (!clock.WaitForTimedWaiters(1)) return false;
+      if (done()) return true;
       clock.Advance(10);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    return done();
+    return false;
   };
   Queue(1234.6);
   ASSERT_TRUE(advanceUntil([&] { return m_display.GetReceivedCount() == 1; }));
-  // With the clock standing, the thread sleeps its period (a wake-up the last
-  // step gave it has long been spent): a hand-over now wakes nothing.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // With the clock standing, the thread sleeps its period: a hand-over now
+  // wakes nothing.
   Queue(-2.0);
   std::this_thread::sleep_for(std::chrono::milliseconds(300));
   EXPECT_EQ(m_display.GetReceivedCount(), 1);
@@ -262,17 +265,9 @@ TEST_F(RemoteDisplay, DuringACastTheHandOverWakesNothingAndTheUpdateGoesOutWithi
   const DWORD queued = GetTickCount();
   ASSERT_TRUE(advanceUntil([&] { return m_display.GetReceivedCount() == 2; }));
   EXPECT_LE(GetTickCount() - queued, 100u);
-  std::string bytes;
-  ASSERT_TRUE(advanceUntil([&] {
-    pollfd fd{m_pty.Master(), POLLIN, 0};
-    char buffer[8];
-    if (poll(&fd, 1, 0) == 1) {
-      const ssize_t n = read(m_pty.Master(), buffer, sizeof buffer);
-      if (n > 0) bytes.append(buffer, static_cast<std::size_t>(n));
-    }
-    return bytes.size() >= 8;
-  }));
-  EXPECT_EQ(bytes, std::string("\x31\x22\x13\x05\x3A\x2F\x1F\x02", 8));
+  // Both updates were written before the thread went back to its wait.
+  EXPECT_EQ(NextUpdate(), "31 22 13 05");
+  EXPECT_EQ(NextUpdate(), "3A 2F 1F 02");
   m_display.EndOfCast();
   Queue(1.0);  // after the cast: taken at once, the port closed
   EXPECT_TRUE(AllTaken());

@@ -369,6 +369,10 @@ TEST_F(SimulatedInstrumentTest, HangUpAndReturnUnderTheSameName) {
   }
   EXPECT_EQ(ComResult(kPort), COM_ERR_LINE_GONE);
   EXPECT_TRUE(instrument->Line().IsHungUp());
+  // Meanwhile the port names no device, as a pulled adapter's: the freed
+  // number may already be another pseudo-terminal's.
+  EXPECT_EQ(tw::serial::PortDevice(kPort), "");
+  EXPECT_EQ(ComPortPresent(kPort), COM_PORT_ABSENT);
 
   clock.Advance(2000);
   for (int i = 0; i < 500 && instrument->Line().IsHungUp(); ++i)
@@ -562,6 +566,9 @@ TEST(SimulateInstrumentProgramTest, LinkLineEventsAndHangUp) {
   }
   EXPECT_EQ(ComResult(kPort), COM_ERR_LINE_GONE);
   ComReset(kPort);
+  // The link went with the line: the port cannot be opened again through it.
+  EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(link)));
+  EXPECT_FALSE(ComInit(kPort));
   tw::serial::ClearPortDevice(kPort);
 
   kill(static_cast<pid_t>(program.processId), SIGTERM);

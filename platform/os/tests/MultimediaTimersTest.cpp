@@ -77,6 +77,22 @@ TEST(MultimediaTimers, AOneShotEventFiresOnceOnItsOwnThreadWhenTheClockReachesIt
   EXPECT_EQ(fired.count, 1);
 }
 
+// The delay runs from the call: moved on at once, before the event's thread
+// may have run at all, the clock still fires it at its due tick.
+TEST(MultimediaTimers, TheDelayRunsFromTheCallNotFromTheStartOfTheEventsThread) {
+  tw::os::ManualClock clock;
+  SFired fired;
+  const uint64_t start = tw::os::Ticks();
+  EXPECT_EQ(tw::os::MultimediaEventDue(), tw::os::kNoDeadline);
+  ASSERT_NE(timeSetEvent(250, 1, RecordFiring, reinterpret_cast<DWORD_PTR>(&fired), TIME_ONESHOT), 0u);
+  EXPECT_EQ(tw::os::MultimediaEventDue(), start + 250);
+  clock.Advance(250);
+  ASSERT_TRUE(EventsGone());
+  EXPECT_EQ(fired.count, 1);
+  EXPECT_EQ(fired.tick, start + 250);
+  EXPECT_EQ(tw::os::MultimediaEventDue(), tw::os::kNoDeadline);
+}
+
 TEST(MultimediaTimers, AKilledEventNeverFiresAndRefusedEventsGetNoIdentifier) {
   tw::os::ManualClock clock;
   SFired fired;

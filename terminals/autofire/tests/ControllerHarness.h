@@ -22,6 +22,7 @@
 #include "platform/serial/PortMap.h"
 #include "platform/testing/Sandbox.h"
 #include "terminals/autofire/Algorithm.h"
+#include "terminals/autofire/XMLCommandProcessor.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace autofire_test {
@@ -82,16 +83,25 @@ class CTestFrame : public IControllerFrame {
   std::unique_ptr<CSettings> settings;
 };
 
-// A worker that runs the test's job on its own thread.
+// A worker that runs the test's job on its own thread; the characters it
+// takes go to its reply queue and to the XML processor it is given.
 class CTestWorker : public CCmdThread {
  public:
   explicit CTestWorker(std::function<int(CTestWorker&)> job) : m_job(std::move(job)) {}
   ~CTestWorker() override { WaitForThread(); }
+  void OnRxChar(char c) override {
+    CCmdThread::OnRxChar(c);
+    if (CXMLCommandProcessor* processor = m_processor.load()) processor->OnRxChar(c);
+  }
   std::atomic<int> result{-1};
+  std::atomic<CXMLCommandProcessor*> m_processor{nullptr};
+  // Set as the thread's function returns, for a test that outlives the worker.
+  std::atomic<bool>* m_pEnded = nullptr;
 
  protected:
   DWORD ThreadFunction() override {
     result = m_job(*this);
+    if (m_pEnded) *m_pEnded = true;
     KernelNotifyAll();
     return 0;
   }
@@ -156,8 +166,31 @@ class ControllerTest : public ::testing::Test {
     ASSERT_EQ(controller->Initialize(), 1);
     tw::mfc::TestDriver::RunLoopUntil([&] { return frame.started.load(); });
   }
-  // Handles the window messages until `done`.
-  void RunUntil(const std::function<bool()>& done) { tw::mfc::TestDriver::RunLoopUntil(done); }
+  // Handles the window messages until `done`. `done` is looked at between
+  // the loop's runs, never from inside its wait (where the kernel's lock is
+  // held and `done` may take other locks: the port's, the serial layer's, the
+  // stack's); a timer of the test ends each run as the clock moves on.
+  void RunUntil(const std::function<bool()>& done) {
+    static std::atomic<bool> lookAgain{false};
+    constexpr UINT_PTR kLookAgain = 0x7E57;
+    const HWND window = controller ? controller->GetSafeHwnd() : nullptr;
+    if (window) ::SetTimer(window, kLookAgain, 10, [](HWND, UINT, UINT_PTR, DWORD) { lookAgain = true; });
+    const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!done()) {
+      if (std::chrono::steady_clock::now() > bound) {
+        ADD_FAILURE() << "still waiting after two minutes";
+        break;
+      }
+      if (window) {
+        lookAgain = false;
+        tw::mfc::TestDriver::RunLoopUntil([] { return lookAgain.load(); });
+      } else {
+        tw::mfc::TestDriver::PumpPending();
+        std::this_thread::sleep_for(std::chrono::microseconds(500));
+      }
+    }
+    if (window) ::KillTimer(window, kLookAgain);
+  }
   // Runs a connect command and handles its messages until the search has ended.
   void ConnectWith(int command) {
     controller->SendMessage(WM_COMMAND, static_cast<WPARAM>(command), 0);

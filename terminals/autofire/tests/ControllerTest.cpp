@@ -9,8 +9,11 @@
 #include <cerrno>
 #include <regex>
 
+#include "platform/os/Profile.h"
+#include "platform/serial/PortInfo.h"
 #include "platform/serial/PseudoTerminal.h"
 #include "terminals/autofire/KMPSearch.h"
+#include "terminals/autofire/XMLCommandProcessor.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace {
@@ -280,6 +283,303 @@ TEST_F(ControllerTest, CancelEndsTheSearch) {
   RunUntil([&] { return !controller->IsBusy() && controller->ConnectGUI() == nullptr; });
   ASSERT_FALSE(driver.Boxes().empty());
   EXPECT_EQ(driver.Boxes().back().text, "Connect cancelled.");
+}
+
+TEST_F(ControllerTest, ATwl91IsSwitchedOnThroughTheModuleBeforeItIsSearched) {
+  StartStack("AFM", "TWL91");
+  StartController(kAFM91);
+  ConnectWith(ID_CONNECT_CTD);
+  ASSERT_TRUE(controller->PromptWatcher().Found());
+  const std::vector<std::string> requests = Requests();
+  ASSERT_GE(requests.size(), 3u);
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "AFM took \"pon\\r\\n\" at 4800 7E1, DTR on"), requests.end())
+      << ::testing::PrintToString(requests);
+  EXPECT_EQ(requests.back(), "TWL91 took \"\\r\\n\" at 9600 8N1, DTR off") << "a reply line is its answer";
+  EXPECT_EQ(std::count_if(requests.begin(), requests.end(), [](const std::string& r) { return r.find("\\x1B") != std::string::npos; }),
+            0)
+      << "no escapes for a TWL 91";
+  EXPECT_EQ(controller->Target(), kTargetCtd);
+  EXPECT_EQ(controller->BaudRate(), 9600);
+}
+
+TEST_F(ControllerTest, AModuleThatDoesNotAnswerThePowerOnIsNotResponding) {
+  StartStack("AFM", "TWL91", {}, 0);  // the module hears nothing
+  StartController(kAFM91);
+  driver.AnswerBox("PortalkAF2", "The AFM is not responding. Try reconnecting.", IDOK);
+  driver.AnswerBox("PortalkAF2", "Failed to connect.", IDOK);
+  ConnectWith(ID_CONNECT_CTD);
+  EXPECT_FALSE(controller->PromptWatcher().Found());
+  EXPECT_EQ(controller->Target(), kTargetCtd) << "the target and line come back";
+  EXPECT_EQ(controller->BaudRate(), 9600);
+  EXPECT_EQ(controller->Dtr(), 0);
+}
+
+class ControllerWaits : public ControllerTest {
+ protected:
+  // The no-CTD module, awake, connected at start-up.
+  void StartModule(bool paced = false) {
+    StartStack("AFM", "", {}, -1, paced);
+    StartController(kAFMNoCTD);
+    ASSERT_TRUE(controller->IsConnected());
+  }
+  int RunJob(const std::function<int(CTestWorker&)>& job, const std::function<void()>& meanwhile = nullptr) {
+    auto worker = std::make_unique<CTestWorker>(job);
+    CTestWorker* running = worker.get();
+    worker->SetController(controller.get());
+    worker->SetPromptWatcher(&controller->PromptWatcher());
+    worker->m_bTakesCharacters = true;
+    controller->SetCurrentWorker(std::move(worker));
+    EXPECT_TRUE(running->StartThread());
+    if (meanwhile) meanwhile();
+    RunUntil([&] { return running->result.load() >= 0; });
+    return running->result;
+  }
+  uint64_t Produced() { return instrument->Line().Statistics().produced; }
+};
+
+TEST_F(ControllerWaits, TheWakeUpAndACommandThatIsAnsweredOrTimesOut) {
+  StartModule();
+  EXPECT_EQ(RunJob([&](CTestWorker&) { return controller->WakeUpInstrument(false); }), 1);
+  EXPECT_EQ(RunJob([&](CTestWorker&) { return controller->SendCommandAndWaitForPrompt("ds\r\n", 3); }), 1);
+  instrument->AddFault({tw::instruments::EFault::kSilence, Produced()});
+  EXPECT_EQ(RunJob([&](CTestWorker&) { return controller->SendCommandAndWaitForPrompt("  ds\r\n", 3); }), 0);
+  EXPECT_NE(Log().find("Command 'ds' timed out."), std::string::npos) << Log();
+  EXPECT_EQ(RunJob([&](CTestWorker&) { return controller->WakeUpInstrument(false); }), 0) << "four tries of 3 s";
+}
+
+TEST_F(ControllerWaits, SendCommandAndSaveReplyEndsOnThePromptOnSilenceAndOnCancel) {
+  StartModule();
+  EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("\r\n", 7000); }), 1);
+  EXPECT_EQ(RunJob([&](CTestWorker& w) {
+              const int got = w.SendCommandAndSaveReply("ds\r\n", 7000);
+              int at = -1;
+              return got == 1 && w.m_ReplyQueue.Find("TWL 52817 AFM V 2.1", at) ? 1 : 0;
+            }),
+            1)
+      << "the whole answer is in the reply queue";
+  // A reply held back a minute: the wait ends on silence...
+  instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 2, 1, 0, 60000});
+  EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 7000); }), 0);
+  EXPECT_NE(Log().find("Timed out."), std::string::npos);
+  // ...and on cancel, which breaks the command off at the instrument.
+  instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 2, 1, 0, 60000});
+  controller->SetBusy(true);
+  EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 60000); },
+                   [&] {
+                     const std::size_t before = instrument->Stack()->Requests().size();
+                     RunUntil([&] { return instrument->Stack()->Requests().size() > before; });
+                     // The command has gone (its last pause too): the worker waits for the answer.
+                     const uint64_t sent = tw::os::Ticks();
+                     RunUntil([&] { return tw::os::Ticks() > sent + 200; });
+                     controller->SendMessage(WM_COMMAND, ID_CANCEL, 0);
+                   }),
+            0);
+  controller->SetBusy(false);
+  EXPECT_NE(Log().find("Cancelled."), std::string::npos);
+  RunUntil([&] { return Requests().size() >= 2 && Requests().back().find("\\r\\n") != std::string::npos &&
+                        Requests()[Requests().size() - 2].find("\\x1B") != std::string::npos; });
+  EXPECT_EQ(Requests()[Requests().size() - 2], "AFM took \"\\x1B\" at 4800 7E1, DTR on");
+}
+
+TEST_F(ControllerWaits, AnInstrumentThatChattersEndsTheWaitAtItsBound) {
+  StartModule(true);
+  instrument->AddFault({tw::instruments::EFault::kChatter, Produced()});
+  const uint64_t start = tw::os::Ticks();
+  EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 7000, 30000); }), 0);
+  EXPECT_GE(tw::os::Ticks() - start, 30000u);
+  EXPECT_NE(Log().find("Not responding: no prompt within 30000 ms"), std::string::npos) << Log();
+}
+
+TEST_F(ControllerWaits, AHangUpDuringACommandIsAFailureAndThePortIsReportedClosed) {
+  StartModule();
+  instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 2, 1, 0, 60000});
+  EXPECT_EQ(RunJob([&](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 60000); },
+                   [&] {
+                     const std::size_t before = instrument->Stack()->Requests().size();
+                     RunUntil([&] { return instrument->Stack()->Requests().size() > before; });
+                     instrument->Line().HangUp();
+                   }),
+            0);
+  RunUntil([&] { return !controller->IsConnected(); });
+  EXPECT_FALSE(controller->IsPortOpen());
+  EXPECT_EQ(frame.panes[2], "") << "the port shows closed";
+  EXPECT_EQ(controller->SendCommand("ds\r\n", 20), 0) << "nothing counts as sent on a closed port";
+}
+
+TEST_F(ControllerWaits, AnXmlReplyIsParsedFromItsStartTagAndTheSimpleCommandsWaitForThePrompt) {
+  StartStack("AFM", "TWL69plusV2");
+  StartController(kAFM69plusV2);
+  ASSERT_TRUE(controller->IsConnected());
+  ASSERT_EQ(controller->Target(), kTargetCtd);
+  CXMLParser parser;
+  CCommandProcessorParams params;
+  std::unique_ptr<CXMLCommandProcessor> processor;
+  processor = std::make_unique<CXMLCommandProcessor>(controller.get(), &parser, &params);
+  ASSERT_TRUE(processor->FinalConstruct());
+  // Before the processor goes, so does the worker that feeds it.
+  struct SWorkerStopper {
+    CAlgorithm* controller;
+    ~SWorkerStopper() { controller->SetCurrentWorker(nullptr); }
+  } stopper{controller.get()};
+  const int result = RunJob([&](CTestWorker& w) {
+    w.m_processor = processor.get();
+    return controller->WakeUpInstrument(false) &&
+                   processor->SendCommandEx(nullptr, "GetHD\r\n", "<HardwareData", "HardwareData", false)
+               ? 1
+               : 0;
+  });
+  EXPECT_EQ(result, 1);
+  TWTerminal::CXMLElement* hardware = parser.GetChildByName("HardwareData");
+  ASSERT_NE(hardware, nullptr);
+  EXPECT_EQ(parser.GetNumberOfChildren(), 1) << "the echo and the prompt before the start tag never reached the parser";
+  EXPECT_STREQ(hardware->GetAttribute(0)->GetValue().GetString(), "TWL69plus");
+
+  // A reply that stops coming ends the wait after 5 s without a character.
+  instrument->AddFault({tw::instruments::EFault::kPause, Produced() + 30, 1, 0, 60000});
+  const uint64_t start = tw::os::Ticks();
+  EXPECT_EQ(RunJob([&](CTestWorker& w) {
+              w.m_processor = processor.get();
+              return processor->SendCommandEx(nullptr, "GetHD\r\n", "<HardwareData", "HardwareData", false) ? 1 : 0;
+            }),
+            0);
+  EXPECT_GE(tw::os::Ticks() - start, 5000u);
+
+  // The status command on the simple command thread: busy while it runs, the prompt awaited.
+  CSimpleCommandThread status;
+  status.SetOwner(controller.get());
+  status.SetPromptWatcher(&controller->PromptWatcher());
+  status.SetCommand("GetSD\r\n");
+  controller->PromptWatcher().BeginSearch(false);  // nothing found yet
+  controller->PromptWatcher().EndSearch();
+  ASSERT_TRUE(status.StartThread());
+  RunUntil([&] { return controller->PromptWatcher().Found() && !controller->IsBusy(); });
+  status.WaitForThread();
+  EXPECT_FALSE(controller->IsBusy());
+  EXPECT_TRUE(controller->PromptWatcher().Found());
+}
+
+// The controller on a bare pseudo-terminal: what arrives is what the test writes.
+class ControllerOnALine : public ControllerTest {
+ protected:
+  void SetUp() override {
+    ControllerTest::SetUp();
+    ASSERT_TRUE(pty.Valid());
+    tw::serial::SetPortDevice(kControllerPort, pty.SlaveName());
+    StartController(kAFMNoCTD);
+    ASSERT_TRUE(controller->IsConnected());
+  }
+  // Returns early when `stop` is set (nobody reads the line any more).
+  void Write(const std::string& bytes, const std::atomic<bool>* stop = nullptr) {
+    std::size_t done = 0;
+    while (done < bytes.size() && !(stop && *stop)) {
+      const ssize_t n = write(pty.Master(), bytes.data() + done, bytes.size() - done);
+      if (n < 0 && errno == EAGAIN) {
+        pollfd fd{pty.Master(), POLLOUT, 0};
+        poll(&fd, 1, 1000);
+        continue;
+      }
+      if (n <= 0) return;
+      done += static_cast<std::size_t>(n);
+    }
+  }
+  // Until the controller has taken `count` bytes since the port opened (and,
+  // when `drained`, nothing waits for the reader).
+  void WaitForReceived(uint64_t count, bool drained = true) {
+    RunUntil([&] {
+      tw::serial::SPortStatistics statistics;
+      return tw::serial::PortStatistics(kControllerPort, &statistics) && statistics.bytesReceived >= count &&
+             (!drained || controller->Port()->ReceivedCount() == 0);
+    });
+  }
+  tw::serial::CPseudoTerminal pty;
+};
+
+TEST_F(ControllerOnALine, EveryReceivedCharacterReachesTheTerminalWindowInOrder) {
+  std::string sent, shown;
+  for (int line = 0; line < 200; ++line) {
+    const std::string text = "line " + std::to_string(line) + " of the instrument's output";
+    sent += text + "\r\n";
+    shown += text + (line + 1 < 200 ? "\r\n" : "");
+  }
+  std::thread writer([&] { Write(sent); });
+  WaitForReceived(sent.size());
+  writer.join();
+  // The last characters may still be on their way: each is one message to the window.
+  for (int i = 0; i < 10000 && GetWindowTextLength(controller->TerminalWindow()) < static_cast<int>(shown.size() + 2);
+       ++i) {
+    tw::mfc::TestDriver::PumpPending();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::string text(shown.size() + 8, '\0');
+  text.resize(static_cast<std::size_t>(GetWindowText(controller->TerminalWindow(), text.data(), static_cast<int>(text.size()))));
+  EXPECT_EQ(text, shown + "\r\n") << "the line feeds go, the carriage returns make the lines";
+}
+
+TEST_F(ControllerOnALine, ACaptureHoldsEveryByteReceivedExactly) {
+  controller->SetShowReceivedCharacters(false);
+  const std::string path = (tw::testing::SandboxDir() / "session.cap").string();
+  driver.AnswerFileDialog(path);
+  controller->SendMessage(WM_COMMAND, ID_CAPTURE, 0);
+  ASSERT_TRUE(controller->Capture().IsCapturing());
+  EXPECT_TRUE(frame.capturing);
+  EXPECT_EQ(frame.panes[5], "session.cap");
+  std::string sent(1 << 20, '\0');
+  for (std::size_t i = 0; i < sent.size(); ++i) sent[i] = static_cast<char>((i * 31 + i / 256) & 0xFF);
+  std::thread writer([&] { Write(sent); });
+  // The reader hands its last batch on after the serial layer has emptied.
+  RunUntil([&] { return controller->Capture().Stored() >= sent.size(); });
+  writer.join();
+  controller->SendMessage(WM_COMMAND, ID_CAPTURE, 0);
+  EXPECT_FALSE(controller->Capture().IsCapturing());
+  EXPECT_FALSE(frame.capturing);
+  const std::string captured = tw::testing::ReadFile(path);
+  ASSERT_EQ(captured.size(), sent.size());
+  EXPECT_TRUE(captured == sent);
+  char folder[260] = {};
+  GetPrivateProfileString("Capture", "default_capture_folder", "", folder, sizeof folder, frame.GetIniFilePath().c_str());
+  EXPECT_EQ(std::string(folder), tw::testing::SandboxDir().string()) << "offered the next time";
+}
+
+TEST_F(ControllerOnALine, ACaptureEndedWhileBytesArriveKeepsWhatCameBefore) {
+  controller->SetShowReceivedCharacters(false);
+  const std::string path = (tw::testing::SandboxDir() / "busy.cap").string();
+  driver.AnswerFileDialog(path);
+  controller->SendMessage(WM_COMMAND, ID_CAPTURE, 0);
+  ASSERT_TRUE(controller->Capture().IsCapturing());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop) Write(std::string(997, 'x'), &stop);
+  });
+  WaitForReceived(64 * 1024, false);
+  controller->SendMessage(WM_COMMAND, ID_CAPTURE, 0);
+  stop = true;
+  writer.join();
+  const std::string captured = tw::testing::ReadFile(path);
+  EXPECT_GE(captured.size(), 32u * 1024u) << "what came before the end";
+  EXPECT_EQ(captured.find_first_not_of('x'), std::string::npos);
+}
+
+TEST_F(ControllerOnALine, ACleanupInTheMiddleOfEverythingStopsEveryThreadFirst) {
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop) Write("S>chatter\r\n", &stop);
+  });
+  auto worker = std::make_unique<CTestWorker>([](CTestWorker& w) { return w.SendCommandAndSaveReply("ds\r\n", 60000); });
+  worker->SetController(controller.get());
+  worker->SetPromptWatcher(&controller->PromptWatcher());
+  worker->m_bTakesCharacters = true;
+  std::atomic<bool> ended{false};
+  worker->m_pEnded = &ended;
+  CTestWorker* running = worker.get();
+  controller->SetCurrentWorker(std::move(worker));
+  ASSERT_TRUE(running->StartThread());
+  controller->SendMessage(WM_COMMAND, ID_CONNECT_FIRING_CONTROLLER, 0);
+  RunUntil([&] { return controller->ConnectGUI() != nullptr; });
+  controller->Cleanup();  // stops the worker's thread and lets the worker go
+  EXPECT_TRUE(ended);
+  controller->Cleanup();  // a second call only says so
+  stop = true;
+  writer.join();
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // PortalkAF2's serial port object over a pseudo-terminal with the simulated
 // auto-fire module and the CTD behind it, on the manual clock.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -19,10 +18,13 @@
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
+#include "platform/os/Handles.h"
 #include "platform/os/Messages.h"
+#include "platform/os/Process.h"
 #include "platform/os/Waits.h"
 #include "platform/serial/PortInfo.h"
 #include "platform/serial/PortMap.h"
+#include "platform/serial/PseudoTerminal.h"
 #include "platform/serial/SuperCom.h"
 #include "platform/testing/Sandbox.h"
 #include "terminals/autofire/SuperComReadWrite.h"
@@ -104,8 +106,22 @@ class SerialPortObject : public ::testing::Test {
     port.SetReceiver(&receiver);
   }
   void TearDown() override {
+    // The reader and the instrument may sleep on the manual clock: it moves
+    // on until they have stopped, then goes (no thread looks at it any more).
+    std::atomic<bool> stopped{false};
+    std::thread keeper;
+    if (manual)
+      keeper = std::thread([&] {
+        while (!stopped) {
+          manual->Advance(5);
+          std::this_thread::sleep_for(std::chrono::microseconds(200));
+        }
+      });
     port.CleanupThread();
     if (instrument) instrument->Stop();
+    stopped = true;
+    if (keeper.joinable()) keeper.join();
+    manual.reset();
     receiver.DestroyWindow();
     TWUtility::CDiagnostics::Cleanup();
     tw::serial::ClearPortDevice(kPort);
@@ -157,13 +173,21 @@ class SerialPortObject : public ::testing::Test {
 
   std::string logPath;
   Receiver receiver;
+  // The manual clock, once a test has asked for it: it stays until the
+  // instrument's threads, which look at the time, have stopped.
+  tw::os::ManualClock& Clock() {
+    if (!manual) manual.emplace();
+    return *manual;
+  }
+
   CSuperComReadWrite port;
   std::unique_ptr<CSimulatedInstrument> instrument;
+  std::optional<tw::os::ManualClock> manual;
 };
 
 TEST_F(SerialPortObject, OpensTheModulesLineAndTheModuleAnswers) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   EXPECT_EQ(receiver.Notices(), std::vector<int>{1});
   EXPECT_EQ(port.GetBaud(), 4800);
@@ -214,7 +238,7 @@ TEST_F(SerialPortObject, AnIndexWithoutADeviceIsLoggedAndNothingIsTold) {
 
 TEST_F(SerialPortObject, ALineThePortRefusesSendsItsTextAfterTheLock) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   std::atomic<int> result{-1};
   // While the text is shown the window's thread may take the port's lock
   // (a paste writing to the port): the opener has let it go.
@@ -238,17 +262,16 @@ TEST_F(SerialPortObject, ALineThePortRefusesSendsItsTextAfterTheLock) {
 TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClosed) {
   StartStack();
   const std::string device = instrument->SlaveName();
-  const pid_t holder = fork();
-  ASSERT_GE(holder, 0);
-  if (holder == 0) {
-    execl("/usr/bin/flock", "flock", "-x", device.c_str(), "sleep", "120", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  // Another program takes the same exclusive lock and holds it until its input ends.
+  tw::os::ProcessOptions options;
+  options.input = tw::os::ChildStream::Pipe;
+  tw::os::StartedProcess holder;
+  ASSERT_TRUE(tw::os::StartProcess({"flock", "--exclusive", device, "cat"}, options, &holder));
   for (int i = 0; i < 5000 && ComPortPresent(kPort) != COM_PORT_IN_USE; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   ASSERT_EQ(ComPortPresent(kPort), COM_PORT_IN_USE);
   {
-    tw::os::ManualClock clock;
+    tw::os::ManualClock& clock = Clock();
     const uint64_t start = tw::os::Ticks();
     std::atomic<int> result{-1};
     std::thread opener([&] {
@@ -264,8 +287,9 @@ TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClos
     EXPECT_EQ(result, 0);
     EXPECT_EQ(tw::os::Ticks() - start, 1000u) << "ten further tests 100 ms apart";
   }
-  kill(holder, SIGTERM);
-  waitpid(holder, nullptr, 0);
+  CloseHandle(holder.input);
+  WaitForSingleObject(holder.process, INFINITE);
+  CloseHandle(holder.process);
   EXPECT_EQ(receiver.Notices(), std::vector<int>{0});
   EXPECT_NE(Log().find("RS232 initialization failed: COM4 is in use by another application."), std::string::npos);
 }
@@ -274,7 +298,7 @@ TEST_F(SerialPortObject, APortAnotherProcessHoldsIsTriedTenTimesThenReportedClos
 // in the serial layer and comes afterwards, in order.
 TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt) {
   StartStack(true);
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   ASSERT_TRUE(port.StartThread());
   WaitUntilReaderPolls();
@@ -308,7 +332,7 @@ TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt)
 
 TEST_F(SerialPortObject, AHangUpClosesThePortOnceAndItIsNotReadAgain) {
   StartStack();
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   ASSERT_EQ(OpenOnTheManualClock(clock, 4800, 7, 'E', 1), 1);
   ASSERT_TRUE(port.StartThread());
   WaitUntilReaderPolls();
@@ -331,14 +355,9 @@ TEST_F(SerialPortObject, AnObjectDestroyedWhileItsReaderRunsStopsTheReaderFirst)
   for (int round = 0; round < 5; ++round) {
     auto other = std::make_unique<CSuperComReadWrite>();
     other->SetReceiver(&receiver);
-    {
-      tw::os::ManualClock clock;
-      std::thread opener([&] { other->RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1); });
-      ASSERT_TRUE(clock.WaitForTimedWaiters(1));
-      clock.Advance(100);
-      tw::mfc::TestDriver::RunLoopUntil([&] { return receiver.noticeCount > round; });
-      opener.join();
-    }
+    ASSERT_EQ(other->RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1), 1);  // on the real clock
+    tw::mfc::TestDriver::PumpPending();
+    ASSERT_GT(receiver.noticeCount, round);
     ASSERT_TRUE(other->StartThread());
     ASSERT_EQ(other->WriteString("ds\r\n", 0), 1);
     other->SetShuttingDown(-1);
@@ -350,7 +369,7 @@ TEST_F(SerialPortObject, AnObjectDestroyedWhileItsReaderRunsStopsTheReaderFirst)
 TEST_F(SerialPortObject, TypingWhileAnotherThreadReopensThePortNeverLocksUp) {
   StartStack();
   std::atomic<bool> stop{false};
-  tw::os::ManualClock clock;
+  tw::os::ManualClock& clock = Clock();
   std::thread timeKeeper([&] {
     while (!stop) {
       clock.Advance(10);
@@ -385,6 +404,33 @@ TEST_F(SerialPortObject, TypingWhileAnotherThreadReopensThePortNeverLocksUp) {
   EXPECT_EQ(std::count(notices.begin(), notices.end(), 1), kReopens);
   EXPECT_EQ(std::count(notices.begin(), notices.end(), 0), kReopens);
   EXPECT_GT(typed, 0);
+}
+
+// The discard before a wake-up takes what waits at the call: an instrument
+// that chatters faster than the discarding does not hold it.
+TEST_F(SerialPortObject, ADiscardOnAChatteringLineEnds) {
+  tw::serial::CPseudoTerminal pty;
+  ASSERT_TRUE(pty.Valid());
+  tw::serial::SetPortDevice(kPort, pty.SlaveName());
+  ASSERT_EQ(port.RS232init(kPort, 4800, 7, 'E', kFlow, 1, 1), 1);  // on the real clock
+  tw::mfc::TestDriver::PumpPending();
+  port.SetShuttingDown(-1);  // what the reader takes is not handed on
+  ASSERT_TRUE(port.StartThread());
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    const std::string chatter(4096, 'x');
+    while (!stop)
+      if (write(pty.Master(), chatter.data(), chatter.size()) <= 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (int i = 0; i < 20; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    port.DiscardWaitingNow();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+  }
+  stop = true;
+  writer.join();
+  port.CleanupThread();
 }
 
 }  // namespace

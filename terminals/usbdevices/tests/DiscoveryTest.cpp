@@ -72,13 +72,17 @@ class CTestMainWindow : public CWnd, public IDeviceListWindow {
     }
     return texts;
   }
-  // One tick with a rescan asked for, pumped until its pass has filled the list.
+  // A tick with a rescan asked for, pumped until its pass has filled the
+  // list. A tick while the last pass's thread is still ending cannot start
+  // the pass and leaves the rescan asked for: the timer's next tick tries
+  // again, and so does this.
   bool RunPass() {
     const int before = passes;
     discovery->OnTimer();
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (passes == before && std::chrono::steady_clock::now() < giveUp) {
       tw::os::PumpUntilIdle();
+      if (passes == before && discovery->IsRescanRequested() && !discovery->IsIdentificationBusy()) discovery->OnTimer();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     return passes > before;

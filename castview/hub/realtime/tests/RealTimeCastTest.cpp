@@ -222,8 +222,13 @@ TEST_F(RealTimeLifecycle, AStandInThatDiesKeepsEveryScanItArchived) {
   Start();
   ASSERT_TRUE(PumpUntilChildRuns());
   ASSERT_TRUE(PumpUntilEnded()) << Log();
-  // Every scan Castview received was archived before the end.
-  EXPECT_GE(ArchivedScans(CurrentSetup().m_strDataFilePath), static_cast<std::size_t>(Provider()->GetScanCounter()))
+  // Its end is seen by the monitor, its scans come out of the pipe on their
+  // own thread: the cast may end before they are in. Every scan it archived
+  // and sent comes through, and every scan Castview received was archived.
+  const std::size_t archived = ArchivedScans(CurrentSetup().m_strDataFilePath);
+  EXPECT_TRUE(PumpUntil([&] { return static_cast<std::size_t>(Provider()->GetScanCounter()) >= archived; }))
+      << Provider()->GetScanCounter() << " of " << archived;
+  EXPECT_GE(archived, static_cast<std::size_t>(Provider()->GetScanCounter()))
       << tw::testing::ReadFile(CurrentSetup().m_strDataFilePath) << AcqLog();
   EXPECT_GE(Provider()->GetScanCounter(), 1);
 }

@@ -11,6 +11,7 @@
 #include "castview/outputs/AlarmSettings.h"
 #include "castview/outputs/FireBottleModes.h"
 #include "castview/outputs/RemoteDisplaySettings.h"
+#include "castview/outputs/SharedFileOutput.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WaterSamplerData.h"
 #include "platform/calc/Calc.h"
@@ -44,6 +45,36 @@ std::vector<std::vector<double>> Rows(const std::string& text) {
   }
   return rows;
 }
+
+// The shared-file output in the hub's table, with one difference: the hub
+// goes on to the next scan only once the output has written the last. The
+// hub skips an output whose queue is behind (a display must not lag), and a
+// cast at full speed on a loaded machine lets the writer fall behind; the
+// values are the test's matter here, every scan of them. In the output's
+// place while it lives.
+class CWrittenScanByScan : public CClient {
+ public:
+  explicit CWrittenScanByScan(CTextexportSharedFile* output) : m_pOutput(output) {
+    GetClientManager()->SetClient(kSharedFileOutput, this);
+  }
+  ~CWrittenScanByScan() override { GetClientManager()->SetClient(kSharedFileOutput, m_pOutput); }
+  CWrittenScanByScan(const CWrittenScanByScan&) = delete;
+  CWrittenScanByScan& operator=(const CWrittenScanByScan&) = delete;
+  int BeginNewCast() override { return m_pOutput->BeginNewCast(); }
+  void EndOfCast() override { m_pOutput->EndOfCast(); }
+  BOOL IsQueueBackedUp() override { return m_pOutput->IsQueueBackedUp(); }
+  BOOL IsUpdateDue(int scanNumber) override { return m_pOutput->IsUpdateDue(scanNumber); }
+  void QueueProcessedData(CProcessedData* data) override {
+    m_pOutput->QueueProcessedData(data);
+    m_pOutput->WaitForEmptyQueue();
+  }
+  void OnProcessedData(CProcessedData* data) override { m_pOutput->OnProcessedData(data); }
+  CCalcArrayInterface* GetCalcArray() override { return m_pOutput->GetCalcArray(); }
+  void InitializeAllCalcObjects(CCTD* configuration) override { m_pOutput->InitializeAllCalcObjects(configuration); }
+
+ private:
+  CTextexportSharedFile* m_pOutput;
+};
 
 class RealTimeValues : public RealTimeFixture {
  protected:
@@ -87,8 +118,13 @@ TEST_F(RealTimeValues, ALiveCastGivesTheValuesOfThePlaybackOfItsArchiveScanForSc
   // The setup's latitude for depth is far from the ship's (47.6 N).
   CDepthCalc::SetLatitude(0.0);
   OutputScanTimeAndDepth(Path("live.txt"));
+  CTextexportSharedFile* output = GetClientManager()->GetSharedFileOutput();
+  ASSERT_NE(output, nullptr);
   constexpr int kScans = 400;
-  RunCast(kScans);
+  {
+    CWrittenScanByScan scanByScan(output);
+    RunCast(kScans);
+  }
 
   const auto live = Rows(tw::testing::ReadFile(Path("live.txt")));
   ASSERT_EQ(live.size(), static_cast<std::size_t>(kScans));

@@ -51,6 +51,8 @@ class CQuietLineClock {
   }
   void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_instrument = instrument; }
   tw::os::ManualClock& Clock() { return *m_clock; }
+  // While held the thread leaves the clock alone: the test moves it itself.
+  void Hold(bool held) { m_held = held; }
 
  private:
   struct SSignature {
@@ -81,7 +83,7 @@ class CQuietLineClock {
   }
   void Run() {
     while (!m_stop) {
-      if (!LineBusy()) m_clock->Advance(1);
+      if (!m_held && !LineBusy()) m_clock->Advance(1);
       std::this_thread::sleep_for(std::chrono::microseconds(100));
     }
   }
@@ -91,6 +93,7 @@ class CQuietLineClock {
   SSignature m_last;
   std::chrono::steady_clock::time_point m_lastChange = std::chrono::steady_clock::now();
   std::atomic<bool> m_stop{false};
+  std::atomic<bool> m_held{false};
   std::thread m_keeper;
 };
 

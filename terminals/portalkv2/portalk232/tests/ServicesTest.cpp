@@ -4,11 +4,14 @@
 // traffic to a file.
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <thread>
 
 #include "platform/instruments/ExchangeRecord.h"
+#include "platform/os/MultimediaTimers.h"
 #include "terminal/link/PortalkArchive.h"
 #include "terminal/link/PortalkEdit.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
@@ -59,14 +62,79 @@ class Services : public Portalk232Test {
   }
 };
 
+// The clock while the program sets the instrument's: the program finds the
+// second's boundary by reading the clock again and again, then times its
+// command with a one-shot event and looks for its flag every millisecond.
+// A clock that ran on while the program merely ran (as the quiet line's
+// does) would put the machine's delays into what the test measures; this one
+// moves only as the program waits for it: to the next second at once,
+// standing there until the program has set its event (a second on again if
+// it began looking only after the jump), then at once to the event's tick,
+// and one millisecond more only if the program looked at its flag just
+// before the event set it. The quiet line's clock holds meanwhile, and until
+// the instrument has the command.
+class CSetClockDriver {
+ public:
+  explicit CSetClockDriver(CQuietLineClock& clock) : m_clock(clock) {
+    tw::serial::PortStatistics(kPort, &m_start);
+    m_clock.Hold(true);
+    m_thread = std::thread([this] { Run(); });
+  }
+  ~CSetClockDriver() {
+    m_done = true;
+    m_thread.join();
+    m_clock.Hold(false);
+  }
+  CSetClockDriver(const CSetClockDriver&) = delete;
+  CSetClockDriver& operator=(const CSetClockDriver&) = delete;
+
+ private:
+  // Real time, only for how long to look before the next step.
+  bool LookFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done() && !m_done && std::chrono::steady_clock::now() < until)
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+    return done();
+  }
+  bool CommandSent() {
+    tw::serial::SPortStatistics now;
+    return tw::serial::PortStatistics(kPort, &now) && now.bytesSent > m_start.bytesSent;
+  }
+  void Run() {
+    tw::os::ManualClock& clock = m_clock.Clock();
+    const auto eventSet = [] { return tw::os::MultimediaEventsPending() > 0; };
+    LookFor(eventSet, std::chrono::milliseconds(20));
+    while (!m_done && !eventSet()) {
+      SYSTEMTIME now{};
+      GetSystemTime(&now);
+      clock.Advance(1000u - now.wMilliseconds);
+      LookFor(eventSet, std::chrono::seconds(1));
+    }
+    if (m_done) return;
+    const uint64_t due = tw::os::MultimediaEventDue();
+    if (due != tw::os::kNoDeadline && due > tw::os::Ticks()) clock.Advance(due - tw::os::Ticks());
+    // Fired and gone: the program's flag is set.
+    LookFor([] { return tw::os::MultimediaEventsPending() == 0; }, std::chrono::seconds(60));
+    if (!LookFor([this] { return CommandSent(); }, std::chrono::milliseconds(200)) && !m_done) clock.Advance(1);
+  }
+
+  CQuietLineClock& m_clock;
+  tw::serial::SPortStatistics m_start;
+  std::atomic<bool> m_done{false};
+  std::thread m_thread;
+};
+
 // The timer runs the rest of the second (1000 - delay) from the boundary, so
 // that the command's last character arrives as the second it names begins.
 class SettingTheClock : public Services {
  protected:
   void Check(const char* deviceType, long baud, const char* prefix, int delay) {
     StartAwake(baud, {std::string("/DeviceType=") + deviceType});
-    ASSERT_EQ(Controller()->SetDateTime(1), 1);
-    ASSERT_TRUE(PumpUntil([&] { return instrument->Instrument()->ClockCommands().size() == 1; }));
+    {
+      CSetClockDriver driver(*clock);
+      ASSERT_EQ(Controller()->SetDateTime(1), 1);
+      ASSERT_TRUE(PumpUntil([&] { return instrument->Instrument()->ClockCommands().size() == 1; }));
+    }
     const tw::instruments::SClockCommand command = instrument->Instrument()->ClockCommands()[0];
     EXPECT_EQ(command.text.rfind(prefix, 0), 0u) << command.text;
     // The time of day it names: "...THH:MM:SS" or "...HHMMSS".
@@ -77,9 +145,10 @@ class SettingTheClock : public Services {
     ASSERT_GT(boundary, command.ticks) << command.text;
     const uint64_t before = boundary - command.ticks;
     // The timer fires `delay` ms before the second; the command follows it at
-    // once, give or take the milliseconds the test's clock runs on meanwhile.
+    // once (a millisecond later when the program looked at its flag just
+    // before the timer set it).
     EXPECT_LE(before, static_cast<uint64_t>(delay));
-    EXPECT_GE(before + 30, static_cast<uint64_t>(delay)) << "sent as the timer fired";
+    EXPECT_GE(before + 1, static_cast<uint64_t>(delay)) << "sent as the timer fired";
     EXPECT_NE(Log().find("requested delay = " + std::to_string(1000 - delay) + "."), std::string::npos) << Log();
   }
 };
