@@ -19,6 +19,8 @@ std::FILE* g_captureFile = nullptr;  // guarded by g_captureLock
 // Whether a file is open, read without the lock by the readers' every byte.
 std::atomic<bool> g_capturing{false};
 std::atomic<HWND> g_failureWindow{nullptr};
+constexpr std::size_t kCaptureBufferBytes = 512;
+char g_captureBuffer[kCaptureBufferBytes];  // guarded by g_captureLock
 
 void CloseLocked() {
   g_capturing = false;
@@ -39,6 +41,9 @@ BOOL BeginCapture(const char* path) {
                                       tw::os::ErrorFromErrno(errno), TWUtility::CDiagnostics::LOG_ERRORS);
     return FALSE;
   }
+  // A small buffer, so that a write the file refuses is noticed while the
+  // capture runs, not only when it is closed.
+  std::setvbuf(g_captureFile, g_captureBuffer, _IOFBF, sizeof g_captureBuffer);
   g_capturing = true;
   return TRUE;
 }

@@ -103,15 +103,21 @@ CUsbDevicesDlg::CUsbDevicesDlg(const CCommandLineInfoUSB& commandLine, std::stri
 }
 
 CUsbDevicesDlg::~CUsbDevicesDlg() {
-  // The workers end before what they report to goes.
+  if (m_hWnd) DestroyWindow();
+  ReleaseWorkers();
+}
+
+void CUsbDevicesDlg::ReleaseWorkers() {
+  // The workers end before the windows they report to and the parser
+  // windows they use go (the children go after their parent's WM_DESTROY).
   m_pTest.reset();
   m_pAllStates.reset();
+  m_customRuns.clear();
   m_pTerminal.reset();
   m_pStateReader.reset();
-  m_pDiscovery.reset();
-  if (m_pMiddlePanel) RemovePanel(m_pMiddlePanel);
-  if (m_pRightPanel) RemovePanel(m_pRightPanel);
-  if (m_hWnd) DestroyWindow();
+  if (m_pDiscovery) m_pDiscovery.reset();
+  RemovePanels();
+  m_pUploadManager = nullptr;  // goes with its window
 }
 
 BOOL CUsbDevicesDlg::CreateModeless() { return Create(IDD_USBDEVICES_DIALOG, m_pParentWnd); }
@@ -261,6 +267,7 @@ void CUsbDevicesDlg::ReadSelectedState() {
 }
 
 void CUsbDevicesDlg::ObtainSelectedInstrumentState() {
+  if (!m_pDiscovery) return;
   SendMessage(WM_USB_PROGRESS, 0, 0);
   CDeviceListEntry* entry = m_pDiscovery->GetSelectedEntry();
   if (!entry) return;
@@ -468,6 +475,9 @@ LRESULT CUsbDevicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   const char* text = reinterpret_cast<const char*>(lParam);
   switch (message) {
     case WM_USB_PROGRESS:
+      // A reader's last percentages can arrive after its worker's end was
+      // handled: once the task is over they are stale.
+      if (lParam != 0 && !m_bTaskRunning) return 0;
       if (m_nTask == TASK_COMPLIANCE_TEST) SetStatusText("Test in progress.  Hit 'Cancel' to end the test.");
       else SetStatusText(tw::os::CrtFormat("Obtaining instrument state %02d%% completed.", static_cast<int>(lParam)).c_str());
       SetProgress(static_cast<int>(lParam));
@@ -492,8 +502,12 @@ LRESULT CUsbDevicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         ObtainSelectedInstrumentState();
       }
       return 0;
-    case WM_HARDWARE_DATA_DONE: m_pDiscovery->OnHardwareDataDone(); return 0;
-    case WM_IDENTIFY_DONE: m_pDiscovery->OnIdentifyDone(); return 0;
+    case WM_HARDWARE_DATA_DONE:
+      if (m_pDiscovery) m_pDiscovery->OnHardwareDataDone();
+      return 0;
+    case WM_IDENTIFY_DONE:
+      if (m_pDiscovery) m_pDiscovery->OnIdentifyDone();
+      return 0;
     case WM_TEST_DONE: OnTestDone(); return 0;
     case WM_SHOW_INFO: MessageBox(text ? text : "", kProgramName, MB_OK | MB_ICONINFORMATION); return 0;
     case WM_CAPTURE_FAILED:
@@ -502,10 +516,15 @@ LRESULT CUsbDevicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
                  MB_OK | MB_ICONERROR);
       return 0;
     case WM_USB_READER_DONE: return 0;
-    case WM_DEVICECHANGE: return m_pDiscovery->OnDeviceChange(wParam, lParam);
+    case WM_DESTROY: {
+      // The upload manager's jobs end with its window, after this.
+      ReleaseWorkers();
+      return CDialog::WindowProc(message, wParam, lParam);
+    }
+    case WM_DEVICECHANGE: return m_pDiscovery ? m_pDiscovery->OnDeviceChange(wParam, lParam) : 0;
     case WM_TIMER:
       if (wParam == kRescanTimer) {
-        m_pDiscovery->OnTimer();
+        if (m_pDiscovery) m_pDiscovery->OnTimer();
         return 0;
       }
       break;

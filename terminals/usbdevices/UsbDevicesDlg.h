@@ -98,6 +98,7 @@ class CUsbDevicesDlg : public CDialog, public IDeviceListWindow {
 
  private:
   void PlaceButtons();
+  void ReleaseWorkers();
   void ObtainSelectedInstrumentState();
   void OnInstrumentStateThreadExit(WPARAM wParam, LPARAM lParam);
   void OnAllStatesDone(WPARAM wParam, LPARAM lParam);
