@@ -21,10 +21,26 @@ std::string WithDate(const std::string& base, const std::string& date) {
   return TWTerminal::SafePathComponent(base) + "_" + date + ".XML";
 }
 
+// The value escaped for XML, its bytes above 127 kept as they are: the
+// paths and names are UTF-8 already, as the file says it is.
 std::string Escaped(const std::string& text) {
-  std::vector<char> buffer(text.size() * 6 + 16);
-  TWLXML::MakeTextString(text.c_str(), buffer.data(), static_cast<unsigned>(buffer.size()));
-  return buffer.data();
+  std::string escaped;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = at;
+    const bool ascii = static_cast<unsigned char>(text[at]) < 0x80;
+    while (end < text.size() && (static_cast<unsigned char>(text[end]) < 0x80) == ascii) ++end;
+    const std::string run = text.substr(at, end - at);
+    if (ascii) {
+      std::vector<char> buffer(run.size() * 6 + 1);
+      TWLXML::MakeTextString(run.c_str(), buffer.data(), static_cast<unsigned>(buffer.size()));
+      escaped += buffer.data();
+    } else {
+      escaped += run;
+    }
+    at = end;
+  }
+  return escaped;
 }
 
 }  // namespace

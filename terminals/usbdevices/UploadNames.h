@@ -30,8 +30,7 @@ struct SDeviceListItem {
   std::string statePath;
 };
 // The device list file's text: CR LF between lines, none after the last;
-// every value escaped for XML (bytes above 127 as character references, so
-// the file is plain ASCII and so UTF-8); `utcStamp` "YYYY-MM-DDThh:mm:ss".
+// every value escaped for XML, its UTF-8 bytes kept as they came; `utcStamp` "YYYY-MM-DDThh:mm:ss".
 std::string DeviceListText(const std::vector<SDeviceListItem>& devices, const std::string& utcStamp);
 // The current UTC time as "%04d-%02d-%02dT%02d:%02d:%02d".
 std::string UtcStamp();
