@@ -195,6 +195,11 @@ BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload) {
           timedOut = true;
         }
       }
+      // A reader that has ended (the device went away) brings no more.
+      if (!timedOut && m_pReader && !m_pReader->IsThreadRunning()) {
+        Abort("the device's reader has ended.", 0);
+        return FALSE;
+      }
       if (!timedOut) continue;
       Abort("timeout.", 0);
       return FALSE;

@@ -8,6 +8,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
+#include "terminal/conversion/Convert.h"
 #include "terminal/conversion/PathRules.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -67,7 +68,9 @@ std::string DefaultUploadAllName(const std::string& deviceType, const std::strin
 }
 
 std::string AscTwinOf(const std::string& path) {
-  return (path.size() >= 4 ? path.substr(0, path.size() - 4) : std::string()) + ".ASC";
+  // The name the conversion writes: names differ by case here, and it is
+  // that file an upload would overwrite.
+  return TWTerminal::CConvert::ConstructOutputPathFromInputPath(path.c_str(), ".asc", "").str();
 }
 
 std::string DeviceListText(const std::vector<SDeviceListItem>& devices, const std::string& utcStamp) {

@@ -17,8 +17,8 @@ std::string DefaultUploadName(const std::string& deviceType, const std::string& 
 // five; then "_", the date and ".XML". Both are made fit to be a file name.
 std::string DefaultUploadAllName(const std::string& deviceType, const std::string& serialNumber,
                                  const std::string& date);
-// The path with its last four characters made ".ASC" (the converted file of
-// a TWL 83plus upload).
+// The converted file of a TWL 83plus upload: the path with its extension
+// made ".asc", as the conversion names it.
 std::string AscTwinOf(const std::string& path);
 
 // One line of the device list for a custom task.

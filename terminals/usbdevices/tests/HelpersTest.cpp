@@ -110,7 +110,7 @@ TEST(UploadNames, DefaultNamesFollowTheTypeAndTheSerialsLength) {
     EXPECT_EQ(DefaultUploadName(c.type, c.serial, "2024-03-05"), c.upload) << c.serial;
     EXPECT_EQ(DefaultUploadAllName(c.type, c.serial, "2024-03-05"), c.uploadAll) << c.serial;
   }
-  EXPECT_EQ(AscTwinOf("/data/TWL83plus31234_2024-03-05.XML"), "/data/TWL83plus31234_2024-03-05.ASC");
+  EXPECT_EQ(AscTwinOf("/data/TWL83plus31234_2024-03-05.XML"), "/data/TWL83plus31234_2024-03-05.asc");
 }
 
 TEST(DeviceList, EveryValueIsEscapedAndTheFileReadsBack) {
