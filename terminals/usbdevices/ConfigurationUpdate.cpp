@@ -5,6 +5,7 @@
 #include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
 #include "terminal/link/Application.h"
+#include "terminal/link/XMLNode.h"
 #include "terminals/usbdevices/UploadProgress.h"
 #include "terminals/usbdevices/UsbMessages.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -42,6 +43,16 @@ void CConfigurationUpdateThread::Progress(int percent) {
   SendMessage(m_hWndMain, WM_PROGRESS_TEXT, static_cast<WPARAM>(percent), 0);
 }
 
+bool CConfigurationUpdateThread::SendAndCheck(const std::string& command) {
+  if (!SendCommandEx(command.c_str())) return false;
+  // An instrument that refuses a command answers with an Error element.
+  TWTerminal::CXMLElement* refusal = GetParser() ? GetParser()->GetChildByName("Error") : nullptr;
+  if (!refusal) return true;
+  CDiagnostics::Log(tw::os::CrtFormat("The instrument refused '%s'.", command.substr(0, command.find_first_of("\r\n")).c_str()).c_str(),
+                    CDiagnostics::LOG_ERRORS);
+  return false;
+}
+
 int CConfigurationUpdateThread::RunUpdate() {
   m_sent.clear();
   m_unsent.clear();
@@ -51,7 +62,7 @@ int CConfigurationUpdateThread::RunUpdate() {
     const SUpdateStep& step = plan[i];
     if (!step.status.empty()) Status(step.status);
     if (step.pauseMs) Sleep(step.pauseMs);
-    const bool done = step.clock ? SetClock() != FALSE : (step.command.empty() || SendCommandEx(step.command.c_str()));
+    const bool done = step.clock ? SetClock() != FALSE : (step.command.empty() || SendAndCheck(step.command));
     if (!done) {
       if (!step.failureLog.empty()) CDiagnostics::Log(step.failureLog.c_str(), CDiagnostics::LOG_ERRORS);
       m_failed = step.name;

@@ -46,6 +46,8 @@ class CConfigurationUpdateThread : public CCommandThread {
 
   // RunUpdate: the plan step by step; 0, or the code of the step that failed.
   int RunUpdate();
+  // The command sent and answered without an Error element.
+  bool SendAndCheck(const std::string& command);
   const std::vector<std::string>& SentSteps() const { return m_sent; }
   const std::vector<std::string>& UnsentSteps() const { return m_unsent; }
   // "Update Configuration failed.  See error log.", what was sent and what was not.
