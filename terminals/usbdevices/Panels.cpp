@@ -1,5 +1,6 @@
 #include "terminals/usbdevices/Panels.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 
@@ -208,6 +209,23 @@ BOOL CTabbedPanel::OnInitDialog() {
     m_created.push_back(page);
   }
   return TRUE;
+}
+
+// The template is larger than the pane it is put on: its title and tabs
+// follow the panel's size, with the template's margins.
+LRESULT CTabbedPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  const LRESULT result = CRemovablePanel::WindowProc(message, wParam, lParam);
+  if (message == WM_SIZE && m_title.m_hWnd && m_tabs.m_hWnd) {
+    const int width = LOWORD(lParam), height = HIWORD(lParam);
+    CRect margins(5, 4, 5, 17);  // left, title top, right, tabs top
+    MapDialogRect(&margins);
+    CRect title(5, 4, 5, 14);
+    MapDialogRect(&title);
+    m_title.MoveWindow(margins.left, margins.top, std::max(width - margins.left - margins.right, 0), title.Height());
+    m_tabs.MoveWindow(margins.left, margins.bottom, std::max(width - margins.left - margins.right, 0),
+                      std::max(height - margins.bottom - margins.top, 0));
+  }
+  return result;
 }
 
 void CTabbedPanel::SaveBeforeRemoval() {

@@ -94,6 +94,7 @@ class CTabbedPanel : public CRemovablePanel {
   BOOL OnInitDialog() override;
   void SaveBeforeRemoval() override;
   const std::vector<CConfigurationDialogPageInterface*>& CreatedPages() const { return m_created; }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  protected:
   CMyLink m_title;

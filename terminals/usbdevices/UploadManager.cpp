@@ -172,8 +172,9 @@ CUploadManager::~CUploadManager() {
 }
 
 BOOL CUploadManager::CreateManagerWindow(CWnd* mainWindow) {
+  // Never seen: an empty rectangle, and not shown.
   const RECT empty{0, 0, 0, 0};
-  return CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_BORDER, empty, mainWindow, 0);
+  return CreateEx(0, nullptr, "", WS_CHILD | WS_BORDER, empty, mainWindow, 0);
 }
 
 void CUploadManager::PostNcDestroy() { delete this; }
