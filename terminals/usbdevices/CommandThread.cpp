@@ -70,6 +70,9 @@ void CCommandThread::PrepareParse(BOOL upload) {
   m_nParserResult = 0;
   m_pUploadNode = nullptr;
   m_params.Cleanup();
+  // The worker measures the reply's silence itself: no timer on the parser's
+  // window, which may outlive this worker and its parameters.
+  m_params.m_bUseTimer = 0;
   if (upload) {
     auto* tag = new TWTerminal::CCommandProcessorLookForTags;
     std::snprintf(tag->m_szTag, sizeof tag->m_szTag, "%s", "Data");

@@ -61,6 +61,9 @@ bool CRemovablePanel::CreatePanel(CWnd* parent, const CRect& rect, const char* f
   }
   ShowWindow(SW_SHOW);
   MoveWindow(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, TRUE);
+  // Above the pane's group box and static it is put on, which would else
+  // take the clicks meant for its controls.
+  ::SetWindowPos(m_hWnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   return true;
 }
 
