@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "terminals/usbdevices/TWL83plusPanel.h"
+#include "terminals/usbdevices/TWL97Panels.h"
 #include "terminals/usbdevices/tests/ProgramHarness.h"
 
 namespace usbtest {
@@ -135,6 +136,45 @@ TEST_F(Twl83plusUpdate, ALongIntervalIsRefusedAndNothingSent) {
   std::string message;
   EXPECT_EQ(ParseSampleInterval("123456789012", UNIT_HOURS, true, &seconds, &message), -1);
   EXPECT_EQ(seconds, 7);
+}
+
+class Twl97Update : public Twl83plusUpdate {
+ protected:
+  bool Update97() {
+    if (!driver.Click(Panel(), IDC_UPDATE_CONFIGURATION)) return false;
+    return PumpUntil([&] {
+      auto* panel = dynamic_cast<CTWL97RightPanel*>(dialog->GetRightPanel());
+      return panel && (!panel->GetUpdate() || !panel->GetUpdate()->GetThread() ||
+                       !panel->GetUpdate()->GetThread()->IsThreadRunning()) &&
+             !dialog->IsTaskRunning();
+    });
+  }
+};
+
+TEST_F(Twl97Update, StartOnDisconnectSendsTheDelayedStartOfTheYear2000AndAFailureIsTold) {
+  GetTWL97Settings() = CTWL97Settings();
+  auto& instrument = Plug("TWL97", "0970000042");
+  Start({"/DeviceType=TWL97"});
+  ASSERT_TRUE(Rescan());
+  ASSERT_NE(dynamic_cast<CTWL97RightPanel*>(dialog->GetRightPanel()), nullptr);
+  driver.Check(Panel(), IDC_SET_TIME, BST_UNCHECKED);
+  driver.Click(Panel(), IDC_97_START_ON_DISCONNECT);
+  ASSERT_TRUE(Update97());
+  const std::vector<std::string> sent = Sent(instrument);
+  ASSERT_FALSE(sent.empty());
+  EXPECT_EQ(sent.back(), "setDelayedSampleDate=2000-01-01T00:00:00") << ::testing::PrintToString(sent);
+  EXPECT_EQ(LogCount("Update Configuration failed."), 0);
+  // A command the instrument refuses: the update stops there and says so, as the TWL 83plus's does.
+  instrument.Instrument()->FailConfigurationCommand(1);
+  std::string said;
+  driver.AnswerBox("PortalkUSB", "*", [&](const std::string&, const std::string& text, UINT) {
+    said = text;
+    return IDOK;
+  });
+  ASSERT_TRUE(Update97());
+  EXPECT_EQ(said.rfind("Update Configuration failed.  See error log.", 0), 0u) << said;
+  EXPECT_NE(said.find("Failed: "), std::string::npos) << said;
+  EXPECT_EQ(Sent(instrument).size(), sent.size() + 1);
 }
 
 }  // namespace
