@@ -1,7 +1,9 @@
 // PortalkUSB's configuration panels over simulated loggers: what the TWL
 // 83plus update sends, as the instrument recorded it, and how an update that
 // fails part way stops there and says what was sent.
+#include <cstdlib>
 #include <filesystem>
+#include <tuple>
 
 #include "terminals/usbdevices/TWL83plusPanel.h"
 #include "terminals/usbdevices/TWL97Panels.h"
@@ -175,6 +177,44 @@ TEST_F(Twl97Update, StartOnDisconnectSendsTheDelayedStartOfTheYear2000AndAFailur
   EXPECT_EQ(said.rfind("Update Configuration failed.  See error log.", 0), 0u) << said;
   EXPECT_NE(said.find("Failed: "), std::string::npos) << said;
   EXPECT_EQ(Sent(instrument).size(), sent.size() + 1);
+}
+
+// A program that writes its folder and arguments, a line each, to `record`.
+void WriteRecordingProgram(const std::filesystem::path& path, const std::filesystem::path& record) {
+  std::filesystem::create_directories(path.parent_path());
+  tw::testing::WriteFile(path, "#!/bin/sh\n{ pwd; for a in \"$@\"; do printf '%s\\n' \"$a\"; done; } > '" +
+                                   record.string() + ".tmp' && /bin/mv '" + record.string() + ".tmp' '" +
+                                   record.string() + "'\n");
+  std::filesystem::permissions(path, std::filesystem::perms::owner_all);
+}
+
+TEST_F(Twl97Update, PlotAndExportStartTheLoggerSoftwareWithTheRecentUploads) {
+  namespace fs = std::filesystem;
+  const fs::path programs = tw::testing::SandboxDir() / "programs";
+  const fs::path runtime = tw::testing::SandboxDir() / "runtime";
+  const fs::path record = tw::testing::SandboxDir() / "javaw.txt";
+  tw::testing::WriteFile(programs / "PortalkUSB-TWL97" / "LaunchPortalkUSB.jar", "jar");
+  WriteRecordingProgram(runtime / "javaw", record);
+  const char* path = std::getenv("PATH");
+  const std::string savedPath = path ? path : "";
+  setenv("PATH", (runtime.string() + ":/usr/bin:/bin").c_str(), 1);
+  Plug("TWL97", "0970000042");
+  Start({"/DeviceType=TWL97"});
+  TWTerminal::SetLauncherProgramFolder(programs.string() + "/");
+  ASSERT_TRUE(Rescan());
+  for (const auto& [button, which, settings] :
+       {std::tuple{IDC_97_PLOT, "-plot97", GetProgramPaths().plotSettings},
+        std::tuple{IDC_97_EXPORT, "-export97", GetProgramPaths().exportSettings}}) {
+    fs::remove(record);
+    ASSERT_TRUE(driver.Click(Panel(), button));
+    ASSERT_TRUE(PumpUntil([&] { return fs::exists(record); }));
+    const std::string lines = tw::testing::ReadFile(record);
+    EXPECT_NE(lines.find(std::string("\n") + which + "\n-MRU=" + GetProgramPaths().mostRecentUploads + "\n-PSU=" +
+                         settings + "\n"),
+              std::string::npos)
+        << lines;
+  }
+  setenv("PATH", savedPath.c_str(), 1);
 }
 
 }  // namespace
