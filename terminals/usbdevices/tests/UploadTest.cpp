@@ -71,6 +71,38 @@ TEST_F(Uploads, AWholeTwl83plusUploadIsItsFileAndItsAsc) {
   EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD));
 }
 
+TEST_F(Uploads, ConvertXmlDataConvertsAWholeUploadAndRefusesACutOne) {
+  Plug("TWL83plus", "0831234");
+  Start();
+  ASSERT_TRUE(Rescan());
+  UploadSelected("cast.XML");
+  ASSERT_TRUE(WaitForRunEnd());
+  const fs::path file = tw::testing::SandboxDir() / "cast.XML", asc = tw::testing::SandboxDir() / "cast.asc";
+  const std::string converted = tw::testing::ReadFile(asc);
+  fs::remove(asc);
+  driver.AnswerFileDialog(file.string());
+  driver.OnDialog("Convert Data for TWL 83plus", [&](HWND box) { driver.Click(box, IDOK); });
+  ASSERT_TRUE(driver.Click(Main(), IDC_CONVERT));
+  // The conversion runs on a thread of its own.
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(asc) && tw::testing::ReadFile(asc).size() >= converted.size(); }));
+  EXPECT_EQ(tw::testing::ReadFile(asc).substr(0, 200), converted.substr(0, 200));
+  // The same upload cut inside its data: no .asc, and the log says why.
+  const std::string whole = tw::testing::ReadFile(file);
+  const std::size_t data = whole.find("<Data");
+  ASSERT_NE(data, std::string::npos);
+  const fs::path cut = tw::testing::WriteFile(tw::testing::SandboxDir() / "cut.XML",
+                                              whole.substr(0, data + 200) + whole.substr(data + 260));
+  const std::string before = Log();
+  driver.AnswerFileDialog(cut.string());
+  ASSERT_TRUE(driver.Click(Main(), IDC_CONVERT));
+  ASSERT_TRUE(PumpUntil([&] { return Log().find("cut.XML", before.size()) != std::string::npos; }));
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cut.asc"));
+  EXPECT_NE(Log().find("Cannot convert file " + cut.string() + ". the upload block at address 0 holds 11972 of its "
+                       "12000 bytes.",
+                       before.size()),
+            std::string::npos);
+}
+
 TEST_F(Uploads, BlocksAreOf512000BytesAtMost) {
   struct {
     uint32_t bytes;
