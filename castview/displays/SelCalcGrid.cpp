@@ -27,6 +27,13 @@ CCalc* CopyOf(const CCalc* calc) {
 }
 
 // The colour dialog from `initial`; true with the chosen colour on OK.
+// The colour grid's two heading rows: 11 pixels each, or room for the
+// letters of the grid's font and the cell's margin where they are taller.
+int HeadingRowHeight() {
+  const TEXTMETRIC metrics = tw::mfc::MetricsOf(tw::mfc::StockFont(ANSI_VAR_FONT));
+  return std::max(11, static_cast<int>(metrics.tmHeight - metrics.tmInternalLeading) + 2);
+}
+
 bool ChooseColorFrom(CWnd* parent, COLORREF initial, COLORREF& chosen) {
   CColorDialog dialog(initial, CC_RGBINIT, parent);
   if (dialog.DoModal() != IDOK) return false;
@@ -163,8 +170,8 @@ BOOL CSelCalcGridAct::SetupGrid() {
   m_grid.SetNumberRows(m_nCapacity);
   if (HasColor()) {
     m_grid.SetTH_NumberRows(2);
-    m_grid.SetTH_RowHeight(-1, 11);
-    m_grid.SetTH_RowHeight(-2, 11);
+    m_grid.SetTH_RowHeight(-1, HeadingRowHeight());
+    m_grid.SetTH_RowHeight(-2, HeadingRowHeight());
     m_grid.QuickSetText(kSelCalcNameColumn, -2, "Variable Name [unit]");
     m_grid.JoinCells(kSelCalcNameColumn, -2, kSelCalcNameColumn, -1);
     m_grid.QuickSetText(kSelCalcDigitsColumn, -2, "Digits");

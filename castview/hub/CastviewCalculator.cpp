@@ -94,6 +94,9 @@ int CCastviewCalculator::Reset(int scansCounted) {
 }
 
 BOOL CCastviewCalculator::IsSupported(CCalc* calc) {
+  // Values that come from elsewhere (a remote viewer's received scans) need
+  // no configuration: a variable is supported when its values come.
+  if (State().hooks) return State().hooks->RegisterCalc(calc);
   CCTD* configuration = State().configuration;
   if (!calc || !calc->IsSupported(configuration)) return FALSE;
   if (calc->GetOrdinal() < OrdinalsAllowed(calc->GetCalcID(), configuration))

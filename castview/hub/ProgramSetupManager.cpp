@@ -164,8 +164,21 @@ void CProgramSetupManager::OnFileRestoreSetupFile() {
   ClearModified();
 }
 
+bool CProgramSetupManager::KeepChangesBeforeOpening() {
+  if (!IsModified()) return true;
+  const int confirm = m_current.m_nConfirmProgramSetupChange;
+  if (confirm & kPromptToSaveSetupChanges) {
+    const int answer = CastviewMessageBox(nullptr, "Save changes to program setup file?", "Castview",
+                                          MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL || answer == 0) return false;
+    return answer == IDNO || OnSaveSetupFileCommand();
+  }
+  return !(confirm & kSaveSetupChangesOnExit) || OnSaveSetupFileCommand();
+}
+
 void CProgramSetupManager::OpenRecentPSA(const std::string& path) {
   OutputDebugString(("CProgramSetupManager::OpenRecentPSA - index = " + path + "\n").c_str());
+  if (!KeepChangesBeforeOpening()) return;
   m_reading.SetSetupFilePath(path);
   OpenPSAFile();
 }
@@ -174,6 +187,7 @@ void CProgramSetupManager::OnFileOpenSetupFile() {
   OutputDebugString("CProgramSetupManager::OnFileOpenSetupFile\n");
   std::string chosen;
   if (!ChooseSetupFileToOpen(m_current.m_strSetupFilePath, chosen)) return;
+  if (!KeepChangesBeforeOpening()) return;
   m_reading.SetSetupFilePath(chosen);
   OpenPSAFile();
 }

@@ -73,6 +73,10 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   LONG OpenPSAFile();
   void OpenRecentPSA(const std::string& path);
   void OnFileOpenSetupFile();
+  // Before another setup replaces the current one: its unsaved changes are
+  // offered for saving as at the exit (asked with the prompt option, saved
+  // with the save option). False when the person cancelled or the save failed.
+  bool KeepChangesBeforeOpening();
   // Saves the current setup under its path; false (after telling the user)
   // when it could not be saved.
   bool OnFileSaveSetupFile();

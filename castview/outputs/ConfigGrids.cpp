@@ -38,7 +38,6 @@ const char* const kFirmware72[] = {"Version >= 2.0", "Version < 2.0"};
 const char* const kRemoteTemperature[] = {"None", "TWL 7", "TWL 82"};
 const char* const kOutputRate72[] = {"1 scan/sec", "2 scans/sec", "4 scans/sec", "8 scans/sec"};
 const char* const kMode69[] = {"Profile", "Moored"};
-const char* const kComputerInterface[] = {"RS-232C", "IEEE-488 (GPIB)"};
 
 std::string Double(double value) {
   char text[64];
@@ -215,9 +214,11 @@ int CConfigGrid_264plus267plus::DisplayCTD(CConfigCTD* holder) {
   int row = CommonDisplay(holder, 0);
   row = NumberRow(row, "Frequency channels suppressed", c->GetNumFreqSuppress());
   row = NumberRow(row, "Voltage words suppressed", c->GetNumVoltWordSuppress());
-  const char* deckUnit = C264PlusCTD::GetDeckUnitDescription(c->GetDeckUnit());
-  row = SetRow(row, "Deck unit or Holdfast", deckUnit ? deckUnit : std::to_string(c->GetDeckUnit()));
-  row = SetRow(row, "Computer interface", NameOf(kComputerInterface, c->GetComputerInterface()));
+  // A value without a name shows its number.
+  const auto named = [](const char* name, int value) { return *name ? std::string(name) : std::to_string(value); };
+  row = SetRow(row, "Deck unit or Holdfast", named(C264PlusCTD::GetDeckUnitDescription(c->GetDeckUnit()), c->GetDeckUnit()));
+  row = SetRow(row, "Computer interface",
+               named(C264PlusCTD::GetComputerInterfaceDescription(c->GetComputerInterface()), c->GetComputerInterface()));
   row = NumberRow(row, "Scans to average", c->GetnScansToAvg());
   row = ShowNMEAOptions(*c, row);
   row = YesNoRow(row, "Surface par voltage added", c->GetbSPAR_Added());

@@ -231,7 +231,9 @@ void CBottleFireDialog::Refresh() {
   const bool haveStatus = bottleFire && bottleFire->HasStatus();
   UpdateStatus(status, haveStatus);
   SetDlgItemText(IDC_FIRING_SEQUENCE_TEXT, status.m_strSequence.c_str());
-  SetDlgItemInt(IDC_BOTTLE_COUNT, static_cast<UINT>(status.m_nNumberOfBottles), TRUE);
+  // Until Castview tells its sampler, the bottles are those of the setup.
+  const int bottles = haveStatus ? status.m_nNumberOfBottles : WaterSampler().m_nNumberOfWaterBottles;
+  SetDlgItemInt(IDC_BOTTLE_COUNT, static_cast<UINT>(bottles), TRUE);
   SetDlgItemInt(IDC_FIRED_COUNT, static_cast<UINT>(status.m_nBottlesFired), TRUE);
   const bool connected = bottleFire && bottleFire->GetReceiver().GetConnectionState() != 0;
   m_fireButton.EnableWindow(connected && bottleFire->CanFireBottle(WaterSampler()));

@@ -7,15 +7,20 @@ namespace {
 // What a label keeps of a line.
 constexpr std::size_t kMaxStatusText = 519;
 
+// Castview's status window, whose template has the same number, is built
+// into this program as well: this one's takes the number, once.
 void RegisterTemplate() {
-  if (tw::mfc::FindDialogResource(IDD_REMOTE_STATUS_WINDOW)) return;
-  DLGTEMPLATE t;
-  t.style = WS_CHILD | DS_SETFONT;
-  t.cx = 590;
-  t.cy = 14;
-  tw::mfc::AddDialogItem(t, "Static", IDC_DATA_SOURCE_TEXT, SS_LEFT | SS_NOPREFIX, "", 2, 2, 330, 10);
-  tw::mfc::AddDialogItem(t, "Static", IDC_BOTTLE_FIRE_TEXT, SS_LEFT | SS_NOPREFIX, "", 336, 2, 252, 10);
-  tw::mfc::AddDialogResource(IDD_REMOTE_STATUS_WINDOW, t);
+  static const bool registered = [] {
+    DLGTEMPLATE t;
+    t.style = WS_CHILD | DS_SETFONT;
+    t.cx = 590;
+    t.cy = 14;
+    tw::mfc::AddDialogItem(t, "Static", IDC_DATA_SOURCE_TEXT, SS_LEFT | SS_NOPREFIX, "", 2, 2, 330, 10);
+    tw::mfc::AddDialogItem(t, "Static", IDC_BOTTLE_FIRE_TEXT, SS_LEFT | SS_NOPREFIX, "", 336, 2, 252, 10);
+    tw::mfc::AddDialogResource(IDD_REMOTE_STATUS_WINDOW, t);
+    return true;
+  }();
+  (void)registered;
 }
 
 }  // namespace

@@ -791,7 +791,7 @@ void Chart::Draw(CDC& dc, const RECT& area) {
     // Curves stay inside the graph area.
     const int saved = dc.SaveDC();
     dc.IntersectClipRect(&graph_);
-    DrawSeries(dc);
+    DrawSeries(dc, 0, Points());
     DrawLineAnnotations(dc);
     DrawAnnotations(dc, true);
     dc.RestoreDC(saved);
@@ -991,8 +991,20 @@ COLORREF Chart::SubsetColor(int subset) const {
   return static_cast<COLORREF>(ArrayInt(kSubsetColor, subset, static_cast<int>(kPalette[subset % 8])));
 }
 
-void Chart::DrawSeries(CDC& dc) {
+void Chart::DrawPoints(CDC& dc, int first, int count) {
+  CacheData();  // the values as they are now, in the last layout's scales
   const int points = Points();
+  const int begin = std::clamp(first, 0, points), end = std::clamp(first + std::max(count, 0), begin, points);
+  if (end <= begin) return;
+  const int saved = dc.SaveDC();
+  dc.IntersectClipRect(&graph_);
+  dc.SetBkMode(TRANSPARENT);
+  DrawSeries(dc, begin, end);
+  dc.RestoreDC(saved);
+}
+
+void Chart::DrawSeries(CDC& dc, int first, int end) {
+  const int points = end;
   const bool liftPen = IntAt(kLiftPen, 0, 0) != 0;
   const int symbolHalf = SymbolHalf(IntAt(kSymbolSize, 0, 0));
   const int frequency = std::max(1, IntAt(kSymbolFrequency, 0, 1));
@@ -1025,7 +1037,7 @@ void Chart::DrawSeries(CDC& dc) {
         else if (run.size() == 1) dc.SetPixel(run[0].x, run[0].y, color);
         run.clear();
       };
-      for (int i = 0; i < points; ++i) {
+      for (int i = first; i < points; ++i) {
         POINT p;
         if (!pixel(i, p)) {
           if (liftPen) flush();
@@ -1039,7 +1051,9 @@ void Chart::DrawSeries(CDC& dc) {
     }
     if (ShowsSymbols(k)) {
       // The line's buffer, empty again, gathers the symbols' points.
-      for (int i = 0; i < points; i += (method == 0 ? frequency : 1)) {
+      // (Symbols keep their spacing counted from the curve's first point.)
+      const int step = method == 0 ? frequency : 1;
+      for (int i = first + (step - first % step) % step; i < points; i += step) {
         POINT p;
         if (!pixel(i, p) || (!run.empty() && p.x == run.back().x && p.y == run.back().y)) continue;
         run.push_back(p);

@@ -91,6 +91,9 @@ class Chart {
   void Draw(CDC& dc, const RECT& area);
   // The layout of the last drawing (Draw lays out again when needed).
   void Layout(CDC& dc, const RECT& area);
+  // Only the points `first` to `first + count - 1` of every curve, over a
+  // picture Draw made (the newest points of a live plot), in that layout.
+  void DrawPoints(CDC& dc, int first, int count);
 
   // Values <-> pixels of the last layout on the X axis and Y working axis `axis`.
   // Values are in the axis' data units (as given, before logarithms).
@@ -155,7 +158,8 @@ class Chart {
   // Whether a subset's points carry symbols.
   bool ShowsSymbols(int subset) const;
   void DrawGrid(CDC& dc);
-  void DrawSeries(CDC& dc);
+  // The curves' points from `first` up to (not including) `end`.
+  void DrawSeries(CDC& dc, int first, int end);
   // The lines (clipped to the graph) or the texts of the graph annotations.
   void DrawAnnotations(CDC& dc, bool lines);
   void DrawLineAnnotations(CDC& dc);

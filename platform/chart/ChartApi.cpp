@@ -27,11 +27,48 @@ class CChartWnd : public CWnd {
  public:
   Chart chart;
 
+  // The picture is kept between paints, as the charting library keeps its
+  // image: a reset (or a new size, a zoom) draws it whole again at the next
+  // paint; new points draw only themselves over it, so a live plot that
+  // hands its newest points over piece by piece keeps its whole trace.
+  void ResetImage() {
+    imageValid_ = false;
+    newFirst_ = newEnd_ = 0;
+    Invalidate(FALSE);
+  }
+  void AddNewPoints(int first, int count) {
+    if (!imageValid_) return ResetImage();
+    if (newEnd_ <= newFirst_) {
+      newFirst_ = first;
+      newEnd_ = first + count;
+    } else {
+      newFirst_ = std::min(newFirst_, first);
+      newEnd_ = std::max(newEnd_, first + count);
+    }
+    Invalidate(FALSE);
+  }
+
   void OnPaint() override {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    chart.Draw(dc, client);
+    const SIZE size{std::max<LONG>(client.Width(), 1), std::max<LONG>(client.Height(), 1)};
+    if (!imageDC_.GetSafeHdc()) imageDC_.CreateCompatibleDC(nullptr);
+    if (!imageValid_ || size.cx != imageSize_.cx || size.cy != imageSize_.cy) {
+      if (size.cx != imageSize_.cx || size.cy != imageSize_.cy || !image_.GetSafeHandle()) {
+        if (oldImage_) imageDC_.SelectObject(oldImage_);
+        image_.DeleteObject();
+        image_.CreateCompatibleBitmap(&imageDC_, size.cx, size.cy);
+        oldImage_ = imageDC_.SelectObject(&image_);
+        imageSize_ = size;
+      }
+      chart.Draw(imageDC_, client);
+      imageValid_ = true;
+    } else if (newEnd_ > newFirst_) {
+      chart.DrawPoints(imageDC_, newFirst_, newEnd_ - newFirst_);
+    }
+    newFirst_ = newEnd_ = 0;
+    dc.BitBlt(0, 0, size.cx, size.cy, &imageDC_, 0, 0, SRCCOPY);
   }
   BOOL OnEraseBkgnd(HDC) override { return TRUE; }
   // The chart goes with its window, also when its parent takes it along.
@@ -54,7 +91,7 @@ class CChartWnd : public CWnd {
     dragging_ = false;
     const RECT r{start_.x, start_.y, point.x, point.y};
     if (chart.ZoomToPixels(r)) {
-      Invalidate(FALSE);
+      ResetImage();
       Notify(kNotifyZoom);
     } else {
       Notify(kNotifyClick);
@@ -71,7 +108,7 @@ class CChartWnd : public CWnd {
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
     if (LOWORD(wParam) == kUndoZoomCommand) {
       chart.UndoZoom();
-      Invalidate(FALSE);
+      ResetImage();
       Notify(kNotifyUndoZoom);
       return TRUE;
     }
@@ -92,6 +129,12 @@ class CChartWnd : public CWnd {
  private:
   bool dragging_ = false;
   CPoint start_;
+  CDC imageDC_;
+  CBitmap image_;
+  CBitmap* oldImage_ = nullptr;
+  SIZE imageSize_{0, 0};
+  bool imageValid_ = false;
+  int newFirst_ = 0, newEnd_ = 0;  // the points drawn over the picture at the next paint
 };
 
 CChartWnd* WindowOf(HWND chart) { return chart ? dynamic_cast<CChartWnd*>(CWnd::FromHandlePermanent(chart)) : nullptr; }
@@ -293,18 +336,22 @@ BOOL PEreinitialize(HWND chart) {
   CRect client;
   w->GetClientRect(&client);
   w->chart.Layout(dc, client);
+  w->ResetImage();
   return TRUE;
 }
 
 BOOL PEresetimage(HWND chart, int, int) {
   CChartWnd* w = tw::chart::WindowOf(chart);
   if (w == nullptr) return FALSE;
-  w->Invalidate(FALSE);
+  w->ResetImage();
   return TRUE;
 }
 
 BOOL PEpartialresetimage(HWND chart, int first, int count) {
-  return first >= 0 && count >= 0 && PEresetimage(chart, 0, 0);
+  CChartWnd* w = tw::chart::WindowOf(chart);
+  if (w == nullptr || first < 0 || count < 0) return FALSE;
+  w->AddNewPoints(first, count);
+  return TRUE;
 }
 
 BOOL PEconvertcoords(HWND chart, int axis, int* xPixel, int* yPixel, double* xValue, double* yValue, int, int,

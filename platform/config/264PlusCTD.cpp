@@ -1,21 +1,27 @@
 #include "platform/config/264PlusCTD.h"
 
 namespace {
-const char* const kDeckUnits[3] = {"TWL 265plus Deck Unit", "TWL 67plus V2 Holdfast",
-                                   "TWL 267plus"};
+const std::vector<const char*> kDeckUnits = {"TWL 265plus Deck Unit", "TWL 67plus V2 Holdfast", "TWL 267plus"};
+const std::vector<const char*> kComputerInterfaces = {"RS-232C", "IEEE-488 (GPIB)"};
+
+const char* NameIn(const std::vector<const char*>& names, int value) {
+  return value >= 0 && value < static_cast<int>(names.size()) ? names[static_cast<std::size_t>(value)] : "";
 }
+}  // namespace
 
 C264PlusCTD::C264PlusCTD() : CCTD(CTD_264PLUS) { ArrangeSensors(); }
 
-const char* C264PlusCTD::GetDeckUnitDescription(int deckUnit) {
-  return deckUnit >= 0 && deckUnit <= 2 ? kDeckUnits[deckUnit] : "";
+const char* C264PlusCTD::GetDeckUnitDescription(int deckUnit) { return NameIn(kDeckUnits, deckUnit); }
+
+const char* C264PlusCTD::GetComputerInterfaceDescription(int computerInterface) {
+  return NameIn(kComputerInterfaces, computerInterface);
 }
 
 void C264PlusCTD::Settings(CFieldVisitor& v) {
   v.Int("NumFreqSuppress", "Frequency channels suppressed", m_nNumFreqSuppress, 0, 2);
   v.Int("NumVoltWordSuppress", "Voltage words suppressed", m_nNumVoltWordSuppress, 0, 4);
-  v.Choice("DeckUnit", "Deck unit or Holdfast", m_deckUnit);
-  v.Int("ComputerInterface", "Computer interface", m_nComputerInterface, 0, 1);
+  v.Choice("DeckUnit", "Deck unit or Holdfast", m_deckUnit, kDeckUnits);
+  v.Named("ComputerInterface", "Computer interface", m_nComputerInterface, 0, 1, kComputerInterfaces);
   v.Int("ScansToAvg", "Scans to average", m_nScansToAvg, 1, 1000);
   NMEAFields(v, true, true, true);
   v.Flag("SPAR_Added", "Surface par voltage added", m_bSPAR_Added);

@@ -33,6 +33,8 @@ class C264PlusCTD : public CCTD {
 
   // The text of a deck-unit setting; "" outside 0 to 2.
   static const char* GetDeckUnitDescription(int deckUnit);
+  // "RS-232C" (0), "IEEE-488 (GPIB)" (1); empty for another value.
+  static const char* GetComputerInterfaceDescription(int computerInterface);
 
  protected:
   void Settings(CFieldVisitor& v) override;

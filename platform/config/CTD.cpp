@@ -553,7 +553,7 @@ std::string CCTD::GetReportText(const char* path) const {
   auto line = [&text](const std::string& s) { text += s + "\r\n"; };
   auto value = [](const SFieldValue& f) {
     if (f.flag) return std::string(f.text == "0" ? "No" : "Yes");
-    return f.text;
+    return f.shown.empty() ? f.text : f.shown;
   };
   SConfigValues values = Collect();
   line("Instrument configuration: " + std::string(path && *path ? path : "(not saved)"));

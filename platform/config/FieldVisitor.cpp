@@ -16,6 +16,14 @@ void CFieldCollector::Flag(const char* key, const char* label, int& value) {
   m_values.push_back({key, label, FormatInt(value), true});
 }
 
+void CFieldCollector::Named(const char* key, const char* label, int& value, int low, int high,
+                            const std::vector<const char*>& names) {
+  Int(key, label, value, low, high);
+  const long index = static_cast<long>(value) - low;
+  if (index >= 0 && index < static_cast<long>(names.size()) && names[static_cast<std::size_t>(index)])
+    m_values.back().shown = names[static_cast<std::size_t>(index)];
+}
+
 void CFieldCollector::Real(const char* key, const char* label, double& value, double, double) {
   m_values.push_back({key, label, FormatReal(value)});
 }

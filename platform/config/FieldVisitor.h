@@ -25,8 +25,18 @@ class CFieldVisitor {
   virtual void Flag(const char* key, const char* label, int& value) {
     Int(key, label, value, 0, 1);
   }
+  // A setting of numbered choices that reports show by name (`names` from
+  // `low` on; a value without a name is shown as its number).
+  virtual void Named(const char* key, const char* label, int& value, int low, int high,
+                     const std::vector<const char*>& names) {
+    (void)names;
+    Int(key, label, value, low, high);
+  }
   void Choice(const char* key, const char* label, CRange<int>& range) {
     Int(key, label, range.m_value, range.m_low, range.m_high);
+  }
+  void Choice(const char* key, const char* label, CRange<int>& range, const std::vector<const char*>& names) {
+    Named(key, label, range.m_value, range.m_low, range.m_high, names);
   }
   void Real(const char* key, const char* label, double& value) {
     Real(key, label, value, -HUGE_VAL, HUGE_VAL);
@@ -39,6 +49,7 @@ struct SFieldValue {
   std::string label;
   std::string text;
   bool flag = false;  // a yes/no setting
+  std::string shown = {};  // the name of a named choice, for reports (empty: the text)
   bool operator==(const SFieldValue& other) const { return key == other.key && text == other.text; }
 };
 using CFieldValues = std::vector<SFieldValue>;
@@ -50,6 +61,8 @@ class CFieldCollector : public CFieldVisitor {
   void Real(const char* key, const char* label, double& value, double low, double high) override;
   void Text(const char* key, const char* label, std::string& value) override;
   void Flag(const char* key, const char* label, int& value) override;
+  void Named(const char* key, const char* label, int& value, int low, int high,
+             const std::vector<const char*>& names) override;
   CFieldValues m_values;
 };
 

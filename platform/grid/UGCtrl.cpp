@@ -735,7 +735,14 @@ LRESULT CUGCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_SETFONT: SetDefFont(reinterpret_cast<HFONT>(wParam)); return 0;
     case WM_GETFONT: return reinterpret_cast<LRESULT>(font_);
-    default: return CWnd::WindowProc(message, wParam, lParam);
+    default: {
+      static const UINT shownText = ::RegisterWindowMessage(tw::grid::kShownTextMessage);
+      if (message == shownText && lParam) {
+        *reinterpret_cast<std::string*>(lParam) = shownText_;
+        return 1;
+      }
+      return CWnd::WindowProc(message, wParam, lParam);
+    }
   }
 }
 
@@ -748,13 +755,20 @@ void CUGCtrl::Paint(CDC& dc) {
   CRect client;
   GetClientRect(&client);
   dc.FillSolidRect(&client, OnGetDefBackColor(UG_GRID));
-  CFont* oldFont = font_ ? dc.SelectObject(CFont::FromHandle(font_)) : nullptr;
+  // Without a font of its own the grid writes in its window's (a dialog's) font.
+  HFONT font = font_;
+  if (!font && GetParent()) font = reinterpret_cast<HFONT>(GetParent()->SendMessage(WM_GETFONT));
+  CFont* oldFont = font ? dc.SelectObject(CFont::FromHandle(font)) : nullptr;
   dc.SetBkMode(TRANSPARENT);
   const COLORREF lines = ::GetSysColor(COLOR_BTNSHADOW);
+  std::string shownText;
+  long shownRow = 0;
+  bool anyShown = false;
   auto drawCell = [&](int col, long row) {
     if (const Join* j = JoinAt(col, row); j && (j->startCol != col || j->startRow != row)) return;
     const RECT r = CellRect(col, row);
     if (r.left >= client.right || r.top >= client.bottom || r.right <= r.left || r.bottom <= r.top) return;
+    const bool newRow = anyShown && row != shownRow;
     CUGCell cell;
     GetCell(col, row, &cell);
     OnGetCell(col, row, &cell);
@@ -810,6 +824,10 @@ void CUGCtrl::Paint(CDC& dc) {
       inner.right = button.left - 1;
     }
     const std::string shown = cell.GetCellType() == UGCT_CHECKBOX ? std::string(cell.GetLabelText()) : cell.GetText();
+    if (anyShown) shownText += newRow ? " / " : " | ";
+    shownText += inner.right > inner.left ? shown : std::string();
+    anyShown = true;
+    shownRow = row;
     if (!shown.empty() && inner.right > inner.left) {
       const short align = cell.GetAlignment();
       UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS;
@@ -832,6 +850,7 @@ void CUGCtrl::Paint(CDC& dc) {
   for (long row = topRow_, y = headings; row < rows_ && y < client.bottom; y += GetRowHeight(row), ++row)
     for (int col = -sideColumns_; col < columns_; ++col) drawCell(col, row);
   if (oldFont) dc.SelectObject(oldFont);
+  shownText_ = std::move(shownText);
 }
 
 int CUGCtrl::OnCanMove(int, long, int, long) { return TRUE; }

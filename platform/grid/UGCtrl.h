@@ -258,6 +258,12 @@ class CUGCtrl : public CWnd {
   // Window messages of the grid window.
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
+  // The text of the cells the last paint drew, row by row from the top:
+  // the cells of a row joined by " | ", the rows by " / ". A window asked
+  // the message registered as kShownTextMessage with a std::string* in its
+  // lParam answers 1 with this text (the screen map reads grids by it).
+  const std::string& GetShownText() const { return shownText_; }
+
  protected:
   static int SectionOf(int col, long row);
 
@@ -313,6 +319,7 @@ class CUGCtrl : public CWnd {
   CMenu menu_;
   bool setUp_ = false;
   std::string scratch_;
+  std::string shownText_;
 };
 
 // The grid for dialogs: created over a dialog's placeholder control.
@@ -323,4 +330,6 @@ namespace tw::grid {
 // support calls it at start-up).
 void RegisterGridClass();
 inline constexpr const char* kGridClass = "TwGrid";
+// The registered message of a window that tells the text it shows.
+inline constexpr const char* kShownTextMessage = "TwShownText";
 }  // namespace tw::grid

@@ -2,9 +2,11 @@
 #include "platform/screen/ScreenMap.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -14,8 +16,10 @@
 #include <QTabBar>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/gdi/QtBridge.h"
@@ -62,6 +66,15 @@ const char* KindOf(const QWidget* w) {
   return nullptr;
 }
 
+// What a window that paints itself says it shows (a grid: its cells as
+// drawn), else `otherwise`.
+QString ShownText(HWND hwnd, const QString& otherwise) {
+  static const UINT message = ::RegisterWindowMessage("TwShownText");
+  std::string shown;
+  if (!::SendMessage(hwnd, message, 0, reinterpret_cast<LPARAM>(&shown))) return otherwise;
+  return gdi::DecodeText(shown.data(), static_cast<int>(shown.size()));
+}
+
 void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWidget*)>& hwndOf) {
   for (QWidget* w : top->findChildren<QWidget*>()) {
     if (!w->isVisible() || w->window() != top) continue;
@@ -80,6 +93,23 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
       if (name == "TwGrid") kind = "grid";
       else if (model->object && (model->style & WS_CHILD)) kind = "surface";
     }
+    // A static text of the program's own.
+    if (!kind && model && qobject_cast<const QLabel*>(w)) kind = "label";
+    // A list of Qt's own (a file dialog's): its rows in sight.
+    if (!kind && !model) {
+      if (auto* view = qobject_cast<QAbstractItemView*>(w); view && view->model()) {
+        Line(out, "view", -1, w, w->rect(), w->isEnabled(), false, QString());
+        const QModelIndex root = view->rootIndex();
+        for (int r = 0; r < view->model()->rowCount(root); ++r) {
+          const QModelIndex index = view->model()->index(r, 0, root);
+          const QRect at = view->visualRect(index);
+          if (at.isEmpty() || !view->viewport()->rect().intersects(at)) continue;
+          const bool selected = view->selectionModel() && view->selectionModel()->isSelected(index);
+          Line(out, "row", r, view->viewport(), at, true, selected, index.data().toString());
+        }
+        continue;
+      }
+    }
     if (!kind) continue;
     const auto* button = qobject_cast<const QAbstractButton*>(w);
     QString text = button ? button->text() : model ? gdi::DecodeText(model->text.data(), int(model->text.size())) : "";
@@ -87,6 +117,7 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
     if (button && text.isEmpty()) text = button->toolTip();
     if (auto* e = qobject_cast<QLineEdit*>(w)) text = e->text();
     if (auto* c = qobject_cast<QComboBox*>(w)) text = c->currentText();
+    if (!std::strcmp(kind, "grid")) text = ShownText(hwnd, text);
     const bool checked = button ? button->isChecked() : false;
     Line(out, kind, id, w, w->rect(), w->isEnabled(), checked, text);
     if (auto* list = qobject_cast<QListWidget*>(w)) {
@@ -94,6 +125,16 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
         const QRect r = list->visualItemRect(list->item(i));
         if (r.isEmpty() || !list->viewport()->rect().intersects(r)) continue;
         Line(out, "row", i, list->viewport(), r, true, list->item(i)->isSelected(), list->item(i)->text());
+      }
+    }
+    if (auto* tree = qobject_cast<QTreeWidget*>(w)) {
+      // Each item in sight: its depth as the identifier, the current one checked.
+      for (QTreeWidgetItemIterator it(tree); *it; ++it) {
+        const QRect r = tree->visualItemRect(*it);
+        if (r.isEmpty() || !tree->viewport()->rect().intersects(r)) continue;
+        int depth = 0;
+        for (QTreeWidgetItem* up = (*it)->parent(); up; up = up->parent()) ++depth;
+        Line(out, "node", depth, tree->viewport(), r, true, *it == tree->currentItem(), (*it)->text(0));
       }
     }
     if (auto* tabs = qobject_cast<QTabBar*>(w)) {

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QCloseEvent>
+#include <QResizeEvent>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -279,11 +280,18 @@ class TabStopDelegate : public QStyledItemDelegate {
 class FrameWidget : public QWidget {
  public:
   explicit FrameWidget(HWND hwnd) : hwnd_(hwnd) {}
+  // Called when the window manager (the person's hand on the frame, a
+  // maximise) gave the frame another size, once its client area has it.
+  std::function<void()> resizedBySystem;
 
  protected:
   void closeEvent(QCloseEvent* e) override {
     e->ignore();
     mfc::CloseWindow(hwnd_);
+  }
+  void resizeEvent(QResizeEvent* e) override {
+    QWidget::resizeEvent(e);
+    if (e->spontaneous() && resizedBySystem) resizedBySystem();
   }
 
  private:
@@ -508,6 +516,45 @@ WindowView::WindowView(HWND hwnd) : hwnd_(hwnd) {
   layout->addWidget(client);
   client_ = client;
   frame_->setAttribute(Qt::WA_DeleteOnClose, false);
+  static_cast<FrameWidget*>(frame_.get())->resizedBySystem = [this] { TakeSizeFromFrame(); };
+}
+
+namespace {
+// A window the person may size: a frame with a sizing border, not minimised.
+bool Sizable(const WindowData& w) { return (w.style & WS_THICKFRAME) && !(w.style & WS_CHILD) && !w.iconic; }
+}  // namespace
+
+void WindowView::TakeSizeFromFrame() {
+  WindowData* w = mfc::FindWindowData(hwnd_);
+  if (!w || !Sizable(*w) || !frame_->isVisible()) return;
+  const RECT client = mfc::ClientRectOf(*w);
+  const int dx = client_->width() - (client.right - client.left), dy = client_->height() - (client.bottom - client.top);
+  if (!dx && !dy) return;
+  // The window takes the size (its frame lays out its bars and views for it);
+  // a size it refuses is put back on the frame by the next pass.
+  ::SetWindowPos(hwnd_, nullptr, 0, 0, (w->rect.right - w->rect.left) + dx, (w->rect.bottom - w->rect.top) + dy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  Sync();
+}
+
+void WindowView::SizeClientArea(const WindowData& w) {
+  const RECT client = mfc::ClientRectOf(w);
+  const QSize size(client.right - client.left, client.bottom - client.top);
+  if (!Sizable(w)) {
+    client_->setFixedSize(size);
+    return;
+  }
+  // The frame follows the window's size, and the window manager may size the
+  // frame (the window then takes its size): the client area is not fixed.
+  client_->setMinimumSize(0, 0);
+  client_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  if (!frame_->isVisible()) {
+    client_->resize(size);
+    frame_->layout()->activate();
+    frame_->resize(frame_->size() + (size - client_->size()));
+    return;
+  }
+  if (client_->size() != size) frame_->resize(frame_->size() + (size - client_->size()));
 }
 
 WindowView::~WindowView() = default;
@@ -529,9 +576,8 @@ bool WindowView::Sync() {
   WindowData* w = mfc::FindWindowData(hwnd_);
   if (!w) return false;
   ++generation_;
-  const RECT client = mfc::ClientRectOf(*w);
   static_cast<SurfaceWidget*>(client_)->background = Background(*w);
-  client_->setFixedSize(client.right - client.left, client.bottom - client.top);
+  SizeClientArea(*w);
   frame_->setWindowTitle(Decoded(w->text));
   SyncMenu(*w);
   if (w->needsPaint && w->object) SendMessage(hwnd_, WM_PAINT, 0, 0);

@@ -47,6 +47,10 @@ class WindowView {
   QWidget* Make(const mfc::WindowData& w, QWidget* parent);
   void Update(Node& node, const mfc::WindowData& w);
   void SyncMenu(const mfc::WindowData& w);
+  // The client area at the window's size (a sizable frame's by resizing the frame).
+  void SizeClientArea(const mfc::WindowData& w);
+  // The window at the size the window manager gave its frame.
+  void TakeSizeFromFrame();
   void FillMenu(QMenu* into, HMENU menu, HWND owner);
   void AddMenuItems(QMenu* into, HMENU menu, HWND owner);
   void ConnectCommand(QAction* action, HWND owner, UINT id);

@@ -3,10 +3,9 @@
 # overnight. The module library is registered first, as an installation
 # does; the per-user registry and settings live in the demonstration folder.
 set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/environment.sh"
 cd "$TW_DEMO_DIR"
-export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
-export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
-mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" converted
+mkdir -p converted
 "$TW_BIN/twregsvr" "$TW_BIN/Unitize.so"
 
 # The module's setup: the cast's configuration and five output variables

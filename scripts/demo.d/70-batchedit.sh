@@ -3,9 +3,8 @@
 # cruise's casts are processed overnight: window filter, alignment, cell
 # thermal mass, loop edit, wild edit. Needs the conversion setup of the step before.
 set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/environment.sh"
 cd "$TW_DEMO_DIR"
-export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
-export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
 mkdir -p edited
 for module in Sensorlag Heatlag Kernelsmooth Heavecut Spikecut; do
   "$TW_BIN/twregsvr" "$TW_BIN/$module.so" > /dev/null

@@ -5,10 +5,9 @@
 # simulated cast of the first step (cast01.hex, .xmlcon) in $TW_DEMO_DIR;
 # the outputs go to road/, the binned cast to road/binned/.
 set -euo pipefail
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/environment.sh"
 cd "$TW_DEMO_DIR"
-export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
-export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
-mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" road road/binned
+mkdir -p road road/binned
 for module in Unitize Heavecut Kernelsmooth Sensorlag Heatlag Derive Saltprops Slabmean Bottletab; do
   "$TW_BIN/twregsvr" "$TW_BIN/$module.so" > /dev/null
 done

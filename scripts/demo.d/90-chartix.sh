@@ -5,10 +5,9 @@
 # beside them are what the README shows.
 set -euo pipefail
 source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/chartix-setup.sh"
+source "$(cd "$(dirname "${BASH_SOURCE[0]}")/../demo.lib" && pwd)/environment.sh"
 cd "$TW_DEMO_DIR"
-export LOCALAPPDATA="$TW_DEMO_DIR/appdata/local" APPDATA="$TW_DEMO_DIR/appdata/roaming"
-export XDG_DATA_HOME="$LOCALAPPDATA" XDG_CONFIG_HOME="$TW_DEMO_DIR/appdata/config"
-mkdir -p "$LOCALAPPDATA" "$APPDATA" "$XDG_CONFIG_HOME" plots
+mkdir -p plots
 "$TW_BIN/twregsvr" "$TW_BIN/Chartix.so" > /dev/null
 
 binned="$TW_DEMO_DIR/road/binned"

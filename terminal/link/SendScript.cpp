@@ -433,6 +433,7 @@ int CSendScript::PromptForPath(HWND, CString& path) {
 BOOL CSendScript::BeginScript(CString path) {
   if (!*this) return FALSE;
   m_nEndCode = 0;
+  m_bEnding = false;
   if (!m_pReceiver->FinalConstruct()) return FALSE;
   return m_pProcessor->Start(path);
 }
@@ -450,10 +451,12 @@ void CSendScript::OnExecutedTagParsed() {
 }
 
 void CSendScript::EndScript(int code) {
-  int running = 0;
-  if (!m_nEndCode.compare_exchange_strong(running, code)) return;
+  if (m_bEnding.exchange(true)) return;
   if (m_pAlgorithm) m_pAlgorithm->ResetFlags(code);
   if (m_pReceiver) m_pReceiver->Quit();
+  // Told last: a caller that sees the code may begin the next script, whose
+  // receiver must not be set up while this one's capture is still closing.
+  m_nEndCode = code;
 }
 
 }  // namespace TWTerminal

@@ -128,12 +128,16 @@ class CSendScript {
   void Abort();
   void OnExecutedTagParsed();
   void EndScript(int code);
-  // 1 after construction, 0 while a run goes, then the run's code.
+  // 1 after construction, 0 while a run goes, then the run's code once its
+  // end is complete (the capture closed and the viewer started).
   int GetEndCode() const { return m_nEndCode; }
   CSendScriptReceiver* GetReceiver() { return m_pReceiver.get(); }
 
  private:
   std::atomic<int> m_nEndCode{1};
+  // Claimed by the first EndScript of a run, so that its end happens once;
+  // there is nothing to end until a run begins.
+  std::atomic<bool> m_bEnding{true};
   std::unique_ptr<CSendScriptFileProcessor> m_pProcessor;
   std::unique_ptr<CSendScriptReceiver> m_pReceiver;
   CTerminalProgressBar* m_pProgressBar = nullptr;

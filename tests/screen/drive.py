@@ -988,6 +988,9 @@ def chartix(name):
         chart = p.find("surface", window="Chartix View")
         p.menu("View", "Show Cursor Position...")
         p.window("Cursor Position")
+        # Owned by the plot window it stays above it: moved aside, as a hand does, off its menu bar.
+        xdotool("windowmove", x_window(p, "Cursor Position"), 700, 650)
+        p.wait(lambda: p.find("window", "Cursor Position").y > 600, "the Cursor Position window moved aside")
         # A drag over the plot zooms it; Undo Zoom then is enabled and undoes it.
         x0, y0 = chart.x + chart.w // 4, chart.y + chart.h // 4
         xdotool("mousemove", x0, y0, "sleep", 0.05, "mousedown", 1, "sleep", 0.1,
@@ -1195,12 +1198,13 @@ def recorder_plotter(name):
         p.stop()
 
 
-def simulated_cast(p, depth=2):
+def simulated_cast(p, depth=2, rate=None):
     """SimulateCast's files for a short cast of a TWL 264plus in the scenario's
-    folder: cast.hex, .hdr and .xmlcon; their stem."""
+    folder: cast.hex, .hdr and .xmlcon; their stem. `rate`: metres a second
+    down and up."""
     base = p.file("cast")
-    subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "8", "--out", base, "--depth", str(depth)],
-                   check=True, stdout=subprocess.DEVNULL, env=p.env)
+    subprocess.run([os.path.join(BIN, "SimulateCast"), "--type", "8", "--out", base, "--depth", str(depth)]
+                   + (["--rate", str(rate)] if rate else []), check=True, stdout=subprocess.DEVNULL, env=p.env)
     return base
 
 
@@ -1532,6 +1536,467 @@ def castview_remote(name):
     setup_holds(setup, '<RemoteProcessedDataPort value="50123" />', "the port typed in TCP/IP Ports")
 
 
+def free_port():
+    """A TCP port of 127.0.0.1 that nothing listens on now."""
+    import socket
+    with socket.socket() as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def grid_rows(entry):
+    """The cells of a grid as its last paint drew them, row by row."""
+    return [row.split(" | ") for row in entry.text.split(" / ")] if entry.text else []
+
+
+def grid_value(p, window, name):
+    """The number a display grid of `window` shows beside the variable
+    `name` (None while it shows none)."""
+    for grid in [e for e in p.entries() if e.kind == "grid" and e.window == window]:
+        for row in grid_rows(grid):
+            for i, cell in enumerate(row[:-1]):
+                if cell.strip().startswith(name):
+                    try:
+                        return float(row[i + 1])
+                    except ValueError:
+                        return None
+    return None
+
+
+def tree_node(p, window, text):
+    """The item `text` of the tree of `window`, in sight, where it stays (a
+    tree just opened out may still be scrolling)."""
+    def steady():
+        first = p.find("node", text, window)
+        time.sleep(0.3)
+        again = p.find("node", text, window)
+        return again if (again.x, again.y) == (first.x, first.y) else None
+    return p.wait(steady, f"the item {text!r} of {window!r} in place")
+
+
+def add_fixed_display(p, main_of, variable):
+    """Display's Add New Fixed Display Window of the main window `main_of()`
+    names, with the tree's `variable` (the tree all expanded, the item
+    clicked, Add, OK); the display's title."""
+    before = set(p.windows())
+    p.menu("Display", "Add New Fixed Display Window...", main_of())
+    dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Fixed Display") and w not in before],
+                    "the fixed display's dialog")[0]
+    p.window(dialog)
+    p.click("button", "Expand All", dialog)
+    p.press(tree_node(p, dialog, variable))
+    p.wait(lambda: tree_node(p, dialog, variable).checked, f"{variable} the tree's current item")
+    p.click("button", "Add", dialog)
+    p.click("button", "OK", dialog)
+    p.wait(lambda: [e for e in p.entries() if e.kind == "grid" and e.window == dialog and e.h < 100],
+           "the fixed display window")
+    return dialog
+
+
+def published_setup(p, base, archive, port, command_port, status_port):
+    """real_time_setup whose converted data go out over TCP as XML on
+    `port` (the scan count and the pressure), with a sampler of 12 bottles
+    fired remotely on the two bottle-fire ports."""
+    path = real_time_setup(p, base, archive)
+    with open(path, encoding="utf-8", newline="") as f:
+        setup = f.read()
+
+    def variable(index, calc, unit, digits):
+        return (f'          <Variable index="{index}" >\r\n            <CalcID value="{calc}" />\r\n'
+                f'            <Calc >\r\n              <UnitID value="{unit}" />\r\n              <Ordinal value="0" />\r\n'
+                f'            </Calc>\r\n            <DecimalDigits value="{digits}" />\r\n          </Variable>\r\n')
+
+    socket_output = ('<OutputConvertedDataToSocket value="1" />\r\n        <FormatXML value="1" />\r\n'
+                     '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="2" >\r\n'
+                     + variable(0, 72, -1, 0) + variable(1, 67, 3, 3) + '        </ArrayOfVariables>')
+    changes = [
+        ('<OutputConvertedDataToSocket value="0" />\r\n        <FormatXML value="0" />\r\n'
+         '        <SecondsBetweenUpdates value="0.000000" />\r\n        <ArrayOfVariables Size="0" />', socket_output),
+        ('<EnableSelectedOutputs value="0" />', '<EnableSelectedOutputs value="1" />'),
+        ('<RemoteProcessedDataPort value="49161" />', f'<RemoteProcessedDataPort value="{port}" />'),
+        ('<RemoteBottleFireCommandPort value="49167" />', f'<RemoteBottleFireCommandPort value="{command_port}" />'),
+        ('<RemoteBottleFireStatusPort value="49168" />', f'<RemoteBottleFireStatusPort value="{status_port}" />'),
+        ('<WaterSamplerConfiguration Type="0"', '<WaterSamplerConfiguration Type="5"'),
+        ('EnableRemoteFiring="0"', 'EnableRemoteFiring="1"'),
+    ]
+    for old, new in changes:
+        if old not in setup:
+            raise Failure(f"Castview's default setup has no {old!r}")
+        setup = setup.replace(old, new, 1)
+    with open(path, "w", encoding="utf-8", newline="") as f:
+        f.write(setup)
+    return path
+
+
+def status_line(p, id=1057):
+    """The text of a status window's line (the data source's, by default)."""
+    lines = [e for e in p.entries() if e.kind in ("surface", "label") and e.id == id]
+    return lines[0].text if lines else None
+
+
+def type_into(p, window, id, text):
+    """`text` typed over what the edit `id` of `window` holds."""
+    p.press(p.find("edit", id=id, window=window))
+    p.key("End", *["BackSpace"] * 12)
+    p.type(text)
+    p.wait(lambda: p.find("edit", id=id, window=window).text == text, f"{text!r} in the edit {id}")
+
+
+def remote_ports(r, main, port, command_port=None, status_port=None):
+    """TCP/IP Ports of CastviewRem: the data port (and the bottle-fire
+    ports) typed, OK."""
+    dialog = "TCP/IP Ports"
+    r.press(r.find("menubar", dialog, main))
+    r.window(dialog)
+    type_into(r, dialog, 1137, str(port))
+    if command_port:
+        type_into(r, dialog, 1133, str(command_port))
+        type_into(r, dialog, 1138, str(status_port))
+    r.click("button", "OK", dialog)
+    r.gone(dialog)
+
+
+def x_window(p, title):
+    """The X window of `p`'s window `title`."""
+    def look():
+        r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(p.process.pid)],
+                           capture_output=True, text=True, env=on_display())
+        for wid in r.stdout.split():
+            name = subprocess.run(["xdotool", "getwindowname", wid], capture_output=True, text=True, env=on_display())
+            if name.stdout.rstrip("\n") == title:
+                return wid
+        return None
+    return p.wait(look, f"the X window of {title!r}")
+
+
+def place(p, title, x, y, width, height):
+    """The window `title` moved and sized by the window manager, as a hand
+    does on its frame; the window's new place as the screen map shows it
+    (found by the start of its title, which may follow its width)."""
+    wid = x_window(p, title)
+    xdotool("windowmove", wid, x, y, "windowsize", wid, width, height)
+    start = " ".join(title.split()[:3])
+
+    def sized():
+        for f in p.entries():
+            if f.kind == "window" and f.text.startswith(start) and abs(f.w - width) < 20 and abs(f.h - height) < 40:
+                return f
+        return None
+    return p.wait(sized, f"{title!r} at its new size")
+
+
+def remote_main(r):
+    return titled(r, "Castview Remote - ", "Castview Remote's main window")
+
+
+def bottle_log_records(path):
+    """The bottle positions of a bottle log's firing records (fire order,
+    position, time, first and last scan)."""
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="latin-1") as f:
+        records = [line.split(",") for line in f.read().splitlines()[2:]]
+    return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
+
+
+@scenario
+def castview_and_remote(name):
+    """Castview on a real-time cast of a simulated TWL 264plus publishing its
+    converted data over TCP (XML), with a fixed display of the scan count;
+    Castview Remote beside it: its status shown, Connect on a port where
+    nothing listens says so on the status line; with Castview's port typed
+    in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
+    whose number grows during the cast and equals Castview's at the end
+    (within an update); Bottle Fire Control's Connect and Fire Bottle fire
+    bottle 1 in Castview, as its bottle log records."""
+    p = Program("Castview", name)
+    r = Program("CastviewRem", name + "-remote")
+    base = simulated_cast(p, depth=30)
+    archive = p.file("rt.hex")
+    port, command_port, status_port = free_port(), free_port(), free_port()
+    setup = published_setup(p, base, archive, port, command_port, status_port)
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
+        r.start()
+        rem = remote_main(r)
+        r.window(rem)
+        # Side by side, as on a ship's console.
+        place(p, castview_main(p), 0, 30, 630, 700)
+        place(r, rem, 645, 30, 630, 700)
+        # The status window, and a connection refused: its line says so.
+        r.menu("Display", "Status", rem)
+        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        remote_ports(r, remote_main(r), free_port(), command_port, status_port)
+        r.menu("Data", "Connect", remote_main(r))
+        r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
+        r.press(r.find("menubar", "Data", remote_main(r)))
+        r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the refusal")
+        r.key("Escape")
+        r.wait(lambda: not [e for e in r.entries() if e.kind == "popup"], "the menu closing")
+        log = os.path.join(r.local, "Tarnwell", "CastviewRem", "CRLog.txt")
+        print(f"        refused: {status_line(r)!r}", file=r.log, flush=True)
+        # The cast starts; Castview Remote connects to it by its menu.
+        start_real_time_cast(p, castview_main(p))
+        p.wait(lambda: (grid_value(p, display, "Scan Count") or 0) > 0, "Castview's scan count", 30)
+        remote_ports(r, remote_main(r), port)
+        r.menu("Data", "Connect", remote_main(r))
+        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
+        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
+        first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
+        r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        screenshot(p.file("side-by-side.png"))
+        # A bottle fired from Castview Remote is fired by Castview.
+        r.menu("Bottle Fire", "Bottle Fire Control", remote_main(r))
+        fire = "Sequential Remote Bottle Fire"
+        r.window(fire)
+        r.click("button", "Connect", fire)
+        r.wait(lambda: r.find("button", "Fire Bottle", fire).enabled, "Fire Bottle offered", 15)
+        r.click("button", "Fire Bottle", fire)
+        bottle_log = os.path.splitext(archive)[0] + ".bl"
+        p.wait(lambda: bottle_log_records(bottle_log) == [1], "bottle 1 in Castview's bottle log", 15)
+        # The cast stopped: both displays hold its last scans.
+        p.menu("Real-Time Data", "Stop", castview_main(p))
+        time.sleep(3)
+        here = grid_value(p, display, "Scan Count")
+        there = grid_value(r, rem_display, "Scan Count")
+        print(f"        at the end: Castview {here}, Castview Remote {there}", file=p.log, flush=True)
+        if here is None or there is None or abs(here - there) > 24:
+            p.shoot()
+            raise Failure(f"at the end Castview shows scan {here}, Castview Remote {there}")
+        if not os.path.exists(log) or "connect failed in CReceiverThread::InitializeBase" not in open(log, encoding="latin-1").read():
+            raise Failure("Castview Remote's log does not tell the refused connection")
+        # Castview Remote asks whether to exit, then about its setup; Castview about its setup.
+        for program, title in ((r, remote_main(r)), (p, castview_main(p))):
+            before = set(program.windows())
+            program.menu("File", "Exit", title)
+            while program.process.poll() is None:
+                asked = [w for w in program.windows() if w not in before]
+                if not asked:
+                    time.sleep(0.1)
+                    continue
+                program.window(asked[0])
+                answers = [e.plain for e in program.entries() if e.kind == "button" and e.window == asked[0]]
+                program.click("button", "No" if "No" in answers else "OK", asked[0])
+                program.gone(asked[0])
+            program.ended(20)
+    finally:
+        r.stop()
+        p.stop()
+
+
+def screen_part(entry):
+    """The screen's pixels in the rectangle of `entry`, as bytes."""
+    from PIL import ImageGrab
+    box = (max(entry.x, 0), max(entry.y, 0), entry.x + entry.w, entry.y + entry.h)
+    return ImageGrab.grab(xdisplay=display()).crop(box).tobytes()
+
+
+def walk_tree(p, dialog):
+    """Every arrow key (and Home, End, the pages) on the tree of `dialog`,
+    from its first item; the program takes each."""
+    p.press(p.find("node", window=dialog))
+    for key in ("Down", "Down", "Right", "Down", "Right", "Down", "Left", "Up", "Left", "Up", "End", "Home",
+                "Next", "Prior", "Right", "Right", "Down", "Left"):
+        p.key(key)
+        p.check_alive()
+    return [e.plain for e in p.entries() if e.kind == "node" and e.window == dialog and e.checked]
+
+
+def inside(inner, outer, slack=10):
+    return (inner.x >= outer.x - slack and inner.y >= outer.y - slack and inner.x + inner.w <= outer.x + outer.w + slack
+            and inner.y + inner.h <= outer.y + outer.h + slack)
+
+
+@scenario
+def castview_live_cast(name):
+    """Castview on a real-time cast of a simulated TWL 264plus (CastviewAcq
+    its child) with a fixed display of the scan count, a scrolled display, a
+    T/P plot and a TS plot: Configure Inputs' Open lists the folder's .xmlcon
+    and .con under its first filter, and Archived Data's Select Data File its
+    .hex, .dat and .xml; every output's Select Variables tree walked with the
+    arrow keys; a double click on a leaf of a display's tree adds it. During
+    the cast each plot's picture changes between two moments and the scan
+    count grows; the tiles put every display inside the main window's area
+    without overlapping; a plot made larger by the window manager draws at
+    its new size; a second setup opened (its unsaved changes refused) shows
+    its title and its one display."""
+    p = Program("Castview", name)
+    # Down through the surface layer into the thermocline within a minute.
+    base = simulated_cast(p, depth=120, rate=3)
+    archive = p.file("rt.hex")
+    setup = real_time_setup(p, base, archive)
+    with open(os.path.join(SOURCES, "tests/screen/castview-displays.xml"), encoding="utf-8", newline="") as f:
+        displays = f.read()
+    with open(setup, encoding="utf-8", newline="") as f:
+        text = f.read()
+    with open(setup, "w", encoding="utf-8", newline="") as f:
+        f.write(text.replace('<DisplaySettings Size="0" />', displays, 1))
+    # A second setup: the same, with only its fixed display.
+    second = p.file("second.psa")
+    start = displays.index('<Display index="1"')
+    only_fixed = displays[:start].replace('<DisplaySettings Size="4" >', '<DisplaySettings Size="1" >', 1) + "    </DisplaySettings>"
+    with open(second, "w", encoding="utf-8", newline="") as f:
+        f.write(text.replace('<DisplaySettings Size="0" />', only_fixed, 1))
+    for other in ("other.con", "other.dat", "other.xml"):
+        shutil.copy(base + (".xmlcon" if other.endswith(".con") else ".hex"), p.file(other))
+    try:
+        p.start("/p=" + setup)
+        main = castview_main(p)
+        p.window(main)
+        plots = p.wait(lambda: sorted(w for w in p.windows() if w.startswith("Plot Display")), "the two plots", 15)
+        if len(plots) != 2:
+            p.shoot()
+            raise Failure(f"the setup's two plots show as {plots}")
+        fixed = p.find("window", "Fixed Display 1").text
+        # File dialogs list the files of every kind they offer.
+        for command, button, wanted in (("Configure Inputs...", "Open", ("cast.xmlcon", "other.con")),):
+            p.press(p.find("menubar", command, main))
+            sheet = titled(p, command.rstrip("."))
+            p.window(sheet)
+            before = set(p.windows())
+            p.click("button", button, sheet)
+            dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the file dialog")[0]
+            p.wait(lambda: all(any(e.kind == "row" and e.text == f for e in p.entries()) for f in wanted),
+                   f"{wanted} listed in {dialog!r}")
+            print(f"        {dialog}: lists {wanted}", file=p.log, flush=True)
+            p.key("Escape")
+            p.gone(dialog)
+            p.key("Escape")
+            p.gone(sheet)
+        p.menu("Archived Data", "Start...", castview_main(p))
+        playback = "Playback Archived Data"
+        p.window(playback)
+        before = set(p.windows())
+        p.click("button", "Select Data File", playback)
+        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the playback file dialog")[0]
+        wanted = ("cast.hex", "other.dat", "other.xml")
+        p.wait(lambda: all(any(e.kind == "row" and e.text == f for e in p.entries()) for f in wanted),
+               f"{wanted} listed in {dialog!r}")
+        p.key("Escape")
+        p.gone(dialog)
+        p.click("button", "Cancel", playback)
+        p.gone(playback)
+        # Every output's Select Variables: its tree walked with the keys.
+        p.press(p.find("menubar", "Configure Outputs...", castview_main(p)))
+        sheet = titled(p, "Configure Outputs")
+        p.window(sheet)
+        walked = []
+        for tab in [e.plain for e in p.entries() if e.kind == "tab" and e.window == sheet]:
+            p.click("tab", tab, sheet)
+            p.wait(lambda: p.find("tab", tab, sheet).checked, f"the {tab} page")
+            buttons = [e for e in p.entries() if e.kind == "button" and e.window == sheet and e.plain == "Select Variables"]
+            if not buttons:
+                continue
+            if not buttons[0].enabled:
+                checks = [e for e in p.entries() if e.kind == "check" and e.window == sheet and e.enabled]
+                if checks:
+                    p.press(checks[0])
+                p.wait(lambda: p.find("button", "Select Variables", sheet).enabled, f"Select Variables of {tab}")
+            before = set(p.windows())
+            p.click("button", "Select Variables", sheet)
+            dialog = p.wait(lambda: [w for w in p.windows() if w not in before], f"the Select Variables of {tab}")[0]
+            p.window(dialog)
+            walked.append((tab, walk_tree(p, dialog)))
+            p.click("button", "Cancel", dialog)
+            p.gone(dialog)
+        if not walked:
+            p.shoot()
+            raise Failure("Configure Outputs offers no Select Variables")
+        print(f"        trees walked: {walked}", file=p.log, flush=True)
+        cancel = p.find("button", "Cancel", sheet)
+        if on_screen(cancel):
+            p.press(cancel)
+        else:
+            p.key("Escape")
+        p.gone(sheet)
+        # A double click on a leaf of a display's tree takes it (the dialog's action, Add).
+        before = set(p.windows())
+        p.menu("Display", "Add New Fixed Display Window...", castview_main(p))
+        dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Fixed Display") and w not in before],
+                        "the new fixed display's dialog")[0]
+        p.window(dialog)
+        p.click("button", "Expand All", dialog)
+        # (Chosen first, the tree brought to rest, as a hand does before the double click.)
+        p.press(tree_node(p, dialog, "Scan Count"))
+        p.wait(lambda: p.find("node", "Scan Count", dialog).checked, "Scan Count chosen")
+        p.double_click(*tree_node(p, dialog, "Scan Count").centre())
+        p.wait(lambda: "Scan Count" in p.find("grid", window=dialog).text, "the double-clicked leaf added")
+        p.click("button", "Cancel", dialog)
+        p.gone(dialog)
+        # The cast: the plots draw it as it comes, the scan count grows.
+        start_real_time_cast(p, castview_main(p))
+        p.wait(lambda: (grid_value(p, fixed, "Scan Count") or 0) > 24, "the scan count", 30)
+        # Past the soak and the mixed surface layer, where temperature and salinity change.
+        p.wait(lambda: (grid_value(p, fixed, "Scan Count") or 0) > 24 * 80, "the cast below the surface layer", 100)
+        pictures, counts = [], []
+        for moment in range(3):
+            counts.append(grid_value(p, fixed, "Scan Count"))
+            pictures.append({t: screen_part(p.find("window", titled(p, " ".join(t.split()[:3])))) for t in plots})
+            screenshot(p.file(f"cast-{moment}.png"))
+            time.sleep(6)
+        for t in plots:
+            if pictures[1][t] == pictures[0][t] or pictures[2][t] == pictures[1][t]:
+                p.shoot()
+                raise Failure(f"{t!r} draws nothing more between two moments of the cast")
+        if not counts[0] < counts[1] < counts[2]:
+            raise Failure(f"the scan count does not grow: {counts}")
+        # The tiles: every display inside the main window's area, none over another.
+        for tiles in ("Vertical Tiles", "Horizontal Tiles"):
+            p.menu("Display", tiles, castview_main(p))
+            time.sleep(1)
+            area = p.find("surface", id=59648, window=castview_main(p))
+            frames = [e for e in p.entries() if e.kind == "window" and e.text != castview_main(p)]
+            for f in frames:
+                if not inside(f, area, 12):
+                    p.shoot()
+                    raise Failure(f"{tiles} put {f} outside the main window's area {area}")
+            for i, a in enumerate(frames):
+                for b in frames[i + 1:]:
+                    overlap_w = min(a.x + a.w, b.x + b.w) - max(a.x, b.x)
+                    overlap_h = min(a.y + a.h, b.y + b.h) - max(a.y, b.y)
+                    if overlap_w > 12 and overlap_h > 12:
+                        p.shoot()
+                        raise Failure(f"{tiles} put {a} over {b}")
+        # A plot made larger by the window manager draws at its new size.
+        plot = titled(p, "Plot Display 1")
+        frame = place(p, plot, 320, 200, 720, 580)
+        chart = p.wait(lambda: [e for e in p.entries() if e.kind == "surface" and e.window == frame.text
+                                and e.w > 600 and e.h > 450], "the plot's drawing at the window's size")[0]
+        print(f"        {plot}: frame {frame}, drawing {chart}", file=p.log, flush=True)
+        p.menu("Real-Time Data", "Stop", castview_main(p))
+        time.sleep(2)
+        # A second setup: the changes of this one refused, its title and its one display.
+        p.menu("File", "Open Setup File...", castview_main(p))
+        dialog = p.wait(lambda: [w for w in p.windows() if w.startswith("Open") or "Setup" in w and w != castview_main(p)],
+                        "the Open Setup File dialog")[0]
+        p.type(second)
+        p.key("Return")
+        question = p.wait(lambda: [w for w in p.windows() if w == "Castview"] or
+                          [w for w in p.windows() if "second.psa" in w], "the question or the second setup")[0]
+        if question == "Castview":
+            p.click("button", "No", question)
+        p.wait(lambda: [w for w in p.windows() if w.startswith("Castview - ") and "second.psa" in w], "the second setup's title")
+        p.wait(lambda: not [w for w in p.windows() if w.startswith("Plot Display")], "the first setup's plots gone")
+        p.find("window", "Fixed Display 1")
+        before = set(p.windows())
+        p.menu("File", "Exit", castview_main(p))
+        while p.process.poll() is None:
+            asked = [w for w in p.windows() if w not in before]
+            if not asked:
+                time.sleep(0.1)
+                continue
+            p.window(asked[0])
+            p.click("button", "No", asked[0])
+            p.gone(asked[0])
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 def recorded(path, text):
     """Whether the simulated instrument's record of its exchange holds `text`."""
     try:
@@ -1738,7 +2203,7 @@ def portalkusb(name):
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 LENGTH["portalkusb_terminal"] = 40
 LENGTH["portalkusb"] = 120

@@ -12,6 +12,7 @@
 #include "platform/calc/tests/CalcTreeHelpers.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/TestDriver.h"
 
 namespace CV2004 {
@@ -97,6 +98,32 @@ class SelCalcDialogs : public ::testing::Test {
   std::string Digits(HWND dialog, long row) { return GridOf(dialog)->QuickGetText(kSelCalcDigitsColumn, row); }
   COLORREF Back(HWND dialog, int col, long row) { return GridOf(dialog)->GetCellBackColor(col, row); }
 
+  // "Color" over "Text" and "Back": each heading's letters are drawn whole in
+  // their row, none cut at the row's edges (the cell's margin of a pixel).
+  static void ExpectHeadingsWhole(CUGCtrl* grid) {
+    SendMessage(grid->GetSafeHwnd(), WM_PAINT, 0, 0);
+    tw::gdi::Surface* surface = tw::gdi::ExistingWindowSurface(grid->GetSafeHwnd());
+    ASSERT_NE(surface, nullptr);
+    int left = grid->GetSH_Width();
+    for (int col = 0; col < kSelCalcTextColumn; ++col) left += grid->GetColWidth(col);
+    const int right = left + grid->GetColWidth(kSelCalcTextColumn) + grid->GetColWidth(kSelCalcBackColumn);
+    auto inkedLine = [&](int y) {
+      for (int x = left + 3; x < right - 3; ++x) {
+        const COLORREF c = surface->GetPixel(x, y);
+        if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) return true;
+      }
+      return false;
+    };
+    for (long row : {-2L, -1L}) {
+      const int top = row == -2 ? 0 : grid->GetRowHeight(-2), bottom = top + grid->GetRowHeight(row);
+      bool inked = false;
+      for (int y = top + 2; y < bottom - 2; ++y) inked = inked || inkedLine(y);
+      EXPECT_TRUE(inked) << "heading row " << row << " shows its text";
+      EXPECT_FALSE(inkedLine(top + 1)) << "heading row " << row << " is cut at its top";
+      EXPECT_FALSE(inkedLine(bottom - 2)) << "heading row " << row << " is cut at its bottom";
+    }
+  }
+
   D driver;
   std::unique_ptr<CCTD> m_ctd;
 };
@@ -113,6 +140,7 @@ TEST_F(SelCalcDialogs, InsertMovesNamesAndDigitsWhileTheColoursStayWithTheirRows
     EXPECT_FALSE(D::IsVisible(d, IDC_SELCALC_DATA));
     EXPECT_EQ(GridOf(d)->QuickGetText(kSelCalcTextColumn, -1), std::string("Text"));
     EXPECT_EQ(GridOf(d)->QuickGetText(kSelCalcTextColumn, -2), std::string("Color"));
+    ExpectHeadingsWhole(GridOf(d));
     GridOf(d)->ClickCell(kSelCalcNameColumn, 1);
     EXPECT_EQ(TreeOf(d)->GetSelectedItem(), Find(TreeOf(d), {"Temperature, 2", "ITS-90", "deg C"}))
         << "the tree follows the current row";
@@ -243,6 +271,17 @@ TEST_F(SelCalcDialogs, SelectVariablesForAnOutput) {
   });
   ASSERT_TRUE(RunSelectVariablesDialog("Shared File Output", 2, m_ctd.get(), &list));
   EXPECT_EQ(list.GetCalcCount(), 0);
+}
+
+TEST_F(SelCalcDialogs, ADoubleClickOnALeafOfADisplaysTreeDoesTheDialogsAction) {
+  CDisplayList list(kDisplayTypeFixed);
+  RunDisplayDialog(list, kSelCalcGridFixed, [&](HWND d) {
+    TreeOf(d)->SelectItem(Find(TreeOf(d), {"Temperature", "ITS-90", "deg C"}));
+    EXPECT_TRUE(driver.DoubleClick(d, IDC_SELCALC_TREE));
+    D::PumpPending();
+    EXPECT_EQ(Name(d, 0), "Temperature [ITS-90, deg C]") << "added";
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
 }
 
 TEST_F(SelCalcDialogs, SelectAVariableGivesTheDoubleClickedLeafOrNothing) {

@@ -689,7 +689,8 @@ void CDataProviderPartitionRealTime::HandleStatus(int id, const std::string& pay
     case 24: {
       struct tm time {};
       if (ParseDateTimeText(payload, &time) && m_pHost) m_pHost->SetNmeaTimeBase(time);
-      CDiagnostics::Log(payload.c_str(), CDiagnostics::LOG_INFORMATION);
+      // The time comes every second for the whole cast: the frame's log line
+      // above holds it, a second line of it would double the log.
       ShowStatusText(payload);
       return;
     }

@@ -263,6 +263,47 @@ TEST_F(ProgramSetup, SaveOfAnUntitledSetupAsksForAFileAndOpenTakesOne) {
   EXPECT_EQ(Manager()->GetCurrentSetup().m_bArchiveData, 0) << "as the file has it";
 }
 
+TEST_F(ProgramSetup, OpeningAnotherSetupOffersTheUnsavedChangesFirst) {
+  // (The fixture's first answer goes to the box of a path that is not there.)
+  EXPECT_EQ(Open(SandboxDir() / "missing.psa"), kSetupPathNotValid);
+  const fs::path first = WriteSetup("first.psa", "<ArchiveData value=\"0\"/>");
+  const fs::path second = WriteSetup("second.psa", "<ArchiveData value=\"1\"/>");
+  const std::string question = "Save changes to program setup file?";
+  struct Case {
+    int answer;
+    bool opened;
+    int firstHolds;  // the archive flag first.psa holds afterwards
+  } cases[] = {{IDCANCEL, false, 0}, {IDNO, true, 0}, {IDYES, true, 1}};
+  for (const Case& c : cases) {
+    WriteSetup("first.psa", "<ArchiveData value=\"0\"/>");
+    ASSERT_EQ(Open(first), 0);
+    Manager()->GetCurrentSetup().m_nConfirmProgramSetupChange = kPromptToSaveSetupChanges;
+    Manager()->GetCurrentSetup().m_bArchiveData = 1;
+    Manager()->SetModified();
+    m_driver.AnswerBox("Castview", question, c.answer);
+    m_driver.AnswerFileDialog(second.string());
+    Manager()->OnFileOpenSetupFile();
+    EXPECT_EQ(m_driver.Boxes().back().text, question);
+    EXPECT_EQ(Manager()->GetCurrentSetup().m_strSetupFilePath, (c.opened ? second : first).string()) << c.answer;
+    EXPECT_NE(ReadFile(first).find("<ArchiveData value=\"" + std::to_string(c.firstHolds) + "\""), std::string::npos)
+        << c.answer;
+  }
+  // Without the question, the save option keeps the changes; no option drops them.
+  for (const int confirm : {kSaveSetupChangesOnExit, 0}) {
+    WriteSetup("first.psa", "<ArchiveData value=\"0\"/>");
+    ASSERT_EQ(Open(first), 0);
+    Manager()->GetCurrentSetup().m_nConfirmProgramSetupChange = confirm;
+    Manager()->GetCurrentSetup().m_bArchiveData = 1;
+    Manager()->SetModified();
+    const std::size_t shown = m_driver.Boxes().size();
+    Manager()->OpenRecentPSA(second.string());
+    EXPECT_EQ(m_driver.Boxes().size(), shown);
+    EXPECT_EQ(Manager()->GetCurrentSetup().m_strSetupFilePath, second.string());
+    EXPECT_NE(ReadFile(first).find(confirm ? "<ArchiveData value=\"1\"" : "<ArchiveData value=\"0\""), std::string::npos)
+        << confirm;
+  }
+}
+
 TEST_F(ProgramSetup, TheOptionCommands) {
   CProgramSetupData& setup = Manager()->GetCurrentSetup();
   struct Case {

@@ -25,6 +25,12 @@ std::array<std::string, kHeaderPromptCount>& Remembered() {
   return answers;
 }
 
+// The notes typed in this run, offered again with the answers.
+std::string& RememberedNotes() {
+  static std::string notes;
+  return notes;
+}
+
 }  // namespace
 
 LONG ReadHeaderPrompts(TWLXML::CInputNode* node, SHeaderForm& form) {
@@ -112,13 +118,13 @@ std::string NotesToHeaderLines(const std::string& notes) {
   return text;
 }
 
-// The text the dialog gives when OK is pressed with the answers it offers
-// and no notes.
+// The text the dialog gives when OK is pressed with the answers and the
+// notes it offers.
 static std::string HeaderTextOfRememberedAnswers(const SHeaderForm& form) {
   std::string text;
   const int rows = CountHeaderPrompts(form);
   for (int i = 0; i < rows; ++i) text += "** " + form.m_prompts[i] + " " + Remembered()[i] + "\r\n";
-  return text;
+  return text + NotesToHeaderLines(RememberedNotes());
 }
 
 int PromptForHeaderText(const SHeaderForm& form, std::string& text, CWnd* parent) {
@@ -157,6 +163,7 @@ const std::string& RememberedHeaderAnswer(int i) {
 
 void ForgetHeaderAnswers() {
   for (std::string& answer : Remembered()) answer.clear();
+  RememberedNotes().clear();
 }
 
 int BuildHeaderInformationDialogTemplate(CBuildDlg& b, const SHeaderForm& form) {
@@ -206,6 +213,7 @@ CHeaderInformationDialog::CHeaderInformationDialog(const SHeaderForm& form, CWnd
 BOOL CHeaderInformationDialog::OnInitDialog() {
   CDynDlg::OnInitDialog();
   for (int i = 0; i < m_nRows; ++i) SetDlgItemText(IDC_HEADER_ANSWER_FIRST + i, Remembered()[i].c_str());
+  SetDlgItemText(IDC_HEADER_NOTES, RememberedNotes().c_str());
   return TRUE;
 }
 
@@ -220,7 +228,8 @@ void CHeaderInformationDialog::OnOK() {
   }
   CString notes;
   GetDlgItemText(IDC_HEADER_NOTES, notes);
-  m_text += NotesToHeaderLines(static_cast<LPCTSTR>(notes));
+  RememberedNotes() = static_cast<LPCTSTR>(notes);
+  m_text += NotesToHeaderLines(RememberedNotes());
   CDynDlg::OnOK();
 }
 

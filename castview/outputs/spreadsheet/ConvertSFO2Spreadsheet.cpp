@@ -5,6 +5,7 @@
 
 #include <thread>
 
+#include "platform/os/NumberFormat.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -13,15 +14,13 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr std::size_t kMaxPath = 259;
 // Progress is looked at once per this many characters as well as at the end.
 constexpr uint64_t kProgressStride = 1 << 16;
 constexpr std::size_t kIoBuffer = 1 << 16;
 
 void LogOpenFailure(const char* format, const std::string& path, int error) {
-  char text[400];
-  std::snprintf(text, sizeof text, format, path.c_str());
-  CDiagnostics::LogError(text, static_cast<DWORD>(error), CDiagnostics::LOG_ERRORS);
+  CDiagnostics::LogError(tw::os::CrtFormat(format, path.c_str()).c_str(), static_cast<DWORD>(error),
+                         CDiagnostics::LOG_ERRORS);
 }
 
 }  // namespace
@@ -55,8 +54,9 @@ CConvertSFO2Spreadsheet::~CConvertSFO2Spreadsheet() {
 int CConvertSFO2Spreadsheet::Initialize(HWND window, const char* inputPath, const char* outputPath) {
   CloseFiles();
   m_nCharactersRead = 0;
-  m_strInputPath = std::string(inputPath ? inputPath : "").substr(0, kMaxPath);
-  m_strOutputPath = std::string(outputPath ? outputPath : "").substr(0, kMaxPath);
+  // Paths are kept whole: a cut one would name another file.
+  m_strInputPath = inputPath ? inputPath : "";
+  m_strOutputPath = outputPath ? outputPath : "";
   struct stat info {};
   m_nInputSize = !m_strInputPath.empty() && ::stat(m_strInputPath.c_str(), &info) == 0 && info.st_size > 0
                      ? static_cast<uint64_t>(info.st_size)

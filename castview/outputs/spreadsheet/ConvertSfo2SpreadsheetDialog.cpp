@@ -5,6 +5,7 @@
 #include "platform/mfc/Resources.h"
 #include "platform/os/Files.h"
 #include "platform/utility/FileDialogVistaOptional.h"
+#include "platform/os/NumberFormat.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CV2004 {
@@ -103,9 +104,8 @@ void CConvertSfo2SpreadsheetDialog::OnOK() {
   m_strInputPath = static_cast<const char*>(input);
   m_strOutputPath = static_cast<const char*>(output);
   if (!m_strOutputPath.empty() && tw::os::FileExists(m_strOutputPath)) {
-    char question[400];
-    std::snprintf(question, sizeof question, "OK to overwrite file '%s'?", m_strOutputPath.c_str());
-    if (MessageBox(question, kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
+    const std::string question = tw::os::CrtFormat("OK to overwrite file '%s'?", m_strOutputPath.c_str());
+    if (MessageBox(question.c_str(), kCaption, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   }
   if (!m_pConverter) m_pConverter = std::make_unique<CConvertSFO2Spreadsheet>();
   // The previous run has ended (its 1370 came), but its thread may still be in its last act.

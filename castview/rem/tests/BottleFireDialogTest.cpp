@@ -117,6 +117,9 @@ TEST_F(BottleFireDialogTest, TheSequentialFormFiresTheNextBottleAndFollowsTheSta
   EXPECT_FALSE(Enabled(IDC_NEXT_BOTTLE));
   EXPECT_FALSE(TestDriver::IsVisible(Dialog(), IDC_NEXT_BOTTLE_SPIN));
   EXPECT_EQ(Text(IDC_NEXT_BOTTLE), "");
+  // Before Castview's status, the bottles of the setup.
+  EXPECT_EQ(Text(IDC_BOTTLE_COUNT), std::to_string(m_setup.m_waterSampler.m_nNumberOfWaterBottles));
+  EXPECT_EQ(Text(IDC_BOTTLE_COUNT), "12");
 
   ConnectWithStatus(Status(1, 24, 1, 0, "Bottles fired: "));
   ASSERT_TRUE(PumpUntil([] { return Text(IDC_BOTTLE_COUNT) == "24"; }));

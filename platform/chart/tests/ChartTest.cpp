@@ -15,6 +15,7 @@
 #include "platform/gdi/ImageFile.h"
 #include "platform/gdi/Print.h"
 #include "platform/gdi/QtBridge.h"
+#include "platform/gdi/WindowDC.h"
 #include "platform/mfc/Clipboard.h"
 #include "platform/mfc/Wnd.h"
 #include "platform/testing/GoldenImage.h"
@@ -494,4 +495,50 @@ TEST_F(ChartTest, ALegendWiderThanThePictureTakesMoreRows) {
       if (image->image.pixel(x, y) != qRgb(255, 255, 255)) ++(x < 3 || x >= kWidth - 3 ? atTheEdges : secondRow);
   EXPECT_GT(secondRow, 20);
   EXPECT_EQ(atTheEdges, 0) << "the new image is " << SandboxDir() / "legend.png";
+}
+
+// A live plot hands its newest points over in the first places of its
+// curves, piece by piece, with a partial reset: the picture keeps the pieces
+// drawn before; a reset draws the curves as they are now.
+TEST_F(ChartTest, PiecesOfAPartialResetAddToThePictureAndAResetStartsItAgain) {
+  SetUpProfile();
+  const auto paint = [this] { ::SendMessage(chart, WM_PAINT, 0, 0); };
+  const auto inked = [this](double temperature, double pressure) {
+    int px = 0, py = 0;
+    EXPECT_TRUE(tw::chart::ChartOf(chart)->ValueToPixel(0, temperature, -pressure, &px, &py));
+    tw::gdi::Surface* surface = tw::gdi::ExistingWindowSurface(chart);
+    if (!surface) return false;
+    for (int dy = -2; dy <= 2; ++dy)
+      for (int dx = -2; dx <= 2; ++dx)
+        if (surface->GetPixel(px + dx, py + dy) == RGB(0, 0, 255)) return true;
+    return false;
+  };
+  // Every point missing but the piece's: a line from 10 to 12 degrees at 100 db.
+  const float bad = -1e30f;
+  const double badValue = bad;
+  PEvset(chart, 3268, &badValue, 1);
+  PEvset(chart, 3656, &badValue, 1);
+  const auto piece = [&](float from, float to, float pressure) {
+    for (int i = 0; i < kPoints; ++i) {
+      const float t = i < 10 ? from + (to - from) * static_cast<float>(i) / 9 : bad;
+      const float p = i < 10 ? -pressure : bad;
+      PEvsetcellEx(chart, 2135, 0, i, &t);
+      PEvsetcellEx(chart, 2140, 0, i, &p);
+      PEvsetcellEx(chart, 2135, 1, i, &bad);
+      PEvsetcellEx(chart, 2140, 1, i, &bad);
+    }
+  };
+  piece(10, 12, 100);
+  PEresetimage(chart, 0, 0);
+  paint();
+  EXPECT_TRUE(inked(11, 100));
+  piece(10, 12, 300);  // (the same temperatures: the bottom axis scales itself to the data)
+  PEpartialresetimage(chart, 0, 10);
+  paint();
+  EXPECT_TRUE(inked(11, 300)) << "the new piece";
+  EXPECT_TRUE(inked(11, 100)) << "the piece drawn before stays";
+  PEresetimage(chart, 0, 0);
+  paint();
+  EXPECT_TRUE(inked(11, 300));
+  EXPECT_FALSE(inked(11, 100)) << "a reset draws what the curves hold now";
 }

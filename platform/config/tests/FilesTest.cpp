@@ -342,6 +342,19 @@ TEST(ConfigFiles, ReportListsSettingsAndSensors) {
   EXPECT_EQ(ReadFile("report.txt"), text);
 }
 
+TEST(ConfigFiles, TheReportNamesTheDeckUnitAndTheComputerInterfaceAsTheGridDoes) {
+  C264PlusCTD c;
+  c.SetDeckUnit(2);
+  c.SetComputerInterface(1);
+  const std::string text = c.GetReportText("ctd.xmlcon");
+  EXPECT_NE(text.find("Deck unit or Holdfast: TWL 267plus\r\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("Computer interface: IEEE-488 (GPIB)\r\n"), std::string::npos) << text;
+  // The files keep the numbers.
+  ASSERT_NE(WriteConFile(&c, "ctd.xmlcon"), 0);
+  EXPECT_NE(ReadFile("ctd.xmlcon").find("<ComputerInterface value=\"1\" />"), std::string::npos);
+  EXPECT_NE(ReadFile("ctd.xmlcon").find("<DeckUnit value=\"2\" />"), std::string::npos);
+}
+
 TEST(ConfigFiles, EveryShortenedFileIsRefused) {
   std::unique_ptr<CCTD> good = configtest::FullConfiguration(CTD_264PLUS);
   ASSERT_TRUE(WriteConFile(good.get(), "good.con"));

@@ -4,7 +4,9 @@
 // colours and current cell.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/gdi/WindowDC.h"
 #include "platform/grid/UGCtrl.h"
@@ -222,6 +224,65 @@ TEST(Grid, PaintsItsHeadingsCellsColoursAndCurrentCell) {
   EXPECT_EQ(colour(20 + 225 + 30, 82 + 8), RGB(0, 0, 175));
   EXPECT_EQ(colour(20 + 30, 60), ::GetSysColor(COLOR_WINDOWTEXT)) << "the current cell (0, 1) framed";
   EXPECT_EQ(colour(20 + 30, 41), RGB(255, 255, 255)) << "another cell is not";
+  grid.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+TEST(Grid, TellsTheTextOfTheCellsItsLastPaintDrew) {
+  tw::mfc::TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Grid host"));
+  VariableGrid grid;
+  // Room for the headings and two rows: the third is not drawn.
+  ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 400, 75), frame, kGridId));
+  const UINT shown = ::RegisterWindowMessage(tw::grid::kShownTextMessage);
+  std::string text = "unchanged";
+  EXPECT_EQ(SendMessage(grid.m_hWnd, shown, 0, reinterpret_cast<LPARAM>(&text)), 1);
+  EXPECT_EQ(text, "") << "nothing painted yet";
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  EXPECT_EQ(SendMessage(grid.m_hWnd, shown, 0, reinterpret_cast<LPARAM>(&text)), 1);
+  EXPECT_EQ(text, " |  |  | Color / # | Variable Name [unit] | Digits | Text | Back / 1 | Pressure [db] | 3 |  |  / "
+                  "2 | Temperature [ITS-90, deg C] | 3 |  | ");
+  grid.QuickSetText(0, 0, "Depth [m]");
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  EXPECT_NE(grid.GetShownText().find("1 | Depth [m] | 3"), std::string::npos) << grid.GetShownText();
+  grid.DestroyWindow();
+  frame->DestroyWindow();
+}
+
+// A grid without a font of its own writes in its window's font (a dialog's),
+// not in the device's default: a label that fits in that font is not cut.
+TEST(Grid, WritesInItsWindowsFontWithoutOneOfItsOwn) {
+  tw::mfc::TestDriver driver;
+  CFrameWnd* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Grid host"));
+  const auto guiFont = reinterpret_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT));
+  frame->SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(guiFont), 0);
+  VariableGrid grid;
+  ASSERT_TRUE(grid.CreateGrid(WS_VISIBLE, CRect(0, 0, 400, 200), frame, kGridId));
+  const char* label = "Frequency channels suppressed";
+  grid.SetColWidth(0, 300);
+  grid.QuickSetText(0, 0, label);
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  tw::gdi::Surface* surface = tw::gdi::ExistingWindowSurface(grid.m_hWnd);
+  ASSERT_NE(surface, nullptr);
+  // The first row's label cell: from the side heading (20) on, rows at 40
+  // (two heading rows), inside the frame of the current cell.
+  grid.ClickCell(1, 1);
+  SendMessage(grid.m_hWnd, WM_PAINT, 0, 0);
+  int right = 0;
+  for (int y = 42; y < 58; ++y)
+    for (int x = 21; x < 319; ++x) {
+      const COLORREF c = surface->GetPixel(x, y);
+      if (GetRValue(c) + GetGValue(c) + GetBValue(c) < 300) right = std::max(right, x);
+    }
+  CClientDC dc(frame);
+  CFont* old = dc.SelectObject(CFont::FromHandle(guiFont));
+  const int width = dc.GetTextExtent(label, static_cast<int>(std::strlen(label))).cx;
+  dc.SelectObject(old);
+  // Drawn from 3 pixels inside the cell, as wide as the window's font writes it.
+  EXPECT_NEAR(right - (20 + 3), width, 3) << "the label is " << right - 23 << " pixels wide";
   grid.DestroyWindow();
   frame->DestroyWindow();
 }

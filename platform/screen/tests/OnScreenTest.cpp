@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QListView>
+#include <QMenuBar>
 #include <QTreeWidget>
 #include <QWindow>
 #include <QtTest/QTest>
@@ -297,4 +298,61 @@ TEST_F(OnScreenTest, AWindowTheProgramMovesMovesOnTheScreen) {
   });
   EXPECT_EQ(dialog.DoModal(), IDOK);
   EXPECT_TRUE(moved);
+}
+
+// The window manager sizes a frame (the person's hand on its border, a
+// maximise): the window takes the size and its frame lays out its view for
+// it; a size the program gives the window goes to the frame.
+TEST_F(OnScreenTest, AFrameTheWindowManagerSizesGivesItsSizeToTheWindowAndItsView) {
+  auto* frame = new CFrameWnd;
+  ASSERT_TRUE(frame->Create(nullptr, "Sized", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(10, 10, 410, 310)));
+  CWnd view;
+  ASSERT_TRUE(view.CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, frame->GetSafeHwnd(),
+                            reinterpret_cast<HMENU>(static_cast<UINT_PTR>(AFX_IDW_PANE_FIRST))));
+  frame->RecalcLayout();
+  const HWND hwnd = frame->GetSafeHwnd();
+  auto pumpUntil = [](const std::function<bool()>& ready) {
+    for (int i = 0; i < 500 && !ready(); ++i) {
+      MSG msg;
+      while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessage(&msg);
+      QTest::qWait(10);
+    }
+    return ready();
+  };
+  QWidget* shown = nullptr;
+  ASSERT_TRUE(pumpUntil([&] {
+    for (QWidget* top : QApplication::topLevelWidgets())
+      if (top->isVisible() && top->windowTitle() == "Sized") shown = top;
+    return shown != nullptr;
+  }));
+  auto clientSize = [hwnd] {
+    RECT r{};
+    ::GetClientRect(hwnd, &r);
+    return QSize(r.right - r.left, r.bottom - r.top);
+  };
+  auto viewSize = [&view] {
+    RECT r{};
+    view.GetClientRect(&r);
+    return QSize(r.right - r.left, r.bottom - r.top);
+  };
+  const QSize before = clientSize();
+  ASSERT_NE(shown->windowHandle(), nullptr);
+  shown->windowHandle()->resize(shown->width() + 120, shown->height() + 80);
+  EXPECT_TRUE(pumpUntil([&] { return clientSize() == before + QSize(120, 80); }))
+      << clientSize().width() << "x" << clientSize().height();
+  EXPECT_EQ(viewSize(), clientSize()) << "the view fills the frame's client area";
+  // Smaller by the window manager too.
+  shown->windowHandle()->resize(shown->width() - 200, shown->height() - 150);
+  EXPECT_TRUE(pumpUntil([&] { return clientSize() == before + QSize(-80, -70); }))
+      << clientSize().width() << "x" << clientSize().height();
+  EXPECT_EQ(viewSize(), clientSize());
+  // The program's own size reaches the frame on the screen.
+  ::MoveWindow(hwnd, 10, 10, 500, 400, TRUE);
+  QWidget* client = nullptr;
+  for (QWidget* child : shown->findChildren<QWidget*>())
+    if (child->parentWidget() == shown && child->size() != QSize() && !qobject_cast<QMenuBar*>(child)) client = child;
+  ASSERT_NE(client, nullptr);
+  EXPECT_TRUE(pumpUntil([&] { return client->size() == clientSize(); }))
+      << client->width() << "x" << client->height() << " for " << clientSize().width() << "x" << clientSize().height();
+  frame->DestroyWindow();
 }

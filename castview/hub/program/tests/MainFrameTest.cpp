@@ -251,6 +251,8 @@ TEST_F(MainFrame, TheControlWindowsPlacesAreWrittenIntoTheSetupAndReadBack) {
   EXPECT_NE(text.find("left=\"123\"", alarm), std::string::npos) << text;
 
   MoveWindowKeepingSize(alarms->GetSafeHwnd(), 300, 300);
+  // The move is a change of the setup: it is offered for saving first, and dropped.
+  m_driver.AnswerBox("Castview", "Save changes to program setup file?", IDNO);
   GetProgramSetupManager()->OpenRecentPSA(path);
   TestDriver::PumpPending();
   RECT read{};

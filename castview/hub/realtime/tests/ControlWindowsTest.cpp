@@ -92,6 +92,8 @@ TEST_F(ControlWindows, TheMarkDialogsPlaceGoesIntoTheSetupAndComesBack) {
 
   // Moved away, then the setup read again: the dialog goes back to its place.
   MoveWindowKeepingSize(m_marks.GetMarkDialog(), 300, 300);
+  // The move is a change of the setup: it is offered for saving first, and dropped.
+  m_driver.AnswerBox("Castview", "Save changes to program setup file?", IDNO);
   GetProgramSetupManager()->OpenRecentPSA(path);
   tw::mfc::TestDriver::PumpPending();
   RECT read = DialogRect();

@@ -42,7 +42,15 @@ TEST_F(RealTimeStatus, NmeaTimesThatDoNotReadSetNoTimeBase) {
     EXPECT_NE(Log().find(std::string("From CastviewAcq: 0018")), std::string::npos);
     EXPECT_FALSE(RealTime()->StatusFlag(24));
   }
+  // Once a second for a whole cast: one log line each.
+  const std::string before = Log();
   Status(24, "Mar 05 2024 14:07:59");
+  const std::string added = Log().substr(before.size());
+  std::size_t lines = 0;
+  for (std::size_t at = added.find("Mar 05 2024 14:07:59"); at != std::string::npos;
+       at = added.find("Mar 05 2024 14:07:59", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 1u) << added;
   EXPECT_EQ(m_companions.lastTimeBase.tm_mon, 2);
   EXPECT_EQ(m_companions.lastTimeBase.tm_mday, 5);
   EXPECT_EQ(m_companions.lastTimeBase.tm_hour, 14);

@@ -13,6 +13,7 @@
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/SharedFileOutput.h"
 #include "castview/outputs/TextexportSettings.h"
+#include "castview/outputs/tests/OutputsFixture.h"
 #include "castview/outputs/WaterSamplerData.h"
 #include "platform/calc/Calc.h"
 #include "platform/calc/CalcClasses.h"
@@ -22,16 +23,6 @@
 
 namespace CV2004 {
 namespace {
-
-CTextexportVariable* Variable(int calcID, int unitID, int digits) {
-  auto* variable = new CTextexportVariable;
-  CCalc* calc = CreateCalcObject(calcID);
-  if (unitID >= 0) calc->SetUnitID(unitID);
-  variable->SetCalc(calc);
-  variable->m_nDecimalDigits = digits;
-  variable->MakeFormat();
-  return variable;
-}
 
 // The rows of a text output: its values split on blanks.
 std::vector<std::vector<double>> Rows(const std::string& text) {
@@ -92,9 +83,9 @@ class RealTimeValues : public RealTimeFixture {
   static void OutputScanTimeAndDepth(const std::string& path) {
     CTextOutputClientsData text;
     CSharedFileOutputData& shared = text.m_SharedFileOutputData;
-    shared.m_variables.Add(Variable(72, -1, 0));
-    shared.m_variables.Add(Variable(84, 52, 3));
-    shared.m_variables.Add(Variable(17, 31, 3));
+    shared.m_variables.Add(MakeVariable(72, -1, 0, 0));
+    shared.m_variables.Add(MakeVariable(84, 52, 0, 3));
+    shared.m_variables.Add(MakeVariable(17, 31, 0, 3));
     shared.m_bFormatXML = 0;
     shared.m_bEnabled = 1;
     shared.SetFilePath(path);

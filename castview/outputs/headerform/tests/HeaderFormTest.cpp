@@ -35,6 +35,7 @@ class HeaderForm : public ::testing::Test {
         if (offered) offered->push_back(TestDriver::Text(d, IDC_HEADER_ANSWER_FIRST + static_cast<int>(i)));
         EXPECT_TRUE(driver.SetText(d, IDC_HEADER_ANSWER_FIRST + static_cast<int>(i), answers[i]));
       }
+      if (offered) offered->push_back(TestDriver::Text(d, IDC_HEADER_NOTES));
       EXPECT_TRUE(driver.SetText(d, IDC_HEADER_NOTES, notes));
       EXPECT_TRUE(driver.Click(d, button));
     });
@@ -118,15 +119,16 @@ TEST_F(HeaderForm, NotesBecomeOneHeaderLineEachWhateverTheirLineEnds) {
 TEST_F(HeaderForm, AnswersTypedAtOneStartAreOfferedAtTheNext) {
   const SHeaderForm form = PromptsZeroAndThree();
   std::vector<std::string> offered;
-  AnswerNext({"Aurora", "", "", "Kim"}, "", IDOK, &offered);
+  AnswerNext({"Aurora", "", "", "Kim"}, "Calm sea", IDOK, &offered);
   std::string text;
   ASSERT_EQ(GetHeaderInformation(form, text, nullptr), 1);
-  EXPECT_EQ(text, "** Ship: Aurora\r\n**  \r\n**  \r\n** Operator: Kim\r\n");
-  EXPECT_EQ(offered, (std::vector<std::string>{"", "", "", ""}));
+  EXPECT_EQ(text, "** Ship: Aurora\r\n**  \r\n**  \r\n** Operator: Kim\r\n** Calm sea\r\n");
+  EXPECT_EQ(offered, (std::vector<std::string>{"", "", "", "", ""}));
   offered.clear();
-  AnswerNext({"Aurora", "", "", "Lee"}, "", IDOK, &offered);
+  // The notes come back with the answers.
+  AnswerNext({"Aurora", "", "", "Lee"}, "Calm sea", IDOK, &offered);
   ASSERT_EQ(GetHeaderInformation(form, text, nullptr), 1);
-  EXPECT_EQ(offered, (std::vector<std::string>{"Aurora", "", "", "Kim"}));
+  EXPECT_EQ(offered, (std::vector<std::string>{"Aurora", "", "", "Kim", "Calm sea"}));
   EXPECT_EQ(RememberedHeaderAnswer(3), "Lee");
 }
 

@@ -218,6 +218,26 @@ TEST_F(SpreadsheetDialog, SettingsWithoutScansAndAnOverwriteRefused) {
   EXPECT_EQ(ReadFile(Output()), Row(FullNamesOf(SharedFileSettings(2))));
 }
 
+TEST_F(SpreadsheetDialog, AnOutputPathLongerThanTheOldLimitIsWrittenWholeAfterTheQuestion) {
+  const std::string input = Input(SharedFileSettings(2));
+  std::filesystem::path folder = SandboxDir();
+  for (int i = 0; i < 6; ++i) folder /= std::string(50, static_cast<char>('a' + i));
+  std::filesystem::create_directories(folder);
+  const std::string output = (folder / "cast.txt").string();
+  ASSERT_GT(output.size(), 300u);
+  WriteFile(output, "keep me");
+  driver.AnswerBox("Convert Shared File Output", "OK to overwrite file '" + output + "'?", IDYES);
+  driver.AnswerBox("Convert Shared File Output", "Output file has no data scans.", IDOK);
+  Run([&](HWND d) { ConvertIn(d, input, output); });
+  EXPECT_EQ(driver.Boxes().size(), 2u);
+  EXPECT_EQ(ReadFile(output), Row(FullNamesOf(SharedFileSettings(2))));
+  // Nothing was written under a shorter name.
+  std::size_t files = 0;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(SandboxDir()))
+    if (entry.is_regular_file() && entry.path().extension() != ".xml" && entry.path().filename() != "CVLog.txt") ++files;
+  EXPECT_EQ(files, 1u);
+}
+
 TEST_F(SpreadsheetDialog, TheBrowseDialogsOfferTheirFilters) {
   WriteFile(SandboxDir() / "cast.xml", SharedFileSettings(1));
   driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());

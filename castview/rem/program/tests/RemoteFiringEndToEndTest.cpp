@@ -5,11 +5,6 @@
 // headless, and fires from its user-input dialog.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -22,6 +17,7 @@
 #include "castview/outputs/FiringTableDialogs.h"
 #include "castview/rem/BottleFireDialog.h"
 #include "castview/rem/RemoteBottleFire.h"
+#include "castview/rem/program/tests/CastviewChild.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/config/TW_ConfigCTD.h"
@@ -29,8 +25,6 @@
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
-
-extern char** environ;
 
 namespace CVRem {
 namespace {
@@ -70,47 +64,6 @@ fs::path CastviewSetup(int commandPort, int statusPort) {
   return tw::testing::WriteFile(SandboxDir() / "remote.psa", setup);
 }
 
-// Castview as a child process; ended (and waited for) when the test ends.
-class CCastviewChild {
- public:
-  explicit CCastviewChild(const fs::path& setup) {
-    const std::string program = tw::testing::BinPath("Castview").string();
-    const std::string option = "/autostart=" + setup.string();
-    const std::string out = (SandboxDir() / "castview.out").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    char* argv[] = {const_cast<char*>(program.c_str()), const_cast<char*>(option.c_str()), nullptr};
-    if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~CCastviewChild() {
-    if (m_pid <= 0) return;
-    const std::vector<pid_t> children = Children();
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-    // CastviewAcq ends once its standard input has: the test waits for it,
-    // so that nothing of the run is left behind.
-    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    for (pid_t child : children)
-      while (kill(child, 0) == 0 && std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  bool Running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
-
- private:
-  std::vector<pid_t> Children() const {
-    std::vector<pid_t> children;
-    std::istringstream list(ReadFile(fs::path("/proc") / std::to_string(m_pid) / "task" / std::to_string(m_pid) / "children"));
-    for (pid_t child = 0; list >> child;) children.push_back(child);
-    return children;
-  }
-
-  pid_t m_pid = -1;
-};
-
 bool Contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
 // Whether the stand-in's log has a fire-bottle command (11) for the bottle.
@@ -143,7 +96,8 @@ class RemoteFiringEndToEnd : public ::testing::Test {
  protected:
   void StartBoth(int firingSequence) {
     const int commandPort = tw::testing::FreePort(), statusPort = tw::testing::FreePort();
-    m_pCastview = std::make_unique<CCastviewChild>(CastviewSetup(commandPort, statusPort));
+    m_pCastview = std::make_unique<CCastviewChild>(
+        std::vector<std::string>{"/autostart=" + CastviewSetup(commandPort, statusPort).string()});
     ASSERT_TRUE(m_pCastview->Running());
     m_setup.m_nRemoteBottleFireCommandPort = commandPort;
     m_setup.m_nRemoteBottleFireStatusPort = statusPort;

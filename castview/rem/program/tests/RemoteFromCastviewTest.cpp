@@ -5,11 +5,6 @@
 // Castview publishes from the first settings document on.
 #include "castview/rem/tests/BottleFireFixture.h"
 // (after the window layer's headers)
-#include <fcntl.h>
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -18,17 +13,17 @@
 #include "castview/displays/FixedView.h"
 #include "castview/displays/SelCalcDialogs.h"
 #include "castview/displays/SelCalcGrid.h"
+#include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
 #include "castview/rem/RemoteClientManager.h"
 #include "castview/rem/program/RemoteMainFrame.h"
 #include "castview/rem/program/RemoteMenu.h"
 #include "castview/rem/program/RemoteSetupStore.h"
+#include "castview/rem/program/tests/CastviewChild.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/testsupport/RunProgram.h"
-
-extern char** environ;
 
 namespace CVRem {
 namespace {
@@ -77,38 +72,12 @@ fs::path PlaybackSetup(int port, const fs::path& cast, CV2004::CTextOutputClient
   return tw::testing::WriteFile(SandboxDir() / "playback.psa", setup);
 }
 
-class CCastviewChild {
- public:
-  explicit CCastviewChild(const std::vector<std::string>& args) {
-    std::vector<std::string> words{tw::testing::BinPath("Castview").string()};
-    words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
-    const std::string out = (SandboxDir() / "castview.out").string();
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
-    if (posix_spawn(&m_pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) m_pid = -1;
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  ~CCastviewChild() {
-    if (m_pid <= 0) return;
-    kill(m_pid, SIGTERM);
-    int status = 0;
-    waitpid(m_pid, &status, 0);
-  }
-  bool Running() const { return m_pid > 0 && kill(m_pid, 0) == 0; }
-
- private:
-  pid_t m_pid = -1;
-};
-
 class RemoteFromCastview : public RemoteTest {
  protected:
   void SetUp() override {
     RemoteTest::SetUp();
+    // CastviewRem has no instrument configuration: what it shows is what Castview sends.
+    CV2004::CCastviewCalculator::SetCTD(nullptr);
     m_driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     CV2004::RegisterCastviewResources();
     m_pFrame = new CRemoteMainFrame(m_store);
@@ -136,6 +105,7 @@ class RemoteFromCastview : public RemoteTest {
   void StartCastview(int port) {
     CV2004::CTextOutputClientsData outputs;
     CV2004::CWindowsSocketOutputData& tcp = outputs.m_WindowsSocketOutputData;
+    tcp.m_variables.Add(CV2004::MakeVariable(72, -1, 0, 0));
     tcp.m_variables.Add(CV2004::MakeVariable(81, 6, 0, 4));
     tcp.m_variables.Add(CV2004::MakeVariable(67, 3, 0, 3));
     tcp.m_bEnabled = 1;
@@ -147,9 +117,11 @@ class RemoteFromCastview : public RemoteTest {
     tw::testing::CTestClient probe;
     ASSERT_TRUE(probe.ConnectWhenListening(port)) << ReadFile(SandboxDir() / "castview.out");
   }
+  // What the display's first value cell shows once its paint ran.
   std::string FirstFixedValue(CV2004::CFixedView* view) {
     CV2004::CFixedGrid* grid = view->GetFixedGrid();
-    grid->FillCells();
+    TestDriver::PumpPending();
+    grid->UpdateWindow();
     int row = 0, name = 0, value = 0;
     grid->PlaceOf(0, row, name, value);
     return grid->QuickGetText(value, row);
@@ -200,6 +172,39 @@ TEST_F(RemoteFromCastview, ConnectedToAPublishingCastviewItsFixedDisplayShowsThe
   ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > again + 20; }));
   const std::string later = FirstFixedValue(view);
   EXPECT_TRUE(PumpFor(20, [&] { return FirstFixedValue(view) != later; })) << "the display stays at '" << later << "'";
+}
+
+TEST_F(RemoteFromCastview, FollowingCastviewsSharedFileItsFixedDisplayShowsTheScans) {
+  // Castview's shared file output (XML) beside its TCP output.
+  const fs::path shared = SandboxDir() / "shared.xml";
+  CV2004::CTextOutputClientsData outputs;
+  CV2004::CSharedFileOutputData& file = outputs.m_SharedFileOutputData;
+  file.m_variables.Add(CV2004::MakeVariable(72, -1, 0, 0));
+  file.m_variables.Add(CV2004::MakeVariable(67, 3, 0, 3));
+  file.SetFilePath(shared.string());
+  file.m_bEnabled = 1;
+  file.m_bFormatXML = 1;
+  const int port = tw::testing::FreePort();
+  const fs::path setup = PlaybackSetup(port, m_cast, outputs);
+  m_castview = std::make_unique<CCastviewChild>(std::vector<std::string>{
+      "/aa=" + setup.string(), "/c=" + m_cast.string() + ".xmlcon", "/i=" + m_cast.string() + ".hex"});
+  ASSERT_TRUE(m_castview->Running());
+  ASSERT_TRUE(PumpFor(60, [&] { return fs::exists(shared) && fs::file_size(shared) > 2000; }))
+      << ReadFile(SandboxDir() / "castview.out");
+  m_store.Current().m_bUseSharedFileAsDataSource = 1;
+  m_store.Current().SetSharedFileOutputPath(shared.string());
+  Command(ID_REMOTE_CONNECT);
+  ASSERT_TRUE(PumpFor(60, [&] { return Hub().GetTransmittedScanCount() > 0; }));
+  AddFixedDisplayOfFirstVariable();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* view = dynamic_cast<CV2004::CFixedView*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(view, nullptr);
+  view->m_bNoPrompt = 1;
+  std::string shown;
+  EXPECT_TRUE(PumpFor(30, [&] {
+    shown = FirstFixedValue(view);
+    return shown.find_first_of("0123456789") != std::string::npos;
+  })) << "the display shows '" << shown << "'";
 }
 
 }  // namespace

@@ -195,6 +195,17 @@ TEST_F(RemoteFrameTest, TheSetupPlacesTheWindowUnchangedAndAUserMoveIsAChange) {
   EXPECT_EQ(CRect(m_store.Current().m_mainWindowPosition), CRect(100, 50, 900, 650));
 }
 
+TEST_F(RemoteFrameTest, TheStatusWindowHasItsTwoLinesAlone) {
+  // Castview's status window shares the template's number in this process.
+  ASSERT_NE(m_pFrame->GetStatusWindow(), nullptr);
+  CRemoteStatusWindow& status = *m_pFrame->GetStatusWindow();
+  int labels = 0;
+  for (CWnd* child = status.GetWindow(GW_CHILD); child; child = child->GetNextWindow()) ++labels;
+  EXPECT_EQ(labels, 2);
+  EXPECT_EQ(tw::mfc::TestDriver::Text(status.GetSafeHwnd(), IDC_DATA_SOURCE_TEXT), "Data Source: not connected.");
+  EXPECT_EQ(tw::mfc::TestDriver::Text(status.GetSafeHwnd(), IDC_BOTTLE_FIRE_TEXT), "Bottle Fire: not connected.");
+}
+
 TEST_F(RemoteFrameTest, ThePortsCommandStoresTheNewPortInTheSetupAndMarksItChanged) {
   ASSERT_TRUE(m_store.SaveAs(Psa()));
   tw::mfc::TestDriver driver;
