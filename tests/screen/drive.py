@@ -2206,7 +2206,7 @@ def portalkusb(name):
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=70)
 LENGTH["portalkusb_terminal"] = 40
-LENGTH["portalkusb"] = 120
+LENGTH["portalkusb"] = 300
 
 
 
