@@ -343,6 +343,10 @@ void CInstrumentLine::ReadInput(uint64_t now) {
   // it has reached the channel by now.
   ReceiveChannelEvents(now);
   const bool matches = LineMatches();
+  if (!matches) {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_statistics.misheard += static_cast<uint64_t>(got);
+  }
   for (ssize_t i = 0; i < got; ++i) {
     m_recorder.Received(buffer[i], now);
     if (matches)
@@ -538,6 +542,10 @@ void CInstrumentLine::Loop() {
     ReadInput(now);
     m_responder.OnTick(now, *this);
     SendDue(now);
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      ++m_statistics.passes;
+    }
 
     int timeout = kIdlePollMs;
     const bool sending = !m_wire.empty() || m_pendingHead < m_pending.size() || m_chatter;

@@ -81,6 +81,8 @@ struct SLineStatistics {
   uint64_t produced = 0;  // bytes the responder queued and the line took (fault offsets count these)
   uint64_t sent = 0;      // bytes written to the line
   uint64_t received = 0;  // bytes read from the line
+  uint64_t misheard = 0;  // of them, bytes at a rate or framing no listening device takes
+  uint64_t passes = 0;    // passes of the line's loop (a test waits for the instrument's turn)
 };
 
 class CInstrumentLine : private IInstrumentOutput {

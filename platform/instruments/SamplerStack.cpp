@@ -59,30 +59,49 @@ void CSamplerStack::RateSwitched(long baud) {
   m_switching = nullptr;
 }
 
+void CSamplerStack::EndRequest(int index, bool dtr, uint64_t ticks, IInstrumentOutput& out) {
+  SStackRequest request;
+  request.device = m_devices[index].name;
+  request.bytes.swap(m_partial[index]);
+  request.dtr = dtr;
+  request.ticks = ticks;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    request.line = m_devices[index].line;
+    m_requests.push_back(request);
+  }
+  out.Note(DescribeRequest(request));
+}
+
 void CSamplerStack::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
   const bool dtr = out.Dtr();
   SStackDevice* device = Listener(dtr);
   if (!device) return;
-  std::string& partial = m_partial[device == &m_devices[0] ? 0 : 1];
-  partial.push_back(byte);
+  const int index = device == &m_devices[0] ? 0 : 1;
+  // A CR ends the request at the next byte unless that is the LF of a CR LF.
+  SCarriageReturn& carriageReturn = m_carriageReturn[index];
+  if (carriageReturn.pending) {
+    carriageReturn.pending = false;
+    if (byte != '\n') EndRequest(index, carriageReturn.dtr, carriageReturn.ticks, out);
+  }
+  m_partial[index].push_back(byte);
   if (EndsRequest(byte)) {
-    SStackRequest request;
-    request.device = device->name;
-    request.bytes.swap(partial);
-    request.dtr = dtr;
-    request.ticks = ticks;
-    {
-      std::lock_guard<std::mutex> lock(m_lock);
-      request.line = device->line;
-      m_requests.push_back(request);
-    }
-    out.Note(DescribeRequest(request));
+    EndRequest(index, dtr, ticks, out);
+  } else if (byte == '\r') {
+    carriageReturn = {true, dtr, ticks};
   }
   CDeviceOutput deviceOut(*this, *device, out);
   device->responder->OnReceived(byte, ticks, deviceOut);
 }
 
 void CSamplerStack::OnTick(uint64_t ticks, IInstrumentOutput& out) {
+  for (int index = 0; index < 2; ++index) {
+    SCarriageReturn& carriageReturn = m_carriageReturn[index];
+    if (carriageReturn.pending && ticks - carriageReturn.ticks >= kLoneCarriageReturnMs) {
+      carriageReturn.pending = false;
+      EndRequest(index, carriageReturn.dtr, carriageReturn.ticks, out);
+    }
+  }
   for (SStackDevice& device : m_devices) {
     if (!device.responder) continue;
     CDeviceOutput deviceOut(*this, device, out);

@@ -7,8 +7,9 @@
 // Sipper at 4800 7E1, the CTD and the Holdfast at their own. A byte at
 // another rate or framing reaches nobody (the line answers it with garbage).
 //
-// Every request (a line ended by LF, or an ESC) is kept with the device that
-// took it and the line then, and noted in the line's exchange record.
+// Every request (a line ended by LF, an ESC, or a CR that no LF follows
+// within 50 ms of the line's time) is kept with the device that took it and
+// the line then, and noted in the line's exchange record.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -57,7 +58,18 @@ class CSamplerStack : public IInstrumentResponder {
   SStackDevice m_devices[2];  // the firing controller, the CTD
   // The device whose rate a switch asked for changes (the line's thread only).
   SStackDevice* m_switching = nullptr;
+  // A request of device `index` ends (its bytes what the device heard since the last).
+  void EndRequest(int index, bool dtr, uint64_t ticks, IInstrumentOutput& out);
+
   std::string m_partial[2];   // what each device has heard of its next request
+  // A CR that ended a device's partial request unless a LF follows it.
+  struct SCarriageReturn {
+    bool pending = false;
+    bool dtr = false;
+    uint64_t ticks = 0;
+  };
+  SCarriageReturn m_carriageReturn[2];
+  static constexpr uint64_t kLoneCarriageReturnMs = 50;
   mutable std::mutex m_lock;  // the requests, and the devices' lines
   std::vector<SStackRequest> m_requests;
 };

@@ -39,6 +39,7 @@ std::string UsageText() {
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
       "       SimulateInstrument --commands classic --type <classic type> [--id <address>] [options as above]\n"
+      "       SimulateInstrument --type AFM|Sipper|Holdfast --ctd <classic type> --commands classic [options as above]\n"
       "device types:";
   for (const char* type : kDeviceTypes) text += std::string(" \"") + type + "\"";
   text += "\nclassic types (the classic text commands):";
@@ -128,11 +129,7 @@ int main(int argc, char** argv) {
       if (!ParseNumber(argv[++i], 1, 99, &number)) return Usage("an address (--id) is 1 to 99");
       options.address = static_cast<int>(number);
     } else if (word == "--ctd" && hasValue) {
-      const std::string ctd = argv[++i];
-      const std::vector<std::string> ctds = StackCtdTypes();
-      if (std::find(ctds.begin(), ctds.end(), ctd) == ctds.end())
-        return Usage(("not a CTD behind a sampler: " + ctd).c_str());
-      options.ctd = ctd;
+      options.ctd = argv[++i];
     } else if (word == "--dtr" && hasValue) {
       const std::string dtr = argv[++i];
       if (dtr != "on" && dtr != "off") return Usage("--dtr is on or off");
@@ -211,6 +208,14 @@ int main(int argc, char** argv) {
   }
   if (!options.ctd.empty() && options.firingController.empty())
     return Usage("--ctd names the CTD behind a sampler: --type AFM, Sipper or Holdfast");
+  if (!options.ctd.empty()) {
+    // With the classic commands the CTD is one of the classic types.
+    const std::vector<std::string> ctds = options.classicCommands ? CClassicCtd::Types() : StackCtdTypes();
+    if (std::find(ctds.begin(), ctds.end(), options.ctd) == ctds.end())
+      return Usage(("not a CTD behind a sampler: " + options.ctd).c_str());
+  }
+  if (options.classicCommands && !options.firingController.empty() && options.ctd.empty())
+    return Usage("--commands classic behind a sampler names its CTD with --ctd");
   if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
     return Usage("a USB instrument takes no --replay or --link");
 

@@ -32,10 +32,16 @@ int ConfigurationTypeOf(const SSimulatedInstrumentOptions& options) {
   return ConfigurationTypeOfDevice(options.identity.deviceType);
 }
 
-// The options of the instrument itself: in a stack with an XML CTD, that CTD.
+// The options of the instrument itself: in a stack with an XML CTD, that
+// CTD; in a stack with a CTD of the classic text commands, that one.
 SSimulatedInstrumentOptions OwnOptions(SSimulatedInstrumentOptions options) {
+  if (options.firingController.empty()) return options;
   const std::string xml = XmlDeviceTypeOfStackCtd(options.ctd);
-  if (!options.firingController.empty() && !xml.empty()) options.identity.deviceType = xml;
+  if (options.classicCommands) {
+    options.identity.deviceType = options.ctd;
+  } else if (!xml.empty()) {
+    options.identity.deviceType = xml;
+  }
   return options;
 }
 
@@ -159,7 +165,16 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
   SStackDevice ctd;
   ctd.name = options.ctd;
   ctd.line = options.line.line;
-  if (!XmlDeviceTypeOfStackCtd(options.ctd).empty()) {
+  if (options.classicCommands) {
+    // A CTD of the classic text commands, as the classic terminals meet it.
+    if (!m_classic) {
+      m_startError = "not a classic CTD behind a sampler: " + options.ctd;
+      return xmlInstrument;
+    }
+    ctd.responder = m_classic.get();
+    CTextDialectDevice* powered = m_classic.get();
+    m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });
+  } else if (!XmlDeviceTypeOfStackCtd(options.ctd).empty()) {
     ctd.responder = xmlInstrument;
   } else if (!options.ctd.empty()) {
     const STextDialectModel* ctdModel = FindTextDialectModel(options.ctd);

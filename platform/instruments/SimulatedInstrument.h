@@ -49,7 +49,8 @@ struct SSimulatedInstrumentOptions {
   // The classic text commands instead of the XML set (ClassicCtd.h), for the
   // classic types ("TWL69plus", "TWL89", "TWL66plus"): the memory is then the
   // simulated cast of the type's configuration as SimulateCast writes it,
-  // `profiles` casts, and `address` its RS-485 or modem address.
+  // `profiles` casts, and `address` its RS-485 or modem address. In a stack
+  // the CTD that `ctd` names (a classic type) speaks them.
   bool classicCommands = false;
   int address = 5;
 };

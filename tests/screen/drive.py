@@ -2255,10 +2255,10 @@ def portalk_reads_back(p):
         raise Failure("Portalk.ini read and written headless is not the same")
 
 
-def portalk_submenu(p, sub, top="Communications"):
+def portalk_submenu(p, sub, top="Communications", main=PORTALK):
     """Opens `top` of the main window's menu bar (and its pull-down `sub`):
     the items it shows."""
-    p.press(p.find("menubar", top, PORTALK))
+    p.press(p.find("menubar", top, main))
     if sub is None:
         return p.wait(lambda: [e for e in p.entries() if e.kind == "item"], f"the {top} menu")
     p.press(p.find("item", sub))
@@ -2273,12 +2273,12 @@ def close_menus(p):
         p.key("Escape")
 
 
-def portalk_help_box(p):
+def portalk_help_box(p, main=PORTALK, item="Help Contents"):
     """Help Contents without a help file: the box captioned as the main
     window, closed by its OK."""
-    p.menu("Help", "Help Contents", PORTALK)
-    p.click("button", "OK", PORTALK)
-    p.wait(lambda: p.windows().count(PORTALK) == 1, "the help box closing")
+    p.menu("Help", item, main)
+    p.click("button", "OK", main)
+    p.wait(lambda: p.windows().count(main) == 1, "the help box closing")
 
 
 def portalk_settle(p, before, timeout=60):
@@ -2322,11 +2322,12 @@ def portalk_settle(p, before, timeout=60):
     raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
 
 
-def portalk_tools(p, times=TIMES):
-    """Every enabled button of the toolbar pressed `times` times, each press
-    settled before the next (a connect runs to its end, a command's boxes are
-    answered)."""
-    keys = [e.plain for e in p.entries() if e.kind == "tool" and e.window == PORTALK and e.enabled]
+def portalk_tools(p, times=TIMES, main=PORTALK, keys=None):
+    """Every enabled button of the toolbar (or those of `keys`) pressed `times`
+    times, each press settled before the next (a connect runs to its end, a
+    command's boxes are answered)."""
+    if keys is None:
+        keys = portalk_enabled_tools(p, main)
     for key in keys:
         for _ in range(times):
             before = set(p.windows())
@@ -2334,32 +2335,36 @@ def portalk_tools(p, times=TIMES):
                           f"the {key} button enabled")[0]
             p.press(tool)
             portalk_settle(p, before)
-        print(f"        {PORTALK} | {key}: pressed {times} times", file=p.log, flush=True)
+        print(f"        {main} | {key}: pressed {times} times", file=p.log, flush=True)
 
 
-def portalk_menus(p):
+def portalk_enabled_tools(p, main=PORTALK):
+    return [e.plain for e in p.entries() if e.kind == "tool" and e.window == main and e.enabled]
+
+
+def portalk_menus(p, main=PORTALK, skip=("Help Contents", "Exit")):
     """Every enabled item of the menus but Configure's types, Help Contents and
     File's Exit, the pull-downs' items one by one, each settled as a command is."""
     pulldowns = ("Baud Rate", "Parity", "Data Bits", "Options")
-    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == PORTALK
+    for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == main
                 and e.plain != "Configure"]:
-        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top)]
+        items = [(e.plain, e.enabled) for e in portalk_submenu(p, None, top, main)]
         close_menus(p)
         for item, enabled in items:
-            if not enabled or item in ("Help Contents", "Exit"):
+            if not enabled or item in skip:
                 continue
             paths = [[item]]
             if item in pulldowns:
-                subs = [e.plain for e in portalk_submenu(p, item, top)]
+                subs = [e.plain for e in portalk_submenu(p, item, top, main)]
                 close_menus(p)
                 paths = [[item, sub] for sub in subs]
             for path in paths:
                 before = set(p.windows())
-                p.press(p.find("menubar", top, PORTALK))
+                p.press(p.find("menubar", top, main))
                 for step in path:
                     p.press(p.find("item", step))
                 portalk_settle(p, before)
-                print(f"        {PORTALK} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
+                print(f"        {main} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
 
 
 def terminal_ink(p):
@@ -2509,6 +2514,185 @@ def portalk_upload(name):
 
 
 LENGTH["portalk_upload"] = 60
+
+
+# ---- the classic auto-fire terminal PortalkAF
+
+PORTALKAF = "PortalkAF Version 1.25"
+
+
+def portalkaf_settings(p):
+    return os.path.join(p.folder, "home", ".config", "PortalkAF.ini")
+
+
+def stack_answers(record, device):
+    """How often `device` of the sampler stack took a request and answered
+    with its prompt ("A>" the module, "S>" the CTD), as the stack's record
+    tells: a request noted, then the prompt sent."""
+    prompt = "A>" if device == "AFM" else "S>"
+    taken, answered = 0, 0
+    with open(record, encoding="latin-1") as f:
+        waiting = False
+        for line in f:
+            if f'EV "{device} took ' in line:
+                taken += 1
+                waiting = True
+            elif " TX " in line and prompt in line and waiting:
+                answered += 1
+                waiting = False
+    return taken, answered
+
+
+def portalkaf_connect(p, item, device, record):
+    """A Connect item of the Communications menu: the device it names takes
+    the wake-up and answers with its prompt, and the success box is closed."""
+    taken, answered = stack_answers(record, device)
+    before = set(p.windows())
+    p.menu("Communications", item, PORTALKAF)
+    portalk_settle(p, before)
+    now_taken, now_answered = stack_answers(record, device)
+    if now_taken <= taken or now_answered <= answered:
+        p.shoot()
+        raise Failure(f"{item}: the {device} did not answer with its prompt ({taken}, {answered} before; "
+                      f"{now_taken}, {now_answered} after)")
+
+
+def portalkaf_reads_back(p):
+    """PortalkAF.ini holds its fifteen lines and reads back as a headless run
+    writes it: a run with nobody at the screen reads it and writes it again
+    at its end, byte for byte."""
+    settings = portalkaf_settings(p)
+    with open(settings, "rb") as f:
+        written = f.read()
+    if written.count(b"\r\n") != 15 or not written.endswith(b"\r\n"):
+        raise Failure(f"PortalkAF.ini has not its 15 lines: {written!r}")
+    run = headless("PortalkAF", env=p.env)
+    if run.returncode == 0 or "nobody at the screen" not in run.stderr:
+        raise Failure(f"the headless run did not end as it should: {run.returncode} {run.stderr!r}")
+    with open(settings, "rb") as f:
+        again = f.read()
+    if again != written:
+        raise Failure(f"PortalkAF.ini read and written headless is not the same: {written!r} then {again!r}")
+
+
+@scenario
+def portalkaf(name):
+    """PortalkAF on a fresh settings folder against a simulated auto-fire
+    module with a TWL 69 behind it on COM 1: the first-run setup answered;
+    Connect AFM and Connect CTD from the menu ten times each, the module and
+    the CTD answering with their prompts in turn; every toolbar button
+    pressed ten times, every item of its menus chosen, each Configure pair,
+    Help Contents, About and its System Info, and File's Exit: the settings
+    file it wrote has its fifteen lines and reads back as a headless run
+    writes it."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        # The TWL 69 at its class's line (600 7E1), awake: the classic
+        # terminal wakes instruments with carriage returns alone.
+        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69", "--baud", "600", "--framing", "7E1", "--awake",
+                                   "--sleep-after", "0", "--record", record)
+        p.start()
+        p.window("PortalkAF Setup", timeout=TIMEOUT + 3)
+        p.click("button", "OK", "PortalkAF Setup")
+        p.window(PORTALKAF)
+        for _ in range(TIMES):
+            portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+            portalkaf_connect(p, "Connect CTD", "TWL69", record)
+        print(f"        {PORTALKAF} | Communications | Connect AFM and Connect CTD: {TIMES} times each, "
+              f"each answered", file=p.log, flush=True)
+        # The buttons follow the current instrument: those of the CTD (current
+        # since the last connect) pressed, then those of the module.
+        portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect AFM"])
+        portalk_tools(p, main=PORTALKAF, keys=["Connect AFM"])
+        portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect CTD"])
+        portalk_menus(p, main=PORTALKAF, skip=("Help Contents...", "Exit"))
+        portalk_help_box(p, main=PORTALKAF, item="Help Contents...")
+        # Each pair of the Configure menu, the first-run setup's last.
+        pairs = [e.plain for e in portalk_submenu(p, None, "Configure", PORTALKAF) if e.plain != "Header Form..."]
+        close_menus(p)
+        for item in pairs + ["AFM with TWL 69..."]:
+            before = set(p.windows())
+            p.menu("Configure", item, PORTALKAF)
+            portalk_settle(p, before)
+        # About, and its System Info's box.
+        p.menu("Help", "About...", PORTALKAF)
+        p.window("About PortalkAF")
+        p.click("button", "System Info...", "About PortalkAF")
+        p.wait(lambda: "PortalkAF" in p.windows(), "the System Info box")
+        p.click("button", "OK", "PortalkAF")
+        p.wait(lambda: "PortalkAF" not in p.windows(), "the System Info box closing")
+        p.click("button", "OK", "About PortalkAF")
+        p.gone("About PortalkAF")
+        p.menu("File", "Exit", PORTALKAF)
+        # The port menus changed the settings: the question about saving them is answered No.
+        if p.wait(lambda: p.process.poll() is not None or "PortalkAF" in p.windows(), "the question or the end"):
+            if p.process.poll() is None:
+                p.click("button", "No", "PortalkAF")
+        p.ended()
+        portalkaf_reads_back(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalkaf"] = 430
+
+
+def stack_requests(record, device, request):
+    """How often `device` of the sampler stack took `request` (with its line end)."""
+    with open(record, encoding="latin-1") as f:
+        return sum(1 for line in f if f'EV "{device} took \\"{request}\\\\r' in line)
+
+
+@scenario
+def portalkaf_ctd(name):
+    """PortalkAF configured for a TWL 69plus behind the module, a simulated
+    one of the classic commands on COM 1: connected to the CTD from the menu,
+    then Instrument Status, Data Headers and Prepare Diagnostics (its file
+    dialog cancelled) chosen ten times each, each request reaching the CTD;
+    File's Exit."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
+                                   "--sleep-after", "0", "--record", record)
+        folder = p.folder + "/"
+        records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
+                   "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
+        os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
+        with open(portalkaf_settings(p), "wb") as f:
+            f.write("".join(r + "\r\n" for r in records).encode())
+        p.start()
+        p.window(PORTALKAF, timeout=TIMEOUT + 3)
+        portalkaf_connect(p, "Connect CTD", "TWL69plus", record)
+        for top, item, requests in (("Utilities", "Instrument Status", ("ds", "*ds")), ("Data", "Data Headers...", ("dh",)),
+                                    ("Utilities", "Prepare Diagnostics", ())):
+            counts = [stack_requests(record, "TWL69plus", r) for r in requests]
+            for _ in range(TIMES):
+                before = set(p.windows())
+                p.menu(top, item, PORTALKAF)
+                portalk_settle(p, before)
+            now = [stack_requests(record, "TWL69plus", r) for r in requests]
+            for request, was, got in zip(requests, counts, now):
+                if got < was + TIMES:
+                    p.shoot()
+                    raise Failure(f"{item}: the CTD took {request!r} {got - was} times, not {TIMES}")
+            print(f"        {PORTALKAF} | {top} | {item}: {TIMES} times, each answered", file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALKAF)
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalkaf_ctd"] = 70
 
 def run(fn, failed, lock):
     name = fn.__name__.replace("_", "-")

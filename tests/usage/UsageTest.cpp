@@ -29,7 +29,8 @@ const char* const kPrograms[] = {
     "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview", "CastviewRem",
     "Convert95", "Cnv81IMHex",
     "Portalk232", "PortalkUSB_Terminal", "PortalkUSB",
-    "Portalk"};
+    "Portalk",
+    "PortalkAF"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/os/KnownFolders.h"
+#include "classic/portalk/common/SystemInformation.h"
 
 namespace classic {
 
@@ -54,11 +54,8 @@ std::string frmAbout::SystemText(unsigned platform, float version) {
 }
 
 void frmAbout::OnSysInfo() {
-  OSVERSIONINFO info{};
-  info.dwOSVersionInfoSize = sizeof info;
-  GetVersionEx(&info);
-  const float version = static_cast<float>(info.dwMajorVersion) + static_cast<float>(info.dwMinorVersion) / 10.0f;
-  AfxMessageBox(SystemText(info.dwPlatformId, version).c_str(), MB_OK);
+  const SSystemInformation info = SystemInformation();
+  AfxMessageBox(SystemText(info.platform, info.version).c_str(), MB_OK);
 }
 
 }  // namespace classic

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace classic {
 
@@ -43,6 +44,9 @@ std::string Left(const std::string& text, long long length);
 std::string Right(const std::string& text, long long length);
 // Blanks taken off both ends.
 std::string Trim(const std::string& text);
+// The pieces of `text` between the separators, numbered from 0; an empty text
+// has none, a text without the separator is one piece.
+std::vector<std::string> Split(const std::string& text, char separator);
 
 // The leading number of a text: blanks, tabs and line feeds before it are
 // skipped, then a sign, digits with one decimal point and an exponent; 0 when

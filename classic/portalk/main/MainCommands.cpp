@@ -7,7 +7,7 @@
 
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/common/InputBox.h"
-#include "classic/portalk/common/frmFileExists.h"
+#include "classic/portalk/common/ReceivedFile.h"
 #include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
@@ -181,30 +181,19 @@ void CMainCommands::SendBreak() {
 
 // ---- capture and the diagnostics file
 
-bool CMainCommands::OpenReceivedFile(TWUtility::CCastviewArchive& file, const std::string& filter,
-                                     const std::string& existsFilter) {
+bool CMainCommands::OpenReceivedFile(TWUtility::CCastviewArchive& file, const std::string& filter) {
   std::string path;
   if (!main_.AskFile("", filter, path) || path.empty()) return false;
   main_.Program().DataPath = tw::os::FolderOfPath(path);
   if (main_.Terminal()) main_.Terminal()->PutCaret();
-  file.Close();
-  file.SetFullPath(path.c_str(), static_cast<int>(path.size()) + 1);
   DWORD error = 0;
-  bool opened = false;
-  if (tw::os::FileExists(path)) {
-    classic::frmFileExists exists(path, "Append", [this, existsFilter](std::string& name) {
-      return main_.AskFile("Select .CNV file to open", existsFilter, name);
-    }, &main_);
-    switch (exists.Ask()) {
-      case classic::frmFileExists::EChoice::kAppend: opened = file.ReOpen(&error) != 0; break;
-      case classic::frmFileExists::EChoice::kOverWrite: opened = file.CreateInitial(&error) != 0; break;
-      default: return false;
-    }
-  } else {
-    opened = file.CreateInitial(&error) != 0;
+  switch (classic::OpenReceivedFile(file, path, &main_, &error)) {
+    case classic::EReceivedFileOpen::kOpened: return true;
+    case classic::EReceivedFileOpen::kCancelled: return false;
+    case classic::EReceivedFileOpen::kFailed: break;
   }
-  if (!opened) AfxMessageBox(("Can't open " + path + ": " + tw::os::SystemErrorText(error)).c_str(), MB_OK);
-  return opened;
+  AfxMessageBox(("Can't open " + path + ": " + tw::os::SystemErrorText(error)).c_str(), MB_OK);
+  return false;
 }
 
 void CMainCommands::Capture() {
@@ -221,7 +210,7 @@ void CMainCommands::Capture() {
   main_.SetCapturingPanel(true);
   main_.PressToolButton(7, true);
   s.UserCancel = false;
-  if (!OpenReceivedFile(terminal->CaptureFile(), "Text Files (*.cap)|*.cap", "Datafile (*.cap)|*.cap")) {
+  if (!OpenReceivedFile(terminal->CaptureFile(), "Text Files (*.cap)|*.cap")) {
     main_.SetCapturingPanel(false);
     main_.PressToolButton(7, false);
     return;
@@ -435,7 +424,7 @@ void CMainCommands::DiagnosticTask() {
   ModuleState& s = main_.State();
   SuperTerm* terminal = main_.Terminal();
   if (!terminal) return;
-  if (!OpenReceivedFile(terminal->DiagnosticsFile(), "diagnostic Files (*.dia)|*.dia", "Datafile (*.dia)|*.dia")) {
+  if (!OpenReceivedFile(terminal->DiagnosticsFile(), "diagnostic Files (*.dia)|*.dia")) {
     s.DiagnosticsOpen = false;
     return;
   }

@@ -42,8 +42,7 @@ class CMainCommands : public IPortalkCommands {
   void EndConnect();
   // Asks for the capture or diagnostics file and opens it (appended to or
   // emptied when it exists); false when none was opened.
-  bool OpenReceivedFile(TWUtility::CCastviewArchive& file, const std::string& filter,
-                        const std::string& existsFilter);
+  bool OpenReceivedFile(TWUtility::CCastviewArchive& file, const std::string& filter);
   // Events run until the reply holds one of `marks` or Timer2 ends the wait
   // after `milliseconds`; true when it does.
   bool WaitForReply(UINT milliseconds, const char* marks);

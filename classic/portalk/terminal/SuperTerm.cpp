@@ -8,55 +8,13 @@ namespace portalk {
 
 const classic::STerminalOptions SuperTerm::kOptions{true, true, "\r\n", 65536, 1024, 60000};
 
-SuperTerm::SuperTerm(frmMDI& main) : main_(main), surface_(kOptions) {}
+SuperTerm::SuperTerm(frmMDI& main) : CTerminalWindow(kOptions), main_(main) {}
 
-SuperTerm::~SuperTerm() {
-  capture_.Close();
-  diagnostics_.Close();
-}
-
-bool SuperTerm::Create(frmMDI* parent) {
-  // Always maximised: it covers the frame's client area without a frame of
-  // its own, and is made to cover it again whenever that changes.
-  if (!CMDIChildWnd::Create(nullptr, "Portalk", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), parent))
-    return false;
-  font_.CreatePointFont(98, "Courier New");
-  surface_.Attach(m_hWnd, &font_);
-  created_ = true;
-  FillClient();
-  return true;
-}
-
-void SuperTerm::FillClient() {
-  CWnd* client = GetParent();
-  if (!m_hWnd || !client) return;
-  CRect area;
-  client->GetClientRect(&area);
-  MoveWindow(0, 0, area.Width(), area.Height());
-}
-
-void SuperTerm::OnSize(UINT type, int cx, int cy) {
-  CMDIChildWnd::OnSize(type, cx, cy);
-  if (!created_) return;
-  const RECT client{0, 0, cx, cy};
-  surface_.Resize(client);
-}
+bool SuperTerm::Create(frmMDI* parent) { return CTerminalWindow::Create(parent, "Portalk"); }
 
 BOOL SuperTerm::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
   if (main_.HandleCommand(id, code, extra, handlerInfo)) return TRUE;
-  return CMDIChildWnd::OnCmdMsg(id, code, extra, handlerInfo);
-}
-
-void SuperTerm::OnClose() {
-  // The window's own close box does nothing: it lives as long as the program.
-}
-
-LRESULT SuperTerm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_CHAR) {
-    KeyPressed(static_cast<unsigned char>(wParam));
-    return 0;
-  }
-  return CMDIChildWnd::WindowProc(message, wParam, lParam);
+  return CTerminalWindow::OnCmdMsg(id, code, extra, handlerInfo);
 }
 
 bool SuperTerm::SetupSuperCom() {
@@ -94,64 +52,39 @@ bool SuperTerm::SetupSuperCom() {
   return true;
 }
 
-void SuperTerm::StartPolling() {
-  if (uploadOwnsPort_) return;
-  polling_ = true;
-  if (m_hWnd) SetTimer(kTimer1, 2, nullptr);
-}
-
-void SuperTerm::StopPolling() {
-  polling_ = false;
-  if (m_hWnd) KillTimer(kTimer1);
-}
-
-void SuperTerm::OnTimer(UINT_PTR id) {
-  if (id == kTimer1) return Timer1();
+void SuperTerm::OtherTimer(UINT_PTR id) {
   if (id == kUploadTimer) return UploadTimer();
-  CMDIChildWnd::OnTimer(id);
+  CTerminalWindow::OtherTimer(id);
 }
 
-void SuperTerm::Timer1() {
-  KillTimer(kTimer1);
-  if (beforeEachTick) beforeEachTick();
-  const int port = main_.CurConfig().ComPort;
-  char c = 0;
-  // What arrives together is drawn together, at the end of the loop.
-  classic::CTerminalSurface::CBatch batch(surface_);
-  while (main_.State().PortOpen == 1 && ComRead(port, &c)) {
-    // Events go on between the characters: a command may run, or an upload
-    // take the port, in the middle of this loop.
-    tw::os::PumpUntilIdle();
-    Received(static_cast<unsigned char>(c));
-    if (uploadOwnsPort_) break;
-  }
-  if (main_.State().PortOpen == 1 && ComResult(port) == COM_ERR_LINE_GONE) return main_.LineGone();
-  if (polling_ && !uploadOwnsPort_ && m_hWnd) SetTimer(kTimer1, 2, nullptr);
+int SuperTerm::PolledPort() { return main_.CurConfig().ComPort; }
+
+bool SuperTerm::PortOpen() { return main_.State().PortOpen == 1; }
+
+void SuperTerm::Drained(int port) {
+  if (ComResult(port) == COM_ERR_LINE_GONE) main_.LineGone();
 }
 
 void SuperTerm::WriteToFiles(unsigned char character) {
   ModuleState& state = main_.State();
-  DWORD written = 0;
-  if (state.Capturing && capture_.IsOpen() && !capture_.Write(&character, 1, &written)) {
+  if (!WriteReceived(CaptureFile(), state.Capturing, character)) {
     state.Capturing = false;
-    capture_.Close();
-    main_.CaptureFailed(capture_.GetFullPath());
+    main_.CaptureFailed(CaptureFile().GetFullPath());
   }
-  if (state.DiagnosticsOpen && diagnostics_.IsOpen() && !diagnostics_.Write(&character, 1, &written)) {
+  if (!WriteReceived(DiagnosticsFile(), state.DiagnosticsOpen, character)) {
     state.DiagnosticsOpen = false;
-    diagnostics_.Close();
-    main_.CaptureFailed(diagnostics_.GetFullPath());
+    main_.CaptureFailed(DiagnosticsFile().GetFullPath());
   }
 }
 
 void SuperTerm::Received(unsigned char character) {
   ModuleState& state = main_.State();
   WriteToFiles(character);
-  const unsigned char shown = surface_.Displayed(character);
+  const unsigned char shown = Surface().Displayed(character);
   if (state.CaptureReply) main_.AppendReply(static_cast<char>(shown));
   if (shown == '\r') state.LineEnded = true;
   if (shown == '>') state.PromptSeen = true;
-  surface_.ShowReceived(shown);
+  Surface().ShowReceived(shown);
 }
 
 void SuperTerm::Echo(int code) {
@@ -160,12 +93,8 @@ void SuperTerm::Echo(int code) {
   if (state.CaptureReply) main_.AppendReply(static_cast<char>(character));
   WriteToFiles(character);
   if (character == '>') state.PromptSeen = true;
-  surface_.ShowEcho(character);
+  Surface().ShowEcho(character);
 }
-
-void SuperTerm::LineFeed() { surface_.NewRow(); }
-
-void SuperTerm::PutCaret() { surface_.ShowCaret(); }
 
 void SuperTerm::KeyPressed(unsigned char code) {
   ModuleState& state = main_.State();

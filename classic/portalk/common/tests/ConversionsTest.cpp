@@ -42,6 +42,10 @@ TEST(Conversions, InStrAndMidCountFromOneAndRefuseBadArguments) {
   EXPECT_EQ(Left("abc", 2), "ab");
   EXPECT_EQ(Right("abc", 2), "bc");
   EXPECT_EQ(Trim("  9600 "), "9600");
+  using Pieces = std::vector<std::string>;
+  EXPECT_EQ(Split("", ','), Pieces{});
+  EXPECT_EQ(Split("S>", ','), Pieces{"S>"});
+  EXPECT_EQ(Split("a,,b,", ','), (Pieces{"a", "", "b", ""}));
 }
 
 TEST(Conversions, ValReadsTheLeadingNumber) {

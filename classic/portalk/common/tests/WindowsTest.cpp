@@ -7,6 +7,7 @@
 #include "classic/portalk/common/ControlGroups.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
+#include "classic/portalk/common/SystemInformation.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
 
@@ -104,11 +105,17 @@ TEST(ClassicWindows, TheSplashStaysItsTimeAndTheAboutBoxShowsTheVersion) {
   driver.OnDialog("About Portalk", [&](HWND d) {
     EXPECT_EQ(TestDriver::Text(d, classic::frmAbout::kVersion), "Version 6.12");
     EXPECT_EQ(TestDriver::Text(d, classic::frmAbout::kFirstLine), "This Win32 application supports terminal");
-    driver.AnswerBox("", "System: Windows NT, ver. 10", IDOK);
+    // This system is neither of the platforms the box knows.
+    driver.AnswerBox("", "System: Unidentified", IDOK);
     EXPECT_TRUE(driver.Click(d, classic::frmAbout::kSysInfo));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
   EXPECT_EQ(box.DoModal(), IDOK);
   EXPECT_EQ(classic::frmAbout::SystemText(1, 4.1f), "System: Windows 95/98, ver. 4.1");
+  EXPECT_EQ(classic::frmAbout::SystemText(2, 10.0f), "System: Windows NT, ver. 10");
   EXPECT_EQ(classic::frmAbout::SystemText(3, 1), "System: Unidentified");
+  EXPECT_EQ(classic::SystemInformation().platform, 0u);
+  EXPECT_FLOAT_EQ(classic::ReleaseVersion("6.1.0-18-amd64"), 6.1f);
+  EXPECT_FLOAT_EQ(classic::ReleaseVersion("5"), 5.0f);
+  EXPECT_FLOAT_EQ(classic::ReleaseVersion("x"), 0.0f);
 }
