@@ -83,6 +83,14 @@
 #include "terminals/portalkv2/portalklaunch/PortalkLaunchApp.h"
 #include "terminals/portalkv2/portalkusb_terminal/CommandView.h"
 #include "terminals/portalkv2/portalkusb_terminal/PortalkUSB_App.h"
+#include "platform/usb/UsbDevices.h"
+#include "terminals/usbdevices/CommandLineInfoUSB.h"
+#include "terminals/usbdevices/DeviceList.h"
+#include "terminals/usbdevices/SmallControls.h"
+#include "terminals/usbdevices/TimeDialogs.h"
+#include "terminals/usbdevices/UploadDialogs.h"
+#include "terminals/usbdevices/UploadSettings.h"
+#include "terminals/usbdevices/UsbDevicesDlg.h"
 #include "castview/hub/program/DataProvider.h"
 #include "castview/hub/realtime/MonitorDialog.h"
 #include "processing/framework/CalcListSelectDlg.h"
@@ -1320,3 +1328,55 @@ TEST_F(Layout, CastviewsPlaybackSheet) {
 }
 
 }  // namespace
+
+// PortalkUSB's main window in each mode (no device: its right panel as
+// that mode has it), and its upload, time and options dialogs.
+TEST_F(Layout, PortalkUSBsMainWindowAndDialogs) {
+  TWTerminal::SetApplication(8);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  tw::usb::SetUsbRoot((SandboxDir() / "usb").string());
+  for (const char* type : {"TWL83plus", "TWL97", "TWL83plusIM"}) {
+    usbDevices::CCommandLineInfoUSB line;
+    CWinApp parser("parser");
+    parser.m_arguments = {std::string("/DeviceType=") + type, "/InternalTWL"};
+    parser.ParseCommandLine(line);
+    usbDevices::CUsbDevicesDlg dialog(line, usbDevices::GetDeviceIdString(type));
+    ASSERT_TRUE(dialog.CreateModeless());
+    dialog.ShowWindow(SW_SHOW);
+    dialog.GetDiscovery().OnTimer();
+    TestDriver::RunLoopUntil([&] { return !dialog.GetDiscovery().IsIdentificationBusy(); });
+    TestDriver::PumpPending();
+    Check(dialog.GetSafeHwnd(), std::string("PortalkUSB main window, ") + type);
+    dialog.DestroyWindow();
+  }
+  usbDevices::CUploadSettings settings(1024000, 4000);
+  settings.m_strOutputPath = "/home/user/TWL83plus31234_2024-03-05.XML";
+  {
+    CheckNext("Upload Data", "PortalkUSB TWL 83plus upload dialog");
+    usbDevices::CUpload83plusDialog upload(settings, nullptr);
+    upload.m_strMemorySummary = "Bytes:\t\t1024000\nSamples:\t4000\nSamples free:\t12000\nSample length\t256";
+    upload.DoModal();
+  }
+  {
+    CheckNext("Upload Data from an TWL97", "PortalkUSB TWL 97 upload dialog");
+    usbDevices::CUpload97Dialog upload(settings, nullptr);
+    upload.DoModal();
+  }
+  {
+    CheckNext("Select Date and Time", "PortalkUSB date and time dialog");
+    usbDevices::CSelectTimeDialog time(nullptr);
+    time.DoModal();
+  }
+  {
+    CheckNext("Set Time Options", "PortalkUSB time options dialog");
+    usbDevices::CTimeOptionsDialog options(nullptr);
+    options.DoModal();
+  }
+  {
+    CheckNext("Options", "PortalkUSB options dialog");
+    usbDevices::COptionsDialog options(nullptr);
+    options.DoModal();
+  }
+  tw::usb::SetUsbRoot("");
+  EXPECT_EQ(checked.size(), 8u);
+}

@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/instruments/Twl81Instrument.h"
+#include "platform/instruments/Twl97Memory.h"
 #include "platform/os/Clock.h"
 
 namespace tw::instruments {
@@ -205,6 +207,60 @@ bool CRs232Instrument::SetClock(const std::string& command, const std::string& v
   return true;
 }
 
+namespace {
+
+// The configuration commands of the TWL 83plus and the TWL 97, in lower
+// case: those that take a value, and those that take none.
+const char* const kLoggerSettings[] = {"baudrate", "syncmode", "startdatetime", "sampleinterval", "txrealtime",
+                                       "setsampleperiod", "settime", "setbatterydate", "setdelayedsampledate"};
+const char* const kLoggerActions[] = {"initlogging", "resetec", "startnow", "stop", "txrealtime"};
+
+bool Listed(const char* const* names, std::size_t count, const std::string& name) {
+  return std::find(names, names + count, name) != names + count;
+}
+
+}  // namespace
+
+std::vector<SConfigurationCommand> CRs232Instrument::ConfigurationCommands() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_configurationCommands;
+}
+
+std::map<std::string, std::string> CRs232Instrument::LoggerSettings() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_loggerSettings;
+}
+
+void CRs232Instrument::FailConfigurationCommand(int n) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_failConfigurationAt = n > 0 ? static_cast<int>(m_configurationCommands.size()) + n : 0;
+}
+
+bool CRs232Instrument::ConfigureLogger(const std::string& command, const std::string& name, const std::string& value,
+                                       uint64_t ticks, IInstrumentOutput& out) {
+  const bool assigns = command.find('=') != std::string::npos;
+  if (!(assigns ? Listed(kLoggerSettings, std::size(kLoggerSettings), name)
+                : Listed(kLoggerActions, std::size(kLoggerActions), name)))
+    return false;
+  bool fail;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    fail = m_failConfigurationAt == static_cast<int>(m_configurationCommands.size()) + 1;
+    m_configurationCommands.push_back({command, ticks, fail});
+    if (!fail) m_loggerSettings[name] = value;
+  }
+  if (fail) {
+    Reply(CInstrumentReplies::Error("COMMAND FAILED", "command '" + command + "' failed"), out);
+    return true;
+  }
+  if (name == "settime" && !SetClock(name, value)) {
+    Reply(CInstrumentReplies::Error("INVALID COMMAND", "command '" + command + "' not understood"), out);
+    return true;
+  }
+  Reply("", out);
+  return true;
+}
+
 void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInstrumentOutput& out) {
   {
     std::lock_guard<std::mutex> lock(m_lock);
@@ -233,6 +289,14 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
   if (separator == std::string::npos && name == "getcc")
     return Reply(m_replies.CalibrationCoefficients(), out);
   if (separator == std::string::npos && name == "getec") return Reply(m_replies.EventCounters(), out);
+  if ((IsTwl83(m_replies.Identity().deviceType) || IsTwl97(m_replies.Identity().deviceType)) &&
+      ConfigureLogger(command, name, value, ticks, out)) {
+    if (name == "settime") {
+      std::lock_guard<std::mutex> lock(m_lock);
+      m_clockCommands.push_back({command, ticks});
+    }
+    return;
+  }
   if (separator == std::string::npos && name == "stop") return Reply("", out);
   if (assigns && name == "outputexecutedtag") {
     if (!YesNo(value, &m_output.executedTag)) return invalid();

@@ -7,6 +7,7 @@
 // element for anything else. Commands are taken without regard to case.
 #include <cstdint>
 #include <ctime>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -20,6 +21,13 @@ namespace tw::instruments {
 struct SClockCommand {
   std::string text;  // as received, without CR LF
   uint64_t ticks;    // tw::os::Ticks() when its line feed arrived
+};
+
+// A configuration command of a logger (TWL 83plus or TWL 97) as it came.
+struct SConfigurationCommand {
+  std::string text;  // as received, without CR LF
+  uint64_t ticks;    // tw::os::Ticks() when its line feed arrived
+  bool failed;       // answered with an Error element (an injected failure)
 };
 
 struct SRs232Settings {
@@ -49,6 +57,12 @@ class CRs232Instrument : public IInstrumentResponder {
   std::vector<std::string> Commands() const;  // every command line executed, in order
   // The TWL 72plus's files as they are (their faults counted down).
   std::vector<SInstrumentFile> Files() const;
+  // The loggers' configuration commands, in order, and the settings they
+  // left (the command's name in lower case and its value; "" for none).
+  std::vector<SConfigurationCommand> ConfigurationCommands() const;
+  std::map<std::string, std::string> LoggerSettings() const;
+  // The n-th configuration command from now (1 the next) fails.
+  void FailConfigurationCommand(int n);
 
  private:
   void Execute(const std::string& command, uint64_t ticks, IInstrumentOutput& out);
@@ -59,6 +73,10 @@ class CRs232Instrument : public IInstrumentResponder {
   std::string SetFile(long index);
   std::string FileBlock(uint32_t address, uint32_t count);
   bool SetClock(const std::string& command, const std::string& value);
+  // True when the command is one of a logger's configuration commands; it
+  // is then recorded and applied, or failed as asked.
+  bool ConfigureLogger(const std::string& command, const std::string& name, const std::string& value,
+                       uint64_t ticks, IInstrumentOutput& out);
   std::time_t InstrumentTime() const;
 
   const CInstrumentReplies& m_replies;
@@ -75,6 +93,9 @@ class CRs232Instrument : public IInstrumentResponder {
   bool m_awake;
   std::vector<SClockCommand> m_clockCommands;
   std::vector<std::string> m_commands;
+  std::vector<SConfigurationCommand> m_configurationCommands;
+  std::map<std::string, std::string> m_loggerSettings;
+  int m_failConfigurationAt = 0;  // 0 none, else the count of configuration commands that fails
   uint64_t m_wrongCrcBlocks = 0;
   uint64_t m_shortBlocks = 0;
   std::vector<SInstrumentFile> m_files;

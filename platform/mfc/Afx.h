@@ -11,6 +11,7 @@
 #include "platform/mfc/Dialog.h"
 #include "platform/mfc/DialogTemplate.h"
 #include "platform/mfc/Exception.h"
+#include "platform/mfc/ExtendedControls.h"
 #include "platform/mfc/Font.h"
 #include "platform/mfc/Frame.h"
 #include "platform/mfc/Geometry.h"

@@ -228,6 +228,10 @@ bool ReplaceSelection(WindowData& w, std::string text, bool byUser) {
 LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   WindowData* w = FindWindowData(hwnd);
   if (!w) return 0;
+  if (!w->mask.empty()) {
+    LRESULT result = 0;
+    if (MaskedEditMessage(*w, message, wParam, lParam, result)) return result;
+  }
   const int length = static_cast<int>(w->text.size());
   const bool multiLine = (w->style & ES_MULTILINE) != 0;
   switch (message) {
@@ -1677,6 +1681,8 @@ void RegisterControlProcs(const std::function<void(const char*, WNDPROC)>& add) 
   add(WC_TABCONTROL, &TabProc);
   add(WC_TREEVIEW, &TreeProc);
   add(WC_IPADDRESS, &IPAddressProc);
+  add(TOOLTIPS_CLASS, &ToolTipProc);
+  add(MONTHCAL_CLASS, &MonthCalendarProc);
 }
 
 }  // namespace tw::mfc

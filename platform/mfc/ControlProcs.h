@@ -25,6 +25,17 @@ bool UserCheckTreeItem(WindowData& tree, HTREEITEM item, bool check);
 // WM_VSCROLL or WM_HSCROLL sent to the parent. False when refused.
 bool UserSpin(WindowData& spin, int delta);
 
+// A masked edit's share of the edit's messages (ExtendedControls.cpp): true
+// when it handled the message, with its result.
+bool MaskedEditMessage(WindowData& edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+// Whether a text fits a masked edit's mask (every literal in place, every
+// other place an allowed character or the empty-place character).
+bool FitsMask(const WindowData& edit, const std::string& text);
+LRESULT ToolTipProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+LRESULT MonthCalendarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+// The user picks a day in a month calendar (MCN_SELCHANGE and MCN_SELECT to the parent).
+void UserSelectDate(WindowData& calendar, int year, int month, int day);
+
 // Adds each control class with its procedure.
 void RegisterControlProcs(const std::function<void(const char*, WNDPROC)>& add);
 

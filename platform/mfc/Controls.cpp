@@ -5,6 +5,7 @@
 
 #include "platform/mfc/ControlProcs.h"
 #include "platform/mfc/Dialog.h"
+#include "platform/mfc/ExtendedControls.h"
 
 struct HIMAGELIST__ {
   int cx = 16;
@@ -28,7 +29,8 @@ std::function<CWnd*()> WrapperFor(const std::string& name) {
       {PROGRESS_CLASS, &Make<CProgressCtrl>}, {UPDOWN_CLASS, &Make<CSpinButtonCtrl>},
       {STATUSCLASSNAME, &Make<CStatusBarCtrl>}, {TOOLBARCLASSNAME, &Make<CToolBarCtrl>},
       {WC_TABCONTROL, &Make<CTabCtrl>},     {WC_TREEVIEW, &Make<CTreeCtrl>},
-      {WC_IPADDRESS, &Make<CIPAddressCtrl>}};
+      {WC_IPADDRESS, &Make<CIPAddressCtrl>}, {TOOLTIPS_CLASS, &Make<CToolTipCtrl>},
+      {MONTHCAL_CLASS, &Make<CMonthCalCtrl>}};
   auto it = kWrappers.find(name);
   return it == kWrappers.end() ? std::function<CWnd*()>() : it->second;
 }
@@ -49,10 +51,6 @@ void EnsureBuiltInClasses() {
     generic.name = kGenericWindowClass;
     generic.proc = &DefWindowProcA;
     RegisterBuiltInClass(generic);
-    WindowClassInfo tips;
-    tips.name = TOOLTIPS_CLASS;
-    tips.proc = &DefWindowProcA;
-    RegisterBuiltInClass(tips);
     WindowClassInfo mdi;
     mdi.name = WC_MDICLIENT;
     mdi.proc = &DefWindowProcA;

@@ -1,5 +1,7 @@
 #include "platform/mfc/Input.h"
 
+#include "platform/mfc/ExtendedControls.h"
+
 #include <strings.h>
 
 #include <algorithm>
@@ -333,6 +335,31 @@ bool SetIPAddress(HWND control, DWORD address) {
   const std::string text = std::to_string(FIRST_IPADDRESS(address)) + "." + std::to_string(SECOND_IPADDRESS(address)) + "." +
                            std::to_string(THIRD_IPADDRESS(address)) + "." + std::to_string(FOURTH_IPADDRESS(address));
   return EnterText(control, text);
+}
+
+bool SelectCalendarDate(HWND calendar, int year, int month, int day) {
+  if (!Usable(calendar)) return false;
+  if (!IsClass(calendar, MONTHCAL_CLASS)) return Refuse(Name(calendar) + " is not a month calendar");
+  SYSTEMTIME date{};
+  date.wYear = static_cast<WORD>(year);
+  date.wMonth = static_cast<WORD>(month);
+  date.wDay = static_cast<WORD>(day);
+  SYSTEMTIME before{};
+  ::SendMessage(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&before));
+  if (!::SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&date)))
+    return Refuse(Name(calendar) + " has no day " + std::to_string(year) + "-" + std::to_string(month) + "-" +
+                  std::to_string(day));
+  ::SendMessage(calendar, MCM_SETCURSEL, 0, reinterpret_cast<LPARAM>(&before));
+  if (WindowData* w = FindWindowData(calendar)) UserSelectDate(*w, year, month, day);
+  return true;
+}
+
+bool PressBrowseButton(HWND edit) {
+  if (!Usable(edit)) return false;
+  WindowData* w = FindWindowData(edit);
+  if (!w->browseButton) return Refuse(Name(edit) + " has no browse button");
+  ::SendMessage(edit, WM_TW_BROWSE, 0, 0);
+  return true;
 }
 
 bool ClickToolButton(HWND toolBar, int command) {

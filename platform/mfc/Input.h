@@ -50,6 +50,10 @@ bool CheckTreeItem(HWND tree, HTREEITEM item, bool check);
 bool Spin(HWND spin, int delta);
 bool SetIPAddress(HWND control, DWORD address);
 bool ClickToolButton(HWND toolBar, int command);
+// A day picked in a month calendar.
+bool SelectCalendarDate(HWND calendar, int year, int month, int day);
+// The browse button of an edit that has one (CMFCEditBrowseCtrl).
+bool PressBrowseButton(HWND edit);
 // The tool tip a tool bar's owner gives for a button (TTN_NEEDTEXTA, then W).
 std::string ToolTipOf(HWND toolBar, int command);
 // Chooses a command from a window's menu bar: each pop-up on the way is

@@ -1,5 +1,7 @@
 #include "platform/mfc/TestDriver.h"
 
+#include "platform/mfc/ExtendedControls.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -385,6 +387,23 @@ bool TestDriver::SelectCombo(HWND parent, int id, const std::string& itemText) {
     if (items[i] == itemText) return SelectCombo(parent, id, static_cast<int>(i));
   Unexpect("combo box " + std::to_string(id) + " has no item \"" + itemText + "\"");
   return false;
+}
+
+bool TestDriver::SelectDate(HWND parent, int id, int year, int month, int day) {
+  return Check(SelectCalendarDate(Control(parent, id), year, month, day));
+}
+
+bool TestDriver::PressBrowse(HWND parent, int id) { return Check(PressBrowseButton(Control(parent, id))); }
+
+std::string TestDriver::ToolTip(HWND parent, int id) {
+  WindowData* w = FindWindowData(Control(parent, id));
+  return w ? w->toolTip : std::string();
+}
+
+SYSTEMTIME TestDriver::CalendarDate(HWND parent, int id) {
+  SYSTEMTIME date{};
+  if (HWND calendar = Control(parent, id)) ::SendMessage(calendar, MCM_GETCURSEL, 0, reinterpret_cast<LPARAM>(&date));
+  return date;
 }
 
 bool TestDriver::SelectList(HWND parent, int id, const std::vector<int>& indices) {

@@ -18,6 +18,7 @@
 
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/os/Clock.h"
 #include "platform/os/MessageBox.h"
 
 namespace tw::mfc {
@@ -95,6 +96,8 @@ class TestDriver : public Renderer {
   bool ChooseCommand(HWND window, UINT command);
   bool PressKey(UINT virtualKey, bool shift = false, bool control = false, bool alt = false);
   bool ClickToolButton(HWND toolBar, int command);
+  bool SelectDate(HWND parent, int id, int year, int month, int day);
+  bool PressBrowse(HWND parent, int id);
 
   // Reading back.
   static HWND Control(HWND parent, int id);
@@ -106,6 +109,10 @@ class TestDriver : public Renderer {
   // The texts of a tree's items whose check box is checked, in the tree's order.
   static std::vector<std::string> CheckedTreeItems(HWND parent, int id);
   static std::vector<std::string> Items(HWND parent, int id);
+  // The tip the control shows (a tool tip control's, or its own).
+  static std::string ToolTip(HWND parent, int id);
+  // A month calendar's selected day.
+  static SYSTEMTIME CalendarDate(HWND parent, int id);
   // The window and its controls as text, one window a line, children
   // indented: class, id, text in quotes and the state that matters
   // (disabled, hidden, checked, read-only, selection, items, tabs, panes).

@@ -18,6 +18,7 @@ inline constexpr const char* UPDOWN_CLASS = "msctls_updown32";
 inline constexpr const char* STATUSCLASSNAME = "msctls_statusbar32";
 inline constexpr const char* TOOLBARCLASSNAME = "ToolbarWindow32";
 inline constexpr const char* TOOLTIPS_CLASS = "tooltips_class32";
+inline constexpr const char* MONTHCAL_CLASS = "SysMonthCal32";
 inline constexpr const char* WC_DIALOG = "#32770";
 inline constexpr const char* WC_MDICLIENT = "MDIClient";
 

@@ -129,6 +129,19 @@ struct WindowData final : os::WindowProcedure {
   HIMAGELIST treeImages = nullptr;
   DWORD address = 0;                // IP address control
   bool addressBlank = true;
+  // The tip a tool tip control, or the control's own (CMFCButton), gives it.
+  std::string toolTip;
+  // A masked edit: the mask ("dd AAA dddd dd dd dd": d a digit, A a letter
+  // or digit, ... a blank a literal), the template with the literals and the
+  // character that stands for an empty place, and the characters allowed.
+  std::string mask;
+  std::string maskTemplate;
+  char maskInput = '_';
+  std::string maskValid;
+  // An edit with a browse button (CMFCEditBrowseCtrl).
+  bool browseButton = false;
+  // A month calendar's selected day.
+  int calendarYear = 2000, calendarMonth = 1, calendarDay = 1;
 
   ~WindowData() override;
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;

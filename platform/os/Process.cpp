@@ -23,6 +23,9 @@ struct ChildState {
   bool ended = false;
   DWORD exitCode = STILL_ACTIVE;
   std::optional<DWORD> terminatedWith;
+  // The code given to StopProcess: the exit code however the child then
+  // ends (by the stop signal, by its own exit after it, or by the kill).
+  std::optional<DWORD> stoppedWith;
   // Those waiting for the end; here rather than in the handle, which the
   // reaper does not hold.
   WaitList waiters;
@@ -54,7 +57,9 @@ void Reap(std::shared_ptr<ChildState> state) {
     }
     // The code given to TerminateProcess only when its kill ended the child:
     // a child that ended by itself first keeps its own code.
-    if (state->terminatedWith && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+    if (state->stoppedWith)
+      state->exitCode = *state->stoppedWith;
+    else if (state->terminatedWith && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
       state->exitCode = *state->terminatedWith;
     else if (WIFEXITED(status)) state->exitCode = static_cast<DWORD>(WEXITSTATUS(status));
     else if (WIFSIGNALED(status)) state->exitCode = 128u + static_cast<DWORD>(WTERMSIG(status));
@@ -285,6 +290,37 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode) {
   if (!state.terminatedWith) state.terminatedWith = exitCode;
   return TRUE;
 }
+
+namespace tw::os {
+
+BOOL StopProcess(HANDLE process, UINT exitCode, DWORD graceMs) {
+  {
+    HeldObject<ProcessObject> object(process);
+    if (!object) return FALSE;
+    tw::os::KernelGuard lock;
+    auto& state = object->State();
+    siginfo_t info{};
+    const bool exited =
+        state.ended ||
+        (::waitid(P_PID, static_cast<id_t>(state.pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 &&
+         info.si_pid == state.pid);
+    if (exited) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return FALSE;
+    }
+    if (!state.stoppedWith) state.stoppedWith = exitCode;
+    if (::kill(state.pid, SIGTERM) != 0) {
+      tw::os::SetLastErrorFromErrno();
+      return FALSE;
+    }
+  }
+  if (WaitForSingleObject(process, graceMs) == WAIT_OBJECT_0) return TRUE;
+  // It did not let go in time: killed, as TerminateProcess does.
+  if (!TerminateProcess(process, exitCode) && GetLastError() != ERROR_ACCESS_DENIED) return FALSE;
+  return TRUE;
+}
+
+}  // namespace tw::os
 
 DWORD GetProcessId(HANDLE process) {
   HeldObject<ProcessObject> object(process);

@@ -74,6 +74,14 @@ struct StartedProcess {
 bool StartProcess(const std::vector<std::string>& arguments, const ProcessOptions& options,
                   StartedProcess* started);
 
+// TerminateProcess for a program of the suite that holds a device or files:
+// the process is asked to stop first (SIGTERM, which the suite's programs take
+// as the closing of their main window, letting go of what they hold), and
+// killed only when it has not ended within `graceMs` of the suite clock.
+// Either way its exit code becomes `exitCode`, as after TerminateProcess.
+// FALSE with ERROR_ACCESS_DENIED for a process that had already ended.
+BOOL StopProcess(HANDLE process, UINT exitCode, DWORD graceMs);
+
 // Runs a whole command line through "/bin/sh -c". Only for a command line the
 // user wrote to be run as such; everything else uses StartProcess.
 bool StartShellCommandLine(const std::string& commandLine, const ProcessOptions& options,

@@ -62,14 +62,9 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
     case ControlKind::PushButton:
       if (text.isEmpty()) return;
       // The button's frame and a little air on either side of the text; a
-      // multi-line button's text is as wide as its widest line.
-      if ((w.style & BS_MULTILINE) && text.contains('\n')) {
-        for (const QString& line : text.split('\n')) tooNarrow(fm.horizontalAdvance(line) + 6, line);
-        tooLow(fm.height() * static_cast<int>(text.count('\n') + 1) + 2);
-        return;
-      }
-      tooNarrow(fm.horizontalAdvance(text) + 6, text);
-      tooLow(fm.ascent() + fm.descent() + 2);
+      // multi-line button's text is shown line by line.
+      for (const QString& line : text.split('\n')) tooNarrow(fm.horizontalAdvance(line) + 6, line);
+      tooLow((fm.ascent() + fm.descent()) * static_cast<int>(text.count('\n') + 1) + 2);
       return;
     case ControlKind::CheckBox:
     case ControlKind::RadioButton: {

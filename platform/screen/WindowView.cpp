@@ -3,6 +3,8 @@
 #include "platform/screen/WindowView.h"
 
 #include <QApplication>
+#include <QAction>
+#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFrame>
@@ -36,6 +38,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/ExtendedControls.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Menu.h"
 #include "platform/screen/ScreenMap.h"
@@ -443,6 +446,8 @@ std::string StateKey(const WindowData& w) {
     key += b.text;
   }
   if (w.treeRoot) key += TreeKey(*w.treeRoot);
+  key += '\x1e' + w.toolTip;
+  add(w.browseButton, w.calendarYear, w.calendarMonth, w.calendarDay);
   return key;
 }
 
@@ -502,6 +507,7 @@ ControlKind KindOf(const WindowData& w) {
   if (SameClass(c, TOOLBARCLASSNAME)) return ControlKind::ToolBar;
   if (SameClass(c, UPDOWN_CLASS)) return ControlKind::Spin;
   if (SameClass(c, WC_IPADDRESS)) return ControlKind::Address;
+  if (SameClass(c, MONTHCAL_CLASS)) return ControlKind::Calendar;
   return ControlKind::Surface;
 }
 
@@ -843,12 +849,26 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = s;
       break;
     }
+    case ControlKind::Calendar: {
+      auto* c = new QCalendarWidget(parent);
+      c->setGridVisible(true);
+      c->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
+      QObject::connect(c, &QCalendarWidget::clicked, c, [hwnd, syncing, after](QDate date) {
+        if (syncing()) return;
+        mfc::SelectCalendarDate(hwnd, date.year(), date.month(), date.day());
+        after();
+      });
+      made = c;
+      break;
+    }
   }
   return made;
 }
 
 void WindowView::Update(Node& node, const WindowData& w) {
   QWidget* widget = node.widget;
+  // A tip of the control's own or of a tool tip control that has it as a tool.
+  if (const QString tip = Decoded(w.toolTip); widget->toolTip() != tip) widget->setToolTip(tip);
   if (w.font) {
     LOGFONT lf{};
     if (gdi::FontDescription(w.font, &lf)) widget->setFont(gdi::DeviceQFont(lf));
@@ -897,6 +917,18 @@ void WindowView::Update(Node& node, const WindowData& w) {
       e->setReadOnly((w.style & ES_READONLY) != 0);
       e->setEchoMode((w.style & ES_PASSWORD) ? QLineEdit::Password : QLineEdit::Normal);
       e->setAlignment((w.style & ES_RIGHT) ? Qt::AlignRight : (w.style & ES_CENTER) ? Qt::AlignHCenter : Qt::AlignLeft);
+      // An edit with a browse button (CMFCEditBrowseCtrl) shows it at its right end.
+      if (w.browseButton && !e->property("browse").toBool()) {
+        e->setProperty("browse", true);
+        QAction* browse = e->addAction(QIcon(), QLineEdit::TrailingPosition);
+        browse->setText("...");
+        browse->setToolTip("Browse");
+        const HWND hwnd = w.hwnd;
+        QObject::connect(browse, &QAction::triggered, e, [this, hwnd, alive = QPointer<QWidget>(frame_.get())] {
+          mfc::PressBrowseButton(hwnd);
+          if (alive) Sync();
+        });
+      }
       const QString text = Decoded(w.text);
       if (e->text() != text) e->setText(text);
       const int start = std::min(w.selStart, w.selEnd), end = std::max(w.selStart, w.selEnd);
@@ -1060,6 +1092,12 @@ void WindowView::Update(Node& node, const WindowData& w) {
         });
         layout->insertWidget(at++, tool);
       }
+      break;
+    }
+    case ControlKind::Calendar: {
+      auto* c = static_cast<QCalendarWidget*>(widget);
+      const QDate date(w.calendarYear, w.calendarMonth, w.calendarDay);
+      if (date.isValid() && c->selectedDate() != date) c->setSelectedDate(date);
       break;
     }
     case ControlKind::Spin:

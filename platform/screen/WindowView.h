@@ -84,6 +84,7 @@ enum class ControlKind {
   ToolBar,
   Spin,
   Address,
+  Calendar,  // a month calendar
 };
 ControlKind KindOf(const mfc::WindowData& w);
 

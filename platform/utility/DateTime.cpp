@@ -120,6 +120,22 @@ void RTC_formatDateTimeStr(const dateTime& time, char* buffer, int size) {
                 GetMonthName(time.month), time.year, time.hour, time.minute, time.second);
 }
 
+bool ReadISO_Time(const char* text, dateTime& time) {
+  if (text == nullptr) return false;
+  dateTime read;
+  int used = 0;
+  if (std::sscanf(text, "%4d-%2d-%2dT%2d:%2d:%2d%n", &read.year, &read.month, &read.day, &read.hour, &read.minute,
+                  &read.second, &used) != 6)
+    return false;
+  for (const char* rest = text + used; *rest; ++rest)
+    if (*rest != ' ' && *rest != '\r' && *rest != '\n' && *rest != '\t') return false;
+  if (read.month < 1 || read.month > 12 || read.day < 1 || read.day > GetDaysInMonth(read.month, read.year) ||
+      read.hour < 0 || read.hour > 23 || read.minute < 0 || read.minute > 59 || read.second < 0 || read.second > 59)
+    return false;
+  time = read;
+  return true;
+}
+
 const char* GetMonthName(int month) { return month >= 1 && month <= 12 ? kMonthNames[month - 1] : ""; }
 
 int GetMonth(const char* name) {

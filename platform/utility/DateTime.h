@@ -51,4 +51,8 @@ void RTC_secondsToDateTime(dateTime& time, uint32_t seconds);
 // date); cut to fit, and always terminated when size is at least 1.
 void RTC_formatDateTimeStr(const dateTime& time, char* buffer, int size);
 
+// An instrument's ISO time "YYYY-MM-DDThh:mm:ss" (nothing after it but blanks);
+// false, with `time` unchanged, for any other text or a date that does not exist.
+bool ReadISO_Time(const char* text, dateTime& time);
+
 }  // namespace TWUtility

@@ -32,6 +32,15 @@ bool ParseWhole(const std::string& text, int base, long long& value) {
 
 }  // namespace
 
+SUploadFrameStyle PortalkUSBFrameStyle() {
+  SUploadFrameStyle style;
+  style.blanksInComment = false;
+  style.lineEndBeforeRawData = true;
+  style.lineEndAfterBlock = false;
+  style.finalLineEnd = false;
+  return style;
+}
+
 CUploadDataFile::~CUploadDataFile() { Abandon(); }
 
 std::string CUploadDataFile::CDataSection(const std::string& text) {
@@ -55,16 +64,28 @@ int CUploadDataFile::Fail(const std::string& why) {
 int CUploadDataFile::Write(const std::string& bytes) {
   if (!m_bOpen) return Fail("the file is not open");
   DWORD written = 0;
-  if (!m_archive.Write(bytes.data(), static_cast<DWORD>(bytes.size()), &written))
+  if (!m_archive.Write(bytes.data(), static_cast<DWORD>(bytes.size()), &written)) {
+    m_bWriteFailed = true;
     return Fail("a write failed: " + std::string(std::strerror(errno)));
+  }
   return 1;
 }
 
+std::string CUploadDataFile::HeadText(const char* writer, const char* program, const char* softwareVersion,
+                                      const char* buildDate, const SUploadFrameStyle& style) {
+  const char* blank = style.blanksInComment ? " " : "";
+  return std::string("<?xml version=\"1.0\"?>\r\n<!--") + blank + writer + blank + "-->\r\n<TWLDataUploadFile>\r\n" +
+         "<ApplicationData>\r\n<" + program + ">\r\n<SoftwareVersion>" + softwareVersion +
+         "</SoftwareVersion>\r\n<BuildDate>" + buildDate + "</BuildDate>\r\n</" + program + ">\r\n</ApplicationData>\r\n";
+}
+
 int CUploadDataFile::Create(const std::string& path, const char* writer, const char* program,
-                            const char* softwareVersion, const char* buildDate) {
+                            const char* softwareVersion, const char* buildDate, const SUploadFrameStyle& style) {
   Abandon();
+  m_style = style;
   m_strPath = path;
   m_strFailure.clear();
+  m_bWriteFailed = false;
   m_nBlockBytes = 0;
   m_nNextAddress = -1;
   const std::string partial = GetPartialPath();
@@ -72,10 +93,7 @@ int CUploadDataFile::Create(const std::string& path, const char* writer, const c
   if (!m_archive.SetFullPath(partial.c_str(), static_cast<int>(partial.size() + 1)) || !m_archive.CreateInitial(&error))
     return Fail("'" + partial + "' cannot be created: " + std::strerror(errno));
   m_bOpen = true;
-  const std::string head = std::string("<?xml version=\"1.0\"?>\r\n<!-- ") + writer + " -->\r\n<TWLDataUploadFile>\r\n" +
-                           "<ApplicationData>\r\n<" + program + ">\r\n<SoftwareVersion>" + softwareVersion +
-                           "</SoftwareVersion>\r\n<BuildDate>" + buildDate + "</BuildDate>\r\n</" + program +
-                           ">\r\n</ApplicationData>\r\n";
+  const std::string head = HeadText(writer, program, softwareVersion, buildDate, m_style);
   return Write(head);
 }
 
@@ -83,6 +101,12 @@ int CUploadDataFile::WriteReply(CXMLElement& reply) {
   if (!m_bOpen) return Fail("the file is not open");
   if (!reply.WriteXML(m_archive)) return Fail("a write failed: " + std::string(std::strerror(errno)));
   return Write("\r\n");
+}
+
+int CUploadDataFile::WriteComments(const std::string& text) {
+  if (!m_bOpen) return Fail("the file is not open");
+  m_archive.FlushBuffer();
+  return Write(CDataSection(text));
 }
 
 int CUploadDataFile::WriteCastHeader(const std::string& text) {
@@ -133,14 +157,19 @@ int CUploadDataFile::WriteBlock(CXMLElement& block) {
     std::snprintf(text, sizeof text, "has a DataCRC that is not its CRC %08lX", node->Get_crcCode());
     return Fail(where + std::string(text));
   }
-  if (!WriteReply(block)) return 0;
+  if (!block.WriteXML(m_archive)) {
+    m_bWriteFailed = true;
+    return Fail("a write failed: " + std::string(std::strerror(errno)));
+  }
+  if (m_style.lineEndAfterBlock && !Write("\r\n")) return 0;
   m_nBlockBytes += bytes;
   m_nNextAddress = address + bytes;
   return 1;
 }
 
 int CUploadDataFile::Finish() {
-  if (!WriteLine("</InstrumentRawData>") || !WriteLine("</TWLDataUploadFile>")) return 0;
+  if (!WriteLine("</InstrumentRawData>") || !Write(std::string("</TWLDataUploadFile>") + (m_style.finalLineEnd ? "\r\n" : "")))
+    return 0;
   m_bOpen = false;
   if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
   if (std::rename(GetPartialPath().c_str(), m_strPath.c_str()) != 0)

@@ -16,6 +16,20 @@ namespace TWTerminal {
 
 class CXMLElement;
 
+// How a writer spells the frame. The serial and modem terminals: a comment
+// with blanks ("<!-- PortalkIM -->"), a line end after every element, the
+// user's header in a UserHeaderInsert element. PortalkUSB: a comment without
+// blanks ("<!--PortalkUSB-->"), its header comments as a bare CDATA section
+// (WriteComments), a line end before <InstrumentRawData>, the blocks one
+// after another, and no line end after the root's end tag.
+struct SUploadFrameStyle {
+  bool blanksInComment = true;
+  bool lineEndBeforeRawData = false;
+  bool lineEndAfterBlock = true;
+  bool finalLineEnd = true;
+};
+SUploadFrameStyle PortalkUSBFrameStyle();
+
 class CUploadDataFile {
  public:
   CUploadDataFile() = default;
@@ -25,12 +39,16 @@ class CUploadDataFile {
   CUploadDataFile& operator=(const CUploadDataFile&) = delete;
 
   static std::string PartialPathOf(const std::string& path) { return path + ".partial"; }
+  // The head Create writes: the declaration, the writer's comment, the root
+  // and ApplicationData.
+  static std::string HeadText(const char* writer, const char* program, const char* softwareVersion,
+                              const char* buildDate, const SUploadFrameStyle& style = SUploadFrameStyle());
 
   // Creates the partial file anew and writes the head: the declaration, the
   // comment naming the writer ("OBPlusV2_RS232", "PortalkIM"), the root and
   // ApplicationData with the program's element, version and build date.
   int Create(const std::string& path, const char* writer, const char* program, const char* softwareVersion,
-             const char* buildDate);
+             const char* buildDate, const SUploadFrameStyle& style = SUploadFrameStyle());
   int BeginInstrumentState() { return WriteLine("<InstrumentState>"); }
   // One reply element exactly as received, then CR LF.
   int WriteReply(CXMLElement& reply);
@@ -40,7 +58,10 @@ class CUploadDataFile {
   int EndInstrumentState() { return WriteLine("</InstrumentState>"); }
   int WriteCastHeader(const std::string& text);
   int WriteUserHeaderInsert(const std::string& text);
-  int BeginRawData() { return WriteLine("<InstrumentRawData>"); }
+  // The header comments the user typed, as one CDATA section (split where
+  // the text holds "]]>"), after the buffer was flushed.
+  int WriteComments(const std::string& text);
+  int BeginRawData() { return Write(std::string(m_style.lineEndBeforeRawData ? "\r\n" : "") + "<InstrumentRawData>\r\n"); }
   // One block reply (a TWLDataUpload element whose Data holds a capture
   // node), written only when its node holds exactly Bytes bytes, its CRC is
   // the block's DataCRC and it starts where the block before ended; else 0
@@ -52,10 +73,15 @@ class CUploadDataFile {
   void Abandon();
 
   const std::string& GetFailure() const { return m_strFailure; }
+  // The last failure was the file's own (a write refused), not a block's.
+  bool WriteFailed() const { return m_bWriteFailed; }
   const std::string& GetPath() const { return m_strPath; }
   std::string GetPartialPath() const { return PartialPathOf(m_strPath); }
   long long GetBytesWritten() const { return m_nBlockBytes; }
   long long GetNextAddress() const { return m_nNextAddress; }
+  // The file being written, for writers that put reply elements into it
+  // themselves (PortalkUSB's instrument state).
+  CPortalkArchive& GetArchive() { return m_archive; }
 
   // "<![CDATA[" text "]]>", a "]]>" inside the text split over two sections.
   static std::string CDataSection(const std::string& text);
@@ -71,6 +97,8 @@ class CUploadDataFile {
   long long m_nBlockBytes = 0;
   long long m_nNextAddress = -1;
   bool m_bOpen = false;
+  bool m_bWriteFailed = false;
+  SUploadFrameStyle m_style;
 };
 
 }  // namespace TWTerminal

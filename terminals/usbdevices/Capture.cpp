@@ -7,6 +7,7 @@
 
 #include "platform/os/NumberFormat.h"
 #include "platform/os/SystemError.h"
+#include "terminals/usbdevices/UsbMessages.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace usbDevices {
@@ -17,6 +18,9 @@ std::mutex g_captureLock;
 std::FILE* g_captureFile = nullptr;  // guarded by g_captureLock
 // Whether a file is open, read without the lock by the readers' every byte.
 std::atomic<bool> g_capturing{false};
+std::atomic<HWND> g_failureWindow{nullptr};
+constexpr std::size_t kCaptureBufferBytes = 512;
+char g_captureBuffer[kCaptureBufferBytes];  // guarded by g_captureLock
 
 void CloseLocked() {
   g_capturing = false;
@@ -37,6 +41,9 @@ BOOL BeginCapture(const char* path) {
                                       tw::os::ErrorFromErrno(errno), TWUtility::CDiagnostics::LOG_ERRORS);
     return FALSE;
   }
+  // A small buffer, so that a write the file refuses is noticed while the
+  // capture runs, not only when it is closed.
+  std::setvbuf(g_captureFile, g_captureBuffer, _IOFBF, sizeof g_captureBuffer);
   g_capturing = true;
   return TRUE;
 }
@@ -44,8 +51,15 @@ BOOL BeginCapture(const char* path) {
 void CaptureByte(char byte) {
   if (!g_capturing) return;
   std::lock_guard<std::mutex> lock(g_captureLock);
-  if (g_captureFile && std::fputc(static_cast<unsigned char>(byte), g_captureFile) == EOF) CloseLocked();
+  if (g_captureFile && std::fputc(static_cast<unsigned char>(byte), g_captureFile) == EOF) {
+    TWUtility::CDiagnostics::LogError("The capture file could not be written; the capture has ended.",
+                                      tw::os::ErrorFromErrno(errno), TWUtility::CDiagnostics::LOG_ERRORS);
+    CloseLocked();
+    if (HWND window = g_failureWindow.load()) PostMessage(window, WM_CAPTURE_FAILED, 0, 0);
+  }
 }
+
+void SetCaptureFailureWindow(HWND window) { g_failureWindow = window; }
 
 void EndCapture() {
   std::lock_guard<std::mutex> lock(g_captureLock);

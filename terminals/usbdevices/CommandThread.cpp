@@ -70,6 +70,9 @@ void CCommandThread::PrepareParse(BOOL upload) {
   m_nParserResult = 0;
   m_pUploadNode = nullptr;
   m_params.Cleanup();
+  // The worker measures the reply's silence itself: no timer on the parser's
+  // window, which may outlive this worker and its parameters.
+  m_params.m_bUseTimer = 0;
   if (upload) {
     auto* tag = new TWTerminal::CCommandProcessorLookForTags;
     std::snprintf(tag->m_szTag, sizeof tag->m_szTag, "%s", "Data");
@@ -195,6 +198,11 @@ BOOL CCommandThread::SendCommandEx(const char* command, BOOL upload) {
           timedOut = true;
         }
       }
+      // A reader that has ended (the device went away) brings no more.
+      if (!timedOut && m_pReader && !m_pReader->IsThreadRunning()) {
+        Abort("the device's reader has ended.", 0);
+        return FALSE;
+      }
       if (!timedOut) continue;
       Abort("timeout.", 0);
       return FALSE;
@@ -224,6 +232,52 @@ void CCommandThread::Abort(const char* reason, DWORD error) {
   m_bAborting = true;
   SendCommandEx(kEscapeCommand, FALSE);
   m_bAborting = false;
+}
+
+}  // namespace usbDevices
+
+namespace usbDevices {
+
+BOOL CCommandThread::SendTimedCommand(const std::function<std::string()>& beforeWrite, DWORD replyLimitMs,
+                                      DWORD* writeMs, DWORD* replyMs) {
+  if (!m_phEventSignalParserDone || !*m_phEventSignalParserDone || !ResetEvent(*m_phEventSignalParserDone)) return FALSE;
+  m_params.m_szCommand[0] = '\0';
+  PrepareParse(FALSE);
+  if (*m_phDevice == INVALID_HANDLE_VALUE) {
+    CDiagnostics::Log("SetTime failed - handle to device is not valid.", CDiagnostics::LOG_ERRORS);
+    return FALSE;
+  }
+  const std::string command = beforeWrite();
+  if (command.empty()) return FALSE;
+  std::snprintf(m_params.m_szCommand, sizeof m_params.m_szCommand, "%s", WithoutTrailingWhiteSpace(command.c_str()).c_str());
+  const DWORD writeStart = GetTickCount();
+  if (!Write(command.c_str())) return FALSE;
+  const DWORD replyStart = GetTickCount();
+  if (writeMs) *writeMs = replyStart - writeStart;
+  const HANDLE waits[2] = {*m_phEventSignalParserDone, *m_phEventShutdown};
+  const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, replyLimitMs);
+  if (replyMs) *replyMs = GetTickCount() - replyStart;
+  {
+    tw::os::CriticalSectionLock hold(m_lock);
+    m_bWaiting = false;
+  }
+  if (woken == WAIT_OBJECT_0) {
+    tw::os::CriticalSectionLock hold(m_lock);
+    return m_nParserResult == TWTerminal::PARSER_REPLY_COMPLETE;
+  }
+  if (woken == WAIT_TIMEOUT) {
+    CDiagnostics::Log(tw::os::CrtFormat("Instance %d - no reply to %s within %u ms.", m_nInstance,
+                                        m_params.m_szCommand, static_cast<unsigned>(replyLimitMs))
+                          .c_str(),
+                      CDiagnostics::LOG_ERRORS);
+    return FALSE;
+  }
+  if (woken == WAIT_OBJECT_0 + 1) {
+    CDiagnostics::Log("SendCommandEx - shutdown event was signaled.", CDiagnostics::LOG_INFORMATION);
+    return FALSE;
+  }
+  Abort("WaitForSingleObject failed in SendCommandEx.", GetLastError());
+  return FALSE;
 }
 
 }  // namespace usbDevices

@@ -10,6 +10,7 @@
 // The worker holds pointers to its connection's device handle and events
 // (LinkConnection.h), so a handle the owner replaces is seen here too.
 #include <atomic>
+#include <functional>
 #include <string>
 
 #include "platform/os/Handles.h"
@@ -54,6 +55,14 @@ class CCommandThread : public TWUtility::CThreadBase {
   // Bytes received since the last command was prepared.
   int GetReceivedByteCount();
   void SetBinaryUpload(bool binary) { m_bBinaryUpload = binary; }
+  // The set-clock commands' own sending: the reply parse is started before
+  // the caller times the moment to write (`beforeWrite` returns the command,
+  // or empty when it cannot be timed), then the command is written and its
+  // reply has `replyLimitMs` to end. The write's and the reply's times go to
+  // `writeMs` and `replyMs`.
+  BOOL SendTimedCommand(const std::function<std::string()>& beforeWrite, DWORD replyLimitMs, DWORD* writeMs,
+                        DWORD* replyMs);
+  bool IsBinaryUpload() const { return m_bBinaryUpload; }
 
  protected:
   // Logs the reason, cancels the device's I/O and sends one escape command

@@ -127,6 +127,7 @@ CGetAllInstrumentStates::CGetAllInstrumentStates(CGetInstrumentState* reader, CD
 }
 
 CGetAllInstrumentStates::~CGetAllInstrumentStates() {
+  Stop();
   WaitForThread();
   if (m_hEventMoveOn) CloseHandle(m_hEventMoveOn);
 }
@@ -135,6 +136,17 @@ void CGetAllInstrumentStates::MoveOn() {
   if (!SetEvent(m_hEventMoveOn))
     CDiagnostics::LogError("SetEvent() failed in CGetAllInstrumentStates::MoveOn().", GetLastError(),
                            CDiagnostics::LOG_ERRORS);
+}
+
+BOOL CGetAllInstrumentStates::StartPass() {
+  m_bStop = false;
+  ResetEvent(m_hEventMoveOn);
+  return StartThread();
+}
+
+void CGetAllInstrumentStates::Stop() {
+  m_bStop = true;
+  if (m_hEventMoveOn) SetEvent(m_hEventMoveOn);
 }
 
 void CGetAllInstrumentStates::Finish(WPARAM failed, const char* text) {
@@ -153,6 +165,10 @@ DWORD CGetAllInstrumentStates::ThreadFunction() {
   const uint64_t giveUp = tw::os::DeadlineAfter(kAllStatesLimitMs);
   const int count = m_pDeviceList->GetCount();
   for (int i = 0; i < count; ++i) {
+    if (m_bStop) {
+      Finish(1, "Cancelled.");
+      return 0;
+    }
     const auto* item = static_cast<const CListBoxItemData*>(m_pDeviceList->GetItemDataPtr(i));
     const auto found = item ? m_pDictionary->find(item->m_strDeviceInstanceID) : m_pDictionary->end();
     if (found == m_pDictionary->end()) {

@@ -78,6 +78,11 @@ class CGetAllInstrumentStates : public TWUtility::CThreadBase {
   ~CGetAllInstrumentStates() override;
   // The main window has loaded the state being read.
   void MoveOn();
+  // Starts a pass (again).
+  BOOL StartPass();
+  // Ends the pass after the device being read (Cancel, the window closing):
+  // it tells the main window it could not run.
+  void Stop();
 
  protected:
   DWORD ThreadFunction() override;
@@ -90,6 +95,7 @@ class CGetAllInstrumentStates : public TWUtility::CThreadBase {
   CListBox* m_pDeviceList;
   const HWND m_hWndMain;
   HANDLE m_hEventMoveOn;
+  std::atomic<bool> m_bStop{false};
 };
 
 }  // namespace usbDevices

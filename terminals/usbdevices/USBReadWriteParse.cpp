@@ -54,6 +54,7 @@ DWORD CUSBReadWriteParse::ThreadFunction() {
 
 void CUSBReadWriteParse::ProcessChar(char byte) {
   CaptureByte(byte);
+  ++m_nTotalBytes;
   CCommandThread& thread = *m_pCommandThread;
   tw::os::CriticalSectionLock hold(thread.m_lock);
   ++thread.m_nReceived;

@@ -4,6 +4,8 @@
 // and, while a command waits for its reply, given to the reply parser). It
 // ends when its connection's shutdown event is set, on a read error or when
 // the device goes, and then posts WM_USB_READER_DONE with its index.
+#include <atomic>
+
 #include "platform/os/Files.h"
 #include "platform/os/Messages.h"
 #include "platform/utility/ThreadBase.h"
@@ -20,6 +22,8 @@ class CUSBReadWriteParse : public TWUtility::CThreadBase {
   void SetCommandThread(CCommandThread* thread) { m_pCommandThread = thread; }
   // Runs for every received byte, on the reader's thread.
   void ProcessChar(char byte);
+  // Every byte it has read since it was made.
+  long long GetTotalBytes() const { return m_nTotalBytes; }
 
  protected:
   DWORD ThreadFunction() override;
@@ -35,6 +39,7 @@ class CUSBReadWriteParse : public TWUtility::CThreadBase {
   OVERLAPPED m_op{};
   HWND m_hWndNotify;
   int m_nIndex;
+  std::atomic<long long> m_nTotalBytes{0};
 };
 
 }  // namespace usbDevices

@@ -2600,6 +2600,53 @@ def portalkaf2(name):
                 raise Failure(f"the headless run changed {path}")
 
 
+@scenario
+def portalkusb(name):
+    """PortalkUSB over a fake USB root: with a simulated TWL 83plus plugged
+    in, the device is listed and its state read; every push button of the
+    main window and of its panels pressed ten times, what they open closed
+    (the terminal program, the help and Cancel left out: Cancel is only
+    enabled during a task), Refresh and Update Configuration ten times, each
+    once the task before has ended; then as a TWL 97 manager on a simulated TWL 97,
+    the same for its window and panels; the Exit button ends it each time.
+    Headless it says that nobody is at the screen and ends with 1."""
+    skip = ("Cancel", "Terminal", "Help")
+    for kind, serial, title in (("TWL83plus", "0831234", "PortalkUSB - TWL83plus"),
+                                ("TWL97", "0970000042", "PortalkUSB - TWL97")):
+        p = Program("PortalkUSB", name)
+        root = p.file("usb-" + kind)
+        os.makedirs(root)
+        instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", kind,
+                                       "--serial", serial], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+        try:
+            if not instrument.stdout.readline().strip():
+                raise Failure("the simulated USB instrument printed no symbolic link")
+            p.env["TW_USB_ROOT"] = root
+            p.start("/DeviceType=" + kind)
+            p.window(title, timeout=30)
+            # The device listed and its state read: its panels' commands enabled.
+            enabled = lambda text: lambda: next((e for e in p.entries() if e.window == title and e.kind == "button"
+                                                 and e.plain == text and e.enabled), None)
+            p.wait(enabled("Update Configuration"), "the device's panels", 30)
+            tasks = ("Refresh", "Update Configuration")
+            press_each_button(p, title, skip=skip + tasks)
+            # A task disables its button while it runs: each press once it is enabled again.
+            for text in tasks:
+                for _ in range(TIMES):
+                    p.press(p.wait(enabled(text), text + " enabled", 30))
+                    p.until(lambda: not enabled(text)(), 2.0)
+                p.wait(enabled(text), "the end of " + text, 30)
+            p.click("button", "Exit", title)
+            p.ended(20)
+        finally:
+            p.stop()
+            instrument.terminate()
+            instrument.wait()
+    r = headless("PortalkUSB", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkUSB ended with {r.returncode}: {r.stderr}")
+
+
 # About how long each scenario takes, in seconds, on a loaded machine.
 LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
               endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=165)
@@ -2607,6 +2654,7 @@ LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
 LENGTH["portalkaf2"] = 180
+LENGTH["portalkusb"] = 300
 
 
 

@@ -28,7 +28,7 @@ const char* const kPrograms[] = {
     "FixLineEnds", "PhCalFit", "TestQLE", "SimulateCast", "TWLTempFileViewer", "ReckonaII",
     "LonghaulEstimator", "Plot83Dev", "SimulateInstrument", "CastviewAcq", "Hex81", "Castview", "CastviewRem",
     "Convert95", "Cnv81IMHex",
-    "Portalk232", "PortalkUSB_Terminal", "PortalkLaunch",
+    "Portalk232", "PortalkUSB_Terminal", "PortalkLaunch", "PortalkUSB",
     "Portalk",
     "PortalkAF",
     "PortalkAF2"};

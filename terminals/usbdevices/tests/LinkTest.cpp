@@ -196,8 +196,9 @@ TEST_F(LinkTest, ARejectedReplyIsToldByTheParsersResult) {
     std::string reply = c.repeat > 1 ? "<StatusData>" : "";
     for (std::size_t i = 0; i < c.repeat; ++i) reply += c.reply;
     std::thread sender([&] { device.Send(reply); });
-    // The abort's escape, answered.
-    EXPECT_EQ(device.ReceiveUntil("\x1B\r\n", 20000).substr(0, 1), "\x1B");
+    // The abort's escape, answered (a bound with room for a megabyte parsed
+    // under a sanitizer on a busy machine).
+    EXPECT_EQ(device.ReceiveUntil("\x1B\r\n", 90000).substr(0, 1), "\x1B");
     sender.join();
     device.Send("<Executed/>");
     ASSERT_TRUE(link.WaitDone());

@@ -1,0 +1,273 @@
+// PortalkUSB's uploads over simulated loggers, driven through its window in
+// the test's process: the blocks asked for, the data file and its partial
+// name, the .asc of a TWL 83plus and the recent uploads of a TWL 97, Upload
+// All's numbering and pacing, and how an unplugged device, a silent one and
+// a Cancel end a run.
+#include <filesystem>
+
+#include "platform/instruments/MemoryImage.h"
+#include "platform/os/DebugOutput.h"
+#include "platform/os/NumberFormat.h"
+#include "terminals/usbdevices/UploadNames.h"
+#include "terminals/usbdevices/UploadDialogs.h"
+#include "terminals/usbdevices/tests/ProgramHarness.h"
+
+namespace usbtest {
+namespace {
+
+using namespace usbDevices;
+namespace fs = std::filesystem;
+
+class Uploads : public ProgramTest {
+ protected:
+  // Upload of the selected TWL 83plus into `name`, in the format given.
+  void UploadSelected(const std::string& name, bool binary = true) {
+    const fs::path path = tw::testing::SandboxDir() / name;
+    driver.AnswerFileDialog(path.string());
+    driver.OnDialog("Upload Data", [&](HWND box) {
+      driver.Click(box, binary ? IDC_FORMAT_BINARY : IDC_FORMAT_TEXT);
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  }
+  bool WaitForRunEnd() {
+    return PumpUntil([&] { return !dialog->GetUploadManager()->IsRunning() && !dialog->IsTaskRunning(); }, 120);
+  }
+  static std::vector<std::string> UploadCommands(tw::instruments::CUsbInstrument& instrument) {
+    std::vector<std::string> commands;
+    for (const std::string& command : instrument.Instrument()->Commands())
+      if (command.rfind("UploadData:", 0) == 0) commands.push_back(command);
+    return commands;
+  }
+  static std::unique_ptr<tw::instruments::CMemoryImage> Memory(uint32_t bytes) {
+    return std::make_unique<tw::instruments::CSeededMemoryImage>(bytes, 1, 1, 7);
+  }
+};
+
+TEST_F(Uploads, AWholeTwl83plusUploadIsItsFileAndItsAsc) {
+  Plug("TWL83plus", "0831234");
+  Start();
+  ASSERT_TRUE(Rescan());
+  UploadSelected("cast.XML");
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Status(), "Upload completed");
+  const fs::path file = tw::testing::SandboxDir() / "cast.XML";
+  ASSERT_TRUE(fs::exists(file));
+  const std::string text = tw::testing::ReadFile(file);
+  EXPECT_EQ(text.rfind("<?xml version=\"1.0\"?>\r\n<!--PortalkUSB-->\r\n", 0), 0u) << text.substr(0, 80);
+  EXPECT_NE(text.find("<BuildDate>11-Sep-2013 15:35:16 GMT</BuildDate>"), std::string::npos);
+  EXPECT_NE(text.find("\r\n<InstrumentRawData>\r\n"), std::string::npos);
+  const std::string end = "</TWLDataUploadFile>";
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  EXPECT_TRUE(fs::exists(tw::testing::SandboxDir() / "cast.asc"));
+  const auto& run = dialog->GetUploadManager()->LastRun();
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_EQ(run.outcomes[0].state, SUploadOutcome::kSucceeded);
+  EXPECT_TRUE(run.outcomes[0].converted);
+  EXPECT_EQ(UploadCommands(*instruments[0]).size(), 1u);
+  // Only a TWL 97 upload goes into the recent uploads.
+  EXPECT_TRUE(CMostRecentUploads::Instance().Paths().empty());
+  EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD));
+}
+
+TEST_F(Uploads, ConvertXmlDataConvertsAWholeUploadAndRefusesACutOne) {
+  Plug("TWL83plus", "0831234");
+  Start();
+  ASSERT_TRUE(Rescan());
+  UploadSelected("cast.XML");
+  ASSERT_TRUE(WaitForRunEnd());
+  const fs::path file = tw::testing::SandboxDir() / "cast.XML", asc = tw::testing::SandboxDir() / "cast.asc";
+  const std::string converted = tw::testing::ReadFile(asc);
+  fs::remove(asc);
+  driver.AnswerFileDialog(file.string());
+  driver.OnDialog("Convert Data for TWL 83plus", [&](HWND box) { driver.Click(box, IDOK); });
+  ASSERT_TRUE(driver.Click(Main(), IDC_CONVERT));
+  // The conversion runs on a thread of its own.
+  ASSERT_TRUE(PumpUntil([&] { return fs::exists(asc) && tw::testing::ReadFile(asc).size() >= converted.size(); }));
+  EXPECT_EQ(tw::testing::ReadFile(asc).substr(0, 200), converted.substr(0, 200));
+  // The same upload cut inside its data: no .asc, and the log says why.
+  const std::string whole = tw::testing::ReadFile(file);
+  const std::size_t data = whole.find("<Data");
+  ASSERT_NE(data, std::string::npos);
+  const fs::path cut = tw::testing::WriteFile(tw::testing::SandboxDir() / "cut.XML",
+                                              whole.substr(0, data + 200) + whole.substr(data + 260));
+  const std::string before = Log();
+  driver.AnswerFileDialog(cut.string());
+  ASSERT_TRUE(driver.Click(Main(), IDC_CONVERT));
+  ASSERT_TRUE(PumpUntil([&] { return Log().find("cut.XML", before.size()) != std::string::npos; }));
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cut.asc"));
+  EXPECT_NE(Log().find("Cannot convert file " + cut.string() + ". the upload block at address 0 holds 11972 of its "
+                       "12000 bytes.",
+                       before.size()),
+            std::string::npos);
+}
+
+TEST_F(Uploads, BlocksAreOf512000BytesAtMost) {
+  struct {
+    uint32_t bytes;
+    std::vector<std::string> commands;
+  } cases[] = {
+      {512000, {"UploadData:0,512000"}},
+      {512001, {"UploadData:0,512000", "UploadData:512000,1"}},
+  };
+  for (const auto& c : cases) {
+    Plug("TWL83plus", "083" + std::to_string(c.bytes), Memory(c.bytes));
+    Start();
+    ASSERT_TRUE(Rescan());
+    UploadSelected("blocks.XML");
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_EQ(UploadCommands(*instruments.back()), c.commands) << c.bytes;
+    const auto& outcome = dialog->GetUploadManager()->LastRun().outcomes.at(0);
+    EXPECT_EQ(outcome.bytesWritten, c.bytes);
+    EXPECT_EQ(outcome.bytesToUpload, c.bytes);
+    CloseWindow();
+    app.ShutDown();
+    started = false;
+    instruments.clear();
+    fs::remove(tw::testing::SandboxDir() / "blocks.XML");
+  }
+}
+
+TEST_F(Uploads, AHexadecimalUploadCountsTwoCharactersAByte) {
+  Plug("TWL83plus", "0831000", Memory(1000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  tw::os::DebugOutputCapture traces;
+  UploadSelected("hex.XML", false);
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Status(), "Upload completed");
+  EXPECT_EQ(dialog->GetUploadManager()->LastRun().outcomes.at(0).bytesWritten, 1000);
+  // The job's progress counter expected the block and its overhead, doubled.
+  EXPECT_NE(traces.Joined().find("bytes of data = 1000; blocks = 1; block_overhead = 274; total = 2548"),
+            std::string::npos);
+  const std::vector<std::string> commands = instruments[0]->Instrument()->Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "SetUploadType=0"), commands.end());
+}
+
+TEST_F(Uploads, AnUnpluggedDeviceEndsItsJobFailedWithTheBytesItGot) {
+  // Pulled out in the first block, in the second and in the last.
+  const uint32_t cases[] = {100000, 600000, 1100000};
+  for (const uint32_t unplugAfter : cases) {
+    auto& instrument = Plug("TWL83plus", "0839999", Memory(1200000));
+    Start();
+    ASSERT_TRUE(Rescan());
+    const fs::path file = tw::testing::SandboxDir() / "cut.XML";
+    // The line hangs up that many bytes into what the upload brings.
+    tw::instruments::SFault fault;
+    fault.kind = tw::instruments::EFault::kHangUp;
+    fault.offset = instrument.Simulated().Line().Statistics().produced + unplugAfter;
+    instrument.AddFault(fault);
+    UploadSelected("cut.XML");
+    ASSERT_TRUE(WaitForRunEnd());
+    const auto& run = dialog->GetUploadManager()->LastRun();
+    ASSERT_EQ(run.outcomes.size(), 1u);
+    EXPECT_EQ(run.outcomes[0].state, SUploadOutcome::kFailed);
+    EXPECT_NE(run.outcomes[0].reason.find(" of 1200000 bytes"), std::string::npos) << run.outcomes[0].reason;
+    EXPECT_EQ(Status().rfind("Upload failed - " + run.devices[0] + ": ", 0), 0u) << Status();
+    // Nothing whole: no final name, no .asc; the part stays under its partial name.
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cut.asc"));
+    bool partial = false;
+    for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
+      partial |= item.path().filename().string().rfind("cut.XML", 0) == 0;
+    EXPECT_TRUE(partial);
+    // The device's entry stays for another try.
+    EXPECT_EQ(dialog->GetDiscovery().GetDictionary().size(), 1u);
+    CloseWindow();
+    app.ShutDown();
+    started = false;
+    instruments.clear();
+    for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
+      if (item.path().filename().string().rfind("cut.", 0) == 0) fs::remove(item.path());
+  }
+}
+
+TEST_F(Uploads, ACancelledUploadIsToldAsCancelledAndNotConverted) {
+  Plug("TWL83plus", "0831234", Memory(3000000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  UploadSelected("stopped.XML");
+  ASSERT_TRUE(PumpUntil([&] {
+    CUpload* job = dialog->GetUploadManager()->Job(0);
+    return job && job->ReaderBytes() > 200000;
+  }));
+  ASSERT_TRUE(driver.Click(Main(), IDC_CANCEL_TASK));
+  ASSERT_TRUE(WaitForRunEnd());
+  const auto& run = dialog->GetUploadManager()->LastRun();
+  ASSERT_EQ(run.outcomes.size(), 1u);
+  EXPECT_EQ(run.outcomes[0].state, SUploadOutcome::kCancelled);
+  EXPECT_FALSE(run.outcomes[0].converted);
+  EXPECT_NE(Status().find("cancel"), std::string::npos) << Status();
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "stopped.XML"));
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "stopped.asc"));
+  EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD));
+}
+
+TEST_F(Uploads, UploadAllNumbersItsJobsAndStartsThem600msApart) {
+  const fs::path folder = tw::testing::SandboxDir() / "all";
+  fs::create_directories(folder);
+  Plug("TWL83plus", "0831111");
+  Plug("TWL83plus", "0832222");
+  Plug("TWL83plus", "123");
+  Start();
+  ASSERT_TRUE(Rescan());
+  ASSERT_EQ(dialog->GetDiscovery().GetDictionary().size(), 3u);
+  // An .ASC left from before is asked about though its .XML is not there.
+  const std::string date = TodayText("");
+  tw::testing::WriteFile(folder / ("TWL83plus31111_" + date + ".asc"), "old");
+  std::vector<std::string> asked;
+  driver.OnDialog("Upload All", [&](HWND box) {
+    asked = TestDriver::Items(box, TWBuildDlg::CMultipleMessagesDlg::kList);
+    driver.Click(box, IDOK);
+  });
+  driver.AnswerFolderDialog(folder.string());
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+  EXPECT_EQ(asked, (std::vector<std::string>{(folder / ("TWL83plus31111_" + date + ".asc")).string()}));
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Status(), "Uploads completed");
+  const auto& run = dialog->GetUploadManager()->LastRun();
+  ASSERT_EQ(run.outcomes.size(), 3u);
+  for (const auto& outcome : run.outcomes) EXPECT_EQ(outcome.state, SUploadOutcome::kSucceeded) << outcome.reason;
+  const std::vector<DWORD>& starts = dialog->GetUploadManager()->StartTicks();
+  ASSERT_EQ(starts.size(), 3u);
+  for (std::size_t i = 1; i < starts.size(); ++i) EXPECT_GE(starts[i] - starts[i - 1], kUploadStartPacingMs) << i;
+  for (int i = 0; i < 3; ++i) EXPECT_NE(Log().find(tw::os::CrtFormat("Instance %d: uploading data to", i)), std::string::npos);
+  for (const char* name : {"TWL83plus31111_", "TWL83plus32222_", "TWL123_"}) {
+    EXPECT_TRUE(fs::exists(folder / (name + date + ".XML"))) << name;
+    EXPECT_TRUE(fs::exists(folder / (name + date + ".asc"))) << name;
+  }
+  EXPECT_NE(tw::testing::ReadFile(folder / ("TWL83plus31111_" + date + ".asc")), "old");
+}
+
+TEST_F(Uploads, ATwl97UploadEntersTheRecentUploads) {
+  Plug("TWL97", "9733333");
+  Start({"/DeviceType=TWL97"});
+  ASSERT_TRUE(Rescan());
+  const fs::path file = tw::testing::SandboxDir() / "logger.XML";
+  driver.AnswerFileDialog(file.string());
+  driver.OnDialog("Upload Data from an TWL97", [&](HWND box) { driver.Click(box, IDOK); });
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  ASSERT_TRUE(WaitForRunEnd());
+  EXPECT_EQ(Status(), "Upload completed");
+  EXPECT_EQ(CMostRecentUploads::Instance().Paths(), (std::vector<std::string>{file.string()}));
+  // Saved where the TWL 97 logger software reads it.
+  CMostRecentUploads::Instance().Clear();
+  ASSERT_EQ(CMostRecentUploads::Instance().Load(GetProgramPaths().mostRecentUploads), 0);
+  EXPECT_EQ(CMostRecentUploads::Instance().Paths(), (std::vector<std::string>{file.string()}));
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "logger.asc"));
+}
+
+TEST_F(Uploads, ARefusedUploadAllEnablesTheControlsAgain) {
+  Plug("TWL83plus", "0831111");
+  Start();
+  ASSERT_TRUE(Rescan());
+  driver.CancelFolderDialog();
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+  EXPECT_FALSE(dialog->IsTaskRunning());
+  EXPECT_EQ(dialog->GetTask(), TASK_NONE);
+  EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD_ALL));
+}
+
+}  // namespace
+}  // namespace usbtest
