@@ -149,10 +149,13 @@ void CSelectTimeDialog::OnOK() {
 CTimeOptionsDialog::CTimeOptionsDialog(CWnd* parent) : CDialog(IDD_TIME_OPTIONS, parent) { RegisterTemplate(); }
 
 void CTimeOptionsDialog::RegisterTemplate() {
-  if (tw::mfc::FindDialogResource(IDD_TIME_OPTIONS)) return;
+  // Another program's dialog may hold the number in a process that shows
+  // the windows of several (the suite's tests): it is replaced.
+  const char* const caption = "Set Time Options";
+  if (const DLGTEMPLATE* kept = tw::mfc::FindDialogResource(IDD_TIME_OPTIONS); kept && kept->caption == caption) return;
   DLGTEMPLATE t;
   t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
-  t.caption = "Set Time Options";
+  t.caption = caption;
   t.cx = 200;
   t.cy = 150;
   tw::mfc::AddDialogItem(t, "Button", IDC_OPTION_UTC, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP,

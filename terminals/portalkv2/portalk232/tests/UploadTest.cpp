@@ -124,7 +124,8 @@ TEST_P(FamilyUpload, TheFileHoldsTheMemoryItsFrameIsTheGoldenOneAndItConvertsAsT
   options.identity.deviceType = f.deviceType;
   options.samples = f.samples;
   options.payloadOxygen = f.oxygen;
-  if (std::string(f.deviceType) != "TWL69plus" && std::string(f.deviceType) != "TWL81SM-RS232")
+  // The connect loads the type's command set from the program folder; a type without one is told.
+  if (!fs::exists(fs::path(TW_BIN_DIR) / (std::string(f.deviceType) + "_CommandSet.XML")))
     driver.AnswerBox("Portalk232", "Missing command file:*", IDOK);
   StartConnected(options);
   fs::create_directories(tw::testing::SandboxDir() / "up");
