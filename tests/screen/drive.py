@@ -1351,8 +1351,11 @@ def castview(name):
     setup = castview_setup(p, base)
     try:
         p.start("/p=" + setup)
+        # The title may gain the setup's change mark as the displays take
+        # their places: read once it has settled.
+        p.window("Castview - ", prefix=True)
+        p.settle(1.0)
         main = castview_main(p)
-        p.window(main)
         for command in ("Configure Inputs...", "Configure Outputs..."):
             p.press(p.find("menubar", command, main))
             sheet = titled(p, command.rstrip("."))
