@@ -45,7 +45,7 @@ enum EConsistencyBit : unsigned {
   kPressureWindowRange = 512,
   kMinimumChangeRange = 1024,
   kFirstBottlePressureRange = 2048,
-  // Beyond the specification's: the sampler's positions and the values.
+  // Beyond the older program's: the sampler's positions and the values.
   kTooManyBottles = 4096,
   kPositionOutOfRange = 8192,
   kFireValueNotANumber = 16384,
