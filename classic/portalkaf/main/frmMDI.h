@@ -46,7 +46,7 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   // end (the first-run setup could not be answered).
   bool Load();
 
-  // The commands of Parts not built into the window; the window's own until
+  // The commands the window hands on (connect, upload, ...); its own until
   // a test gives others.
   void SetCommands(std::unique_ptr<IAutoFireCommands> commands);
   IAutoFireCommands& Commands() { return *commands_; }

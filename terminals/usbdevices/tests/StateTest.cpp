@@ -46,7 +46,7 @@ class StateTest : public CUsbFixture {
   CRecordingWindow window;
 };
 
-// The file as the Part lays it out, from each simulated logger; read back,
+// The state file as the program writes it, from each simulated logger; read back,
 // its record holds what the panels show.
 TEST_F(StateTest, TheStateFileOfASimulatedLoggerIsAsKeptAndReadsBack) {
   tw::os::ManualClock clock;  // the instruments' clocks read 2000-01-01T00:00:00
