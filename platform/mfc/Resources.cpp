@@ -106,6 +106,12 @@ const DLGTEMPLATE* FindDialogResource(UINT id) {
   return it == T().dialogs.end() ? nullptr : it->second.get();
 }
 
+bool HoldsDialogResource(UINT id, const std::string& caption) {
+  std::lock_guard<std::mutex> lock(T().mutex);
+  auto it = T().dialogs.find(id);
+  return it != T().dialogs.end() && it->second->caption == caption;
+}
+
 void AddMenuResource(UINT id, std::function<HMENU()> build) {
   std::lock_guard<std::mutex> lock(T().mutex);
   T().menus[id] = std::move(build);

@@ -40,6 +40,10 @@ const ImageResource* ImageOf(HBITMAP bitmap);
 
 void AddDialogResource(UINT id, DLGTEMPLATE dialogTemplate);
 const DLGTEMPLATE* FindDialogResource(UINT id);
+// True when the template of `id` is there and captioned `caption`. In a
+// process that shows the windows of several programs (the suite's tests)
+// another program's dialog may hold the number; its owner then adds its own.
+bool HoldsDialogResource(UINT id, const std::string& caption);
 
 // A menu resource is made fresh at every load, as LoadMenu does.
 void AddMenuResource(UINT id, std::function<HMENU()> build);

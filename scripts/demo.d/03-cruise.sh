@@ -24,10 +24,7 @@ status=0
 cat batch.err >&2
 echo "-- StepdeckBatch cruise.txt stn001 ended with $status"
 [[ $status -eq 0 ]]
-/usr/bin/python3 -c 'import os, sys; from PIL import Image
-tmp = sys.argv[2] + ".tmp"
-Image.open(sys.argv[1]).save(tmp, format="PNG")
-os.replace(tmp, sys.argv[2])' out/binned/stn001.bmp out/binned/stn001.png
+/usr/bin/python3 "$TW_DEMO_LIB/bmp-to-png.py" out/binned/stn001.bmp out/binned/stn001.png
 echo "-- the station's outputs in $TW_DEMO_DIR/cruise/out:"
 ls out out/binned
 echo "-- out/binned/stn001.cnv, the first bins:"

@@ -23,11 +23,6 @@ for plot in profile ts; do
   cat "plot-$plot.err" >&2
   echo "-- ChartixCmd ($plot plot) ended with $status"
   [[ $status -eq 0 ]]
-  # Written beside the picture under a temporary name, then renamed: a PNG is whole or absent.
-  /usr/bin/python3 -c 'import os, sys; from PIL import Image
-tmp = sys.argv[2] + ".tmp"
-Image.open(sys.argv[1]).save(tmp, format="PNG")
-os.replace(tmp, sys.argv[2])' \
-    "plots/cast01_$plot.bmp" "plots/cast01_$plot.png"
+  /usr/bin/python3 "$TW_DEMO_LIB/bmp-to-png.py" "plots/cast01_$plot.bmp" "plots/cast01_$plot.png"
   echo "-- the $plot plot: $TW_DEMO_DIR/plots/cast01_$plot.png (Chartix's bitmap: plots/cast01_$plot.bmp)"
 done

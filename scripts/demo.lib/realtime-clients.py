@@ -16,6 +16,7 @@ given by TW_DEMO_CLIENT_SECONDS (default 300).
 """
 import os
 import re
+import signal
 import socket
 import sys
 import time
@@ -60,22 +61,29 @@ def free_ports(count):
 
 def read_scans(port, out_path):
     stream = connect_when_listening(port)
+    # Written under a temporary name and renamed once the stream has ended:
+    # the copy is whole or absent, whatever stops the client.
     temporary = out_path + ".partial"
     lines = 0
-    with open(temporary, "wb") as out:
-        while True:
-            stream.settimeout(left())
-            try:
-                data = stream.recv(65536)
-            except socket.timeout:
-                fail(f"nothing more came within {LIMIT:.0f} s")
-            except ConnectionResetError:
-                break
-            if not data:
-                break
-            out.write(data)
-            lines += data.count(b"\n")
-    os.replace(temporary, out_path)
+    try:
+        with open(temporary, "wb") as out:
+            while True:
+                stream.settimeout(left())
+                try:
+                    data = stream.recv(65536)
+                except socket.timeout:
+                    fail(f"nothing more came within {LIMIT:.0f} s")
+                except ConnectionResetError:
+                    break
+                if not data:
+                    break
+                out.write(data)
+                lines += data.count(b"\n")
+        os.replace(temporary, out_path)
+    except BaseException:
+        if os.path.exists(temporary):
+            os.remove(temporary)
+        raise
     print(f"read {lines} lines from port {port} into {out_path}")
 
 
@@ -120,6 +128,9 @@ def fire_bottle(command_port, status_port, bottle):
 
 
 def main():
+    # A stop (the step's clean-up) ends the client as a failure would, so
+    # that what it was writing is taken away.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
     if len(sys.argv) >= 3 and sys.argv[1] == "free-ports":
         free_ports(int(sys.argv[2]))
     elif len(sys.argv) == 4 and sys.argv[1] == "read-scans":

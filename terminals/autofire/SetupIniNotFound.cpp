@@ -13,9 +13,7 @@ constexpr UINT IDR_MAINFRAME_ICON = 128;
 }  // namespace
 
 void CSetupIniNotFound::RegisterTemplate() {
-  // Another program's dialog may hold the number in a process that shows
-  // the windows of several (the suite's tests): it is replaced.
-  if (const DLGTEMPLATE* kept = tw::mfc::FindDialogResource(IDD); kept && kept->caption == kCaption) return;
+  if (tw::mfc::HoldsDialogResource(IDD, kCaption)) return;
   DLGTEMPLATE t;
   t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT | DS_CENTER;
   t.caption = kCaption;

@@ -149,10 +149,8 @@ void CSelectTimeDialog::OnOK() {
 CTimeOptionsDialog::CTimeOptionsDialog(CWnd* parent) : CDialog(IDD_TIME_OPTIONS, parent) { RegisterTemplate(); }
 
 void CTimeOptionsDialog::RegisterTemplate() {
-  // Another program's dialog may hold the number in a process that shows
-  // the windows of several (the suite's tests): it is replaced.
   const char* const caption = "Set Time Options";
-  if (const DLGTEMPLATE* kept = tw::mfc::FindDialogResource(IDD_TIME_OPTIONS); kept && kept->caption == caption) return;
+  if (tw::mfc::HoldsDialogResource(IDD_TIME_OPTIONS, caption)) return;
   DLGTEMPLATE t;
   t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
   t.caption = caption;
