@@ -759,8 +759,11 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == 3) DestroyWorkerThreadGUI();
       return 1;
     case WM_PTAF_SET_BAUD_STATE:
+      // The end (lParam 0) stores the line only when the instrument took the
+      // new rate and the port follows it (wParam 1): the settings change here,
+      // on the window thread, never on the worker's.
       m_bBusy = lParam != 0;
-      if (lParam == 0 && m_pFrame) m_pFrame->StoreCTDLineSettings(m_nBaudRate, m_nDataBits, m_cParity);
+      if (lParam == 0 && wParam == 1 && m_pFrame) m_pFrame->StoreCTDLineSettings(m_nBaudRate, m_nDataBits, m_cParity);
       UpdateToolBar();
       return 1;
     case WM_PTAF_PORT_STATE: OnSerialPortConnectStatus(lParam != 0); return 1;
