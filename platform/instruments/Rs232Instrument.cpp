@@ -363,7 +363,22 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
       return Reply(CInstrumentReplies::Error("INVALID RANGE", "bytes " + value + " not in the file"), out);
     return Reply(block, out);
   }
-  if (assigns && name == "setbaudrate") {
+  // The TWL 69plus V2's "BaudRate=%d": asked to repeat the command at the
+  // new rate, which it listens at from then on; that repeat confirms it.
+  if (assigns && name == "baudrate") {
+    if (!OneNumber(value, &first) || std::find(std::begin(kRates), std::end(kRates), first) == std::end(kRates))
+      return invalid();
+    if (m_unconfirmedBaud == first) {
+      m_unconfirmedBaud = 0;
+      return Reply("baud rate command is confirmed", out);
+    }
+    m_unconfirmedBaud = first;
+    Reply("repeat the command at " + std::to_string(first) + " baud to confirm", out);
+    out.SwitchRateAfterPending(first);
+    return;
+  }
+  // "SetBaudConsole=%d" (the TWL 72plus) as "SetBaudRate=%d": twice at the old rate.
+  if (assigns && (name == "setbaudrate" || name == "setbaudconsole")) {
     if (!OneNumber(value, &first) || std::find(std::begin(kRates), std::end(kRates), first) ==
                                          std::end(kRates))
       return invalid();

@@ -148,8 +148,89 @@ void CTextDialectDevice::Reply(const std::string& body, IInstrumentOutput& out) 
   out.Send("\r\n" + body + (body.empty() ? "" : "\r\n") + m_model.prompt);
 }
 
+std::vector<SClockCommand> CTextDialectDevice::ClockCommands() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_clockCommands;
+}
+
+int CTextDialectDevice::MemoryResets() const {
+  std::lock_guard<std::mutex> lock(m_lock);
+  return m_memoryResets;
+}
+
+void CTextDialectDevice::SetFirmware(const std::string& firmware) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_firmware = firmware;
+}
+
+void CTextDialectDevice::RecordClock(const std::string& command) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_clockCommands.push_back({command, m_lastInput});
+}
+
+bool CTextDialectDevice::ExecuteClock(const std::string& command, IInstrumentOutput& out) {
+  const std::string name = Lower(command);
+  // The ST dialogue: "ST", then the date and the time each on a line of its own.
+  if (m_stStage == 1 || m_stStage == 2) {
+    RecordClock(command);
+    if (m_stStage++ == 1) {
+      out.Send("\r\ntime (HHMMSS) = ");
+    } else {
+      m_stStage = 0;
+      Reply("", out);
+    }
+    return true;
+  }
+  if (name == "st") {
+    RecordClock(command);
+    m_stStage = 1;
+    out.Send("\r\ndate (MMDDYY) = ");
+    return true;
+  }
+  for (const char* prefix : {"datetime=", "mmddyy=", "hhmmss="}) {
+    if (name.rfind(prefix, 0) != 0) continue;
+    RecordClock(command);
+    Reply("", out);
+    return true;
+  }
+  return false;
+}
+
+bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutput& out) {
+  if (!m_model.baudCommand) return false;
+  const std::string prefix = Lower(m_model.baudCommand);
+  const std::string name = Lower(command);
+  if (name.rfind(prefix, 0) != 0 || name.size() == prefix.size()) return false;
+  const std::string value = name.substr(prefix.size());
+  if (value.find_first_not_of("0123456789") != std::string::npos || value.size() > 6) return false;
+  const long number = std::stol(value);
+  long baud = 0;
+  if (prefix == "sb") {
+    static const long kCodes[] = {0, 600, 1200, 9600, 19200, 38400, 4800};
+    baud = number >= 1 && number <= 6 ? kCodes[number] : 0;
+  } else if (prefix == "sr") {
+    static const long kCodes[] = {0, 600, 1200, 9600, 4800};
+    baud = number >= 1 && number <= 4 ? kCodes[number] : 0;
+  } else {
+    static const long kRates[] = {600, 1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
+    for (long rate : kRates) baud = rate == number ? rate : baud;
+  }
+  if (!baud) {
+    Reply("invalid baud rate: " + command, out);
+    return true;
+  }
+  Reply(prefix == "baud=" ? "changing baud rate to " + std::to_string(baud) : std::string(), out);
+  out.SwitchRateAfterPending(baud);
+  return true;
+}
+
 std::string CTextDialectDevice::StatusText() const {
-  return std::string(m_model.firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
+  std::string firmware;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    firmware = m_firmware;
+  }
+  return (firmware.empty() ? std::string(m_model.firmware) : firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
          DateAndTime(tw::os::CurrentTime()) + "\r\n" + m_model.statusLines;
 }
 
@@ -180,6 +261,14 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
   if (name.empty()) return Reply("", out);
   if (name == "ds") return Reply(StatusText(), out);
   if (name == "dh" && m_model.sampleWord) return Reply(HeaderText(), out);
+  if (ExecuteClock(command, out) || ExecuteBaud(command, out)) return;
+  if (name == "il" || name == "initlogging" || name == "deleteall" || name == "erase memory *") {
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      ++m_memoryResets;
+    }
+    return Reply("", out);
+  }
   if (m_model.powerCommand && name == Lower(m_model.powerCommand)) {
     if (m_powerSwitch) m_powerSwitch(true);
     return Reply("CTD power on", out);

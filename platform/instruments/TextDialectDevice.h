@@ -42,6 +42,13 @@ class CTextDialectDevice : public IInstrumentResponder {
   bool Powered() const;
   bool Awake() const;
   std::vector<std::string> Commands() const;  // every command line executed, in order
+  // The clock's commands and the lines of its ST dialogue ("ST", the date,
+  // the time), with the tick at which each line ended.
+  std::vector<SClockCommand> ClockCommands() const;
+  // The memory resets taken ("il", "InitLogging", "DeleteAll", "Erase Memory *").
+  int MemoryResets() const;
+  // Another first word of the status (an older firmware).
+  void SetFirmware(const std::string& firmware);
   // The reply texts, as a test compares them.
   std::string StatusText() const;
   std::string HeaderText() const;
@@ -63,6 +70,11 @@ class CTextDialectDevice : public IInstrumentResponder {
 
  private:
   void Execute(const std::string& command, IInstrumentOutput& out);
+  // The clock's commands and the ST dialogue: true when answered.
+  bool ExecuteClock(const std::string& command, IInstrumentOutput& out);
+  // The baud command of the model: true when answered.
+  bool ExecuteBaud(const std::string& command, IInstrumentOutput& out);
+  void RecordClock(const std::string& command);
   void ExecuteLine(IInstrumentOutput& out);
 
   const STextDialectModel& m_model;
@@ -82,6 +94,10 @@ class CTextDialectDevice : public IInstrumentResponder {
   bool m_awake;
   bool m_powered = false;
   std::vector<std::string> m_commands;
+  std::vector<SClockCommand> m_clockCommands;
+  int m_memoryResets = 0;
+  std::string m_firmware;
+  int m_stStage = 0;  // 1 the date awaited, 2 the time
 };
 
 }  // namespace tw::instruments

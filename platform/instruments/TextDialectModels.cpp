@@ -23,26 +23,26 @@ constexpr STextDialectModel kModels[] = {
     {"Holdfast", "TWL 67plus V2 Holdfast", R::kFiringController, "S>", 9600, 8, 'N', 24, true,
      "TWL 67plus V2 Holdfast V 1.6", "6701", " smpls ",
      "vbatt = 13.2, battery type = NiCad, bottles = 24\r\n"
-     "logging = no, samples = 1000, free = 523000, casts = 3"},
+     "logging = no, samples = 1000, free = 523000, casts = 3", nullptr, false, nullptr, "Baud="},
     {"TWL2plus", "TWL 2plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 2plus V 5.0", "0224", nullptr,
      "vmain = 13.4, pump = off\r\n"
      "status = not sending, mode = profile"},
     {"TWL69", "TWL 69", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69 V 4.3", "694711", " samples ",
      "vbatt = 13.1, vlith = 3.2, ioper = 52.4 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile\r\n"
-     "samples = 1000, free = 199000, casts = 3"},
+     "samples = 1000, free = 199000, casts = 3", nullptr, false, nullptr, "SB"},
     {"TWL69plus", "TWL 69plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69plus V 1.4", "695012", " samples ",
      "vbatt = 13.0, vlith = 3.3, ioper = 61.0 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile, outputformat = 4\r\n"
-     "samples = 1000, free = 409000, casts = 3"},
+     "samples = 1000, free = 409000, casts = 3", nullptr, false, nullptr, "Baud="},
     {"TWL72", "TWL 72", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 72 V 3.1", "720377", " smpls ",
      "vbatt = 13.3, vlith = 3.1, ioper = 48.2 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile\r\n"
-     "smpls = 1000, free = 261000, casts = 3"},
+     "smpls = 1000, free = 261000, casts = 3", nullptr, false, nullptr, "SR"},
     {"TWL91", "TWL 91", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 91 V 1.0", "910033", nullptr,
      "vmain = 13.5, pump = off, navg = 1\r\n"
      "status = stopped, outputformat = 0",
-     nullptr, true, "0F2A1C3B4D5E6F70"},
+     nullptr, true, "0F2A1C3B4D5E6F70", "Baud="},
 };
 
 }  // namespace

@@ -37,6 +37,9 @@ struct STextDialectModel {
   // with `readyLine`.
   bool needsPower = false;
   const char* readyLine = nullptr;
+  // Its baud command: "SB" (the TWL 69's digits), "SR" (the TWL 72's),
+  // "Baud=" (the rate itself, answered "changing baud rate to %d"); null for none.
+  const char* baudCommand = nullptr;
 };
 
 // Null for a key the table does not hold (compared without regard to case).

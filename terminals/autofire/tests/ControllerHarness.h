@@ -59,6 +59,7 @@ class CTestFrame : public IControllerFrame {
   void StoreCTDLineSettings(int baud, int dataBits, char parity) override {
     std::lock_guard<std::mutex> hold(lock);
     stored.push_back({baud, dataBits, parity});
+    storedOn.push_back(std::this_thread::get_id());
     if (settings) {
       settings->m_BaudRate = baud;
       settings->m_DataBits = dataBits;
@@ -76,6 +77,7 @@ class CTestFrame : public IControllerFrame {
   std::map<int, bool> buttons, menu;
   std::map<int, std::string> texts, panes;
   std::vector<SLine> stored;
+  std::vector<std::thread::id> storedOn;  // the thread each store ran on
   std::atomic<bool> capturing{false};
   std::atomic<int> connectedDevice{-1};
   std::atomic<bool> started{false};
