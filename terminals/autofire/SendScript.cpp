@@ -308,7 +308,7 @@ DWORD CSendScript::ThreadFunction() {
   m_bTakesCharacters = false;
   ::SendMessage(controller, WM_PTAF_BUSY, 0, 0);
   if (m_bFailed && !cancelled) {
-    static const char kText[] = "The send script did not run to its end - see error log.";
+    static const char kText[] = "The send script failed - see error log.";
     ::SendMessage(controller, WM_PTAF_SHOW_MESSAGE, kInformationIcon, reinterpret_cast<LPARAM>(kText));
   }
   return 0;
