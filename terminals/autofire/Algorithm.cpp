@@ -9,6 +9,7 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
 #include "platform/mfc/Clipboard.h"
+#include "terminals/autofire/PortalkAFResources.h"
 #include "terminals/autofire/ProgramSetupManager.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -102,7 +103,13 @@ bool IsBuiltCommand(int id) {
     case ID_CLOSURE_PARAMETERS:
     case ID_INITIALIZE_LOGGING:
     case ID_CANCEL:
-    case ID_VIEW_CTD: return true;
+    case ID_VIEW_CTD:
+    case ID_PROGRAM:
+    case ID_ARM:
+    case ID_DIAGNOSTICS:
+    case ID_STOP:
+    case ID_DISCONNECT:
+    case ID_SET_TIME: return true;
     default: return false;
   }
 }
@@ -110,11 +117,6 @@ bool IsBuiltCommand(int id) {
 // ---- the menu's commands
 
 namespace {
-constexpr UINT ID_FILE_OPEN_SETUP = 32816;
-constexpr UINT ID_FILE_SAVE_SETUP_AS = 32818;
-constexpr UINT ID_FILE_SAVE_SETUP = 32824;
-constexpr UINT ID_FILE_OPEN_OLD_INI = 32858;
-constexpr UINT ID_MENU_CAPTURE = 32841;
 constexpr UINT ID_EDIT_COPY_TEXT = 57634;
 constexpr UINT ID_EDIT_PASTE_TEXT = 57637;
 constexpr UINT ID_SELECT_ALL_TEXT = 32796;
@@ -154,6 +156,27 @@ BEGIN_MESSAGE_MAP(CAlgorithm, CWnd)
   ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_SETUP_AS, &CAlgorithm::OnUpdateIdle)
   ON_COMMAND(ID_FILE_OPEN_OLD_INI, &CAlgorithm::OnFileOpenOldIni)
   ON_UPDATE_COMMAND_UI(ID_FILE_OPEN_OLD_INI, &CAlgorithm::OnUpdateIdle)
+  ON_COMMAND(ID_PROGRAM, &CAlgorithm::OnProgram)
+  ON_COMMAND(ID_ARM, &CAlgorithm::OnArm)
+  ON_COMMAND(ID_DIAGNOSTICS, &CAlgorithm::OnDiagnostics)
+  ON_UPDATE_COMMAND_UI(ID_DIAGNOSTICS, &CAlgorithm::OnUpdateDiagnostics)
+  ON_COMMAND(ID_STOP, &CAlgorithm::OnStop)
+  ON_UPDATE_COMMAND_UI(ID_STOP, &CAlgorithm::OnUpdateStop)
+  ON_COMMAND(ID_DISCONNECT, &CAlgorithm::OnDisconnect)
+  ON_COMMAND(ID_MENU_DISCONNECT, &CAlgorithm::OnDisconnect)
+  ON_UPDATE_COMMAND_UI(ID_MENU_DISCONNECT, &CAlgorithm::OnUpdateDisconnect)
+  ON_COMMAND(ID_SEND_SCRIPT, &CAlgorithm::OnSendScript)
+  ON_UPDATE_COMMAND_UI(ID_SEND_SCRIPT, &CAlgorithm::OnUpdateStatus)
+  ON_COMMAND(ID_SET_TIME, &CAlgorithm::OnSetTime)
+  ON_UPDATE_COMMAND_UI(ID_SET_TIME, &CAlgorithm::OnUpdateSetTime)
+  ON_COMMAND(ID_SET_BAUD_RATE, &CAlgorithm::OnSetBaudRate)
+  ON_UPDATE_COMMAND_UI(ID_SET_BAUD_RATE, &CAlgorithm::OnUpdateSetBaudRate)
+  ON_COMMAND(ID_HEADER_FORM, &CAlgorithm::OnHeaderForm)
+  ON_UPDATE_COMMAND_UI(ID_HEADER_FORM, &CAlgorithm::OnUpdateIdle)
+  ON_COMMAND_RANGE(ID_CYCLE_BAUDS, ID_SELECTED_BAUD_ONLY, &CAlgorithm::OnConnectOption)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CYCLE_BAUDS, ID_SELECTED_BAUD_ONLY, &CAlgorithm::OnUpdateConnectOption)
+  ON_COMMAND_RANGE(ID_CYCLE_DATA_BITS, ID_SELECTED_DATA_BITS_ONLY, &CAlgorithm::OnConnectOption)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CYCLE_DATA_BITS, ID_SELECTED_DATA_BITS_ONLY, &CAlgorithm::OnUpdateConnectOption)
   ON_COMMAND(ID_EDIT_COPY_TEXT, &CAlgorithm::OnAcceleratorCopy)
   ON_COMMAND(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnAcceleratorPaste)
   ON_COMMAND(ID_SELECT_ALL_TEXT, &CAlgorithm::OnAcceleratorSelectAll)
@@ -222,11 +245,14 @@ void CAlgorithm::OnAcceleratorPaste() {
 
 // ---- the command thread's commands
 
-void CAlgorithm::StartCommandThread(const char* command, int repeat) {
+void CAlgorithm::StartCommandThread(const char* command, int repeat, const std::string& noAnswer) {
   m_CommandThread.SetRepeatCount(repeat);
+  m_CommandThread.SetNoAnswerMessage(noAnswer);
   m_CommandThread.SetCommand(command);
-  if (!m_CommandThread.StartThread())
+  if (!m_CommandThread.StartThread()) {
     CDiagnostics::LogError("Failed to start thread for command.", GetLastError(), CDiagnostics::LOG_ERRORS);
+    ShowBox("Failed - see error log.", MB_ICONERROR);
+  }
   Focus2Edit();
 }
 
@@ -272,7 +298,11 @@ void CAlgorithm::OnInitializeLogging() {
     default: break;
   }
   if (!command) return Focus2Edit();
-  StartCommandThread(command, 2);
+  // The user must not deploy believing the memory was cleared when it was not.
+  const std::string noAnswer =
+      tw::os::CrtFormat("The %s did not answer '%s'. Its memory may not have been initialized.", device.c_str(),
+                        Trimmed(command).c_str());
+  StartCommandThread(command, 2, noAnswer);
 }
 
 // ---- life

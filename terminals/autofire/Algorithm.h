@@ -137,6 +137,17 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnHeaders();
   void OnClosureParameters();
   void OnInitializeLogging();
+  // The commands with a worker of their own, and those done at once (ControllerCommands.cpp).
+  void OnProgram();
+  void OnArm();
+  void OnDiagnostics();
+  void OnSendScript();
+  void OnSetTime();
+  void OnSetBaudRate();
+  void OnStop();
+  void OnDisconnect();
+  void OnHeaderForm();
+  void OnConnectOption(UINT id);
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);
@@ -203,7 +214,7 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void Focus2Edit();
   void ShowBox(const std::string& text, UINT style);
   void StopWorker();
-  void StartCommandThread(const char* command, int repeat);
+  void StartCommandThread(const char* command, int repeat, const std::string& noAnswer = std::string());
   bool IsIdle() const { return !m_bBusy; }
   // The menu's commands and their states.
   void OnMenuConnectFiringController();
@@ -229,6 +240,17 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnAcceleratorPaste();
   void OnAcceleratorSelectAll();
   SEnableState CurrentRules() const;
+  void OnUpdateConnectOption(CCmdUI* cmdUI);
+  void OnUpdateDiagnostics(CCmdUI* cmdUI);
+  void OnUpdateStop(CCmdUI* cmdUI);
+  void OnUpdateDisconnect(CCmdUI* cmdUI);
+  void OnUpdateSetTime(CCmdUI* cmdUI);
+  void OnUpdateSetBaudRate(CCmdUI* cmdUI);
+  // False, logged, when the cancel event could not be reset.
+  bool ResetCancelEvent();
+  // The worker bound to the controller, made the current one and started;
+  // a start that fails is logged with `failure` and told.
+  bool StartCurrentWorker(std::unique_ptr<CCmdThread> worker, const char* failure);
 
   IControllerFrame* m_pFrame = nullptr;
   std::unique_ptr<CPortalkAF_EditWnd> m_pWndEdit;

@@ -10,6 +10,7 @@ namespace ptaf {
 namespace {
 constexpr DWORD kBetweenRepeatsMs = 3000;
 constexpr int kPromptSeconds = 3;
+constexpr UINT kInformationIcon = 0x40;
 }  // namespace
 
 DWORD CSimpleCommandThread::ThreadFunction() {
@@ -18,7 +19,12 @@ DWORD CSimpleCommandThread::ThreadFunction() {
   ::SendMessage(m_pOwner->GetSafeHwnd(), WM_PTAF_REFRESH_CONTROLS, 0, 0);
   m_pPromptWatcher->BeginSearch(false);
   for (int sent = 0; sent < m_nRepeatCount && !m_pPromptWatcher->Aborted(); ++sent) {
-    if (!m_pOwner->SendCommandAndWaitForPrompt(m_strCommand.c_str(), kPromptSeconds)) break;
+    if (!m_pOwner->SendCommandAndWaitForPrompt(m_strCommand.c_str(), kPromptSeconds)) {
+      if (!m_strNoAnswer.empty() && !m_pPromptWatcher->Aborted())
+        ::SendMessage(m_pOwner->GetSafeHwnd(), WM_PTAF_SHOW_MESSAGE, kInformationIcon,
+                      reinterpret_cast<LPARAM>(m_strNoAnswer.c_str()));
+      break;
+    }
     if (m_nRepeatCount > 1) Sleep(kBetweenRepeatsMs);
   }
   m_pOwner->SetBusy(false);

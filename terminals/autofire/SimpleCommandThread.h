@@ -21,6 +21,8 @@ class CSimpleCommandThread : public TWUtility::CThreadBase {
   void SetRepeatCount(int count) { m_nRepeatCount = count; }
   // At most 259 characters.
   void SetCommand(const char* command) { m_strCommand = std::string(command ? command : "").substr(0, 259); }
+  // Shown (1043) when a send sees no prompt and nobody cancelled; empty: only logged.
+  void SetNoAnswerMessage(const std::string& text) { m_strNoAnswer = text; }
 
  protected:
   DWORD ThreadFunction() override;
@@ -30,6 +32,7 @@ class CSimpleCommandThread : public TWUtility::CThreadBase {
   CAlgorithm* m_pOwner = nullptr;
   CGetPrompt* m_pPromptWatcher = nullptr;
   std::string m_strCommand;
+  std::string m_strNoAnswer;
 };
 
 }  // namespace ptaf

@@ -481,9 +481,9 @@ TEST_F(OnTheLine, ConnectAfmFromTheToolBarAndDsTypedOnAButtonReachTheModule) {
   EXPECT_EQ(controller->Target(), kTargetFiringController);
   EXPECT_EQ(Frame()->GetStatusPaneText(2), "COM 1");
   EXPECT_STREQ(Frame()->SamplerLabel().GetText(), "AFM");
-  // The buttons of later commands stay disabled; the built ones follow the rules.
+  // The upload's button stays disabled until its framework is built; the others follow the rules.
   EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_STATUS)->IsWindowEnabled());
-  EXPECT_FALSE(Frame()->ToolBar().FindButton(ID_PROGRAM)->IsWindowEnabled());
+  EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_PROGRAM)->IsWindowEnabled());
   EXPECT_FALSE(Frame()->ToolBar().FindButton(ID_UPLOAD)->IsWindowEnabled());
   // Typed on a button (the keyboard stays with the terminal): "ds" and Enter.
   const std::size_t asked = Requests().size();
