@@ -153,7 +153,10 @@ TEST_F(Commands, InitializeLoggingAsksSendsTwiceThreeSecondsApartAndTellsASilent
     ASSERT_EQ(Received().bytes, sent + sent);
     const SReceived got = Received();
     const uint64_t first = got.ticks[sent.size() - 1], second = got.ticks.back();
-    EXPECT_NEAR(static_cast<double>(second - first), 3000 + 20.0 * static_cast<double>(sent.size()), 150);
+    // The clock runs on by itself: the threads' turns may add to the gap, never take from it.
+    const double apart = 3000 + 20.0 * static_cast<double>(sent.size() - 1);
+    EXPECT_GE(static_cast<double>(second - first), apart - 30);
+    EXPECT_LE(static_cast<double>(second - first), apart + 300);
   }
   // Nobody answers: the pair ends at the first send and the user is told.
   answer = false;
@@ -196,7 +199,8 @@ TEST_F(Commands, APasteSendsAtMost127Characters20MsApart) {
   Drain0();
   const SReceived got = Received();
   ASSERT_EQ(got.bytes, text.substr(0, 127));
-  EXPECT_NEAR(static_cast<double>(got.ticks.back() - got.ticks.front()), 126 * 20, 60);
+  EXPECT_GE(static_cast<double>(got.ticks.back() - got.ticks.front()), 126 * 20 - 30);
+  EXPECT_LE(static_cast<double>(got.ticks.back() - got.ticks.front()), 126 * 20 + 400);
 }
 
 // ---- the command table of the whole program

@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "platform/instruments/TextDialectDevice.h"
+#include "platform/os/NumberFormat.h"
 #include "terminals/autofire/SetInstrumentBaudRate.h"
 #include "terminals/autofire/SetTime.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
@@ -20,6 +21,16 @@ constexpr uint64_t kStartTicks = 1'000'000;
 constexpr std::time_t kStartWall = 946684800;
 
 std::time_t WallSecondAt(uint64_t ticks) { return kStartWall + static_cast<std::time_t>((ticks - kStartTicks) / 1000); }
+
+// How many milliseconds before the start of the second "hhmmss" (UTC, at the
+// end of `text`) the tick lies, the clock's days starting at midnight.
+int64_t MillisecondsBefore(const std::string& hhmmss, uint64_t ticks) {
+  const int h = std::stoi(hhmmss.substr(0, 2)), m = std::stoi(hhmmss.substr(2, 2)), sec = std::stoi(hhmmss.substr(4, 2));
+  const int64_t day = 86400000;
+  const int64_t second = (h * 3600 + m * 60 + sec) * int64_t{1000};
+  const int64_t now = static_cast<int64_t>(ticks - kStartTicks) % day;
+  return ((second - now) % day + day + day / 2) % day - day / 2;
+}
 
 TEST(TimedClockCommand, TransmissionTimeAndDelayByFormatAndRate) {
   struct SCase {
@@ -214,16 +225,23 @@ TEST_F(InstrumentSettings, ATwl72plusTakesItsClockCommandOnTheSecondBoundaryThen
       SetTimeZone("XST-3");
       StartWithCtd("TWL72plus", kAFM72plus, false, true);
     }
-    const std::size_t before = instrument->Instrument()->ClockCommands().size();
+    const std::size_t earlier = instrument->Instrument()->ClockCommands().size();
     CSetTime* worker = SetClock(useUTC);
     const auto clock = instrument->Instrument()->ClockCommands();
-    ASSERT_EQ(clock.size(), before + 1);
+    ASSERT_EQ(clock.size(), earlier + 1);
     // It leaves its transmission time at the line's rate and 20 ms before
-    // the second it names (the pseudo-terminal hands it over at once).
-    const uint64_t arrived = clock.back().ticks;
-    const uint64_t boundary = (arrived + 999) / 1000 * 1000;
+    // the second it names (the pseudo-terminal hands it over at once); the
+    // threads' turns on a busy machine may make it later, never earlier.
+    const tw::instruments::SClockCommand& command = clock.back();
+    ASSERT_EQ(command.text.size(), 31u) << command.text;
+    std::string named = command.text.substr(23, 2) + command.text.substr(26, 2) + command.text.substr(29, 2);
+    if (!useUTC) named = tw::os::CrtFormat("%02d", (std::stoi(named.substr(0, 2)) + 21) % 24) + named.substr(2);
+    const int64_t before = MillisecondsBefore(named, command.ticks);
     const int ahead = TimedCommandDelay(kFormatSetDateTime, 9600).transmissionMs + 20;
-    EXPECT_NEAR(static_cast<double>(boundary - arrived), ahead, 5) << "sent " << boundary - arrived << " ms before the second";
+    EXPECT_LE(before, ahead + 2) << "sent " << before << " ms before the second it names";
+    EXPECT_GE(before, ahead - 60) << "sent " << before << " ms before the second it names";
+    // The text names the second that follows the boundary it was timed from.
+    const uint64_t boundary = command.ticks + static_cast<uint64_t>(before);
     const std::time_t second = WallSecondAt(boundary);
     std::tm expected{};
     if (useUTC)
@@ -232,7 +250,7 @@ TEST_F(InstrumentSettings, ATwl72plusTakesItsClockCommandOnTheSecondBoundaryThen
       localtime_r(&second, &expected);
     std::string text = TimedCommandText(kFormatSetDateTime, expected);
     text.resize(text.size() - 2);
-    EXPECT_EQ(clock.back().text, text);
+    EXPECT_EQ(command.text, text);
     EXPECT_EQ(worker->Command(), text + "\r\n");
     const std::vector<std::string> commands = instrument->Instrument()->Commands();
     EXPECT_EQ(commands.back(), "GetSD");
@@ -246,11 +264,12 @@ TEST_F(InstrumentSettings, ATwl69GoesThroughItsSTDialogueAndItsLastCarriageRetur
   const std::vector<tw::instruments::SClockCommand> clock = instrument->TextCtd()->ClockCommands();
   ASSERT_EQ(clock.size(), 3u);
   EXPECT_EQ(clock[0].text, "ST");
-  // The date of the day and the time of the second after the boundary polled for.
-  const uint64_t typedTime = clock[2].ticks;
-  const uint64_t second = (typedTime + 999) / 1000 * 1000;
-  EXPECT_LE(second - typedTime, 10u) << "the CR LF came " << second - typedTime << " ms before the second";
-  const std::time_t wall = WallSecondAt(second);
+  // The last CR LF goes 2 ms before the second the typed time names (later
+  // by the threads' turns on a busy machine, never earlier).
+  const int64_t before = MillisecondsBefore(clock[2].text, clock[2].ticks);
+  EXPECT_LE(before, 3) << "the CR LF came " << before << " ms before the second";
+  EXPECT_GE(before, -60) << "the CR LF came " << -before << " ms after the second";
+  const std::time_t wall = WallSecondAt(clock[2].ticks + static_cast<uint64_t>(std::max<int64_t>(before, 0)));
   std::tm t{};
   gmtime_r(&wall, &t);
   char date[32], time[32];

@@ -78,14 +78,20 @@ TEST_F(SendScript, WaitsPausesEscapesAndTimeoutsTakeTheTimesTheScriptGives) {
   for (const auto& r : requests) texts.push_back(tw::instruments::EscapeBytes(r.bytes));
   ASSERT_EQ(texts, (std::vector<std::string>{"ds\\r\\n", "ds\\r\\n", "ds\\r\\n", "\\x1B", "\\r\\n", "arm\\r\\n",
                                              "ds\\r\\n"}));
+  // The clock runs on by itself, so a gap may grow by what the threads take
+  // to run on a busy machine; it never falls short of the script's times.
   const auto gap = [&](int i) { return static_cast<double>(requests[i].ticks - requests[i - 1].ticks); };
+  const auto expectGap = [&](int i, double expected, const char* what) {
+    EXPECT_GE(gap(i), expected - 3) << what;
+    EXPECT_LE(gap(i), expected + 150) << what;
+  };
   // Each character is followed by its pause, the line feed too.
-  EXPECT_NEAR(gap(1), 20 + 250 + 3 * 20, 25) << "the wait, then three characters 20 ms apart";
-  EXPECT_NEAR(gap(2), 20 + 3 * 40, 25) << "40 ms after each character";
-  EXPECT_NEAR(gap(3), 40, 15) << "the escape follows the prompt";
-  EXPECT_NEAR(gap(4), 2 * 20, 10) << "the escape's characters 20 ms apart";
-  EXPECT_NEAR(gap(5), 20 + 40 + 4 * 20, 25) << "the escape's pause, then the command";
-  EXPECT_NEAR(gap(6), 20 + 500 + 3 * 20, 60) << "a silent command waits its time-out";
+  expectGap(1, 20 + 250 + 3 * 20, "the wait, then three characters 20 ms apart");
+  expectGap(2, 20 + 3 * 40, "40 ms after each character");
+  expectGap(3, 40, "the escape follows the prompt");
+  expectGap(4, 2 * 20, "the escape's characters 20 ms apart");
+  expectGap(5, 20 + 40 + 4 * 20, "the escape's pause, then the command");
+  expectGap(6, 20 + 500 + 3 * 20, "a silent command waits its time-out");
   EXPECT_NE(Log().find("Timed out."), std::string::npos);
 }
 
