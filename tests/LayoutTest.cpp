@@ -119,6 +119,8 @@
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminals/autofire/ConfirmSetInstrumentBaudRate.h"
+#include "terminals/autofire/ConfirmSetInstrumentTime.h"
 #include "terminals/autofire/HeaderForm.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Clock.h"
@@ -693,6 +695,17 @@ TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {
   CheckNext("Header Information", "PortalkAF2 header information");
   std::string text;
   EXPECT_EQ(ptaf::CHeaderInformationDialog::Run(form, nullptr, text), IDCANCEL);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+TEST_F(Layout, PortalkAF2sSetBaudRateAndSetTimeDialogs) {
+  ptaf::CConfirmSetInstrumentBaudRate baud(ptaf::kAFM69plusV2);
+  baud.m_nBaudRate = 9600;
+  CheckNext("Set Instrument Baud Rate", "PortalkAF2 set-baud dialog");
+  EXPECT_EQ(baud.DoModal(), IDCANCEL);
+  ptaf::CConfirmSetInstrumentTime time;
+  CheckNext("Set Instrument Time", "PortalkAF2 set-time dialog");
+  EXPECT_EQ(time.DoModal(), IDCANCEL);
   EXPECT_EQ(checked.size(), 2u);
 }
 

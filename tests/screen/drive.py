@@ -2566,10 +2566,26 @@ def portalkaf2(name):
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        # Program, Arm and Upload stand on the bar itself (greyed until their commands come).
+        # Program, Arm and Upload stand on the bar itself (Upload greyed until its command comes).
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
         portalkaf2_idle(p, main)
+        for item in ("Program", "Arm"):
+            before = set(p.windows())
+            p.press(p.find("menubar", item, main))
+            settle(p, main, [item], before)
+            portalkaf2_idle(p, main)
+        # The two confirmation dialogs, with the CTD connected, closed by each of their own buttons.
+        p.click("button", "Connect CTD", main)
+        p.wait(lambda: p.find("button", "Headers", main).enabled, "the CTD connected", 60)
+        for button in ("Cancel", "OK"):
+            for item, dialog in (("Set instrument baud rate...", "Set Instrument Baud Rate"),
+                                 ("Set instrument time...", "Set Instrument Time")):
+                p.menu("Setup", item, main)
+                p.window(dialog)
+                p.click("button", button, dialog)
+                p.gone(dialog)
+                portalkaf2_idle(p, main)
         # Its question answered No sends nothing.
         before = set(p.windows())
         p.menu("Setup", "Initialize logging...", main)
