@@ -74,6 +74,9 @@ class CSimulatedInstrument {
 
   std::string SlaveName() const { return m_line->SlaveName(); }
   CInstrumentLine& Line() { return *m_line; }
+  // What answers on the line: to put the instrument on another line (a
+  // modem's cable, SimulatedModem.h) instead of starting its own.
+  IInstrumentResponder& Responder() { return *m_responder; }
   const CCTD& Configuration() const { return *m_configuration; }
   const CInstrumentReplies& Replies() const { return *m_replies; }
   // Null in replay mode.
@@ -106,6 +109,7 @@ class CSimulatedInstrument {
   std::unique_ptr<CSamplerStack> m_stack;
   std::shared_ptr<const CSimulatedCast> m_cast;
   std::unique_ptr<CClassicCtd> m_classic;
+  IInstrumentResponder* m_responder = nullptr;
   std::unique_ptr<CInstrumentLine> m_line;
   std::string m_startError;
 };
