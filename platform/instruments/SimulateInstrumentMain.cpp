@@ -146,7 +146,7 @@ int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options
 // address. SIGUSR1 cuts the cable, SIGUSR2 mends it.
 int RunModem(tw::instruments::SSimulatedModemOptions modemOptions,
              const tw::instruments::SSimulatedInstrumentOptions& options, bool withInstrument,
-             const std::vector<tw::instruments::SFault>& faults, sigset_t signals) {
+             const std::vector<SIdFault>& faults, sigset_t signals) {
   using namespace tw::instruments;
   // Blocked before the line's thread starts, which inherits the mask.
   sigaddset(&signals, SIGUSR1);
@@ -160,9 +160,10 @@ int RunModem(tw::instruments::SSimulatedModemOptions modemOptions,
     instrument = std::make_unique<CSimulatedInstrument>(options);
     modem.AddStation(instrument->Responder());
   }
-  for (const SFault& fault : faults) {
+  for (const SIdFault& given : faults) {
+    const SFault& fault = given.fault;
     if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
-      if (instrument) instrument->AddFault(fault);
+      if (instrument) instrument->AddFault(fault, given.id);
     } else {
       modem.Line().AddFault(fault);
     }
