@@ -32,9 +32,6 @@ constexpr DWORD kPromptPollMs = 100;
 constexpr int kInitializationAttempts = 13;
 constexpr UINT kInformationIcon = 0x40;
 constexpr const char* kCaption = "PortalkAF2";
-constexpr const char* kConnectOptions = "Connect Options";
-constexpr const char* kCycleBaudsKey = "Cycle through baud rates when connecting";
-constexpr const char* kCycleBitsKey = "Cycle through data bits and parity when connecting";
 
 // The tool-bar buttons start-up waits for, in the order it asks for them.
 constexpr int kStartupButtons[] = {1000, 1001, 1014, 1003, 1019, 1021, 1020, 1018, 1017, 1016, 1015, 1005};
@@ -330,8 +327,8 @@ CAlgorithm::~CAlgorithm() {
 int CAlgorithm::Initialize() {
   if (m_pFrame) {
     const std::string ini = m_pFrame->GetIniFilePath();
-    m_bCycleBauds = GetPrivateProfileInt(kConnectOptions, kCycleBaudsKey, 1, ini.c_str()) != 0;
-    m_bCycleDataBits = GetPrivateProfileInt(kConnectOptions, kCycleBitsKey, 1, ini.c_str()) != 0;
+    m_bCycleBauds = GetPrivateProfileInt(kConnectOptionsSection, kCycleBaudsKey, 1, ini.c_str()) != 0;
+    m_bCycleDataBits = GetPrivateProfileInt(kConnectOptionsSection, kCycleBitsKey, 1, ini.c_str()) != 0;
   }
   m_pPort = std::make_unique<CSuperComReadWrite>();
   CRect client;

@@ -94,6 +94,11 @@ bool IsBuiltCommand(int id);
 
 class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
  public:
+  // The connect options in the program's settings file.
+  static constexpr const char* kConnectOptionsSection = "Connect Options";
+  static constexpr const char* kCycleBaudsKey = "Cycle through baud rates when connecting";
+  static constexpr const char* kCycleBitsKey = "Cycle through data bits and parity when connecting";
+
   CAlgorithm();
   ~CAlgorithm() override;
 

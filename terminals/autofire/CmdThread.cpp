@@ -4,6 +4,8 @@
 #include "platform/os/Handles.h"
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/Algorithm.h"
+#include "terminals/autofire/Messages.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -14,10 +16,22 @@ namespace {
 
 constexpr DWORD kSliceMs = 1000;
 constexpr int kCommandPauseMs = 20;
+constexpr UINT kInformationIcon = 0x40;
 
 void Log(const std::string& text, int level = CDiagnostics::LOG_INFORMATION) { CDiagnostics::Log(text.c_str(), level); }
 
 }  // namespace
+
+void CCmdThread::ShowInformation(const char* text) {
+  ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_SHOW_MESSAGE, kInformationIcon, reinterpret_cast<LPARAM>(text));
+}
+
+void CCmdThread::TellNotResponding() { ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0); }
+
+void CCmdThread::ShowProgressText(const char* text) {
+  if (CWorkerThreadGUI* gui = CurrentWorkerThreadGUI())
+    ::SendMessage(gui->GetSafeHwnd(), WM_PTAF_WORKER_STATUS, 0, reinterpret_cast<LPARAM>(text));
+}
 
 void CCmdThread::OnRxChar(char c) {
   // Appending never waits: a reply past the queue's size is cut, and the

@@ -45,6 +45,13 @@ class CCmdThread : public TWUtility::CThreadBase {
   std::atomic<bool> m_bCapture{false};
 
  protected:
+  // On the controller's window thread: a message box with the information
+  // icon (1043), the not-responding message (1045), the text of the open
+  // progress window (1052).
+  void ShowInformation(const char* text);
+  void TellNotResponding();
+  void ShowProgressText(const char* text);
+
   CAlgorithm* m_pController = nullptr;
   CGetPrompt* m_pPromptWatcher = nullptr;
 };

@@ -30,11 +30,7 @@ namespace {
 
 constexpr int kCommandPauseMs = 20;
 constexpr UINT kInformationIcon = 0x40;
-constexpr const char* kCaption = "PortalkAF2";
 constexpr const char* kStartFailed = "Failed - see error log.";
-constexpr const char* kConnectOptions = "Connect Options";
-constexpr const char* kCycleBaudsKey = "Cycle through baud rates when connecting";
-constexpr const char* kCycleBitsKey = "Cycle through data bits and parity when connecting";
 
 }  // namespace
 
@@ -169,13 +165,13 @@ void CAlgorithm::OnConnectOption(UINT id) {
     case ID_CYCLE_BAUDS:
     case ID_SELECTED_BAUD_ONLY:
       m_bCycleBauds = id == ID_CYCLE_BAUDS;
-      WritePrivateProfileString(kConnectOptions, kCycleBaudsKey, m_bCycleBauds ? "1" : "0", ini.c_str());
+      WritePrivateProfileString(kConnectOptionsSection, kCycleBaudsKey, m_bCycleBauds ? "1" : "0", ini.c_str());
       break;
     default:
       // The data bits' choice takes the baud rates' with it in the running
       // program; only its own key is written.
       m_bCycleDataBits = m_bCycleBauds = id == ID_CYCLE_DATA_BITS;
-      WritePrivateProfileString(kConnectOptions, kCycleBitsKey, m_bCycleDataBits ? "1" : "0", ini.c_str());
+      WritePrivateProfileString(kConnectOptionsSection, kCycleBitsKey, m_bCycleDataBits ? "1" : "0", ini.c_str());
       break;
   }
 }

@@ -14,6 +14,7 @@
 #include "platform/utility/Paths.h"
 #include "platform/utility/QDParser.h"
 #include "platform/utility/QDParserException.h"
+#include "terminal/link/CommandFileEventHandler.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/GetPrompt.h"
@@ -36,12 +37,6 @@ constexpr UINT kInformationIcon = 0x40;
 
 void LogError(const std::string& text) { CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_ERRORS); }
 void LogInformation(const std::string& text) { CDiagnostics::Log(text.c_str(), CDiagnostics::LOG_INFORMATION); }
-
-std::string Trim(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\r\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
-}
 
 std::string Setting(const char* section, const char* key, const std::string& iniPath) {
   char value[260] = {};
@@ -73,14 +68,14 @@ CSendScriptEventHandler::CSendScriptEventHandler() {
 }
 
 void CSendScriptEventHandler::startElement(const std::string& name, TWUtility::CXMLAttributeList& attributes) {
-  const std::string trimmed = Trim(name);
+  const std::string trimmed = TWTerminal::TrimWhiteSpace(name);
   m_strText.clear();
   m_stack.push_back(trimmed);
   if (!m_map.DispatchStart(trimmed, attributes, this)) OnStartTagNotSupported(attributes);
 }
 
 void CSendScriptEventHandler::endElement(const std::string& name) {
-  const std::string trimmed = Trim(name);
+  const std::string trimmed = TWTerminal::TrimWhiteSpace(name);
   if (m_stack.empty()) {
     OnStackEmptyError(trimmed);
   } else {
@@ -107,7 +102,7 @@ long CSendScriptEventHandlerImp::Number(const char* element, long most) const {
 void CSendScriptEventHandlerImp::BeforeElement() { m_pRunner->ThrowIfCancelled(); }
 
 void CSendScriptEventHandlerImp::end_SendString() {
-  const std::string text = Trim(Text());
+  const std::string text = TWTerminal::TrimWhiteSpace(Text());
   if (text.empty()) return;
   if (text.size() > kMaxScriptCommandLength)
     Refuse(tw::os::CrtFormat("Error processing script file: <SendString> is longer than %d characters.",
@@ -240,7 +235,7 @@ bool CSendScript::SendScriptCommand(const char* command) {
   int largest = 0;
   if (!m_pController->SendString(command, m_nPause)) {
     // A command that did not leave the port (not connected, a write error, a hang-up) ends the run.
-    const std::string shown = Trim(command);
+    const std::string shown = TWTerminal::TrimWhiteSpace(command);
     Refuse(tw::os::CrtFormat("Error processing script file: '%s' could not be sent.", shown.c_str()));
   }
   if (m_bCancelled) return false;

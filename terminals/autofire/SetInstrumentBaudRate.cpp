@@ -14,7 +14,6 @@ using TWUtility::CDiagnostics;
 namespace {
 
 constexpr int kPauseMs = 20;
-constexpr UINT kInformationIcon = 0x40;
 constexpr const char* kWakeUp = "\x1b\r\n";
 constexpr const char* kFailed = "Failed to set the baud rate.  Try reconnecting.";
 
@@ -42,13 +41,9 @@ int CSetInstrumentBaudRate::Twl72BaudCode(int baud) {
   }
 }
 
-void CSetInstrumentBaudRate::Box(const char* text) {
-  ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_SHOW_MESSAGE, kInformationIcon, reinterpret_cast<LPARAM>(text));
-}
-
 void CSetInstrumentBaudRate::Failed() {
   CDiagnostics::Log(kFailed, CDiagnostics::LOG_ERRORS);
-  Box(kFailed);
+  ShowInformation(kFailed);
 }
 
 void CSetInstrumentBaudRate::Clear() {
@@ -155,7 +150,7 @@ bool CSetInstrumentBaudRate::Change(int type) {
     case kSipper69: {
       const int code = Twl69BaudCode(m_NewBaudRate);
       if (!code) {
-        Box("Unsupported baud baud rate. Please select 600, 1200, 4800, 9600, 19200, or 38400.");
+        ShowInformation("Unsupported baud baud rate. Please select 600, 1200, 4800, 9600, 19200, or 38400.");
         return false;
       }
       return ChangeWithCode("SB%d\r\n", code, 2000, false);
@@ -166,7 +161,7 @@ bool CSetInstrumentBaudRate::Change(int type) {
     case kSipper72: {
       const int code = Twl72BaudCode(m_NewBaudRate);
       if (!code) {
-        Box("Invalid baud rate.  Please select 600, 1200, 4800, or 9600.");
+        ShowInformation("Invalid baud rate.  Please select 600, 1200, 4800, or 9600.");
         return false;
       }
       return ChangeWithCode("SR%d\r\n", code, 3000, true);
@@ -189,7 +184,7 @@ DWORD CSetInstrumentBaudRate::ThreadFunction() {
   m_pController->SendString(kWakeUp, kPauseMs);
   Sleep(250);
   if (!SendCommandAndSaveReply("\r\n", 5000, 5000)) {
-    if (!m_bCancelled) ::SendMessage(controller, WM_PTAF_NOT_RESPONDING, 0, 0);
+    if (!m_bCancelled) TellNotResponding();
   } else if (Change(type)) {
     m_bChanged = m_pController->IsPortOpen() && m_pController->BaudRate() == m_NewBaudRate;
     if (!IsTwl91(type)) Finish();

@@ -40,7 +40,6 @@ class CSetInstrumentBaudRate : public CCmdThread {
   // CR LF, and the prompt awaited at the new rate.
   void Finish();
   void Failed();
-  void Box(const char* text);
   bool ReplyHas(const std::string& text);
 
   const int m_NewBaudRate;

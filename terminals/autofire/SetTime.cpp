@@ -15,7 +15,6 @@
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/GetPrompt.h"
 #include "terminals/autofire/Messages.h"
-#include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -25,7 +24,6 @@ using TWUtility::CDiagnostics;
 namespace {
 
 constexpr int kPauseMs = 20;
-constexpr UINT kInformationIcon = 0x40;
 constexpr const char* kWakeUp = "\x1b\r\n";
 constexpr const char* kSeeErrorLog = "Failed to set time. See error log.";
 constexpr DWORD kTargetWaitMs = 3000;
@@ -96,20 +94,9 @@ void CSetTime::OnRxChar(char c) {
   }
 }
 
-void CSetTime::Box(const char* text) {
-  ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_SHOW_MESSAGE, kInformationIcon, reinterpret_cast<LPARAM>(text));
-}
-
-void CSetTime::NotResponding() { ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0); }
-
-void CSetTime::Status(const char* text) {
-  if (CWorkerThreadGUI* gui = CurrentWorkerThreadGUI())
-    ::SendMessage(gui->GetSafeHwnd(), WM_PTAF_WORKER_STATUS, 0, reinterpret_cast<LPARAM>(text));
-}
-
 void CSetTime::OpenProgress(const char* text) {
   ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_SET_TIME_STATE, 2, 2);
-  Status(text);
+  ShowProgressText(text);
 }
 
 void CSetTime::CloseProgress() { ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_SET_TIME_STATE, 3, 3); }
@@ -153,7 +140,7 @@ bool CSetTime::TimedCommand(int format) {
   TIMECAPS caps{};
   if (timeGetDevCaps(&caps, sizeof caps) != TIMERR_NOERROR) {
     LogError("Cannot set time - timeGetDevCaps failed.");
-    Box("Failed to set time.  See error log.");
+    ShowInformation("Failed to set time.  See error log.");
     return false;
   }
   OutputDebugString(tw::os::CrtFormat("TIMECAPS: periodMax = %d, periodMin = %d\n", static_cast<int>(caps.wPeriodMax),
@@ -171,7 +158,7 @@ bool CSetTime::TimedCommand(int format) {
   const STimedCommandDelay delay = TimedCommandDelay(format, m_pController->BaudRate());
   const UINT resolution = std::clamp<UINT>(caps.wPeriodMin, 1, std::max<UINT>(caps.wPeriodMax, 1));
   if (timeBeginPeriod(resolution) != TIMERR_NOERROR) {
-    Box(kSeeErrorLog);
+    ShowInformation(kSeeErrorLog);
     LogError(WithSystemError("timePeriodBegin failed."));
     return false;
   }
@@ -181,7 +168,7 @@ bool CSetTime::TimedCommand(int format) {
   if (!timer) {
     LogError(WithSystemError("Cannot set time - timeSetEvent() failed."));
     timeEndPeriod(resolution);
-    Box(kSeeErrorLog);
+    ShowInformation(kSeeErrorLog);
     return false;
   }
   while (!timerFired) Sleep(1);
@@ -204,7 +191,7 @@ bool CSetTime::TimedCommand(int format) {
   if (!sent) {
     // The time never left the port: the instrument's clock is as it was.
     LogError("SetDateTime: the command could not be sent.");
-    Box(kSeeErrorLog);
+    ShowInformation(kSeeErrorLog);
     return false;
   }
   Sleep(250);
@@ -218,7 +205,7 @@ bool CSetTime::DateThenTime() {
   const std::tm t = Now();
   const std::string date = tw::os::CrtFormat("MMDDYY=%02d%02d%02d\r\n", t.tm_mon + 1, t.tm_mday, TwoDigitYear(t));
   if (!SendCommandAndSaveReply(date.c_str(), 1000, 1000)) {
-    if (!m_bCancelled) NotResponding();
+    if (!m_bCancelled) TellNotResponding();
     return false;
   }
   return TimedCommand(kFormatHHMMSSCommand);
@@ -244,11 +231,11 @@ CSetTime::EWaitResult CSetTime::AwaitTarget(const char* text, const char* target
 bool CSetTime::SendCommandAndWaitForTarget(const char* text, const char* target, int pauseMs) {
   switch (AwaitTarget(text, target, pauseMs, kTargetWaitMs)) {
     case kFound: return true;
-    case kCancelled: Box("Cancelled."); return false;
-    case kTimedOut: Box("Timed out."); return false;
+    case kCancelled: ShowInformation("Cancelled."); return false;
+    case kTimedOut: ShowInformation("Timed out."); return false;
     default:
       CloseProgress();
-      Box("Unexpected result of WaitForMultipleObjects in CSetTime::SendCommandAndWaitForTarget().");
+      ShowInformation("Unexpected result of WaitForMultipleObjects in CSetTime::SendCommandAndWaitForTarget().");
       return false;
   }
 }
@@ -265,8 +252,8 @@ void CSetTime::DoST_Command() {
   EWaitResult result = AwaitTarget("ST\r\n", "date (MMDDYY) =", 40, kSTWaitMs);
   if (result != kFound) {
     CloseProgress();
-    if (result == kTimedOut) Box("ST command timed out - didn't get expected 'date (mmddyy) =' prompt.");
-    if (result == kWaitFailed) Box("Unexpected result of WaitForMultipleObjects in DoST_Command().");
+    if (result == kTimedOut) ShowInformation("ST command timed out - didn't get expected 'date (mmddyy) =' prompt.");
+    if (result == kWaitFailed) ShowInformation("Unexpected result of WaitForMultipleObjects in DoST_Command().");
     return;
   }
   const std::tm t = Now();
@@ -274,8 +261,8 @@ void CSetTime::DoST_Command() {
   result = AwaitTarget(date.c_str(), "time (HHMMSS) =", 40, kSTWaitMs);
   if (result != kFound) {
     CloseProgress();
-    if (result == kTimedOut) Box("ST command timed out - didn't get expected 'time (hhmmss) =' prompt.");
-    if (result == kWaitFailed) Box("Unexpected result of WaitForMultipleObjects in DoST_Command()...");
+    if (result == kTimedOut) ShowInformation("ST command timed out - didn't get expected 'time (hhmmss) =' prompt.");
+    if (result == kWaitFailed) ShowInformation("Unexpected result of WaitForMultipleObjects in DoST_Command()...");
     return;
   }
   CloseProgress();
@@ -290,7 +277,7 @@ void CSetTime::AutoFireModuleClock() {
   m_bTakesCharacters = true;
   if (!SendCommandAndSaveReply("ds\r\n", 3000, 3000)) {
     CloseProgress();
-    if (!m_bCancelled) NotResponding();
+    if (!m_bCancelled) TellNotResponding();
     return;
   }
   CloseProgress();
@@ -301,13 +288,13 @@ void CSetTime::AutoFireModuleClock() {
     m_bTakesCharacters = false;
     TimedCommand(kFormatDateTime);
   } else {
-    Box("Set time failed to parse AFM firmware version.");
+    ShowInformation("Set time failed to parse AFM firmware version.");
   }
 }
 
 bool CSetTime::WrapFailure(DWORD start, DWORD now, DWORD target) {
   if (now >= start && target >= start) return false;
-  Box("Failed.  See error log.");
+  ShowInformation("Failed.  See error log.");
   LogError("Set time failed because of a rare event that occurs once every 49.71 days.  Please try again.");
   return true;
 }
@@ -330,7 +317,7 @@ void CSetTime::CtdSTDialogue(bool twl69) {
     Sleep(2000);
     if (!m_pController->WakeUpInstrument(false)) {
       CloseProgress();
-      if (!m_bCancelled) NotResponding();
+      if (!m_bCancelled) TellNotResponding();
       return;
     }
   }
@@ -342,7 +329,7 @@ void CSetTime::CtdSTDialogue(bool twl69) {
     CloseProgress();
     if (m_bCancelled) return;
     if (log) LogError(text);
-    Box(text.c_str());
+    ShowInformation(text.c_str());
   };
   if (!SendCommandAndWaitForTarget("ST", "ST", stPause)) return fail("Set time failed.  No echo of ST command.", false);
   if (!SendCommandAndWaitForTarget("\r\n", "date (MMDDYY) = ", 1))

@@ -57,11 +57,8 @@ class CSetTime : public CCmdThread {
  private:
   enum EWaitResult { kFound, kCancelled, kTimedOut, kWaitFailed };
 
-  void Box(const char* text);
-  void NotResponding();
   void OpenProgress(const char* text);
   void CloseProgress();
-  void Status(const char* text);
   void WakeUp();
   // The clock the user chose, now, as broken-down time.
   std::tm Now(std::time_t* seconds = nullptr) const;
