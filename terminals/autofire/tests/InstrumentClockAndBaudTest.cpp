@@ -22,6 +22,17 @@ constexpr std::time_t kStartWall = 946684800;
 
 std::time_t WallSecondAt(uint64_t ticks) { return kStartWall + static_cast<std::time_t>((ticks - kStartTicks) / 1000); }
 
+SYSTEMTIME Utc(int year, int month, int day, int hour, int minute, int second) {
+  SYSTEMTIME t{};
+  t.wYear = static_cast<WORD>(year);
+  t.wMonth = static_cast<WORD>(month);
+  t.wDay = static_cast<WORD>(day);
+  t.wHour = static_cast<WORD>(hour);
+  t.wMinute = static_cast<WORD>(minute);
+  t.wSecond = static_cast<WORD>(second);
+  return t;
+}
+
 // How many milliseconds before the start of the second "hhmmss" (UTC, at the
 // end of `text`) the tick lies, the clock's days starting at midnight.
 int64_t MillisecondsBefore(const std::string& hhmmss, uint64_t ticks) {
@@ -284,14 +295,7 @@ TEST_F(InstrumentSettings, ATwl69GoesThroughItsSTDialogueAndItsLastCarriageRetur
 
 TEST_F(InstrumentSettings, ADateIsNotSentInTheLastSecondsOfADay) {
   StartWithCtd("TWL69plus", kAFM69plus);
-  SYSTEMTIME late{};
-  late.wYear = 2026;
-  late.wMonth = 12;
-  late.wDay = 31;
-  late.wHour = 23;
-  late.wMinute = 59;
-  late.wSecond = 59;
-  clock.SetSystemTime(late);
+  clock.SetSystemTime(Utc(2026, 12, 31, 23, 59, 59));
   SetClock(1);
   const std::vector<tw::instruments::SClockCommand> commands = instrument->TextCtd()->ClockCommands();
   ASSERT_EQ(commands.size(), 2u);
@@ -301,12 +305,7 @@ TEST_F(InstrumentSettings, ADateIsNotSentInTheLastSecondsOfADay) {
 
 TEST_F(InstrumentSettings, AnAutoFireModuleOfTheSecondFirmwareTakesDateTimeMonthFirst) {
   StartWithCtd("", kAFMNoCTD);
-  SYSTEMTIME day{};
-  day.wYear = 2026;
-  day.wMonth = 3;
-  day.wDay = 4;
-  day.wHour = 10;
-  clock.SetSystemTime(day);
+  clock.SetSystemTime(Utc(2026, 3, 4, 10, 0, 0));
   SetClock(1);
   const std::vector<tw::instruments::SClockCommand> commands = instrument->FiringController()->ClockCommands();
   ASSERT_EQ(commands.size(), 1u);
