@@ -377,7 +377,9 @@ bool CProgramAFM_Sipper::ProfileCheck(bool outputFormat) {
       if (last) ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0);
       continue;
     }
-    if (outputFormat && !m_pController->SendString("outputformat=4\r\n", kCtdPauseMs)) {
+    // Its prompt awaited: the status asked next must not take it for its own.
+    if (outputFormat && !SendCommandAndSaveReply("outputformat=4\r\n", kDsIdleMs)) {
+      if (m_bCancelled) return false;
       if (last) ::SendMessage(m_pController->GetSafeHwnd(), WM_PTAF_NOT_RESPONDING, 0, 0);
       continue;
     }

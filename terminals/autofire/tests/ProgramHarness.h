@@ -118,12 +118,13 @@ class ProgramTest : public ::testing::Test {
     if (Frame()) return false;
     return true;
   }
-  void StartStack() {
+  void StartStack(const std::string& ctd = "TWL69plusV2", const std::string& recordPath = "") {
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kProgramPort;
     options.line.paced = false;
+    options.line.recordPath = recordPath;
     options.firingController = "AFM";
-    options.ctd = "TWL69plusV2";
+    options.ctd = ctd;
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
