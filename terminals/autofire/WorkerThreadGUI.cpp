@@ -104,10 +104,8 @@ void CWorkerThreadGUI::OnTimer(UINT_PTR id) {
 void CWorkerThreadGUI::OnCancel() {
   // The window stays: the task ends and the controller closes it.
   const CMainFrame* frame = GetMainFrame();
-  if (CAlgorithm* controller = frame ? frame->GetController() : nullptr) {
-    controller->PromptWatcher().SetAbort();
-    if (HANDLE cancel = controller->CancelEvent()) SetEvent(cancel);
-  }
+  // The controller's Cancel: the worker's own flag too, so that it ends at its next check.
+  if (CAlgorithm* controller = frame ? frame->GetController() : nullptr) controller->OnCancelOperation();
 }
 
 LRESULT CWorkerThreadGUI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -7,6 +7,7 @@
 #include "terminal/link/tests/KeepOutputs.h"
 #include "terminals/autofire/SetupIniNotFound.h"
 #include "terminals/autofire/TBCustomToolBar.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "terminals/autofire/tests/ProgramHarness.h"
 
 namespace autofire_test {
@@ -78,6 +79,34 @@ TEST_F(WholeProgram, ConnectStatusProgramAndArmTheModule) {
   EXPECT_GT(arm, lastBottle);
   instrument->Stop();
   terminal_test::KeepOutput(record);
+}
+
+TEST_F(WholeProgram, TheProgressWindowsCancelEndsProgrammingAtItsNextCommand) {
+  StartStack("TWL69plus");
+  AnswerFirstRun([&](HWND dialog) {
+    EXPECT_TRUE(driver.SelectCombo(dialog, CSetupIniNotFound::IDC_CONFIGURATION, "AFM with TWL 69plus"));
+  });
+  StartProgram();
+  CAlgorithm* controller = Controller();
+  ASSERT_TRUE(Press(ID_CONNECT_FIRING_CONTROLLER));
+  ASSERT_TRUE(PumpUntil([&] { return controller->IsBusy() || controller->ConnectGUI() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && controller->ConnectGUI() == nullptr; }, 120));
+  CSettings* settings = CProgramSetupManager::CurrentSettings();
+  settings->m_BottleClosureOption = 1;
+  settings->m_NumberOfBottles = 24;
+  for (int i = 0; i < 24; ++i) {
+    settings->m_Bottles[static_cast<std::size_t>(i)].m_FireAt = 1000 - 10 * i;
+    settings->m_Bottles[static_cast<std::size_t>(i)].m_Position = i;
+  }
+  driver.AnswerBox("PortalkAF2", "*", IDOK);  // the run told as failed at its command
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Program"));
+  ASSERT_TRUE(PumpUntil([&] { return CurrentWorkerThreadGUI() != nullptr; }));
+  ASSERT_TRUE(PumpUntil([&] { return Requests().size() > 8; }));
+  ASSERT_TRUE(driver.Click(CurrentWorkerThreadGUI()->GetSafeHwnd(), IDCANCEL));
+  ASSERT_TRUE(PumpUntil([&] { return Idle() && CurrentWorkerThreadGUI() == nullptr; }, 120));
+  const std::vector<std::string> requests = Requests();
+  EXPECT_EQ(std::count(requests.begin(), requests.end(), "AFM took \"ba77\\r\\n\" at 4800 7E1, DTR on"), 0)
+      << "the sequence ended where Cancel found it";
 }
 
 }  // namespace
