@@ -210,6 +210,11 @@ TEST_F(InstrumentSettings, ATwl69plusV2ConfirmsAtTheNewRate) {
   const std::vector<std::string> commands = instrument->Instrument()->Commands();
   ASSERT_GE(commands.size(), 2u);
   EXPECT_EQ(std::count(commands.begin(), commands.end(), "BaudRate=38400"), 2);
+  std::vector<std::string> baudRequests;
+  for (const std::string& r : Requests())
+    if (r.find("BaudRate=38400") != std::string::npos) baudRequests.push_back(r.substr(r.find(" at ")));
+  EXPECT_EQ(baudRequests, (std::vector<std::string>{" at 9600 8N1, DTR off", " at 38400 8N1, DTR off"}))
+      << "the confirmation at the new rate";
   EXPECT_EQ(controller->BaudRate(), 38400);
   ASSERT_EQ(frame.stored.size(), stores + 1);
   EXPECT_EQ(frame.stored.back().baud, 38400);
