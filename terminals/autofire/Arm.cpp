@@ -120,6 +120,12 @@ int CArm::SendArmCommand() {
   const bool acknowledged =
       result == WAIT_OBJECT_0 || m_pPromptWatcher->Found() || m_ReplyQueue.Contents().str().find("arm") != std::string::npos;
   m_pPromptWatcher->EndSearch();
+  if (!acknowledged && result == WAIT_OBJECT_0 + 1) {
+    // The user's Cancel: ended quietly, like the other workers; nothing counts as armed.
+    m_bCancelled = true;
+    CDiagnostics::Log("Cancelled.", CDiagnostics::LOG_INFORMATION);
+    return 0;
+  }
   if (!acknowledged) {
     const std::string device = GetDeviceName(Type(), 2);
     const std::string text = tw::os::CrtFormat(
