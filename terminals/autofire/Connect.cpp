@@ -161,6 +161,9 @@ DWORD CConnect::ThreadFunction() {
   const int type = owner.ConfigurationType();
   const bool twl91 = owner.Target() == kTargetCtd && IsTwl91(type);
   if (HANDLE cancel = owner.CancelEvent()) ResetEvent(cancel);
+  // An abort left by an earlier command's Cancel is not this search's.
+  m_pPromptWatcher->BeginSearch(false);
+  m_pPromptWatcher->EndSearch();
   owner.SetBusy(true);
   ::SendMessage(owner.GetSafeHwnd(), WM_PTAF_CONNECT_THREAD, 1, 1);
   try {

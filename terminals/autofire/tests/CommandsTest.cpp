@@ -203,6 +203,13 @@ TEST_F(Commands, APasteSendsAtMost127Characters20MsApart) {
   EXPECT_LE(static_cast<double>(got.ticks.back() - got.ticks.front()), 126 * 20 + 400);
 }
 
+TEST_F(Commands, ACancelLeftByAnEarlierCommandDoesNotCancelTheNextConnection) {
+  controller->PromptWatcher().SetAbort();  // as the Cancel of a worker that was not waiting for a prompt leaves it
+  ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+  EXPECT_TRUE(controller->PromptWatcher().Found());
+  EXPECT_TRUE(controller->IsConnected());
+}
+
 // ---- the command table of the whole program
 
 class CommandTable : public ProgramTest {
