@@ -789,12 +789,16 @@ def close_opened(p, before):
     while [e for e in p.entries() if e.kind == "popup"]:
         p.key("Escape")
     opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    previous = set()
     for _ in range(6):
         now = opened()
         if not now:
             return
-        # The window opened last is the one in front (a box over its dialog).
-        front = [w for w in p.windows() if w in now][-1:]
+        # The window opened last is the one in front (a box over its dialog,
+        # or over a progress window that a press on its Cancel left standing).
+        ordered = [w for w in p.windows() if w in now]
+        front = [w for w in ordered if w not in previous][-1:] or ordered[-1:]
+        previous = now
         closers = ("Cancel", "Close", "OK")
         buttons = sorted((e for e in p.entries() if e.kind == "button" and e.window in front and e.enabled
                           and e.plain in closers), key=lambda e: closers.index(e.plain))
