@@ -73,6 +73,32 @@ TEST_F(Uploads, AWholeTwl83plusUploadIsItsFileAndItsAsc) {
   EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD));
 }
 
+// The whole data file, byte for byte, as other tools read it: the frame,
+// the instrument state as the logger gave it (its clock's reading aside),
+// comments holding "]]>" over two CDATA sections, the blocks, and no line
+// end after the closing tag.
+TEST_F(Uploads, TheDataFileOfATwl83plusUploadEqualsItsGoldenCopy) {
+  Plug("TWL83plus", "0831234", Memory(1000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  const fs::path file = tw::testing::SandboxDir() / "golden.XML";
+  driver.AnswerFileDialog(file.string());
+  driver.OnDialog("Upload Data", [&](HWND box) {
+    driver.Click(box, IDC_FORMAT_BINARY);
+    driver.SetText(box, IDC_COMMENTS, "Station 4 ]]> deck test");
+    driver.Click(box, IDOK);
+  });
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  ASSERT_TRUE(WaitForRunEnd());
+  ASSERT_EQ(Status(), "Upload completed");
+  std::string text = tw::testing::ReadFile(file);
+  const std::string clock = "<DateTime>";
+  const std::size_t at = text.find(clock);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + clock.size(), 19, "2024-03-05T07:08:09");
+  EXPECT_EQ(text, tw::testing::ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "golden" / "twl83plus_upload.xml"));
+}
+
 TEST_F(Uploads, ConvertXmlDataConvertsAWholeUploadAndRefusesACutOne) {
   Plug("TWL83plus", "0831234");
   Start();
