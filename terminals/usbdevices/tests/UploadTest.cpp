@@ -268,6 +268,64 @@ TEST_F(Uploads, UploadAllNumbersItsJobsAndStartsThem600msApart) {
   EXPECT_NE(tw::testing::ReadFile(folder / ("TWL83plus31111_" + date + ".asc")), "old");
 }
 
+// A device that gave no type and serial is asked about:
+// alone, Upload All is cancelled with a box; beside an identified one, No
+// ends the command and Yes uploads the identified one, the other told
+// failed.
+TEST_F(Uploads, UploadAllAsksAboutDevicesWithoutTypeOrSerial) {
+  const fs::path folder = tw::testing::SandboxDir() / "all";
+  fs::create_directories(folder);
+  Plug("", "");  // answers, but with an empty type and serial
+  Start();
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        dialog->GetDiscovery().OnTimer();
+        return dialog->GetDiscovery().GetDictionary().size() == 1 && !dialog->GetDiscovery().IsIdentificationBusy() &&
+               !dialog->IsTaskRunning();
+      },
+      60));
+  ASSERT_TRUE(dialog->GetDiscovery().GetDictionary().begin()->second->m_strDeviceType.empty());
+  driver.AnswerFolderDialog(folder.string());
+  driver.AnswerBox("Upload All", "No device type and serial number obtained for any devices.  Upload cancelled.", IDOK);
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+  EXPECT_FALSE(dialog->IsTaskRunning());
+  EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD_ALL));
+  EXPECT_EQ(driver.Boxes().size(), 1u);
+
+  Plug("TWL83plus", "0831111");
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        dialog->GetDiscovery().OnTimer();
+        return dialog->GetDiscovery().GetDictionary().size() == 2 && !dialog->GetDiscovery().IsIdentificationBusy() &&
+               !dialog->IsTaskRunning();
+      },
+      60));
+  const std::string silent = dialog->GetDiscovery().GetDictionary().begin()->second->m_strDeviceType.empty()
+                                 ? dialog->GetDiscovery().GetDictionary().begin()->first
+                                 : std::next(dialog->GetDiscovery().GetDictionary().begin())->first;
+  for (const bool go : {false, true}) {
+    SCOPED_TRACE(go);
+    std::vector<std::string> asked;
+    driver.AnswerFolderDialog(folder.string());
+    driver.OnDialog("Upload All", [&](HWND box) {
+      asked = TestDriver::Items(box, TWBuildDlg::CMultipleMessagesDlg::kList);
+      driver.Click(box, go ? IDOK : IDNO);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+    EXPECT_EQ(asked, std::vector<std::string>{silent});
+    if (!go) {
+      EXPECT_FALSE(dialog->IsTaskRunning());
+      EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD_ALL));
+      EXPECT_TRUE(UploadCommands(*instruments[1]).empty());
+      continue;
+    }
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_NE(Status(), "Uploads completed");
+    EXPECT_EQ(UploadCommands(*instruments[1]).size(), 1u);
+    EXPECT_TRUE(fs::exists(folder / ("TWL83plus31111_" + TodayText("") + ".XML")));
+  }
+}
+
 TEST_F(Uploads, ATwl97UploadEntersTheRecentUploads) {
   Plug("TWL97", "9733333");
   Start({"/DeviceType=TWL97"});
