@@ -1885,6 +1885,80 @@ def castview_and_remote(name):
         p.stop()
 
 
+@scenario
+def castview_remote_lost(name):
+    """Castview Remote connected to Castview's live cast loses the connection
+    in the middle of the cast (the ship's computer ends without a word): its
+    status line says it is not connected, Connect is offered again, its fixed
+    display keeps the last scan it showed, its log tells the end of the data,
+    and it carries on until File's Exit."""
+    p = Program("Castview", name)
+    r = Program("CastviewRem", name + "-remote")
+    base = simulated_cast(p, depth=30)
+    archive = p.file("rt.hex")
+    port, command_port, status_port = free_port(), free_port(), free_port()
+    setup = published_setup(p, base, archive, port, command_port, status_port)
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        r.start()
+        rem = remote_main(r)
+        r.window(rem)
+        place(p, castview_main(p), 0, 30, 630, 700)
+        place(r, rem, 645, 30, 630, 700)
+        r.menu("Display", "Status", rem)
+        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        start_real_time_cast(p, castview_main(p))
+        remote_ports(r, remote_main(r), port)
+        r.menu("Data", "Connect", remote_main(r))
+        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
+        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        shown = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
+        first = r.wait(lambda: grid_value(r, shown, "Scan Count"), "Castview Remote's scan count", 15)
+        r.wait(lambda: (grid_value(r, shown, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        # The ship's computer goes in the middle of the cast: Castview and
+        # its acquisition end at once.
+        gone = descendants(p.process.pid)
+        for pid in gone:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        p.process.wait()
+        r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the lost connection on the status line", 15)
+        last = grid_value(r, shown, "Scan Count")
+        r.settle(2)
+        r.check_alive()
+        if shown not in r.windows() or grid_value(r, shown, "Scan Count") != last:
+            r.shoot()
+            raise Failure(f"after the lost connection the display shows {grid_value(r, shown, 'Scan Count')}, not scan {last}")
+        print(f"        lost after scan {last}: {status_line(r)!r}", file=r.log, flush=True)
+        screenshot(r.file("lost.png"))
+        r.press(r.find("menubar", "Data", remote_main(r)))
+        r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the lost connection")
+        r.key("Escape")
+        r.wait(lambda: not [e for e in r.entries() if e.kind == "popup"], "the menu closing")
+        log = os.path.join(r.local, "Tarnwell", "CastviewRem", "CRLog.txt")
+        told = open(log, encoding="latin-1").read() if os.path.exists(log) else ""
+        if "recv returned 0 bytes" not in told and "recv failed" not in told:
+            raise Failure("Castview Remote's log does not tell the lost connection")
+        before = set(r.windows())
+        r.menu("File", "Exit", remote_main(r))
+        while r.process.poll() is None:
+            asked = [w for w in r.windows() if w not in before]
+            if not asked:
+                time.sleep(0.1)
+                continue
+            r.window(asked[0])
+            answers = [e.plain for e in r.entries() if e.kind == "button" and e.window == asked[0]]
+            r.click("button", "No" if "No" in answers else "OK", asked[0])
+            r.gone(asked[0])
+        r.ended(20)
+    finally:
+        r.stop()
+        p.stop()
+
+
 def screen_part(entry):
     """The screen's pixels in the rectangle of `entry`, as bytes."""
     from PIL import ImageGrab
@@ -2661,6 +2735,7 @@ LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
 LENGTH["portalkaf2"] = 180
 LENGTH["portalkusb"] = 300
+LENGTH["castview_remote_lost"] = 60
 
 
 
