@@ -1022,6 +1022,62 @@ def processing_file_dialogs(name):
             p.stop()
 
 
+def lists_only_its_kind(p, open_dialog, listed, unlisted):
+    """The file dialog that `open_dialog()` opens lists each of `listed` (of
+    its one pattern, in either case) and none of `unlisted` (files of other
+    kinds in the same folder); Escape closes it."""
+    before = set(p.windows())
+    open_dialog()
+    dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the file dialog")[0]
+    rows = lambda: [e.text for e in p.entries() if e.kind == "row" and e.window == dialog]
+    p.wait(lambda: all(f in rows() for f in listed), f"{listed} listed in {dialog!r}")
+    shown = [f for f in unlisted if f in rows()]
+    if shown:
+        p.shoot()
+        raise Failure(f"{dialog!r} lists {shown}, which its filter does not take")
+    print(f"        {dialog}: lists {listed}, not {unlisted}", file=p.log, flush=True)
+    p.key("Escape")
+    p.gone(dialog)
+
+
+@scenario
+def single_pattern_file_dialogs(name):
+    """The file dialogs whose filter has one pattern list the files of their
+    kind whatever the case of the extension, and no file of another kind:
+    Castview's Open Setup File (*.psa) beside the cast's files, PortalkUSB's
+    Convert XML Data (*.xml) in the user's folder."""
+    p = Program("Castview", name + "-castview")
+    base = simulated_cast(p)
+    setup = castview_setup(p, base)
+    shutil.copy(setup, p.file("OTHER.PSA"))
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        lists_only_its_kind(p, lambda: p.menu("File", "Open Setup File...", castview_main(p)),
+                            ("setup.psa", "OTHER.PSA"), ("cast.hex", "cast.xmlcon", "cast.hdr"))
+        exit_answering_no(p, castview_main(p))
+    finally:
+        p.stop()
+    u = Program("PortalkUSB", name + "-portalkusb")
+    root = u.file("usb")
+    os.makedirs(root)
+    home = u.env["HOME"]
+    for f in ("upload.xml", "SECOND.XML", "notes.txt", "upload.asc"):
+        with open(os.path.join(home, f), "w") as out:
+            out.write("<TWLDataUploadFile/>" if f.lower().endswith(".xml") else "text\n")
+    u.env["TW_USB_ROOT"] = root
+    title = "PortalkUSB - TWL83plus"
+    try:
+        u.start()
+        u.window(title, timeout=30)
+        lists_only_its_kind(u, lambda: u.press(u.find("button", window=title, id=1181)),
+                            ("upload.xml", "SECOND.XML"), ("notes.txt", "upload.asc"))
+        u.click("button", "Exit", title)
+        u.ended(20)
+    finally:
+        u.stop()
+
+
 @scenario
 def chartix(name):
     """Chartix: its sheet's pages by their tabs (which stay put when the
@@ -1792,6 +1848,24 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
+def exit_answering_no(p, title):
+    """File's Exit of the window `title`: each question it asks on the way
+    (whether to exit, whether to save the setup) answered No, or OK where
+    that is its only answer; the program's good end."""
+    before = set(p.windows())
+    p.menu("File", "Exit", title)
+    while p.process.poll() is None:
+        asked = [w for w in p.windows() if w not in before]
+        if not asked:
+            time.sleep(0.1)
+            continue
+        p.window(asked[0])
+        answers = [e.plain for e in p.entries() if e.kind == "button" and e.window == asked[0]]
+        p.click("button", "No" if "No" in answers else "OK", asked[0])
+        p.gone(asked[0])
+    p.ended(20)
+
+
 @scenario
 def castview_and_remote(name):
     """Castview on a real-time cast of a simulated TWL 264plus publishing its
@@ -1868,18 +1942,7 @@ def castview_and_remote(name):
             raise Failure("Castview Remote's log does not tell the refused connection")
         # Castview Remote asks whether to exit, then about its setup; Castview about its setup.
         for program, title in ((r, remote_main(r)), (p, castview_main(p))):
-            before = set(program.windows())
-            program.menu("File", "Exit", title)
-            while program.process.poll() is None:
-                asked = [w for w in program.windows() if w not in before]
-                if not asked:
-                    time.sleep(0.1)
-                    continue
-                program.window(asked[0])
-                answers = [e.plain for e in program.entries() if e.kind == "button" and e.window == asked[0]]
-                program.click("button", "No" if "No" in answers else "OK", asked[0])
-                program.gone(asked[0])
-            program.ended(20)
+            exit_answering_no(program, title)
     finally:
         r.stop()
         p.stop()
@@ -1942,18 +2005,7 @@ def castview_remote_lost(name):
         told = open(log, encoding="latin-1").read() if os.path.exists(log) else ""
         if "recv returned 0 bytes" not in told and "recv failed" not in told:
             raise Failure("Castview Remote's log does not tell the lost connection")
-        before = set(r.windows())
-        r.menu("File", "Exit", remote_main(r))
-        while r.process.poll() is None:
-            asked = [w for w in r.windows() if w not in before]
-            if not asked:
-                time.sleep(0.1)
-                continue
-            r.window(asked[0])
-            answers = [e.plain for e in r.entries() if e.kind == "button" and e.window == asked[0]]
-            r.click("button", "No" if "No" in answers else "OK", asked[0])
-            r.gone(asked[0])
-        r.ended(20)
+        exit_answering_no(r, remote_main(r))
     finally:
         r.stop()
         p.stop()
@@ -2736,6 +2788,7 @@ LENGTH["processing_file_dialogs"] = 60
 LENGTH["portalkaf2"] = 180
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
+LENGTH["single_pattern_file_dialogs"] = 50
 
 
 
