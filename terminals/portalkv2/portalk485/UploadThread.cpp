@@ -372,6 +372,8 @@ void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long
 }
 
 int CUploadThread::WriteHeadersXML(TWTerminal::CUploadDataFile& file) {
+  // An instrument that stores no headers has none to give: that is no failure.
+  if (m_nHeaders == 0) return 1;
   bool written = false;
   for (int first = 1; first <= m_nHeaders; first += kHeadersPerRequest) {
     const int last = std::min(first + kHeadersPerRequest - 1, m_nHeaders);
