@@ -77,6 +77,9 @@
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/portalk485/CommandView.h"
+#include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
+#include "terminals/portalkv2/portalk485/Portalk485App.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 #include "terminals/portalkv2/portalklaunch/MainFrame.h"
@@ -572,6 +575,61 @@ TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
   Check(frame->GetSafeHwnd(), "Portalk232 main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// Portalk485 as start-up builds it, without a stored port: its Configure
+// Communications dialog (the fixed ID chosen), then the main window.
+TEST_F(Layout, Portalk485sMainWindowAndPortDialog) {
+  PT485::CPortalk485App app;
+  PT485::RegisterPortalk485Resources();
+  TWTerminal::SetApplication(PT485::kApplicationRow);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  driver.OnDialog("Configure Communications", [&](HWND dialog) {
+    EXPECT_TRUE(driver.Click(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID));
+    Check(dialog, "Portalk485 port dialog");
+    EXPECT_TRUE(driver.Click(dialog, IDCANCEL));
+  });
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && checked.empty(); ++i) TestDriver::PumpPending();
+  auto* view = dynamic_cast<PT485::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->LoadCommandFile_OnConnect(
+                (fs::path(TW_BIN_DIR) / "TWL66plus-RS485_CommandSet.XML").string().c_str(), "2.3.1", '#'),
+            1);
+  frame->SetStatusPaneText(0, "Connecting COM12, baud rate 115200");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "Portalk485 main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+// Portalk485's upload options: all data or a scan range, in binary, or in
+// text without the choice for an instrument of the Oxbow Plus family.
+TEST_F(Layout, Portalk485sUploadOptionsSheet) {
+  TWTerminal::SetApplication(PT485::kApplicationRow);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  for (const char* type : {"TWL81SM-RS485", "TWL66plus-RS485"}) {
+    TWTerminal::CUploadParameters parameters;
+    parameters.Initialize(nullptr);
+    parameters.SetDeviceType(type);
+    parameters.SetSerialNumber("01694707");
+    parameters.m_nBytes = 2500;
+    parameters.m_nSamples = 100;
+    parameters.m_nSampleLength = 25;
+    parameters.m_nProfiles = 1;
+    CV2004::SHeaderForm form;
+    driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());
+    driver.OnDialog("Upload Data", [&](HWND sheet) {
+      EXPECT_TRUE(driver.Click(sheet, PT95::CUploadPropertyPage::IDC_SELECTION_FIRST + 3));
+      CheckPages(sheet, std::string("Portalk485 upload options, ") + type);
+      EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+    });
+    EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr, true), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  }
+  EXPECT_EQ(checked.size(), 4u);
 }
 
 // Portalk232's upload options: the options page and the header form page of

@@ -172,6 +172,9 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
   text += Element("SamplesFree", Number(free));
   text += Element("SampleLength", Number(m_memory.SampleLength()));
   text += Element("Profiles", Number(static_cast<long long>(m_memory.Profiles().size())));
+  // An instrument of an RS-485 line counts the cast headers it stores.
+  if (m_identity.deviceType.find("RS485") != std::string::npos)
+    text += Element("Headers", Number(static_cast<long long>(m_memory.Profiles().size())));
   text += "</MemorySummary>\r\n";
   if (twl97) text += "<ADCRatio>\r\n" + Element("Ratio", "10000.0") + "</ADCRatio>\r\n";
   return text + "</StatusData>\r\n";

@@ -152,7 +152,8 @@ void CCommandParserXML::OnOutOfMemory() {
 void CCommandParserXML::Report(int code) {
   CCommandProcessorParams* params = Params();
   if (params && params->m_hWndReport) {
-    ::PostMessage(params->m_hWndReport, WM_PARSER_REPORT, static_cast<WPARAM>(code), 0);
+    ::PostMessage(params->m_hWndReport, WM_PARSER_REPORT, static_cast<WPARAM>(code),
+                  static_cast<LPARAM>(params->m_nSequence));
   }
 }
 

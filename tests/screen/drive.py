@@ -2243,8 +2243,8 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
-def upload_by_the_sheets_buttons(p, main, record):
-    """Portalk232's Upload...: the save dialog taken as it is offered, the
+def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
+    """Portalk232's (and Portalk485's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
     shown and its Upload pressed (a first start asks for no header), and
     the upload run to its end: the data file in the home folder."""
@@ -2262,7 +2262,7 @@ def upload_by_the_sheets_buttons(p, main, record):
         p.click("button", press, sheet)
         p.gone(sheet)
     home = p.env["HOME"]
-    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.lower().endswith(".xml")]
+    uploaded = lambda: [f for f in os.listdir(home) if f.startswith(prefix) and f.lower().endswith(".xml")]
     p.wait(uploaded, "the uploaded data file", 120)
     if not recorded(record, "uploadData:"):
         raise Failure("the upload asked the instrument for no block")
@@ -2401,6 +2401,93 @@ def portalk232(name):
     r = headless("Portalk232", env=p.env)
     if r.returncode != 1 or "nobody at the screen" not in r.stderr:
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
+
+
+@scenario
+def portalk485(name):
+    """Portalk485 against `SimulateInstrument --id 7` (an RS-485 line with
+    one instrument, ID 07) on COM1, port and rate stored: the ID search at
+    start-up finds it (the hardware data asked with "#07"); each menu
+    opened; Configure opened and cancelled ten times, its buttons pressed
+    (the fixed ID chosen and its edit typed into), then the automatic ID
+    and OK; each option's check mark turned over and back; Set UTC time
+    answered Yes sends the clock command, Set local time answered No sends
+    none; Capture's save dialog cancelled; Upload...'s sheet closed by its
+    Cancel, then by its Upload, the upload run to its data file; every other
+    item of the menus, Disconnect and Connect last; File's Exit ends it.
+    Headless it says that nobody is at the screen and ends with 1."""
+    p = Program("Portalk485", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL66plus-RS485", "--id", "7",
+                                   "--link", link, "--record", record, "--samples", "100"], env=p.env,
+                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
+    main, configure = "Portalk485", "Configure Communications"
+    try:
+        instrument.stdout.readline()  # the slave's name: the line answers
+        p.env["TW_COM1"] = link
+        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+        os.makedirs(os.path.dirname(ini))
+        with open(ini, "w") as f:
+            f.write("[RS485]\r\nSerialPort=0\r\nBaudRate=9600\r\nUseFixedID=0\r\n")
+        p.start()
+        p.window(main, timeout=30)
+        connected = "Serial Port - COM1, Baud Rate 9600"
+        p.find("surface", connected, main, timeout=30)
+        p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
+        menus(p, main, skip=("Capture...", "Upload..."))
+        for _ in range(TIMES):
+            p.menu("Communications", "Configure...", main)
+            p.window(configure)
+            p.click("button", "Cancel", configure)
+            p.gone(configure)
+        p.menu("Communications", "Configure...", main)
+        p.window(configure)
+        p.click("radio", "Use fixed ID", configure)
+        p.wait(lambda: p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit")
+        p.press(p.find("edit", id=1009, window=configure))
+        p.type("7")
+        press_each_button(p, configure, ("OK", "Cancel"), 2)
+        p.click("radio", "Automatically get instrument ID", configure)
+        p.wait(lambda: not p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit off again")
+        p.click("button", "OK", configure)
+        p.gone(configure)
+        p.find("surface", connected, main)
+        for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
+            toggled_option(p, main, option)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "#07DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus-RS485")
+        options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
+        choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
+                                             "Connect", "Disconnect and reconnect") + options)
+        before = set(p.windows())
+        when_enabled(p, main, "Tools", "Send script...")
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Send script's open dialog")
+        close_opened(p, before)
+        for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
+                            ("Disconnect and reconnect", connected)):
+            when_enabled(p, main, "Communications", item)
+            p.find("surface", state, main, timeout=60)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("Portalk485", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless Portalk485 ended with {r.returncode}: {r.stderr}")
 
 
 def simulated_usb_twl97(p):
@@ -2789,6 +2876,7 @@ LENGTH["portalkaf2"] = 180
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
+LENGTH["portalk485"] = 180
 
 
 

@@ -13,7 +13,8 @@ BEGIN_MESSAGE_MAP(CConfigureSerialPort, CDialog)
 END_MESSAGE_MAP()
 
 void CConfigureSerialPort::RegisterTemplate() {
-  if (tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT)) return;
+  // Portalk485's port dialog has the number too (the suite's tests show both in one process).
+  if (tw::mfc::HoldsDialogResource(IDD_CONFIGURE_SERIAL_PORT, "Serial Port Configuration")) return;
   DLGTEMPLATE t;
   t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
   t.caption = "Serial Port Configuration";
