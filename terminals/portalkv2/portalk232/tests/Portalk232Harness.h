@@ -49,9 +49,9 @@ class CQuietLineClock {
     m_stop = true;
     m_keeper.join();
   }
-  void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_line = &instrument->Line(); }
+  void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_line = instrument ? &instrument->Line() : nullptr; }
   // Any simulated line: a modem's, with the instruments behind it.
-  void Watch(tw::instruments::CInstrumentLine* line) { m_line = line; }
+  void WatchLine(tw::instruments::CInstrumentLine* line) { m_line = line; }
   tw::os::ManualClock& Clock() { return *m_clock; }
   // While held the thread leaves the clock alone: the test moves it itself.
   void Hold(bool held) { m_held = held; }

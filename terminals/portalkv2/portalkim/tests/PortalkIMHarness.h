@@ -114,7 +114,7 @@ class PortalkIMTest : public ::testing::Test {
     for (auto& station : stations) modem->AddStation(*station);
     std::string error;
     ASSERT_TRUE(modem->Start(&error)) << error;
-    clock->Watch(&modem->Line());
+    clock->WatchLine(&modem->Line());
   }
   static void Write(int key, const char* text) { ASSERT_TRUE(TWTerminal::WriteStringToIniFile(key, text)); }
   static std::string Key(int key) {
@@ -126,6 +126,7 @@ class PortalkIMTest : public ::testing::Test {
   // one for each instrument type named (the TWL 66plus's under its name).
   static std::string ProgramFolder(const std::vector<std::string>& instrumentTypes) {
     const std::filesystem::path folder = tw::testing::SandboxDir() / "program";
+    std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::filesystem::path bin = TW_BIN_DIR;
     const auto copy = std::filesystem::copy_options::overwrite_existing;
