@@ -77,6 +77,9 @@
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/portalkim/CommandView.h"
+#include "terminals/portalkv2/portalkim/ConfigureSerialPort.h"
+#include "terminals/portalkv2/portalkim/PortalkIMApp.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 #include "terminals/portalkv2/portalklaunch/MainFrame.h"
@@ -570,6 +573,39 @@ TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
   frame->SetStatusPaneText(3, "Capturing to cast_2024_03_05.cap.");
   TestDriver::PumpPending();
   Check(frame->GetSafeHwnd(), "Portalk232 main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+// PortalkIM as start-up builds it, without a stored port: its Configure
+// dialog (the modem rates and the ID) opens at once; then the main window
+// with the three command sets of a connect loaded.
+TEST_F(Layout, PortalkIMsMainWindowItsCommandViewAndPortDialog) {
+  pt66im::COBPlusV2_IM_App app;
+  pt66im::RegisterPortalkIMResources();
+  TWTerminal::SetApplication(3);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  CheckNext("Serial Port Configuration", "PortalkIM serial port dialog");
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && checked.empty(); ++i) TestDriver::PumpPending();
+  auto* view = dynamic_cast<pt66im::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(view, nullptr);
+  const struct {
+    const char* file;
+    const char* firmware;
+    char prefix;
+  } sets[] = {{"SIM_CommandSet.xml", "3.0", 0}, {"IMM_CommandSet.XML", "1.1", '!'},
+              {"TWL66plus_CommandSet.XML", "2.3.1", '#'}};
+  for (const auto& set : sets)
+    ASSERT_EQ(view->LoadCommandFile_OnConnect((fs::path(TW_BIN_DIR) / set.file).string().c_str(), set.firmware,
+                                              set.prefix),
+              1);
+  frame->SetStatusPaneText(0, "IMM settings do not support Upload - see log.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkIM main window");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
 }
