@@ -2318,7 +2318,7 @@ def portalkim(name):
         p.menu("Communications", "Configure...", main)
         p.window(configure)
         press_each_button(p, configure, ("OK", "Cancel"), 2)
-        p.click("button", "Fixed ID:", configure)
+        p.click("radio", "Fixed ID:", configure)
         p.press(p.find("edit", window=configure, id=1007))
         p.key("ctrl+a")
         p.type("5")

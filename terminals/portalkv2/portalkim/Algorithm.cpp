@@ -87,7 +87,7 @@ void CAlgorithm::SendRequestText(const char* command) {
 
 int CAlgorithm::SendCommandEx(const char* command, char prefix, const char* target, const char* popTag, int code,
                               const char* pushTag, TWTerminal::CXMLSmartNode* node, int seconds, int wait) {
-  if (!m_pQueueThread || !m_pLink) return 0;
+  if (!m_pQueueThread || !m_pLink || StopRequested()) return 0;
   for (int tries = 0; !m_pQueueThread->Ready() && tries < kReadyTries; ++tries) Sleep(kReadyPauseMs);
   if (!m_pQueueThread->Ready()) Log("SendCommandEx failed - thread is busy.", CDiagnostics::LOG_ERRORS);
   m_chRequestPrefix = prefix;
@@ -96,6 +96,8 @@ int CAlgorithm::SendCommandEx(const char* command, char prefix, const char* targ
   m_chRequestPrefix = 0;
   return result;
 }
+
+bool CAlgorithm::StopRequested() const { return m_bShuttingDown || (IsConnectRunning() && ImConnectCancelled()); }
 
 bool CAlgorithm::FindText(const char* target, int ms, int limit, const char* semaphoreFailure, const char* send,
                           std::string* collected, bool* found) {
@@ -113,6 +115,9 @@ bool CAlgorithm::FindText(const char* target, int ms, int limit, const char* sem
     CloseHandle(done);
     return false;
   }
+  // A close or a cancel that came before the task began has not ended it:
+  // while the window thread waits for this one, no timer of the task runs.
+  if (StopRequested()) m_pQueueThread->EndAllParsing();
   if (send) {
     m_pLink->FlushComReceiveBuffer();
     m_pLink->SendString(send, 0);

@@ -103,6 +103,8 @@ class CAlgorithm : public PT95::CAlgorithm {
   bool FindText(const char* target, int ms, int limit, const char* semaphoreFailure, const char* send,
                 std::string* collected, bool* found);
   void LineReset();
+  // The program closes, or the connect that runs was cancelled: nothing new is waited for.
+  bool StopRequested() const;
   void CancelImConnect();
   bool ImConnectCancelled() const { return m_nConnectCancel == -1; }
   std::string ProgramFolder() const;
