@@ -40,6 +40,8 @@ std::string UsageText() {
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
+      "       SimulateInstrument --type <device type> --id <n>[,<n>...] [options as above]\n"
+      "         (an RS-485 line of instruments with those IDs; a fault \"<id>:<fault>\" is one instrument's)\n"
       "       SimulateInstrument --commands classic --type <classic type> [--id <address>] [options as above]\n"
       "       SimulateInstrument --type AFM|Sipper|Holdfast --ctd <classic type> --commands classic [options as above]\n"
       "       SimulateInstrument --modem sim|imm [--modem-prompt <text>] [--config-type <n>]\n"
@@ -74,13 +76,45 @@ bool ParseNumber(const char* text, long low, long high, long* value) {
   return true;
 }
 
+// "5" or "5,7,12": the IDs of the instruments on an RS-485 line, each once.
+bool ParseIds(const std::string& text, std::vector<int>* ids) {
+  ids->clear();
+  std::size_t from = 0;
+  for (;;) {
+    const std::size_t comma = text.find(',', from);
+    const std::string word = text.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+    long id = 0;
+    if (!ParseNumber(word.c_str(), 0, 99, &id) || std::find(ids->begin(), ids->end(), id) != ids->end()) return false;
+    ids->push_back(static_cast<int>(id));
+    if (comma == std::string::npos) return true;
+    from = comma + 1;
+  }
+}
+
+// A fault, of one instrument of an RS-485 line when its ID comes first ("7:silence@0").
+struct SIdFault {
+  int id = -1;
+  tw::instruments::SFault fault;
+};
+
+bool ParseIdFault(const std::string& text, SIdFault* fault) {
+  const std::size_t colon = text.find(':');
+  long id = -1;
+  if (colon != std::string::npos && colon > 0 && ParseNumber(text.substr(0, colon).c_str(), 0, 99, &id)) {
+    fault->id = static_cast<int>(id);
+    return tw::instruments::ParseFault(text.substr(colon + 1), &fault->fault);
+  }
+  fault->id = -1;
+  return tw::instruments::ParseFault(text, &fault->fault);
+}
+
 // Plugged into the fake root until a stop signal; the symbolic link goes to
 // standard output. SIGUSR1 unplugs the device, SIGUSR2 plugs it in again.
 int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options,
                      const tw::instruments::SUsbInstrumentOptions& usb,
-                     const std::vector<tw::instruments::SFault>& faults, const sigset_t& stopSignals) {
+                     const std::vector<SIdFault>& faults, const sigset_t& stopSignals) {
   tw::instruments::CUsbInstrument instrument(options, usb);
-  for (const tw::instruments::SFault& fault : faults) instrument.AddFault(fault);
+  for (const SIdFault& fault : faults) instrument.AddFault(fault.fault);
   std::string error;
   if (!instrument.Start(&error)) {
     std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
@@ -112,7 +146,7 @@ int RunUsbInstrument(const tw::instruments::SSimulatedInstrumentOptions& options
 // address. SIGUSR1 cuts the cable, SIGUSR2 mends it.
 int RunModem(tw::instruments::SSimulatedModemOptions modemOptions,
              const tw::instruments::SSimulatedInstrumentOptions& options, bool withInstrument,
-             const std::vector<tw::instruments::SFault>& faults, sigset_t signals) {
+             const std::vector<SIdFault>& faults, sigset_t signals) {
   using namespace tw::instruments;
   // Blocked before the line's thread starts, which inherits the mask.
   sigaddset(&signals, SIGUSR1);
@@ -126,9 +160,10 @@ int RunModem(tw::instruments::SSimulatedModemOptions modemOptions,
     instrument = std::make_unique<CSimulatedInstrument>(options);
     modem.AddStation(instrument->Responder());
   }
-  for (const SFault& fault : faults) {
+  for (const SIdFault& given : faults) {
+    const SFault& fault = given.fault;
     if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
-      if (instrument) instrument->AddFault(fault);
+      if (instrument) instrument->AddFault(fault, given.id);
     } else {
       modem.Line().AddFault(fault);
     }
@@ -185,7 +220,7 @@ int main(int argc, char** argv) {
   if (tw::usage::AnswerHelpRequest(argc, argv, UsageText())) return 0;
   SSimulatedInstrumentOptions options;
   SUsbInstrumentOptions usb;
-  std::vector<SFault> faults;
+  std::vector<SIdFault> faults;
   bool typeGiven = false;
   SSimulatedModemOptions modem;
   SRemoteModemSettings remote;
@@ -209,8 +244,7 @@ int main(int argc, char** argv) {
       if (commands != "classic" && commands != "xml") return Usage("--commands is classic or xml");
       options.classicCommands = commands == "classic";
     } else if (word == "--id" && hasValue) {
-      if (!ParseNumber(argv[++i], 1, 99, &number)) return Usage("an address (--id) is 1 to 99");
-      options.address = static_cast<int>(number);
+      if (!ParseIds(argv[++i], &options.ids)) return Usage("--id is IDs from 0 to 99, apart by commas");
     } else if (word == "--ctd" && hasValue) {
       options.ctd = argv[++i];
     } else if (word == "--dtr" && hasValue) {
@@ -245,8 +279,8 @@ int main(int argc, char** argv) {
     } else if (word == "--link" && hasValue) {
       options.line.link = argv[++i];
     } else if (word == "--fault" && hasValue) {
-      SFault fault;
-      if (!ParseFault(argv[++i], &fault)) return Usage(("not a fault: " + std::string(argv[i])).c_str());
+      SIdFault fault;
+      if (!ParseIdFault(argv[++i], &fault)) return Usage(("not a fault: " + std::string(argv[i])).c_str());
       faults.push_back(fault);
     } else if (word == "--record" && hasValue) {
       options.line.recordPath = argv[++i];
@@ -338,6 +372,17 @@ int main(int argc, char** argv) {
     return Usage("--commands classic behind a sampler names its CTD with --ctd");
   if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
     return Usage("a USB instrument takes no --replay or --link");
+  if (!options.ids.empty() && options.classicCommands) {
+    // A classic instrument's address.
+    if (options.ids.size() != 1 || options.ids.front() < 1) return Usage("a classic address (--id) is one of 1 to 99");
+    options.address = options.ids.front();
+    options.ids.clear();
+  }
+  if (!options.ids.empty() && (!usb.root.empty() || !options.replayPath.empty() || !options.firingController.empty()))
+    return Usage("--id puts instruments on an RS-485 line: no --usb, --replay or sampler");
+  for (const SIdFault& fault : faults)
+    if (fault.id >= 0 && std::find(options.ids.begin(), options.ids.end(), fault.id) == options.ids.end())
+      return Usage(("a fault for ID " + std::to_string(fault.id) + ", which is not on the line").c_str());
 
   // The signals that stop it are taken by sigwait below, never by a handler,
   // and every thread started from here on inherits the mask.
@@ -360,7 +405,9 @@ int main(int argc, char** argv) {
   }
 
   CSimulatedInstrument instrument(options);
-  for (const SFault& fault : faults) instrument.AddFault(fault);
+  for (const SIdFault& fault : faults)
+    if (!instrument.AddFault(fault.fault, fault.id) && fault.id >= 0)
+      return Usage(("not a fault of an instrument on the line: ID " + std::to_string(fault.id)).c_str());
   std::string error;
   if (!instrument.Start(&error)) {
     std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
