@@ -80,6 +80,9 @@
 #include "terminals/portalkv2/portalk485/CommandView.h"
 #include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
 #include "terminals/portalkv2/portalk485/Portalk485App.h"
+#include "terminals/portalkv2/portalkim/CommandView.h"
+#include "terminals/portalkv2/portalkim/ConfigureSerialPort.h"
+#include "terminals/portalkv2/portalkim/PortalkIMApp.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
 #include "terminals/portalkv2/portalklaunch/MainFrame.h"
@@ -630,6 +633,39 @@ TEST_F(Layout, Portalk485sUploadOptionsSheet) {
     EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr, true), static_cast<int>(PT95::IDC_SHEET_CANCEL));
   }
   EXPECT_EQ(checked.size(), 4u);
+}
+
+// PortalkIM as start-up builds it, without a stored port: its Configure
+// dialog (the modem rates and the ID) opens at once; then the main window
+// with the three command sets of a connect loaded.
+TEST_F(Layout, PortalkIMsMainWindowItsCommandViewAndPortDialog) {
+  pt66im::COBPlusV2_IM_App app;
+  pt66im::RegisterPortalkIMResources();
+  TWTerminal::SetApplication(3);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  CheckNext("Serial Port Configuration", "PortalkIM serial port dialog");
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && checked.empty(); ++i) TestDriver::PumpPending();
+  auto* view = dynamic_cast<pt66im::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(view, nullptr);
+  const struct {
+    const char* file;
+    const char* firmware;
+    char prefix;
+  } sets[] = {{"SIM_CommandSet.xml", "3.0", 0}, {"IMM_CommandSet.XML", "1.1", '!'},
+              {"TWL66plus_CommandSet.XML", "2.3.1", '#'}};
+  for (const auto& set : sets)
+    ASSERT_EQ(view->LoadCommandFile_OnConnect((fs::path(TW_BIN_DIR) / set.file).string().c_str(), set.firmware,
+                                              set.prefix),
+              1);
+  frame->SetStatusPaneText(0, "IMM settings do not support Upload - see log.");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "PortalkIM main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
 }
 
 // Portalk232's upload options: the options page and the header form page of

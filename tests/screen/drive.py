@@ -2490,6 +2490,83 @@ def portalk485(name):
         raise Failure(f"headless Portalk485 ended with {r.returncode}: {r.stderr}")
 
 
+@scenario
+def portalkim(name):
+    """PortalkIM against SimulateInstrument --modem sim on COM1 (a remote
+    modem and a TWL 66plus of ID 05 on its cable), port and rate stored: its
+    connect probes the modem ("ds" at 9600 finds the SIM), finds the ID and
+    asks the instrument for its hardware data;
+    each menu opened; Configure opened and cancelled ten times, its buttons
+    pressed, then OK with the fixed ID 5; each
+    option's check mark turned over and back; Set UTC time and Set local
+    time answered No; Capture's save dialog cancelled; every other item of
+    the menus, Disconnect and Connect last; File's Exit ends it. Headless it
+    says that nobody is at the screen and ends with 1."""
+    p = Program("PortalkIM", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--remote-modem", "imm",
+                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record], env=p.env,
+                             stdout=subprocess.PIPE, stderr=p.log, text=True)
+    main, configure = "PortalkIM", "Serial Port Configuration"
+    try:
+        modem.stdout.readline()  # the slave's name: the modem answers
+        p.env["TW_COM1"] = link
+        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+        os.makedirs(os.path.dirname(ini))
+        with open(ini, "w") as f:
+            f.write("[SIM and IMM]\r\nSerialPort=0\r\nBaudRate=9600\r\n")
+        p.start()
+        p.window(main, timeout=30)  # after its splash screen
+        connected = "Serial Port - COM1, Baud Rate 9600"
+        p.find("surface", connected, main, timeout=30)
+        p.wait(lambda: recorded(record, "ds"), "the modem's status asked by the connect", 30)
+        p.wait(lambda: recorded(record, "#05GetHD"), "the instrument's hardware data asked by the connect", 60)
+        when_enabled(p, main, "Communications", "Configure...", timeout=60)
+        p.window(configure)
+        p.click("button", "Cancel", configure)
+        p.gone(configure)
+        menus(p, main, skip=("Capture...", "Upload..."))
+        for _ in range(TIMES):
+            p.menu("Communications", "Configure...", main)
+            p.window(configure)
+            p.click("button", "Cancel", configure)
+            p.gone(configure)
+        p.menu("Communications", "Configure...", main)
+        p.window(configure)
+        press_each_button(p, configure, ("OK", "Cancel"), 2)
+        p.click("radio", "Fixed ID:", configure)
+        p.press(p.find("edit", window=configure, id=1007))
+        p.key("ctrl+a")
+        p.type("5")
+        p.click("button", "OK", configure)
+        p.gone(configure)
+        p.find("surface", connected, main)
+        for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
+            toggled_option(p, main, option)
+        for item in ("Set UTC time", "Set local time"):
+            when_enabled(p, main, "Command", item)
+            p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
+        choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
+                                             "Connect", "Disconnect and reconnect", "Configure...") + options)
+        for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected)):
+            when_enabled(p, main, "Communications", item, timeout=60)
+            p.find("surface", state, main, timeout=30)
+        when_enabled(p, main, "File", "Exit", timeout=60)
+        p.ended(20)
+    finally:
+        p.stop()
+        modem.terminate()
+        modem.wait()
+    r = headless("PortalkIM", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkIM ended with {r.returncode}: {r.stderr}")
+
+
 def simulated_usb_twl97(p):
     """A simulated TWL 97 plugged into a fake USB root of the scenario's: its
     process and the record of its exchange."""
@@ -2877,6 +2954,7 @@ LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
 LENGTH["portalk485"] = 180
+LENGTH["portalkim"] = 120
 
 
 
