@@ -156,6 +156,7 @@ void CConfigureComm::OnPageCreated() {
                                                   device));
   }
   if (m_nType == kSipperNoCTD) SetText(IDC_CONTROLLER_GROUP, "Communications between computer and TWL 96");
+  EnableControls();
   LoadFromSettings();
 }
 
