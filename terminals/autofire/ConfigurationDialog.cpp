@@ -239,8 +239,24 @@ BOOL CConfigurationDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CDialog::OnCommand(wParam, lParam);
 }
 
-int RunConfigurationDialog(int type) {
+std::vector<std::unique_ptr<CConfigurationPage>> MakeConfigurationPages(int type, CSettings* edited,
+                                                                      CBuildDlg& builder) {
   RegisterConfigurationTabTitles();
+  std::vector<std::unique_ptr<CConfigurationPage>> pages;
+  pages.push_back(std::make_unique<CConfigureFileSetup>(type, edited));
+  pages.push_back(std::make_unique<CConfigureComm>(type, edited));
+  if (ConfigurationTypeOf(type).hasCTD) pages.push_back(std::make_unique<CConfigureLogic>(type, edited));
+  CConfigureBottleClosurePressureTime::BuildPressureTimeTemplate(type, builder);
+  pages.push_back(std::make_unique<CConfigureBottleClosurePressureTime>(type, edited, builder));
+  pages.push_back(std::make_unique<CConfigureHeaderOptions>(type, edited));
+  if (type == kHoldfast2plus)
+    pages.push_back(std::make_unique<CConfigureHoldfast_BatteryFirmware>(type, edited));
+  else if (ConfigurationTypeOf(type).sampler == kSamplerAFM)
+    pages.push_back(std::make_unique<CConfigureBattery>(type, edited));
+  return pages;
+}
+
+int RunConfigurationDialog(int type) {
   std::unique_ptr<CSettings> copy(CProgramSetupManager::GetSettingsForType(type));
   if (!copy) {
     AfxMessageBox("Failed.");
@@ -248,23 +264,11 @@ int RunConfigurationDialog(int type) {
   }
   CSettings* edited = copy.get();
   CConfigurationDialog dialog(AfxGetMainWnd(), std::move(copy), type);
-  std::vector<std::unique_ptr<CConfigurationPage>> pages;
-  pages.push_back(std::make_unique<CConfigureFileSetup>(type, edited));
-  pages.push_back(std::make_unique<CConfigureComm>(type, edited));
-  if (ConfigurationTypeOf(type).hasCTD) pages.push_back(std::make_unique<CConfigureLogic>(type, edited));
   // The pressures page's template lives until the dialog has ended.
   CBuildDlg builder(1024, 512);
-  CConfigureBottleClosurePressureTime::BuildPressureTimeTemplate(type, builder);
-  pages.push_back(std::make_unique<CConfigureBottleClosurePressureTime>(type, edited, builder));
-  pages.push_back(std::make_unique<CConfigureHeaderOptions>(type, edited));
-  const int sampler = ConfigurationTypeOf(type).sampler;
-  if (type == kHoldfast2plus)
-    pages.push_back(std::make_unique<CConfigureHoldfast_BatteryFirmware>(type, edited));
-  else if (sampler == kSamplerAFM)
-    pages.push_back(std::make_unique<CConfigureBattery>(type, edited));
-  for (auto& page : pages) dialog.AddPage(page.get());
-  const INT_PTR result = dialog.DoModal();
-  return result == IDOK ? IDOK : IDCANCEL;
+  const std::vector<std::unique_ptr<CConfigurationPage>> pages = MakeConfigurationPages(type, edited, builder);
+  for (const auto& page : pages) dialog.AddPage(page.get());
+  return dialog.DoModal() == IDOK ? IDOK : IDCANCEL;
 }
 
 }  // namespace ptaf

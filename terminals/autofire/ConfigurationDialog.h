@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/builddlg/BuildDlg.h"
 #include "terminals/autofire/ConfigurationPage.h"
 #include "terminals/autofire/MyTabCtrl.h"
 
@@ -59,6 +60,11 @@ class CConfigurationDialog : public CDialog {
   CMyTabCtrl m_Tabs;
   DLGTEMPLATE m_template;
 };
+
+// The pages of a kind in their order, over the settings being edited; the
+// pressures page's template goes into `builder`, which outlives them.
+std::vector<std::unique_ptr<CConfigurationPage>> MakeConfigurationPages(int type, CSettings* edited,
+                                                                      CBuildDlg& builder);
 
 // The Configure menu's command for a kind: IDOK when the edited settings are
 // now the settings in use, else IDCANCEL.
