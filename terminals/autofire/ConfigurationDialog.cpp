@@ -42,17 +42,6 @@ void TraceRect(const char* name, const CRect& r) {
                         .c_str());
 }
 
-// Text-mode line ends: each LF that has no CR before it gets one.
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
 }  // namespace
 
 void SetViewerFolder(const std::string& folder) { ViewerFolder() = folder; }
@@ -71,7 +60,7 @@ std::string PsaReportText(const CSettings& settings) {
     if (holder.SelectConFile(settings.m_XMLConPath.c_str()) && holder.GetCTD())
       out << holder.GetCTD()->GetReportText(settings.m_XMLConPath.c_str());
   }
-  return WithCrLf(out.str());
+  return tw::os::WithCrLf(out.str());
 }
 
 CConfigurationDialog::CConfigurationDialog(CWnd* owner, std::unique_ptr<CSettings> copy, int type)

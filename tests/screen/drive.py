@@ -772,7 +772,8 @@ def press_taken(p, button, expected=None):
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel"), times=TIMES):
     """press_each_button on each page of the sheet `window`, page by page
     through its tabs, back on the first page at the end."""
-    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
+    # By their own texts: find() takes the plain form of what it is given ("&&" is one "&").
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == window]
     for tab in tabs:
         p.click("tab", tab, window)
         p.wait(lambda: p.find("tab", tab, window).checked, f"the {tab} page")
@@ -2538,8 +2539,8 @@ def portalkaf2_configuration(p, main, setup):
     """PortalkAF2's configuration dialogs of the AFM and the Sipper with a
     TWL 69 from the Configure menu: every push button of every page pressed
     ten times, what it opens closed by its own buttons (Report and Help start
-    programs of their own and are left out), then Cancel, which writes no
-    setup file. Then the settings in use: a bottle pressure edited, OK, and
+    programs of their own, and Save writes the setup file and greys itself:
+    they are left out), then Cancel, which writes no setup file. Then the settings in use: a bottle pressure edited, OK, and
     File's Save Setup File writes it."""
     folder = os.path.dirname(setup)
     files = sorted(os.listdir(folder))
@@ -2547,7 +2548,7 @@ def portalkaf2_configuration(p, main, setup):
         dialog = kind + " Configuration Options"
         p.menu("Configure", kind + "...", main)
         p.window(dialog, timeout=30)
-        press_buttons_on_every_page(p, dialog, skip=("OK", "Cancel", "Report", "Help"))
+        press_buttons_on_every_page(p, dialog, skip=("OK", "Cancel", "Report", "Help", "Save"))
         p.click("button", "Cancel", dialog)
         p.gone(dialog)
         if sorted(os.listdir(folder)) != files:
@@ -2555,7 +2556,7 @@ def portalkaf2_configuration(p, main, setup):
     dialog = "AFM with TWL 69plusV2 Configuration Options"
     p.menu("Configure", "Current Configuration...", main)
     p.window(dialog, timeout=30)
-    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == dialog]
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == dialog]
     p.click("tab", tabs[3], dialog)
     p.wait(lambda: p.find("tab", tabs[3], dialog).checked, "the pressures page")
     type_into(p, dialog, 1481, "1234")

@@ -115,5 +115,43 @@ TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
   EXPECT_TRUE(Module()->Armed());
 }
 
+TEST_F(Arming, AMooredCtdIsRefusedAndTheModuleIsNotArmed) {
+  mooredCtd = true;
+  StartStack("AFM", "TWL69");
+  StartController(kAFM69, [](CSettings& s) {
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
+  });
+  driver.AnswerBox("PortalkAF2", "The instrument is in moored mode.  Upload all data, set it to profile mode, and try again.",
+                   IDOK);
+  CArm* arm = Run();
+  EXPECT_FALSE(arm->Armed());
+  EXPECT_FALSE(Module()->Armed());
+  const std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "TWL69 took \"ds\\r\\n\" at 9600 8N1, DTR off"), requests.end());
+  for (const std::string& r : requests) EXPECT_EQ(r.find("arm"), std::string::npos) << r;
+}
+
+TEST_F(Arming, ATwl72plusIsWokenSetToItsOutputFormatAndLeftBeforeTheArm) {
+  StartStack("AFM", "TWL72plus");
+  StartController(kAFM72plus, [](CSettings& s) {
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
+  });
+  CArm* arm = Run();
+  EXPECT_TRUE(arm->Armed());
+  std::vector<std::string> ctd;
+  for (const auto& r : instrument->Stack()->Requests())
+    if (r.device == "TWL72plus" && r.bytes.find_first_not_of("\r\n") != std::string::npos)
+      ctd.push_back(tw::instruments::DescribeRequest(r));
+  EXPECT_EQ(ctd, (std::vector<std::string>{"TWL72plus took \"SetOutputFormat=1\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL72plus took \"QS\\r\\n\" at 9600 8N1, DTR off"}));
+  const std::vector<std::string> all = Requests();
+  EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"arm\\r\\n\" at 4800 7E1, DTR on"), all.end());
+  EXPECT_TRUE(Module()->Armed());
+}
+
 }  // namespace
 }  // namespace autofire_test

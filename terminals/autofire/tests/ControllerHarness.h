@@ -149,10 +149,13 @@ class ControllerTest : public ::testing::Test {
     options.ctd = ctd;
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
+    options.settings.moored = mooredCtd;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
   }
+  // The CTD of the next stack left in moored mode.
+  bool mooredCtd = false;
   // The controller with settings of `type` on the controller's port, started
   // up (its configuration applied).
   void StartController(int type, const std::function<void(CSettings&)>& adjust = nullptr) {
