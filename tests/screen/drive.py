@@ -2562,7 +2562,11 @@ def portalkaf2_configuration(p, main, setup):
     type_into(p, dialog, 1481, "1234")
     p.click("button", "OK", dialog)
     p.gone(dialog)
-    p.menu("File", "Save Setup File", main)
+    # The title marks the settings changed until they are saved.
+    changed = main.replace(" - ", " * ", 1)
+    p.window(changed)
+    p.menu("File", "Save Setup File", changed)
+    p.window(main)
 
     def saved():
         with open(setup, "rb") as f:

@@ -16,19 +16,7 @@ class Arming : public ControllerTest {
     clockStep = 1;
     ControllerTest::SetUp();
   }
-  CArm* Run() {
-    ResetEvent(controller->CancelEvent());
-    auto arm = std::make_unique<CArm>();
-    arm->SetController(controller.get());
-    arm->SetPromptWatcher(&controller->PromptWatcher());
-    CArm* running = arm.get();
-    controller->SetCurrentWorker(std::move(arm));
-    EXPECT_NE(CreateWorkerThreadGUI("Arm"), nullptr);
-    EXPECT_TRUE(running->StartThread());
-    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
-    EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1053 closed the progress window";
-    return running;
-  }
+  CArm* Run() { return RunArming(); }
   tw::instruments::CFiringControllerDevice* Module() {
     return dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
   }

@@ -65,18 +65,7 @@ class Programming : public ControllerTest {
   }
   // As the Program command starts it: the cancel event reset, the checks and
   // Prepare on the window thread, the progress window, the thread.
-  CProgram* Run(bool cancelFirst = false) {
-    ResetEvent(controller->CancelEvent());
-    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
-    if (!program || !program->Prepare()) return nullptr;
-    CProgram* running = program.get();
-    controller->SetCurrentWorker(std::move(program));
-    EXPECT_NE(CreateWorkerThreadGUI("Program"), nullptr);
-    if (cancelFirst) running->m_bCancelled = true;
-    EXPECT_TRUE(running->StartThread());
-    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
-    return running;
-  }
+  CProgram* Run(bool cancelFirst = false) { return RunProgramming(cancelFirst); }
   std::vector<std::string> ModuleTook() {
     std::vector<std::string> took;
     for (const auto& r : instrument->Stack()->Requests())
