@@ -116,20 +116,18 @@ void CConfigurationDialog::EndPages() {
 
 void CConfigurationDialog::OnOK() {
   CConfigurationPage* current = CurrentPage();
-  if (!current) return;
-  // Every page is checked again: a value a page never took (one read from a
-  // setup file, say) stops OK on its own page.
+  if (!current || current->SaveToSettings() != 0) return;
+  // Every other page is checked again: a value a page never took (one read
+  // from a setup file, say) stops OK on its own page, shown as the settings hold it.
   for (int i = 0; i < m_Tabs.PageCount(); ++i) {
     auto* page = dynamic_cast<CConfigurationPage*>(m_Tabs.Page(i));
     if (!page || page == current || page->CheckValues(true)) continue;
-    current->OnPageLeaving();
     m_Tabs.SetCurSel(i);
     m_Tabs.ShowPage(i);
     page->OnPageEntered();
     page->CheckValues(false);
     return;
   }
-  if (current->SaveToSettings() != 0) return;
   CProgramSetupManager::SetCurrentSettings(m_pCopy.release());
   EndPages();
   EndDialog(IDOK);

@@ -17,6 +17,12 @@ class Arming : public ControllerTest {
     ControllerTest::SetUp();
   }
   CArm* Run() { return RunArming(); }
+  // The CTD's line at its real-time rate, 9600 8N1.
+  static void AtTheRealTimeRate(CSettings& s) {
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
+  }
   tw::instruments::CFiringControllerDevice* Module() {
     return dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
   }
@@ -79,11 +85,7 @@ TEST_F(Arming, AnArmNobodyAcknowledgesIsTold) {
 
 TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
   StartStack("AFM", "TWL91");
-  StartController(kAFM91, [](CSettings& s) {
-    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
-    s.m_DataBits = 8;
-    s.m_Parity = 'N';
-  });
+  StartController(kAFM91, AtTheRealTimeRate);
   CArm* arm = Run();
   EXPECT_TRUE(arm->Armed());
   std::vector<std::string> ctd;
@@ -106,11 +108,7 @@ TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
 TEST_F(Arming, AMooredCtdIsRefusedAndTheModuleIsNotArmed) {
   mooredCtd = true;
   StartStack("AFM", "TWL69");
-  StartController(kAFM69, [](CSettings& s) {
-    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
-    s.m_DataBits = 8;
-    s.m_Parity = 'N';
-  });
+  StartController(kAFM69, AtTheRealTimeRate);
   driver.AnswerBox("PortalkAF2", "The instrument is in moored mode.  Upload all data, set it to profile mode, and try again.",
                    IDOK);
   CArm* arm = Run();
@@ -123,11 +121,7 @@ TEST_F(Arming, AMooredCtdIsRefusedAndTheModuleIsNotArmed) {
 
 TEST_F(Arming, ATwl72plusIsWokenSetToItsOutputFormatAndLeftBeforeTheArm) {
   StartStack("AFM", "TWL72plus");
-  StartController(kAFM72plus, [](CSettings& s) {
-    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
-    s.m_DataBits = 8;
-    s.m_Parity = 'N';
-  });
+  StartController(kAFM72plus, AtTheRealTimeRate);
   CArm* arm = Run();
   EXPECT_TRUE(arm->Armed());
   std::vector<std::string> ctd;

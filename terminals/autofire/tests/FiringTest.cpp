@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 class Firing : public ControllerTest {
  protected:
   void SetUp() override {
-    clockStep = 2;
+    clockStep = 1;
     ControllerTest::SetUp();
   }
   tw::instruments::CFiringControllerDevice* Module() {
@@ -40,7 +40,7 @@ class Firing : public ControllerTest {
     EXPECT_TRUE(Module()->Deploy(cast, std::move(jammed)));
     clockStep = 300;  // the cast's minutes pass in real seconds
     RunUntil([&] { return Module()->DeploymentDone(); });
-    clockStep = 2;
+    clockStep = 1;
     const fs::path log = tw::testing::SandboxDir() / "deployment.afm";
     tw::testing::WriteFile(log, Module()->FireLog());
     terminal_test::KeepOutput(log);
