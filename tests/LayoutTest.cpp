@@ -125,6 +125,7 @@
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminals/autofire/ConfigurationDialog.h"
 #include "terminals/autofire/HeaderForm.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Clock.h"
@@ -775,6 +776,32 @@ TEST_F(Layout, PortalkLaunchsWindow) {
   Check(frame->GetSafeHwnd(), "PortalkLaunch window while Portalk232 runs");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// Every page of PortalkAF2's configuration dialog for the Holdfast, the AFM
+// with a TWL 69 and with a TWL 69plus V2, and the Sipper with a TWL 69 and
+// with a TWL 72plus (the AFM's pressures page with its 24 rows).
+TEST_F(Layout, PortalkAF2sConfigurationDialogPages) {
+  for (int type : {ptaf::kHoldfast2plus, ptaf::kAFM69, ptaf::kSipper69, ptaf::kAFM69plusV2, ptaf::kAFM72plus}) {
+    std::unique_ptr<ptaf::CSettings> settings(ptaf::CSettings::Create(type));
+    ptaf::CSettings* edited = settings.get();
+    ptaf::CConfigurationDialog dialog(nullptr, std::move(settings), type);
+    CBuildDlg builder(1024, 512);
+    const auto pages = ptaf::MakeConfigurationPages(type, edited, builder);
+    for (const auto& page : pages) dialog.AddPage(page.get());
+    driver.OnDialog(std::string(ptaf::ConfigurationTypeOf(type).name) + ptaf::CConfigurationDialog::kTitleSuffix,
+                    [&](HWND d) {
+                      for (int i = 0; i < dialog.Tabs().PageCount(); ++i) {
+                        ASSERT_TRUE(driver.SelectTab(dialog.Tabs().GetSafeHwnd(), i));
+                        std::string tab = dialog.Tabs().TabTitle(i).str();
+                        for (std::size_t at; (at = tab.find("\r\n")) != std::string::npos;) tab.replace(at, 2, " ");
+                        Check(d, "PortalkAF2 " + std::string(ptaf::ConfigurationTypeOf(type).name) + " " + tab);
+                      }
+                      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+                    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(checked.size(), 6u + 6u + 5u + 6u + 6u);
 }
 
 TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {

@@ -772,7 +772,8 @@ def press_taken(p, button, expected=None):
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel"), times=TIMES):
     """press_each_button on each page of the sheet `window`, page by page
     through its tabs, back on the first page at the end."""
-    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
+    # By their own texts: find() takes the plain form of what it is given ("&&" is one "&").
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == window]
     for tab in tabs:
         p.click("tab", tab, window)
         p.wait(lambda: p.find("tab", tab, window).checked, f"the {tab} page")
@@ -2824,6 +2825,45 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.find("window", main, timeout=2)
 
 
+def portalkaf2_configuration(p, main, setup):
+    """PortalkAF2's configuration dialogs of the AFM and the Sipper with a
+    TWL 69 from the Configure menu: every push button of every page pressed
+    ten times, what it opens closed by its own buttons (Report and Help start
+    programs of their own, and Save writes the setup file and greys itself:
+    they are left out), then Cancel, which writes no setup file. Then the settings in use: a bottle pressure edited, OK, and
+    File's Save Setup File writes it."""
+    folder = os.path.dirname(setup)
+    files = sorted(os.listdir(folder))
+    for kind in ("AFM with TWL 69", "TWL 96 Sipper with TWL 69"):
+        dialog = kind + " Configuration Options"
+        p.menu("Configure", kind + "...", main)
+        p.window(dialog, timeout=30)
+        press_buttons_on_every_page(p, dialog, skip=("OK", "Cancel", "Report", "Help", "Save"))
+        p.click("button", "Cancel", dialog)
+        p.gone(dialog)
+        if sorted(os.listdir(folder)) != files:
+            raise Failure(f"Cancel in {dialog!r} left {sorted(set(os.listdir(folder)) - set(files))}")
+    dialog = "AFM with TWL 69plusV2 Configuration Options"
+    p.menu("Configure", "Current Configuration...", main)
+    p.window(dialog, timeout=30)
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == dialog]
+    p.click("tab", tabs[3], dialog)
+    p.wait(lambda: p.find("tab", tabs[3], dialog).checked, "the pressures page")
+    type_into(p, dialog, 1481, "1234")
+    p.click("button", "OK", dialog)
+    p.gone(dialog)
+    # The title marks the settings changed until they are saved.
+    changed = main.replace(" - ", " * ", 1)
+    p.window(changed)
+    p.menu("File", "Save Setup File", changed)
+    p.window(main)
+
+    def saved():
+        with open(setup, "rb") as f:
+            return b"1.23400e+003" in f.read()
+    p.wait(saved, "the edited pressure in the setup file", 15)
+
+
 @scenario
 def portalkaf2(name):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
@@ -2865,6 +2905,7 @@ def portalkaf2(name):
         p.menu("Setup", "Initialize logging...", main)
         answer_no(p, p.wait(lambda: set(p.windows()) - before, "the initialize-logging question"))
         p.gone("PortalkAF2")
+        portalkaf2_configuration(p, main, setup)
         # Typed into the terminal: the module gets "ds" and Enter.
         asked = requests_of(record, 'ds\\r\\n')
         controller = p.find("text", window=main)
@@ -2949,7 +2990,7 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 180
+LENGTH["portalkaf2"] = 480
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
