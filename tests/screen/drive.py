@@ -1849,6 +1849,28 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
+def castview_with_remote(name):
+    """Castview and Castview Remote for the scenario `name`, not started:
+    Castview's setup publishing a real-time cast of a simulated TWL 264plus
+    (archived to rt.hex) on free ports of its own; the setup, the archive
+    and the data, bottle-fire command and status ports."""
+    p = Program("Castview", name)
+    r = Program("CastviewRem", name + "-remote")
+    base = simulated_cast(p, depth=30)
+    archive = p.file("rt.hex")
+    ports = free_port(), free_port(), free_port()
+    return p, r, published_setup(p, base, archive, *ports), archive, ports
+
+
+def connect_remote(r, port):
+    """Castview Remote's TCP/IP Ports given `port`, then Data's Connect: the
+    status line tells the connection."""
+    remote_ports(r, remote_main(r), port)
+    r.menu("Data", "Connect", remote_main(r))
+    connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
+    r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+
+
 def exit_answering_no(p, title):
     """File's Exit of the window `title`: each question it asks on the way
     (whether to exit, whether to save the setup) answered No, or OK where
@@ -1879,12 +1901,7 @@ def castview_and_remote(name):
     (within an update); Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
     minimised hides its displays, restored shows them again."""
-    p = Program("Castview", name)
-    r = Program("CastviewRem", name + "-remote")
-    base = simulated_cast(p, depth=30)
-    archive = p.file("rt.hex")
-    port, command_port, status_port = free_port(), free_port(), free_port()
-    setup = published_setup(p, base, archive, port, command_port, status_port)
+    p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
@@ -1910,10 +1927,7 @@ def castview_and_remote(name):
         # The cast starts; Castview Remote connects to it by its menu.
         start_real_time_cast(p, castview_main(p))
         p.wait(lambda: (grid_value(p, display, "Scan Count") or 0) > 0, "Castview's scan count", 30)
-        remote_ports(r, remote_main(r), port)
-        r.menu("Data", "Connect", remote_main(r))
-        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
-        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        connect_remote(r, port)
         rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
@@ -1956,12 +1970,7 @@ def castview_remote_lost(name):
     status line says it is not connected, Connect is offered again, its fixed
     display keeps the last scan it showed, its log tells the end of the data,
     and it carries on until File's Exit."""
-    p = Program("Castview", name)
-    r = Program("CastviewRem", name + "-remote")
-    base = simulated_cast(p, depth=30)
-    archive = p.file("rt.hex")
-    port, command_port, status_port = free_port(), free_port(), free_port()
-    setup = published_setup(p, base, archive, port, command_port, status_port)
+    p, r, setup, _, (port, _, _) = castview_with_remote(name)
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
@@ -1973,10 +1982,7 @@ def castview_remote_lost(name):
         r.menu("Display", "Status", rem)
         r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
         start_real_time_cast(p, castview_main(p))
-        remote_ports(r, remote_main(r), port)
-        r.menu("Data", "Connect", remote_main(r))
-        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
-        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        connect_remote(r, port)
         shown = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
         first = r.wait(lambda: grid_value(r, shown, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, shown, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)

@@ -37,14 +37,7 @@ TEST_F(SetClock, TheCommandGoesOutASecondAfterTheObservedSecondAndNamesTheNext) 
     tw::os::ManualClock clock;
     // 23:59:58.4 UTC on the last day of 2024: the second watched for begins
     // at 23:59:59.0, 600 ms on; the command names 00:00:00 and goes at it.
-    SYSTEMTIME start{};
-    start.wYear = 2024;
-    start.wMonth = 12;
-    start.wDay = 31;
-    start.wHour = 23;
-    start.wMinute = 59;
-    start.wSecond = 58;
-    start.wMilliseconds = 400;
+    const SYSTEMTIME start{2024, 12, 2, 31, 23, 59, 58, 400};  // a Tuesday
     clock.SetSystemTime(start);
     const uint64_t startTicks = tw::os::Ticks();
     BOOL set = FALSE;
