@@ -2279,8 +2279,10 @@ def portalk232(name):
 
 @scenario
 def portalkim(name):
-    """PortalkIM against SimulateInstrument --modem sim on COM1, port and
-    rate stored: its connect probes the modem ("ds" at 9600 finds the SIM);
+    """PortalkIM against SimulateInstrument --modem sim on COM1 (a remote
+    modem and a TWL 66plus of ID 05 on its cable), port and rate stored: its
+    connect probes the modem ("ds" at 9600 finds the SIM), finds the ID and
+    asks the instrument for its hardware data;
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
@@ -2289,9 +2291,9 @@ def portalkim(name):
     says that nobody is at the screen and ends with 1."""
     p = Program("PortalkIM", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--type", "TWL66plus-IM",
-                              "--link", link, "--record", record], env=p.env, stdout=subprocess.PIPE,
-                             stderr=p.log, text=True)
+    modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--remote-modem", "imm",
+                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record], env=p.env,
+                             stdout=subprocess.PIPE, stderr=p.log, text=True)
     main, configure = "PortalkIM", "Serial Port Configuration"
     try:
         modem.stdout.readline()  # the slave's name: the modem answers
@@ -2305,6 +2307,7 @@ def portalkim(name):
         connected = "Serial Port - COM1, Baud Rate 9600"
         p.find("surface", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "ds"), "the modem's status asked by the connect", 30)
+        p.wait(lambda: recorded(record, "#05GetHD"), "the instrument's hardware data asked by the connect", 60)
         when_enabled(p, main, "Communications", "Configure...", timeout=60)
         p.window(configure)
         p.click("button", "Cancel", configure)
