@@ -3,10 +3,8 @@
 #include <string>
 
 #include "castview/hub/splash/CastviewSplashScreen.h"
-#include "platform/mfc/Resources.h"
 #include "platform/os/Clock.h"
 #include "platform/utility/Help.h"
-#include "processing/launchers/folders/Folders.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/SerialPorts.h"
@@ -23,8 +21,6 @@ using TWUtility::CDiagnostics;
 
 namespace {
 
-constexpr UINT IDD_SPLASH = 152;
-constexpr UINT IDB_SPLASH = 153;
 constexpr unsigned kApplicationRow = 3;
 // The splash screen stays up this long while the frames are built.
 constexpr DWORD kSplashMs = 4000;
@@ -33,17 +29,6 @@ constexpr DWORD kSplashMs = 4000;
 
 void RegisterPortalkIMResources() {
   PT95::RegisterShellResources(kProgramName);
-  if (!tw::mfc::FindBitmapResource(IDB_SPLASH)) tw::mfc::AddBitmapResource(IDB_SPLASH, kProgramName, 606, 362);
-  CV2004::SplashScreenValues splash;
-  splash.programName = kProgramName;
-  splash.version = kVersion;
-  splash.year = kAboutYear;
-  splash.dialogTemplate = IDD_SPLASH;
-  splash.bitmap = IDB_SPLASH;
-  splash.icon = PT95::IDR_MAINFRAME;
-  splash.text =
-      std::string(kProgramName) + " version " + kVersion + " - Copyright (c) " + std::to_string(kAboutYear) + " Tarnwell";
-  CV2004::CCastviewSplashScreen::SetProgramValues(splash);
   CConfigureSerialPort::RegisterTemplate();
 }
 
@@ -59,18 +44,12 @@ std::unique_ptr<PT95::IShellController> COBPlusV2_IM_App::CreateController() {
 
 BOOL COBPlusV2_IM_App::InitInstance() {
   RegisterPortalkIMResources();
+  RegisterSplashScreen();
   if (!CheckSomebodyAtTheScreen()) return FALSE;
   TWTerminal::SetApplication(kApplicationRow);
   ParseCommandLine(m_commandLine);
   TWTerminal::CTerminalCommandLineInfo::SetGlobalInstance(&m_commandLine);
-  if (m_commandLine.m_bIniFileTitleValid) {
-    const std::string name = m_commandLine.m_strIniFileTitle.str() + ".ini";
-    TWUtility::CheckOldIniPath(name.c_str());
-    TWTerminal::SetIniFileName(name.c_str());
-  } else {
-    TWUtility::CheckOldIniPath("PortalkV2.ini");
-    TWTerminal::SetIniFileName("PortalkV2.ini");
-  }
+  UseSettingsFile(m_commandLine);
   FindProgramFolder();
   TWUtility::CHelp::InitializeHtmlHelpPath("PortalkIM.chm");
   ReadDiagnosticsSettings();

@@ -87,8 +87,8 @@ TEST_F(PortalkIMTest, IdAnswers) {
   for (const SCase& c : {SCase{"07", true, 7}, SCase{"7", false, 0}}) {
     SCOPED_TRACE(c.answer);
     TearDown();
+    bus = std::make_unique<tw::instruments::CRs485Line>(tw::serial::SLineSettings{});
     instruments.clear();
-    stations.clear();
     SetUp();
     AddInstrument("TWL66plus-IM", 7, c.answer);
     tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kSim);
@@ -145,8 +145,8 @@ TEST_F(PortalkIMTest, ModuleSettingsGiveThePrompt) {
                          SCase{"IMM>", 2, 1, "\nIMM>", true}}) {
     SCOPED_TRACE(c.prompt + " " + std::to_string(c.configType));
     TearDown();
+    bus = std::make_unique<tw::instruments::CRs485Line>(tw::serial::SLineSettings{});
     instruments.clear();
-    stations.clear();
     SetUp();
     tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kImm);
     options.modem.modemPrompt = c.prompt;

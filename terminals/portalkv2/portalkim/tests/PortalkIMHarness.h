@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instruments/Rs485Line.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/instruments/SimulatedModem.h"
 #include "terminals/portalkv2/portalk232/tests/Portalk232Harness.h"
@@ -22,45 +23,6 @@ namespace pimtest {
 
 using p232test::kPort;
 using tw::mfc::TestDriver;
-
-// An instrument on the cable that takes the lines addressed "#NN" to it
-// and answers "id?" (`idAnswer` after "id = "), handing the rest of an
-// addressed line to the simulated instrument it wraps.
-class CAddressedStation : public tw::instruments::IInstrumentResponder {
- public:
-  CAddressedStation(tw::instruments::IInstrumentResponder& inner, int id, std::string idAnswer)
-      : m_inner(inner), m_id(id), m_idAnswer(std::move(idAnswer)) {}
-  void OnReceived(char byte, uint64_t ticks, tw::instruments::IInstrumentOutput& out) override {
-    if (byte == 27) {
-      m_line.clear();
-      m_inner.OnReceived(byte, ticks, out);
-      return;
-    }
-    if (byte != '\n') {
-      if (byte != '\r') m_line.push_back(byte);
-      return;
-    }
-    const std::string line = std::exchange(m_line, std::string());
-    char address[8];
-    std::snprintf(address, sizeof address, "#%02d", m_id);
-    std::string command;
-    if (line == "id?") {
-      out.Send("\r\nid = " + m_idAnswer + "\r\n");
-      return;
-    }
-    if (line.rfind(address, 0) == 0) command = line.substr(3);
-    else if (!line.empty() && (line[0] == '#' || line[0] == '!')) return;
-    else command = line;
-    for (char c : command + "\r\n") m_inner.OnReceived(c, ticks, out);
-  }
-  void OnTick(uint64_t ticks, tw::instruments::IInstrumentOutput& out) override { m_inner.OnTick(ticks, out); }
-
- private:
-  tw::instruments::IInstrumentResponder& m_inner;
-  const int m_id;
-  const std::string m_idAnswer;
-  std::string m_line;
-};
 
 class PortalkIMTest : public ::testing::Test {
  protected:
@@ -98,20 +60,19 @@ class PortalkIMTest : public ::testing::Test {
     options.remoteModem = remote;  // an IMM of ID 5
     return options;
   }
-  // An instrument of `deviceType` with `id` on the cable, answering "id?" with `idAnswer`.
+  // An instrument of `deviceType` with `id` on the cable's addressed line,
+  // answering "id?" with "id = " and `idAnswer` (its ID in two digits unless given).
   void AddInstrument(const std::string& deviceType, int id, std::string idAnswer = "") {
     tw::instruments::SSimulatedInstrumentOptions options;
     options.identity.deviceType = deviceType;
     options.identity.firmwareVersion = "2.3.1";
     instruments.push_back(std::make_unique<tw::instruments::CSimulatedInstrument>(options));
-    char text[8];
-    std::snprintf(text, sizeof text, "%02d", id);
-    stations.push_back(std::make_unique<CAddressedStation>(instruments.back()->Responder(), id,
-                                                           idAnswer.empty() ? std::string(text) : idAnswer));
+    ASSERT_TRUE(bus->Add(id, instruments.back()->Responder(),
+                         idAnswer.empty() ? std::string("id = %02d\r\n") : "id = " + idAnswer + "\r\n"));
   }
   void StartModem(const tw::instruments::SSimulatedModemOptions& options) {
     modem = std::make_unique<tw::instruments::CSimulatedModem>(options);
-    for (auto& station : stations) modem->AddStation(*station);
+    if (!bus->Ids().empty()) modem->AddStation(*bus);
     std::string error;
     ASSERT_TRUE(modem->Start(&error)) << error;
     clock->WatchLine(&modem->Line());
@@ -191,7 +152,9 @@ class PortalkIMTest : public ::testing::Test {
   std::string logPath;
   std::unique_ptr<p232test::CQuietLineClock> clock;
   std::vector<std::unique_ptr<tw::instruments::CSimulatedInstrument>> instruments;
-  std::vector<std::unique_ptr<CAddressedStation>> stations;
+  // The instruments with IDs on the cable.
+  std::unique_ptr<tw::instruments::CRs485Line> bus =
+      std::make_unique<tw::instruments::CRs485Line>(tw::serial::SLineSettings{});
   std::unique_ptr<tw::instruments::CSimulatedModem> modem;
 };
 

@@ -79,8 +79,8 @@ TEST_F(Program, CommandSetsOnConnectAndTheMissingFiles) {
   for (const SCase& c : cases) {
     SCOPED_TRACE(c.name);
     TearDown();
+    bus = std::make_unique<tw::instruments::CRs485Line>(tw::serial::SLineSettings{});
     instruments.clear();
-    stations.clear();
     SetUp();
     const std::string folder = ProgramFolder(c.instrumentSets);
     if (!c.withImmSet) std::filesystem::remove(folder + "IMM_CommandSet.XML");
