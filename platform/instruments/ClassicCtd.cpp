@@ -58,6 +58,8 @@ constexpr STypeRow kTypes[] = {
     {"TWL69plus", CTD_69PLUS}, {"TWL89", CTD_89}, {"TWL66plus", CTD_66PLUS}, {"TWL69", CTD_69},
     {"TWL72", CTD_72},         {"TWL67", CTD_72}, {"TWL66", CTD_66},         {"TWL71", CTD_71},
     {"TWL81", CTD_81},
+    // The TWL 67plus V2 logs the TWL 72 cabled to it.
+    {"TWL67plusV2", CTD_72},
     // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
     {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
     // The deck units: the profiling CTD behind them.
@@ -68,6 +70,8 @@ constexpr STypeRow kTypes[] = {
 }  // namespace
 
 void CClassicCtd::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
+  // Without the firing controller's power it hears nothing.
+  if (m_options.needsPower && !Powered()) return;
   CCountingOutput counting(out, m_queued);
   m_now = ticks;
   CTextDialectDevice::OnReceived(byte, ticks, counting);

@@ -38,6 +38,9 @@ struct SClassicCtdOptions {
   long baud = 9600;      // its own line, to pace what it sends
   uint32_t casts = 1;    // the memory's casts (the scans are split among them)
   bool logging = false;  // logging at the start
+  // Draws its power through the firing controller it is cabled to (a TWL 91
+  // behind a sampler): silent until switched on.
+  bool needsPower = false;
 };
 
 class CClassicCtd : public CTextDialectDevice {

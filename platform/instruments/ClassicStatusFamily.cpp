@@ -43,6 +43,15 @@ class CStatusFamily : public CClassicFamily {
   std::string Calibration(const SClassicState& s) const override {
     return m_kind == EKind::kTwl91 ? classic_text::SensorList(m_firmware, s) : std::string();
   }
+  std::string ShortStatus(const SClassicState& s) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::ShortStatus("OBP91", "1.3", s) : std::string();
+  }
+  std::string Headers(const SClassicState& s) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::CastLines(s) : std::string();
+  }
+  std::string ShortHeader(const SClassicState& s, uint32_t cast) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::ShortHeader(s, cast) : std::string();
+  }
   std::string Coefficients(const SClassicState& s) const override {
     return m_kind == EKind::kTwl82 || m_kind == EKind::kTwl87 ? classic_text::SensorList(m_firmware, s)
                                                               : std::string();
