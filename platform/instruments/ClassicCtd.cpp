@@ -117,6 +117,12 @@ uint32_t CClassicCtd::Scans() const {
   return m_scans;
 }
 
+std::string CClassicCtd::Setting(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  const auto found = m_settings.find(name);
+  return found == m_settings.end() ? std::string() : found->second;
+}
+
 std::vector<std::string> CClassicCtd::Blocks() const {
   std::lock_guard<std::mutex> lock(m_stateLock);
   return m_blocks;
@@ -283,6 +289,7 @@ SClassicState CClassicCtd::State() const {
   state.configuration = m_cast ? &m_cast->Configuration() : nullptr;
   state.cast = m_cast.get();
   state.reportedSampleCharacters = m_reportedCharacters;
+  state.outputFormat = m_outputFormat;
   return state;
 }
 
@@ -342,7 +349,20 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
   } else if (name == "qs") {
     out.DropPending();
     GoToSleep();
-  } else if (StartsWith(name, "outputformat=")) {
+  } else if (StartsWith(name, "outputformat=") ||
+             (m_family->TakesRecorderSettings() && (StartsWith(name, "autorun=") || StartsWith(name, "navg=")))) {
+    const std::size_t equals = name.find('=');
+    if (name.compare(0, equals, "outputformat") == 0) m_outputFormat = std::atoi(name.c_str() + equals + 1);
+    {
+      std::lock_guard<std::mutex> lock(m_stateLock);
+      m_settings[name.substr(0, equals)] = name.substr(equals + 1);
+    }
+    Answer("", out);
+  } else if (m_family->TakesRecorderSettings() && (name == "stop" || name == "startnow")) {
+    {
+      std::lock_guard<std::mutex> lock(m_stateLock);
+      m_logging = name == "startnow";
+    }
     Answer("", out);
   } else if (StartsWith(name, "testbaud=") && m_family->TestsBaud()) {
     const long baud = std::atol(name.c_str() + 9);

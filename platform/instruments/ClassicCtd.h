@@ -20,6 +20,7 @@
 // own rate after the prompt. XOFF (19) holds the sending, XON (17) lets it
 // go on, ESC ends it.
 #include <atomic>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -77,6 +78,11 @@ class CClassicCtd : public CTextDialectDevice {
   // the default: the scan's own); a firmware that reports 0 makes the
   // TWL 69plus class plan blocks of 4096 scans, far past a halt.
   void ReportSampleCharacters(int characters) { m_reportedCharacters = characters; }
+  // The output format the last "outputformat=" set (4 at the start).
+  int OutputFormat() const { return m_outputFormat; }
+  // The value the last "<name>=<value>" of a setting gave it ("navg",
+  // "autorun", "outputformat"), "" for none.
+  std::string Setting(const std::string& name) const;
   // A firmware that answers "testbaud=" at its own rate, not the one asked.
   void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }
 
@@ -131,6 +137,7 @@ class CClassicCtd : public CTextDialectDevice {
   std::atomic<bool> m_streamingNow{false};
   std::atomic<uint64_t> m_queued{0};
   std::atomic<int> m_reportedCharacters{-1};
+  std::atomic<int> m_outputFormat{4};
   std::atomic<bool> m_testBaudWrongly{false};
   std::atomic<uint64_t> m_halts{0};
   std::atomic<uint64_t> m_passes{0};  // counted at the end of OnTick, before the pass sends what is due
@@ -138,6 +145,7 @@ class CClassicCtd : public CTextDialectDevice {
   bool m_logging;
   uint32_t m_scans;
   std::vector<std::string> m_blocks;
+  std::map<std::string, std::string> m_settings;
 };
 
 }  // namespace tw::instruments

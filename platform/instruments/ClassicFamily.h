@@ -75,6 +75,9 @@ class CClassicFamily {
   virtual bool TestsBaud() const { return false; }
   // A remote inductive modem: takes the commands addressed "!NN".
   virtual bool AnswersRemote() const { return false; }
+  // A recorder set up for a sampler's cast (the TWL 91): takes "stop",
+  // "startnow", "autorun=" and "navg=".
+  virtual bool TakesRecorderSettings() const { return false; }
 
   // The family of a classic type; null for none.
   static std::unique_ptr<CClassicFamily> Create(const std::string& type);

@@ -62,6 +62,7 @@ class CStatusFamily : public CClassicFamily {
   // None of them answers an upload command.
   bool BlockRequest(const std::string&, bool, const SClassicState&, SBlockRequest*) const override { return false; }
   bool AnswersRemote() const override { return m_kind == EKind::kTwl86; }
+  bool TakesRecorderSettings() const override { return m_kind == EKind::kTwl91; }
 
  private:
   EKind m_kind;

@@ -66,12 +66,28 @@ class SamplerStackTest : public ::testing::Test {
     ASSERT_TRUE(instrument->Start(&error)) << error;
     ASSERT_TRUE(ComInit(kPort));
   }
+  // The TWL 91 behind the module: silent until the module has had "pon";
+  // the line then at the CTD's.
+  void PowerTheTwl91() {
+    SetLine(9600, 8, 'N', false);
+    Send("\r\n");
+    std::this_thread::sleep_for(milliseconds(50));
+    char c;
+    EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
+    SetLine(4800, 7, 'E', true);
+    EXPECT_EQ(Ask("", "A>"), "\r\nA>");
+    EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
+    SetLine(9600, 8, 'N', false);
+  }
   // The reply lines of a classic CTD to `command` (its echo and prompt taken off).
   std::string AskClassic(const std::string& command) {
     const std::string reply = Ask(command, "S>");
     const std::string echo = command + "\r\n";
-    if (reply.rfind(echo, 0) != 0 || reply.size() < echo.size() + 4) return "(reply: " + reply + ")";
-    return reply.substr(echo.size(), reply.size() - echo.size() - 4);
+    if (reply.rfind(echo, 0) != 0 || reply.size() < echo.size() + 2) return "(reply: " + reply + ")";
+    // A prompt alone, or lines and CR LF before it.
+    std::string lines = reply.substr(echo.size(), reply.size() - echo.size() - 2);
+    if (lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0) lines.resize(lines.size() - 2);
+    return lines;
   }
 
   SSimulatedInstrumentOptions options;
@@ -83,6 +99,13 @@ class SamplerStackTest : public ::testing::Test {
   std::string Ask(const std::string& command, const std::string& prompt) {
     Send(command + "\r\n");
     return ReadUntil("\r\n" + prompt);
+  }
+
+  // Scan i of the instrument's cast as a cast of its own makes it (the
+  // instrument's own is its line thread's).
+  std::string ScanText(int i) const {
+    const CSimulatedCast cast(instrument->Cast()->Configuration(), instrument->Cast()->Plan());
+    return cast.ScanText(i);
   }
 
   std::unique_ptr<CSimulatedInstrument> instrument;
@@ -181,15 +204,7 @@ TEST_F(SamplerStackTest, TheHoldfastListensWhateverDtrSays) {
 
 TEST_F(SamplerStackTest, ATwl91IsSilentUntilTheModuleSwitchesItOn) {
   Start("AFM", "TWL91");
-  SetLine(9600, 8, 'N', false);
-  Send("\r\n");
-  std::this_thread::sleep_for(milliseconds(50));
-  char c;
-  EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
-  SetLine(4800, 7, 'E', true);
-  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
-  EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
-  SetLine(9600, 8, 'N', false);
+  PowerTheTwl91();
   Send("\r\n");
   EXPECT_EQ(ReadUntil("0F2A1C3B4D5E6F70\r\n"), "\r\n0F2A1C3B4D5E6F70\r\n") << "a reply line, no prompt";
   EXPECT_TRUE(instrument->TextCtd()->Powered());
@@ -203,15 +218,7 @@ TEST_F(SamplerStackTest, ClassicCtdsAnswerTheShortStatusAndHeaderAndTheTwl91Need
   options.classicCommands = true;
   options.profiles = 2;
   Start("AFM", "TWL91");
-  SetLine(9600, 8, 'N', false);
-  Send("\r\n");
-  std::this_thread::sleep_for(milliseconds(50));
-  char c;
-  EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
-  SetLine(4800, 7, 'E', true);
-  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
-  EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
-  SetLine(9600, 8, 'N', false);
+  PowerTheTwl91();
   EXPECT_EQ(Ask("", "S>"), "\r\nS>") << "powered, it answers with its prompt";
   const uint32_t scans = instrument->Classic()->Scans();
   const std::string shortStatus = AskClassic("*ds");
@@ -229,6 +236,35 @@ TEST_F(SamplerStackTest, ClassicCtdsAnswerTheShortStatusAndHeaderAndTheTwl91Need
   EXPECT_EQ(AskClassic("*dh3,3"), "no such cast");
 }
 
+// The settings a sampler's arming gives the CTD behind it: the TWL 69plus's
+// output format, the TWL 91's stop, format, autorun, averaging and start.
+TEST_F(SamplerStackTest, ClassicCtdsKeepTheSettingsTheyAreArmedWith) {
+  options.classicCommands = true;
+  Start("AFM", "TWL69plus");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 4);
+  EXPECT_EQ(AskClassic("outputformat=0"), "") << "the prompt alone";
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 0);
+  EXPECT_NE(AskClassic("ds").find("outputformat = 0"), std::string::npos);
+  EXPECT_EQ(AskClassic("navg=10"), "\r\nunknown command: navg=10") << "a setting of the TWL 91 only";
+  ComReset(kPort);
+  instrument->Stop();
+
+  Start("AFM", "TWL91");
+  PowerTheTwl91();
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  for (const char* command : {"startnow", "stop", "outputformat=7", "autorun=y", "navg=10"})
+    EXPECT_EQ(AskClassic(command), "") << command;
+  EXPECT_FALSE(instrument->Classic()->Logging()) << "stopped after it started";
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 7);
+  EXPECT_EQ(instrument->Classic()->Setting("autorun"), "y");
+  EXPECT_EQ(instrument->Classic()->Setting("navg"), "10");
+  EXPECT_EQ(AskClassic("startnow"), "");
+  EXPECT_TRUE(instrument->Classic()->Logging());
+  EXPECT_EQ(AskClassic("*ds").back(), 'Y') << "its short status says it logs";
+}
+
 TEST_F(SamplerStackTest, AClassicTwl69plusTakesABlockAddressedToItAndNoOther) {
   options.classicCommands = true;
   options.address = 12;
@@ -239,7 +275,7 @@ TEST_F(SamplerStackTest, AClassicTwl69plusTakesABlockAddressedToItAndNoOther) {
   // An addressed line is not echoed; its samples come one a line, then the prompt.
   const std::string block = Ask("#12dd1,3", "S>");
   EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 3) << block;
-  EXPECT_EQ(block.rfind(instrument->Cast()->ScanText(0) + "\r\n", 0), 0u) << block;
+  EXPECT_EQ(block.rfind(ScanText(0) + "\r\n", 0), 0u) << block;
   Send("#07dd1,3\r\n");
   std::this_thread::sleep_for(milliseconds(100));
   EXPECT_FALSE(ComRead(kPort, &c_)) << "another's address: silence";
@@ -269,8 +305,8 @@ TEST_F(SamplerStackTest, TheClassicTwl67plusV2AsksABlankAfterDd) {
   EXPECT_NE(headers.find("\r\ncast 2 "), std::string::npos) << headers;
   EXPECT_EQ(AskClassic("dd0,3"), "\r\nunknown command: dd0,3") << "the firmware wants the blank";
   const std::string block = Ask("dd 0,3", "S>");
-  EXPECT_EQ(block, "dd 0,3\r\n" + instrument->Cast()->ScanText(0) + "\r\n" + instrument->Cast()->ScanText(1) +
-                       "\r\n" + instrument->Cast()->ScanText(2) + "\r\n" + instrument->Cast()->ScanText(3) +
+  EXPECT_EQ(block, "dd 0,3\r\n" + ScanText(0) + "\r\n" + ScanText(1) +
+                       "\r\n" + ScanText(2) + "\r\n" + ScanText(3) +
                        "\r\nS>");
   EXPECT_EQ(AskClassic("flash map"), "flash pages = 2048, used = " + std::to_string((scans + 511) / 512) +
                                          ", bad = 0\r\ncasts = 3, last sample = " + std::to_string(scans - 1));
