@@ -21,6 +21,7 @@
 // go on, ESC ends it.
 #include <atomic>
 #include <map>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,6 +33,21 @@
 #include "platform/instruments/TextDialectDevice.h"
 
 namespace tw::instruments {
+
+// What programs a logger's own bottle logic (the TWL 67plus V2), as its
+// commands left it: the pressure sensor's coefficients ("pc1=" to "padb=",
+// the texts sent), the battery ("alkaline", "nicad", "nimh"), the bottom
+// bottle (bby, bbn), its time, window, enable pressure and pressure change
+// ("bbt=", "bbp=", "bup=", "bud=", whole numbers, empty for 0), the number of
+// bottles ("nb="), and each bottle's carousel position ("bs k,p") and closure
+// value ("bc k,v"), bottles counted from 1.
+struct SBottleProgram {
+  std::map<std::string, std::string> values;  // by the command's name: "pc1", "bbt", "nb", "batterytype", ...
+  std::optional<bool> bottomBottle;
+  std::map<int, int> positions;  // bs
+  std::map<int, int> closures;   // bc
+  bool operator==(const SBottleProgram&) const = default;
+};
 
 struct SClassicCtdOptions {
   std::string type;      // a classic type: "TWL69plus", "TWL72", "TWL81", ...
@@ -83,6 +99,10 @@ class CClassicCtd : public CTextDialectDevice {
   // The value the last "<name>=<value>" of a setting gave it ("navg",
   // "autorun", "outputformat"), "" for none.
   std::string Setting(const std::string& name) const;
+  // A logger's bottle logic as its programming commands left it, and the
+  // commands of that set it refused ("?CMD"), in order.
+  SBottleProgram BottleProgram() const;
+  std::vector<std::string> RefusedCommands() const;
   // A firmware that answers "testbaud=" at its own rate, not the one asked.
   void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }
 
@@ -146,6 +166,12 @@ class CClassicCtd : public CTextDialectDevice {
   uint32_t m_scans;
   std::vector<std::string> m_blocks;
   std::map<std::string, std::string> m_settings;
+  SBottleProgram m_program;
+  std::vector<std::string> m_refused;
+
+  // A command of the bottle logic's set: true when it is one (kept, or refused
+  // when malformed or out of range).
+  bool ProgramCommand(const std::string& command, IInstrumentOutput& out);
 };
 
 }  // namespace tw::instruments

@@ -78,6 +78,9 @@ class CClassicFamily {
   // A recorder set up for a sampler's cast (the TWL 91): takes "stop",
   // "startnow", "autorun=" and "navg=".
   virtual bool TakesRecorderSettings() const { return false; }
+  // A logger with its own bottle logic (the TWL 67plus V2): takes the
+  // commands that program it (ClassicCtd.h's SBottleProgram).
+  virtual bool TakesBottleProgram() const { return false; }
 
   // The family of a classic type; null for none.
   static std::unique_ptr<CClassicFamily> Create(const std::string& type);

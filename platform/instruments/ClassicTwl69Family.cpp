@@ -103,6 +103,8 @@ class CTwl69Family : public CClassicFamily {
     return classic_text::ReadCodedBlock(command, request);
   }
 
+  bool TakesBottleProgram() const override { return m_text.blocks == EBlocks::kBlankAfterDd; }
+
   std::string Diagnostic(const std::string& command, const SClassicState& s) const override {
     if (m_text.blocks != EBlocks::kBlankAfterDd || command != "flash map") return CClassicFamily::Diagnostic(command, s);
     // The logger's memory in pages of 512 samples: the pages its casts fill.

@@ -312,6 +312,31 @@ TEST_F(SamplerStackTest, TheClassicTwl67plusV2AsksABlankAfterDd) {
                                          ", bad = 0\r\ncasts = 3, last sample = " + std::to_string(scans - 1));
 }
 
+// The TWL 67plus V2's own bottle logic as its programming commands leave it;
+// a command of that set that is malformed or out of range is refused.
+TEST_F(SamplerStackTest, TheClassicTwl67plusV2KeepsItsBottleProgram) {
+  options.classicCommands = true;
+  options.identity.deviceType = "TWL67plusV2";
+  Start("", "");
+  SetLine(9600, 8, 'N', true);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  for (const char* command : {"pc1=-4.15620e+04", "pc2=1.20000e+00", "pt1=3.11000e+01", "padb=-1.00000e-02",
+                              "batterytype=nicad", "bby", "bbt=", "bbp=10", "bup=500", "bud=10", "nb=2", "bs 1,5",
+                              "bs 2,6", "bc 1,300", "bc 2,150"})
+    EXPECT_EQ(AskClassic(command), "") << command;
+  for (const char* command : {"pc3=abc", "batterytype=lead", "bs 0,5", "bs 1,25", "bc 25,1", "nb=25", "bbt=x"})
+    EXPECT_EQ(AskClassic(command), "?CMD") << command;
+  SBottleProgram expected;
+  expected.values = {{"pc1", "-4.15620e+04"}, {"pc2", "1.20000e+00"}, {"pt1", "3.11000e+01"}, {"padb", "-1.00000e-02"},
+                     {"batterytype", "nicad"}, {"bbt", ""}, {"bbp", "10"}, {"bup", "500"}, {"bud", "10"}, {"nb", "2"}};
+  expected.bottomBottle = true;
+  expected.positions = {{1, 5}, {2, 6}};
+  expected.closures = {{1, 300}, {2, 150}};
+  EXPECT_EQ(instrument->Classic()->BottleProgram(), expected);
+  EXPECT_EQ(instrument->Classic()->RefusedCommands(),
+            (std::vector<std::string>{"pc3=abc", "batterytype=lead", "bs 0,5", "bs 1,25", "bc 25,1", "nb=25", "bbt=x"}));
+}
+
 // A shell cannot raise DTR on a pseudo-terminal: --dtr on makes the stack
 // act as if it stood so, and the module answers at its rate only.
 TEST(SimulateInstrumentStackProgramTest, AnswersAShellAtTheModulesRate) {
