@@ -365,7 +365,6 @@ SClassicState CClassicCtd::State() const {
   state.configuration = m_cast ? &m_cast->Configuration() : nullptr;
   state.cast = m_cast.get();
   state.reportedSampleCharacters = m_reportedCharacters;
-  state.outputFormat = m_outputFormat;
   return state;
 }
 

@@ -94,7 +94,8 @@ class CClassicCtd : public CTextDialectDevice {
   // the default: the scan's own); a firmware that reports 0 makes the
   // TWL 69plus class plan blocks of 4096 scans, far past a halt.
   void ReportSampleCharacters(int characters) { m_reportedCharacters = characters; }
-  // The output format the last "outputformat=" set (4 at the start).
+  // The output format the last "outputformat=" set (4 at the start; the
+  // status keeps telling 4).
   int OutputFormat() const { return m_outputFormat; }
   // The value the last "<name>=<value>" of a setting gave it ("navg",
   // "autorun", "outputformat"), "" for none.

@@ -52,8 +52,8 @@ void CConfigFormStandIn::RetrieveConfig(bool doSetCat) {
   int badLine = 0;
   const EConfigurationRead result = ReadConfigurationFile(state.ConfigFileName, &read, &badLine);
   if (result == EConfigurationRead::kEmpty || result == EConfigurationRead::kUnreadable) return;
-  const std::string stopped =
-      "The configuration file " + state.ConfigFileName + " could not be read from line " + std::to_string(badLine) + " on";
+  const std::string stopped = "The configuration file " + state.ConfigFileName + " could not be read from line " +
+                              std::to_string(badLine) + " on";
   if (result == EConfigurationRead::kShort && badLine <= 2) {
     AfxMessageBox(stopped.c_str(), MB_OK);
     return;
@@ -68,6 +68,12 @@ void CConfigFormStandIn::RetrieveConfig(bool doSetCat) {
   uint8_t port = 0;
   if (ComPortOfText(read.comPort, &port)) instrument.port(port);
   instrument.Baud(static_cast<int32_t>(classic::Val(read.baud)));
+  // The set-up's line is the file's: its parity and data bits too, in the
+  // form the dialog's OK hands them over, so that a run that reads the file
+  // writes the program's settings as the run that wrote it did.
+  if (read.parityEven || read.parityOdd || read.parityNone)
+    instrument.Parity(read.parityEven ? "e" : read.parityOdd ? "o" : "n");
+  if (read.dataBits7 || read.dataBits8) instrument.DataBits(read.dataBits7 ? 7 : 8);
   // The values the file did not reach stay as they were; the user is told where it stopped.
   if (result == EConfigurationRead::kShort)
     AfxMessageBox((stopped + "; the settings of the lines before it were taken").c_str(), MB_OK);

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,9 @@ class CtdCommandsTest : public SamplerStackTest {
   // A fresh stack and program for the next row of a table.
   void Again() {
     TearDown();
+    // A first run again: no configuration file of an earlier row.
+    for (const auto& entry : std::filesystem::directory_iterator(CurrentFolder()))
+      if (entry.path().extension() == ".ini" && entry.path() != IniPath()) std::filesystem::remove(entry.path());
     options = tw::instruments::SSimulatedInstrumentOptions();
     instrument.reset();
     SetUp();

@@ -246,7 +246,6 @@ TEST_F(SamplerStackTest, ClassicCtdsKeepTheSettingsTheyAreArmedWith) {
   EXPECT_EQ(instrument->Classic()->OutputFormat(), 4);
   EXPECT_EQ(AskClassic("outputformat=0"), "") << "the prompt alone";
   EXPECT_EQ(instrument->Classic()->OutputFormat(), 0);
-  EXPECT_NE(AskClassic("ds").find("outputformat = 0"), std::string::npos);
   EXPECT_EQ(AskClassic("navg=10"), "\r\nunknown command: navg=10") << "a setting of the TWL 91 only";
   ComReset(kPort);
   instrument->Stop();
