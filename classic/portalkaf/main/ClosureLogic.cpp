@@ -383,6 +383,27 @@ bool CClosureLogic::CheckRange(int id) {
   return true;
 }
 
+int CClosureLogic::CarouselSize() const {
+  auto* box = static_cast<CComboBox*>(dialog_.GetDlgItem(cmbNtoFire));
+  const int items = box ? box->GetCount() : 0;
+  return items > 0 ? std::min(items, kGridRows) : kGridRows;
+}
+
+bool CClosureLogic::CheckPosition(int id) {
+  const int row = kPositions.IndexOf(id);
+  if (row < 0) return true;
+  const std::string text = classic::Trim(Text(id));
+  const int size = CarouselSize();
+  if (!text.empty() && text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 2) {
+    const int position = std::stoi(text);
+    if (position >= 1 && position <= size) return true;
+  }
+  SetText(id, std::to_string(row));
+  AfxMessageBox(("Bottle Position Range is 1 - " + std::to_string(size)).c_str(), MB_OK | MB_ICONEXCLAMATION);
+  if (auto* dialog = dynamic_cast<CDialog*>(&dialog_)) dialog->GotoDlgCtrl(dialog_.GetDlgItem(id));
+  return false;
+}
+
 bool CClosureLogic::GridKey(int id, UINT virtualKey) {
   const bool positions = kPositions.IndexOf(id) >= 0;
   const classic::CControlArray& column = positions ? kPositions : kParameters;
@@ -408,6 +429,11 @@ bool CClosureLogic::OnCommand(WPARAM wParam, LPARAM) {
   }
   if (code == CBN_SELCHANGE && id == cmbNtoFire) {
     NumberOfBottlesChosen();
+    return true;
+  }
+  if (code == EN_KILLFOCUS && kPositions.IndexOf(id) >= 0) {
+    // A disabled row's "0" is no position to check.
+    if (CWnd* box = dialog_.GetDlgItem(id); box && box->IsWindowEnabled()) CheckPosition(id);
     return true;
   }
   if (code == EN_KILLFOCUS) {

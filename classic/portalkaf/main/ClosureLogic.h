@@ -72,6 +72,10 @@ class CClosureLogic {
   // A bottom-bottle box left: false, with the box given its replacement, the
   // message shown and the focus back in it, when out of range.
   bool CheckRange(int id);
+  // A bottle-position box left: false, with the row's own number back in it,
+  // the message shown and the focus back, unless it holds a whole number from
+  // 1 to the carousel's size (the number-of-bottles list's length).
+  bool CheckPosition(int id);
   // An arrow key in a grid box `id`: true when it was taken (the focus moved
   // or stays).
   bool GridKey(int id, UINT virtualKey);
@@ -87,6 +91,7 @@ class CClosureLogic {
 
  private:
   int Bottles() const;
+  int CarouselSize() const;
   void Enable(std::initializer_list<int> ids, bool on);
   void SetText(int id, const std::string& text);
   std::string Text(int id) const;

@@ -258,6 +258,33 @@ TEST_F(ClosureLogicTest, LeavingABottomBottleBoxChecksItsRange) {
   }
 }
 
+TEST_F(ClosureLogicTest, ABottlePositionIsAWholeNumberUpToTheCarouselsSize) {
+  Make();
+  Mode(1);
+  struct SCase {
+    const char* typed;
+    bool taken;
+  };
+  for (const SCase& c : std::vector<SCase>{{"1", true}, {"24", true}, {" 7", true}, {"0", false}, {"25", false},
+                                           {"2.5", false}, {"x", false}, {"", false}, {"-3", false}}) {
+    SCOPED_TRACE(std::string("\"") + c.typed + "\"");
+    if (!c.taken) driver.AnswerBox("", "Bottle Position Range is 1 - 24", IDOK);
+    EXPECT_TRUE(driver.SetText(Form(), txtbottlepos0 + 4, c.typed, cmbNtoFire));
+    EXPECT_EQ(Text(txtbottlepos0 + 4), c.taken ? c.typed : "5") << "refused: the row's own number";
+    if (!c.taken) {
+      EXPECT_EQ(::GetDlgCtrlID(::GetFocus()), txtbottlepos0 + 4);
+    }
+  }
+  // A sampler of six positions (its number-of-bottles list 1 to 6).
+  auto* bottles = static_cast<CComboBox*>(form->GetDlgItem(cmbNtoFire));
+  bottles->ResetContent();
+  for (int n = 1; n <= 6; ++n) bottles->AddString(std::to_string(n).c_str());
+  bottles->SetCurSel(5);
+  driver.AnswerBox("", "Bottle Position Range is 1 - 6", IDOK);
+  EXPECT_TRUE(driver.SetText(Form(), txtbottlepos0 + 1, "7", cmbNtoFire));
+  EXPECT_EQ(Text(txtbottlepos0 + 1), "2");
+}
+
 TEST_F(ClosureLogicTest, ArrowKeysMoveWithinAColumnUpToTheLastBottle) {
   Make();
   Mode(1);
