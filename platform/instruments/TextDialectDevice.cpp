@@ -230,8 +230,12 @@ std::string CTextDialectDevice::StatusText() const {
     std::lock_guard<std::mutex> lock(m_lock);
     firmware = m_firmware;
   }
+  std::string lines = m_model.statusLines;
+  constexpr std::string_view kProfile = "mode = profile";
+  if (const std::size_t at = lines.find(kProfile); m_settings.moored && at != std::string::npos)
+    lines.replace(at, kProfile.size(), "mode = moored");
   return (firmware.empty() ? std::string(m_model.firmware) : firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
-         DateAndTime(tw::os::CurrentTime()) + "\r\n" + m_model.statusLines;
+         DateAndTime(tw::os::CurrentTime()) + "\r\n" + lines;
 }
 
 std::string CTextDialectDevice::HeaderText() const {
