@@ -175,6 +175,18 @@ BEGIN_MESSAGE_MAP(CAlgorithm, CWnd)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CYCLE_BAUDS, ID_SELECTED_BAUD_ONLY, &CAlgorithm::OnUpdateConnectOption)
   ON_COMMAND_RANGE(ID_CYCLE_DATA_BITS, ID_SELECTED_DATA_BITS_ONLY, &CAlgorithm::OnConnectOption)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CYCLE_DATA_BITS, ID_SELECTED_DATA_BITS_ONLY, &CAlgorithm::OnUpdateConnectOption)
+  // The Configure menu: one item per configuration type (ConfigurationTypes.cpp),
+  // in runs with the other menus' ids between them, and Current Configuration.
+  ON_COMMAND_RANGE(32803, 32810, &CAlgorithm::OnConfigureMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(32803, 32810, &CAlgorithm::OnUpdateConfigureMenu)
+  ON_COMMAND_RANGE(32812, 32814, &CAlgorithm::OnConfigureMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(32812, 32814, &CAlgorithm::OnUpdateConfigureMenu)
+  ON_COMMAND_RANGE(32823, 32823, &CAlgorithm::OnConfigureMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(32823, 32823, &CAlgorithm::OnUpdateConfigureMenu)
+  ON_COMMAND_RANGE(32826, 32828, &CAlgorithm::OnConfigureMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(32826, 32828, &CAlgorithm::OnUpdateConfigureMenu)
+  ON_COMMAND_RANGE(ID_CURRENT_CONFIGURATION, ID_CURRENT_CONFIGURATION, &CAlgorithm::OnConfigureMenu)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_CURRENT_CONFIGURATION, ID_CURRENT_CONFIGURATION, &CAlgorithm::OnUpdateConfigureMenu)
   ON_COMMAND(ID_EDIT_COPY_TEXT, &CAlgorithm::OnAcceleratorCopy)
   ON_COMMAND(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnAcceleratorPaste)
   ON_COMMAND(ID_SELECT_ALL_TEXT, &CAlgorithm::OnAcceleratorSelectAll)
@@ -736,20 +748,14 @@ void CAlgorithm::OnConfigure(int type) {
   Focus2Edit();
 }
 
-BOOL CAlgorithm::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
-  const int type = ConfigureMenuType(id);
-  if (type < 0) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
-  if (code == CN_UPDATE_COMMAND_UI) {
-    auto* state = static_cast<CCmdUI*>(extra);
-    state->Enable(IsIdle());
-    if (id != ID_CURRENT_CONFIGURATION) state->SetCheck(Settings() && ConfigurationType() == type ? 1 : 0);
-    return TRUE;
-  }
-  if (code == CN_COMMAND) {
-    OnConfigure(type);
-    return TRUE;
-  }
-  return FALSE;
+void CAlgorithm::OnConfigureMenu(UINT id) {
+  if (const int type = ConfigureMenuType(id); type >= 0) OnConfigure(type);
+}
+
+void CAlgorithm::OnUpdateConfigureMenu(CCmdUI* cmdUI) {
+  const int type = ConfigureMenuType(cmdUI->m_nID);
+  cmdUI->Enable(IsIdle() && type >= 0);
+  if (cmdUI->m_nID != ID_CURRENT_CONFIGURATION) cmdUI->SetCheck(Settings() && ConfigurationType() == type ? 1 : 0);
 }
 
 BOOL CAlgorithm::OnCommand(WPARAM wParam, LPARAM lParam) {

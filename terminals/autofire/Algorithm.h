@@ -159,7 +159,7 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The type of a Configure menu command (the current type for Current
   // Configuration), -1 for any other command.
   int ConfigureMenuType(UINT id) const;
-  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
+  void OnConfigureMenu(UINT id);
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);
@@ -243,6 +243,8 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnUpdateCancel(CCmdUI* cmdUI);
   void OnUpdateViewCTD(CCmdUI* cmdUI);
   void OnUpdateIdle(CCmdUI* cmdUI);
+  // Enabled while idle; the type in use checked (Current Configuration has no check).
+  void OnUpdateConfigureMenu(CCmdUI* cmdUI);
   void OnUpdateSaveSetupFile(CCmdUI* cmdUI);
   void OnFileOpenSetupFile();
   void OnFileSaveSetupFile();

@@ -12,6 +12,7 @@
 
 #include "platform/mfc/Clipboard.h"
 #include "platform/serial/PseudoTerminal.h"
+#include "terminals/autofire/ConfigurationDialog.h"
 #include "terminals/autofire/PortalkAFResources.h"
 #include "terminals/autofire/TBCustomToolBar.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -294,6 +295,46 @@ TEST_F(CommandTable, EachCommandsStateOverKindTargetConnectionAndBusy) {
               c.items);
   }
   Put(kAFM69, kTargetCtd, false, false);
+  ASSERT_TRUE(Close(IDNO));
+}
+
+TEST_F(CommandTable, TheConfigureItemsCheckTheTypeInUseAndOpenTheirDialogWhileIdle) {
+  AnswerFirstRun();
+  StartProgram();
+  const SConfigurationType* rows = ConfigurationTypes();
+  for (int inUse = 0; inUse < kConfigurationTypeCount; ++inUse) {
+    SCOPED_TRACE(rows[inUse].name);
+    Put(rows[inUse].type, kTargetFiringController, true, false);
+    std::string offered, checked;
+    for (int row = 0; row < kConfigurationTypeCount; ++row) {
+      const UINT id = static_cast<UINT>(rows[row].menuCommand);
+      if (Offered(id)) offered += "x";
+      if (Check(id) == 1) checked += std::to_string(id);
+    }
+    EXPECT_EQ(offered, std::string(kConfigurationTypeCount, 'x'));
+    EXPECT_EQ(checked, std::to_string(rows[inUse].menuCommand));
+    EXPECT_TRUE(Offered(ID_CURRENT_CONFIGURATION));
+    EXPECT_EQ(Check(ID_CURRENT_CONFIGURATION), -1) << "Current Configuration carries no check mark";
+    Put(rows[inUse].type, kTargetFiringController, true, true);
+    for (int row = 0; row < kConfigurationTypeCount; ++row)
+      EXPECT_FALSE(Offered(static_cast<UINT>(rows[row].menuCommand))) << rows[row].name << " while busy";
+    EXPECT_FALSE(Offered(ID_CURRENT_CONFIGURATION));
+  }
+  // Current Configuration opens the dialog of the type in use, another item its own type's.
+  Put(kSipper72plus, kTargetCtd, false, false);
+  for (const int type : {kSipper72plus, kHoldfast2plus}) {
+    const std::string title = std::string(ConfigurationTypeOf(type).name) + CConfigurationDialog::kTitleSuffix;
+    bool opened = false;
+    driver.OnDialog(title, [&](HWND h) {
+      opened = true;
+      driver.Click(h, IDCANCEL);
+    });
+    const UINT id = type == kSipper72plus ? static_cast<UINT>(ID_CURRENT_CONFIGURATION)
+                                          : static_cast<UINT>(ConfigurationTypeOf(type).menuCommand);
+    ASSERT_TRUE(driver.ChooseCommand(Frame()->GetSafeHwnd(), id));
+    EXPECT_TRUE(opened) << title;
+  }
+  EXPECT_EQ(Check(static_cast<UINT>(ConfigurationTypeOf(kSipper72plus).menuCommand)), 1) << "Cancel kept the type";
   ASSERT_TRUE(Close(IDNO));
 }
 
