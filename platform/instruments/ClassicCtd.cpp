@@ -183,6 +183,18 @@ bool CClassicCtd::ProgramCommand(const std::string& command, IInstrumentOutput& 
   return true;
 }
 
+std::string CClassicCtd::ClosureParameters() const {
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  // Each line a command the logic takes, so that the listing can be sent back as it stands.
+  std::string text;
+  const auto line = [&](const std::string& entry) { text += (text.empty() ? "" : "\r\n") + entry; };
+  for (const auto& [name, value] : m_program.values) line(name + "=" + value);
+  if (m_program.bottomBottle) line(*m_program.bottomBottle ? "bby" : "bbn");
+  for (const auto& [bottle, position] : m_program.positions) line("bs " + std::to_string(bottle) + "," + std::to_string(position));
+  for (const auto& [bottle, value] : m_program.closures) line("bc " + std::to_string(bottle) + "," + std::to_string(value));
+  return text;
+}
+
 SBottleProgram CClassicCtd::BottleProgram() const {
   std::lock_guard<std::mutex> lock(m_stateLock);
   return m_program;
@@ -442,6 +454,8 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
   } else if (StartsWith(name, "testbaud=") && m_family->TestsBaud()) {
     const long baud = std::atol(name.c_str() + 9);
     StartAtRate("transmitting at " + std::to_string(baud) + "\r\n", m_testBaudWrongly ? m_options.baud : baud, out);
+  } else if (name == "cp" && m_family->TakesBottleProgram()) {
+    Answer(ClosureParameters(), out);
   } else if (m_family->TakesBottleProgram() && ProgramCommand(name, out)) {
     // kept, or refused with "?CMD"
   } else if (m_family->BlockRequest(name, addressed, state, &block)) {

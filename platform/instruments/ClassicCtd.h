@@ -103,6 +103,9 @@ class CClassicCtd : public CTextDialectDevice {
   // A logger's bottle logic as its programming commands left it, and the
   // commands of that set it refused ("?CMD"), in order.
   SBottleProgram BottleProgram() const;
+  // The answer to "cp": the bottle program kept, a line per value in the form
+  // of the command that stored it.
+  std::string ClosureParameters() const;
   std::vector<std::string> RefusedCommands() const;
   // A firmware that answers "testbaud=" at its own rate, not the one asked.
   void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }

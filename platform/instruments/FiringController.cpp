@@ -151,7 +151,25 @@ bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrument
   return command == "arm" && m_bSilentOnArm;
 }
 
+std::string CFiringControllerDevice::ClosureParameters() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  // Each line a command the module takes, so that the listing can be sent back as it stands.
+  std::string text;
+  const auto line = [&](const std::string& entry) { text += (text.empty() ? "" : "\r\n") + entry; };
+  for (const auto& [name, value] : m_table.values) line(name + std::to_string(value));
+  if (m_table.bottomBottle) line(*m_table.bottomBottle ? "bby" : "bbn");
+  const auto sequence = [](int i) { return std::string(1, static_cast<char>('0' + i)); };
+  for (const auto& [i, counts] : m_table.pressures) line("pa" + sequence(i) + std::to_string(counts));
+  for (const auto& [i, minutes] : m_table.times) line("ta" + sequence(i) + std::to_string(minutes));
+  for (const auto& [i, position] : m_table.positions) line("ba" + sequence(i) + sequence(position));
+  return text;
+}
+
 bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (command == "dc") {
+    *reply = ClosureParameters();
+    return true;
+  }
   if (command == "arm") {
     std::lock_guard<std::mutex> hold(m_tableLock);
     m_bArmed = true;

@@ -45,6 +45,10 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::vector<std::string> RefusedFirings() const;
   // The fire log (.afm) of the deployment: FireLog.h's records.
   std::string FireLog(int spacing = 1) const;
+  // The answer to "dc": the stored program, a line per value in the form of
+  // the command that stored it (values by name, the bottom bottle, then pa, ta
+  // and ba by sequence).
+  std::string ClosureParameters() const;
 
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
 

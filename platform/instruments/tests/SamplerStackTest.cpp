@@ -332,6 +332,10 @@ TEST_F(SamplerStackTest, TheClassicTwl67plusV2KeepsItsBottleProgram) {
   expected.positions = {{1, 5}, {2, 6}};
   expected.closures = {{1, 300}, {2, 150}};
   EXPECT_EQ(instrument->Classic()->BottleProgram(), expected);
+  // "cp" lists what it keeps as the commands that stored it.
+  EXPECT_EQ(AskClassic("cp"),
+            "batterytype=nicad\r\nbbp=10\r\nbbt=\r\nbud=10\r\nbup=500\r\nnb=2\r\npadb=-1.00000e-02\r\n"
+            "pc1=-4.15620e+04\r\npc2=1.20000e+00\r\npt1=3.11000e+01\r\nbby\r\nbs 1,5\r\nbs 2,6\r\nbc 1,300\r\nbc 2,150");
   EXPECT_EQ(instrument->Classic()->RefusedCommands(),
             (std::vector<std::string>{"pc3=abc", "batterytype=lead", "bs 0,5", "bs 1,25", "bc 25,1", "nb=25", "bbt=x"}));
 }

@@ -2,6 +2,9 @@
 // the refusals before the first byte, the sequence the simulated module
 // receives, and a run that fails in the middle, started as the controller's
 // Program command starts it.
+#include <algorithm>
+#include <sstream>
+
 #include "platform/config/SensorKinds.h"
 #include "platform/instruments/FiringController.h"
 #include "platform/testing/GoldenFile.h"
@@ -102,6 +105,15 @@ TEST_F(Programming, TheUpcastWithTheBottomBottleReachesTheModuleCommandByCommand
   EXPECT_EQ(table.pressures, (std::map<int, int>{{0, 4095}, {1, 500}, {2, 200}, {3, 100}}));
   EXPECT_EQ(table.positions, (std::map<int, int>{{0, 0}, {1, 1}, {2, 2}, {3, 3}}));
   EXPECT_TRUE(module->Refused().empty());
+  // "dc" lists what it keeps as the commands that stored it: the same commands, in its own order.
+  std::vector<std::string> listed;
+  std::istringstream listing(module->ClosureParameters());
+  for (std::string line; std::getline(listing, line);)
+    listed.push_back((line.empty() || line.back() != '\r' ? line : line.substr(0, line.size() - 1)) + "\r\n");
+  std::vector<std::string> sorted = expected;
+  std::sort(listed.begin(), listed.end());
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(listed, sorted);
   EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1042 closed the progress window";
   EXPECT_EQ(Log().find("PROGRAM: Programming"), std::string::npos) << "no failure";
 }
