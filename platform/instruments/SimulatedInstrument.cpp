@@ -108,6 +108,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     responder = m_instrument.get();
   }
   if (!options.firingController.empty()) responder = MakeStack(responder);
+  m_responder = responder;
   m_line = std::make_unique<CInstrumentLine>(options.line, *responder);
 }
 

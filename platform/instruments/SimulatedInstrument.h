@@ -87,6 +87,9 @@ class CSimulatedInstrument {
 
   std::string SlaveName() const { return m_line->SlaveName(); }
   CInstrumentLine& Line() { return *m_line; }
+  // What answers on the line: to put the instrument on another line (a
+  // modem's cable, SimulatedModem.h) instead of starting its own.
+  IInstrumentResponder& Responder() { return *m_responder; }
   const CCTD& Configuration() const { return *m_configuration; }
   const CInstrumentReplies& Replies() const { return *m_replies; }
   // Null in replay mode.
@@ -137,6 +140,7 @@ class CSimulatedInstrument {
   std::unique_ptr<CClassicCtd> m_classic;
   std::vector<SBusMember> m_members;  // the IDs after the first
   std::unique_ptr<CRs485Line> m_rs485;
+  IInstrumentResponder* m_responder = nullptr;
   std::unique_ptr<CInstrumentLine> m_line;
   std::string m_startError;
 };
