@@ -93,6 +93,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     classic.address = options.address;
     classic.baud = options.line.line.baud;
     classic.casts = options.profiles > 0 ? options.profiles : 1;
+    classic.needsPower = !options.firingController.empty() && classic.type == "TWL91";
     // The dialect's own echo is off: the classic one echoes in its manner.
     SRs232Settings settings = options.settings;
     settings.output.echo = false;

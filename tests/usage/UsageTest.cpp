@@ -32,7 +32,8 @@ const char* const kPrograms[] = {
     "Portalk",
     "PortalkAF",
     "PortalkAF2",
-    "Portalk485"};
+    "Portalk485",
+    "PortalkIM"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

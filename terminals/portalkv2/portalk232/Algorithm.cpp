@@ -59,7 +59,15 @@ BEGIN_MESSAGE_MAP(CAlgorithm, TWTerminal::CAlgorithm)
   ON_UPDATE_COMMAND_UI(ID_UPLOAD, &CAlgorithm::OnUpdateUpload)
 END_MESSAGE_MAP()
 
-CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine) : m_commandLine(commandLine) {
+CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine)
+    : CAlgorithm(static_cast<const TWTerminal::CTerminalCommandLineInfo&>(commandLine)) {
+  m_bSwitchTWL95 = commandLine.m_bTWL95;
+  m_bSwitchTWL72plus = commandLine.m_bTWL72plus;
+  m_bSwitchTWL83plus = commandLine.m_bTWL83plus;
+  m_bProofOfConcept = commandLine.m_bProofOfConcept;
+}
+
+CAlgorithm::CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine) : m_commandLine(commandLine) {
   InitializeCriticalSection(&m_reportLock);
   InitializeCriticalSection(&m_promptLock);
   ReadFromIniFile(GetHeaderForm());
@@ -227,7 +235,7 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
   // A request made while the program closes (or a connect is cancelled) is
   // ended at once: nothing may be left waiting for a report.
   if (m_bShuttingDown || (code == kResultGetHD && m_nConnectCancel == -1)) m_pQueueThread->EndAllParsing();
-  else m_pLink->SendString(command, kRequestPauseMs);
+  else SendRequestText(command);
   if (!wait) return 1;
 
   int result = 0;
@@ -268,12 +276,14 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
   return result;
 }
 
+void CAlgorithm::SendRequestText(const char* command) { m_pLink->SendString(command, kRequestPauseMs); }
+
 // ---- construction and messages
 
 LRESULT CAlgorithm::OnFinalConstruct() {
-  m_bTWL95 = m_commandLine.m_bTWL95;
-  m_bTWL72plus = m_commandLine.m_bTWL72plus;
-  m_bTWL83plus = m_commandLine.m_bTWL83plus;
+  m_bTWL95 = m_bSwitchTWL95;
+  m_bTWL72plus = m_bSwitchTWL72plus;
+  m_bTWL83plus = m_bSwitchTWL83plus;
   if (CPortalk95MainFrm* frame = GetMainFrame()) frame->SetMainTitle(m_bTWL95, m_bTWL72plus, m_bTWL83plus);
 
   m_pParser = new TWTerminal::CCommandParserXML;
@@ -291,6 +301,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   m_pQueueThread = std::make_unique<TWTerminal::CCharQueueThread>(m_receiveQueue, m_textCollectionQueue, *m_pParser,
                                                                    m_commandParams, this, CommandView());
   if (!m_pQueueThread->Start()) return 0;
+  OnQueueThreadStarted();
 
   m_nBaudRate = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_BAUD_RATE, -1));
   m_nPort = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_SERIAL_PORT, -1));
@@ -302,7 +313,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   edit.hwndOwner = m_hWnd;
   edit.pController = this;
   edit.nIdentifier = static_cast<int>(kTerminalWindowId);
-  edit.szName = "Terminal Window for Portalk232";
+  edit.szName = TerminalWindowName();
   edit.nMenuOrChildId = kTerminalWindowId;
   edit.width = client.Width();
   edit.height = client.Height();
@@ -337,7 +348,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   m_bFinalConstructDone = 1;
   if (m_hTerminalWindow) ::SetFocus(m_hTerminalWindow);
 
-  if (m_commandLine.m_bProofOfConcept) {
+  if (m_bProofOfConcept) {
     COxTWL_F_Sensor sensor;
     m_uploadParameters.Initialize(&sensor);
     m_uploadParameters.m_nBytes = 1000;

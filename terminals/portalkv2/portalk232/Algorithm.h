@@ -10,6 +10,7 @@
 // traffic to a file; and serves the upload thread.
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,7 @@
 #include "terminal/link/PortalkArchive.h"
 #include "terminal/link/SendScript.h"
 #include "terminal/link/SuperComReadWrite.h"
+#include "terminal/link/TerminalCommandLineInfo.h"
 #include "terminal/link/UploadParameters.h"
 #include "terminals/portalkv2/shell/HardwareData.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
@@ -74,6 +76,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   static constexpr int kRequestPauseMs = 30;
 
   explicit CAlgorithm(const CCommandLineInfo232& commandLine);
+  // A sibling terminal's controller (PortalkIM's): the shared switches only,
+  // none of Portalk232's own.
+  explicit CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine);
   // Stops whatever still runs (the connect thread, the link, the queue thread).
   ~CAlgorithm() override;
 
@@ -120,7 +125,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   int ChangeBaudRate(int baud);
   // The configuration data of an instrument whose reply is not well-formed,
   // written to the archive; 1 when written.
-  int WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive);
+  virtual int WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive);
   // The text headers of one cast, read as the instrument sends them; 1 when read.
   int ReadCastHeader_DH(int cast, std::string& header);
   // The same, written to the archive; 1 when written.
@@ -192,7 +197,17 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   virtual LRESULT OnUploadHeader(LPARAM request);
   virtual LRESULT OnDisplayUpload72plusDialog(LPARAM request);
 
- private:
+  // What a sibling terminal's controller changes: the terminal window's
+  // name, the settings read once the queue thread runs, the text a request
+  // goes out as and its pauses, the clock command and the configuration
+  // data's request.
+  virtual const char* TerminalWindowName() const { return "Terminal Window for Portalk232"; }
+  virtual void OnQueueThreadStarted() {}
+  virtual void SendRequestText(const char* command);
+  virtual int ClockCommandLength() const;
+  virtual std::string ClockCommandText(const std::tm& parts) const;
+  virtual void SendConfigurationDataRequest();
+
   LRESULT OnFinalConstruct();
   void OnPortOpenedOrClosed(int opened);
   void OnCommandProcessorReport(int code);
@@ -219,7 +234,12 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   TWTerminal::CCommandView* CommandView() const;
   void ResizeTerminalWindow();
 
-  const CCommandLineInfo232& m_commandLine;
+  const TWTerminal::CTerminalCommandLineInfo& m_commandLine;
+  // Portalk232's own switches (none for a sibling terminal).
+  int m_bSwitchTWL95 = 0;
+  int m_bSwitchTWL72plus = 0;
+  int m_bSwitchTWL83plus = 0;
+  int m_bProofOfConcept = 0;
   TWTerminal::CSendScript m_sendScript;
   TWTerminal::CCharQueueSearchable m_rawCollectionQueue;
   TWTerminal::CCharQueue m_receiveQueue;

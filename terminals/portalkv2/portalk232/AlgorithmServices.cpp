@@ -45,11 +45,22 @@ void CALLBACK_SetFlag(UINT, UINT, DWORD_PTR user, DWORD_PTR, DWORD_PTR) {
 
 // ---- the clock
 
+int CAlgorithm::ClockCommandLength() const {
+  return rs232::ClockCommandLength(rs232::ClockFamily(m_bTWL95, m_bTWL72plus, m_bTWL83plus));
+}
+
+std::string CAlgorithm::ClockCommandText(const std::tm& parts) const {
+  return rs232::ClockCommand(rs232::ClockFamily(m_bTWL95, m_bTWL72plus, m_bTWL83plus), parts);
+}
+
+void CAlgorithm::SendConfigurationDataRequest() {
+  m_pLink->SendString(rs232::kGetConfigurationData, kConfigurationDataPauseMs);
+}
+
 int CAlgorithm::SetDateTime(int utc) {
   if (!m_pLink || !m_pQueueThread) return 0;
   CWaitCursor wait;
-  const rs232::EClockFamily family = rs232::ClockFamily(m_bTWL95, m_bTWL72plus, m_bTWL83plus);
-  const int length = rs232::ClockCommandLength(family);
+  const int length = ClockCommandLength();
   TIMECAPS caps{};
   if (timeGetDevCaps(&caps, sizeof caps) != TIMERR_NOERROR) {
     Log("Cannot set time - timeGetDevCaps failed.", CDiagnostics::LOG_ERRORS);
@@ -88,7 +99,7 @@ int CAlgorithm::SetDateTime(int utc) {
   std::tm parts{};
   if (utc) gmtime_r(&named, &parts);
   else localtime_r(&named, &parts);
-  const std::string command = rs232::ClockCommand(family, parts);
+  const std::string command = ClockCommandText(parts);
   // The reply is the errors-and-warnings task's, started just before the command goes.
   m_pQueueThread->Ready();
   m_nBusyFlags |= kBusyCommand;
@@ -117,7 +128,7 @@ int CAlgorithm::WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkA
     return 0;
   }
   m_pLink->FlushComReceiveBuffer();
-  m_pLink->SendString(rs232::kGetConfigurationData, kConfigurationDataPauseMs);
+  SendConfigurationDataRequest();
   WaitForSingleObject(done, INFINITE);
   CloseHandle(done);
 
