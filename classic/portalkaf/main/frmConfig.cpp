@@ -642,6 +642,8 @@ void frmConfig::Activate() {
       state.ConfigIndex = static_cast<int16_t>(i);
       entrySnapshot_.push_back(std::to_string(i));
     }
+  // Choosing the new pair's class moves ConfigIndex on; Cancel needs the one in force.
+  entryIndex_ = state.ConfigIndex;
   for (const int id : order_) {
     const EKind kind = KindOf(id);
     if (kind == EKind::kOption || kind == EKind::kCombo || kind == EKind::kText) entrySnapshot_.push_back(ValueOf(id));
@@ -726,10 +728,18 @@ BOOL frmConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
   return CModelessDynDlg::OnCommand(wParam, lParam);
 }
 
+BOOL frmConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+  const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+  if (header && header->idFrom == static_cast<UINT_PTR>(tbsOptions) && header->code == TCN_SELCHANGE) {
+    ShowPage();
+    if (result) *result = 0;
+    return TRUE;
+  }
+  return CModelessDynDlg::OnNotify(wParam, lParam, result);
+}
+
 BOOL frmConfig::PreTranslateMessage(MSG* message) {
-  if (closure_.PreTranslateKey(*message)) return TRUE;
-  if (message->message == WM_NOTIFY) return CModelessDynDlg::PreTranslateMessage(message);
-  return CModelessDynDlg::PreTranslateMessage(message);
+  return closure_.PreTranslateKey(*message) ? TRUE : CModelessDynDlg::PreTranslateMessage(message);
 }
 
 void frmConfig::OnTextChanged(int id) {
@@ -743,6 +753,9 @@ void frmConfig::OnTextChanged(int id) {
     settingText_ = true;
     SetDlgItemText(id, last.c_str());
     settingText_ = false;
+    // The typing goes on where it stopped, at the end of the text.
+    if (CWnd* box = GetDlgItem(id))
+      box->SendMessage(EM_SETSEL, static_cast<WPARAM>(last.size()), static_cast<LPARAM>(last.size()));
     AfxMessageBox(kQuoteRefused, MB_OK | MB_ICONEXCLAMATION);
     return;
   }
@@ -886,6 +899,7 @@ void frmConfig::RestoreEntrySnapshot() {
 void frmConfig::cmdCancel_Click() {
   SProgramState& state = main_.State();
   // Another pair was picked: an instrument of the pair in force comes back.
+  state.ConfigIndex = entryIndex_;
   if (state.ConfigIndex != state.NewConfigIndex && state.ConfigIndex >= 0 && state.ConfigIndex < kPairCount) {
     const SInstrumentPair& pair = InstrumentPairs()[static_cast<std::size_t>(state.ConfigIndex)];
     main_.SetCat(pair.instrumentType, *pair.autoFireType ? pair.autoFireType : main_.CurrentInstrument->AutoFireType());
@@ -894,6 +908,7 @@ void frmConfig::cmdCancel_Click() {
     DefaultConfigForm(true);
   }
   RestoreEntrySnapshot();
+  state.ConfigIndex = entryIndex_;
   state.NewConfigIndex = state.ConfigIndex;
   state.ConfigFileName = state.ConfigPath + state.InstrumentType + ".ini";
   main_.UpdateMenus();

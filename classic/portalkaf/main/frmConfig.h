@@ -107,6 +107,7 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
 
   BOOL OnInitDialog() override;
   BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   BOOL PreTranslateMessage(MSG* message) override;
   void OnOK() override;
   void OnCancel() override;
@@ -163,6 +164,7 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
   bool sensorsShown_ = true, battery0Shown_ = true, battery1Shown_ = true;
   int shownPage_ = 0;
   int16_t uploadMethod_ = 0;
+  int16_t entryIndex_ = -9;  // the Configure entry in force when the dialog was shown
   // Each text box's last text without a quote, put back when one is typed.
   std::vector<std::pair<int, std::string>> lastTexts_;
   bool settingText_ = false;
