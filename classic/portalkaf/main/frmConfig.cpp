@@ -39,8 +39,6 @@ const std::pair<int, int16_t> kUploadCodes[5] = {{frmConfig::Opt1File, 0},
 const int kUploadLines[5] = {frmConfig::Opt1Cast, frmConfig::Opt1File, frmConfig::OptByCast,
                              frmConfig::OptByScanRange, frmConfig::OptByCastRange};
 
-const char kQuoteRefused[] = "A double quote (\") cannot be part of this text: the configuration file cannot keep it";
-
 // The page of each control; a control on none (the tabs, the buttons) is always shown.
 int PageOf(int id) {
   if (id > frmConfig::tbsOptions && id < frmConfig::fr2ConFile) return 0;
@@ -247,7 +245,7 @@ BOOL frmConfig::OnInitDialog() {
   for (const int id : order_) {
     const EKind kind = KindOf(id);
     if (kind != EKind::kOther) loadSnapshot_.push_back(ValueOf(id));
-    if (kind == EKind::kText) lastTexts_.emplace_back(id, Text(id));
+    if (kind == EKind::kText) quotes_.Watch(*this, id);
   }
   ShowPage();
   return TRUE;
@@ -265,8 +263,7 @@ void frmConfig::SetText(int id, const std::string& text) {
   settingText_ = true;
   SetDlgItemText(id, text.c_str());
   settingText_ = false;
-  for (auto& [box, last] : lastTexts_)
-    if (box == id && StorableText(text)) last = text;
+  if (KindOf(id) == EKind::kText) quotes_.Watch(*this, id);
   // A text set from code runs the box's own reaction, as the user's typing does.
   if (id == cbUpBaud) OnUpBaudChanged();
   if (id == cbCOM0 || id == cbCOM1) OnComChanged(id);
@@ -724,7 +721,7 @@ BOOL frmConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
     OnUpBaudChanged();
     return TRUE;
   }
-  if (code == EN_CHANGE && !settingText_) OnTextChanged(id);
+  if (code == EN_CHANGE && !settingText_) quotes_.OnChange(*this, id);
   return CModelessDynDlg::OnCommand(wParam, lParam);
 }
 
@@ -740,25 +737,6 @@ BOOL frmConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
 
 BOOL frmConfig::PreTranslateMessage(MSG* message) {
   return closure_.PreTranslateKey(*message) ? TRUE : CModelessDynDlg::PreTranslateMessage(message);
-}
-
-void frmConfig::OnTextChanged(int id) {
-  for (auto& [box, last] : lastTexts_) {
-    if (box != id) continue;
-    const std::string text = Text(id);
-    if (StorableText(text)) {
-      last = text;
-      return;
-    }
-    settingText_ = true;
-    SetDlgItemText(id, last.c_str());
-    settingText_ = false;
-    // The typing goes on where it stopped, at the end of the text.
-    if (CWnd* box = GetDlgItem(id))
-      box->SendMessage(EM_SETSEL, static_cast<WPARAM>(last.size()), static_cast<LPARAM>(last.size()));
-    AfxMessageBox(kQuoteRefused, MB_OK | MB_ICONEXCLAMATION);
-    return;
-  }
 }
 
 void frmConfig::OnComChanged(int id) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classic/portalk/common/ControlGroups.h"
+#include "classic/portalk/common/QuoteRefusal.h"
 #include "classic/portalkaf/main/ClosureLogic.h"
 #include "classic/portalkaf/main/ConfigForm.h"
 #include "classic/portalkaf/main/InstrumentConfigFile.h"
@@ -147,7 +148,6 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
   void optverless_Click();
   void optvergreat_Click();
   void OnBrowse(int set);
-  void OnTextChanged(int id);
   void cmdHelp_Click();
   void cmdDefaults_Click();
   void cmdOK_Click();
@@ -165,8 +165,7 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
   int shownPage_ = 0;
   int16_t uploadMethod_ = 0;
   int16_t entryIndex_ = -9;  // the Configure entry in force when the dialog was shown
-  // Each text box's last text without a quote, put back when one is typed.
-  std::vector<std::pair<int, std::string>> lastTexts_;
+  classic::CQuoteRefusal quotes_;
   bool settingText_ = false;
   const classic::COptionGroup upload_{Opt1File, OptByScanRange, Opt1Cast, OptByCast, OptByCastRange};
   const classic::COptionGroup version_{OptVerLess, OptVerGreat};
