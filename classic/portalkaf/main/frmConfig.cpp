@@ -184,6 +184,16 @@ frmConfig::frmConfig(frmMDI& main) : main_(main), closure_(*this, [this] { retur
     right = std::max(right, item.x + item.cx);
     bottom = std::max(bottom, item.y + (item.id == cbRealTimeBaud || item.id == cmbNtoFire ? 12 : item.cy));
   }
+  // The row of tabs as wide as the longest titles the pairs give them.
+  int tabRow = 4;
+  for (const std::initializer_list<LPCSTR> titles :
+       {std::initializer_list<LPCSTR>{"TWL67plus Communications", "TWL91 Communications", "CTD Communications"},
+        {kDesignPages[1]},
+        {"TWL 96 Bottle Closure Logic", kDesignPages[2]},
+        {kDesignPages[3]},
+        {"TWL 96 Communication Settings", kDesignPages[4]}})
+    tabRow += b.FindMaxExtent(titles) + 14;
+  right = std::max(right, 6 + tabRow - 8);
   b.SetSize(tbsOptions, right + 8 - 6, bottom + 8 - 6);
   const int buttonsTop = bottom + 12;
   const std::pair<int, const char*> buttons[] = {
