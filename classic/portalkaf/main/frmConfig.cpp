@@ -39,6 +39,10 @@ const std::pair<int, int16_t> kUploadCodes[5] = {{frmConfig::Opt1File, 0},
 const int kUploadLines[5] = {frmConfig::Opt1Cast, frmConfig::Opt1File, frmConfig::OptByCast,
                              frmConfig::OptByScanRange, frmConfig::OptByCastRange};
 
+// The header options in the order of the file's lines 18 to 23.
+const int kHeaderLines[6] = {frmConfig::OptHeaderDefault0, frmConfig::OptHeaderNo0, frmConfig::OptHeaderPrompt0,
+                             frmConfig::OptHeaderDefault1, frmConfig::OptHeaderNo1, frmConfig::OptHeaderPrompt1};
+
 // The page of each control; a control on none (the tabs, the buttons) is always shown.
 int PageOf(int id) {
   if (id > frmConfig::tbsOptions && id < frmConfig::fr2ConFile) return 0;
@@ -498,9 +502,7 @@ void frmConfig::ShowConfiguration(const SInstrumentConfiguration& c) {
   SetOption(OptParityN, c.parityNone);
   SetOption(OptData7, c.dataBits7);
   SetOption(OptData8, c.dataBits8);
-  const int headers[6] = {OptHeaderDefault0, OptHeaderNo0, OptHeaderPrompt0,
-                          OptHeaderDefault1, OptHeaderNo1, OptHeaderPrompt1};
-  for (std::size_t i = 0; i < 6; ++i) SetOption(headers[i], c.headerOptions[i]);
+  for (std::size_t i = 0; i < 6; ++i) SetOption(kHeaderLines[i], c.headerOptions[i]);
   headerPrompts_ = c.headerPrompts;
   classic::SetCheckFromCode(*this, chkBottomB0 + k, c.bottomBottle ? BST_CHECKED : BST_UNCHECKED);
   SetText(txtEnablePress0 + k, c.enablePressure);
@@ -549,9 +551,7 @@ SInstrumentConfiguration frmConfig::Configuration() const {
   c.parityNone = Selected(OptParityN);
   c.dataBits7 = Selected(OptData7);
   c.dataBits8 = Selected(OptData8);
-  const int headers[6] = {OptHeaderDefault0, OptHeaderNo0, OptHeaderPrompt0,
-                          OptHeaderDefault1, OptHeaderNo1, OptHeaderPrompt1};
-  for (std::size_t i = 0; i < 6; ++i) c.headerOptions[i] = Selected(headers[i]);
+  for (std::size_t i = 0; i < 6; ++i) c.headerOptions[i] = Selected(kHeaderLines[i]);
   c.headerPrompts = headerPrompts_;
   c.bottomBottle = Selected(chkBottomB0 + k);
   c.enablePressure = Text(txtEnablePress0 + k);
@@ -638,6 +638,15 @@ void frmConfig::ApplyConfigInfo() {
 
 // ---- showing
 
+void frmConfig::TakePair(int16_t index) {
+  SProgramState& state = main_.State();
+  const SInstrumentPair& pair = InstrumentPairs()[static_cast<std::size_t>(index)];
+  main_.SetCat(pair.instrumentType, *pair.autoFireType ? pair.autoFireType : main_.CurrentInstrument->AutoFireType());
+  if (*pair.autoFireType) state.AutoFireTypeName = pair.autoFireType;
+  state.InstrumentType = main_.CurrentInstrument->InstrType();
+  DefaultConfigForm(true);
+}
+
 void frmConfig::Activate() {
   SProgramState& state = main_.State();
   state.FileDialogCancel = false;
@@ -663,11 +672,7 @@ void frmConfig::Activate() {
       entrySnapshot_.push_back(value);
   }
   if (state.NewConfigIndex != state.ConfigIndex && state.NewConfigIndex >= 0 && state.NewConfigIndex < kPairCount) {
-    const SInstrumentPair& pair = InstrumentPairs()[static_cast<std::size_t>(state.NewConfigIndex)];
-    main_.SetCat(pair.instrumentType, *pair.autoFireType ? pair.autoFireType : main_.CurrentInstrument->AutoFireType());
-    if (*pair.autoFireType) state.AutoFireTypeName = pair.autoFireType;
-    state.InstrumentType = main_.CurrentInstrument->InstrType();
-    DefaultConfigForm(true);
+    TakePair(state.NewConfigIndex);
     state.ConfigFileName = state.ConfigPath + main_.CurrentInstrument->InstrType() + ".ini";
     main_.StatusBar().SetPaneText(6, "");
     state.InstrumentVersion = "?";
@@ -889,11 +894,7 @@ void frmConfig::cmdCancel_Click() {
   // Another pair was picked: an instrument of the pair in force comes back.
   state.ConfigIndex = entryIndex_;
   if (state.ConfigIndex != state.NewConfigIndex && state.ConfigIndex >= 0 && state.ConfigIndex < kPairCount) {
-    const SInstrumentPair& pair = InstrumentPairs()[static_cast<std::size_t>(state.ConfigIndex)];
-    main_.SetCat(pair.instrumentType, *pair.autoFireType ? pair.autoFireType : main_.CurrentInstrument->AutoFireType());
-    if (*pair.autoFireType) state.AutoFireTypeName = pair.autoFireType;
-    state.InstrumentType = main_.CurrentInstrument->InstrType();
-    DefaultConfigForm(true);
+    TakePair(state.ConfigIndex);
   }
   RestoreEntrySnapshot();
   state.ConfigIndex = entryIndex_;

@@ -137,6 +137,8 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
   void ApplySettingsTable();
   bool IsLogger() const;
   std::vector<std::string> InstrumentTypes() const;
+  // A new instrument of Configure entry `index` with its defaults.
+  void TakePair(int16_t index);
   void Activate();
   void RestoreEntrySnapshot();
 
