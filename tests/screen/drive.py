@@ -3377,6 +3377,68 @@ def portalkaf_reads_back(p):
         raise Failure(f"PortalkAF.ini read and written headless is not the same: {written!r} then {again!r}")
 
 
+def portalkaf_config_dialog(p, item, title):
+    """The configuration dialog `title` opened by the Configure entry `item`."""
+    p.menu("Configure", item, PORTALKAF)
+    p.window(title)
+
+
+def portalkaf_config_file(p):
+    """The configuration file in force, as PortalkAF.ini names it (its line 7)."""
+    with open(portalkaf_settings(p), "rb") as f:
+        return f.read().split(b"\r\n")[6].strip(b'"').decode("latin-1")
+
+
+def portalkaf_configure(p, times=TIMES):
+    """The configuration dialog of the module with a TWL 69, through its five
+    tabs; Default pressed `times` times (its question answered Cancel and OK
+    in turn), Cancel `times` times (the pair's file unchanged each time), OK
+    `times` times, the last after the number of bottles and a bottle's
+    position changed on the pressures page: the file holds both."""
+    item, title = "AFM with TWL 69...", "AFM with TWL69 Configuration Options"
+    portalkaf_config_dialog(p, item, title)
+    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+    if len(tabs) != 5:
+        raise Failure(f"the configuration dialog has the tabs {tabs}, not five")
+    for tab in tabs + tabs[:1]:
+        p.click("tab", tab, title)
+    for n in range(times):
+        p.click("button", "Default", title)
+        p.window("PortalkAF")
+        p.click("button", "Cancel" if n % 2 == 0 else "OK", "PortalkAF")
+        p.gone("PortalkAF")
+    p.click("button", "OK", title)
+    p.gone(title)
+    path = portalkaf_config_file(p)
+    with open(path, "rb") as f:
+        kept = f.read()
+    for _ in range(times):
+        portalkaf_config_dialog(p, item, title)
+        p.click("button", "Cancel", title)
+        p.gone(title)
+        with open(path, "rb") as f:
+            if f.read() != kept:
+                raise Failure(f"Cancel changed {path}")
+    for n in range(times):
+        portalkaf_config_dialog(p, item, title)
+        if n == times - 1:
+            p.click("tab", "Bottle Closure  Pressures/Times", title)
+            choose_in_list(p, p.find("combo", id=2151, window=title), "Up", "23")
+            position = p.find("edit", id=2232, window=title)
+            p.press(position)
+            p.key("End", "BackSpace", "BackSpace")
+            p.type("9")
+            p.wait(lambda: p.find("edit", id=2232, window=title).text == "9", "the position typed")
+        p.click("button", "OK", title)
+        p.gone(title)
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    if lines[50] != b'"23"' or lines[55] != b'"9"':
+        raise Failure(f"{path} does not hold the bottles and the position chosen: {lines[50]!r}, {lines[55]!r}")
+    print(f"        {PORTALKAF} | Configure | {item}: its tabs, Default, Cancel and OK pressed {times} times each, "
+          f"the bottles and a position kept in {os.path.basename(path)}", file=p.log, flush=True)
+
+
 @scenario
 def portalkaf(name):
     """PortalkAF on a fresh settings folder against a simulated auto-fire
@@ -3384,7 +3446,9 @@ def portalkaf(name):
     Connect AFM and Connect CTD from the menu ten times each, the module and
     the CTD answering with their prompts in turn; every toolbar button
     pressed ten times, every item of its menus chosen, each Configure pair,
-    Help Contents, About and its System Info, and File's Exit: the settings
+    the configuration dialog's pages, Default, Cancel and OK
+    (portalkaf_configure), Help Contents, About and its System Info, and
+    File's Exit: the settings
     file it wrote has its fifteen lines and reads back as a headless run
     writes it."""
     p = Program("PortalkAF", name)
@@ -3418,6 +3482,7 @@ def portalkaf(name):
             before = set(p.windows())
             p.menu("Configure", item, PORTALKAF)
             portalk_settle(p, before)
+        portalkaf_configure(p)
         # About, and its System Info's box.
         p.menu("Help", "About...", PORTALKAF)
         p.window("About PortalkAF")
@@ -3441,7 +3506,7 @@ def portalkaf(name):
             sim.wait()
 
 
-LENGTH["portalkaf"] = 430
+LENGTH["portalkaf"] = 600
 
 
 def stack_requests(record, device, request):
