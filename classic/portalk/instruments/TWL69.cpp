@@ -85,12 +85,24 @@ int32_t TWL69::Refusal(int16_t code, int32_t first, int32_t last) {
   if (code == 4 && (first > casts_ - 1 || last > casts_ - 1)) return -9;
   // A cast the list cannot hold has no scans to ask for.
   if (code >= 2 && code <= 4 && !castList_.Holds(first)) return -9;
-  if (CodeInBlocks() && !HasBaudCode(DigitBaudCodes(), uploadBaud_)) {
-    Host().ShowMessage(UploadRateRefusal(InstrType(), uploadBaud_, DigitBaudCodes()));
+  if (const std::string refusal = RefuseUploadRate(code, uploadBaud_); !refusal.empty()) {
+    Host().ShowMessage(refusal);
     Host().State().StopTask = true;
     return -9;
   }
   return 0;
+}
+
+// Before its status is read the firmware is not known: its commands may name the rate.
+bool TWL69::RatesCoded() const { return Version() == "?" || CodeInBlocks(); }
+
+std::vector<int32_t> TWL69::UploadBauds() const {
+  return RatesCoded() ? BaudsOf(DigitBaudCodes()) : ValidBauds();
+}
+
+std::string TWL69::RefuseUploadRate(int16_t /*code*/, int32_t baud) const {
+  if (RatesCoded() && !HasBaudCode(DigitBaudCodes(), baud)) return UploadRateRefusal(InstrType(), baud, DigitBaudCodes());
+  return {};
 }
 
 int32_t TWL69::SetUpRange(int16_t code, int32_t first, int32_t last) {

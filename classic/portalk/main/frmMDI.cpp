@@ -7,6 +7,7 @@
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/Twips.h"
+#include "classic/portalk/config/frmConfig.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
 #include "classic/portalk/main/MainCommands.h"
@@ -427,8 +428,18 @@ bool frmMDI::ToolButtonEnabled(int index) const {
 }
 
 bool frmMDI::MenuCommandEnabled(UINT id) const {
+  if (id >= IDM_BAUD_FIRST && id <= IDM_BAUD_LAST && !baudItemEnabled_[id - IDM_BAUD_FIRST]) return false;
   const int index = MenuIndexOf(id);
   return index == 0 || menuEnabled_[static_cast<std::size_t>(index)];
+}
+
+void frmMDI::EnableBaudMenuItem(int index, bool enabled) {
+  if (index >= 0 && index < 8) baudItemEnabled_[static_cast<std::size_t>(index)] = enabled;
+}
+
+frmConfig& frmMDI::ConfigDialog() {
+  if (!config_) config_ = std::make_unique<frmConfig>(*this);
+  return *config_;
 }
 
 bool frmMDI::CheckPort() {
