@@ -96,8 +96,8 @@ bool TWL66::UploadRange(int32_t& first, int32_t& last) const {
 
 int32_t TWL66::UpLoadInit(int16_t code, int32_t first, int32_t last) {
   if (code > 1) return -9;
-  if (const std::string refusal = RefuseUploadRate(code, uploadBaud_); !refusal.empty()) {
-    Host().ShowMessage(refusal);
+  if (CodeInBlocks() && !HasBaudCode(DigitBaudCodes(), uploadBaud_)) {
+    Host().ShowMessage(UploadRateRefusal(InstrType(), uploadBaud_, DigitBaudCodes()));
     Host().State().StopTask = true;
     return -9;
   }

@@ -85,8 +85,8 @@ int32_t TWL69::Refusal(int16_t code, int32_t first, int32_t last) {
   if (code == 4 && (first > casts_ - 1 || last > casts_ - 1)) return -9;
   // A cast the list cannot hold has no scans to ask for.
   if (code >= 2 && code <= 4 && !castList_.Holds(first)) return -9;
-  if (const std::string refusal = RefuseUploadRate(code, uploadBaud_); !refusal.empty()) {
-    Host().ShowMessage(refusal);
+  if (CodeInBlocks() && !HasBaudCode(DigitBaudCodes(), uploadBaud_)) {
+    Host().ShowMessage(UploadRateRefusal(InstrType(), uploadBaud_, DigitBaudCodes()));
     Host().State().StopTask = true;
     return -9;
   }

@@ -58,6 +58,12 @@ int16_t TWL72::ParseStatus(std::string& text) {
 
 int32_t TWL72::UpLoadInit(int16_t code, int32_t first, int32_t last) {
   if (TWL69::Refusal(code, first, last) < 0) return -9;
+  // A cast goes as one stream at the upload rate: its code must name that rate.
+  if (code >= 2 && !HasBaudCode(CastBaudCodes(), uploadBaud_)) {
+    Host().ShowMessage(UploadRateRefusal(InstrType(), uploadBaud_, CastBaudCodes()));
+    Host().State().StopTask = true;
+    return -9;
+  }
   const int32_t scans = SetUpRange(code, first, last);
   if (code < 2) return scans;
   plan_.SetBlockStart(first);
@@ -88,7 +94,6 @@ int32_t TWL72::UpLoadCommand(int16_t code, std::string& command) {
 
 std::vector<int32_t> TWL72::UploadBauds() const { return BaudsOf(CastBaudCodes()); }
 
-// A cast goes as one stream at the upload rate: its code must name that rate.
 std::string TWL72::RefuseUploadRate(int16_t code, int32_t baud) const {
   if (code >= 2 && !HasBaudCode(CastBaudCodes(), baud)) return UploadRateRefusal(InstrType(), baud, CastBaudCodes());
   return TWL69::RefuseUploadRate(code, baud);
