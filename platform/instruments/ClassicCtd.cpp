@@ -58,6 +58,8 @@ constexpr STypeRow kTypes[] = {
     {"TWL69plus", CTD_69PLUS}, {"TWL89", CTD_89}, {"TWL66plus", CTD_66PLUS}, {"TWL69", CTD_69},
     {"TWL72", CTD_72},         {"TWL67", CTD_72}, {"TWL66", CTD_66},         {"TWL71", CTD_71},
     {"TWL81", CTD_81},
+    // Moored recorders of the water's temperature and pressure.
+    {"TWL83", CTD_81},         {"TWL83IM", CTD_81}, {"TWL78", CTD_81},
     // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
     {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
     // The deck units: the profiling CTD behind them.
