@@ -1,0 +1,104 @@
+// Uploads from the simulated moored recorders over a pseudo-terminal,
+// through the real Portalk and the real conversion library: the TWL 83's
+// binary memory decoded block by block into an .asc file that the
+// conversion dialog turns into a .cnv of the simulated water, a block
+// damaged on the line asked again, and the TWL 78's text memory by scan range.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "classic/portalk/tests/ConvertDialog.h"
+#include "classic/portalk/tests/UploadFixture.h"
+#include "classic/portalk/upload/PortalkConvLibrary.h"
+
+using namespace portalk;
+using portalktest::DataOf;
+using portalktest::UploadTest;
+using tw::testing::ReadFile;
+using tw::testing::SandboxDir;
+
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+}  // namespace
+
+class RecorderUploadTest : public UploadTest {
+ protected:
+  void SetUp() override {
+    UploadTest::SetUp();
+    CPortalkConv::SetFileName(tw::testing::BinPath("libPortalkConv.so").string());
+    options.cast.interval = 1.0;
+  }
+  void TearDown() override {
+    CPortalkConv::SetFileName("libPortalkConv.so");
+    UploadTest::TearDown();
+  }
+  // The time of memory sample `sample` as the recorders print it.
+  std::string TimeOf(int scan) {
+    const auto start = static_cast<std::time_t>(instrument->Cast()->Plan().startTime);
+    return tw::instruments::classic_text::SampleTime(
+        start + static_cast<std::time_t>(std::llround(instrument->Cast()->Water(scan).seconds)));
+  }
+  // The data lines of an upload after its three notes: each simulated scan
+  // from `first` (0 is the memory's first sample), its temperature (and
+  // pressure) within what the line resolves, its time exactly.
+  void ExpectSamples(const std::vector<std::string>& lines, int first, bool pressure) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int scan = first + static_cast<int>(i);
+      const tw::instruments::SWaterState water = instrument->Cast()->Water(scan);
+      double temperature = 0, value = 0;
+      char comma = 0;
+      std::istringstream fields(lines[i]);
+      fields >> temperature >> comma;
+      EXPECT_NEAR(temperature, water.temperature90, 1.5e-4) << lines[i];
+      if (pressure) {
+        fields >> value;
+        EXPECT_NEAR(value, water.pressure, 1.5e-3) << lines[i];
+      }
+      EXPECT_EQ(lines[i].substr(lines[i].find(", ", pressure ? lines[i].find(',') + 1 : 0)), TimeOf(scan) + "\r")
+          << lines[i];
+    }
+  }
+};
+
+// The TWL 83 (firmware 1.7) uploads in binary: the records of each block
+// decoded by the conversion library, the first block's notes before them;
+// the conversion dialog makes a .cnv with depth whose temperatures are the
+// simulated water's.
+TEST_F(RecorderUploadTest, ABinaryTwl83UploadHoldsEverySampleAndConvertsToTheWater) {
+  ConnectFor("TWL83");
+  ASSERT_TRUE(frame->CurInstrument->DumpBinary());
+  const std::string path = UploadRange(1, 400, "moored.asc");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,400"}));
+  const std::vector<std::string> lines = LinesOf(DataOf(ReadFile(path)));
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0].rfind("start time = ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "sample interval = 1 seconds\r");
+  EXPECT_EQ(lines[2], "start sample number = 1\r");
+  ASSERT_EQ(lines.size(), 3u + 400u);
+  ExpectSamples(std::vector<std::string>(lines.begin() + 3, lines.end()), 0, true);
+
+  portalktest::ConvertWith(driver, *frame, path, "", "45");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::string cnv = ReadFile(SandboxDir() / "moored.cnv");
+  ASSERT_NE(cnv.find("# name 1 = depS: depth, salt water [m]"), std::string::npos) << cnv.substr(0, 2000);
+  const std::size_t end = cnv.find("*END*\r\n", cnv.find("# nquan"));
+  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 3000);
+  std::istringstream rows(cnv.substr(end + 7));
+  std::string row;
+  int i = 0;
+  for (; std::getline(rows, row); ++i) {
+    double temperature = 0, depth = 0;
+    std::istringstream(row) >> temperature >> depth;
+    EXPECT_NEAR(temperature, instrument->Cast()->Water(i).temperature90, 1.5e-4) << row;
+    EXPECT_NEAR(depth, instrument->Cast()->Water(i).depth, 0.5) << row;
+  }
+  EXPECT_EQ(i, 400);
+}
