@@ -102,3 +102,80 @@ TEST_F(RecorderUploadTest, ABinaryTwl83UploadHoldsEverySampleAndConvertsToTheWat
   }
   EXPECT_EQ(i, 400);
 }
+
+// A bit flipped on the line in the first block fails its check sum: the
+// block is asked again, and the file holds no damaged record.
+TEST_F(RecorderUploadTest, ABinaryBlockDamagedOnTheLineIsAskedAgain) {
+  ConnectFor("TWL83");
+  OnEachBlock([this](std::size_t n) {
+    if (n == 1) FaultAfter(tw::instruments::EFault::kFlipBits, 1000);
+  });
+  // The block asked again is told as an error of the transfer.
+  driver.AnswerBox("", "Data transfer errors have been detected.*", IDOK);
+  const std::string path = UploadRange(1, 300, "moored.asc");
+  ASSERT_EQ(BoxTexts().size(), 1u);
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,300", "1,300"}));
+  const std::vector<std::string> lines = LinesOf(DataOf(ReadFile(path)));
+  ASSERT_EQ(lines.size(), 3u + 300u);
+  ExpectSamples(std::vector<std::string>(lines.begin() + 3, lines.end()), 0, true);
+}
+
+// The TWL 83-IM on RS-232: the upload rate tested with the instrument, then
+// binary blocks at it, decoded with the coefficients "dc" gave and converted
+// through the conversion dialog; an answer to "testbaud" that cannot be read
+// at the rate stops the upload before any block.
+TEST_F(RecorderUploadTest, ATwl83ImOnRs232UploadsInBinaryAfterTestingItsRate) {
+  const std::string rs232 =
+      "OptIMValue=False\r\nOptRS232Value=True\r\nOptPromptIDValue=False\r\nOptAutoIDValue=False\r\n"
+      "chkBinaryVisible=True\r\nchkBinaryValue= 1 \r\nUpBaud= 38400 \r\n";
+  ConnectFor("TWL83IM", rs232);
+  ASSERT_TRUE(frame->CurInstrument->DumpBinary());
+  const std::string path = UploadRange(1, 400, "modem.asc");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_NE(Heard().find("testbaud=38400|"), std::string::npos) << Heard();
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,400"}));
+  EXPECT_NE(Heard().find("db38400,1,400|"), std::string::npos) << Heard();
+  const std::vector<std::string> lines = LinesOf(DataOf(ReadFile(path)));
+  ASSERT_EQ(lines.size(), 400u);
+  ExpectSamples(lines, 0, true);
+  portalktest::ConvertWith(driver, *frame, path, "", "45");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  const std::string cnv = ReadFile(SandboxDir() / "modem.cnv");
+  const std::size_t end = cnv.find("*END*\r\n", cnv.find("# nquan"));
+  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 3000);
+  std::istringstream rows(cnv.substr(end + 7));
+  std::string row;
+  int i = 0;
+  for (; std::getline(rows, row); ++i) {
+    double temperature = 0;
+    std::istringstream(row) >> temperature;
+    EXPECT_NEAR(temperature, instrument->Cast()->Water(i).temperature90, 1.5e-4) << row;
+  }
+  EXPECT_EQ(i, 400);
+}
+
+TEST_F(RecorderUploadTest, AWrongAnswerToTestbaudStopsTheUploadBeforeAnyBlock) {
+  ConnectFor("TWL83IM", "OptIMValue=False\r\nOptRS232Value=True\r\nOptPromptIDValue=False\r\n"
+                        "chkBinaryVisible=True\r\nchkBinaryValue= 1 \r\nUpBaud= 38400 \r\n");
+  Ctd().AnswerTestBaudAtOwnRate(true);
+  driver.AnswerBox("", "PC does not support data transfers at 38400", IDOK);
+  driver.AnswerFileDialog((SandboxDir() / "never.asc").string());
+  Engine().Start();
+  FinishUpload();
+  EXPECT_EQ(BoxTexts(), std::vector<std::string>{"PC does not support data transfers at 38400"});
+  EXPECT_TRUE(Ctd().Blocks().empty());
+  EXPECT_FALSE(std::filesystem::exists(SandboxDir() / "never.asc"));
+}
+
+// The TWL 78 at its 300 baud: samples 0 to 29 of its memory by scan range,
+// one line each, the last included.
+TEST_F(RecorderUploadTest, ATwl78UploadsAScanRangeOfItsSamples) {
+  options.line.line.baud = 300;
+  ConnectFor("TWL78");
+  const std::string path = UploadRange(0, 29, "reference.asc");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"0,29"}));
+  const std::vector<std::string> lines = LinesOf(DataOf(ReadFile(path)));
+  ASSERT_EQ(lines.size(), 30u);
+  ExpectSamples(lines, 0, false);
+}
