@@ -230,7 +230,9 @@ void CClassicCtd::StartBlock(const SBlockRequest& request, const SClassicState& 
 void CClassicCtd::StartAtRate(const std::string& text, long baud, IInstrumentOutput& out) {
   Begin(baud, out);
   m_out.head = text;
-  if (m_out.baud != 0) m_out.startAt = m_out.paceStart = m_now + kTestBaudMs;
+  // At the rate it already has too: the program sets its port (and empties
+  // its buffer) after the command, and the answer comes after that.
+  m_out.startAt = m_out.paceStart = m_now + kTestBaudMs;
 }
 
 void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& given) {

@@ -580,16 +580,20 @@ std::string frmConfig::RefuseEntries() const {
     }
     return texts;
   };
-  // A rate must be a number, and one of its list's where the box can be changed.
+  // A rate the user can change must be a number, one of its list's, and
+  // for the upload one the instrument's commands can name; what a box
+  // that cannot be changed shows, the program put there.
   const auto refuseRate = [&](int id, const char* what) -> std::string {
+    if (!Enabled(id)) return {};
     const std::string text = Text(id);
     const std::vector<std::string> offered = items(id);
     if (!IsWholeNumber(text)) return std::string("The ") + what + " \"" + text + "\" is not a number.";
-    if (Enabled(id) && !offered.empty() && std::find(offered.begin(), offered.end(), text) == offered.end())
+    if (!offered.empty() && std::find(offered.begin(), offered.end(), text) == offered.end())
       return std::string("The ") + what + " " + text + " is not one of the rates " + RateList(offered) + ".";
     return {};
   };
   if (std::string refusal = refuseRate(cbBaud, "baud rate"); !refusal.empty()) return refusal;
+  if (!Enabled(cbUpBaud)) return {};
   const std::string upload = Text(cbUpBaud);
   if (!IsWholeNumber(upload)) return "The upload baud rate \"" + upload + "\" is not a number.";
   const int selected = upload_.Selected(*this);
