@@ -448,20 +448,21 @@ void frmConfig::CollectConfigInfo() {
 
 // ---- reactions
 
-void frmConfig::OnBaudPicked() {
-  const auto* list = static_cast<CComboBox*>(GetDlgItem(cbBaud));
+std::string frmConfig::Picked(int id) const {
+  const auto* list = static_cast<const CComboBox*>(GetDlgItem(id));
   CString picked;
   if (list->GetCurSel() >= 0) list->GetLBText(list->GetCurSel(), picked);
-  const std::string text = picked.str();
+  return picked.str();
+}
+
+void frmConfig::OnBaudPicked() {
+  const std::string text = Picked(cbBaud);
   if (IsTWL72() && text == "4800") return;
   if (!main_.CurInstrument->SwitchBaud() || Selected(OptVerLess)) SetText(cbUpBaud, text);
 }
 
 void frmConfig::OnUpBaudPicked() {
-  const auto* list = static_cast<CComboBox*>(GetDlgItem(cbUpBaud));
-  CString picked;
-  if (list->GetCurSel() >= 0) list->GetLBText(list->GetCurSel(), picked);
-  main_.CurInstrument->UploadBaud(static_cast<int32_t>(classic::Val(picked.str())));
+  main_.CurInstrument->UploadBaud(static_cast<int32_t>(classic::Val(Picked(cbUpBaud))));
 }
 
 void frmConfig::OnBinary() {

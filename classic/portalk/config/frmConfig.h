@@ -104,6 +104,8 @@ class frmConfig : public CModelessDynDlg {
 
  private:
   std::string Text(int id) const;
+  // The item picked in the list `id` (a pick's text, before the box shows it).
+  std::string Picked(int id) const;
   void SetText(int id, const std::string& text);
   bool Selected(int id) const;
   bool Enabled(int id) const;

@@ -140,18 +140,7 @@ TEST_F(RecorderUploadTest, ATwl83ImOnRs232UploadsInBinaryAfterTestingItsRate) {
   ExpectSamples(lines, 0, true);
   portalktest::ConvertWith(driver, *frame, path, "", "45");
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
-  const std::string cnv = ReadFile(SandboxDir() / "modem.cnv");
-  const std::size_t end = cnv.find("*END*\r\n", cnv.find("# nquan"));
-  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 3000);
-  std::istringstream rows(cnv.substr(end + 7));
-  std::string row;
-  int i = 0;
-  for (; std::getline(rows, row); ++i) {
-    double temperature = 0;
-    std::istringstream(row) >> temperature;
-    EXPECT_NEAR(temperature, instrument->Cast()->Water(i).temperature90, 1.5e-4) << row;
-  }
-  EXPECT_EQ(i, 400);
+  ExpectCnvTemperatures(SandboxDir() / "modem.cnv", 400, 1.5e-4);
 }
 
 TEST_F(RecorderUploadTest, AWrongAnswerToTestbaudStopsTheUploadBeforeAnyBlock) {

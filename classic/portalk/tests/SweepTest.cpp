@@ -134,18 +134,7 @@ TEST_P(SweepTest, ChosenConnectedAskedAndUploaded) {
   if (c.convert == EConvert::kDialog) {
     portalktest::ConvertWith(driver, *frame, path, "", c.value);
     EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
-    const std::string cnv = ReadFile(SandboxDir() / "memory.cnv");
-    const std::size_t end = cnv.find("*END*\r\n", cnv.find("# nquan"));
-    ASSERT_NE(end, std::string::npos) << cnv.substr(0, 3000);
-    std::istringstream rows(cnv.substr(end + 7));
-    std::string row;
-    int i = 0;
-    for (; std::getline(rows, row); ++i) {
-      double temperature = 0;
-      std::istringstream(row) >> temperature;
-      EXPECT_NEAR(temperature, instrument->Cast()->Water(i).temperature90, 1.5e-4) << row;
-    }
-    EXPECT_EQ(i, scans);
+    ExpectCnvTemperatures(SandboxDir() / "memory.cnv", scans, 1.5e-4);
   }
 }
 
