@@ -212,6 +212,11 @@ void frmMDI::BuildBars() {
     statusBar_.SetPaneInfo(i, panels[static_cast<std::size_t>(i)], i == 4 ? SBPS_STRETCH : SBPS_NORMAL, widths[i]);
   statusBar_.SetPaneText(7, "Logging");
   statusBar_.SetPaneText(8, "Capturing");
+  // What each panel shows, as its tip says (panel 5 is left empty).
+  const char* const tips[9] = {"Instrument Type", "EPROM version", "COM port", "Baud, Parity, Databits, Stopbits", "",
+                               "Upload style",    "Operating Mode", "Hi Sailor!", "Capturing to file?"};
+  for (int i = 0; i < 9; ++i)
+    if (*tips[i]) statusBar_.GetStatusBarCtrl().SetTipText(i, tips[i]);
   SetLoggingPanel(false);
   SetCapturingPanel(false);
 }
