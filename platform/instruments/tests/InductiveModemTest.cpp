@@ -333,8 +333,7 @@ TEST_F(InductiveModemTest, SurfaceModemTakesTheClassicTerminalsCommands) {
   options.address = 7;
   instruments.push_back(std::make_unique<CSimulatedInstrument>(options));
   Start(Options(EModemKind::kSim));
-  Ask("@pwron");
-  ReadUntil("S>\r\nS>", 1.0);  // the instrument's prompt to the wake-up, then the modem's
+  Ask("@pwron");  // the instrument wakes without a word
   const std::string id = Ask("id?", "id = 07\r\nS>\r\nS>");
   EXPECT_NE(id.find("id = 07"), std::string::npos) << id;
   const std::string status = Ask("#07ds", "not logging\r\nS>\r\nS>");
