@@ -3171,14 +3171,80 @@ def terminal_ink(p):
     return sum(1 for v in image.convert("L").getdata() if v < 100)
 
 
+def portalk_config_dialog(p, item):
+    """The configuration dialog opened by the Configure entry `item`: its caption."""
+    before = set(p.windows())
+    p.menu("Configure", item, PORTALK)
+    title = p.wait(lambda: next((w for w in set(p.windows()) - before if w.endswith("Configuration Options")), None),
+                   f"the configuration dialog of {item}")
+    p.window(title)
+    return title
+
+
+def portalk_configure(p, times=TIMES):
+    """The configuration dialog from each entry of the Configure menu, through
+    its tabs and closed by Cancel; then the TWL 69plus's: Default pressed
+    `times` times (its question answered Cancel and OK in turn), Cancel and OK
+    `times` times each, the last OK with the upload by scan range chosen:
+    Portalk.ini holds it; then the TWL 89 taken by OK, which Portalk.ini
+    names and the Configure menu checks."""
+    types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
+    close_menus(p)
+    for item in types:
+        title = portalk_config_dialog(p, item)
+        tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+        for tab in tabs + tabs[:1]:
+            p.click("tab", tab, title)
+        p.click("button", "Cancel", title)
+        p.gone(title)
+        print(f"        {PORTALK} | Configure | {item}: {title}, its tabs {tabs}, Cancel", file=p.log, flush=True)
+    item = "TWL69 plus..."
+    title = portalk_config_dialog(p, item)
+    for n in range(times):
+        p.click("button", "Default", title)
+        p.window("Portalk")
+        p.click("button", "Cancel" if n % 2 == 0 else "OK", "Portalk")
+        p.gone("Portalk")
+    p.click("button", "Cancel", title)
+    p.gone(title)
+    for _ in range(times - 1):
+        p.click("button", "Cancel", portalk_config_dialog(p, item))
+        p.gone(title)
+    for n in range(times):
+        title = portalk_config_dialog(p, item)
+        if n == times - 1:
+            p.click("tab", "Upload Settings", title)
+            p.click("radio", "By scan number range", title)
+            p.wait(lambda: p.find("radio", "By scan number range", title).checked, "the upload by scan range chosen")
+        p.click("button", "OK", title)
+        p.gone(title)
+    print(f"        {PORTALK} | Configure | {item}: Default, Cancel and OK pressed {times} times each",
+          file=p.log, flush=True)
+    with open(portalk_settings(p), "rb") as f:
+        section = f.read().split(b"[TWL69plus]\r\n")[1].split(b"\r\n[")[0]
+    if b"\r\nOptByScanRangeValue=True\r\n" not in b"\r\n" + section:
+        raise Failure("Portalk.ini does not hold the upload style chosen in the configuration dialog")
+    # Another type taken by OK: the settings name it and the Configure menu checks it.
+    p.click("button", "OK", portalk_config_dialog(p, "TWL 89..."))
+    p.gone("TWL 89 Configuration Options")
+    with open(portalk_settings(p), "rb") as f:
+        if b"\r\nLastInstType=TWL89\r\n" not in f.read():
+            raise Failure("Portalk.ini does not name the TWL 89 as the last type")
+    checked = [e.plain for e in portalk_submenu(p, None, "Configure") if e.checked]
+    close_menus(p)
+    if checked != ["TWL 89..."]:
+        raise Failure(f"the Configure menu checks {checked}, not the TWL 89")
+
+
 @scenario
 def portalk(name):
     """Portalk with a settings file it cannot read: the message and the
     first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
     classic commands); connected, "ds" typed with the keys and the status in
     the window; every toolbar button pressed ten times, every item of its
-    menus chosen, Help Contents and About, and File's Exit: the settings file
-    it wrote is whole and reads back as a headless run writes it."""
+    menus chosen, Help Contents and About, the configuration dialog from
+    each Configure entry (portalk_configure), and File's Exit: the settings
+    file it wrote is whole and reads back as a headless run writes it."""
     p = Program("Portalk", name)
     sim = None
     record = p.file("exchange.txt")
@@ -3217,13 +3283,7 @@ def portalk(name):
         portalk_settle(p, before)
         portalk_menus(p)
         portalk_help_box(p)
-        # Each type of the Configure menu, the TWL 69plus last.
-        types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
-        close_menus(p)
-        for item in types + ["TWL69 plus..."]:
-            before = set(p.windows())
-            p.menu("Configure", item, PORTALK)
-            settle(p, PORTALK, ["Configure", item], before)
+        portalk_configure(p)
         about_box(p, "Help", "About...", "About Portalk")
         p.menu("File", "Exit", PORTALK)
         p.ended()
@@ -3235,7 +3295,7 @@ def portalk(name):
             sim.wait()
 
 
-LENGTH["portalk"] = 240
+LENGTH["portalk"] = 480
 
 
 def portalk_start_upload(p, first, last):
