@@ -145,6 +145,9 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The Upload command: the worker for the configuration and the device,
   // its progress window, its preparation, its thread.
   void OnUpload();
+  // The worker made the current one with its progress window; started when
+  // its preparation lets it.
+  void StartUpload(std::unique_ptr<CUpload> upload);
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);

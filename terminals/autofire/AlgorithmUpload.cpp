@@ -88,6 +88,10 @@ void CAlgorithm::OnUpload() {
     ShowBox(refusal, MB_ICONINFORMATION);
     return Focus2Edit();
   }
+  StartUpload(std::move(created));
+}
+
+void CAlgorithm::StartUpload(std::unique_ptr<CUpload> created) {
   CUpload* upload = created.get();
   CreateUploadGUI(upload, this);
   upload->SetController(this);
