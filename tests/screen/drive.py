@@ -2539,7 +2539,8 @@ def portalkaf2(name):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
     behind it on COM1: the first-run dialog answered (type 11, COM 1) and the
     new setup file's message taken; "Connect AFM" connects; each tool-bar
-    button pressed ten times, what it opens closed by its own buttons; every
+    button pressed ten times, what it opens closed by its own buttons (Upload
+    says which upload this build lacks); every
     item of the menus chosen; "ds" and Enter typed into the terminal reach
     the module; File's Exit ends it. The .psa and PortalkAF.ini read the same
     after a headless run, which says that nobody is at the screen and ends
@@ -2566,7 +2567,7 @@ def portalkaf2(name):
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        # Program, Arm and Upload stand on the bar itself (greyed until their commands come).
+        # Program, Arm and Upload stand on the bar itself (Upload is worked from the tool bar).
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
         portalkaf2_idle(p, main)
