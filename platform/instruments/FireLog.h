@@ -11,8 +11,9 @@
 
 namespace tw::instruments {
 
-inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
-  std::string text = "* Auto-fire module upload\r\n*END*\r\n\r\n";
+// The record lines alone, as the module sends them in answer to "dd".
+inline std::string FireLogRecords(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+  std::string text;
   int k = 0;
   for (const auto& f : cast.Firings()) {
     const double t = static_cast<double>(cast.Plan().startTime) + f.seconds;
@@ -27,7 +28,11 @@ inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool sca
     text += "\r\n";
     for (int j = 0; j < 5; ++j) text += "    " + cast.ScanText(f.firstScan - 1 + j * spacing) + "\r\n";
   }
-  return text + "A>\r\n";
+  return text;
+}
+
+inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+  return "* Auto-fire module upload\r\n*END*\r\n\r\n" + FireLogRecords(cast, spacing, scanNumbers) + "A>\r\n";
 }
 
 }  // namespace tw::instruments

@@ -5,7 +5,9 @@
 // table. A command that is malformed or outside the controller's range (a
 // sequence number or position beyond its bottles, counts beyond +-4095, an
 // unknown instrument type) is answered with an error line and the prompt
-// and not kept. "arm" arms it.
+// and not kept. "arm" arms it. "dd" sends its fire log (the record lines
+// FireLog.h makes, then the prompt); the auto-fire module also takes "ue" and
+// "ud" around it, which the Sipper does not know.
 #include <map>
 #include <mutex>
 #include <optional>
@@ -34,6 +36,11 @@ class CFiringControllerDevice : public CTextDialectDevice {
   void SetSilentOnArm(bool silent);
   // The commands refused, in order.
   std::vector<std::string> Refused() const;
+  // The record lines "dd" sends (empty: none), CR LF after each.
+  void SetFireLog(std::string records);
+  // A fault a test sets: `command` is answered with only the first `bytes`
+  // of its reply, then nothing (a cable cut in the middle of the reply).
+  void CutReplyOf(const std::string& command, std::size_t bytes);
 
  protected:
   bool ExecuteMore(const std::string& command, std::string* reply) override;
@@ -46,6 +53,9 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::vector<std::string> m_refused;
   bool m_bArmed = false;
   bool m_bSilentOnArm = false;
+  std::string m_fireLog;
+  std::string m_cutCommand;
+  std::size_t m_cutAfter = 0;
 };
 
 }  // namespace tw::instruments

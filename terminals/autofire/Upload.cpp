@@ -2,8 +2,11 @@
 
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
+#include "platform/os/Clock.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/utility/DateTime.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Messages.h"
@@ -12,6 +15,54 @@
 namespace ptaf {
 
 using TWUtility::CDiagnostics;
+
+std::string DataFileTitle(int type) {
+  switch (type) {
+    case kHoldfast2plus: return "* Tarnwell TWL67plus V2 Data File:\r\n";
+    case kAFM69:
+    case kSipper69: return "* Tarnwell TWL 69 Data File:\r\n";
+    case kAFM69plus:
+    case kSipper69plus: return "* Tarnwell TWL 69plus Data File:\r\n";
+    case kAFM72:
+    case kSipper72: return "* Tarnwell TWL 72 Data File:\r\n";
+    case kAFM91:
+    case kSipper91: return "* Tarnwell TWL91 Data File:\r\n";
+    case kAFMNoCTD:
+    case kSipperNoCTD: return "* Tarnwell AFMonly Data File:\r\n";
+    case kAFM69plusV2:
+    case kSipper69plusV2: return "* Tarnwell TWL 69plus V2 Data File:\r\n";
+    default: return "";
+  }
+}
+
+std::string UploadTimeLine(std::time_t seconds) {
+  std::tm local{}, utc{};
+  localtime_r(&seconds, &local);
+  gmtime_r(&seconds, &utc);
+  return tw::os::CrtFormat(
+      "* System UpLoad Time = %s %02d %d %02d:%02d:%02d (localtime) = %s %02d %d %02d:%02d:%02d (UTC)",
+      TWUtility::GetMonthName(local.tm_mon + 1), local.tm_mday, local.tm_year + 1900, local.tm_hour, local.tm_min,
+      local.tm_sec, TWUtility::GetMonthName(utc.tm_mon + 1), utc.tm_mday, utc.tm_year + 1900, utc.tm_hour,
+      utc.tm_min, utc.tm_sec);
+}
+
+std::string StatusLinesOf(const std::string& reply) {
+  std::string lines;
+  std::size_t at = 0;
+  while (at < reply.size()) {
+    // The character taken first is the line end before the line (or the
+    // reply's first); the line ends after it are skipped.
+    ++at;
+    while (at < reply.size() && (reply[at] == '\r' || reply[at] == '\n')) ++at;
+    std::size_t end = at;
+    while (end < reply.size() && reply[end] != '\r' && reply[end] != '\n') ++end;
+    lines += "* ";
+    lines.append(reply, at, end - at);
+    lines += "\r\n";
+    at = end;
+  }
+  return lines;
+}
 
 const char* UploadOutcomeText(EUploadOutcome outcome) {
   switch (outcome) {
@@ -117,6 +168,27 @@ int CUpload::WriteText(CUploadOutputFile& file, const std::string& text) {
     return 0;
   }
   return 1;
+}
+
+int CUpload::CopyStatusLines() {
+  std::string reply;
+  for (char c; m_ReplyQueue.GetBinary(c);) reply += c;
+  statusLines = StatusLinesOf(reply);
+  return static_cast<int>(statusLines.size());
+}
+
+bool CUpload::GetUserHeader(int option, std::string& header) {
+  header.clear();
+  if (option == 1 && m_pSettings) {
+    header = m_pSettings->m_HeaderForm.GetDefaultHeaderText();
+  } else if (option == 0) {
+    headerFormReply.result = 0;
+    headerFormReply.text.clear();
+    SendToController(WM_PTAF_HEADER_INFORMATION, 0, reinterpret_cast<LPARAM>(&headerFormReply));
+    if (headerFormReply.result != 1) return false;
+    header.assign(headerFormReply.text.begin(), headerFormReply.text.end());
+  }
+  return true;
 }
 
 void CUpload::AddEndNote(const std::string& note) {

@@ -13,6 +13,7 @@
 // its own name only when it is whole: an upload that failed or was
 // cancelled leaves no file under the chosen name, and the log names the
 // partial file that keeps what came.
+#include <ctime>
 #include <memory>
 #include <string>
 
@@ -26,6 +27,18 @@ namespace ptaf {
 
 // How an upload ended: message 1050's wParam.
 enum EUploadOutcome : int { kUploadSucceeded = 0, kUploadCancelled = 1, kUploadFailed = 2 };
+
+// The program version the headers name.
+inline constexpr const char* kUploadSoftwareVersion = "2.1.4";
+
+// The title line of a configuration type, with its CR LF; empty for the
+// TWL 72plus types and any other.
+std::string DataFileTitle(int configurationType);
+// "* System UpLoad Time = ..." for the moment `seconds` (local time, then UTC).
+std::string UploadTimeLine(std::time_t seconds);
+// The status reply as header lines: "* " and each line, CR LF; runs of CR
+// and LF give no empty lines, a trailing CR LF gives one "* " alone.
+std::string StatusLinesOf(const std::string& reply);
 
 // What the user is told at the end (message 1050).
 const char* UploadOutcomeText(EUploadOutcome outcome);
@@ -90,6 +103,13 @@ class CUpload : public CCmdThread {
   // "Failed to write to the disk." or "Write failed: expected %d bytes,
   // result %d bytes." logged otherwise.
   int WriteText(CUploadOutputFile& file, const std::string& text);
+
+  // The reply queue consumed into statusLines: its length.
+  int CopyStatusLines();
+  // By a header option of the settings: the prompt (0: 1048; false when it
+  // was not answered with OK), the default text of the header form (1), or
+  // none (2).
+  bool GetUserHeader(int option, std::string& header);
 
   // A text added to the end message (a warning the user must see).
   void AddEndNote(const std::string& note);

@@ -5,6 +5,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Upload.h"
+#include "terminals/autofire/UploadFC.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -34,8 +35,10 @@ const char* UploadName(EUploadClass kind) {
 }
 
 // The worker of a class, or null when this build does not make it.
-std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* /*settings*/) {
+std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings) {
   switch (kind) {
+    case EUploadClass::kUploadFC:
+      return std::make_unique<CUploadFC>(settings, ConfigurationTypeOf(TypeOf(settings)).sampler == kSamplerSipper);
     default: return nullptr;
   }
 }

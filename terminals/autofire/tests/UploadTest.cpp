@@ -75,7 +75,7 @@ TEST(UploadFactory, ACombinationWithoutAWorkerSaysWhy) {
        "The configuration 'AFM with No CTD' has no CTD to upload from. Connect to the AFM to upload its fire log."},
       {kSipper91, false,
        "The configuration 'TWL 96 Sipper with TWL 91' has no upload from the TWL 91. Connect to the TWL 96 Sipper to upload."},
-      {kAFM69plusV2, true, "The fire log upload is not part of this build of PortalkAF2."},
+      {kAFM69, false, "The TWL 69 upload at its upload baud rate is not part of this build of PortalkAF2."},
       {kAFM72plus, false, "The TWL 72plus file upload is not part of this build of PortalkAF2."},
   };
   for (const auto& row : rows) {
@@ -146,6 +146,7 @@ class CSmallUpload : public CUploadCTD {
   int InitializeUpload() override { return initialize; }
   int GetProgress() override { return progress; }
   int GetErrorCount() override { return errors; }
+  using CUploadCTD::CopyStatusLines;
   using CUploadCTD::WriteDataFileHeader;
 
   int initialize = 1;
