@@ -8,6 +8,7 @@
 #include "libs/bottlelog/FireLogRecord.h"
 #include "platform/instruments/FiringController.h"
 #include "terminals/autofire/UploadFC.h"
+#include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace autofire_test {
@@ -23,9 +24,9 @@ const std::string kRecords =
 
 class FireLogUpload : public ControllerTest {
  protected:
-  void Start(const char* sampler, int type, int bottles = 3) {
+  void Start(const char* sampler, int type, int bottles = 3, bool paced = false) {
     setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
-    StartStack(sampler, "TWL69plus");
+    StartStack(sampler, "TWL69plus", {}, -1, paced);
     StartController(type, [bottles](CSettings& s) {
       s.m_HeaderOptionFM = 2;
       s.m_NumberOfBottles = bottles;
@@ -166,6 +167,39 @@ TEST_F(FireLogUpload, ACancelledFileQuestionWritesNothing) {
   RunUntil([&] { return !controller->IsBusy(); });
   EXPECT_FALSE(fs::exists(path));
   EXPECT_FALSE(fs::exists(path + ".partial"));
+}
+
+}  // namespace
+}  // namespace autofire_test
+
+namespace autofire_test {
+namespace {
+
+// A cancel that comes between two commands sends nothing more, and one that
+// comes once "dd" went out stops the module's reply with ESC: either way the
+// next upload is heard.
+TEST_F(FireLogUpload, AnUploadCancelledFromItsProgressWindowLeavesTheNextOneWhole) {
+  // A log long enough at the module's pace to be cut by the cancel.
+  Start("AFM", kAFM69plus, 3, true);
+  std::string log;
+  for (int k = 0; k < 200; ++k) log += kRecords;
+  module->SetFireLog(log);
+  driver.AnswerFileDialog(path);
+  ended = false;
+  driver.AnswerBox("PortalkAF2", "Upload cancelled.", [this](const std::string&, const std::string&, UINT) {
+    ended = true;
+    return IDOK;
+  });
+  controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+  RunUntil([&] { return CurrentUploadGUI() != nullptr && ::IsWindowVisible(CurrentUploadGUI()->GetSafeHwnd()); });
+  ::SendMessage(CurrentUploadGUI()->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+  RunUntil([&] { return ended.load(); });
+  RunUntil([&] { return !controller->IsBusy(); });
+  EXPECT_FALSE(fs::exists(path));
+  module->SetFireLog(kRecords);
+  Upload();
+  EXPECT_EQ(endText, "Upload complete.");
+  EXPECT_TRUE(fs::exists(path));
 }
 
 }  // namespace
