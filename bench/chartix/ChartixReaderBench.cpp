@@ -13,24 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
 #include "platform/calc/VariableTable.h"
 #include "processing/chartix/CnvFileManager.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "chartix-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
 
 struct SColumn {
   int id, unit, ordinal;
@@ -86,12 +75,12 @@ double PeakResidentMB() {
 }
 
 void ReadPlot(benchmark::State& state, bool derived) {
-  TempFolder folder;
-  if (folder.path.empty()) {
+  const tw::bench::CScratchFolder folder("chartix-bench");
+  if (folder.Path().empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
-  const std::string path = (folder.path / "ship.cnv").string();
+  const std::string path = (folder.Path() / "ship.cnv").string();
   const long long scans = WriteCnv(path, state.range(0) << 20);
   const auto size = static_cast<double>(fs::file_size(path));
   int read = 0;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "bench/ScratchFolder.h"
 #include "classic/portalk/main/frmMDI.h"
 #include "classic/portalk/terminal/SuperTerm.h"
 #include "platform/mfc/TestDriver.h"
@@ -34,9 +35,7 @@ double CpuSeconds() {
 // Portalk's main window with COM1 on a fresh pseudo-terminal, its settings in a folder of its own.
 struct SPortalk {
   SPortalk() {
-    const std::string folder = (std::filesystem::temp_directory_path() / ("bench_classic_" + std::to_string(getpid()))).string();
-    std::filesystem::create_directories(folder);
-    ::setenv("XDG_CONFIG_HOME", folder.c_str(), 1);
+    ::setenv("XDG_CONFIG_HOME", folder.Path().c_str(), 1);
     tw::serial::SetPortDevice(0, line.SlaveName());
     frame = new portalk::frmMDI;
     frame->Load({});
@@ -47,6 +46,7 @@ struct SPortalk {
     tw::mfc::DestroyThreadWindows();
     tw::serial::ClearPortDevice(0);
   }
+  const tw::bench::CScratchFolder folder{"bench_classic"};
   tw::mfc::TestDriver driver;
   tw::serial::CPseudoTerminal line;
   portalk::frmMDI* frame = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/ScratchFolder.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "terminal/link/Application.h"
@@ -31,12 +32,13 @@ namespace fs = std::filesystem;
 using tw::mfc::TestDriver;
 using Clock = std::chrono::steady_clock;
 
-// The program's settings and files in a folder of the run's own.
+// The program's settings and files in a folder of the run's own, taken away
+// when the process ends.
 const fs::path& RunFolder() {
+  static const tw::bench::CScratchFolder scratch("bench_portalk232");
   static const fs::path folder = [] {
-    std::string pattern = (fs::temp_directory_path() / "bench_portalk232-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    const fs::path root(pattern);
+    if (scratch.Path().empty()) std::abort();
+    const fs::path& root = scratch.Path();
     for (const char* name : {"tmp", "localappdata", "appdata", "profile", "config"})
       fs::create_directories(root / name);
     setenv("TMP", (root / "tmp").c_str(), 1);
@@ -48,11 +50,6 @@ const fs::path& RunFolder() {
     setenv("XDG_DATA_HOME", (root / "localappdata").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Gone with the run.
-    std::atexit([] {
-      std::error_code ignored;
-      fs::remove_all(RunFolder(), ignored);
-    });
     return root;
   }();
   return folder;

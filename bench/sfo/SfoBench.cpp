@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <string>
 
+#include "bench/ScratchFolder.h"
 #include "castview/outputs/spreadsheet/ConvertSFO2Spreadsheet.h"
 // Shared files as the shared-file output writes them, made as the tests make theirs.
 #include "castview/outputs/spreadsheet/tests/SharedFileFixture.h"
@@ -30,18 +31,8 @@ long PeakKilobytes() {
 
 // A folder of this run's own for the files, removed at the end.
 const fs::path& Folder() {
-  static const struct SFolder {
-    fs::path path;
-    SFolder() {
-      std::string name = (fs::temp_directory_path() / "bench_sfo_XXXXXX").string();
-      if (::mkdtemp(name.data())) path = name;
-    }
-    ~SFolder() {
-      std::error_code ignored;
-      if (!path.empty()) fs::remove_all(path, ignored);
-    }
-  } folder;
-  return folder.path;
+  static const tw::bench::CScratchFolder folder("bench_sfo");
+  return folder.Path();
 }
 
 // The shared file of that many minutes, written once per process.

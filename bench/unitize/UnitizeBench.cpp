@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/ScratchFolder.h"
 #include "platform/calc/Calc.h"
 #include "platform/config/264PlusCTD.h"
 #include "platform/config/CTDImportExport.h"
@@ -23,18 +24,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-struct TempFolder {
-  fs::path path;
-  TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "unitize-bench-XXXXXX").string();
-    if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  }
-  ~TempFolder() {
-    std::error_code ignored;
-    if (!path.empty()) fs::remove_all(path, ignored);
-  }
-};
 
 std::unique_ptr<C264PlusCTD> ShipCtd() {
   auto cfg = std::make_unique<C264PlusCTD>();
@@ -140,15 +129,15 @@ const std::vector<SColumn> kSensorsOnly = {{65, 3, 0},  {81, 6, 0},  {81, 6, 1},
 
 void ConvertShipCtd(benchmark::State& state, const std::vector<SColumn>& variables) {
   const long long bytes = state.range(0) << 20;
-  TempFolder folder;
-  if (folder.path.empty()) {
+  const tw::bench::CScratchFolder folder("unitize-bench");
+  if (folder.Path().empty()) {
     state.SkipWithError("no temporary folder");
     return;
   }
   auto cfg = ShipCtd();
-  const std::string config = (folder.path / "ship.xmlcon").string();
-  const std::string raw = (folder.path / "ship.hex").string();
-  const std::string cnv = (folder.path / "ship.cnv").string();
+  const std::string config = (folder.Path() / "ship.xmlcon").string();
+  const std::string raw = (folder.Path() / "ship.hex").string();
+  const std::string cnv = (folder.Path() / "ship.cnv").string();
   WriteConFile(cfg.get(), config.c_str());
   WriteRaw(*cfg, raw, bytes);
   const long long size = static_cast<long long>(fs::file_size(raw));

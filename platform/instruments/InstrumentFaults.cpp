@@ -72,4 +72,38 @@ bool ParseFault(const std::string& text, SFault* fault) {
   return true;
 }
 
+char GarbageByte(std::mt19937& random) {
+  for (;;) {
+    const char c = static_cast<char>(random() & 0xFF);
+    if (c != '<' && c != '>' && c != 'S' && c != '\r' && c != '\n') return c;
+  }
+}
+
+bool ApplyByteFault(const SFault& fault, uint64_t offset, std::mt19937& random, char* byte, bool* keep,
+                    std::string* before) {
+  const bool here = offset >= fault.offset && offset < fault.offset + fault.count;
+  switch (fault.kind) {
+    case EFault::kFlipBits:
+      if (here) *byte = static_cast<char>(*byte ^ (1 << (random() % 8)));
+      return offset + 1 >= fault.offset + fault.count;
+    case EFault::kDropBytes:
+      if (here) *keep = false;
+      return offset + 1 >= fault.offset + fault.count;
+    case EFault::kInsertBytes:
+      if (offset != fault.offset) return false;
+      for (uint64_t n = 0; n < fault.count; ++n) before->push_back(GarbageByte(random));
+      return true;
+    case EFault::kGarbleRate:
+      if (offset >= fault.offset && std::uniform_real_distribution<double>(0.0, 1.0)(random) < fault.rate) {
+        switch (random() % 3) {
+          case 0: *byte = static_cast<char>(*byte ^ (1 << (random() % 8))); break;
+          case 1: *keep = false; break;
+          default: before->push_back(*byte); break;
+        }
+      }
+      return false;
+    default: return false;
+  }
+}
+
 }  // namespace tw::instruments

@@ -3,6 +3,7 @@
 // an option. Byte offsets count the bytes the instrument means to send, from
 // 0 when it starts (before any fault changes them).
 #include <cstdint>
+#include <random>
 #include <string>
 
 namespace tw::instruments {
@@ -36,5 +37,16 @@ struct SFault {
 //   shortblock[:COUNT]  chatter@OFFSET  slow:MS
 // False for a text of no such form.
 bool ParseFault(const std::string& text, SFault* fault);
+
+// A byte as an instrument hears one sent at another rate or framing, and as
+// colliding senders give: seeded, and never one of a prompt ("<", ">", "S",
+// CR, LF), so garbage never looks like a reply's end.
+char GarbageByte(std::mt19937& random);
+
+// What a fault of the bytes themselves (flip, drop, insert, garble) makes of
+// the byte at `offset`: its bits, whether it is kept, and garbage (or the
+// byte doubled) put before it. True when the fault is spent.
+bool ApplyByteFault(const SFault& fault, uint64_t offset, std::mt19937& random, char* byte, bool* keep,
+                    std::string* before);
 
 }  // namespace tw::instruments

@@ -25,8 +25,6 @@ constexpr int kIdlePollMs = 20;
 constexpr int kManualClockSliceMs = 2;
 constexpr std::size_t kLargestRead = 4096;
 
-bool IsPromptCharacter(char c) { return c == '<' || c == '>' || c == 'S' || c == '\r' || c == '\n'; }
-
 // Points `link` at `target`, replacing what was there in one step.
 bool MakeLink(const std::string& target, const std::string& link, std::string* error) {
   std::error_code code;
@@ -258,11 +256,15 @@ bool CInstrumentLine::LineMatches() {
          m_framing.stopBits == listening.stopBits;
 }
 
-char CInstrumentLine::GarbageByte() {
-  for (;;) {
-    const char c = static_cast<char>(m_random() & 0xFF);
-    if (!IsPromptCharacter(c)) return c;
-  }
+bool CInstrumentLine::ProgramLine(tw::serial::SLineSettings* line) const {
+  const tw::serial::SLineSettings listening = Listening();
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (!m_end || !m_end->ShowsLineSettings()) return false;
+  tw::serial::SLineSettings seen;
+  if (!tw::serial::ReadLine(m_end->Descriptor(), &seen)) return false;
+  *line = m_framingKnown ? m_framing : listening;
+  line->baud = seen.baud;
+  return true;
 }
 
 void CInstrumentLine::ApplyHangUp(uint32_t returnAfterMs, uint64_t now) {
@@ -342,7 +344,7 @@ void CInstrumentLine::ReadInput(uint64_t now) {
   // A program in another process sent a change of framing before these bytes:
   // it has reached the channel by now.
   ReceiveChannelEvents(now);
-  const bool matches = LineMatches();
+  const bool matches = m_responder.SortsRates() || LineMatches();
   if (!matches) {
     std::lock_guard<std::mutex> lock(m_lock);
     m_statistics.misheard += static_cast<uint64_t>(got);
@@ -352,7 +354,7 @@ void CInstrumentLine::ReadInput(uint64_t now) {
     if (matches)
       m_responder.OnReceived(buffer[i], now, *this);
     else
-      m_pending.push_back(GarbageByte());  // what the instrument makes of a byte at the wrong rate
+      m_pending.push_back(GarbageByte(m_random));  // what the instrument makes of a byte at the wrong rate
   }
 }
 
@@ -370,32 +372,13 @@ void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
   std::string before;
   for (auto it = m_faults.begin(); it != m_faults.end();) {
     const SFault& fault = *it;
-    const bool here = offset >= fault.offset && offset < fault.offset + fault.count;
     bool done = false;
     switch (fault.kind) {
       case EFault::kFlipBits:
-        if (here) byte = static_cast<char>(byte ^ (1 << (m_random() % 8)));
-        done = offset + 1 >= fault.offset + fault.count;
-        break;
       case EFault::kDropBytes:
-        if (here) keep = false;
-        done = offset + 1 >= fault.offset + fault.count;
-        break;
       case EFault::kInsertBytes:
-        if (offset == fault.offset) {
-          for (uint64_t n = 0; n < fault.count; ++n) before.push_back(GarbageByte());
-          done = true;
-        }
-        break;
       case EFault::kGarbleRate:
-        if (offset >= fault.offset &&
-            std::uniform_real_distribution<double>(0.0, 1.0)(m_random) < fault.rate) {
-          switch (m_random() % 3) {
-            case 0: byte = static_cast<char>(byte ^ (1 << (m_random() % 8))); break;
-            case 1: keep = false; break;
-            default: before.push_back(byte); break;
-          }
-        }
+        done = ApplyByteFault(fault, offset, m_random, &byte, &keep, &before);
         break;
       case EFault::kSilence:
         if (offset >= fault.offset) {
@@ -425,11 +408,11 @@ void CInstrumentLine::EmitByte(char byte, bool lineMatches, uint64_t now) {
     }
     it = done ? m_faults.erase(it) : it + 1;
   }
-  if (m_chatter) byte = GarbageByte();
+  if (m_chatter) byte = GarbageByte(m_random);
   // At a rate or framing the program does not use, every byte comes out as garbage.
   if (!lineMatches) {
-    for (char& c : before) c = GarbageByte();
-    byte = GarbageByte();
+    for (char& c : before) c = GarbageByte(m_random);
+    byte = GarbageByte(m_random);
   }
   m_wire += before;
   if (keep) m_wire.push_back(byte);
@@ -505,7 +488,7 @@ void CInstrumentLine::SendDue(uint64_t now) {
     if (!more || m_hungUp) break;
     if (StartPause(now) || now < m_pauseUntil) break;
     if (m_options.paced && DueTime() > static_cast<double>(now)) break;
-    const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte();
+    const char byte = m_pendingHead < m_pending.size() ? m_pending[m_pendingHead++] : GarbageByte(m_random);
     const long baudBefore = m_baud;
     EmitByte(byte, lineMatches, now);
     m_burstBits += bitsPerByte;

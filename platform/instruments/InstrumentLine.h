@@ -45,6 +45,9 @@ class IInstrumentOutput {
   virtual bool Dtr() const = 0;
   // A note in the exchange record (an EV line).
   virtual void Note(const std::string& text) = 0;
+  // The rate and framing the program uses now, as far as they show (the
+  // framing only through the serial layer's seam); false where no rate shows.
+  virtual bool ProgramLine(tw::serial::SLineSettings* /*line*/) const { return false; }
 };
 
 class IInstrumentResponder {
@@ -59,7 +62,17 @@ class IInstrumentResponder {
   virtual bool ListeningLine(bool /*dtr*/, tw::serial::SLineSettings* /*line*/) const { return false; }
   // A rate asked with SwitchRateAfterPending now applies (on the line's thread).
   virtual void RateSwitched(long /*baud*/) {}
+  // Devices on one line at rates of their own (an RS-485 bus) sort out who
+  // understood a byte themselves: such a responder is given every byte,
+  // whatever the program's rate (ProgramLine tells it), and the line sends no
+  // garbage for it. What it sends is garbled when the program's line is not
+  // the one ListeningLine names (the device speaking).
+  virtual bool SortsRates() const { return false; }
+  // Wakes it without a word: the attention characters of an addressed line
+  // ("@" on RS-485) reach every instrument on it.
+  virtual void WakeUp(uint64_t /*ticks*/) {}
 };
+
 
 struct SLineOptions {
   tw::serial::SLineSettings line;  // the instrument's own rate and framing
@@ -120,6 +133,7 @@ class CInstrumentLine : private IInstrumentOutput {
   void DropPending() override;
   void SwitchRateAfterPending(long baud) override;
   void Note(const std::string& text) override;
+  bool ProgramLine(tw::serial::SLineSettings* line) const override;
 
   // The rate and framing of the device that listens now.
   tw::serial::SLineSettings Listening() const;
@@ -139,7 +153,6 @@ class CInstrumentLine : private IInstrumentOutput {
   // True when a pause fault begins at the next byte (it then holds the line).
   bool StartPause(uint64_t now);
   bool LineMatches();
-  char GarbageByte();
   // The byte at the current offset after the byte faults: appended to m_wire.
   void EmitByte(char byte, bool lineMatches, uint64_t now);
   void FlushWire(uint64_t now);

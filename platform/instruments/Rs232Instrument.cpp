@@ -129,6 +129,12 @@ void CRs232Instrument::OnTick(uint64_t ticks, IInstrumentOutput& /*out*/) {
   }
 }
 
+void CRs232Instrument::WakeUp(uint64_t ticks) {
+  m_lastInput = ticks;
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_awake = true;
+}
+
 void CRs232Instrument::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
   m_lastInput = ticks;
   const bool carriageReturnBefore = m_sawCarriageReturn;

@@ -47,6 +47,8 @@ class CRs232Instrument : public IInstrumentResponder {
 
   void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+  // Awake at once, without the prompt (the "@" of an RS-485 line).
+  void WakeUp(uint64_t ticks) override;
 
   // Faults of the upload blocks: the next `count` blocks.
   void AddWrongCrcBlocks(uint64_t count);

@@ -78,49 +78,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     CSensor* conductivity = m_configuration->GetSensor(m_configuration->FindSensor(SENSOR_CONDUCTIVITY, 0));
     if (temperature && conductivity) conductivity->SetSerialNum(temperature->GetSerialNum());
   }
-  // A TWL 95 is known by its device type alone (its configuration is the default one).
-  if (!m_memory && IsTwl95Device(options.identity.deviceType)) {
-    // Pages of the counts of a quiet sea floor; samples counts the pages.
-    // With the recorder's calibration (Twl95CalibrationCoefficients) a
-    // pressure sample a minute reads 4646.5 psi (3193.5 dbar) at 3.08
-    // degrees C, and the reference oscillator is found 36 ppm slow.
-    STwl95Counts pressure;
-    pressure.lfp = 9173;
-    pressure.lfpt = 5033;
-    STwl95Counts reference;
-    reference.hfp = 0;
-    reference.lfp = 0;
-    reference.hfpt = 524288000;
-    reference.lfpt = 9963;
-    m_memory = std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
-  }
-  if (!m_memory && IsTwl97(options.identity.deviceType)) {
-    STwl97SamplingPlan plan = options.twl97;
-    plan.samples = options.samples;
-    m_memory = std::make_unique<CTwl97MemoryImage>(plan);
-  }
-  // The recorders and profilers whose converters are built hold the simulated cast.
-  const int type = m_configuration->GetCTD_ID();
-  if (!m_memory && type == CTD_81 && IsTwl83(options.identity.deviceType))
-    m_memory = std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles,
-                                                   options.cast);
-  if (!m_memory && type == CTD_81)
-    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
-                                                  EFieldByteOrder::kMostSignificantFirst, options.cast);
-  if (!m_memory && (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2))
-    m_memory = std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
-                                                  EFieldByteOrder::kLeastSignificantFirst, options.cast);
-  if (!m_memory && m_configuration->GetCTD_ID() == CTD_PAYLOAD) {
-    // Its samples are engineering values; an oxygen sensor adds its frequency.
-    const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
-    m_memory = std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, options.line.seed);
-  }
-  if (!m_memory) {
-    const int scanBytes = m_configuration->GetScanBytes();
-    m_memory = std::make_unique<CSeededMemoryImage>(
-        options.samples, static_cast<uint32_t>(scanBytes > 0 ? scanBytes : 24), options.profiles,
-        options.line.seed);
-  }
+  if (!m_memory) m_memory = MakeMemory(options.cast, options.line.seed);
   m_replies = std::make_unique<CInstrumentReplies>(options.identity, *m_configuration, *m_memory);
   IInstrumentResponder* responder;
   if (!options.replayPath.empty()) {
@@ -140,6 +98,8 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     settings.output.echo = false;
     m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
     responder = m_classic.get();
+  } else if (!options.ids.empty()) {
+    responder = MakeRs485Line(options.settings);
   } else {
     SRs232Settings settings = options.settings;
     if (settings.files.empty() && options.identity.deviceType.find("TWL72plus") != std::string::npos)
@@ -148,6 +108,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     responder = m_instrument.get();
   }
   if (!options.firingController.empty()) responder = MakeStack(responder);
+  m_responder = responder;
   m_line = std::make_unique<CInstrumentLine>(options.line, *responder);
 }
 
@@ -201,6 +162,96 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
   return m_stack.get();
 }
 
+std::unique_ptr<CMemoryImage> CSimulatedInstrument::MakeMemory(const SCastPlan& cast, uint32_t seed) const {
+  const SSimulatedInstrumentOptions& options = m_options;
+  // A TWL 95 is known by its device type alone (its configuration is the default one).
+  if (IsTwl95Device(options.identity.deviceType)) {
+    // Pages of the counts of a quiet sea floor; samples counts the pages.
+    // With the recorder's calibration (Twl95CalibrationCoefficients) a
+    // pressure sample a minute reads 4646.5 psi (3193.5 dbar) at 3.08
+    // degrees C, and the reference oscillator is found 36 ppm slow.
+    STwl95Counts pressure;
+    pressure.lfp = 9173;
+    pressure.lfpt = 5033;
+    STwl95Counts reference;
+    reference.hfp = 0;
+    reference.lfp = 0;
+    reference.hfpt = 524288000;
+    reference.lfpt = 9963;
+    return std::make_unique<CTwl95MemoryImage>(options.samples, pressure, reference);
+  }
+  if (IsTwl97(options.identity.deviceType)) {
+    STwl97SamplingPlan plan = options.twl97;
+    plan.samples = options.samples;
+    return std::make_unique<CTwl97MemoryImage>(plan);
+  }
+  // The recorders and profilers whose converters are built hold the simulated cast.
+  const int type = m_configuration->GetCTD_ID();
+  if (type == CTD_81 && IsTwl83(options.identity.deviceType))
+    return std::make_unique<CTwl83MemoryImage>(*m_configuration, options.samples, options.profiles, cast);
+  if (type == CTD_81)
+    return std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
+                                              EFieldByteOrder::kMostSignificantFirst, cast);
+  if (type == CTD_69PLUS_V2 || type == CTD_66PLUS_V2)
+    return std::make_unique<CCastMemoryImage>(*m_configuration, options.samples, options.profiles,
+                                              EFieldByteOrder::kLeastSignificantFirst, cast);
+  if (type == CTD_PAYLOAD) {
+    // Its samples are engineering values; an oxygen sensor adds its frequency.
+    const bool oxygen = m_configuration->FindSensor(SENSOR_OXYGEN_TWL85F, 0) >= 0;
+    return std::make_unique<CPayloadMemoryImage>(options.samples, options.profiles, oxygen, seed);
+  }
+  const int scanBytes = m_configuration->GetScanBytes();
+  return std::make_unique<CSeededMemoryImage>(options.samples, static_cast<uint32_t>(scanBytes > 0 ? scanBytes : 24),
+                                              options.profiles, seed);
+}
+
+IInstrumentResponder* CSimulatedInstrument::MakeRs485Line(const SRs232Settings& settings) {
+  const SSimulatedInstrumentOptions& options = m_options;
+  m_rs485 = std::make_unique<CRs485Line>(options.line.line, options.line.seed);
+  for (std::size_t i = 0; i < options.ids.size(); ++i) {
+    const int id = options.ids[i];
+    SInstrumentIdentity identity = options.identity;
+    char digits[8];
+    std::snprintf(digits, sizeof digits, "%02d", id % 100);
+    if (identity.serialNumber.size() >= 2) identity.serialNumber.replace(identity.serialNumber.size() - 2, 2, digits);
+    if (i == 0) {
+      // The first keeps the line's memory and is the one Instrument() names.
+      m_replies = std::make_unique<CInstrumentReplies>(identity, *m_configuration, *m_memory);
+      m_instrument = std::make_unique<CRs232Instrument>(*m_replies, settings);
+      if (!m_rs485->Add(id, *m_instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
+      continue;
+    }
+    SBusMember member;
+    member.id = id;
+    // Hung each at a depth of its own on the mooring, each holds a cast of its own.
+    SCastPlan cast = options.cast;
+    cast.soakDepth += id;
+    cast.maxDepth += id;
+    member.memory = MakeMemory(cast, options.line.seed + static_cast<uint32_t>(id));
+    member.replies = std::make_unique<CInstrumentReplies>(identity, *m_configuration, *member.memory);
+    member.instrument = std::make_unique<CRs232Instrument>(*member.replies, settings);
+    if (!m_rs485->Add(id, *member.instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
+    m_members.push_back(std::move(member));
+  }
+  return m_rs485.get();
+}
+
+CRs232Instrument* CSimulatedInstrument::Member(int id) {
+  if (!m_rs485) return nullptr;
+  if (!m_options.ids.empty() && m_options.ids.front() == id) return m_instrument.get();
+  for (SBusMember& member : m_members)
+    if (member.id == id) return member.instrument.get();
+  return nullptr;
+}
+
+const CInstrumentReplies* CSimulatedInstrument::MemberReplies(int id) const {
+  if (!m_rs485) return nullptr;
+  if (!m_options.ids.empty() && m_options.ids.front() == id) return m_replies.get();
+  for (const SBusMember& member : m_members)
+    if (member.id == id) return member.replies.get();
+  return nullptr;
+}
+
 CSimulatedInstrument::~CSimulatedInstrument() { Stop(); }
 
 bool CSimulatedInstrument::Start(std::string* error) {
@@ -213,16 +264,19 @@ bool CSimulatedInstrument::Start(std::string* error) {
 
 void CSimulatedInstrument::Stop() { m_line->Stop(); }
 
-void CSimulatedInstrument::AddFault(const SFault& fault) {
+bool CSimulatedInstrument::AddFault(const SFault& fault, int id) {
+  CRs232Instrument* instrument = id >= 0 ? Member(id) : m_instrument.get();
   if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
-    if (!m_instrument) return;
+    if (!instrument) return false;
     if (fault.kind == EFault::kWrongCrc)
-      m_instrument->AddWrongCrcBlocks(fault.count);
+      instrument->AddWrongCrcBlocks(fault.count);
     else
-      m_instrument->AddShortBlocks(fault.count);
-    return;
+      instrument->AddShortBlocks(fault.count);
+    return true;
   }
+  if (id >= 0) return m_rs485 && m_rs485->AddFault(id, fault);
   m_line->AddFault(fault);
+  return true;
 }
 
 }  // namespace tw::instruments

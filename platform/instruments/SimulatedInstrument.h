@@ -7,7 +7,9 @@
 // With a firing controller named, the line holds a sampler stack
 // (SamplerStack.h): the controller, and behind it the CTD that `ctd` names,
 // either of the older text dialect (TextDialectDevice.h) or the interpreter
-// of the XML command set.
+// of the XML command set. With IDs named, the line is an RS-485 pair
+// (Rs485Line.h) with one interpreter of the XML command set for each ID, each
+// with its memory and serial number.
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +19,7 @@
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/Ocean.h"
 #include "platform/instruments/ReplayResponder.h"
+#include "platform/instruments/Rs485Line.h"
 #include "platform/instruments/Rs232Instrument.h"
 #include "platform/instruments/SamplerStack.h"
 #include "platform/instruments/TextDialectDevice.h"
@@ -53,6 +56,12 @@ struct SSimulatedInstrumentOptions {
   // the CTD that `ctd` names (a classic type) speaks them.
   bool classicCommands = false;
   int address = 5;
+  // The IDs (0 to 99) of the instruments of an RS-485 line, all of the
+  // identity's type, the first with the given memory; none: one instrument on
+  // its own line. Each has the identity's serial number with its ID for the
+  // last two digits, and a memory of its own: the others' casts are each as
+  // many metres deeper as their IDs, their patterns seeded with their IDs.
+  std::vector<int> ids;
 };
 
 // The CTDs a stack may hold, in the order the usage lists them.
@@ -69,11 +78,16 @@ class CSimulatedInstrument {
   bool Start(std::string* error);
   void Stop();
 
-  // A fault of the line, or of the upload blocks (wrong CRC, short block).
-  void AddFault(const SFault& fault);
+  // A fault of the line, or of the upload blocks (wrong CRC, short block);
+  // with an ID, of that instrument of an RS-485 line alone (its replies'
+  // bytes, its blocks). False when it has no such instrument or fault.
+  bool AddFault(const SFault& fault, int id = -1);
 
   std::string SlaveName() const { return m_line->SlaveName(); }
   CInstrumentLine& Line() { return *m_line; }
+  // What answers on the line: to put the instrument on another line (a
+  // modem's cable, SimulatedModem.h) instead of starting its own.
+  IInstrumentResponder& Responder() { return *m_responder; }
   const CCTD& Configuration() const { return *m_configuration; }
   const CInstrumentReplies& Replies() const { return *m_replies; }
   // Null in replay mode.
@@ -85,6 +99,11 @@ class CSimulatedInstrument {
   CSamplerStack* Stack() { return m_stack.get(); }
   CTextDialectDevice* FiringController() { return m_controller.get(); }
   CTextDialectDevice* TextCtd() { return m_textCtd.get(); }
+  // Null unless the line is an RS-485 pair; then Instrument() is the first ID's.
+  CRs485Line* Rs485() { return m_rs485.get(); }
+  // The interpreter of instrument `id` of an RS-485 line (null for none).
+  CRs232Instrument* Member(int id);
+  const CInstrumentReplies* MemberReplies(int id) const;
   // Null unless it speaks the classic commands.
   CClassicCtd* Classic() { return m_classic.get(); }
   // The cast in its memory (classic commands only).
@@ -94,6 +113,17 @@ class CSimulatedInstrument {
   // The stack of the options' firing controller and CTD over the XML
   // interpreter (its CTD when the options name an XML one).
   IInstrumentResponder* MakeStack(IInstrumentResponder* xmlInstrument);
+  // The memory of the options' type: the cast, or a pattern of the seed.
+  std::unique_ptr<CMemoryImage> MakeMemory(const SCastPlan& cast, uint32_t seed) const;
+  // The instruments of the options' IDs and the line that routes to them.
+  IInstrumentResponder* MakeRs485Line(const SRs232Settings& settings);
+
+  struct SBusMember {
+    int id = 0;
+    std::unique_ptr<CMemoryImage> memory;
+    std::unique_ptr<CInstrumentReplies> replies;
+    std::unique_ptr<CRs232Instrument> instrument;
+  };
 
   SSimulatedInstrumentOptions m_options;
   std::unique_ptr<CCTD> m_configuration;
@@ -106,6 +136,9 @@ class CSimulatedInstrument {
   std::unique_ptr<CSamplerStack> m_stack;
   std::shared_ptr<const CSimulatedCast> m_cast;
   std::unique_ptr<CClassicCtd> m_classic;
+  std::vector<SBusMember> m_members;  // the IDs after the first
+  std::unique_ptr<CRs485Line> m_rs485;
+  IInstrumentResponder* m_responder = nullptr;
   std::unique_ptr<CInstrumentLine> m_line;
   std::string m_startError;
 };
