@@ -147,6 +147,12 @@ void CInductiveLink::Transmit(const std::string& bytes, uint64_t now) {
   Launch(bytes, now, &m_down);
 }
 
+void CInductiveLink::Wake(uint64_t now) {
+  if (Conditions().cut) return;
+  for (IInstrumentResponder* station : m_stations) station->WakeUp(now);
+  WriteRemoteStations("\r\n");
+}
+
 void CInductiveLink::AcceptStations() {
   if (m_listener < 0) return;
   for (;;) {

@@ -78,6 +78,11 @@ class CInductiveLink {
 
   // On the modem's thread: bytes onto the cable.
   void Transmit(const std::string& bytes, uint64_t now);
+  // On the modem's thread: the power-on or wake-up tone. The stations of
+  // this process wake without a word (WakeUp); those of other processes are
+  // sent CR LF, which wakes an instrument that sleeps until one (one with an
+  // ID on an addressed line is started awake there). Lost while cut.
+  void Wake(uint64_t now);
   // On the modem's thread, every pass: delivers what has crossed, lets the
   // stations run and returns what reached the modem. `notes` takes the
   // stations' notes for the exchange record.

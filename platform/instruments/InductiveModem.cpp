@@ -92,7 +92,7 @@ void CInductiveModem::OnTick(uint64_t now, IInstrumentOutput& out) {
   }
   if (m_toneEndsAt && now >= m_toneEndsAt) {
     m_toneEndsAt = 0;
-    m_link.Transmit("\r\n", now);
+    m_link.Wake(now);
     Reply("", out);
   }
   if (m_awaitingReply && !m_link.Crossing() && now - m_quietSince >= m_settings.replyQuietMs) {
@@ -131,7 +131,7 @@ bool CInductiveModem::OwnCommand(const std::string& command, uint64_t now, IInst
     return true;
   }
   if (lower == "pwron") {
-    m_link.Transmit("\r\n", now);
+    m_link.Wake(now);
     Reply("", out);
     return true;
   }

@@ -14,10 +14,10 @@
 // ("#NN...", "!NN...") and "id?", and refuses the rest.
 //
 // SIM commands: "ds" (its status, "SURFACE MODEM" in it), "PWRON" (wakes the
-// instruments with a CR LF down the cable). IMM commands: "GetHD"
+// instruments on the cable, CInductiveLink::Wake). IMM commands: "GetHD"
 // (HardwareData of DeviceType 'IMM'), "GetCD" (ConfigurationData with the
 // Settings ConfigType, DebugLevel, EnableBinaryData and ModemPrompt), "FCL"
-// (captures the line), "SendWakeupTone" ("<Executing/>", the wake-up down the
+// (captures the line), "SendWakeupTone" ("<Executing/>", the wake-up on the
 // cable, then "<Executed/>"), "PWRON". Commands are taken without regard to case.
 #include <cstdint>
 #include <deque>

@@ -265,6 +265,14 @@ void CRs485Line::PutOnLine(uint64_t /*ticks*/, IInstrumentOutput& out) {
   if (!wire.empty()) out.Send(wire);
 }
 
+void CRs485Line::WakeUp(uint64_t ticks) {
+  for (SMember& member : m_members) {
+    member.responder->WakeUp(ticks);
+    member.hearing = EHearing::kLineStart;
+    member.heard.clear();
+  }
+}
+
 void CRs485Line::OnTick(uint64_t ticks, IInstrumentOutput& out) {
   for (SMember& member : m_members) {
     CMemberOutput own(*this, member, ticks, out);

@@ -66,6 +66,8 @@ class CRs485Line : public IInstrumentResponder {
   bool ListeningLine(bool dtr, tw::serial::SLineSettings* line) const override;
   void RateSwitched(long baud) override;
   bool SortsRates() const override { return true; }
+  // Every instrument on the pair woken at once (a modem's power-on on the cable).
+  void WakeUp(uint64_t ticks) override;
 
  private:
   class CMemberOutput;

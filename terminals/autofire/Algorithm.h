@@ -148,6 +148,13 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The worker made the current one with its progress window; started when
   // its preparation lets it.
   void StartUpload(std::unique_ptr<CUpload> upload);
+  // The Configure menu's entry of a type: its configuration dialog, and the
+  // configuration applied when it ended with OK.
+  void OnConfigure(int type);
+  // The type of a Configure menu command (the current type for Current
+  // Configuration), -1 for any other command.
+  int ConfigureMenuType(UINT id) const;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);

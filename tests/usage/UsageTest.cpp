@@ -31,7 +31,9 @@ const char* const kPrograms[] = {
     "Portalk232", "PortalkUSB_Terminal", "PortalkLaunch", "PortalkUSB",
     "Portalk",
     "PortalkAF",
-    "PortalkAF2"};
+    "PortalkAF2",
+    "Portalk485",
+    "PortalkIM"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {
   for (const char* program : kPrograms) {

@@ -254,6 +254,25 @@ TEST_F(InductiveModemTest, LatencyPerCommandAndTheTimesOfItsBytes) {
   for (int i = 1; i < 4; ++i) EXPECT_EQ(requests[0].byteTicks[i] - requests[0].byteTicks[i - 1], 4u);
 }
 
+TEST_F(InductiveModemTest, InstrumentsWithIdsBehindTheModem) {
+  SSimulatedInstrumentOptions options;
+  options.identity.deviceType = "TWL66plus-IM";
+  options.ids = {5, 7};
+  instruments.push_back(std::make_unique<CSimulatedInstrument>(options));
+  Start(Options(EModemKind::kSim));
+  Ask("PWRON");
+  ReadUntil("\r\nS>", 0.3);
+  // Only 07 answers its request.
+  const std::string hardware = Ask("#07GetHD", "</HardwareData>\r\n\r\nS>\r\nS>");
+  EXPECT_NE(hardware.find("<HardwareData DeviceType='TWL66plus-IM'"), std::string::npos) << hardware;
+  EXPECT_EQ(instruments.back()->Member(7)->Commands().back(), "GetHD");
+  EXPECT_TRUE(instruments.back()->Member(5)->Commands().empty());
+  // Both answer "id?": their answers collide on the cable.
+  Send("id?\r\n");
+  ReadUntil("\r\nS>");
+  EXPECT_GT(instruments.back()->Rs485()->Collisions(), 0u);
+}
+
 // A modem and an instrument as SimulateInstrument processes, the instrument
 // on the modem's cable over TCP on 127.0.0.1.
 TEST(InductiveModemProgramTest, InstrumentBehindAModemInAnotherProcess) {

@@ -59,10 +59,17 @@ BEGIN_MESSAGE_MAP(CAlgorithm, TWTerminal::CAlgorithm)
   ON_UPDATE_COMMAND_UI(ID_UPLOAD, &CAlgorithm::OnUpdateUpload)
 END_MESSAGE_MAP()
 
-CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine) : m_commandLine(commandLine) {
+CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine)
+    : CAlgorithm(static_cast<const TWTerminal::CTerminalCommandLineInfo&>(commandLine)) {
+  m_bSwitchTWL95 = commandLine.m_bTWL95;
+  m_bSwitchTWL72plus = commandLine.m_bTWL72plus;
+  m_bSwitchTWL83plus = commandLine.m_bTWL83plus;
+  m_bProofOfConcept = commandLine.m_bProofOfConcept;
+}
+
+CAlgorithm::CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine) : m_commandLine(commandLine) {
   InitializeCriticalSection(&m_reportLock);
   InitializeCriticalSection(&m_promptLock);
-  InitializeCriticalSection(&m_captureLock);
   ReadFromIniFile(GetHeaderForm());
 }
 
@@ -72,9 +79,7 @@ CAlgorithm::~CAlgorithm() {
   WriteToIniFile(GetHeaderForm());
   m_pQueueThread.reset();
   m_pLink.reset();
-  m_pCaptureFile.reset();
   if (m_hReportSemaphore) CloseHandle(m_hReportSemaphore);
-  DeleteCriticalSection(&m_captureLock);
   DeleteCriticalSection(&m_promptLock);
   DeleteCriticalSection(&m_reportLock);
 }
@@ -114,17 +119,7 @@ void CAlgorithm::OnRxChar(char c) {
     m_receiveQueue.Put(c);
     m_pQueueThread->Signal();
   }
-  if (m_nCaptureState != kCaptureOff) {
-    // Every byte as it came, whichever way it went.
-    tw::os::CriticalSectionLock hold(m_captureLock);
-    if (m_pCaptureFile && !m_bCaptureFailed) {
-      if (m_nCaptureCount == kCaptureBufferSize && !WriteCaptureBufferLocked()) {
-        m_bCaptureFailed = true;
-        PostMessage(WM_CAPTURE_WRITE_FAILED);
-      }
-      if (!m_bCaptureFailed) m_captureBuffer[m_nCaptureCount++] = c;
-    }
-  }
+  m_capture.Put(c);
   if (m_bRawCollection) m_rawCollectionQueue.Put(c);
 }
 
@@ -240,7 +235,7 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
   // A request made while the program closes (or a connect is cancelled) is
   // ended at once: nothing may be left waiting for a report.
   if (m_bShuttingDown || (code == kResultGetHD && m_nConnectCancel == -1)) m_pQueueThread->EndAllParsing();
-  else m_pLink->SendString(command, kRequestPauseMs);
+  else SendRequestText(command);
   if (!wait) return 1;
 
   int result = 0;
@@ -281,12 +276,14 @@ int CAlgorithm::SendCommandEx(const char* command, const char* target, const cha
   return result;
 }
 
+void CAlgorithm::SendRequestText(const char* command) { m_pLink->SendString(command, kRequestPauseMs); }
+
 // ---- construction and messages
 
 LRESULT CAlgorithm::OnFinalConstruct() {
-  m_bTWL95 = m_commandLine.m_bTWL95;
-  m_bTWL72plus = m_commandLine.m_bTWL72plus;
-  m_bTWL83plus = m_commandLine.m_bTWL83plus;
+  m_bTWL95 = m_bSwitchTWL95;
+  m_bTWL72plus = m_bSwitchTWL72plus;
+  m_bTWL83plus = m_bSwitchTWL83plus;
   if (CPortalk95MainFrm* frame = GetMainFrame()) frame->SetMainTitle(m_bTWL95, m_bTWL72plus, m_bTWL83plus);
 
   m_pParser = new TWTerminal::CCommandParserXML;
@@ -304,6 +301,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   m_pQueueThread = std::make_unique<TWTerminal::CCharQueueThread>(m_receiveQueue, m_textCollectionQueue, *m_pParser,
                                                                    m_commandParams, this, CommandView());
   if (!m_pQueueThread->Start()) return 0;
+  OnQueueThreadStarted();
 
   m_nBaudRate = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_BAUD_RATE, -1));
   m_nPort = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_SERIAL_PORT, -1));
@@ -315,7 +313,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   edit.hwndOwner = m_hWnd;
   edit.pController = this;
   edit.nIdentifier = static_cast<int>(kTerminalWindowId);
-  edit.szName = "Terminal Window for Portalk232";
+  edit.szName = TerminalWindowName();
   edit.nMenuOrChildId = kTerminalWindowId;
   edit.width = client.Width();
   edit.height = client.Height();
@@ -350,7 +348,7 @@ LRESULT CAlgorithm::OnFinalConstruct() {
   m_bFinalConstructDone = 1;
   if (m_hTerminalWindow) ::SetFocus(m_hTerminalWindow);
 
-  if (m_commandLine.m_bProofOfConcept) {
+  if (m_bProofOfConcept) {
     COxTWL_F_Sensor sensor;
     m_uploadParameters.Initialize(&sensor);
     m_uploadParameters.m_nBytes = 1000;
@@ -458,7 +456,7 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTHING_TO_DO:
       return 1;
     case WM_CAPTURE_WRITE_FAILED: {
-      const std::string path = m_pCaptureFile ? m_pCaptureFile->GetFullPath() : "";
+      const std::string path = m_capture.Path();
       EndCapture();
       TWTerminal::PortalkMessageBox(
           tw::os::CrtFormat("Failed to write to the capture file %s - the capture was ended.", path.c_str()).c_str(),
@@ -529,15 +527,15 @@ void CAlgorithm::OnAbort() {
 }
 
 void CAlgorithm::OnCapture() {
-  if (m_nCaptureState == kCaptureOff) BeginCapture(kCaptureOn);
-  else if (m_nCaptureState == kCaptureOn) EndCapture();
+  if (m_capture.State() == kCaptureOff) BeginCapture(kCaptureOn);
+  else if (m_capture.State() == kCaptureOn) EndCapture();
 }
 
 void CAlgorithm::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = true;
   m_bShuttingDown = 1;
-  if (m_nCaptureState != kCaptureOff) EndCapture();
+  if (m_capture.State() != kCaptureOff) EndCapture();
   // A connect still going is told to stop, and a request it waits on is ended.
   m_nConnectCancel = -1;
   if (m_pQueueThread) m_pQueueThread->EndAllParsing();

@@ -10,6 +10,7 @@
 // traffic to a file; and serves the upload thread.
 #include <atomic>
 #include <cstdint>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,9 +25,11 @@
 #include "terminal/link/PortalkArchive.h"
 #include "terminal/link/SendScript.h"
 #include "terminal/link/SuperComReadWrite.h"
+#include "terminal/link/TerminalCommandLineInfo.h"
 #include "terminal/link/UploadParameters.h"
-#include "terminals/portalkv2/portalk232/HardwareData.h"
+#include "terminals/portalkv2/shell/HardwareData.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
+#include "terminals/portalkv2/shell/TerminalCapture.h"
 
 namespace TWTerminal {
 class CCommandView;
@@ -66,14 +69,16 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   static constexpr int kConnectWaitingForPrompt = -1;
   static constexpr int kConnectReadingHardwareData = 2;
   // Capture states.
-  static constexpr int kCaptureOff = 0;
-  static constexpr int kCaptureClosing = 1;
-  static constexpr int kCaptureOn = 2;
-  static constexpr unsigned kCaptureBufferSize = 512;
+  static constexpr int kCaptureOff = CTerminalCapture::kOff;
+  static constexpr int kCaptureClosing = CTerminalCapture::kClosing;
+  static constexpr int kCaptureOn = CTerminalCapture::kOn;
   // The pause after each character of a request.
   static constexpr int kRequestPauseMs = 30;
 
   explicit CAlgorithm(const CCommandLineInfo232& commandLine);
+  // A sibling terminal's controller (PortalkIM's): the shared switches only,
+  // none of Portalk232's own.
+  explicit CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine);
   // Stops whatever still runs (the connect thread, the link, the queue thread).
   ~CAlgorithm() override;
 
@@ -120,7 +125,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   int ChangeBaudRate(int baud);
   // The configuration data of an instrument whose reply is not well-formed,
   // written to the archive; 1 when written.
-  int WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive);
+  virtual int WriteInstrumentStateBlock_GetCD_TheHardWay(TWTerminal::CPortalkArchive& archive);
   // The text headers of one cast, read as the instrument sends them; 1 when read.
   int ReadCastHeader_DH(int cast, std::string& header);
   // The same, written to the archive; 1 when written.
@@ -129,8 +134,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   void SendEscape();
   void SendOneChar(char c);
   // Capture: a file chosen in a save dialog; 1 when capturing.
-  int BeginCapture(int mode);
-  void EndCapture();
+  int BeginCapture(int mode) { return m_capture.Begin(mode); }
+  void EndCapture() { m_capture.End(); }
 
   // Accessors.
   const CHardwareData& GetHardwareData() const { return m_hardwareData; }
@@ -141,7 +146,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   int GetBaudRate() const { return m_nBaudRate; }
   int GetPort() const { return m_nPort; }
   int GetBusyFlags() const { return m_nBusyFlags; }
-  int GetCaptureState() const { return m_nCaptureState; }
+  int GetCaptureState() const { return m_capture.State(); }
   int IsTWL95() const { return m_bTWL95; }
   int IsTWL72plus() const { return m_bTWL72plus; }
   int IsTWL83plus() const { return m_bTWL83plus; }
@@ -192,7 +197,17 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   virtual LRESULT OnUploadHeader(LPARAM request);
   virtual LRESULT OnDisplayUpload72plusDialog(LPARAM request);
 
- private:
+  // What a sibling terminal's controller changes: the terminal window's
+  // name, the settings read once the queue thread runs, the text a request
+  // goes out as and its pauses, the clock command and the configuration
+  // data's request.
+  virtual const char* TerminalWindowName() const { return "Terminal Window for Portalk232"; }
+  virtual void OnQueueThreadStarted() {}
+  virtual void SendRequestText(const char* command);
+  virtual int ClockCommandLength() const;
+  virtual std::string ClockCommandText(const std::tm& parts) const;
+  virtual void SendConfigurationDataRequest();
+
   LRESULT OnFinalConstruct();
   void OnPortOpenedOrClosed(int opened);
   void OnCommandProcessorReport(int code);
@@ -218,10 +233,13 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   void StopUploadThread();
   TWTerminal::CCommandView* CommandView() const;
   void ResizeTerminalWindow();
-  // Under the capture lock: writes what the capture buffer holds; false on a failed write.
-  bool WriteCaptureBufferLocked();
 
-  const CCommandLineInfo232& m_commandLine;
+  const TWTerminal::CTerminalCommandLineInfo& m_commandLine;
+  // Portalk232's own switches (none for a sibling terminal).
+  int m_bSwitchTWL95 = 0;
+  int m_bSwitchTWL72plus = 0;
+  int m_bSwitchTWL83plus = 0;
+  int m_bProofOfConcept = 0;
   TWTerminal::CSendScript m_sendScript;
   TWTerminal::CCharQueueSearchable m_rawCollectionQueue;
   TWTerminal::CCharQueue m_receiveQueue;
@@ -242,14 +260,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   TWTerminal::CUploadParameters m_uploadParameters;
   char m_szCommandFilePath[261] = {};
   tw::os::UniqueHandle m_hConnectThread;
-  std::unique_ptr<TWTerminal::CPortalkArchive> m_pCaptureFile;
-  char m_captureBuffer[kCaptureBufferSize] = {};
-  unsigned m_nCaptureCount = 0;
-  bool m_bCaptureFailed = false;
-  CRITICAL_SECTION m_captureLock;
+  CTerminalCapture m_capture{*this, WM_CAPTURE_WRITE_FAILED};
   std::atomic<int> m_nBusyFlags{0};
   std::atomic<int> m_bEcho{1};
-  std::atomic<int> m_nCaptureState{kCaptureOff};
   std::unique_ptr<TWTerminal::CSuperComReadWrite> m_pLink;
   std::atomic<int> m_bRawCollection{0};
   int m_bPromptFound = 0;

@@ -12,8 +12,29 @@ BEGIN_MESSAGE_MAP(CConfigureSerialPort, CDialog)
   ON_BN_CLICKED(IDC_HELP_BUTTON, &CConfigureSerialPort::OnHelpButton)
 END_MESSAGE_MAP()
 
+namespace {
+
+// The ID choice's radio button, which only a sibling terminal's template has.
+constexpr int kIdChoiceControl = 1006;
+
+bool HoldsIdChoice(const DLGTEMPLATE& t) {
+  for (const DLGITEMTEMPLATE& item : t.items)
+    if (item.id == kIdChoiceControl) return true;
+  return false;
+}
+
+}  // namespace
+
 void CConfigureSerialPort::RegisterTemplate() {
-  if (tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT)) return;
+  // The number is shared with Portalk485's and PortalkIM's port dialogs (the suite's tests show them in one
+  // process): PortalkIM's is this one with the ID choice added.
+  if (tw::mfc::HoldsDialogResource(IDD_CONFIGURE_SERIAL_PORT, "Serial Port Configuration") &&
+      !HoldsIdChoice(*tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT)))
+    return;
+  tw::mfc::AddDialogResource(IDD_CONFIGURE_SERIAL_PORT, BuildTemplate());
+}
+
+DLGTEMPLATE CConfigureSerialPort::BuildTemplate() {
   DLGTEMPLATE t;
   t.style = DS_MODALFRAME | WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_SETFONT;
   t.caption = "Serial Port Configuration";
@@ -28,7 +49,11 @@ void CConfigureSerialPort::RegisterTemplate() {
   tw::mfc::AddDialogItem(t, "Button", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, "OK", 122, 8, 57, 14);
   tw::mfc::AddDialogItem(t, "Button", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, "Cancel", 122, 28, 57, 14);
   tw::mfc::AddDialogItem(t, "Button", IDC_HELP_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, "Help", 122, 56, 57, 14);
-  tw::mfc::AddDialogResource(IDD_CONFIGURE_SERIAL_PORT, t);
+  return t;
+}
+
+std::vector<SBaudRate> CConfigureSerialPort::BaudRates() const {
+  return std::vector<SBaudRate>(kBaudRates, kBaudRates + kBaudRateCount);
 }
 
 CConfigureSerialPort::CConfigureSerialPort(CWnd* parent) : CDialog(IDD_CONFIGURE_SERIAL_PORT, parent) {
@@ -54,10 +79,10 @@ BOOL CConfigureSerialPort::OnInitDialog() {
   CDialog::OnInitDialog();
   CComboBox* bauds = Combo(IDC_BAUD);
   int selection = 0;
-  for (int row = 0; row < kBaudRateCount; ++row) {
-    const int index = bauds->AddString(kBaudRates[row].text);
-    bauds->SetItemData(index, static_cast<DWORD_PTR>(kBaudRates[row].value));
-    if (kBaudRates[row].value == m_nBaudRate) selection = index;
+  for (const SBaudRate& rate : BaudRates()) {
+    const int index = bauds->AddString(rate.text);
+    bauds->SetItemData(index, static_cast<DWORD_PTR>(rate.value));
+    if (rate.value == m_nBaudRate) selection = index;
   }
   bauds->SetCurSel(selection);
   FillPortList();

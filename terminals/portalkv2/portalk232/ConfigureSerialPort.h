@@ -2,7 +2,10 @@
 // "Serial Port Configuration" (template 132): the port among those found
 // present and the baud rate of the program's table. The controller sets the
 // port and rate before showing it and reads them back after OK.
+#include <vector>
+
 #include "platform/mfc/Afx.h"
+#include "terminals/portalkv2/portalk232/SerialPorts.h"
 
 namespace PT95 {
 
@@ -21,8 +24,11 @@ class CConfigureSerialPort : public CDialog {
   static constexpr DWORD_PTR kHelpTopic = 100;
 
   explicit CConfigureSerialPort(CWnd* parent = nullptr);
-  // The dialog's template, registered once.
+  // The dialog's template, registered once (again when a sibling
+  // terminal's dialog with the ID choice held the number).
   static void RegisterTemplate();
+  // The template's controls, for a sibling terminal's dialog that adds its own.
+  static DLGTEMPLATE BuildTemplate();
 
   int m_nBaudRate = 9600;
   int m_nPort = 0;  // 0 for COM1
@@ -35,8 +41,12 @@ class CConfigureSerialPort : public CDialog {
   DECLARE_MESSAGE_MAP()
 
  private:
-  void FillPortList();
+  // The rates offered, in the order listed.
+  virtual std::vector<SBaudRate> BaudRates() const;
   CComboBox* Combo(int id) { return static_cast<CComboBox*>(GetDlgItem(id)); }
+
+ private:
+  void FillPortList();
 
   int m_bInitialized = 0;
 };

@@ -60,16 +60,7 @@ std::unique_ptr<IShellController> CPortalk95App::CreateController() {
   return std::make_unique<CAlgorithm>(m_commandLine);
 }
 
-void CPortalk95App::UseSettingsFile() {
-  if (m_commandLine.m_bIniFileTitleValid) {
-    const std::string name = m_commandLine.m_strIniFileTitle.str() + ".ini";
-    TWUtility::CheckOldIniPath(name.c_str());
-    TWTerminal::SetIniFileName(name.c_str());
-  } else {
-    TWTerminal::SetIniFileName("PortalkV2.ini");
-    TWUtility::CheckOldIniPath("PortalkV2.ini");
-  }
-}
+void CPortalk95App::UseSettingsFile() { CPortalkShellApp::UseSettingsFile(m_commandLine); }
 
 BOOL CPortalk95App::InitInstance() {
   RegisterPortalk232Resources();

@@ -3,7 +3,10 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "castview/hub/splash/CastviewSplashScreen.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/mfc/Resources.h"
+#include "processing/launchers/folders/Folders.h"
 #include "platform/os/Files.h"
 #include "platform/os/Process.h"
 #include "terminal/link/Settings.h"
@@ -34,6 +37,34 @@ bool CPortalkShellApp::CheckSomebodyAtTheScreen() {
                GetProgramName());
   m_nExitCode = 1;
   return false;
+}
+
+void CPortalkShellApp::UseSettingsFile(const TWTerminal::CTerminalCommandLineInfo& commandLine) {
+  if (commandLine.m_bIniFileTitleValid) {
+    const std::string name = commandLine.m_strIniFileTitle.str() + ".ini";
+    TWUtility::CheckOldIniPath(name.c_str());
+    TWTerminal::SetIniFileName(name.c_str());
+  } else {
+    TWTerminal::SetIniFileName("PortalkV2.ini");
+    TWUtility::CheckOldIniPath("PortalkV2.ini");
+  }
+}
+
+void CPortalkShellApp::RegisterSplashScreen() const {
+  constexpr UINT kSplashTemplate = 152;
+  constexpr UINT kSplashBitmap = 153;
+  const std::string name = GetProgramName();
+  if (!tw::mfc::FindBitmapResource(kSplashBitmap)) tw::mfc::AddBitmapResource(kSplashBitmap, name, 606, 362);
+  CV2004::SplashScreenValues splash;
+  splash.programName = name;
+  splash.version = GetVersionText();
+  splash.year = GetAboutYear();
+  splash.dialogTemplate = kSplashTemplate;
+  splash.bitmap = kSplashBitmap;
+  splash.icon = IDR_MAINFRAME;
+  splash.text = name + " version " + GetVersionText() + " - Copyright (c) " + std::to_string(GetAboutYear()) +
+                " Tarnwell";
+  CV2004::CCastviewSplashScreen::SetProgramValues(splash);
 }
 
 void CPortalkShellApp::FindProgramFolder() {

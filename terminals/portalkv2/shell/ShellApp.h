@@ -9,6 +9,7 @@
 
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/mfc/Afx.h"
+#include "terminal/link/TerminalCommandLineInfo.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
 
 namespace PT95 {
@@ -45,6 +46,11 @@ class CPortalkShellApp : public CWinApp {
   bool CheckSomebodyAtTheScreen();
   // The folder of the running program.
   void FindProgramFolder();
+  // The settings file: the command line's title and ".ini", else "PortalkV2.ini".
+  static void UseSettingsFile(const TWTerminal::CTerminalCommandLineInfo& commandLine);
+  // The splash screen's values: the program's name, version and year on
+  // template 152 with bitmap 153 (made under the program's name when missing).
+  void RegisterSplashScreen() const;
   // Keys 51 to 53 of the settings file: the log path (the default path when
   // the key is missing), whether to keep a log at all (default on) and its
   // level (default 2); help topic 10 and the Help button shown.

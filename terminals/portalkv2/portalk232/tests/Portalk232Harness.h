@@ -49,7 +49,9 @@ class CQuietLineClock {
     m_stop = true;
     m_keeper.join();
   }
-  void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_instrument = instrument; }
+  void Watch(tw::instruments::CSimulatedInstrument* instrument) { m_line = instrument ? &instrument->Line() : nullptr; }
+  // Any simulated line: a modem's, with the instruments behind it.
+  void WatchLine(tw::instruments::CInstrumentLine* line) { m_line = line; }
   tw::os::ManualClock& Clock() { return *m_clock; }
   // While held the thread leaves the clock alone: the test moves it itself.
   void Hold(bool held) { m_held = held; }
@@ -64,10 +66,10 @@ class CQuietLineClock {
     }
   };
   bool LineBusy() {
-    tw::instruments::CSimulatedInstrument* instrument = m_instrument;
-    if (!instrument) return false;
+    tw::instruments::CInstrumentLine* watched = m_line;
+    if (!watched) return false;
     SSignature now;
-    const auto line = instrument->Line().Statistics();
+    const auto line = watched->Statistics();
     tw::serial::SPortStatistics port;
     tw::serial::PortStatistics(kPort, &port);
     now.values[0] = line.sent;
@@ -89,7 +91,7 @@ class CQuietLineClock {
   }
 
   std::unique_ptr<tw::os::ManualClock> m_clock;
-  std::atomic<tw::instruments::CSimulatedInstrument*> m_instrument{nullptr};
+  std::atomic<tw::instruments::CInstrumentLine*> m_line{nullptr};
   SSignature m_last;
   std::chrono::steady_clock::time_point m_lastChange = std::chrono::steady_clock::now();
   std::atomic<bool> m_stop{false};
