@@ -1862,6 +1862,20 @@ def castview_with_remote(name):
     return p, r, published_setup(p, base, archive, *ports), archive, ports
 
 
+def remote_beside_castview(p, r):
+    """Castview Remote started beside the running Castview, side by side as
+    on a ship's console, its status window open and telling it is not
+    connected; its main window's title."""
+    r.start()
+    rem = remote_main(r)
+    r.window(rem)
+    place(p, castview_main(p), 0, 30, 630, 700)
+    place(r, rem, 645, 30, 630, 700)
+    r.menu("Display", "Status", rem)
+    r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+    return rem
+
+
 def connect_remote(r, port):
     """Castview Remote's TCP/IP Ports given `port`, then Data's Connect: the
     status line tells the connection."""
@@ -1906,15 +1920,8 @@ def castview_and_remote(name):
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
-        r.start()
-        rem = remote_main(r)
-        r.window(rem)
-        # Side by side, as on a ship's console.
-        place(p, castview_main(p), 0, 30, 630, 700)
-        place(r, rem, 645, 30, 630, 700)
-        # The status window, and a connection refused: its line says so.
-        r.menu("Display", "Status", rem)
-        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        rem = remote_beside_castview(p, r)
+        # A connection refused: the status line says so.
         remote_ports(r, remote_main(r), free_port(), command_port, status_port)
         r.menu("Data", "Connect", remote_main(r))
         r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
@@ -1974,13 +1981,7 @@ def castview_remote_lost(name):
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
-        r.start()
-        rem = remote_main(r)
-        r.window(rem)
-        place(p, castview_main(p), 0, 30, 630, 700)
-        place(r, rem, 645, 30, 630, 700)
-        r.menu("Display", "Status", rem)
-        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        remote_beside_castview(p, r)
         start_real_time_cast(p, castview_main(p))
         connect_remote(r, port)
         shown = add_fixed_display(r, lambda: remote_main(r), "Scan Count")

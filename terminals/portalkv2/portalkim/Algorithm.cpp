@@ -276,17 +276,7 @@ void CAlgorithm::OnImConfigure() {
       if (m_bHaveFixedID)
         TWTerminal::WriteStringToIniFile(TWTerminal::KEY_FIXED_ID, std::to_string(m_nFixedID.load()).c_str());
       m_bUnloadOnClose = 0;
-      if (m_pLink) {
-        m_nBaudRate = dialog.m_nBaudRate;
-        m_nPort = dialog.m_nPort;
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(m_nBaudRate).c_str());
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(m_nPort).c_str());
-        if (m_bNotConfiguredAtStartup) {
-          if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, PT95::ID_SERIAL_PORT_CONNECT, 0);
-        } else if (!OpenPort(m_nPort, m_nBaudRate)) {
-          SetStatus("Failed to open serial port - see error log.");
-        }
-      }
+      TakePortSettings(dialog.m_nBaudRate, dialog.m_nPort);
     }
   } catch (...) {
     Log("CAlgorithm::OnSerialPortConfigure() caught a ... exception.", CDiagnostics::LOG_ERRORS);
