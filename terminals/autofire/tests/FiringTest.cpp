@@ -3,7 +3,6 @@
 // in sequence order, where its logic says, and keeps its fire log (kept in
 // TW_KEEP_OUTPUTS when that names a folder).
 #include "platform/config/69OxbowCTD.h"
-#include "platform/instruments/FireLog.h"
 #include "platform/instruments/FiringController.h"
 #include "terminal/link/tests/KeepOutputs.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -166,7 +165,9 @@ TEST_F(Firing, TheDeploymentsFireLogUploadsAsTheModuleKeptIt) {
   const std::string text = tw::testing::ReadFile(path);
   const std::size_t end = text.find("*END*\r\n");
   ASSERT_NE(end, std::string::npos);
-  EXPECT_EQ(text.substr(end + 7), tw::instruments::FireLogRecords(*cast, fired, 1, true) + "A>");
+  // The module's own log, read under its lock (the cast's scans are encoded on demand).
+  const std::string kept = Module()->FireLog();
+  EXPECT_EQ(text.substr(end + 7) + "\r\n", kept.substr(kept.find("*END*\r\n\r\n") + 9));
   EXPECT_EQ(text.find("\r\njammed 1 1 "), end + 5) << text.substr(end);
 }
 
