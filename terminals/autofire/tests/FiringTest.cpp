@@ -150,17 +150,7 @@ TEST_F(Firing, TheDeploymentsFireLogUploadsAsTheModuleKeptIt) {
   }, plan, {1});
   ASSERT_EQ(fired.size(), 2u);
   const std::string path = (tw::testing::SandboxDir() / "cast.afm").string();
-  driver.AnswerFileDialog(path);
-  std::atomic<bool> ended{false};
-  std::string endText;
-  driver.AnswerBox("PortalkAF2", "Upload *", [&](const std::string&, const std::string& text, UINT) {
-    endText = text;
-    ended = true;
-    return IDOK;
-  });
-  controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-  RunUntil([&] { return ended.load(); });
-  RunUntil([&] { return !controller->IsBusy(); });
+  const std::string endText = RunUpload(path);
   EXPECT_EQ(endText.rfind("Upload complete.", 0), 0u) << endText;
   const std::string text = tw::testing::ReadFile(path);
   const std::size_t end = text.find("*END*\r\n");

@@ -39,18 +39,7 @@ class FireLogUpload : public ControllerTest {
     path = (tw::testing::SandboxDir() / "cast.afm").string();
   }
   // The Upload command, the file question answered, until the end is told.
-  void Upload() {
-    driver.AnswerFileDialog(path);
-    ended = false;
-    driver.AnswerBox("PortalkAF2", "Upload *", [this](const std::string&, const std::string& text, UINT) {
-      endText = text;
-      ended = true;
-      return IDOK;
-    });
-    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-    RunUntil([&] { return ended.load(); });
-    RunUntil([&] { return !controller->IsBusy(); });
-  }
+  void Upload() { endText = RunUpload(path); }
   // The module's requests from the upload's "ds" on.
   std::vector<std::string> UploadRequests() {
     std::vector<std::string> all = Requests(), seen;
