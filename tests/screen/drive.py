@@ -2823,13 +2823,46 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.press(button)
             p.wait(lambda: (lambda e: e is None or e.clicks > button.clicks)(same_button(p, button)),
                    f"press {n + 1} on {name!r} reaching the program")
-            opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 0.5) or set()
+            # What the first press opened, every later press opens too (Upload's file question
+            # comes after the module's status, late on a busy machine).
+            expected = first if first is not None else name == "Upload"
+            opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 30 if expected else 0.5) or set()
             answer_no(p, opened)
             if first is None:
                 first = opened
                 print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
             close_opened(p, before)
             p.find("window", main, timeout=2)
+
+
+def upload_fire_logs(p, main, out, times=TIMES):
+    """The fire log uploaded from the tool bar `times` times: the file
+    dialog answered with a path typed into it, the header information taken
+    with OK, the progress window cancelled while the module sends its log,
+    and the end box taken; no .afm is left under its name."""
+    for n in range(times):
+        portalkaf2_idle(p, main)
+        before = set(p.windows())
+        p.click("button", "Upload", main)
+        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+        p.type(os.path.join(out, f"cast{n + 1}.afm"))
+        p.key("Return")
+        p.gone(dialog)
+        p.window("Header Information", timeout=30)
+        p.click("button", "OK", "Header Information")
+        p.gone("Header Information")
+        cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
+                                 and e.plain == "Cancel"], "the upload progress window", 30)[0]
+        p.press(cancel)
+        # The end box ("Upload cancelled.") taken by its OK.
+        p.window("PortalkAF2", timeout=30)
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        if n == 0:
+            print(f"        {main} | Upload (fire log): {sorted(os.listdir(out))}", file=p.log, flush=True)
+    finals = [f for f in os.listdir(out) if f.endswith(".afm")]
+    if finals:
+        raise Failure(f"cancelled uploads left {finals} under their names")
 
 
 def portalkaf2_configuration(p, main, setup):
@@ -2875,17 +2908,26 @@ def portalkaf2_configuration(p, main, setup):
 def portalkaf2(name):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
     behind it on COM1: the first-run dialog answered (type 11, COM 1) and the
-    new setup file's message taken; "Connect AFM" connects; each tool-bar
+    new setup file's message taken; "Connect AFM" connects; the fire log
+    uploaded ten times from the tool bar, its file and header dialogs
+    answered and its progress window cancelled, no .afm left; each tool-bar
     button pressed ten times, what it opens closed by its own buttons; every
-    item of the menus chosen; "ds" and Enter typed into the terminal reach
-    the module; File's Exit ends it. The .psa and PortalkAF.ini read the same
-    after a headless run, which says that nobody is at the screen and ends
-    with 1."""
+    item of the menus chosen; the configuration dialogs worked from the
+    Configure menu; "ds" and Enter typed into the terminal reach the module;
+    File's Exit ends it. The .psa and PortalkAF.ini read the same after a
+    headless run, which says that nobody is at the screen and ends with 1."""
     p = Program("PortalkAF2", name)
-    link, record = p.file("tty"), p.file("exchange.txt")
+    link, record, log = p.file("tty"), p.file("exchange.txt"), p.file("module.afm")
+    # A long log, so that the upload is still running when its Cancel is pressed.
+    with open(log, "w", newline="") as f:
+        for k in range(1, 301):
+            f.write(f"{k} {(k - 1) % 24 + 1} 03/05/24 14:{k % 60:02d}:05.2 {1000 + 40 * k}\r\n")
+            f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
+    out = p.file("uploads")
+    os.makedirs(out, exist_ok=True)
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
-                                   "--link", link, "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
+                                   "--link", link, "--record", record, "--fire-log", log], env=p.env,
+                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
     setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
     main = "PortalkAF2 version 2.1.4 - " + setup
@@ -2901,9 +2943,10 @@ def portalkaf2(name):
         p.window(main, timeout=30)  # once the controller stands
         p.click("button", "Connect AFM", main)
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+        upload_fire_logs(p, main, out)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        # Program, Arm and Upload stand on the bar itself (greyed until their commands come).
+        # Program, Arm and Upload stand on the bar itself (Upload is worked from the tool bar).
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
         portalkaf2_idle(p, main)
@@ -2997,7 +3040,7 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 480
+LENGTH["portalkaf2"] = 600
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50

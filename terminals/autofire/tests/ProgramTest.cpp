@@ -484,7 +484,7 @@ TEST_F(OnTheLine, ConnectAfmFromTheToolBarAndDsTypedOnAButtonReachTheModule) {
   // The buttons of later commands stay disabled; the built ones follow the rules.
   EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_STATUS)->IsWindowEnabled());
   EXPECT_FALSE(Frame()->ToolBar().FindButton(ID_PROGRAM)->IsWindowEnabled());
-  EXPECT_FALSE(Frame()->ToolBar().FindButton(ID_UPLOAD)->IsWindowEnabled());
+  EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_UPLOAD)->IsWindowEnabled());
   // Typed on a button (the keyboard stays with the terminal): "ds" and Enter.
   const std::size_t asked = Requests().size();
   for (char c : std::string("ds\r")) connect->SendMessage(WM_CHAR, static_cast<unsigned char>(c), 0);
