@@ -77,6 +77,9 @@
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/portalk232/Upload72plusSheet.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/portalk485/CommandView.h"
+#include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
+#include "terminals/portalkv2/portalk485/Portalk485App.h"
 #include "terminals/portalkv2/portalkim/CommandView.h"
 #include "terminals/portalkv2/portalkim/ConfigureSerialPort.h"
 #include "terminals/portalkv2/portalkim/PortalkIMApp.h"
@@ -122,6 +125,7 @@
 #include "terminal/link/QueryOverwriteMultipleFilesDialog.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
+#include "terminals/autofire/ConfigurationDialog.h"
 #include "terminals/autofire/HeaderForm.h"
 #include "platform/mfc/WindowModel.h"
 #include "platform/os/Clock.h"
@@ -577,6 +581,61 @@ TEST_F(Layout, Portalk232sMainWindowItsCommandViewAndPortDialog) {
   EXPECT_EQ(checked.size(), 2u);
 }
 
+// Portalk485 as start-up builds it, without a stored port: its Configure
+// Communications dialog (the fixed ID chosen), then the main window.
+TEST_F(Layout, Portalk485sMainWindowAndPortDialog) {
+  PT485::CPortalk485App app;
+  PT485::RegisterPortalk485Resources();
+  TWTerminal::SetApplication(PT485::kApplicationRow);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  ASSERT_TRUE(app.CreateMainFrame());
+  PT95::CPortalk95MainFrm* frame = app.GetMainFrame();
+  frame->MoveWindow(0, 0, 1100, 760);
+  driver.OnDialog("Configure Communications", [&](HWND dialog) {
+    EXPECT_TRUE(driver.Click(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID));
+    Check(dialog, "Portalk485 port dialog");
+    EXPECT_TRUE(driver.Click(dialog, IDCANCEL));
+  });
+  frame->PostMessage(PT95::WM_MAIN_FRAME_FINAL_CONSTRUCT, 0, 0);
+  for (int i = 0; i < 1000 && checked.empty(); ++i) TestDriver::PumpPending();
+  auto* view = dynamic_cast<PT485::CCommandView*>(frame->GetCommandView());
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(view->LoadCommandFile_OnConnect(
+                (fs::path(TW_BIN_DIR) / "TWL66plus-RS485_CommandSet.XML").string().c_str(), "2.3.1", '#'),
+            1);
+  frame->SetStatusPaneText(0, "Connecting COM12, baud rate 115200");
+  TestDriver::PumpPending();
+  Check(frame->GetSafeHwnd(), "Portalk485 main window");
+  frame->SendMessage(WM_CLOSE);
+  EXPECT_EQ(checked.size(), 2u);
+}
+
+// Portalk485's upload options: all data or a scan range, in binary, or in
+// text without the choice for an instrument of the Oxbow Plus family.
+TEST_F(Layout, Portalk485sUploadOptionsSheet) {
+  TWTerminal::SetApplication(PT485::kApplicationRow);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  for (const char* type : {"TWL81SM-RS485", "TWL66plus-RS485"}) {
+    TWTerminal::CUploadParameters parameters;
+    parameters.Initialize(nullptr);
+    parameters.SetDeviceType(type);
+    parameters.SetSerialNumber("01694707");
+    parameters.m_nBytes = 2500;
+    parameters.m_nSamples = 100;
+    parameters.m_nSampleLength = 25;
+    parameters.m_nProfiles = 1;
+    CV2004::SHeaderForm form;
+    driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());
+    driver.OnDialog("Upload Data", [&](HWND sheet) {
+      EXPECT_TRUE(driver.Click(sheet, PT95::CUploadPropertyPage::IDC_SELECTION_FIRST + 3));
+      CheckPages(sheet, std::string("Portalk485 upload options, ") + type);
+      EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+    });
+    EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr, true), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  }
+  EXPECT_EQ(checked.size(), 4u);
+}
+
 // PortalkIM as start-up builds it, without a stored port: its Configure
 // dialog (the modem rates and the ID) opens at once; then the main window
 // with the three command sets of a connect loaded.
@@ -717,6 +776,32 @@ TEST_F(Layout, PortalkLaunchsWindow) {
   Check(frame->GetSafeHwnd(), "PortalkLaunch window while Portalk232 runs");
   frame->SendMessage(WM_CLOSE);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// Every page of PortalkAF2's configuration dialog for the Holdfast, the AFM
+// with a TWL 69 and with a TWL 69plus V2, and the Sipper with a TWL 69 and
+// with a TWL 72plus (the AFM's pressures page with its 24 rows).
+TEST_F(Layout, PortalkAF2sConfigurationDialogPages) {
+  for (int type : {ptaf::kHoldfast2plus, ptaf::kAFM69, ptaf::kSipper69, ptaf::kAFM69plusV2, ptaf::kAFM72plus}) {
+    std::unique_ptr<ptaf::CSettings> settings(ptaf::CSettings::Create(type));
+    ptaf::CSettings* edited = settings.get();
+    ptaf::CConfigurationDialog dialog(nullptr, std::move(settings), type);
+    CBuildDlg builder(1024, 512);
+    const auto pages = ptaf::MakeConfigurationPages(type, edited, builder);
+    for (const auto& page : pages) dialog.AddPage(page.get());
+    driver.OnDialog(std::string(ptaf::ConfigurationTypeOf(type).name) + ptaf::CConfigurationDialog::kTitleSuffix,
+                    [&](HWND d) {
+                      for (int i = 0; i < dialog.Tabs().PageCount(); ++i) {
+                        ASSERT_TRUE(driver.SelectTab(dialog.Tabs().GetSafeHwnd(), i));
+                        std::string tab = dialog.Tabs().TabTitle(i).str();
+                        for (std::size_t at; (at = tab.find("\r\n")) != std::string::npos;) tab.replace(at, 2, " ");
+                        Check(d, "PortalkAF2 " + std::string(ptaf::ConfigurationTypeOf(type).name) + " " + tab);
+                      }
+                      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+                    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  EXPECT_EQ(checked.size(), 6u + 6u + 5u + 6u + 6u);
 }
 
 TEST_F(Layout, PortalkAF2sHeaderFormAndHeaderInformationDialogs) {

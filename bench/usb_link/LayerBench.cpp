@@ -15,6 +15,7 @@
 #include "bench/usb_link/BenchDevice.h"
 #include "platform/os/Files.h"
 #include "platform/os/Sync.h"
+#include "platform/usb/ByteReader.h"
 #include "platform/usb/UsbDevice.h"
 
 namespace {
@@ -24,31 +25,19 @@ using usb_link_bench::WriteAll;
 
 constexpr std::size_t kBytes = 32u << 20;
 
-// The readers' loop: one byte a read; a pending read waits for its event or
-// the stop event. Returns the bytes read until `count` or the stop.
+// The readers' loop: a byte at a time through the readers' own step (what
+// the device holds read at once, a pending read waiting for its event or the
+// stop event). Returns the bytes read until `count` or the stop.
 std::size_t ReadBytes(HANDLE device, HANDLE stop, std::size_t count, uint64_t* sum) {
   tw::os::UniqueHandle event(CreateEvent(nullptr, TRUE, FALSE, nullptr));
   OVERLAPPED at{};
   at.hEvent = event.Get();
-  const HANDLE waits[2] = {at.hEvent, stop};
+  tw::usb::CByteReader reader;
   std::size_t received = 0;
   while (received < count) {
-    unsigned char byte = 0;
-    DWORD got = 0;
-    SetLastError(ERROR_SUCCESS);
-    const BOOL done = ReadFile(device, &byte, 1, &got, &at);
-    if (!done && GetLastError() == ERROR_IO_PENDING) {
-      const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-      if (woken != WAIT_OBJECT_0) {
-        CancelIo(device);
-        break;
-      }
-      if (!GetOverlappedResult(device, &at, &got, FALSE) || got != 1) break;
-      ResetEvent(at.hEvent);
-    } else if (!done || got != 1) {
-      break;
-    }
-    *sum += byte;
+    const tw::usb::SByteRead read = reader.ReadByteOrStop(device, &at, stop);
+    if (read.result != tw::usb::SByteRead::kByte) break;
+    *sum += static_cast<unsigned char>(read.byte);
     ++received;
   }
   return received;

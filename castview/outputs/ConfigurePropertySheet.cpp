@@ -29,18 +29,6 @@ constexpr const char* kReportSection = "PSA Report";
 
 std::string g_programFolder;
 
-// The report is written as a text stream: every line ends with CR LF, also
-// the lines whose writers end them with LF alone.
-std::string WithCrLf(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + text.size() / 16);
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
-    out += text[i];
-  }
-  return out;
-}
-
 // The setup file's name with "txt" for its extension; empty without a file.
 std::string SuggestedSaveName(const std::string& setupPath) {
   if (setupPath.empty() || setupPath == kUntitledSetupFile) return {};
@@ -182,7 +170,7 @@ void ShowSettingsReport(const CProgramSetupData& setup, const CConfigCTD& holder
   if (!memory) return;
   WriteSettingsReport(memory, setup, holder, textOutputs, deckUnitAlarms, remoteDisplay, pcAlarms);
   std::fclose(memory);
-  const std::string text = WithCrLf(std::string(buffer, size));
+  const std::string text = tw::os::WithCrLf(std::string(buffer, size));
   std::free(buffer);
   FILE* file = std::fopen(path, "wb");
   if (!file) {

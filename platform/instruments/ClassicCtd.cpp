@@ -1,5 +1,6 @@
 #include "platform/instruments/ClassicCtd.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -58,6 +59,8 @@ constexpr STypeRow kTypes[] = {
     {"TWL69plus", CTD_69PLUS}, {"TWL89", CTD_89}, {"TWL66plus", CTD_66PLUS}, {"TWL69", CTD_69},
     {"TWL72", CTD_72},         {"TWL67", CTD_72}, {"TWL66", CTD_66},         {"TWL71", CTD_71},
     {"TWL81", CTD_81},
+    // The TWL 67plus V2 logs the TWL 72 cabled to it.
+    {"TWL67plusV2", CTD_72},
     // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
     {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
     // The deck units: the profiling CTD behind them.
@@ -68,6 +71,8 @@ constexpr STypeRow kTypes[] = {
 }  // namespace
 
 void CClassicCtd::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
+  // Without the firing controller's power it hears nothing.
+  if (m_options.needsPower && !Powered()) return;
   CCountingOutput counting(out, m_queued);
   m_now = ticks;
   CTextDialectDevice::OnReceived(byte, ticks, counting);
@@ -111,6 +116,87 @@ bool CClassicCtd::Logging() const {
 uint32_t CClassicCtd::Scans() const {
   std::lock_guard<std::mutex> lock(m_stateLock);
   return m_scans;
+}
+
+namespace {
+
+// The whole of `text` as a number of its kind; an empty text only where `emptyIsZero`.
+bool IsWhole(const std::string& text, bool emptyIsZero) {
+  if (text.empty()) return emptyIsZero;
+  return text.find_first_not_of("0123456789") == std::string::npos && text.size() <= 9;
+}
+
+bool IsReal(const std::string& text) {
+  if (text.empty()) return false;
+  char* end = nullptr;
+  std::strtod(text.c_str(), &end);
+  return end && *end == 0;
+}
+
+// "<k>,<v>" with k a bottle from 1 to 24 and v a whole number (from 1 to 24 for a position).
+bool ReadBottle(const std::string& text, bool position, int* bottle, int* value) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos) return false;
+  const std::string k = text.substr(0, comma), v = text.substr(comma + 1);
+  const bool negative = !v.empty() && v[0] == '-' && !position;
+  if (!IsWhole(k, false) || !IsWhole(negative ? v.substr(1) : v, false)) return false;
+  *bottle = std::atoi(k.c_str());
+  *value = std::atoi(v.c_str());
+  return *bottle >= 1 && *bottle <= 24 && (!position || (*value >= 1 && *value <= 24));
+}
+
+}  // namespace
+
+bool CClassicCtd::ProgramCommand(const std::string& command, IInstrumentOutput& out) {
+  const std::initializer_list<const char*> kCoefficients = {"pc1", "pc2", "pc3", "pt1",  "pt2",
+                                                            "pt3", "pt4", "pd",  "padm", "padb"};
+  const std::initializer_list<const char*> kWhole = {"bbt", "bbp", "bup", "bud", "nb"};
+  const std::size_t equals = command.find('=');
+  const std::string name = command.substr(0, equals);
+  const std::string value = equals == std::string::npos ? std::string() : command.substr(equals + 1);
+  bool known = true, good = false;
+  SBottleProgram& p = m_program;
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  const auto named = [&name](std::initializer_list<const char*> names) {
+    return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name == n; });
+  };
+  if (equals != std::string::npos && named(kCoefficients)) {
+    good = IsReal(value);
+  } else if (equals != std::string::npos && named(kWhole)) {
+    good = IsWhole(value, true) && (name != "nb" || std::atoi(value.c_str()) <= 24);
+  } else if (equals != std::string::npos && name == "batterytype") {
+    good = value == "alkaline" || value == "nicad" || value == "nimh";
+  } else if (command == "bby" || command == "bbn") {
+    good = true;
+    p.bottomBottle = command == "bby";
+  } else if (command.rfind("bs ", 0) == 0 || command.rfind("bc ", 0) == 0) {
+    int bottle = 0, number = 0;
+    good = ReadBottle(command.substr(3), command[1] == 's', &bottle, &number);
+    if (good) (command[1] == 's' ? p.positions : p.closures)[bottle] = number;
+  } else {
+    known = false;
+  }
+  if (good && equals != std::string::npos) p.values[name] = value;
+  if (!known) return false;
+  if (!good) m_refused.push_back(command);
+  Answer(good ? "" : "?CMD", out);
+  return true;
+}
+
+SBottleProgram CClassicCtd::BottleProgram() const {
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  return m_program;
+}
+
+std::vector<std::string> CClassicCtd::RefusedCommands() const {
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  return m_refused;
+}
+
+std::string CClassicCtd::Setting(const std::string& name) const {
+  std::lock_guard<std::mutex> lock(m_stateLock);
+  const auto found = m_settings.find(name);
+  return found == m_settings.end() ? std::string() : found->second;
 }
 
 std::vector<std::string> CClassicCtd::Blocks() const {
@@ -338,11 +424,26 @@ bool CClassicCtd::ExecuteOwn(const std::string& given, IInstrumentOutput& out) {
   } else if (name == "qs") {
     out.DropPending();
     GoToSleep();
-  } else if (StartsWith(name, "outputformat=")) {
+  } else if (StartsWith(name, "outputformat=") ||
+             (m_family->TakesRecorderSettings() && (StartsWith(name, "autorun=") || StartsWith(name, "navg=")))) {
+    const std::size_t equals = name.find('=');
+    if (name.compare(0, equals, "outputformat") == 0) m_outputFormat = std::atoi(name.c_str() + equals + 1);
+    {
+      std::lock_guard<std::mutex> lock(m_stateLock);
+      m_settings[name.substr(0, equals)] = name.substr(equals + 1);
+    }
+    Answer("", out);
+  } else if (m_family->TakesRecorderSettings() && (name == "stop" || name == "startnow")) {
+    {
+      std::lock_guard<std::mutex> lock(m_stateLock);
+      m_logging = name == "startnow";
+    }
     Answer("", out);
   } else if (StartsWith(name, "testbaud=") && m_family->TestsBaud()) {
     const long baud = std::atol(name.c_str() + 9);
     StartAtRate("transmitting at " + std::to_string(baud) + "\r\n", m_testBaudWrongly ? m_options.baud : baud, out);
+  } else if (m_family->TakesBottleProgram() && ProgramCommand(name, out)) {
+    // kept, or refused with "?CMD"
   } else if (m_family->BlockRequest(name, addressed, state, &block)) {
     StartBlock(block, state, out);
   } else if (!m_family->Diagnostic(name, state).empty()) {

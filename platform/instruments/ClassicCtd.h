@@ -20,6 +20,8 @@
 // own rate after the prompt. XOFF (19) holds the sending, XON (17) lets it
 // go on, ESC ends it.
 #include <atomic>
+#include <map>
+#include <optional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -32,12 +34,30 @@
 
 namespace tw::instruments {
 
+// What programs a logger's own bottle logic (the TWL 67plus V2), as its
+// commands left it: the pressure sensor's coefficients ("pc1=" to "padb=",
+// the texts sent), the battery ("alkaline", "nicad", "nimh"), the bottom
+// bottle (bby, bbn), its time, window, enable pressure and pressure change
+// ("bbt=", "bbp=", "bup=", "bud=", whole numbers, empty for 0), the number of
+// bottles ("nb="), and each bottle's carousel position ("bs k,p") and closure
+// value ("bc k,v"), bottles counted from 1.
+struct SBottleProgram {
+  std::map<std::string, std::string> values;  // by the command's name: "pc1", "bbt", "nb", "batterytype", ...
+  std::optional<bool> bottomBottle;
+  std::map<int, int> positions;  // bs
+  std::map<int, int> closures;   // bc
+  bool operator==(const SBottleProgram&) const = default;
+};
+
 struct SClassicCtdOptions {
   std::string type;      // a classic type: "TWL69plus", "TWL72", "TWL81", ...
   int address = 5;       // on RS-485 or behind a modem
   long baud = 9600;      // its own line, to pace what it sends
   uint32_t casts = 1;    // the memory's casts (the scans are split among them)
   bool logging = false;  // logging at the start
+  // Draws its power through the firing controller it is cabled to (a TWL 91
+  // behind a sampler): silent until switched on.
+  bool needsPower = false;
 };
 
 class CClassicCtd : public CTextDialectDevice {
@@ -74,6 +94,16 @@ class CClassicCtd : public CTextDialectDevice {
   // the default: the scan's own); a firmware that reports 0 makes the
   // TWL 69plus class plan blocks of 4096 scans, far past a halt.
   void ReportSampleCharacters(int characters) { m_reportedCharacters = characters; }
+  // The output format the last "outputformat=" set (4 at the start; the
+  // status keeps telling 4).
+  int OutputFormat() const { return m_outputFormat; }
+  // The value the last "<name>=<value>" of a setting gave it ("navg",
+  // "autorun", "outputformat"), "" for none.
+  std::string Setting(const std::string& name) const;
+  // A logger's bottle logic as its programming commands left it, and the
+  // commands of that set it refused ("?CMD"), in order.
+  SBottleProgram BottleProgram() const;
+  std::vector<std::string> RefusedCommands() const;
   // A firmware that answers "testbaud=" at its own rate, not the one asked.
   void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }
 
@@ -128,6 +158,7 @@ class CClassicCtd : public CTextDialectDevice {
   std::atomic<bool> m_streamingNow{false};
   std::atomic<uint64_t> m_queued{0};
   std::atomic<int> m_reportedCharacters{-1};
+  std::atomic<int> m_outputFormat{4};
   std::atomic<bool> m_testBaudWrongly{false};
   std::atomic<uint64_t> m_halts{0};
   std::atomic<uint64_t> m_passes{0};  // counted at the end of OnTick, before the pass sends what is due
@@ -135,6 +166,13 @@ class CClassicCtd : public CTextDialectDevice {
   bool m_logging;
   uint32_t m_scans;
   std::vector<std::string> m_blocks;
+  std::map<std::string, std::string> m_settings;
+  SBottleProgram m_program;
+  std::vector<std::string> m_refused;
+
+  // A command of the bottle logic's set: true when it is one (kept, or refused
+  // when malformed or out of range).
+  bool ProgramCommand(const std::string& command, IInstrumentOutput& out);
 };
 
 }  // namespace tw::instruments

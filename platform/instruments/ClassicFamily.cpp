@@ -77,6 +77,37 @@ bool ReadCodedBlock(const std::string& command, SBlockRequest* request) {
   return request->baud != 0 && ReadRange(command.substr(3), &request->first, &request->last);
 }
 
+std::string ShortStatus(const char* modelWord, const char* version, const SClassicState& s) {
+  int characters = s.reportedSampleCharacters;
+  if (characters < 0) characters = s.cast && s.cast->GetScanCount() > 0 ? static_cast<int>(s.cast->ScanText(0).size()) : 22;
+  char text[256];
+  std::snprintf(text, sizeof text, "%s,%s,%s,%u,%u,%d,%s", modelWord, s.serialNumber.c_str(), version, s.scans,
+                s.casts, characters, s.logging ? "Y" : "N");
+  return text;
+}
+
+std::string CastLines(const SClassicState& s) {
+  std::string text;
+  for (uint32_t cast = 1; cast <= s.casts; ++cast) {
+    char line[160];
+    std::snprintf(line, sizeof line, "cast %3u %s samples %u to %u, avg = 1, stop = mag switch", cast,
+                  Date(s.castStart + static_cast<std::time_t>(cast - 1) * 3600).c_str(), s.FirstScanOf(cast),
+                  s.LastScanOf(cast));
+    if (!text.empty()) text += "\r\n";
+    text += line;
+  }
+  return text;
+}
+
+std::string ShortHeader(const SClassicState& s, uint32_t cast) {
+  if (cast < 1 || cast > s.casts) return {};
+  char line[160];
+  std::snprintf(line, sizeof line, "cast %u %s,samples,%u,%u,avg = 1", cast,
+                Date(s.castStart + static_cast<std::time_t>(cast - 1) * 3600).c_str(), s.FirstScanOf(cast),
+                s.LastScanOf(cast));
+  return line;
+}
+
 std::string SensorList(const std::string& firmware, const SClassicState& s) {
   std::string text = firmware + "  SERIAL NO. " + s.serialNumber;
   if (!s.configuration) return text;

@@ -75,6 +75,12 @@ class CClassicFamily {
   virtual bool TestsBaud() const { return false; }
   // A remote inductive modem: takes the commands addressed "!NN".
   virtual bool AnswersRemote() const { return false; }
+  // A recorder set up for a sampler's cast (the TWL 91): takes "stop",
+  // "startnow", "autorun=" and "navg=".
+  virtual bool TakesRecorderSettings() const { return false; }
+  // A logger with its own bottle logic (the TWL 67plus V2): takes the
+  // commands that program it (ClassicCtd.h's SBottleProgram).
+  virtual bool TakesBottleProgram() const { return false; }
 
   // The family of a classic type; null for none.
   static std::unique_ptr<CClassicFamily> Create(const std::string& type);
@@ -96,6 +102,16 @@ bool ReadRange(const std::string& text, uint32_t* first, uint32_t* last);
 long RateOfCode(char code);
 // "dd<code><first>,<last>": a block at the rate its code names.
 bool ReadCodedBlock(const std::string& command, SBlockRequest* request);
+// The short status "*ds" as comma fields: the model's word, the serial
+// number, the firmware's version, samples, casts, the characters of a sample
+// and "Y" or "N" for logging.
+std::string ShortStatus(const char* modelWord, const char* version, const SClassicState& state);
+// One header line a cast, casts and samples counted from 1 ("cast   1 05 Mar
+// 2024  14:00:00 samples 1 to 560, avg = 1, stop = mag switch").
+std::string CastLines(const SClassicState& state);
+// The short header "*dh<cast>,<cast>" of a cast with its first and last
+// sample as comma fields; "" for a cast it does not hold.
+std::string ShortHeader(const SClassicState& state, uint32_t cast);
 // `firmware` and the serial number, then one line per sensor of the
 // configuration with its serial number and calibration date.
 std::string SensorList(const std::string& firmware, const SClassicState& state);

@@ -43,6 +43,15 @@ class CStatusFamily : public CClassicFamily {
   std::string Calibration(const SClassicState& s) const override {
     return m_kind == EKind::kTwl91 ? classic_text::SensorList(m_firmware, s) : std::string();
   }
+  std::string ShortStatus(const SClassicState& s) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::ShortStatus("OBP91", "1.3", s) : std::string();
+  }
+  std::string Headers(const SClassicState& s) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::CastLines(s) : std::string();
+  }
+  std::string ShortHeader(const SClassicState& s, uint32_t cast) const override {
+    return m_kind == EKind::kTwl91 ? classic_text::ShortHeader(s, cast) : std::string();
+  }
   std::string Coefficients(const SClassicState& s) const override {
     return m_kind == EKind::kTwl82 || m_kind == EKind::kTwl87 ? classic_text::SensorList(m_firmware, s)
                                                               : std::string();
@@ -53,6 +62,7 @@ class CStatusFamily : public CClassicFamily {
   // None of them answers an upload command.
   bool BlockRequest(const std::string&, bool, const SClassicState&, SBlockRequest*) const override { return false; }
   bool AnswersRemote() const override { return m_kind == EKind::kTwl86; }
+  bool TakesRecorderSettings() const override { return m_kind == EKind::kTwl91; }
 
  private:
   EKind m_kind;

@@ -1,11 +1,13 @@
-// The older CTDs that record in casts (TWL 69, TWL 67, TWL 72): a status
-// with the firmware after "V ", the serial number after "SN ", the mode, the
-// casts, the samples and the log state; one header line a cast ("cast N
-// mm/dd hh:mm:ss samples A to B", "smpls" for the TWL 72 and TWL 67), casts
-// and samples counted from 0; blocks "dd<code><first>,<last>" sent at the
-// rate the code names (1 600, 2 1200, 3 9600, 4 19200, 5 38400), the TWL 72's
-// at its own rate, and its casts streamed whole with "dc", "db", "de" or "da"
-// and the cast's number at 1200, 9600, 19200 or 38400.
+// The older CTDs that record in casts (TWL 69, TWL 67, TWL 72) and the
+// TWL 67plus V2 logger: a status with the firmware after "V ", the serial
+// number after "SN ", the mode, the casts, the samples and the log state; one
+// header line a cast ("cast N mm/dd hh:mm:ss samples A to B", "smpls" for
+// the TWL 72, TWL 67 and TWL 67plus V2), casts and samples counted from 0;
+// blocks "dd<code><first>,<last>" sent at the rate the code names (1 600,
+// 2 1200, 3 9600, 4 19200, 5 38400), the TWL 72's at its own rate, and its
+// casts streamed whole with "dc", "db", "de" or "da" and the cast's number at
+// 1200, 9600, 19200 or 38400; the TWL 67plus V2's blocks "dd <first>,<last>"
+// (a blank after dd) at its own rate, and its memory map ("flash map").
 #include <cstdio>
 
 #include "platform/instruments/ClassicFamily.h"
@@ -16,11 +18,17 @@ namespace {
 
 using classic_text::Date;
 
+enum class EBlocks {
+  kCoded,       // "dd<code><first>,<last>" (unaddressed)
+  kCasts,       // "dd<first>,<last>", and a cast whole with "dc", "db", "de" or "da"
+  kBlankAfterDd  // "dd <first>,<last>", nothing else
+};
+
 struct SModelText {
   const char* firmware;   // the status's first words
   const char* scansWord;  // of the header lines
-  bool ncasts;            // the TWL 72's "ncasts = " (and no mode)
-  bool codedBlocks;       // blocks carry the rate's code
+  bool ncasts;            // "ncasts = " (and no mode)
+  EBlocks blocks;
 };
 
 class CTwl69Family : public CClassicFamily {
@@ -70,7 +78,10 @@ class CTwl69Family : public CClassicFamily {
 
   bool BlockRequest(const std::string& command, bool addressed, const SClassicState& s,
                     SBlockRequest* request) const override {
-    if (m_text.ncasts) {
+    if (m_text.blocks == EBlocks::kBlankAfterDd)
+      return command.rfind("dd ", 0) == 0 && command.size() > 3 && command[3] != ' ' &&
+             classic_text::ReadRange(command.substr(3), &request->first, &request->last);
+    if (m_text.blocks == EBlocks::kCasts) {
       // A cast streamed whole at the rate its code names.
       static const struct {
         const char* code;
@@ -88,8 +99,20 @@ class CTwl69Family : public CClassicFamily {
         return true;
       }
     }
-    if (!m_text.codedBlocks || addressed) return CClassicFamily::BlockRequest(command, addressed, s, request);
+    if (m_text.blocks != EBlocks::kCoded || addressed) return CClassicFamily::BlockRequest(command, addressed, s, request);
     return classic_text::ReadCodedBlock(command, request);
+  }
+
+  bool TakesBottleProgram() const override { return m_text.blocks == EBlocks::kBlankAfterDd; }
+
+  std::string Diagnostic(const std::string& command, const SClassicState& s) const override {
+    if (m_text.blocks != EBlocks::kBlankAfterDd || command != "flash map") return CClassicFamily::Diagnostic(command, s);
+    // The logger's memory in pages of 512 samples: the pages its casts fill.
+    char text[160];
+    const uint32_t pages = (s.scans + 511) / 512;
+    std::snprintf(text, sizeof text, "flash pages = 2048, used = %u, bad = 0\r\ncasts = %u, last sample = %d", pages,
+                  s.casts, static_cast<int>(s.scans) - 1);
+    return text;
   }
 
  private:
@@ -99,9 +122,13 @@ class CTwl69Family : public CClassicFamily {
 }  // namespace
 
 std::unique_ptr<CClassicFamily> CreateTwl69Family(const std::string& type) {
-  if (type == "TWL69") return std::make_unique<CTwl69Family>(SModelText{"TWL 69 V 4.3", "samples", false, true});
-  if (type == "TWL67") return std::make_unique<CTwl69Family>(SModelText{"TWL 67 V 2.5", "smpls", false, true});
-  if (type == "TWL72") return std::make_unique<CTwl69Family>(SModelText{"TWL 72 V 3.1", "smpls", true, false});
+  if (type == "TWL69")
+    return std::make_unique<CTwl69Family>(SModelText{"TWL 69 V 4.3", "samples", false, EBlocks::kCoded});
+  if (type == "TWL67")
+    return std::make_unique<CTwl69Family>(SModelText{"TWL 67 V 2.5", "smpls", false, EBlocks::kCoded});
+  if (type == "TWL72") return std::make_unique<CTwl69Family>(SModelText{"TWL 72 V 3.1", "smpls", true, EBlocks::kCasts});
+  if (type == "TWL67plusV2")
+    return std::make_unique<CTwl69Family>(SModelText{"TWL 67plus V2 V 1.6", "smpls", true, EBlocks::kBlankAfterDd});
   return nullptr;
 }
 

@@ -40,32 +40,11 @@ class CTwl69plusFamily : public CClassicFamily {
   }
 
   std::string ShortStatus(const SClassicState& s) const override {
-    char text[256];
-    std::snprintf(text, sizeof text, "%s,%s,%s,%u,%u,%d,%s", m_text.modelWord, s.serialNumber.c_str(),
-                  m_text.version, s.scans, s.casts, SampleCharacters(s), s.logging ? "Y" : "N");
-    return text;
+    return classic_text::ShortStatus(m_text.modelWord, m_text.version, s);
   }
-
-  std::string Headers(const SClassicState& s) const override {
-    std::string text;
-    for (uint32_t cast = 1; cast <= s.casts; ++cast) {
-      char line[160];
-      std::snprintf(line, sizeof line, "cast %3u %s samples %u to %u, avg = 1, stop = mag switch", cast,
-                    Date(s.castStart + static_cast<std::time_t>(cast - 1) * 3600).c_str(), s.FirstScanOf(cast),
-                    s.LastScanOf(cast));
-      if (!text.empty()) text += "\r\n";
-      text += line;
-    }
-    return text;
-  }
-
+  std::string Headers(const SClassicState& s) const override { return classic_text::CastLines(s); }
   std::string ShortHeader(const SClassicState& s, uint32_t cast) const override {
-    if (cast < 1 || cast > s.casts) return {};
-    char line[160];
-    std::snprintf(line, sizeof line, "cast %u %s,samples,%u,%u,avg = 1", cast,
-                  Date(s.castStart + static_cast<std::time_t>(cast - 1) * 3600).c_str(), s.FirstScanOf(cast),
-                  s.LastScanOf(cast));
-    return line;
+    return classic_text::ShortHeader(s, cast);
   }
 
   std::string Calibration(const SClassicState& s) const override {
@@ -75,10 +54,6 @@ class CTwl69plusFamily : public CClassicFamily {
   uint32_t RepeatedLines() const override { return m_text.repeatedLines; }
 
  private:
-  static int SampleCharacters(const SClassicState& s) {
-    if (s.reportedSampleCharacters >= 0) return s.reportedSampleCharacters;
-    return s.cast && s.cast->GetScanCount() > 0 ? static_cast<int>(s.cast->ScanText(0).size()) : 22;
-  }
   SModelText m_text;
 };
 

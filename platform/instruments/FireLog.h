@@ -6,15 +6,20 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/instruments/SimulatedCast.h"
 
 namespace tw::instruments {
 
-inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+// The firings given (a simulated module's own, or the cast's planned stops);
+// a jammed position gets a record of its own, "jammed" and the record, with
+// no scans.
+inline std::string FireLogText(const CSimulatedCast& cast, const std::vector<SFiring>& firings, int spacing,
+                               bool scanNumbers) {
   std::string text = "* Auto-fire module upload\r\n*END*\r\n\r\n";
   int k = 0;
-  for (const auto& f : cast.Firings()) {
+  for (const auto& f : firings) {
     const double t = static_cast<double>(cast.Plan().startTime) + f.seconds;
     const time_t whole = static_cast<time_t>(t);
     struct tm c {};
@@ -22,12 +27,20 @@ inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool sca
     char record[128];
     std::snprintf(record, sizeof record, "%d %d %02d/%02d/%02d %02d:%02d:%04.1f", ++k, f.position, c.tm_mon + 1,
                   c.tm_mday, c.tm_year % 100, c.tm_hour, c.tm_min, c.tm_sec + (t - static_cast<double>(whole)));
+    if (f.jammed) {
+      text += std::string("jammed ") + record + "\r\n";
+      continue;
+    }
     text += record;
     if (scanNumbers) text += " " + std::to_string(f.firstScan);
     text += "\r\n";
     for (int j = 0; j < 5; ++j) text += "    " + cast.ScanText(f.firstScan - 1 + j * spacing) + "\r\n";
   }
   return text + "A>\r\n";
+}
+
+inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+  return FireLogText(cast, cast.Firings(), spacing, scanNumbers);
 }
 
 }  // namespace tw::instruments

@@ -3,6 +3,9 @@
 #include <cctype>
 #include <cstdlib>
 
+#include "platform/instruments/FireLog.h"
+#include "platform/instruments/SamplerDeployment.h"
+
 namespace tw::instruments {
 
 namespace {
@@ -84,6 +87,53 @@ bool CFiringControllerDevice::Store(const std::string& command) {
     return true;
   }
   return false;
+}
+
+CFiringControllerDevice::~CFiringControllerDevice() = default;
+
+bool CFiringControllerDevice::Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  if (!m_bArmed || !cast) return false;
+  m_cast = std::move(cast);
+  m_logic = std::make_unique<CDeploymentLogic>(m_table, Model().positions, std::move(jammed));
+  m_deployedAt = 0;
+  m_nNextScan = 0;
+  return true;
+}
+
+bool CFiringControllerDevice::DeploymentDone() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_logic && (m_logic->Done() || m_nNextScan >= m_cast->GetScanCount());
+}
+
+std::vector<SFiring> CFiringControllerDevice::Firings() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_logic ? m_logic->Firings() : std::vector<SFiring>();
+}
+
+std::vector<std::string> CFiringControllerDevice::RefusedFirings() const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_logic ? m_logic->Refusals() : std::vector<std::string>();
+}
+
+std::string CFiringControllerDevice::FireLog(int spacing) const {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  return m_logic ? FireLogText(*m_cast, m_logic->Firings(), spacing, true) : std::string();
+}
+
+void CFiringControllerDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
+  CTextDialectDevice::OnTick(ticks, out);
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  if (!m_logic) return;
+  if (m_deployedAt == 0) m_deployedAt = ticks;
+  const double elapsed = static_cast<double>(ticks - m_deployedAt) / 1000.0;
+  // Every scan due by now, in order (a coarse tick takes several).
+  while (m_nNextScan < m_cast->GetScanCount() && !m_logic->Done() &&
+         m_nNextScan * m_cast->Interval() <= elapsed) {
+    const SWaterState water = m_cast->Water(m_nNextScan);
+    ++m_nNextScan;
+    m_logic->Scan(m_nNextScan, water.seconds, water.pressure);
+  }
 }
 
 bool CFiringControllerDevice::Armed() const {

@@ -5,28 +5,27 @@
 // table. A command that is malformed or outside the controller's range (a
 // sequence number or position beyond its bottles, counts beyond +-4095, an
 // unknown instrument type) is answered with an error line and the prompt
-// and not kept. "arm" arms it.
+// and not kept. "arm" arms it; an armed controller deploys on the cast a
+// test gives it, on the suite clock (SamplerDeployment.h), and keeps its fire log.
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
+#include "platform/instruments/SamplerDeployment.h"
+#include "platform/instruments/SimulatedCast.h"
 #include "platform/instruments/TextDialectDevice.h"
 
 namespace tw::instruments {
 
-struct SFireTable {
-  std::map<std::string, int> values;   // "it", "bt", "br", "bl", "bn", "pt", "bst", "bsp", ... by name
-  std::optional<bool> bottomBottle;    // bby / bbn
-  std::map<int, int> pressures;        // pa: sequence index to counts
-  std::map<int, int> times;            // ta: sequence index to minutes
-  std::map<int, int> positions;        // ba: sequence index to zero-based position
-  bool operator==(const SFireTable&) const = default;
-};
+
 
 class CFiringControllerDevice : public CTextDialectDevice {
  public:
   using CTextDialectDevice::CTextDialectDevice;
+  ~CFiringControllerDevice() override;
   SFireTable FireTable() const;
   // "arm" was taken.
   bool Armed() const;
@@ -34,6 +33,20 @@ class CFiringControllerDevice : public CTextDialectDevice {
   void SetSilentOnArm(bool silent);
   // The commands refused, in order.
   std::vector<std::string> Refused() const;
+
+  // Rides `cast` from now on, scan i due i intervals after this call on the
+  // suite clock, with the positions (from 1) in `jammed` jamming. False
+  // unless armed.
+  bool Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed = {});
+  // Every scan of the cast has gone by, or every sequence has fired.
+  bool DeploymentDone() const;
+  // The firings (jams among them) and the firings refused, in order.
+  std::vector<SFiring> Firings() const;
+  std::vector<std::string> RefusedFirings() const;
+  // The fire log (.afm) of the deployment: FireLog.h's records.
+  std::string FireLog(int spacing = 1) const;
+
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
 
  protected:
   bool ExecuteMore(const std::string& command, std::string* reply) override;
@@ -46,6 +59,11 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::vector<std::string> m_refused;
   bool m_bArmed = false;
   bool m_bSilentOnArm = false;
+  // The deployment, under the table's lock.
+  std::shared_ptr<const CSimulatedCast> m_cast;
+  std::unique_ptr<CDeploymentLogic> m_logic;
+  uint64_t m_deployedAt = 0;  // the tick of Deploy; 0 until the first tick after it
+  int m_nNextScan = 0;
 };
 
 }  // namespace tw::instruments

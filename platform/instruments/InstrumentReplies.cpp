@@ -146,7 +146,7 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
   const bool logger = IsUsbLogger(m_identity.deviceType);
   const uint32_t samples = m_memory.Samples();
   // Bytes of memory the instrument has; a TWL 97 page holds 123 samples.
-  const uint32_t capacity = twl97 ? 1u << 21 : 1u << 23;
+  const uint32_t capacity = twl97 ? kTwl97MemoryBytes : 1u << 23;
   const uint32_t bytesFree = capacity > m_memory.Bytes() ? capacity - m_memory.Bytes() : 0;
   const uint32_t free = twl97                    ? bytesFree / kTwl97PageBytes * kTwl97SamplesPerPage
                         : m_memory.SampleLength() ? bytesFree / m_memory.SampleLength()
@@ -172,6 +172,9 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
   text += Element("SamplesFree", Number(free));
   text += Element("SampleLength", Number(m_memory.SampleLength()));
   text += Element("Profiles", Number(static_cast<long long>(m_memory.Profiles().size())));
+  // An instrument of an RS-485 line counts the cast headers it stores.
+  if (m_identity.deviceType.find("RS485") != std::string::npos)
+    text += Element("Headers", Number(static_cast<long long>(m_memory.Profiles().size())));
   text += "</MemorySummary>\r\n";
   if (twl97) text += "<ADCRatio>\r\n" + Element("Ratio", "10000.0") + "</ADCRatio>\r\n";
   return text + "</StatusData>\r\n";
@@ -304,13 +307,17 @@ std::string CInstrumentReplies::ProfileAddress(int profile) const {
 
 std::string CInstrumentReplies::UploadBlock(uint32_t address, uint32_t count, bool binary,
                                             uint32_t dataShortBy, uint32_t crcFlip) const {
-  if (count == 0 || address > m_memory.Bytes() || count > m_memory.Bytes() - address) return "";
+  // A TWL 97 reads the whole of its memory, what lies past its last sample
+  // as erased words (0xFFFFFFFF, no sample): its range search reads whole
+  // pages, the last one too.
+  const uint32_t readable = IsTwl97(m_identity.deviceType) ? std::max(kTwl97MemoryBytes, m_memory.Bytes()) : m_memory.Bytes();
+  if (count == 0 || address > readable || count > readable - address) return "";
   const uint32_t sent = dataShortBy >= count ? 0 : count - dataShortBy;
   std::string data;
   std::string crcInput;
   static constexpr char kDigits[] = "0123456789ABCDEF";
   for (uint32_t i = 0; i < sent; ++i) {
-    const uint8_t byte = m_memory.ByteAt(address + i);
+    const uint8_t byte = address + i < m_memory.Bytes() ? m_memory.ByteAt(address + i) : 0xFF;
     if (binary) {
       data.push_back(static_cast<char>(byte));
       crcInput.push_back(static_cast<char>(byte));

@@ -36,6 +36,9 @@ struct SRs232Settings {
   SOutputSettings output;          // echo and executed tag at the start
   bool wrappedHeaders = true;      // GetHeaders answers XML (else the text headers)
   std::time_t castStart = 1709647200;
+  // A CTD of the older command set left in moored mode: its status says
+  // "mode = moored" where it says "mode = profile".
+  bool moored = false;
   // The files of a TWL 72plus (GetFiles, SetFile, UploadData=); made from the
   // memory's casts when a TWL 72plus is given none.
   std::vector<SInstrumentFile> files;

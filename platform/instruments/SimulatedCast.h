@@ -21,6 +21,7 @@ struct SFiring {
   double seconds = 0.0;  // since the start of the cast
   int firstScan = 0;    // the scan number (from 1) at which the firing was reported
   int lastScan = 0;
+  bool jammed = false;   // the position did not fire (a sampler's jam)
 };
 
 class CSimulatedCast {

@@ -93,6 +93,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     classic.address = options.address;
     classic.baud = options.line.line.baud;
     classic.casts = options.profiles > 0 ? options.profiles : 1;
+    classic.needsPower = !options.firingController.empty() && classic.type == "TWL91";
     // The dialect's own echo is off: the classic one echoes in its manner.
     SRs232Settings settings = options.settings;
     settings.output.echo = false;
@@ -207,6 +208,9 @@ std::unique_ptr<CMemoryImage> CSimulatedInstrument::MakeMemory(const SCastPlan& 
 
 IInstrumentResponder* CSimulatedInstrument::MakeRs485Line(const SRs232Settings& settings) {
   const SSimulatedInstrumentOptions& options = m_options;
+  const auto AddToLine = [&](int id, IInstrumentResponder& instrument) {
+    return options.idAnswer.empty() ? m_rs485->Add(id, instrument) : m_rs485->Add(id, instrument, options.idAnswer);
+  };
   m_rs485 = std::make_unique<CRs485Line>(options.line.line, options.line.seed);
   for (std::size_t i = 0; i < options.ids.size(); ++i) {
     const int id = options.ids[i];
@@ -218,7 +222,7 @@ IInstrumentResponder* CSimulatedInstrument::MakeRs485Line(const SRs232Settings& 
       // The first keeps the line's memory and is the one Instrument() names.
       m_replies = std::make_unique<CInstrumentReplies>(identity, *m_configuration, *m_memory);
       m_instrument = std::make_unique<CRs232Instrument>(*m_replies, settings);
-      if (!m_rs485->Add(id, *m_instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
+      if (!AddToLine(id, *m_instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
       continue;
     }
     SBusMember member;
@@ -230,7 +234,7 @@ IInstrumentResponder* CSimulatedInstrument::MakeRs485Line(const SRs232Settings& 
     member.memory = MakeMemory(cast, options.line.seed + static_cast<uint32_t>(id));
     member.replies = std::make_unique<CInstrumentReplies>(identity, *m_configuration, *member.memory);
     member.instrument = std::make_unique<CRs232Instrument>(*member.replies, settings);
-    if (!m_rs485->Add(id, *member.instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
+    if (!AddToLine(id, *member.instrument)) m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
     m_members.push_back(std::move(member));
   }
   return m_rs485.get();

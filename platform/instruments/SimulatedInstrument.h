@@ -62,6 +62,8 @@ struct SSimulatedInstrumentOptions {
   // last two digits, and a memory of its own: the others' casts are each as
   // many metres deeper as their IDs, their patterns seeded with their IDs.
   std::vector<int> ids;
+  // What each of them answers "id?" with (a printf form of its ID); "": "id = %02d\r\n".
+  std::string idAnswer;
 };
 
 // The CTDs a stack may hold, in the order the usage lists them.

@@ -149,8 +149,12 @@ void CTextDialectDevice::Reply(const std::string& body, IInstrumentOutput& out) 
 }
 
 std::string CTextDialectDevice::StatusText() const {
+  std::string lines = m_model.statusLines;
+  constexpr std::string_view kProfile = "mode = profile";
+  if (const std::size_t at = lines.find(kProfile); m_settings.moored && at != std::string::npos)
+    lines.replace(at, kProfile.size(), "mode = moored");
   return std::string(m_model.firmware) + "  SERIAL NO. " + m_model.serialNumber + "  " +
-         DateAndTime(tw::os::CurrentTime()) + "\r\n" + m_model.statusLines;
+         DateAndTime(tw::os::CurrentTime()) + "\r\n" + lines;
 }
 
 std::string CTextDialectDevice::HeaderText() const {

@@ -30,7 +30,7 @@ constexpr STextDialectModel kModels[] = {
     {"TWL69", "TWL 69", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69 V 4.3", "694711", " samples ",
      "vbatt = 13.1, vlith = 3.2, ioper = 52.4 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile\r\n"
-     "samples = 1000, free = 199000, casts = 3"},
+     "samples = 1000 free = 199000, casts = 3"},
     {"TWL69plus", "TWL 69plus", R::kCtd, "S>", 9600, 8, 'N', 0, false, "TWL 69plus V 1.4", "695012", " samples ",
      "vbatt = 13.0, vlith = 3.3, ioper = 61.0 ma, ipump = 0.0 ma\r\n"
      "status = not logging, mode = profile, outputformat = 4\r\n"

@@ -18,6 +18,8 @@ bool IsUsbLogger(const std::string& deviceType);
 
 inline constexpr uint32_t kTwl97PageBytes = 512;
 inline constexpr uint32_t kTwl97PageHeaderBytes = 20;
+// The logger's memory, of which the pages written are the first.
+inline constexpr uint32_t kTwl97MemoryBytes = 1u << 21;
 inline constexpr uint32_t kTwl97SamplesPerPage = (kTwl97PageBytes - kTwl97PageHeaderBytes) / 4;
 
 struct STwl97SamplingPlan {

@@ -84,6 +84,13 @@ std::time_t CurrentTime() {
   return static_cast<std::time_t>(ms >= 0 ? ms / 1000 : (ms - 999) / 1000);
 }
 
+std::time_t CoarseCurrentTime() {
+  if (g_manual.load()) return CurrentTime();
+  timespec now{};
+  if (clock_gettime(CLOCK_REALTIME_COARSE, &now) != 0) return CurrentTime();
+  return now.tv_sec;
+}
+
 uint64_t Ticks() { return ClockAccess::Ticks(); }
 
 ManualClock* InstalledManualClock() { return g_manual.load(); }

@@ -45,6 +45,10 @@ namespace tw::os {
 // Wall-clock seconds since 1970 (UTC), as time() gives them; localtime_r turns
 // them into the local time that GetLocalTime shows.
 std::time_t CurrentTime();
+// The same from the system's coarse clock (its last tick, a few milliseconds
+// behind at most), which is much cheaper to read: for code that stamps every
+// received byte with its second. Under a manual clock, CurrentTime().
+std::time_t CoarseCurrentTime();
 
 // The 64-bit tick count behind GetTickCount.
 uint64_t Ticks();

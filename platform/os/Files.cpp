@@ -351,6 +351,16 @@ std::string FileNameOfPath(std::string_view path) {
   return std::string(at == std::string_view::npos ? path : path.substr(at + 1));
 }
 
+std::string WithCrLf(std::string_view text) {
+  std::string out;
+  out.reserve(text.size() + text.size() / 16);
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r')) out += '\r';
+    out += text[i];
+  }
+  return out;
+}
+
 std::string JoinPath(std::string_view folder, std::string_view name) {
   std::string joined(folder);
   if (!joined.empty() && !IsPathSeparator(joined.back())) joined += '/';

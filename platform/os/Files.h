@@ -211,6 +211,9 @@ std::string FileNameOfPath(std::string_view path);
 // `folder` and `name` with one '/' between them (none added when folder is
 // empty or already ends with a separator).
 std::string JoinPath(std::string_view folder, std::string_view name);
+// A text as a file written in text mode holds it: each LF that has no CR
+// before it gets one (lines that end in CR LF already stay as they are).
+std::string WithCrLf(std::string_view text);
 
 // Sets the last error for a failed call on `path`: errno's code, except
 // that a missing file (ERROR_FILE_NOT_FOUND) is told apart from a missing

@@ -131,7 +131,8 @@ void CheckText(const WindowData& w, ControlKind kind, const QWidget& widget, std
         row += tabs->tabRect(i).width();
         // A title of several lines is as wide as its widest line.
         int title = 0;
-        for (const QString& line : tabs->tabText(i).split('\n')) title = std::max(title, fm.horizontalAdvance(line));
+        for (const QString& line : Shown(tabs->tabText(i).toStdString()).split('\n'))
+          title = std::max(title, fm.horizontalAdvance(line));
         if (tabs->tabRect(i).width() < title + space)
           faults.push_back(Name(w) + ": the tab \"" + tabs->tabText(i).toStdString() + "\" does not show its text");
       }

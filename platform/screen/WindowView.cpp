@@ -241,6 +241,15 @@ class TabsWidget : public QTabBar {
     setExpanding(false);
   }
 
+ protected:
+  // A title of several lines gets a tab as high as its lines.
+  QSize tabSizeHint(int index) const override {
+    QSize size = QTabBar::tabSizeHint(index);
+    const qsizetype lines = tabText(index).count('\n') + 1;
+    if (lines > 1) size.setHeight(std::max(size.height(), static_cast<int>(lines) * fontMetrics().lineSpacing() + 8));
+    return size;
+  }
+
  private:
   WindowsTabStyle* style_;
 };

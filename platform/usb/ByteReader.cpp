@@ -19,32 +19,38 @@ SByteRead Failed(const std::string& failure) {
 
 }  // namespace
 
-SByteRead ReadByteOrStop(HANDLE device, OVERLAPPED* op, HANDLE stop, const std::function<void()>& beforeWaiting) {
+SByteRead CByteReader::ReadByteOrStop(HANDLE device, OVERLAPPED* op, HANDLE stop,
+                                      const std::function<void()>& beforeWaiting) {
   SByteRead read;
-  DWORD count = 0;
-  SetLastError(ERROR_SUCCESS);
-  const BOOL done = ReadFile(device, &read.byte, 1, &count, op);
-  if (!done && GetLastError() == ERROR_IO_PENDING) {
-    if (beforeWaiting) beforeWaiting();
-    const HANDLE waits[2] = {op->hEvent, stop};
-    const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
-    if (woken == WAIT_OBJECT_0 + 1) {
-      OutputDebugString("Reader thread's stop event is signaled.");
-      read.result = SByteRead::kStopped;
-      if (!CancelIo(device) && GetLastError() != ERROR_NOT_FOUND) {
-        read.failure = "CancelIo failed in reader thread.";
-        read.error = GetLastError();
+  if (m_next == m_count) {
+    m_next = m_count = 0;
+    DWORD count = 0;
+    SetLastError(ERROR_SUCCESS);
+    const BOOL done = ReadFile(device, m_bytes, static_cast<DWORD>(kReadAhead), &count, op);
+    if (!done && GetLastError() == ERROR_IO_PENDING) {
+      if (beforeWaiting) beforeWaiting();
+      const HANDLE waits[2] = {op->hEvent, stop};
+      const DWORD woken = WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+      if (woken == WAIT_OBJECT_0 + 1) {
+        OutputDebugString("Reader thread's stop event is signaled.");
+        read.result = SByteRead::kStopped;
+        if (!CancelIo(device) && GetLastError() != ERROR_NOT_FOUND) {
+          read.failure = "CancelIo failed in reader thread.";
+          read.error = GetLastError();
+        }
+        return read;
       }
-      return read;
+      if (woken != WAIT_OBJECT_0)
+        return Failed(tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)));
+      if (!GetOverlappedResult(device, op, &count, FALSE) || count == 0)
+        return Failed("GetOverlappedResult failed, reading from USB device.");
+      if (!ResetEvent(op->hEvent)) return Failed("Failed to reset the read-completin event.");
+    } else if (!done || count == 0) {
+      return Failed("Failed to read from the device.");
     }
-    if (woken != WAIT_OBJECT_0)
-      return Failed(tw::os::CrtFormat("WaitFOrMultipleObjects returned unexpected value: %d.", static_cast<int>(woken)));
-    if (!GetOverlappedResult(device, op, &count, FALSE) || count != 1)
-      return Failed("GetOverlappedResult failed, reading from USB device.");
-    if (!ResetEvent(op->hEvent)) return Failed("Failed to reset the read-completin event.");
-  } else if (!done || count != 1) {
-    return Failed("Failed to read from the device.");
+    m_count = count;
   }
+  read.byte = m_bytes[m_next++];
   read.result = SByteRead::kByte;
   return read;
 }

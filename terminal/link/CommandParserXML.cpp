@@ -27,7 +27,9 @@ constexpr SReplyParserDialect kDialect = {
     true,
 };
 
-int64_t Now() { return static_cast<int64_t>(tw::os::CurrentTime()); }
+// Read for every character of a reply: the coarse clock, whose whole seconds
+// are all the silence check needs.
+int64_t Now() { return static_cast<int64_t>(tw::os::CoarseCurrentTime()); }
 
 void Log(int level, const std::string& text) { CDiagnostics::Log(text.c_str(), level); }
 
@@ -150,7 +152,8 @@ void CCommandParserXML::OnOutOfMemory() {
 void CCommandParserXML::Report(int code) {
   CCommandProcessorParams* params = Params();
   if (params && params->m_hWndReport) {
-    ::PostMessage(params->m_hWndReport, WM_PARSER_REPORT, static_cast<WPARAM>(code), 0);
+    ::PostMessage(params->m_hWndReport, WM_PARSER_REPORT, static_cast<WPARAM>(code),
+                  static_cast<LPARAM>(params->m_nSequence));
   }
 }
 

@@ -20,6 +20,7 @@
 
 namespace TWTerminal {
 
+// The report of a request: wParam its code, lParam its sequence number.
 inline constexpr UINT WM_PARSER_REPORT = 0x600;
 inline constexpr UINT kParserControlId = 59653;
 

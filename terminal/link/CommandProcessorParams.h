@@ -61,6 +61,10 @@ class CCommandProcessorParams {
   int m_nMaxSecondsBetweenChars;
   int m_bUseTimer;
   int m_bReplyReported;
+  // The number of the request the parameters are of, which the parser's
+  // report carries (lParam of 0x600): a late report of an earlier request is
+  // known by it. Kept by Cleanup.
+  unsigned m_nSequence = 0;
 };
 
 }  // namespace TWTerminal

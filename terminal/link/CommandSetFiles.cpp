@@ -14,18 +14,19 @@ bool NamesAnotherFolder(const std::string& text) {
 
 }  // namespace
 
-std::optional<std::string> CommandSetFileName(const std::string& deviceType, const std::string& version) {
+std::optional<std::string> CommandSetFileName(const std::string& deviceType, const std::string& version,
+                                              const char* suffix) {
   if (deviceType.empty() || NamesAnotherFolder(deviceType) || NamesAnotherFolder(version)) return std::nullopt;
   std::string name = deviceType;
   if (!version.empty()) name += "_" + version;
-  name += "_CommandSet.XML";
+  name += suffix;
   std::replace(name.begin(), name.end(), ' ', '_');
   return name;
 }
 
 std::optional<std::string> CommandSetFilePath(const std::string& folder, const std::string& deviceType,
-                                              const std::string& version) {
-  const std::optional<std::string> name = CommandSetFileName(deviceType, version);
+                                              const std::string& version, const char* suffix) {
+  const std::optional<std::string> name = CommandSetFileName(deviceType, version, suffix);
   if (!name) return std::nullopt;
   std::string path = folder;
   if (!path.empty() && path.back() != '/' && path.back() != '\\') path += '/';

@@ -10,13 +10,18 @@
 
 namespace TWTerminal {
 
+inline constexpr char kCommandSetSuffix[] = "_CommandSet.XML";
+// The set of commands every instrument of a type takes on an addressed line.
+inline constexpr char kGlobalCommandSetSuffix[] = "_Global_CommandSet.XML";
+
 // The file name, or nothing when the device type is empty or the device
 // type or version is refused.
-std::optional<std::string> CommandSetFileName(const std::string& deviceType, const std::string& version);
+std::optional<std::string> CommandSetFileName(const std::string& deviceType, const std::string& version,
+                                              const char* suffix = kCommandSetSuffix);
 
 // The path in `folder`: the file's own spelling when a file of that name
 // exists under any case, else the name as built. Nothing when refused.
 std::optional<std::string> CommandSetFilePath(const std::string& folder, const std::string& deviceType,
-                                              const std::string& version);
+                                              const std::string& version, const char* suffix = kCommandSetSuffix);
 
 }  // namespace TWTerminal

@@ -9,6 +9,8 @@
 #include "platform/os/NumberFormat.h"
 #include "platform/os/Profile.h"
 #include "platform/mfc/Clipboard.h"
+#include "terminals/autofire/ConfigurationDialog.h"
+#include "terminals/autofire/PortalkAFResources.h"
 #include "terminals/autofire/ProgramSetupManager.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -110,11 +112,6 @@ bool IsBuiltCommand(int id) {
 // ---- the menu's commands
 
 namespace {
-constexpr UINT ID_FILE_OPEN_SETUP = 32816;
-constexpr UINT ID_FILE_SAVE_SETUP_AS = 32818;
-constexpr UINT ID_FILE_SAVE_SETUP = 32824;
-constexpr UINT ID_FILE_OPEN_OLD_INI = 32858;
-constexpr UINT ID_MENU_CAPTURE = 32841;
 constexpr UINT ID_EDIT_COPY_TEXT = 57634;
 constexpr UINT ID_EDIT_PASTE_TEXT = 57637;
 constexpr UINT ID_SELECT_ALL_TEXT = 32796;
@@ -693,6 +690,35 @@ LRESULT CAlgorithm::RefuseMissingDialog(const char* what) {
   Log(std::string("CAlgorithm: ") + what + " is not part of this build; the request is refused.",
       CDiagnostics::LOG_ERRORS);
   return 0;
+}
+
+int CAlgorithm::ConfigureMenuType(UINT id) const {
+  if (id == ID_CURRENT_CONFIGURATION) return ConfigurationType();
+  const SConfigurationType* rows = ConfigurationTypes();
+  for (int row = 0; row < kConfigurationTypeCount; ++row)
+    if (static_cast<UINT>(rows[row].menuCommand) == id) return rows[row].type;
+  return -1;
+}
+
+void CAlgorithm::OnConfigure(int type) {
+  if (RunConfigurationDialog(type) == IDOK) ApplyConfiguration();
+  Focus2Edit();
+}
+
+BOOL CAlgorithm::OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) {
+  const int type = ConfigureMenuType(id);
+  if (type < 0) return CWnd::OnCmdMsg(id, code, extra, handlerInfo);
+  if (code == CN_UPDATE_COMMAND_UI) {
+    auto* state = static_cast<CCmdUI*>(extra);
+    state->Enable(IsIdle());
+    if (id != ID_CURRENT_CONFIGURATION) state->SetCheck(Settings() && ConfigurationType() == type ? 1 : 0);
+    return TRUE;
+  }
+  if (code == CN_COMMAND) {
+    OnConfigure(type);
+    return TRUE;
+  }
+  return FALSE;
 }
 
 BOOL CAlgorithm::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -137,6 +137,13 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnHeaders();
   void OnClosureParameters();
   void OnInitializeLogging();
+  // The Configure menu's entry of a type: its configuration dialog, and the
+  // configuration applied when it ended with OK.
+  void OnConfigure(int type);
+  // The type of a Configure menu command (the current type for Current
+  // Configuration), -1 for any other command.
+  int ConfigureMenuType(UINT id) const;
+  BOOL OnCmdMsg(UINT id, int code, void* extra, AFX_CMDHANDLERINFO* handlerInfo) override;
 
   // The current worker: the previous one is stopped, joined and deleted.
   void SetCurrentWorker(std::unique_ptr<CCmdThread> worker);

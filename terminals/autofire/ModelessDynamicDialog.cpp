@@ -6,10 +6,14 @@ namespace ptaf {
 
 CModelessDynamicDialog::~CModelessDynamicDialog() {
   OutputDebugString("CModelessDynamicDialog::~CModelessDynamicDialog() ---------- called\n");
+  DetachChildren();
+  OutputDebugString("CModelessDynamicDialog::~CModelessDynamicDialog() finished - template not deleted.\n");
+}
+
+void CModelessDynamicDialog::DetachChildren() {
   for (auto& child : m_Children)
     if (child->m_hWnd) child->Detach();
   m_Children.clear();
-  OutputDebugString("CModelessDynamicDialog::~CModelessDynamicDialog() finished - template not deleted.\n");
 }
 
 CWnd* CModelessDynamicDialog::AttachChild(UINT id) {

@@ -16,6 +16,8 @@ class CModelessDynamicDialog : public CModelessDynDlg {
   // A child window object for the control `id`; the dialog keeps it.
   CWnd* AttachChild(UINT id);
   const std::vector<std::unique_ptr<CWnd>>& Children() const { return m_Children; }
+  // Lets go of the attached controls and empties the list.
+  void DetachChildren();
 
  protected:
   void OnDestroy() override;

@@ -6,6 +6,7 @@
 namespace ptaf {
 
 BEGIN_MESSAGE_MAP(CMyTabCtrl, CTabCtrl)
+  ON_NOTIFY_REFLECT(TCN_SELCHANGING, &CMyTabCtrl::OnSelchanging)
   ON_NOTIFY_REFLECT(TCN_SELCHANGE, &CMyTabCtrl::OnSelchange)
 END_MESSAGE_MAP()
 
@@ -52,9 +53,22 @@ void CMyTabCtrl::ShowPage(int index) {
   if (m_pPageRect) window->MoveWindow(m_pPageRect.get(), TRUE);
 }
 
+bool CMyTabCtrl::OnTcnSelchanging() {
+  CConfigurationDialogPageInterface* page = Page(m_nCurrentPage);
+  if (page && !page->OnPageLeaving()) return true;
+  m_bLeft = true;
+  return false;
+}
+
+void CMyTabCtrl::OnSelchanging(NMHDR*, LRESULT* result) {
+  const bool refused = OnTcnSelchanging();
+  if (result) *result = refused ? TRUE : FALSE;
+}
+
 void CMyTabCtrl::OnTcnSelchange() {
   const int previous = m_nCurrentPage;
-  if (CConfigurationDialogPageInterface* page = Page(previous)) page->OnPageLeaving();
+  if (CConfigurationDialogPageInterface* page = Page(previous); page && !m_bLeft) page->OnPageLeaving();
+  m_bLeft = false;
   const int selected = GetCurSel();
   OutputDebugString(tw::os::CrtFormat("CMyTabCtrl::OnTcnSelchange - from %d to %d\n", previous, selected).c_str());
   ShowPage(selected);

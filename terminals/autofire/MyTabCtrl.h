@@ -29,16 +29,22 @@ class CMyTabCtrl : public CTabCtrl {
   // the sides and lowered by 7 at the top.
   static CRect TitleRect(const CRect& tab);
 
-  // The selection changed: the page left, the new one shown and entered.
+  // The selection is about to change: the page is left, or keeps its tab
+  // when it refuses a value (true).
+  bool OnTcnSelchanging();
+  // The selection changed: the page left (unless that was asked already),
+  // the new one shown and entered.
   void OnTcnSelchange();
   // Draws the title of one tab (and the selected tab's strip) into `dc`.
   void DrawItem(CDC& dc, int index, const CRect& tab, bool selected);
 
  private:
   void OnSelchange(NMHDR* header, LRESULT* result);
+  void OnSelchanging(NMHDR* header, LRESULT* result);
 
   std::vector<CConfigurationDialogPageInterface*> m_Pages;
   int m_nCurrentPage = 0;
+  bool m_bLeft = false;  // the current page was left as the change was asked
   std::unique_ptr<CRect> m_pPageRect;
   DECLARE_MESSAGE_MAP()
 };

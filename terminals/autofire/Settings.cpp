@@ -101,6 +101,11 @@ LONG Required(LONG result) { return result == 0 ? 0 : XML_E_FAIL; }
 LONG Optional(LONG result) { return result == XML_E_NO_ELEMENT ? 0 : result; }
 
 bool InRange(double value, double low, double high) { return value >= low && value <= high; }
+// Within the range of the threshold that `bit` names.
+bool InRange(double value, unsigned bit) {
+  const SThresholdRange range = ThresholdRange(bit);
+  return InRange(value, range.low, range.high);
+}
 
 const std::string& Value(const std::vector<std::string>& lines, std::size_t index) {
   static const std::string none;
@@ -488,6 +493,20 @@ bool CSettings::FiresWhenStationary(int index) const {
   return (m_BottleClosureOption == 1 && index == 0) || (m_BottleClosureOption == 0 && index == Bottles() - 1);
 }
 
+SThresholdRange ThresholdRange(unsigned bit) {
+  switch (bit) {
+    case kPressureToEnableRange: return {1, 12000};
+    case kPressureDecreaseRange: return {1, 100};
+    case kBottomTimeRange: return {1, 12};
+    case kBottomWindowRange: return {1, 25};
+    case kHoldTimeRange: return {1, 60};
+    case kPressureWindowRange: return {1, 100};
+    case kMinimumChangeRange: return {0, 100};
+    case kFirstBottlePressureRange: return {1, 6000};
+    default: return {-HUGE_VAL, HUGE_VAL};
+  }
+}
+
 unsigned CSettings::CheckConsistency() const {
   unsigned bits = 0;
   const int n = Bottles();
@@ -517,8 +536,8 @@ unsigned CSettings::CheckConsistency() const {
       break;
     }
     case 1: {
-      if (!InRange(m_PressureToEnableBottomBottle, 1, 12000)) bits |= kPressureToEnableRange;
-      if (!InRange(m_PressureDecreaseToDetermineUpcast, 1, 100)) bits |= kPressureDecreaseRange;
+      if (!InRange(m_PressureToEnableBottomBottle, kPressureToEnableRange)) bits |= kPressureToEnableRange;
+      if (!InRange(m_PressureDecreaseToDetermineUpcast, kPressureDecreaseRange)) bits |= kPressureDecreaseRange;
       bottomChecks = m_BottomBottleEnabled != 0;
       for (int i = bottomChecks ? 1 : 0; i + 1 < n; ++i)
         if (value(i) < value(i + 1)) {
@@ -536,18 +555,18 @@ unsigned CSettings::CheckConsistency() const {
         }
       break;
     case 3:
-      if (!InRange(m_TimeToHoldInPressureWindow, 1, 60)) bits |= kHoldTimeRange;
-      if (!InRange(m_PressureWindowSize, 1, 100)) bits |= kPressureWindowRange;
-      if (!InRange(m_MinimumChangeBetweenBottles, 0, 100)) bits |= kMinimumChangeRange;
-      if (!InRange(m_EnablePressureForFirstBottle, 1, 6000)) bits |= kFirstBottlePressureRange;
+      if (!InRange(m_TimeToHoldInPressureWindow, kHoldTimeRange)) bits |= kHoldTimeRange;
+      if (!InRange(m_PressureWindowSize, kPressureWindowRange)) bits |= kPressureWindowRange;
+      if (!InRange(m_MinimumChangeBetweenBottles, kMinimumChangeRange)) bits |= kMinimumChangeRange;
+      if (!InRange(m_EnablePressureForFirstBottle, kFirstBottlePressureRange)) bits |= kFirstBottlePressureRange;
       break;
     default:
       break;
   }
   if (bottomChecks) {
-    if (!InRange(m_PressureToEnableBottomBottle, 1, 12000)) bits |= kPressureToEnableRange;
-    if (!InRange(m_BottomPressureWindow, 1, 25)) bits |= kBottomWindowRange;
-    if (!InRange(m_StationaryTimeOnBottom, 1, 12)) bits |= kBottomTimeRange;
+    if (!InRange(m_PressureToEnableBottomBottle, kPressureToEnableRange)) bits |= kPressureToEnableRange;
+    if (!InRange(m_BottomPressureWindow, kBottomWindowRange)) bits |= kBottomWindowRange;
+    if (!InRange(m_StationaryTimeOnBottom, kBottomTimeRange)) bits |= kBottomTimeRange;
   }
   return bits;
 }

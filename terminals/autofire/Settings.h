@@ -51,6 +51,14 @@ enum EConsistencyBit : unsigned {
   kFireValueNotANumber = 16384,
 };
 
+// The range of the closure logic's threshold that a consistency bit names
+// (kPressureToEnableRange ... kFirstBottlePressureRange); the check and the
+// configuration dialog's logic page hold the thresholds to it.
+struct SThresholdRange {
+  double low, high;
+};
+SThresholdRange ThresholdRange(unsigned bit);
+
 struct SBottleData {
   int m_Position = 0;   // 0-based in memory, 1-based in files and reports
   double m_FireAt = 0;  // decibars or minutes, by the closure option

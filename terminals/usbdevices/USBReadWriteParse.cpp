@@ -43,7 +43,7 @@ DWORD CUSBReadWriteParse::ThreadFunction() {
     return 0;
   }
   while (!m_bStop) {
-    const tw::usb::SByteRead read = tw::usb::ReadByteOrStop(*m_phDevice, &m_op, *m_phEventShutdown);
+    const tw::usb::SByteRead read = m_reader.ReadByteOrStop(*m_phDevice, &m_op, *m_phEventShutdown);
     if (!read.failure.empty()) CDiagnostics::LogError(read.failure.c_str(), read.error, CDiagnostics::LOG_ERRORS);
     if (read.result != tw::usb::SByteRead::kByte) break;
     ProcessChar(read.byte);

@@ -1,6 +1,6 @@
 #pragma once
-// The reader of a USB link: overlapped reads of one byte at a time from the
-// device, each byte handed to the command thread it feeds (captured, counted
+// The reader of a USB link: the device's bytes one at a time, from overlapped
+// reads of what it holds (tw::usb::CByteReader), each byte handed to the command thread it feeds (captured, counted
 // and, while a command waits for its reply, given to the reply parser). It
 // ends when its connection's shutdown event is set, on a read error or when
 // the device goes, and then posts WM_USB_READER_DONE with its index.
@@ -8,6 +8,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Messages.h"
+#include "platform/usb/ByteReader.h"
 #include "platform/utility/ThreadBase.h"
 
 namespace usbDevices {
@@ -37,6 +38,7 @@ class CUSBReadWriteParse : public TWUtility::CThreadBase {
   CCommandThread* m_pCommandThread = nullptr;
   bool m_bStop = false;
   OVERLAPPED m_op{};
+  tw::usb::CByteReader m_reader;
   HWND m_hWndNotify;
   int m_nIndex;
   std::atomic<long long> m_nTotalBytes{0};

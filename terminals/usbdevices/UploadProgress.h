@@ -22,7 +22,10 @@ class CUploadProgress {
  private:
   HWND m_hWndTarget;
   int m_nExpected;
-  double m_dReceived = 0;
+  long long m_nReceived = 0;
+  // The count at which the whole percentage next changes: the percentage is
+  // worked out only there, not for every byte.
+  long long m_nNextPercentAt = 0;
   int m_nLastPercent = 0;
   int m_nIndex;
 };

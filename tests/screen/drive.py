@@ -772,7 +772,8 @@ def press_taken(p, button, expected=None):
 def press_buttons_on_every_page(p, window, skip=("Start Process", "Cancel"), times=TIMES):
     """press_each_button on each page of the sheet `window`, page by page
     through its tabs, back on the first page at the end."""
-    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == window]
+    # By their own texts: find() takes the plain form of what it is given ("&&" is one "&").
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == window]
     for tab in tabs:
         p.click("tab", tab, window)
         p.wait(lambda: p.find("tab", tab, window).checked, f"the {tab} page")
@@ -1020,6 +1021,62 @@ def processing_file_dialogs(name):
             answer_setup_question(p, "No")
         finally:
             p.stop()
+
+
+def lists_only_its_kind(p, open_dialog, listed, unlisted):
+    """The file dialog that `open_dialog()` opens lists each of `listed` (of
+    its one pattern, in either case) and none of `unlisted` (files of other
+    kinds in the same folder); Escape closes it."""
+    before = set(p.windows())
+    open_dialog()
+    dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the file dialog")[0]
+    rows = lambda: [e.text for e in p.entries() if e.kind == "row" and e.window == dialog]
+    p.wait(lambda: all(f in rows() for f in listed), f"{listed} listed in {dialog!r}")
+    shown = [f for f in unlisted if f in rows()]
+    if shown:
+        p.shoot()
+        raise Failure(f"{dialog!r} lists {shown}, which its filter does not take")
+    print(f"        {dialog}: lists {listed}, not {unlisted}", file=p.log, flush=True)
+    p.key("Escape")
+    p.gone(dialog)
+
+
+@scenario
+def single_pattern_file_dialogs(name):
+    """The file dialogs whose filter has one pattern list the files of their
+    kind whatever the case of the extension, and no file of another kind:
+    Castview's Open Setup File (*.psa) beside the cast's files, PortalkUSB's
+    Convert XML Data (*.xml) in the user's folder."""
+    p = Program("Castview", name + "-castview")
+    base = simulated_cast(p)
+    setup = castview_setup(p, base)
+    shutil.copy(setup, p.file("OTHER.PSA"))
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        lists_only_its_kind(p, lambda: p.menu("File", "Open Setup File...", castview_main(p)),
+                            ("setup.psa", "OTHER.PSA"), ("cast.hex", "cast.xmlcon", "cast.hdr"))
+        exit_answering_no(p, castview_main(p))
+    finally:
+        p.stop()
+    u = Program("PortalkUSB", name + "-portalkusb")
+    root = u.file("usb")
+    os.makedirs(root)
+    home = u.env["HOME"]
+    for f in ("upload.xml", "SECOND.XML", "notes.txt", "upload.asc"):
+        with open(os.path.join(home, f), "w") as out:
+            out.write("<TWLDataUploadFile/>" if f.lower().endswith(".xml") else "text\n")
+    u.env["TW_USB_ROOT"] = root
+    title = "PortalkUSB - TWL83plus"
+    try:
+        u.start()
+        u.window(title, timeout=30)
+        lists_only_its_kind(u, lambda: u.press(u.find("button", window=title, id=1181)),
+                            ("upload.xml", "SECOND.XML"), ("notes.txt", "upload.asc"))
+        u.click("button", "Exit", title)
+        u.ended(20)
+    finally:
+        u.stop()
 
 
 @scenario
@@ -1792,6 +1849,46 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
+def castview_with_remote(name):
+    """Castview and Castview Remote for the scenario `name`, not started:
+    Castview's setup publishing a real-time cast of a simulated TWL 264plus
+    (archived to rt.hex) on free ports of its own; the setup, the archive
+    and the data, bottle-fire command and status ports."""
+    p = Program("Castview", name)
+    r = Program("CastviewRem", name + "-remote")
+    base = simulated_cast(p, depth=30)
+    archive = p.file("rt.hex")
+    ports = free_port(), free_port(), free_port()
+    return p, r, published_setup(p, base, archive, *ports), archive, ports
+
+
+def connect_remote(r, port):
+    """Castview Remote's TCP/IP Ports given `port`, then Data's Connect: the
+    status line tells the connection."""
+    remote_ports(r, remote_main(r), port)
+    r.menu("Data", "Connect", remote_main(r))
+    connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
+    r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+
+
+def exit_answering_no(p, title):
+    """File's Exit of the window `title`: each question it asks on the way
+    (whether to exit, whether to save the setup) answered No, or OK where
+    that is its only answer; the program's good end."""
+    before = set(p.windows())
+    p.menu("File", "Exit", title)
+    while p.process.poll() is None:
+        asked = [w for w in p.windows() if w not in before]
+        if not asked:
+            time.sleep(0.1)
+            continue
+        p.window(asked[0])
+        answers = [e.plain for e in p.entries() if e.kind == "button" and e.window == asked[0]]
+        p.click("button", "No" if "No" in answers else "OK", asked[0])
+        p.gone(asked[0])
+    p.ended(20)
+
+
 @scenario
 def castview_and_remote(name):
     """Castview on a real-time cast of a simulated TWL 264plus publishing its
@@ -1804,12 +1901,7 @@ def castview_and_remote(name):
     (within an update); Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
     minimised hides its displays, restored shows them again."""
-    p = Program("Castview", name)
-    r = Program("CastviewRem", name + "-remote")
-    base = simulated_cast(p, depth=30)
-    archive = p.file("rt.hex")
-    port, command_port, status_port = free_port(), free_port(), free_port()
-    setup = published_setup(p, base, archive, port, command_port, status_port)
+    p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
@@ -1835,10 +1927,7 @@ def castview_and_remote(name):
         # The cast starts; Castview Remote connects to it by its menu.
         start_real_time_cast(p, castview_main(p))
         p.wait(lambda: (grid_value(p, display, "Scan Count") or 0) > 0, "Castview's scan count", 30)
-        remote_ports(r, remote_main(r), port)
-        r.menu("Data", "Connect", remote_main(r))
-        connected = f"Data Source:  Connected to 127.0.0.1 on port {port}."
-        r.wait(lambda: status_line(r) == connected, "the connection on the status line", 15)
+        connect_remote(r, port)
         rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
@@ -1868,18 +1957,62 @@ def castview_and_remote(name):
             raise Failure("Castview Remote's log does not tell the refused connection")
         # Castview Remote asks whether to exit, then about its setup; Castview about its setup.
         for program, title in ((r, remote_main(r)), (p, castview_main(p))):
-            before = set(program.windows())
-            program.menu("File", "Exit", title)
-            while program.process.poll() is None:
-                asked = [w for w in program.windows() if w not in before]
-                if not asked:
-                    time.sleep(0.1)
-                    continue
-                program.window(asked[0])
-                answers = [e.plain for e in program.entries() if e.kind == "button" and e.window == asked[0]]
-                program.click("button", "No" if "No" in answers else "OK", asked[0])
-                program.gone(asked[0])
-            program.ended(20)
+            exit_answering_no(program, title)
+    finally:
+        r.stop()
+        p.stop()
+
+
+@scenario
+def castview_remote_lost(name):
+    """Castview Remote connected to Castview's live cast loses the connection
+    in the middle of the cast (the ship's computer ends without a word): its
+    status line says it is not connected, Connect is offered again, its fixed
+    display keeps the last scan it showed, its log tells the end of the data,
+    and it carries on until File's Exit."""
+    p, r, setup, _, (port, _, _) = castview_with_remote(name)
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        r.start()
+        rem = remote_main(r)
+        r.window(rem)
+        place(p, castview_main(p), 0, 30, 630, 700)
+        place(r, rem, 645, 30, 630, 700)
+        r.menu("Display", "Status", rem)
+        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        start_real_time_cast(p, castview_main(p))
+        connect_remote(r, port)
+        shown = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
+        first = r.wait(lambda: grid_value(r, shown, "Scan Count"), "Castview Remote's scan count", 15)
+        r.wait(lambda: (grid_value(r, shown, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        # The ship's computer goes in the middle of the cast: Castview and
+        # its acquisition end at once.
+        gone = descendants(p.process.pid)
+        for pid in gone:
+            try:
+                os.kill(pid, signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        p.process.wait()
+        r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the lost connection on the status line", 15)
+        last = grid_value(r, shown, "Scan Count")
+        r.settle(2)
+        r.check_alive()
+        if shown not in r.windows() or grid_value(r, shown, "Scan Count") != last:
+            r.shoot()
+            raise Failure(f"after the lost connection the display shows {grid_value(r, shown, 'Scan Count')}, not scan {last}")
+        print(f"        lost after scan {last}: {status_line(r)!r}", file=r.log, flush=True)
+        screenshot(r.file("lost.png"))
+        r.press(r.find("menubar", "Data", remote_main(r)))
+        r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the lost connection")
+        r.key("Escape")
+        r.wait(lambda: not [e for e in r.entries() if e.kind == "popup"], "the menu closing")
+        log = os.path.join(r.local, "Tarnwell", "CastviewRem", "CRLog.txt")
+        told = open(log, encoding="latin-1").read() if os.path.exists(log) else ""
+        if "recv returned 0 bytes" not in told and "recv failed" not in told:
+            raise Failure("Castview Remote's log does not tell the lost connection")
+        exit_answering_no(r, remote_main(r))
     finally:
         r.stop()
         p.stop()
@@ -2117,8 +2250,8 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
-def upload_by_the_sheets_buttons(p, main, record):
-    """Portalk232's Upload...: the save dialog taken as it is offered, the
+def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
+    """Portalk232's (and Portalk485's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
     shown and its Upload pressed (a first start asks for no header), and
     the upload run to its end: the data file in the home folder."""
@@ -2136,7 +2269,7 @@ def upload_by_the_sheets_buttons(p, main, record):
         p.click("button", press, sheet)
         p.gone(sheet)
     home = p.env["HOME"]
-    uploaded = lambda: [f for f in os.listdir(home) if f.startswith("TWL69plus_") and f.lower().endswith(".xml")]
+    uploaded = lambda: [f for f in os.listdir(home) if f.startswith(prefix) and f.lower().endswith(".xml")]
     p.wait(uploaded, "the uploaded data file", 120)
     if not recorded(record, "uploadData:"):
         raise Failure("the upload asked the instrument for no block")
@@ -2275,6 +2408,93 @@ def portalk232(name):
     r = headless("Portalk232", env=p.env)
     if r.returncode != 1 or "nobody at the screen" not in r.stderr:
         raise Failure(f"headless Portalk232 ended with {r.returncode}: {r.stderr}")
+
+
+@scenario
+def portalk485(name):
+    """Portalk485 against `SimulateInstrument --id 7` (an RS-485 line with
+    one instrument, ID 07) on COM1, port and rate stored: the ID search at
+    start-up finds it (the hardware data asked with "#07"); each menu
+    opened; Configure opened and cancelled ten times, its buttons pressed
+    (the fixed ID chosen and its edit typed into), then the automatic ID
+    and OK; each option's check mark turned over and back; Set UTC time
+    answered Yes sends the clock command, Set local time answered No sends
+    none; Capture's save dialog cancelled; Upload...'s sheet closed by its
+    Cancel, then by its Upload, the upload run to its data file; every other
+    item of the menus, Disconnect and Connect last; File's Exit ends it.
+    Headless it says that nobody is at the screen and ends with 1."""
+    p = Program("Portalk485", name)
+    link, record = p.file("com1"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL66plus-RS485", "--id", "7",
+                                   "--link", link, "--record", record, "--samples", "100"], env=p.env,
+                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
+    main, configure = "Portalk485", "Configure Communications"
+    try:
+        instrument.stdout.readline()  # the slave's name: the line answers
+        p.env["TW_COM1"] = link
+        ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkV2.ini")
+        os.makedirs(os.path.dirname(ini))
+        with open(ini, "w") as f:
+            f.write("[RS485]\r\nSerialPort=0\r\nBaudRate=9600\r\nUseFixedID=0\r\n")
+        p.start()
+        p.window(main, timeout=30)
+        connected = "Serial Port - COM1, Baud Rate 9600"
+        p.find("surface", connected, main, timeout=30)
+        p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
+        menus(p, main, skip=("Capture...", "Upload..."))
+        for _ in range(TIMES):
+            p.menu("Communications", "Configure...", main)
+            p.window(configure)
+            p.click("button", "Cancel", configure)
+            p.gone(configure)
+        p.menu("Communications", "Configure...", main)
+        p.window(configure)
+        p.click("radio", "Use fixed ID", configure)
+        p.wait(lambda: p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit")
+        p.press(p.find("edit", id=1009, window=configure))
+        p.type("7")
+        press_each_button(p, configure, ("OK", "Cancel"), 2)
+        p.click("radio", "Automatically get instrument ID", configure)
+        p.wait(lambda: not p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit off again")
+        p.click("button", "OK", configure)
+        p.gone(configure)
+        p.find("surface", connected, main)
+        for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
+            toggled_option(p, main, option)
+        when_enabled(p, main, "Command", "Set UTC time")
+        p.click("button", "Yes")
+        p.wait(lambda: recorded(record, "#07DateTime="), "the clock command at the instrument", 15)
+        when_enabled(p, main, "Command", "Set local time")
+        p.click("button", "No")
+        before = set(p.windows())
+        p.press(p.find("menubar", "Capture...", main))
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
+        close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus-RS485")
+        options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
+        choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
+                                             "Connect", "Disconnect and reconnect") + options)
+        before = set(p.windows())
+        when_enabled(p, main, "Tools", "Send script...")
+        p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Send script's open dialog")
+        close_opened(p, before)
+        for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
+                            ("Disconnect and reconnect", connected)):
+            when_enabled(p, main, "Communications", item)
+            p.find("surface", state, main, timeout=60)
+        p.menu("File", "Exit", main)
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        clock_commands = [line for line in f if "DateTime=" in line and "RX" in line]
+    if len(clock_commands) != 1:
+        raise Failure(f"the instrument was sent {len(clock_commands)} clock commands, not the one answered Yes")
+    r = headless("Portalk485", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless Portalk485 ended with {r.returncode}: {r.stderr}")
 
 
 @scenario
@@ -2611,6 +2831,45 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.find("window", main, timeout=2)
 
 
+def portalkaf2_configuration(p, main, setup):
+    """PortalkAF2's configuration dialogs of the AFM and the Sipper with a
+    TWL 69 from the Configure menu: every push button of every page pressed
+    ten times, what it opens closed by its own buttons (Report and Help start
+    programs of their own, and Save writes the setup file and greys itself:
+    they are left out), then Cancel, which writes no setup file. Then the settings in use: a bottle pressure edited, OK, and
+    File's Save Setup File writes it."""
+    folder = os.path.dirname(setup)
+    files = sorted(os.listdir(folder))
+    for kind in ("AFM with TWL 69", "TWL 96 Sipper with TWL 69"):
+        dialog = kind + " Configuration Options"
+        p.menu("Configure", kind + "...", main)
+        p.window(dialog, timeout=30)
+        press_buttons_on_every_page(p, dialog, skip=("OK", "Cancel", "Report", "Help", "Save"))
+        p.click("button", "Cancel", dialog)
+        p.gone(dialog)
+        if sorted(os.listdir(folder)) != files:
+            raise Failure(f"Cancel in {dialog!r} left {sorted(set(os.listdir(folder)) - set(files))}")
+    dialog = "AFM with TWL 69plusV2 Configuration Options"
+    p.menu("Configure", "Current Configuration...", main)
+    p.window(dialog, timeout=30)
+    tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == dialog]
+    p.click("tab", tabs[3], dialog)
+    p.wait(lambda: p.find("tab", tabs[3], dialog).checked, "the pressures page")
+    type_into(p, dialog, 1481, "1234")
+    p.click("button", "OK", dialog)
+    p.gone(dialog)
+    # The title marks the settings changed until they are saved.
+    changed = main.replace(" - ", " * ", 1)
+    p.window(changed)
+    p.menu("File", "Save Setup File", changed)
+    p.window(main)
+
+    def saved():
+        with open(setup, "rb") as f:
+            return b"1.23400e+003" in f.read()
+    p.wait(saved, "the edited pressure in the setup file", 15)
+
+
 @scenario
 def portalkaf2(name):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
@@ -2652,6 +2911,7 @@ def portalkaf2(name):
         p.menu("Setup", "Initialize logging...", main)
         answer_no(p, p.wait(lambda: set(p.windows()) - before, "the initialize-logging question"))
         p.gone("PortalkAF2")
+        portalkaf2_configuration(p, main, setup)
         # Typed into the terminal: the module gets "ds" and Enter.
         asked = requests_of(record, 'ds\\r\\n')
         controller = p.find("text", window=main)
@@ -2736,8 +2996,11 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 180
+LENGTH["portalkaf2"] = 480
 LENGTH["portalkusb"] = 300
+LENGTH["castview_remote_lost"] = 60
+LENGTH["single_pattern_file_dialogs"] = 50
+LENGTH["portalk485"] = 180
 LENGTH["portalkim"] = 120
 
 

@@ -32,6 +32,7 @@ const char* const kPrograms[] = {
     "Portalk",
     "PortalkAF",
     "PortalkAF2",
+    "Portalk485",
     "PortalkIM"};
 
 TEST(Usage, EveryProgramPrintsItsUsageAndEndsWithZero) {

@@ -1,66 +1,111 @@
 #include "classic/portalkaf/main/ConfigFormStandIn.h"
 
-#include <cctype>
-
 #include "classic/portalk/common/Conversions.h"
-#include "classic/portalk/common/SequentialFile.h"
 #include "classic/portalkaf/main/Pairs.h"
 #include "classic/portalkaf/main/frmMDI.h"
 #include "classic/portalkaf/terminal/SuperTerm.h"
 
 namespace portalkaf {
 
+namespace {
+// The stand-in's upload styles (Opt1Cast, Opt1File, OptByCast, OptByCastRange,
+// OptByScanRange) as the file's lines 6 to 10 order them.
+constexpr std::size_t kLineOfStyle[5] = {0, 1, 2, 4, 3};
+}  // namespace
+
 void CConfigFormStandIn::DefaultConfigForm(bool doReset) {
   AllInstruments& instrument = *main_.CurrentInstrument;
   if (doReset) instrument.Reset();
   caption_ = ConfigText(instrument.ConfigSet(1));
-  comText_ = std::to_string(instrument.port() + 1);
-  const auto truth = [&instrument](int16_t item) { return ConfigTruth(instrument.ConfigSet(item)); };
-  baudText_ = ConfigText(instrument.ConfigSet(10));
-  // Options set in the table's order: each set one clears the others of its group.
-  if (truth(12)) dataBits_ = 7;
-  if (truth(14)) dataBits_ = 8;
-  if (truth(16)) parity_ = 'E';
-  if (truth(18)) parity_ = 'O';
-  if (truth(20)) parity_ = 'N';
-  upBaudText_ = ConfigText(instrument.ConfigSet(22));
+  configuration_ = DefaultConfiguration(instrument);
+  ShowConfiguration(configuration_);
   instrument.UploadBaud(static_cast<int32_t>(classic::Val(upBaudText_)));
-  // The upload styles in the table's order: by scan range, one file, one cast, by cast, by cast range.
-  constexpr int kStyleOfItem[5] = {4, 1, 0, 2, 3};
-  for (int i = 0; i < 5; ++i) {
-    if (!truth(static_cast<int16_t>(24 + 2 * i))) continue;
-    for (bool& style : styles_) style = false;
-    styles_[kStyleOfItem[i]] = true;
-  }
+}
+
+void CConfigFormStandIn::ShowConfiguration(const SInstrumentConfiguration& c) {
+  comText_ = c.comPort;
+  baudText_ = c.baud;
+  upBaudText_ = c.uploadBaud;
+  dataBits_ = c.dataBits7 ? 7 : c.dataBits8 ? 8 : 0;
+  parity_ = c.parityEven ? 'E' : c.parityOdd ? 'O' : c.parityNone ? 'N' : 0;
+  for (std::size_t i = 0; i < 5; ++i) styles_[i] = c.uploadMethods[kLineOfStyle[i]];
+}
+
+SInstrumentConfiguration CConfigFormStandIn::Configuration() const {
+  SInstrumentConfiguration c = configuration_;
+  c.comPort = comText_;
+  c.baud = baudText_;
+  c.uploadBaud = upBaudText_;
+  c.dataBits7 = dataBits_ == 7;
+  c.dataBits8 = dataBits_ == 8;
+  c.parityEven = parity_ == 'E';
+  c.parityOdd = parity_ == 'O';
+  c.parityNone = parity_ == 'N';
+  for (std::size_t i = 0; i < 5; ++i) c.uploadMethods[kLineOfStyle[i]] = styles_[i];
+  return c;
 }
 
 void CConfigFormStandIn::RetrieveConfig(bool doSetCat) {
   SProgramState& state = main_.State();
   if (state.ConfigFileName.empty()) main_.getTWLConfigFileName();
-  std::optional<classic::CSequentialReader> file = classic::CSequentialReader::Open(state.ConfigFileName);
-  if (!file || file->LineCount() == 0) return;
-  std::string type, autoFire;
-  if (!file->Text(&type) || !file->Text(&autoFire)) return;
-  state.InstrumentType = type;
-  state.AutoFireTypeName = autoFire;
-  if (doSetCat) main_.SetCat(type, autoFire);
+  SInstrumentConfiguration read = Configuration();
+  int badLine = 0;
+  const EConfigurationRead result = ReadConfigurationFile(state.ConfigFileName, &read, &badLine);
+  if (result == EConfigurationRead::kEmpty || result == EConfigurationRead::kUnreadable) return;
+  const std::string stopped = "The configuration file " + state.ConfigFileName + " could not be read from line " +
+                              std::to_string(badLine) + " on";
+  if (result == EConfigurationRead::kShort && badLine <= 2) {
+    AfxMessageBox(stopped.c_str(), MB_OK);
+    return;
+  }
+  state.InstrumentType = read.instrumentType;
+  state.AutoFireTypeName = read.autoFireType;
+  if (doSetCat) main_.SetCat(read.instrumentType, read.autoFireType);
+  configuration_ = read;
+  ShowConfiguration(read);
+  AllInstruments& instrument = *main_.CurrentInstrument;
+  instrument.UploadBaud(static_cast<int32_t>(classic::Val(read.uploadBaud)));
+  uint8_t port = 0;
+  if (ComPortOfText(read.comPort, &port)) instrument.port(port);
+  instrument.Baud(static_cast<int32_t>(classic::Val(read.baud)));
+  // The set-up's line is the file's: its parity and data bits too, in the
+  // form the dialog's OK hands them over, so that a run that reads the file
+  // writes the program's settings as the run that wrote it did.
+  if (read.parityEven || read.parityOdd || read.parityNone)
+    instrument.Parity(read.parityEven ? "e" : read.parityOdd ? "o" : "n");
+  if (read.dataBits7 || read.dataBits8) instrument.DataBits(read.dataBits7 ? 7 : 8);
+  // The values the file did not reach stay as they were; the user is told where it stopped.
+  if (result == EConfigurationRead::kShort)
+    AfxMessageBox((stopped + "; the settings of the lines before it were taken").c_str(), MB_OK);
+}
+
+void CConfigFormStandIn::SaveConfig() {
+  SProgramState& state = main_.State();
+  AllInstruments& instrument = *main_.CurrentInstrument;
+  if (state.ConfigFileName.empty()) state.ConfigFileName = state.ConfigPath + instrument.InstrType() + ".ini";
+  SInstrumentConfiguration c = Configuration();
+  // While the auto-fire unit is the connected instrument, the set-up is its CTD's.
+  c.instrumentType = instrument.InstrType() == "AFM" && !main_.SavedCTD.Empty() ? main_.SavedCTD->InstrType()
+                                                                                 : instrument.InstrType();
+  c.autoFireType = instrument.AutoFireType();
+  std::string error;
+  if (!WriteConfigurationFile(c, state.ConfigFileName, &error)) {
+    AfxMessageBox(error.c_str(), MB_OK);
+    return;
+  }
+  configuration_ = c;
+  state.ConfigFileIsEmpty = false;
 }
 
 void CConfigFormStandIn::ApplyConfigInfo() {
   AllInstruments& instrument = *main_.CurrentInstrument;
-  if (comText_.empty() || comText_[0] < '1' || comText_[0] > '9') {
+  uint8_t port = 0;
+  if (!ComPortOfText(comText_, &port)) {
     AfxMessageBox("Invalid COM Port", MB_OK);
     comText_ = std::to_string(instrument.port() + 1);
     return;
   }
-  const double port = classic::Val(comText_);
-  // A text that begins with a digit but is no port number from 1 to 255 is refused alike.
-  if (!(port >= 1 && port <= 255 && port == static_cast<int>(port))) {
-    AfxMessageBox("Invalid COM Port", MB_OK);
-    comText_ = std::to_string(instrument.port() + 1);
-    return;
-  }
-  instrument.port(static_cast<uint8_t>(static_cast<int>(port) - 1));
+  instrument.port(port);
   instrument.Baud(static_cast<int32_t>(classic::Val(baudText_)));
   instrument.Parity(parity_ == 'E' ? "e" : parity_ == 'O' ? "o" : "n");
   instrument.DataBits(dataBits_ == 7 ? 7 : 8);

@@ -4,12 +4,14 @@
 // COM port, baud and upload baud boxes, the parity, data-bits and upload
 // style options), filled from the instrument's defaults and handed to the
 // instrument as the dialog does. Choosing a Configure entry takes that pair
-// as the dialog's OK would, with the defaults unchanged. The configuration
-// files are not written yet: reading one takes only its pair (its first two
-// lines), so that a file opened from the File menu chooses the instrument.
+// as the dialog's OK would, with the defaults unchanged. It keeps the whole
+// configuration of the instrument set-up, written to and read from its
+// configuration file (InstrumentConfigFile.h): the controls it shows come
+// from it and go back into it.
 #include <string>
 
 #include "classic/portalkaf/main/ConfigForm.h"
+#include "classic/portalkaf/main/InstrumentConfigFile.h"
 
 namespace portalkaf {
 
@@ -22,7 +24,7 @@ class CConfigFormStandIn : public IConfigForm {
   void ClassChosen(const SClassChoice& choice) override { choice_ = choice; }
   void DefaultConfigForm(bool doReset) override;
   void RetrieveConfig(bool doSetCat) override;
-  void SaveConfig() override {}
+  void SaveConfig() override;
   void ApplyConfigInfo() override;
   void ShowFor(int16_t index) override;
   void SaveAs() override {}
@@ -43,9 +45,15 @@ class CConfigFormStandIn : public IConfigForm {
   char ParityOption() const { return parity_; }
   const SClassChoice& Choice() const { return choice_; }
   bool CastOptionsEnabled() const { return castOptionsEnabled_; }
+  // The configuration as the file keeps it, with the shown controls in it.
+  SInstrumentConfiguration Configuration() const;
 
  private:
+  // The shown controls from the configuration.
+  void ShowConfiguration(const SInstrumentConfiguration& configuration);
+
   frmMDI& main_;
+  SInstrumentConfiguration configuration_;
   SClassChoice choice_;
   std::string caption_;
   std::string comText_ = "1";

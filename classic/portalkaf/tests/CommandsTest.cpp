@@ -4,6 +4,9 @@
 // diagnostics file, and a CTD that falls silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -22,18 +25,31 @@ namespace {
 
 class CtdCommandsTest : public SamplerStackTest {
  protected:
-  // The stack with `ctd` behind the module and PortalkAF configured for
-  // `type`, connected to the CTD at `settings` ("9600,8,1,N").
-  void ConnectTo(const std::string& ctd, const std::string& type, const std::string& settings) {
+  // The stack with `ctd` behind the module (the classic CTD of that type
+  // unless `textDialect`; the TWL 67plus V2 alone on the line) and PortalkAF
+  // configured for `type`, connected to the CTD at `settings` ("9600,N,8").
+  void ConnectTo(const std::string& ctd, const std::string& type, const std::string& settings,
+                 bool textDialect = false) {
     options.ctd = ctd;
-    options.classicCommands = ctd != "TWL69";
+    options.classicCommands = !textDialect;
+    if (ctd == "TWL67plusV2") {
+      options.firingController.clear();
+      options.ctd.clear();
+      options.identity.deviceType = ctd;
+    }
+    // The CTD's own line: "baud,parity,bits".
+    const std::size_t comma = settings.find(',');
+    options.line.line.baud = std::stol(settings.substr(0, comma));
+    options.line.line.parity = settings[comma + 1];
+    options.line.line.dataBits = settings.back() - '0';
     options.line.recordPath = (tw::testing::SandboxDir() / "exchange.txt").string();
     SIniRecords records;
     records.type = type;
     records.settings = settings;
     StartStack(records);
-    const std::string shown = settings.substr(0, settings.find(',')) + "," +
-                              (type == "TWL69" ? "7,1,E" : "8,1,N");
+    const std::string shown = settings.substr(0, comma) + "," + settings.back() + ",1," + settings[comma + 1];
+    // The TWL 91 draws its power through the module: the module is found first.
+    if (ctd == "TWL91") driver.AnswerBox("", "Connected sucessfully at 4800,7,1,E", IDOK);
     driver.AnswerBox("", "Connected sucessfully at " + shown, IDOK);
     frame->mnuCommConnect_Click(0);
     ASSERT_TRUE(frame->State().Connected);
@@ -41,6 +57,29 @@ class CtdCommandsTest : public SamplerStackTest {
     // What the CTD still sends after its prompt has come.
     frame->wait(500);
     boxesAtConnect = driver.Boxes().size();
+  }
+  // A fresh stack and program for the next row of a table.
+  void Again() {
+    TearDown();
+    // A first run again: no configuration file of an earlier row.
+    for (const auto& entry : std::filesystem::directory_iterator(CurrentFolder()))
+      if (entry.path().extension() == ".ini" && entry.path() != IniPath()) std::filesystem::remove(entry.path());
+    options = tw::instruments::SSimulatedInstrumentOptions();
+    instrument.reset();
+    SetUp();
+    options.profiles = 3;
+  }
+  // The requests the CTD took since request `from`, without line ends.
+  std::vector<std::string> CtdRequests(std::size_t from = 0) {
+    std::vector<std::string> asked;
+    if (!instrument->Stack()) {
+      for (const std::string& command : instrument->Classic()->Commands()) asked.push_back(command);
+    } else {
+      for (const std::string& r : Requests())
+        if (r.rfind("AFM:", 0) != 0) asked.push_back(r.substr(r.find(':') + 1));
+    }
+    return std::vector<std::string>(asked.begin() + static_cast<std::ptrdiff_t>(std::min(from, asked.size())),
+                                    asked.end());
   }
   // The boxes shown since the connection.
   std::vector<std::string> NewBoxes() const {
@@ -113,6 +152,89 @@ TEST_F(CtdCommandsTest, AMooredCtdHasNoCastOptionsAndTheScanRangeIsChosen) {
   StatusOf("TWL66plus", "MOORED", "by scan range", false);
 }
 
+// The status of each CTD the classes read, through its class: what it
+// keeps of the reply, and the requests it made (the TWL 91 its short status
+// after the status).
+TEST_F(CtdCommandsTest, EachCtdsStatusThroughItsClass) {
+  struct SRow {
+    const char* ctd;
+    const char* type;
+    const char* settings;
+    bool textDialect;
+    const char* version;
+    const char* mode;
+    int scansLess;  // Scans is the memory's samples less this
+    int casts;
+    std::vector<std::string> asked;
+  };
+  const std::vector<SRow> rows = {
+      {"TWL69", "TWL69", "600,E,7", false, "4.3", "PROFILE", 1, 3, {"", "ds"}},
+      {"TWL72", "TWL72", "600,E,7", false, "3.1", " ", 0, 3, {"", "ds"}},
+      {"TWL91", "TWL91", "9600,N,8", false, "1.3", " ", 0, 3, {"", "ds", "*ds"}},
+      {"TWL67plusV2", "TWL67plus V2", "9600,N,8", false, "1.6", " ", 1, 3, {"", "ds"}},
+      // The text dialect's TWL 69: the samples' count ends at a blank, as the
+      // class reads it; its mode in lower case is no mode the class knows, so
+      // its casts are not read.
+      {"TWL69", "TWL69", "600,E,7", true, "4.3", " ", 1, 0, {"", "ds"}},
+  };
+  for (const SRow& row : rows) {
+    SCOPED_TRACE(std::string(row.ctd) + (row.textDialect ? " (text dialect)" : ""));
+    Again();
+    ConnectTo(row.ctd, row.type, row.settings, row.textDialect);
+    const std::size_t before = CtdRequests().size();
+    EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    portalkaf::AllInstruments& ctd = *frame->CurrentInstrument;
+    EXPECT_EQ(ctd.Version(), row.version);
+    EXPECT_EQ(ctd.Mode(), row.mode);
+    const int32_t samples = row.textDialect ? 1000 : static_cast<int32_t>(instrument->Classic()->Scans());
+    EXPECT_EQ(ctd.Scans(), samples - row.scansLess);
+    EXPECT_EQ(ctd.Casts(), row.casts);
+    EXPECT_FALSE(frame->State().Logging);
+    EXPECT_NE(frame->State().StatusText.find(std::string("V ") + row.version), std::string::npos)
+        << frame->State().StatusText;
+    EXPECT_EQ(CtdRequests(before), row.asked);
+  }
+}
+
+// The cast headers of each CTD that keeps casts, through its class (the
+// TWL 91's class offers no headers; the TWL 69plus's, which reads them
+// alike, has a test of its own).
+TEST_F(CtdCommandsTest, EachCtdsCastHeadersThroughItsClass) {
+  struct SRow {
+    const char* ctd;
+    const char* type;
+    const char* settings;
+    int32_t firstCast;
+    const char* lineStart;  // of a cast's header line, with the cast's number
+  };
+  for (const SRow& row : std::vector<SRow>{{"TWL69", "TWL69", "600,E,7", 0, "cast %d "},
+                                           {"TWL72", "TWL72", "600,E,7", 0, "cast %d "},
+                                           {"TWL67plusV2", "TWL67plus V2", "9600,N,8", 0, "cast %d "}}) {
+    SCOPED_TRACE(row.ctd);
+    Again();
+    ConnectTo(row.ctd, row.type, row.settings);
+    EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Instrument Status"));
+    EXPECT_TRUE(driver.ChooseMenu(hwnd, "Data|Data Headers..."));
+    EXPECT_EQ(NewBoxes(), std::vector<std::string>{});
+    const uint32_t scans = instrument->Classic()->Scans();
+    for (int32_t cast = row.firstCast; cast < row.firstCast + 3; ++cast) {
+      int32_t n = cast;
+      char start[16];
+      std::snprintf(start, sizeof start, row.lineStart, cast);
+      EXPECT_EQ(frame->CurrentInstrument->Header(n).rfind(start, 0), 0u) << frame->CurrentInstrument->Header(n);
+      if (cast == row.firstCast) {
+        EXPECT_EQ(frame->State().HeaderText.rfind(std::string("* ") + start, 0), 0u);
+      }
+    }
+    // The last cast ends at the memory's last sample.
+    int32_t last = row.firstCast + 2;
+    const uint32_t lastSample = row.firstCast == 0 ? scans - 1 : scans;
+    EXPECT_NE(frame->CurrentInstrument->Header(last).find(" to " + std::to_string(lastSample)), std::string::npos)
+        << frame->CurrentInstrument->Header(last);
+  }
+}
+
 TEST_F(CtdCommandsTest, HeadersKeepTheReplyLinesAndTheHeaderText) {
   options.profiles = 3;
   ConnectTo("TWL69plus", "TWL69plus", "9600,N,8");
@@ -176,10 +298,7 @@ TEST_F(CtdCommandsTest, TheLogIsInitialisedAndLoggingStartsWhenTheCtdAsks) {
 
 TEST_F(CtdCommandsTest, LoggingIsNotSaidToRunWhenTheCtdDoesNotAsk) {
   // The TWL 69 of the text dialect knows no "rl": it never asks whether to go on.
-  options.line.line.baud = 600;
-  options.line.line.dataBits = 7;
-  options.line.line.parity = 'E';
-  ConnectTo("TWL69", "TWL69", "600,E,7");
+  ConnectTo("TWL69", "TWL69", "600,E,7", true);
   driver.AnswerBox("", "FOR TWL69 IN PROFILING MODE*", IDYES);
   driver.AnswerBox("", "The TWL69 is not responding, try reconnecting", IDOK);
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Data|Log data"));
@@ -196,9 +315,6 @@ TEST_F(CtdCommandsTest, LoggingIsNotSaidToRunWhenTheCtdDoesNotAsk) {
 }
 
 TEST_F(CtdCommandsTest, DiagnosticsGoIntoTheDiaFileAsTheCtdSentThemAndAppendKeepsTheEarlierRun) {
-  options.line.line.baud = 600;
-  options.line.line.dataBits = 7;
-  options.line.line.parity = 'E';
   ConnectTo("TWL69", "TWL69", "600,E,7");
   const std::string path = (tw::testing::SandboxDir() / "check.dia").string();
   const std::size_t from = RepliesSoFar();
@@ -239,6 +355,24 @@ TEST_F(CtdCommandsTest, DiagnosticsGoIntoTheDiaFileAsTheCtdSentThemAndAppendKeep
   EXPECT_EQ(Requests().size(), requests);
   EXPECT_FALSE(frame->ToolButtonPressed(11));
   EXPECT_EQ(NewBoxes().size(), 2u);
+}
+
+TEST_F(CtdCommandsTest, TheTwl67plusV2sDiagnosticsEndWithItsMemoryMap) {
+  ConnectTo("TWL67plusV2", "TWL67plus V2", "9600,N,8");
+  const std::string path = (tw::testing::SandboxDir() / "logger.dia").string();
+  const std::size_t from = RepliesSoFar();
+  const std::size_t asked = CtdRequests().size();
+  driver.AnswerFileDialog(path);
+  driver.AnswerBox("", "Diagnostic check complete", IDOK);
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Utilities|Prepare Diagnostics"));
+  const std::string file = tw::os::ReadWholeFile(path).value_or("");
+  EXPECT_EQ(file, SentSince(from)) << "every byte the logger sent, as it sent it";
+  EXPECT_NE(file.find("ncasts = 3 "), std::string::npos) << file;
+  EXPECT_NE(file.find(" smpls 0 to "), std::string::npos) << file;
+  EXPECT_NE(file.find("v0 = "), std::string::npos) << file;
+  EXPECT_NE(file.find("flash pages = 2048"), std::string::npos) << file;
+  EXPECT_EQ(CtdRequests(asked), (std::vector<std::string>{"ds", "dh", "vr", "flash map"})) << "ESC between vr and the map";
+  EXPECT_EQ(NewBoxes(), std::vector<std::string>{"Diagnostic check complete"});
 }
 
 TEST_F(CtdCommandsTest, ACtdThatFallsSilentDuringTheStatusEndsItWithAMessage) {

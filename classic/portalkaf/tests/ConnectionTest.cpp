@@ -331,7 +331,8 @@ TEST_F(SamplerStackTest, AfterAShutDownWithTheModuleCurrentTheNextStartFindsTheC
   Restart();
   EXPECT_EQ(frame->CurrentInstrument->Baud(), 9600);
   std::vector<std::string> labels;
-  driver.AnswerBox("", "Connected sucessfully at 9600,8,1,N", [&](const std::string&, const std::string&, UINT) {
+  // The set-up's line from the configuration file the first run wrote, its parity as the dialog hands it over.
+  driver.AnswerBox("", "Connected sucessfully at 9600,8,1,n", [&](const std::string&, const std::string&, UINT) {
     labels.push_back(TestDriver::Text(frame->Progress().m_hWnd, classic::frmProgress::lblConnect));
     return IDOK;
   });

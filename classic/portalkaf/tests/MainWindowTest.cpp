@@ -109,9 +109,12 @@ TEST_F(PortalkAFTest, MenusAndToolbarFollowThePair) {
     const std::string shown = TestDriver::Render(frame->ToolBar().m_hWnd);
     EXPECT_NE(shown.find("buttons=[" + expected + "]"), std::string::npos) << shown;
     EXPECT_EQ(frame->ToolBar().GetButtonText(1).str(), row.button2);
+    // Each row a first run of its own: the configuration file its start wrote goes.
+    const std::string written = frame->State().ConfigFileName;
     ::DestroyWindow(hwnd);
     TestDriver::PumpPending();
     frame = nullptr;
+    std::filesystem::remove(written);
   }
 }
 

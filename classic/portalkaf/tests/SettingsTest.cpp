@@ -6,9 +6,13 @@
 
 #include <cstdlib>
 
+#include "classic/portalkaf/instruments/CtdClasses.h"
 #include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/InstrumentConfigFile.h"
 #include "classic/portalkaf/main/frmPortalkSetup.h"
+#include "classic/portalkaf/tests/FakeHost.h"
 #include "classic/portalkaf/tests/PortalkAFFixture.h"
+#include "platform/testing/Sandbox.h"
 
 using namespace portalkaf;
 using portalkaftest::CurrentFolder;
@@ -251,4 +255,57 @@ TEST_F(PortalkAFTest, SetCatMakesTheClassOfTheTypeWithTheAutoFireTypesTitle) {
   EXPECT_EQ(frame->State().ConfigIndex, 5);
   EXPECT_TRUE(form.Choice().closureMode2);
   EXPECT_EQ(ConfigText(frame->CurrentInstrument->ConfigSet(1)), "TWL96 without CTD Configuration Options");
+}
+
+// The instrument's configuration file through the program: the start writes
+// its defaults when there is none and reads it when there is; a file cut
+// short gives what it holds and says where it stopped; a COM port that is no
+// port is refused and the file keeps the one in force.
+TEST_F(PortalkAFTest, TheConfigurationFileIsWrittenAtTheFirstStartAndReadAtTheNext) {
+  SIniRecords records;
+  ASSERT_TRUE(StartWith(records));
+  const std::string path = frame->State().ConfigFileName;
+  const std::string written = tw::testing::ReadFile(path);
+  const std::string expected = path + ".expected";
+  std::string error;
+  ASSERT_TRUE(WriteConfigurationFile(DefaultConfiguration(*frame->CurrentInstrument), expected, &error)) << error;
+  EXPECT_EQ(written, tw::testing::ReadFile(expected)) << "the class's defaults";
+  ::DestroyWindow(hwnd);
+  TestDriver::PumpPending();
+  // Line 3 (the baud rate) and line 100 (a serial number) changed; read at the next start.
+  portalkaftest::CFakeHost host;
+  TWL69 twl69(host);
+  SInstrumentConfiguration changed = DefaultConfiguration(twl69);
+  changed.baud = "9600";
+  changed.temperatureSerial = "0815";
+  ASSERT_TRUE(WriteConfigurationFile(changed, path, &error)) << error;
+  ASSERT_TRUE(StartWith(records));
+  auto& form = static_cast<CConfigFormStandIn&>(frame->ConfigForm());
+  EXPECT_EQ(form.BaudText(), "9600");
+  EXPECT_EQ(frame->CurrentInstrument->Baud(), 9600);
+  EXPECT_EQ(form.Configuration().temperatureSerial, "0815");
+  // A COM port that is no port: refused, the file keeps COM 1.
+  form.SetComText("COM1");
+  driver.AnswerBox("", "Invalid COM Port", IDOK);
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "Configure|AFM with TWL 69..."));
+  EXPECT_EQ(form.ComText(), "1");
+  SInstrumentConfiguration read;
+  int bad = 0;
+  ASSERT_EQ(ReadConfigurationFile(path, &read, &bad), EConfigurationRead::kRead);
+  EXPECT_EQ(read.comPort, "1");
+  EXPECT_EQ(read.temperatureSerial, "0815") << "what the program did not show is kept";
+  ::DestroyWindow(hwnd);
+  TestDriver::PumpPending();
+  // Cut after line 49: its first 49 lines are taken, and the user told.
+  const std::string whole = tw::testing::ReadFile(path);
+  std::size_t at = 0;
+  for (int i = 0; i < 49; ++i) at = whole.find("\r\n", at) + 2;
+  tw::testing::WriteFile(path, whole.substr(0, at));
+  driver.AnswerBox("", "The configuration file " + path + " could not be read from line 50 on; the settings of the "
+                                                          "lines before it were taken",
+                   IDOK);
+  ASSERT_TRUE(StartWith(records));
+  EXPECT_EQ(static_cast<CConfigFormStandIn&>(frame->ConfigForm()).BaudText(), "9600");
+  EXPECT_EQ(BoxTexts().back(), "The configuration file " + path +
+                                   " could not be read from line 50 on; the settings of the lines before it were taken");
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <memory>
@@ -54,7 +55,6 @@ void SetLine(long baud, int dataBits, char parity, bool dtr) {
 class SamplerStackTest : public ::testing::Test {
  protected:
   void Start(const std::string& controller, const std::string& ctd, bool echo = false) {
-    SSimulatedInstrumentOptions options;
     options.line.paced = false;
     options.line.port = kPort;
     options.line.recordPath = (tw::testing::SandboxDir() / "stack.rec").string();
@@ -66,6 +66,31 @@ class SamplerStackTest : public ::testing::Test {
     ASSERT_TRUE(instrument->Start(&error)) << error;
     ASSERT_TRUE(ComInit(kPort));
   }
+  // The TWL 91 behind the module: silent until the module has had "pon";
+  // the line then at the CTD's.
+  void PowerTheTwl91() {
+    SetLine(9600, 8, 'N', false);
+    Send("\r\n");
+    std::this_thread::sleep_for(milliseconds(50));
+    char c;
+    EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
+    SetLine(4800, 7, 'E', true);
+    EXPECT_EQ(Ask("", "A>"), "\r\nA>");
+    EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
+    SetLine(9600, 8, 'N', false);
+  }
+  // The reply lines of a classic CTD to `command` (its echo and prompt taken off).
+  std::string AskClassic(const std::string& command) {
+    const std::string reply = Ask(command, "S>");
+    const std::string echo = command + "\r\n";
+    if (reply.rfind(echo, 0) != 0 || reply.size() < echo.size() + 2) return "(reply: " + reply + ")";
+    // A prompt alone, or lines and CR LF before it.
+    std::string lines = reply.substr(echo.size(), reply.size() - echo.size() - 2);
+    if (lines.size() >= 2 && lines.compare(lines.size() - 2, 2, "\r\n") == 0) lines.resize(lines.size() - 2);
+    return lines;
+  }
+
+  SSimulatedInstrumentOptions options;
   void TearDown() override {
     ComReset(kPort);
     if (instrument) instrument->Stop();
@@ -76,7 +101,15 @@ class SamplerStackTest : public ::testing::Test {
     return ReadUntil("\r\n" + prompt);
   }
 
+  // Scan i of the instrument's cast as a cast of its own makes it (the
+  // instrument's own is its line thread's).
+  std::string ScanText(int i) const {
+    const CSimulatedCast cast(instrument->Cast()->Configuration(), instrument->Cast()->Plan());
+    return cast.ScanText(i);
+  }
+
   std::unique_ptr<CSimulatedInstrument> instrument;
+  char c_ = 0;
 };
 
 TEST_F(SamplerStackTest, DtrChoosesTheDeviceAndTheLineFollowsIt) {
@@ -171,18 +204,136 @@ TEST_F(SamplerStackTest, TheHoldfastListensWhateverDtrSays) {
 
 TEST_F(SamplerStackTest, ATwl91IsSilentUntilTheModuleSwitchesItOn) {
   Start("AFM", "TWL91");
-  SetLine(9600, 8, 'N', false);
-  Send("\r\n");
-  std::this_thread::sleep_for(milliseconds(50));
-  char c;
-  EXPECT_FALSE(ComRead(kPort, &c)) << "no power, no answer";
-  SetLine(4800, 7, 'E', true);
-  EXPECT_EQ(Ask("", "A>"), "\r\nA>");
-  EXPECT_EQ(Ask("pon", "A>"), "\r\nCTD power on\r\nA>");
-  SetLine(9600, 8, 'N', false);
+  PowerTheTwl91();
   Send("\r\n");
   EXPECT_EQ(ReadUntil("0F2A1C3B4D5E6F70\r\n"), "\r\n0F2A1C3B4D5E6F70\r\n") << "a reply line, no prompt";
   EXPECT_TRUE(instrument->TextCtd()->Powered());
+}
+
+// The CTDs of the classic text commands behind the module answer what the
+// classic auto-fire terminal asks beyond the classic terminal: the short
+// status and short header, the TWL 91 once the module powered it, the
+// half-duplex address in front of a block.
+TEST_F(SamplerStackTest, ClassicCtdsAnswerTheShortStatusAndHeaderAndTheTwl91NeedsPower) {
+  options.classicCommands = true;
+  options.profiles = 2;
+  Start("AFM", "TWL91");
+  PowerTheTwl91();
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>") << "powered, it answers with its prompt";
+  const uint32_t scans = instrument->Classic()->Scans();
+  const std::string shortStatus = AskClassic("*ds");
+  EXPECT_EQ(shortStatus.rfind("OBP91,", 0), 0u) << shortStatus;
+  EXPECT_NE(shortStatus.find(",1.3," + std::to_string(scans) + ",2,"), std::string::npos) << shortStatus;
+  EXPECT_EQ(shortStatus.substr(shortStatus.size() - 2), ",N");
+  const std::string headers = AskClassic("dh");
+  EXPECT_EQ(headers.rfind("cast   1 ", 0), 0u) << headers;
+  EXPECT_NE(headers.find("\r\ncast   2 "), std::string::npos) << headers;
+  const std::string header = AskClassic("*dh2,2");
+  EXPECT_EQ(header.rfind("cast 2 ", 0), 0u) << header;
+  EXPECT_NE(header.find(",samples," + std::to_string(scans / 2 + 1) + "," + std::to_string(scans) + ",avg = 1"),
+            std::string::npos)
+      << header;
+  EXPECT_EQ(AskClassic("*dh3,3"), "no such cast");
+}
+
+// The settings a sampler's arming gives the CTD behind it: the TWL 69plus's
+// output format, the TWL 91's stop, format, autorun, averaging and start.
+TEST_F(SamplerStackTest, ClassicCtdsKeepTheSettingsTheyAreArmedWith) {
+  options.classicCommands = true;
+  Start("AFM", "TWL69plus");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 4);
+  EXPECT_EQ(AskClassic("outputformat=0"), "") << "the prompt alone";
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 0);
+  EXPECT_EQ(AskClassic("navg=10"), "\r\nunknown command: navg=10") << "a setting of the TWL 91 only";
+  ComReset(kPort);
+  instrument->Stop();
+
+  Start("AFM", "TWL91");
+  PowerTheTwl91();
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  for (const char* command : {"startnow", "stop", "outputformat=7", "autorun=y", "navg=10"})
+    EXPECT_EQ(AskClassic(command), "") << command;
+  EXPECT_FALSE(instrument->Classic()->Logging()) << "stopped after it started";
+  EXPECT_EQ(instrument->Classic()->OutputFormat(), 7);
+  EXPECT_EQ(instrument->Classic()->Setting("autorun"), "y");
+  EXPECT_EQ(instrument->Classic()->Setting("navg"), "10");
+  EXPECT_EQ(AskClassic("startnow"), "");
+  EXPECT_TRUE(instrument->Classic()->Logging());
+  EXPECT_EQ(AskClassic("*ds").back(), 'Y') << "its short status says it logs";
+}
+
+TEST_F(SamplerStackTest, AClassicTwl69plusTakesABlockAddressedToItAndNoOther) {
+  options.classicCommands = true;
+  options.address = 12;
+  Start("AFM", "TWL69plus");
+  SetLine(9600, 8, 'N', false);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  EXPECT_EQ(Ask("outputformat=0", "S>"), "outputformat=0\r\nS>");
+  // An addressed line is not echoed; its samples come one a line, then the prompt.
+  const std::string block = Ask("#12dd1,3", "S>");
+  EXPECT_EQ(std::count(block.begin(), block.end(), '\n'), 3) << block;
+  EXPECT_EQ(block.rfind(ScanText(0) + "\r\n", 0), 0u) << block;
+  Send("#07dd1,3\r\n");
+  std::this_thread::sleep_for(milliseconds(100));
+  EXPECT_FALSE(ComRead(kPort, &c_)) << "another's address: silence";
+  EXPECT_EQ(instrument->Classic()->Blocks(), std::vector<std::string>{"1,3"});
+}
+
+// The TWL 67plus V2 logger stands alone on its line: "ncasts = " in its
+// status, "smpls" in its cast lines, blocks asked for with a blank after dd,
+// and its memory map.
+TEST_F(SamplerStackTest, TheClassicTwl67plusV2AsksABlankAfterDd) {
+  options.classicCommands = true;
+  options.identity.deviceType = "TWL67plusV2";
+  options.profiles = 3;
+  Start("", "");
+  SetLine(9600, 8, 'N', true);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  const uint32_t scans = instrument->Classic()->Scans();
+  ASSERT_GT(scans, 6u);
+  const std::string status = AskClassic("ds");
+  EXPECT_EQ(status.rfind("TWL 67plus V2 V 1.6  SN ", 0), 0u) << status;
+  EXPECT_NE(status.find("ncasts = 3 \r\n"), std::string::npos) << status;
+  EXPECT_NE(status.find("samples = " + std::to_string(scans) + " "), std::string::npos) << status;
+  EXPECT_NE(status.find("logdata = no "), std::string::npos) << status;
+  const std::string headers = AskClassic("dh");
+  EXPECT_EQ(headers.rfind("cast 0 ", 0), 0u) << headers;
+  EXPECT_NE(headers.find(" smpls 0 to " + std::to_string(scans / 3 - 1) + " avg = 1 "), std::string::npos) << headers;
+  EXPECT_NE(headers.find("\r\ncast 2 "), std::string::npos) << headers;
+  EXPECT_EQ(AskClassic("dd0,3"), "\r\nunknown command: dd0,3") << "the firmware wants the blank";
+  const std::string block = Ask("dd 0,3", "S>");
+  EXPECT_EQ(block, "dd 0,3\r\n" + ScanText(0) + "\r\n" + ScanText(1) +
+                       "\r\n" + ScanText(2) + "\r\n" + ScanText(3) +
+                       "\r\nS>");
+  EXPECT_EQ(AskClassic("flash map"), "flash pages = 2048, used = " + std::to_string((scans + 511) / 512) +
+                                         ", bad = 0\r\ncasts = 3, last sample = " + std::to_string(scans - 1));
+}
+
+// The TWL 67plus V2's own bottle logic as its programming commands leave it;
+// a command of that set that is malformed or out of range is refused.
+TEST_F(SamplerStackTest, TheClassicTwl67plusV2KeepsItsBottleProgram) {
+  options.classicCommands = true;
+  options.identity.deviceType = "TWL67plusV2";
+  Start("", "");
+  SetLine(9600, 8, 'N', true);
+  EXPECT_EQ(Ask("", "S>"), "\r\nS>");
+  for (const char* command : {"pc1=-4.15620e+04", "pc2=1.20000e+00", "pt1=3.11000e+01", "padb=-1.00000e-02",
+                              "batterytype=nicad", "bby", "bbt=", "bbp=10", "bup=500", "bud=10", "nb=2", "bs 1,5",
+                              "bs 2,6", "bc 1,300", "bc 2,150"})
+    EXPECT_EQ(AskClassic(command), "") << command;
+  for (const char* command : {"pc3=abc", "batterytype=lead", "bs 0,5", "bs 1,25", "bc 25,1", "nb=25", "bbt=x"})
+    EXPECT_EQ(AskClassic(command), "?CMD") << command;
+  SBottleProgram expected;
+  expected.values = {{"pc1", "-4.15620e+04"}, {"pc2", "1.20000e+00"}, {"pt1", "3.11000e+01"}, {"padb", "-1.00000e-02"},
+                     {"batterytype", "nicad"}, {"bbt", ""}, {"bbp", "10"}, {"bup", "500"}, {"bud", "10"}, {"nb", "2"}};
+  expected.bottomBottle = true;
+  expected.positions = {{1, 5}, {2, 6}};
+  expected.closures = {{1, 300}, {2, 150}};
+  EXPECT_EQ(instrument->Classic()->BottleProgram(), expected);
+  EXPECT_EQ(instrument->Classic()->RefusedCommands(),
+            (std::vector<std::string>{"pc3=abc", "batterytype=lead", "bs 0,5", "bs 1,25", "bc 25,1", "nb=25", "bbt=x"}));
 }
 
 // A shell cannot raise DTR on a pseudo-terminal: --dtr on makes the stack

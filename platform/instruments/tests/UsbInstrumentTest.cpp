@@ -211,9 +211,14 @@ TEST_F(UsbInstrumentTest, LoggersAnswerWhatTheStateAndPagesNeed) {
   EXPECT_EQ(word(16), 757382400u + 123 * 60);  // its time, seconds since 2000
   EXPECT_GT(static_cast<int32_t>(word(20)), 0);
   // Memory ends with the last sample (1000 = 8 x 123 + 16): the ninth page
-  // holds its header and 16 samples.
-  EXPECT_NE(ask("uploadData:4096,84").find("<TWLDataUpload"), std::string::npos);
-  EXPECT_NE(ask("uploadData:4096,85").find("<Error type='INVALID RANGE'"), std::string::npos);
+  // holds its header and 16 samples, and reads whole, erased after them;
+  // nothing past the logger's 2 MB reads.
+  const std::string last = ask("uploadData:4096,512");
+  const std::size_t lastData = last.find("<Data>") + 6;
+  ASSERT_NE(lastData, std::string::npos + 6);
+  EXPECT_NE(last[lastData + 83], '\xFF');
+  EXPECT_EQ(last.substr(lastData + 84, 428), std::string(428, '\xFF'));
+  EXPECT_NE(ask("uploadData:2097152,1").find("<Error type='INVALID RANGE'"), std::string::npos);
   CloseHandle(device);
 
   auto twl83 = Plug("TWL83plus", "0830000009", false);

@@ -303,7 +303,8 @@ TEST_F(UsbTest, AfterUnplugTheReadFailsOnceAndTheDeviceIsNotReadAgain) {
 }
 
 // The readers' step: a byte at hand, a byte after a wait (what runs before
-// the wait runs once), a stop, and a device that went.
+// the wait runs once), a stop, and a device that went. Bytes read ahead are
+// handed out before a stop is seen, as the device's own block would give them.
 TEST_F(UsbTest, TheReadersStepGivesAByteAStopOrTheFailureInItsWords) {
   CFarEnd device(m_root, Twl97("FT0002"), true);
   HANDLE handle = OpenDevice(device.Link());
@@ -314,11 +315,12 @@ TEST_F(UsbTest, TheReadersStepGivesAByteAStopOrTheFailureInItsWords) {
   at.hEvent = event.Get();
   int waited = 0;
   const auto beforeWaiting = [&] { ++waited; };
+  tw::usb::CByteReader reader;
 
   ASSERT_EQ(write(device.Descriptor(), "AB", 2), 2);
   std::string got;
   while (got.size() < 2) {
-    const tw::usb::SByteRead read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+    const tw::usb::SByteRead read = reader.ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
     ASSERT_EQ(read.result, tw::usb::SByteRead::kByte) << read.failure;
     EXPECT_EQ(read.failure, "");
     got.push_back(read.byte);
@@ -326,7 +328,7 @@ TEST_F(UsbTest, TheReadersStepGivesAByteAStopOrTheFailureInItsWords) {
   EXPECT_EQ(got, "AB");
   // The byte comes once the read pends.
   const int waitsBefore = waited;
-  tw::usb::SByteRead read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), [&] {
+  tw::usb::SByteRead read = reader.ReadByteOrStop(handle, &at, stop.Get(), [&] {
     beforeWaiting();
     EXPECT_EQ(write(device.Descriptor(), "C", 1), 1);
   });
@@ -334,18 +336,33 @@ TEST_F(UsbTest, TheReadersStepGivesAByteAStopOrTheFailureInItsWords) {
   EXPECT_EQ(read.byte, 'C');
   EXPECT_EQ(waited, waitsBefore + 1);
 
+  // Read ahead in one read of the device, the rest comes after the stop.
+  ASSERT_EQ(write(device.Descriptor(), "DEF", 3), 3);
+  read = reader.ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+  ASSERT_EQ(read.result, tw::usb::SByteRead::kByte) << read.failure;
+  EXPECT_EQ(read.byte, 'D');
+  tw::usb::SDeviceStatistics statistics;
+  ASSERT_TRUE(tw::usb::GetDeviceStatistics(handle, &statistics));
+  EXPECT_EQ(statistics.bytesRead, 6u);
   SetEvent(stop.Get());
-  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+  got.clear();
+  for (int i = 0; i < 2; ++i) {
+    read = reader.ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
+    ASSERT_EQ(read.result, tw::usb::SByteRead::kByte) << read.failure;
+    got.push_back(read.byte);
+  }
+  EXPECT_EQ(got, "EF");
+  read = reader.ReadByteOrStop(handle, &at, stop.Get(), beforeWaiting);
   EXPECT_EQ(read.result, tw::usb::SByteRead::kStopped);
   EXPECT_EQ(read.failure, "");
   ResetEvent(stop.Get());
 
   // Unplugged under a pending read.
-  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get(), [&] { device.Unplug(); });
+  read = reader.ReadByteOrStop(handle, &at, stop.Get(), [&] { device.Unplug(); });
   EXPECT_EQ(read.result, tw::usb::SByteRead::kFailed);
   EXPECT_EQ(read.failure, "GetOverlappedResult failed, reading from USB device.");
   EXPECT_EQ(read.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));
-  read = tw::usb::ReadByteOrStop(handle, &at, stop.Get());
+  read = reader.ReadByteOrStop(handle, &at, stop.Get());
   EXPECT_EQ(read.result, tw::usb::SByteRead::kFailed);
   EXPECT_EQ(read.failure, "Failed to read from the device.");
   EXPECT_EQ(read.error, static_cast<DWORD>(ERROR_DEVICE_NOT_CONNECTED));

@@ -16,18 +16,12 @@ class Arming : public ControllerTest {
     clockStep = 1;
     ControllerTest::SetUp();
   }
-  CArm* Run() {
-    ResetEvent(controller->CancelEvent());
-    auto arm = std::make_unique<CArm>();
-    arm->SetController(controller.get());
-    arm->SetPromptWatcher(&controller->PromptWatcher());
-    CArm* running = arm.get();
-    controller->SetCurrentWorker(std::move(arm));
-    EXPECT_NE(CreateWorkerThreadGUI("Arm"), nullptr);
-    EXPECT_TRUE(running->StartThread());
-    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
-    EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1053 closed the progress window";
-    return running;
+  CArm* Run() { return RunArming(); }
+  // The CTD's line at its real-time rate, 9600 8N1.
+  static void AtTheRealTimeRate(CSettings& s) {
+    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
+    s.m_DataBits = 8;
+    s.m_Parity = 'N';
   }
   tw::instruments::CFiringControllerDevice* Module() {
     return dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
@@ -91,11 +85,7 @@ TEST_F(Arming, AnArmNobodyAcknowledgesIsTold) {
 
 TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
   StartStack("AFM", "TWL91");
-  StartController(kAFM91, [](CSettings& s) {
-    s.m_BaudRate = s.m_RealTimeBaudRate = 9600;
-    s.m_DataBits = 8;
-    s.m_Parity = 'N';
-  });
+  StartController(kAFM91, AtTheRealTimeRate);
   CArm* arm = Run();
   EXPECT_TRUE(arm->Armed());
   std::vector<std::string> ctd;
@@ -112,6 +102,36 @@ TEST_F(Arming, ATwl91IsPoweredThroughTheModuleAndSetUpBeforeTheArm) {
   for (const std::string& r : all) described += r + "\n";
   EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"pon\\r\\n\" at 4800 7E1, DTR on"), all.end()) << described;
   EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"arm\\r\\n\" at 4800 7E1, DTR on"), all.end()) << described;
+  EXPECT_TRUE(Module()->Armed());
+}
+
+TEST_F(Arming, AMooredCtdIsRefusedAndTheModuleIsNotArmed) {
+  mooredCtd = true;
+  StartStack("AFM", "TWL69");
+  StartController(kAFM69, AtTheRealTimeRate);
+  driver.AnswerBox("PortalkAF2", "The instrument is in moored mode.  Upload all data, set it to profile mode, and try again.",
+                   IDOK);
+  CArm* arm = Run();
+  EXPECT_FALSE(arm->Armed());
+  EXPECT_FALSE(Module()->Armed());
+  const std::vector<std::string> requests = Requests();
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "TWL69 took \"ds\\r\\n\" at 9600 8N1, DTR off"), requests.end());
+  for (const std::string& r : requests) EXPECT_EQ(r.find("arm"), std::string::npos) << r;
+}
+
+TEST_F(Arming, ATwl72plusIsWokenSetToItsOutputFormatAndLeftBeforeTheArm) {
+  StartStack("AFM", "TWL72plus");
+  StartController(kAFM72plus, AtTheRealTimeRate);
+  CArm* arm = Run();
+  EXPECT_TRUE(arm->Armed());
+  std::vector<std::string> ctd;
+  for (const auto& r : instrument->Stack()->Requests())
+    if (r.device == "TWL72plus" && r.bytes.find_first_not_of("\r\n") != std::string::npos)
+      ctd.push_back(tw::instruments::DescribeRequest(r));
+  EXPECT_EQ(ctd, (std::vector<std::string>{"TWL72plus took \"SetOutputFormat=1\\r\\n\" at 9600 8N1, DTR off",
+                                           "TWL72plus took \"QS\\r\\n\" at 9600 8N1, DTR off"}));
+  const std::vector<std::string> all = Requests();
+  EXPECT_NE(std::find(all.begin(), all.end(), "AFM took \"arm\\r\\n\" at 4800 7E1, DTR on"), all.end());
   EXPECT_TRUE(Module()->Armed());
 }
 

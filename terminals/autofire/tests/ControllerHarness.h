@@ -22,6 +22,9 @@
 #include "platform/serial/PortMap.h"
 #include "platform/testing/Sandbox.h"
 #include "terminals/autofire/Algorithm.h"
+#include "terminals/autofire/Arm.h"
+#include "terminals/autofire/Program.h"
+#include "terminals/autofire/WorkerThreadGUI.h"
 #include "terminals/autofire/XMLCommandProcessor.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -149,10 +152,13 @@ class ControllerTest : public ::testing::Test {
     options.ctd = ctd;
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
+    options.settings.moored = mooredCtd;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
   }
+  // The CTD of the next stack left in moored mode.
+  bool mooredCtd = false;
   // The controller with settings of `type` on the controller's port, started
   // up (its configuration applied).
   void StartController(int type, const std::function<void(CSettings&)>& adjust = nullptr) {
@@ -198,6 +204,35 @@ class ControllerTest : public ::testing::Test {
     RunUntil([&] { return !controller->IsBusy() && controller->ConnectGUI() == nullptr; });
   }
   std::string Log() { return tw::testing::ReadFile(logPath); }
+  // Programming as the Program command starts it: the cancel event reset,
+  // the checks and Prepare on the window thread, the progress window, the
+  // thread; the worker once it has ended, or null when it was refused.
+  CProgram* RunProgramming(bool cancelFirst = false) {
+    ResetEvent(controller->CancelEvent());
+    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
+    if (!program || !program->Prepare()) return nullptr;
+    CProgram* running = program.get();
+    controller->SetCurrentWorker(std::move(program));
+    EXPECT_NE(CreateWorkerThreadGUI("Program"), nullptr);
+    if (cancelFirst) running->m_bCancelled = true;
+    EXPECT_TRUE(running->StartThread());
+    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
+    return running;
+  }
+  // Arming as the Arm command starts it; the worker once it has ended.
+  CArm* RunArming() {
+    ResetEvent(controller->CancelEvent());
+    auto arm = std::make_unique<CArm>();
+    arm->SetController(controller.get());
+    arm->SetPromptWatcher(&controller->PromptWatcher());
+    CArm* running = arm.get();
+    controller->SetCurrentWorker(std::move(arm));
+    EXPECT_NE(CreateWorkerThreadGUI("Arm"), nullptr);
+    EXPECT_TRUE(running->StartThread());
+    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
+    EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1053 closed the progress window";
+    return running;
+  }
   std::vector<std::string> Requests() {
     std::vector<std::string> described;
     for (const tw::instruments::SStackRequest& r : instrument->Stack()->Requests())

@@ -8,7 +8,11 @@
 #include "platform/config/264PlusCTD.h"
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/CTDImportExport.h"
+#include "terminals/autofire/ConfigurationDialog.h"
+#include "terminals/autofire/ConfigureBottleClosurePressureTime.h"
+#include "terminals/autofire/ConfigureFileSetup.h"
 #include "terminals/autofire/Program.h"
+#include "terminals/autofire/SettingsImportExport.h"
 #include "terminals/autofire/ProgramHoldfast.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -61,18 +65,7 @@ class Programming : public ControllerTest {
   }
   // As the Program command starts it: the cancel event reset, the checks and
   // Prepare on the window thread, the progress window, the thread.
-  CProgram* Run(bool cancelFirst = false) {
-    ResetEvent(controller->CancelEvent());
-    std::unique_ptr<CProgram> program = CreateProgram(controller.get(), &controller->PromptWatcher());
-    if (!program || !program->Prepare()) return nullptr;
-    CProgram* running = program.get();
-    controller->SetCurrentWorker(std::move(program));
-    EXPECT_NE(CreateWorkerThreadGUI("Program"), nullptr);
-    if (cancelFirst) running->m_bCancelled = true;
-    EXPECT_TRUE(running->StartThread());
-    RunUntil([&] { return !running->IsThreadRunning() && !controller->IsBusy(); });
-    return running;
-  }
+  CProgram* Run(bool cancelFirst = false) { return RunProgramming(cancelFirst); }
   std::vector<std::string> ModuleTook() {
     std::vector<std::string> took;
     for (const auto& r : instrument->Stack()->Requests())
@@ -111,6 +104,55 @@ TEST_F(Programming, TheUpcastWithTheBottomBottleReachesTheModuleCommandByCommand
   EXPECT_TRUE(module->Refused().empty());
   EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1042 closed the progress window";
   EXPECT_EQ(Log().find("PROGRAM: Programming"), std::string::npos) << "no failure";
+}
+
+// The fire table as the configuration dialog edits it and its Setup File
+// page saves it: the setup file read back programs the module with it.
+TEST_F(Programming, ATableEditedInTheConfigurationDialogAndSavedReachesTheModule) {
+  using Times = CConfigureBottleClosurePressureTime;
+  const std::string psa = (tw::testing::SandboxDir() / "edited.psa").string();
+  {
+    std::unique_ptr<CSettings> copy(CSettings::Create(kAFMNoCTD));
+    CSettings* edited = copy.get();
+    CConfigurationDialog dialog(nullptr, std::move(copy), kAFMNoCTD);
+    CBuildDlg builder(1024, 512);
+    const auto pages = MakeConfigurationPages(kAFMNoCTD, edited, builder);
+    for (const auto& page : pages) dialog.AddPage(page.get());
+    driver.OnDialog("AFM with No CTD Configuration Options", [&](HWND d) {
+      ASSERT_TRUE(driver.SelectTab(dialog.Tabs().GetSafeHwnd(), 2));
+      const HWND times = dialog.Tabs().Page(2)->GetPageWindow()->GetSafeHwnd();
+      ASSERT_TRUE(driver.SelectCombo(times, Times::IDC_COUNT, "3"));
+      const char* positions[] = {"7", "3", "12"};
+      const char* minutes[] = {"5", "12.5", "40"};
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(driver.SetText(times, Times::IDC_POSITION_FIRST + i, positions[i]));
+        ASSERT_TRUE(driver.SetText(times, Times::IDC_VALUE_FIRST + i, minutes[i]));
+      }
+      ASSERT_TRUE(driver.SelectTab(dialog.Tabs().GetSafeHwnd(), 0));
+      driver.AnswerFileDialog(psa);
+      ASSERT_TRUE(driver.Click(dialog.Tabs().Page(0)->GetPageWindow()->GetSafeHwnd(), CConfigureFileSetup::IDC_SAVE_AS));
+      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+    });
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+  }
+  std::unique_ptr<CSettings> saved = ReadSettingsFile(psa);
+  ASSERT_NE(saved, nullptr);
+  StartStack("AFM", "");
+  StartController(kAFMNoCTD, [&](CSettings& s) {
+    saved->CopySettings(s);
+    s.m_ComPort = kControllerPort;
+  });
+  CProgram* program = Run();
+  ASSERT_NE(program, nullptr);
+  EXPECT_TRUE(program->Succeeded());
+  auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
+  ASSERT_NE(module, nullptr);
+  const tw::instruments::SFireTable table = module->FireTable();
+  EXPECT_EQ(table.values.at("bn"), 3);
+  EXPECT_EQ(table.positions, (std::map<int, int>{{0, 6}, {1, 2}, {2, 11}}));
+  const std::vector<std::string> took = ModuleTook();
+  for (const char* command : {"bn3\r\n", "ta05\r\n", "ta112\r\n", "ta240\r\n", "ba06\r\n", "ba12\r\n", "ba2;\r\n"})
+    EXPECT_NE(std::find(took.begin(), took.end(), command), took.end()) << command;
 }
 
 TEST_F(Programming, ValuesTheModuleCannotTakeAreRefusedBeforeTheFirstByte) {

@@ -70,7 +70,6 @@ CAlgorithm::CAlgorithm(const CCommandLineInfo232& commandLine)
 CAlgorithm::CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine) : m_commandLine(commandLine) {
   InitializeCriticalSection(&m_reportLock);
   InitializeCriticalSection(&m_promptLock);
-  InitializeCriticalSection(&m_captureLock);
   ReadFromIniFile(GetHeaderForm());
 }
 
@@ -80,9 +79,7 @@ CAlgorithm::~CAlgorithm() {
   WriteToIniFile(GetHeaderForm());
   m_pQueueThread.reset();
   m_pLink.reset();
-  m_pCaptureFile.reset();
   if (m_hReportSemaphore) CloseHandle(m_hReportSemaphore);
-  DeleteCriticalSection(&m_captureLock);
   DeleteCriticalSection(&m_promptLock);
   DeleteCriticalSection(&m_reportLock);
 }
@@ -122,17 +119,7 @@ void CAlgorithm::OnRxChar(char c) {
     m_receiveQueue.Put(c);
     m_pQueueThread->Signal();
   }
-  if (m_nCaptureState != kCaptureOff) {
-    // Every byte as it came, whichever way it went.
-    tw::os::CriticalSectionLock hold(m_captureLock);
-    if (m_pCaptureFile && !m_bCaptureFailed) {
-      if (m_nCaptureCount == kCaptureBufferSize && !WriteCaptureBufferLocked()) {
-        m_bCaptureFailed = true;
-        PostMessage(WM_CAPTURE_WRITE_FAILED);
-      }
-      if (!m_bCaptureFailed) m_captureBuffer[m_nCaptureCount++] = c;
-    }
-  }
+  m_capture.Put(c);
   if (m_bRawCollection) m_rawCollectionQueue.Put(c);
 }
 
@@ -469,7 +456,7 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTHING_TO_DO:
       return 1;
     case WM_CAPTURE_WRITE_FAILED: {
-      const std::string path = m_pCaptureFile ? m_pCaptureFile->GetFullPath() : "";
+      const std::string path = m_capture.Path();
       EndCapture();
       TWTerminal::PortalkMessageBox(
           tw::os::CrtFormat("Failed to write to the capture file %s - the capture was ended.", path.c_str()).c_str(),
@@ -540,15 +527,15 @@ void CAlgorithm::OnAbort() {
 }
 
 void CAlgorithm::OnCapture() {
-  if (m_nCaptureState == kCaptureOff) BeginCapture(kCaptureOn);
-  else if (m_nCaptureState == kCaptureOn) EndCapture();
+  if (m_capture.State() == kCaptureOff) BeginCapture(kCaptureOn);
+  else if (m_capture.State() == kCaptureOn) EndCapture();
 }
 
 void CAlgorithm::Cleanup() {
   if (m_bCleanedUp) return;
   m_bCleanedUp = true;
   m_bShuttingDown = 1;
-  if (m_nCaptureState != kCaptureOff) EndCapture();
+  if (m_capture.State() != kCaptureOff) EndCapture();
   // A connect still going is told to stop, and a request it waits on is ended.
   m_nConnectCancel = -1;
   if (m_pQueueThread) m_pQueueThread->EndAllParsing();

@@ -27,8 +27,9 @@
 #include "terminal/link/SuperComReadWrite.h"
 #include "terminal/link/TerminalCommandLineInfo.h"
 #include "terminal/link/UploadParameters.h"
-#include "terminals/portalkv2/portalk232/HardwareData.h"
+#include "terminals/portalkv2/shell/HardwareData.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
+#include "terminals/portalkv2/shell/TerminalCapture.h"
 
 namespace TWTerminal {
 class CCommandView;
@@ -68,10 +69,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   static constexpr int kConnectWaitingForPrompt = -1;
   static constexpr int kConnectReadingHardwareData = 2;
   // Capture states.
-  static constexpr int kCaptureOff = 0;
-  static constexpr int kCaptureClosing = 1;
-  static constexpr int kCaptureOn = 2;
-  static constexpr unsigned kCaptureBufferSize = 512;
+  static constexpr int kCaptureOff = CTerminalCapture::kOff;
+  static constexpr int kCaptureClosing = CTerminalCapture::kClosing;
+  static constexpr int kCaptureOn = CTerminalCapture::kOn;
   // The pause after each character of a request.
   static constexpr int kRequestPauseMs = 30;
 
@@ -134,8 +134,8 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   void SendEscape();
   void SendOneChar(char c);
   // Capture: a file chosen in a save dialog; 1 when capturing.
-  int BeginCapture(int mode);
-  void EndCapture();
+  int BeginCapture(int mode) { return m_capture.Begin(mode); }
+  void EndCapture() { m_capture.End(); }
 
   // Accessors.
   const CHardwareData& GetHardwareData() const { return m_hardwareData; }
@@ -146,7 +146,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   int GetBaudRate() const { return m_nBaudRate; }
   int GetPort() const { return m_nPort; }
   int GetBusyFlags() const { return m_nBusyFlags; }
-  int GetCaptureState() const { return m_nCaptureState; }
+  int GetCaptureState() const { return m_capture.State(); }
   int IsTWL95() const { return m_bTWL95; }
   int IsTWL72plus() const { return m_bTWL72plus; }
   int IsTWL83plus() const { return m_bTWL83plus; }
@@ -236,8 +236,6 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   void StopUploadThread();
   TWTerminal::CCommandView* CommandView() const;
   void ResizeTerminalWindow();
-  // Under the capture lock: writes what the capture buffer holds; false on a failed write.
-  bool WriteCaptureBufferLocked();
 
   const TWTerminal::CTerminalCommandLineInfo& m_commandLine;
   // Portalk232's own switches (none for a sibling terminal).
@@ -265,14 +263,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
   TWTerminal::CUploadParameters m_uploadParameters;
   char m_szCommandFilePath[261] = {};
   tw::os::UniqueHandle m_hConnectThread;
-  std::unique_ptr<TWTerminal::CPortalkArchive> m_pCaptureFile;
-  char m_captureBuffer[kCaptureBufferSize] = {};
-  unsigned m_nCaptureCount = 0;
-  bool m_bCaptureFailed = false;
-  CRITICAL_SECTION m_captureLock;
+  CTerminalCapture m_capture{*this, WM_CAPTURE_WRITE_FAILED};
   std::atomic<int> m_nBusyFlags{0};
   std::atomic<int> m_bEcho{1};
-  std::atomic<int> m_nCaptureState{kCaptureOff};
   std::unique_ptr<TWTerminal::CSuperComReadWrite> m_pLink;
   std::atomic<int> m_bRawCollection{0};
   int m_bPromptFound = 0;

@@ -1,7 +1,6 @@
 // The controller's services beyond connecting: the instrument's clock set on
 // a second boundary, the configuration data and cast headers read as text
-// for the upload thread, the escape, the capture of the traffic to a file
-// and the start of a send script.
+// for the upload thread, the escape and the start of a send script.
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -35,7 +34,6 @@ namespace {
 constexpr DWORD kConfigurationDataLimitMs = 15000;
 constexpr int kConfigurationDataPauseMs = 2;
 constexpr DWORD kEscapeSettleMs = 20;
-constexpr DWORD kCaptureSettleMs = 100;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
@@ -160,69 +158,6 @@ void CAlgorithm::SendEscape() {
 
 void CAlgorithm::SendOneChar(char c) {
   if (m_pLink) m_pLink->SendChar(static_cast<unsigned char>(c));
-}
-
-// ---- capture
-
-bool CAlgorithm::WriteCaptureBufferLocked() {
-  if (!m_pCaptureFile || m_nCaptureCount == 0) {
-    m_nCaptureCount = 0;
-    return true;
-  }
-  DWORD written = 0;
-  const bool whole = m_pCaptureFile->Write(m_captureBuffer, m_nCaptureCount, &written) && written == m_nCaptureCount;
-  m_nCaptureCount = 0;
-  return whole;
-}
-
-int CAlgorithm::BeginCapture(int mode) {
-  const std::string folder = StartFolderOfKey(TWTerminal::KEY_CAPTURE_PATH);
-  CFileDialog dialog(FALSE, ".cap", nullptr, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING,
-                     "Text Files (*.cap)|*.cap||", GetMainFrame());
-  dialog.m_ofn.lpstrInitialDir = folder.c_str();
-  const INT_PTR answer = dialog.DoModal();
-  if (answer == IDCANCEL) return 0;
-  if (answer != IDOK) OutputDebugString("The capture's file dialog could not be shown.\n");
-  const std::string path = answer == IDOK ? dialog.GetPathName().str() : std::string();
-  if (m_nCaptureState != kCaptureOff) EndCapture();
-
-  auto archive = std::make_unique<TWTerminal::CPortalkArchive>();
-  DWORD error = 0;
-  if (!archive->SetFullPath(path.c_str(), static_cast<int>(path.size() + 1)) || !archive->CreateInitial(&error)) {
-    TWTerminal::PortalkMessageBox("Failed to initialize the archive for capture.", MB_OK);
-    return 0;
-  }
-  {
-    tw::os::CriticalSectionLock hold(m_captureLock);
-    m_pCaptureFile = std::move(archive);
-    m_nCaptureCount = 0;
-    m_bCaptureFailed = false;
-  }
-  m_nCaptureState = mode;
-  const std::size_t separator = tw::os::LastPathSeparator(path);
-  const std::string name = separator == std::string::npos ? path : path.substr(separator + 1);
-  SetStatus(tw::os::CrtFormat("%s %s.", "Capturing to", name.c_str()).c_str(), 3);
-  if (separator != std::string::npos)
-    TWTerminal::WriteStringToIniFile(TWTerminal::KEY_CAPTURE_PATH, path.substr(0, separator + 1).c_str());
-  return 1;
-}
-
-void CAlgorithm::EndCapture() {
-  m_nCaptureState = kCaptureClosing;
-  CWaitCursor wait;
-  Sleep(kCaptureSettleMs);
-  std::unique_ptr<TWTerminal::CPortalkArchive> closing;
-  {
-    tw::os::CriticalSectionLock hold(m_captureLock);
-    if (!m_bCaptureFailed && !WriteCaptureBufferLocked())
-      CDiagnostics::LogError("Failed to write the end of the capture.", GetLastError(), CDiagnostics::LOG_ERRORS);
-    if (m_pCaptureFile) m_pCaptureFile->Close();
-    closing = std::move(m_pCaptureFile);
-  }
-  Sleep(kCaptureSettleMs);
-  closing.reset();
-  m_nCaptureState = kCaptureOff;
-  SetStatus("", 3);
 }
 
 // ---- send script

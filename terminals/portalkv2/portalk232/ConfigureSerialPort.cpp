@@ -26,7 +26,10 @@ bool HoldsIdChoice(const DLGTEMPLATE& t) {
 }  // namespace
 
 void CConfigureSerialPort::RegisterTemplate() {
-  if (const DLGTEMPLATE* held = tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT); held && !HoldsIdChoice(*held))
+  // The number is shared with Portalk485's and PortalkIM's port dialogs (the suite's tests show them in one
+  // process): PortalkIM's is this one with the ID choice added.
+  if (tw::mfc::HoldsDialogResource(IDD_CONFIGURE_SERIAL_PORT, "Serial Port Configuration") &&
+      !HoldsIdChoice(*tw::mfc::FindDialogResource(IDD_CONFIGURE_SERIAL_PORT)))
     return;
   tw::mfc::AddDialogResource(IDD_CONFIGURE_SERIAL_PORT, BuildTemplate());
 }

@@ -109,7 +109,7 @@ void CUploadPropertyPage::RegisterTemplate() {
   t.cx = 300;
   t.cy = 226;
   using tw::mfc::AddDialogItem;
-  AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Upload format", 7, 4, 92, 38);
+  AddDialogItem(t, "Button", IDC_FORMAT_GROUP, BS_GROUPBOX, "Upload format", 7, 4, 92, 38);
   AddDialogItem(t, "Button", IDC_TEXT, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, "Text", 14, 15, 70, 10);
   AddDialogItem(t, "Button", IDC_BINARY, BS_AUTORADIOBUTTON, "Binary", 14, 27, 70, 10);
   AddDialogItem(t, "Button", -1, BS_GROUPBOX, "Block size [bytes]", 7, 46, 92, 30);
@@ -144,10 +144,12 @@ void CUploadPropertyPage::RegisterTemplate() {
   tw::mfc::AddDialogResource(IDD_UPLOAD_DATA, t);
 }
 
-CUploadPropertyPage::CUploadPropertyPage(TWTerminal::CUploadParameters* parameters)
-    : CPropertyPage(IDD_UPLOAD_DATA), m_pParameters(parameters) {
+CUploadPropertyPage::CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485)
+    : CPropertyPage(IDD_UPLOAD_DATA), m_bRs485(rs485), m_pParameters(parameters) {
   RegisterTemplate();
   m_nSelection = m_nPreviousSelection = parameters->m_nSelection;
+  if (rs485 && m_nSelection != TWTerminal::UPLOAD_ALL_SINGLE_FILE && m_nSelection != TWTerminal::UPLOAD_SCAN_RANGE)
+    m_nSelection = m_nPreviousSelection = TWTerminal::UPLOAD_ALL_SINGLE_FILE;
   // Without profiles no choice by cast can be made, whatever was chosen last.
   if (parameters->m_nProfiles == 0 &&
       (m_nSelection == TWTerminal::UPLOAD_ALL_BY_CAST || m_nSelection == TWTerminal::UPLOAD_CAST_RANGE ||
@@ -204,6 +206,17 @@ BOOL CUploadPropertyPage::OnInitDialog() {
   if (p.m_nProfiles == 0) {
     for (int i : {1, 2, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->EnableWindow(FALSE);
     if (twl95) GetDlgItem(IDC_SELECTION_FIRST + 3)->EnableWindow(FALSE);
+  }
+  if (m_bRs485) {
+    // All data as one file, or a scan range; the choices by cast stay off.
+    for (int i : {1, 2, 4, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->ShowWindow(SW_HIDE);
+    for (int i : {1, 2, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->EnableWindow(FALSE);
+    m_nFormat = 1;
+    if (TWTerminal::CConvert::GetConvertType(p.GetDeviceType(), 0) == TWTerminal::CONVERT_OXBOW_PLUS) {
+      for (int id : {IDC_FORMAT_GROUP, IDC_TEXT, IDC_BINARY}) GetDlgItem(id)->ShowWindow(SW_HIDE);
+      m_nFormat = 0;
+    }
+    CheckRadioButton(IDC_TEXT, IDC_BINARY, m_nFormat ? IDC_BINARY : IDC_TEXT);
   }
   SetDlgItemText(IDC_PATH, m_strPath.c_str());
   ShowSelection();
@@ -420,9 +433,9 @@ int CUploadPropertyPage::OverwriteCheck() {
 namespace pt69v2 {
 
 CUploadPropertySheet::CUploadPropertySheet(TWTerminal::CUploadParameters* parameters, CV2004::SHeaderForm* form,
-                                           CWnd* parent)
+                                           CWnd* parent, bool rs485)
     : PT95::CUploadSheetBase("Upload Data", parent), m_pParameters(parameters) {
-  m_pUploadPage = new PT95::CUploadPropertyPage(parameters);
+  m_pUploadPage = new PT95::CUploadPropertyPage(parameters, rs485);
   CBuildDlg builder;
   CV2004::BuildHeaderFormPageTemplate(builder);
   m_pHeaderPage = new CV2004::CHeaderFormConfigurationPropertyPage(builder, form);
@@ -446,7 +459,8 @@ void CUploadPropertySheet::OnUpload() {
 
 namespace PT95 {
 
-int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent) {
+int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent,
+                      bool rs485) {
   const std::string suggested = parameters.GetSuggestedPath().str();
   if (suggested.empty()) return 2;
   CFileDialog dialog(FALSE, ".XML", suggested.c_str(), OFN_HIDEREADONLY | OFN_ENABLESIZING, kXmlFilter, parent);
@@ -460,7 +474,7 @@ int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeader
     std::snprintf(line, sizeof line, "Failed to present a file dialog with inital path '%s'.", suggested.c_str());
     TWUtility::CDiagnostics::Log(line, TWUtility::CDiagnostics::LOG_ERRORS);
   }
-  pt69v2::CUploadPropertySheet sheet(&parameters, &form, parent);
+  pt69v2::CUploadPropertySheet sheet(&parameters, &form, parent, rs485);
   if (!chosen.empty()) {
     sheet.GetUploadPage()->SetPath(chosen);
     TWTerminal::WriteStringToIniFile(TWTerminal::KEY_UPLOAD_PATH, FolderOf(chosen).c_str());

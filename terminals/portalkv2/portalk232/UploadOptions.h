@@ -56,9 +56,13 @@ class CUploadPropertyPage : public CPropertyPage {
     IDC_HYSTERESIS = 1093,
     IDC_COEFFICIENTS = 1094,
     IDC_NOTE = 1095,
+    IDC_FORMAT_GROUP = 1096,
   };
 
-  explicit CUploadPropertyPage(TWTerminal::CUploadParameters* parameters);
+  // `rs485`: the RS-485 terminal's page, which offers all data as one file
+  // or a scan range (in binary unless the instrument is of the Oxbow Plus
+  // family, which uploads text and is offered no choice of format).
+  explicit CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485 = false);
   static void RegisterTemplate();
 
   // Upload: the choices into the parameters and, with `upload`, the check
@@ -83,6 +87,7 @@ class CUploadPropertyPage : public CPropertyPage {
   int OverwriteCheck();
   bool IsTwl95() const;
 
+  const bool m_bRs485;
   int m_nPreviousSelection = 0;
   int m_bInitialized = 0;
   std::vector<std::string> m_candidates;
@@ -104,7 +109,8 @@ namespace pt69v2 {
 
 class CUploadPropertySheet : public PT95::CUploadSheetBase {
  public:
-  CUploadPropertySheet(TWTerminal::CUploadParameters* parameters, CV2004::SHeaderForm* form, CWnd* parent);
+  CUploadPropertySheet(TWTerminal::CUploadParameters* parameters, CV2004::SHeaderForm* form, CWnd* parent,
+                       bool rs485 = false);
   ~CUploadPropertySheet() override;
   PT95::CUploadPropertyPage* GetUploadPage() { return m_pUploadPage; }
   CV2004::CHeaderFormConfigurationPropertyPage* GetHeaderPage() { return m_pHeaderPage; }
@@ -125,6 +131,8 @@ namespace PT95 {
 // The upload options for the controller's copies: the save dialog for the
 // data file, then the sheet. 1080 when Upload was chosen, 1082 for Cancel,
 // 2 when no path could be suggested or the save dialog was cancelled.
-int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent);
+// `rs485`: the RS-485 terminal's page.
+int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent,
+                      bool rs485 = false);
 
 }  // namespace PT95

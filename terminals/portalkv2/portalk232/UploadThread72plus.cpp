@@ -18,7 +18,7 @@
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
-#include "terminals/portalkv2/portalk232/ReplyReading.h"
+#include "terminals/portalkv2/shell/ReplyReading.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"

@@ -22,7 +22,7 @@
 #include "terminal/link/XMLSmartNodeForUpload.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
-#include "terminals/portalkv2/portalk232/ReplyReading.h"
+#include "terminals/portalkv2/shell/ReplyReading.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
 #include "terminals/portalkv2/portalk232/UploadThread.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"

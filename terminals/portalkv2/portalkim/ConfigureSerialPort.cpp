@@ -19,10 +19,10 @@ BEGIN_MESSAGE_MAP(CConfigureSerialPort, PT95::CConfigureSerialPort)
 END_MESSAGE_MAP()
 
 void CConfigureSerialPort::RegisterTemplate() {
-  // Portalk232's dialog may hold the number in a process that shows both.
-  const DLGTEMPLATE* held = tw::mfc::FindDialogResource(PT95::IDD_CONFIGURE_SERIAL_PORT);
-  if (held) {
-    for (const DLGITEMTEMPLATE& item : held->items)
+  // Portalk232's and Portalk485's dialogs may hold the number in a process that shows them all; this one is
+  // Portalk232's with the ID choice.
+  if (tw::mfc::HoldsDialogResource(PT95::IDD_CONFIGURE_SERIAL_PORT, "Serial Port Configuration")) {
+    for (const DLGITEMTEMPLATE& item : tw::mfc::FindDialogResource(PT95::IDD_CONFIGURE_SERIAL_PORT)->items)
       if (item.id == IDC_FIXED_ID_CHOICE) return;
   }
   DLGTEMPLATE t = PT95::CConfigureSerialPort::BuildTemplate();

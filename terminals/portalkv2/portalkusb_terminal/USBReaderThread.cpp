@@ -68,7 +68,7 @@ DWORD CUSBReaderThread::ThreadFunction() {
     for (;;) {
       // Nothing more has come for now when a read pends: what was read goes on at once.
       const tw::usb::SByteRead read =
-          tw::usb::ReadByteOrStop(*m_phDevice, &m_op, *m_phStopEvent, [this] { WakeQueueThread(); });
+          m_reader.ReadByteOrStop(*m_phDevice, &m_op, *m_phStopEvent, [this] { WakeQueueThread(); });
       if (!read.failure.empty()) CDiagnostics::LogError(read.failure.c_str(), read.error, CDiagnostics::LOG_ERRORS);
       if (read.result != tw::usb::SByteRead::kByte) break;
       Deliver(read.byte);

@@ -1,6 +1,6 @@
 #pragma once
-// The reader of the USB terminal: overlapped reads of one byte at a time
-// from the device; each byte is matched against "<Executed/>", whose
+// The reader of the USB terminal: the device's bytes one at a time, from
+// overlapped reads of what it holds (tw::usb::CByteReader); each byte is matched against "<Executed/>", whose
 // arrival it tells the controller (1286, sent), and goes into the queue. It ends
 // when the stop event is set, on a read error or when the device goes, and
 // then tells the controller (1284).
@@ -9,6 +9,7 @@
 
 #include "platform/os/Files.h"
 #include "platform/os/Messages.h"
+#include "platform/usb/ByteReader.h"
 #include "platform/utility/ThreadBase.h"
 #include "terminals/portalkv2/portalkusb_terminal/USBCharQueue.h"
 
@@ -55,6 +56,7 @@ class CUSBReaderThread : public TWUtility::CThreadBase {
 
   CUSBCharQueue* m_pQueue;
   OVERLAPPED m_op{};
+  tw::usb::CByteReader m_reader;
   HANDLE* m_phDevice;
   HANDLE* m_phStopEvent;
   HWND m_hWndController;

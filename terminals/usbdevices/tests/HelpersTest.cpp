@@ -10,6 +10,9 @@
 #include "terminals/usbdevices/DateTimeText.h"
 #include "terminals/usbdevices/MostRecentUploads.h"
 #include "terminals/usbdevices/RangeSearch.h"
+#include "terminals/usbdevices/UploadProgress.h"
+#include "terminals/usbdevices/UsbMessages.h"
+#include "terminals/usbdevices/tests/UsbHarness.h"
 #include "terminals/usbdevices/SetClock.h"
 #include "terminals/usbdevices/UploadNames.h"
 
@@ -210,6 +213,33 @@ TEST(RangeSearch, PagesAndIterationsOfAMemory) {
   EXPECT_EQ(ComparePage(true, page, 1051), PAGE_TARGET_BEHIND);
   page.sampleInterval = kLongestSampleInterval + 1;
   EXPECT_EQ(ComparePage(true, page, 1049), PAGE_BAD);
+}
+
+// The upload's percentages: each whole one posted once, at the byte that
+// reaches it, as the byte count times 100 over the expected count gives it,
+// past 100 too.
+TEST(UploadProgress, EachWholePercentageIsPostedOnceAtTheByteThatReachesIt) {
+  for (const int expected : {1000, 7, 2548, 1}) {
+    SCOPED_TRACE(expected);
+    CRecordingWindow window;
+    std::vector<LPARAM> posted;
+    window.onMessage = [&](UINT message, WPARAM index, LPARAM percent) {
+      if (message != WM_USB_PROGRESS) return;
+      EXPECT_EQ(index, 3u);
+      posted.push_back(percent);
+    };
+    CUploadProgress progress(window.GetSafeHwnd(), expected, 3);
+    std::vector<LPARAM> wanted;
+    std::vector<int> lastAfter;
+    for (long long count = 1; count <= expected + expected / 10 + 1; ++count) {
+      progress.OnProgress();
+      const int percent = static_cast<int>(count * 100 / expected);
+      if (wanted.empty() ? percent != 0 : percent != wanted.back()) wanted.push_back(percent);
+      ASSERT_EQ(progress.GetLastPercent(), wanted.empty() ? 0 : static_cast<int>(wanted.back())) << count;
+    }
+    ASSERT_TRUE(window.PumpUntil([&] { return posted.size() >= wanted.size(); }));
+    EXPECT_EQ(posted, wanted);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <tuple>
 
+#include "terminals/usbdevices/Panels.h"
 #include "terminals/usbdevices/TWL83plusPanel.h"
 #include "terminals/usbdevices/TWL97Panels.h"
 #include "terminals/usbdevices/tests/ProgramHarness.h"
@@ -215,6 +216,93 @@ TEST_F(Twl97Update, PlotAndExportStartTheLoggerSoftwareWithTheRecentUploads) {
         << lines;
   }
   setenv("PATH", savedPath.c_str(), 1);
+}
+
+// The state file's text as the generic middle panel shows it: between its
+// tags when it has the opening one, every kind of line end one line end.
+TEST(GenericMiddlePanel, ShowsTheStateBetweenItsTagsALineForEachLine) {
+  struct {
+    const char* file;
+    const char* shown;
+  } cases[] = {
+      {"<?xml?>\r\n<InstrumentState>\r\n  <A/>\r\n<B/>\r\n</InstrumentState>\r\n", "<A/>\r\n<B/>\r\n"},
+      {"<InstrumentState>\n<A/>\n<B/>", "<A/>\r\n<B/>"},                       // no closing tag
+      {"<A/>\r\n</InstrumentState>\r\n", "<A/>\r\n</InstrumentState>\r\n"},  // no opening tag: all of it
+      {"<InstrumentState>\r<A/>\r<B/>\r</InstrumentState>", "<A/>\r\n<B/>\r\n"},  // lone CR
+      {"<InstrumentState>\n\r<A/>\n\r<B/>\n\r</InstrumentState>", "<A/>\r\n<B/>\r\n"},
+      {"<InstrumentState></InstrumentState>", "<InstrumentState></InstrumentState>"},  // nothing between
+  };
+  for (const auto& c : cases) EXPECT_EQ(CGenericMiddlePannel::TextOfStateFile(c.file), c.shown) << c.file;
+}
+
+class PanelEdges : public ProgramTest {};
+
+// With no device chosen (two are there), the right panel of the program's
+// kind stands with what would act on a device disabled.
+TEST_F(PanelEdges, WithoutADeviceTheRightPanelCannotActOnOne) {
+  for (const bool twl97 : {false, true}) {
+    SCOPED_TRACE(twl97);
+    const std::string type = twl97 ? "TWL97" : "TWL83plus";
+    Plug(type, twl97 ? "0970000001" : "0830000001");
+    Plug(type, twl97 ? "0970000002" : "0830000002");
+    Start(twl97 ? std::vector<std::string>{"/DeviceType=TWL97"} : std::vector<std::string>{});
+    ASSERT_TRUE(Rescan());
+    EXPECT_EQ(Selected(), nullptr);
+    EXPECT_EQ(Status(), "2 devices connected; no device selected.");
+    ASSERT_NE(dialog->GetRightPanel(), nullptr);
+    const HWND panel = dialog->GetRightPanel()->m_hWnd;
+    EXPECT_FALSE(TestDriver::IsEnabled(panel, IDC_UPDATE_CONFIGURATION));
+    if (twl97) {
+      EXPECT_NE(dynamic_cast<CTWL97RightPanel*>(dialog->GetRightPanel()), nullptr);
+      EXPECT_FALSE(TestDriver::IsEnabled(panel, IDC_97_UPLOAD));
+    } else {
+      EXPECT_NE(dynamic_cast<CTWL83plusRightPanel*>(dialog->GetRightPanel()), nullptr);
+    }
+    CloseWindow();
+    app.ShutDown();
+    started = false;
+    instruments.clear();
+  }
+}
+
+// A logger of a type the program does not know: its state in the middle
+// panel, no right panel.
+TEST_F(PanelEdges, AnUnknownTypeGetsAMiddlePanelAndNoRightPanel) {
+  Plug("TWL99", "0991234");
+  Start();
+  ASSERT_TRUE(Rescan());
+  ASSERT_NE(Selected(), nullptr);
+  ASSERT_NE(Selected()->m_pRecord, nullptr);
+  EXPECT_EQ(Selected()->m_pRecord->DeviceType, "TWL99");
+  auto* middle = dynamic_cast<CGenericMiddlePannel*>(dialog->GetMiddlePanel());
+  ASSERT_NE(middle, nullptr);
+  EXPECT_NE(TestDriver::Text(middle->m_hWnd, IDC_GENERIC_TEXT).find("DeviceType='TWL99'"), std::string::npos);
+  EXPECT_EQ(dialog->GetRightPanel(), nullptr);
+}
+
+// Enter and Escape in a panel are the panel's, and leave it standing.
+TEST_F(PanelEdges, EnterAndEscapeInAPanelKeepIt) {
+  Plug("TWL83plus", "0831234");
+  Start();
+  ASSERT_TRUE(Rescan());
+  CRemovablePanel* right = dialog->GetRightPanel();
+  ASSERT_NE(right, nullptr);
+  const HWND panel = right->m_hWnd;
+  ::SetFocus(TestDriver::Control(panel, IDC_INTERVAL));
+  for (const UINT key : {VK_RETURN, VK_ESCAPE}) {
+    driver.PressKey(key);
+    TestDriver::PumpPending();
+    EXPECT_TRUE(IsWindow(panel)) << key;
+    EXPECT_TRUE(IsWindowVisible(panel)) << key;
+    EXPECT_EQ(dialog->GetRightPanel(), right) << key;
+    EXPECT_TRUE(IsWindow(Main())) << key;
+  }
+  // As the dialog manager would send them.
+  SendMessage(panel, WM_COMMAND, IDOK, 0);
+  SendMessage(panel, WM_COMMAND, IDCANCEL, 0);
+  SendMessage(panel, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(IsWindow(panel));
+  EXPECT_EQ(dialog->GetRightPanel(), right);
 }
 
 }  // namespace

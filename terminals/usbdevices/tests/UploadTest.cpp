@@ -8,6 +8,8 @@
 #include "platform/instruments/MemoryImage.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
+#include "terminals/usbdevices/RangeSearch.h"
+#include "terminals/usbdevices/TimeDialogs.h"
 #include "terminals/usbdevices/UploadNames.h"
 #include "terminals/usbdevices/UploadDialogs.h"
 #include "terminals/usbdevices/tests/ProgramHarness.h"
@@ -69,6 +71,32 @@ TEST_F(Uploads, AWholeTwl83plusUploadIsItsFileAndItsAsc) {
   // Only a TWL 97 upload goes into the recent uploads.
   EXPECT_TRUE(CMostRecentUploads::Instance().Paths().empty());
   EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD));
+}
+
+// The whole data file, byte for byte, as other tools read it: the frame,
+// the instrument state as the logger gave it (its clock's reading aside),
+// comments holding "]]>" over two CDATA sections, the blocks, and no line
+// end after the closing tag.
+TEST_F(Uploads, TheDataFileOfATwl83plusUploadEqualsItsGoldenCopy) {
+  Plug("TWL83plus", "0831234", Memory(1000));
+  Start();
+  ASSERT_TRUE(Rescan());
+  const fs::path file = tw::testing::SandboxDir() / "golden.XML";
+  driver.AnswerFileDialog(file.string());
+  driver.OnDialog("Upload Data", [&](HWND box) {
+    driver.Click(box, IDC_FORMAT_BINARY);
+    driver.SetText(box, IDC_COMMENTS, "Station 4 ]]> deck test");
+    driver.Click(box, IDOK);
+  });
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  ASSERT_TRUE(WaitForRunEnd());
+  ASSERT_EQ(Status(), "Upload completed");
+  std::string text = tw::testing::ReadFile(file);
+  const std::string clock = "<DateTime>";
+  const std::size_t at = text.find(clock);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at + clock.size(), 19, "2024-03-05T07:08:09");
+  EXPECT_EQ(text, tw::testing::ReadFile(fs::path(TW_TEST_SOURCE_DIR) / "golden" / "twl83plus_upload.xml"));
 }
 
 TEST_F(Uploads, ConvertXmlDataConvertsAWholeUploadAndRefusesACutOne) {
@@ -240,6 +268,64 @@ TEST_F(Uploads, UploadAllNumbersItsJobsAndStartsThem600msApart) {
   EXPECT_NE(tw::testing::ReadFile(folder / ("TWL83plus31111_" + date + ".asc")), "old");
 }
 
+// A device that gave no type and serial is asked about:
+// alone, Upload All is cancelled with a box; beside an identified one, No
+// ends the command and Yes uploads the identified one, the other told
+// failed.
+TEST_F(Uploads, UploadAllAsksAboutDevicesWithoutTypeOrSerial) {
+  const fs::path folder = tw::testing::SandboxDir() / "all";
+  fs::create_directories(folder);
+  Plug("", "");  // answers, but with an empty type and serial
+  Start();
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        dialog->GetDiscovery().OnTimer();
+        return dialog->GetDiscovery().GetDictionary().size() == 1 && !dialog->GetDiscovery().IsIdentificationBusy() &&
+               !dialog->IsTaskRunning();
+      },
+      60));
+  ASSERT_TRUE(dialog->GetDiscovery().GetDictionary().begin()->second->m_strDeviceType.empty());
+  driver.AnswerFolderDialog(folder.string());
+  driver.AnswerBox("Upload All", "No device type and serial number obtained for any devices.  Upload cancelled.", IDOK);
+  ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+  EXPECT_FALSE(dialog->IsTaskRunning());
+  EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD_ALL));
+  EXPECT_EQ(driver.Boxes().size(), 1u);
+
+  Plug("TWL83plus", "0831111");
+  ASSERT_TRUE(PumpUntil(
+      [&] {
+        dialog->GetDiscovery().OnTimer();
+        return dialog->GetDiscovery().GetDictionary().size() == 2 && !dialog->GetDiscovery().IsIdentificationBusy() &&
+               !dialog->IsTaskRunning();
+      },
+      60));
+  const std::string silent = dialog->GetDiscovery().GetDictionary().begin()->second->m_strDeviceType.empty()
+                                 ? dialog->GetDiscovery().GetDictionary().begin()->first
+                                 : std::next(dialog->GetDiscovery().GetDictionary().begin())->first;
+  for (const bool go : {false, true}) {
+    SCOPED_TRACE(go);
+    std::vector<std::string> asked;
+    driver.AnswerFolderDialog(folder.string());
+    driver.OnDialog("Upload All", [&](HWND box) {
+      asked = TestDriver::Items(box, TWBuildDlg::CMultipleMessagesDlg::kList);
+      driver.Click(box, go ? IDOK : IDNO);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD_ALL));
+    EXPECT_EQ(asked, std::vector<std::string>{silent});
+    if (!go) {
+      EXPECT_FALSE(dialog->IsTaskRunning());
+      EXPECT_TRUE(TestDriver::IsEnabled(Main(), IDC_UPLOAD_ALL));
+      EXPECT_TRUE(UploadCommands(*instruments[1]).empty());
+      continue;
+    }
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_NE(Status(), "Uploads completed");
+    EXPECT_EQ(UploadCommands(*instruments[1]).size(), 1u);
+    EXPECT_TRUE(fs::exists(folder / ("TWL83plus31111_" + TodayText("") + ".XML")));
+  }
+}
+
 TEST_F(Uploads, ATwl97UploadEntersTheRecentUploads) {
   Plug("TWL97", "9733333");
   Start({"/DeviceType=TWL97"});
@@ -256,6 +342,111 @@ TEST_F(Uploads, ATwl97UploadEntersTheRecentUploads) {
   ASSERT_EQ(CMostRecentUploads::Instance().Load(GetProgramPaths().mostRecentUploads), 0);
   EXPECT_EQ(CMostRecentUploads::Instance().Paths(), (std::vector<std::string>{file.string()}));
   EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "logger.asc"));
+}
+
+// The TWL 97's range is found by reading its pages (one "uploadData:" each,
+// counted by the simulated logger) and only the pages of the range are
+// uploaded. 1000 samples a minute from 1 January 2024 fill pages 0 to 8.
+class Twl97Range : public Uploads {
+ protected:
+  void SetUp() override {
+    Uploads::SetUp();
+    Plug("TWL97", "9744444", nullptr, {}, 1000);
+    Start({"/DeviceType=TWL97"});
+    ASSERT_TRUE(Rescan());
+  }
+  void Upload(const std::function<void(HWND)>& choose, const std::string& name = "range.XML") {
+    driver.AnswerFileDialog((tw::testing::SandboxDir() / name).string());
+    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
+      choose(box);
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    ASSERT_TRUE(WaitForRunEnd());
+  }
+  void ChooseDate(HWND box, int button, int year, int month, int day, int hour) {
+    driver.OnDialog("Select Date and Time", [=, this](HWND dates) {
+      EXPECT_TRUE(driver.SelectDate(dates, IDC_CALENDAR, year, month, day));
+      EXPECT_TRUE(driver.SetText(dates, IDC_HOURS, std::to_string(hour)));
+      EXPECT_TRUE(driver.SetText(dates, IDC_MINUTES, "0"));
+      EXPECT_TRUE(driver.Click(dates, IDOK));
+    });
+    EXPECT_TRUE(driver.Click(box, button));
+  }
+  int PageReads() { return CommandCount(*instruments[0], "uploadData:"); }
+  static constexpr int kBytes = 8 * 512 + 20 + 4 * (1000 - 8 * 123);
+};
+
+TEST_F(Twl97Range, ASampleRangeUploadsThePagesThatHoldIt) {
+  struct {
+    const char* first;
+    const char* last;
+    const char* command;
+  } cases[] = {
+      // Samples 200 and 400 lie in pages 1 (123-245) and 3 (369-491).
+      {"200", "400", "UploadData:512,1536"},
+      // The last page is short: the range ends with the memory.
+      {"990", "999", "UploadData:4096,84"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first);
+    const int readsBefore = PageReads();
+    Upload(
+        [&](HWND box) {
+          driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
+          driver.SetText(box, IDC_FIRST_SAMPLE, c.first);
+          driver.SetText(box, IDC_LAST_SAMPLE, c.last);
+        },
+        std::string("range") + c.first + ".XML");
+    EXPECT_EQ(Status(), "Upload completed");
+    const std::vector<std::string> commands = UploadCommands(*instruments[0]);
+    ASSERT_FALSE(commands.empty());
+    EXPECT_EQ(commands.back(), c.command);
+    EXPECT_GT(PageReads() - readsBefore, 0);
+    EXPECT_LE(PageReads() - readsBefore, SearchIterationsFor(kBytes));
+    EXPECT_TRUE(fs::exists(tw::testing::SandboxDir() / (std::string("range") + c.first + ".XML")));
+  }
+}
+
+TEST_F(Twl97Range, AStartBeforeTheFirstPageGivesAddressZero) {
+  Upload([&](HWND box) {
+    driver.Click(box, IDC_BY_RANGE);
+    ChooseDate(box, IDC_START_DATE_BUTTON, 2023, 12, 31, 0);
+    ChooseDate(box, IDC_END_DATE_BUTTON, 2024, 1, 1, 4);  // sample 240, in page 1
+  });
+  EXPECT_EQ(Status(), "Upload completed");
+  EXPECT_EQ(UploadCommands(*instruments[0]), (std::vector<std::string>{"UploadData:0,1024"}));
+  EXPECT_LE(PageReads(), SearchIterationsFor(kBytes));
+}
+
+// A memory of no page, or less than one, is not searched: the log says why
+// and nothing is uploaded.
+TEST_F(Uploads, ATwl97MemoryShorterThanAPageIsNotSearched) {
+  for (const uint32_t samples : {0u, 20u}) {  // 0 and 100 bytes
+    SCOPED_TRACE(samples);
+    Plug("TWL97", "97" + std::to_string(10000 + samples), nullptr, {}, samples);
+    Start({"/DeviceType=TWL97"});
+    ASSERT_TRUE(Rescan());
+    driver.AnswerFileDialog((tw::testing::SandboxDir() / "short.XML").string());
+    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
+      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
+      driver.SetText(box, IDC_FIRST_SAMPLE, "0");
+      driver.SetText(box, IDC_LAST_SAMPLE, "5");
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    ASSERT_TRUE(WaitForRunEnd());
+    EXPECT_NE(Status(), "Upload completed");
+    EXPECT_NE(Log().find(tw::os::CrtFormat("The memory holds %u bytes, less than one page of 512", samples * 5)),
+              std::string::npos);
+    EXPECT_EQ(CommandCount(*instruments.back(), "uploadData:"), 0);
+    EXPECT_TRUE(UploadCommands(*instruments.back()).empty());
+    EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "short.XML"));
+    CloseWindow();
+    app.ShutDown();
+    started = false;
+    instruments.clear();
+  }
 }
 
 TEST_F(Uploads, ARefusedUploadAllEnablesTheControlsAgain) {

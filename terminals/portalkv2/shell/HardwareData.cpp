@@ -1,4 +1,4 @@
-#include "terminals/portalkv2/portalk232/HardwareData.h"
+#include "terminals/portalkv2/shell/HardwareData.h"
 
 #include <cstring>
 #include <initializer_list>

@@ -1,4 +1,4 @@
-#include "terminals/portalkv2/portalk232/ReplyReading.h"
+#include "terminals/portalkv2/shell/ReplyReading.h"
 
 #include <algorithm>
 #include <cctype>

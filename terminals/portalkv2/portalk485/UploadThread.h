@@ -1,0 +1,90 @@
+#pragma once
+// Portalk485's upload: a worker thread that reads the addressed
+// instrument's state and memory into one uploaded data file through the
+// controller's requests (each with "#" and the ID), asks the user for the
+// options and the header on the controller's thread, and converts the file
+// with the converter of the instrument's family. Every block is written by
+// the data file's one writer, which keeps the file under its partial name
+// until the upload is whole; an upload cut off says how much came.
+#include <atomic>
+#include <memory>
+#include <string>
+
+#include "platform/utility/ThreadBase.h"
+#include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/PortalkArchive.h"
+#include "terminal/link/UploadParameters.h"
+#include "terminals/portalkv2/shell/HeaderFormSettings.h"
+
+namespace TWTerminal {
+class CXMLElement;
+}
+
+namespace PT485 {
+
+class CAlgorithm;
+
+// The least block the halving of the retries may reach.
+inline constexpr int kMinimumBlockSize = 32;
+// The TWL 66plus on RS-485: its stored headers go into the file, and it takes no upload type.
+inline constexpr char kTwl66plusRs485[] = "TWL66plus-RS485";
+
+// The upload options page's template (shared with Portalk232's).
+void RegisterUploadTemplates();
+
+class CUploadThread : public TWUtility::CThreadBase {
+ public:
+  CUploadThread(CAlgorithm& controller, TWTerminal::CUploadParameters* parameters);
+  // Waits for the thread.
+  ~CUploadThread() override;
+
+  bool Succeeded() const { return m_bSucceeded; }
+  // The text the run left in status pane 0.
+  const std::string& GetFinalText() const { return m_strFinalText; }
+
+ protected:
+  DWORD ThreadFunction() override;
+
+ private:
+  // Block results.
+  enum EBlock {
+    kBlockWriteFailed = 0,
+    kBlockCrc = 1,
+    kBlockDone = 2,
+    kBlockParse = 5,
+    kBlockCount = 7,
+    kBlockMissing = 8
+  };
+
+  bool Cancelled() const;
+  void Status(int pane, const std::string& text);
+  void WakeUp();
+  // A request (code 205, waiting for its end): 1 when its reply was parsed.
+  int Request(const std::string& command, const char* target, const char* element);
+  bool ReadStatus();
+  int WriteInstrumentState();
+  int ParseHardwareData(TWTerminal::CXMLElement* hardware);
+  int WriteInstrumentData(long long start, long long count, const std::string& path);
+  int WriteHeadersXML(TWTerminal::CUploadDataFile& file);
+  int AskForHeader(TWTerminal::CUploadDataFile& file);
+  int SetUploadType();
+  int UploadBlocks(TWTerminal::CUploadDataFile& file, long long start, long long count);
+  int UploadDataBlock(TWTerminal::CUploadDataFile& file, long long address, int count);
+  int Convert(const std::string& path);
+  void ReportCut(const TWTerminal::CUploadDataFile& file, long long start, long long count);
+
+  CAlgorithm& m_controller;
+  TWTerminal::CUploadParameters* m_pParameters;
+  std::unique_ptr<PT95::SUserHeaderInsert> m_pHeader;
+  long long m_nTransferStart = 0;
+  long long m_nTransferTotal = 0;
+  int m_nHeaders = 0;
+  std::string m_strStatePath;
+  std::string m_strDeviceType;
+  std::string m_strSerialNumber;
+  int m_nConvertType = 0;
+  std::string m_strFinalText;
+  std::atomic<bool> m_bSucceeded{false};
+};
+
+}  // namespace PT485

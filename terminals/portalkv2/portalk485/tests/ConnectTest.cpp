@@ -1,0 +1,153 @@
+// Connecting over the simulated RS-485 line: the ID search in the program's
+// order of rates, the answers that are no ID, the fixed-ID connect, Abort,
+// start-up without a stored port, and the command-set pair.
+#include <filesystem>
+
+#include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
+#include "terminals/portalkv2/portalk485/tests/Portalk485Harness.h"
+
+namespace p485test {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST_F(Portalk485Test, TheIdSearchFromAStoredRateFindsTheInstrumentAtItsOwnAndStoresTheRate) {
+  StartLine(Line({7}, 19200));
+  StoreLink("9600");
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  // 9600 as stored (eight tries), then 19200: its first try looks for "id=",
+  // which an answer "id = 07" is not; the second for "id = ".
+  EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600, 19200}));
+  EXPECT_EQ(Controller()->GetDetectedId(), 7);
+  EXPECT_TRUE(Controller()->IsIdKnown());
+  EXPECT_EQ(Requests(7), (std::vector<std::string>{"id?\r\n", "id?\r\n", "GetHD\r\n"}));
+  EXPECT_STREQ(Controller()->GetHardwareData().m_szDeviceType, "TWL66plus-RS485");
+  EXPECT_STREQ(Controller()->GetHardwareData().m_szSerialNumber, "01694707");
+  EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "19200");
+  EXPECT_EQ(Key(TWTerminal::KEY_USE_FIXED_ID), "0");
+  EXPECT_EQ(Status(), "");
+  // The pair beside the program: the global set with "!07", the device set with "#07".
+  EXPECT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));
+  EXPECT_EQ(View()->FormatPrefix('!'), "!07");
+  EXPECT_EQ(View()->FormatPrefix('#'), "#07");
+}
+
+TEST_F(Portalk485Test, AnAnswerWithOneDigitIsNoIdAndAbortEndsTheSearchAfterItsTry) {
+  auto options = Line({7});
+  options.idAnswer = "id=%d\r\n";
+  StartLine(options);
+  StoreLink("9600");
+  StartProgram();
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Communications|Disconnect and reconnect"));
+  // Two tries answered "id=7" and CR (no ID), then Abort.
+  ASSERT_TRUE(PumpUntil([&] { return Requests(7).size() >= 2; }));
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Command|Abort"));
+  ASSERT_TRUE(WaitForConnectEnd());
+  EXPECT_EQ(Status(), "Connect canceled");
+  EXPECT_FALSE(Controller()->IsIdKnown());
+  EXPECT_LE(Requests(7).size(), 3u);
+  EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600}));
+}
+
+TEST_F(Portalk485Test, AFixedIdConnectTriesTwiceARateAndLogsNoMissedTarget) {
+  StartLine(Line({5, 7}, 19200));
+  StoreLink("9600", 7);
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600, 19200}));
+  EXPECT_STREQ(Controller()->GetHardwareData().m_szSerialNumber, "01694707");
+  EXPECT_EQ(Requests(7), std::vector<std::string>{"GetHD\r\n"});
+  EXPECT_TRUE(Requests(5).empty());
+  EXPECT_EQ(Log().find("not found"), std::string::npos) << Log();
+  EXPECT_EQ(Key(TWTerminal::KEY_FIXED_ID), "7");
+}
+
+TEST_F(Portalk485Test, AFixedIdOutsideZeroToNinetyNineInTheSettingsIsNeverSent) {
+  StartLine(Line({0}));
+  StoreLink("9600", 100);
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  EXPECT_FALSE(Controller()->IsIdKnown());
+  EXPECT_EQ(Status(), "Connect failed - see log.");
+  EXPECT_EQ(instrument->Line().Statistics().received, 0u);
+  EXPECT_NE(Log().find("The fixed ID 100 of the settings is not one of 0 to 99"), std::string::npos);
+}
+
+TEST_F(Portalk485Test, WithoutAStoredPortThePortDialogOpensAndItsOkConnects) {
+  StartLine(Line({3}));
+  Write(TWTerminal::KEY_SERIAL_PORT, "-1");
+  driver.OnDialog("Configure Communications", [&](HWND dialog) {
+    EXPECT_EQ(driver.Items(dialog, PT485::CConfigureSerialPort::IDC_BAUD),
+              (std::vector<std::string>{"600", "1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"}));
+    EXPECT_FALSE(driver.IsEnabled(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID_EDIT));
+    driver.SelectCombo(dialog, PT485::CConfigureSerialPort::IDC_PORT, "COM1");
+    driver.SelectCombo(dialog, PT485::CConfigureSerialPort::IDC_BAUD, "9600");
+    driver.Click(dialog, IDOK);
+  });
+  app.m_arguments = {};
+  ASSERT_TRUE(app.InitInstance());
+  app.SetProgramFolder(TW_BIN_DIR);
+  ASSERT_TRUE(PumpUntil([&] { return Controller() && Controller()->IsIdKnown() && !Controller()->IsConnectThreadRunning(); }));
+  EXPECT_EQ(Controller()->GetDetectedId(), 3);
+  EXPECT_EQ(Key(TWTerminal::KEY_SERIAL_PORT), "0");
+  EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "9600");
+}
+
+TEST_F(Portalk485Test, TheFixedIdOfThePortDialogIsZeroToNinetyNine) {
+  StartLine(Line({0}));
+  StoreLink("9600");
+  StartProgram();
+  for (const char* id : {"100", "0", "99"}) {
+    const bool refused = std::string(id) == "100";
+    driver.OnDialog("Configure Communications", [&](HWND dialog) {
+      driver.Click(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID);
+      EXPECT_TRUE(driver.IsEnabled(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID_EDIT));
+      driver.SetText(dialog, PT485::CConfigureSerialPort::IDC_FIXED_ID_EDIT, id);
+      if (refused) {
+        driver.AnswerBox("Portalk485", "Please enter a number from 0 to 99", IDOK);
+        driver.Click(dialog, IDOK);
+        EXPECT_TRUE(::IsWindow(dialog)) << "the dialog stays open";
+        driver.Click(dialog, IDCANCEL);
+      } else {
+        driver.Click(dialog, IDOK);
+      }
+    });
+    ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Communications|Configure..."));
+    TestDriver::PumpPending();
+    if (!refused) {
+      EXPECT_TRUE(Controller()->UsesFixedId());
+      EXPECT_EQ(Controller()->GetFixedId(), std::stoi(id));
+      EXPECT_EQ(Key(TWTerminal::KEY_FIXED_ID), id);
+    } else {
+      EXPECT_FALSE(Controller()->UsesFixedId());
+    }
+  }
+}
+
+TEST_F(Portalk485Test, AMissingGlobalSetIsReportedAndTheDeviceSetLoaded) {
+  const fs::path folder = tw::testing::SandboxDir() / "program";
+  fs::create_directories(folder);
+  fs::copy_file(fs::path(TW_BIN_DIR) / "TWL66plus-RS485_CommandSet.XML", folder / "TWL66plus-RS485_CommandSet.XML");
+  StartLine(Line({12}));
+  StoreLink("9600");
+  StartProgram({"/ConnectAtStartup=0"}, folder.string() + "/");
+  driver.AnswerBox("Portalk485", "Missing command file:*", IDOK);
+  ASSERT_TRUE(Connect());
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_NE(driver.Boxes()[0].text.find("/TWL66plus-RS485_Global_CommandSet.XML.\n\nPlease contact"), std::string::npos);
+  EXPECT_TRUE(PumpUntil([&] { return CommandSetLoaded(); }));
+  EXPECT_NE(Log().find("Missing command file: "), std::string::npos);
+}
+
+TEST_F(Portalk485Test, WithoutAnIdNoCommandSetIsLoaded) {
+  StartLine(Line({12}));
+  StoreLink("9600");
+  StartProgram();
+  View()->SendMessage(PT95::WM_LOAD_COMMAND_SET, 1, 1);
+  EXPECT_FALSE(CommandSetLoaded());
+  EXPECT_NE(Log().find("Cannot load command file without ID!"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace p485test

@@ -1,0 +1,167 @@
+// Uploads from an instrument of the simulated RS-485 line: the blocks asked
+// in order, the data file's frame, the retries and the halving, the stored
+// headers and the upload type by device type, the user's header, an empty
+// memory, a reply that stops, and Abort.
+#include <filesystem>
+
+#include "platform/instruments/MemoryImage.h"
+#include "terminal/conversion/UploadDataFile.h"
+#include "terminals/portalkv2/portalk232/UploadOptions.h"
+#include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
+#include "terminals/portalkv2/portalk485/UploadThread.h"
+#include "terminals/portalkv2/portalk485/tests/Portalk485Harness.h"
+
+namespace p485test {
+namespace {
+
+using tw::instruments::EFault;
+
+class Uploading : public Portalk485Test {
+ protected:
+  // Instrument `id` of a line with `ids`, holding 2500 bytes (100 samples of 25), the program connected to it.
+  void StartConnected(std::vector<int> ids, int id, const char* type = "TWL66plus-RS485", uint32_t samples = 100) {
+    StartLine(Line(std::move(ids), 9600, type),
+              std::make_unique<tw::instruments::CSeededMemoryImage>(samples, 25, 1, 11));
+    StoreLink("9600", id);
+    Write(12, "0");  // no header asked
+    StartProgram({});
+    ASSERT_TRUE(WaitForConnectEnd());
+    ASSERT_TRUE(Controller()->IsIdKnown());
+    memory.clear();
+    const auto& image = instrument->MemberReplies(id)->Memory();
+    for (uint32_t i = 0; i < image.Bytes(); ++i) memory.push_back(static_cast<char>(image.ByteAt(i)));
+  }
+  // Upload... with a block size; true when the thread ended.
+  bool RunUpload(const std::string& path, const char* blockSize = "1000") {
+    driver.AnswerFileDialog(path);
+    driver.OnDialog("Upload Data", [&](HWND d) {
+      EXPECT_TRUE(driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, blockSize));
+      EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
+    });
+    if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload...")) return false;
+    TestDriver::PumpPending();
+    return PumpUntil([&] {
+      return Controller()->GetUploadThread() && !Controller()->GetUploadThread()->IsThreadRunning() &&
+             Controller()->IsIdle();
+    }, 600);
+  }
+  std::vector<std::string> BlockRequests(int id) {
+    std::vector<std::string> blocks;
+    for (const std::string& r : Requests(id))
+      if (r.rfind("uploadData:", 0) == 0) blocks.push_back(r);
+    return blocks;
+  }
+  std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
+  std::string memory;
+};
+
+TEST_F(Uploading, TheBlocksAreAskedInOrderAndTheFileHoldsTheMemory) {
+  StartConnected({7}, 7);
+  const std::string path = Path("cast.xml");
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  EXPECT_EQ(BlockRequests(7),
+            (std::vector<std::string>{"uploadData:0,1000\r\n", "uploadData:1000,1000\r\n", "uploadData:2000,500\r\n"}));
+  const std::string file = tw::testing::ReadFile(path);
+  EXPECT_EQ(file.substr(0, 48), "<?xml version=\"1.0\"?>\r\n<!-- OBPlusV2_RS232 -->\r\n");
+  EXPECT_NE(file.find("<Portalk485>\r\n<SoftwareVersion>2.3.0</SoftwareVersion>\r\n<BuildDate>11-Sep-2013</BuildDate>"),
+            std::string::npos);
+  for (const char* element : {"<HardwareData", "<StatusData", "<ConfigurationData", "<CalibrationCoefficients",
+                              "<EventCounters", "<Headers", "<InstrumentRawData>"})
+    EXPECT_NE(file.find(element), std::string::npos) << element;
+  EXPECT_EQ(file.find("UserHeaderInsert"), std::string::npos) << "an empty header writes none";
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
+  // The TWL 66plus on RS-485: its headers asked in blocks of up to 100, and no upload type.
+  EXPECT_NE(std::find(Requests(7).begin(), Requests(7).end(), "GetHeaders:1,1\r\n"), Requests(7).end());
+  for (const std::string& r : Requests(7)) EXPECT_EQ(r.rfind("SetUploadType", 0), std::string::npos) << r;
+  // The state file was the run's own and is gone.
+  EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
+}
+
+TEST_F(Uploading, OtherTypesGetTheUploadTypeOfTheBinaryChoice) {
+  StartConnected({4}, 4, "TWL81SM-RS485");
+  ASSERT_TRUE(RunUpload(Path("minnow.xml")));
+  const std::vector<std::string> requests = Requests(4);
+  EXPECT_NE(std::find(requests.begin(), requests.end(), "SetUploadType=1\r\n"), requests.end());
+  for (const std::string& r : requests) EXPECT_EQ(r.rfind("GetHeaders", 0), std::string::npos) << r;
+  EXPECT_EQ(p232test::MemoryOf(Path("minnow.xml")), memory);
+}
+
+TEST_F(Uploading, AChecksumFailureIsAskedTwiceMoreThenHalvedUntilBelowThirtyTwo) {
+  StartConnected({7}, 7);
+  instrument->AddFault({EFault::kWrongCrc, 0, 3, 0.0, 0}, 7);
+  ASSERT_TRUE(RunUpload(Path("halved.xml")));
+  const std::vector<std::string> blocks = BlockRequests(7);
+  ASSERT_GE(blocks.size(), 5u);
+  EXPECT_EQ(std::vector<std::string>(blocks.begin(), blocks.begin() + 4),
+            (std::vector<std::string>{"uploadData:0,1000\r\n", "uploadData:0,1000\r\n", "uploadData:0,1000\r\n",
+                                      "uploadData:0,500\r\n"}));
+  EXPECT_EQ(Status(), "Upload completed.");
+  EXPECT_EQ(p232test::MemoryOf(Path("halved.xml")), memory);
+
+  // Every block wrong: halved down to 31, and the upload fails with what came.
+  instrument->AddFault({EFault::kWrongCrc, 0, 1000, 0.0, 0}, 7);
+  ASSERT_TRUE(RunUpload(Path("failed.xml")));
+  EXPECT_NE(Log().find("Upload failed - (42) too many retries - block size is less than minimum of 32."),
+            std::string::npos);
+  EXPECT_EQ(Status(), "Upload failed - 0 of 2500 bytes, the first missing at address 0.");
+  EXPECT_FALSE(std::filesystem::exists(Path("failed.xml")));
+  EXPECT_TRUE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(Path("failed.xml"))));
+}
+
+TEST_F(Uploading, AnEmptyMemoryEndsTheUploadBeforeTheDialog) {
+  StartConnected({7}, 7, "TWL66plus-RS485", 0);
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload..."));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Controller()->GetUploadThread() && !Controller()->GetUploadThread()->IsThreadRunning();
+  }));
+  EXPECT_NE(Log().find("Upload failed (11) - bytes = 0."), std::string::npos);
+  EXPECT_EQ(Status(), "Upload failed (11) - bytes = 0.");
+}
+
+TEST_F(Uploading, ABlockWhoseReplyStopsIsAskedAgainAndNeverWritten) {
+  StartConnected({7}, 7);
+  const std::string path = Path("stopped.xml");
+  driver.AnswerFileDialog(path);
+  driver.OnDialog("Upload Data", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, "1000"));
+    EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
+    // Within the second block's reply the line falls quiet for five
+    // seconds: the parser gives up on it after three. Before it come the
+    // state, the headers and the first block, each reply "\r\n", its body,
+    // the executed tag and the prompt.
+    const tw::instruments::CInstrumentReplies& replies = *instrument->MemberReplies(7);
+    tw::instruments::SOutputSettings output;
+    output.executedTag = true;
+    uint64_t before = instrument->Line().Statistics().produced;
+    for (const std::string& body :
+         {replies.HardwareData(), replies.StatusData(0), replies.ConfigurationData(output),
+          replies.CalibrationCoefficients(), replies.EventCounters(), replies.WrappedHeaders(1, 1, 1709647200),
+          std::string(), replies.UploadBlock(0, 1000, false)})
+      before += body.size() + 2 + 11 + 4;
+    instrument->Line().AddFault({EFault::kPause, before + 600, 1, 0.0, 5000});
+  });
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload..."));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Controller()->GetUploadThread() && !Controller()->GetUploadThread()->IsThreadRunning() &&
+           Controller()->IsIdle();
+  }, 600));
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  EXPECT_NE(Log().find("Upload failed - the reply to uploadData:1000,1000 did not end."), std::string::npos) << Log();
+  EXPECT_EQ(BlockRequests(7), (std::vector<std::string>{"uploadData:0,1000\r\n", "uploadData:1000,1000\r\n",
+                                                        "uploadData:1000,1000\r\n", "uploadData:2000,500\r\n"}));
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
+}
+
+TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {
+  StartConnected({5, 7}, 5);
+  ASSERT_TRUE(RunUpload(Path("five.xml")));
+  EXPECT_EQ(Status(), "Upload completed.");
+  EXPECT_EQ(p232test::MemoryOf(Path("five.xml")), memory);
+  EXPECT_TRUE(instrument->Member(7)->Commands().empty());
+  for (const auto& e : instrument->Rs485()->Exchanges()) EXPECT_NE(e.id, 7) << e.bytes;
+}
+
+}  // namespace
+}  // namespace p485test
