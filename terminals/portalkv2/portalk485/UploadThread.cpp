@@ -43,16 +43,6 @@ constexpr DWORD kHeadersPauseMs = 2000;
 constexpr DWORD kExecutedTagSettleMs = 1000;
 constexpr int kHeadersPerRequest = 100;
 
-struct SStateRequest {
-  const char* command;
-  const char* element;
-};
-constexpr SStateRequest kStateRequests[] = {{"GetHD\r\n", "HardwareData"},
-                                            {"GetSD\r\n", "StatusData"},
-                                            {"GetCD\r\n", "ConfigurationData"},
-                                            {"GetCC\r\n", "CalibrationCoefficients"},
-                                            {"GetEC\r\n", "EventCounters"}};
-
 void Log(const std::string& text, int level = CDiagnostics::LOG_ERRORS) { CDiagnostics::Log(text.c_str(), level); }
 
 std::string WithoutLineEnd(std::string command) {
@@ -101,7 +91,7 @@ TWTerminal::CTerminalProgressBar* CUploadThread::ProgressBar() const {
   return PT95::GetMainFrame() ? PT95::GetMainFrame()->GetProgressBar() : nullptr;
 }
 
-DWORD CUploadThread::ThreadFunction() {
+void CUploadThread::BeginRun() {
   m_strFinalText = "Upload failed - see Diagnostics.";
   m_bSucceeded = false;
   m_strDeviceType.clear();
@@ -111,6 +101,10 @@ DWORD CUploadThread::ThreadFunction() {
   Status(0, "Obtaining Status Data");
   m_controller.PostToCommandView(WM_COMMAND_VIEW_UPLOAD, static_cast<WPARAM>(-1), -1);
   m_pHeader = std::make_unique<PT95::SUserHeaderInsert>();
+}
+
+DWORD CUploadThread::ThreadFunction() {
+  BeginRun();
   TWTerminal::CTerminalProgressBar* progress = ProgressBar();
   bool timedUpdates = false;
   const auto run = [&]() -> bool {
@@ -245,31 +239,36 @@ void CUploadThread::ParseStatus() {
   p.SetSerialNumber(m_strSerialNumber.c_str());
 }
 
-int CUploadThread::WriteInstrumentState() {
+int CUploadThread::CreateStateFile(TWTerminal::CPortalkArchive& archive) {
   const char* folder = TWTerminal::GetTempFolder();
   if (!folder) {
-    Log("GetTempPath failed (20) in CUploadThread::WriteInstrumentState()");
+    Say("GetTempPath failed (20) in CUploadThread::WriteInstrumentState()");
     return 0;
   }
   // A file of this run alone, made anew: two uploads at once never read each other's state.
   char path[MAX_PATH] = {};
   if (::GetTempFileName(folder, "HDR", 0, path) == 0) {
-    CDiagnostics::LogError("GetTempFileName failed (21) in CUploadThread::WriteInstrumentState", GetLastError(),
-                           CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(Message("GetTempFileName failed (21) in CUploadThread::WriteInstrumentState").c_str(),
+                           GetLastError(), CDiagnostics::LOG_ERRORS);
     return 0;
   }
   m_strStatePath = path;
-  TWTerminal::CPortalkArchive archive;
   DWORD error = 0;
   if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(&error)) {
-    CDiagnostics::LogError("CUploadThread::ThreadFunction - (23) failed to initialize the data file.", error,
-                           CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(Message("CUploadThread::ThreadFunction - (23) failed to initialize the data file.").c_str(),
+                           error, CDiagnostics::LOG_ERRORS);
     return 0;
   }
   if (!PT95::WriteLine(archive, "<InstrumentState>")) {
-    Log("WriteOpenTag failed (26).");
+    Say("WriteOpenTag failed (26).");
     return 0;
   }
+  return 1;
+}
+
+int CUploadThread::WriteInstrumentState() {
+  TWTerminal::CPortalkArchive archive;
+  if (!CreateStateFile(archive)) return 0;
   for (const SStateRequest& request : kStateRequests) {
     const std::string command = WithoutLineEnd(request.command);
     Status(0, std::string("Obtaining ") + request.element);
@@ -325,12 +324,16 @@ int CUploadThread::ParseHardwareData(TWTerminal::CXMLElement* hardware) {
     if (id != "Main Pressure" && id != "Pressure") continue;
     const std::string kind = PT95::FirstText(sensor->GetChildByName("type"));
     if (kind == "strain-0" || kind == "quartz-0" || kind == "quartzTC-0" || kind == "none") return 1;
-    Log("Invalid pressure sensor type: " + kind + ".");
-    return 0;
+    return OnUnknownPressureSensor(kind);
   }
   if (m_nConvertType == TWTerminal::CONVERT_OXBOW_PLUS)
     Log("ParseHardwareData failed to find pressure sensor type.", CDiagnostics::LOG_WARNINGS);
   return 1;
+}
+
+int CUploadThread::OnUnknownPressureSensor(const std::string& kind) {
+  Log("Invalid pressure sensor type: " + kind + ".");
+  return 0;
 }
 
 int CUploadThread::WriteInstrumentData(long long start, long long count, const std::string& path) {

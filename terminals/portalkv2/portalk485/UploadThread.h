@@ -32,6 +32,17 @@ inline constexpr int kMinimumBlockSize = 32;
 // The TWL 66plus on RS-485: its stored headers go into the file, and it takes no upload type.
 inline constexpr char kTwl66plusRs485[] = "TWL66plus-RS485";
 
+// The instrument's state: each request and the element of its reply, in the file's order.
+struct SStateRequest {
+  const char* command;
+  const char* element;
+};
+inline constexpr SStateRequest kStateRequests[] = {{"GetHD\r\n", "HardwareData"},
+                                                   {"GetSD\r\n", "StatusData"},
+                                                   {"GetCD\r\n", "ConfigurationData"},
+                                                   {"GetCC\r\n", "CalibrationCoefficients"},
+                                                   {"GetEC\r\n", "EventCounters"}};
+
 // The upload options page's template (shared with Portalk232's).
 void RegisterUploadTemplates();
 
@@ -68,6 +79,8 @@ class CUploadThread : public TWUtility::CThreadBase {
   virtual void WakeUp();
   virtual int WriteInstrumentState();
   virtual int ParseHardwareData(TWTerminal::CXMLElement* hardware);
+  // A pressure sensor of a type the converters do not know: 1 when the upload goes on.
+  virtual int OnUnknownPressureSensor(const std::string& kind);
   // The headers the instrument stores, into the data file before the user's header.
   virtual int WriteStoredHeaders(TWTerminal::CUploadDataFile& file);
   // The upload type before the blocks (binary or text, as the options say).
@@ -80,6 +93,10 @@ class CUploadThread : public TWUtility::CThreadBase {
   // The block size was halved after a third failure in a row.
   virtual void OnSmallerBlock() {}
 
+  // The start of a run: the flags, the status, the command view, the header record.
+  void BeginRun();
+  // The state file of this run, made anew, opened into `archive`; 1 when open.
+  int CreateStateFile(TWTerminal::CPortalkArchive& archive);
   bool Cancelled() const;
   void Status(int pane, const std::string& text);
   // Logs the program's form of `text` (nothing when it has none).
