@@ -62,13 +62,11 @@ class PortalkIMTest : public ::testing::Test {
   }
   // An instrument of `deviceType` with `id` on the cable's addressed line,
   // answering "id?" with "id = " and `idAnswer` (its ID in two digits unless given).
-  void AddInstrument(const std::string& deviceType, int id, std::string idAnswer = "",
-                     std::unique_ptr<tw::instruments::CMemoryImage> memory = nullptr,
-                     const std::string& firmwareVersion = "2.3.1") {
+  void AddInstrument(const std::string& deviceType, int id, std::string idAnswer = "") {
     tw::instruments::SSimulatedInstrumentOptions options;
     options.identity.deviceType = deviceType;
-    options.identity.firmwareVersion = firmwareVersion;
-    instruments.push_back(std::make_unique<tw::instruments::CSimulatedInstrument>(options, std::move(memory)));
+    options.identity.firmwareVersion = "2.3.1";
+    instruments.push_back(std::make_unique<tw::instruments::CSimulatedInstrument>(options));
     ASSERT_TRUE(bus->Add(id, instruments.back()->Responder(),
                          idAnswer.empty() ? std::string("id = %02d\r\n") : "id = " + idAnswer + "\r\n"));
   }

@@ -6,6 +6,7 @@
 
 #include "platform/instruments/MemoryImage.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/TerminalUtilities.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 #include "terminals/portalkv2/portalkim/UploadThread.h"
@@ -20,9 +21,18 @@ class Uploading : public PortalkIMTest {
  protected:
   // Instruments `ids` of `type` behind a SIM (its remote modem of ID `id`),
   // each with 100 samples of 25 bytes seeded by its ID, the program connected to `id`.
-  void StartConnected(std::vector<int> ids, int id, const std::string& type = "TWL66plus-IM") {
-    for (int each : ids)
-      AddInstrument(type, each, "", std::make_unique<tw::instruments::CSeededMemoryImage>(100, 25, 1, 10 + each));
+  void StartConnected(std::vector<int> ids, int id, const std::string& type = "TWL66plus-IM",
+                      const std::string& firmware = "2.3.1", uint32_t samples = 100) {
+    for (int each : ids) {
+      tw::instruments::SSimulatedInstrumentOptions instrument;
+      instrument.identity.deviceType = type;
+      instrument.identity.firmwareVersion = firmware;
+      // Firmware before wrapped headers answers them as text.
+      instrument.settings.wrappedHeaders = TWTerminal::FirmwareSupportsWrappedHeaders(type.c_str(), firmware.c_str());
+      instruments.push_back(std::make_unique<tw::instruments::CSimulatedInstrument>(
+          instrument, std::make_unique<tw::instruments::CSeededMemoryImage>(samples, 25, 1, 10 + each)));
+      ASSERT_TRUE(bus->Add(each, instruments.back()->Responder(), "id = %02d\r\n"));
+    }
     tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kSim);
     tw::instruments::SRemoteModemSettings remote;
     remote.id = id;
@@ -39,8 +49,10 @@ class Uploading : public PortalkIMTest {
     memory.clear();
     for (uint32_t i = 0; i < image.Bytes(); ++i) memory.push_back(static_cast<char>(image.ByteAt(i)));
   }
-  // Upload... at the page's block size unless given; true when the thread ended.
-  bool RunUpload(const std::string& path, const char* blockSize = nullptr) {
+  // Upload... at the page's block size unless given; `during` is asked while
+  // the upload runs; true when the thread ended.
+  bool RunUpload(const std::string& path, const char* blockSize = nullptr,
+                 const std::function<void()>& during = nullptr) {
     driver.AnswerFileDialog(path);
     driver.OnDialog("Upload Data", [&, blockSize](HWND d) {
       pageBlockSize = TestDriver::Text(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE);
@@ -52,9 +64,14 @@ class Uploading : public PortalkIMTest {
     if (!driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload...")) return false;
     TestDriver::PumpPending();
     return PumpUntil([&] {
+      if (during) during();
       return Controller()->GetImUploadThread() && !Controller()->GetImUploadThread()->IsThreadRunning() &&
              Controller()->IsImIdle();
     }, 600);
+  }
+  bool Asked(int id, const std::string& command) {
+    const std::vector<std::string> commands = Commands(id);
+    return std::find(commands.begin(), commands.end(), command) != commands.end();
   }
   // What instrument `id` of the cable was asked (after its address), in order.
   std::vector<std::string> Commands(int id) {
@@ -100,6 +117,52 @@ TEST_F(Uploading, ATwl81IsToldToUploadTextBeforeTheBlocks) {
                                   [](const std::string& c) { return c.rfind("uploadData", 0) == 0; });
   EXPECT_LT(type, first);
   EXPECT_EQ(p232test::MemoryOf(Path("minnow.xml")), memory);
+}
+
+TEST_F(Uploading, OldFirmwareGetsItsEstimatedHeadersTheOldWay) {
+  // Firmware 2.0 reports no headers: 10000 samples give 10000 / 2000 + 1 of them.
+  StartConnected({5}, 5, "TWL66plus-IM", "2.0", 10000);
+  bool aborted = false;
+  ASSERT_TRUE(RunUpload(Path("old.xml"), nullptr, [&] {
+    // The headers come before the blocks: the first block ends the test's interest.
+    if (!aborted && Asked(5, "uploadData:0,800\r\n")) {
+      aborted = true;
+      Controller()->OnAbort();
+    }
+  }));
+  // One request for headers 1 to 6 (repeated, within the limit of four, while unanswered).
+  const std::vector<std::string> commands = Commands(5);
+  std::vector<std::string> headers;
+  std::copy_if(commands.begin(), commands.end(), std::back_inserter(headers),
+               [](const std::string& c) { return c.rfind("GetHeaders", 0) == 0; });
+  ASSERT_FALSE(headers.empty()) << Log();
+  for (const std::string& request : headers) EXPECT_EQ(request, "GetHeaders:1,6\r\n");
+  EXPECT_LE(headers.size(), 8u);
+  const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(Path("old.xml")));
+  EXPECT_NE(partial.find("<headers>\r\n"), std::string::npos);
+}
+
+TEST_F(Uploading, ACutInductiveLineEndsTheUploadFailedWithThePartialFileKept) {
+  StartConnected({7}, 7);
+  const std::string path = Path("cut.xml");
+  bool cut = false;
+  ASSERT_TRUE(RunUpload(path, nullptr, [&] {
+    if (!cut && Asked(7, "uploadData:800,800\r\n")) {
+      cut = true;
+      tw::instruments::SLinkConditions conditions;
+      conditions.cut = true;
+      modem->Link().SetConditions(conditions);
+    }
+  }));
+  // What came before the cut is kept (whole blocks), and it says where the rest begins.
+  const std::string status = Status();
+  EXPECT_EQ(status.rfind("Upload failed - ", 0), 0u) << status << Log();
+  EXPECT_NE(status.find(" of 2500 bytes, the first missing at address "), std::string::npos) << status;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path));
+  EXPECT_NE(partial.find("<InstrumentRawData>"), std::string::npos) << partial.size();
+  // Nothing was converted.
+  EXPECT_FALSE(std::filesystem::exists(Path("cut.hex")));
 }
 
 TEST_F(Uploading, MessagesOfTheRs485UploadLoseTheirNumbers) {
