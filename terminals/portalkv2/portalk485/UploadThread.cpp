@@ -45,17 +45,17 @@ constexpr int kHeadersPerRequest = 100;
 
 void Log(const std::string& text, int level = CDiagnostics::LOG_ERRORS) { CDiagnostics::Log(text.c_str(), level); }
 
-std::string WithoutLineEnd(std::string command) {
-  while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
-  return command;
-}
-
 std::string FileNameOf(const std::string& path) {
   const std::size_t at = tw::os::LastPathSeparator(path);
   return at == std::string::npos ? path : path.substr(at + 1);
 }
 
 }  // namespace
+
+std::string WithoutLineEnd(std::string command) {
+  while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
+  return command;
+}
 
 void RegisterUploadTemplates() { PT95::CUploadPropertyPage::RegisterTemplate(); }
 

@@ -43,6 +43,9 @@ inline constexpr SStateRequest kStateRequests[] = {{"GetHD\r\n", "HardwareData"}
                                                    {"GetCC\r\n", "CalibrationCoefficients"},
                                                    {"GetEC\r\n", "EventCounters"}};
 
+// A command as the log names it: without its line end.
+std::string WithoutLineEnd(std::string command);
+
 // The upload options page's template (shared with Portalk232's).
 void RegisterUploadTemplates();
 

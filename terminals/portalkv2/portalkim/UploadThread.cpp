@@ -23,6 +23,7 @@
 
 namespace pt66im {
 
+using PT485::WithoutLineEnd;
 using TWUtility::CDiagnostics;
 
 namespace {
@@ -37,11 +38,6 @@ constexpr DWORD kOldWayRetryMs = 1000;
 constexpr int kSamplesPerEstimatedHeader = 2000;
 
 void Log(const std::string& text, int level = CDiagnostics::LOG_ERRORS) { CDiagnostics::Log(text.c_str(), level); }
-
-std::string WithoutLineEnd(std::string command) {
-  while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
-  return command;
-}
 
 // The RS-485 texts this program words otherwise, or not at all (empty).
 struct SReworded {
