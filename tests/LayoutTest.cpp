@@ -639,6 +639,29 @@ TEST_F(Layout, Portalk485sUploadOptionsSheet) {
   EXPECT_EQ(checked.size(), 4u);
 }
 
+// PortalkIM's upload options: all data or a scan range, always in text, in blocks of 800.
+TEST_F(Layout, PortalkIMsUploadOptionsSheet) {
+  TWTerminal::SetApplication(3);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  TWTerminal::CUploadParameters parameters;
+  parameters.Initialize(nullptr);
+  parameters.SetDeviceType("TWL66plus-IM");
+  parameters.SetSerialNumber("01694707");
+  parameters.m_nBytes = 2500;
+  parameters.m_nSamples = 100;
+  parameters.m_nSampleLength = 25;
+  parameters.m_nProfiles = 1;
+  CV2004::SHeaderForm form;
+  driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());
+  driver.OnDialog("Upload Data", [&](HWND sheet) {
+    EXPECT_EQ(TestDriver::Text(sheet, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE), "800");
+    CheckPages(sheet, "PortalkIM upload options");
+    EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+  });
+  EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr, true, true), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  EXPECT_EQ(checked.size(), 2u);
+}
+
 // PortalkIM as start-up builds it, without a stored port: its Configure
 // dialog (the modem rates and the ID) opens at once; then the main window
 // with the three command sets of a connect loaded.

@@ -2252,7 +2252,7 @@ def when_enabled(p, window, bar_item, item, timeout=20):
 
 
 def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
-    """Portalk232's (and Portalk485's) Upload...: the save dialog taken as it is offered, the
+    """Portalk232's (and Portalk485's and PortalkIM's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
     shown and its Upload pressed (a first start asks for no header), and
     the upload run to its end: the data file in the home folder."""
@@ -2507,13 +2507,16 @@ def portalkim(name):
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
-    time answered No; Capture's save dialog cancelled; every other item of
-    the menus, Disconnect and Connect last; File's Exit ends it. Headless it
-    says that nobody is at the screen and ends with 1."""
+    time answered No; Capture's save dialog cancelled; Upload...'s sheet
+    closed by its Cancel, then by its Upload, the upload through the modem
+    run to its data file; every other item of the menus, Disconnect and
+    Connect last; File's Exit ends it. Headless it says that nobody is at
+    the screen and ends with 1."""
     p = Program("PortalkIM", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--remote-modem", "imm",
-                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record], env=p.env,
+                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record,
+                              "--samples", "100"], env=p.env,
                              stdout=subprocess.PIPE, stderr=p.log, text=True)
     main, configure = "PortalkIM", "Serial Port Configuration"
     try:
@@ -2558,6 +2561,7 @@ def portalkim(name):
         p.press(p.find("menubar", "Capture...", main))
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus")
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
@@ -3045,7 +3049,7 @@ LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
 LENGTH["portalk485"] = 180
-LENGTH["portalkim"] = 120
+LENGTH["portalkim"] = 180
 
 
 
