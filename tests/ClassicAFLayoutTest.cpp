@@ -1,12 +1,16 @@
 // PortalkAF's windows, rendered as the screen shows them and checked for text
 // that does not fit and controls that cover each other: the main window with
 // its terminal window, the first-run setup and the about box, each also kept
-// as a picture.
+// as a picture; the configuration dialog's pages for each of the eleven
+// pairs, the closure page of the module with a TWL 69 kept as a picture.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include "classic/portalk/common/About.h"
+#include "classic/portalkaf/main/PortalkAFResources.h"
+#include "classic/portalkaf/main/Pairs.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/main/frmMDI.h"
 #include "classic/portalkaf/main/frmPortalkSetup.h"
 #include "classic/portalkaf/terminal/SuperTerm.h"
@@ -55,6 +59,36 @@ TEST_F(Layout, PortalkAFsMainWindowTerminalSetupAndAboutBox) {
     EXPECT_TRUE(driver.Click(box, IDOK));
   });
   about.DoModal();
+  frame->DestroyWindow();
+  tw::serial::ClearPortDevice(0);
+}
+
+TEST_F(Layout, PortalkAFsConfigurationDialogForEachPair) {
+  tw::os::ManualClock clock;
+  tw::serial::CPseudoTerminal line;
+  tw::serial::SetPortDevice(0, line.SlaveName());
+  std::filesystem::create_directories(tw::os::WindowsFolder());
+  portalkaf::frmMDI* frame = new portalkaf::frmMDI;
+  driver.OnDialog("PortalkAF Setup", [this](HWND setup) { EXPECT_TRUE(driver.Click(setup, IDOK)); });
+  ASSERT_TRUE(frame->Load());
+  using portalkaf::frmConfig;
+  for (int index = 0; index < portalkaf::kPairCount; ++index) {
+    const std::string pair = portalkaf::InstrumentPairs()[static_cast<std::size_t>(index)].configureCaption;
+    driver.OnDialog("", [&](HWND d) {
+      auto& dialog = static_cast<frmConfig&>(frame->ConfigForm());
+      const HWND tabs = TestDriver::Control(d, frmConfig::tbsOptions);
+      for (int page = 0; page < frmConfig::kPages; ++page) {
+        if (!dialog.PageAvailable(page)) continue;
+        ASSERT_TRUE(driver.SelectTab(tabs, page));
+        Check(d, "PortalkAF configuration " + pair + " " + dialog.PageCaption(page));
+        if (index == 1 && page == 2) Golden(d, "portalkaf_config_closure");
+      }
+      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+    });
+    ASSERT_TRUE(driver.ChooseCommand(frame->m_hWnd, portalkaf::IDM_TWLCONF_FIRST + static_cast<UINT>(index)));
+  }
+  // The pages each pair can open: three of the logger, four of a CTD with the module, two without.
+  EXPECT_EQ(checked.size(), 39u);
   frame->DestroyWindow();
   tw::serial::ClearPortDevice(0);
 }

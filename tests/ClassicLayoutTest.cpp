@@ -2,6 +2,8 @@
 // checked for text that does not fit and controls that cover each other.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "classic/portalk/common/About.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
@@ -10,8 +12,11 @@
 #include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/common/frmUploadInfo.h"
 #include "classic/portalk/common/frmProgress.h"
+#include "classic/portalk/config/frmConfig.h"
+#include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/main/frmMDI.h"
+#include "classic/portalk/main/PortalkResources.h"
 #include "classic/portalk/main/frmPortalkSetup.h"
 #include "platform/os/Clock.h"
 #include "platform/os/KnownFolders.h"
@@ -96,6 +101,38 @@ TEST_F(Layout, PortalksMainWindowSetupSplashAboutInputBoxSmallWindowsAndConversi
     EXPECT_TRUE(driver.Click(d, IDCANCEL));
   });
   convert.DoModal();
+  frame->DestroyWindow();
+  tw::serial::ClearPortDevice(0);
+}
+
+}  // namespace suitetest
+
+namespace suitetest {
+
+// The configuration dialog's three tabs for each of the 22 types as its
+// Configure entry shows it, with pictures kept of three types' first tab.
+TEST_F(Layout, PortalksConfigurationDialogForEachType) {
+  tw::os::ManualClock clock;
+  tw::serial::CPseudoTerminal line;
+  tw::serial::SetPortDevice(0, line.SlaveName());
+  std::filesystem::create_directories(tw::os::WindowsFolder());
+  auto* frame = new portalk::frmMDI;
+  ASSERT_TRUE(frame->Load({}));
+  const std::map<std::string, std::string> kept = {
+      {"TWL69plus", "portalk_config_twl69plus"}, {"TWL83IM", "portalk_config_twl83im"},
+      {"TWL64Modem", "portalk_config_twl64modem"}};
+  for (const portalk::SInstrumentType& type : portalk::InstrumentTypes()) {
+    driver.OnDialog("", [&](HWND d) {
+      if (kept.count(type.typeName)) Golden(d, kept.at(type.typeName));
+      const HWND tabs = TestDriver::Control(d, portalk::frmConfig::tbsOptions);
+      for (int tab = 0; tab < 3; ++tab) {
+        ASSERT_TRUE(driver.SelectTab(tabs, tab));
+        Check(d, "Portalk configuration " + type.typeName + " tab " + std::to_string(tab));
+      }
+      EXPECT_TRUE(driver.Click(d, IDCANCEL));
+    });
+    ASSERT_TRUE(driver.ChooseCommand(frame->m_hWnd, portalk::IDM_CONFIGURE_FIRST + static_cast<UINT>(type.number)));
+  }
   frame->DestroyWindow();
   tw::serial::ClearPortDevice(0);
 }

@@ -135,6 +135,9 @@
 #include "terminals/autofire/MyTabCtrl.h"
 #include "terminals/autofire/PortalkAFApp.h"
 #include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/RecentFiles.h"
+#include "terminals/autofire/UploadGUI.h"
+#include "terminals/autofire/UploadParametersDialog.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "platform/os/Profile.h"
 #include "tools/converters/cnv81imhex/Cnv81IMHexDlg.h"
@@ -638,6 +641,29 @@ TEST_F(Layout, Portalk485sUploadOptionsSheet) {
   EXPECT_EQ(checked.size(), 4u);
 }
 
+// PortalkIM's upload options: all data or a scan range, always in text, in blocks of 800.
+TEST_F(Layout, PortalkIMsUploadOptionsSheet) {
+  TWTerminal::SetApplication(3);
+  TWTerminal::SetIniFileName("PortalkV2.ini");
+  TWTerminal::CUploadParameters parameters;
+  parameters.Initialize(nullptr);
+  parameters.SetDeviceType("TWL66plus-IM");
+  parameters.SetSerialNumber("01694707");
+  parameters.m_nBytes = 2500;
+  parameters.m_nSamples = 100;
+  parameters.m_nSampleLength = 25;
+  parameters.m_nProfiles = 1;
+  CV2004::SHeaderForm form;
+  driver.AnswerFileDialog((SandboxDir() / "cast.xml").string());
+  driver.OnDialog("Upload Data", [&](HWND sheet) {
+    EXPECT_EQ(TestDriver::Text(sheet, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE), "800");
+    CheckPages(sheet, "PortalkIM upload options");
+    EXPECT_TRUE(driver.Click(sheet, PT95::IDC_SHEET_CANCEL));
+  });
+  EXPECT_EQ(PT95::ShowUploadOptions(parameters, form, nullptr, true, true), static_cast<int>(PT95::IDC_SHEET_CANCEL));
+  EXPECT_EQ(checked.size(), 2u);
+}
+
 // PortalkIM as start-up builds it, without a stored port: its Configure
 // dialog (the modem rates and the ID) opens at once; then the main window
 // with the three command sets of a connect loaded.
@@ -828,6 +854,38 @@ TEST_F(Layout, PortalkAF2sSetBaudRateAndSetTimeDialogs) {
   CheckNext("Set Instrument Time", "PortalkAF2 set-time dialog");
   EXPECT_EQ(time.DoModal(), IDCANCEL);
   EXPECT_EQ(checked.size(), 2u);
+}
+
+// PortalkAF2's upload dialogs: the parameters (a scan range and a single
+// cast), the moored-mode choice with its range shown, the recently uploaded
+// files and the progress window.
+TEST_F(Layout, PortalkAF2sUploadDialogs) {
+  ptaf::SUploadSelection range{ptaf::UPLOAD_SCAN_RANGE, 1, 1234567, 2};
+  CheckNext("Select Scan Number Range to Upload", "PortalkAF2 upload parameters, scan range");
+  ptaf::RunUploadParametersDialog(range, nullptr);
+  ptaf::SUploadSelection single{ptaf::UPLOAD_SINGLE_CAST, 1, 12, 2};
+  CheckNext("Select Single Cast to Upload", "PortalkAF2 upload parameters, single cast");
+  ptaf::RunUploadParametersDialog(single, nullptr);
+  ptaf::SUploadSelection moored{ptaf::UPLOAD_ALL_DATA_SINGLE_FILE, 1, 1234567, 2};
+  driver.OnDialog(ptaf::CMooredModeWarningsDlg::kCaption, [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, ptaf::CMooredModeWarningsDlg::IDC_SCAN_RANGE));
+    Check(d, "PortalkAF2 moored-mode choice");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  ptaf::AskMooredModeUploadOption(nullptr, moored);
+  const std::string ini = (SandboxDir() / "PortalkAF.ini").string();
+  ptaf::AddRecentUpload("/home/ship/cruise 2024/station 017/2024-03-05T140000_1.hex", false, ini);
+  ptaf::AddRecentUpload("/home/ship/cruise 2024/station 017/2024-03-05T140000_1.afm", false, ini);
+  CheckNext(ptaf::CRecentFilesDlg::kCaption, "PortalkAF2 recently uploaded files");
+  ptaf::ShowRecentUploadsDialog(nullptr);
+  ptaf::ClearRecentUploads();
+  ptaf::CUploadGUI* progress = ptaf::CreateUploadGUI(nullptr, nullptr);
+  ASSERT_NE(progress, nullptr);
+  progress->SendMessage(ptaf::WM_PTAF_UPLOAD_FILE, 1000000, reinterpret_cast<LPARAM>("2024-03-05T140000_1.hex"));
+  TestDriver::PumpPending();
+  Check(progress->GetSafeHwnd(), "PortalkAF2 upload progress window");
+  ptaf::DestroyUploadGUI();
+  EXPECT_EQ(checked.size(), 5u);
 }
 
 // PortalkAF2 as its start-up runs on a clock that runs by itself: the

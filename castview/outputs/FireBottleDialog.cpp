@@ -55,7 +55,11 @@ CControlWindowPosition& FireBottleDialogPlace() {
 }
 
 void RegisterFireBottleDialogTemplates() {
-  if (tw::mfc::FindDialogResource(IDD_FIRE_BOTTLE_SEQUENTIAL)) return;
+  // In a process that shows the windows of several programs (the suite's
+  // tests), PortalkAF2's upload dialogs may hold 208 and 209: ours come back.
+  if (tw::mfc::HoldsDialogResource(IDD_FIRE_BOTTLE_SEQUENTIAL, "Sequential Bottle Fire") &&
+      tw::mfc::HoldsDialogResource(IDD_FIRE_BOTTLE_MIXED, "Auto Fire Mixed Mode"))
+    return;
   {
     DLGTEMPLATE t = Template("Sequential Bottle Fire", 160, 42);
     Item(t, "Static", IDC_FIRED_TEXT, kStatic, "#Fired:", 7, 7, 80, 8);

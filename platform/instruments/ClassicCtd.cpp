@@ -61,6 +61,8 @@ constexpr STypeRow kTypes[] = {
     {"TWL81", CTD_81},
     // The TWL 67plus V2 logs the TWL 72 cabled to it.
     {"TWL67plusV2", CTD_72},
+    // Moored recorders of the water's temperature and pressure.
+    {"TWL83", CTD_81},         {"TWL83IM", CTD_81}, {"TWL78", CTD_81},
     // Read for their status alone: the TWL 87 its own; a moored recorder's water for the others.
     {"TWL91", CTD_81},         {"TWL82", CTD_81}, {"TWL87", CTD_87},         {"TWL86", CTD_81},
     // The deck units: the profiling CTD behind them.
@@ -326,7 +328,9 @@ void CClassicCtd::StartBlock(const SBlockRequest& request, const SClassicState& 
 void CClassicCtd::StartAtRate(const std::string& text, long baud, IInstrumentOutput& out) {
   Begin(baud, out);
   m_out.head = text;
-  if (m_out.baud != 0) m_out.startAt = m_out.paceStart = m_now + kTestBaudMs;
+  // At the rate it already has too: the program sets its port (and empties
+  // its buffer) after the command, and the answer comes after that.
+  m_out.startAt = m_out.paceStart = m_now + kTestBaudMs;
 }
 
 void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& given) {

@@ -166,7 +166,7 @@ bool CClassicFamily::BlockRequest(const std::string& command, bool /*addressed*/
 }
 
 std::unique_ptr<CClassicFamily> CClassicFamily::Create(const std::string& type) {
-  for (auto make : {CreateTwl69plusFamily, CreateTwl69Family, CreateTwl66Family, CreateTwl81Family, CreateStatusFamily})
+  for (auto make : {CreateTwl69plusFamily, CreateTwl69Family, CreateTwl66Family, CreateTwl81Family, CreateTwl83Family, CreateStatusFamily})
     if (auto family = make(type)) return family;
   return nullptr;
 }

@@ -122,6 +122,7 @@ std::unique_ptr<CClassicFamily> CreateTwl69plusFamily(const std::string& type);
 std::unique_ptr<CClassicFamily> CreateTwl69Family(const std::string& type);
 std::unique_ptr<CClassicFamily> CreateTwl66Family(const std::string& type);
 std::unique_ptr<CClassicFamily> CreateTwl81Family(const std::string& type);
+std::unique_ptr<CClassicFamily> CreateTwl83Family(const std::string& type);
 std::unique_ptr<CClassicFamily> CreateStatusFamily(const std::string& type);
 
 }  // namespace tw::instruments

@@ -12,12 +12,13 @@
 
 namespace tw::instruments {
 
-// The firings given (a simulated module's own, or the cast's planned stops);
-// a jammed position gets a record of its own, "jammed" and the record, with
-// no scans.
-inline std::string FireLogText(const CSimulatedCast& cast, const std::vector<SFiring>& firings, int spacing,
-                               bool scanNumbers) {
-  std::string text = "* Auto-fire module upload\r\n*END*\r\n\r\n";
+// The record lines alone, as the module sends them in answer to "dd", of the
+// firings given (a simulated module's own, or the cast's planned stops); a
+// jammed position gets a record of its own, "jammed" and the record, with no
+// scans.
+inline std::string FireLogRecords(const CSimulatedCast& cast, const std::vector<SFiring>& firings, int spacing,
+                                  bool scanNumbers) {
+  std::string text;
   int k = 0;
   for (const auto& f : firings) {
     const double t = static_cast<double>(cast.Plan().startTime) + f.seconds;
@@ -36,7 +37,16 @@ inline std::string FireLogText(const CSimulatedCast& cast, const std::vector<SFi
     text += "\r\n";
     for (int j = 0; j < 5; ++j) text += "    " + cast.ScanText(f.firstScan - 1 + j * spacing) + "\r\n";
   }
-  return text + "A>\r\n";
+  return text;
+}
+
+inline std::string FireLogRecords(const CSimulatedCast& cast, int spacing, bool scanNumbers) {
+  return FireLogRecords(cast, cast.Firings(), spacing, scanNumbers);
+}
+
+inline std::string FireLogText(const CSimulatedCast& cast, const std::vector<SFiring>& firings, int spacing,
+                               bool scanNumbers) {
+  return "* Auto-fire module upload\r\n*END*\r\n\r\n" + FireLogRecords(cast, firings, spacing, scanNumbers) + "A>\r\n";
 }
 
 inline std::string FireLogText(const CSimulatedCast& cast, int spacing, bool scanNumbers) {

@@ -146,9 +146,51 @@ void CFiringControllerDevice::SetSilentOnArm(bool silent) {
   m_bSilentOnArm = silent;
 }
 
-bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrumentOutput&) {
+void CFiringControllerDevice::CutReplyOf(const std::string& command, std::size_t bytes) {
   std::lock_guard<std::mutex> hold(m_tableLock);
-  return command == "arm" && m_bSilentOnArm;
+  m_cutCommand = command;
+  m_cutAfter = bytes;
+}
+
+namespace {
+
+// What a reply would send, kept instead of sent.
+class CKeptOutput : public IInstrumentOutput {
+ public:
+  explicit CKeptOutput(IInstrumentOutput& line) : m_line(line) {}
+  void Send(const std::string& bytes) override { kept += bytes; }
+  void DropPending() override {}
+  void SwitchRateAfterPending(long) override {}
+  bool Dtr() const override { return m_line.Dtr(); }
+  void Note(const std::string& text) override { m_line.Note(text); }
+  std::string kept;
+
+ private:
+  IInstrumentOutput& m_line;
+};
+
+}  // namespace
+
+bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrumentOutput& out) {
+  std::size_t cut = 0;
+  {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    if (command == "arm" && m_bSilentOnArm) return true;
+    if (m_cutCommand.empty() || command != m_cutCommand) return false;
+    cut = m_cutAfter;
+  }
+  std::string body;
+  if (!ExecuteMore(command, &body)) body = "unknown command: " + command;
+  CKeptOutput kept(out);
+  Reply(body, kept);
+  if (cut > 0) out.Send(kept.kept.substr(0, cut));
+  out.Note("the reply to " + command + " cut after " + std::to_string(cut) + " bytes");
+  return true;
+}
+
+void CFiringControllerDevice::SetFireLog(std::string records) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_fireLog = std::move(records);
 }
 
 std::string CFiringControllerDevice::ClosureParameters() const {
@@ -168,6 +210,17 @@ std::string CFiringControllerDevice::ClosureParameters() const {
 bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::string* reply) {
   if (command == "dc") {
     *reply = ClosureParameters();
+    return true;
+  }
+  if (command == "dd") {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    // The reply's frame ends the last record line and adds the prompt.
+    *reply = !m_fireLog.empty() || !m_logic ? m_fireLog : FireLogRecords(*m_cast, m_logic->Firings(), 1, true);
+    if (reply->size() >= 2 && reply->compare(reply->size() - 2, 2, "\r\n") == 0) reply->resize(reply->size() - 2);
+    return true;
+  }
+  if ((command == "ue" || command == "ud") && std::string(Model().key) == "AFM") {
+    reply->clear();
     return true;
   }
   if (command == "arm") {

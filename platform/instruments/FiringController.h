@@ -6,7 +6,10 @@
 // sequence number or position beyond its bottles, counts beyond +-4095, an
 // unknown instrument type) is answered with an error line and the prompt
 // and not kept. "arm" arms it; an armed controller deploys on the cast a
-// test gives it, on the suite clock (SamplerDeployment.h), and keeps its fire log.
+// test gives it, on the suite clock (SamplerDeployment.h), and keeps its fire
+// log. "dd" sends the fire log (the record lines FireLog.h makes, then the
+// prompt): those a test set, else those of its deployment; the auto-fire
+// module also takes "ue" and "ud" around it, which the Sipper does not know.
 #include <map>
 #include <memory>
 #include <mutex>
@@ -33,6 +36,12 @@ class CFiringControllerDevice : public CTextDialectDevice {
   void SetSilentOnArm(bool silent);
   // The commands refused, in order.
   std::vector<std::string> Refused() const;
+  // The record lines "dd" sends in place of the deployment's (empty: the
+  // deployment's, or none), CR LF after each.
+  void SetFireLog(std::string records);
+  // A fault a test sets: `command` is answered with only the first `bytes`
+  // of its reply, then nothing (a cable cut in the middle of the reply).
+  void CutReplyOf(const std::string& command, std::size_t bytes);
 
   // Rides `cast` from now on, scan i due i intervals after this call on the
   // suite clock, with the positions (from 1) in `jammed` jamming. False
@@ -63,6 +72,9 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::vector<std::string> m_refused;
   bool m_bArmed = false;
   bool m_bSilentOnArm = false;
+  std::string m_fireLog;
+  std::string m_cutCommand;
+  std::size_t m_cutAfter = 0;
   // The deployment, under the table's lock.
   std::shared_ptr<const CSimulatedCast> m_cast;
   std::unique_ptr<CDeploymentLogic> m_logic;

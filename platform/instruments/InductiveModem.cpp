@@ -106,10 +106,16 @@ void CInductiveModem::OnTick(uint64_t now, IInstrumentOutput& out) {
   }
 }
 
+// PWRON, and the classic terminal's forms of it ("@pwron") and of the
+// power-off ("pwroff"), which the SIM takes as its own.
+bool CInductiveModem::IsPowerCommand(const std::string& lower) {
+  return lower == "pwron" || lower == "@pwron" || lower == "pwroff" || lower == "@pwroff";
+}
+
 bool CInductiveModem::Forwards(const std::string& command) const {
   if (command.empty()) return false;
   const std::string lower = Lower(command);
-  if (m_settings.kind == EModemKind::kSim) return lower != "ds" && lower != "pwron";
+  if (m_settings.kind == EModemKind::kSim) return lower != "ds" && !IsPowerCommand(lower);
   return command[0] == '#' || command[0] == '!' || lower == "id?";
 }
 
@@ -130,12 +136,17 @@ bool CInductiveModem::OwnCommand(const std::string& command, uint64_t now, IInst
     out.Send(WirePrompt());
     return true;
   }
-  if (lower == "pwron") {
+  if (lower == "pwron" || (m_settings.kind == EModemKind::kSim && lower == "@pwron")) {
     m_link.Wake(now);
     Reply("", out);
     return true;
   }
   if (m_settings.kind == EModemKind::kSim) {
+    // The classic terminal's power-off: the instruments keep what they have.
+    if (lower == "pwroff" || lower == "@pwroff") {
+      Reply("", out);
+      return true;
+    }
     if (lower != "ds") return false;
     Reply("SURFACE MODEM V " + Firmware() + "  SERIAL NO. " + m_settings.serialNumber, out);
     return true;

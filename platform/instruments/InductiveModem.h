@@ -14,7 +14,8 @@
 // ("#NN...", "!NN...") and "id?", and refuses the rest.
 //
 // SIM commands: "ds" (its status, "SURFACE MODEM" in it), "PWRON" (wakes the
-// instruments on the cable, CInductiveLink::Wake). IMM commands: "GetHD"
+// instruments on the cable, CInductiveLink::Wake), and the classic terminal's
+// "@pwron" (the same) and "pwroff" (answered with the prompt alone). IMM commands: "GetHD"
 // (HardwareData of DeviceType 'IMM'), "GetCD" (ConfigurationData with the
 // Settings ConfigType, DebugLevel, EnableBinaryData and ModemPrompt), "FCL"
 // (captures the line), "SendWakeupTone" ("<Executing/>", the wake-up on the
@@ -78,6 +79,7 @@ class CInductiveModem : public IInstrumentResponder {
   // True when the command is one of the modem's own (it has then answered it).
   bool OwnCommand(const std::string& command, uint64_t now, IInstrumentOutput& out);
   bool Forwards(const std::string& command) const;
+  static bool IsPowerCommand(const std::string& lower);
   void Reply(const std::string& body, IInstrumentOutput& out) const;
   std::string HardwareData() const;
   std::string ConfigurationData() const;

@@ -9,11 +9,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/instruments/FiringController.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/instruments/SimulatedModem.h"
+#include "platform/os/Files.h"
 #include "platform/instruments/UsbInstrument.h"
 #include "tools/utilities/usage/HelpRequest.h"
 
@@ -36,7 +39,8 @@ std::string UsageText() {
       "         [--link <path>] [--fault <fault>]... [--record <file>] [--replay <file>]\n"
       "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
       "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
-      "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [options as above]\n"
+      "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [--fire-log <file>]\n"
+      "         [options as above]\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
@@ -221,6 +225,7 @@ int main(int argc, char** argv) {
   SSimulatedInstrumentOptions options;
   SUsbInstrumentOptions usb;
   std::vector<SIdFault> faults;
+  std::string fireLogPath;
   bool typeGiven = false;
   SSimulatedModemOptions modem;
   SRemoteModemSettings remote;
@@ -282,6 +287,8 @@ int main(int argc, char** argv) {
       SIdFault fault;
       if (!ParseIdFault(argv[++i], &fault)) return Usage(("not a fault: " + std::string(argv[i])).c_str());
       faults.push_back(fault);
+    } else if (word == "--fire-log" && hasValue) {
+      fireLogPath = argv[++i];
     } else if (word == "--record" && hasValue) {
       options.line.recordPath = argv[++i];
     } else if (word == "--replay" && hasValue) {
@@ -370,6 +377,17 @@ int main(int argc, char** argv) {
   }
   if (options.classicCommands && !options.firingController.empty() && options.ctd.empty())
     return Usage("--commands classic behind a sampler names its CTD with --ctd");
+  std::string fireLog;
+  if (!fireLogPath.empty()) {
+    if (options.firingController != "AFM" && options.firingController != "Sipper")
+      return Usage("--fire-log is the fire log of --type AFM or Sipper");
+    const std::optional<std::string> text = tw::os::ReadWholeFile(fireLogPath);
+    if (!text) {
+      std::fprintf(stderr, "SimulateInstrument: the fire log %s cannot be read\n", fireLogPath.c_str());
+      return 2;
+    }
+    fireLog = *text;
+  }
   if (!usb.root.empty() && (!options.replayPath.empty() || !options.line.link.empty()))
     return Usage("a USB instrument takes no --replay or --link");
   if (!options.ids.empty() && options.classicCommands) {
@@ -413,6 +431,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "SimulateInstrument: %s\n", error.c_str());
     return 2;
   }
+  if (auto* module = dynamic_cast<CFiringControllerDevice*>(instrument.FiringController()))
+    module->SetFireLog(fireLog);
   std::printf("%s\n", instrument.SlaveName().c_str());
   std::fflush(stdout);
 

@@ -82,6 +82,13 @@ void CTextDialectDevice::GoToSleep() {
   m_lineEndPending = false;
 }
 
+void CTextDialectDevice::WakeUp(uint64_t ticks) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  if (m_model.needsPower && !m_powered) return;
+  m_awake = true;
+  m_lastInput = ticks;
+}
+
 void CTextDialectDevice::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
   m_lastInput = ticks;
   const bool carriageReturnBefore = m_sawCarriageReturn;

@@ -33,6 +33,8 @@ class CTextDialectDevice : public IInstrumentResponder {
 
   void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+  // Awake without a word (a modem's power-on, an RS-485 line's "@"), when it has power.
+  void WakeUp(uint64_t ticks) override;
 
   const STextDialectModel& Model() const { return m_model; }
   // What the model's power command switches (the CTD behind a firing controller).

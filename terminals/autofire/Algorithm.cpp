@@ -12,6 +12,7 @@
 #include "terminals/autofire/ConfigurationDialog.h"
 #include "terminals/autofire/PortalkAFResources.h"
 #include "terminals/autofire/ProgramSetupManager.h"
+#include "terminals/autofire/RecentFiles.h"
 #include "terminals/autofire/WorkerThreadGUI.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -107,7 +108,8 @@ bool IsBuiltCommand(int id) {
     case ID_DIAGNOSTICS:
     case ID_STOP:
     case ID_DISCONNECT:
-    case ID_SET_TIME: return true;
+    case ID_SET_TIME:
+    case ID_UPLOAD: return true;
     default: return false;
   }
 }
@@ -187,6 +189,9 @@ BEGIN_MESSAGE_MAP(CAlgorithm, CWnd)
   ON_UPDATE_COMMAND_UI_RANGE(32826, 32828, &CAlgorithm::OnUpdateConfigureMenu)
   ON_COMMAND_RANGE(ID_CURRENT_CONFIGURATION, ID_CURRENT_CONFIGURATION, &CAlgorithm::OnConfigureMenu)
   ON_UPDATE_COMMAND_UI_RANGE(ID_CURRENT_CONFIGURATION, ID_CURRENT_CONFIGURATION, &CAlgorithm::OnUpdateConfigureMenu)
+  ON_COMMAND(ID_UPLOAD, &CAlgorithm::OnUpload)
+  ON_UPDATE_COMMAND_UI(ID_UPLOAD, &CAlgorithm::OnUpdateUpload)
+  ON_COMMAND(ID_RECENT_UPLOADS, &CAlgorithm::OnRecentUploads)
   ON_COMMAND(ID_EDIT_COPY_TEXT, &CAlgorithm::OnAcceleratorCopy)
   ON_COMMAND(ID_EDIT_PASTE_TEXT, &CAlgorithm::OnAcceleratorPaste)
   ON_COMMAND(ID_SELECT_ALL_TEXT, &CAlgorithm::OnAcceleratorSelectAll)
@@ -342,6 +347,7 @@ int CAlgorithm::Initialize() {
     const std::string ini = m_pFrame->GetIniFilePath();
     m_bCycleBauds = GetPrivateProfileInt(kConnectOptionsSection, kCycleBaudsKey, 1, ini.c_str()) != 0;
     m_bCycleDataBits = GetPrivateProfileInt(kConnectOptionsSection, kCycleBitsKey, 1, ini.c_str()) != 0;
+    LoadRecentUploads(ini);
   }
   m_pPort = std::make_unique<CSuperComReadWrite>();
   CRect client;
@@ -366,6 +372,7 @@ void CAlgorithm::Cleanup() {
     OutputDebugString("CAlgorithm::Cleanup() redundant second call ---returning--\n");
     return;
   }
+  ClearRecentUploads();
   if (m_hCancelEvent) SetEvent(m_hCancelEvent);
   m_PromptWatcher.SetAbort();
   OutputDebugString("CAlgorithm::Cleanup() has been called -----------------------\n");
@@ -729,12 +736,6 @@ void CAlgorithm::OnSerialPortConnectStatus(bool opened) {
   Focus2Edit();
 }
 
-LRESULT CAlgorithm::RefuseMissingDialog(const char* what) {
-  Log(std::string("CAlgorithm: ") + what + " is not part of this build; the request is refused.",
-      CDiagnostics::LOG_ERRORS);
-  return 0;
-}
-
 int CAlgorithm::ConfigureMenuType(UINT id) const {
   if (id == ID_CURRENT_CONFIGURATION) return ConfigurationType();
   const SConfigurationType* rows = ConfigurationTypes();
@@ -791,24 +792,13 @@ LRESULT CAlgorithm::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       return MessageBox(lParam ? reinterpret_cast<const char*>(lParam) : "", kCaption, static_cast<UINT>(wParam));
     case WM_PTAF_REFRESH_CONTROLS: UpdateToolBar(); return 1;
     case WM_PTAF_NOT_RESPONDING: OnDeviceNotResponding(); return 1;
-    case WM_PTAF_UPLOAD_PARAMETERS: return RefuseMissingDialog("the upload parameters dialog (1046)");
-    case WM_PTAF_UPLOAD_FILE_NAME: return RefuseMissingDialog("the upload file dialog (1047)");
-    case WM_PTAF_HEADER_INFORMATION: return RefuseMissingDialog("the upload's header information request (1048)");
-    case WM_PTAF_MOORED_MODE: return RefuseMissingDialog("the moored-mode dialog (1051)");
+    case WM_PTAF_UPLOAD_PARAMETERS:
+    case WM_PTAF_UPLOAD_FILE_NAME:
+    case WM_PTAF_HEADER_INFORMATION:
+    case WM_PTAF_MOORED_MODE:
     case WM_PTAF_UPLOAD72PLUS_DIALOG:
-      if (!lParam) {
-        Log("ERROR: bad pointer in CAlgorithm::OnDisplayUpload72plusDialog.", CDiagnostics::LOG_ERRORS);
-        return 0;
-      }
-      return RefuseMissingDialog("the TWL 72plus upload dialog (1555)");
     case WM_PTAF_RECENT_UPLOAD:
-      if (lParam) OutputDebugString((std::string(reinterpret_cast<const char*>(lParam)) + "\n").c_str());
-      return RefuseMissingDialog("the list of recently uploaded files (1556)");
-    case WM_PTAF_UPLOAD_ENDED:
-      m_bBusy = false;
-      UpdateToolBar();
-      m_bEcho = true;
-      return 1;
+    case WM_PTAF_UPLOAD_ENDED: return OnUploadMessage(message, wParam, lParam);
     case WM_PTAF_BUSY:
       m_bBusy = lParam != 0;
       UpdateToolBar();

@@ -30,6 +30,11 @@
 #include "terminals/autofire/PortalkAF_EditWnd.h"
 #include "terminals/autofire/SimpleCommandThread.h"
 #include "terminals/autofire/SuperComReadWrite.h"
+#include "terminals/autofire/Upload.h"
+
+namespace PT95 {
+struct SUpload72plusDialogData;
+}
 
 namespace ptaf {
 
@@ -153,6 +158,12 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnDisconnect();
   void OnHeaderForm();
   void OnConnectOption(UINT id);
+  // The Upload command: the worker for the configuration and the device,
+  // its progress window, its preparation, its thread.
+  void OnUpload();
+  // The worker made the current one with its progress window; started when
+  // its preparation lets it.
+  void StartUpload(std::unique_ptr<CUpload> upload);
   // The Configure menu's entry of a type: its configuration dialog, and the
   // configuration applied when it ended with OK.
   void OnConfigure(int type);
@@ -220,8 +231,6 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   void OnTypedChar(char c);
   void OnDeviceNotResponding();
   void OnSerialPortConnectStatus(bool opened);
-  // A message whose dialog is not part of this build: logged, refused.
-  LRESULT RefuseMissingDialog(const char* what);
   void StartConnect(bool cyclingAllowed, const char* name);
   void Focus2Edit();
   void ShowBox(const std::string& text, UINT style);
@@ -265,6 +274,14 @@ class CAlgorithm : public CWnd, public TWTerminal::CLinkReceiver {
   // The worker bound to the controller, made the current one and started;
   // a start that fails is logged with `failure` and told.
   bool StartCurrentWorker(std::unique_ptr<CCmdThread> worker, const char* failure);
+  // The uploads' requests (1046 to 1051, 1555, 1556) and the recently uploaded files.
+  LRESULT OnUploadMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void OnGetUploadFileName(SUploadGetFileNames& request);
+  void OnAskHeaderInformation(SHeaderFormReply& request);
+  void OnDisplayUpload72plusDialog(PT95::SUpload72plusDialogData& request);
+  void OnUploadEnded(EUploadOutcome outcome, const char* note);
+  void OnRecentUploads();
+  void OnUpdateUpload(CCmdUI* cmdUI);
 
   IControllerFrame* m_pFrame = nullptr;
   std::unique_ptr<CPortalkAF_EditWnd> m_pWndEdit;

@@ -44,6 +44,15 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
     std::atomic<bool>& flag;
     ~SCaptureOff() { flag = false; }
   } captureOff{m_bCapture};
+  // A cancel before the command: nothing goes out.
+  if (m_bCancelled) return 0;
+  // A cancel once the command went out stops the instrument's reply.
+  const auto stop = [this] {
+    m_bCancelled = true;
+    m_pController->SendString("\x1b\r\n", kCommandPauseMs);
+    Log("Cancelled.");
+    return 0;
+  };
   m_pController->ClearReceiveBuffer();
   m_ReplyQueue.Cleanup();
   m_pPromptWatcher->BeginSearch(false);
@@ -53,7 +62,7 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
     Log(tw::os::CrtFormat("SendCommandAndSaveReply - failed to send '%s'.", command), CDiagnostics::LOG_ERRORS);
     return 0;
   }
-  if (m_bCancelled) return 0;
+  if (m_bCancelled) return stop();
   DWORD lastGrowth = start;
   int lastSize = m_ReplyQueue.QueueSize();
   const HANDLE handles[2] = {m_pPromptWatcher->Event(), m_pController->CancelEvent()};
@@ -61,12 +70,7 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
     const DWORD result = WaitForMultipleObjects(2, handles, FALSE, kSliceMs);
     const DWORD now = GetTickCount();
     if (result == WAIT_OBJECT_0) return 1;
-    if (result == WAIT_OBJECT_0 + 1) {
-      m_bCancelled = true;
-      m_pController->SendString("\x1b\r\n", kCommandPauseMs);
-      Log("Cancelled.");
-      return 0;
-    }
+    if (result == WAIT_OBJECT_0 + 1) return stop();
     if (result == WAIT_TIMEOUT) {
       const int size = m_ReplyQueue.QueueSize();
       if (size != lastSize) {
@@ -95,7 +99,7 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
       Log("SendCommandAndSaveReply - undocumented return value of WaitForMultipleObjects()", CDiagnostics::LOG_ERRORS);
       return 0;
     }
-    if (m_bCancelled) return 0;
+    if (m_bCancelled) return stop();
   }
 }
 

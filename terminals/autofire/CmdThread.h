@@ -34,7 +34,8 @@ class CCmdThread : public TWUtility::CThreadBase {
 
   // Sends `command` (20 ms a character) and collects the answer in the reply
   // queue until the prompt comes: 1. 0 when the text could not be sent, on
-  // cancel (ESC CR LF goes to the instrument), when nothing has come for
+  // cancel (nothing is sent after a cancel; once the command went out, ESC CR
+  // LF goes to the instrument, however the cancel came), when nothing has come for
   // `idleMs` (tested once a second), when `limitMs` have passed without the
   // prompt ("not responding"), or when the port closed.
   int SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs = kDefaultCommandLimitMs);

@@ -433,6 +433,11 @@ void CProgramSetupManager::WriteUploadDialogSettings(const SUploadDialogOptions&
   WriteText(section, kFolderKey, options.folder);
 }
 
+void CProgramSetupManager::WriteUploadFolder(const std::string& folder) {
+  WriteText(SectionOf(CurrentSettings() ? CurrentSettings()->m_ConfigurationType : kTypeWithoutSettings), kFolderKey,
+            folder);
+}
+
 // ---- the settings file
 
 std::string CProgramSetupManager::GetCurrentSetupPath() {

@@ -63,6 +63,8 @@ class CProgramSetupManager {
   static void SetCommunicationSettings(int baud, int dataBits, char parity);
   static void ReadUploadDialogSettings(SUploadDialogOptions& options);
   static void WriteUploadDialogSettings(const SUploadDialogOptions& options);
+  // The folder of the file an upload was last given (its file dialog opens there).
+  static void WriteUploadFolder(const std::string& folder);
 
   static std::string GetCurrentSetupPath();
   static void WriteCurrentSetupPath();

@@ -75,15 +75,15 @@ int CWorkerThreadGUI::Position() const {
   return bar ? bar->GetPos() : 0;
 }
 
-void CWorkerThreadGUI::Centre() {
+void CentreOverMainWindow(CWnd& window) {
   CWnd* main = AfxGetMainWnd();
   if (!main || !main->m_hWnd) return;
   CRect frame, own;
   main->GetWindowRect(&frame);
-  GetWindowRect(&own);
+  window.GetWindowRect(&own);
   const int x = frame.left + (frame.Width() - own.Width()) / 2;
   const int y = frame.top + (frame.Height() - own.Height()) / 2;
-  SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  window.SetWindowPos(nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void CWorkerThreadGUI::OnTimer(UINT_PTR id) {
@@ -110,7 +110,7 @@ void CWorkerThreadGUI::OnCancel() {
 
 LRESULT CWorkerThreadGUI::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_PTAF_CENTRE_PROGRESS: Centre(); return 0;
+    case WM_PTAF_CENTRE_PROGRESS: CentreOverMainWindow(*this); return 0;
     case WM_PTAF_WORKER_STATUS:
       SetDlgItemText(IDC_DESCRIPTION, lParam ? reinterpret_cast<const char*>(lParam) : "");
       GetDlgItem(IDC_DESCRIPTION)->ShowWindow(SW_SHOW);

@@ -28,10 +28,13 @@ class CWorkerThreadGUI : public CDialog {
 
  private:
   friend CWorkerThreadGUI* CreateWorkerThreadGUI(const char* title);
-  void Centre();
   CString m_strTitle;
   bool m_bTimer = false;
 };
+
+// Centres a progress window over the main window, without moving it in
+// front or activating it.
+void CentreOverMainWindow(CWnd& window);
 
 // A new window with the title (a previous one destroyed); null after a
 // logged failure.

@@ -1866,6 +1866,20 @@ def castview_with_remote(name):
     return p, r, published_setup(p, base, archive, *ports), archive, ports
 
 
+def remote_beside_castview(p, r):
+    """Castview Remote started beside the running Castview, side by side as
+    on a ship's console, its status window open and telling it is not
+    connected; its main window's title."""
+    r.start()
+    rem = remote_main(r)
+    r.window(rem)
+    place(p, castview_main(p), 0, 30, 630, 700)
+    place(r, rem, 645, 30, 630, 700)
+    r.menu("Display", "Status", rem)
+    r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+    return rem
+
+
 def connect_remote(r, port):
     """Castview Remote's TCP/IP Ports given `port`, then Data's Connect: the
     status line tells the connection."""
@@ -1910,15 +1924,8 @@ def castview_and_remote(name):
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
-        r.start()
-        rem = remote_main(r)
-        r.window(rem)
-        # Side by side, as on a ship's console.
-        place(p, castview_main(p), 0, 30, 630, 700)
-        place(r, rem, 645, 30, 630, 700)
-        # The status window, and a connection refused: its line says so.
-        r.menu("Display", "Status", rem)
-        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        rem = remote_beside_castview(p, r)
+        # A connection refused: the status line says so.
         remote_ports(r, remote_main(r), free_port(), command_port, status_port)
         r.menu("Data", "Connect", remote_main(r))
         r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
@@ -1978,13 +1985,7 @@ def castview_remote_lost(name):
     try:
         p.start("/p=" + setup)
         p.window("Castview - ", prefix=True)
-        r.start()
-        rem = remote_main(r)
-        r.window(rem)
-        place(p, castview_main(p), 0, 30, 630, 700)
-        place(r, rem, 645, 30, 630, 700)
-        r.menu("Display", "Status", rem)
-        r.wait(lambda: status_line(r) == "Data Source: not connected.", "the status window's data source line")
+        remote_beside_castview(p, r)
         start_real_time_cast(p, castview_main(p))
         connect_remote(r, port)
         shown = add_fixed_display(r, lambda: remote_main(r), "Scan Count")
@@ -2255,7 +2256,7 @@ def when_enabled(p, window, bar_item, item, timeout=20):
 
 
 def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
-    """Portalk232's (and Portalk485's) Upload...: the save dialog taken as it is offered, the
+    """Portalk232's (and Portalk485's and PortalkIM's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
     shown and its Upload pressed (a first start asks for no header), and
     the upload run to its end: the data file in the home folder."""
@@ -2510,13 +2511,16 @@ def portalkim(name):
     each menu opened; Configure opened and cancelled ten times, its buttons
     pressed, then OK with the fixed ID 5; each
     option's check mark turned over and back; Set UTC time and Set local
-    time answered No; Capture's save dialog cancelled; every other item of
-    the menus, Disconnect and Connect last; File's Exit ends it. Headless it
-    says that nobody is at the screen and ends with 1."""
+    time answered No; Capture's save dialog cancelled; Upload...'s sheet
+    closed by its Cancel, then by its Upload, the upload through the modem
+    run to its data file; every other item of the menus, Disconnect and
+    Connect last; File's Exit ends it. Headless it says that nobody is at
+    the screen and ends with 1."""
     p = Program("PortalkIM", name)
     link, record = p.file("com1"), p.file("exchange.txt")
     modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--remote-modem", "imm",
-                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record], env=p.env,
+                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record,
+                              "--samples", "100"], env=p.env,
                              stdout=subprocess.PIPE, stderr=p.log, text=True)
     main, configure = "PortalkIM", "Serial Port Configuration"
     try:
@@ -2561,6 +2565,7 @@ def portalkim(name):
         p.press(p.find("menubar", "Capture...", main))
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
+        upload_by_the_sheets_buttons(p, main, record, prefix="TWL66plus")
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
@@ -2826,13 +2831,46 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             p.press(button)
             p.wait(lambda: (lambda e: e is None or e.clicks > button.clicks)(same_button(p, button)),
                    f"press {n + 1} on {name!r} reaching the program")
-            opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 0.5) or set()
+            # What the first press opened, every later press opens too (Upload's file question
+            # comes after the module's status, late on a busy machine).
+            expected = first if first is not None else name == "Upload"
+            opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 30 if expected else 0.5) or set()
             answer_no(p, opened)
             if first is None:
                 first = opened
                 print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
             close_opened(p, before)
             p.find("window", main, timeout=2)
+
+
+def upload_fire_logs(p, main, out, times=TIMES):
+    """The fire log uploaded from the tool bar `times` times: the file
+    dialog answered with a path typed into it, the header information taken
+    with OK, the progress window cancelled while the module sends its log,
+    and the end box taken; no .afm is left under its name."""
+    for n in range(times):
+        portalkaf2_idle(p, main)
+        before = set(p.windows())
+        p.click("button", "Upload", main)
+        dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+        p.type(os.path.join(out, f"cast{n + 1}.afm"))
+        p.key("Return")
+        p.gone(dialog)
+        p.window("Header Information", timeout=30)
+        p.click("button", "OK", "Header Information")
+        p.gone("Header Information")
+        cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Upload"
+                                 and e.plain == "Cancel"], "the upload progress window", 30)[0]
+        p.press(cancel)
+        # The end box ("Upload cancelled.") taken by its OK.
+        p.window("PortalkAF2", timeout=30)
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        if n == 0:
+            print(f"        {main} | Upload (fire log): {sorted(os.listdir(out))}", file=p.log, flush=True)
+    finals = [f for f in os.listdir(out) if f.endswith(".afm")]
+    if finals:
+        raise Failure(f"cancelled uploads left {finals} under their names")
 
 
 def portalkaf2_configuration(p, main, setup):
@@ -2878,17 +2916,26 @@ def portalkaf2_configuration(p, main, setup):
 def portalkaf2(name):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
     behind it on COM1: the first-run dialog answered (type 11, COM 1) and the
-    new setup file's message taken; "Connect AFM" connects; each tool-bar
+    new setup file's message taken; "Connect AFM" connects; the fire log
+    uploaded ten times from the tool bar, its file and header dialogs
+    answered and its progress window cancelled, no .afm left; each tool-bar
     button pressed ten times, what it opens closed by its own buttons; every
-    item of the menus chosen; "ds" and Enter typed into the terminal reach
-    the module; File's Exit ends it. The .psa and PortalkAF.ini read the same
-    after a headless run, which says that nobody is at the screen and ends
-    with 1."""
+    item of the menus chosen; the configuration dialogs worked from the
+    Configure menu; "ds" and Enter typed into the terminal reach the module;
+    File's Exit ends it. The .psa and PortalkAF.ini read the same after a
+    headless run, which says that nobody is at the screen and ends with 1."""
     p = Program("PortalkAF2", name)
-    link, record = p.file("tty"), p.file("exchange.txt")
+    link, record, log = p.file("tty"), p.file("exchange.txt"), p.file("module.afm")
+    # A long log, so that the upload is still running when its Cancel is pressed.
+    with open(log, "w", newline="") as f:
+        for k in range(1, 301):
+            f.write(f"{k} {(k - 1) % 24 + 1} 03/05/24 14:{k % 60:02d}:05.2 {1000 + 40 * k}\r\n")
+            f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
+    out = p.file("uploads")
+    os.makedirs(out, exist_ok=True)
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
-                                   "--link", link, "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
+                                   "--link", link, "--record", record, "--fire-log", log], env=p.env,
+                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
     setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
     main = "PortalkAF2 version 2.1.4 - " + setup
@@ -2904,9 +2951,10 @@ def portalkaf2(name):
         p.window(main, timeout=30)  # once the controller stands
         p.click("button", "Connect AFM", main)
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+        upload_fire_logs(p, main, out)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
-        # Program, Arm and Upload stand on the bar itself (Upload greyed until its command comes).
+        # Program, Arm and Upload stand on the bar itself (Upload is worked from the tool bar).
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
         portalkaf2_idle(p, main)
@@ -3016,12 +3064,12 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 480
+LENGTH["portalkaf2"] = 600
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
 LENGTH["portalk485"] = 180
-LENGTH["portalkim"] = 120
+LENGTH["portalkim"] = 180
 
 
 
@@ -3190,14 +3238,80 @@ def terminal_ink(p):
     return sum(1 for v in image.convert("L").getdata() if v < 100)
 
 
+def portalk_config_dialog(p, item):
+    """The configuration dialog opened by the Configure entry `item`: its caption."""
+    before = set(p.windows())
+    p.menu("Configure", item, PORTALK)
+    title = p.wait(lambda: next((w for w in set(p.windows()) - before if w.endswith("Configuration Options")), None),
+                   f"the configuration dialog of {item}")
+    p.window(title)
+    return title
+
+
+def portalk_configure(p, times=TIMES):
+    """The configuration dialog from each entry of the Configure menu, through
+    its tabs and closed by Cancel; then the TWL 69plus's: Default pressed
+    `times` times (its question answered Cancel and OK in turn), Cancel and OK
+    `times` times each, the last OK with the upload by scan range chosen:
+    Portalk.ini holds it; then the TWL 89 taken by OK, which Portalk.ini
+    names and the Configure menu checks."""
+    types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
+    close_menus(p)
+    for item in types:
+        title = portalk_config_dialog(p, item)
+        tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+        for tab in tabs + tabs[:1]:
+            p.click("tab", tab, title)
+        p.click("button", "Cancel", title)
+        p.gone(title)
+        print(f"        {PORTALK} | Configure | {item}: {title}, its tabs {tabs}, Cancel", file=p.log, flush=True)
+    item = "TWL69 plus..."
+    title = portalk_config_dialog(p, item)
+    for n in range(times):
+        p.click("button", "Default", title)
+        p.window("Portalk")
+        p.click("button", "Cancel" if n % 2 == 0 else "OK", "Portalk")
+        p.gone("Portalk")
+    p.click("button", "Cancel", title)
+    p.gone(title)
+    for _ in range(times - 1):
+        p.click("button", "Cancel", portalk_config_dialog(p, item))
+        p.gone(title)
+    for n in range(times):
+        title = portalk_config_dialog(p, item)
+        if n == times - 1:
+            p.click("tab", "Upload Settings", title)
+            p.click("radio", "By scan number range", title)
+            p.wait(lambda: p.find("radio", "By scan number range", title).checked, "the upload by scan range chosen")
+        p.click("button", "OK", title)
+        p.gone(title)
+    print(f"        {PORTALK} | Configure | {item}: Default, Cancel and OK pressed {times} times each",
+          file=p.log, flush=True)
+    with open(portalk_settings(p), "rb") as f:
+        section = f.read().split(b"[TWL69plus]\r\n")[1].split(b"\r\n[")[0]
+    if b"\r\nOptByScanRangeValue=True\r\n" not in b"\r\n" + section:
+        raise Failure("Portalk.ini does not hold the upload style chosen in the configuration dialog")
+    # Another type taken by OK: the settings name it and the Configure menu checks it.
+    p.click("button", "OK", portalk_config_dialog(p, "TWL 89..."))
+    p.gone("TWL 89 Configuration Options")
+    with open(portalk_settings(p), "rb") as f:
+        if b"\r\nLastInstType=TWL89\r\n" not in f.read():
+            raise Failure("Portalk.ini does not name the TWL 89 as the last type")
+    checked = [e.plain for e in portalk_submenu(p, None, "Configure") if e.checked]
+    close_menus(p)
+    if checked != ["TWL 89..."]:
+        raise Failure(f"the Configure menu checks {checked}, not the TWL 89")
+
+
 @scenario
 def portalk(name):
     """Portalk with a settings file it cannot read: the message and the
     first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
     classic commands); connected, "ds" typed with the keys and the status in
     the window; every toolbar button pressed ten times, every item of its
-    menus chosen, Help Contents and About, and File's Exit: the settings file
-    it wrote is whole and reads back as a headless run writes it."""
+    menus chosen, Help Contents and About, the configuration dialog from
+    each Configure entry (portalk_configure), and File's Exit: the settings
+    file it wrote is whole and reads back as a headless run writes it."""
     p = Program("Portalk", name)
     sim = None
     record = p.file("exchange.txt")
@@ -3236,13 +3350,7 @@ def portalk(name):
         portalk_settle(p, before)
         portalk_menus(p)
         portalk_help_box(p)
-        # Each type of the Configure menu, the TWL 69plus last.
-        types = [e.plain for e in portalk_submenu(p, None, "Configure") if e.plain != "Header Form..."]
-        close_menus(p)
-        for item in types + ["TWL69 plus..."]:
-            before = set(p.windows())
-            p.menu("Configure", item, PORTALK)
-            settle(p, PORTALK, ["Configure", item], before)
+        portalk_configure(p)
         about_box(p, "Help", "About...", "About Portalk")
         p.menu("File", "Exit", PORTALK)
         p.ended()
@@ -3254,7 +3362,7 @@ def portalk(name):
             sim.wait()
 
 
-LENGTH["portalk"] = 240
+LENGTH["portalk"] = 480
 
 
 def portalk_start_upload(p, first, last):
@@ -3396,6 +3504,68 @@ def portalkaf_reads_back(p):
         raise Failure(f"PortalkAF.ini read and written headless is not the same: {written!r} then {again!r}")
 
 
+def portalkaf_config_dialog(p, item, title):
+    """The configuration dialog `title` opened by the Configure entry `item`."""
+    p.menu("Configure", item, PORTALKAF)
+    p.window(title)
+
+
+def portalkaf_config_file(p):
+    """The configuration file in force, as PortalkAF.ini names it (its line 7)."""
+    with open(portalkaf_settings(p), "rb") as f:
+        return f.read().split(b"\r\n")[6].strip(b'"').decode("latin-1")
+
+
+def portalkaf_configure(p, times=TIMES):
+    """The configuration dialog of the module with a TWL 69, through its five
+    tabs; Default pressed `times` times (its question answered Cancel and OK
+    in turn), Cancel `times` times (the pair's file unchanged each time), OK
+    `times` times, the last after the number of bottles and a bottle's
+    position changed on the pressures page: the file holds both."""
+    item, title = "AFM with TWL 69...", "AFM with TWL69 Configuration Options"
+    portalkaf_config_dialog(p, item, title)
+    tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+    if len(tabs) != 5:
+        raise Failure(f"the configuration dialog has the tabs {tabs}, not five")
+    for tab in tabs + tabs[:1]:
+        p.click("tab", tab, title)
+    for n in range(times):
+        p.click("button", "Default", title)
+        p.window("PortalkAF")
+        p.click("button", "Cancel" if n % 2 == 0 else "OK", "PortalkAF")
+        p.gone("PortalkAF")
+    p.click("button", "OK", title)
+    p.gone(title)
+    path = portalkaf_config_file(p)
+    with open(path, "rb") as f:
+        kept = f.read()
+    for _ in range(times):
+        portalkaf_config_dialog(p, item, title)
+        p.click("button", "Cancel", title)
+        p.gone(title)
+        with open(path, "rb") as f:
+            if f.read() != kept:
+                raise Failure(f"Cancel changed {path}")
+    for n in range(times):
+        portalkaf_config_dialog(p, item, title)
+        if n == times - 1:
+            p.click("tab", "Bottle Closure  Pressures/Times", title)
+            choose_in_list(p, p.find("combo", id=2151, window=title), "Up", "23")
+            position = p.find("edit", id=2232, window=title)
+            p.press(position)
+            p.key("End", "BackSpace", "BackSpace")
+            p.type("9")
+            p.wait(lambda: p.find("edit", id=2232, window=title).text == "9", "the position typed")
+        p.click("button", "OK", title)
+        p.gone(title)
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    if lines[50] != b'"23"' or lines[55] != b'"9"':
+        raise Failure(f"{path} does not hold the bottles and the position chosen: {lines[50]!r}, {lines[55]!r}")
+    print(f"        {PORTALKAF} | Configure | {item}: its tabs, Default, Cancel and OK pressed {times} times each, "
+          f"the bottles and a position kept in {os.path.basename(path)}", file=p.log, flush=True)
+
+
 @scenario
 def portalkaf(name):
     """PortalkAF on a fresh settings folder against a simulated auto-fire
@@ -3403,7 +3573,9 @@ def portalkaf(name):
     Connect AFM and Connect CTD from the menu ten times each, the module and
     the CTD answering with their prompts in turn; every toolbar button
     pressed ten times, every item of its menus chosen, each Configure pair,
-    Help Contents, About and its System Info, and File's Exit: the settings
+    the configuration dialog's pages, Default, Cancel and OK
+    (portalkaf_configure), Help Contents, About and its System Info, and
+    File's Exit: the settings
     file it wrote has its fifteen lines and reads back as a headless run
     writes it."""
     p = Program("PortalkAF", name)
@@ -3437,6 +3609,7 @@ def portalkaf(name):
             before = set(p.windows())
             p.menu("Configure", item, PORTALKAF)
             portalk_settle(p, before)
+        portalkaf_configure(p)
         # About, and its System Info's box.
         p.menu("Help", "About...", PORTALKAF)
         p.window("About PortalkAF")
@@ -3460,7 +3633,7 @@ def portalkaf(name):
             sim.wait()
 
 
-LENGTH["portalkaf"] = 430
+LENGTH["portalkaf"] = 600
 
 
 def stack_requests(record, device, request):

@@ -4,6 +4,7 @@ namespace classic {
 
 BEGIN_MESSAGE_MAP(frmHeaderPrompt, CDynDlg)
   ON_BN_CLICKED(cmdDefaults, &frmHeaderPrompt::OnDefaults)
+  ON_CONTROL_RANGE(EN_CHANGE, txtPrompt, txtPrompt + 11, &frmHeaderPrompt::OnPromptChanged)
 END_MESSAGE_MAP()
 
 frmHeaderPrompt::frmHeaderPrompt(const std::array<std::string, 12>& prompts, CWnd* parent) : prompts_(prompts) {
@@ -36,7 +37,10 @@ frmHeaderPrompt::frmHeaderPrompt(const std::array<std::string, 12>& prompts, CWn
 
 BOOL frmHeaderPrompt::OnInitDialog() {
   CDynDlg::OnInitDialog();
-  for (int i = 0; i < 12; ++i) SetDlgItemText(txtPrompt + i, prompts_[static_cast<std::size_t>(i)].c_str());
+  for (int i = 0; i < 12; ++i) {
+    SetDlgItemText(txtPrompt + i, prompts_[static_cast<std::size_t>(i)].c_str());
+    quotes_.Watch(*this, txtPrompt + i);
+  }
   return TRUE;
 }
 
@@ -46,8 +50,11 @@ void frmHeaderPrompt::OnDefaults() {
   for (int i = 0; i < 12; ++i) {
     prompts_[static_cast<std::size_t>(i)] = i < 5 ? kDefaults[i] : "";
     SetDlgItemText(txtPrompt + i, prompts_[static_cast<std::size_t>(i)].c_str());
+    quotes_.Watch(*this, txtPrompt + i);
   }
 }
+
+void frmHeaderPrompt::OnPromptChanged(UINT id) { quotes_.OnChange(*this, static_cast<int>(id)); }
 
 void frmHeaderPrompt::OnOK() {
   CString text;

@@ -1,10 +1,13 @@
 #pragma once
 // The header prompt editor ("Edit Header Prompts"): the prompts of header
 // lines 1 to 12; Defaults puts "Ship:", "Cruise:", "Station:", "Latitude:",
-// "Longitude:" and seven empty prompts in; OK keeps the boxes.
+// "Longitude:" and seven empty prompts in; OK keeps the boxes. The prompts
+// are kept between quotes in the programs' files: a quote typed into one is
+// refused at once.
 #include <array>
 #include <string>
 
+#include "classic/portalk/common/QuoteRefusal.h"
 #include "platform/builddlg/DynDlg.h"
 
 namespace classic {
@@ -23,7 +26,9 @@ class frmHeaderPrompt : public CDynDlg {
 
  private:
   void OnDefaults();
+  void OnPromptChanged(UINT id);
   std::array<std::string, 12> prompts_;
+  CQuoteRefusal quotes_;
   bool defaults_ = false;
   DECLARE_MESSAGE_MAP()
 };

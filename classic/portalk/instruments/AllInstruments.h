@@ -92,6 +92,11 @@ class AllInstruments {
   // the first and last scan of the range the last UpLoadInit set up; false
   // for an instrument that plans none.
   virtual bool UploadRange(int32_t& /*first*/, int32_t& /*last*/) const { return false; }
+  // For the configuration dialog: the rates the upload list offers, and why
+  // an upload of style `code` cannot go at `baud` (the rate has no code in
+  // the instrument's commands), empty when it can.
+  virtual std::vector<int32_t> UploadBauds() const { return ValidBauds(); }
+  virtual std::string RefuseUploadRate(int16_t /*code*/, int32_t /*baud*/) const { return {}; }
 };
 
 // The current instrument: never empty for its users. Reading it when no

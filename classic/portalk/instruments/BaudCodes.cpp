@@ -25,6 +25,12 @@ bool HasBaudCode(const std::vector<SBaudCode>& codes, int32_t baud) {
   return false;
 }
 
+std::vector<int32_t> BaudsOf(const std::vector<SBaudCode>& codes) {
+  std::vector<int32_t> bauds;
+  for (const SBaudCode& code : codes) bauds.push_back(code.baud);
+  return bauds;
+}
+
 std::string UploadRateRefusal(const std::string& type, int32_t baud, const std::vector<SBaudCode>& codes) {
   std::string rates;
   for (std::size_t i = 0; i < codes.size(); ++i) {

@@ -22,6 +22,8 @@ const std::vector<SBaudCode>& CastBaudCodes();
 // The code of `baud`; `fallback` for a rate the table does not hold.
 std::string BaudCodeOf(const std::vector<SBaudCode>& codes, int32_t baud, const char* fallback);
 bool HasBaudCode(const std::vector<SBaudCode>& codes, int32_t baud);
+// The rates of a table, in its order.
+std::vector<int32_t> BaudsOf(const std::vector<SBaudCode>& codes);
 // "The TWL69 cannot upload at 4800 baud: its upload rates are 600, 1200,
 // 9600, 19200 and 38400."
 std::string UploadRateRefusal(const std::string& type, int32_t baud, const std::vector<SBaudCode>& codes);

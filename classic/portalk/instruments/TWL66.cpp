@@ -104,6 +104,18 @@ int32_t TWL66::UpLoadInit(int16_t code, int32_t first, int32_t last) {
   return plan_.Start(first, last, blockSize_);
 }
 
+// Before its status is read the firmware is not known: its commands may name the rate.
+bool TWL66::RatesCoded() const { return Version() == "?" || CodeInBlocks(); }
+
+std::vector<int32_t> TWL66::UploadBauds() const {
+  return RatesCoded() ? BaudsOf(DigitBaudCodes()) : ValidBauds();
+}
+
+std::string TWL66::RefuseUploadRate(int16_t /*code*/, int32_t baud) const {
+  if (RatesCoded() && !HasBaudCode(DigitBaudCodes(), baud)) return UploadRateRefusal(InstrType(), baud, DigitBaudCodes());
+  return {};
+}
+
 int32_t TWL66::UpLoadCommand(int16_t /*code*/, std::string& command) {
   if (!retry_) {
     plan_.Next(blockSize_);

@@ -38,6 +38,8 @@ class TWL66 : public CTypedInstrument {
   int16_t nochars() const override { return nochars_; }
   int32_t UpLoadCommand(int16_t code, std::string& command) override;
   int32_t UpLoadInit(int16_t code, int32_t first, int32_t last) override;
+  std::vector<int32_t> UploadBauds() const override;
+  std::string RefuseUploadRate(int16_t code, int32_t baud) const override;
   std::string Log() const override { return log_; }
   int16_t ParseCastHeaders(std::string& text) override { return castList_.Parse(text, kHeaderForm); }
   int16_t ParseShortHeader(int32_t) override { return 0; }
@@ -67,6 +69,7 @@ class TWL66 : public CTypedInstrument {
 
  private:
   bool CodeInBlocks() const;
+  bool RatesCoded() const;
 
   std::string serialNum_, log_;
   int32_t scans_ = 0;

@@ -93,6 +93,18 @@ int32_t TWL69::Refusal(int16_t code, int32_t first, int32_t last) {
   return 0;
 }
 
+// Before its status is read the firmware is not known: its commands may name the rate.
+bool TWL69::RatesCoded() const { return Version() == "?" || CodeInBlocks(); }
+
+std::vector<int32_t> TWL69::UploadBauds() const {
+  return RatesCoded() ? BaudsOf(DigitBaudCodes()) : ValidBauds();
+}
+
+std::string TWL69::RefuseUploadRate(int16_t /*code*/, int32_t baud) const {
+  if (RatesCoded() && !HasBaudCode(DigitBaudCodes(), baud)) return UploadRateRefusal(InstrType(), baud, DigitBaudCodes());
+  return {};
+}
+
 int32_t TWL69::SetUpRange(int16_t code, int32_t first, int32_t last) {
   if (code >= 2) {
     const SCastEntry& cast = castList_.Entry(first);

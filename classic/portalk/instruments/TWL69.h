@@ -40,6 +40,8 @@ class TWL69 : public CTypedInstrument {
   int16_t nochars() const override { return nochars_; }
   int32_t UpLoadCommand(int16_t code, std::string& command) override;
   int32_t UpLoadInit(int16_t code, int32_t first, int32_t last) override;
+  std::vector<int32_t> UploadBauds() const override;
+  std::string RefuseUploadRate(int16_t code, int32_t baud) const override;
   std::string Log() const override { return log_; }
   int16_t ParseCastHeaders(std::string& text) override { return castList_.Parse(text, HeaderForm()); }
   int16_t ParseShortHeader(int32_t) override { return 0; }
@@ -74,6 +76,7 @@ class TWL69 : public CTypedInstrument {
   virtual CCastList::SHeaderForm HeaderForm() const { return {"cast", "samples", false}; }
   // Whether the block commands carry the rate's code.
   virtual bool CodeInBlocks() const;
+  bool RatesCoded() const;
   // A cast or cast range that the memory does not hold, or a rate the
   // commands cannot name: -9 (the rate told to the user, the task stopped).
   int32_t Refusal(int16_t code, int32_t first, int32_t last);

@@ -92,4 +92,11 @@ int32_t TWL72::UpLoadCommand(int16_t code, std::string& command) {
   return plan_.Scans();
 }
 
+std::vector<int32_t> TWL72::UploadBauds() const { return BaudsOf(CastBaudCodes()); }
+
+std::string TWL72::RefuseUploadRate(int16_t code, int32_t baud) const {
+  if (code >= 2 && !HasBaudCode(CastBaudCodes(), baud)) return UploadRateRefusal(InstrType(), baud, CastBaudCodes());
+  return TWL69::RefuseUploadRate(code, baud);
+}
+
 }  // namespace portalk

@@ -20,6 +20,8 @@ class TWL72 : public TWL69 {
   void Reset() override;
   int32_t UpLoadCommand(int16_t code, std::string& command) override;
   int32_t UpLoadInit(int16_t code, int32_t first, int32_t last) override;
+  std::vector<int32_t> UploadBauds() const override;
+  std::string RefuseUploadRate(int16_t code, int32_t baud) const override;
   int16_t ParseStatus(std::string& text) override;
   int32_t OldBaud() const override { return 4800; }
   int16_t HelpFileBaseContext() const override { return 3001; }

@@ -1,7 +1,5 @@
 #include "classic/portalk/main/MainCommands.h"
 
-#include "classic/portalk/main/frmConvert.h"
-
 #include <algorithm>
 #include <array>
 
@@ -11,6 +9,7 @@
 #include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
+#include "classic/portalk/config/frmConfig.h"
 #include "classic/portalk/main/PortalkResources.h"
 #include "classic/portalk/main/frmConvert.h"
 #include "classic/portalk/main/frmMDI.h"
@@ -507,26 +506,6 @@ void CMainCommands::HeaderForm() {
   if (ok) main_.SaveIniFile();
 }
 
-// Until the configuration dialog is built, choosing a type takes it with its
-// stored record, as the dialog's OK does with the record unchanged.
-void CMainCommands::Configure() {
-  ModuleState& state = main_.State();
-  const int number = state.NewInstNumber;
-  main_.CurConfig() = main_.InstConfig()[static_cast<std::size_t>(number)];
-  SetCat(InstrumentTypeOf(number).typeName, main_.CurInstrument, main_);
-  main_.Program().LastInstType = main_.CurInstrument->InstrType();
-  main_.CurInstrument->Mode(main_.CurConfig().Mode);
-  main_.CurInstrument->DumpBinary(main_.CurConfig().chkBinaryValue == 1);
-  main_.StoreCurConfig();
-  main_.SaveIniFile();
-  main_.UpdateStatusBar();
-  main_.EnableButtons();
-  main_.UpdateMenus();
-  state.OpenComPort = main_.CurConfig().ComPort;
-  if (main_.Terminal()) {
-    main_.Terminal()->SetupSuperCom();
-    main_.Terminal()->PutCaret();
-  }
-}
+void CMainCommands::Configure() { main_.ConfigDialog().Show(); }
 
 }  // namespace portalk

@@ -25,6 +25,7 @@ struct ModuleState {
   int MsgAnswer = 0;
   int16_t NewInstNumber = -1;  // chosen in the Configure menu
   int16_t OldInstNumber = -9;  // checked when it was chosen
+  int16_t UploadType = 0;      // the upload style the configuration dialog's options chose last
   std::string StatusText, HeaderText, CoeffText;
   std::string ModemID;
   std::vector<double> CoeffValues = std::vector<double>(17, 0.0);

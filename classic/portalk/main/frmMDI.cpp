@@ -7,6 +7,7 @@
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/Twips.h"
+#include "classic/portalk/config/frmConfig.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/instruments/SetCat.h"
 #include "classic/portalk/main/MainCommands.h"
@@ -211,6 +212,11 @@ void frmMDI::BuildBars() {
     statusBar_.SetPaneInfo(i, panels[static_cast<std::size_t>(i)], i == 4 ? SBPS_STRETCH : SBPS_NORMAL, widths[i]);
   statusBar_.SetPaneText(7, "Logging");
   statusBar_.SetPaneText(8, "Capturing");
+  // What each panel shows, as its tip says (panel 5 is left empty).
+  const char* const tips[9] = {"Instrument Type", "EPROM version", "COM port", "Baud, Parity, Databits, Stopbits", "",
+                               "Upload style",    "Operating Mode", "Hi Sailor!", "Capturing to file?"};
+  for (int i = 0; i < 9; ++i)
+    if (*tips[i]) statusBar_.GetStatusBarCtrl().SetTipText(i, tips[i]);
   SetLoggingPanel(false);
   SetCapturingPanel(false);
 }
@@ -427,8 +433,18 @@ bool frmMDI::ToolButtonEnabled(int index) const {
 }
 
 bool frmMDI::MenuCommandEnabled(UINT id) const {
+  if (id >= IDM_BAUD_FIRST && id <= IDM_BAUD_LAST && !baudItemEnabled_[id - IDM_BAUD_FIRST]) return false;
   const int index = MenuIndexOf(id);
   return index == 0 || menuEnabled_[static_cast<std::size_t>(index)];
+}
+
+void frmMDI::EnableBaudMenuItem(int index, bool enabled) {
+  if (index >= 0 && index < 8) baudItemEnabled_[static_cast<std::size_t>(index)] = enabled;
+}
+
+frmConfig& frmMDI::ConfigDialog() {
+  if (!config_) config_ = std::make_unique<frmConfig>(*this);
+  return *config_;
 }
 
 bool frmMDI::CheckPort() {

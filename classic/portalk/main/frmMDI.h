@@ -22,6 +22,7 @@
 namespace portalk {
 
 class SuperTerm;
+class frmConfig;
 
 // The program's version, as its caption, splash, about box and files write it.
 extern const classic::SProgramVersion kPortalkVersion;
@@ -72,6 +73,12 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   bool ToolButtonEnabled(int index) const;
   bool ToolButtonVisible(int index) const { return index != 2; }
   bool MenuCommandEnabled(UINT id) const;
+  // An item of the Baud menu (0 is 300 baud ... 7 is 38400) offered or not,
+  // beyond what the instrument's table allows (an inductive modem runs at
+  // 1200 to 9600 only).
+  void EnableBaudMenuItem(int index, bool enabled);
+  // The configuration dialog, made at its first use and kept while the program runs.
+  frmConfig& ConfigDialog();
   // Empties the port's input buffer.
   void ClearBuffer();
 
@@ -166,6 +173,8 @@ class frmMDI : public CMDIFrameWnd, public IPortalkHost {
   std::unique_ptr<IPortalkCommands> commands_;
   std::unique_ptr<classic::IProgressOwner> progressOwner_;
   std::unique_ptr<classic::frmProgress> progress_;
+  std::unique_ptr<frmConfig> config_;
+  std::array<bool, 8> baudItemEnabled_{true, true, true, true, true, true, true, true};
   bool replyCapWarned_ = false;
   SuperTerm* terminal_ = nullptr;
   CToolBar toolBar_;

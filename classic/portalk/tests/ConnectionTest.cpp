@@ -9,6 +9,7 @@
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/instruments/InstrumentTypes.h"
 #include "classic/portalk/tests/ClassicInstrumentFixture.h"
+#include "platform/os/DebugOutput.h"
 
 using namespace portalk;
 using portalktest::ClassicInstrumentTest;
@@ -162,4 +163,29 @@ TEST_F(ClassicInstrumentTest, TheBreakLastsFiveSecondsOfTheClock) {
   ASSERT_EQ(on.size(), 1u);
   ASSERT_EQ(off.size(), 1u);
   EXPECT_EQ(off[0] - on[0], 5000u);
+}
+
+// Behind an inductive modem with neither ID option set, the commands go out
+// as the class makes them without an ID ("!-09ds"), and each connect says so
+// once in the diagnostics output.
+TEST_F(ClassicInstrumentTest, AnAddressedLinkWithoutAnIdSendsItsCommandsAsTheyAreAndSaysSoEachConnect) {
+  options.identity.deviceType = "TWL86";
+  options.address = 7;
+  StartWith(IniWithSection("TWL86", "OptIMValue=True\r\nOptRS232Value=False\r\nOptAutoIDValue=False\r\n"
+                                    "OptPromptIDValue=False\r\n"));
+  tw::os::DebugOutputCapture capture;
+  const auto warnings = [&capture] {
+    int n = 0;
+    for (const std::string& text : capture.Texts()) n += text.find("has no ID") != std::string::npos ? 1 : 0;
+    return n;
+  };
+  ConnectNow();
+  ASSERT_TRUE(frame->State().Connected);
+  EXPECT_EQ(frame->CurInstrument->HalfDuplexID(), -9);
+  EXPECT_EQ(warnings(), 1);
+  driver.AnswerBox("", "Error interpreting status message", IDOK);
+  frame->Commands().InstrumentStatus();
+  EXPECT_NE(Heard().find("!-09ds|"), std::string::npos) << Heard();
+  ConnectNow();
+  EXPECT_EQ(warnings(), 2);
 }

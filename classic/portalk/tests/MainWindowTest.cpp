@@ -78,6 +78,17 @@ TEST_F(PortalkTest, StartUpTakesThePresetNameTheLastTypeAndItsPortSettings) {
   EXPECT_EQ(PaneText(frame->StatusBar(), 2), "COM 1");
   EXPECT_EQ(PaneText(frame->StatusBar(), 3), "9600,7,1,E");
   EXPECT_EQ(PaneText(frame->StatusBar(), 5), "by scan range");
+  // The panels' tips; the logging panel's is "Hi Sailor!".
+  const auto tip = [this](int pane) {
+    char text[64] = {};
+    frame->StatusBar().GetStatusBarCtrl().SendMessage(SB_GETTIPTEXT, MAKEWPARAM(pane, sizeof text),
+                                                      reinterpret_cast<LPARAM>(text));
+    return std::string(text);
+  };
+  EXPECT_EQ(tip(0), "Instrument Type");
+  EXPECT_EQ(tip(5), "Upload style");
+  EXPECT_EQ(tip(7), "Hi Sailor!");
+  EXPECT_EQ(tip(8), "Capturing to file?");
   EXPECT_EQ(frame->State().PortOpen, 1);
   // MainLeft -1: top left, half the screen.
   CRect r;

@@ -50,11 +50,16 @@ TEST_F(PortalkTest, AKeyGoesToTheInstrumentAndEnterWithALineFeed) {
   ::SendMessage(frame->Terminal()->m_hWnd, WM_CHAR, 'd', 0);
   ::SendMessage(frame->Terminal()->m_hWnd, WM_CHAR, '\r', 0);
   frame->wait(50);
-  char buffer[16] = {};
+  // The bytes may come in more than one read on a busy machine.
+  std::string got;
   pollfd fd{line.Master(), POLLIN, 0};
-  ASSERT_GT(poll(&fd, 1, 1000), 0);
-  const ssize_t n = ::read(line.Master(), buffer, sizeof buffer);
-  EXPECT_EQ(std::string(buffer, static_cast<std::size_t>(n)), "d\r\n");
+  while (got.size() < 3 && poll(&fd, 1, 1000) > 0) {
+    char buffer[16] = {};
+    const ssize_t n = ::read(line.Master(), buffer, sizeof buffer);
+    if (n <= 0) break;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+  EXPECT_EQ(got, "d\r\n");
 }
 
 TEST_F(ClassicInstrumentTest, AStatusScreenLooksAsKept) {

@@ -175,6 +175,22 @@ class UploadTest : public ClassicInstrumentTest {
     }
     EXPECT_EQ(i, scans);
   }
+  // The .cnv the conversion dialog wrote: `rows` rows, the first column of
+  // row i the temperature of simulated scan i within `tolerance`.
+  void ExpectCnvTemperatures(const std::filesystem::path& cnvPath, int rows, double tolerance) {
+    const std::string cnv = ReadFile(cnvPath);
+    const std::size_t end = cnv.find("*END*\r\n", cnv.find("# nquan"));
+    ASSERT_NE(end, std::string::npos) << cnv.substr(0, 3000);
+    std::istringstream data(cnv.substr(end + 7));
+    std::string row;
+    int i = 0;
+    for (; std::getline(data, row); ++i) {
+      double temperature = 0;
+      std::istringstream(row) >> temperature;
+      EXPECT_NEAR(temperature, instrument->Cast()->Water(i).temperature90, tolerance) << row;
+    }
+    EXPECT_EQ(i, rows);
+  }
   CUploadEngine& Engine() { return dynamic_cast<CMainCommands&>(frame->Commands()).Upload(); }
 };
 

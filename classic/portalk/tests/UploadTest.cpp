@@ -289,3 +289,16 @@ TEST_F(UploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
   EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,341", "342,600"}));
 }
+
+// On an RS-485 line, with the ID the connection got: the output format and
+// the blocks asked with the address, the scans as the simulated ones.
+TEST_F(UploadTest, AnRs485UploadAsksByTheInstrumentsAddress) {
+  options.cast.interval = 1.0;
+  ConnectFor("TWL66plus", "OptRS485Value=True\r\nOptRS232Value=False\r\nOptAutoIDValue=True\r\n");
+  ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 5);
+  const std::string path = UploadRange(1, 120);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_NE(Heard().find("@@#05outputformat=0|"), std::string::npos) << Heard();
+  EXPECT_EQ(Ctd().Blocks().size(), 1u);
+  EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 120));
+}

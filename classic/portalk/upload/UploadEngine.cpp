@@ -137,7 +137,17 @@ void CUploadEngine::PrepareUpload(int32_t& first, int32_t& last) {
       std::string cr = "\r";
       main_.OutputString(cr);
       main_.wait(200);
-      std::string reply = s.ReplyBuffer.size() >= 2 ? s.ReplyBuffer.substr(0, s.ReplyBuffer.size() - 2) : "";
+      // The reply is its line: the echo of the carriage return before it and
+      // the prompt after it are no part of the numbers.
+      std::string reply;
+      for (const std::string& line : classic::Split(s.ReplyBuffer, '\n')) {
+        std::string text = line;
+        text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
+        if (text.find(',') != std::string::npos) {
+          reply = text;
+          break;
+        }
+      }
       std::vector<std::string> fields;
       for (std::size_t start = 0;;) {
         const std::size_t comma = reply.find(',', start);

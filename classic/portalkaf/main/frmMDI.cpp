@@ -9,7 +9,7 @@
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/Twips.h"
 #include "classic/portalkaf/instruments/AutoFireUnit.h"
-#include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/main/MainCommands.h"
 #include "classic/portalkaf/main/Pairs.h"
 #include "classic/portalkaf/main/PortalkAFResources.h"
@@ -119,7 +119,7 @@ LRESULT CPanelBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 frmMDI::frmMDI()
-    : commands_(std::make_unique<CMainCommands>(*this)), configForm_(std::make_unique<CConfigFormStandIn>(*this)) {
+    : commands_(std::make_unique<CMainCommands>(*this)) {
   g_mainWindow = this;
   for (int i = 0; i < 13; ++i) buttonCaption_[static_cast<std::size_t>(i)] = kToolButtons[i].caption;
   for (int i = 0; i < 9; ++i) panelEnabled_[static_cast<std::size_t>(i)] = kPanels[i].enabled;
@@ -286,6 +286,8 @@ bool frmMDI::NormalPlacement() { return m_hWnd && !IsIconic() && !IsZoomed(); }
 bool frmMDI::Load() {
   if (!m_hWnd && !Create(nullptr, Caption().c_str(), WS_OVERLAPPEDWINDOW)) return false;
   programFolder_ = tw::os::ProgramFolder();
+  // The configuration dialog, made once over the main window, unless a test gave one.
+  if (!configForm_) configForm_ = std::make_unique<frmConfig>(*this);
   // 1. The splash window, events going on meanwhile.
   classic::ShowSplashFor({kPortalkAFVersion, "PortalkAF", {"Communications program for the auto-fire module,",
                                                            "the TWL 96 and the TWL 67plus V2"}},

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "classic/portalkaf/instruments/CtdClasses.h"
-#include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/tests/SamplerStackFixture.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/ExchangeRecord.h"
@@ -88,7 +88,7 @@ class CtdCommandsTest : public SamplerStackTest {
   }
   std::size_t boxesAtConnect = 0;
   void StatusOf(const std::string& ctdType, const std::string& mode, const std::string& style, bool castOptions);
-  portalkaf::CConfigFormStandIn& Form() { return static_cast<portalkaf::CConfigFormStandIn&>(frame->ConfigForm()); }
+  portalkaf::frmConfig& Form() { return static_cast<portalkaf::frmConfig&>(frame->ConfigForm()); }
   // Every reply the stack has sent, from reply `from` on.
   std::string SentSince(std::size_t from) {
     std::vector<tw::instruments::SExchange> exchanges;
@@ -129,7 +129,7 @@ void CtdCommandsTest::StatusOf(const std::string& ctdType, const std::string& mo
   EXPECT_FALSE(frame->PanelEnabled(8));
   EXPECT_FALSE(MenuChecked(IDM_DATA_LOG));
   EXPECT_EQ(Form().UploadStyleTag(), style);
-  EXPECT_EQ(Form().CastOptionsEnabled(), castOptions);
+  EXPECT_EQ(tw::mfc::TestDriver::IsEnabled(Form().m_hWnd, portalkaf::frmConfig::Opt1Cast), castOptions);
   EXPECT_EQ(frame->PanelText(7), mode);
   const std::string& status = frame->State().StatusText;
   EXPECT_EQ(status.rfind("* TWL 6", 0), 0u) << status;

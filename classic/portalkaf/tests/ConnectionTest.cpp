@@ -8,7 +8,7 @@
 
 #include <mutex>
 
-#include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/tests/SamplerStackFixture.h"
 #include "platform/serial/LineEvents.h"
 #include "platform/serial/SuperCom.h"
@@ -212,7 +212,7 @@ TEST_F(PortalkAFTest, TheTwl67plusV2TriesTheOtherDataBitsOnThePortOnceMore) {
   CLineLog log(line.SlaveName());
   ASSERT_TRUE(StartWith(Pair("TWL67plus V2", "9600,N,8")));
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Communications|Options|Connect at default baud only"));
-  auto& form = static_cast<CConfigFormStandIn&>(frame->ConfigForm());
+  auto& form = static_cast<frmConfig&>(frame->ConfigForm());
   ASSERT_EQ(form.DataBitsOption(), 8);
   log.Clear();
   Drain(line);

@@ -7,7 +7,7 @@
 
 #include <unistd.h>
 
-#include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/tests/PortalkAFFixture.h"
 #include "platform/os/Process.h"
 #include "platform/testing/GoldenImage.h"
@@ -167,6 +167,7 @@ TEST_F(PortalkAFTest, MenusAndButtonsReachTheirCommands) {
   for (int button : {3, 4, 6, 7, 8, 11}) EXPECT_TRUE(driver.ClickToolButton(frame->ToolBar().m_hWnd, IDT_FIRST + button - 1));
   EXPECT_EQ(log, (std::vector<std::string>{"Status", "Headers", "InitLog", "Capture", "Upload", "Diagnostics"}));
   // The module's commands, once it is the pair without a CTD.
+  driver.OnDialog("", [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDOK)); });
   frame->TWLConf_Click(5);
   log.clear();
   for (const char* path : {"Utilities|Closure Parameters", "Utilities|Program Auto Fire", "Utilities|Arm Auto Fire"})
@@ -218,6 +219,7 @@ TEST_F(PortalkAFTest, StopHaltsTheInstrumentAndDisconnectReleasesThePort) {
 
 TEST_F(PortalkAFTest, ConfigureTakesThePairAndCaptionsTheButtons) {
   ASSERT_TRUE(StartWith(SIniRecords()));
+  driver.OnDialog("", [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDOK)); });
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Configure|TWL 96 with TWL 69..."));
   EXPECT_EQ(frame->State().NewConfigIndex, 6);
   EXPECT_EQ(frame->CurrentInstrument->InstrType(), "TWL69");
@@ -229,12 +231,18 @@ TEST_F(PortalkAFTest, ConfigureTakesThePairAndCaptionsTheButtons) {
   EXPECT_EQ(frame->State().ConfigFileName, portalkaftest::CurrentFolder() + "TWL69.ini");
   EXPECT_EQ(frame->State().InstrumentVersion, "?");
   EXPECT_EQ(IniLines()[1], "\"TWL96\"") << "OK writes the settings file";
+  // The logger shows its sensors' serial numbers: OK warns that they are empty, and saves.
+  driver.AnswerBox("", "Temperature or conductivity sensor serial number not entered!", IDOK);
+  driver.OnDialog("", [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDOK)); });
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Configure|TWL 67plus V2..."));
   EXPECT_EQ(frame->CurrentInstrument->InstrType(), "TWL67plus V2");
   EXPECT_EQ(frame->ToolButtonCaption(1), "Connect");
   EXPECT_FALSE(frame->MenuCommandEnabled(IDM_COMM_CONNECT_AFM));
   // The entry in force again: the instrument stays.
   AllInstruments* same = &*frame->CurrentInstrument;
+  // The logger shows its sensors' serial numbers: OK warns that they are empty, and saves.
+  driver.AnswerBox("", "Temperature or conductivity sensor serial number not entered!", IDOK);
+  driver.OnDialog("", [this](HWND d) { EXPECT_TRUE(driver.Click(d, IDOK)); });
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Configure|TWL 67plus V2..."));
   EXPECT_EQ(&*frame->CurrentInstrument, same);
 }
@@ -254,9 +262,9 @@ TEST_F(PortalkAFTest, ThePortMenusSetTheInstrumentAndExitAsksToSave) {
   EXPECT_FALSE(MenuChecked(IDM_PARITY_FIRST));
   EXPECT_TRUE(MenuChecked(IDM_DATABITS_FIRST));
   EXPECT_EQ(frame->PanelText(4), "19200,7,1,O");
-  auto& form = static_cast<CConfigFormStandIn&>(frame->ConfigForm());
-  EXPECT_EQ(form.BaudText(), "19200");
-  EXPECT_EQ(form.ParityOption(), 'O');
+  auto& form = static_cast<frmConfig&>(frame->ConfigForm());
+  EXPECT_EQ(TestDriver::Text(form.m_hWnd, frmConfig::cbBaud), "19200");
+  EXPECT_EQ(TestDriver::CheckState(form.m_hWnd, frmConfig::optParityO), BST_CHECKED);
   EXPECT_EQ(form.DataBitsOption(), 7);
   EXPECT_TRUE(frame->State().PortSettingsChanged);
   // The connect options swap their marks; the views hide and show the bars.

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "classic/portalkaf/instruments/CtdClasses.h"
-#include "classic/portalkaf/main/ConfigFormStandIn.h"
+#include "classic/portalkaf/main/frmConfig.h"
 #include "classic/portalkaf/main/InstrumentConfigFile.h"
 #include "classic/portalkaf/main/frmPortalkSetup.h"
 #include "classic/portalkaf/tests/FakeHost.h"
@@ -246,14 +246,14 @@ TEST_F(PortalkAFTest, SetCatMakesTheClassOfTheTypeWithTheAutoFireTypesTitle) {
   EXPECT_EQ(frame->CurrentInstrument->InstrType(), "TWL69");
   EXPECT_EQ(ConfigText(frame->CurrentInstrument->ConfigSet(1)), "TWL96 with TWL69 Configuration Options");
   EXPECT_EQ(frame->State().ConfigIndex, 1);
-  auto& form = static_cast<CConfigFormStandIn&>(frame->ConfigForm());
-  EXPECT_EQ(form.Choice().page0Caption, "CTD Communications");
+  auto& form = static_cast<frmConfig&>(frame->ConfigForm());
+  EXPECT_EQ(form.PageCaption(0), "CTD Communications");
   frame->SetCat("TWL67plus V2", "AFM");
   EXPECT_EQ(frame->State().ConfigIndex, 0);
-  EXPECT_TRUE(form.Choice().batteryFrame);
+  EXPECT_TRUE(form.FrameShown(frmConfig::frBattType0));
   frame->SetCat("AFMonly", "TWL96");
   EXPECT_EQ(frame->State().ConfigIndex, 5);
-  EXPECT_TRUE(form.Choice().closureMode2);
+  EXPECT_EQ(TestDriver::CheckState(form.m_hWnd, optBottleClosureLogic0 + 2), BST_CHECKED);
   EXPECT_EQ(ConfigText(frame->CurrentInstrument->ConfigSet(1)), "TWL96 without CTD Configuration Options");
 }
 
@@ -280,15 +280,18 @@ TEST_F(PortalkAFTest, TheConfigurationFileIsWrittenAtTheFirstStartAndReadAtTheNe
   changed.temperatureSerial = "0815";
   ASSERT_TRUE(WriteConfigurationFile(changed, path, &error)) << error;
   ASSERT_TRUE(StartWith(records));
-  auto& form = static_cast<CConfigFormStandIn&>(frame->ConfigForm());
-  EXPECT_EQ(form.BaudText(), "9600");
+  auto& form = static_cast<frmConfig&>(frame->ConfigForm());
+  EXPECT_EQ(TestDriver::Text(form.m_hWnd, frmConfig::cbBaud), "9600");
   EXPECT_EQ(frame->CurrentInstrument->Baud(), 9600);
   EXPECT_EQ(form.Configuration().temperatureSerial, "0815");
   // A COM port that is no port: refused, the file keeps COM 1.
-  form.SetComText("COM1");
+  driver.OnDialog("", [this](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, frmConfig::cbCOM0, "COM1"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
   driver.AnswerBox("", "Invalid COM Port", IDOK);
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Configure|AFM with TWL 69..."));
-  EXPECT_EQ(form.ComText(), "1");
+  EXPECT_EQ(TestDriver::Text(form.m_hWnd, frmConfig::cbCOM0), "1");
   SInstrumentConfiguration read;
   int bad = 0;
   ASSERT_EQ(ReadConfigurationFile(path, &read, &bad), EConfigurationRead::kRead);
@@ -305,7 +308,7 @@ TEST_F(PortalkAFTest, TheConfigurationFileIsWrittenAtTheFirstStartAndReadAtTheNe
                                                           "lines before it were taken",
                    IDOK);
   ASSERT_TRUE(StartWith(records));
-  EXPECT_EQ(static_cast<CConfigFormStandIn&>(frame->ConfigForm()).BaudText(), "9600");
+  EXPECT_EQ(TestDriver::Text(static_cast<frmConfig&>(frame->ConfigForm()).m_hWnd, frmConfig::cbBaud), "9600");
   EXPECT_EQ(BoxTexts().back(), "The configuration file " + path +
                                    " could not be read from line 50 on; the settings of the lines before it were taken");
 }

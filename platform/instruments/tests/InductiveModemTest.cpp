@@ -322,3 +322,27 @@ TEST(InductiveModemProgramTest, InstrumentBehindAModemInAnotherProcess) {
 }
 
 }  // namespace
+
+// The classic terminal's modem commands on the SIM, with a classic TWL 83-IM
+// at ID 7 on the cable: "@pwron" wakes it, "id?" crosses and it answers its
+// ID, "#07ds" reaches it by its address, "pwroff" is the modem's own.
+TEST_F(InductiveModemTest, SurfaceModemTakesTheClassicTerminalsCommands) {
+  SSimulatedInstrumentOptions options;
+  options.identity.deviceType = "TWL83IM";
+  options.classicCommands = true;
+  options.address = 7;
+  instruments.push_back(std::make_unique<CSimulatedInstrument>(options));
+  Start(Options(EModemKind::kSim));
+  Ask("@pwron");  // the instrument wakes without a word
+  const std::string id = Ask("id?", "id = 07\r\nS>\r\nS>");
+  EXPECT_NE(id.find("id = 07"), std::string::npos) << id;
+  const std::string status = Ask("#07ds", "not logging\r\nS>\r\nS>");
+  EXPECT_NE(status.find("TWL 83IM V 2.3"), std::string::npos) << status;
+  EXPECT_EQ(Ask("pwroff"), "\r\nS>");
+  const std::vector<SModemRequest> requests = modem->Modem().Requests();
+  ASSERT_GE(requests.size(), 4u);
+  EXPECT_FALSE(requests.front().forwarded) << requests.front().text;
+  EXPECT_TRUE(requests[requests.size() - 3].forwarded);
+  EXPECT_TRUE(requests[requests.size() - 2].forwarded);
+  EXPECT_FALSE(requests.back().forwarded);
+}

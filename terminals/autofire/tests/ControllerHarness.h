@@ -235,6 +235,22 @@ class ControllerTest : public ::testing::Test {
     EXPECT_EQ(CurrentWorkerThreadGUI(), nullptr) << "1053 closed the progress window";
     return running;
   }
+  // The Upload command with its file question answered `path`, until the end
+  // is told: the end box's text.
+  std::string RunUpload(const std::string& path) {
+    driver.AnswerFileDialog(path);
+    std::atomic<bool> ended{false};
+    std::string endText;
+    driver.AnswerBox("PortalkAF2", "Upload *", [&](const std::string&, const std::string& text, UINT) {
+      endText = text;
+      ended = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    RunUntil([&] { return ended.load(); });
+    RunUntil([&] { return !controller->IsBusy(); });
+    return endText;
+  }
   std::vector<std::string> Requests() {
     std::vector<std::string> described;
     for (const tw::instruments::SStackRequest& r : instrument->Stack()->Requests())

@@ -136,5 +136,30 @@ TEST_F(Firing, TheElapsedTimeLogicFiresAtItsMinutesAndAJammedPositionShowsInTheL
   EXPECT_NE(log.find("\r\n3 3 03/05/24 14:06:00.0 "), std::string::npos);
 }
 
+// Back on deck, the module's fire log of the deployment uploaded through the
+// terminal: the .afm holds the records the module kept, jammed one included.
+TEST_F(Firing, TheDeploymentsFireLogUploadsAsTheModuleKeptIt) {
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  tw::instruments::SCastPlan plan;
+  plan.maxDepth = 300;
+  const std::vector<SFiring> fired = Deploy("AFM", kAFMNoCTD, [&](CSettings& s) {
+    s.m_HeaderOptionFM = 2;  // the header without its questions
+    s.m_NumberOfBottles = 2;
+    s.m_Bottles[0].m_FireAt = 1;
+    s.m_Bottles[1].m_FireAt = 2;
+  }, plan, {1});
+  ASSERT_EQ(fired.size(), 2u);
+  const std::string path = (tw::testing::SandboxDir() / "cast.afm").string();
+  const std::string endText = RunUpload(path);
+  EXPECT_EQ(endText.rfind("Upload complete.", 0), 0u) << endText;
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t end = text.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos);
+  // The module's own log, read under its lock (the cast's scans are encoded on demand).
+  const std::string kept = Module()->FireLog();
+  EXPECT_EQ(text.substr(end + 7) + "\r\n", kept.substr(kept.find("*END*\r\n\r\n") + 9));
+  EXPECT_EQ(text.find("\r\njammed 1 1 "), end + 5) << text.substr(end);
+}
+
 }  // namespace
 }  // namespace autofire_test

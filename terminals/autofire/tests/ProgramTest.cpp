@@ -481,10 +481,10 @@ TEST_F(OnTheLine, ConnectAfmFromTheToolBarAndDsTypedOnAButtonReachTheModule) {
   EXPECT_EQ(controller->Target(), kTargetFiringController);
   EXPECT_EQ(Frame()->GetStatusPaneText(2), "COM 1");
   EXPECT_STREQ(Frame()->SamplerLabel().GetText(), "AFM");
-  // The upload's button stays disabled until its framework is built; the others follow the rules.
+  // Connected to the module, the buttons follow the rules.
   EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_STATUS)->IsWindowEnabled());
   EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_PROGRAM)->IsWindowEnabled());
-  EXPECT_FALSE(Frame()->ToolBar().FindButton(ID_UPLOAD)->IsWindowEnabled());
+  EXPECT_TRUE(Frame()->ToolBar().FindButton(ID_UPLOAD)->IsWindowEnabled());
   // Typed on a button (the keyboard stays with the terminal): "ds" and Enter.
   const std::size_t asked = Requests().size();
   for (char c : std::string("ds\r")) connect->SendMessage(WM_CHAR, static_cast<unsigned char>(c), 0);

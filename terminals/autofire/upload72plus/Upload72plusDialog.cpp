@@ -118,6 +118,14 @@ void CUpload72plusDialog::RegisterResources() {
 CUpload72plusDialog::CUpload72plusDialog(SUpload72plusDialogData* data, CPropertySheet* sheet)
     : CPropertyPage(IDD_UPLOAD_72PLUS), m_pData(data), m_pSheet(sheet) {
   RegisterResources();
+  // On its own the page is a dialog window of its own, not a sheet's child.
+  if (!sheet) {
+    if (const DLGTEMPLATE* page = tw::mfc::FindDialogResource(IDD_UPLOAD_72PLUS)) {
+      m_ownTemplate = *page;
+      m_ownTemplate.style = (page->style & ~WS_CHILD) | WS_POPUP | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+      m_lpDialogTemplate = &m_ownTemplate;
+    }
+  }
 }
 
 CUpload72plusDialog::~CUpload72plusDialog() {

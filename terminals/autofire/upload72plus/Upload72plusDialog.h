@@ -86,6 +86,7 @@ class CUpload72plusDialog : public CPropertyPage {
 
   SUpload72plusDialogData* m_pData;
   CPropertySheet* m_pSheet;
+  DLGTEMPLATE m_ownTemplate;  // the page's template as a dialog of its own (no sheet)
   CImageList m_images;
   int m_nFiles = 0;
   long long m_nBytes = 0;

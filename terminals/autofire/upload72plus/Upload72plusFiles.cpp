@@ -41,7 +41,10 @@ SFileData::SFileData(std::string fileName, int fileSize, int fileIndex)
 }
 
 bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name.find_first_of("/\\:") != std::string::npos) return false;
+  // The characters no file name may hold on the systems the files go to.
+  if (name.empty() || name.find_first_of("/\\:<>\"|?*") != std::string::npos) return false;
+  for (unsigned char c : name)
+    if (c < 0x20 || c == 0x7F) return false;
   return name.find("..") == std::string::npos;
 }
 

@@ -29,9 +29,8 @@ inline constexpr int kFileText = 2;
 struct SFileData : STreeItemData {
   SFileData(std::string fileName, int fileSize, int fileIndex);
   // A kind (".XML" or ".txt", without regard to case), "yyyy-mm-ddThhmmss"
-  // at the start, at least 22 characters, and a plain file name: no "/",
-  // "\", "..", drive or root, so that it can name nothing but a file in the
-  // folder it is written to.
+  // at the start, at least 22 characters, and a plain file name (below), so
+  // that it can name nothing but a file in the folder it is written to.
   bool IsValid() const;
 
   int index = 0;
@@ -44,7 +43,9 @@ struct SFileData : STreeItemData {
   int folderExists = 0;
 };
 
-// Whether `name` is a plain file name: no separator, no "..", no drive.
+// Whether `name` is a plain file name: no separator, no "..", no drive, no
+// control character and none of the characters a file name may not hold
+// (< > : " | ? *).
 bool IsPlainFileName(const std::string& name);
 
 // The instrument's files, in the order of its reply (owned by the list).

@@ -227,6 +227,9 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public IShellController {
 
   // The one road by which the port is opened; 1 when open.
   int OpenPort(int port, int baud);
+  // The port and rate of the port dialog's OK, stored; then the connect of a
+  // program started unconfigured, else the port opened anew.
+  void TakePortSettings(int baud, int port);
   int ReCreateTheSemaphore();
   void SetStatus(const char* text, int pane = 0);
   // Tells the upload thread to stop, ends what it waits for and joins it.

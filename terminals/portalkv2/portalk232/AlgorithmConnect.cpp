@@ -244,22 +244,25 @@ void CAlgorithm::OnSerialPortConfigure() {
     if (dialog.DoModal() == IDOK) {
       CWaitCursor wait;
       m_bUnloadOnClose = 0;
-      if (m_pLink) {
-        m_nBaudRate = dialog.m_nBaudRate;
-        m_nPort = dialog.m_nPort;
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(m_nBaudRate).c_str());
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(m_nPort).c_str());
-        if (m_bNotConfiguredAtStartup) {
-          if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
-        } else if (!OpenPort(m_nPort, m_nBaudRate)) {
-          SetStatus("Failed to open serial port - see error log.");
-        }
-      }
+      TakePortSettings(dialog.m_nBaudRate, dialog.m_nPort);
     }
   } catch (...) {
     Log("CAlgorithm::OnSerialPortConfigure() caught a ... exception.", CDiagnostics::LOG_ERRORS);
   }
   m_bNotConfiguredAtStartup = 0;
+}
+
+void CAlgorithm::TakePortSettings(int baud, int port) {
+  if (!m_pLink) return;
+  m_nBaudRate = baud;
+  m_nPort = port;
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(m_nBaudRate).c_str());
+  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(m_nPort).c_str());
+  if (m_bNotConfiguredAtStartup) {
+    if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, ID_SERIAL_PORT_CONNECT, 0);
+  } else if (!OpenPort(m_nPort, m_nBaudRate)) {
+    SetStatus("Failed to open serial port - see error log.");
+  }
 }
 
 int CAlgorithm::ChangeBaudRate(int baud) {

@@ -20,6 +20,7 @@ namespace PT95 {
 namespace {
 
 constexpr int kDefaultBlockSize = 100000;
+constexpr int kInductiveModemBlockSize = 800;
 constexpr int kSelections = 6;
 constexpr const char* kXmlFilter = "XML files (*.xml)|*.xml||";
 
@@ -144,8 +145,9 @@ void CUploadPropertyPage::RegisterTemplate() {
   tw::mfc::AddDialogResource(IDD_UPLOAD_DATA, t);
 }
 
-CUploadPropertyPage::CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485)
-    : CPropertyPage(IDD_UPLOAD_DATA), m_bRs485(rs485), m_pParameters(parameters) {
+CUploadPropertyPage::CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485, bool inductiveModem)
+    : CPropertyPage(IDD_UPLOAD_DATA), m_bRs485(rs485 || inductiveModem), m_bInductiveModem(inductiveModem),
+      m_pParameters(parameters) {
   RegisterTemplate();
   m_nSelection = m_nPreviousSelection = parameters->m_nSelection;
   if (rs485 && m_nSelection != TWTerminal::UPLOAD_ALL_SINGLE_FILE && m_nSelection != TWTerminal::UPLOAD_SCAN_RANGE)
@@ -201,7 +203,7 @@ BOOL CUploadPropertyPage::OnInitDialog() {
   p.m_nSingleCast = 1;
   m_nFormat = static_cast<int>(TWTerminal::GetIntFromIniFile(TWTerminal::KEY_UPLOAD_FORMAT, 1)) ? 1 : 0;
   CheckRadioButton(IDC_TEXT, IDC_BINARY, m_nFormat ? IDC_BINARY : IDC_TEXT);
-  m_nBlockSize = kDefaultBlockSize;
+  m_nBlockSize = m_bInductiveModem ? kInductiveModemBlockSize : kDefaultBlockSize;
   SetDlgItemInt(IDC_BLOCK_SIZE, static_cast<UINT>(m_nBlockSize), FALSE);
   if (p.m_nProfiles == 0) {
     for (int i : {1, 2, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->EnableWindow(FALSE);
@@ -212,7 +214,8 @@ BOOL CUploadPropertyPage::OnInitDialog() {
     for (int i : {1, 2, 4, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->ShowWindow(SW_HIDE);
     for (int i : {1, 2, 5}) GetDlgItem(IDC_SELECTION_FIRST + i)->EnableWindow(FALSE);
     m_nFormat = 1;
-    if (TWTerminal::CConvert::GetConvertType(p.GetDeviceType(), 0) == TWTerminal::CONVERT_OXBOW_PLUS) {
+    if (m_bInductiveModem ||
+        TWTerminal::CConvert::GetConvertType(p.GetDeviceType(), 0) == TWTerminal::CONVERT_OXBOW_PLUS) {
       for (int id : {IDC_FORMAT_GROUP, IDC_TEXT, IDC_BINARY}) GetDlgItem(id)->ShowWindow(SW_HIDE);
       m_nFormat = 0;
     }
@@ -433,9 +436,9 @@ int CUploadPropertyPage::OverwriteCheck() {
 namespace pt69v2 {
 
 CUploadPropertySheet::CUploadPropertySheet(TWTerminal::CUploadParameters* parameters, CV2004::SHeaderForm* form,
-                                           CWnd* parent, bool rs485)
+                                           CWnd* parent, bool rs485, bool inductiveModem)
     : PT95::CUploadSheetBase("Upload Data", parent), m_pParameters(parameters) {
-  m_pUploadPage = new PT95::CUploadPropertyPage(parameters, rs485);
+  m_pUploadPage = new PT95::CUploadPropertyPage(parameters, rs485, inductiveModem);
   CBuildDlg builder;
   CV2004::BuildHeaderFormPageTemplate(builder);
   m_pHeaderPage = new CV2004::CHeaderFormConfigurationPropertyPage(builder, form);
@@ -460,7 +463,7 @@ void CUploadPropertySheet::OnUpload() {
 namespace PT95 {
 
 int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent,
-                      bool rs485) {
+                      bool rs485, bool inductiveModem) {
   const std::string suggested = parameters.GetSuggestedPath().str();
   if (suggested.empty()) return 2;
   CFileDialog dialog(FALSE, ".XML", suggested.c_str(), OFN_HIDEREADONLY | OFN_ENABLESIZING, kXmlFilter, parent);
@@ -474,7 +477,7 @@ int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeader
     std::snprintf(line, sizeof line, "Failed to present a file dialog with inital path '%s'.", suggested.c_str());
     TWUtility::CDiagnostics::Log(line, TWUtility::CDiagnostics::LOG_ERRORS);
   }
-  pt69v2::CUploadPropertySheet sheet(&parameters, &form, parent, rs485);
+  pt69v2::CUploadPropertySheet sheet(&parameters, &form, parent, rs485, inductiveModem);
   if (!chosen.empty()) {
     sheet.GetUploadPage()->SetPath(chosen);
     TWTerminal::WriteStringToIniFile(TWTerminal::KEY_UPLOAD_PATH, FolderOf(chosen).c_str());

@@ -62,7 +62,10 @@ class CUploadPropertyPage : public CPropertyPage {
   // `rs485`: the RS-485 terminal's page, which offers all data as one file
   // or a scan range (in binary unless the instrument is of the Oxbow Plus
   // family, which uploads text and is offered no choice of format).
-  explicit CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485 = false);
+  // `inductiveModem` with it: the inductive-modem terminal's, which uploads
+  // text in blocks of 800 by default.
+  explicit CUploadPropertyPage(TWTerminal::CUploadParameters* parameters, bool rs485 = false,
+                               bool inductiveModem = false);
   static void RegisterTemplate();
 
   // Upload: the choices into the parameters and, with `upload`, the check
@@ -88,6 +91,7 @@ class CUploadPropertyPage : public CPropertyPage {
   bool IsTwl95() const;
 
   const bool m_bRs485;
+  const bool m_bInductiveModem;
   int m_nPreviousSelection = 0;
   int m_bInitialized = 0;
   std::vector<std::string> m_candidates;
@@ -110,7 +114,7 @@ namespace pt69v2 {
 class CUploadPropertySheet : public PT95::CUploadSheetBase {
  public:
   CUploadPropertySheet(TWTerminal::CUploadParameters* parameters, CV2004::SHeaderForm* form, CWnd* parent,
-                       bool rs485 = false);
+                       bool rs485 = false, bool inductiveModem = false);
   ~CUploadPropertySheet() override;
   PT95::CUploadPropertyPage* GetUploadPage() { return m_pUploadPage; }
   CV2004::CHeaderFormConfigurationPropertyPage* GetHeaderPage() { return m_pHeaderPage; }
@@ -131,8 +135,8 @@ namespace PT95 {
 // The upload options for the controller's copies: the save dialog for the
 // data file, then the sheet. 1080 when Upload was chosen, 1082 for Cancel,
 // 2 when no path could be suggested or the save dialog was cancelled.
-// `rs485`: the RS-485 terminal's page.
+// `rs485`, `inductiveModem`: the RS-485 and the inductive-modem terminals' pages.
 int ShowUploadOptions(TWTerminal::CUploadParameters& parameters, CV2004::SHeaderForm& form, CWnd* parent,
-                      bool rs485 = false);
+                      bool rs485 = false, bool inductiveModem = false);
 
 }  // namespace PT95

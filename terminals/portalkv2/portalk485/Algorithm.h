@@ -32,6 +32,7 @@
 #include "terminals/portalkv2/shell/HardwareData.h"
 #include "terminals/portalkv2/shell/ShellPanes.h"
 #include "terminals/portalkv2/shell/TerminalCapture.h"
+#include "terminals/portalkv2/portalk485/UploadController.h"
 
 namespace TWTerminal {
 class CCommandView;
@@ -60,7 +61,7 @@ inline constexpr UINT WM_CAPTURE_WRITE_FAILED = WM_APP + 0x485;
 
 inline constexpr UINT kTerminalWindowId = 1;
 
-class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController {
+class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController, public IUploadController {
  public:
   // Task flags.
   static constexpr int kTaskRequest = 1;
@@ -108,13 +109,13 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController 
                     int secondsBetweenChars = 0, int wait = 1,
                     DWORD overallMs = TWTerminal::CCharQueueThread::kDefaultTaskLimitMs);
   // Whether the parser reported on the last request (polled for one sent without waiting).
-  bool IsReplyReported();
+  bool IsReplyReported() override;
   // The code the parser reported on the last request (0: not found, 4: timed out).
-  int GetReportResult();
+  int GetReportResult() override;
   // "@@", 200 ms between the characters.
   void WakeUp();
   // The top-level element `name` of the last parsed reply (null for none).
-  TWTerminal::CXMLElement* ReplyElement(const char* name);
+  TWTerminal::CXMLElement* ReplyElement(const char* name) override;
 
   // Addressing: the effective ID (the fixed one when it is used, else the one
   // detected) and whether it is known.
@@ -134,23 +135,29 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController 
   int GetTaskFlags() const { return m_nTaskFlags; }
   void SetTaskFlags(int bits) { m_nTaskFlags |= bits; }
   int GetCaptureState() const { return m_capture.State(); }
-  TWTerminal::CSuperComReadWrite* GetLink() { return m_pLink.get(); }
+  TWTerminal::CSuperComReadWrite* GetLink() override { return m_pLink.get(); }
   TWTerminal::CCharQueueThread* GetQueueThread() { return m_pQueueThread.get(); }
   TWTerminal::CCommandProcessorParams& GetCommandParams() { return m_commandParams; }
   TWTerminal::CUploadParameters& GetUploadParameters() { return m_uploadParameters; }
   CUploadThread* GetUploadThread() { return m_pUploadThread.get(); }
   HWND GetTerminalWindow() const { return m_hTerminalWindow; }
   // The echo of received characters in the terminal window (off during an upload).
-  void SetEcho(int on) { m_bEcho = on; }
-  void SetUploadRunning(int running) { m_bUploadRunning = running; }
-  bool IsUploadCancelled() const { return m_uploadParameters.m_bAbort != 0; }
+  void SetEcho(int on) override { m_bEcho = on; }
+  void SetUploadRunning(int running) override { m_bUploadRunning = running; }
+  bool IsUploadCancelled() const override { return m_uploadParameters.m_bAbort != 0; }
+  int UploadRequest(const char* command, const char* target, const char* popTag, const char* pushTag,
+                    TWTerminal::CXMLSmartNode* node, int secondsBetweenChars, int wait, DWORD overallMs) override {
+    return SendCommandEx(command, target, popTag, kResultRequest, pushTag, node, secondsBetweenChars, wait, overallMs);
+  }
+  void BeginUploadTask() override { SetTaskFlags(kTaskUpload); }
+  void EndUploadTask() override { ClearFlags(kTaskUpload); }
   // Idle: no connect, no upload, no task flag.
   bool IsIdle() const { return m_nConnectState == kConnectIdle && !m_bUploadRunning && m_nTaskFlags == 0; }
   bool IsConnected() const;
-  void PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam);
+  void PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam) override;
   void SetStatus(const char* text, int pane = 0);
   // Characters received since the program started (the upload's progress).
-  uint64_t GetReceivedCount() const { return m_nReceived; }
+  uint64_t GetReceivedCount() const override { return m_nReceived; }
 
   void OnTimer(UINT_PTR id) override;
 

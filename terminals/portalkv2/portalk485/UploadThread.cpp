@@ -43,22 +43,7 @@ constexpr DWORD kHeadersPauseMs = 2000;
 constexpr DWORD kExecutedTagSettleMs = 1000;
 constexpr int kHeadersPerRequest = 100;
 
-struct SStateRequest {
-  const char* command;
-  const char* element;
-};
-constexpr SStateRequest kStateRequests[] = {{"GetHD\r\n", "HardwareData"},
-                                            {"GetSD\r\n", "StatusData"},
-                                            {"GetCD\r\n", "ConfigurationData"},
-                                            {"GetCC\r\n", "CalibrationCoefficients"},
-                                            {"GetEC\r\n", "EventCounters"}};
-
 void Log(const std::string& text, int level = CDiagnostics::LOG_ERRORS) { CDiagnostics::Log(text.c_str(), level); }
-
-std::string WithoutLineEnd(std::string command) {
-  while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
-  return command;
-}
 
 std::string FileNameOf(const std::string& path) {
   const std::size_t at = tw::os::LastPathSeparator(path);
@@ -67,9 +52,14 @@ std::string FileNameOf(const std::string& path) {
 
 }  // namespace
 
+std::string WithoutLineEnd(std::string command) {
+  while (!command.empty() && (command.back() == '\r' || command.back() == '\n')) command.pop_back();
+  return command;
+}
+
 void RegisterUploadTemplates() { PT95::CUploadPropertyPage::RegisterTemplate(); }
 
-CUploadThread::CUploadThread(CAlgorithm& controller, TWTerminal::CUploadParameters* parameters)
+CUploadThread::CUploadThread(IUploadController& controller, TWTerminal::CUploadParameters* parameters)
     : m_controller(controller), m_pParameters(parameters) {
   SetNickname("CUploadThread");
 }
@@ -82,13 +72,26 @@ void CUploadThread::Status(int pane, const std::string& text) {
   if (PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame()) frame->SetStatusPaneText(pane, text.c_str());
 }
 
-void CUploadThread::WakeUp() { m_controller.SendMessage(WM_WAKE_UP, 0, 0); }
+void CUploadThread::WakeUp() { m_controller.GetControllerWindow().SendMessage(WM_WAKE_UP, 0, 0); }
 
-int CUploadThread::Request(const std::string& command, const char* target, const char* element) {
-  return m_controller.SendCommandEx(command.c_str(), target, element, kResultRequest);
+const char* CUploadThread::WriterComment() const { return kWriter; }
+const char* CUploadThread::ProgramElement() const { return kProgramName; }
+
+void CUploadThread::Say(const char* text, int level) const {
+  const std::string said = Message(text);
+  if (!said.empty()) CDiagnostics::Log(said.c_str(), level);
 }
 
-DWORD CUploadThread::ThreadFunction() {
+int CUploadThread::Request(const std::string& command, const char* target, const char* element) {
+  return m_controller.UploadRequest(command.c_str(), target, element, nullptr, nullptr, 0, 1,
+                                    TWTerminal::CCharQueueThread::kDefaultTaskLimitMs);
+}
+
+TWTerminal::CTerminalProgressBar* CUploadThread::ProgressBar() const {
+  return PT95::GetMainFrame() ? PT95::GetMainFrame()->GetProgressBar() : nullptr;
+}
+
+void CUploadThread::BeginRun() {
   m_strFinalText = "Upload failed - see Diagnostics.";
   m_bSucceeded = false;
   m_strDeviceType.clear();
@@ -98,10 +101,14 @@ DWORD CUploadThread::ThreadFunction() {
   Status(0, "Obtaining Status Data");
   m_controller.PostToCommandView(WM_COMMAND_VIEW_UPLOAD, static_cast<WPARAM>(-1), -1);
   m_pHeader = std::make_unique<PT95::SUserHeaderInsert>();
-  TWTerminal::CTerminalProgressBar* progress = PT95::GetMainFrame() ? PT95::GetMainFrame()->GetProgressBar() : nullptr;
+}
+
+DWORD CUploadThread::ThreadFunction() {
+  BeginRun();
+  TWTerminal::CTerminalProgressBar* progress = ProgressBar();
   bool timedUpdates = false;
   const auto run = [&]() -> bool {
-    m_controller.SetTaskFlags(CAlgorithm::kTaskUpload);
+    m_controller.BeginUploadTask();
     WakeUp();
     if (Cancelled()) {
       Log("Upload cancelled (3).", CDiagnostics::LOG_INFORMATION);
@@ -117,7 +124,7 @@ DWORD CUploadThread::ThreadFunction() {
       m_strFinalText = "Upload failed (11) - bytes = 0.";
       return false;
     }
-    if (!m_controller.SendMessage(WM_UPLOAD_DIALOG, static_cast<WPARAM>(p.m_nBytes), p.m_nBytes)) {
+    if (!m_controller.GetControllerWindow().SendMessage(WM_UPLOAD_DIALOG, static_cast<WPARAM>(p.m_nBytes), p.m_nBytes)) {
       m_strFinalText = "Upload cancelled (12).";
       return false;
     }
@@ -148,12 +155,16 @@ DWORD CUploadThread::ThreadFunction() {
     m_strFinalText = "Upload completed.";
     return true;
   };
-  const bool success = run();
+  FinishRun(run(), timedUpdates);
+  return 0;
+}
+
+void CUploadThread::FinishRun(bool success, bool timedUpdates) {
   if (!success && Cancelled() && m_strFinalText == "Upload failed - see Diagnostics.")
     m_strFinalText = "Upload cancelled.";
   m_controller.SetEcho(1);
-  if (progress && timedUpdates) progress->EndTimedUpdates();
-  m_controller.ClearFlags(CAlgorithm::kTaskUpload);
+  if (TWTerminal::CTerminalProgressBar* progress = ProgressBar(); progress && timedUpdates) progress->EndTimedUpdates();
+  m_controller.EndUploadTask();
   m_controller.PostToCommandView(WM_COMMAND_VIEW_UPLOAD, 0, 0);
   Status(0, m_strFinalText);
   Status(2, "");
@@ -163,8 +174,7 @@ DWORD CUploadThread::ThreadFunction() {
   m_pHeader.reset();
   m_bSucceeded = success;
   m_controller.SetUploadRunning(0);
-  if (success) m_controller.SendMessage(WM_OFFER_CONVERSION, 0, 0);
-  return 0;
+  if (success) m_controller.GetControllerWindow().SendMessage(WM_OFFER_CONVERSION, 0, 0);
 }
 
 bool CUploadThread::ReadStatus() {
@@ -176,19 +186,28 @@ bool CUploadThread::ReadStatus() {
     Log("Upload cancelled (6).", CDiagnostics::LOG_INFORMATION);
     return false;
   }
+  ParseStatus();
+  return true;
+}
+
+void CUploadThread::ParseStatus() {
+  m_strDeviceType.clear();
+  m_strSerialNumber.clear();
+  m_nConvertType = 0;
+  m_nHeaders = 0;
   TWTerminal::CUploadParameters summary;
   TWTerminal::CXMLElement* status = m_controller.ReplyElement("StatusData");
   if (!status) {
-    Log("Upload (7) - failed to parse GetSD reply.");
+    Say("Upload (7) - failed to parse GetSD reply.");
   } else if (status->GetNumberOfChildren() == 0 && status->GetNumberOfAttributes() == 0) {
-    Log("GetSD reply is missing information (10).");
+    Say("GetSD reply is missing information (10).");
   } else {
     m_strDeviceType = PT95::AttributeValue(status, "DeviceType").substr(0, 63);
     if (!m_strDeviceType.empty()) m_nConvertType = TWTerminal::CConvert::GetConvertType(m_strDeviceType.c_str(), 1);
     m_strSerialNumber = PT95::AttributeValue(status, "SerialNumber").substr(0, 31);
     TWTerminal::CXMLElement* memory = status->GetChildByName("MemorySummary");
     if (!memory || memory->GetNumberOfChildren() == 0) {
-      Log("Upload (9) - failed to parse <MemorySummary> in <StatusData>.");
+      Say("Upload (9) - failed to parse <MemorySummary> in <StatusData>.");
     } else {
       struct SField {
         const char* name;
@@ -205,7 +224,7 @@ bool CUploadThread::ReadStatus() {
         const long long value = PT95::ReadNodeNumber(memory->GetChildByName(field.name), 10, 31);
         *field.value = value > 0 ? static_cast<int>(std::min<long long>(value, INT32_MAX)) : 0;
         if (value < 0 && field.logged)
-          Log(tw::os::CrtFormat("Upload (8) - failed to parse %s in <MemorySummary>.", field.name));
+          Say(tw::os::CrtFormat("Upload (8) - failed to parse %s in <MemorySummary>.", field.name));
       }
     }
   }
@@ -218,34 +237,38 @@ bool CUploadThread::ReadStatus() {
   p.m_nSamplesFree = std::max(summary.m_nSamplesFree, 0);
   p.SetDeviceType(m_strDeviceType.c_str());
   p.SetSerialNumber(m_strSerialNumber.c_str());
-  return true;
 }
 
-int CUploadThread::WriteInstrumentState() {
+int CUploadThread::CreateStateFile(TWTerminal::CPortalkArchive& archive) {
   const char* folder = TWTerminal::GetTempFolder();
   if (!folder) {
-    Log("GetTempPath failed (20) in CUploadThread::WriteInstrumentState()");
+    Say("GetTempPath failed (20) in CUploadThread::WriteInstrumentState()");
     return 0;
   }
   // A file of this run alone, made anew: two uploads at once never read each other's state.
   char path[MAX_PATH] = {};
   if (::GetTempFileName(folder, "HDR", 0, path) == 0) {
-    CDiagnostics::LogError("GetTempFileName failed (21) in CUploadThread::WriteInstrumentState", GetLastError(),
-                           CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(Message("GetTempFileName failed (21) in CUploadThread::WriteInstrumentState").c_str(),
+                           GetLastError(), CDiagnostics::LOG_ERRORS);
     return 0;
   }
   m_strStatePath = path;
-  TWTerminal::CPortalkArchive archive;
   DWORD error = 0;
   if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(&error)) {
-    CDiagnostics::LogError("CUploadThread::ThreadFunction - (23) failed to initialize the data file.", error,
-                           CDiagnostics::LOG_ERRORS);
+    CDiagnostics::LogError(Message("CUploadThread::ThreadFunction - (23) failed to initialize the data file.").c_str(),
+                           error, CDiagnostics::LOG_ERRORS);
     return 0;
   }
   if (!PT95::WriteLine(archive, "<InstrumentState>")) {
-    Log("WriteOpenTag failed (26).");
+    Say("WriteOpenTag failed (26).");
     return 0;
   }
+  return 1;
+}
+
+int CUploadThread::WriteInstrumentState() {
+  TWTerminal::CPortalkArchive archive;
+  if (!CreateStateFile(archive)) return 0;
   for (const SStateRequest& request : kStateRequests) {
     const std::string command = WithoutLineEnd(request.command);
     Status(0, std::string("Obtaining ") + request.element);
@@ -301,12 +324,16 @@ int CUploadThread::ParseHardwareData(TWTerminal::CXMLElement* hardware) {
     if (id != "Main Pressure" && id != "Pressure") continue;
     const std::string kind = PT95::FirstText(sensor->GetChildByName("type"));
     if (kind == "strain-0" || kind == "quartz-0" || kind == "quartzTC-0" || kind == "none") return 1;
-    Log("Invalid pressure sensor type: " + kind + ".");
-    return 0;
+    return OnUnknownPressureSensor(kind);
   }
   if (m_nConvertType == TWTerminal::CONVERT_OXBOW_PLUS)
     Log("ParseHardwareData failed to find pressure sensor type.", CDiagnostics::LOG_WARNINGS);
   return 1;
+}
+
+int CUploadThread::OnUnknownPressureSensor(const std::string& kind) {
+  Log("Invalid pressure sensor type: " + kind + ".");
+  return 0;
 }
 
 int CUploadThread::WriteInstrumentData(long long start, long long count, const std::string& path) {
@@ -317,8 +344,8 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   Log("Uploading to " + name, CDiagnostics::LOG_INFORMATION);
   ::DeleteFile(path.c_str());
   TWTerminal::CUploadDataFile file;
-  if (!file.Create(path, kWriter, kProgramName, kVersion, kBuildDate)) {
-    Log("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());
+  if (!file.Create(path, WriterComment(), ProgramElement(), kVersion, kBuildDate)) {
+    Say("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());
     return 0;
   }
   if (Cancelled()) {
@@ -336,10 +363,7 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
     if (!Cancelled()) ReportCut(file, start, count);
     return 0;
   };
-  if (m_strDeviceType.compare(0, 15, kTwl66plusRs485) == 0 && !WriteHeadersXML(file)) {
-    Log("Upload - (36) failed to write headers.", CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
-    return cut();
-  }
+  if (!WriteStoredHeaders(file)) return cut();
   if (!AskForHeader(file)) {
     file.Abandon();
     return 0;
@@ -361,6 +385,12 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
     return 0;
   }
   return Convert(path);
+}
+
+int CUploadThread::WriteStoredHeaders(TWTerminal::CUploadDataFile& file) {
+  if (m_strDeviceType.compare(0, 15, kTwl66plusRs485) != 0 || WriteHeadersXML(file)) return 1;
+  Log("Upload - (36) failed to write headers.", CDiagnostics::LOG_DEVELOPER_DEBUGGING_MESSAGES);
+  return 0;
 }
 
 void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long start, long long count) {
@@ -399,10 +429,10 @@ int CUploadThread::WriteHeadersXML(TWTerminal::CUploadDataFile& file) {
 }
 
 int CUploadThread::AskForHeader(TWTerminal::CUploadDataFile& file) {
-  TWTerminal::CTerminalProgressBar* progress = PT95::GetMainFrame() ? PT95::GetMainFrame()->GetProgressBar() : nullptr;
+  TWTerminal::CTerminalProgressBar* progress = ProgressBar();
   if (progress) progress->EndTimedUpdates();
   m_pHeader->Clear();
-  m_controller.SendMessage(WM_UPLOAD_HEADER, 0, reinterpret_cast<LPARAM>(m_pHeader.get()));
+  m_controller.GetControllerWindow().SendMessage(WM_UPLOAD_HEADER, 0, reinterpret_cast<LPARAM>(m_pHeader.get()));
   if (progress) progress->BeginTimedUpdates();
   if (m_pHeader->m_bCancelled) {
     Log("Upload cancelled at user's request.", CDiagnostics::LOG_INFORMATION);
@@ -416,7 +446,7 @@ int CUploadThread::AskForHeader(TWTerminal::CUploadDataFile& file) {
   }
   // The instrument may have fallen asleep while the user typed.
   if (m_pHeader->m_bPrompted) WakeUp();
-  return 1;
+  return !Cancelled();
 }
 
 int CUploadThread::SetUploadType() {
@@ -450,20 +480,21 @@ int CUploadThread::UploadBlocks(TWTerminal::CUploadDataFile& file, long long sta
       continue;
     }
     if (result == kBlockWriteFailed) {
-      Log("(40) Catastrophic error - quitting.");
+      Say("(40) Catastrophic error - quitting.");
       return 0;
     }
     // A checksum, a count, a parse that failed, or a reply that never came
     // or stopped coming: the block is asked again, never written.
     if (failures < 2) {
-      Log("uploadData failed (41) - trying again, same block size.", CDiagnostics::LOG_INFORMATION);
+      Say("uploadData failed (41) - trying again, same block size.", CDiagnostics::LOG_INFORMATION);
     } else {
       blockSize /= 2;
       if (blockSize < kMinimumBlockSize) {
-        Log(tw::os::CrtFormat("Upload failed - (42) too many retries - block size is less than minimum of %d.",
+        Say(tw::os::CrtFormat("Upload failed - (42) too many retries - block size is less than minimum of %d.",
                               kMinimumBlockSize));
         return 0;
       }
+      OnSmallerBlock();
       Sleep(kPollMs);
     }
     ++failures;
@@ -481,12 +512,10 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
   Log(WithoutLineEnd(command), CDiagnostics::LOG_INFORMATION);
   const int baud = m_controller.GetLink() ? m_controller.GetLink()->GetBaud() : 9600;
   const uint64_t receivedBefore = m_controller.GetReceivedCount();
-  if (!m_controller.SendCommandEx(command.c_str(), "<TWLDataUpload", "TWLDataUpload", kResultRequest, "Data", node, 0,
-                                  0, TWTerminal::BlockReplyLimitMs(count, baud))) {
+  if (!m_controller.UploadRequest(command.c_str(), "<TWLDataUpload", "TWLDataUpload", "Data", node,
+                                  BlockSecondsBetweenChars(), 0, TWTerminal::BlockReplyLimitMs(count, baud))) {
     Log("Upolad failed: can't send uploadData command.");
-    Sleep(kPollMs);
-    Sleep(20);
-    if (m_controller.GetLink()) m_controller.GetLink()->FlushComReceiveBuffer();
+    RecoverFromFailedBlockSend();
     return kBlockWriteFailed;
   }
   while (!m_controller.IsReplyReported()) {
@@ -502,10 +531,11 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
       Status(0, text);
     }
   }
+  AfterBlockReply();
   if (Cancelled()) return kBlockMissing;
   // A reply the parser did not finish (its characters stopped, the target never came) is no block.
   TWTerminal::CXMLElement* block = m_controller.ReplyElement("TWLDataUpload");
-  if (m_controller.GetReportResult() != kResultRequest) {
+  if (m_controller.GetReportResult() == kResultTimedOut || !m_controller.GetReportResult()) {
     // Its characters stopped coming, or its start never came: asked again.
     Log("Upload failed - the reply to " + WithoutLineEnd(command) + " did not end.", CDiagnostics::LOG_INFORMATION);
     return kBlockMissing;
@@ -522,7 +552,7 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
   for (int i = 0; data && i < data->GetNumberOfChildren(); ++i)
     if (data->GetChild(i) == node) captured = node;
   if (type < 0 || bytes < 0 || crc < 0 || !captured) {
-    Log("Parse failed - try again with smaller block size.");
+    Say("Parse failed - try again with smaller block size.");
     return kBlockParse;
   }
   Log(tw::os::CrtFormat("Checksum:\r\n\t%08X - reported\r\n\t%08X - computed.", static_cast<unsigned>(crc),
@@ -544,16 +574,22 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
   return kBlockDone;
 }
 
+void CUploadThread::RecoverFromFailedBlockSend() {
+  Sleep(kPollMs);
+  Sleep(20);
+  if (m_controller.GetLink()) m_controller.GetLink()->FlushComReceiveBuffer();
+}
+
 int CUploadThread::Convert(const std::string& path) {
   PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame();
   TWTerminal::CConvert::SetGUI(frame ? frame->GetProgressBar() : nullptr, frame ? frame->GetStatusBar() : nullptr,
-                               &m_controller);
+                               m_controller.GetTerminalAlgorithm());
   if (m_nConvertType == TWTerminal::CONVERT_MINNOW) return TWTerminal::CConvert81::MakeHexAndXMLCON(path.c_str(), 0);
   const auto run = [&](TWTerminal::CConvert& converter) {
     converter.SetInputPath(path.c_str());
     converter.SetOutputPath(m_pParameters->GetOutputPath(path.c_str(), 0).GetString());
     const int converted = converter.ParseAndConvert();
-    if (!converted) Log("Upload: failed to convert the XML file to a .hex file.");
+    if (!converted) Say("Upload: failed to convert the XML file to a .hex file.");
     return converted;
   };
   if (TWTerminal::GetOption_BriefHeaderForOxbows()) {

@@ -8,8 +8,10 @@
 #include "terminal/link/Application.h"
 #include "terminal/link/CommandView.h"
 #include "terminal/link/Settings.h"
+#include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalkim/ConfigureSerialPort.h"
 #include "terminals/portalkv2/portalkim/ImProtocol.h"
+#include "terminals/portalkv2/portalkim/UploadThread.h"
 #include "terminals/portalkv2/shell/Portalk95MainFrm.h"
 #include "terminals/portalkv2/shell/ShellApp.h"
 #include "terminals/portalkv2/shell/ShellIds.h"
@@ -51,6 +53,14 @@ CAlgorithm::CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine) 
   for (CHardwareData& record : m_records) record.Reset();
 }
 
+CAlgorithm::~CAlgorithm() { StopImUploadThread(); }
+
+void CAlgorithm::Cleanup() {
+  // The upload may still be sending to this window: it stops before the link goes.
+  StopImUploadThread();
+  PT95::CAlgorithm::Cleanup();
+}
+
 std::string CAlgorithm::ProgramFolder() const {
   const PT95::CPortalkShellApp* app = PT95::GetShellApp();
   return app ? app->GetProgramFolder() : std::string();
@@ -86,15 +96,40 @@ void CAlgorithm::SendRequestText(const char* command) {
 }
 
 int CAlgorithm::SendCommandEx(const char* command, char prefix, const char* target, const char* popTag, int code,
-                              const char* pushTag, TWTerminal::CXMLSmartNode* node, int seconds, int wait) {
+                              const char* pushTag, TWTerminal::CXMLSmartNode* node, int seconds, int wait,
+                              DWORD overallMs) {
   if (!m_pQueueThread || !m_pLink || StopRequested()) return 0;
   for (int tries = 0; !m_pQueueThread->Ready() && tries < kReadyTries; ++tries) Sleep(kReadyPauseMs);
   if (!m_pQueueThread->Ready()) Log("SendCommandEx failed - thread is busy.", CDiagnostics::LOG_ERRORS);
   m_chRequestPrefix = prefix;
   const int result =
-      PT95::CAlgorithm::SendCommandEx(command, target, popTag, code, pushTag, node, seconds, wait, 0, nullptr);
+      PT95::CAlgorithm::SendCommandEx(command, target, popTag, code, pushTag, node, seconds, wait, 0, nullptr, overallMs);
   m_chRequestPrefix = 0;
   return result;
+}
+
+int CAlgorithm::UploadRequest(const char* command, const char* target, const char* popTag, const char* pushTag,
+                              TWTerminal::CXMLSmartNode* node, int secondsBetweenChars, int wait, DWORD overallMs) {
+  return SendCommandEx(command, im::kInstrumentPrefix, target, popTag, kResultReply, pushTag, node, secondsBetweenChars,
+                       wait, overallMs);
+}
+
+int CAlgorithm::GetReportResult() {
+  tw::os::CriticalSectionLock hold(m_reportLock);
+  return m_nReportResult;
+}
+
+TWTerminal::CXMLNode* CAlgorithm::ReplyNode(int index) {
+  if (!m_pParser || index < 0 || index >= m_pParser->GetTopLevelNodeCount()) return nullptr;
+  return m_pParser->GetTopLevelNode(index);
+}
+
+TWTerminal::CXMLElement* CAlgorithm::ReplyElement(const char* name) {
+  for (int i = 0; m_pParser && i < m_pParser->GetTopLevelNodeCount(); ++i) {
+    auto* element = dynamic_cast<TWTerminal::CXMLElement*>(m_pParser->GetTopLevelNode(i));
+    if (element && element->GetName() == name) return element;
+  }
+  return nullptr;
 }
 
 bool CAlgorithm::StopRequested() const { return m_bShuttingDown || (IsConnectRunning() && ImConnectCancelled()); }
@@ -276,17 +311,7 @@ void CAlgorithm::OnImConfigure() {
       if (m_bHaveFixedID)
         TWTerminal::WriteStringToIniFile(TWTerminal::KEY_FIXED_ID, std::to_string(m_nFixedID.load()).c_str());
       m_bUnloadOnClose = 0;
-      if (m_pLink) {
-        m_nBaudRate = dialog.m_nBaudRate;
-        m_nPort = dialog.m_nPort;
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(m_nBaudRate).c_str());
-        TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(m_nPort).c_str());
-        if (m_bNotConfiguredAtStartup) {
-          if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_COMMAND, PT95::ID_SERIAL_PORT_CONNECT, 0);
-        } else if (!OpenPort(m_nPort, m_nBaudRate)) {
-          SetStatus("Failed to open serial port - see error log.");
-        }
-      }
+      TakePortSettings(dialog.m_nBaudRate, dialog.m_nPort);
     }
   } catch (...) {
     Log("CAlgorithm::OnSerialPortConfigure() caught a ... exception.", CDiagnostics::LOG_ERRORS);
@@ -295,14 +320,48 @@ void CAlgorithm::OnImConfigure() {
 }
 
 void CAlgorithm::OnImUpload() {
-  // PortalkIM's upload is not here yet: the command is not offered (OnUpdateImUpload).
+  if (!IsImIdle() || m_bShuttingDown) return;
+  StopImUploadThread();
+  m_uploadParameters.Initialize(nullptr);
+  m_uploadParameters.m_bAbort = 0;
+  m_bUploadCancel = 0;
+  m_pImUploadThread = std::make_unique<CUploadThread>(*this, &m_uploadParameters);
+  if (!m_pImUploadThread->StartThread()) {
+    CDiagnostics::LogError("Failed to start the upload thread.", GetLastError(), CDiagnostics::LOG_ERRORS);
+    m_pImUploadThread.reset();
+    SetStatus("Failed to start upload.");
+  }
+}
+
+void CAlgorithm::StopImUploadThread() {
+  if (!m_pImUploadThread) return;
+  if (m_pImUploadThread->IsThreadRunning()) {
+    m_uploadParameters.m_bAbort = 1;
+    m_bUploadCancel = 1;
+    if (m_pQueueThread) m_pQueueThread->EndAllParsing();
+    // The thread may be sending to this window: its messages are handled meanwhile.
+    m_pImUploadThread->WaitForThread();
+  }
+  m_pImUploadThread.reset();
+}
+
+LRESULT CAlgorithm::OnUploadOptions(WPARAM, LPARAM) {
+  CV2004::SHeaderForm form = PT95::GetHeaderForm();
+  TWTerminal::CUploadParameters parameters = m_uploadParameters;
+  SetStatus("");
+  const int result = PT95::ShowUploadOptions(parameters, form, this, true, true);
+  if (result != static_cast<int>(PT95::IDC_SHEET_UPLOAD)) return 0;
+  PT95::GetHeaderForm() = form;
+  PT95::WriteToIniFile(PT95::GetHeaderForm());
+  m_uploadParameters = parameters;
+  return 1;
 }
 
 void CAlgorithm::OnUpdateImConnect(CCmdUI* cmdUI) { cmdUI->Enable(IsImIdle() && m_pLink && !IsConnected()); }
 void CAlgorithm::OnUpdateImDisconnect(CCmdUI* cmdUI) { cmdUI->Enable(IsImIdle() && IsConnected()); }
 void CAlgorithm::OnUpdateImConfigure(CCmdUI* cmdUI) { cmdUI->Enable(m_pLink && IsImIdle()); }
 void CAlgorithm::OnUpdateImIdle(CCmdUI* cmdUI) { cmdUI->Enable(IsImIdle()); }
-void CAlgorithm::OnUpdateImUpload(CCmdUI* cmdUI) { cmdUI->Enable(FALSE); }
+void CAlgorithm::OnUpdateImUpload(CCmdUI* cmdUI) { cmdUI->Enable(IsImIdle() && m_pLink && IdAvailable()); }
 void CAlgorithm::OnUpdateImSendStop(CCmdUI* cmdUI) { cmdUI->Enable(IsImIdle() && m_pLink && IdAvailable()); }
 void CAlgorithm::OnUpdateImSendScript(CCmdUI* cmdUI) { cmdUI->Enable(!!m_sendScript && IsImIdle()); }
 

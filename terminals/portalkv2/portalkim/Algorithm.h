@@ -9,10 +9,12 @@
 // command-set records (local modem, remote modem, instrument) the command
 // view loads.
 #include <atomic>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "terminals/portalkv2/portalk232/Algorithm.h"
+#include "terminals/portalkv2/portalk485/UploadController.h"
 #include "terminals/portalkv2/portalkim/HardwareData.h"
 
 namespace pt66im {
@@ -26,16 +28,20 @@ enum ELocalModemType { kModemNone = 0, kModemSim = 1, kModemImm = 2, kModemImmCo
 enum ERemoteModemType { kRemoteNone = 0, kRemoteHardwareData = 2, kRemoteObplus = 3 };
 enum ERecord { kRecordLocalModem = 0, kRecordRemoteModem = 1, kRecordInstrument = 2, kRecords = 3 };
 
-class CAlgorithm : public PT95::CAlgorithm {
+class CUploadThread;
+
+class CAlgorithm : public PT95::CAlgorithm, public PT485::IUploadController {
  public:
   explicit CAlgorithm(const TWTerminal::CTerminalCommandLineInfo& commandLine);
+  ~CAlgorithm() override;
 
   // A request: `command` sent as it is, or with `prefix` (not 0) as
   // "%c%02d%s" of the prefix, the ID in use and the command, with a pause of
   // as many milliseconds after each character as the text has characters.
   // 1 when the reply began (its tree is the parser's), 0 when it never came.
   int SendCommandEx(const char* command, char prefix, const char* target, const char* popTag, int code,
-                    const char* pushTag, TWTerminal::CXMLSmartNode* node, int seconds, int wait);
+                    const char* pushTag, TWTerminal::CXMLSmartNode* node, int seconds, int wait,
+                    DWORD overallMs = TWTerminal::CCharQueueThread::kDefaultTaskLimitMs);
   // Waits (on a worker thread) until `text` has come, or `ms` have passed, or Abort.
   void EatString(const char* text, int ms);
   // The modem's prompt, else a sleep of `ms` with a warning.
@@ -53,13 +59,36 @@ class CAlgorithm : public PT95::CAlgorithm {
   int GetLocalModemType() const { return m_nLocalModemType; }
   int GetRemoteModemType() const { return m_nRemoteModemType; }
   std::string GetModemPrompt() const;
+  // What the upload asks: its requests carry "#" and the ID.
+  CWnd& GetControllerWindow() override { return *this; }
+  TWTerminal::CAlgorithm* GetTerminalAlgorithm() override { return this; }
+  int UploadRequest(const char* command, const char* target, const char* popTag, const char* pushTag,
+                    TWTerminal::CXMLSmartNode* node, int secondsBetweenChars, int wait, DWORD overallMs) override;
+  bool IsReplyReported() override { return PT95::CAlgorithm::IsReplyReported(); }
+  int GetReportResult() override;
+  TWTerminal::CXMLElement* ReplyElement(const char* name) override;
+  // The top-level node `index` of the last parsed reply (null for none).
+  TWTerminal::CXMLNode* ReplyNode(int index);
+  TWTerminal::CSuperComReadWrite* GetLink() override { return PT95::CAlgorithm::GetLink(); }
+  uint64_t GetReceivedCount() const override { return PT95::CAlgorithm::GetReceivedCount(); }
+  bool IsUploadCancelled() const override { return PT95::CAlgorithm::IsUploadCancelled(); }
+  // Set by Abort: a wake-up call of the upload returns at once.
+  const std::atomic<int>& UploadCancelFlag() const { return m_bUploadCancel; }
+  void SetEcho(int on) override { PT95::CAlgorithm::SetEcho(on); }
+  void BeginUploadTask() override { SetBusyFlags(kBusyUpload); }
+  void EndUploadTask() override { ClearFlags(kBusyUpload); }
+  void PostToCommandView(UINT message, WPARAM wParam, LPARAM lParam) override {
+    PT95::CAlgorithm::PostToCommandView(message, wParam, lParam);
+  }
   // Set and cleared by the upload thread.
-  void SetUploadRunning(int running) { m_bUploadRunning = running; }
+  void SetUploadRunning(int running) override { m_bUploadRunning = running; }
+  CUploadThread* GetImUploadThread() { return m_pImUploadThread.get(); }
   // Idle: no connect, no upload, no busy flag.
   bool IsImIdle() const { return IsIdle() && !m_bUploadRunning; }
   bool IsConnectRunning() const { return m_nConnectState != kConnectIdle; }
 
   void OnAbort() override;
+  void Cleanup() override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -69,6 +98,7 @@ class CAlgorithm : public PT95::CAlgorithm {
   int ClockCommandLength() const override;
   std::string ClockCommandText(const std::tm& parts) const override;
   void SendConfigurationDataRequest() override;
+  LRESULT OnUploadOptions(WPARAM wParam, LPARAM lParam) override;
 
   void OnImConnect();
   void OnImConfigure();
@@ -108,6 +138,7 @@ class CAlgorithm : public PT95::CAlgorithm {
   void CancelImConnect();
   bool ImConnectCancelled() const { return m_nConnectCancel == -1; }
   std::string ProgramFolder() const;
+  void StopImUploadThread();
 
   std::atomic<int> m_bHaveFixedID{0};
   std::atomic<int> m_bHaveDetectedID{0};
@@ -120,6 +151,7 @@ class CAlgorithm : public PT95::CAlgorithm {
   mutable std::mutex m_modemPromptLock;  // the modem prompt: set by the connect, read by the upload thread
   std::string m_modemPrompt;
   std::atomic<int> m_bUploadRunning{0};
+  std::unique_ptr<CUploadThread> m_pImUploadThread;
   // The prefix of the request being sent (0 none); requests go one at a time.
   char m_chRequestPrefix = 0;
 };

@@ -1,12 +1,14 @@
 // The shared windows of the classic programs through the headless driver:
 // option groups and check boxes set from code run their click handlers once,
-// the input box, the splash window's time and the about box.
+// the input box, a quote refused as it is typed into a header prompt, the
+// splash window's time and the about box.
 #include <gtest/gtest.h>
 
 #include "classic/portalk/common/About.h"
 #include "classic/portalk/common/ControlGroups.h"
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
+#include "classic/portalk/common/frmHeaderPrompt.h"
 #include "classic/portalk/common/SystemInformation.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
@@ -89,6 +91,27 @@ TEST(ClassicWindows, TheInputBoxGivesWhatWasTypedOrNothing) {
     EXPECT_TRUE(driver.Click(box, IDCANCEL));
   });
   EXPECT_EQ(classic::InputBox("Enter Inductive Modem ID", "Portalk", "7"), "");
+}
+
+TEST(ClassicWindows, AHeaderPromptRefusesAQuoteAsItIsTyped) {
+  TestDriver driver;
+  driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
+  std::array<std::string, 12> prompts{"Ship:", "Cruise:"};
+  classic::frmHeaderPrompt editor(prompts);
+  driver.OnDialog("Edit Header Prompts", [&](HWND d) {
+    // Commas are a prompt's own; a quote is refused, the text as it was.
+    EXPECT_TRUE(driver.SetText(d, classic::frmHeaderPrompt::txtPrompt + 1, "Cruise, leg:"));
+    // Each of the two quotes typed is refused with the message.
+    driver.AnswerBox("", classic::kQuoteRefused, IDOK);
+    driver.AnswerBox("", classic::kQuoteRefused, IDOK);
+    EXPECT_TRUE(driver.SetText(d, classic::frmHeaderPrompt::txtPrompt, "Ship \"A\":"));
+    EXPECT_EQ(TestDriver::Text(d, classic::frmHeaderPrompt::txtPrompt), "Ship A:");
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  ASSERT_TRUE(editor.Ask());
+  EXPECT_EQ(editor.Prompts()[0], "Ship A:");
+  EXPECT_EQ(editor.Prompts()[1], "Cruise, leg:");
+  EXPECT_EQ(driver.Boxes().size(), 2u);
 }
 
 TEST(ClassicWindows, TheSplashStaysItsTimeAndTheAboutBoxShowsTheVersion) {

@@ -99,7 +99,9 @@ TEST_F(Upload72plus, WhichNamesAreTaken) {
   EXPECT_EQ(file.time, "102030");
   EXPECT_EQ(file.index, 3);
   EXPECT_EQ(SFileData("2012-10-20T102030_1.txt", 5, 3).kind, kFileText);
-  for (const char* bad : {"../x.xml", "/etc/x.xml", "a\\b.xml", "C:x.xml", "x..xml"}) EXPECT_FALSE(IsPlainFileName(bad)) << bad;
+  for (const char* bad : {"../x.xml", "/etc/x.xml", "a\\b.xml", "C:x.xml", "x..xml", "x?.xml", "x\x01.xml", "x|y.xml",
+                          "x<y>.xml", "x\x7F.xml"})
+    EXPECT_FALSE(IsPlainFileName(bad)) << bad;
 }
 
 TEST_F(Upload72plus, TheRepliesParse) {

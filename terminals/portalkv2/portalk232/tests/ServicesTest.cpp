@@ -22,9 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using tw::instruments::EFault;
 
-// The manual clock's wall time at a tick: 2000-01-01 00:00:00 UTC at its start.
-constexpr uint64_t kStartTicks = 1'000'000;
-
 class Services : public Portalk232Test {
  protected:
   // An awake instrument on the open port, the program told its family.
@@ -60,68 +57,6 @@ class Services : public Portalk232Test {
     EXPECT_TRUE(archive->CreateInitial(&error));
     return archive;
   }
-};
-
-// The clock while the program sets the instrument's: the program finds the
-// second's boundary by reading the clock again and again, then times its
-// command with a one-shot event and looks for its flag every millisecond.
-// A clock that ran on while the program merely ran (as the quiet line's
-// does) would put the machine's delays into what the test measures; this one
-// moves only as the program waits for it: to the next second at once,
-// standing there until the program has set its event (a second on again if
-// it began looking only after the jump), then at once to the event's tick,
-// and one millisecond more only if the program looked at its flag just
-// before the event set it. The quiet line's clock holds meanwhile, and until
-// the instrument has the command.
-class CSetClockDriver {
- public:
-  explicit CSetClockDriver(CQuietLineClock& clock) : m_clock(clock) {
-    tw::serial::PortStatistics(kPort, &m_start);
-    m_clock.Hold(true);
-    m_thread = std::thread([this] { Run(); });
-  }
-  ~CSetClockDriver() {
-    m_done = true;
-    m_thread.join();
-    m_clock.Hold(false);
-  }
-  CSetClockDriver(const CSetClockDriver&) = delete;
-  CSetClockDriver& operator=(const CSetClockDriver&) = delete;
-
- private:
-  // Real time, only for how long to look before the next step.
-  bool LookFor(const std::function<bool()>& done, std::chrono::milliseconds limit) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done() && !m_done && std::chrono::steady_clock::now() < until)
-      std::this_thread::sleep_for(std::chrono::microseconds(100));
-    return done();
-  }
-  bool CommandSent() {
-    tw::serial::SPortStatistics now;
-    return tw::serial::PortStatistics(kPort, &now) && now.bytesSent > m_start.bytesSent;
-  }
-  void Run() {
-    tw::os::ManualClock& clock = m_clock.Clock();
-    const auto eventSet = [] { return tw::os::MultimediaEventsPending() > 0; };
-    LookFor(eventSet, std::chrono::milliseconds(20));
-    while (!m_done && !eventSet()) {
-      SYSTEMTIME now{};
-      GetSystemTime(&now);
-      clock.Advance(1000u - now.wMilliseconds);
-      LookFor(eventSet, std::chrono::seconds(1));
-    }
-    if (m_done) return;
-    const uint64_t due = tw::os::MultimediaEventDue();
-    if (due != tw::os::kNoDeadline && due > tw::os::Ticks()) clock.Advance(due - tw::os::Ticks());
-    // Fired and gone: the program's flag is set.
-    LookFor([] { return tw::os::MultimediaEventsPending() == 0; }, std::chrono::seconds(60));
-    if (!LookFor([this] { return CommandSent(); }, std::chrono::milliseconds(200)) && !m_done) clock.Advance(1);
-  }
-
-  CQuietLineClock& m_clock;
-  tw::serial::SPortStatistics m_start;
-  std::atomic<bool> m_done{false};
-  std::thread m_thread;
 };
 
 // The timer runs the rest of the second (1000 - delay) from the boundary, so

@@ -151,7 +151,7 @@ TEST_F(Program, InstrumentTitlesByDeviceType) {
   EXPECT_EQ(std::string(local.m_szAlias), "Local IMM Commands");
 }
 
-TEST_F(Program, ClockCommandTimedForItsTwentySixCharacters) {
+TEST_F(Program, ClockAndStopCommandsAddressedToTheIdInUse) {
   Write(TWTerminal::KEY_USE_FIXED_ID, "1");
   Write(TWTerminal::KEY_FIXED_ID, "5");
   AddInstrument("TWL66plus-IM", 5);
@@ -170,6 +170,10 @@ TEST_F(Program, ClockCommandTimedForItsTwentySixCharacters) {
         return false;
       },
       30));
+  // The stop command goes to the instrument of the ID in use.
+  ASSERT_TRUE(PumpUntil([&] { return Controller()->IsImIdle(); }, 60));
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Command|Send stop command"));
+  ASSERT_TRUE(PumpUntil([&] { return ModemRequests().back() == "#05Stop"; }, 30));
 }
 
 TEST_F(Program, AbortEndsAConnectAtOnce) {
