@@ -270,18 +270,18 @@ TEST_F(CommandTable, EachCommandsStateOverKindTargetConnectionAndBusy) {
     const char* buttons;  // enabled, in the order asked
     const char* items;
   };
-  // The upload's button and item (1003) stay off until the upload is built.
+  // The upload (1003) is offered where the configuration has an upload for its target.
   const SCase cases[] = {
-      {kAFM69, kTargetCtd, true, false, "1000 1001 1002 1014 1015 1017 1020 1005 1021",
-       "32834 32837 1014 1015 1017 1020 1021 32840 32854 32856 32841"},
-      {kAFM69, kTargetFiringController, true, false, "1000 1001 1002 1014 32855 1018 1019 1016 1168 1005 1021",
-       "32834 32837 1014 1016 1168 1021 32840 32854 32855 32841 1018 1019"},
+      {kAFM69, kTargetCtd, true, false, "1000 1001 1002 1003 1014 1015 1017 1020 1005 1021",
+       "32834 32837 1014 1015 1017 1020 1021 32840 32854 32856 32841 1003"},
+      {kAFM69, kTargetFiringController, true, false, "1000 1001 1002 1003 1014 32855 1018 1019 1016 1168 1005 1021",
+       "32834 32837 1014 1016 1168 1021 32840 32854 32855 32841 1003 1018 1019"},
       {kAFM72plus, kTargetCtd, true, true, "1002 1133", "1133 32841"},
       {kHoldfast2plus, kTargetFiringController, false, false, "1000 1002", "32836 32841"},
       {kSipper91, kTargetCtd, true, false, "1000 1001 1002 1014 1005 1021",
        "32835 32837 1014 1021 32840 32854 32856 32841"},
-      {kAFMNoCTD, kTargetFiringController, true, false, "1000 1002 1014 32855 1018 1019 1016 1005 1021",
-       "32834 1014 1016 1021 32840 32854 32855 32841 1018 1019"},
+      {kAFMNoCTD, kTargetFiringController, true, false, "1000 1002 1003 1014 32855 1018 1019 1016 1005 1021",
+       "32834 1014 1016 1021 32840 32854 32855 32841 1003 1018 1019"},
   };
   for (const SCase& c : cases) {
     SCOPED_TRACE(std::string(ConfigurationTypeOf(c.type).name) + (c.target == kTargetCtd ? ", CTD" : ", sampler") +
