@@ -4,8 +4,10 @@
 // All's numbering and pacing, and how an unplugged device, a silent one and
 // a Cancel end a run.
 #include <filesystem>
+#include <optional>
 
 #include "platform/instruments/MemoryImage.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "terminals/usbdevices/RangeSearch.h"
@@ -417,6 +419,47 @@ TEST_F(Twl97Range, AStartBeforeTheFirstPageGivesAddressZero) {
   EXPECT_EQ(Status(), "Upload completed");
   EXPECT_EQ(UploadCommands(*instruments[0]), (std::vector<std::string>{"UploadData:0,1024"}));
   EXPECT_LE(PageReads(), SearchIterationsFor(kBytes));
+}
+
+// A page the logger refuses to read, or never answers, ends the search: the
+// log says so, the job fails, and no upload is asked for nor any file left.
+// The unanswered read ends on the manual clock, moved on once it was sent.
+TEST_F(Twl97Range, APageThatCannotBeReadEndsTheSearchAndUploadsNothing) {
+  for (const auto kind : {tw::instruments::EFault::kRefusedBlock, tw::instruments::EFault::kUnansweredBlock}) {
+    const bool silent = kind == tw::instruments::EFault::kUnansweredBlock;
+    SCOPED_TRACE(silent ? "unanswered" : "refused");
+    std::optional<tw::os::ManualClock> clock;
+    if (silent) clock.emplace(tw::os::Ticks());
+    tw::instruments::SFault fault;
+    fault.kind = kind;
+    instruments[0]->AddFault(fault);
+    const int readsBefore = PageReads();
+    driver.AnswerFileDialog((tw::testing::SandboxDir() / "unread.XML").string());
+    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
+      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
+      driver.SetText(box, IDC_FIRST_SAMPLE, "200");
+      driver.SetText(box, IDC_LAST_SAMPLE, "400");
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    ASSERT_TRUE(PumpUntil([&] {
+      if (clock && PageReads() > readsBefore) clock->Advance(250);
+      return !dialog->GetUploadManager()->IsRunning() && !dialog->IsTaskRunning();
+    }, 120));
+    const auto& run = dialog->GetUploadManager()->LastRun();
+    ASSERT_EQ(run.outcomes.size(), 1u);
+    EXPECT_EQ(run.outcomes[0].state, SUploadOutcome::kFailed);
+    EXPECT_EQ(run.outcomes[0].reason, "the address range could not be found");
+    EXPECT_EQ(Status().rfind("Upload failed - ", 0), 0u) << Status();
+    EXPECT_NE(Log().find("Failed to find starting address.  Try uploading all data."), std::string::npos);
+    if (silent) {
+      EXPECT_NE(Log().find(" - timeout."), std::string::npos);
+    }
+    EXPECT_EQ(PageReads() - readsBefore, 1);
+    EXPECT_TRUE(UploadCommands(*instruments[0]).empty());
+    for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
+      EXPECT_NE(item.path().filename().string().rfind("unread", 0), 0u) << item.path();
+  }
 }
 
 // A memory of no page, or less than one, is not searched: the log says why
