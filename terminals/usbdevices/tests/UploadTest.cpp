@@ -34,6 +34,18 @@ class Uploads : public ProgramTest {
     });
     ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
   }
+  // Upload of samples `first` to `last` of the selected TWL 97 into `name`,
+  // started and not waited for.
+  void StartTwl97SampleRangeUpload(const std::string& name, const char* first, const char* last) {
+    driver.AnswerFileDialog((tw::testing::SandboxDir() / name).string());
+    driver.OnDialog("Upload Data from an TWL97", [&, first, last](HWND box) {
+      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
+      driver.SetText(box, IDC_FIRST_SAMPLE, first);
+      driver.SetText(box, IDC_LAST_SAMPLE, last);
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  }
   bool WaitForRunEnd() {
     return PumpUntil([&] { return !dialog->GetUploadManager()->IsRunning() && !dialog->IsTaskRunning(); }, 120);
   }
@@ -434,14 +446,7 @@ TEST_F(Twl97Range, APageThatCannotBeReadEndsTheSearchAndUploadsNothing) {
     fault.kind = kind;
     instruments[0]->AddFault(fault);
     const int readsBefore = PageReads();
-    driver.AnswerFileDialog((tw::testing::SandboxDir() / "unread.XML").string());
-    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
-      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
-      driver.SetText(box, IDC_FIRST_SAMPLE, "200");
-      driver.SetText(box, IDC_LAST_SAMPLE, "400");
-      driver.Click(box, IDOK);
-    });
-    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    StartTwl97SampleRangeUpload("unread.XML", "200", "400");
     ASSERT_TRUE(PumpUntil([&] {
       if (clock && PageReads() > readsBefore) clock->Advance(250);
       return !dialog->GetUploadManager()->IsRunning() && !dialog->IsTaskRunning();
@@ -470,14 +475,7 @@ TEST_F(Uploads, ATwl97MemoryShorterThanAPageIsNotSearched) {
     Plug("TWL97", "97" + std::to_string(10000 + samples), nullptr, {}, samples);
     Start({"/DeviceType=TWL97"});
     ASSERT_TRUE(Rescan());
-    driver.AnswerFileDialog((tw::testing::SandboxDir() / "short.XML").string());
-    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
-      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
-      driver.SetText(box, IDC_FIRST_SAMPLE, "0");
-      driver.SetText(box, IDC_LAST_SAMPLE, "5");
-      driver.Click(box, IDOK);
-    });
-    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    StartTwl97SampleRangeUpload("short.XML", "0", "5");
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_NE(Status(), "Upload completed");
     EXPECT_NE(Log().find(tw::os::CrtFormat("The memory holds %u bytes, less than one page of 512", samples * 5)),
