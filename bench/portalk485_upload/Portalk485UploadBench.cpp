@@ -6,9 +6,11 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "bench/TerminalUploadBench.h"
+#include "platform/instruments/MemoryImage.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "terminal/link/Application.h"
@@ -25,6 +27,7 @@ namespace fs = std::filesystem;
 using tw::mfc::TestDriver;
 
 constexpr int kId = 7;
+constexpr uint32_t kSampleBytes = 25;
 
 PT485::CAlgorithm* Controller() {
   PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame();
@@ -49,10 +52,10 @@ SFigures Upload(uint64_t bytes, long baud, int port) {
   options.line.port = port;
   options.line.line.baud = baud;
   options.line.paced = true;
-  options.samples = static_cast<uint32_t>(bytes / 25);
-  options.profiles = 1;
   options.ids = {kId};
-  tw::instruments::CSimulatedInstrument line(options);
+  tw::instruments::CSimulatedInstrument line(
+      options, std::make_unique<tw::instruments::CSeededMemoryImage>(static_cast<uint32_t>(bytes / kSampleBytes),
+                                                                     kSampleBytes, 1, 10 + kId));
   std::string error;
   if (!line.Start(&error)) {
     figures.status = error;
