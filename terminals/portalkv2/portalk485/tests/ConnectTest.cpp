@@ -1,6 +1,7 @@
 // Connecting over the simulated RS-485 line: the ID search in the program's
 // order of rates, the answers that are no ID, the fixed-ID connect, Abort,
-// start-up without a stored port, and the command-set pair.
+// start-up without a stored port, the command-set pair, and the pause after
+// each try of the search by rate.
 #include <filesystem>
 #include <sstream>
 

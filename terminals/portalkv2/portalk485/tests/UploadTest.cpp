@@ -1,7 +1,8 @@
 // Uploads from an instrument of the simulated RS-485 line: the blocks asked
-// in order, the data file's frame, the retries and the halving, the stored
-// headers and the upload type by device type, the user's header, an empty
-// memory, a reply that stops, and Abort.
+// in order, the data file against its golden copy, the upload page's format
+// choice by family, the retries and the halving, the stored headers and the
+// upload type by device type, the user's header, an empty memory, a reply
+// that stops, the overwrite question, and two instruments on the line.
 #include <filesystem>
 #include <functional>
 

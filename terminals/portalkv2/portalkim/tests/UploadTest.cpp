@@ -1,6 +1,7 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
-// the TWL 81's text upload, and a cut line.
+// the TWL 81's text upload, the old-way headers, an instrument deaf to the
+// executed tag, the IMM's waits, a cut line and the overwrite question.
 #include <algorithm>
 #include <filesystem>
 #include <map>
