@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/ScratchFolder.h"
+#include "bench/TerminalUploadBench.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "terminal/link/Application.h"
@@ -30,30 +30,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using tw::mfc::TestDriver;
-using Clock = std::chrono::steady_clock;
 
-// The program's settings and files in a folder of the run's own, taken away
-// when the process ends.
-const fs::path& RunFolder() {
-  static const tw::bench::CScratchFolder scratch("bench_portalk232");
-  static const fs::path folder = [] {
-    if (scratch.Path().empty()) std::abort();
-    const fs::path& root = scratch.Path();
-    for (const char* name : {"tmp", "localappdata", "appdata", "profile", "config"})
-      fs::create_directories(root / name);
-    setenv("TMP", (root / "tmp").c_str(), 1);
-    setenv("TMPDIR", (root / "tmp").c_str(), 1);
-    setenv("LOCALAPPDATA", (root / "localappdata").c_str(), 1);
-    setenv("APPDATA", (root / "appdata").c_str(), 1);
-    setenv("USERPROFILE", (root / "profile").c_str(), 1);
-    setenv("HOME", (root / "profile").c_str(), 1);
-    setenv("XDG_DATA_HOME", (root / "localappdata").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (root / "config").c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    return root;
-  }();
-  return folder;
-}
+const fs::path& RunFolder() { return tw::bench::TerminalRunFolder("bench_portalk232"); }
 
 long PeakKilobytes() {
   rusage usage{};
@@ -61,16 +39,7 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int seconds) {
-  const auto limit = Clock::now() + std::chrono::seconds(seconds);
-  while (!done()) {
-    TestDriver::PumpPending();
-    if (Clock::now() > limit) return false;
-    std::this_thread::sleep_for(std::chrono::microseconds(500));
-  }
-  TestDriver::PumpPending();
-  return true;
-}
+bool PumpUntil(const std::function<bool()>& done, int seconds) { return tw::bench::PumpWindowsUntil(done, seconds); }
 
 PT95::CAlgorithm* Controller() {
   PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame();
@@ -131,35 +100,18 @@ SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, lo
         driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, std::to_string(blockSize));
         driver.Click(d, PT95::IDC_SHEET_UPLOAD);
       });
-      // The line watched from a thread of its own, a millisecond at a time.
-      std::atomic<bool> stop{false};
-      std::thread sampler([&] {
-        bool blocks = false;
-        uint64_t last = 0, first = 0;
-        Clock::time_point firstAt{}, lastAt{};
-        while (!stop) {
-          std::this_thread::sleep_for(std::chrono::milliseconds(1));
-          const uint64_t sent = instrument.Line().Statistics().sent;
-          const auto now = Clock::now();
-          if (!blocks) {
-            for (const std::string& command : instrument.Instrument()->Commands())
-              if (command.rfind("uploadData:", 0) == 0) blocks = true;
-            if (blocks) first = last = sent, firstAt = lastAt = now;
-            continue;
-          }
-          if (sent != last) {
-            last = sent;
-            lastAt = now;
-          }
-        }
-        figures.characters = last - first;
-        figures.seconds = std::chrono::duration<double>(lastAt - firstAt).count();
-      });
+      const auto blocksBegan = [&] {
+        for (const std::string& command : instrument.Instrument()->Commands())
+          if (command.rfind("uploadData:", 0) == 0) return true;
+        return false;
+      };
+      tw::bench::CBlockLineUse use([&] { return instrument.Line().Statistics().sent; }, blocksBegan);
       driver.ChooseMenu(PT95::GetMainFrame()->GetSafeHwnd(), "Upload...");
       TestDriver::PumpPending();
       PumpUntil([] { return !Controller()->IsUploadRunning(); }, 24 * 3600);
-      stop = true;
-      sampler.join();
+      use.Stop();
+      figures.characters = use.Characters();
+      figures.seconds = use.Seconds();
       for (const std::string& command : instrument.Instrument()->Commands())
         figures.blocks += command.rfind("uploadData:", 0) == 0;
       const std::string status = PT95::GetMainFrame()->GetStatusPaneText(0).str();

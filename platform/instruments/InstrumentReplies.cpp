@@ -173,7 +173,8 @@ std::string CInstrumentReplies::StatusData(std::time_t instrumentTime) const {
   text += Element("SampleLength", Number(m_memory.SampleLength()));
   text += Element("Profiles", Number(static_cast<long long>(m_memory.Profiles().size())));
   // An instrument of an RS-485 line counts the cast headers it stores.
-  if (m_identity.deviceType.find("RS485") != std::string::npos)
+  // So does a moored one behind an inductive modem.
+  if (m_identity.deviceType.find("RS485") != std::string::npos || m_identity.deviceType.find("-IM") != std::string::npos)
     text += Element("Headers", Number(static_cast<long long>(m_memory.Profiles().size())));
   text += "</MemorySummary>\r\n";
   if (twl97) text += "<ADCRatio>\r\n" + Element("Ratio", "10000.0") + "</ADCRatio>\r\n";
@@ -293,6 +294,18 @@ std::string CInstrumentReplies::TextHeaders(int first, int last, std::time_t cas
   std::string text;
   for (int p = std::max(first, 1); p <= std::min(last, count); ++p)
     text += CastHeaderLine(p, castStart) + "\r\n";
+  return text;
+}
+
+std::string CInstrumentReplies::MooredTextHeaders(int first, int last, std::time_t castStart) const {
+  std::string text = TextHeaders(first, last, castStart);
+  std::size_t line = 0;
+  while (line < text.size()) {
+    if (text.compare(line, 4, "cast") == 0) text.replace(line, 4, "hdr");
+    const std::size_t end = text.find('\n', line);
+    if (end == std::string::npos) break;
+    line = end + 1;
+  }
   return text;
 }
 

@@ -59,6 +59,9 @@ class CInstrumentReplies {
   // Profiles first to last (from 1); all of them when first is 0.
   std::string WrappedHeaders(int first, int last, std::time_t castStart) const;
   std::string TextHeaders(int first, int last, std::time_t castStart) const;
+  // The text headers of a moored instrument behind an inductive modem
+  // (before its firmware wrapped them): each line begins "hdr" instead of "cast".
+  std::string MooredTextHeaders(int first, int last, std::time_t castStart) const;
   // Empty when the profile does not exist.
   std::string ProfileAddress(int profile) const;
 

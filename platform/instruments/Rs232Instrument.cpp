@@ -326,8 +326,10 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
   if (name == "getheaders" && (separator == std::string::npos || hasArguments)) {
     if (!value.empty() && !TwoNumbers(value, &first, &second)) return invalid();
     const int from = static_cast<int>(first), to = static_cast<int>(second);
-    return Reply(m_settings.wrappedHeaders ? m_replies.WrappedHeaders(from, to, m_settings.castStart)
-                                           : m_replies.TextHeaders(from, to, m_settings.castStart),
+    if (m_settings.wrappedHeaders) return Reply(m_replies.WrappedHeaders(from, to, m_settings.castStart), out);
+    const bool moored = m_replies.Identity().deviceType.find("-IM") != std::string::npos;
+    return Reply(moored ? m_replies.MooredTextHeaders(from, to, m_settings.castStart)
+                        : m_replies.TextHeaders(from, to, m_settings.castStart),
                  out);
   }
   // "DH", "DH3,5" and "uh" show the text headers.

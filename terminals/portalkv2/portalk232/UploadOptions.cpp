@@ -423,8 +423,14 @@ int CUploadPropertyPage::OverwriteCheck() {
     goOn = TWTerminal::CQueryOverwriteMultipleFilesDialog::DisplayDialog(lines, this) == IDYES;
   } else if (m_existing.size() == 1) {
     char question[400];
-    std::snprintf(question, sizeof question, "Overwrite %s?", m_existing.front().c_str());
-    goOn = ::MessageBox(m_hWnd, question, "Portalk232 Upload", MB_OKCANCEL) == IDOK;
+    if (m_bRs485) {
+      // The RS-485 and inductive-modem terminals ask Yes or No, each under its own caption.
+      std::snprintf(question, sizeof question, "OK to overwrite %s?", m_existing.front().c_str());
+      goOn = ::MessageBox(m_hWnd, question, m_bInductiveModem ? "PortalkUpload" : "Portalk485 Upload", MB_YESNO) == IDYES;
+    } else {
+      std::snprintf(question, sizeof question, "Overwrite %s?", m_existing.front().c_str());
+      goOn = ::MessageBox(m_hWnd, question, "Portalk232 Upload", MB_OKCANCEL) == IDOK;
+    }
   }
   m_candidates.clear();
   m_existing.clear();

@@ -35,6 +35,35 @@ inline std::string MemoryOf(const std::string& path) {
   return reader.ParseAndConvert() ? reader.bytes : "<refused>";
 }
 
+// A data file with the instrument's clock, which the run's time sets, shown as "[clock]".
+inline std::string WithoutClock(std::string text) {
+  for (std::size_t d = text.find("<DateTime>"); d != std::string::npos; d = text.find("<DateTime>", d + 1)) {
+    const std::size_t e = text.find("</DateTime>", d);
+    if (e != std::string::npos) text.replace(d + 10, e - d - 10, "[clock]");
+  }
+  return text;
+}
+
+// The frame of a data file: every byte but each block's data (shown by its
+// length) and the instrument's clock.
+inline std::string FrameOf(const std::string& text) {
+  std::string frame;
+  std::size_t at = 0;
+  while (true) {
+    const std::size_t data = text.find("<Data>", at);
+    if (data == std::string::npos) break;
+    frame += text.substr(at, data + 6 - at);
+    const std::size_t bytesAt = text.rfind("<Bytes>", data);
+    const long long bytes = bytesAt == std::string::npos ? 0 : std::atoll(text.c_str() + bytesAt + 7);
+    // A binary block's bytes are written as hexadecimal digits too.
+    const std::size_t end = text.find("</Data>", data);
+    frame += "[" + std::to_string(bytes) + " bytes]";
+    at = end;
+  }
+  frame += text.substr(at);
+  return WithoutClock(frame);
+}
+
 class Upload : public Portalk232Test {
  protected:
   // An instrument of `deviceType` on COM1, the program connected to it.

@@ -30,30 +30,6 @@ namespace fs = std::filesystem;
 
 const fs::path kGolden = fs::path(TW_TEST_SOURCE_DIR) / "golden";
 
-// The frame of a data file: every byte but each block's data (shown by its
-// length) and the instrument's clock, which the run's time sets.
-std::string FrameOf(const std::string& text) {
-  std::string frame;
-  std::size_t at = 0;
-  while (true) {
-    const std::size_t data = text.find("<Data>", at);
-    if (data == std::string::npos) break;
-    frame += text.substr(at, data + 6 - at);
-    const std::size_t bytesAt = text.rfind("<Bytes>", data);
-    const long long bytes = bytesAt == std::string::npos ? 0 : std::atoll(text.c_str() + bytesAt + 7);
-    // A binary block's bytes are written as hexadecimal digits too.
-    const std::size_t end = text.find("</Data>", data);
-    frame += "[" + std::to_string(bytes) + " bytes]";
-    at = end;
-  }
-  frame += text.substr(at);
-  for (std::size_t d = frame.find("<DateTime>"); d != std::string::npos; d = frame.find("<DateTime>", d + 1)) {
-    const std::size_t e = frame.find("</DateTime>", d);
-    if (e != std::string::npos) frame.replace(d + 10, e - d - 10, "[clock]");
-  }
-  return frame;
-}
-
 struct SFamily {
   const char* name;
   const char* deviceType;

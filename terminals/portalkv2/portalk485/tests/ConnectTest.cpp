@@ -1,7 +1,9 @@
 // Connecting over the simulated RS-485 line: the ID search in the program's
 // order of rates, the answers that are no ID, the fixed-ID connect, Abort,
-// start-up without a stored port, and the command-set pair.
+// start-up without a stored port, the command-set pair, and the pause after
+// each try of the search by rate.
 #include <filesystem>
+#include <sstream>
 
 #include "terminals/portalkv2/portalk485/ConfigureSerialPort.h"
 #include "terminals/portalkv2/portalk485/tests/Portalk485Harness.h"
@@ -148,6 +150,60 @@ TEST_F(Portalk485Test, WithoutAnIdNoCommandSetIsLoaded) {
   EXPECT_FALSE(CommandSetLoaded());
   EXPECT_NE(Log().find("Cannot load command file without ID!"), std::string::npos);
 }
+
+}  // namespace
+}  // namespace p485test
+
+namespace p485test {
+namespace {
+
+// The ID search from a stored rate at which the instrument does not listen:
+// the stored rate, the pause after each of its tries, and the rate after it
+// where the instrument is found.
+struct SSearchPause {
+  const char* stored;
+  long instrumentBaud;
+  long pauseMs;
+};
+
+void PrintTo(const SSearchPause& c, std::ostream* os) { *os << c.stored; }
+
+class SearchPauses : public Portalk485Test, public ::testing::WithParamInterface<SSearchPause> {};
+
+TEST_P(SearchPauses, EachTryUnansweredAtTheStoredRateIsFollowedByItsPause) {
+  const SSearchPause& c = GetParam();
+  auto options = Line({7}, c.instrumentBaud);
+  options.line.recordPath = (tw::testing::SandboxDir() / "line.txt").string();
+  StartLine(options);
+  StoreLink(c.stored);
+  StartProgram();
+  ASSERT_TRUE(Connect());
+  EXPECT_EQ(Controller()->GetDetectedId(), 7);
+  EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), std::to_string(c.instrumentBaud));
+  instrument->Stop();
+  // The line's record: "<ms> RX <bytes>" for each try's "@@" and "id?" as
+  // the line end came. A try ends when its answer's time (2000 ms from the
+  // try's start) is out, and the next begins after the pause; the first try
+  // at the stored rate is left out (it waits for the port's opening too).
+  std::istringstream record(tw::testing::ReadFile(options.line.recordPath));
+  std::vector<long long> tries;
+  std::string line;
+  while (std::getline(record, line)) {
+    if (line.find(" EV \"line settings " + std::to_string(c.instrumentBaud) + " ") != std::string::npos) break;
+    if (line.find(" RX \"@@id?\\r\\n\"") != std::string::npos) tries.push_back(std::stoll(line));
+  }
+  ASSERT_EQ(tries.size(), 8u) << tw::testing::ReadFile(options.line.recordPath);
+  long long shortest = -1;
+  for (std::size_t i = 2; i < tries.size(); ++i)
+    if (shortest < 0 || tries[i] - tries[i - 1] < shortest) shortest = tries[i] - tries[i - 1];
+  // The clock moves on while the program runs between its waits: at most a few milliseconds.
+  EXPECT_GE(shortest - 2000, c.pauseMs);
+  EXPECT_LE(shortest - 2000, c.pauseMs + 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, SearchPauses,
+                         ::testing::Values(SSearchPause{"600", 1200, 1920}, SSearchPause{"9600", 19200, 120},
+                                           SSearchPause{"115200", 600, 10}));
 
 }  // namespace
 }  // namespace p485test

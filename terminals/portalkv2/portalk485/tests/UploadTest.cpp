@@ -1,8 +1,12 @@
 // Uploads from an instrument of the simulated RS-485 line: the blocks asked
-// in order, the data file's frame, the retries and the halving, the stored
-// headers and the upload type by device type, the user's header, an empty
-// memory, a reply that stops, and Abort.
+// in order, the data file against its golden copy, the upload page's format
+// choice by family, the retries and the halving, the stored headers and the
+// upload type by device type, the user's header, an empty memory, a reply
+// that stops, the overwrite question, and two instruments on the line.
 #include <filesystem>
+#include <functional>
+
+#include "platform/testing/GoldenFile.h"
 
 #include "platform/instruments/MemoryImage.h"
 #include "terminal/conversion/UploadDataFile.h"
@@ -14,7 +18,18 @@
 namespace p485test {
 namespace {
 
+namespace fs = std::filesystem;
+using PT95::CUploadPropertyPage;
 using tw::instruments::EFault;
+
+// Whether the upload page shows its format choice, and which one it shows chosen.
+void ExpectFormatChoice(HWND page, bool shown, int checked) {
+  for (int id : {CUploadPropertyPage::IDC_FORMAT_GROUP, CUploadPropertyPage::IDC_TEXT, CUploadPropertyPage::IDC_BINARY})
+    EXPECT_EQ(TestDriver::IsVisible(page, id), shown) << id;
+  if (shown) {
+    EXPECT_EQ(TestDriver::CheckState(page, checked), BST_CHECKED);
+  }
+}
 
 class Uploading : public Portalk485Test {
  protected:
@@ -31,10 +46,11 @@ class Uploading : public Portalk485Test {
     const auto& image = instrument->MemberReplies(id)->Memory();
     for (uint32_t i = 0; i < image.Bytes(); ++i) memory.push_back(static_cast<char>(image.ByteAt(i)));
   }
-  // Upload... with a block size; true when the thread ended.
-  bool RunUpload(const std::string& path, const char* blockSize = "1000") {
+  // Upload... with a block size, `page` looking at the upload page first; true when the thread ended.
+  bool RunUpload(const std::string& path, const char* blockSize = "1000", std::function<void(HWND)> page = {}) {
     driver.AnswerFileDialog(path);
-    driver.OnDialog("Upload Data", [&](HWND d) {
+    driver.OnDialog("Upload Data", [&, page](HWND d) {
+      if (page) page(d);
       EXPECT_TRUE(driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, blockSize));
       EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
     });
@@ -78,9 +94,26 @@ TEST_F(Uploading, TheBlocksAreAskedInOrderAndTheFileHoldsTheMemory) {
   EXPECT_FALSE(std::filesystem::exists(TWTerminal::CUploadDataFile::PartialPathOf(path)));
 }
 
+TEST_F(Uploading, AnOxbowsPageOffersNoFormatItsBlocksComeAsTextAndTheFileIsTheGoldenOne) {
+  StartConnected({7}, 7);
+  const std::string path = Path("oxbow.xml");
+  ASSERT_TRUE(RunUpload(path, "1000", [](HWND page) { ExpectFormatChoice(page, false, 0); }));
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  // Every byte of the file but the instrument's clock; the blocks' data as hexadecimal text.
+  const std::string file = tw::testing::ReadFile(path);
+  tw::testing::ExpectSameAsGoldenFile(p232test::WithoutClock(file),
+                                      fs::path(TW_TEST_SOURCE_DIR) / "golden" / "twl66plus_rs485.xml");
+  EXPECT_EQ(file.find("<Type>1</Type>"), std::string::npos) << "no block came binary";
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
+  // The Oxbow's conversion made its .hex beside the file.
+  EXPECT_TRUE(fs::exists(Path("oxbow.hex"))) << Log();
+}
+
 TEST_F(Uploading, OtherTypesGetTheUploadTypeOfTheBinaryChoice) {
   StartConnected({4}, 4, "TWL81SM-RS485");
-  ASSERT_TRUE(RunUpload(Path("minnow.xml")));
+  // The page offers the format, Binary chosen.
+  ASSERT_TRUE(RunUpload(Path("minnow.xml"), "1000",
+                        [](HWND page) { ExpectFormatChoice(page, true, CUploadPropertyPage::IDC_BINARY); }));
   const std::vector<std::string> requests = Requests(4);
   EXPECT_NE(std::find(requests.begin(), requests.end(), "SetUploadType=1\r\n"), requests.end());
   for (const std::string& r : requests) EXPECT_EQ(r.rfind("GetHeaders", 0), std::string::npos) << r;
@@ -151,6 +184,33 @@ TEST_F(Uploading, ABlockWhoseReplyStopsIsAskedAgainAndNeverWritten) {
   EXPECT_NE(Log().find("Upload failed - the reply to uploadData:1000,1000 did not end."), std::string::npos) << Log();
   EXPECT_EQ(BlockRequests(7), (std::vector<std::string>{"uploadData:0,1000\r\n", "uploadData:1000,1000\r\n",
                                                         "uploadData:1000,1000\r\n", "uploadData:2000,500\r\n"}));
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
+}
+
+TEST_F(Uploading, AnExistingFileIsKeptUnlessTheUploadQuestionIsAnsweredYes) {
+  StartConnected({7}, 7);
+  const std::string path = Path("again.xml");
+  tw::testing::WriteFile(path, "an earlier upload");
+  // No: the page stays open and is cancelled; Yes: the upload goes on.
+  driver.AnswerBox("Portalk485 Upload", "OK to overwrite " + path + "?", IDNO);
+  driver.AnswerFileDialog(path);
+  driver.OnDialog("Upload Data", [&](HWND d) {
+    EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
+    EXPECT_TRUE(::IsWindow(d));
+    EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_CANCEL));
+  });
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload..."));
+  ASSERT_TRUE(PumpUntil([&] {
+    return Controller()->GetUploadThread() && !Controller()->GetUploadThread()->IsThreadRunning() &&
+           Controller()->IsIdle();
+  }));
+  EXPECT_EQ(tw::testing::ReadFile(path), "an earlier upload");
+  EXPECT_TRUE(BlockRequests(7).empty());
+
+  driver.AnswerBox("Portalk485 Upload", "OK to overwrite " + path + "?", IDYES);
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(driver.Boxes().size(), 2u);
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
   EXPECT_EQ(p232test::MemoryOf(path), memory);
 }
 

@@ -1,8 +1,11 @@
 // Uploads through the simulated modem from an addressed instrument behind
 // it: the data file's head and elements, the addressed instrument's memory,
-// the TWL 81's text upload, and a cut line.
+// the TWL 81's text upload, the old-way headers, an instrument deaf to the
+// executed tag, the IMM's waits, a cut line and the overwrite question.
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 
 #include "platform/instruments/MemoryImage.h"
 #include "terminal/conversion/UploadDataFile.h"
@@ -16,13 +19,42 @@ namespace pimtest {
 namespace {
 
 using tw::instruments::EModemKind;
+using tw::instruments::IInstrumentOutput;
+using tw::instruments::IInstrumentResponder;
+
+// An instrument that does not hear the first `times` "OutputExecutedTag=Y"
+// lines it is sent: every other byte reaches it as it comes.
+class CDeafToTheExecutedTag : public IInstrumentResponder {
+ public:
+  CDeafToTheExecutedTag(IInstrumentResponder& instrument, int times) : m_instrument(instrument), m_deaf(times) {}
+  void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override {
+    static const std::string kTag = "OutputExecutedTag=Y\r\n";
+    m_held.push_back(byte);
+    if (m_deaf > 0 && kTag.compare(0, m_held.size(), m_held) == 0) {
+      if (m_held.size() == kTag.size()) {
+        --m_deaf;
+        m_held.clear();
+      }
+      return;
+    }
+    for (char held : m_held) m_instrument.OnReceived(held, ticks, out);
+    m_held.clear();
+  }
+  void OnTick(uint64_t ticks, IInstrumentOutput& out) override { m_instrument.OnTick(ticks, out); }
+  void WakeUp(uint64_t ticks) override { m_instrument.WakeUp(ticks); }
+
+ private:
+  IInstrumentResponder& m_instrument;
+  int m_deaf;
+  std::string m_held;
+};
 
 class Uploading : public PortalkIMTest {
  protected:
   // Instruments `ids` of `type` behind a SIM (its remote modem of ID `id`),
   // each with 100 samples of 25 bytes seeded by its ID, the program connected to `id`.
   void StartConnected(std::vector<int> ids, int id, const std::string& type = "TWL66plus-IM",
-                      const std::string& firmware = "2.3.1", uint32_t samples = 100) {
+                      const std::string& firmware = "2.3.1", uint32_t samples = 100, uint32_t profiles = 1) {
     for (int each : ids) {
       tw::instruments::SSimulatedInstrumentOptions instrument;
       instrument.identity.deviceType = type;
@@ -30,10 +62,17 @@ class Uploading : public PortalkIMTest {
       // Firmware before wrapped headers answers them as text.
       instrument.settings.wrappedHeaders = TWTerminal::FirmwareSupportsWrappedHeaders(type.c_str(), firmware.c_str());
       instruments.push_back(std::make_unique<tw::instruments::CSimulatedInstrument>(
-          instrument, std::make_unique<tw::instruments::CSeededMemoryImage>(samples, 25, 1, 10 + each)));
-      ASSERT_TRUE(bus->Add(each, instruments.back()->Responder(), "id = %02d\r\n"));
+          instrument, std::make_unique<tw::instruments::CSeededMemoryImage>(samples, 25, profiles, 10 + each)));
+      IInstrumentResponder* responder = &instruments.back()->Responder();
+      if (unansweredExecutedTags > 0) {
+        deaf.push_back(std::make_unique<CDeafToTheExecutedTag>(*responder, unansweredExecutedTags));
+        responder = deaf.back().get();
+      }
+      ASSERT_TRUE(bus->Add(each, *responder, "id = %02d\r\n"));
     }
-    tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kSim);
+    tw::instruments::SSimulatedModemOptions options = ModemOptions(modemKind);
+    options.modem.configType = immConfigType;
+    options.line.recordPath = recordPath;
     tw::instruments::SRemoteModemSettings remote;
     remote.id = id;
     options.remoteModem = remote;
@@ -80,9 +119,32 @@ class Uploading : public PortalkIMTest {
       if (exchange.id == id && !exchange.reply) texts.push_back(exchange.bytes);
     return texts;
   }
+  // The GetHeaders requests instrument `id` took, in order.
+  std::vector<std::string> HeaderRequests(int id) {
+    std::vector<std::string> headers;
+    for (const std::string& c : Commands(id))
+      if (c.rfind("GetHeaders", 0) == 0) headers.push_back(c);
+    return headers;
+  }
+  // An upload that is aborted when its first block was asked: the headers come before it.
+  bool UploadUpToTheBlocks(const std::string& path, int id) {
+    bool aborted = false;
+    return RunUpload(path, nullptr, [&] {
+      if (!aborted && Asked(id, "uploadData:0,800\r\n")) {
+        aborted = true;
+        Controller()->OnAbort();
+      }
+    });
+  }
   std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
   std::string memory;
   std::string pageBlockSize;
+  // Set before StartConnected.
+  EModemKind modemKind = EModemKind::kSim;
+  int immConfigType = 1;
+  int unansweredExecutedTags = 0;
+  std::string recordPath;
+  std::vector<std::unique_ptr<CDeafToTheExecutedTag>> deaf;
 };
 
 TEST_F(Uploading, TheAddressedInstrumentsMemoryComesInBlocksOfEightHundred) {
@@ -120,26 +182,77 @@ TEST_F(Uploading, ATwl81IsToldToUploadTextBeforeTheBlocks) {
 }
 
 TEST_F(Uploading, OldFirmwareGetsItsEstimatedHeadersTheOldWay) {
-  // Firmware 2.0 reports no headers: 10000 samples give 10000 / 2000 + 1 of them.
+  // Firmware 2.0 reports no headers: 10000 samples give 10000 / 2000 + 1 of them, in one request.
   StartConnected({5}, 5, "TWL66plus-IM", "2.0", 10000);
-  bool aborted = false;
-  ASSERT_TRUE(RunUpload(Path("old.xml"), nullptr, [&] {
-    // The headers come before the blocks: the first block ends the test's interest.
-    if (!aborted && Asked(5, "uploadData:0,800\r\n")) {
-      aborted = true;
-      Controller()->OnAbort();
-    }
-  }));
-  // One request for headers 1 to 6 (repeated, within the limit of four, while unanswered).
-  const std::vector<std::string> commands = Commands(5);
-  std::vector<std::string> headers;
-  std::copy_if(commands.begin(), commands.end(), std::back_inserter(headers),
-               [](const std::string& c) { return c.rfind("GetHeaders", 0) == 0; });
-  ASSERT_FALSE(headers.empty()) << Log();
-  for (const std::string& request : headers) EXPECT_EQ(request, "GetHeaders:1,6\r\n");
-  EXPECT_LE(headers.size(), 8u);
+  ASSERT_TRUE(UploadUpToTheBlocks(Path("old.xml"), 5));
+  EXPECT_EQ(HeaderRequests(5), std::vector<std::string>{"GetHeaders:1,6\r\n"}) << Log();
   const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(Path("old.xml")));
-  EXPECT_NE(partial.find("<headers>\r\n"), std::string::npos);
+  EXPECT_NE(partial.find("<headers>\r\nhdr   1 "), std::string::npos);
+}
+
+TEST_F(Uploading, FirmwareTwoOneGetsAThousandOfItsHeadersInFourRequestsOfTwoHundredFifty) {
+  StartConnected({5}, 5, "TWL66plus-IM", "2.1", 1500, 1500);
+  ASSERT_TRUE(UploadUpToTheBlocks(Path("many.xml"), 5));
+  EXPECT_EQ(HeaderRequests(5), (std::vector<std::string>{"GetHeaders:1,250\r\n", "GetHeaders:251,500\r\n",
+                                                          "GetHeaders:501,750\r\n", "GetHeaders:751,1000\r\n"}))
+      << Log();
+  EXPECT_NE(Log().find("MemorySummary Headers = 1500, maximum Headers = 1000. Upload will write only 1000 headers."),
+            std::string::npos);
+  // Each reply as it came, inside the lower-case element: headers 1 to 1000.
+  const std::string partial = tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(Path("many.xml")));
+  const std::size_t open = partial.find("<headers>\r\n");
+  const std::size_t close = partial.find("</headers>\r\n");
+  ASSERT_NE(open, std::string::npos);
+  ASSERT_NE(close, std::string::npos);
+  const std::string headers = partial.substr(open, close - open);
+  std::size_t lines = 0;
+  for (std::size_t at = headers.find("hdr "); at != std::string::npos; at = headers.find("hdr ", at + 1)) ++lines;
+  EXPECT_EQ(lines, 1000u);
+  EXPECT_NE(headers.find("hdr 1000 "), std::string::npos);
+  EXPECT_EQ(headers.find("hdr 1001 "), std::string::npos);
+}
+
+TEST_F(Uploading, AnInstrumentThatThreeTimesDoesNotAnswerTheExecutedTagIsStillUploaded) {
+  unansweredExecutedTags = 3;
+  StartConnected({5}, 5);
+  const std::string path = Path("deaf.xml");
+  ASSERT_TRUE(RunUpload(path));
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  const std::vector<std::string> commands = Commands(5);
+  const auto status = std::find(commands.begin(), commands.end(), "GetSD\r\n");
+  EXPECT_EQ(std::count(commands.begin(), status, "OutputExecutedTag=Y\r\n"), 3);
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
+}
+
+TEST_F(Uploading, AnImmOfTheSecondConfigurationWaitsForItsTagAndPromptBeforeEachStateRequest) {
+  modemKind = EModemKind::kImm;
+  immConfigType = 2;
+  recordPath = Path("line.txt");
+  StartConnected({5}, 5);
+  ASSERT_EQ(Controller()->GetLocalModemType(), pt66im::kModemImmConfig2);
+  ASSERT_TRUE(RunUpload(Path("imm.xml")));
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  modem->Stop();
+  // The line's record, one exchange a line: "<ms> RX|TX|EV <bytes>". Before
+  // each state request after the first the line stood quiet through both
+  // waits of 100 ms, besides the pauses after the request's own first nine
+  // characters (10 ms each): a request is recorded when its line end came.
+  std::istringstream record(tw::testing::ReadFile(recordPath));
+  std::string line;
+  long long lastSent = -1;
+  std::map<std::string, long long> quiet;
+  while (std::getline(record, line)) {
+    std::istringstream fields(line);
+    long long ms = 0;
+    std::string kind, bytes;
+    fields >> ms >> kind >> bytes;
+    if (kind == "TX") lastSent = ms;
+    for (const char* request : {"GetSD", "GetCD", "GetCC", "GetEC"})
+      if (kind == "RX" && bytes == std::string("\"#05") + request + "\\r\\n\"" && lastSent >= 0)
+        quiet[request] = ms - lastSent;
+  }
+  ASSERT_EQ(quiet.size(), 4u) << tw::testing::ReadFile(recordPath);
+  for (const auto& [request, ms] : quiet) EXPECT_GE(ms, 200 + 9 * 10) << request;
 }
 
 TEST_F(Uploading, ACutInductiveLineEndsTheUploadFailedWithThePartialFileKept) {
@@ -163,6 +276,17 @@ TEST_F(Uploading, ACutInductiveLineEndsTheUploadFailedWithThePartialFileKept) {
   EXPECT_NE(partial.find("<InstrumentRawData>"), std::string::npos) << partial.size();
   // Nothing was converted.
   EXPECT_FALSE(std::filesystem::exists(Path("cut.hex")));
+}
+
+TEST_F(Uploading, AnExistingFileIsOverwrittenOnlyAfterThePortalkUploadQuestion) {
+  StartConnected({7}, 7);
+  const std::string path = Path("again.xml");
+  tw::testing::WriteFile(path, "an earlier upload");
+  driver.AnswerBox("PortalkUpload", "OK to overwrite " + path + "?", IDYES);
+  ASSERT_TRUE(RunUpload(path));
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_EQ(Status(), "Upload completed.") << Log();
+  EXPECT_EQ(p232test::MemoryOf(path), memory);
 }
 
 TEST_F(Uploading, MessagesOfTheRs485UploadLoseTheirNumbers) {
