@@ -3,7 +3,10 @@
 // sends; the sampler told "ue" and "ud" around the CTD's dialogue, each on
 // its own line.
 #include <filesystem>
+#include <set>
 
+#include "platform/instruments/ClassicCtd.h"
+#include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
@@ -179,6 +182,151 @@ TEST_F(SamplerSignal, UeAndUdGoToTheSamplerAtItsLineAndTheCtdIsTalkedToAtItsOwn)
   EXPECT_EQ(commands, (std::vector<std::string>{"AFM took \"ue\\r\\n\" at 4800 7E1, DTR on",
                                                 "TWL69plus took \"ds\\r\\n\" at 9600 8N1, DTR off",
                                                 "AFM took \"ud\\r\\n\" at 4800 7E1, DTR on"}));
+}
+
+// ---- the scan blocks through the sampler
+
+// The sampler and, behind it, a CTD of the older commands whose memory is
+// the simulated cast of its configuration.
+class ScanUploads : public ControllerTest {
+ protected:
+  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600) {
+    setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = kControllerPort;
+    options.line.line.baud = ctdBaud;
+    options.firingController = "AFM";
+    options.ctd = ctd;
+    options.classicCommands = true;
+    options.profiles = casts;
+    options.settings.startAwake = false;
+    options.settings.sleepAfterMs = 0;
+    instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
+    std::string error;
+    ASSERT_TRUE(instrument->Start(&error)) << error;
+    path = (tw::testing::SandboxDir() / "cast.hex").string();
+  }
+  void StartCtdController(int type, const std::function<void(CSettings&)>& adjust) {
+    StartController(type, [&](CSettings& s) {
+      s.m_HeaderOptionCTD = 2;
+      s.m_UploadBlockSize = 100;
+      if (adjust) adjust(s);
+    });
+    ConnectWith(ID_CONNECT_CTD);
+    ASSERT_EQ(controller->Target(), kTargetCtd);
+  }
+  // The upload given, as the Upload command starts one, with the file
+  // question answered: the end box's text.
+  std::string Run(std::unique_ptr<CUpload> upload) {
+    driver.AnswerFileDialog(path);
+    std::atomic<bool> ended{false};
+    std::string endText;
+    driver.AnswerBox("PortalkAF2", "Upload *", [&](const std::string&, const std::string& text, UINT) {
+      endText = text;
+      ended = true;
+      return IDOK;
+    });
+    controller->StartUpload(std::move(upload));
+    RunUntil([&] { return ended.load(); });
+    RunUntil([&] { return !controller->IsBusy(); });
+    return endText;
+  }
+  // The memory's scans first to last (from 0) as the CTD sends them, a line each.
+  std::string Scans(int first, int last) const {
+    std::string text;
+    for (int i = first; i <= last; ++i) text += instrument->Cast()->ScanText(i) + "\r\n";
+    return text;
+  }
+  int ScanCount() const { return instrument->Cast()->GetScanCount(); }
+  // The commands from the sampler's "ue" on, without the wake-ups.
+  std::vector<std::string> Commands() {
+    std::vector<std::string> seen;
+    bool from = false;
+    for (const std::string& r : Requests()) {
+      from = from || r.find("\"ue\\r\\n\"") != std::string::npos;
+      if (from && !IsLineEnd(r)) seen.push_back(r.substr(0, r.find(" at ")));
+    }
+    return seen;
+  }
+  std::string path;
+};
+
+// A 69plus upload whose blocks the test can spoil: before the block of the
+// tries it names goes out, one byte of its first scan is lost on the line.
+class CSpoiledUpload : public CUpload69plus {
+ public:
+  CSpoiledUpload(const CSettings* settings, tw::instruments::CSimulatedInstrument& line, std::set<int> spoiled)
+      : CUpload69plus(settings), m_line(line), m_spoiled(std::move(spoiled)) {}
+  ~CSpoiledUpload() override { WaitForThread(); }
+  bool RequestBlock(int first, int last) override {
+    if (m_spoiled.count(++m_requests)) {
+      tw::instruments::SFault drop;
+      drop.kind = tw::instruments::EFault::kDropBytes;
+      drop.offset = m_line.Line().Statistics().produced + 30;
+      m_line.AddFault(drop);
+    }
+    return CUpload69plus::RequestBlock(first, last);
+  }
+
+ private:
+  tw::instruments::CSimulatedInstrument& m_line;
+  std::set<int> m_spoiled;
+  int m_requests = 0;
+};
+
+TEST_F(ScanUploads, AllDataIntoOneFileBlockByBlockBetweenUeAndUd) {
+  StartClassicStack("TWL69plus", 2);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + ".partial"));
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t end = text.find("\r\n*END*\r\n");
+  ASSERT_NE(end, std::string::npos);
+  const std::string header = text.substr(0, end);
+  EXPECT_EQ(header.rfind("* Tarnwell TWL 69plus Data File:\r\n* FileName = " + path +
+                             "\r\n* Software Version PortalkAF 2.1.4\r\n",
+                         0),
+            0u)
+      << header;
+  EXPECT_NE(header.find("* System UpLoad Time = "), std::string::npos);
+  EXPECT_NE(header.find("\r\n* TWL 69plus V 1.4  SERIAL NO. "), std::string::npos) << header;
+  EXPECT_NE(header.find("\r\n* cast   1 "), std::string::npos) << header;
+  EXPECT_NE(header.find("\r\n* cast   2 "), std::string::npos) << header;
+  EXPECT_EQ(text.substr(end + 9), Scans(0, ScanCount() - 1));
+  const std::vector<std::string> commands = Commands();
+  ASSERT_GE(commands.size(), 7u);
+  EXPECT_EQ(std::vector<std::string>(commands.begin(), commands.begin() + 5),
+            (std::vector<std::string>{"AFM took \"ue\\r\\n\"", "TWL69plus took \"ds\\r\\n\"",
+                                      "TWL69plus took \"DH\\r\\n\"", "TWL69plus took \"outputformat=0\\r\\n\"",
+                                      "TWL69plus took \"DD1,100\\r\\n\""}));
+  EXPECT_EQ(commands[commands.size() - 2], "TWL69plus took \"outputformat=4\\r\\n\"");
+  EXPECT_EQ(commands.back(), "AFM took \"ud\\r\\n\"");
+  const int blocks = (ScanCount() + 99) / 100;
+  EXPECT_EQ(static_cast<int>(commands.size()), 6 + blocks);
+}
+
+// A block spoiled once is asked for again and the file is whole; spoiled
+// on every try it is written as it came on the third, and the user is
+// warned however the upload ended.
+TEST_F(ScanUploads, ABadBlockIsAskedForAgainAndOnlyWrittenWithItsWarning) {
+  StartClassicStack("TWL69plus", 1);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  EXPECT_EQ(Run(std::make_unique<CSpoiledUpload>(frame.settings.get(), *instrument, std::set<int>{2})),
+            "Upload complete.");
+  std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  EXPECT_NE(Log().find("Scan length error; scan# = 101 + 0; expected length = "), std::string::npos) << Log();
+  EXPECT_NE(Log().find(" Will retry the block."), std::string::npos);
+
+  fs::remove(path);
+  EXPECT_EQ(Run(std::make_unique<CSpoiledUpload>(frame.settings.get(), *instrument, std::set<int>{1, 2, 3})),
+            std::string("Upload complete.\n\n") + kTransferErrorsWarning);
+  text = tw::testing::ReadFile(path);
+  const std::string data = text.substr(text.find("\r\n*END*\r\n") + 9);
+  EXPECT_EQ(data.size() + 1, Scans(0, ScanCount() - 1).size()) << "the third try's block, one character short";
+  EXPECT_NE(Log().find("Scans 1 to 100 failed their check 3 times; written as they came."), std::string::npos);
+  EXPECT_NE(Log().find(" Will log it and move on."), std::string::npos);
 }
 
 }  // namespace
