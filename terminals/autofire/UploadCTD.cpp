@@ -2,6 +2,11 @@
 
 #include <cctype>
 #include <cstring>
+#include <filesystem>
+
+#include "platform/config/ConfigCTD.h"
+#include "platform/config/CTD.h"
+#include "platform/config/Sensor.h"
 
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
@@ -180,6 +185,25 @@ int CUploadCTD::GetMooredModeParameters() {
   fileNames.first = fileNames.last = 0;
   fileNames.fileKind = kUploadHexFile;
   return AskFileNames() ? 1 : 0;
+}
+
+std::unique_ptr<CCTD> CUploadCTD::ReadInstrumentConfiguration() const {
+  const std::string path = m_pSettings ? m_pSettings->m_XMLConPath : std::string();
+  std::error_code code;
+  if (path.empty() || !std::filesystem::is_regular_file(path, code)) return nullptr;
+  CConfigCTD holder;
+  if (!holder.SelectConFile(path.c_str()) || !holder.GetCTD()) return nullptr;
+  return std::unique_ptr<CCTD>(holder.GetCTD()->Clone());
+}
+
+bool CUploadCTD::TakeSerialNumbers(const CCTD& configuration) {
+  std::string numbers[2];
+  for (int sensor = 0; sensor < 2; ++sensor)
+    if (const CSensor* s = sensor < configuration.GetSensorCount() ? configuration.GetSensor(sensor) : nullptr)
+      numbers[sensor] = s->GetSerialNum();
+  if (numbers[0].empty() || numbers[1].empty()) return false;
+  serialNumberLines = "* Temperature SN = " + numbers[0] + "\r\n* Conductivity SN = " + numbers[1] + "\r\n";
+  return true;
 }
 
 bool CUploadCTD::SignalSampler(bool starting) {

@@ -13,10 +13,13 @@
 // appeared already, is refused with a log line. A cast asked for that has
 // no header is refused too, never looked up blindly.
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 
 #include "terminals/autofire/Upload.h"
+
+class CCTD;
 
 namespace ptaf {
 
@@ -77,6 +80,13 @@ class CUploadCTD : public CUpload {
   int firstCast = 0, lastCast = 0;
 
  protected:
+  // The instrument configuration file of the settings, loaded; null when the
+  // path names no file or the file cannot be read.
+  std::unique_ptr<CCTD> ReadInstrumentConfiguration() const;
+  // serialNumberLines from the serial numbers of sensors 0 (temperature) and
+  // 1 (conductivity): false when either is empty.
+  bool TakeSerialNumbers(const CCTD& configuration);
+
   // Guards the progress counters of the subclasses against the progress window's timer.
   mutable std::mutex progressLock;
   std::map<int, SCastHeader> castHeaders;

@@ -5,6 +5,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Upload.h"
+#include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/UploadFC.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -40,6 +41,8 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
   switch (kind) {
     case EUploadClass::kUploadFC:
       return std::make_unique<CUploadFC>(settings, ConfigurationTypeOf(TypeOf(settings)).sampler == kSamplerSipper);
+    case EUploadClass::kUpload69: return std::make_unique<CUpload69>(settings);
+    case EUploadClass::kUpload69_BaudSwitch: return std::make_unique<CUpload69_BaudSwitch>(settings);
     case EUploadClass::kUpload69plus: return std::make_unique<CUpload69plus>(settings);
     default: return nullptr;
   }

@@ -2,12 +2,18 @@
 // reply, kept by cast number within their limits whatever the instrument
 // sends; the sampler told "ue" and "ud" around the CTD's dialogue, each on
 // its own line.
+#include <algorithm>
 #include <filesystem>
 #include <set>
 
+#include "platform/config/69OxbowCTD.h"
+#include "platform/config/72StowlogCTD.h"
+#include "platform/config/CTDImportExport.h"
 #include "platform/instruments/ClassicCtd.h"
+#include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/UploadCTD.h"
+#include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace autofire_test {
@@ -210,6 +216,10 @@ class ScanUploads : public ControllerTest {
     StartController(type, [&](CSettings& s) {
       s.m_HeaderOptionCTD = 2;
       s.m_UploadBlockSize = 100;
+      // The simulated CTD's own line, found by the first try of the search.
+      s.m_BaudRate = 9600;
+      s.m_DataBits = 8;
+      s.m_Parity = 'N';
       if (adjust) adjust(s);
     });
     ConnectWith(ID_CONNECT_CTD);
@@ -327,6 +337,115 @@ TEST_F(ScanUploads, ABadBlockIsAskedForAgainAndOnlyWrittenWithItsWarning) {
   EXPECT_EQ(data.size() + 1, Scans(0, ScanCount() - 1).size()) << "the third try's block, one character short";
   EXPECT_NE(Log().find("Scans 1 to 100 failed their check 3 times; written as they came."), std::string::npos);
   EXPECT_NE(Log().find(" Will log it and move on."), std::string::npos);
+}
+
+// ---- the TWL 69
+
+// The simulated CTD's configuration written as the settings' .xmlcon.
+std::string WriteConfiguration(const CCTD& configuration, const std::string& name) {
+  const std::string file = (tw::testing::SandboxDir() / name).string();
+  std::unique_ptr<CCTD> copy(configuration.Clone());
+  EXPECT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(copy.get(), file.c_str()));
+  return file;
+}
+
+TEST(Twl69Commands, TheBaudDigitPrecedesTheFirstScanOnlyWhenTheFirmwareTakesIt) {
+  std::unique_ptr<CSettings> settings(CSettings::Create(kAFM69));
+  CUpload69 upload(settings.get());
+  upload.uploadBaudCode = 5;
+  upload.baudDigit = true;
+  EXPECT_EQ(upload.BuildUploadCommand(0, 99), "DD50,99\r\n");
+  upload.baudDigit = false;
+  EXPECT_EQ(upload.BuildUploadCommand(0, 99), "DD0,99\r\n");
+  const int rates[][2] = {{600, 1}, {1200, 2}, {9600, 3}, {19200, 4}, {38400, 5}, {4800, 6}, {2400, 0}, {57600, 0}};
+  for (const auto& rate : rates) EXPECT_EQ(BaudRateCode(rate[0]), rate[1]) << rate[0];
+  EXPECT_EQ(ScanProgress(-5, 40), 0);
+  EXPECT_EQ(ScanProgress(420, 40), 400) << "the scans' CR LF taken out";
+  EXPECT_EQ(ScanProgress(41, 40), 39) << "truncated";
+}
+
+TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+    s.m_XMLConPath = con;
+    s.m_BaudRate = s.m_UploadBaudRate = 9600;
+  });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  const std::string serial = instrument->Configuration().GetSensor(0)->GetSerialNum();
+  EXPECT_NE(text.find("* Temperature SN = " + serial + "\r\n* Conductivity SN = "), std::string::npos);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "* Tarnwell TWL 69 Data File:");
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  const std::vector<std::string> commands = Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69 took \"DD30,99\\r\\n\""), commands.end())
+      << ::testing::PrintToString(commands);
+}
+
+TEST_F(ScanUploads, ATwl69AtAnotherUploadRateFollowsTheCtdForEachBlockAndComesBack) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+    s.m_XMLConPath = con;
+    s.m_UploadBaudRate = 38400;
+    s.m_UploadBlockSize = 1000;
+  });
+  clockStep = 1;  // the CTD changes its rate 400 ms after the command: time for the port to follow
+  std::vector<tw::serial::SLineEventRecord> before = instrument->Line().LineEvents();
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  // Each block asked for at 9600 with the digit of 38400, received at 38400.
+  int blocks = 0;
+  for (const std::string& c : Commands())
+    if (c.rfind("TWL69 took \"DD5", 0) == 0) ++blocks;
+  EXPECT_EQ(blocks, (ScanCount() + 999) / 1000);
+  std::vector<long> rates;
+  const std::vector<tw::serial::SLineEventRecord> events = instrument->Line().LineEvents();
+  for (std::size_t k = before.size(); k < events.size(); ++k)
+    if (events[k].event == tw::serial::ELineEvent::kLineSettings) rates.push_back(events[k].line.baud);
+  EXPECT_EQ(std::count(rates.begin(), rates.end(), 38400L), blocks);
+  ASSERT_FALSE(rates.empty());
+  EXPECT_EQ(rates.back(), 9600L);
+  EXPECT_EQ(controller->BaudRate(), 9600);
+}
+
+TEST_F(ScanUploads, ATwl69UploadThatCannotBeginSaysWhyAndStartsNoThread) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  C72StowlogCTD twl72;
+  const std::string other = WriteConfiguration(twl72, "twl72.xmlcon");
+  StartCtdController(kAFM69, nullptr);
+  const struct {
+    std::string conPath;
+    int uploadBaud;
+    const char* box;
+    const char* logged;
+  } rows[] = {
+      {"", 9600, "Please select a con or xmlcon file and try again!", nullptr},
+      {con + ".missing", 9600, "Please select a con or xmlcon file and try again!", nullptr},
+      {other, 9600, "Upload failed - see error log.", "is not for an TWL 69 Oxbow CTD."},
+      {con, 2400, "Unsupported baud rate or upload baud rate: 2400.", "Unsupported baud rate or upload baud rate: 2400."},
+  };
+  for (const auto& row : rows) {
+    frame.settings->m_XMLConPath = row.conPath;
+    frame.settings->m_UploadBaudRate = row.uploadBaud;
+    std::atomic<bool> told{false};
+    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
+      told = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    EXPECT_TRUE(told) << row.box;
+    EXPECT_FALSE(controller->IsBusy());
+    EXPECT_EQ(CurrentUploadGUI(), nullptr);
+    if (row.logged) {
+      EXPECT_NE(Log().find(row.logged), std::string::npos) << row.logged;
+    }
+  }
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace

@@ -75,7 +75,9 @@ TEST(UploadFactory, ACombinationWithoutAWorkerSaysWhy) {
        "The configuration 'AFM with No CTD' has no CTD to upload from. Connect to the AFM to upload its fire log."},
       {kSipper91, false,
        "The configuration 'TWL 96 Sipper with TWL 91' has no upload from the TWL 91. Connect to the TWL 96 Sipper to upload."},
-      {kAFM69, false, "The TWL 69 upload at its upload baud rate is not part of this build of PortalkAF2."},
+      {kHoldfast2plus, false,
+       "The configuration 'TWL 67plus V2 Holdfast with TWL 2plus' has no upload from the TWL 2plus. Connect to the "
+       "TWL 67plus V2 Holdfast to upload."},
       {kAFM72plus, false, "The TWL 72plus file upload is not part of this build of PortalkAF2."},
   };
   for (const auto& row : rows) {
