@@ -27,6 +27,10 @@ constexpr int kSamplerBaud = 4800;
 constexpr int kSamplerDataBits = 7;
 constexpr char kSamplerParity = 'E';
 constexpr int kSamplerAnswerSeconds = 3;
+constexpr DWORD kStatusIdleMs = 7000;
+constexpr DWORD kHeadersIdleMs = 4000;
+constexpr int kLeastStatusLines = 50;
+constexpr UINT kStopIcon = 0x10;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
@@ -185,6 +189,56 @@ int CUploadCTD::GetMooredModeParameters() {
   fileNames.first = fileNames.last = 0;
   fileNames.fileKind = kUploadHexFile;
   return AskFileNames() ? 1 : 0;
+}
+
+bool CUploadCTD::BeginCtdDialogue() {
+  if (!SignalSampler(true)) {
+    Log("Upload failed - the sampler did not answer 'ue'.", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
+  if (!m_pController->WakeUpInstrument(false)) {
+    TellNotResponding();
+    return false;
+  }
+  if (!SendCommandAndSaveReply("ds\r\n", kStatusIdleMs)) {
+    Log("Upload failed - no response to DS command", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
+  if (CopyStatusLines() < kLeastStatusLines) {
+    Log("Upload failed - failed to parse DS reply", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
+  if (!SendCommandAndSaveReply("DH\r\n", kHeadersIdleMs)) {
+    Log("Upload failed - no response to DH command", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
+  if (!ParseCastHeaders()) {
+    Log("Upload failed - failed to parse cast headers", CDiagnostics::LOG_ERRORS);
+    return false;
+  }
+  return true;
+}
+
+void CUploadCTD::EndSamplerSignal() {
+  if (SignalSampler(false)) return;
+  AddEndNote("The " + GetDeviceName(ConfigurationType(), kTargetFiringController) +
+             " did not answer 'ud'. Check it before the next deployment.");
+}
+
+int CUploadCTD::TakeConfigurationFile(int* scanLength) {
+  const std::unique_ptr<CCTD> configuration = ReadInstrumentConfiguration();
+  if (!configuration) {
+    ShowMessage("Please select a con or xmlcon file and try again!", kStopIcon);
+    return 0;
+  }
+  if (!TakeSerialNumbers(*configuration)) {
+    ShowMessage(
+        "Please enter primary temperature and conductivity serial numbers in the .con or .xmlcon file and try again.",
+        kStopIcon);
+    return 0;
+  }
+  *scanLength = configuration->GetScanLen();
+  return 1;
 }
 
 std::unique_ptr<CCTD> CUploadCTD::ReadInstrumentConfiguration() const {

@@ -80,6 +80,15 @@ class CUploadCTD : public CUpload {
   int firstCast = 0, lastCast = 0;
 
  protected:
+  // The sampler told ("ue"), the CTD woken (1045 when it is not), its status
+  // ("ds", at least 50 characters of header lines) and its cast headers
+  // ("DH"): false, logged, at the first that fails.
+  bool BeginCtdDialogue();
+  // "ud" to the sampler, the user warned when it did not answer.
+  void EndSamplerSignal();
+  // The configuration file's serial numbers and scan length for the TWL 72
+  // and the Holdfast: 0 after the box that says what is missing.
+  int TakeConfigurationFile(int* scanLength);
   // The instrument configuration file of the settings, loaded; null when the
   // path names no file or the file cannot be read.
   std::unique_ptr<CCTD> ReadInstrumentConfiguration() const;

@@ -19,10 +19,7 @@ using tw::os::CrtFormat;
 
 namespace {
 
-constexpr DWORD kStatusIdleMs = 7000;
-constexpr DWORD kHeadersIdleMs = 4000;
 constexpr DWORD kBlockIdleMs = 3000;
-constexpr int kLeastStatusLines = 50;
 constexpr int kTries = 3;
 constexpr std::size_t kLeastBlock = 8;
 // Room kept in the reply queue beside a block's scans (the echo, the prompt).
@@ -89,19 +86,7 @@ int CUploadCTD_scans::BlockScans() const {
 
 EUploadOutcome CUploadCTD_scans::RunUpload() {
   EUploadOutcome outcome = kUploadFailed;
-  if (!SignalSampler(true)) {
-    Log("Upload failed - the sampler did not answer 'ue'.", CDiagnostics::LOG_ERRORS);
-  } else if (!WakeUp()) {
-    TellNotResponding();
-  } else if (!SendCommandAndSaveReply("ds\r\n", kStatusIdleMs)) {
-    Log("Upload failed - no response to DS command", CDiagnostics::LOG_ERRORS);
-  } else if (CopyStatusLines() < kLeastStatusLines) {
-    Log("Upload failed - failed to parse DS reply", CDiagnostics::LOG_ERRORS);
-  } else if (!SendCommandAndSaveReply("DH\r\n", kHeadersIdleMs)) {
-    Log("Upload failed - no response to DH command", CDiagnostics::LOG_ERRORS);
-  } else if (!ParseCastHeaders()) {
-    Log("Upload failed - failed to parse cast headers", CDiagnostics::LOG_ERRORS);
-  } else {
+  if (BeginCtdDialogue()) {
     const int option = m_pSettings ? m_pSettings->m_UploadOption : UPLOAD_SINGLE_CAST;
     const bool moored = mooredHeaders && option != UPLOAD_ALL_DATA_SINGLE_FILE && option != UPLOAD_SCAN_RANGE;
     if (!(moored ? GetMooredModeParameters() : GetUploadParameters())) {
@@ -115,9 +100,7 @@ EUploadOutcome CUploadCTD_scans::RunUpload() {
   DeleteCastHeaders();
   AfterDataUpload();
   if (GetErrorCount() != 0) AddEndNote(kTransferErrorsWarning);
-  if (!SignalSampler(false))
-    AddEndNote("The " + GetDeviceName(ConfigurationType(), kTargetFiringController) +
-               " did not answer 'ud'. Check it before the next deployment.");
+  EndSamplerSignal();
   return outcome;
 }
 

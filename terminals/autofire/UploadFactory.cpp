@@ -7,6 +7,7 @@
 #include "terminals/autofire/Upload.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
+#include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/UploadFC.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -44,6 +45,8 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
     case EUploadClass::kUpload69: return std::make_unique<CUpload69>(settings);
     case EUploadClass::kUpload69_BaudSwitch: return std::make_unique<CUpload69_BaudSwitch>(settings);
     case EUploadClass::kUpload69plus: return std::make_unique<CUpload69plus>(settings);
+    case EUploadClass::kUpload72_scans: return std::make_unique<CUpload72_scans>(settings);
+    case EUploadClass::kUpload72_cast: return std::make_unique<CUpload72_cast>(settings);
     default: return nullptr;
   }
 }

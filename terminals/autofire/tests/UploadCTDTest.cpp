@@ -12,6 +12,7 @@
 #include "platform/instruments/ClassicCtd.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
+#include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -196,7 +197,7 @@ TEST_F(SamplerSignal, UeAndUdGoToTheSamplerAtItsLineAndTheCtdIsTalkedToAtItsOwn)
 // the simulated cast of its configuration.
 class ScanUploads : public ControllerTest {
  protected:
-  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600) {
+  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0) {
     setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kControllerPort;
@@ -205,6 +206,7 @@ class ScanUploads : public ControllerTest {
     options.ctd = ctd;
     options.classicCommands = true;
     options.profiles = casts;
+    if (maxDepth > 0) options.cast.maxDepth = maxDepth;
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
@@ -446,6 +448,91 @@ TEST_F(ScanUploads, ATwl69UploadThatCannotBeginSaysWhyAndStartsNoThread) {
     }
   }
   EXPECT_FALSE(fs::exists(path));
+}
+
+// ---- the TWL 72
+
+TEST_F(ScanUploads, ATwl72CastStreamsWholeAtTheUploadRateHeldByXoffWhileItIsWritten) {
+  StartClassicStack("TWL72", 2, 9600, 1000);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl72.xmlcon");
+  StartCtdController(kAFM72, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+    s.m_FirmwareVersion = 1;
+    s.m_XMLConPath = con;
+    s.m_UploadBaudRate = 38400;
+  });
+  clockStep = 1;  // the CTD changes its rate 400 ms after the command: time for the port to follow
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::vector<std::string> commands = Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL72 took \"da0\\r\""), commands.end())
+      << ::testing::PrintToString(commands);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL72 took \"da1\\r\""), commands.end());
+  std::string data;
+  for (const char* name : {"cast000.hex", "cast001.hex"}) {
+    const fs::path file = tw::testing::SandboxDir() / name;
+    ASSERT_TRUE(fs::exists(file)) << name;
+    const std::string text = tw::testing::ReadFile(file.string());
+    EXPECT_EQ(text.substr(0, text.find("\r\n")), "* Tarnwell TWL 72 Data File:");
+    const std::string cast = text.substr(text.find("\r\n*END*\r\n") + 9);
+    ASSERT_EQ(cast.rfind("\r\n", 0), 0u) << "the echo of the command's CR";
+    EXPECT_EQ(cast.find_first_of("S>Y"), std::string::npos) << "the prompt is not written";
+    data += cast.substr(2);
+  }
+  EXPECT_EQ(data, Scans(0, ScanCount() - 1)) << "both casts, every scan once";
+  EXPECT_GT(ScanCount() * 24, 2 * 16384) << "long enough to be written out while it streams";
+  EXPECT_GT(instrument->Classic()->Halts(), 0u) << "XOFF held the cast while it was written out";
+  EXPECT_EQ(controller->BaudRate(), 9600);
+}
+
+TEST_F(ScanUploads, ATwl72CastThatStopsEarlyFailsAndKeepsWhatCameApart) {
+  StartClassicStack("TWL72", 1, 9600, 400);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl72.xmlcon");
+  StartCtdController(kAFM72, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+    s.m_FirmwareVersion = 1;
+    s.m_XMLConPath = con;
+    s.m_UploadBaudRate = 9600;
+  });
+  // A pause of three seconds in the middle of the cast.
+  tw::instruments::SFault pause;
+  pause.kind = tw::instruments::EFault::kPause;
+  pause.offset = instrument->Line().Statistics().produced + 4000;
+  pause.milliseconds = 3000;
+  instrument->AddFault(pause);
+  const std::string partial = (tw::testing::SandboxDir() / "cast000.hex.partial").string();
+  const std::string text = RunUpload(path);
+  EXPECT_EQ(text.rfind("Upload failed - see error log.\n\nCast 0 did not come whole; what came is in '" + partial +
+                           "'.",
+                       0),
+            0u)
+      << text;
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cast000.hex"));
+  EXPECT_TRUE(fs::exists(partial));
+  EXPECT_NE(Log().find("The cast stopped before its end"), std::string::npos);
+}
+
+TEST_F(ScanUploads, ATwl72ByScansAsksForBlocksWithDd) {
+  StartClassicStack("TWL72", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl72.xmlcon");
+  StartCtdController(kAFM72, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+    s.m_FirmwareVersion = 1;
+    s.m_XMLConPath = con;
+    s.m_UploadBaudRate = 4800;  // no matter for the scan upload
+  });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  const std::vector<std::string> commands = Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL72 took \"dd0,99\\r\\n\""), commands.end())
+      << ::testing::PrintToString(commands);
+
+  // By cast at a rate the cast commands have no prefix for: refused before it starts.
+  frame.settings->m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+  driver.AnswerBox("PortalkAF2", "Invalid upload baud rate: 4800.\nPlease select 600, 9600, 19200, or 38400.", IDOK);
+  controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+  EXPECT_FALSE(controller->IsBusy());
+  EXPECT_EQ(CurrentUploadGUI(), nullptr);
 }
 
 }  // namespace
