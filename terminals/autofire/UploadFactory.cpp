@@ -9,6 +9,7 @@
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/UploadFC.h"
+#include "terminals/autofire/UploadHoldfast.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -47,6 +48,7 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
     case EUploadClass::kUpload69plus: return std::make_unique<CUpload69plus>(settings);
     case EUploadClass::kUpload72_scans: return std::make_unique<CUpload72_scans>(settings);
     case EUploadClass::kUpload72_cast: return std::make_unique<CUpload72_cast>(settings);
+    case EUploadClass::kUploadHoldfast: return std::make_unique<CUploadHoldfast>(settings);
     default: return nullptr;
   }
 }

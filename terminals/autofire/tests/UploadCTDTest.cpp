@@ -10,6 +10,7 @@
 #include "platform/config/72StowlogCTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/instruments/ClassicCtd.h"
+#include "platform/instruments/HoldfastDevice.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/Upload72.h"
@@ -533,6 +534,96 @@ TEST_F(ScanUploads, ATwl72ByScansAsksForBlocksWithDd) {
   controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
   EXPECT_FALSE(controller->IsBusy());
   EXPECT_EQ(CurrentUploadGUI(), nullptr);
+}
+
+// ---- the Holdfast
+
+class HoldfastUploads : public ScanUploads {
+ protected:
+  void SetUp() override {
+    ScanUploads::SetUp();
+    setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+    tw::instruments::SSimulatedInstrumentOptions options;
+    options.line.port = kControllerPort;
+    options.firingController = "Holdfast";
+    options.ctd = "TWL2plus";
+    options.profiles = 2;
+    options.cast.maxDepth = 20;
+    options.settings.startAwake = false;
+    options.settings.sleepAfterMs = 0;
+    instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
+    std::string error;
+    ASSERT_TRUE(instrument->Start(&error)) << error;
+    holdfast = dynamic_cast<tw::instruments::CHoldfastDevice*>(instrument->FiringController());
+    ASSERT_NE(holdfast, nullptr);
+    path = (tw::testing::SandboxDir() / "cast.hex").string();
+    con = WriteConfiguration(holdfast->Configuration(), "twl2plus.xmlcon");
+    StartController(kHoldfast2plus, [&](CSettings& s) {
+      s.m_HeaderOptionCTD = 2;
+      s.m_UploadBlockSize = 100;
+      s.m_BaudRate = 9600;
+      s.m_DataBits = 8;
+      s.m_Parity = 'N';
+      s.m_XMLConPath = con;
+      s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+    });
+    ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
+    ASSERT_TRUE(controller->PromptWatcher().Found());
+  }
+  std::string HoldfastScans() const {
+    std::string text;
+    for (int i = 0; i < holdfast->Cast().GetScanCount(); ++i) text += holdfast->Cast().ScanText(i) + "\r\n";
+    return text;
+  }
+  tw::instruments::CHoldfastDevice* holdfast = nullptr;
+  std::string con;
+};
+
+TEST_F(HoldfastUploads, TheHoldfastsMemoryComesByDdColonWithoutASamplerToTell) {
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(0, text.find("\r\n")), "* Tarnwell TWL67plus V2 Data File:");
+  const std::string serial = holdfast->Configuration().GetSensor(0)->GetSerialNum();
+  EXPECT_NE(text.find("* Temperature SN = " + serial + "\r\n"), std::string::npos);
+  EXPECT_NE(text.find("\r\n* cast   2 "), std::string::npos) << "the cast headers counted in smpls";
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), HoldfastScans());
+  std::vector<std::string> commands;
+  for (const std::string& r : Requests())
+    if (!IsLineEnd(r)) commands.push_back(r.substr(0, r.find(" at ")));
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "Holdfast took \"DD:0,99\\r\\n\""), commands.end())
+      << ::testing::PrintToString(commands);
+  EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                          [](const std::string& c) { return c.find("\"ue") != std::string::npos ||
+                                                            c.find("\"ud") != std::string::npos; }),
+            0);
+}
+
+TEST_F(HoldfastUploads, AConfigurationFileWithoutBothSerialNumbersIsRefused) {
+  std::unique_ptr<CCTD> noConductivity(holdfast->Configuration().Clone());
+  noConductivity->GetSensor(1)->SetSerialNum("");
+  const std::string without = WriteConfiguration(*noConductivity, "nosn.xmlcon");
+  const struct {
+    std::string file;
+    const char* box;
+  } rows[] = {
+      {con + ".missing", "Please select a con or xmlcon file and try again!"},
+      {"", "Please select a con or xmlcon file and try again!"},
+      {without,
+       "Please enter primary temperature and conductivity serial numbers in the .con or .xmlcon file and try again."},
+  };
+  for (const auto& row : rows) {
+    frame.settings->m_XMLConPath = row.file;
+    std::atomic<bool> told{false};
+    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
+      told = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    EXPECT_TRUE(told) << row.box;
+    EXPECT_FALSE(controller->IsBusy());
+  }
+  EXPECT_FALSE(fs::exists(path));
 }
 
 }  // namespace
