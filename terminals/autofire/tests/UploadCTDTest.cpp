@@ -16,6 +16,7 @@
 #include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/UploadGUI.h"
+#include "terminals/autofire/UploadParametersDialog.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
 namespace autofire_test {
@@ -340,6 +341,40 @@ TEST_F(ScanUploads, ABadBlockIsAskedForAgainAndOnlyWrittenWithItsWarning) {
   EXPECT_EQ(data.size() + 1, Scans(0, ScanCount() - 1).size()) << "the third try's block, one character short";
   EXPECT_NE(Log().find("Scans 1 to 100 failed their check 3 times; written as they came."), std::string::npos);
   EXPECT_NE(Log().find(" Will log it and move on."), std::string::npos);
+}
+
+// A CTD in moored mode keeps "hdr" records: an upload by cast asks how to
+// upload it (the moored-mode dialog), one of all data only for the file.
+TEST_F(SamplerSignal, AMooredCtdsHeadersBringTheMooredModeDialogUnlessAllDataGoIntoOneFile) {
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  mooredCtd = true;
+  StartStack("AFM", "TWL69plus");
+  StartController(kAFM69plus, [](CSettings& s) {
+    s.m_UploadOption = UPLOAD_SINGLE_CAST;
+    s.m_HeaderOptionCTD = 2;
+  });
+  ConnectWith(ID_CONNECT_CTD);
+  std::atomic<int> mooredDialogs{0};
+  driver.OnDialog(CMooredModeWarningsDlg::kCaption, [&](HWND dialog) {
+    ++mooredDialogs;
+    EXPECT_TRUE(driver.Click(dialog, IDCANCEL));
+  });
+  const auto run = [&] {
+    std::atomic<bool> ended{false};
+    driver.AnswerBox("PortalkAF2", "Upload cancelled.", [&](const std::string&, const std::string&, UINT) {
+      ended = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    RunUntil([&] { return ended.load(); });
+    RunUntil([&] { return !controller->IsBusy(); });
+  };
+  run();
+  EXPECT_EQ(mooredDialogs, 1);
+  frame.settings->m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+  driver.CancelFileDialog();
+  run();
+  EXPECT_EQ(mooredDialogs, 1) << "all data into one file: the file question alone";
 }
 
 // ---- the TWL 69
