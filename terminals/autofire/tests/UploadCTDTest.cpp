@@ -199,11 +199,13 @@ TEST_F(SamplerSignal, UeAndUdGoToTheSamplerAtItsLineAndTheCtdIsTalkedToAtItsOwn)
 // the simulated cast of its configuration.
 class ScanUploads : public ControllerTest {
  protected:
-  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0) {
+  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0,
+                         bool paced = false) {
     setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kControllerPort;
     options.line.line.baud = ctdBaud;
+    options.line.paced = paced;
     options.firingController = "AFM";
     options.ctd = ctd;
     options.classicCommands = true;
@@ -375,6 +377,38 @@ TEST_F(SamplerSignal, AMooredCtdsHeadersBringTheMooredModeDialogUnlessAllDataGoI
   driver.CancelFileDialog();
   run();
   EXPECT_EQ(mooredDialogs, 1) << "all data into one file: the file question alone";
+}
+
+// A cancel from the progress window stops the block in progress (ESC), keeps
+// what came under the partial name, and still sets the CTD back to its
+// output format and tells the sampler "ud".
+TEST_F(ScanUploads, ACancelledUploadLeavesNoFileAndStillEndsTheDialogue) {
+  StartClassicStack("TWL69plus", 1, 9600, 0, true);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  driver.AnswerFileDialog(path);
+  std::atomic<bool> ended{false};
+  driver.AnswerBox("PortalkAF2", "Upload cancelled.", [&](const std::string&, const std::string&, UINT) {
+    ended = true;
+    return IDOK;
+  });
+  controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+  RunUntil([&] {
+    CUploadGUI* gui = CurrentUploadGUI();
+    return gui != nullptr && ::IsWindowVisible(gui->GetSafeHwnd()) && gui->Total() > 0;
+  });
+  RunUntil([&] { return instrument->Classic()->Blocks().size() >= 2; });
+  ::SendMessage(CurrentUploadGUI()->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+  RunUntil([&] { return ended.load(); });
+  RunUntil([&] { return !controller->IsBusy(); });
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".partial"));
+  const std::vector<std::string> commands = Commands();
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands[commands.size() - 2], "TWL69plus took \"outputformat=4\\r\\n\"");
+  EXPECT_EQ(commands.back(), "AFM took \"ud\\r\\n\"");
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69plus took \"\\x1B\""), commands.end())
+      << ::testing::PrintToString(commands);
+  EXPECT_LT(instrument->Classic()->Blocks().size(), static_cast<std::size_t>((ScanCount() + 99) / 100));
 }
 
 // ---- the TWL 69
