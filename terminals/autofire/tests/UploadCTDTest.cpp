@@ -379,6 +379,29 @@ TEST_F(SamplerSignal, AMooredCtdsHeadersBringTheMooredModeDialogUnlessAllDataGoI
   EXPECT_EQ(mooredDialogs, 1) << "all data into one file: the file question alone";
 }
 
+// One cast of several: the upload parameters dialog picks it, and the file
+// holds its header line and its scans alone.
+TEST_F(ScanUploads, ASingleCastChosenInTheDialogIsUploadedAlone) {
+  StartClassicStack("TWL69plus", 3);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_SINGLE_CAST; });
+  driver.OnDialog("Select Single Cast to Upload", [&](HWND d) {
+    EXPECT_EQ(tw::mfc::TestDriver::Text(d, CUploadParametersDialog::IDC_PROMPT), "Select cast number from 1 to 3.");
+    EXPECT_TRUE(driver.SetText(d, CUploadParametersDialog::IDC_FIRST, "2"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t header = text.find("\r\n* cast   2 ");
+  ASSERT_NE(header, std::string::npos) << text.substr(0, 2000);
+  EXPECT_EQ(text.find("\r\n* cast   1 "), std::string::npos);
+  EXPECT_EQ(text.find("\r\n* cast   3 "), std::string::npos);
+  const std::string line = text.substr(header + 2, text.find("\r\n", header + 2) - header - 2);
+  const int first = std::atoi(line.c_str() + line.find(" samples ") + 9);
+  const int last = std::atoi(line.c_str() + line.find(" to ") + 4);
+  ASSERT_GT(first, 1);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(first - 1, last - 1)) << "samples count from 1";
+}
+
 // A cancel from the progress window stops the block in progress (ESC), keeps
 // what came under the partial name, and still sets the CTD back to its
 // output format and tells the sampler "ud".
