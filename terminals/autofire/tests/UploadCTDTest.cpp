@@ -17,7 +17,9 @@
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/UploadParametersDialog.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace autofire_test {
 namespace {
@@ -476,6 +478,43 @@ TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
   const std::vector<std::string> commands = Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69 took \"DD30,99\\r\\n\""), commands.end())
       << ::testing::PrintToString(commands);
+}
+
+// Data conversion reads the uploaded file: a row for each scan of the cast
+// but the second reference scan of each pair at intervals above 0.5 s.
+TEST_F(ScanUploads, ATwl69FileConvertsIntoARowForEachScanOfTheCast) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+    s.m_XMLConPath = con;
+    s.m_BaudRate = s.m_UploadBaudRate = 9600;
+  });
+  ASSERT_EQ(RunUpload(path), "Upload complete.");
+  const std::string folder = (tw::testing::SandboxDir() / "converted").string();
+  const std::string psa = (tw::testing::SandboxDir() / "convert.psa").string();
+  fs::create_directories(folder);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
+  const int type = instrument->Configuration().GetCTD_ID();
+  unitizetest::WriteSetup(psa, con, [type](CUnitizePsu& setup) {
+    setup.m_CalcArray.Empty();
+    unitizetest::AddStandardVariables(setup.m_CalcArray, type);
+  });
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
+                                               {"/P" + psa, "/C" + con, "/I" + path, "/O" + folder, "/S"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string cnv = tw::testing::ReadFile((fs::path(folder) / "cast.cnv").string());
+  const std::size_t end = cnv.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
+  int rows = 0;
+  for (std::size_t at = end + 7; at < cnv.size(); at = cnv.find('\n', at) + 1) {
+    ++rows;
+    if (cnv.find('\n', at) == std::string::npos) break;
+  }
+  const bool paired = instrument->Configuration().GetScanInterval() <= 0.5;
+  int expected = 0;
+  for (int i = 0; i < ScanCount(); ++i) expected += paired || !instrument->Cast()->IsLowReference(i);
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(ScanUploads, ATwl69AtAnotherUploadRateFollowsTheCtdForEachBlockAndComesBack) {
