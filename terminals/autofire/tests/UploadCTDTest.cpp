@@ -381,6 +381,23 @@ TEST_F(SamplerSignal, AMooredCtdsHeadersBringTheMooredModeDialogUnlessAllDataGoI
   EXPECT_EQ(mooredDialogs, 1) << "all data into one file: the file question alone";
 }
 
+// A line that falls silent: the upload ends with the end box, not only a
+// line in the log, and no file stands under the chosen name.
+TEST_F(ScanUploads, ALineThatFallsSilentEndsTheUploadWithItsBox) {
+  StartClassicStack("TWL69plus", 1);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  tw::instruments::SFault silence;
+  silence.kind = tw::instruments::EFault::kSilence;
+  silence.offset = instrument->Line().Statistics().produced;
+  instrument->AddFault(silence);
+  EXPECT_EQ(RunUpload(path),
+            "Upload failed - see error log.\n\nThe AFM did not answer 'ud'. Check it before the next deployment.");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + ".partial")) << "no file was begun";
+  EXPECT_NE(Log().find("Upload failed - the sampler did not answer 'ue'."), std::string::npos);
+  EXPECT_NE(Log().find("The AFM did not answer 'ue'."), std::string::npos);
+}
+
 // One cast of several: the upload parameters dialog picks it, and the file
 // holds its header line and its scans alone.
 TEST_F(ScanUploads, ASingleCastChosenInTheDialogIsUploadedAlone) {
