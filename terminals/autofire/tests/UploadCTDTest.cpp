@@ -11,6 +11,7 @@
 #include "platform/config/CTDImportExport.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/HoldfastDevice.h"
+#include "platform/testing/GoldenFile.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/Upload72.h"
@@ -495,6 +496,27 @@ TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
   const std::vector<std::string> commands = Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69 took \"DD30,99\\r\\n\""), commands.end())
       << ::testing::PrintToString(commands);
+}
+
+// The whole file of a cast, byte for byte, but the folder it was written
+// in and the moment of the upload.
+TEST_F(ScanUploads, ATwl69CastFileAsItIsWritten) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+    s.m_XMLConPath = con;
+    s.m_BaudRate = s.m_UploadBaudRate = 9600;
+  });
+  ASSERT_EQ(RunUpload(path), "Upload complete.");
+  std::string text = tw::testing::ReadFile((tw::testing::SandboxDir() / "cast000.hex").string());
+  const std::string folder = tw::testing::SandboxDir().string();
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+    text.replace(at, folder.size(), "<folder>");
+  const std::size_t time = text.find("* System UpLoad Time = ");
+  ASSERT_NE(time, std::string::npos);
+  text.replace(time, text.find("\r\n", time) - time, "* System UpLoad Time = <the upload's moment>");
+  tw::testing::ExpectSameAsGoldenFile(text, fs::path(TW_TEST_SOURCE_DIR) / "golden" / "upload_twl69_cast.hex");
 }
 
 // Data conversion reads the uploaded file: a row for each scan of the cast
