@@ -203,13 +203,13 @@ TEST_F(SamplerSignal, UeAndUdGoToTheSamplerAtItsLineAndTheCtdIsTalkedToAtItsOwn)
 class ScanUploads : public ControllerTest {
  protected:
   void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0,
-                         bool paced = false) {
+                         bool paced = false, const std::string& sampler = "AFM") {
     setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kControllerPort;
     options.line.line.baud = ctdBaud;
     options.line.paced = paced;
-    options.firingController = "AFM";
+    options.firingController = sampler;
     options.ctd = ctd;
     options.classicCommands = true;
     options.profiles = casts;
@@ -269,6 +269,19 @@ class ScanUploads : public ControllerTest {
   }
   std::string path;
 };
+
+// Through the Sipper the same: it hears "ue" and "ud" as the module does.
+TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
+  StartClassicStack("TWL69plus", 1, 9600, 0, false, "Sipper");
+  StartCtdController(kSipper69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  std::vector<std::string> sipper;
+  for (const std::string& r : Requests())
+    if (r.rfind("Sipper took \"u", 0) == 0) sipper.push_back(r.substr(0, r.find(" at ")));
+  EXPECT_EQ(sipper, (std::vector<std::string>{"Sipper took \"ue\\r\\n\"", "Sipper took \"ud\\r\\n\""}));
+}
 
 // A 69plus upload whose blocks the test can spoil: before the block of the
 // tries it names goes out, one byte of its first scan is lost on the line.
