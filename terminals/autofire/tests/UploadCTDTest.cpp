@@ -267,6 +267,20 @@ class ScanUploads : public ControllerTest {
     }
     return seen;
   }
+  // The Upload command refused before its thread, with `box`: true when the
+  // box came and nothing runs.
+  bool UploadRefusedWith(const char* box) {
+    std::atomic<bool> told{false};
+    driver.AnswerBox("PortalkAF2", box, [&](const std::string&, const std::string&, UINT) {
+      told = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    return told && !controller->IsBusy() && CurrentUploadGUI() == nullptr;
+  }
+  // A TWL 69 whose deployment and upload rates are its own line's, with its
+  // configuration file: the file's path.
+  std::string StartTwl69AtOneRate(int option);
   std::string path;
 };
 
@@ -477,6 +491,17 @@ std::string WriteConfiguration(const CCTD& configuration, const std::string& nam
   return file;
 }
 
+std::string ScanUploads::StartTwl69AtOneRate(int option) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = option;
+    s.m_XMLConPath = con;
+    s.m_BaudRate = s.m_UploadBaudRate = 9600;
+  });
+  return con;
+}
+
 TEST(Twl69Commands, TheBaudDigitPrecedesTheFirstScanOnlyWhenTheFirmwareTakesIt) {
   std::unique_ptr<CSettings> settings(CSettings::Create(kAFM69));
   CUpload69 upload(settings.get());
@@ -493,13 +518,7 @@ TEST(Twl69Commands, TheBaudDigitPrecedesTheFirstScanOnlyWhenTheFirmwareTakesIt) 
 }
 
 TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
-  StartClassicStack("TWL69", 1);
-  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
-  StartCtdController(kAFM69, [&](CSettings& s) {
-    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
-    s.m_XMLConPath = con;
-    s.m_BaudRate = s.m_UploadBaudRate = 9600;
-  });
+  StartTwl69AtOneRate(UPLOAD_ALL_DATA_SINGLE_FILE);
   EXPECT_EQ(RunUpload(path), "Upload complete.");
   const std::string text = tw::testing::ReadFile(path);
   const std::string serial = instrument->Configuration().GetSensor(0)->GetSerialNum();
@@ -514,13 +533,7 @@ TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
 // The whole file of a cast, byte for byte, but the folder it was written
 // in and the moment of the upload.
 TEST_F(ScanUploads, ATwl69CastFileAsItIsWritten) {
-  StartClassicStack("TWL69", 1);
-  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
-  StartCtdController(kAFM69, [&](CSettings& s) {
-    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
-    s.m_XMLConPath = con;
-    s.m_BaudRate = s.m_UploadBaudRate = 9600;
-  });
+  StartTwl69AtOneRate(UPLOAD_ALL_DATA_SEPARATED_BY_CAST);
   ASSERT_EQ(RunUpload(path), "Upload complete.");
   std::string text = tw::testing::ReadFile((tw::testing::SandboxDir() / "cast000.hex").string());
   const std::string folder = tw::testing::SandboxDir().string();
@@ -535,13 +548,7 @@ TEST_F(ScanUploads, ATwl69CastFileAsItIsWritten) {
 // Data conversion reads the uploaded file: a row for each scan of the cast
 // but the second reference scan of each pair at intervals above 0.5 s.
 TEST_F(ScanUploads, ATwl69FileConvertsIntoARowForEachScanOfTheCast) {
-  StartClassicStack("TWL69", 1);
-  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
-  StartCtdController(kAFM69, [&](CSettings& s) {
-    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
-    s.m_XMLConPath = con;
-    s.m_BaudRate = s.m_UploadBaudRate = 9600;
-  });
+  const std::string con = StartTwl69AtOneRate(UPLOAD_ALL_DATA_SINGLE_FILE);
   ASSERT_EQ(RunUpload(path), "Upload complete.");
   const std::string folder = (tw::testing::SandboxDir() / "converted").string();
   const std::string psa = (tw::testing::SandboxDir() / "convert.psa").string();
@@ -618,15 +625,7 @@ TEST_F(ScanUploads, ATwl69UploadThatCannotBeginSaysWhyAndStartsNoThread) {
   for (const auto& row : rows) {
     frame.settings->m_XMLConPath = row.conPath;
     frame.settings->m_UploadBaudRate = row.uploadBaud;
-    std::atomic<bool> told{false};
-    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
-      told = true;
-      return IDOK;
-    });
-    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-    EXPECT_TRUE(told) << row.box;
-    EXPECT_FALSE(controller->IsBusy());
-    EXPECT_EQ(CurrentUploadGUI(), nullptr);
+    EXPECT_TRUE(UploadRefusedWith(row.box)) << row.box;
     if (row.logged) {
       EXPECT_NE(Log().find(row.logged), std::string::npos) << row.logged;
     }
@@ -797,14 +796,7 @@ TEST_F(HoldfastUploads, AConfigurationFileWithoutBothSerialNumbersIsRefused) {
   };
   for (const auto& row : rows) {
     frame.settings->m_XMLConPath = row.file;
-    std::atomic<bool> told{false};
-    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
-      told = true;
-      return IDOK;
-    });
-    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-    EXPECT_TRUE(told) << row.box;
-    EXPECT_FALSE(controller->IsBusy());
+    EXPECT_TRUE(UploadRefusedWith(row.box)) << row.box;
   }
   EXPECT_FALSE(fs::exists(path));
 }
