@@ -1,6 +1,7 @@
 #include "platform/instruments/FiringController.h"
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/instruments/FireLog.h"
@@ -91,14 +92,27 @@ bool CFiringControllerDevice::Store(const std::string& command) {
 
 CFiringControllerDevice::~CFiringControllerDevice() = default;
 
-bool CFiringControllerDevice::Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed) {
+bool CFiringControllerDevice::Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed, double pace) {
   std::lock_guard<std::mutex> hold(m_tableLock);
-  if (!m_bArmed || !cast) return false;
+  if (!m_bArmed || !cast || !(pace > 0)) return false;
+  DeployHeld(std::move(cast), std::move(jammed), pace);
+  return true;
+}
+
+void CFiringControllerDevice::DeployWhenArmed(std::shared_ptr<const CSimulatedCast> cast, double pace) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_castWhenArmed = std::move(cast);
+  m_paceWhenArmed = pace > 0 ? pace : 1.0;
+}
+
+void CFiringControllerDevice::DeployHeld(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed,
+                                         double pace) {
   m_cast = std::move(cast);
   m_logic = std::make_unique<CDeploymentLogic>(m_table, Model().positions, std::move(jammed));
   m_deployedAt = 0;
   m_nNextScan = 0;
-  return true;
+  m_pace = pace;
+  m_nNoted = m_nRefusalsNoted = 0;
 }
 
 bool CFiringControllerDevice::DeploymentDone() const {
@@ -126,14 +140,28 @@ void CFiringControllerDevice::OnTick(uint64_t ticks, IInstrumentOutput& out) {
   std::lock_guard<std::mutex> hold(m_tableLock);
   if (!m_logic) return;
   if (m_deployedAt == 0) m_deployedAt = ticks;
-  const double elapsed = static_cast<double>(ticks - m_deployedAt) / 1000.0;
+  const double elapsed = static_cast<double>(ticks - m_deployedAt) / 1000.0 * m_pace;
   // Every scan due by now, in order (a coarse tick takes several).
   while (m_nNextScan < m_cast->GetScanCount() && !m_logic->Done() &&
          m_nNextScan * m_cast->Interval() <= elapsed) {
     const SWaterState water = m_cast->Water(m_nNextScan);
     ++m_nNextScan;
     m_logic->Scan(m_nNextScan, water.seconds, water.pressure);
+    NoteFirings(water.pressure, out);
   }
+}
+
+void CFiringControllerDevice::NoteFirings(double pressure, IInstrumentOutput& out) {
+  const std::vector<SFiring>& firings = m_logic->Firings();
+  for (; m_nNoted < firings.size(); ++m_nNoted) {
+    const SFiring& f = firings[m_nNoted];
+    char text[160];
+    std::snprintf(text, sizeof text, "%s position %d, sequence %d, at scan %d, %.1f dbar",
+                  f.jammed ? "jammed" : "fired", f.position, f.order, f.firstScan, pressure);
+    out.Note(text);
+  }
+  const std::vector<std::string>& refusals = m_logic->Refusals();
+  for (; m_nRefusalsNoted < refusals.size(); ++m_nRefusalsNoted) out.Note("refused: " + refusals[m_nRefusalsNoted]);
 }
 
 bool CFiringControllerDevice::Armed() const {
@@ -226,6 +254,7 @@ bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::strin
   if (command == "arm") {
     std::lock_guard<std::mutex> hold(m_tableLock);
     m_bArmed = true;
+    if (m_castWhenArmed && !m_logic) DeployHeld(m_castWhenArmed, {}, m_paceWhenArmed);
     *reply = "armed";
     return true;
   }

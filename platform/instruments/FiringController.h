@@ -44,9 +44,13 @@ class CFiringControllerDevice : public CTextDialectDevice {
   void CutReplyOf(const std::string& command, std::size_t bytes);
 
   // Rides `cast` from now on, scan i due i intervals after this call on the
-  // suite clock, with the positions (from 1) in `jammed` jamming. False
-  // unless armed.
-  bool Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed = {});
+  // suite clock (`pace` times faster), with the positions (from 1) in
+  // `jammed` jamming. False unless armed. Each firing, jam and refused
+  // firing is noted in the line's record as it happens.
+  bool Deploy(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed = {}, double pace = 1.0);
+  // Deploys on `cast` as soon as "arm" is taken (the program under test
+  // arms it; nobody else is there to put it in the water).
+  void DeployWhenArmed(std::shared_ptr<const CSimulatedCast> cast, double pace = 1.0);
   // Every scan of the cast has gone by, or every sequence has fired.
   bool DeploymentDone() const;
   // The firings (jams among them) and the firings refused, in order.
@@ -67,6 +71,9 @@ class CFiringControllerDevice : public CTextDialectDevice {
 
  private:
   bool Store(const std::string& command);
+  // The deployment's firings, jams and refusals since the last note, in the line's record.
+  void NoteFirings(double pressure, IInstrumentOutput& out);
+  void DeployHeld(std::shared_ptr<const CSimulatedCast> cast, std::set<int> jammed, double pace);
   mutable std::mutex m_tableLock;
   SFireTable m_table;
   std::vector<std::string> m_refused;
@@ -80,6 +87,10 @@ class CFiringControllerDevice : public CTextDialectDevice {
   std::unique_ptr<CDeploymentLogic> m_logic;
   uint64_t m_deployedAt = 0;  // the tick of Deploy; 0 until the first tick after it
   int m_nNextScan = 0;
+  double m_pace = 1.0;
+  std::size_t m_nNoted = 0, m_nRefusalsNoted = 0;  // the firings and refusals noted in the record
+  std::shared_ptr<const CSimulatedCast> m_castWhenArmed;
+  double m_paceWhenArmed = 1.0;
 };
 
 }  // namespace tw::instruments

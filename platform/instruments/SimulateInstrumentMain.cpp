@@ -40,7 +40,8 @@ std::string UsageText() {
       "         [--echo] [--executed-tag] [--no-prompt] [--awake] [--unpaced] [--seed <n>]\n"
       "         [--samples <n>] [--profiles <n>] [--sleep-after <ms>] [--serial <n>]\n"
       "       SimulateInstrument --type AFM|Sipper|Holdfast [--ctd <CTD>] [--dtr on|off] [--fire-log <file>]\n"
-      "         [options as above]\n"
+      "         [--cast-when-armed <depth>[:<pace>]] [options as above]\n"
+      "         (armed, the AFM or Sipper rides a cast to <depth> metres, <pace> times faster than time)\n"
       "       SimulateInstrument --usb <root> --type <device type> [--serial <n>]\n"
       "         [--node pty|socket] [--port-path <bus-port>] [--fault <fault>]...\n"
       "         [--record <file>] (SIGUSR1 unplugs it, SIGUSR2 plugs it in again)\n"
@@ -288,6 +289,17 @@ int main(int argc, char** argv) {
       SIdFault fault;
       if (!ParseIdFault(argv[++i], &fault)) return Usage(("not a fault: " + std::string(argv[i])).c_str());
       faults.push_back(fault);
+    } else if (word == "--cast-when-armed" && hasValue) {
+      const std::string text = argv[++i];
+      const std::size_t colon = text.find(':');
+      long depth = 0, pace = 1;
+      if (!ParseNumber(text.substr(0, colon).c_str(), 10, 6000, &depth) ||
+          (colon != std::string::npos && !ParseNumber(text.substr(colon + 1).c_str(), 1, 1000, &pace)))
+        return Usage("--cast-when-armed is a depth of 10 to 6000 m, then :<pace> from 1 to 1000");
+      SCastPlan plan;
+      plan.maxDepth = static_cast<double>(depth);
+      options.castWhenArmed = plan;
+      options.castPace = static_cast<double>(pace);
     } else if (word == "--fire-log" && hasValue) {
       fireLogPath = argv[++i];
     } else if (word == "--record" && hasValue) {
@@ -378,6 +390,8 @@ int main(int argc, char** argv) {
   }
   if (options.classicCommands && !options.firingController.empty() && options.ctd.empty())
     return Usage("--commands classic behind a sampler names its CTD with --ctd");
+  if (options.castWhenArmed && options.firingController != "AFM" && options.firingController != "Sipper")
+    return Usage("--cast-when-armed is the cast of --type AFM or Sipper");
   std::string fireLog;
   if (!fireLogPath.empty()) {
     if (options.firingController != "AFM" && options.firingController != "Sipper")

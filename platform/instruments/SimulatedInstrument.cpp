@@ -160,6 +160,10 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
     CTextDialectDevice* powered = m_textCtd.get();
     m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });
   }
+  if (options.castWhenArmed)
+    if (auto* module = dynamic_cast<CFiringControllerDevice*>(m_controller.get()))
+      module->DeployWhenArmed(std::make_shared<const CSimulatedCast>(*m_configuration, *options.castWhenArmed),
+                              options.castPace);
   m_stack = std::make_unique<CSamplerStack>(controller, ctd);
   return m_stack.get();
 }

@@ -11,6 +11,7 @@
 // (Rs485Line.h) with one interpreter of the XML command set for each ID, each
 // with its memory and serial number.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -49,6 +50,10 @@ struct SSimulatedInstrumentOptions {
   // (text dialect), "TWL69plusV2" or "TWL72plus" (the XML command set, as the
   // device types "TWL69plus" and "TWL72plus"); "" none.
   std::string ctd;
+  // The auto-fire module or the Sipper, once armed, rides this cast of the
+  // instrument's configuration, `castPace` times faster than the clock.
+  std::optional<SCastPlan> castWhenArmed;
+  double castPace = 1.0;
   // The classic text commands instead of the XML set (ClassicCtd.h), for the
   // classic types ("TWL69plus", "TWL89", "TWL66plus"): the memory is then the
   // simulated cast of the type's configuration as SimulateCast writes it,

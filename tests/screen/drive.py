@@ -2873,6 +2873,200 @@ def upload_fire_logs(p, main, out, times=TIMES):
         raise Failure(f"cancelled uploads left {finals} under their names")
 
 
+def requests_in(path):
+    """The requests the simulated instrument's record holds, in order, as
+    the record writes them (C escapes between the quotes)."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            return [line.split(" RX ", 1)[1].strip()[1:-1] for line in f if " RX " in line]
+    except FileNotFoundError:
+        return []
+
+
+def cancel_programming(p, main, record):
+    """Program from the menu bar, its progress window seen and its Cancel
+    clicked: the failure box that follows is taken by its OK, the window
+    goes and the tool bar is back as it was. The module gets no
+    command of the table after the cancel but the one already on its way,
+    then the run's final CR LF. Programming is offered with the module
+    connected, so Connect AFM comes first."""
+    portalkaf2_idle(p, main)
+    p.click("button", "Connect AFM", main)
+    p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+    portalkaf2_idle(p, main)
+    toolbar = lambda: sorted(e.plain for e in p.entries() if e.kind == "button" and e.window == main and e.enabled)
+    offered = toolbar()
+    p.press(p.find("menubar", "Program", main))
+    cancel = p.wait(lambda: [e for e in p.entries() if e.kind == "button" and e.window == "Program"
+                             and e.plain == "Cancel"], "the programming progress window", 30)[0]
+    p.press(cancel)
+    sent = len(requests_in(record))
+    p.window("PortalkAF2", timeout=30)
+    p.click("button", "OK", "PortalkAF2")
+    p.gone("PortalkAF2")
+    p.gone("Program", 30)
+    portalkaf2_idle(p, main)
+    p.wait(lambda: toolbar() == offered, "the tool bar as it was before Program", 30)
+    line_ends = lambda r: not r.replace("\\r", "").replace("\\n", "").replace("\\x1B", "")
+    p.wait(lambda: (lambda after: after and line_ends(after[-1]) and after[-1].endswith("\\n"))(
+        requests_in(record)[sent:]), "the run's final CR LF at the module", 15)
+    after = requests_in(record)[sent:]
+    commands = [r for r in after if not line_ends(r)]
+    print(f"        {main} | Program cancelled: {after}", file=p.log, flush=True)
+    if len(commands) > 1:
+        raise Failure(f"the module got {commands} after programming was cancelled")
+
+
+# The cast the armed module rides in the whole-program road, as the headless
+# WholeProgram test gives it: to 600 m, a hundred times faster than time.
+WHOLE_PROGRAM_CAST = "600:100"
+WHOLE_PROGRAM_TEST = "WholeProgram.ConnectStatusProgramArmTheCastAndUploadItsFireLog"
+
+
+def afm_of_one_deployment(path):
+    """The lines of an .afm that two uploads of one deployment share: all but
+    the file's own name, the upload time and the module's clock in its status."""
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    return [re.sub(rb"(SERIAL NO\. \S+)\s.*$", rb"\1", line) for line in lines
+            if not line.startswith((b"* FileName = ", b"* System UpLoad Time = "))]
+
+
+def headless_whole_program(p):
+    """The .afm of the headless run of the same road (the WholeProgram test,
+    which keeps it under TW_KEEP_OUTPUTS)."""
+    tests = os.path.join(os.path.dirname(BIN), "tests", "terminals_autofire_tests")
+    keep = p.file("headless")
+    os.makedirs(keep, exist_ok=True)
+    env = dict(os.environ, TW_KEEP_OUTPUTS=keep, QT_QPA_PLATFORM="offscreen")
+    for variable in ("DISPLAY", "TW_DISPLAY", "TW_SCREEN_MAP"):
+        env.pop(variable, None)
+    r = subprocess.run([tests, f"--gtest_filter={WHOLE_PROGRAM_TEST}"], env=env, cwd=keep, capture_output=True,
+                       text=True, timeout=600)
+    afm = os.path.join(keep, WHOLE_PROGRAM_TEST.split(".")[1] + "_cast.afm")
+    if r.returncode != 0 or not os.path.exists(afm):
+        raise Failure(f"the headless whole-program run failed: {r.stdout[-2000:]}")
+    return afm
+
+
+def connect_afm(p, main):
+    """Connect AFM from the tool bar, until the module's commands are offered."""
+    portalkaf2_idle(p, main)
+    p.click("button", "Connect AFM", main)
+    p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+    portalkaf2_idle(p, main)
+
+
+def portalkaf2_whole_program(name):
+    """The whole program's road on the screen, as the headless WholeProgram
+    test drives it, against the simulated module with a TWL 69plus that rides
+    a cast once armed: the first run's dialog answered "AFM with TWL 69plus";
+    Connect AFM and Status (its reply shown); the Current Configuration's
+    upcast and four bottles (500, 300, 100 and 10 dbar at positions 1 to 4),
+    OK; Connect AFM, Program, Arm from the menu bar; the cast, which fires the
+    four positions; Connect AFM and Upload, its file and header questions
+    answered. The .afm is that of the headless run, and in the module's
+    record "arm" comes after the last "ba" and before the first firing."""
+    p = Program("PortalkAF2", name)
+    link, record = p.file("tty"), p.file("exchange.txt")
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plus",
+                                   "--link", link, "--record", record, "--cast-when-armed", WHOLE_PROGRAM_CAST],
+                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plus.psa")
+    main = "PortalkAF2 version 2.1.4 - " + setup
+    afm = p.file("cast.afm")
+    try:
+        instrument.stdout.readline()
+        p.env["TW_COM1"] = link
+        p.start()
+        first_run = "PortalkAF2 Setup"
+        p.window(first_run, timeout=30)
+        choose_in_list(p, p.find("combo", id=1119, window=first_run), "Up", "AFM with TWL 69plus")
+        p.click("button", "OK", first_run)
+        p.window("PortalkAF2")
+        p.click("button", "OK", "PortalkAF2")
+        p.window(main, timeout=30)
+        connect_afm(p, main)
+        p.click("button", "Status", main)
+        p.wait(lambda: "TWL 52817 AFM" in p.find("text", window=main).text, "the status shown in the terminal", 30)
+        portalkaf2_idle(p, main)
+
+        dialog = "AFM with TWL 69plus Configuration Options"
+        p.menu("Configure", "Current Configuration...", main)
+        p.window(dialog, timeout=30)
+        tabs = [e.text for e in p.entries() if e.kind == "tab" and e.window == dialog]
+        p.click("tab", tabs[2], dialog)
+        p.wait(lambda: p.find("tab", tabs[2], dialog).checked, "the logic page")
+        p.click("radio", id=1201, window=dialog)
+        p.wait(lambda: p.find("radio", id=1201, window=dialog).checked, "the upcast chosen")
+        if p.find("check", id=1206, window=dialog).checked:
+            p.click("check", id=1206, window=dialog)
+        p.click("tab", tabs[3], dialog)
+        p.wait(lambda: p.find("tab", tabs[3], dialog).checked, "the pressures page")
+        count = p.find("combo", id=1301, window=dialog)
+        if count.text != "4":
+            shown = len(p.windows())
+            p.press(count)
+            p.wait(lambda: len(p.windows()) > shown, "the list of the number of bottles")
+            p.key("Home", "Down", "Down", "Down", "Return")
+            p.wait(lambda: p.find("combo", id=1301, window=dialog).text == "4", "four bottles chosen")
+        for i, pressure in enumerate(("500", "300", "100", "10")):
+            type_into(p, dialog, 1480 + i, pressure)
+            type_into(p, dialog, 1440 + i, str(i + 1))
+        p.click("button", "OK", dialog)
+        p.gone(dialog)
+        main = main.replace(" - ", " * ", 1)  # the settings changed, not saved
+        p.window(main)
+
+        # The new configuration reopened the port: the module connected again.
+        connect_afm(p, main)
+        # Each taken by the module (its last bottle, its arm), then the program idle with no message.
+        for item, request in (("Program", 'ba33\\r\\n'), ("Arm", 'arm\\r\\n')):
+            p.press(p.find("menubar", item, main))
+            p.wait(lambda: requests_of(record, request), f"{item} at the module", 60)
+            portalkaf2_idle(p, main)
+            if "PortalkAF2" in p.windows():
+                p.fail(f"{item} ended with a message")
+        fired = lambda: sum(1 for line in open(record, encoding="latin-1") if ' EV "fired position ' in line)
+        p.wait(lambda: fired() == 4, "the four firings of the cast", 120)
+
+        connect_afm(p, main)
+        before = set(p.windows())
+        p.click("button", "Upload", main)
+        file_dialog = p.wait(lambda: [w for w in p.windows() if w not in before], "the fire log's file dialog")[0]
+        p.type(afm)
+        p.key("Return")
+        p.gone(file_dialog)
+        p.window("Header Information", timeout=30)
+        p.click("button", "OK", "Header Information")
+        p.gone("Header Information")
+        p.window("PortalkAF2", timeout=60)  # "Upload complete."
+        p.click("button", "OK", "PortalkAF2")
+        p.gone("PortalkAF2")
+        portalkaf2_idle(p, main)
+        p.menu("File", "Exit", main)
+        if p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2):
+            p.click("button", "No", "PortalkAF2")
+        p.ended(20)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+    with open(record, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    last_bottle = max((n for n, line in enumerate(lines) if ' RX "ba' in line), default=-1)
+    arm = next((n for n, line in enumerate(lines) if ' RX "arm\\r' in line), -1)
+    first_firing = next((n for n, line in enumerate(lines) if ' EV "fired position ' in line), -1)
+    if not 0 <= last_bottle < arm < first_firing:
+        raise Failure(f"in {record} the last ba is line {last_bottle + 1}, arm {arm + 1}, "
+                      f"the first firing {first_firing + 1}")
+    if not os.path.exists(afm):
+        raise Failure(f"the upload wrote no {afm}")
+    headless_afm = headless_whole_program(p)
+    if afm_of_one_deployment(afm) != afm_of_one_deployment(headless_afm):
+        raise Failure(f"{afm} is not the .afm of the headless run ({headless_afm})")
+
+
 def portalkaf2_configuration(p, main, setup):
     """PortalkAF2's configuration dialogs of the AFM and the Sipper with a
     TWL 69 from the Configure menu: every push button of every page pressed
@@ -2920,10 +3114,12 @@ def portalkaf2(name):
     uploaded ten times from the tool bar, its file and header dialogs
     answered and its progress window cancelled, no .afm left; each tool-bar
     button pressed ten times, what it opens closed by its own buttons; every
-    item of the menus chosen; the configuration dialogs worked from the
-    Configure menu; "ds" and Enter typed into the terminal reach the module;
-    File's Exit ends it. The .psa and PortalkAF.ini read the same after a
-    headless run, which says that nobody is at the screen and ends with 1."""
+    item of the menus chosen; programming's progress window cancelled;
+    the configuration dialogs worked from the Configure menu; "ds" and Enter
+    typed into the terminal reach the module; File's Exit ends it. The .psa
+    and PortalkAF.ini read the same after a headless run, which says that
+    nobody is at the screen and ends with 1. Then the whole program's road
+    (portalkaf2_whole_program) in a session of its own."""
     p = Program("PortalkAF2", name)
     link, record, log = p.file("tty"), p.file("exchange.txt"), p.file("module.afm")
     # A long log, so that the upload is still running when its Cancel is pressed.
@@ -2958,6 +3154,7 @@ def portalkaf2(name):
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
         portalkaf2_idle(p, main)
+        cancel_programming(p, main, record)
         for item in ("Program", "Arm"):
             before = set(p.windows())
             p.press(p.find("menubar", item, main))
@@ -3009,6 +3206,7 @@ def portalkaf2(name):
         with open(path, "rb") as f:
             if f.read() != before:
                 raise Failure(f"the headless run changed {path}")
+    portalkaf2_whole_program(name + "-whole")
 
 
 @scenario

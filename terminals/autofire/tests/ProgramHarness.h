@@ -3,7 +3,8 @@
 // fresh local application data folder (the sandbox's), COM1 mapped to the
 // simulated sampler stack's pseudo-terminal when a test starts one, and the
 // suite clock a manual one that a thread of the test moves on (ten times
-// real time) so that the program's sleeps and waits pass.
+// real time, unless a test steps it faster) so that the program's sleeps
+// and waits pass.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -39,7 +40,7 @@ class ProgramTest : public ::testing::Test {
     driver.onUnexpected = [](const std::string& what) { ADD_FAILURE() << what; };
     keeper = std::thread([this] {
       while (!stopKeeper) {
-        clock.Advance(1);
+        clock.Advance(clockStep);
         std::this_thread::sleep_for(std::chrono::microseconds(100));
       }
     });
@@ -118,7 +119,8 @@ class ProgramTest : public ::testing::Test {
     if (Frame()) return false;
     return true;
   }
-  void StartStack(const std::string& ctd = "TWL69plusV2", const std::string& recordPath = "") {
+  void StartStack(const std::string& ctd = "TWL69plusV2", const std::string& recordPath = "",
+                  const std::function<void(tw::instruments::SSimulatedInstrumentOptions&)>& adjust = nullptr) {
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kProgramPort;
     options.line.paced = false;
@@ -127,6 +129,7 @@ class ProgramTest : public ::testing::Test {
     options.ctd = ctd;
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
+    if (adjust) adjust(options);
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
@@ -153,6 +156,7 @@ class ProgramTest : public ::testing::Test {
   }
 
   tw::os::ManualClock clock;
+  std::atomic<int> clockStep{1};  // milliseconds a keeper's step moves the clock on
   std::atomic<bool> stopKeeper{false};
   std::thread keeper;
   TestDriver driver;
