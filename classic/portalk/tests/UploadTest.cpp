@@ -13,9 +13,21 @@ using tw::mfc::TestDriver;
 using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 
+namespace {
+
+DWORD OwnPriority() { return GetPriorityClass(GetCurrentProcess()); }
+
+}  // namespace
+
+// The program runs at high priority from the first block command to the end.
 TEST_F(UploadTest, ATwl69plusUploadsScansOneTo600IntoAHexFile) {
   ConnectFor("TWL69plus");
+  std::vector<DWORD> during;
+  OnEachBlock([&during](std::size_t) { during.push_back(OwnPriority()); });
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
   const std::string path = UploadRange(1, 600);
+  EXPECT_EQ(during, (std::vector<DWORD>{HIGH_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}));
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   const std::string file = ReadFile(path);
   EXPECT_EQ(DataOf(file), Scans(1, 600));
@@ -223,8 +235,10 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
   const SBreak& c = GetParam();
   ConnectFor("TWL69plus");
   bool cancelled = false;
-  OnEachBlock([this, &c](std::size_t n) {
+  DWORD during = 0;
+  OnEachBlock([this, &c, &during](std::size_t n) {
     if (n != 2) return;
+    during = OwnPriority();
     switch (c.kind) {
       case EBreak::kSilence: FaultAfter(tw::instruments::EFault::kSilence, 2000); break;
       case EBreak::kHangUp: FaultAfter(tw::instruments::EFault::kHangUp, 2000); break;
@@ -233,10 +247,11 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
     }
   });
   if (c.kind == EBreak::kCancel) {
-    frame->Terminal()->beforeEachTick = [this, &cancelled] {
+    frame->Terminal()->beforeEachTick = [this, &cancelled, &during] {
       TakeTurn();
       if (!cancelled && Ctd().Blocks().size() == 2 && ComBufCount(0, DIR_IN) > 2000) {
         cancelled = true;
+        during = OwnPriority();
         EXPECT_TRUE(frame->Progress().Visible());
         driver.Click(frame->Progress().m_hWnd, IDCANCEL);
       }
@@ -254,6 +269,8 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
   EXPECT_FALSE(frame->State().Uploading);
   EXPECT_TRUE(frame->ToolbarEnabled());
+  EXPECT_EQ(during, HIGH_PRIORITY_CLASS);
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS) << "the priority given back on the way out";
   // The bound: the blocks' line time, three tries of the last, their commands and idle ticks.
   EXPECT_LT(took, 120000u);
 }
@@ -288,6 +305,7 @@ TEST_F(UploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
   EXPECT_EQ(box.rfind("Upload stopped after scan 341 of 1 to 600: " + path + " could not be written: ", 0), 0u) << box;
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
   EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,341", "342,600"}));
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
 }
 
 // On an RS-485 line, with the ID the connection got: the output format and
