@@ -4,6 +4,7 @@
 // names, a refused range, and every way an upload can be interrupted.
 #include <csignal>
 
+#include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/tests/UploadFixture.h"
 
 using namespace portalk;
@@ -319,4 +320,39 @@ TEST_F(UploadTest, AnRs485UploadAsksByTheInstrumentsAddress) {
   EXPECT_NE(Heard().find("@@#05outputformat=0|"), std::string::npos) << Heard();
   EXPECT_EQ(Ctd().Blocks().size(), 1u);
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 120));
+}
+
+// Three classic instruments on one RS-485 pair, each at its own depth: the ID
+// typed at the connect (the three answers to "id?" collide on the pair),
+// the one at ID 12 uploads its own scans, the others hear none of its commands.
+TEST_F(UploadTest, OfThreeInstrumentsOnOneRs485LineTheOneOfTheIdGivenUploads) {
+  options.cast.interval = 1.0;
+  options.ids = {3, 5, 12};
+  beforeConnect = [this] {
+    driver.OnDialog("Portalk", [this](HWND box) {
+      EXPECT_EQ(TestDriver::Text(box, classic::CInputBox::kPrompt), "Enter RS485 ID");
+      EXPECT_TRUE(driver.SetText(box, classic::CInputBox::kText, "12"));
+      EXPECT_TRUE(driver.Click(box, IDOK));
+    });
+  };
+  ConnectFor("TWL66plus", "OptRS485Value=True\r\nOptRS232Value=False\r\nOptAutoIDValue=False\r\n"
+                          "OptPromptIDValue=True\r\n");
+  ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 12);
+  EXPECT_GE(instrument->Rs485()->Collisions(), 1u);
+  const std::string path = UploadRange(1, 120);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  tw::instruments::CClassicCtd* twelve = instrument->ClassicMember(12);
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_EQ(twelve->Blocks().size(), 1u);
+  std::string expected;
+  for (int i = 0; i < 120; ++i) expected += instrument->MemberCast(12)->ScanText(i) + "\r\n";
+  EXPECT_EQ(DataOf(ReadFile(path)), expected);
+  EXPECT_NE(expected, Scans(1, 120)) << "each instrument holds a cast of its own";
+  for (const int other : {3, 5}) {
+    tw::instruments::CClassicCtd* ctd = instrument->ClassicMember(other);
+    ASSERT_NE(ctd, nullptr);
+    EXPECT_TRUE(ctd->Blocks().empty()) << other;
+    for (const std::string& command : ctd->Commands())
+      EXPECT_EQ(command.find("#12"), std::string::npos) << other << " heard " << command;
+  }
 }
