@@ -65,10 +65,15 @@ void CInductiveModem::OnReceived(char byte, uint64_t ticks, IInstrumentOutput&) 
     m_link.Transmit(std::string(1, kEscape), ticks);
     return;
   }
+  const bool afterCarriageReturn = m_afterCarriageReturn;
+  m_afterCarriageReturn = false;
+  if (m_settings.carriageReturnEndsLine && byte == '\n' && afterCarriageReturn) return;
   m_raw.push_back(byte);
   m_lineTicks.push_back(ticks);
-  if (byte == '\r') return;
-  if (byte != '\n') {
+  if (byte == '\r') {
+    if (!m_settings.carriageReturnEndsLine) return;
+    m_afterCarriageReturn = true;
+  } else if (byte != '\n') {
     m_line.push_back(byte);
     return;
   }

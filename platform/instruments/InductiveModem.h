@@ -3,8 +3,9 @@
 // modem (SIM) or an inductive modem module (IMM), with the cable of its
 // remote modem and instruments behind it (InductiveLink.h).
 //
-// Both take a command line ended by LF (a CR is dropped, ESC drops the line
-// and goes down the cable at once) and act on it after the modem's latency.
+// Both take a command line ended by LF (a CR is dropped unless the settings
+// make it a line end too, ESC drops the line and goes down the cable at once)
+// and act on it after the modem's latency.
 // Their own commands are answered with CR LF, the reply and the prompt
 // (the SIM's "\r\nS>"; the IMM's "\r\n" and its ModemPrompt, after
 // "<Executed/>"). Every other line goes down the cable as it came; what the
@@ -45,6 +46,10 @@ struct SInductiveModemSettings {
   uint32_t latencyMs = 0;         // each command waits this long before the modem acts on it
   uint32_t replyQuietMs = 100;    // a quiet cable this long ends a forwarded command's reply
   uint32_t wakeupToneMs = 1000;   // SendWakeupTone's tone
+  // A CR ends the line too (a LF right after it then adds nothing), as the
+  // classic terminal meets the SIM: it ends its commands with a CR alone,
+  // and wakes the modem's prompt with one.
+  bool carriageReturnEndsLine = false;
 };
 
 // One command line as the modem took it, with the tick at which each of its
@@ -89,6 +94,7 @@ class CInductiveModem : public IInstrumentResponder {
   CInductiveLink& m_link;
   std::string m_raw;
   std::string m_line;
+  bool m_afterCarriageReturn = false;  // the line before ended with a CR (carriageReturnEndsLine)
   std::vector<uint64_t> m_lineTicks;
   std::deque<SPending> m_pending;
   bool m_awaitingReply = false;  // a forwarded command's reply is crossing

@@ -70,6 +70,13 @@ bool CRs485Line::Add(int id, IInstrumentResponder& responder, const std::string&
   return true;
 }
 
+bool CRs485Line::AddHearingAddresses(int id, IInstrumentResponder& responder) {
+  if (!Add(id, responder, "")) return false;
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_members.back().hearsAddresses = true;
+  return true;
+}
+
 bool CRs485Line::AddFault(int id, const SFault& fault) {
   switch (fault.kind) {
     case EFault::kFlipBits:
@@ -163,6 +170,7 @@ void CRs485Line::Hear(SMember& member, char byte, uint64_t ticks, IInstrumentOut
       } else if (byte != '\r' && byte != '\n') {
         member.hearing = EHearing::kUnaddressed;
         member.heard.push_back(byte);
+        if (member.hearsAddresses) member.responder->OnReceived(byte, ticks, own);
       }
       return;
     case EHearing::kAddress:
@@ -174,6 +182,8 @@ void CRs485Line::Hear(SMember& member, char byte, uint64_t ticks, IInstrumentOut
       member.heard.push_back(byte);
       if (member.heard.size() < 2) return;
       member.hearing = member.heard == IdText(member.id) ? EHearing::kOwn : EHearing::kIgnoring;
+      if (member.hearing == EHearing::kOwn && member.hearsAddresses)
+        for (char c : "#" + member.heard) member.responder->OnReceived(c, ticks, own);
       member.heard.clear();
       return;
     case EHearing::kOwn:
@@ -183,6 +193,7 @@ void CRs485Line::Hear(SMember& member, char byte, uint64_t ticks, IInstrumentOut
       if (byte == '\n') member.hearing = EHearing::kLineStart;
       return;
     case EHearing::kUnaddressed: {
+      if (member.hearsAddresses) member.responder->OnReceived(byte, ticks, own);
       if (byte != '\n') {
         member.heard.push_back(byte);
         return;
@@ -194,6 +205,7 @@ void CRs485Line::Hear(SMember& member, char byte, uint64_t ticks, IInstrumentOut
       for (char& c : line) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
       if (line != "id?") return;
       Record(member, false, "id?\r\n", ticks);
+      if (member.hearsAddresses) return;  // it has answered in its own manner
       char answer[64];
       std::snprintf(answer, sizeof answer, member.idAnswer.c_str(), member.id);
       own.Send(answer);

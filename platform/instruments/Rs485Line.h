@@ -11,7 +11,9 @@
 // - "id?" (a line without an address) is answered by every instrument, with
 //   "id = NN" and CR LF (or a form of its own): several answers at once
 //   collide as on a wire, where the bytes differ the program reads garbage;
-// - any other line without an address is ignored.
+// - any other line without an address is ignored;
+// an instrument that reads the addresses itself hears its own lines with
+// their address and the lines without one, and answers "id?" itself.
 // The bus has one rate (the program's), each instrument its own: it starts at
 // the line's, and a SetBaudRate of its own moves it alone. A byte sent at a
 // rate an instrument is not at is lost to it, and so is the rest of the line
@@ -50,6 +52,11 @@ class CRs485Line : public IInstrumentResponder {
   // printf form of its ID, is what it answers "id?" with. False for an ID
   // outside 0 to 99 or one already taken.
   bool Add(int id, IInstrumentResponder& responder, const std::string& idAnswer = "id = %02d\r\n");
+  // An instrument that reads the addresses itself (the classic text
+  // dialect's): it hears its own lines with their "#NN" and every line
+  // without an address ("id?" too, which it answers in its own manner), and
+  // none of the lines for the others.
+  bool AddHearingAddresses(int id, IInstrumentResponder& responder);
   // A fault of one instrument's replies (flip, drop, insert, garble or
   // silence); false for another kind or an ID not on the line.
   bool AddFault(int id, const SFault& fault);
@@ -76,6 +83,7 @@ class CRs485Line : public IInstrumentResponder {
     int id = 0;
     IInstrumentResponder* responder = nullptr;
     std::string idAnswer;
+    bool hearsAddresses = false;  // AddHearingAddresses
     tw::serial::SLineSettings line;
     EHearing hearing = EHearing::kLineStart;
     std::string heard;  // the address digits, its own request, or an unaddressed line

@@ -91,7 +91,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     m_cast = std::make_shared<const CSimulatedCast>(*m_configuration, options.cast);
     SClassicCtdOptions classic;
     classic.type = options.identity.deviceType;
-    classic.address = options.address;
+    classic.address = options.ids.empty() ? options.address : options.ids.front();
     classic.baud = options.line.line.baud;
     classic.casts = options.profiles > 0 ? options.profiles : 1;
     classic.needsPower = !options.firingController.empty() && classic.type == "TWL91";
@@ -100,6 +100,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
     settings.output.echo = false;
     m_classic = std::make_unique<CClassicCtd>(classic, settings, *m_configuration, m_cast);
     responder = m_classic.get();
+    if (!options.ids.empty()) responder = MakeClassicRs485Line(classic, settings, *m_classic);
   } else if (!options.ids.empty()) {
     responder = MakeRs485Line(options.settings);
   } else {
@@ -243,6 +244,49 @@ IInstrumentResponder* CSimulatedInstrument::MakeRs485Line(const SRs232Settings& 
     m_members.push_back(std::move(member));
   }
   return m_rs485.get();
+}
+
+IInstrumentResponder* CSimulatedInstrument::MakeClassicRs485Line(const SClassicCtdOptions& classic,
+                                                                const SRs232Settings& settings, CClassicCtd& first) {
+  const SSimulatedInstrumentOptions& options = m_options;
+  m_rs485 = std::make_unique<CRs485Line>(options.line.line, options.line.seed);
+  for (std::size_t i = 0; i < options.ids.size(); ++i) {
+    const int id = options.ids[i];
+    CClassicCtd* instrument = &first;
+    if (i > 0) {
+      SBusMember member;
+      member.id = id;
+      // Hung each at a depth of its own on the mooring, each holds a cast of its own.
+      SCastPlan cast = options.cast;
+      cast.soakDepth += id;
+      cast.maxDepth += id;
+      member.cast = std::make_shared<const CSimulatedCast>(*m_configuration, cast);
+      SClassicCtdOptions own = classic;
+      own.address = id;
+      member.classic = std::make_unique<CClassicCtd>(own, settings, *m_configuration, member.cast);
+      instrument = member.classic.get();
+      m_members.push_back(std::move(member));
+    }
+    if (!m_rs485->AddHearingAddresses(id, *instrument))
+      m_startError = "not an ID of its own (0 to 99): " + std::to_string(id);
+  }
+  return m_rs485.get();
+}
+
+CClassicCtd* CSimulatedInstrument::ClassicMember(int id) {
+  if (!m_rs485 || !m_classic) return nullptr;
+  if (m_options.ids.front() == id) return m_classic.get();
+  for (SBusMember& member : m_members)
+    if (member.id == id) return member.classic.get();
+  return nullptr;
+}
+
+const CSimulatedCast* CSimulatedInstrument::MemberCast(int id) const {
+  if (!m_rs485 || !m_classic) return nullptr;
+  if (m_options.ids.front() == id) return m_cast.get();
+  for (const SBusMember& member : m_members)
+    if (member.id == id) return member.cast.get();
+  return nullptr;
 }
 
 CRs232Instrument* CSimulatedInstrument::Member(int id) {

@@ -63,7 +63,8 @@ struct SSimulatedInstrumentOptions {
   int address = 5;
   // The IDs (0 to 99) of the instruments of an RS-485 line, all of the
   // identity's type, the first with the given memory; none: one instrument on
-  // its own line. Each has the identity's serial number with its ID for the
+  // its own line. With the classic commands each is a classic instrument at
+  // its ID as its address, the others' casts as many metres deeper as their IDs. Each has the identity's serial number with its ID for the
   // last two digits, and a memory of its own: the others' casts are each as
   // many metres deeper as their IDs, their patterns seeded with their IDs.
   std::vector<int> ids;
@@ -115,6 +116,10 @@ class CSimulatedInstrument {
   CClassicCtd* Classic() { return m_classic.get(); }
   // The cast in its memory (classic commands only).
   const CSimulatedCast* Cast() const { return m_cast.get(); }
+  // Instrument `id` of an RS-485 line of classic instruments, and its cast
+  // (null for none; the first ID's are Classic() and Cast()).
+  CClassicCtd* ClassicMember(int id);
+  const CSimulatedCast* MemberCast(int id) const;
 
  private:
   // The stack of the options' firing controller and CTD over the XML
@@ -124,12 +129,17 @@ class CSimulatedInstrument {
   std::unique_ptr<CMemoryImage> MakeMemory(const SCastPlan& cast, uint32_t seed) const;
   // The instruments of the options' IDs and the line that routes to them.
   IInstrumentResponder* MakeRs485Line(const SRs232Settings& settings);
+  // The same for classic instruments, the first of them `first`.
+  IInstrumentResponder* MakeClassicRs485Line(const SClassicCtdOptions& classic, const SRs232Settings& settings,
+                                             CClassicCtd& first);
 
   struct SBusMember {
     int id = 0;
     std::unique_ptr<CMemoryImage> memory;
     std::unique_ptr<CInstrumentReplies> replies;
     std::unique_ptr<CRs232Instrument> instrument;
+    std::shared_ptr<const CSimulatedCast> cast;  // classic ones
+    std::unique_ptr<CClassicCtd> classic;
   };
 
   SSimulatedInstrumentOptions m_options;

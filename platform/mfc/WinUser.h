@@ -6,6 +6,7 @@
 // is carried out on the window's thread, as Windows does with sent messages.
 #include <string>
 
+#include "platform/mfc/Caret.h"
 #include "platform/mfc/WinControls.h"
 #include "platform/mfc/WinDef.h"
 #include "platform/os/MessageBox.h"

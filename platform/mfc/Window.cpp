@@ -155,6 +155,7 @@ void PrepareDestroy(WindowData& w) {
   }
   if (t_focus && (t_focus == w.hwnd || IsDescendant(w.hwnd, t_focus))) t_focus = nullptr;
   if (t_capture == w.hwnd) t_capture = nullptr;
+  DropCaretOf(w.hwnd);
   if (IsTopLevel(w)) Deactivate(w);
   // A modal dialog destroyed under its loop ends the loop, keeping the result it had.
   if (w.isDialog && w.modal && w.object && w.object->ContinueModal()) w.object->EndModalLoop(w.object->m_nModalResult);

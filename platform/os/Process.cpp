@@ -5,10 +5,14 @@
 #include <link.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <memory>
 #include <thread>
 
@@ -330,3 +334,64 @@ DWORD GetProcessId(HANDLE process) {
 }
 
 DWORD GetCurrentProcessId() { return static_cast<DWORD>(::getpid()); }
+
+namespace {
+
+// Not a handle of the handle table: nothing to close, never reused.
+HANDLE const kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+
+struct PriorityState {
+  std::mutex lock;
+  bool started = false;
+  int startNice = 0;  // the nice value the program had before any class was set
+  DWORD priorityClass = NORMAL_PRIORITY_CLASS;
+};
+
+PriorityState& Priority() {
+  static PriorityState state;
+  return state;
+}
+
+}  // namespace
+
+HANDLE GetCurrentProcess() { return kCurrentProcess; }
+
+BOOL SetPriorityClass(HANDLE process, DWORD priorityClass) {
+  if (process != kCurrentProcess) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return FALSE;
+  }
+  int offset = 0;
+  switch (priorityClass) {
+    case IDLE_PRIORITY_CLASS: offset = 19; break;
+    case BELOW_NORMAL_PRIORITY_CLASS: offset = 5; break;
+    case NORMAL_PRIORITY_CLASS: offset = 0; break;
+    case ABOVE_NORMAL_PRIORITY_CLASS: offset = -5; break;
+    case HIGH_PRIORITY_CLASS: offset = -10; break;
+    case REALTIME_PRIORITY_CLASS: offset = -20; break;
+    default: SetLastError(ERROR_INVALID_PARAMETER); return FALSE;
+  }
+  PriorityState& state = Priority();
+  std::lock_guard<std::mutex> guard(state.lock);
+  if (!state.started) {
+    errno = 0;
+    const int nice = ::getpriority(PRIO_PROCESS, 0);
+    state.startNice = errno == 0 ? nice : 0;
+    state.started = true;
+  }
+  state.priorityClass = priorityClass;
+  // Best effort: without the right to raise it the process keeps its nice value.
+  const int nice = std::clamp(state.startNice + offset, -20, 19);
+  (void)::setpriority(PRIO_PROCESS, 0, nice);
+  return TRUE;
+}
+
+DWORD GetPriorityClass(HANDLE process) {
+  if (process != kCurrentProcess) {
+    SetLastError(ERROR_INVALID_HANDLE);
+    return 0;
+  }
+  PriorityState& state = Priority();
+  std::lock_guard<std::mutex> guard(state.lock);
+  return state.priorityClass;
+}

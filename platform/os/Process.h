@@ -32,6 +32,28 @@ BOOL TerminateProcess(HANDLE process, UINT exitCode);
 DWORD GetProcessId(HANDLE process);
 DWORD GetCurrentProcessId();
 
+// The running program's own process, as a pseudo-handle that needs no closing.
+HANDLE GetCurrentProcess();
+
+// The priority class of the running program's process. Each class is a nice
+// value relative to the one the program started with (high: 10 less, above
+// normal: 5 less, below normal: 5 more, idle: 19); the class is the
+// program's as soon as it is set, and the system applies the nice value as
+// far as it lets this user (a user without the right to raise a priority
+// keeps the nice value it has). Only the program's own process takes a class:
+// another handle gives FALSE with ERROR_INVALID_HANDLE, an unknown class
+// ERROR_INVALID_PARAMETER.
+inline constexpr DWORD NORMAL_PRIORITY_CLASS = 0x00000020;
+inline constexpr DWORD IDLE_PRIORITY_CLASS = 0x00000040;
+inline constexpr DWORD HIGH_PRIORITY_CLASS = 0x00000080;
+inline constexpr DWORD REALTIME_PRIORITY_CLASS = 0x00000100;
+inline constexpr DWORD BELOW_NORMAL_PRIORITY_CLASS = 0x00004000;
+inline constexpr DWORD ABOVE_NORMAL_PRIORITY_CLASS = 0x00008000;
+BOOL SetPriorityClass(HANDLE process, DWORD priorityClass);
+// The class last set (NORMAL_PRIORITY_CLASS before any); 0 with
+// ERROR_INVALID_HANDLE for another handle.
+DWORD GetPriorityClass(HANDLE process);
+
 namespace tw::os {
 
 // The running program's full path, and its folder with a trailing '/': the

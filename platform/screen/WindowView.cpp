@@ -149,6 +149,14 @@ class SurfaceWidget : public QWidget {
     QPainter p(this);
     p.fillRect(rect(), background);
     if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(0, 0, surface->Data()->image);
+    // The window's caret, inverting what lies under it.
+    mfc::CaretState caret;
+    if (mfc::CaretOf(hwnd_, &caret) && caret.shown) {
+      p.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      p.fillRect(QRect(caret.rect.left, caret.rect.top, caret.rect.right - caret.rect.left,
+                       caret.rect.bottom - caret.rect.top),
+                 Qt::white);
+    }
   }
   void mousePressEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONDOWN : WM_LBUTTONDOWN); }
   void mouseReleaseEvent(QMouseEvent* e) override { Mouse(e, e->button() == Qt::RightButton ? WM_RBUTTONUP : WM_LBUTTONUP); }

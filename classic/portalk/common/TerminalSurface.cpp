@@ -75,7 +75,24 @@ void CTerminalSurface::Resize(const RECT& client) {
     caretY_ -= lineHeight_;
   }
   Layout(client);
-  caretShown_ = true;
+  PutCaret();
+}
+
+void CTerminalSurface::PutCaret() {
+  if (!window_) return;
+  ::CreateCaret(window_, nullptr, 1, lineHeight_);
+  ::SetCaretPos(caretX_, caretY_);
+  ::ShowCaret(window_);
+}
+
+bool CTerminalSurface::CaretShown() const {
+  tw::mfc::CaretState caret;
+  return window_ && tw::mfc::CaretOf(window_, &caret) && caret.shown;
+}
+
+void CTerminalSurface::MoveCaret() {
+  // Only a caret of this window: one that a dialog's box took stays there.
+  if (window_ && tw::mfc::CaretOf(window_, nullptr)) ::SetCaretPos(caretX_, caretY_);
 }
 
 unsigned char CTerminalSurface::Displayed(unsigned char c) const {
@@ -118,6 +135,7 @@ void CTerminalSurface::NewRow() {
     ScrollUp();
     caretY_ -= lineHeight_;
   }
+  MoveCaret();
 }
 
 void CTerminalSurface::Draw(unsigned char c) {
@@ -145,7 +163,7 @@ void CTerminalSurface::Backspace() {
 void CTerminalSurface::ShowReceived(unsigned char c) {
   switch (c) {
     case '\r': NewRow(); return;
-    case '\b': Backspace(); return;
+    case '\b': Backspace(); break;
     case '\n': return;
     case 25:  // ^Y
       ShowReceived('^');
@@ -153,23 +171,26 @@ void CTerminalSurface::ShowReceived(unsigned char c) {
       return;
     default:
       Draw(c);
-      if (options_.wrap && caretX_ >= textRect_.right) NewRow();
+      if (options_.wrap && caretX_ >= textRect_.right) return NewRow();
   }
+  MoveCaret();
 }
 
 void CTerminalSurface::ShowEcho(unsigned char c) {
   switch (c) {
     case '\r': NewRow(); return;
-    case '\b': Backspace(); return;
+    case '\b': Backspace(); break;
     case '\n': return;
     default: Draw(c);
   }
+  MoveCaret();
 }
 
 void CTerminalSurface::Clear() {
   runs_.clear();
   pendingScrolls_ = 0;
   caretX_ = caretY_ = 0;
+  MoveCaret();
   if (!window_) return;
   if (tw::gdi::Surface* surface = tw::gdi::WindowSurface(window_)) surface->Erase();
 }

@@ -75,8 +75,11 @@ class CTerminalSurface {
 
   int CaretX() const { return caretX_; }
   int CaretY() const { return caretY_; }
-  bool CaretShown() const { return caretShown_; }
-  void ShowCaret() { caretShown_ = true; }
+  // The window's caret made anew (a solid bar 1 pixel wide and a line high),
+  // put at the cursor and shown; it then follows the cursor.
+  void PutCaret();
+  // The window's caret is shown (false when another window took it since).
+  bool CaretShown() const;
   int LineHeight() const { return lineHeight_; }
   int CharWidth() const { return charWidth_; }
   const RECT& TextRect() const { return textRect_; }
@@ -90,6 +93,8 @@ class CTerminalSurface {
   void Draw(unsigned char c);
   void Backspace();
   void ScrollUp();
+  // The window's caret, where it has it, to the cursor.
+  void MoveCaret();
 
   STerminalOptions options_;
   HWND window_ = nullptr;
@@ -98,7 +103,6 @@ class CTerminalSurface {
   int lineHeight_ = 15, charWidth_ = 8;
   RECT textRect_{0, 0, 0, 0};
   RECT scrollRect_{0, 0, 0, 0};
-  bool caretShown_ = false;
   uint64_t scrolls_ = 0;
   int batchDepth_ = 0;
   // In a batch the characters of a row go out as one run, each in its cell,

@@ -37,8 +37,9 @@ class CTerminalWindow : public CMDIChildWnd {
   // The capture and diagnostics files: every received byte as it came.
   TWUtility::CCastviewArchive& CaptureFile() { return capture_; }
   TWUtility::CCastviewArchive& DiagnosticsFile() { return diagnostics_; }
-  // The caret back at the cursor, shown.
-  void PutCaret() { surface_.ShowCaret(); }
+  // The caret made anew at the cursor and shown (after a dialog or a command
+  // that may have taken it).
+  void PutCaret() { surface_.PutCaret(); }
   // A new text row, as a received carriage return makes.
   void LineFeed() { surface_.NewRow(); }
 

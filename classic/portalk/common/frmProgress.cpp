@@ -46,7 +46,10 @@ void frmProgress::Show() {
 }
 
 void frmProgress::Hide() {
-  if (m_hWnd) ShowWindow(SW_HIDE);
+  if (!m_hWnd || !IsWindowVisible()) return;
+  ShowWindow(SW_HIDE);
+  // Gone from the screen it has lost the focus: the terminal takes the caret back.
+  owner_.PutCaret();
 }
 
 bool frmProgress::Visible() const { return m_hWnd && IsWindowVisible(); }

@@ -204,6 +204,7 @@ void CMainCommands::Capture() {
     main_.SetCapturingPanel(false);
     main_.PressToolButton(7, false);
     terminal->CaptureFile().Close();
+    terminal->PutCaret();
     return;
   }
   main_.SetCapturingPanel(true);
@@ -410,6 +411,7 @@ void CMainCommands::PrepareDiagnostics() {
   main_.PressToolButton(10, true);
   DiagnosticTask();
   main_.PressToolButton(10, false);
+  if (main_.Terminal()) main_.Terminal()->PutCaret();
 }
 
 void CMainCommands::DiagnosticStep(const std::string& prefix, const std::string& command) {

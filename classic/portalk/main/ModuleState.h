@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/os/Process.h"
+
 namespace portalk {
 
 struct ModuleState {
@@ -37,6 +39,8 @@ struct ModuleState {
   int32_t IdleTicks = 0;
   int32_t LastBufCount = 0;
   int32_t BytesUploaded = 0;
+  // The program's own process, raised to high priority while an upload runs.
+  HANDLE ProcessHandle = GetCurrentProcess();
 };
 
 }  // namespace portalk

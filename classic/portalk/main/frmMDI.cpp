@@ -710,6 +710,8 @@ void frmMDI::OnTimer(UINT_PTR id) {
 void frmMDI::Unload() {
   if (unloaded_) return;
   unloaded_ = true;
+  // An upload cut short by the closing gives its priority back too.
+  if (state_.Uploading) SetPriorityClass(state_.ProcessHandle, NORMAL_PRIORITY_CLASS);
   SaveIniFile();
   CurInstrument.Release();
   if (state_.PortOpen == 1) ComReset(curConfig_.ComPort);

@@ -14,6 +14,7 @@
 #include "classic/portalk/tests/PortalkFixture.h"
 #include "classic/portalk/terminal/SuperTerm.h"
 #include "platform/instruments/SimulatedInstrument.h"
+#include "platform/instruments/SimulatedModem.h"
 #include "platform/serial/PortInfo.h"
 
 namespace portalktest {
@@ -35,6 +36,7 @@ class ClassicInstrumentTest : public PortalkTest {
     Current() = nullptr;
     if (frame && frame->Terminal()) frame->Terminal()->beforeEachTick = nullptr;
     PortalkTest::TearDown();
+    if (modem) modem->Stop();
     if (instrument) instrument->Stop();
   }
   // Starts the instrument, then Portalk with the settings file `ini` (none: the defaults).
@@ -42,6 +44,25 @@ class ClassicInstrumentTest : public PortalkTest {
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
+    StartPortalk(ini, arguments);
+  }
+  // Starts a surface inductive modem on COM1 with the instrument on its
+  // cable (at its address), then Portalk with the settings file `ini`.
+  void StartBehindModem(const std::string& ini, const std::vector<std::string>& arguments = {}) {
+    instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
+    tw::instruments::SSimulatedModemOptions modemOptions;
+    modemOptions.line = options.line;
+    modemOptions.modem.kind = tw::instruments::EModemKind::kSim;
+    modemOptions.modem.carriageReturnEndsLine = true;
+    modem = std::make_unique<tw::instruments::CSimulatedModem>(modemOptions);
+    modem->AddStation(instrument->Responder());
+    std::string error;
+    ASSERT_TRUE(modem->Start(&error)) << error;
+    StartPortalk(ini, arguments);
+  }
+  // The line the program talks to: the modem's, else the instrument's own.
+  tw::instruments::CInstrumentLine& ProgramLine() { return modem ? modem->Line() : instrument->Line(); }
+  void StartPortalk(const std::string& ini, const std::vector<std::string>& arguments) {
     if (!ini.empty()) tw::testing::WriteFile(IniPath(), ini);
     ASSERT_TRUE(Start(arguments));
     frame->Terminal()->beforeEachTick = [this] { TakeTurn(); };
@@ -64,7 +85,7 @@ class ClassicInstrumentTest : public PortalkTest {
     // such as a line end it waits on, are not cut short), the instrument has
     // its turn: a paced reply goes on as the clock does; a silent line is
     // not waited for.
-    const uint64_t sent = instrument->Line().Statistics().sent;
+    const uint64_t sent = ProgramLine().Statistics().sent;
     const uint64_t queued = ctd->Queued();
     const uint64_t now = tw::os::Ticks();
     if (wrote || queued != lastQueued || sent != lastLineSent) {
@@ -98,6 +119,7 @@ class ClassicInstrumentTest : public PortalkTest {
 
   tw::instruments::SSimulatedInstrumentOptions options;
   std::unique_ptr<tw::instruments::CSimulatedInstrument> instrument;
+  std::unique_ptr<tw::instruments::CSimulatedModem> modem;  // null unless behind a modem
   uint64_t lastSent = ~0ull;
   uint64_t lastLineSent = ~0ull;
   uint64_t lastQueued = 0;

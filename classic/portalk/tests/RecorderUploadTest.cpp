@@ -168,3 +168,30 @@ TEST_F(RecorderUploadTest, ATwl78UploadsAScanRangeOfItsSamples) {
   ASSERT_EQ(lines.size(), 30u);
   ExpectSamples(lines, 0, false);
 }
+
+// The TWL 83-IM on the cable of a surface modem: its ID found by the modem's
+// power-on and "id?", the blocks asked in text by its address, the file
+// converted through the conversion dialog to the simulated water.
+TEST_F(RecorderUploadTest, ATwl83ImBehindTheModemAtId7UploadsAndConvertsToTheWater) {
+  behindModem = true;
+  options.address = 7;
+  ConnectFor("TWL83IM", "OptIMValue=True\r\nOptRS232Value=False\r\nOptRS485Value=False\r\nOptPromptIDValue=False\r\n"
+                        "OptAutoIDValue=True\r\n");
+  ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 7);
+  EXPECT_FALSE(frame->CurInstrument->DumpBinary()) << "the modem carries text";
+  const std::string path = UploadRange(1, 300, "modem.asc");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  EXPECT_NE(Heard().find("#07dd1,300|"), std::string::npos) << Heard();
+  // The modem took the power-on as its own and carried the rest down the cable.
+  std::string modemHeard;
+  for (const tw::instruments::SModemRequest& request : modem->Modem().Requests())
+    if (!request.text.empty()) modemHeard += request.text + (request.forwarded ? ">|" : "|");
+  EXPECT_NE(modemHeard.find("@pwron|id?>|"), std::string::npos) << modemHeard;
+  EXPECT_NE(modemHeard.find("#07dd1,300>|"), std::string::npos) << modemHeard;
+  const std::vector<std::string> lines = LinesOf(DataOf(ReadFile(path)));
+  ASSERT_EQ(lines.size(), 300u);
+  ExpectSamples(lines, 0, true);
+  portalktest::ConvertWith(driver, *frame, path, "", "45");
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  ExpectCnvTemperatures(SandboxDir() / "modem.cnv", 300, 1.5e-4);
+}

@@ -71,3 +71,74 @@ TEST_F(ClassicInstrumentTest, AStatusScreenLooksAsKept) {
   tw::testing::ExpectWindowLooksAsKept(frame->Terminal()->m_hWnd,
                                        std::filesystem::path(TW_TEST_SOURCE_DIR) / "golden", "portalk_status");
 }
+
+namespace {
+
+// The caret of the terminal window: whether it is shown, and where.
+struct CTerminalSurfaceMetrics {
+  int charWidth, lineHeight;
+};
+
+struct SCaret {
+  bool shown = false;
+  RECT rect{0, 0, 0, 0};
+};
+
+SCaret CaretOf(SuperTerm& terminal) {
+  tw::mfc::CaretState state;
+  SCaret caret;
+  if (tw::mfc::CaretOf(terminal.m_hWnd, &state)) {
+    caret.shown = state.shown;
+    caret.rect = state.rect;
+  }
+  return caret;
+}
+
+}  // namespace
+
+// The terminal's caret: a bar one pixel wide and a line high at the cursor,
+// following what arrives; taken by another window, it comes back with the
+// commands that give the terminal the keyboard again (here capture on and
+// off, and a toolbar button).
+TEST_F(PortalkTest, TheCaretFollowsTheCursorAndComesBackAfterTheCommands) {
+  ASSERT_TRUE(Start());
+  SuperTerm& terminal = *frame->Terminal();
+  const CTerminalSurfaceMetrics m{terminal.Surface().CharWidth(), terminal.Surface().LineHeight()};
+  SCaret caret = CaretOf(terminal);
+  EXPECT_TRUE(caret.shown) << "shown at the start";
+  EXPECT_EQ(caret.rect.left, 0);
+  EXPECT_EQ(caret.rect.top, 0);
+  EXPECT_EQ(caret.rect.right - caret.rect.left, 1);
+  EXPECT_EQ(caret.rect.bottom - caret.rect.top, m.lineHeight);
+
+  ASSERT_EQ(::write(line.Master(), "AB\rC", 4), 4);
+  frame->wait(100);
+  caret = CaretOf(terminal);
+  EXPECT_EQ(caret.rect.left, m.charWidth);
+  EXPECT_EQ(caret.rect.top, m.lineHeight);
+
+  // Another window takes the caret: what arrives moves the cursor only.
+  ASSERT_TRUE(::CreateCaret(hwnd, nullptr, 2, 10));
+  ASSERT_TRUE(::ShowCaret(hwnd));
+  ASSERT_EQ(::write(line.Master(), "D", 1), 1);
+  frame->wait(100);
+  EXPECT_FALSE(CaretOf(terminal).shown);
+  POINT other{};
+  ASSERT_TRUE(::GetCaretPos(&other));
+  EXPECT_EQ(other.x, 0) << "the other window's caret stays where it was";
+  // Capture on: back at the cursor once the file is chosen.
+  driver.AnswerFileDialog((tw::testing::SandboxDir() / "run.cap").string());
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  caret = CaretOf(terminal);
+  EXPECT_TRUE(caret.shown);
+  EXPECT_EQ(caret.rect.left, 2 * m.charWidth);
+  EXPECT_EQ(caret.rect.top, m.lineHeight);
+  // Capture off, and a toolbar button.
+  ASSERT_TRUE(::CreateCaret(hwnd, nullptr, 2, 10));
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "Communications|Capture to File..."));
+  EXPECT_TRUE(CaretOf(terminal).shown) << "after capture off";
+  ASSERT_TRUE(::CreateCaret(hwnd, nullptr, 2, 10));
+  driver.AnswerFileDialog("");
+  ::SendMessage(hwnd, WM_COMMAND, IDT_FIRST + 6, 0);
+  EXPECT_TRUE(CaretOf(terminal).shown) << "after a toolbar button";
+}

@@ -56,11 +56,15 @@ class UploadTest : public ClassicInstrumentTest {
   void ConnectFor(const std::string& type, const std::string& keys = "", const std::vector<std::string>& arguments = {},
                   const std::string& style = "OptByScanRangeValue=True\r\n") {
     options.identity.deviceType = type;
-    StartWith(IniWithSection(type, style + "Opt1CastValue=False\r\nOpt1FileValue=False\r\n"
-                                   "OptHeaderPromptValue=False\r\nOptHeaderDefaultValue=True\r\n"
-                                   "Header=Ship:\r\nHeader=Station:\r\n" + keys,
-                             "DataPath=" + SandboxDir().string() + "/\r\n"),
-              arguments);
+    const std::string ini = IniWithSection(type, style + "Opt1CastValue=False\r\nOpt1FileValue=False\r\n"
+                                                 "OptHeaderPromptValue=False\r\nOptHeaderDefaultValue=True\r\n"
+                                                 "Header=Ship:\r\nHeader=Station:\r\n" + keys,
+                                           "DataPath=" + SandboxDir().string() + "/\r\n");
+    if (behindModem) {
+      StartBehindModem(ini, arguments);
+    } else {
+      StartWith(ini, arguments);
+    }
     if (beforeConnect) beforeConnect();
     ConnectNow();
     ASSERT_TRUE(frame->State().Connected);
@@ -83,6 +87,7 @@ class UploadTest : public ClassicInstrumentTest {
     instrument->AddFault(fault);
   }
   std::function<void()> beforeConnect;
+  bool behindModem = false;  // the instrument on the cable of a surface modem on COM1
   std::size_t blocksSeen = 0;
   // Uploads scans first to last into `name` in the sandbox, answering the
   // range dialog and the file dialog.

@@ -4,6 +4,7 @@
 // names, a refused range, and every way an upload can be interrupted.
 #include <csignal>
 
+#include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/tests/UploadFixture.h"
 
 using namespace portalk;
@@ -13,9 +14,21 @@ using tw::mfc::TestDriver;
 using tw::testing::ReadFile;
 using tw::testing::SandboxDir;
 
+namespace {
+
+DWORD OwnPriority() { return GetPriorityClass(GetCurrentProcess()); }
+
+}  // namespace
+
+// The program runs at high priority from the first block command to the end.
 TEST_F(UploadTest, ATwl69plusUploadsScansOneTo600IntoAHexFile) {
   ConnectFor("TWL69plus");
+  std::vector<DWORD> during;
+  OnEachBlock([&during](std::size_t) { during.push_back(OwnPriority()); });
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
   const std::string path = UploadRange(1, 600);
+  EXPECT_EQ(during, (std::vector<DWORD>{HIGH_PRIORITY_CLASS, HIGH_PRIORITY_CLASS}));
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
   EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
   const std::string file = ReadFile(path);
   EXPECT_EQ(DataOf(file), Scans(1, 600));
@@ -223,8 +236,10 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
   const SBreak& c = GetParam();
   ConnectFor("TWL69plus");
   bool cancelled = false;
-  OnEachBlock([this, &c](std::size_t n) {
+  DWORD during = 0;
+  OnEachBlock([this, &c, &during](std::size_t n) {
     if (n != 2) return;
+    during = OwnPriority();
     switch (c.kind) {
       case EBreak::kSilence: FaultAfter(tw::instruments::EFault::kSilence, 2000); break;
       case EBreak::kHangUp: FaultAfter(tw::instruments::EFault::kHangUp, 2000); break;
@@ -233,10 +248,11 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
     }
   });
   if (c.kind == EBreak::kCancel) {
-    frame->Terminal()->beforeEachTick = [this, &cancelled] {
+    frame->Terminal()->beforeEachTick = [this, &cancelled, &during] {
       TakeTurn();
       if (!cancelled && Ctd().Blocks().size() == 2 && ComBufCount(0, DIR_IN) > 2000) {
         cancelled = true;
+        during = OwnPriority();
         EXPECT_TRUE(frame->Progress().Visible());
         driver.Click(frame->Progress().m_hWnd, IDCANCEL);
       }
@@ -254,6 +270,8 @@ TEST_P(UploadBreakTest, AnInterruptedUploadKeepsItsWholeBlocksAndSaysAfterWhichS
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
   EXPECT_FALSE(frame->State().Uploading);
   EXPECT_TRUE(frame->ToolbarEnabled());
+  EXPECT_EQ(during, HIGH_PRIORITY_CLASS);
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS) << "the priority given back on the way out";
   // The bound: the blocks' line time, three tries of the last, their commands and idle ticks.
   EXPECT_LT(took, 120000u);
 }
@@ -288,6 +306,7 @@ TEST_F(UploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
   EXPECT_EQ(box.rfind("Upload stopped after scan 341 of 1 to 600: " + path + " could not be written: ", 0), 0u) << box;
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
   EXPECT_EQ(Ctd().Blocks(), (std::vector<std::string>{"1,341", "342,600"}));
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
 }
 
 // On an RS-485 line, with the ID the connection got: the output format and
@@ -301,4 +320,39 @@ TEST_F(UploadTest, AnRs485UploadAsksByTheInstrumentsAddress) {
   EXPECT_NE(Heard().find("@@#05outputformat=0|"), std::string::npos) << Heard();
   EXPECT_EQ(Ctd().Blocks().size(), 1u);
   EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 120));
+}
+
+// Three classic instruments on one RS-485 pair, each at its own depth: the ID
+// typed at the connect (the three answers to "id?" collide on the pair),
+// the one at ID 12 uploads its own scans, the others hear none of its commands.
+TEST_F(UploadTest, OfThreeInstrumentsOnOneRs485LineTheOneOfTheIdGivenUploads) {
+  options.cast.interval = 1.0;
+  options.ids = {3, 5, 12};
+  beforeConnect = [this] {
+    driver.OnDialog("Portalk", [this](HWND box) {
+      EXPECT_EQ(TestDriver::Text(box, classic::CInputBox::kPrompt), "Enter RS485 ID");
+      EXPECT_TRUE(driver.SetText(box, classic::CInputBox::kText, "12"));
+      EXPECT_TRUE(driver.Click(box, IDOK));
+    });
+  };
+  ConnectFor("TWL66plus", "OptRS485Value=True\r\nOptRS232Value=False\r\nOptAutoIDValue=False\r\n"
+                          "OptPromptIDValue=True\r\n");
+  ASSERT_EQ(frame->CurInstrument->HalfDuplexID(), 12);
+  EXPECT_GE(instrument->Rs485()->Collisions(), 1u);
+  const std::string path = UploadRange(1, 120);
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+  tw::instruments::CClassicCtd* twelve = instrument->ClassicMember(12);
+  ASSERT_NE(twelve, nullptr);
+  EXPECT_EQ(twelve->Blocks().size(), 1u);
+  std::string expected;
+  for (int i = 0; i < 120; ++i) expected += instrument->MemberCast(12)->ScanText(i) + "\r\n";
+  EXPECT_EQ(DataOf(ReadFile(path)), expected);
+  EXPECT_NE(expected, Scans(1, 120)) << "each instrument holds a cast of its own";
+  for (const int other : {3, 5}) {
+    tw::instruments::CClassicCtd* ctd = instrument->ClassicMember(other);
+    ASSERT_NE(ctd, nullptr);
+    EXPECT_TRUE(ctd->Blocks().empty()) << other;
+    for (const std::string& command : ctd->Commands())
+      EXPECT_EQ(command.find("#12"), std::string::npos) << other << " heard " << command;
+  }
 }

@@ -187,7 +187,10 @@ void CUploadEngine::PrepareUpload(int32_t& first, int32_t& last) {
       else if (config.OptByScanRangeValue) style = classic::frmUploadInfo::EStyle::kScanRange;
       else if (config.Opt1CastValue) style = classic::frmUploadInfo::EStyle::kOneCast;
       classic::frmUploadInfo info(style, &main_);
-      if (!info.Ask()) {
+      const bool asked = info.Ask();
+      // The dialog gone, the terminal takes the caret back.
+      if (main_.Terminal()) main_.Terminal()->PutCaret();
+      if (!asked) {
         s.StopTask = true;
         return;
       }
@@ -442,6 +445,9 @@ void CUploadEngine::UploadTask(int state) {
       return End();
     }
   }
+  // High priority from the first command to the common end, so that the
+  // block watch keeps up while other programs run.
+  SetPriorityClass(s.ProcessHandle, HIGH_PRIORITY_CLASS);
   main_.EnableToolbar(false);
   SendUploadCommand();
 }
@@ -692,6 +698,7 @@ void CUploadEngine::End() {
   main_.Progress().Hide();
   main_.EnableToolbar(true);
   if (s.PortOpen == 1) ComWrite(main_.CurConfig().ComPort, '\r');
+  SetPriorityClass(s.ProcessHandle, NORMAL_PRIORITY_CLASS);
 }
 
 void CUploadEngine::Interrupt(const std::string& reason) {

@@ -346,3 +346,28 @@ TEST_F(InductiveModemTest, SurfaceModemTakesTheClassicTerminalsCommands) {
   EXPECT_TRUE(requests[requests.size() - 2].forwarded);
   EXPECT_FALSE(requests.back().forwarded);
 }
+
+// As the classic terminal meets the SIM: a lone CR gives the prompt and ends
+// a command, a LF right after it adds nothing.
+TEST_F(InductiveModemTest, ASurfaceModemThatEndsLinesAtACarriageReturn) {
+  SSimulatedInstrumentOptions options;
+  options.identity.deviceType = "TWL83IM";
+  options.classicCommands = true;
+  options.address = 7;
+  instruments.push_back(std::make_unique<CSimulatedInstrument>(options));
+  SSimulatedModemOptions modemOptions = Options(EModemKind::kSim);
+  modemOptions.modem.carriageReturnEndsLine = true;
+  Start(modemOptions);
+  Send("\r");
+  EXPECT_EQ(ReadUntil("S>"), "\r\nS>");
+  Send("@pwron\r\n");
+  EXPECT_EQ(ReadUntil("S>"), "\r\nS>") << "one prompt for the CR LF";
+  Send("#07ds\r");
+  const std::string status = ReadUntil("not logging\r\nS>");
+  EXPECT_NE(status.find("TWL 83IM V 2.3"), std::string::npos) << status;
+  const std::vector<SModemRequest> requests = modem->Modem().Requests();
+  ASSERT_EQ(requests.size(), 3u);
+  EXPECT_EQ(requests[1].text, "@pwron");
+  EXPECT_EQ(requests[2].text, "#07ds");
+  EXPECT_TRUE(requests[2].forwarded);
+}

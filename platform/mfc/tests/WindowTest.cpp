@@ -105,6 +105,43 @@ TEST(Window, OwnedWindowsAreHiddenWhileTheirOwnerIsMinimised) {
   main.DestroyWindow();
 }
 
+// One caret a thread: made hidden, shown and hidden by count, replaced by
+// the next window's, and gone with its window.
+TEST(Window, TheCaretOfAThread) {
+  Display first, second;
+  ASSERT_TRUE(first.CreateEx(0, nullptr, "One", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  ASSERT_TRUE(second.CreateEx(0, nullptr, "Two", WS_OVERLAPPEDWINDOW, 0, 0, 100, 100, nullptr, nullptr));
+  tw::mfc::CaretState caret;
+  EXPECT_FALSE(SetCaretPos(1, 1)) << "no caret yet";
+  ASSERT_TRUE(CreateCaret(first.m_hWnd, nullptr, 1, 15));
+  ASSERT_TRUE(tw::mfc::CaretOf(first.m_hWnd, &caret));
+  EXPECT_FALSE(caret.shown) << "a new caret is hidden";
+  EXPECT_TRUE(SetCaretPos(16, 30));
+  EXPECT_TRUE(ShowCaret(first.m_hWnd));
+  EXPECT_FALSE(ShowCaret(second.m_hWnd)) << "not its caret";
+  ASSERT_TRUE(tw::mfc::CaretOf(first.m_hWnd, &caret));
+  EXPECT_TRUE(caret.shown);
+  EXPECT_EQ(caret.rect.left, 16);
+  EXPECT_EQ(caret.rect.top, 30);
+  EXPECT_EQ(caret.rect.right, 17);
+  EXPECT_EQ(caret.rect.bottom, 45);
+  EXPECT_TRUE(HideCaret(nullptr));
+  EXPECT_TRUE(HideCaret(nullptr));
+  EXPECT_TRUE(ShowCaret(nullptr));
+  ASSERT_TRUE(tw::mfc::CaretOf(first.m_hWnd, &caret));
+  EXPECT_FALSE(caret.shown) << "hidden twice, shown once";
+  // The second window's caret replaces it.
+  ASSERT_TRUE(CreateCaret(second.m_hWnd, nullptr, 2, 10));
+  EXPECT_FALSE(tw::mfc::CaretOf(first.m_hWnd, nullptr));
+  POINT at{};
+  ASSERT_TRUE(GetCaretPos(&at));
+  EXPECT_EQ(at.x, 0);
+  second.DestroyWindow();
+  EXPECT_FALSE(tw::mfc::CaretOf(second.m_hWnd, nullptr));
+  EXPECT_FALSE(GetCaretPos(&at)) << "gone with its window";
+  first.DestroyWindow();
+}
+
 TEST(Window, CreationFailsWhenWmCreateRefuses) {
   Display display;
   display.refuse = true;

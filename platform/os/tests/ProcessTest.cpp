@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -203,6 +204,29 @@ TEST(Process, ModuleFileNameIsTheRunningProgram) {
   EXPECT_EQ(GetModuleFileName(nullptr, small, sizeof small), sizeof small);
   EXPECT_EQ(GetLastError(), ERROR_INSUFFICIENT_BUFFER);
   EXPECT_EQ(std::string(small), path.substr(0, 4));
+}
+
+// The class is the program's as soon as it is set; going back to normal
+// gives the program the nice value it started with, whatever the system let
+// the high class have.
+TEST(Process, PriorityClassOfTheProgramsOwnProcess) {
+  errno = 0;
+  const int startNice = ::getpriority(PRIO_PROCESS, 0);
+  ASSERT_EQ(errno, 0);
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), NORMAL_PRIORITY_CLASS);
+  ASSERT_TRUE(SetPriorityClass(GetCurrentProcess(), HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), HIGH_PRIORITY_CLASS);
+  EXPECT_LE(::getpriority(PRIO_PROCESS, 0), startNice);
+  ASSERT_TRUE(SetPriorityClass(GetCurrentProcess(), NORMAL_PRIORITY_CLASS));
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), NORMAL_PRIORITY_CLASS);
+  EXPECT_EQ(::getpriority(PRIO_PROCESS, 0), startNice);
+
+  EXPECT_FALSE(SetPriorityClass(GetCurrentProcess(), 0x1234));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_PARAMETER);
+  EXPECT_FALSE(SetPriorityClass(nullptr, HIGH_PRIORITY_CLASS));
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(GetPriorityClass(nullptr), 0u);
+  EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), NORMAL_PRIORITY_CLASS);
 }
 
 TEST(Pipe, AvailableBytesEndOfPipeAndWritesToAClosedReader) {
