@@ -5,6 +5,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Upload.h"
+#include "terminals/autofire/Upload72plus.h"
 #include "terminals/autofire/UploadFC.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -39,6 +40,7 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
   switch (kind) {
     case EUploadClass::kUploadFC:
       return std::make_unique<CUploadFC>(settings, ConfigurationTypeOf(TypeOf(settings)).sampler == kSamplerSipper);
+    case EUploadClass::kUpload72plus: return std::make_unique<CUpload72plus>(settings);
     default: return nullptr;
   }
 }

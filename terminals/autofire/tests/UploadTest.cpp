@@ -76,7 +76,6 @@ TEST(UploadFactory, ACombinationWithoutAWorkerSaysWhy) {
       {kSipper91, false,
        "The configuration 'TWL 96 Sipper with TWL 91' has no upload from the TWL 91. Connect to the TWL 96 Sipper to upload."},
       {kAFM69, false, "The TWL 69 upload at its upload baud rate is not part of this build of PortalkAF2."},
-      {kAFM72plus, false, "The TWL 72plus file upload is not part of this build of PortalkAF2."},
   };
   for (const auto& row : rows) {
     std::unique_ptr<CSettings> settings(CSettings::Create(row.type));
