@@ -1,6 +1,7 @@
 #include "platform/instruments/SimulatedInstrument.h"
 
 #include "platform/instruments/FiringController.h"
+#include "platform/instruments/HoldfastDevice.h"
 
 #include "platform/config/PayloadCTD.h"
 #include "platform/config/SensorKinds.h"
@@ -121,9 +122,9 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
     return xmlInstrument;
   }
   // The auto-fire module and the Sipper keep what programs them in a fire table.
+  // The Holdfast keeps the memory of the TWL 2plus cabled to it.
   if (controllerModel->listensAlways)
-    m_controller = std::make_unique<CTextDialectDevice>(*controllerModel, options.settings, options.profiles,
-                                                        options.samples);
+    m_controller = std::make_unique<CHoldfastDevice>(*controllerModel, options.settings, options.profiles, options.cast);
   else
     m_controller = std::make_unique<CFiringControllerDevice>(*controllerModel, options.settings, options.profiles,
                                                              options.samples);

@@ -252,7 +252,9 @@ std::string CTextDialectDevice::HeaderText() const {
     const uint32_t first = cast * perCast;
     const uint32_t last = cast + 1 == m_casts ? m_samples - 1 : first + perCast - 1;
     char line[128];
-    std::snprintf(line, sizeof line, "cast %3u %s%s%u to %u, avg = 1, stop = switch off", cast + 1,
+    // A CTD left in moored mode keeps its records as "hdr" lines.
+    std::snprintf(line, sizeof line, "%s %3u %s%s%u to %u, avg = 1, stop = switch off", m_settings.moored ? "hdr" : "cast",
+                  cast + 1,
                   DateAndTime(m_settings.castStart + static_cast<std::time_t>(cast) * 3600).c_str(),
                   m_model.sampleWord, first, last);
     if (!text.empty()) text += "\r\n";

@@ -67,11 +67,12 @@ int CUpload72plus::InitializeUpload() {
 }
 
 int CUpload72plus::GetProgress() {
-  std::lock_guard<std::mutex> hold(m_progressLock);
+  std::lock_guard<std::mutex> hold(progressLock);
   return m_nBytesDone + (m_bBlockPending && m_pCurrentBlock ? m_pCurrentBlock->GetActualBytes() : 0);
 }
 
 EUploadOutcome CUpload72plus::RunUpload() {
+  SignalSampler(true);
   Sleep(1000);
   m_pController->WakeUpInstrument(false);
   Sleep(1000);
@@ -83,6 +84,7 @@ EUploadOutcome CUpload72plus::RunUpload() {
     Sleep(200);
   }
   m_pController->SetShowReceivedCharacters(true);
+  EndSamplerSignal();
   return done ? kUploadSucceeded : kUploadFailed;
 }
 
@@ -122,7 +124,7 @@ int CUpload72plus::GetFilesAndUpload() {
     }
     if (!record || !record->checked) continue;
     {
-      std::lock_guard<std::mutex> hold(m_progressLock);
+      std::lock_guard<std::mutex> hold(progressLock);
       m_nBytesDone = 0;
       m_bBlockPending = false;
     }
@@ -206,7 +208,7 @@ bool CUpload72plus::SelectFile(int index) {
 }
 
 void CUpload72plus::ForgetBlock(bool written) {
-  std::lock_guard<std::mutex> hold(m_progressLock);
+  std::lock_guard<std::mutex> hold(progressLock);
   if (written && m_pCurrentBlock) m_nBytesDone += m_pCurrentBlock->GetActualBytes();
   m_bBlockPending = false;
   m_pCurrentBlock = nullptr;
@@ -217,7 +219,7 @@ int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSe
   // The receiver is the reply tree's once the envelope took it, else ours.
   auto block = std::make_unique<CXMLCDataUpload72plus>();
   {
-    std::lock_guard<std::mutex> hold(m_progressLock);
+    std::lock_guard<std::mutex> hold(progressLock);
     m_pCurrentBlock = block.get();
     m_bBlockPending = true;
   }

@@ -7,7 +7,6 @@
 // CRC and its byte count are right; the first block that is not ends the
 // upload, and the file stays under its partial name. An XML file can get
 // the user's header inserted right after its root start tag.
-#include <mutex>
 #include <string>
 
 #include "terminals/autofire/UploadCTD.h"
@@ -61,7 +60,7 @@ class CUpload72plus : public CUploadCTD {
 
   CCommandProcessorParams m_params;
   CXMLParser m_parser;
-  std::mutex m_progressLock;  // bytesDone, the block pending, the block against the progress window's timer
+  // Under progressLock: the bytes done, the block pending and the block.
   int m_nBytesDone = 0;
   std::atomic<int> m_nCrcErrors{0};
   bool m_bBlockPending = false;

@@ -5,8 +5,12 @@
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/ConfigurationTypes.h"
 #include "terminals/autofire/Upload.h"
+#include "terminals/autofire/Upload69.h"
+#include "terminals/autofire/Upload69plus.h"
+#include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/Upload72plus.h"
 #include "terminals/autofire/UploadFC.h"
+#include "terminals/autofire/UploadHoldfast.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -40,6 +44,12 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
   switch (kind) {
     case EUploadClass::kUploadFC:
       return std::make_unique<CUploadFC>(settings, ConfigurationTypeOf(TypeOf(settings)).sampler == kSamplerSipper);
+    case EUploadClass::kUpload69: return std::make_unique<CUpload69>(settings);
+    case EUploadClass::kUpload69_BaudSwitch: return std::make_unique<CUpload69_BaudSwitch>(settings);
+    case EUploadClass::kUpload69plus: return std::make_unique<CUpload69plus>(settings);
+    case EUploadClass::kUpload72_scans: return std::make_unique<CUpload72_scans>(settings);
+    case EUploadClass::kUpload72_cast: return std::make_unique<CUpload72_cast>(settings);
+    case EUploadClass::kUploadHoldfast: return std::make_unique<CUploadHoldfast>(settings);
     case EUploadClass::kUpload72plus: return std::make_unique<CUpload72plus>(settings);
     default: return nullptr;
   }

@@ -120,6 +120,17 @@ TEST_F(Twl72plusUpload, TheChosenFilesAreCopiedByteForByteWithTheHeaderAfterTheR
                                       "SetFile=2"}));
   EXPECT_NE(Log().find("CRC Error = 0"), std::string::npos);
   EXPECT_EQ(Log().find("CRC Error = 1"), std::string::npos);
+  // The sampler told before the CTD's dialogue and after it.
+  const std::vector<std::string> requests = Requests();
+  const auto first = [&](const std::string& part) {
+    return std::find_if(requests.begin(), requests.end(),
+                        [&](const std::string& r) { return r.find(part) != std::string::npos; }) -
+           requests.begin();
+  };
+  const long count = static_cast<long>(requests.size());
+  EXPECT_LT(first("AFM took \"ue\\r\\n\""), first("\"GetFiles\\r\\n\""));
+  EXPECT_LT(first("\"SetFile=2\\r\\n\""), first("AFM took \"ud\\r\\n\""));
+  EXPECT_LT(first("AFM took \"ud\\r\\n\""), count);
 }
 
 TEST_F(Twl72plusUpload, ABadBlockIsNeverWrittenAndEndsTheUpload) {

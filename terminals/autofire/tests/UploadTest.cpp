@@ -75,7 +75,9 @@ TEST(UploadFactory, ACombinationWithoutAWorkerSaysWhy) {
        "The configuration 'AFM with No CTD' has no CTD to upload from. Connect to the AFM to upload its fire log."},
       {kSipper91, false,
        "The configuration 'TWL 96 Sipper with TWL 91' has no upload from the TWL 91. Connect to the TWL 96 Sipper to upload."},
-      {kAFM69, false, "The TWL 69 upload at its upload baud rate is not part of this build of PortalkAF2."},
+      {kHoldfast2plus, false,
+       "The configuration 'TWL 67plus V2 Holdfast with TWL 2plus' has no upload from the TWL 2plus. Connect to the "
+       "TWL 67plus V2 Holdfast to upload."},
   };
   for (const auto& row : rows) {
     std::unique_ptr<CSettings> settings(CSettings::Create(row.type));
@@ -514,10 +516,14 @@ TEST_F(Uploads, APreparationThatRefusesStartsNothingAndNoWorkerMeansABox) {
   controller->StartUpload(std::move(upload));
   EXPECT_EQ(CurrentUploadGUI(), nullptr);
   EXPECT_FALSE(controller->IsBusy());
-  // The TWL 69plus upload is not in this build: the Upload command says so.
-  driver.AnswerBox("PortalkAF2", "The TWL 69plus upload is not part of this build of PortalkAF2.", IDOK);
+  // A configuration without a CTD has no upload from it: the Upload command says so.
+  frame.settings.reset(CSettings::Create(kAFMNoCTD));
+  controller->SetTarget(kTargetCtd);
+  const char* reason =
+      "The configuration 'AFM with No CTD' has no CTD to upload from. Connect to the AFM to upload its fire log.";
+  driver.AnswerBox("PortalkAF2", reason, IDOK);
   controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-  EXPECT_NE(Log().find("The TWL 69plus upload is not part of this build of PortalkAF2."), std::string::npos);
+  EXPECT_NE(Log().find(reason), std::string::npos);
 }
 
 TEST_F(Uploads, TheProgressWindowShowsTheUploadsCountsAndHidesBetweenFiles) {

@@ -1,0 +1,70 @@
+#include "platform/instruments/HoldfastDevice.h"
+
+#include <cctype>
+#include <cstdlib>
+
+#include "platform/config/CTD.h"
+#include "platform/instruments/Calibration.h"
+
+namespace tw::instruments {
+
+namespace {
+
+constexpr int kTwl2plusConfiguration = 8;
+
+std::unique_ptr<CCTD> Twl2plusConfiguration() {
+  std::unique_ptr<CCTD> configuration(CreateCTDObject(kTwl2plusConfiguration));
+  FillTypicalCalibration(*configuration);
+  return configuration;
+}
+
+// "<first>,<last>" of whole numbers.
+bool ReadRange(const std::string& text, long* first, long* last) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (k != comma && !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+  *first = std::strtol(text.c_str(), nullptr, 10);
+  *last = std::strtol(text.c_str() + comma + 1, nullptr, 10);
+  return true;
+}
+
+}  // namespace
+
+CHoldfastDevice::SMemory CHoldfastDevice::MakeMemory(const SCastPlan& plan) {
+  SMemory memory;
+  memory.configuration = Twl2plusConfiguration();
+  memory.cast = std::make_unique<CSimulatedCast>(*memory.configuration, plan);
+  return memory;
+}
+
+CHoldfastDevice::CHoldfastDevice(const STextDialectModel& model, const SRs232Settings& settings, uint32_t casts,
+                                 const SCastPlan& plan)
+    : CHoldfastDevice(model, settings, casts, MakeMemory(plan)) {}
+
+CHoldfastDevice::CHoldfastDevice(const STextDialectModel& model, const SRs232Settings& settings, uint32_t casts,
+                                 SMemory memory)
+    : CTextDialectDevice(model, settings, casts, static_cast<uint32_t>(memory.cast->GetScanCount())),
+      m_configuration(std::move(memory.configuration)),
+      m_cast(std::move(memory.cast)) {}
+
+CHoldfastDevice::~CHoldfastDevice() = default;
+
+bool CHoldfastDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (command.size() < 3 || std::toupper(static_cast<unsigned char>(command[0])) != 'D' ||
+      std::toupper(static_cast<unsigned char>(command[1])) != 'D' || command[2] != ':')
+    return false;
+  long first = 0, last = 0;
+  if (!ReadRange(command.substr(3), &first, &last) || first > last || last >= m_cast->GetScanCount()) {
+    *reply = "?CMD";
+    return true;
+  }
+  reply->clear();
+  for (long i = first; i <= last; ++i) {
+    if (i > first) *reply += "\r\n";
+    *reply += m_cast->ScanText(static_cast<int>(i));
+  }
+  return true;
+}
+
+}  // namespace tw::instruments
