@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <new>
 
 #include "platform/os/DebugOutput.h"
 #include "platform/os/Files.h"
@@ -22,7 +21,6 @@ namespace {
 
 constexpr int kSetFileTries = 3;
 constexpr char kEscape = 27;
-constexpr const char* kCaption = "PortalkAF2";
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
@@ -47,23 +45,8 @@ DWORD CUpload72plus::CommandPauseMs(int baud) { return static_cast<DWORD>(170000
 void CUpload72plus::Pause() const { Sleep(CommandPauseMs(m_pController ? m_pController->BaudRate() : 9600)); }
 
 int CUpload72plus::InitializeUpload() {
-  try {
-    replyProcessor = std::make_unique<CXMLCommandProcessor>(m_pController, &m_parser, &m_params);
-  } catch (const std::bad_alloc&) {
-    Log("Failed to allocate memory for upload.", CDiagnostics::LOG_ERRORS);
-    ::MessageBox(m_pController ? m_pController->GetSafeHwnd() : nullptr, "Upload failed - see error log.", kCaption,
-                 MB_OK | MB_ICONERROR);
-    return 0;
-  }
-  if (!replyProcessor->FinalConstruct()) {
-    CDiagnostics::LogError("CXMLCommandProcessor::FinalConstruct() - CreateEvent() failed.", GetLastError(),
-                           CDiagnostics::LOG_ERRORS);
-    replyProcessor.reset();
-    ::MessageBox(m_pController ? m_pController->GetSafeHwnd() : nullptr, "Upload failed - see error log.", kCaption,
-                 MB_OK | MB_ICONERROR);
-    return 0;
-  }
-  return 1;
+  replyProcessor = CreateUploadReplyProcessor(m_pController, &m_parser, &m_params);
+  return replyProcessor ? 1 : 0;
 }
 
 int CUpload72plus::GetProgress() {

@@ -1,0 +1,194 @@
+// The XML upload of the TWL 69plus V2 through the controller against the
+// simulated instrument behind the auto-fire module: the data file's frame,
+// the instrument's state and headers, the blocks (hexadecimal and binary)
+// equal to the instrument's memory, the .hex beside the file; a garbled block
+// asked again, a CRC that is never right halving the block down to its
+// minimum and failing with the partial file kept and not converted; the
+// instrument-state file removed after use.
+#include <filesystem>
+#include <regex>
+
+#include "terminal/conversion/UploadBlockCheck.h"
+#include "terminal/link/tests/KeepOutputs.h"
+#include "terminals/autofire/UploadV2.h"
+#include "terminals/autofire/tests/ControllerHarness.h"
+
+namespace autofire_test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class XmlUpload : public ControllerTest {
+ protected:
+  void Start(int format, int blockSize, int option = UPLOAD_ALL_DATA_SINGLE_FILE) {
+    const fs::path sandbox = tw::testing::SandboxDir();
+    setenv("USERPROFILE", sandbox.c_str(), 1);
+    fs::create_directories(sandbox / "tmp");
+    setenv("TMPDIR", (sandbox / "tmp").c_str(), 1);
+    setenv("TMP", (sandbox / "tmp").c_str(), 1);
+    StartStack("AFM", "TWL69plusV2");
+    StartController(kAFM69plusV2, [=](CSettings& s) {
+      s.m_UploadOption = option;
+      s.m_UploadFormat = format;
+      s.m_UploadBlockSize = blockSize;
+      s.m_HeaderOptionCTD = 1;
+      s.m_HeaderForm.m_prompts[0] = "Ship";
+    });
+    RunUntil([&] { return controller->IsConnected(); });
+    path = (sandbox / "cast.xml").string();
+  }
+  // The Upload command with the file question answered, until the end is told.
+  std::string Upload() {
+    driver.AnswerFileDialog(path);
+    std::atomic<bool> ended{false};
+    std::string endText;
+    driver.AnswerBox("PortalkAF2", "Upload *", [&](const std::string&, const std::string& text, UINT) {
+      endText = text;
+      ended = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    RunUntil([&] { return ended.load(); });
+    RunUntil([&] { return !controller->IsBusy(); });
+    return endText;
+  }
+  // The instrument's memory.
+  std::string Memory() {
+    const auto& memory = instrument->Replies().Memory();
+    std::string bytes;
+    for (uint32_t a = 0; a < memory.Bytes(); ++a) bytes.push_back(static_cast<char>(memory.ByteAt(a)));
+    return bytes;
+  }
+  // The Data of every block in the file, decoded.
+  static std::string BlockBytes(const std::string& text) {
+    std::string bytes;
+    const std::regex data("<Data>([^<]*)</Data>");
+    for (std::sregex_iterator it(text.begin(), text.end(), data), end; it != end; ++it) {
+      std::string digits;
+      for (char c : (*it)[1].str())
+        if (std::isxdigit(static_cast<unsigned char>(c))) digits.push_back(c);
+      for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes.push_back(static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16)));
+    }
+    return bytes;
+  }
+  std::vector<std::string> BlockCommands() {
+    std::vector<std::string> blocks;
+    for (const std::string& c : instrument->Instrument()->Commands())
+      if (c.rfind("uploadData:", 0) == 0) blocks.push_back(c);
+    return blocks;
+  }
+  bool StateFilesLeft() {
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(tw::testing::SandboxDir() / "tmp"))
+      if (e.path().filename().string().rfind("HDR", 0) == 0) return true;
+    return false;
+  }
+  // Under TW_KEEP_OUTPUTS when it is set.
+  void Keep() {
+    for (const std::string& p : {path, path.substr(0, path.size() - 4) + ".hex"}) terminal_test::KeepOutput(p);
+  }
+  std::string path;
+};
+
+TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
+  Start(0, 4096);
+  EXPECT_EQ(Upload(), "Upload complete.");
+  ASSERT_TRUE(fs::exists(path)) << Log();
+  EXPECT_FALSE(fs::exists(path + ".partial"));
+  Keep();
+  const std::string text = tw::testing::ReadFile(path);
+  const std::string head =
+      "<?xml version=\"1.0\"?>\r\n<!-- OXPlusV2_RS232 -->\r\n<TWLDataUploadFile>\r\n<ApplicationData>\r\n"
+      "<PortalkAF>\r\n<SoftwareVersion>2.1.4</SoftwareVersion>\r\n<BuildDate>11-Sep-2013 15:42:25 GMT</BuildDate>\r\n"
+      "</PortalkAF>\r\n</ApplicationData>\r\n<InstrumentState>\r\n<HardwareData";
+  EXPECT_EQ(text.substr(0, head.size()), head);
+  EXPECT_EQ(text.find("<!-- OXPlusV2_RS232 -->\r\n") + 25, 48u) << "the prolog is 48 bytes";
+  // The state replies in order, each followed by CR LF, the event counters last.
+  std::size_t at = 0;
+  for (const char* part : {"</HardwareData>\r\n<StatusData", "</StatusData>\r\n<ConfigurationData",
+                           "</ConfigurationData>\r\n<CalibrationCoefficients", "</CalibrationCoefficients>\r\n<EventCounters",
+                           "</EventCounters></InstrumentState>\r\n<CastHeader>\r\n<![CDATA[\r\n",
+                           "]]>\r\n</CastHeader>\r\n<UserHeaderInsert>\r\n<![CDATA[\r\n** Ship\r\n]]>\r\n"
+                           "</UserHeaderInsert>\r\n<InstrumentRawData>\r\n<TWLDataUpload startAddr='0'>",
+                           "</TWLDataUpload>\r\n</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n"}) {
+    const std::size_t found = text.find(part, at);
+    ASSERT_NE(found, std::string::npos) << part << "\n" << text.substr(at, 600);
+    at = found + 1;
+  }
+  EXPECT_NE(text.find(" samples "), std::string::npos) << "the DH reply in the cast header";
+  // The blocks, through the landed check, decode to the memory.
+  TWTerminal::CUploadBlockCheck check;
+  EXPECT_EQ(check.Check(path), 1) << check.GetFailure();
+  EXPECT_EQ(check.GetTotalBytes(), static_cast<long long>(Memory().size()));
+  EXPECT_EQ(BlockBytes(text), Memory());
+  const std::vector<std::string> blocks = BlockCommands();
+  ASSERT_FALSE(blocks.empty());
+  EXPECT_EQ(blocks.front(), "uploadData:0,4096");
+  const std::size_t rest = Memory().size() % 4096;
+  if (rest) {
+    EXPECT_EQ(blocks.back(), "uploadData:" + std::to_string(Memory().size() - rest) + "," + std::to_string(rest))
+        << "the last block asks only for the rest";
+  }
+  // The .hex beside it.
+  const std::string hex = path.substr(0, path.size() - 4) + ".hex";
+  ASSERT_TRUE(fs::exists(hex)) << Log();
+  EXPECT_GT(fs::file_size(hex), Memory().size());
+  EXPECT_FALSE(StateFilesLeft()) << "the state file goes after use";
+}
+
+TEST_F(XmlUpload, BinaryBlocksAreRewrittenAsHexadecimalLines) {
+  Start(1, 4096);
+  EXPECT_EQ(Upload(), "Upload complete.");
+  ASSERT_TRUE(fs::exists(path)) << Log();
+  Keep();
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t data = text.find("<Data>");
+  ASSERT_NE(data, std::string::npos);
+  const std::string lines = text.substr(data + 6, text.find("</Data>", data) - data - 6);
+  const std::regex layout("(\r\n[0-9A-F]{32})*(\r\n[0-9A-F]{0,30})?");
+  EXPECT_TRUE(std::regex_match(lines, layout)) << lines.substr(0, 200);
+  EXPECT_EQ(BlockBytes(text), Memory());
+  TWTerminal::CUploadBlockCheck check;
+  EXPECT_EQ(check.Check(path), 1) << check.GetFailure();
+  const std::string set = "SetUploadType=1";
+  const std::vector<std::string> commands = instrument->Instrument()->Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), set), commands.end());
+}
+
+TEST_F(XmlUpload, AGarbledBlockIsAskedAgainAndTheFileEqualsACleanOne) {
+  Start(0, 4096);
+  tw::instruments::SFault fault;
+  ASSERT_TRUE(tw::instruments::ParseFault("wrongcrc:2", &fault));
+  ASSERT_TRUE(instrument->AddFault(fault));
+  EXPECT_EQ(Upload(), "Upload complete.");
+  ASSERT_TRUE(fs::exists(path)) << Log();
+  const std::vector<std::string> blocks = BlockCommands();
+  ASSERT_GE(blocks.size(), 3u);
+  EXPECT_EQ(blocks[0], "uploadData:0,4096");
+  EXPECT_EQ(blocks[1], "uploadData:0,4096") << "the same block again";
+  EXPECT_EQ(blocks[2], "uploadData:0,4096") << "twice at the same size";
+  EXPECT_NE(Log().find("Checksum failed."), std::string::npos);
+  EXPECT_EQ(BlockBytes(tw::testing::ReadFile(path)), Memory());
+  TWTerminal::CUploadBlockCheck check;
+  EXPECT_EQ(check.Check(path), 1) << check.GetFailure();
+}
+
+TEST_F(XmlUpload, ACrcThatIsNeverRightHalvesTheBlockAndFailsBelowItsMinimum) {
+  Start(0, 256);
+  tw::instruments::SFault fault;
+  ASSERT_TRUE(tw::instruments::ParseFault("wrongcrc:1000", &fault));
+  ASSERT_TRUE(instrument->AddFault(fault));
+  EXPECT_EQ(Upload(), "Upload failed - see error log.");
+  EXPECT_EQ(BlockCommands(), (std::vector<std::string>{"uploadData:0,256", "uploadData:0,256", "uploadData:0,256",
+                                                       "uploadData:0,128", "uploadData:0,64", "uploadData:0,32"}));
+  EXPECT_NE(Log().find("Upload failed - too many retries - block size is less than minimum of 32."), std::string::npos);
+  EXPECT_FALSE(fs::exists(path));
+  ASSERT_TRUE(fs::exists(path + ".partial")) << "what came is kept under the partial name";
+  EXPECT_NE(tw::testing::ReadFile(path + ".partial").find("<InstrumentRawData>\r\n"), std::string::npos)
+      << "the frame up to where the blocks would have come";
+  EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex")) << "an interrupted file is not converted";
+  EXPECT_FALSE(StateFilesLeft());
+}
+
+}  // namespace
+}  // namespace autofire_test
