@@ -37,8 +37,9 @@ class XmlUpload : public ControllerTest {
     RunUntil([&] { return controller->IsConnected(); });
     path = (sandbox / "cast.xml").string();
   }
-  // The Upload command with the file question answered, until the end is told.
-  std::string Upload() {
+  // The Upload command with the file question answered, until the end is
+  // told; `during` is looked at while it runs until it gives true.
+  std::string Upload(const std::function<bool()>& during = nullptr) {
     driver.AnswerFileDialog(path);
     std::atomic<bool> ended{false};
     std::string endText;
@@ -48,6 +49,7 @@ class XmlUpload : public ControllerTest {
       return IDOK;
     });
     controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    if (during) RunUntil([&] { return ended.load() || during(); });
     RunUntil([&] { return ended.load(); });
     RunUntil([&] { return !controller->IsBusy(); });
     return endText;
@@ -188,6 +190,45 @@ TEST_F(XmlUpload, ACrcThatIsNeverRightHalvesTheBlockAndFailsBelowItsMinimum) {
       << "the frame up to where the blocks would have come";
   EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex")) << "an interrupted file is not converted";
   EXPECT_FALSE(StateFilesLeft());
+}
+
+TEST_F(XmlUpload, AHangUpInTheMiddleOfTheBlocksEndsTheSameWay) {
+  Start(0, 1024);
+  const std::string endText = Upload([&] {
+    if (BlockCommands().size() < 2) return false;
+    instrument->Line().HangUp();
+    return true;
+  });
+  // The line is gone: the sampler does not answer "ud" either, and the user is told so too.
+  EXPECT_EQ(endText.rfind("Upload failed - see error log.", 0), 0u) << endText;
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".partial"));
+  EXPECT_NE(Log().find("what was uploaded is in '" + path + ".partial'"), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
+  EXPECT_FALSE(StateFilesLeft());
+}
+
+// All data separated by cast: a file and its .hex for each cast, numbered,
+// each holding the cast's own header and exactly the cast's bytes.
+TEST_F(XmlUpload, EachCastInItsOwnNumberedFile) {
+  Start(1, 4096, UPLOAD_ALL_DATA_SEPARATED_BY_CAST);
+  path = (tw::testing::SandboxDir() / "run.xml").string();
+  EXPECT_EQ(Upload(), "Upload complete.");
+  const std::string memory = Memory();
+  std::string all;
+  for (int cast = 1; cast <= 3; ++cast) {
+    const fs::path xml = tw::testing::SandboxDir() / ("run00" + std::to_string(cast) + ".XML");
+    const fs::path hex = tw::testing::SandboxDir() / ("run00" + std::to_string(cast) + ".hex");
+    ASSERT_TRUE(fs::exists(xml)) << xml << "\n" << Log();
+    EXPECT_TRUE(fs::exists(hex)) << hex;
+    const std::string text = tw::testing::ReadFile(xml);
+    EXPECT_NE(text.find("cast   " + std::to_string(cast) + " "), std::string::npos) << "its own header";
+    all += BlockBytes(text);
+  }
+  EXPECT_EQ(all, memory) << "the casts together are the memory";
+  const std::vector<std::string> commands = instrument->Instrument()->Commands();
+  for (const char* c : {"GetProfileAddr:1", "DH1,1", "GetProfileAddr:3", "DH3,3"})
+    EXPECT_NE(std::find(commands.begin(), commands.end(), c), commands.end()) << c;
 }
 
 }  // namespace
