@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "terminal/conversion/UploadBlockCheck.h"
+#include "terminal/link/TempFolder.h"
 #include "terminal/link/tests/KeepOutputs.h"
 #include "terminals/autofire/UploadV2.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
@@ -80,11 +81,15 @@ class XmlUpload : public ControllerTest {
       if (c.rfind("uploadData:", 0) == 0) blocks.push_back(c);
     return blocks;
   }
-  bool StateFilesLeft() {
+  // The state files in the temporary folders (a planted link not counted).
+  std::vector<std::string> StateFiles() {
+    std::vector<std::string> found;
     for (const fs::directory_entry& e : fs::recursive_directory_iterator(tw::testing::SandboxDir() / "tmp"))
-      if (e.path().filename().string().rfind("HDR", 0) == 0) return true;
-    return false;
+      if (e.path().filename().string().rfind("HDR", 0) == 0 && !fs::is_symlink(e.symlink_status()))
+        found.push_back(e.path().string());
+    return found;
   }
+  bool StateFilesLeft() { return !StateFiles().empty(); }
   // Under TW_KEEP_OUTPUTS when it is set.
   void Keep() {
     for (const std::string& p : {path, path.substr(0, path.size() - 4) + ".hex"}) terminal_test::KeepOutput(p);
@@ -206,6 +211,31 @@ TEST_F(XmlUpload, AHangUpInTheMiddleOfTheBlocksEndsTheSameWay) {
   EXPECT_NE(Log().find("what was uploaded is in '" + path + ".partial'"), std::string::npos) << Log();
   EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
   EXPECT_FALSE(StateFilesLeft());
+}
+
+// The state file is this upload's own: a new unique file, never the fixed
+// name an older program used, so a link planted there leads nowhere.
+TEST_F(XmlUpload, TheStateFileIsUniqueAndGoesAfterUse) {
+  Start(0, 4096);
+  const fs::path victim = tw::testing::SandboxDir() / "victim.txt";
+  tw::testing::WriteFile(victim, "keep");
+  const char* own = TWTerminal::GetTempFolder();
+  ASSERT_NE(own, nullptr);
+  const std::vector<fs::path> planted = {tw::testing::SandboxDir() / "tmp" / "HDR0001.tmp", fs::path(own) / "HDR0001.tmp"};
+  for (const fs::path& link : planted) fs::create_symlink(victim, link);
+  std::vector<std::string> during;
+  EXPECT_EQ(Upload([&] {
+              if (BlockCommands().empty()) return false;
+              during = StateFiles();
+              return true;
+            }),
+            "Upload complete.");
+  ASSERT_EQ(during.size(), 1u) << "one state file while the blocks come";
+  EXPECT_EQ(fs::path(during[0]).parent_path() / "", fs::path(own)) << "in the terminals' own folder";
+  EXPECT_EQ(tw::testing::ReadFile(victim), "keep");
+  for (const fs::path& link : planted) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
+  EXPECT_FALSE(StateFilesLeft());
+  EXPECT_NE(tw::testing::ReadFile(path).find("<InstrumentState>\r\n<HardwareData"), std::string::npos);
 }
 
 // All data separated by cast: a file and its .hex for each cast, numbered,
