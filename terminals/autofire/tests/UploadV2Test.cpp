@@ -5,7 +5,14 @@
 // asked again, a CRC that is never right halving the block down to its
 // minimum and failing with the partial file kept and not converted; the
 // instrument-state file removed after use.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 
 #include "terminal/conversion/UploadBlockCheck.h"
@@ -24,9 +31,12 @@ class XmlUpload : public ControllerTest {
   void Start(int format, int blockSize, int option = UPLOAD_ALL_DATA_SINGLE_FILE) {
     const fs::path sandbox = tw::testing::SandboxDir();
     setenv("USERPROFILE", sandbox.c_str(), 1);
-    fs::create_directories(sandbox / "tmp");
-    setenv("TMPDIR", (sandbox / "tmp").c_str(), 1);
-    setenv("TMP", (sandbox / "tmp").c_str(), 1);
+    // The temporary folder of the sandbox, or the one a parent test shares between its children.
+    const char* shared = std::getenv("TW_TEST_SHARED_TMP");
+    tempRoot = shared && *shared ? fs::path(shared) : sandbox / "tmp";
+    fs::create_directories(tempRoot);
+    setenv("TMPDIR", tempRoot.c_str(), 1);
+    setenv("TMP", tempRoot.c_str(), 1);
     StartStack("AFM", "TWL69plusV2");
     StartController(kAFM69plusV2, [=](CSettings& s) {
       s.m_UploadOption = option;
@@ -84,7 +94,7 @@ class XmlUpload : public ControllerTest {
   // The state files in the temporary folders (a planted link not counted).
   std::vector<std::string> StateFiles() {
     std::vector<std::string> found;
-    for (const fs::directory_entry& e : fs::recursive_directory_iterator(tw::testing::SandboxDir() / "tmp"))
+    for (const fs::directory_entry& e : fs::recursive_directory_iterator(tempRoot))
       if (e.path().filename().string().rfind("HDR", 0) == 0 && !fs::is_symlink(e.symlink_status()))
         found.push_back(e.path().string());
     return found;
@@ -95,6 +105,7 @@ class XmlUpload : public ControllerTest {
     for (const std::string& p : {path, path.substr(0, path.size() - 4) + ".hex"}) terminal_test::KeepOutput(p);
   }
   std::string path;
+  fs::path tempRoot;
 };
 
 TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
@@ -236,6 +247,68 @@ TEST_F(XmlUpload, TheStateFileIsUniqueAndGoesAfterUse) {
   for (const fs::path& link : planted) EXPECT_TRUE(fs::is_symlink(fs::symlink_status(link)));
   EXPECT_FALSE(StateFilesLeft());
   EXPECT_NE(tw::testing::ReadFile(path).find("<InstrumentState>\r\n<HardwareData"), std::string::npos);
+}
+
+// Run by the test below in a child process: one upload, the state file it
+// had while its blocks came printed.
+TEST_F(XmlUpload, DISABLED_OneUploadOfTwoProcesses) {
+  if (!std::getenv("TW_TEST_SHARED_TMP")) GTEST_SKIP() << "a child of TwoUploadsInTwoProcessesEachHaveTheirOwnStateFile";
+  Start(0, 1024);
+  std::vector<std::string> during;
+  EXPECT_EQ(Upload([&] {
+              if (BlockCommands().size() < 2) return false;
+              during = StateFiles();
+              return true;
+            }),
+            "Upload complete.");
+  for (const std::string& file : during) std::printf("STATE %s\n", file.c_str());
+  std::fflush(stdout);
+}
+
+TEST(XmlUploads, TwoUploadsInTwoProcessesEachHaveTheirOwnStateFile) {
+  const fs::path sandbox = tw::testing::SandboxDir();
+  const fs::path shared = sandbox / "shared";
+  fs::create_directories(shared);
+  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  std::vector<pid_t> children;
+  std::vector<fs::path> outputs;
+  for (int i = 0; i < 2; ++i) {
+    outputs.push_back(sandbox / ("child" + std::to_string(i) + ".txt"));
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, outputs.back().c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    std::vector<std::string> args = {self, "--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=XmlUpload.DISABLED_OneUploadOfTwoProcesses"};
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    std::vector<std::string> env = {"TW_TEST_SHARED_TMP=" + shared.string()};
+    for (char** e = environ; *e; ++e)
+      if (std::strncmp(*e, "TW_TEST_SHARED_TMP=", 19) != 0) env.emplace_back(*e);
+    std::vector<char*> envp;
+    for (std::string& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    ASSERT_EQ(posix_spawn(&pid, self.c_str(), &actions, nullptr, argv.data(), envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    children.push_back(pid);
+  }
+  std::vector<std::string> states;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    int status = 0;
+    ASSERT_EQ(waitpid(children[i], &status, 0), children[i]);
+    const std::string output = tw::testing::ReadFile(outputs[i]);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+    std::istringstream lines(output);
+    for (std::string line; std::getline(lines, line);)
+      if (line.rfind("STATE ", 0) == 0) states.push_back(line.substr(6));
+  }
+  // Each saw its own (and, when they ran at the same time, the other's too).
+  std::sort(states.begin(), states.end());
+  states.erase(std::unique(states.begin(), states.end()), states.end());
+  EXPECT_EQ(states.size(), 2u) << "two state files, never one shared";
+  for (const fs::directory_entry& e : fs::recursive_directory_iterator(shared))
+    EXPECT_NE(e.path().filename().string().rfind("HDR", 0), 0u) << e.path() << " was left";
 }
 
 // All data separated by cast: a file and its .hex for each cast, numbered,
