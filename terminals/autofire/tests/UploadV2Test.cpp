@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <sstream>
 
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/link/TempFolder.h"
@@ -133,7 +134,15 @@ TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
     ASSERT_NE(found, std::string::npos) << part << "\n" << text.substr(at, 600);
     at = found + 1;
   }
-  EXPECT_NE(text.find(" samples "), std::string::npos) << "the DH reply in the cast header";
+  // The cast headers exactly as the DH reply came, and the user's header.
+  const std::string headers =
+      "<CastHeader>\r\n<![CDATA[\r\n\r\n"
+      "cast   1 05 Mar 2024 14:00:00 samples 1 to 333, int = 0.25, stop = mag switch\r\n"
+      "cast   2 05 Mar 2024 14:01:23 samples 334 to 666, int = 0.25, stop = mag switch\r\n"
+      "cast   3 05 Mar 2024 14:02:46 samples 667 to 1000, int = 0.25, stop = mag switch\r\n\r\nS>\r\n]]>\r\n"
+      "</CastHeader>\r\n<UserHeaderInsert>\r\n<![CDATA[\r\n** Ship\r\n]]>\r\n</UserHeaderInsert>\r\n"
+      "<InstrumentRawData>\r\n<TWLDataUpload startAddr='0'>";
+  EXPECT_NE(text.find(headers), std::string::npos);
   // The blocks, through the landed check, decode to the memory.
   TWTerminal::CUploadBlockCheck check;
   EXPECT_EQ(check.Check(path), 1) << check.GetFailure();
@@ -150,7 +159,21 @@ TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
   // The .hex beside it.
   const std::string hex = path.substr(0, path.size() - 4) + ".hex";
   ASSERT_TRUE(fs::exists(hex)) << Log();
-  EXPECT_GT(fs::file_size(hex), Memory().size());
+  // One line of hexadecimal scan after the header for every sample in the memory.
+  const std::string hexText = tw::testing::ReadFile(hex);
+  const std::size_t end = hexText.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos);
+  EXPECT_NE(hexText.find("* cast   3 05 Mar 2024 14:02:46 samples 667 to 1000"), std::string::npos);
+  std::istringstream scans(hexText.substr(end + 7));
+  std::size_t lines = 0, digits = 0;
+  for (std::string line; std::getline(scans, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) continue;
+    ++lines;
+    digits += line.size();
+  }
+  EXPECT_EQ(lines, 1000u);
+  EXPECT_EQ(digits, Memory().size() * 2) << "every byte of the memory in the scans";
   EXPECT_FALSE(StateFilesLeft()) << "the state file goes after use";
 }
 
