@@ -49,9 +49,14 @@ int CUpload72plus::InitializeUpload() {
   return replyProcessor ? 1 : 0;
 }
 
+void CUpload72plus::OnRxChar(char c) {
+  CUploadCTD::OnRxChar(c);
+  ++m_nBlockChars;
+}
+
 int CUpload72plus::GetProgress() {
   std::lock_guard<std::mutex> hold(progressLock);
-  return m_nBytesDone + (m_bBlockPending && m_pCurrentBlock ? m_pCurrentBlock->GetActualBytes() : 0);
+  return m_nBytesDone + (m_bBlockPending ? static_cast<int>(std::min<long long>(m_nBlockChars.load(), m_nBlockCount)) : 0);
 }
 
 EUploadOutcome CUpload72plus::RunUpload() {
@@ -192,9 +197,8 @@ bool CUpload72plus::SelectFile(int index) {
 
 void CUpload72plus::ForgetBlock(bool written) {
   std::lock_guard<std::mutex> hold(progressLock);
-  if (written && m_pCurrentBlock) m_nBytesDone += m_pCurrentBlock->GetActualBytes();
+  if (written) m_nBytesDone += m_nBlockCount;
   m_bBlockPending = false;
-  m_pCurrentBlock = nullptr;
 }
 
 int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSent) {
@@ -203,7 +207,8 @@ int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSe
   auto block = std::make_unique<CXMLCDataUpload72plus>();
   {
     std::lock_guard<std::mutex> hold(progressLock);
-    m_pCurrentBlock = block.get();
+    m_nBlockCount = count;
+    m_nBlockChars = 0;
     m_bBlockPending = true;
   }
   const std::string command = CrtFormat("UploadData=%d,%d", offset, count);

@@ -7,6 +7,7 @@
 // CRC and its byte count are right; the first block that is not ends the
 // upload, and the file stays under its partial name. An XML file can get
 // the user's header inserted right after its root start tag.
+#include <atomic>
 #include <string>
 
 #include "terminals/autofire/UploadCTD.h"
@@ -37,6 +38,8 @@ class CUpload72plus : public CUploadCTD {
   // Bytes of the current file: those written, and those of the block in transfer.
   int GetProgress() override;
   int GetErrorCount() override { return m_nCrcErrors.load(); }
+  // Every received character also counts for the progress of the block in transfer.
+  void OnRxChar(char c) override;
 
   // The part of a path after its last separator.
   static std::string FileNameOf(const std::string& path);
@@ -60,11 +63,14 @@ class CUpload72plus : public CUploadCTD {
 
   CCommandProcessorParams m_params;
   CXMLParser m_parser;
-  // Under progressLock: the bytes done, the block pending and the block.
+  // Under progressLock: the bytes done, the block pending and its count.
   int m_nBytesDone = 0;
   std::atomic<int> m_nCrcErrors{0};
   bool m_bBlockPending = false;
-  CXMLCDataUpload72plus* m_pCurrentBlock = nullptr;
+  int m_nBlockCount = 0;
+  // Characters received since the block was asked (the reader thread counts
+  // them, so the progress never reads a receiver the parser is filling).
+  std::atomic<long long> m_nBlockChars{0};
   int m_nTotalBytes = 0;
   PT95::SUpload72plusDialogData m_dialog;
   std::string m_strUserHeader;

@@ -81,8 +81,13 @@ int CUploadV2::InitializeUpload() {
 int CUploadV2::GetProgress() {
   std::lock_guard<std::mutex> hold(progressLock);
   long long progress = m_bCountTheQueue ? m_ReplyQueue.QueueSize() : m_nBytesDone;
-  if (m_bBlockInProgress && m_pCapture) progress += m_pCapture->GetCharsFound();
+  if (m_bBlockInProgress) progress += std::min<long long>(m_nBlockChars.load() / m_nCharsPerByte, m_nBlockCount);
   return static_cast<int>(std::min<long long>(progress, 0x7FFFFFFF));
+}
+
+void CUploadV2::OnRxChar(char c) {
+  CUploadCTD::OnRxChar(c);
+  ++m_nBlockChars;
 }
 
 void CUploadV2::SendEscape() { m_pController->SendString("\x1b\r\n", 20); }
@@ -469,9 +474,8 @@ int CUploadV2::UploadBlocks(TWTerminal::CUploadDataFile& file, long long start, 
 
 int CUploadV2::EndBlock(int result) {
   std::lock_guard<std::mutex> hold(progressLock);
-  if (result == kBlockAccepted && m_pCapture) m_nBytesDone += m_pCapture->GetCharsFound();
+  if (result == kBlockAccepted) m_nBytesDone += m_nBlockCount;
   m_bBlockInProgress = false;
-  m_pCapture = nullptr;
   return result;
 }
 
@@ -487,7 +491,9 @@ int CUploadV2::UploadBlock(TWTerminal::CUploadDataFile& file, long long address,
   if (!node) return kBlockFatal;
   {
     std::lock_guard<std::mutex> hold(progressLock);
-    m_pCapture = node;
+    m_nBlockCount = count;
+    m_nCharsPerByte = format ? 1 : 2;
+    m_nBlockChars = 0;
     m_bBlockInProgress = true;
   }
   const std::string command = CrtFormat("uploadData:%lld,%d", address, count);

@@ -44,6 +44,8 @@ class CUploadV2 : public CUploadCTD {
   // the reply queue's length while the instrument state is read.
   int GetProgress() override;
   int GetErrorCount() override { return m_nCrcErrors.load(); }
+  // Every received character also counts for the progress of the block in transfer.
+  void OnRxChar(char c) override;
 
   // The milliseconds waited before each XML command at `baud`.
   static DWORD CommandPauseMs(int baud);
@@ -85,7 +87,11 @@ class CUploadV2 : public CUploadCTD {
   long long m_nBytesDone = 0;
   bool m_bBlockInProgress = false;
   bool m_bCountTheQueue = false;
-  CXMLSmartNodeForUpload* m_pCapture = nullptr;
+  int m_nBlockCount = 0;
+  int m_nCharsPerByte = 2;
+  // Characters received since the block was asked (the reader thread counts
+  // them, so the progress never reads a node the parser is filling).
+  std::atomic<long long> m_nBlockChars{0};
   std::string m_strStatePath;
   std::string m_strDeviceType;
   int m_nConversionFamily = 0;
