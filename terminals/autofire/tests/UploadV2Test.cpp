@@ -292,7 +292,8 @@ TEST(XmlUploads, TwoUploadsInTwoProcessesEachHaveTheirOwnStateFile) {
   const fs::path sandbox = tw::testing::SandboxDir();
   const fs::path shared = sandbox / "shared";
   fs::create_directories(shared);
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
+  // This very program (even when a newer build has replaced its file meanwhile).
+  const std::string self = "/proc/self/exe";
   std::vector<pid_t> children;
   std::vector<fs::path> outputs;
   for (int i = 0; i < 2; ++i) {
