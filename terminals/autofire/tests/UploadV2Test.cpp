@@ -19,6 +19,7 @@
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/link/TempFolder.h"
 #include "terminal/link/tests/KeepOutputs.h"
+#include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/UploadV2.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
 
@@ -245,6 +246,29 @@ TEST_F(XmlUpload, AHangUpInTheMiddleOfTheBlocksEndsTheSameWay) {
   EXPECT_NE(Log().find("what was uploaded is in '" + path + ".partial'"), std::string::npos) << Log();
   EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
   EXPECT_FALSE(StateFilesLeft());
+}
+
+TEST_F(XmlUpload, ACancelAmongTheBlocksKeepsThePartialFileUnconverted) {
+  Start(0, 1024);
+  const std::string endText = Upload([&] {
+    if (BlockCommands().size() < 2 || !CurrentUploadGUI()) return false;
+    ::SendMessage(CurrentUploadGUI()->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_EQ(endText, "Upload cancelled.");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".partial"));
+  EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
+  EXPECT_FALSE(StateFilesLeft());
+  // The sampler is told at the end, after the last block asked.
+  const std::vector<std::string> requests = Requests();
+  long lastBlock = -1, ud = -1;
+  for (std::size_t i = 0; i < requests.size(); ++i) {
+    if (requests[i].find("uploadData:") != std::string::npos) lastBlock = static_cast<long>(i);
+    if (requests[i].find("AFM took \"ud\\r\\n\"") != std::string::npos) ud = static_cast<long>(i);
+  }
+  EXPECT_GT(ud, lastBlock);
+  EXPECT_GE(lastBlock, 0);
 }
 
 // The state file is this upload's own: a new unique file, never the fixed
