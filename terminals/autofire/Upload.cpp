@@ -64,6 +64,11 @@ std::string StatusLinesOf(const std::string& reply) {
   return lines;
 }
 
+std::string UploadFileNameOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("/\\");
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
 const char* UploadOutcomeText(EUploadOutcome outcome) {
   switch (outcome) {
     case kUploadSucceeded: return "Upload complete.";

@@ -40,6 +40,10 @@ std::string UploadTimeLine(std::time_t seconds);
 // and LF give no empty lines, a trailing CR LF gives one "* " alone.
 std::string StatusLinesOf(const std::string& reply);
 
+// The part of a path after its last separator (either kind): the name the
+// progress window shows.
+std::string UploadFileNameOf(const std::string& path);
+
 // What the user is told at the end (message 1050).
 const char* UploadOutcomeText(EUploadOutcome outcome);
 

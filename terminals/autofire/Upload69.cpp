@@ -9,6 +9,7 @@
 #include "platform/os/NumberFormat.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/Messages.h"
+#include "terminals/autofire/SetInstrumentBaudRate.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -25,11 +26,6 @@ constexpr UINT kStopIcon = 0x10;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
-std::string TrimmedRight(std::string text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.pop_back();
-  return text;
-}
-
 void TraceClass(const char* name, const CSettings* s) {
   const bool equal = !s || s->m_BaudRate == s->m_UploadBaudRate;
   OutputDebugString(CrtFormat("%s: baud rate and upload baud rate %s.\n", name, equal ? "equal" : "differ").c_str());
@@ -37,17 +33,7 @@ void TraceClass(const char* name, const CSettings* s) {
 
 }  // namespace
 
-int BaudRateCode(int baud) {
-  switch (baud) {
-    case 600: return 1;
-    case 1200: return 2;
-    case 9600: return 3;
-    case 19200: return 4;
-    case 38400: return 5;
-    case 4800: return 6;
-    default: return 0;
-  }
-}
+int BaudRateCode(int baud) { return CSetInstrumentBaudRate::Twl69BaudCode(baud); }
 
 CUpload69::CUpload69(const CSettings* settings) : CUploadCTD_scans(settings) { TraceClass("CUpload69", settings); }
 
@@ -105,7 +91,7 @@ std::string CUpload69::BuildUploadCommand(int first, int last) {
 }
 
 bool CUpload69::StripEcho(const std::string& command) {
-  const std::size_t echo = TrimmedRight(command).size();
+  const std::size_t echo = WithoutTrailingBlanks(command).size();
   char c;
   for (std::size_t k = 0; k < echo && m_ReplyQueue.GetBinary(c); ++k) {
   }
@@ -116,7 +102,7 @@ bool CUpload69_BaudSwitch::RequestBlock(int first, int last) {
   // Without the digit the CTD answers at its own rate: the line stays.
   if (!baudDigit) return CUpload69::RequestBlock(first, last);
   WakeUp();
-  const std::string command = TrimmedRight(BuildUploadCommand(first, last));
+  const std::string command = WithoutTrailingBlanks(BuildUploadCommand(first, last));
   Log(command, CDiagnostics::LOG_INFORMATION);
   m_pController->SetShowReceivedCharacters(true);
   if (!m_pController->SendString(command.c_str(), kSwitchedCommandPauseMs)) return false;

@@ -30,11 +30,6 @@ constexpr char kXon = 17;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 }  // namespace
 
 const char* CastCommandPrefix(int uploadBaudRate) {
@@ -119,7 +114,7 @@ int CUpload72_cast::UploadCast(const std::string& path, const SCastHeader& cast)
     charsDone = 0;
   }
   const long long range = (static_cast<long long>(cast.lastScan) - cast.firstScan + 1) * (charsPerScan + 2);
-  AnnounceFile(static_cast<int>(std::clamp<long long>(range, 0, INT_MAX)), FileNameOf(path));
+  AnnounceFile(static_cast<int>(std::clamp<long long>(range, 0, INT_MAX)), UploadFileNameOf(path));
   bool awake = false;
   for (int attempt = 0; attempt < kWakeUpTries && !awake && !m_bCancelled; ++attempt)
     awake = m_pController->WakeUpInstrument(false) != 0;

@@ -30,17 +30,13 @@ void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), l
 bool IsDataChar(char c) { return std::isdigit(static_cast<unsigned char>(c)) || (c >= 'A' && c <= 'F'); }
 bool IsBlank(char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; }
 
-std::string TrimmedRight(std::string text) {
+
+}  // namespace
+
+std::string WithoutTrailingBlanks(std::string text) {
   while (!text.empty() && IsBlank(text.back())) text.pop_back();
   return text;
 }
-
-std::string FileNameOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
-}  // namespace
 
 int ScanProgress(long long chars, int charsPerScan) {
   if (chars <= 0 || charsPerScan <= 0) return 0;
@@ -157,7 +153,7 @@ int CUploadCTD_scans::UploadRange(const std::string& path, int first, int last, 
     blockPending = false;
   }
   const long long total = static_cast<long long>(charsPerScan) * (static_cast<long long>(last) - first + 1);
-  AnnounceFile(static_cast<int>(std::clamp<long long>(total, 0, INT_MAX)), FileNameOf(path));
+  AnnounceFile(static_cast<int>(std::clamp<long long>(total, 0, INT_MAX)), UploadFileNameOf(path));
   if (WakeUp()) {
     for (long long start = first; start <= last && !m_bCancelled; start += blockScans) {
       const long long end = std::min<long long>(start + blockScans - 1, last);
@@ -203,7 +199,7 @@ bool CUploadCTD_scans::UploadBlockWithRetries(int first, int last) {
 
 bool CUploadCTD_scans::RequestBlock(int first, int last) {
   const std::string command = BuildUploadCommand(first, last);
-  Log(TrimmedRight(command), CDiagnostics::LOG_INFORMATION);
+  Log(WithoutTrailingBlanks(command), CDiagnostics::LOG_INFORMATION);
   {
     std::lock_guard<std::mutex> hold(progressLock);
     blockPending = true;
@@ -226,7 +222,7 @@ bool CUploadCTD_scans::RequestBlock(int first, int last) {
 }
 
 bool CUploadCTD_scans::StripEcho(const std::string& command) {
-  const std::string trimmed = TrimmedRight(command);
+  const std::string trimmed = WithoutTrailingBlanks(command);
   const std::size_t comma = trimmed.find(',');
   if (comma != std::string::npos) {
     const std::string tail = trimmed.substr(comma);

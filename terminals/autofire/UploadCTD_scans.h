@@ -25,6 +25,8 @@ inline constexpr const char* kTransferErrorsWarning =
 // the scans without their line ends (`charsPerScan` characters and CR LF a
 // scan), truncated; 0 for a count below 0.
 int ScanProgress(long long chars, int charsPerScan);
+// A command without its line end and trailing blanks.
+std::string WithoutTrailingBlanks(std::string text);
 
 class CUploadCTD_scans : public CUploadCTD {
  public:

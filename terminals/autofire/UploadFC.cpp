@@ -26,11 +26,6 @@ constexpr int kLeastStatusLines = 50;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("/\\");
-  return separator == std::string::npos ? path : path.substr(separator + 1);
-}
-
 }  // namespace
 
 std::vector<std::string> CheckFireLog(const std::string& fileText, int programmedBottles, int positions,
@@ -113,7 +108,7 @@ EUploadOutcome CUploadFC::WriteFireLog() {
   if (!m_pController->WakeUpInstrument(false)) return kUploadFailed;
   Log("Uploading data to '" + path + "'.", CDiagnostics::LOG_INFORMATION);
   AddRecentUpload(path);
-  AnnounceFile(kNominalTotal, FileNameOf(path));
+  AnnounceFile(kNominalTotal, UploadFileNameOf(path));
   const bool whole = SignalModule("ue\r\n") && SendCommandAndSaveReply("dd\r\n", kLogIdleMs);
   std::string log;
   for (char c; m_ReplyQueue.GetBinary(c);) log += c;

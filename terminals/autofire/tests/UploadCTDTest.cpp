@@ -11,13 +11,16 @@
 #include "platform/config/CTDImportExport.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/HoldfastDevice.h"
+#include "platform/testing/GoldenFile.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/Upload72.h"
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/UploadParametersDialog.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace autofire_test {
 namespace {
@@ -199,12 +202,14 @@ TEST_F(SamplerSignal, UeAndUdGoToTheSamplerAtItsLineAndTheCtdIsTalkedToAtItsOwn)
 // the simulated cast of its configuration.
 class ScanUploads : public ControllerTest {
  protected:
-  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0) {
+  void StartClassicStack(const std::string& ctd, uint32_t casts, long ctdBaud = 9600, double maxDepth = 0,
+                         bool paced = false, const std::string& sampler = "AFM") {
     setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
     tw::instruments::SSimulatedInstrumentOptions options;
     options.line.port = kControllerPort;
     options.line.line.baud = ctdBaud;
-    options.firingController = "AFM";
+    options.line.paced = paced;
+    options.firingController = sampler;
     options.ctd = ctd;
     options.classicCommands = true;
     options.profiles = casts;
@@ -262,8 +267,35 @@ class ScanUploads : public ControllerTest {
     }
     return seen;
   }
+  // The Upload command refused before its thread, with `box`: true when the
+  // box came and nothing runs.
+  bool UploadRefusedWith(const char* box) {
+    std::atomic<bool> told{false};
+    driver.AnswerBox("PortalkAF2", box, [&](const std::string&, const std::string&, UINT) {
+      told = true;
+      return IDOK;
+    });
+    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+    return told && !controller->IsBusy() && CurrentUploadGUI() == nullptr;
+  }
+  // A TWL 69 whose deployment and upload rates are its own line's, with its
+  // configuration file: the file's path.
+  std::string StartTwl69AtOneRate(int option);
   std::string path;
 };
+
+// Through the Sipper the same: it hears "ue" and "ud" as the module does.
+TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
+  StartClassicStack("TWL69plus", 1, 9600, 0, false, "Sipper");
+  StartCtdController(kSipper69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(0, ScanCount() - 1));
+  std::vector<std::string> sipper;
+  for (const std::string& r : Requests())
+    if (r.rfind("Sipper took \"u", 0) == 0) sipper.push_back(r.substr(0, r.find(" at ")));
+  EXPECT_EQ(sipper, (std::vector<std::string>{"Sipper took \"ue\\r\\n\"", "Sipper took \"ud\\r\\n\""}));
+}
 
 // A 69plus upload whose blocks the test can spoil: before the block of the
 // tries it names goes out, one byte of its first scan is lost on the line.
@@ -377,6 +409,78 @@ TEST_F(SamplerSignal, AMooredCtdsHeadersBringTheMooredModeDialogUnlessAllDataGoI
   EXPECT_EQ(mooredDialogs, 1) << "all data into one file: the file question alone";
 }
 
+// A line that falls silent: the upload ends with the end box, not only a
+// line in the log, and no file stands under the chosen name.
+TEST_F(ScanUploads, ALineThatFallsSilentEndsTheUploadWithItsBox) {
+  StartClassicStack("TWL69plus", 1);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  tw::instruments::SFault silence;
+  silence.kind = tw::instruments::EFault::kSilence;
+  silence.offset = instrument->Line().Statistics().produced;
+  instrument->AddFault(silence);
+  EXPECT_EQ(RunUpload(path),
+            "Upload failed - see error log.\n\nThe AFM did not answer 'ud'. Check it before the next deployment.");
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_FALSE(fs::exists(path + ".partial")) << "no file was begun";
+  EXPECT_NE(Log().find("Upload failed - the sampler did not answer 'ue'."), std::string::npos);
+  EXPECT_NE(Log().find("The AFM did not answer 'ue'."), std::string::npos);
+}
+
+// One cast of several: the upload parameters dialog picks it, and the file
+// holds its header line and its scans alone.
+TEST_F(ScanUploads, ASingleCastChosenInTheDialogIsUploadedAlone) {
+  StartClassicStack("TWL69plus", 3);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_SINGLE_CAST; });
+  driver.OnDialog("Select Single Cast to Upload", [&](HWND d) {
+    EXPECT_EQ(tw::mfc::TestDriver::Text(d, CUploadParametersDialog::IDC_PROMPT), "Select cast number from 1 to 3.");
+    EXPECT_TRUE(driver.SetText(d, CUploadParametersDialog::IDC_FIRST, "2"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  const std::string text = tw::testing::ReadFile(path);
+  const std::size_t header = text.find("\r\n* cast   2 ");
+  ASSERT_NE(header, std::string::npos) << text.substr(0, 2000);
+  EXPECT_EQ(text.find("\r\n* cast   1 "), std::string::npos);
+  EXPECT_EQ(text.find("\r\n* cast   3 "), std::string::npos);
+  const std::string line = text.substr(header + 2, text.find("\r\n", header + 2) - header - 2);
+  const int first = std::atoi(line.c_str() + line.find(" samples ") + 9);
+  const int last = std::atoi(line.c_str() + line.find(" to ") + 4);
+  ASSERT_GT(first, 1);
+  EXPECT_EQ(text.substr(text.find("\r\n*END*\r\n") + 9), Scans(first - 1, last - 1)) << "samples count from 1";
+}
+
+// A cancel from the progress window stops the block in progress (ESC), keeps
+// what came under the partial name, and still sets the CTD back to its
+// output format and tells the sampler "ud".
+TEST_F(ScanUploads, ACancelledUploadLeavesNoFileAndStillEndsTheDialogue) {
+  StartClassicStack("TWL69plus", 1, 9600, 0, true);
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE; });
+  driver.AnswerFileDialog(path);
+  std::atomic<bool> ended{false};
+  driver.AnswerBox("PortalkAF2", "Upload cancelled.", [&](const std::string&, const std::string&, UINT) {
+    ended = true;
+    return IDOK;
+  });
+  controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
+  RunUntil([&] {
+    CUploadGUI* gui = CurrentUploadGUI();
+    return gui != nullptr && ::IsWindowVisible(gui->GetSafeHwnd()) && gui->Total() > 0;
+  });
+  RunUntil([&] { return instrument->Classic()->Blocks().size() >= 2; });
+  ::SendMessage(CurrentUploadGUI()->GetSafeHwnd(), WM_COMMAND, IDCANCEL, 0);
+  RunUntil([&] { return ended.load(); });
+  RunUntil([&] { return !controller->IsBusy(); });
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(path + ".partial"));
+  const std::vector<std::string> commands = Commands();
+  ASSERT_GE(commands.size(), 3u);
+  EXPECT_EQ(commands[commands.size() - 2], "TWL69plus took \"outputformat=4\\r\\n\"");
+  EXPECT_EQ(commands.back(), "AFM took \"ud\\r\\n\"");
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69plus took \"\\x1B\""), commands.end())
+      << ::testing::PrintToString(commands);
+  EXPECT_LT(instrument->Classic()->Blocks().size(), static_cast<std::size_t>((ScanCount() + 99) / 100));
+}
+
 // ---- the TWL 69
 
 // The simulated CTD's configuration written as the settings' .xmlcon.
@@ -385,6 +489,17 @@ std::string WriteConfiguration(const CCTD& configuration, const std::string& nam
   std::unique_ptr<CCTD> copy(configuration.Clone());
   EXPECT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(copy.get(), file.c_str()));
   return file;
+}
+
+std::string ScanUploads::StartTwl69AtOneRate(int option) {
+  StartClassicStack("TWL69", 1);
+  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
+  StartCtdController(kAFM69, [&](CSettings& s) {
+    s.m_UploadOption = option;
+    s.m_XMLConPath = con;
+    s.m_BaudRate = s.m_UploadBaudRate = 9600;
+  });
+  return con;
 }
 
 TEST(Twl69Commands, TheBaudDigitPrecedesTheFirstScanOnlyWhenTheFirmwareTakesIt) {
@@ -403,13 +518,7 @@ TEST(Twl69Commands, TheBaudDigitPrecedesTheFirstScanOnlyWhenTheFirmwareTakesIt) 
 }
 
 TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
-  StartClassicStack("TWL69", 1);
-  const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");
-  StartCtdController(kAFM69, [&](CSettings& s) {
-    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
-    s.m_XMLConPath = con;
-    s.m_BaudRate = s.m_UploadBaudRate = 9600;
-  });
+  StartTwl69AtOneRate(UPLOAD_ALL_DATA_SINGLE_FILE);
   EXPECT_EQ(RunUpload(path), "Upload complete.");
   const std::string text = tw::testing::ReadFile(path);
   const std::string serial = instrument->Configuration().GetSensor(0)->GetSerialNum();
@@ -419,6 +528,52 @@ TEST_F(ScanUploads, ATwl69AtOneRateAsksWithItsDigitAndTheFileHoldsTheCast) {
   const std::vector<std::string> commands = Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "TWL69 took \"DD30,99\\r\\n\""), commands.end())
       << ::testing::PrintToString(commands);
+}
+
+// The whole file of a cast, byte for byte, but the folder it was written
+// in and the moment of the upload.
+TEST_F(ScanUploads, ATwl69CastFileAsItIsWritten) {
+  StartTwl69AtOneRate(UPLOAD_ALL_DATA_SEPARATED_BY_CAST);
+  ASSERT_EQ(RunUpload(path), "Upload complete.");
+  std::string text = tw::testing::ReadFile((tw::testing::SandboxDir() / "cast000.hex").string());
+  const std::string folder = tw::testing::SandboxDir().string();
+  for (std::size_t at = text.find(folder); at != std::string::npos; at = text.find(folder, at))
+    text.replace(at, folder.size(), "<folder>");
+  const std::size_t time = text.find("* System UpLoad Time = ");
+  ASSERT_NE(time, std::string::npos);
+  text.replace(time, text.find("\r\n", time) - time, "* System UpLoad Time = <the upload's moment>");
+  tw::testing::ExpectSameAsGoldenFile(text, fs::path(TW_TEST_SOURCE_DIR) / "golden" / "upload_twl69_cast.hex");
+}
+
+// Data conversion reads the uploaded file: a row for each scan of the cast
+// but the second reference scan of each pair at intervals above 0.5 s.
+TEST_F(ScanUploads, ATwl69FileConvertsIntoARowForEachScanOfTheCast) {
+  const std::string con = StartTwl69AtOneRate(UPLOAD_ALL_DATA_SINGLE_FILE);
+  ASSERT_EQ(RunUpload(path), "Upload complete.");
+  const std::string folder = (tw::testing::SandboxDir() / "converted").string();
+  const std::string psa = (tw::testing::SandboxDir() / "convert.psa").string();
+  fs::create_directories(folder);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
+  const int type = instrument->Configuration().GetCTD_ID();
+  unitizetest::WriteSetup(psa, con, [type](CUnitizePsu& setup) {
+    setup.m_CalcArray.Empty();
+    unitizetest::AddStandardVariables(setup.m_CalcArray, type);
+  });
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
+                                               {"/P" + psa, "/C" + con, "/I" + path, "/O" + folder, "/S"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string cnv = tw::testing::ReadFile((fs::path(folder) / "cast.cnv").string());
+  const std::size_t end = cnv.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
+  int rows = 0;
+  for (std::size_t at = end + 7; at < cnv.size(); at = cnv.find('\n', at) + 1) {
+    ++rows;
+    if (cnv.find('\n', at) == std::string::npos) break;
+  }
+  const bool paired = instrument->Configuration().GetScanInterval() <= 0.5;
+  int expected = 0;
+  for (int i = 0; i < ScanCount(); ++i) expected += paired || !instrument->Cast()->IsLowReference(i);
+  EXPECT_EQ(rows, expected);
 }
 
 TEST_F(ScanUploads, ATwl69AtAnotherUploadRateFollowsTheCtdForEachBlockAndComesBack) {
@@ -470,15 +625,7 @@ TEST_F(ScanUploads, ATwl69UploadThatCannotBeginSaysWhyAndStartsNoThread) {
   for (const auto& row : rows) {
     frame.settings->m_XMLConPath = row.conPath;
     frame.settings->m_UploadBaudRate = row.uploadBaud;
-    std::atomic<bool> told{false};
-    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
-      told = true;
-      return IDOK;
-    });
-    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-    EXPECT_TRUE(told) << row.box;
-    EXPECT_FALSE(controller->IsBusy());
-    EXPECT_EQ(CurrentUploadGUI(), nullptr);
+    EXPECT_TRUE(UploadRefusedWith(row.box)) << row.box;
     if (row.logged) {
       EXPECT_NE(Log().find(row.logged), std::string::npos) << row.logged;
     }
@@ -649,14 +796,7 @@ TEST_F(HoldfastUploads, AConfigurationFileWithoutBothSerialNumbersIsRefused) {
   };
   for (const auto& row : rows) {
     frame.settings->m_XMLConPath = row.file;
-    std::atomic<bool> told{false};
-    driver.AnswerBox("PortalkAF2", row.box, [&](const std::string&, const std::string&, UINT) {
-      told = true;
-      return IDOK;
-    });
-    controller->SendMessage(WM_COMMAND, ID_UPLOAD, 0);
-    EXPECT_TRUE(told) << row.box;
-    EXPECT_FALSE(controller->IsBusy());
+    EXPECT_TRUE(UploadRefusedWith(row.box)) << row.box;
   }
   EXPECT_FALSE(fs::exists(path));
 }
