@@ -35,11 +35,6 @@ CUpload72plus::~CUpload72plus() {
   PT95::ClearFileList();
 }
 
-std::string CUpload72plus::FileNameOf(const std::string& path) {
-  const std::size_t at = path.find_last_of('\\');
-  return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 DWORD CUpload72plus::CommandPauseMs(int baud) { return static_cast<DWORD>(170000 / std::max(baud, 1) + 20); }
 
 void CUpload72plus::Pause() const { Sleep(CommandPauseMs(m_pController ? m_pController->BaudRate() : 9600)); }
@@ -116,7 +111,7 @@ int CUpload72plus::GetFilesAndUpload() {
       m_nBytesDone = 0;
       m_bBlockPending = false;
     }
-    AnnounceFile(record->size, FileNameOf(record->destinationPath));
+    AnnounceFile(record->size, UploadFileNameOf(record->destinationPath));
     const int copied = Upload72File(*record);
     HideProgress();
     if (!copied) return 0;

@@ -41,8 +41,6 @@ class CUpload72plus : public CUploadCTD {
   // Every received character also counts for the progress of the block in transfer.
   void OnRxChar(char c) override;
 
-  // The part of a path after its last separator.
-  static std::string FileNameOf(const std::string& path);
   // The milliseconds waited before each command at `baud`.
   static DWORD CommandPauseMs(int baud);
 

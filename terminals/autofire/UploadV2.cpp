@@ -30,11 +30,6 @@ void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), l
 
 std::string WithoutLineEnd(const std::string& command) { return command.substr(0, command.find('\r')); }
 
-std::string FileNameOf(const std::string& path) {
-  const std::size_t at = tw::os::LastPathSeparator(path);
-  return at == std::string::npos ? path : path.substr(at + 1);
-}
-
 // A decimal value of the memory summary: 0 when it cannot be read.
 long long SummaryValue(const TWTerminal::CXMLElement* summary, const char* name, bool required) {
   const std::optional<std::string> text = ChildText(summary, name, 31);
@@ -387,7 +382,7 @@ int CUploadV2::UploadDataRange(long long start, long long count, const std::stri
     m_nBytesDone = 0;
     m_bBlockInProgress = false;
   }
-  AnnounceFile(static_cast<int>(std::min<long long>(count, 0x7FFFFFFF)), FileNameOf(path));
+  AnnounceFile(static_cast<int>(std::min<long long>(count, 0x7FFFFFFF)), UploadFileNameOf(path));
   const int result = WriteInstrumentData(start, count, path, cast);
   if (result) Log("Upload succeeded.", CDiagnostics::LOG_INFORMATION);
   HideProgress();
