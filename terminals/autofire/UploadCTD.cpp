@@ -177,7 +177,7 @@ int CUploadCTD::GetUploadParameters() {
   fileNames.severalFiles = byCast ? 1 : 0;
   fileNames.first = byCast ? selection.first : 0;
   fileNames.last = byCast ? selection.last : 0;
-  fileNames.fileKind = kUploadHexFile;
+  fileNames.fileKind = outputFileKind;
   return AskFileNames() ? 1 : 0;
 }
 
@@ -187,7 +187,7 @@ int CUploadCTD::GetMooredModeParameters() {
   if (selection.result != 1) return 0;
   fileNames.severalFiles = 0;
   fileNames.first = fileNames.last = 0;
-  fileNames.fileKind = kUploadHexFile;
+  fileNames.fileKind = outputFileKind;
   return AskFileNames() ? 1 : 0;
 }
 

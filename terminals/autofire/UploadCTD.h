@@ -96,6 +96,8 @@ class CUploadCTD : public CUpload {
   // 1 (conductivity): false when either is empty.
   bool TakeSerialNumbers(const CCTD& configuration);
 
+  // The kind of file the file question offers (an XML upload's differs).
+  int outputFileKind = kUploadHexFile;
   // Guards the progress counters of the subclasses against the progress window's timer.
   mutable std::mutex progressLock;
   std::map<int, SCastHeader> castHeaders;

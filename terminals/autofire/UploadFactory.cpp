@@ -8,8 +8,10 @@
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
 #include "terminals/autofire/Upload72.h"
+#include "terminals/autofire/Upload72plus.h"
 #include "terminals/autofire/UploadFC.h"
 #include "terminals/autofire/UploadHoldfast.h"
+#include "terminals/autofire/UploadV2.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace ptaf {
@@ -49,6 +51,8 @@ std::unique_ptr<CUpload> MakeUpload(EUploadClass kind, const CSettings* settings
     case EUploadClass::kUpload72_scans: return std::make_unique<CUpload72_scans>(settings);
     case EUploadClass::kUpload72_cast: return std::make_unique<CUpload72_cast>(settings);
     case EUploadClass::kUploadHoldfast: return std::make_unique<CUploadHoldfast>(settings);
+    case EUploadClass::kUpload72plus: return std::make_unique<CUpload72plus>(settings);
+    case EUploadClass::kUploadV2: return std::make_unique<CUploadV2>(settings);
     default: return nullptr;
   }
 }

@@ -1,5 +1,7 @@
 #include "terminals/autofire/XMLCommandProcessor.h"
 
+#include <new>
+
 #include "platform/os/Clock.h"
 #include "platform/os/Handles.h"
 #include "platform/os/NumberFormat.h"
@@ -115,6 +117,25 @@ bool CXMLCommandProcessor::SendCommandEx(CXMLSmartNode* dataTarget, const char* 
   std::lock_guard<std::mutex> hold(m_feedLock);
   m_bSearching = m_bParsing = false;
   return m_nResult == PARSER_REPLY_COMPLETE;
+}
+
+std::unique_ptr<CXMLCommandProcessor> CreateUploadReplyProcessor(CAlgorithm* owner, CXMLParser* parser,
+                                                                 CCommandProcessorParams* params) {
+  std::unique_ptr<CXMLCommandProcessor> processor;
+  try {
+    processor = std::make_unique<CXMLCommandProcessor>(owner, parser, params);
+  } catch (const std::bad_alloc&) {
+    CDiagnostics::Log("Failed to allocate memory for upload.", CDiagnostics::LOG_ERRORS);
+  }
+  if (processor && !processor->FinalConstruct()) {
+    CDiagnostics::LogError("CXMLCommandProcessor::FinalConstruct() - CreateEvent() failed.", GetLastError(),
+                           CDiagnostics::LOG_ERRORS);
+    processor.reset();
+  }
+  if (!processor)
+    ::MessageBox(owner ? owner->GetSafeHwnd() : nullptr, "Upload failed - see error log.", "PortalkAF2",
+                 MB_OK | MB_ICONERROR);
+  return processor;
 }
 
 }  // namespace ptaf

@@ -5,6 +5,7 @@
 // The wait ends on the parser's result, the controller's cancel, 5 s
 // without a character, or the overall limit (the caller's or the default).
 #include <atomic>
+#include <memory>
 #include <mutex>
 
 #include "platform/os/Win.h"
@@ -48,5 +49,11 @@ class CXMLCommandProcessor {
   std::atomic<int> m_nResult{0};
   std::atomic<DWORD> m_dwLastChar{0};
 };
+
+// The reply processor of an XML upload, bound to its parser and parameters,
+// with its reply event; null after the failure was logged and the user was
+// shown "Upload failed - see error log." (on the window thread).
+std::unique_ptr<CXMLCommandProcessor> CreateUploadReplyProcessor(CAlgorithm* owner, CXMLParser* parser,
+                                                                 CCommandProcessorParams* params);
 
 }  // namespace ptaf

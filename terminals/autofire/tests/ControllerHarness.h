@@ -155,12 +155,15 @@ class ControllerTest : public ::testing::Test {
     options.settings.startAwake = false;
     options.settings.sleepAfterMs = 0;
     options.settings.moored = mooredCtd;
+    options.settings.files = ctdFiles;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
   }
   // The CTD of the next stack left in moored mode.
   bool mooredCtd = false;
+  // The files of the next stack's TWL 72plus (none: made from its casts).
+  std::vector<tw::instruments::SInstrumentFile> ctdFiles;
   // The controller with settings of `type` on the controller's port, started
   // up (its configuration applied).
   void StartController(int type, const std::function<void(CSettings&)>& adjust = nullptr) {

@@ -78,7 +78,6 @@ TEST(UploadFactory, ACombinationWithoutAWorkerSaysWhy) {
       {kHoldfast2plus, false,
        "The configuration 'TWL 67plus V2 Holdfast with TWL 2plus' has no upload from the TWL 2plus. Connect to the "
        "TWL 67plus V2 Holdfast to upload."},
-      {kAFM72plus, false, "The TWL 72plus file upload is not part of this build of PortalkAF2."},
   };
   for (const auto& row : rows) {
     std::unique_ptr<CSettings> settings(CSettings::Create(row.type));

@@ -17,6 +17,7 @@
 #include "terminal/link/ReplyLimits.h"
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
+#include "terminals/autofire/upload72plus/Upload72plusCopy.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
 #include "terminals/portalkv2/shell/ReplyReading.h"
 #include "terminals/portalkv2/portalk232/Rs232Protocol.h"
@@ -42,11 +43,6 @@ void Log(const std::string& text, int level = CDiagnostics::LOG_ERRORS) { CDiagn
 std::string FileNameOf(const std::string& path) {
   const std::size_t at = tw::os::LastPathSeparator(path);
   return at == std::string::npos ? path : path.substr(at + 1);
-}
-
-std::string WithSeparator(std::string folder) {
-  if (!folder.empty() && folder.back() != '/' && folder.back() != '\\') folder += '/';
-  return folder;
 }
 
 }  // namespace
@@ -85,30 +81,7 @@ bool CUploadThread::UploadTwl72plusFiles() {
   return true;
 }
 
-int CUploadThread::CreateFolders(const std::string& path) {
-  if (tw::os::FileExists(path)) return 1;
-  // Only below the destination folder the user chose, and only folders the
-  // upload names (the date, the cast's time).
-  const std::string root = WithSeparator(m_72plusOptions.folder);
-  if (root.empty() || path.compare(0, root.size(), root) != 0 || path.find("..") != std::string::npos) {
-    Log("CreateFolders - '" + path + "' is not inside the destination folder '" + root + "'.");
-    return 0;
-  }
-  std::string folder = root;
-  const std::string below = path.substr(root.size());
-  std::size_t from = 0;
-  for (std::size_t at = below.find('/'); at != std::string::npos; at = below.find('/', from)) {
-    folder += below.substr(from, at - from) + "/";
-    from = at + 1;
-    if (tw::os::FolderExists(folder)) continue;
-    if (!::CreateDirectory(folder.c_str(), nullptr)) {
-      CDiagnostics::LogError(("CreateDirectory failed for '" + folder + "'.").c_str(), GetLastError(),
-                             CDiagnostics::LOG_ERRORS);
-      return 0;
-    }
-  }
-  return 1;
-}
+int CUploadThread::CreateFolders(const std::string& path) { return PT95::CreateFolders(path, m_72plusOptions.folder); }
 
 int CUploadThread::Upload72File(SFileData& file) {
   m_pHeader->Clear();
