@@ -63,16 +63,18 @@ void frmMDI::OutputString(std::string& text) {
   }
 }
 
-void frmMDI::SendParameter(std::string& command) {
+bool frmMDI::SendParameter(std::string& command) {
   command += "\n\r";
+  bool written = true;
   if (state_.PortOpen == 1) {
     const int port = CurrentInstrument->port();
     for (const char c : command) {
-      ComWrite(port, static_cast<unsigned char>(c));
+      if (!ComWrite(port, static_cast<unsigned char>(c))) written = false;
       wait(10);
     }
   }
   wait(200);
+  return written;
 }
 
 void frmMDI::wait(int32_t milliseconds) {

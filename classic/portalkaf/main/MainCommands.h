@@ -1,10 +1,14 @@
 #pragma once
 // The commands the main window hands on: capture, and the scripted talks
 // with the instrument (status, headers, initializing the log, logging,
-// diagnostics into a .dia file). The closure, programming, arming, upload and
-// header-form commands are not built yet and do nothing.
+// diagnostics into a .dia file), the closure parameters, the programming and
+// arming of the auto-fire module and its power switch, the upload and the
+// header form.
+#include <cstdint>
 #include <string>
 
+#include "classic/portalkaf/instruments/AllInstruments.h"
+#include "classic/portalkaf/main/AutoFireProgram.h"
 #include "classic/portalkaf/main/AutoFireCommands.h"
 
 namespace portalkaf {
@@ -16,9 +20,12 @@ class CMainCommands : public IAutoFireCommands {
   explicit CMainCommands(frmMDI& main) : main_(main) {}
   void InstrumentStatus() override;
   void PrepareDiagnostics() override;
-  void ClosureParameters() override {}
-  void ProgramAutoFire() override {}
-  void ArmAutoFire() override {}
+  void ClosureParameters() override;
+  void ProgramAutoFire() override;
+  void ArmAutoFire() override;
+  // The auto-fire module's power: "ue" when `on` is 1, else "ud", at its own
+  // line settings with DTR on; the port set up again for the current instrument.
+  void AFMpower(uint8_t on);
   void InitializeDataLog() override;
   void LogData() override;
   void DataHeaders() override;
@@ -40,6 +47,11 @@ class CMainCommands : public IAutoFireCommands {
   // diagnostic sequence into it.
   void DiagnosticTask();
   void DiagnosticsOff();
+  // The steps of a programming, sent in order; false when the link failed
+  // on the way.
+  bool SendProgram(const SProgram& program);
+  // The port set to `instrument`'s line settings (flow value 128).
+  void SetPortTo(AllInstruments& instrument);
 
   frmMDI& main_;
 };

@@ -123,7 +123,8 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   void SelectDataBits(int16_t index);
   // A parameter command to the instrument: with LF and CR (put to the
   // caller's text), 10 ms a character, then 200 ms.
-  void SendParameter(std::string& command);
+  // False when a byte could not be written (the link failed).
+  bool SendParameter(std::string& command);
   // "Connect at default baud only" is checked.
   bool DefaultBaudOnly() const { return MenuChecked(kCycleOffId); }
 
