@@ -321,3 +321,56 @@ TEST_F(AutoFireStackTest, PowerSwitchesAtTheModulesOwnLine) {
   ASSERT_TRUE(tw::serial::AppliedLineSettings(frame->CurrentInstrument->port(), &line));
   EXPECT_EQ(line.baud, 4800) << "set up again for the module";
 }
+
+// Each closure mode end to end: PortalkAF programs 12 bottles and arms the
+// module, which rides the simulated cast and fires each bottle once, in
+// order, at its position, where it was told (within a count: a decibar for a
+// TWL 69plus, whose pressures the module takes as they are).
+TEST_F(AutoFireStackTest, EachModeFiresTwelveBottlesOnceInOrderWhereTheyWereProgrammed) {
+  const int positions[12] = {3, 9, 1, 24, 12, 5, 7, 2, 11, 20, 15, 18};
+  for (int mode = 0; mode < 5; ++mode) {
+    SCOPED_TRACE("mode " + std::to_string(mode));
+    if (mode > 0) {
+      TearDown();
+      options = tw::instruments::SSimulatedInstrumentOptions();
+      instrument.reset();
+      SetUp();
+    }
+    ConnectModule("TWL69plus");
+    std::vector<SBottle> bottles;
+    std::vector<double> targets;
+    tw::instruments::SCastPlan plan;
+    plan.maxDepth = 700;
+    plan.descentRate = 0.5;
+    plan.ascentRate = 0.5;
+    for (int i = 0; i < 12; ++i) {
+      const int value = mode == 0 ? 50 * (i + 1) : mode == 1 ? 600 - 50 * i : mode == 3 ? 0 : 2 * (i + 1);
+      targets.push_back(value);
+      bottles.push_back({positions[i], mode == 3 ? "stationary" : std::to_string(value)});
+      if (mode == 3) plan.bottleDepths.push_back(600 - 50 * i);
+    }
+    plan.stopSeconds = 90;
+    Configure(mode, bottles);
+    Commands().ProgramAutoFire();
+    ASSERT_TRUE(Module()->Refused().empty()) << Module()->Refused().front();
+    Commands().ArmAutoFire();
+    frame->wait(500);
+    ASSERT_TRUE(Module()->Armed());
+    const std::vector<SFiring> fired = RideCast(plan);
+    EXPECT_TRUE(Module()->RefusedFirings().empty());
+    ASSERT_EQ(fired.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+      const SFiring& f = fired[static_cast<std::size_t>(i)];
+      EXPECT_EQ(f.order, i + 1);
+      EXPECT_EQ(f.position, positions[i]) << "sequence " << i + 1;
+      if (mode == 0 || mode == 1) {
+        EXPECT_NEAR(PressureAt(f), targets[static_cast<std::size_t>(i)], 1.0) << "sequence " << i + 1;
+      } else if (mode == 3) {
+        EXPECT_NEAR(cast->Water(f.firstScan - 1).depth, plan.bottleDepths[static_cast<std::size_t>(i)], 3.0)
+            << "sequence " << i + 1;
+      } else {
+        EXPECT_NEAR(f.seconds, 60.0 * targets[static_cast<std::size_t>(i)], 1.0) << "sequence " << i + 1;
+      }
+    }
+  }
+}
