@@ -26,7 +26,7 @@ class CProgressOwner : public classic::IProgressOwner {
   bool TransferRunning() const override { return main_.State().Uploading; }
   void CancelTransfer() override {
     main_.State().UserCancel = true;
-    if (onCancelTransfer) onCancelTransfer();
+    if (main_.cancelTransfer) main_.cancelTransfer();
   }
   void CancelConnect() override { main_.State().ConnectAborted = true; }
   void ClosedDuringTransfer() override { main_.State().UserCancel = true; }
@@ -38,7 +38,6 @@ class CProgressOwner : public classic::IProgressOwner {
   void PutCaret() override {
     if (main_.Terminal()) main_.Terminal()->PutCaret();
   }
-  std::function<void()> onCancelTransfer;
 
  private:
   frmMDI& main_;

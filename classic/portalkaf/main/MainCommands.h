@@ -10,6 +10,7 @@
 #include "classic/portalkaf/instruments/AllInstruments.h"
 #include "classic/portalkaf/main/AutoFireProgram.h"
 #include "classic/portalkaf/main/AutoFireCommands.h"
+#include "classic/portalkaf/main/UploadEngine.h"
 
 namespace portalkaf {
 
@@ -17,7 +18,7 @@ class frmMDI;
 
 class CMainCommands : public IAutoFireCommands {
  public:
-  explicit CMainCommands(frmMDI& main) : main_(main) {}
+  explicit CMainCommands(frmMDI& main) : main_(main), upload_(main, *this) {}
   void InstrumentStatus() override;
   void PrepareDiagnostics() override;
   void ClosureParameters() override;
@@ -29,10 +30,12 @@ class CMainCommands : public IAutoFireCommands {
   void InitializeDataLog() override;
   void LogData() override;
   void DataHeaders() override;
-  void UploadData() override {}
+  void UploadData() override;
   // Capture to the .cap file switched on (a file asked for) or off.
   void Capture() override;
-  void HeaderForm() override {}
+  // The header prompt editor.
+  void HeaderForm() override;
+  CUploadEngine& Upload() { return upload_; }
 
  private:
   // Asks for the capture file and opens it; false, with every sign of
@@ -54,6 +57,7 @@ class CMainCommands : public IAutoFireCommands {
   void SetPortTo(AllInstruments& instrument);
 
   frmMDI& main_;
+  CUploadEngine upload_;
 };
 
 }  // namespace portalkaf

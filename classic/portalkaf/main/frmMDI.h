@@ -130,6 +130,8 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
 
   // The progress window of the connection search and of uploads.
   classic::frmProgress& Progress();
+  // What the progress window's Cancel does while an upload transfer runs.
+  std::function<void()> cancelTransfer;
   // The main window's file dialog: the chosen path, false when cancelled.
   bool AskFile(bool open, const std::string& title, const std::string& filter, const std::string& folder,
                const std::string& name, std::string& path);
