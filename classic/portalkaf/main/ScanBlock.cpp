@@ -8,6 +8,10 @@ void CScanBlock::Start(int16_t scansToSkip) {
 }
 
 void CScanBlock::Add(char c) {
+  if (c != ' ' && c != '\r' && c != '\n') {
+    tail_ += c;
+    if (tail_.size() > 2) tail_.erase(0, 1);
+  }
   if (c == 'S' || c == '>') return;
   whole_ += c;
   line_ += c;

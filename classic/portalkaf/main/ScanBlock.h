@@ -29,11 +29,14 @@ class CScanBlock {
   int32_t ScanCount() const { return count_; }
   int32_t BadLines() const { return bad_; }
   int TypicalLength() const { return typical_; }
+  // The instrument's prompt came after the block: it sent the block whole.
+  bool Prompted() const { return tail_ == "S>"; }
 
  private:
   void EndLine();
   int16_t skip_ = 0;
   std::string scans_, whole_, line_;
+  std::string tail_;  // the last two characters other than blanks and line ends
   std::map<std::size_t, int> lengths_;
   int32_t sampled_ = 0, count_ = 0, bad_ = 0;
   int typical_ = 0;

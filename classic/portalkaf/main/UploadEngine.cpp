@@ -24,11 +24,12 @@ namespace {
 
 constexpr int32_t kOverflowThreshold = 16384;
 
+// The upload method of the configuration dialog's chosen style (its tag).
 int16_t MethodOfTag(const std::string& tag) {
-  if (tag == "OptByScanRange") return 1;
-  if (tag == "Opt1Cast") return 2;
-  if (tag == "OptByCast") return 3;
-  if (tag == "OptByCastRange") return 4;
+  if (tag == "by scan range") return 1;
+  if (tag == "single cast") return 2;
+  if (tag == "all by cast") return 3;
+  if (tag == "by cast range") return 4;
   return 0;
 }
 
@@ -106,22 +107,21 @@ void CUploadEngine::PrepareUpload(int32_t& first, int32_t& last) {
   main_.wait(200);
   if (FireLogFamily()) return;
   if (instrument.HasHeaders()) commands_.DataHeaders();
-  const std::string tag = main_.ConfigForm().UploadStyleTag();
-  if (tag == "OptByCast") {
+  const int16_t method = MethodOfTag(main_.ConfigForm().UploadStyleTag());
+  if (method == 3) {
     const bool fromOne = instrument.InstrType() == "TWL69plus";
     first = fromOne ? 1 : 0;
     last = fromOne ? instrument.Casts() : instrument.Casts() - 1;
     if (instrument.Casts() == 0) state.UserCancel = true;
-  } else if (tag == "Opt1File") {
+  } else if (method == 0) {
     first = 0;
     last = instrument.Scans();
     if (instrument.Scans() == 0) state.UserCancel = true;
   } else {
     using EStyle = classic::frmUploadInfo::EStyle;
-    const EStyle style = tag == "OptByCastRange"   ? EStyle::kCastRange
-                         : tag == "OptByScanRange" ? EStyle::kScanRange
-                         : tag == "Opt1Cast"       ? EStyle::kOneCast
-                                                   : EStyle::kNone;
+    const EStyle style = method == 4   ? EStyle::kCastRange
+                         : method == 1 ? EStyle::kScanRange
+                                       : EStyle::kOneCast;
     // The numbers must be whole before the range is taken.
     for (;;) {
       classic::frmUploadInfo info(style, &main_);
@@ -445,12 +445,15 @@ void CUploadEngine::CompleteBlock(int16_t& state) {
   const int32_t scans = block_.ScanCount();
   const int32_t bad = block_.BadLines();
   const std::string& text = instrument.InstrType() == "TWL72" ? block_.WholeText() : block_.Scans();
-  if (!stream && plannedScans_ > 0 && scans < plannedScans_) {
-    // A block cut short (a silent instrument, a pulled cable) is asked once more.
+  if (!stream && !block_.Prompted()) {
+    // A block cut short (a silent instrument, a pulled cable): no prompt
+    // came after it. It is asked once more. (Its count of scans cannot tell:
+    // a range may reach past the instrument's first or last scan.)
     if (++shortRetries_ > 1) {
       return EndUpload("Upload stopped after " + std::to_string(totalScans_) + " scans: the " +
-                           instrument.InstrType() + " sent " + std::to_string(scans) + " of the " +
-                           std::to_string(plannedScans_) + " scans of a block twice.\r\n" + uploadFileName_ +
+                           instrument.InstrType() + " stopped in the middle of a block twice (" +
+                           std::to_string(scans) + " of its " + std::to_string(plannedScans_) + " scans came).\r\n" +
+                           uploadFileName_ +
                            " holds the whole scans uploaded before.",
                        true);
     }

@@ -11,9 +11,9 @@
 // Beyond the old program: a halted block always goes on with XON and is
 // judged whole when it ends (the line cut at the halt joins the rest); a
 // block that still has bad lines after its third try is written as received
-// and counted in the end message; a block with fewer scans than it was
-// asked for is asked once more and then stops the upload, telling the last
-// scan written; a fire log counts as whole only when the module's closing
+// and counted in the end message; a block the instrument stopped in the
+// middle of (no prompt after it) is asked once more and then stops the
+// upload, telling the whole scans written; a fire log counts as whole only when the module's closing
 // prompt came; every way out of an upload goes through one end (the toolbar
 // enabled, the priority normal, the progress window hidden); a file that
 // cannot be written stops the upload with a message.

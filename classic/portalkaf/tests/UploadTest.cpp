@@ -97,3 +97,139 @@ TEST_F(AutoFireUploadTest, AFireLogCutBeforeItsPromptIsToldIncomplete) {
   EXPECT_EQ(data, std::string("\r\n1 3 03/05/24 14:03:00.0 120\r\n    0A1B2C\r\n2 9 03/05/24 14:05:00.0 240\r\n").substr(0, 30));
   ExpectPutBack();
 }
+
+namespace {
+
+class CtdUploadTest : public AutoFireUploadTest {
+ protected:
+  // The stack with `ctd` behind the module, PortalkAF connected to the CTD,
+  // the upload style `style` chosen in the configuration dialog.
+  void ConnectCtd(const std::string& ctd, int style, uint32_t profiles = 3) {
+    options.ctd = ctd;
+    options.classicCommands = true;
+    options.profiles = profiles;
+    options.line.line.baud = 9600;
+    options.line.line.parity = 'N';
+    options.line.line.dataBits = 8;
+    SIniRecords records;
+    records.type = ctd;
+    records.settings = "9600,N,8";
+    StartStack(records);
+    InDialog([&](HWND f) {
+      PageOf(f, style);
+      EXPECT_TRUE(driver.Click(f, style));
+      PageOf(f, frmConfig::OptHeaderNo0);
+      EXPECT_TRUE(driver.Click(f, frmConfig::OptHeaderNo0));
+    });
+    driver.AnswerBox("", "Connected sucessfully at 9600,8,1,*", IDOK);
+    frame->mnuCommConnect_Click(0);
+    ASSERT_TRUE(frame->State().Connected);
+    ASSERT_EQ(frame->CurrentInstrument->InstrType(), ctd);
+    frame->wait(500);
+    requestsAtConnect = Stack().Requests().size();
+  }
+  // The data lines of a file: each ends with CR LF and all are as long.
+  static std::vector<std::string> DataLines(const std::string& data) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < data.size();) {
+      const std::size_t end = data.find("\r\n", start);
+      EXPECT_NE(end, std::string::npos) << "a line cut at the end: " << data.substr(start);
+      if (end == std::string::npos) break;
+      lines.push_back(data.substr(start, end - start));
+      start = end + 2;
+    }
+    for (const std::string& line : lines) EXPECT_EQ(line.size(), lines.front().size()) << line;
+    return lines;
+  }
+};
+
+}  // namespace
+
+TEST_F(CtdUploadTest, TheCastsOfATwl69plusGoIntoAFileEachAndItsFormatIsSetBack) {
+  ConnectCtd("TWL69plus", frmConfig::OptByCast);
+  Upload(Path("cruise.hex"));
+  ASSERT_EQ(Engine().Files(), (std::vector<std::string>{Path("cruise001.hex"), Path("cruise002.hex"),
+                                                          Path("cruise003.hex")}));
+  std::size_t scans = 0;
+  for (const std::string& file : Engine().Files()) {
+    const std::string text = tw::testing::ReadFile(file);
+    EXPECT_NE(text.find("* FileName = " + file + "\r\n"), std::string::npos);
+    const std::vector<std::string> lines = DataLines(DataOf(text));
+    EXPECT_FALSE(lines.empty()) << file;
+    scans += lines.size();
+  }
+  EXPECT_EQ(scans, static_cast<std::size_t>(instrument->Cast()->GetScanCount()));
+  const std::vector<std::string> asked = RequestsSinceConnect();
+  const auto format = std::find(asked.rbegin(), asked.rend(), "TWL69plus:outputformat=4");
+  ASSERT_NE(format, asked.rend());
+  EXPECT_EQ(std::find(asked.rbegin(), format, "TWL69plus:dd"), format) << "after the last block";
+  EXPECT_NE(std::find(asked.rbegin(), asked.rend(), "AFM:ud"), asked.rend());
+  EXPECT_EQ(BoxTexts().size(), 1u) << "no message but the connection's";
+  ExpectPutBack();
+}
+
+TEST_F(CtdUploadTest, CancelInABlockSendsTwoEscapesAndKeepsWholeScans) {
+  ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
+  int ticks = 0;
+  frame->Terminal()->beforeEachTick = [&] {
+    TakeTurn();
+    // Some way into the second block.
+    if (frame->Terminal()->UploadTimerRunning() && Engine().TotalScans() > 0 && ++ticks == 3)
+      driver.Click(frame->Progress().m_hWnd, IDCANCEL);
+  };
+  driver.AnswerBox("", "Upload cancelled: *", IDOK);
+  Upload(Path("cancelled.hex"));
+  EXPECT_EQ(BoxTexts().back().rfind("Upload cancelled: " + Path("cancelled.hex") + " holds ", 0), 0u)
+      << BoxTexts().back();
+  const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(Path("cancelled.hex"))));
+  EXPECT_EQ(static_cast<int32_t>(lines.size()), Engine().TotalScans());
+  EXPECT_LT(lines.size(), static_cast<std::size_t>(instrument->Cast()->GetScanCount()));
+  const std::vector<std::string> asked = RequestsSinceConnect();
+  EXPECT_NE(std::find(asked.begin(), asked.end(), "TWL69plus:\x1b"), asked.end());
+  ExpectPutBack();
+}
+
+TEST_F(CtdUploadTest, ACtdFallingSilentInABlockIsAskedOnceMoreThenTheUploadStops) {
+  ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
+  // Some way into the third block the CTD says nothing more.
+  int ticks = 0;
+  frame->Terminal()->beforeEachTick = [&] {
+    TakeTurn();
+    if (Engine().TotalScans() >= 498 && frame->Terminal()->UploadTimerRunning() && ++ticks == 2) {
+      tw::instruments::SFault silence;
+      silence.kind = tw::instruments::EFault::kSilence;
+      silence.offset = instrument->Line().Statistics().produced;
+      instrument->AddFault(silence);
+    }
+  };
+  driver.AnswerBox("", "Upload stopped after *", IDOK);
+  Upload(Path("silent.hex"));
+  const std::string message = BoxTexts().back();
+  const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(Path("silent.hex"))));
+  EXPECT_EQ(lines.size(), 499u) << "the two blocks before";
+  EXPECT_EQ(message.rfind("Upload stopped after " + std::to_string(lines.size()) +
+                              " scans: the TWL69plus stopped in the middle of a block twice",
+                          0),
+            0u)
+      << message;
+  EXPECT_NE(message.find(Path("silent.hex") + " holds the whole scans uploaded before."), std::string::npos);
+  // The block asked once more: three requests of the third block's range went, never a fourth block.
+  std::size_t third = 0;
+  for (const tw::instruments::SStackRequest& r : Stack().Requests()) third += r.bytes.rfind("dd499,", 0) == 0 ? 1 : 0;
+  EXPECT_LE(third, 2u);
+  ExpectPutBack();
+}
+
+TEST_F(CtdUploadTest, TheLineGoneInABlockIsToldWithTheWindowPutBack) {
+  ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
+  int ticks = 0;
+  frame->Terminal()->beforeEachTick = [&] {
+    TakeTurn();
+    if (frame->Terminal()->UploadTimerRunning() && ++ticks == 3) frame->mnuDisconnect_Click();
+  };
+  driver.AnswerBox("", "The line to the TWL69plus is gone*", IDOK);
+  Upload(Path("gone.hex"));
+  EXPECT_EQ(BoxTexts().back().rfind("The line to the TWL69plus is gone: " + Path("gone.hex") + " holds ", 0), 0u)
+      << BoxTexts().back();
+  ExpectPutBack();
+}
