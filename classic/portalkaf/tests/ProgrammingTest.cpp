@@ -218,3 +218,71 @@ TEST_F(AutoFireStackTest, EachModeFiresTwelveBottlesOnceInOrderWhereTheyWereProg
     }
   }
 }
+
+// The TWL 67plus V2's own bottle logic, programmed over its own line: its
+// commands in order as it took them, kept as a transcript, and what it holds.
+TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
+  options.firingController.clear();
+  options.ctd.clear();
+  options.identity.deviceType = "TWL67plusV2";
+  options.classicCommands = true;
+  options.line.line.baud = 9600;
+  options.line.line.parity = 'N';
+  options.line.line.dataBits = 8;
+  SIniRecords records;
+  records.type = "TWL67plus V2";
+  records.settings = "9600,N,8";
+  StartStack(records);
+  bool shown = false;
+  driver.OnDialog("", [&](HWND f) {
+    shown = true;
+    const std::pair<int, const char*> boxes[] = {
+        {portalkaf::txtBottomWin0, "12"}, {portalkaf::txtEnablePress0, "300"},
+        {portalkaf::txtPressChng0, "20"}};
+    PageOf(f, frmConfig::txtTSerial);
+    EXPECT_TRUE(driver.SetText(f, frmConfig::txtTSerial, "4311"));
+    EXPECT_TRUE(driver.SetText(f, frmConfig::txtCSerial, "2207"));
+    PageOf(f, portalkaf::chkBottomB0);
+    if (TestDriver::CheckState(f, portalkaf::chkBottomB0) != BST_CHECKED) {
+      EXPECT_TRUE(driver.Click(f, portalkaf::chkBottomB0));
+    }
+    for (const auto& [id, text] : boxes) EXPECT_TRUE(driver.SetText(f, id, text));
+    const char* const coefficients[10] = {"1.5", "2.5", "3.5", "4.5", "-1234.5", "0.001", "2e-7", "7.25", "0.0128", "-9"};
+    PageOf(f, frmConfig::txtCoefficient0);
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(driver.SetText(f, frmConfig::txtCoefficient0 + i, coefficients[i]));
+    PageOf(f, portalkaf::cmbNtoFire);
+    EXPECT_TRUE(driver.SelectCombo(f, portalkaf::cmbNtoFire, "3"));
+    PageOf(f, portalkaf::txtbottlepos0);
+    // On the way up, the deepest first.
+    const SBottle bottles[3] = {{5, "500"}, {7, "300"}, {2, "100"}};
+    for (int i = 0; i < 3; ++i) {
+      EXPECT_TRUE(driver.SetText(f, portalkaf::txtbottlepos0 + i, std::to_string(bottles[i].position)));
+      EXPECT_TRUE(driver.SetText(f, portalkaf::txtClosureParm0 + i, bottles[i].parameter));
+    }
+    EXPECT_TRUE(driver.Click(f, IDOK));
+  });
+  ASSERT_TRUE(driver.ChooseCommand(hwnd, portalkaf::IDM_TWLCONF_FIRST));
+  ASSERT_TRUE(shown);
+  driver.AnswerBox("", "Connected sucessfully at *", IDOK);
+  frame->mnuCommConnect_Click(0);
+  ASSERT_TRUE(frame->State().Connected);
+  ASSERT_EQ(frame->CurrentInstrument->InstrType(), "TWL67plus V2");
+  // A bottom time of 0, which the box would not take as typed, as a configuration file may hold it.
+  ::SetDlgItemText(Form(), portalkaf::txtBottomTime0, "0");
+  const std::size_t before = instrument->Classic()->Commands().size();
+  Commands().ProgramAutoFire();
+  frame->wait(500);
+  const std::vector<std::string> all = instrument->Classic()->Commands();
+  std::string transcript;
+  for (std::size_t i = before; i < all.size(); ++i)
+    transcript += "\"" + tw::instruments::EscapeBytes(all[i]) + "\"\n";
+  tw::testing::ExpectSameAsGoldenFile(transcript, Golden("program_twl67plusv2.txt"));
+  EXPECT_TRUE(instrument->Classic()->RefusedCommands().empty()) << instrument->Classic()->RefusedCommands().front();
+  const tw::instruments::SBottleProgram held = instrument->Classic()->BottleProgram();
+  EXPECT_EQ(held.values.at("bbt"), "") << "a bottom time of 0 goes as \"bbt=\"";
+  EXPECT_EQ(held.bottomBottle, true);
+  EXPECT_EQ(held.values.at("bbp"), "12");
+  EXPECT_EQ(held.values.at("nb"), "3");
+  EXPECT_EQ(held.positions, (std::map<int, int>{{1, 5}, {2, 7}, {3, 2}}));
+  EXPECT_EQ(held.closures, (std::map<int, int>{{1, 500}, {2, 300}, {3, 100}}));
+}
