@@ -285,4 +285,32 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   EXPECT_EQ(held.values.at("nb"), "3");
   EXPECT_EQ(held.positions, (std::map<int, int>{{1, 5}, {2, 7}, {3, 2}}));
   EXPECT_EQ(held.closures, (std::map<int, int>{{1, 500}, {2, 300}, {3, 100}}));
+
+  // Its own logic fires them: the bottom bottle first, then each at its pressure on the way up.
+  std::unique_ptr<CCTD> ctd(CreateCTDObject(CTD_69PLUS));
+  tw::instruments::FillTypicalCalibration(*ctd);
+  tw::instruments::SCastPlan plan;
+  plan.interval = 1.0;
+  plan.heaveAmplitude = 0;
+  plan.maxDepth = 700;
+  plan.ascentRate = 0.5;
+  cast = std::make_shared<tw::instruments::CSimulatedCast>(*ctd, plan);
+  ASSERT_TRUE(instrument->Classic()->Deploy(cast));
+  frame->Terminal()->beforeEachTick = nullptr;
+  const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+  while (!instrument->Classic()->DeploymentDone() && std::chrono::steady_clock::now() < bound) {
+    clock.Advance(250);
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  const std::vector<SFiring> fired = instrument->Classic()->Firings();
+  ASSERT_EQ(fired.size(), 3u);
+  EXPECT_EQ(fired[0].position, 5);
+  // The bottom bottle, with no time to wait on the bottom: as soon as it is below its enabling pressure.
+  EXPECT_GE(PressureAt(fired[0]), 300);
+  EXPECT_LT(fired[0].seconds, cast->Water(cast->GetScanCount() / 2).seconds) << "on the way down";
+  EXPECT_EQ(fired[1].position, 7);
+  EXPECT_NEAR(PressureAt(fired[1]), 300, 1.0);
+  EXPECT_EQ(fired[2].position, 2);
+  EXPECT_NEAR(PressureAt(fired[2]), 100, 1.0);
+  EXPECT_EQ(instrument->Classic()->FireLog().rfind("* Auto-fire module upload\r\n*END*\r\n\r\n1 5 ", 0), 0u);
 }
