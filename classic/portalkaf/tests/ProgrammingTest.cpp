@@ -313,4 +313,38 @@ TEST_F(AutoFireStackTest, TheTwl67plusV2IsProgrammedWithItsOwnCommands) {
   EXPECT_EQ(fired[2].position, 2);
   EXPECT_NEAR(PressureAt(fired[2]), 100, 1.0);
   EXPECT_EQ(instrument->Classic()->FireLog().rfind("* Auto-fire module upload\r\n*END*\r\n\r\n1 5 ", 0), 0u);
+
+  // Its closure parameters listed with "cp"; an upload refused while either serial-number box is empty.
+  GiveTurns();
+  const std::size_t listed = instrument->Classic()->Commands().size();
+  frame->State().PromptSeen = true;
+  Commands().ClosureParameters();
+  const std::vector<std::string> after = instrument->Classic()->Commands();
+  ASSERT_GT(after.size(), listed);
+  EXPECT_EQ(after[listed], "cp");
+  EXPECT_NE(frame->State().ReplyBuffer.find("bs 2,7"), std::string::npos) << frame->State().ReplyBuffer;
+  ::SetDlgItemText(Form(), frmConfig::txtCSerial, "");
+  const char* const serials = "You must enter temperature and conductivity serial numbers on the configuration form";
+  driver.AnswerBox("", serials, IDOK);
+  frame->State().PromptSeen = true;
+  Commands().UploadData();
+  EXPECT_EQ(BoxTexts().back(), serials);
+}
+
+TEST_F(AutoFireStackTest, TheModulesClosureParametersAreListedWithDc) {
+  ConnectModule("TWL69plus");
+  Configure(0, {{4, "100"}, {8, "200"}});
+  Commands().ProgramAutoFire();
+  frame->State().PromptSeen = true;
+  Commands().ClosureParameters();
+  EXPECT_EQ(RequestsSinceConnect().back(), "AFM:dc");
+  EXPECT_NE(frame->State().ReplyBuffer.find("ba17"), std::string::npos) << frame->State().ReplyBuffer;
+  EXPECT_TRUE(frame->IsWindowEnabled());
+  // Without a prompt seen: the not-responding message and nothing sent.
+  frame->State().PromptSeen = false;
+  const std::size_t requests = Stack().Requests().size();
+  driver.AnswerBox("", "The AFM is not responding, try reconnecting", IDOK);
+  Commands().ClosureParameters();
+  EXPECT_EQ(BoxTexts().back(), "The AFM is not responding, try reconnecting");
+  EXPECT_EQ(Stack().Requests().size(), requests);
 }
