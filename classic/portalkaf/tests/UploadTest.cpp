@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "classic/portalk/common/frmUploadInfo.h"
 #include "classic/portalkaf/tests/AutoFireStackFixture.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/FireLog.h"
@@ -104,16 +105,17 @@ class CtdUploadTest : public AutoFireUploadTest {
  protected:
   // The stack with `ctd` behind the module, PortalkAF connected to the CTD,
   // the upload style `style` chosen in the configuration dialog.
-  void ConnectCtd(const std::string& ctd, int style, uint32_t profiles = 3) {
+  void ConnectCtd(const std::string& ctd, int style, uint32_t profiles = 3, long baud = 9600, char parity = 'N',
+                  int bits = 8) {
     options.ctd = ctd;
     options.classicCommands = true;
     options.profiles = profiles;
-    options.line.line.baud = 9600;
-    options.line.line.parity = 'N';
-    options.line.line.dataBits = 8;
+    options.line.line.baud = baud;
+    options.line.line.parity = parity;
+    options.line.line.dataBits = bits;
     SIniRecords records;
     records.type = ctd;
-    records.settings = "9600,N,8";
+    records.settings = std::to_string(baud) + "," + parity + "," + std::to_string(bits);
     StartStack(records);
     InDialog([&](HWND f) {
       PageOf(f, style);
@@ -121,7 +123,7 @@ class CtdUploadTest : public AutoFireUploadTest {
       PageOf(f, frmConfig::OptHeaderNo0);
       EXPECT_TRUE(driver.Click(f, frmConfig::OptHeaderNo0));
     });
-    driver.AnswerBox("", "Connected sucessfully at 9600,8,1,*", IDOK);
+    driver.AnswerBox("", "Connected sucessfully at " + std::to_string(baud) + "," + std::to_string(bits) + ",1,*", IDOK);
     frame->mnuCommConnect_Click(0);
     ASSERT_TRUE(frame->State().Connected);
     ASSERT_EQ(frame->CurrentInstrument->InstrType(), ctd);
@@ -231,5 +233,24 @@ TEST_F(CtdUploadTest, TheLineGoneInABlockIsToldWithTheWindowPutBack) {
   Upload(Path("gone.hex"));
   EXPECT_EQ(BoxTexts().back().rfind("The line to the TWL69plus is gone: " + Path("gone.hex") + " holds ", 0), 0u)
       << BoxTexts().back();
+  ExpectPutBack();
+}
+
+TEST_F(CtdUploadTest, ATwl69ScanRangeUploadsTheScansOfItsMemory) {
+  // At its class's line, 600 7E1.
+  ConnectCtd("TWL69", frmConfig::OptByScanRange, 1, 600, 'E', 7);
+  driver.OnDialog("Upload Parameters", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, classic::frmUploadInfo::txtStart, "0"));
+    EXPECT_TRUE(driver.SetText(d, classic::frmUploadInfo::txtStop, "299"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  Upload(Path("range.hex"));
+  const std::string text = tw::testing::ReadFile(Path("range.hex"));
+  EXPECT_EQ(text.rfind("* Tarnwell TWL69 Data File:\r\n", 0), 0u) << text.substr(0, 200);
+  const std::vector<std::string> lines = DataLines(DataOf(text));
+  ASSERT_EQ(lines.size(), 300u);
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    ASSERT_EQ(lines[i], instrument->Cast()->ScanText(static_cast<int>(i))) << "scan " << i;
+  EXPECT_EQ(Engine().XmitErrors(), 0);
   ExpectPutBack();
 }
