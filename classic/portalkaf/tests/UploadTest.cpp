@@ -11,11 +11,15 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstdlib>
+
 #include "classic/portalk/common/frmUploadInfo.h"
 #include "classic/portalkaf/tests/AutoFireStackFixture.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/FireLog.h"
 #include "platform/testing/Sandbox.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 using namespace portalkaftest;
 
@@ -252,5 +256,33 @@ TEST_F(CtdUploadTest, ATwl69ScanRangeUploadsTheScansOfItsMemory) {
   for (std::size_t i = 0; i < lines.size(); ++i)
     ASSERT_EQ(lines[i], instrument->Cast()->ScanText(static_cast<int>(i))) << "scan " << i;
   EXPECT_EQ(Engine().XmitErrors(), 0);
+  ExpectPutBack();
+}
+
+// A file that cannot grow (a full disk, here a write limit of 10 KB set by
+// the shell's ulimit -f on a child process running this test): the upload
+// stops at the block that did not fit with a message naming the file, which
+// ends with the whole block before it.
+TEST_F(CtdUploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
+  if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
+    const auto run = tw::testsupport::RunProgram(
+        "/bin/sh", {"-c", "ulimit -f 20 && TW_UPLOAD_UNDER_WRITE_LIMIT=1 exec \"$0\" --gtest_filter=\"$1\"",
+                    std::filesystem::read_symlink("/proc/self/exe").string(),
+                    "CtdUploadTest.AFileThatCannotBeWrittenStopsTheUploadNamingTheFile"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+    return;
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
+  const std::string path = Path("limited.hex");
+  driver.AnswerBox("", path + " could not be written: *", IDOK);
+  Upload(path);
+  const std::string box = BoxTexts().back();
+  EXPECT_EQ(box.rfind(path + " could not be written: ", 0), 0u) << box;
+  const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(path)));
+  EXPECT_FALSE(lines.empty());
+  EXPECT_NE(box.find("it holds " + std::to_string(lines.size()) + " whole scans"), std::string::npos) << box;
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], instrument->Cast()->ScanText(static_cast<int>(i)));
   ExpectPutBack();
 }
