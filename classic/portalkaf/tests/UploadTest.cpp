@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -110,7 +111,7 @@ class CtdUploadTest : public AutoFireUploadTest {
   // The stack with `ctd` behind the module, PortalkAF connected to the CTD,
   // the upload style `style` chosen in the configuration dialog.
   void ConnectCtd(const std::string& ctd, int style, uint32_t profiles = 3, long baud = 9600, char parity = 'N',
-                  int bits = 8) {
+                  int bits = 8, const std::function<void(HWND)>& more = nullptr) {
     options.ctd = ctd;
     options.classicCommands = true;
     options.profiles = profiles;
@@ -126,6 +127,7 @@ class CtdUploadTest : public AutoFireUploadTest {
       EXPECT_TRUE(driver.Click(f, style));
       PageOf(f, frmConfig::OptHeaderNo0);
       EXPECT_TRUE(driver.Click(f, frmConfig::OptHeaderNo0));
+      if (more) more(f);
     });
     driver.AnswerBox("", "Connected sucessfully at " + std::to_string(baud) + "," + std::to_string(bits) + ",1,*", IDOK);
     frame->mnuCommConnect_Click(0);
@@ -284,5 +286,30 @@ TEST_F(CtdUploadTest, AFileThatCannotBeWrittenStopsTheUploadNamingTheFile) {
   EXPECT_FALSE(lines.empty());
   EXPECT_NE(box.find("it holds " + std::to_string(lines.size()) + " whole scans"), std::string::npos) << box;
   for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], instrument->Cast()->ScanText(static_cast<int>(i)));
+  ExpectPutBack();
+}
+
+// A TWL 72 sends a cast whole at its upload rate: far more than the receive
+// buffer's threshold. Halted with XOFF, it goes on with XON, and the file
+// holds the cast whole, the line cut at each halt joined to the rest.
+TEST_F(CtdUploadTest, ACastAboveTheThresholdGoesOnWithXonAndLosesNothing) {
+  options.cast.maxDepth = 600;
+  ConnectCtd("TWL72", frmConfig::Opt1Cast, 1, 600, 'E', 7, [&](HWND f) {
+    PageOf(f, frmConfig::txtTSerial);
+    EXPECT_TRUE(driver.SetText(f, frmConfig::txtTSerial, "4311"));
+    EXPECT_TRUE(driver.SetText(f, frmConfig::txtCSerial, "2207"));
+  });
+  driver.OnDialog("Upload Parameters", [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, classic::frmUploadInfo::txtStart, "0"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+  });
+  Upload(Path("cast0.hex"));
+  EXPECT_GT(instrument->Classic()->Halts(), 0u) << "halted with XOFF";
+  const std::string data = DataOf(tw::testing::ReadFile(Path("cast0.hex")));
+  EXPECT_GT(data.size(), 16384u);
+  std::string scans;
+  for (int i = 0; i < instrument->Cast()->GetScanCount(); ++i) scans += instrument->Cast()->ScanText(i) + "\r\n";
+  EXPECT_NE(data.find(scans), std::string::npos) << "every scan of the cast, in order, none cut";
+  EXPECT_EQ(Engine().XmitErrors(), 0);
   ExpectPutBack();
 }
