@@ -444,9 +444,10 @@ void CDepthCalc::SetLatitude(double latitude) { LibraryStaticData().m_dLatitude 
 double CPotentialTempAnomalyCalc::Calculate() {
   double t, s, p;
   if (!Inputs(m_nOrdinal, &t, &s, &p)) return kBadFlag;
-  const double theta = TemperatureInUnit(PoTemp(s, t, p, 0.0), m_nUnitID);
-  const double multiplied = GetA1_Multiplier() == 0 ? s : SigmaTheta(s, t, p);
-  return theta - GetA0() - GetA1() * multiplied;
+  // Sigma-theta is of the same potential temperature: computed once.
+  const double theta68 = PoTemp(s, t, p, 0.0);
+  const double multiplied = GetA1_Multiplier() == 0 ? s : SigmaThetaOfTheta(s, theta68);
+  return TemperatureInUnit(theta68, m_nUnitID) - GetA0() - GetA1() * multiplied;
 }
 
 LONG CPotentialTempAnomalyCalc::ReadXML(TWLXML::CInputNode* node) {

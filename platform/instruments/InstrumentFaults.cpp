@@ -15,6 +15,11 @@ bool ParseUnsigned(const std::string& text, uint64_t* value) {
 
 }  // namespace
 
+bool IsBlockFault(EFault kind) {
+  return kind == EFault::kWrongCrc || kind == EFault::kShortBlock || kind == EFault::kRefusedBlock ||
+         kind == EFault::kUnansweredBlock;
+}
+
 bool ParseFault(const std::string& text, SFault* fault) {
   static const std::map<std::string, EFault> kKinds = {
       {"flip", EFault::kFlipBits},       {"drop", EFault::kDropBytes},
@@ -22,15 +27,15 @@ bool ParseFault(const std::string& text, SFault* fault) {
       {"pause", EFault::kPause},         {"silence", EFault::kSilence},
       {"hangup", EFault::kHangUp},       {"wrongcrc", EFault::kWrongCrc},
       {"shortblock", EFault::kShortBlock}, {"chatter", EFault::kChatter},
-      {"slow", EFault::kSlow}};
+      {"slow", EFault::kSlow},           {"refusedblock", EFault::kRefusedBlock},
+      {"unansweredblock", EFault::kUnansweredBlock}};
   const std::size_t nameEnd = text.find_first_of("@:");
   auto kind = kKinds.find(text.substr(0, nameEnd));
   if (kind == kKinds.end()) return false;
   SFault parsed;
   parsed.kind = kind->second;
   std::string rest = nameEnd == std::string::npos ? "" : text.substr(nameEnd);
-  const bool takesOffset = parsed.kind != EFault::kWrongCrc &&
-                           parsed.kind != EFault::kShortBlock && parsed.kind != EFault::kSlow;
+  const bool takesOffset = !IsBlockFault(parsed.kind) && parsed.kind != EFault::kSlow;
   if (takesOffset) {
     if (rest.empty() || rest[0] != '@') return false;
     const std::size_t colon = rest.find(':');

@@ -19,6 +19,8 @@ enum class EFault {
                 // `milliseconds` above 0 it comes back under the same name that much later
   kWrongCrc,    // the next `count` upload blocks report a wrong DataCRC
   kShortBlock,  // the next `count` upload blocks hold fewer bytes than their Bytes
+  kRefusedBlock,     // the next `count` upload requests are answered with an Error element
+  kUnansweredBlock,  // the next `count` upload requests get no reply at all
   kChatter,     // from `offset` on, endless characters and never a prompt
   kSlow,        // every byte takes `milliseconds` longer than the line needs
 };
@@ -34,9 +36,13 @@ struct SFault {
 // The text form of the option --fault:
 //   flip@OFFSET[:COUNT]  drop@OFFSET[:COUNT]  insert@OFFSET[:COUNT]  garble@OFFSET:RATE
 //   pause@OFFSET:MS  silence@OFFSET  hangup@OFFSET[:RETURN_MS]  wrongcrc[:COUNT]
-//   shortblock[:COUNT]  chatter@OFFSET  slow:MS
+//   shortblock[:COUNT]  refusedblock[:COUNT]  unansweredblock[:COUNT]  chatter@OFFSET  slow:MS
 // False for a text of no such form.
 bool ParseFault(const std::string& text, SFault* fault);
+
+// The faults of upload blocks, which the instrument itself shows (the others
+// are the line's).
+bool IsBlockFault(EFault kind);
 
 // A byte as an instrument hears one sent at another rate or framing, and as
 // colliding senders give: seeded, and never one of a prompt ("<", ">", "S",

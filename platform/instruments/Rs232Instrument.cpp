@@ -119,6 +119,17 @@ void CRs232Instrument::AddShortBlocks(uint64_t count) {
   m_shortBlocks += count;
 }
 
+void CRs232Instrument::AddBlockFault(EFault kind, uint64_t count) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  switch (kind) {
+    case EFault::kWrongCrc: m_wrongCrcBlocks += count; break;
+    case EFault::kShortBlock: m_shortBlocks += count; break;
+    case EFault::kRefusedBlock: m_refusedBlocks += count; break;
+    case EFault::kUnansweredBlock: m_unansweredBlocks += count; break;
+    default: break;
+  }
+}
+
 void CRs232Instrument::OnTick(uint64_t ticks, IInstrumentOutput& /*out*/) {
   if (m_settings.sleepAfterMs == 0 || ticks - m_lastInput < m_settings.sleepAfterMs) return;
   std::lock_guard<std::mutex> lock(m_lock);
@@ -343,6 +354,21 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
   if (hasArguments && name == "uploaddata") {
     if (!TwoNumbers(value, &first, &second) || first > UINT32_MAX || second > UINT32_MAX)
       return invalid();
+    // A block fault of the request itself: never answered, or refused.
+    bool unanswered = false, refused = false;
+    {
+      std::lock_guard<std::mutex> lock(m_lock);
+      if (m_unansweredBlocks) {
+        --m_unansweredBlocks;
+        unanswered = true;
+      } else if (m_refusedBlocks) {
+        --m_refusedBlocks;
+        refused = true;
+      }
+    }
+    if (unanswered) return;
+    if (refused)
+      return Reply(CInstrumentReplies::Error("UPLOAD FAILED", "bytes " + value + " could not be read"), out);
     const std::string block =
         UploadBlock(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
     if (block.empty())

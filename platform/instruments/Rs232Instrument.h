@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/instruments/InstrumentFaults.h"
 #include "platform/instruments/InstrumentLine.h"
 #include "platform/instruments/InstrumentReplies.h"
 #include "platform/instruments/Twl72plusFiles.h"
@@ -56,6 +57,8 @@ class CRs232Instrument : public IInstrumentResponder {
   // Faults of the upload blocks: the next `count` blocks.
   void AddWrongCrcBlocks(uint64_t count);
   void AddShortBlocks(uint64_t count);
+  // Any of the block faults (IsBlockFault).
+  void AddBlockFault(EFault kind, uint64_t count);
 
   bool Awake() const;
   std::vector<SClockCommand> ClockCommands() const;
@@ -103,6 +106,8 @@ class CRs232Instrument : public IInstrumentResponder {
   int m_failConfigurationAt = 0;  // 0 none, else the count of configuration commands that fails
   uint64_t m_wrongCrcBlocks = 0;
   uint64_t m_shortBlocks = 0;
+  uint64_t m_refusedBlocks = 0;
+  uint64_t m_unansweredBlocks = 0;
   std::vector<SInstrumentFile> m_files;
   int m_selectedFile = -1;  // SetFile's, for UploadData=
 };

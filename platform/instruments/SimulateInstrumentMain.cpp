@@ -62,7 +62,8 @@ std::string UsageText() {
   text +=
       "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
       "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
-      "        wrongcrc[:COUNT] shortblock[:COUNT] chatter@OFFSET slow:MS\n";
+      "        wrongcrc[:COUNT] shortblock[:COUNT] refusedblock[:COUNT]\n"
+      "        unansweredblock[:COUNT] chatter@OFFSET slow:MS\n";
   return text;
 }
 
@@ -166,7 +167,7 @@ int RunModem(tw::instruments::SSimulatedModemOptions modemOptions,
   }
   for (const SIdFault& given : faults) {
     const SFault& fault = given.fault;
-    if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
+    if (IsBlockFault(fault.kind)) {
       if (instrument) instrument->AddFault(fault, given.id);
     } else {
       modem.Line().AddFault(fault);

@@ -270,12 +270,9 @@ void CSimulatedInstrument::Stop() { m_line->Stop(); }
 
 bool CSimulatedInstrument::AddFault(const SFault& fault, int id) {
   CRs232Instrument* instrument = id >= 0 ? Member(id) : m_instrument.get();
-  if (fault.kind == EFault::kWrongCrc || fault.kind == EFault::kShortBlock) {
+  if (IsBlockFault(fault.kind)) {
     if (!instrument) return false;
-    if (fault.kind == EFault::kWrongCrc)
-      instrument->AddWrongCrcBlocks(fault.count);
-    else
-      instrument->AddShortBlocks(fault.count);
+    instrument->AddBlockFault(fault.kind, fault.count);
     return true;
   }
   if (id >= 0) return m_rs485 && m_rs485->AddFault(id, fault);

@@ -183,4 +183,10 @@ void CUploadDataFile::Abandon() {
   m_archive.Close();
 }
 
+bool CUploadDataFile::Discard() {
+  const bool open = m_bOpen;
+  Abandon();
+  return !open || DeleteFile(GetPartialPath().c_str());
+}
+
 }  // namespace TWTerminal

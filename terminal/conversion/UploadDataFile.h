@@ -71,6 +71,9 @@ class CUploadDataFile {
   int Finish();
   // Ends the file where it stands, under its partial name.
   void Abandon();
+  // Closes the file and removes it: for one that holds no data yet. False
+  // when it could not be removed (GetLastError tells why).
+  bool Discard();
 
   const std::string& GetFailure() const { return m_strFailure; }
   // The last failure was the file's own (a write refused), not a block's.

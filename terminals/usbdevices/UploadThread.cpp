@@ -62,6 +62,10 @@ DWORD CUploadThread::ThreadFunction() {
   if (m_pSettings && m_pSettings->m_nUploadType != UPLOAD_TYPE_ALL && !FindAddressRange()) {
     if (GetExitFlag()) m_outcome.state = SUploadOutcome::kCancelled;
     else Fail("the address range could not be found");
+    // Nothing was uploaded: a file of the instrument state alone is no part to keep.
+    if (!m_file.Discard())
+      CDiagnostics::LogError(tw::os::CrtFormat("Failed to remove '%s'.", m_file.GetPartialPath().c_str()).c_str(),
+                             GetLastError(), CDiagnostics::LOG_ERRORS);
     return Cleanup();
   }
   // What this upload's memory summary says: no more than its bytes.

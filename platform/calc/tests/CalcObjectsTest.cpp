@@ -180,6 +180,25 @@ TEST_F(CalcObjects, DerivedVariablesFromKnownInputs) {
   EXPECT_EQ(Value(78, 77), -99.0);
 }
 
+// The potential temperature anomaly: theta - A0 - A1 times salinity or
+// sigma-theta, the same bits as the formulas it is made of.
+TEST_F(CalcObjects, PotentialTemperatureAnomalyOfSalinityOrSigmaTheta) {
+  const double t = 12.5, s = 34.75, p = 1500.0;
+  for (int multiplier : {0, 1}) {
+    SCalcStaticData statics;
+    statics.m_dPotentialTempAnomalyA0 = 0.75;
+    statics.m_dPotentialTempAnomalyA1 = 0.125;
+    statics.m_nPotentialTempAnomalyA1Multiplier = multiplier;
+    statics.SetCalcLibraryStaticData();
+    Scan(t, s, p);
+    const double salinity = Value(70, 49);
+    const double theta = PoTemp(salinity, t, p, 0.0);
+    const double multiplied = multiplier == 0 ? salinity : SigmaTheta(salinity, t, p);
+    for (int unit : {5, 6})
+      EXPECT_EQ(Value(63, unit), TemperatureInUnit(theta, unit) - 0.75 - 0.125 * multiplied) << multiplier << "/" << unit;
+  }
+}
+
 // A depth object keeps the sine of the last latitude: each change of the
 // latitude, back and forth, gives that latitude's own depth.
 TEST_F(CalcObjects, DepthFollowsEachChangeOfLatitude) {

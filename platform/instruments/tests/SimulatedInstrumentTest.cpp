@@ -506,6 +506,8 @@ TEST(InstrumentFaultTest, TextForms) {
       {"silence@9", true, EFault::kSilence, 9, 1, 0},
       {"wrongcrc:2", true, EFault::kWrongCrc, 0, 2, 0},
       {"shortblock", true, EFault::kShortBlock, 0, 1, 0},
+      {"refusedblock", true, EFault::kRefusedBlock, 0, 1, 0},
+      {"unansweredblock:3", true, EFault::kUnansweredBlock, 0, 3, 0},
       {"slow:20", true, EFault::kSlow, 0, 1, 20},
       {"garble@0:0.01", true, EFault::kGarbleRate, 0, 1, 0},
       {"pause@7", false, EFault::kPause, 0, 0, 0},

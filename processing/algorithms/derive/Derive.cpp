@@ -294,7 +294,7 @@ bool CDerive::ProcessScan(CCnvPass& pass, const double* values) {
     auto& accumulators = m_variables.Accumulators();
     const bool active = std::any_of(accumulators.begin(), accumulators.end(), [](const auto& a) { return a.Active(); });
     if (active && w.P >= m_dMinPressure && w.S >= m_dMinSalinity) {
-      const double z = Depth(1, w.P, m_variables.SoundVelocityLatitude());
+      const double z = m_variables.SoundVelocityDepth(w.P);
       for (auto& accumulator : accumulators) {
         if (!accumulator.Active()) continue;
         bool known = true;

@@ -253,6 +253,14 @@ double CDerivedVariables::SigmaTheta(double s, double t, double p) const {
   return CalcCTD::SigmaThetaOfTheta(s, PotentialTemperature(s, t, p));
 }
 
+void CDerivedVariables::SetLatitudes(double depthLatitude, double soundVelocityLatitude) {
+  m_dDepthLatitude = depthLatitude;
+  m_dDepthSquaredSine = nsTWLCalc::SquaredSineOfLatitude(depthLatitude);
+  m_dSoundVelocitySquaredSine = nsTWLCalc::SquaredSineOfLatitude(soundVelocityLatitude);
+}
+
+double CDerivedVariables::SoundVelocityDepth(double p) const { return SaltWaterDepth(p, m_dSoundVelocitySquaredSine); }
+
 double CDerivedVariables::SoundVelocity(double s, double t, double p, int unitID) const {
   switch (unitID) {
     case 17: return SndVelC(s, t, p) * kFeetPerMetre;
@@ -360,9 +368,9 @@ double CDerivedVariables::Value(const SScanWater& w, int calcID, int ordinal, in
       if (Bad(P)) return kBad;
       switch (unitID) {
         case 14: return Depth(0, P, m_dDepthLatitude) * kFeetPerMetre;
-        case 15: return Depth(1, P, m_dDepthLatitude) * kFeetPerMetre;
+        case 15: return SaltWaterDepth(P, m_dDepthSquaredSine) * kFeetPerMetre;
         case 30: return Depth(0, P, m_dDepthLatitude);
-        case 31: return Depth(1, P, m_dDepthLatitude);
+        case 31: return SaltWaterDepth(P, m_dDepthSquaredSine);
         default: return 0.0;
       }
     case 18:

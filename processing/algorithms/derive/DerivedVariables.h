@@ -81,17 +81,15 @@ class CDerivedVariables {
 
   // At the start of every file.
   void Reset(const SColumns& columns, const SSensors& sensors, int instrumentType);
-  void SetLatitudes(double depthLatitude, double soundVelocityLatitude) {
-    m_dDepthLatitude = depthLatitude;
-    m_dSoundVelocityLatitude = soundVelocityLatitude;
-  }
+  void SetLatitudes(double depthLatitude, double soundVelocityLatitude);
   void SetPotentialTemperatureAnomaly(double a0, double a1, bool densityForm) {
     m_dA0 = a0;
     m_dA1 = a1;
     m_bDensityForm = densityForm;
   }
   std::array<CAvgSoundVelocityAccumulator, 3>& Accumulators() { return m_accumulators; }
-  double SoundVelocityLatitude() const { return m_dSoundVelocityLatitude; }
+  // The salt-water depth at p of the average sound velocities' latitude.
+  double SoundVelocityDepth(double p) const;
 
   // Running values the window estimators set for the scan.
   void SetDescentRate(double rate, double interval);
@@ -126,7 +124,9 @@ class CDerivedVariables {
   SColumns m_columns;
   SSensors m_sensors;
   int m_nInstrumentType = 0;
-  double m_dDepthLatitude = 0.0, m_dSoundVelocityLatitude = 0.0;
+  double m_dDepthLatitude = 0.0;
+  // sin^2 of each latitude, taken once a file rather than once a scan.
+  double m_dDepthSquaredSine = 0.0, m_dSoundVelocitySquaredSine = 0.0;
   double m_dA0 = 0.0, m_dA1 = 0.0;
   bool m_bDensityForm = false;
   std::array<CAvgSoundVelocityAccumulator, 3> m_accumulators;

@@ -209,6 +209,11 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
   const int addedAt = pass.AddedColumnsAt();
   std::vector<double> scan(static_cast<std::size_t>(n));
   std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
+  // A pair's water is worked out only when a chosen variable is of it: the
+  // second pair's salinity, Absolute Salinity and Conservative Temperature
+  // cost as much as the first's.
+  bool wanted[2] = {false, false};
+  for (int k = 0; k < added; ++k) wanted[m_record.m_CalcArray.GetAt(k)->GetOrdinal() == 1 ? 1 : 0] = true;
   bool first = true;
   while (pass.ReadScan(scan.data())) {
     auto value = [&scan](int column) { return scan[static_cast<std::size_t>(column)]; };
@@ -228,13 +233,13 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
 
     const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
     if (r.fallbackMode) {
-      if (r.fallbackTemperature >= 0)
+      if (wanted[0] && r.fallbackTemperature >= 0)
         PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
                   r.fallbackSalinity, -1, &water[0]);
     } else {
-      if (r.temperature[0] >= 0)
+      if (wanted[0] && r.temperature[0] >= 0)
         PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0]);
-      if (r.temperature[1] >= 0)
+      if (wanted[1] && r.temperature[1] >= 0)
         PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1]);
     }
 

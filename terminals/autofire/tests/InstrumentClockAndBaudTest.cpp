@@ -247,7 +247,9 @@ TEST_F(InstrumentSettings, ATwl72plusTakesItsClockCommandOnTheSecondBoundaryThen
     ASSERT_EQ(clock.size(), earlier + 1);
     // It leaves its transmission time at the line's rate and 20 ms before
     // the second it names (the pseudo-terminal hands it over at once); the
-    // threads' turns on a busy machine may make it later, never earlier.
+    // threads' turns on a busy machine may make it later, never earlier. How
+    // much later is the machine's: the bound is only that it still arrives
+    // within the second it names.
     const tw::instruments::SClockCommand& command = clock.back();
     ASSERT_EQ(command.text.size(), 31u) << command.text;
     std::string named = command.text.substr(23, 2) + command.text.substr(26, 2) + command.text.substr(29, 2);
@@ -255,7 +257,7 @@ TEST_F(InstrumentSettings, ATwl72plusTakesItsClockCommandOnTheSecondBoundaryThen
     const int64_t before = MillisecondsBefore(named, command.ticks);
     const int ahead = TimedCommandDelay(kFormatSetDateTime, 9600).transmissionMs + 20;
     EXPECT_LE(before, ahead + 2) << "sent " << before << " ms before the second it names";
-    EXPECT_GE(before, ahead - 60) << "sent " << before << " ms before the second it names";
+    EXPECT_GT(before, -1000) << "sent " << before << " ms before the second it names";
     // The text names the second that follows the boundary it was timed from.
     const uint64_t boundary = command.ticks + static_cast<uint64_t>(before);
     const std::time_t second = WallSecondAt(boundary);

@@ -4,8 +4,10 @@
 // All's numbering and pacing, and how an unplugged device, a silent one and
 // a Cancel end a run.
 #include <filesystem>
+#include <optional>
 
 #include "platform/instruments/MemoryImage.h"
+#include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
 #include "platform/os/NumberFormat.h"
 #include "terminals/usbdevices/RangeSearch.h"
@@ -28,6 +30,18 @@ class Uploads : public ProgramTest {
     driver.AnswerFileDialog(path.string());
     driver.OnDialog("Upload Data", [&](HWND box) {
       driver.Click(box, binary ? IDC_FORMAT_BINARY : IDC_FORMAT_TEXT);
+      driver.Click(box, IDOK);
+    });
+    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+  }
+  // Upload of samples `first` to `last` of the selected TWL 97 into `name`,
+  // started and not waited for.
+  void StartTwl97SampleRangeUpload(const std::string& name, const char* first, const char* last) {
+    driver.AnswerFileDialog((tw::testing::SandboxDir() / name).string());
+    driver.OnDialog("Upload Data from an TWL97", [&, first, last](HWND box) {
+      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
+      driver.SetText(box, IDC_FIRST_SAMPLE, first);
+      driver.SetText(box, IDC_LAST_SAMPLE, last);
       driver.Click(box, IDOK);
     });
     ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
@@ -419,6 +433,40 @@ TEST_F(Twl97Range, AStartBeforeTheFirstPageGivesAddressZero) {
   EXPECT_LE(PageReads(), SearchIterationsFor(kBytes));
 }
 
+// A page the logger refuses to read, or never answers, ends the search: the
+// log says so, the job fails, and no upload is asked for nor any file left.
+// The unanswered read ends on the manual clock, moved on once it was sent.
+TEST_F(Twl97Range, APageThatCannotBeReadEndsTheSearchAndUploadsNothing) {
+  for (const auto kind : {tw::instruments::EFault::kRefusedBlock, tw::instruments::EFault::kUnansweredBlock}) {
+    const bool silent = kind == tw::instruments::EFault::kUnansweredBlock;
+    SCOPED_TRACE(silent ? "unanswered" : "refused");
+    std::optional<tw::os::ManualClock> clock;
+    if (silent) clock.emplace(tw::os::Ticks());
+    tw::instruments::SFault fault;
+    fault.kind = kind;
+    instruments[0]->AddFault(fault);
+    const int readsBefore = PageReads();
+    StartTwl97SampleRangeUpload("unread.XML", "200", "400");
+    ASSERT_TRUE(PumpUntil([&] {
+      if (clock && PageReads() > readsBefore) clock->Advance(250);
+      return !dialog->GetUploadManager()->IsRunning() && !dialog->IsTaskRunning();
+    }, 120));
+    const auto& run = dialog->GetUploadManager()->LastRun();
+    ASSERT_EQ(run.outcomes.size(), 1u);
+    EXPECT_EQ(run.outcomes[0].state, SUploadOutcome::kFailed);
+    EXPECT_EQ(run.outcomes[0].reason, "the address range could not be found");
+    EXPECT_EQ(Status().rfind("Upload failed - ", 0), 0u) << Status();
+    EXPECT_NE(Log().find("Failed to find starting address.  Try uploading all data."), std::string::npos);
+    if (silent) {
+      EXPECT_NE(Log().find(" - timeout."), std::string::npos);
+    }
+    EXPECT_EQ(PageReads() - readsBefore, 1);
+    EXPECT_TRUE(UploadCommands(*instruments[0]).empty());
+    for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
+      EXPECT_NE(item.path().filename().string().rfind("unread", 0), 0u) << item.path();
+  }
+}
+
 // A memory of no page, or less than one, is not searched: the log says why
 // and nothing is uploaded.
 TEST_F(Uploads, ATwl97MemoryShorterThanAPageIsNotSearched) {
@@ -427,14 +475,7 @@ TEST_F(Uploads, ATwl97MemoryShorterThanAPageIsNotSearched) {
     Plug("TWL97", "97" + std::to_string(10000 + samples), nullptr, {}, samples);
     Start({"/DeviceType=TWL97"});
     ASSERT_TRUE(Rescan());
-    driver.AnswerFileDialog((tw::testing::SandboxDir() / "short.XML").string());
-    driver.OnDialog("Upload Data from an TWL97", [&](HWND box) {
-      driver.Click(box, IDC_BY_SAMPLE_RANGE_97);
-      driver.SetText(box, IDC_FIRST_SAMPLE, "0");
-      driver.SetText(box, IDC_LAST_SAMPLE, "5");
-      driver.Click(box, IDOK);
-    });
-    ASSERT_TRUE(driver.Click(Main(), IDC_UPLOAD));
+    StartTwl97SampleRangeUpload("short.XML", "0", "5");
     ASSERT_TRUE(WaitForRunEnd());
     EXPECT_NE(Status(), "Upload completed");
     EXPECT_NE(Log().find(tw::os::CrtFormat("The memory holds %u bytes, less than one page of 512", samples * 5)),

@@ -131,6 +131,32 @@ TEST_P(Saltprops, AddsTheChosenVariablesBeforeTheFlagAtTheHeaderPosition) {
   EXPECT_EQ(driver.window.percents.size(), 2u) << "the first scan and the 500th";
 }
 
+// A pair's variables alone, with the other pair's water never worked out,
+// give the same fields as both pairs' variables together.
+TEST_P(Saltprops, EachPairAloneGivesTheFieldsOfBothTogether) {
+  const SCnvFile file = ProfilerCast(300, GetParam());
+  const std::string input = WriteFile(SandboxDir() / "pairs.cnv", file.Bytes()).string();
+  auto derived = [&](const std::vector<std::pair<int, int>>& chosen, const std::string& name) {
+    SDriver<SSaltpropsData> driver(input, (SandboxDir() / name).string());
+    driver.record.m_dLatitude = 16.0;
+    driver.record.m_dLongitude = -100.0;
+    for (auto [calcID, ordinal] : chosen) driver.record.m_CalcArray.Add(Teos10(calcID, calcID == 8000 ? 89 : 65, ordinal));
+    EXPECT_EQ(DoSaltprops(&driver.record), 1) << (Errors().empty() ? "" : Errors().back());
+    return ReadCnv(driver.record.m_strOutputPath).scans;
+  };
+  const auto both = derived({{8000, 0}, {8001, 0}, {8000, 1}, {8001, 1}}, "both.cnv");
+  const auto first = derived({{8000, 0}, {8001, 0}}, "first.cnv");
+  const auto second = derived({{8000, 1}, {8001, 1}}, "second.cnv");
+  ASSERT_EQ(both.size(), 300u);
+  ASSERT_EQ(first.size(), 300u);
+  ASSERT_EQ(second.size(), 300u);
+  for (std::size_t s = 0; s < both.size(); ++s)
+    for (std::size_t k = 0; k < 2; ++k) {
+      EXPECT_EQ(first[s][5 + k], both[s][5 + k]) << s << "/" << k;
+      EXPECT_EQ(second[s][5 + k], both[s][7 + k]) << s << "/" << k;
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AsciiAndBinary, Saltprops, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "binary" : "ascii"; });
 
