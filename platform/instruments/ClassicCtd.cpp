@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/instruments/ClassicFamily.h"
+#include "platform/instruments/FireLog.h"
 #include "platform/os/Clock.h"
 
 namespace tw::instruments {
@@ -338,8 +339,62 @@ void CClassicCtd::OnTick(uint64_t ticks, IInstrumentOutput& given) {
   m_now = ticks;
   CTextDialectDevice::OnTick(ticks, out);
   Stream(ticks, out);
+  RideDeployment(ticks);
   m_streamingNow = m_out.active;
   ++m_passes;
+}
+
+bool CClassicCtd::Deploy(std::shared_ptr<const CSimulatedCast> cast) {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  if (!m_family->TakesBottleProgram() || m_program.positions.empty() || !cast) return false;
+  // The logger's program as the module's fire table of the upcast logic.
+  SFireTable table;
+  table.values["bl"] = 1;
+  const auto whole = [&](const char* name) {
+    const auto found = m_program.values.find(name);
+    return found == m_program.values.end() || found->second.empty() ? 0 : std::atoi(found->second.c_str());
+  };
+  table.values["bn"] = whole("nb");
+  table.values["bup"] = whole("bup");
+  table.values["bud"] = whole("bud");
+  table.values["bbp"] = whole("bbp");
+  table.values["bbt"] = whole("bbt");
+  table.bottomBottle = m_program.bottomBottle;
+  for (const auto& [bottle, position] : m_program.positions) table.positions[bottle - 1] = position - 1;
+  for (const auto& [bottle, value] : m_program.closures) table.pressures[bottle - 1] = value;
+  m_deployedCast = std::move(cast);
+  m_deployment = std::make_unique<CDeploymentLogic>(table, 24);
+  m_deployedAt = 0;
+  m_nextDeployedScan = 0;
+  return true;
+}
+
+void CClassicCtd::RideDeployment(uint64_t ticks) {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  if (!m_deployment) return;
+  if (m_deployedAt == 0) m_deployedAt = ticks;
+  const double elapsed = static_cast<double>(ticks - m_deployedAt) / 1000.0;
+  while (m_nextDeployedScan < m_deployedCast->GetScanCount() && !m_deployment->Done() &&
+         m_nextDeployedScan * m_deployedCast->Interval() <= elapsed) {
+    const SWaterState water = m_deployedCast->Water(m_nextDeployedScan);
+    ++m_nextDeployedScan;
+    m_deployment->Scan(m_nextDeployedScan, water.seconds, water.pressure);
+  }
+}
+
+bool CClassicCtd::DeploymentDone() const {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  return m_deployment && (m_deployment->Done() || m_nextDeployedScan >= m_deployedCast->GetScanCount());
+}
+
+std::vector<SFiring> CClassicCtd::Firings() const {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  return m_deployment ? m_deployment->Firings() : std::vector<SFiring>();
+}
+
+std::string CClassicCtd::FireLog(int spacing) const {
+  std::lock_guard<std::mutex> hold(m_stateLock);
+  return m_deployment ? FireLogText(*m_deployedCast, m_deployment->Firings(), spacing, true) : std::string();
 }
 
 void CClassicCtd::Stream(uint64_t ticks, IInstrumentOutput& out) {

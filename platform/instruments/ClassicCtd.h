@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/instruments/ClassicFamily.h"
+#include "platform/instruments/SamplerDeployment.h"
 #include "platform/instruments/SimulatedCast.h"
 #include "platform/instruments/TextDialectDevice.h"
 
@@ -107,6 +108,16 @@ class CClassicCtd : public CTextDialectDevice {
   // of the command that stored it.
   std::string ClosureParameters() const;
   std::vector<std::string> RefusedCommands() const;
+  // A logger with its own bottle logic rides `cast` from now on (scan i due
+  // i intervals after this call on the suite clock) and closes its bottles by
+  // the program it holds, as the auto-fire module's upcast logic does
+  // (SamplerDeployment.h, pressures in decibars). False without a program.
+  bool Deploy(std::shared_ptr<const CSimulatedCast> cast);
+  // Every scan of the cast has gone by, or every bottle has fired.
+  bool DeploymentDone() const;
+  std::vector<SFiring> Firings() const;
+  // The fire log of the deployment (FireLog.h's records of its firings).
+  std::string FireLog(int spacing = 1) const;
   // A firmware that answers "testbaud=" at its own rate, not the one asked.
   void AnswerTestBaudAtOwnRate(bool wrongly) { m_testBaudWrongly = wrongly; }
 
@@ -172,6 +183,12 @@ class CClassicCtd : public CTextDialectDevice {
   std::map<std::string, std::string> m_settings;
   SBottleProgram m_program;
   std::vector<std::string> m_refused;
+  // The deployment of the bottle logic, under the state's lock.
+  std::shared_ptr<const CSimulatedCast> m_deployedCast;
+  std::unique_ptr<CDeploymentLogic> m_deployment;
+  uint64_t m_deployedAt = 0;  // 0 until the first tick after Deploy
+  int m_nextDeployedScan = 0;
+  void RideDeployment(uint64_t ticks);
 
   // A command of the bottle logic's set: true when it is one (kept, or refused
   // when malformed or out of range).

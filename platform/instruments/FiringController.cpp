@@ -235,7 +235,13 @@ std::string CFiringControllerDevice::ClosureParameters() const {
   return text;
 }
 
-bool CFiringControllerDevice::ExecuteMore(const std::string& command, std::string* reply) {
+bool CFiringControllerDevice::ExecuteMore(const std::string& typed, std::string* reply) {
+  // The listing, the fire log and the power switch are taken in either case
+  // (PortalkAF asks for the fire log as "DD"); the programming commands keep
+  // theirs, whose characters code positions.
+  std::string command = typed;
+  if (command.size() == 2)
+    for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   if (command == "dc") {
     *reply = ClosureParameters();
     return true;

@@ -5,10 +5,12 @@
 // instrument), its showing for a Configure entry and its Save As, and the
 // controls other commands keep in step (the baud box, the parity and
 // data-bits options, the upload style).
+#include <array>
 #include <cstdint>
 #include <string>
 
 #include "classic/portalkaf/instruments/InstrumentClasses.h"
+#include "classic/portalkaf/main/AutoFireProgram.h"
 
 namespace portalkaf {
 
@@ -43,6 +45,16 @@ class IConfigForm {
   // are disabled and a chosen one gives way to OptByScanRange; any other
   // mode enables them, the choice unchanged.
   virtual void CastOptionsForMode(bool moored) = 0;
+  // The closure settings the programming sends, as the controls hold them.
+  virtual SClosureSettings ClosureSettings() const = 0;
+  // The temperature and conductivity serial-number boxes.
+  virtual std::string TemperatureSerial() const = 0;
+  virtual std::string ConductivitySerial() const = 0;
+  // The header option of the set in use: 0 include the default form, 1 no
+  // header form, 2 prompt for header information.
+  virtual int HeaderOption() const = 0;
+  virtual const std::array<std::string, 12>& HeaderPrompts() const = 0;
+  virtual void SetHeaderPrompts(const std::array<std::string, 12>& prompts) = 0;
   // The main window's shut-down.
   virtual void Unload() {}
 };

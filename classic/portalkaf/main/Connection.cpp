@@ -26,7 +26,7 @@ class CProgressOwner : public classic::IProgressOwner {
   bool TransferRunning() const override { return main_.State().Uploading; }
   void CancelTransfer() override {
     main_.State().UserCancel = true;
-    if (onCancelTransfer) onCancelTransfer();
+    if (main_.cancelTransfer) main_.cancelTransfer();
   }
   void CancelConnect() override { main_.State().ConnectAborted = true; }
   void ClosedDuringTransfer() override { main_.State().UserCancel = true; }
@@ -38,7 +38,6 @@ class CProgressOwner : public classic::IProgressOwner {
   void PutCaret() override {
     if (main_.Terminal()) main_.Terminal()->PutCaret();
   }
-  std::function<void()> onCancelTransfer;
 
  private:
   frmMDI& main_;
@@ -63,16 +62,18 @@ void frmMDI::OutputString(std::string& text) {
   }
 }
 
-void frmMDI::SendParameter(std::string& command) {
+bool frmMDI::SendParameter(std::string& command) {
   command += "\n\r";
+  bool written = true;
   if (state_.PortOpen == 1) {
     const int port = CurrentInstrument->port();
     for (const char c : command) {
-      ComWrite(port, static_cast<unsigned char>(c));
+      if (!ComWrite(port, static_cast<unsigned char>(c))) written = false;
       wait(10);
     }
   }
   wait(200);
+  return written;
 }
 
 void frmMDI::wait(int32_t milliseconds) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 
+#include "classic/portalkaf/main/AutoFireProgram.h"
+
 namespace portalkaf {
 
 struct SProgramState {
@@ -42,6 +44,8 @@ struct SProgramState {
   int UserAnswer = 0;  // 6 yes, 7 no, 2 cancel
   // Ticks of the upload timer without a new character.
   int32_t UploadIdleTicks = 0;
+  // The pressure coefficients the last programming of a TWL 69 or TWL 72 loaded.
+  SPressureCoefficients PressureCoefficients;
   // Carriage returns received so far: each reply wait counts its own.
   uint64_t LineEnds = 0;
 };

@@ -949,3 +949,62 @@ void frmConfig::OnCancel() { cmdCancel_Click(); }
 void frmConfig::OnClose() { cmdCancel_Click(); }
 
 }  // namespace portalkaf
+
+namespace portalkaf {
+
+SClosureSettings frmConfig::ClosureSettings() const {
+  frmMDI& main = main_;
+  SClosureSettings s;
+  s.instrType = main.CurrentInstrument->InstrType();
+  s.ctdType = IsAutoFireUnit(s.instrType) ? main.SavedCTD->InstrType() : std::string();
+  s.autoFireType = main.CurrentInstrument->AutoFireType();
+  s.mode = -1;
+  for (int m = 0; m < kClosureModes; ++m)
+    if (Selected(optBottleClosureLogic0 + m)) s.mode = m;
+  auto* bottles = static_cast<CComboBox*>(GetDlgItem(cmbNtoFire));
+  s.bottles = Text(cmbNtoFire);
+  if (bottles && bottles->GetCurSel() >= 0) {
+    CString item;
+    bottles->GetLBText(bottles->GetCurSel(), item);
+    s.bottles = item.str();
+  }
+  const int items = bottles ? bottles->GetCount() : 0;
+  s.carouselSize = items > 0 ? std::min(items, kGridRows) : kGridRows;
+  for (int r = 0; r < kGridRows; ++r) {
+    s.positions[static_cast<std::size_t>(r)] = Text(txtbottlepos0 + r);
+    s.parameters[static_cast<std::size_t>(r)] = Text(txtClosureParm0 + r);
+  }
+  for (int k = 0; k < 2; ++k) {
+    const auto i = static_cast<std::size_t>(k);
+    s.enablePressure[i] = Text(txtEnablePress0 + k);
+    s.pressureChange[i] = Text(txtPressChng0 + k);
+    s.bottomWindow[i] = Text(txtBottomWin0 + k);
+    s.bottomTime[i] = Text(txtBottomTime0 + k);
+    s.bottomBottle[i] = Selected(chkBottomB0 + k);
+  }
+  s.alkaline = {Selected(optAlkaline0), Selected(optAlkaline1)};
+  s.niCad = {Selected(optNiCad0), Selected(optNiCad1)};
+  s.statPMin = Text(txtStatPMin);
+  s.statPStopGo = Text(txtStatPStopGo);
+  s.statPWinS = Text(txtStatPWinS);
+  s.statPWinT = Text(txtStatPWinT);
+  s.a = {Text(txtA0), Text(txtA1), Text(txtA2)};
+  const CWnd* frame = GetDlgItem(fr6972PressCoeff);
+  s.coefficientsEnabled = frame && frame->IsWindowEnabled();
+  s.realTimeBaud = Text(cbRealTimeBaud);
+  s.versionLess = Selected(OptVerLess);
+  s.versionGreat = Selected(OptVerGreat);
+  // The boxes stand T1 to T4, C1 to C3, D, ADm, ADb; the logger takes C1 to C3, T1 to T4, D, ADm, ADb.
+  static const int kLoggerOrder[kCoefficientBoxes] = {4, 5, 6, 0, 1, 2, 3, 7, 8, 9};
+  for (std::size_t i = 0; i < kCoefficientBoxes; ++i) s.pressureSensor[i] = Text(txtCoefficient0 + kLoggerOrder[i]);
+  return s;
+}
+
+int frmConfig::HeaderOption() const {
+  const int first = IsAutoFireUnit(main_.CurrentInstrument->InstrType()) ? 3 : 0;
+  for (int i = 0; i < 3; ++i)
+    if (Selected(kHeaderLines[first + i])) return i;
+  return 1;  // none chosen: no header form
+}
+
+}  // namespace portalkaf

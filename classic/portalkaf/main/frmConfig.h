@@ -80,6 +80,12 @@ class frmConfig : public CModelessDynDlg, public IConfigForm {
   int16_t DataBitsOption() const override;
   std::string UploadStyleTag() const override;
   void CastOptionsForMode(bool moored) override;
+  SClosureSettings ClosureSettings() const override;
+  std::string TemperatureSerial() const override { return Text(txtTSerial); }
+  std::string ConductivitySerial() const override { return Text(txtCSerial); }
+  int HeaderOption() const override;
+  const std::array<std::string, 12>& HeaderPrompts() const override { return headerPrompts_; }
+  void SetHeaderPrompts(const std::array<std::string, 12>& prompts) override { headerPrompts_ = prompts; }
   void Unload() override {
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
   }

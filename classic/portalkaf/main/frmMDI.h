@@ -123,12 +123,15 @@ class frmMDI : public CMDIFrameWnd, public IAutoFireHost {
   void SelectDataBits(int16_t index);
   // A parameter command to the instrument: with LF and CR (put to the
   // caller's text), 10 ms a character, then 200 ms.
-  void SendParameter(std::string& command);
+  // False when a byte could not be written (the link failed).
+  bool SendParameter(std::string& command);
   // "Connect at default baud only" is checked.
   bool DefaultBaudOnly() const { return MenuChecked(kCycleOffId); }
 
   // The progress window of the connection search and of uploads.
   classic::frmProgress& Progress();
+  // What the progress window's Cancel does while an upload transfer runs.
+  std::function<void()> cancelTransfer;
   // The main window's file dialog: the chosen path, false when cancelled.
   bool AskFile(bool open, const std::string& title, const std::string& filter, const std::string& folder,
                const std::string& name, std::string& path);
