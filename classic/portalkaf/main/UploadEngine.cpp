@@ -1,9 +1,6 @@
 #include "classic/portalkaf/main/UploadEngine.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <ctime>
 
 #include "classic/portalk/common/Conversions.h"
@@ -15,6 +12,7 @@
 #include "classic/portalkaf/terminal/SuperTerm.h"
 #include "platform/os/Clock.h"
 #include "platform/os/Files.h"
+#include "platform/os/Process.h"
 #include "platform/os/SystemError.h"
 #include "platform/serial/SuperCom.h"
 
@@ -596,16 +594,7 @@ void CUploadEngine::EndUpload(const std::string& message, bool powerOff) {
 void CUploadEngine::SetPriority(bool high) {
   if (high == highPriority_) return;
   highPriority_ = high;
-  // The nearest thing to a raised priority class; taken only where the
-  // system allows it, and given back at the end.
-  if (high) {
-    errno = 0;
-    savedNice_ = getpriority(PRIO_PROCESS, 0);
-    niceRaised_ = errno == 0 && setpriority(PRIO_PROCESS, 0, savedNice_ - 5) == 0;
-  } else if (niceRaised_) {
-    setpriority(PRIO_PROCESS, 0, savedNice_);
-    niceRaised_ = false;
-  }
+  SetPriorityClass(GetCurrentProcess(), high ? HIGH_PRIORITY_CLASS : NORMAL_PRIORITY_CLASS);
 }
 
 }  // namespace portalkaf

@@ -92,8 +92,6 @@ class CUploadEngine {
   CScanBlock block_;
   std::string fireLog_;
   bool highPriority_ = false;
-  int savedNice_ = 0;
-  bool niceRaised_ = false;
   std::vector<std::string> files_;
   std::array<std::string, 12> answers_{};
   std::vector<std::string> comments_;

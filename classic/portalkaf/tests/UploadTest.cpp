@@ -17,6 +17,7 @@
 
 #include "classic/portalk/common/frmUploadInfo.h"
 #include "classic/portalkaf/tests/AutoFireStackFixture.h"
+#include "platform/os/Process.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/FireLog.h"
 #include "platform/testing/Sandbox.h"
@@ -50,6 +51,7 @@ class AutoFireUploadTest : public AutoFireStackTest {
   void ExpectPutBack() {
     EXPECT_TRUE(frame->ToolBar().IsWindowEnabled());
     EXPECT_FALSE(Engine().HighPriority());
+    EXPECT_EQ(GetPriorityClass(GetCurrentProcess()), NORMAL_PRIORITY_CLASS);
     EXPECT_FALSE(frame->Progress().Visible());
     EXPECT_FALSE(frame->Terminal()->UploadTimerRunning());
   }

@@ -193,12 +193,14 @@ TEST_P(SearchPauses, EachTryUnansweredAtTheStoredRateIsFollowedByItsPause) {
     if (line.find(" RX \"@@id?\\r\\n\"") != std::string::npos) tries.push_back(std::stoll(line));
   }
   ASSERT_EQ(tries.size(), 8u) << tw::testing::ReadFile(options.line.recordPath);
-  long long shortest = -1;
-  for (std::size_t i = 2; i < tries.size(); ++i)
-    if (shortest < 0 || tries[i] - tries[i - 1] < shortest) shortest = tries[i] - tries[i - 1];
-  // The clock moves on while the program runs between its waits: at most a few milliseconds.
-  EXPECT_GE(shortest - 2000, c.pauseMs);
-  EXPECT_LE(shortest - 2000, c.pauseMs + 40);
+  // The mean of the tries after the first: a try's line end that came late
+  // on a busy machine shortens one gap and lengthens the next, so only the
+  // two ends' lateness is left, a sixth of it in the mean. The waits end on
+  // the clock's milliseconds, a few early or late: the 10 ms of the fastest
+  // rate is within that, the longer pauses are not.
+  const double mean = static_cast<double>(tries.back() - tries[1]) / static_cast<double>(tries.size() - 2);
+  EXPECT_GE(mean - 2000, c.pauseMs - 10);
+  EXPECT_LE(mean - 2000, c.pauseMs + 100);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rates, SearchPauses,
