@@ -4,6 +4,7 @@
 // All's numbering and pacing, and how an unplugged device, a silent one and
 // a Cancel end a run.
 #include <filesystem>
+#include <memory>
 #include <optional>
 
 #include "platform/instruments/MemoryImage.h"
@@ -442,6 +443,12 @@ TEST_F(Twl97Range, APageThatCannotBeReadEndsTheSearchAndUploadsNothing) {
     SCOPED_TRACE(silent ? "unanswered" : "refused");
     std::optional<tw::os::ManualClock> clock;
     if (silent) clock.emplace(tw::os::Ticks());
+    // The logger's line reads the clock on a thread of its own: with a
+    // manual clock it stops before the clock goes, however the case ends.
+    auto stopLine = [&](std::optional<tw::os::ManualClock>* held) {
+      if (*held) instruments[0]->Stop();
+    };
+    std::unique_ptr<std::optional<tw::os::ManualClock>, decltype(stopLine)> lineStopsFirst(&clock, stopLine);
     tw::instruments::SFault fault;
     fault.kind = kind;
     instruments[0]->AddFault(fault);
