@@ -70,6 +70,11 @@ class CClassicCtd : public CTextDialectDevice {
 
   void OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) override;
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
+  // While it sends an upload (from the command on, through the wait for the
+  // program to change its rate) it sends nothing back for a byte it heard at
+  // the wrong rate: the line end the program sends at the old rate after the
+  // command does not come back as garbage into the upload.
+  bool EchoesMisheard(bool /*dtr*/) const override { return !m_out.active; }
 
   // The classic types this simulates, in the usage's order.
   static std::vector<std::string> Types();

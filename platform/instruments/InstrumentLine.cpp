@@ -353,7 +353,7 @@ void CInstrumentLine::ReadInput(uint64_t now) {
     m_recorder.Received(buffer[i], now);
     if (matches)
       m_responder.OnReceived(buffer[i], now, *this);
-    else
+    else if (m_responder.EchoesMisheard(Dtr()))
       m_pending.push_back(GarbageByte(m_random));  // what the instrument makes of a byte at the wrong rate
   }
 }

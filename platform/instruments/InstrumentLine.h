@@ -68,6 +68,10 @@ class IInstrumentResponder {
   // garbage for it. What it sends is garbled when the program's line is not
   // the one ListeningLine names (the device speaking).
   virtual bool SortsRates() const { return false; }
+  // A byte at another rate or framing is heard as garbage, and an instrument
+  // that echoes what it hears sends that garbage back (the line does it for
+  // it). False while it echoes nothing it hears (DTR as the program set it).
+  virtual bool EchoesMisheard(bool /*dtr*/) const { return true; }
   // Wakes it without a word: the attention characters of an addressed line
   // ("@" on RS-485) reach every instrument on it.
   virtual void WakeUp(uint64_t /*ticks*/) {}

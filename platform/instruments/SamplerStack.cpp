@@ -59,6 +59,11 @@ void CSamplerStack::RateSwitched(long baud) {
   m_switching = nullptr;
 }
 
+bool CSamplerStack::EchoesMisheard(bool dtr) const {
+  const SStackDevice* device = Listener(dtr);
+  return !device || device->responder->EchoesMisheard(dtr);
+}
+
 void CSamplerStack::EndRequest(int index, bool dtr, uint64_t ticks, IInstrumentOutput& out) {
   SStackRequest request;
   request.device = m_devices[index].name;

@@ -46,6 +46,7 @@ class CSamplerStack : public IInstrumentResponder {
   void OnTick(uint64_t ticks, IInstrumentOutput& out) override;
   bool ListeningLine(bool dtr, tw::serial::SLineSettings* line) const override;
   void RateSwitched(long baud) override;
+  bool EchoesMisheard(bool dtr) const override;
 
   std::vector<SStackRequest> Requests() const;
 
