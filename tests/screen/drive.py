@@ -3342,10 +3342,22 @@ def portalk_help_box(p, main=PORTALK, item="Help Contents"):
     p.wait(lambda: p.windows().count(main) == 1, "the help box closing")
 
 
-def portalk_settle(p, before, timeout=60):
+# How long nothing new shows before a command counts as settled: an upload
+# talks to the instrument between its dialogs, which on a busy machine takes
+# longer than the gap between any other command's boxes.
+SETTLE_QUIET = 0.8
+UPLOAD_SETTLE_QUIET = 3.0
+
+
+def settle_quiet_for(command):
+    return UPLOAD_SETTLE_QUIET if "Upload" in command else SETTLE_QUIET
+
+
+def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
     """After a command: the boxes and dialogs it opened over the `before`
     windows closed by their own buttons (a question by Escape), its progress
-    window left to go by itself, until nothing of it has shown for a while."""
+    window left to go by itself, until nothing of it has shown for
+    `quiet_for` seconds."""
     end = time.monotonic() + timeout
     quiet = seen = None
     while time.monotonic() < end:
@@ -3376,7 +3388,7 @@ def portalk_settle(p, before, timeout=60):
             quiet = None
         elif quiet is None:
             quiet = time.monotonic()
-        elif time.monotonic() - quiet > 0.8:
+        elif time.monotonic() - quiet > quiet_for:
             return
         time.sleep(0.05)
     p.shoot()
@@ -3395,7 +3407,7 @@ def portalk_tools(p, times=TIMES, main=PORTALK, keys=None):
             tool = p.wait(lambda: [e for e in p.entries() if e.kind == "tool" and e.plain == key and e.enabled],
                           f"the {key} button enabled")[0]
             p.press(tool)
-            portalk_settle(p, before)
+            portalk_settle(p, before, quiet_for=settle_quiet_for(key))
         print(f"        {main} | {key}: pressed {times} times", file=p.log, flush=True)
 
 
@@ -3424,7 +3436,7 @@ def portalk_menus(p, main=PORTALK, skip=("Help Contents", "Exit")):
                 p.press(p.find("menubar", top, main))
                 for step in path:
                     p.press(p.find("item", step))
-                portalk_settle(p, before)
+                portalk_settle(p, before, quiet_for=settle_quiet_for(path[-1]))
                 print(f"        {main} | {top} | {' | '.join(path)}: settled", file=p.log, flush=True)
 
 
