@@ -169,13 +169,16 @@ void BM_Twl69Upload2000ScansAt38400Baud(benchmark::State& state) {
     const double cpu = CpuSeconds() - cpuAtFirst;
     frame->Terminal()->beforeEachTick = nullptr;
     const portalkaf::CUploadEngine& engine = commands.Upload();
-    const int idleTicks = frame->CurrentInstrument->nochars();
+    const int idleTicks = frame->CurrentInstrument->nochars();  // the idle ticks before a block counts as ended
     const int32_t scans = engine.TotalScans();
-    const double budget = static_cast<double>(engine.BytesUploaded()) * 10 / kBaud +
-                          CommandAndTickSeconds(frame->CurrentInstrument->Version(), frame->CurrentInstrument->nochars());
+    const int32_t bytes = engine.BytesUploaded();
+    const int32_t xmitErrors = engine.XmitErrors();
+    const double budget = static_cast<double>(bytes) * 10 / kBaud +
+                          CommandAndTickSeconds(frame->CurrentInstrument->Version(), idleTicks);
+    // The window's end takes the program's objects with it: what was read of them is kept above.
     ::DestroyWindow(frame->m_hWnd);
     tw::mfc::DestroyThreadWindows();
-    if (scans != kLastScan - kFirstScan + 1 || engine.XmitErrors() != 0) {
+    if (scans != kLastScan - kFirstScan + 1 || xmitErrors != 0) {
       state.SkipWithError(("the upload did not bring every scan whole: " + unexpected).c_str());
       break;
     }
@@ -185,7 +188,7 @@ void BM_Twl69Upload2000ScansAt38400Baud(benchmark::State& state) {
     state.counters["ratio"] = took / budget;
     state.counters["core_share_percent"] = cpu / took * 100.0;
     state.counters["scans"] = scans;
-    state.counters["bytes"] = engine.BytesUploaded();
+    state.counters["bytes"] = bytes;
     state.counters["idle_ticks"] = idleTicks + 1;
   }
   tw::serial::ClearPortDevice(0);
