@@ -115,6 +115,23 @@ class CTestWorker : public CCmdThread {
   std::function<int(CTestWorker&)> m_job;
 };
 
+// How often the keeper moves the clock on. Under the thread sanitizer the
+// code runs several times slower while the keeper keeps its pace, so the
+// simulated time would run away from the threads it times: it is moved on
+// less often there.
+#if defined(__SANITIZE_THREAD__)
+inline constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+inline constexpr bool kUnderThreadSanitizer = true;
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+inline constexpr bool kUnderThreadSanitizer = false;
+#endif
+inline constexpr std::chrono::microseconds kKeeperPause{kUnderThreadSanitizer ? 400 : 100};
+
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -124,7 +141,7 @@ class ControllerTest : public ::testing::Test {
     keeper = std::thread([this] {
       while (!stopKeeper) {
         clock.Advance(clockStep);
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(kKeeperPause);
       }
     });
   }
