@@ -78,6 +78,16 @@ void CSamplerStack::EndRequest(int index, bool dtr, uint64_t ticks, IInstrumentO
   out.Note(DescribeRequest(request));
 }
 
+void CSamplerStack::JoinLineFeed(int index, uint64_t ticks) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  for (auto request = m_requests.rbegin(); request != m_requests.rend(); ++request) {
+    if (request->device != m_devices[index].name) continue;
+    request->bytes.push_back('\n');
+    request->ticks = ticks;
+    return;
+  }
+}
+
 void CSamplerStack::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out) {
   const bool dtr = out.Dtr();
   SStackDevice* device = Listener(dtr);
@@ -85,6 +95,17 @@ void CSamplerStack::OnReceived(char byte, uint64_t ticks, IInstrumentOutput& out
   const int index = device == &m_devices[0] ? 0 : 1;
   // A CR ends the request at the next byte unless that is the LF of a CR LF.
   SCarriageReturn& carriageReturn = m_carriageReturn[index];
+  const bool afterLoneCarriageReturn = carriageReturn.endedAlone;
+  carriageReturn.endedAlone = false;
+  if (afterLoneCarriageReturn && byte == '\n' && m_partial[index].empty()) {
+    // The LF of a CR LF that a slow sender let come after the wait ended the
+    // CR's request: still one line, so the record does not hang on the
+    // machine's speed.
+    JoinLineFeed(index, ticks);
+    CDeviceOutput deviceOut(*this, *device, out);
+    device->responder->OnReceived(byte, ticks, deviceOut);
+    return;
+  }
   if (carriageReturn.pending) {
     carriageReturn.pending = false;
     if (byte != '\n') EndRequest(index, carriageReturn.dtr, carriageReturn.ticks, out);
@@ -105,6 +126,7 @@ void CSamplerStack::OnTick(uint64_t ticks, IInstrumentOutput& out) {
     if (carriageReturn.pending && ticks - carriageReturn.ticks >= kLoneCarriageReturnMs) {
       carriageReturn.pending = false;
       EndRequest(index, carriageReturn.dtr, carriageReturn.ticks, out);
+      carriageReturn.endedAlone = true;
     }
   }
   for (SStackDevice& device : m_devices) {

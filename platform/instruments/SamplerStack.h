@@ -60,6 +60,8 @@ class CSamplerStack : public IInstrumentResponder {
   // The device whose rate a switch asked for changes (the line's thread only).
   SStackDevice* m_switching = nullptr;
   // A request of device `index` ends (its bytes what the device heard since the last).
+  // Appends a LF to the device's last request (its CR LF came apart).
+  void JoinLineFeed(int index, uint64_t ticks);
   void EndRequest(int index, bool dtr, uint64_t ticks, IInstrumentOutput& out);
 
   std::string m_partial[2];   // what each device has heard of its next request
@@ -68,6 +70,7 @@ class CSamplerStack : public IInstrumentResponder {
     bool pending = false;
     bool dtr = false;
     uint64_t ticks = 0;
+    bool endedAlone = false;  // the last request ended at its CR when no byte followed in time
   };
   SCarriageReturn m_carriageReturn[2];
   static constexpr uint64_t kLoneCarriageReturnMs = 50;

@@ -159,13 +159,16 @@ class SerialPortObject : public ::testing::Test {
     timeKeeper.join();
     return result;
   }
-  // Waits until the reader looks at the open port, so what comes now is handed on.
-  static void WaitUntilReaderPolls() {
+  // Waits until the reader looks at the open port, so what comes now is handed
+  // on. On the manual clock the reader's pause between looks ends only as the
+  // clock moves, so it is moved on meanwhile.
+  void WaitUntilReaderPolls() {
     tw::serial::SPortStatistics start;
     ASSERT_TRUE(tw::serial::PortStatistics(kPort, &start));
     for (int i = 0; i < 5000; ++i) {
       tw::serial::SPortStatistics now;
       if (tw::serial::PortStatistics(kPort, &now) && now.deviceReads > start.deviceReads + 1) return;
+      if (manual) manual->Advance(1);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     FAIL() << "the reader does not look at the port";
