@@ -16,11 +16,9 @@
 #include <string>
 #include <thread>
 
-#include "bench/TerminalUploadBench.h"
+#include "bench/PortalkV2UploadBench.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
-#include "terminal/link/Application.h"
-#include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/Algorithm.h"
 #include "terminals/portalkv2/portalk232/Portalk95App.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
@@ -39,26 +37,16 @@ long PeakKilobytes() {
   return usage.ru_maxrss;
 }
 
-bool PumpUntil(const std::function<bool()>& done, int seconds) { return tw::bench::PumpWindowsUntil(done, seconds); }
-
 PT95::CAlgorithm* Controller() {
   PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame();
   return frame ? dynamic_cast<PT95::CAlgorithm*>(frame->GetController()) : nullptr;
 }
 
-struct SFigures {
-  bool ok = false;
-  std::string status;
-  uint64_t characters = 0;    // sent by the instrument from the first block's reply to the last's end
-  double seconds = 0;         // that span
-  uint64_t blocks = 0;
-};
-
 // One upload of `bytes` of memory of a `deviceType` through Portalk232.
-SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, long baud, bool paced, bool binary,
-                int blockSize, int port) {
+tw::bench::SUploadFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, long baud, bool paced,
+                                 bool binary, int blockSize, int port) {
   RunFolder();
-  SFigures figures;
+  tw::bench::SUploadFigures figures;
   tw::instruments::SSimulatedInstrumentOptions options;
   options.identity.deviceType = deviceType;
   options.line.port = port;
@@ -73,14 +61,10 @@ SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, lo
     return figures;
   }
   TestDriver driver;
-  driver.onUnexpected = [&](const std::string& what) { figures.status = "unexpected " + what; };
+  std::string unexpected;
+  driver.onUnexpected = [&](const std::string& what) { unexpected += "unexpected " + what + " "; };
   if (std::string(deviceType) != "TWL69plus") driver.AnswerBox("Portalk232", "Missing command file:*", IDOK);
-  TWTerminal::SetApplication(1);
-  TWTerminal::SetIniFileName("PortalkV2.ini");
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(port).c_str());
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(baud).c_str());
-  TWTerminal::WriteStringToIniFile(12, "0");
-  const std::string out = (RunFolder() / "upload.xml").string();
+  tw::bench::WriteLinkSettings({1, port, baud, -1, ""});
   {
     PT95::CPortalk95App app;
     if (!app.InitInstance()) {
@@ -88,47 +72,30 @@ SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, lo
       return figures;
     }
     app.SetProgramFolder(TW_BIN_DIR "/");
-    if (!PumpUntil([] { return Controller() && Controller()->GetLink() && !Controller()->IsConnectThreadRunning() &&
-                               Controller()->GetConnectState() == PT95::CAlgorithm::kConnectIdle; },
-                   120) ||
+    if (!tw::bench::PumpWindowsUntil(
+            [] {
+              return Controller() && Controller()->GetLink() && !Controller()->IsConnectThreadRunning() &&
+                     Controller()->GetConnectState() == PT95::CAlgorithm::kConnectIdle;
+            },
+            120) ||
         !Controller()->IsConnected()) {
       figures.status = "not connected";
     } else {
-      driver.AnswerFileDialog(out);
-      driver.OnDialog("Upload Data", [&](HWND d) {
-        driver.Click(d, binary ? PT95::CUploadPropertyPage::IDC_BINARY : PT95::CUploadPropertyPage::IDC_TEXT);
-        driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, std::to_string(blockSize));
-        driver.Click(d, PT95::IDC_SHEET_UPLOAD);
-      });
-      const auto blocksBegan = [&] {
-        for (const std::string& command : instrument.Instrument()->Commands())
-          if (command.rfind("uploadData:", 0) == 0) return true;
-        return false;
-      };
-      tw::bench::CBlockLineUse use([&] { return instrument.Line().Statistics().sent; }, blocksBegan);
-      driver.ChooseMenu(PT95::GetMainFrame()->GetSafeHwnd(), "Upload...");
-      TestDriver::PumpPending();
-      PumpUntil([] { return !Controller()->IsUploadRunning(); }, 24 * 3600);
-      use.Stop();
-      figures.characters = use.Characters();
-      figures.seconds = use.Seconds();
-      for (const std::string& command : instrument.Instrument()->Commands())
-        figures.blocks += command.rfind("uploadData:", 0) == 0;
-      const std::string status = PT95::GetMainFrame()->GetStatusPaneText(0).str();
-      if (figures.status.empty()) figures.status = status;
-      figures.ok = status == "Upload completed.";
+      figures = tw::bench::ChooseUpload(
+          driver,
+          {(RunFolder() / "upload.xml").string(),
+           [&](HWND page) {
+             driver.Click(page, binary ? PT95::CUploadPropertyPage::IDC_BINARY : PT95::CUploadPropertyPage::IDC_TEXT);
+             driver.SetText(page, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, std::to_string(blockSize));
+           },
+           [&] { return tw::bench::CountBlockRequests(instrument.Instrument()->Commands()); },
+           [&] { return instrument.Line().Statistics().sent; }, [] { return !Controller()->IsUploadRunning(); }});
     }
-    if (PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame()) frame->SendMessage(WM_CLOSE);
-    TestDriver::PumpPending();
-    tw::mfc::DestroyThreadWindows();
-    app.m_pMainWnd = nullptr;
+    tw::bench::CloseProgram(app);
   }
   instrument.Stop();
-  // The data file, its partial name and the conversion's outputs beside it
-  // (the next run would be asked to overwrite them).
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(RunFolder(), ignored))
-    if (entry.path().filename().string().rfind("upload.", 0) == 0) fs::remove(entry.path(), ignored);
+  figures.status = unexpected + figures.status;
+  tw::bench::RemoveUploadOutputs(RunFolder());
   return figures;
 }
 
@@ -138,15 +105,13 @@ SFigures Upload(const char* deviceType, uint64_t bytes, uint32_t sampleBytes, lo
 // program's request, 30 ms after each of its characters) counts.
 void PacedHexUpload(benchmark::State& state) {
   for (auto _ : state) {
-    const SFigures f = Upload("TWL69plus", static_cast<uint64_t>(state.range(0)) << 10, 11, 115200, true, false,
-                              static_cast<int>(state.range(1)), 57);
+    const tw::bench::SUploadFigures f = Upload("TWL69plus", static_cast<uint64_t>(state.range(0)) << 10, 11, 115200,
+                                               true, false, static_cast<int>(state.range(1)), 57);
     if (!f.ok) {
       state.SkipWithError(f.status.c_str());
       break;
     }
-    state.counters["chars_per_s"] = f.seconds > 0 ? static_cast<double>(f.characters) / f.seconds : 0;
-    state.counters["of_line_rate_pct"] = state.counters["chars_per_s"] / 115.20;
-    state.counters["blocks"] = static_cast<double>(f.blocks);
+    tw::bench::ReportLineUse(state, f, 115200);
   }
 }
 BENCHMARK(PacedHexUpload)
@@ -161,13 +126,13 @@ BENCHMARK(PacedHexUpload)
 // An unpaced binary upload in MB of memory a second, with the process's peak
 // resident memory; a TWL 95, whose memory the simulated instrument makes as
 // it sends it and whose upload Portalk232 does not convert, so that the time
-// is the upload's alone. Blocks of 4 MB: at the 100,000 of the options' default the
-// program's own pause of 30 ms after each character of each block request
+// is the upload's alone. Blocks of 4 MB: at the 100,000 of the options' default
+// the program's own pause of 30 ms after each character of each block request
 // would take most of the time.
 void BinaryUpload(benchmark::State& state) {
   for (auto _ : state) {
     const uint64_t bytes = static_cast<uint64_t>(state.range(0)) << 20;
-    const SFigures f = Upload("TWL95", bytes, 512, 9600, false, true, 4 << 20, 58);
+    const tw::bench::SUploadFigures f = Upload("TWL95", bytes, 512, 9600, false, true, 4 << 20, 58);
     if (!f.ok) {
       state.SkipWithError(f.status.c_str());
       break;

@@ -11,14 +11,12 @@
 #include <memory>
 #include <string>
 
-#include "bench/TerminalUploadBench.h"
+#include "bench/PortalkV2UploadBench.h"
 #include "platform/instruments/MemoryImage.h"
 #include "platform/instruments/Rs485Line.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/instruments/SimulatedModem.h"
 #include "platform/mfc/TestDriver.h"
-#include "terminal/link/Application.h"
-#include "terminal/link/Settings.h"
 #include "terminals/portalkv2/portalk232/UploadOptions.h"
 #include "terminals/portalkv2/portalkim/Algorithm.h"
 #include "terminals/portalkv2/portalkim/PortalkIMApp.h"
@@ -38,26 +36,18 @@ pt66im::CAlgorithm* Controller() {
   return frame ? dynamic_cast<pt66im::CAlgorithm*>(frame->GetController()) : nullptr;
 }
 
-struct SFigures {
-  bool ok = false;
-  std::string status;
-  double charactersPerSecond = 0;
-  double seconds = 0;
-  uint64_t blocks = 0;
-};
-
 // One upload of `bytes` of a TWL 66plus-IM's memory, ID 7 behind a SIM at
 // `baud` that waits `latencyMs` before it acts on each command, at the
 // upload page's block size.
-SFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, int port) {
+tw::bench::SUploadFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, int port) {
   const fs::path& folder = tw::bench::TerminalRunFolder("bench_portalkim");
-  SFigures figures;
+  tw::bench::SUploadFigures figures;
   tw::instruments::SSimulatedInstrumentOptions options;
   options.identity.deviceType = "TWL66plus-IM";
   options.identity.firmwareVersion = "2.3.1";
   tw::instruments::CSimulatedInstrument instrument(
-      options, std::make_unique<tw::instruments::CSeededMemoryImage>(
-                   static_cast<uint32_t>(bytes / kSampleBytes), kSampleBytes, 1, 10 + kId));
+      options, std::make_unique<tw::instruments::CSeededMemoryImage>(static_cast<uint32_t>(bytes / kSampleBytes),
+                                                                     kSampleBytes, 1, 10 + kId));
   tw::instruments::CRs485Line cable{tw::serial::SLineSettings{}};
   cable.Add(kId, instrument.Responder(), "id = %02d\r\n");
   tw::instruments::SSimulatedModemOptions modemOptions;
@@ -77,19 +67,13 @@ SFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, int port) {
     return figures;
   }
   TestDriver driver;
-  // The program folder holds the instrument's command set under its own type's name only.
+  // The program folder holds the instrument's command set under its own type's
+  // name only.
   driver.AnswerBox("PortalkIM", "Missing command file*", IDOK);
-  driver.onUnexpected = [&](const std::string& what) { figures.status += " unexpected " + what; };
-  TWTerminal::SetApplication(3);
-  TWTerminal::SetIniFileName("PortalkV2.ini");
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_SERIAL_PORT, std::to_string(port).c_str());
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_BAUD_RATE, std::to_string(baud).c_str());
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_USE_FIXED_ID, "1");
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_FIXED_ID, std::to_string(kId).c_str());
-  TWTerminal::WriteStringToIniFile(12, "0");
+  std::string unexpected;
+  driver.onUnexpected = [&](const std::string& what) { unexpected += " unexpected " + what; };
   const std::string log = (folder / "PortalkIM.log").string();
-  TWTerminal::WriteStringToIniFile(TWTerminal::KEY_DIAGNOSTICS_LOG_PATH, log.c_str());
-  const std::string out = (folder / "upload.xml").string();
+  tw::bench::WriteLinkSettings({3, port, baud, kId, log});
   {
     pt66im::COBPlusV2_IM_App app;
     app.m_arguments = {"/ConnectAtStartup=0"};
@@ -110,43 +94,22 @@ SFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, int port) {
         !Controller()->IdAvailable()) {
       figures.status = "not connected";
     } else {
-      driver.AnswerFileDialog(out);
-      // The page's own block size.
-      driver.OnDialog("Upload Data", [&](HWND d) { driver.Click(d, PT95::IDC_SHEET_UPLOAD); });
-      const auto blocks = [&] {
-        uint64_t count = 0;
-        for (const std::string& command : instrument.Instrument()->Commands())
-          count += command.rfind("uploadData:", 0) == 0;
-        return count;
-      };
-      tw::bench::CBlockLineUse use([&] { return modem.Line().Statistics().sent; }, [&] { return blocks() > 0; });
-      driver.ChooseMenu(PT95::GetMainFrame()->GetSafeHwnd(), "Upload...");
-      TestDriver::PumpPending();
-      tw::bench::PumpWindowsUntil(
-          [] {
-            return Controller()->GetImUploadThread() && !Controller()->GetImUploadThread()->IsThreadRunning() &&
-                   Controller()->IsImIdle();
-          },
-          24 * 3600);
-      use.Stop();
-      figures.charactersPerSecond = use.CharactersPerSecond();
-      figures.seconds = use.Seconds();
-      figures.blocks = blocks();
-      const std::string status = PT95::GetMainFrame()->GetStatusPaneText(0).str();
-      if (figures.status.empty()) figures.status = status;
-      figures.ok = status == "Upload completed.";
+      figures = tw::bench::ChooseUpload(
+          driver, {(folder / "upload.xml").string(),
+                   {},  // the page's own block size
+                   [&] { return tw::bench::CountBlockRequests(instrument.Instrument()->Commands()); },
+                   [&] { return modem.Line().Statistics().sent; },
+                   [] {
+                     return Controller()->GetImUploadThread() &&
+                            !Controller()->GetImUploadThread()->IsThreadRunning() && Controller()->IsImIdle();
+                   }});
     }
-    if (PT95::CPortalk95MainFrm* frame = PT95::GetMainFrame()) frame->SendMessage(WM_CLOSE);
-    TestDriver::PumpPending();
-    tw::mfc::DestroyThreadWindows();
-    app.m_pMainWnd = nullptr;
+    tw::bench::CloseProgram(app);
   }
   modem.Stop();
+  figures.status = unexpected + figures.status;
   if (!figures.ok) figures.status += " - the log ends: " + tw::bench::TailOfFile(log, 800);
-  // The data file and what its conversion made beside it (the next run would be asked to overwrite them).
-  std::error_code ignored;
-  for (const auto& entry : fs::directory_iterator(folder, ignored))
-    if (entry.path().filename().string().rfind("upload.", 0) == 0) fs::remove(entry.path(), ignored);
+  tw::bench::RemoveUploadOutputs(folder);
   return figures;
 }
 
@@ -157,18 +120,16 @@ SFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, int port) {
 void SimUpload(benchmark::State& state) {
   const long baud = static_cast<long>(state.range(1));
   for (auto _ : state) {
-    const SFigures f =
-        // A port of each run's own, so that runs may go side by side in processes of their own.
+    const tw::bench::SUploadFigures f =
+        // A port of each run's own, so that runs may go side by side in
+        // processes of their own.
         Upload(static_cast<uint64_t>(state.range(0)) << 10, baud, static_cast<uint32_t>(state.range(2)),
                60 + static_cast<int>(state.range(2) > 0));
     if (!f.ok) {
       state.SkipWithError(f.status.c_str());
       break;
     }
-    state.counters["chars_per_s"] = f.charactersPerSecond;
-    state.counters["of_line_rate_pct"] = f.charactersPerSecond * 100.0 / (static_cast<double>(baud) / 10.0);
-    state.counters["blocks_s"] = f.seconds;
-    state.counters["blocks"] = static_cast<double>(f.blocks);
+    tw::bench::ReportLineUse(state, f, baud);
   }
 }
 BENCHMARK(SimUpload)
