@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/AutofireBenchFrame.h"
 #include "bench/ScratchFolder.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Messages.h"
@@ -26,24 +27,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPort = 45;  // COM46
 constexpr long kBaud = 38400;
-
-class CBenchFrame : public IControllerFrame {
- public:
-  bool HasToolBarButton(int) override { return true; }
-  void EnableToolBarButton(int, bool) override {}
-  void SetToolBarButtonText(int, const std::string&) override {}
-  void EnableMenuItem(int, bool) override {}
-  void RedrawMenuBar() override {}
-  void SetStatusPaneText(int, const std::string&) override {}
-  void SetCaptureButtonState(bool) override {}
-  void ShowConnectedDevice(int) override {}
-  void FinishStartup() override { started = true; }
-  CSettings* GetCurrentSettings() override { return settings.get(); }
-  void StoreCTDLineSettings(int, int, char) override {}
-  std::string GetIniFilePath() override { return "/dev/null"; }
-  std::unique_ptr<CSettings> settings;
-  std::atomic<bool> started{false};
-};
 
 // The upload with its file chosen, timed from its first block request to
 // the end of its file.
@@ -95,7 +78,7 @@ void BM_ScanBlocksAt38400(benchmark::State& state) {
     options.settings.sleepAfterMs = 0;
     tw::instruments::CSimulatedInstrument instrument(options);
     std::string error;
-    CBenchFrame frame;
+    tw::bench::CAutofireBenchFrame frame;
     frame.settings.reset(CSettings::Create(kAFM69plus));
     CSettings& s = *frame.settings;
     s.m_ComPort = kPort;
