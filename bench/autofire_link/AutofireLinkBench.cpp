@@ -15,7 +15,7 @@
 #include <string>
 #include <thread>
 
-#include "bench/AutofireBenchFrame.h"
+#include "bench/AutofireBench.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Waits.h"
