@@ -1,7 +1,8 @@
 // The XML upload of the TWL 69plus V2 through the controller against the
-// simulated instrument behind the auto-fire module: the data file's frame,
-// the instrument's state and headers, the blocks (hexadecimal and binary)
-// equal to the instrument's memory, the .hex beside the file; a garbled block
+// simulated instrument behind the auto-fire module: the data file whole
+// against its golden text, the blocks (hexadecimal and binary) equal to the
+// instrument's memory, the .hex beside the file and its conversion into the
+// water of the simulated cast the memory holds; a garbled block
 // asked again, a CRC that is never right halving the block down to its
 // minimum and failing with the partial file kept and not converted; the
 // instrument-state file removed after use.
