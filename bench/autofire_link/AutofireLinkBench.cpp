@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 
+#include "bench/AutofireBench.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/os/Messages.h"
 #include "platform/os/Waits.h"
@@ -26,24 +27,6 @@ using namespace ptaf;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kPort = 44;  // COM45
-
-class CBenchFrame : public IControllerFrame {
- public:
-  bool HasToolBarButton(int) override { return true; }
-  void EnableToolBarButton(int, bool) override {}
-  void SetToolBarButtonText(int, const std::string&) override {}
-  void EnableMenuItem(int, bool) override {}
-  void RedrawMenuBar() override {}
-  void SetStatusPaneText(int, const std::string&) override {}
-  void SetCaptureButtonState(bool) override {}
-  void ShowConnectedDevice(int) override {}
-  void FinishStartup() override { started = true; }
-  CSettings* GetCurrentSettings() override { return settings.get(); }
-  void StoreCTDLineSettings(int, int, char) override {}
-  std::string GetIniFilePath() override { return "/dev/null"; }
-  std::unique_ptr<CSettings> settings;
-  std::atomic<bool> started{false};
-};
 
 // Counts the characters it is handed (after their 2025), and with `keep`
 // collects them in its reply queue and empties it on its own thread.
@@ -135,7 +118,7 @@ struct SBench {
     timer.join();
   }
 
-  CBenchFrame frame;
+  tw::bench::CAutofireBenchFrame frame;
   std::unique_ptr<tw::instruments::CSimulatedInstrument> instrument;
   std::unique_ptr<CAlgorithm> controller;
   bool ok = false;

@@ -12,10 +12,9 @@
 #include <memory>
 #include <string>
 
+#include "bench/AutofireBench.h"
 #include "bench/ScratchFolder.h"
 #include "platform/instruments/SimulatedInstrument.h"
-#include "platform/os/Messages.h"
-#include "platform/os/Waits.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/Upload69plus.h"
 
@@ -26,24 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPort = 45;  // COM46
 constexpr long kBaud = 38400;
-
-class CBenchFrame : public IControllerFrame {
- public:
-  bool HasToolBarButton(int) override { return true; }
-  void EnableToolBarButton(int, bool) override {}
-  void SetToolBarButtonText(int, const std::string&) override {}
-  void EnableMenuItem(int, bool) override {}
-  void RedrawMenuBar() override {}
-  void SetStatusPaneText(int, const std::string&) override {}
-  void SetCaptureButtonState(bool) override {}
-  void ShowConnectedDevice(int) override {}
-  void FinishStartup() override { started = true; }
-  CSettings* GetCurrentSettings() override { return settings.get(); }
-  void StoreCTDLineSettings(int, int, char) override {}
-  std::string GetIniFilePath() override { return "/dev/null"; }
-  std::unique_ptr<CSettings> settings;
-  std::atomic<bool> started{false};
-};
 
 // The upload with its file chosen, timed from its first block request to
 // the end of its file.
@@ -93,38 +74,23 @@ void BM_ScanBlocksAt38400(benchmark::State& state) {
     options.profiles = 1;
     options.settings.startAwake = true;
     options.settings.sleepAfterMs = 0;
-    tw::instruments::CSimulatedInstrument instrument(options);
-    std::string error;
-    CBenchFrame frame;
-    frame.settings.reset(CSettings::Create(kAFM69plus));
-    CSettings& s = *frame.settings;
-    s.m_ComPort = kPort;
-    s.m_BaudRate = s.m_UploadBaudRate = static_cast<int>(kBaud);
-    s.m_DataBits = 8;
-    s.m_Parity = 'N';
-    s.m_HeaderOptionCTD = 2;
-    s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
-    s.m_UploadBlockSize = blockScans;
-    auto controller = std::make_unique<CAlgorithm>();
-    if (!instrument.Start(&error) ||
-        !controller->CreateEx(0, nullptr, "PortalkAF2", WS_OVERLAPPEDWINDOW, 0, 0, 600, 400, nullptr, nullptr)) {
-      state.SkipWithError("cannot start");
+    tw::bench::CAutofireBench bench(options, kAFM69plus, [&](CSettings& s) {
+      s.m_BaudRate = s.m_UploadBaudRate = static_cast<int>(kBaud);
+      s.m_DataBits = 8;
+      s.m_Parity = 'N';
+      s.m_HeaderOptionCTD = 2;
+      s.m_UploadOption = UPLOAD_ALL_DATA_SINGLE_FILE;
+      s.m_UploadBlockSize = blockScans;
+    });
+    if (!bench.Started()) {
+      state.SkipWithError(("cannot start: " + bench.error).c_str());
       return;
     }
-    controller->SetFrame(&frame);
-    controller->Initialize();
-    tw::os::RunModalLoop([&] { return frame.started.load(); });
-    controller->SetTarget(kTargetCtd);
-    controller->SetLine(static_cast<int>(kBaud), 8, 'N', 0);
-    controller->Reopen(0);
-    auto upload = std::make_unique<CTimedUpload>(frame.settings.get(), path);
+    bench.OnCtdLine(kBaud);
+    auto upload = std::make_unique<CTimedUpload>(bench.frame.settings.get(), path);
     CTimedUpload* running = upload.get();
-    controller->StartUpload(std::move(upload));
-    tw::os::RunModalLoop([&] { return running->seconds > 0 && !controller->IsBusy(); });
+    bench.RunUpload(std::move(upload), [&] { return running->seconds > 0; });
     const std::uintmax_t bytes = std::filesystem::exists(path) ? std::filesystem::file_size(path) : 0;
-    controller->Cleanup();
-    controller->DestroyWindow();
-    instrument.Stop();
     if (!running->whole) {
       state.SkipWithError("the upload did not end whole");
       return;

@@ -205,7 +205,11 @@ std::string CRs232Instrument::UploadBlock(uint32_t address, uint32_t count) {
   return m_replies.UploadBlock(address, count, m_binaryUpload, shortBy, crcFlip);
 }
 
-std::time_t CRs232Instrument::InstrumentTime() const { return tw::os::CurrentTime() + m_clockOffset; }
+std::time_t CRs232Instrument::ClockBase() const {
+  return m_settings.stoppedClock ? *m_settings.stoppedClock : tw::os::CurrentTime();
+}
+
+std::time_t CRs232Instrument::InstrumentTime() const { return ClockBase() + m_clockOffset; }
 
 bool CRs232Instrument::SetClock(const std::string& command, const std::string& value) {
   std::tm parts{};
@@ -220,7 +224,7 @@ bool CRs232Instrument::SetClock(const std::string& command, const std::string& v
   if (!parsed || used != static_cast<int>(value.size())) return false;
   parts.tm_year -= 1900;
   parts.tm_mon -= 1;
-  m_clockOffset = timegm(&parts) - tw::os::CurrentTime();
+  m_clockOffset = timegm(&parts) - ClockBase();
   return true;
 }
 

@@ -9,6 +9,7 @@
 #include <ctime>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,10 @@ struct SRs232Settings {
   SOutputSettings output;          // echo and executed tag at the start
   bool wrappedHeaders = true;      // GetHeaders answers XML (else the text headers)
   std::time_t castStart = 1709647200;
+  // The instrument's clock stopped at this time (seconds since 1970), so
+  // that its replies are the same on every run; the clock commands set it
+  // as they set a running one. Unset: the clock runs.
+  std::optional<std::time_t> stoppedClock;
   // A CTD of the older command set left in moored mode: its status says
   // "mode = moored" where it says "mode = profile".
   bool moored = false;
@@ -86,6 +91,8 @@ class CRs232Instrument : public IInstrumentResponder {
   bool ConfigureLogger(const std::string& command, const std::string& name, const std::string& value,
                        uint64_t ticks, IInstrumentOutput& out);
   std::time_t InstrumentTime() const;
+  // The time the clock runs from: the stopped clock's, else the suite clock's.
+  std::time_t ClockBase() const;
 
   const CInstrumentReplies& m_replies;
   const SRs232Settings m_settings;

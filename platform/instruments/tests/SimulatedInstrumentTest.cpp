@@ -460,6 +460,22 @@ TEST_F(SimulatedInstrumentTest, BreakModemLinesAndClockCommandsReachTheInstrumen
   EXPECT_NE(Ask("GetSD").find("<DateTime>2024-03-05T14:00:00</DateTime>"), std::string::npos);
 }
 
+// A stopped clock reads the same whenever it is asked, and a clock command
+// sets it where it then stays.
+TEST_F(SimulatedInstrumentTest, AStoppedClockStandsWhereItWasSet) {
+  tw::os::ManualClock& clock = InstallManualClock();
+  SSimulatedInstrumentOptions options = AwakeUnpaced();
+  options.settings.stoppedClock = 1709650800;  // 5 March 2024 15:00:00 UTC
+  Start(options);
+  EXPECT_NE(Ask("GetSD").find("<DateTime>2024-03-05T15:00:00</DateTime>"), std::string::npos);
+  clock.Advance(3600000);
+  EXPECT_NE(Ask("GetSD").find("<DateTime>2024-03-05T15:00:00</DateTime>"), std::string::npos);
+  Send("SetDateTime=2024-03-06T09:30:00\r\n");
+  ReadUntil("S>");
+  clock.Advance(3600000);
+  EXPECT_NE(Ask("GetSD").find("<DateTime>2024-03-06T09:30:00</DateTime>"), std::string::npos);
+}
+
 TEST_F(SimulatedInstrumentTest, RecordedExchangeReplaysAndReportsAChangedRequest) {
   const std::string record = (tw::testing::SandboxDir() / "exchange.rec").string();
   SSimulatedInstrumentOptions options = Unpaced();

@@ -11,10 +11,12 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/config/CTDImportExport.h"
 #include "platform/instruments/SimulatedInstrument.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
@@ -132,6 +134,14 @@ inline constexpr bool kUnderThreadSanitizer = false;
 #endif
 inline constexpr std::chrono::microseconds kKeeperPause{kUnderThreadSanitizer ? 400 : 100};
 
+// The configuration as an .xmlcon file `name` in the sandbox: its path.
+inline std::string WriteConfiguration(const CCTD& configuration, const std::string& name) {
+  const std::string file = (tw::testing::SandboxDir() / name).string();
+  std::unique_ptr<CCTD> copy(configuration.Clone());
+  EXPECT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(copy.get(), file.c_str()));
+  return file;
+}
+
 class ControllerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -173,12 +183,15 @@ class ControllerTest : public ::testing::Test {
     options.settings.sleepAfterMs = 0;
     options.settings.moored = mooredCtd;
     options.settings.files = ctdFiles;
+    options.settings.stoppedClock = ctdClock;
     instrument = std::make_unique<tw::instruments::CSimulatedInstrument>(options);
     std::string error;
     ASSERT_TRUE(instrument->Start(&error)) << error;
   }
   // The CTD of the next stack left in moored mode.
   bool mooredCtd = false;
+  // The clock of the next stack's CTD stopped at this time (unset: it runs).
+  std::optional<std::time_t> ctdClock;
   // The files of the next stack's TWL 72plus (none: made from its casts).
   std::vector<tw::instruments::SInstrumentFile> ctdFiles;
   // The controller with settings of `type` on the controller's port, started

@@ -483,14 +483,6 @@ TEST_F(ScanUploads, ACancelledUploadLeavesNoFileAndStillEndsTheDialogue) {
 
 // ---- the TWL 69
 
-// The simulated CTD's configuration written as the settings' .xmlcon.
-std::string WriteConfiguration(const CCTD& configuration, const std::string& name) {
-  const std::string file = (tw::testing::SandboxDir() / name).string();
-  std::unique_ptr<CCTD> copy(configuration.Clone());
-  EXPECT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(copy.get(), file.c_str()));
-  return file;
-}
-
 std::string ScanUploads::StartTwl69AtOneRate(int option) {
   StartClassicStack("TWL69", 1);
   const std::string con = WriteConfiguration(instrument->Configuration(), "twl69.xmlcon");

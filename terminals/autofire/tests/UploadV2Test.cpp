@@ -1,7 +1,8 @@
 // The XML upload of the TWL 69plus V2 through the controller against the
-// simulated instrument behind the auto-fire module: the data file's frame,
-// the instrument's state and headers, the blocks (hexadecimal and binary)
-// equal to the instrument's memory, the .hex beside the file; a garbled block
+// simulated instrument behind the auto-fire module: the data file whole
+// against its golden text, the blocks (hexadecimal and binary) equal to the
+// instrument's memory, the .hex beside the file and its conversion into the
+// water of the simulated cast the memory holds; a garbled block
 // asked again, a CRC that is never right halving the block down to its
 // minimum and failing with the partial file kept and not converted; the
 // instrument-state file removed after use.
@@ -16,12 +17,17 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/calc/ConfigInfo.h"
+#include "platform/instruments/SimulatedCast.h"
+#include "platform/testing/GoldenFile.h"
+#include "processing/modules/unitize/tests/UnitizeFixture.h"
 #include "terminal/conversion/UploadBlockCheck.h"
 #include "terminal/link/TempFolder.h"
 #include "terminal/link/tests/KeepOutputs.h"
 #include "terminals/autofire/UploadGUI.h"
 #include "terminals/autofire/UploadV2.h"
 #include "terminals/autofire/tests/ControllerHarness.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 
 namespace autofire_test {
 namespace {
@@ -110,40 +116,21 @@ class XmlUpload : public ControllerTest {
   fs::path tempRoot;
 };
 
+// The whole data file byte for byte (the instrument's clock stopped, so its
+// status reads the same on every run): the prolog of 48 bytes, the program's
+// data, the state replies in order each on its own line, the cast headers as
+// the DH reply came, the user's header and the blocks. Its golden file is
+// written anew with TW_UPDATE_GOLDEN=1 ctest --test-dir build -R <these tests>.
 TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
+  ctdClock = 1709650800;  // 5 March 2024 15:00:00 UTC
   Start(0, 4096);
   EXPECT_EQ(Upload(), "Upload complete.");
   ASSERT_TRUE(fs::exists(path)) << Log();
   EXPECT_FALSE(fs::exists(path + ".partial"));
   Keep();
   const std::string text = tw::testing::ReadFile(path);
-  const std::string head =
-      "<?xml version=\"1.0\"?>\r\n<!-- OXPlusV2_RS232 -->\r\n<TWLDataUploadFile>\r\n<ApplicationData>\r\n"
-      "<PortalkAF>\r\n<SoftwareVersion>2.1.4</SoftwareVersion>\r\n<BuildDate>11-Sep-2013 15:42:25 GMT</BuildDate>\r\n"
-      "</PortalkAF>\r\n</ApplicationData>\r\n<InstrumentState>\r\n<HardwareData";
-  EXPECT_EQ(text.substr(0, head.size()), head);
   EXPECT_EQ(text.find("<!-- OXPlusV2_RS232 -->\r\n") + 25, 48u) << "the prolog is 48 bytes";
-  // The state replies in order, each followed by CR LF, the event counters last.
-  std::size_t at = 0;
-  for (const char* part : {"</HardwareData>\r\n<StatusData", "</StatusData>\r\n<ConfigurationData",
-                           "</ConfigurationData>\r\n<CalibrationCoefficients", "</CalibrationCoefficients>\r\n<EventCounters",
-                           "</EventCounters></InstrumentState>\r\n<CastHeader>\r\n<![CDATA[\r\n",
-                           "]]>\r\n</CastHeader>\r\n<UserHeaderInsert>\r\n<![CDATA[\r\n** Ship\r\n]]>\r\n"
-                           "</UserHeaderInsert>\r\n<InstrumentRawData>\r\n<TWLDataUpload startAddr='0'>",
-                           "</TWLDataUpload>\r\n</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n"}) {
-    const std::size_t found = text.find(part, at);
-    ASSERT_NE(found, std::string::npos) << part << "\n" << text.substr(at, 600);
-    at = found + 1;
-  }
-  // The cast headers exactly as the DH reply came, and the user's header.
-  const std::string headers =
-      "<CastHeader>\r\n<![CDATA[\r\n\r\n"
-      "cast   1 05 Mar 2024 14:00:00 samples 1 to 333, int = 0.25, stop = mag switch\r\n"
-      "cast   2 05 Mar 2024 14:01:23 samples 334 to 666, int = 0.25, stop = mag switch\r\n"
-      "cast   3 05 Mar 2024 14:02:46 samples 667 to 1000, int = 0.25, stop = mag switch\r\n\r\nS>\r\n]]>\r\n"
-      "</CastHeader>\r\n<UserHeaderInsert>\r\n<![CDATA[\r\n** Ship\r\n]]>\r\n</UserHeaderInsert>\r\n"
-      "<InstrumentRawData>\r\n<TWLDataUpload startAddr='0'>";
-  EXPECT_NE(text.find(headers), std::string::npos);
+  tw::testing::ExpectSameAsGoldenFile(text, fs::path(TW_TEST_SOURCE_DIR) / "golden" / "upload_twl69plusV2.xml");
   // The blocks, through the landed check, decode to the memory.
   TWTerminal::CUploadBlockCheck check;
   EXPECT_EQ(check.Check(path), 1) << check.GetFailure();
@@ -176,6 +163,51 @@ TEST_F(XmlUpload, TheWholeMemoryInOneDataFileAndItsHex) {
   EXPECT_EQ(lines, 1000u);
   EXPECT_EQ(digits, Memory().size() * 2) << "every byte of the memory in the scans";
   EXPECT_FALSE(StateFilesLeft()) << "the state file goes after use";
+}
+
+// The .hex beside the data file converts with data conversion, run as a
+// user runs it on the instrument's configuration: a row for every sample of
+// the memory, each the water of the simulated cast scan the sample holds.
+TEST_F(XmlUpload, TheHexConvertsToTheScansOfTheInstrumentsMemory) {
+  Start(1, 4096);
+  EXPECT_EQ(Upload(), "Upload complete.");
+  const std::string hex = path.substr(0, path.size() - 4) + ".hex";
+  ASSERT_TRUE(fs::exists(hex)) << Log();
+  const CCTD& configuration = instrument->Configuration();
+  const std::string con = WriteConfiguration(configuration, "twl69plusV2.xmlcon");
+  const fs::path folder = tw::testing::SandboxDir() / "converted";
+  const std::string psa = (tw::testing::SandboxDir() / "convert.psa").string();
+  fs::create_directories(folder);
+  ASSERT_EQ(tw::com::RegisterModule(tw::testing::BinPath("Unitize.so").string()), S_OK);
+  const int type = configuration.GetCTD_ID();
+  unitizetest::WriteSetup(psa, con, [type](CUnitizePsu& setup) {
+    setup.m_CalcArray.Empty();
+    unitizetest::AddStandardVariables(setup.m_CalcArray, type);
+  });
+  const auto run = tw::testsupport::RunProgram(tw::testing::BinPath("UnitizeCmd"),
+                                               {"/P" + psa, "/C" + con, "/I" + hex, "/O" + folder.string(), "/S"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string cnv = tw::testing::ReadFile(folder / "cast.cnv");
+  const std::size_t end = cnv.find("*END*\r\n");
+  ASSERT_NE(end, std::string::npos) << cnv.substr(0, 2000);
+  // The standard columns begin with pressure, temperature and conductivity.
+  CalcCTD::SCalcConfigInfo info;
+  CalcCTD::GetCalcConfigInfo(&configuration, &info);
+  ASSERT_GE(info.pressureID, 0) << "the TWL 69plus V2 has its pressure sensor";
+  const tw::instruments::CSimulatedCast cast(configuration);
+  ASSERT_GT(cast.GetScanCount(), 0);
+  std::istringstream rows(cnv.substr(end + 7));
+  uint32_t sample = 0;
+  for (std::string line; std::getline(rows, line) && !HasFailure(); ++sample) {
+    std::istringstream values(line);
+    double pressure = 0, temperature = 0, conductivity = 0;
+    ASSERT_TRUE(values >> pressure >> temperature >> conductivity) << sample << ": " << line;
+    const tw::instruments::SWaterState water = cast.Water(static_cast<int>(sample % cast.GetScanCount()));
+    EXPECT_NEAR(pressure, water.pressure, 0.05) << sample;
+    EXPECT_NEAR(temperature, water.temperature90, 1e-3) << sample;
+    EXPECT_NEAR(conductivity, water.conductivity, 1e-4) << sample;
+  }
+  EXPECT_EQ(sample, instrument->Replies().Memory().Samples()) << "a row for every sample";
 }
 
 TEST_F(XmlUpload, BinaryBlocksAreRewrittenAsHexadecimalLines) {
