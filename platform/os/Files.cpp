@@ -2,13 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -483,12 +488,82 @@ class ReplacedFileReleaser {
   std::thread m_thread;
 };
 
+// A replaced file of this many bytes on the disk or more is let go of in a
+// process of its own (ReleaseInOwnProcess): its blocks' discard takes a good
+// part of a second, longer than a step of one process a line may wait at
+// its end. A smaller one costs less than that process would.
+constexpr off_t kOwnProcessBytes = off_t{32} << 20;
+
+// Lets go of `held` in a short-lived process that is no child of this one,
+// so that neither this process nor its end waits for the file's blocks to
+// be freed: a child starts a grandchild and ends at once (this process
+// reaps it), and the grandchild closes its copy of `held` only after every
+// other copy is closed (this process's, the child's), so that its close is
+// the last. The grandchild keeps no other file of this process open (a pipe
+// a caller reads to its end, a lock) and takes signals as a new process
+// does. False, with `held` still open, when no process could be started.
+bool ReleaseInOwnProcess(int held) {
+  int others[2];
+  if (::pipe2(others, O_CLOEXEC) != 0) return false;
+  const pid_t child = ::fork();
+  if (child < 0) {
+    ::close(others[0]);
+    ::close(others[1]);
+    return false;
+  }
+  if (child == 0) {
+    // Only calls that are safe after a fork of a process with threads.
+    struct sigaction standard{};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    rlimit files{};
+    const int limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536 ? static_cast<int>(files.rlim_cur)
+                                                                                         : 65536;
+    const auto closeFrom = [limit](int first, int last) {
+      if (first > last || ::syscall(SYS_close_range, first, last, 0) == 0) return;
+      for (int fd = first; fd <= last && fd < limit; ++fd) ::close(fd);  // a system without the call
+    };
+    int keep[3] = {held, others[0], others[1]};
+    std::sort(keep, keep + 3);
+    int from = 0;
+    for (const int fd : keep) {
+      closeFrom(from, fd - 1);
+      from = fd + 1;
+    }
+    closeFrom(from, INT_MAX);
+    if (::fork() == 0) {
+      ::close(others[1]);
+      char byte;
+      while (::read(others[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ::close(held);  // the last copy: the blocks are freed here
+      ::_exit(0);
+    }
+    ::close(held);
+    ::_exit(0);  // the pipe's end goes with the child
+  }
+  ::close(held);
+  ::close(others[1]);
+  ::close(others[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  return true;
+}
+
 // A reference to the file an output is about to replace (-1 when there is
 // none), which keeps its blocks until ReleaseReplacedFile lets go of it.
 int HoldReplacedFile(const std::string& target) { return ::open(target.c_str(), O_PATH | O_CLOEXEC); }
 
 void ReleaseReplacedFile(int held) {
   if (held < 0) return;
+  struct stat replaced{};
+  const bool large = ::fstat(held, &replaced) == 0 && replaced.st_nlink == 0 &&
+                     static_cast<off_t>(replaced.st_blocks) * 512 >= kOwnProcessBytes;
+  if (large && ReleaseInOwnProcess(held)) return;
   if (g_releaserGone) {
     ::close(held);
     return;

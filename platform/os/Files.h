@@ -247,9 +247,10 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
 // few megabytes while it is written (the system's write-back started on
 // what was written since), so that the sync at its commit, or at the end of
 // a batch, finds little left to wait for. The file it replaces gives up its
-// blocks on a thread of its own once its name is gone: freeing a large file
-// on a disk mounted with discard waits for the device, and that need not
-// hold the step that replaced it.
+// blocks on a thread of its own once its name is gone, a large one in a
+// short-lived process of its own: freeing a large file on a disk mounted
+// with discard waits for the device, and that need not hold the step that
+// replaced it, nor the end of its process.
 class StagedFile {
  public:
   StagedFile() = default;
