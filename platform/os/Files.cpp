@@ -494,15 +494,33 @@ class ReplacedFileReleaser {
 // its end. A smaller one costs less than that process would.
 constexpr off_t kOwnProcessBytes = off_t{32} << 20;
 
+// The pipe ends by which this process holds back the processes that are to
+// let go of replaced files (ReleaseInOwnProcess), while its outputs' syncs
+// are deferred: their discard would hold up the syncs and the resume record
+// at a line's end, which use the same device. A few at most are held back.
+constexpr std::size_t kMostHeldBack = 4;
+
+std::mutex& HeldBackMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::vector<int>& HeldBack() {
+  static auto* ends = new std::vector<int>;
+  return *ends;
+}
+
 // Lets go of `held` in a short-lived process that is no child of this one,
 // so that neither this process nor its end waits for the file's blocks to
 // be freed: a child starts a grandchild and ends at once (this process
-// reaps it), and the grandchild closes its copy of `held` only after every
-// other copy is closed (this process's, the child's), so that its close is
-// the last. The grandchild keeps no other file of this process open (a pipe
-// a caller reads to its end, a lock) and takes signals as a new process
-// does. False, with `held` still open, when no process could be started.
-bool ReleaseInOwnProcess(int held) {
+// reaps it), and the grandchild closes its copy of `held` only once every
+// other copy is closed (this process's, the child's) and this process let
+// go of the pipe it holds back with (at once, or with `holdBack` at
+// LetGoOfReplacedFiles or its end), so that its close is the last. The
+// grandchild keeps no other file of this process open (a pipe a caller
+// reads to its end, a lock) and takes signals as a new process does. False,
+// with `held` still open, when no process could be started.
+bool ReleaseInOwnProcess(int held, bool holdBack) {
   int others[2];
   if (::pipe2(others, O_CLOEXEC) != 0) return false;
   const pid_t child = ::fork();
@@ -546,11 +564,23 @@ bool ReleaseInOwnProcess(int held) {
     ::_exit(0);  // the pipe's end goes with the child
   }
   ::close(held);
-  ::close(others[1]);
   ::close(others[0]);
   int status = 0;
   while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
   }
+  int oldest = -1;
+  if (holdBack) {
+    std::lock_guard<std::mutex> guard(HeldBackMutex());
+    auto& ends = HeldBack();
+    if (ends.size() >= kMostHeldBack) {
+      oldest = ends.front();
+      ends.erase(ends.begin());
+    }
+    ends.push_back(others[1]);
+  } else {
+    oldest = others[1];
+  }
+  if (oldest >= 0) ::close(oldest);
   return true;
 }
 
@@ -563,7 +593,7 @@ void ReleaseReplacedFile(int held) {
   struct stat replaced{};
   const bool large = ::fstat(held, &replaced) == 0 && replaced.st_nlink == 0 &&
                      static_cast<off_t>(replaced.st_blocks) * 512 >= kOwnProcessBytes;
-  if (large && ReleaseInOwnProcess(held)) return;
+  if (large && ReleaseInOwnProcess(held, g_outputSyncsDeferred)) return;
   if (g_releaserGone) {
     ::close(held);
     return;
@@ -774,7 +804,19 @@ bool SyncPath(const std::string& path, int flags, const DeferredOutput* expected
 
 }  // namespace
 
-void DeferOutputSyncs(bool defer) { g_outputSyncsDeferred = defer; }
+void DeferOutputSyncs(bool defer) {
+  g_outputSyncsDeferred = defer;
+  if (!defer) LetGoOfReplacedFiles();
+}
+
+void LetGoOfReplacedFiles() {
+  std::vector<int> ends;
+  {
+    std::lock_guard<std::mutex> guard(HeldBackMutex());
+    ends.swap(HeldBack());
+  }
+  for (const int end : ends) ::close(end);
+}
 
 void WriteBackDeferredOutputs(bool writeBack) { g_deferredWriteBack = writeBack; }
 

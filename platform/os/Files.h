@@ -318,7 +318,8 @@ class StagedFile {
 // program an output is whole or absent at every moment as before (the
 // system holds the bytes of a renamed file); only against a loss of the
 // machine's power is a deferred output unprotected until it is synced.
-// DeferOutputSyncs(false) goes back to syncing at every commit.
+// DeferOutputSyncs(false) goes back to syncing at every commit (and lets go
+// of the replaced files held back, LetGoOfReplacedFiles below).
 void DeferOutputSyncs(bool defer = true);
 // Whether a deferred output starts its write-back while it is written (as an
 // output synced at its commit always does): yes, the default, where each
@@ -330,5 +331,10 @@ void WriteBackDeferredOutputs(bool writeBack);
 // False with a last error, `failed` (when given) the output or folder that
 // could not be synced; the outputs after it are no longer kept.
 bool SyncDeferredOutputs(std::string* failed = nullptr);
+// While outputs' syncs are deferred, the large files they replaced give up
+// their blocks only here (and at the process's end, or when a few are
+// waiting), not while the syncs and the resume record that follow a line
+// wait for the same device: a batch calls it as a line starts.
+void LetGoOfReplacedFiles();
 
 }  // namespace tw::os
