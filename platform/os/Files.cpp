@@ -523,7 +523,13 @@ std::vector<int>& HeldBack() {
 bool ReleaseInOwnProcess(int held, bool holdBack) {
   int others[2];
   if (::pipe2(others, O_CLOEXEC) != 0) return false;
+  // No signal reaches the child before its handlers are a new process's
+  // (this process's stop handler removes this process's temporary files).
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
   const pid_t child = ::fork();
+  if (child != 0) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   if (child < 0) {
     ::close(others[0]);
     ::close(others[1]);
