@@ -2,13 +2,18 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <strings.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -483,12 +488,118 @@ class ReplacedFileReleaser {
   std::thread m_thread;
 };
 
+// A replaced file of this many bytes on the disk or more is let go of in a
+// process of its own (ReleaseInOwnProcess): its blocks' discard takes a good
+// part of a second, longer than a step of one process a line may wait at
+// its end. A smaller one costs less than that process would.
+constexpr off_t kOwnProcessBytes = off_t{32} << 20;
+
+// The pipe ends by which this process holds back the processes that are to
+// let go of replaced files (ReleaseInOwnProcess), while its outputs' syncs
+// are deferred: their discard would hold up the syncs and the resume record
+// at a line's end, which use the same device. A few at most are held back.
+constexpr std::size_t kMostHeldBack = 4;
+
+std::mutex& HeldBackMutex() {
+  static auto* mutex = new std::mutex;
+  return *mutex;
+}
+
+std::vector<int>& HeldBack() {
+  static auto* ends = new std::vector<int>;
+  return *ends;
+}
+
+// Lets go of `held` in a short-lived process that is no child of this one,
+// so that neither this process nor its end waits for the file's blocks to
+// be freed: a child starts a grandchild and ends at once (this process
+// reaps it), and the grandchild closes its copy of `held` only once every
+// other copy is closed (this process's, the child's) and this process let
+// go of the pipe it holds back with (at once, or with `holdBack` at
+// LetGoOfReplacedFiles or its end), so that its close is the last. The
+// grandchild keeps no other file of this process open (a pipe a caller
+// reads to its end, a lock) and takes signals as a new process does. False,
+// with `held` still open, when no process could be started.
+bool ReleaseInOwnProcess(int held, bool holdBack) {
+  int others[2];
+  if (::pipe2(others, O_CLOEXEC) != 0) return false;
+  // No signal reaches the child before its handlers are a new process's
+  // (this process's stop handler removes this process's temporary files).
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_SETMASK, &all, &before);
+  const pid_t child = ::fork();
+  if (child != 0) ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) {
+    ::close(others[0]);
+    ::close(others[1]);
+    return false;
+  }
+  if (child == 0) {
+    // Only calls that are safe after a fork of a process with threads.
+    struct sigaction standard{};
+    standard.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) ::sigaction(signal, &standard, nullptr);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    rlimit files{};
+    const int limit = ::getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < 65536 ? static_cast<int>(files.rlim_cur)
+                                                                                         : 65536;
+    const auto closeFrom = [limit](int first, int last) {
+      if (first > last || ::syscall(SYS_close_range, first, last, 0) == 0) return;
+      for (int fd = first; fd <= last && fd < limit; ++fd) ::close(fd);  // a system without the call
+    };
+    int keep[3] = {held, others[0], others[1]};
+    std::sort(keep, keep + 3);
+    int from = 0;
+    for (const int fd : keep) {
+      closeFrom(from, fd - 1);
+      from = fd + 1;
+    }
+    closeFrom(from, INT_MAX);
+    if (::fork() == 0) {
+      ::close(others[1]);
+      char byte;
+      while (::read(others[0], &byte, 1) < 0 && errno == EINTR) {
+      }
+      ::close(held);  // the last copy: the blocks are freed here
+      ::_exit(0);
+    }
+    ::close(held);
+    ::_exit(0);  // the pipe's end goes with the child
+  }
+  ::close(held);
+  ::close(others[0]);
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  }
+  int oldest = -1;
+  if (holdBack) {
+    std::lock_guard<std::mutex> guard(HeldBackMutex());
+    auto& ends = HeldBack();
+    if (ends.size() >= kMostHeldBack) {
+      oldest = ends.front();
+      ends.erase(ends.begin());
+    }
+    ends.push_back(others[1]);
+  } else {
+    oldest = others[1];
+  }
+  if (oldest >= 0) ::close(oldest);
+  return true;
+}
+
 // A reference to the file an output is about to replace (-1 when there is
 // none), which keeps its blocks until ReleaseReplacedFile lets go of it.
 int HoldReplacedFile(const std::string& target) { return ::open(target.c_str(), O_PATH | O_CLOEXEC); }
 
 void ReleaseReplacedFile(int held) {
   if (held < 0) return;
+  struct stat replaced{};
+  const bool large = ::fstat(held, &replaced) == 0 && replaced.st_nlink == 0 &&
+                     static_cast<off_t>(replaced.st_blocks) * 512 >= kOwnProcessBytes;
+  if (large && ReleaseInOwnProcess(held, g_outputSyncsDeferred)) return;
   if (g_releaserGone) {
     ::close(held);
     return;
@@ -699,7 +810,19 @@ bool SyncPath(const std::string& path, int flags, const DeferredOutput* expected
 
 }  // namespace
 
-void DeferOutputSyncs(bool defer) { g_outputSyncsDeferred = defer; }
+void DeferOutputSyncs(bool defer) {
+  g_outputSyncsDeferred = defer;
+  if (!defer) LetGoOfReplacedFiles();
+}
+
+void LetGoOfReplacedFiles() {
+  std::vector<int> ends;
+  {
+    std::lock_guard<std::mutex> guard(HeldBackMutex());
+    ends.swap(HeldBack());
+  }
+  for (const int end : ends) ::close(end);
+}
 
 void WriteBackDeferredOutputs(bool writeBack) { g_deferredWriteBack = writeBack; }
 

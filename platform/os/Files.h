@@ -247,9 +247,10 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
 // few megabytes while it is written (the system's write-back started on
 // what was written since), so that the sync at its commit, or at the end of
 // a batch, finds little left to wait for. The file it replaces gives up its
-// blocks on a thread of its own once its name is gone: freeing a large file
-// on a disk mounted with discard waits for the device, and that need not
-// hold the step that replaced it.
+// blocks on a thread of its own once its name is gone, a large one in a
+// short-lived process of its own: freeing a large file on a disk mounted
+// with discard waits for the device, and that need not hold the step that
+// replaced it, nor the end of its process.
 class StagedFile {
  public:
   StagedFile() = default;
@@ -317,7 +318,8 @@ class StagedFile {
 // program an output is whole or absent at every moment as before (the
 // system holds the bytes of a renamed file); only against a loss of the
 // machine's power is a deferred output unprotected until it is synced.
-// DeferOutputSyncs(false) goes back to syncing at every commit.
+// DeferOutputSyncs(false) goes back to syncing at every commit (and lets go
+// of the replaced files held back, LetGoOfReplacedFiles below).
 void DeferOutputSyncs(bool defer = true);
 // Whether a deferred output starts its write-back while it is written (as an
 // output synced at its commit always does): yes, the default, where each
@@ -329,5 +331,10 @@ void WriteBackDeferredOutputs(bool writeBack);
 // False with a last error, `failed` (when given) the output or folder that
 // could not be synced; the outputs after it are no longer kept.
 bool SyncDeferredOutputs(std::string* failed = nullptr);
+// While outputs' syncs are deferred, the large files they replaced give up
+// their blocks only here (and at the process's end, or when a few are
+// waiting), not while the syncs and the resume record that follow a line
+// wait for the same device: a batch calls it as a line starts.
+void LetGoOfReplacedFiles();
 
 }  // namespace tw::os

@@ -600,6 +600,63 @@ TEST(StagedFile, WriteBackStartsWhileAnOutputIsWrittenAndTheReplacedFileGoesAtOn
   EXPECT_EQ(std::count_if(have.begin(), have.end(), [](const std::string& name) { return name.ends_with(".tmp"); }), 0);
 }
 
+// A large replaced file is let go of by a short-lived process of its own,
+// which the committing process neither waits for nor leaves to reap, and
+// which keeps none of that process's other files: a reader of its output
+// pipe sees the end when the process ends. The new file is whole in place.
+TEST(StagedFile, ALargeReplacedFileIsLetGoOfByAProcessThatHoldsNothingElse) {
+  const std::string chunk(1 << 20, 'o');
+  {
+    std::FILE* old = std::fopen("large-replaced.cnv", "wb");
+    ASSERT_NE(old, nullptr);
+    for (int i = 0; i < 40; ++i) std::fwrite(chunk.data(), 1, chunk.size(), old);
+    ASSERT_EQ(std::fclose(old), 0);
+  }
+  struct stat before{};
+  ASSERT_EQ(::stat("large-replaced.cnv", &before), 0);
+  int output[2];
+  ASSERT_EQ(::pipe(output), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(output[1], 1);
+    ::close(output[0]);
+    ::close(output[1]);
+    for (const bool deferred : {true, false}) {
+      tw::os::DeferOutputSyncs(deferred);
+      tw::os::StagedFile out;
+      if (!out.Open("large-replaced.cnv")) _exit(2);
+      std::fputs(deferred ? "first" : "second", out.Get());
+      if (!out.Commit()) _exit(3);
+      if (deferred) {  // the next replaced file is large again
+        std::FILE* again = std::fopen("large-replaced.cnv", "wb");
+        for (int i = 0; again != nullptr && i < 40; ++i) std::fwrite(chunk.data(), 1, chunk.size(), again);
+        if (again == nullptr || std::fclose(again) != 0) _exit(4);
+      }
+      // No child of this process is left to reap.
+      int status = 0;
+      if (::waitpid(-1, &status, WNOHANG) != -1 || errno != ECHILD) _exit(5);
+    }
+    std::fputs("committed", stdout);
+    std::fflush(stdout);
+    _exit(0);
+  }
+  ::close(output[1]);
+  std::string said;
+  char bytes[64];
+  for (ssize_t n; (n = ::read(output[0], bytes, sizeof bytes)) != 0;)
+    if (n > 0) said.append(bytes, static_cast<std::size_t>(n));
+  ::close(output[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  EXPECT_EQ(said, "committed");
+  EXPECT_EQ(ReadFile("large-replaced.cnv"), "second");
+  std::set<std::string> have;
+  for (const auto& entry : fs::directory_iterator(".")) have.insert(entry.path().filename().string());
+  EXPECT_EQ(std::count_if(have.begin(), have.end(), [](const std::string& name) { return name.ends_with(".tmp"); }), 0);
+}
+
 TEST(ReplacementFile, TakesTheTargetsPermissionsOrThoseOfANewFile) {
   const mode_t previous = ::umask(022);
   struct stat info {};

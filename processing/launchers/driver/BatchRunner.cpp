@@ -243,6 +243,8 @@ class CBatchRun {
       if (IsBatch()) tw::os::WriteBackDeferredOutputs(alone);
       if (alone && !SyncOutputs()) return false;
       if (alone) WriteResumeRecord(false, false);  // a run killed on this line resumes here
+      // The files the lines before replaced free their blocks beside this line's work.
+      if (IsBatch()) tw::os::LetGoOfReplacedFiles();
       m_AnyLineRun = true;
       bool result;
       if (kind >= 0) {
