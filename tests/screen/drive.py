@@ -3696,6 +3696,17 @@ def portalkaf_connect(p, item, device, record):
                       f"{now_taken}, {now_answered} after)")
 
 
+def write_portalkaf_twl69plus_settings(p):
+    """A PortalkAF.ini of the module with a TWL 69plus at 9600 8N1 on COM 1,
+    its configuration file and data in the scenario's folder."""
+    folder = p.folder + "/"
+    records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
+               "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
+    os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
+    with open(portalkaf_settings(p), "wb") as f:
+        f.write("".join(r + "\r\n" for r in records).encode())
+
+
 def portalkaf_reads_back(p):
     """PortalkAF.ini holds its fifteen lines and reads back as a headless run
     writes it: a run with nobody at the screen reads it and writes it again
@@ -3895,12 +3906,7 @@ def portalkaf_fire_log(name):
     try:
         sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
                                    "--sleep-after", "0", "--record", record, "--cast-when-armed", "600:100")
-        folder = p.folder + "/"
-        records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
-                   "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
-        os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
-        with open(portalkaf_settings(p), "wb") as f:
-            f.write("".join(r + "\r\n" for r in records).encode())
+        write_portalkaf_twl69plus_settings(p)
         p.start()
         p.window(PORTALKAF, timeout=TIMEOUT + 3)
         portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
@@ -4007,12 +4013,7 @@ def portalkaf_ctd(name):
     try:
         sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
                                    "--sleep-after", "0", "--record", record)
-        folder = p.folder + "/"
-        records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
-                   "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
-        os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
-        with open(portalkaf_settings(p), "wb") as f:
-            f.write("".join(r + "\r\n" for r in records).encode())
+        write_portalkaf_twl69plus_settings(p)
         p.start()
         p.window(PORTALKAF, timeout=TIMEOUT + 3)
         portalkaf_connect(p, "Connect CTD", "TWL69plus", record)
