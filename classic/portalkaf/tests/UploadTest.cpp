@@ -1,9 +1,11 @@
 // PortalkAF's upload against the sampler stack: the fire log of a module
 // that PortalkAF programmed and armed and that rode a cast, into a .afm under
-// its header; a fire log cut before its prompt; the TWL 69plus's casts into
-// a file each, ending with its output format set back; Cancel in the middle
-// of a block; a block above the receive buffer's threshold resumed with XON;
-// scans of 80 characters; a CTD falling silent; the line gone.
+// its header (also the road the screen pass takes, its .afm kept); a fire log
+// cut before its prompt; a TWL 69 scan range into the kept .hex that
+// UnitizeCmd converts; the TWL 69plus's casts into a file each, ending with
+// its output format set back; Cancel in the middle of a block; a block above
+// the receive buffer's threshold resumed with XON; scans of 80 characters; a
+// CTD falling silent; the line gone; a file that cannot be written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
