@@ -3,10 +3,13 @@
 // in real time, headless, with the receive buffer's XOFF threshold of
 // 16,384 bytes in force. The sampler stack runs in a child process (forked
 // before any thread), so that the process's CPU time is PortalkAF's own.
-// Measured from the first block command to the end of the upload, against
-// the upload's own budget: each block's bytes at 10 bits a byte (7E1), its
-// command at 100 ms a character before its carriage return, and the idle
-// ticks of 200 ms that end it (the TWL 69's nochars + 1, six).
+// Measured from the first block command to the end of the upload (its last
+// block written, the file closed), against the upload's own budget: each
+// block's bytes at 10 bits a byte (7E1), its command at 100 ms a character
+// before its carriage return, and the idle ticks of 200 ms that end it (the
+// TWL 69's nochars + 1, six). The module's power switched on before the
+// first block and off after the last (600 ms of waits and four paced
+// characters each) are outside it; the switching off is timed apart.
 #include <benchmark/benchmark.h>
 
 #include <signal.h>
@@ -153,20 +156,34 @@ void BM_Twl69Upload2000ScansAt38400Baud(benchmark::State& state) {
       driver.Click(d, IDOK);
     });
     driver.AnswerFileDialog(folder + "range.hex");
-    // The first block command: the toolbar goes off just before it.
-    std::chrono::steady_clock::time_point first{};
-    double cpuAtFirst = 0;
+    // The first block command: the toolbar goes off just before it. The
+    // upload's end: the file complete, its last block written (the engine
+    // then switches the module's power off, which the terminal's polling
+    // sees go by; that is timed apart).
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point first{}, last{};
+    double cpuAtFirst = 0, cpuAtLast = 0;
     frame->Terminal()->beforeEachTick = [&] {
-      if (first == std::chrono::steady_clock::time_point{} && !frame->ToolBar().IsWindowEnabled()) {
-        first = std::chrono::steady_clock::now();
+      if (first == Clock::time_point{} && !frame->ToolBar().IsWindowEnabled()) {
+        first = Clock::now();
         cpuAtFirst = CpuSeconds();
+      }
+      if (first != Clock::time_point{} && last == Clock::time_point{} && !frame->State().Uploading) {
+        last = Clock::now();
+        cpuAtLast = CpuSeconds();
       }
     };
     commands.UploadData();
-    const auto give_up = std::chrono::steady_clock::now() + std::chrono::minutes(5);
-    while (frame->State().Uploading && std::chrono::steady_clock::now() < give_up) frame->wait(20);
-    const double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - first).count();
-    const double cpu = CpuSeconds() - cpuAtFirst;
+    const auto give_up = Clock::now() + std::chrono::minutes(5);
+    while (frame->State().Uploading && Clock::now() < give_up) frame->wait(20);
+    const Clock::time_point ended = Clock::now();
+    if (last == Clock::time_point{}) {
+      last = ended;
+      cpuAtLast = CpuSeconds();
+    }
+    const double took = std::chrono::duration<double>(last - first).count();
+    const double powerOff = std::chrono::duration<double>(ended - last).count();
+    const double cpu = cpuAtLast - cpuAtFirst;
     frame->Terminal()->beforeEachTick = nullptr;
     const portalkaf::CUploadEngine& engine = commands.Upload();
     const int idleTicks = frame->CurrentInstrument->nochars();  // the idle ticks before a block counts as ended
@@ -186,6 +203,8 @@ void BM_Twl69Upload2000ScansAt38400Baud(benchmark::State& state) {
     state.counters["took_s"] = took;
     state.counters["budget_s"] = budget;
     state.counters["ratio"] = took / budget;
+    state.counters["power_off_s"] = powerOff;
+    state.counters["ratio_with_power_off"] = (took + powerOff) / budget;
     state.counters["core_share_percent"] = cpu / took * 100.0;
     state.counters["scans"] = scans;
     state.counters["bytes"] = bytes;

@@ -59,6 +59,7 @@ CSimulatedInstrument::CSimulatedInstrument(const SSimulatedInstrumentOptions& gi
   ConfigureTwl81ForDevice(*m_configuration, options.identity.deviceType);
   auto* payload = dynamic_cast<CPayloadCTD*>(m_configuration.get());
   if (payload && options.payloadOxygen) payload->SetNumFreqAdd(1);
+  if (options.configure) options.configure(*m_configuration);
   FillTypicalCalibration(*m_configuration);
   if (payload && options.payloadOxygen) {
     // The payload's oxygen frequency is corrected for hysteresis on

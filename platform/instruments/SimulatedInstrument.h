@@ -10,6 +10,7 @@
 // of the XML command set. With IDs named, the line is an RS-485 pair
 // (Rs485Line.h) with one interpreter of the XML command set for each ID, each
 // with its memory and serial number.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -54,6 +55,9 @@ struct SSimulatedInstrumentOptions {
   // instrument's configuration, `castPace` times faster than the clock.
   std::optional<SCastPlan> castWhenArmed;
   double castPace = 1.0;
+  // A change to the configuration of the instrument's type, made before its
+  // calibration (more channels, a position appended: longer scans).
+  std::function<void(CCTD&)> configure;
   // The classic text commands instead of the XML set (ClassicCtd.h), for the
   // classic types ("TWL69plus", "TWL89", "TWL66plus"): the memory is then the
   // simulated cast of the type's configuration as SimulateCast writes it,

@@ -3696,6 +3696,17 @@ def portalkaf_connect(p, item, device, record):
                       f"{now_taken}, {now_answered} after)")
 
 
+def write_portalkaf_twl69plus_settings(p):
+    """A PortalkAF.ini of the module with a TWL 69plus at 9600 8N1 on COM 1,
+    its configuration file and data in the scenario's folder."""
+    folder = p.folder + "/"
+    records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
+               "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
+    os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
+    with open(portalkaf_settings(p), "wb") as f:
+        f.write("".join(r + "\r\n" for r in records).encode())
+
+
 def portalkaf_reads_back(p):
     """PortalkAF.ini holds its fifteen lines and reads back as a headless run
     writes it: a run with nobody at the screen reads it and writes it again
@@ -3787,7 +3798,8 @@ def portalkaf(name):
     (portalkaf_configure), Help Contents, About and its System Info, and
     File's Exit: the settings
     file it wrote has its fifteen lines and reads back as a headless run
-    writes it."""
+    writes it. Then the fire log's road (portalkaf_fire_log) in a session of
+    its own."""
     p = Program("PortalkAF", name)
     sim = None
     record = p.file("exchange.txt")
@@ -3841,9 +3853,145 @@ def portalkaf(name):
         if sim:
             sim.terminate()
             sim.wait()
+    portalkaf_fire_log(name + "-fire-log")
 
 
-LENGTH["portalkaf"] = 600
+LENGTH["portalkaf"] = 700
+
+
+def kept_by_headless_test(p, binary, test, output):
+    """The file `output` that test `test` ("Suite.Name") of the test program
+    `binary` keeps under TW_KEEP_OUTPUTS (named after the test), from a
+    headless run of that test alone."""
+    keep = p.file("headless")
+    os.makedirs(keep, exist_ok=True)
+    env = dict(os.environ, TW_KEEP_OUTPUTS=keep, QT_QPA_PLATFORM="offscreen")
+    for variable in ("DISPLAY", "TW_DISPLAY", "TW_SCREEN_MAP"):
+        env.pop(variable, None)
+    r = subprocess.run([os.path.join(os.path.dirname(BIN), "tests", binary), f"--gtest_filter={test}"], env=env,
+                       cwd=keep, capture_output=True, text=True, timeout=600)
+    kept = os.path.join(keep, test.split(".")[1] + "_" + output)
+    if r.returncode != 0 or not os.path.exists(kept):
+        raise Failure(f"the headless run of {test} failed: {r.stdout[-2000:]}")
+    return kept
+
+
+# The headless road of portalkaf_fire_log: the same settings, clicks and cast.
+PORTALKAF_FIRE_LOG_TEST = "AutoFireUploadTest.AModuleArmedForItsCastFiresItsFourBottlesAndTheirLogUploads"
+
+
+def portalkaf_after_format(record):
+    """The requests the module took after the CTD last took its output format."""
+    with open(record, encoding="latin-1") as f:
+        lines = f.read().splitlines()
+    last = max((n for n, line in enumerate(lines) if 'EV "TWL69plus took \\"outputformat=4' in line), default=None)
+    return 0 if last is None else sum(1 for line in lines[last:] if 'EV "AFM took ' in line)
+
+
+def portalkaf_fire_log(name):
+    """PortalkAF with a TWL 69plus behind the module, both simulated on COM 1,
+    the module riding a cast to 600 m (a hundred times faster than time) once
+    armed: Connect AFM; in the configuration dialog the upcast and four
+    bottles (500, 300, 100 and 10 dbar at positions 1 to 4), OK; Program and
+    Arm from the Utilities menu, each reaching the module; the cast fires the
+    four positions; Upload from the tool bar, its file dialog answered, the
+    progress window shown until it goes by itself. The .afm is that of the
+    headless run of the same road (PORTALKAF_FIRE_LOG_TEST) but for its name,
+    upload time and the module's clock."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    afm = p.file("cast.afm")
+    title = "AFM with TWL69plus Configuration Options"
+    try:
+        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
+                                   "--sleep-after", "0", "--record", record, "--cast-when-armed", "600:100")
+        write_portalkaf_twl69plus_settings(p)
+        p.start()
+        p.window(PORTALKAF, timeout=TIMEOUT + 3)
+        portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+
+        portalkaf_config_dialog(p, "AFM with TWL 69plus...", title)
+        tabs = [e.plain for e in p.entries() if e.kind == "tab" and e.window == title]
+        shown = lambda kind, id: [e for e in p.entries() if e.kind == kind and e.id == id and e.window == title]
+        for tab in tabs:
+            p.click("tab", tab, title)
+            if p.until(lambda: shown("radio", 2131), 1):
+                break
+        p.click("radio", id=2131, window=title)  # "Close on upcast"
+        p.wait(lambda: p.find("radio", id=2131, window=title).checked, "the upcast chosen")
+        bottom = shown("check", 2103)
+        if bottom and bottom[0].enabled and bottom[0].checked:
+            p.press(bottom[0])
+            p.wait(lambda: not p.find("check", id=2103, window=title).checked, "no bottom bottle")
+        for tab in tabs:
+            p.click("tab", tab, title)
+            if p.until(lambda: shown("combo", 2151), 1):
+                break
+        count = p.find("combo", id=2151, window=title)
+        if count.text != "4":
+            opened = len(p.windows())
+            p.press(count)
+            p.wait(lambda: len(p.windows()) > opened, "the list of the number of bottles")
+            p.key("Home", "Down", "Down", "Down", "Return")
+            p.wait(lambda: p.find("combo", id=2151, window=title).text == "4", "four bottles chosen")
+        for i, pressure in enumerate(("500", "300", "100", "10")):
+            type_into(p, title, 2230 + i, str(i + 1))
+            type_into(p, title, 2260 + i, pressure)
+        p.click("button", "OK", title)
+        p.gone(title)
+
+        # Program, then Arm, each with no message. Both end with the CTD's
+        # output format set (under DTR off) and the module woken again;
+        # programming holds the main window disabled until after its last
+        # command, and a disabled window drops a click: Arm is chosen again
+        # until its own setting of the format reaches the CTD.
+        before = set(p.windows())
+        p.menu("Utilities", "Program Auto Fire", PORTALKAF)
+        p.wait(lambda: requests_of(record, 'ba33\\n'), "Program Auto Fire at the module", 60)
+        p.wait(lambda: portalkaf_after_format(record) >= 2, "the module woken after the CTD's format", 60)
+        formats = lambda: stack_requests(record, "TWL69plus", "outputformat=4")
+        for _ in range(5):
+            was = formats()
+            p.menu("Utilities", "Arm Auto Fire", PORTALKAF)
+            if p.until(lambda: formats() > was, 8):
+                break
+        p.wait(lambda: stack_requests(record, "AFM", "arm"), "Arm Auto Fire at the module", 60)
+        if set(p.windows()) - before:
+            p.fail(f"Program and Arm ended with {sorted(set(p.windows()) - before)}")
+        fired = lambda: sum(1 for line in open(record, encoding="latin-1") if ' EV "fired position ' in line)
+        p.wait(lambda: fired() == 4, "the four firings of the cast", 120)
+
+        before = set(p.windows())
+        p.click("tool", "Upload", PORTALKAF)
+        dialog = p.wait(lambda: [w for w in (set(p.windows()) - before) | x_dialogs(before)], "the fire log's file dialog",
+                        30)[0]
+        p.type(afm)
+        p.key("Return")
+        p.gone(dialog)
+        progress = "AFM Upload progress"
+        p.window(progress, timeout=30)
+        p.gone(progress, 60)
+        p.wait(lambda: p.find("tool", "Upload", PORTALKAF).enabled, "the tool bar enabled again", 30)
+        if set(p.windows()) - before:
+            p.fail(f"the upload ended with {sorted(set(p.windows()) - before)}")
+        print(f"        {PORTALKAF} | Program, Arm, the cast's four firings, Upload: {os.path.basename(afm)}",
+              file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALKAF)
+        if p.wait(lambda: p.process.poll() is not None or "PortalkAF" in p.windows(), "the question or the end"):
+            if p.process.poll() is None:
+                p.click("button", "No", "PortalkAF")
+        p.ended()
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+    if not os.path.exists(afm):
+        raise Failure(f"the upload wrote no {afm}")
+    headless_afm = kept_by_headless_test(p, "classic_portalkaf_tests", PORTALKAF_FIRE_LOG_TEST, "cast.afm")
+    if afm_of_one_deployment(afm) != afm_of_one_deployment(headless_afm):
+        raise Failure(f"{afm} is not the .afm of the headless run ({headless_afm})")
 
 
 def stack_requests(record, device, request):
@@ -3865,12 +4013,7 @@ def portalkaf_ctd(name):
     try:
         sim = simulated_instrument(p, "AFM", "--ctd", "TWL69plus", "--commands", "classic", "--awake",
                                    "--sleep-after", "0", "--record", record)
-        folder = p.folder + "/"
-        records = ['"TWL69plus"', '"AFM"', '"unknown"', "0", '"9600,N,8"', '"unknown"', f'"{folder}TWL69plus.ini"',
-                   "#FALSE#", "525", "1195", "11075", "7275", f'"{folder}"', f'"{folder}"', "#TRUE#"]
-        os.makedirs(os.path.dirname(portalkaf_settings(p)), exist_ok=True)
-        with open(portalkaf_settings(p), "wb") as f:
-            f.write("".join(r + "\r\n" for r in records).encode())
+        write_portalkaf_twl69plus_settings(p)
         p.start()
         p.window(PORTALKAF, timeout=TIMEOUT + 3)
         portalkaf_connect(p, "Connect CTD", "TWL69plus", record)

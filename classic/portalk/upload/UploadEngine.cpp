@@ -7,6 +7,7 @@
 #include "classic/portalk/common/frmFileExists.h"
 #include "classic/portalk/common/frmHeader.h"
 #include "classic/portalk/common/frmUploadInfo.h"
+#include "classic/portalk/common/UploadFile.h"
 #include "classic/portalk/main/MainCommands.h"
 #include "classic/portalk/main/frmMDI.h"
 #include "classic/portalk/terminal/SuperTerm.h"
@@ -281,24 +282,10 @@ bool CUploadEngine::OpenUploadFile(bool firstFile) {
     uploadFileName_ = tw::os::JoinPath(dataPath, s.PresetFileName + extension);
     if (!confirmSingle()) return false;
   }
-  file_.Close();
-  file_.SetFullPath(uploadFileName_.c_str(), static_cast<int>(uploadFileName_.size()) + 1);
-  DWORD error = 0;
-  if (!file_.CreateInitial(&error)) {
-    AfxMessageBox(("Can't create " + uploadFileName_ + ": " + tw::os::SystemErrorText(error)).c_str(), MB_OK);
-    return false;
-  }
-  files_.push_back(uploadFileName_);
-  const std::string header = HeaderLines();
-  DWORD written = 0;
   fileBytes_ = 0;
-  if (!file_.Write(header.data(), static_cast<DWORD>(header.size()), &written)) {
-    const DWORD why = GetLastError();
-    file_.Close();
-    CutFileTo(0);
-    AfxMessageBox(("Can't write " + uploadFileName_ + ": " + tw::os::SystemErrorText(why)).c_str(), MB_OK);
-    return false;
-  }
+  const std::string header = HeaderLines();
+  if (!classic::CreateUploadFile(file_, uploadFileName_, header)) return false;
+  files_.push_back(uploadFileName_);
   fileBytes_ = header.size();
   return true;
 }

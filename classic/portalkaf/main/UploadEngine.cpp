@@ -7,6 +7,7 @@
 #include "classic/portalk/common/frmFileExists.h"
 #include "classic/portalk/common/frmHeader.h"
 #include "classic/portalk/common/frmUploadInfo.h"
+#include "classic/portalk/common/UploadFile.h"
 #include "classic/portalkaf/main/MainCommands.h"
 #include "classic/portalkaf/main/frmMDI.h"
 #include "classic/portalkaf/terminal/SuperTerm.h"
@@ -235,22 +236,8 @@ bool CUploadEngine::WriteUploadHeader(bool askName) {
   }
   if (castByCast_)
     uploadFileName_ = state.DataPath + uploadBaseName_ + classic::FormatDigits(currentCast_, 3) + uploadExtension_;
-  file_.Close();
-  file_.SetFullPath(uploadFileName_.c_str(), static_cast<int>(uploadFileName_.size()) + 1);
-  DWORD error = 0;
-  if (!file_.CreateInitial(&error)) {
-    AfxMessageBox(("Can't create " + uploadFileName_ + ": " + tw::os::SystemErrorText(error)).c_str(), MB_OK);
-    return false;
-  }
+  if (!classic::CreateUploadFile(file_, uploadFileName_, HeaderText())) return false;
   files_.push_back(uploadFileName_);
-  const std::string header = HeaderText();
-  DWORD written = 0;
-  if (!file_.Write(header.data(), static_cast<DWORD>(header.size()), &written)) {
-    const DWORD why = GetLastError();
-    file_.Close();
-    AfxMessageBox(("Can't write " + uploadFileName_ + ": " + tw::os::SystemErrorText(why)).c_str(), MB_OK);
-    return false;
-  }
   return true;
 }
 

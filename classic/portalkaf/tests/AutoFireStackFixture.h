@@ -158,6 +158,11 @@ class AutoFireStackTest : public SamplerStackTest {
     plan.heaveAmplitude = 0;
     cast = std::make_shared<tw::instruments::CSimulatedCast>(*ctd, plan);
     EXPECT_TRUE(Module()->Deploy(cast));
+    return RunDeployment();
+  }
+  // The manual clock moved on until the armed module's deployment is over
+  // (every bottle fired or the cast ended): the firings.
+  std::vector<SFiring> RunDeployment() {
     frame->Terminal()->beforeEachTick = nullptr;
     const auto bound = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (!Module()->DeploymentDone() && std::chrono::steady_clock::now() < bound) {

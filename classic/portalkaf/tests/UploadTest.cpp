@@ -1,9 +1,11 @@
 // PortalkAF's upload against the sampler stack: the fire log of a module
 // that PortalkAF programmed and armed and that rode a cast, into a .afm under
-// its header; a fire log cut before its prompt; the TWL 69plus's casts into
-// a file each, ending with its output format set back; Cancel in the middle
-// of a block; a block above the receive buffer's threshold resumed with XON;
-// scans of 80 characters; a CTD falling silent; the line gone.
+// its header (also the road the screen pass takes, its .afm kept); a fire log
+// cut before its prompt; a TWL 69 scan range into the kept .hex that
+// UnitizeCmd converts; the TWL 69plus's casts into a file each, ending with
+// its output format set back; Cancel in the middle of a block; a block above
+// the receive buffer's threshold resumed with XON; scans of 80 characters; a
+// CTD falling silent; the line gone; a file that cannot be written.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,11 +18,14 @@
 #include <cstdlib>
 
 #include "classic/portalk/common/frmUploadInfo.h"
+#include "classic/portalk/tests/ConvertsToTheWater.h"
 #include "classic/portalkaf/tests/AutoFireStackFixture.h"
 #include "platform/os/Process.h"
+#include "platform/testing/GoldenFile.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/FireLog.h"
 #include "platform/testing/Sandbox.h"
+#include "terminal/link/tests/KeepOutputs.h"
 #include "tools/utilities/testsupport/RunProgram.h"
 
 using namespace portalkaftest;
@@ -91,6 +96,52 @@ TEST_F(AutoFireUploadTest, TheFireLogOfACastUploadsIntoAnAfmUnderItsHeader) {
   EXPECT_EQ(Engine().XmitErrors(), 0);
 }
 
+// The road the screen pass of PortalkAF takes too: the module, once armed,
+// rides the cast SimulateInstrument --cast-when-armed 600:100 gives it; four
+// bottles on the upcast (500, 300, 100 and 10 dbar at positions 1 to 4) set
+// in the configuration dialog, Program, Arm, the cast, Upload. The .afm is
+// kept under TW_KEEP_OUTPUTS for the screen pass to compare with its own.
+TEST_F(AutoFireUploadTest, AModuleArmedForItsCastFiresItsFourBottlesAndTheirLogUploads) {
+  tw::instruments::SCastPlan plan;
+  plan.maxDepth = 600;
+  options.castWhenArmed = plan;
+  options.castPace = 100;
+  ConnectModule("TWL69plus");
+  const char* const pressures[] = {"500", "300", "100", "10"};
+  InDialog([&](HWND f) {
+    PageOf(f, portalkaf::optBottleClosureLogic0);
+    EXPECT_TRUE(driver.Click(f, portalkaf::optBottleClosureLogic0 + 1));
+    if (::IsWindowEnabled(TestDriver::Control(f, portalkaf::chkBottomB1)) &&
+        TestDriver::CheckState(f, portalkaf::chkBottomB1) == BST_CHECKED) {
+      EXPECT_TRUE(driver.Click(f, portalkaf::chkBottomB1));
+    }
+    PageOf(f, portalkaf::cmbNtoFire);
+    EXPECT_TRUE(driver.SelectCombo(f, portalkaf::cmbNtoFire, "4"));
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_TRUE(driver.SetText(f, portalkaf::txtbottlepos0 + i, std::to_string(i + 1)));
+      EXPECT_TRUE(driver.SetText(f, portalkaf::txtClosureParm0 + i, pressures[i]));
+    }
+  });
+  Commands().ProgramAutoFire();
+  ASSERT_TRUE(Module()->Refused().empty()) << Module()->Refused().front();
+  Commands().ArmAutoFire();
+  frame->wait(500);
+  ASSERT_TRUE(Module()->Armed());
+  const std::vector<SFiring> fired = RunDeployment();
+  std::vector<int> positions;
+  for (const SFiring& f : fired) positions.push_back(f.position);
+  EXPECT_EQ(positions, (std::vector<int>{1, 2, 3, 4}));
+  const std::string path = Path("cast.afm");
+  Upload(path);
+  const std::string text = tw::testing::ReadFile(path);
+  // The records the module kept, as it sent them after the command's echo, and its prompt.
+  const std::string kept = Module()->FireLog();
+  const std::string records = kept.substr(kept.find("*END*\r\n\r\n") + 9);
+  EXPECT_EQ(DataOf(text), "\r\n" + records.substr(0, records.size() - 2));
+  ExpectPutBack();
+  terminal_test::KeepOutput(path);
+}
+
 TEST_F(AutoFireUploadTest, AFireLogCutBeforeItsPromptIsToldIncomplete) {
   ConnectModule("TWL69plus");
   Module()->SetFireLog("1 3 03/05/24 14:03:00.0 120\r\n    0A1B2C\r\n2 9 03/05/24 14:05:00.0 240\r\n");
@@ -137,6 +188,16 @@ class CtdUploadTest : public AutoFireUploadTest {
     ASSERT_EQ(frame->CurrentInstrument->InstrType(), ctd);
     frame->wait(500);
     requestsAtConnect = Stack().Requests().size();
+  }
+  // An upload file as the golden folder keeps it: its own path and the time
+  // of its upload put as they fall on each run.
+  static std::string AsKept(std::string text, const std::string& path) {
+    const std::size_t at = text.find(path);
+    if (at != std::string::npos) text.replace(at, path.size(), "<sandbox>/" + std::filesystem::path(path).filename().string());
+    const std::string time = "* System UpLoad Time = ";
+    const std::size_t from = text.find(time);
+    if (from != std::string::npos) text.replace(from + time.size(), text.find("\r\n", from) - from - time.size(), "<time>");
+    return text;
   }
   // The data lines of a file: each ends with CR LF and all are as long.
   static std::vector<std::string> DataLines(const std::string& data) {
@@ -244,22 +305,56 @@ TEST_F(CtdUploadTest, TheLineGoneInABlockIsToldWithTheWindowPutBack) {
   ExpectPutBack();
 }
 
-TEST_F(CtdUploadTest, ATwl69ScanRangeUploadsTheScansOfItsMemory) {
-  // At its class's line, 600 7E1.
+// The TWL 69 at its class's line, 600 7E1: a scan range into the .hex kept
+// in the golden folder (its path and upload time as they fall), which
+// UnitizeCmd converts to the simulated water.
+TEST_F(CtdUploadTest, ATwl69ScanRangeUploadsIntoTheKeptHexThatConvertsToTheSimulatedWater) {
   ConnectCtd("TWL69", frmConfig::OptByScanRange, 1, 600, 'E', 7);
   driver.OnDialog("Upload Parameters", [&](HWND d) {
     EXPECT_TRUE(driver.SetText(d, classic::frmUploadInfo::txtStart, "0"));
     EXPECT_TRUE(driver.SetText(d, classic::frmUploadInfo::txtStop, "299"));
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
-  Upload(Path("range.hex"));
-  const std::string text = tw::testing::ReadFile(Path("range.hex"));
-  EXPECT_EQ(text.rfind("* Tarnwell TWL69 Data File:\r\n", 0), 0u) << text.substr(0, 200);
+  const std::string path = Path("range.hex");
+  Upload(path);
+  const std::string text = tw::testing::ReadFile(path);
   const std::vector<std::string> lines = DataLines(DataOf(text));
   ASSERT_EQ(lines.size(), 300u);
   for (std::size_t i = 0; i < lines.size(); ++i)
     ASSERT_EQ(lines[i], instrument->Cast()->ScanText(static_cast<int>(i))) << "scan " << i;
   EXPECT_EQ(Engine().XmitErrors(), 0);
+  ExpectPutBack();
+  tw::testing::ExpectSameAsGoldenFile(AsKept(text, path), Golden("twl69_range.hex"));
+  // Every scan is a row, but for the second reference scan of each set at
+  // intervals above 0.5 s.
+  const bool paired = instrument->Configuration().GetScanInterval() <= 0.5;
+  std::vector<int> rows;
+  for (int i = 0; i < 300; ++i)
+    if (paired || !instrument->Cast()->IsLowReference(i)) rows.push_back(i);
+  classictest::ExpectConvertsToTheWater(*instrument, path, static_cast<int>(rows.size()), rows);
+}
+
+// Scans of 80 characters (a TWL 69plus with six voltages, the surface PAR,
+// the position and its time and the scan's time added): each uploads whole,
+// none counted as of improper length, the file every scan of the memory in
+// order.
+TEST_F(CtdUploadTest, ScansOfEightyCharactersUploadWhole) {
+  options.configure = [](CCTD& ctd) {
+    ctd.SetNumVoltAdd(6);
+    ctd.SetbNMEA_Added(1);
+    ctd.SetbNMEA_TimeAdded(1);
+    ctd.SetbScanTimeAdded(1);
+    ctd.SetbSPAR_Added(1);
+  };
+  ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
+  const tw::instruments::CSimulatedCast& cast = *instrument->Cast();
+  ASSERT_EQ(cast.ScanText(0).size(), 80u);
+  Upload(Path("wide.hex"));
+  const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(Path("wide.hex"))));
+  ASSERT_EQ(lines.size(), static_cast<std::size_t>(cast.GetScanCount()));
+  for (std::size_t i = 0; i < lines.size(); ++i) ASSERT_EQ(lines[i], cast.ScanText(static_cast<int>(i))) << "scan " << i;
+  EXPECT_EQ(Engine().XmitErrors(), 0);
+  EXPECT_EQ(BoxTexts().size(), 1u) << "no message but the connection's";
   ExpectPutBack();
 }
 
