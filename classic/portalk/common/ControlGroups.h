@@ -1,11 +1,12 @@
 #pragma once
-// Option groups and control arrays over dialog identifiers, as the classic
-// forms use them: choosing an option or changing a check box from code runs
-// that control's click handler at once (the dialog's BN_CLICKED), exactly as
-// a person's click does, while an option that is already chosen, or a check
-// box set to the state it has, runs nothing. Setting a text, an enabled or a
+// Option groups, control arrays and list boxes over dialog identifiers, as
+// the classic forms use them: choosing an option or changing a check box
+// from code runs that control's click handler at once (the dialog's
+// BN_CLICKED), exactly as a person's click does, while an option that is
+// already chosen, or a check box set to the state it has, runs nothing. Setting a text, an enabled or a
 // visible state never runs a handler (those go through the window as usual).
 #include <initializer_list>
+#include <string>
 #include <vector>
 
 #include "platform/mfc/Afx.h"
@@ -19,6 +20,7 @@ class COptionGroup {
   explicit COptionGroup(std::vector<int> ids) : ids_(std::move(ids)) {}
 
   const std::vector<int>& Ids() const { return ids_; }
+  bool Contains(int id) const;
   // Chooses `id` in `dialog` (clearing the others of the group) and runs its
   // click handler; false, running nothing, when it was chosen already or is
   // not of the group.
@@ -32,9 +34,19 @@ class COptionGroup {
   std::vector<int> ids_;
 };
 
+// Chooses the option `id` in whichever of `groups` holds it (as Select).
+bool SelectOption(CWnd& dialog, std::initializer_list<const COptionGroup*> groups, int id);
+
 // Sets the check box `id` of `dialog` to `state` and, when that changed it,
 // runs its click handler. True when it changed.
 bool SetCheckFromCode(CWnd& dialog, int id, int state);
+
+// The text of the control `id` of `dialog`.
+std::string ControlText(const CWnd& dialog, int id);
+
+// Puts `items` into the list of the combo box `id`, keeping the text its
+// box shows, as the forms' list boxes do.
+void FillList(CWnd& dialog, int id, const std::vector<std::string>& items);
 
 // A control array: `count` controls whose identifiers run on from `firstId`,
 // indexed from `firstIndex` (0 or 1, as the form numbered them).

@@ -1,29 +1,23 @@
 #include "classic/portalk/common/QuoteRefusal.h"
 
-namespace classic {
+#include "classic/portalk/common/ControlGroups.h"
 
-namespace {
-std::string TextOf(const CWnd& dialog, int id) {
-  CString text;
-  dialog.GetDlgItemText(id, text);
-  return text.str();
-}
-}  // namespace
+namespace classic {
 
 void CQuoteRefusal::Watch(const CWnd& dialog, int id) {
   for (auto& [box, last] : texts_)
     if (box == id) {
-      last = TextOf(dialog, id);
+      last = ControlText(dialog, id);
       return;
     }
-  texts_.emplace_back(id, TextOf(dialog, id));
+  texts_.emplace_back(id, ControlText(dialog, id));
 }
 
 bool CQuoteRefusal::OnChange(CWnd& dialog, int id) {
   if (restoring_) return true;
   for (auto& [box, last] : texts_) {
     if (box != id) continue;
-    const std::string text = TextOf(dialog, id);
+    const std::string text = ControlText(dialog, id);
     if (text.find('"') == std::string::npos) {
       last = text;
       return true;

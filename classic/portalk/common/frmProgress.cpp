@@ -2,6 +2,16 @@
 
 namespace classic {
 
+namespace {
+
+constexpr UINT kTakeFocusBack = WM_APP + 0x16;
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(frmProgress, CModelessDynDlg)
+  ON_MESSAGE(kTakeFocusBack, &frmProgress::OnTakeFocusBack)
+END_MESSAGE_MAP()
+
 frmProgress::frmProgress(IProgressOwner& owner, const std::string& percentCaption) : owner_(owner) {
   CBuildDlg& b = builder_;
   b.SetDlg(WS_POPUP | WS_CAPTION | WS_SYSMENU, "Connecting...");
@@ -99,6 +109,26 @@ void frmProgress::OnClose() {
     owner_.ClosedOtherwise();
   }
   Hide();
+}
+
+void frmProgress::OnActivate(UINT state, CWnd* other, BOOL minimized) {
+  CModelessDynDlg::OnActivate(state, other, minimized);
+  if (state != WA_INACTIVE) return;
+  if (owner_.StopAsked()) {
+    ShowCounters(false);
+    owner_.PutCaret();
+    return;
+  }
+  PostMessage(kTakeFocusBack);
+}
+
+LRESULT frmProgress::OnTakeFocusBack(WPARAM, LPARAM) {
+  // Never from a message box or a modal dialog: while one is up it has
+  // disabled this window or the main window that owns it.
+  const HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
+  const bool modalUp = !IsWindowEnabled() || (owner && !::IsWindowEnabled(owner));
+  if (Visible() && !owner_.StopAsked() && !modalUp && ::GetActiveWindow() != m_hWnd) SetFocus();
+  return 0;
 }
 
 }  // namespace classic

@@ -23,6 +23,8 @@ class IProgressOwner {
   virtual void ClosedOtherwise() = 0;
   // When the window is made and each time it shows: the cancel flags cleared.
   virtual void ClearCancelFlags() = 0;
+  // A cancel or an abort has been asked (either flag set).
+  virtual bool StopAsked() const = 0;
   // The caret back in the terminal window.
   virtual void PutCaret() = 0;
 };
@@ -59,11 +61,21 @@ class frmProgress : public CModelessDynDlg {
 
   void OnCancel() override;
   void OnClose() override;
+  // Losing the activation: while nothing has been stopped the window takes
+  // it back; once a cancel or an abort is asked it lets it go, its counters
+  // hidden and the caret back in the terminal.
+  void OnActivate(UINT state, CWnd* other, BOOL minimized) override;
   void PostNcDestroy() override {}
 
  private:
+  // Taken back once the activation has moved on (a window cannot take it
+  // back while it is being handed to another).
+  LRESULT OnTakeFocusBack(WPARAM, LPARAM);
+
   IProgressOwner& owner_;
   CBuildDlg builder_;
+
+  DECLARE_MESSAGE_MAP()
 };
 
 }  // namespace classic

@@ -13,7 +13,7 @@
 
 namespace portalk {
 
-BEGIN_MESSAGE_MAP(frmConfig, CModelessDynDlg)
+BEGIN_MESSAGE_MAP(frmConfig, classic::CModalForm)
   ON_CBN_SELCHANGE(cbBaud, &frmConfig::OnBaudPicked)
   ON_CBN_SELCHANGE(cbUpBaud, &frmConfig::OnUpBaudPicked)
   ON_BN_CLICKED(chkBinary, &frmConfig::OnBinary)
@@ -170,7 +170,7 @@ frmConfig::~frmConfig() {
 }
 
 BOOL frmConfig::OnInitDialog() {
-  CModelessDynDlg::OnInitDialog();
+  CModalForm::OnInitDialog();
   auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(tbsOptions));
   tabs->InsertItem(0, "COM Settings");
   tabs->InsertItem(1, "Upload Settings");
@@ -193,11 +193,7 @@ BOOL frmConfig::OnInitDialog() {
 
 // ---- the controls
 
-std::string frmConfig::Text(int id) const {
-  CString text;
-  GetDlgItemText(id, text);
-  return text.str();
-}
+std::string frmConfig::Text(int id) const { return classic::ControlText(*this, id); }
 
 void frmConfig::SetText(int id, const std::string& text) { SetDlgItemText(id, text.c_str()); }
 
@@ -218,18 +214,10 @@ void frmConfig::ShowOption(int id, bool enabled, bool selected) {
     CheckDlgButton(id, BST_UNCHECKED);
     return;
   }
-  for (const classic::COptionGroup* group : {&mode_, &id_, &firmware_, &parity_, &databits_, &upload_, &header_})
-    if (std::find(group->Ids().begin(), group->Ids().end(), id) != group->Ids().end()) group->Select(*this, id);
+  classic::SelectOption(*this, {&mode_, &id_, &firmware_, &parity_, &databits_, &upload_, &header_}, id);
 }
 
-void frmConfig::FillList(int id, const std::vector<std::string>& items) {
-  auto* list = static_cast<CComboBox*>(GetDlgItem(id));
-  // Setting a list keeps the box's text, as the form's list boxes do.
-  const std::string text = Text(id);
-  list->ResetContent();
-  for (const std::string& item : items) list->AddString(item.c_str());
-  SetText(id, text);
-}
+void frmConfig::FillList(int id, const std::vector<std::string>& items) { classic::FillList(*this, id, items); }
 
 void frmConfig::FillList(int id, const std::vector<int32_t>& bauds) {
   std::vector<std::string> items;
@@ -304,13 +292,7 @@ INT_PTR frmConfig::Show() {
   // the record changed the check box.
   if (oldInstrument_) main_.CurInstrument->DumpBinary(record.chkBinaryValue == 1);
   SelectTab(0);
-  tw::mfc::ModalOwnerLock lock(main_.m_hWnd);
-  m_nModalResult = -1;
-  m_bModalContinue = true;
-  tw::mfc::ShowAndRunModal(*this);
-  m_bModalContinue = false;
-  lock.Release();
-  return m_nModalResult;
+  return RunModalOver(main_);
 }
 
 void frmConfig::SetForm() {

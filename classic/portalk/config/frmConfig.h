@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "classic/portalk/common/ControlGroups.h"
+#include "classic/portalk/common/ModalForm.h"
 #include "classic/portalk/instruments/AllInstruments.h"
 #include "platform/builddlg/DynDlg.h"
 #include "platform/mfc/ExtendedControls.h"
@@ -26,7 +27,7 @@ namespace portalk {
 
 class frmMDI;
 
-class frmConfig : public CModelessDynDlg {
+class frmConfig : public classic::CModalForm {
  public:
   enum {
     tbsOptions = 1001,

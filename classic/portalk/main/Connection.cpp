@@ -31,6 +31,7 @@ class CProgressOwner : public classic::IProgressOwner {
     main_.State().UserCancel = false;
     main_.State().StopTask = false;
   }
+  bool StopAsked() const override { return main_.State().UserCancel || main_.State().StopTask; }
   void PutCaret() override {
     if (main_.Terminal()) main_.Terminal()->PutCaret();
   }

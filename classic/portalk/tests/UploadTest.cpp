@@ -284,6 +284,36 @@ INSTANTIATE_TEST_SUITE_P(
                       SBreak{"Cancel", EBreak::kCancel, "cancelled."}),
     [](const ::testing::TestParamInfo<SBreak>& info) { return std::string(info.param.name); });
 
+// The main window closed in the middle of an upload (its File menu's Exit):
+// the program gives its high priority back as it goes, and the file keeps
+// the blocks accepted before. While the upload runs, a click on the main
+// window finds the activation back on the progress window.
+TEST_F(UploadTest, ClosingTheMainWindowDuringAnUploadGivesThePriorityBack) {
+  ConnectFor("TWL69plus");
+  const std::string path = (SandboxDir() / "run.hex").string();
+  AnswerRange(1, 600);
+  driver.AnswerFileDialog(path);
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
+  Engine().Start();
+  for (int i = 0; i < 6000 && Ctd().Blocks().size() < 2; ++i) frame->wait(100);
+  ASSERT_EQ(Ctd().Blocks().size(), 2u);
+  ASSERT_TRUE(frame->State().Uploading);
+  EXPECT_EQ(OwnPriority(), HIGH_PRIORITY_CLASS);
+  const HWND progress = frame->Progress().m_hWnd;
+  ASSERT_TRUE(IsWindowVisible(progress));
+  ::SetActiveWindow(hwnd);
+  TestDriver::PumpPending();
+  EXPECT_EQ(::GetActiveWindow(), progress);
+  frame->Terminal()->beforeEachTick = nullptr;
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Exit"));
+  TestDriver::PumpPending();
+  ASSERT_FALSE(IsWindow(hwnd));
+  frame = nullptr;
+  EXPECT_EQ(OwnPriority(), NORMAL_PRIORITY_CLASS);
+  EXPECT_EQ(DataOf(ReadFile(path)), Scans(1, 341));
+  EXPECT_TRUE(BoxTexts().empty()) << BoxTexts().front();
+}
+
 // A file that cannot grow (a full disk, here a write limit of 10 KB set by
 // the shell's ulimit -f on a child process running this test): the upload
 // stops at the block that did not fit, the file ends with the block before.

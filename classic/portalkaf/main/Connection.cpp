@@ -35,6 +35,7 @@ class CProgressOwner : public classic::IProgressOwner {
     main_.State().ConnectAborted = false;
     main_.State().UserCancel = false;
   }
+  bool StopAsked() const override { return main_.State().ConnectAborted || main_.State().UserCancel; }
   void PutCaret() override {
     if (main_.Terminal()) main_.Terminal()->PutCaret();
   }

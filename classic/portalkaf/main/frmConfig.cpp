@@ -219,7 +219,7 @@ frmConfig::~frmConfig() {
 // ---- load
 
 BOOL frmConfig::OnInitDialog() {
-  CModelessDynDlg::OnInitDialog();
+  CModalForm::OnInitDialog();
   auto* tabs = static_cast<CTabCtrl*>(GetDlgItem(tbsOptions));
   for (int page = 0; page < kPages; ++page) tabs->InsertItem(page, kDesignPages[page]);
   tabs->SetCurSel(0);
@@ -267,11 +267,7 @@ BOOL frmConfig::OnInitDialog() {
 
 // ---- the controls
 
-std::string frmConfig::Text(int id) const {
-  CString text;
-  GetDlgItemText(id, text);
-  return text.str();
-}
+std::string frmConfig::Text(int id) const { return classic::ControlText(*this, id); }
 
 void frmConfig::SetText(int id, const std::string& text) {
   settingText_ = true;
@@ -292,21 +288,12 @@ void frmConfig::SetOption(int id, bool value) {
     CheckDlgButton(id, BST_UNCHECKED);
     return;
   }
-  for (const classic::COptionGroup* group :
-       {&upload_, &version_, &parity_, &dataBits_, &header0_, &header1_, &battery0_, &battery1_, &CClosureLogic::Modes()})
-    if (std::find(group->Ids().begin(), group->Ids().end(), id) != group->Ids().end()) {
-      group->Select(*this, id);
-      return;
-    }
+  classic::SelectOption(
+      *this, {&upload_, &version_, &parity_, &dataBits_, &header0_, &header1_, &battery0_, &battery1_, &CClosureLogic::Modes()},
+      id);
 }
 
-void frmConfig::FillList(int id, const std::vector<std::string>& items) {
-  auto* list = static_cast<CComboBox*>(GetDlgItem(id));
-  const std::string text = Text(id);
-  list->ResetContent();
-  for (const std::string& item : items) list->AddString(item.c_str());
-  SetDlgItemText(id, text.c_str());
-}
+void frmConfig::FillList(int id, const std::vector<std::string>& items) { classic::FillList(*this, id, items); }
 
 frmConfig::EKind frmConfig::KindOf(int id) const {
   const CWnd* control = GetDlgItem(id);
@@ -693,12 +680,7 @@ void frmConfig::Activate() {
 
 void frmConfig::ShowFor(int16_t /*index*/) {
   Activate();
-  tw::mfc::ModalOwnerLock lock(main_.m_hWnd);
-  m_nModalResult = -1;
-  m_bModalContinue = true;
-  tw::mfc::ShowAndRunModal(*this);
-  m_bModalContinue = false;
-  lock.Release();
+  RunModalOver(main_);
 }
 
 // ---- notifications
@@ -737,7 +719,7 @@ BOOL frmConfig::OnCommand(WPARAM wParam, LPARAM lParam) {
     return TRUE;
   }
   if (code == EN_CHANGE && !settingText_) quotes_.OnChange(*this, id);
-  return CModelessDynDlg::OnCommand(wParam, lParam);
+  return CModalForm::OnCommand(wParam, lParam);
 }
 
 BOOL frmConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
@@ -747,11 +729,11 @@ BOOL frmConfig::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     if (result) *result = 0;
     return TRUE;
   }
-  return CModelessDynDlg::OnNotify(wParam, lParam, result);
+  return CModalForm::OnNotify(wParam, lParam, result);
 }
 
 BOOL frmConfig::PreTranslateMessage(MSG* message) {
-  return closure_.PreTranslateKey(*message) ? TRUE : CModelessDynDlg::PreTranslateMessage(message);
+  return closure_.PreTranslateKey(*message) ? TRUE : CModalForm::PreTranslateMessage(message);
 }
 
 void frmConfig::OnComChanged(int id) {

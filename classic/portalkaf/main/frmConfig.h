@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "classic/portalk/common/ControlGroups.h"
+#include "classic/portalk/common/ModalForm.h"
 #include "classic/portalk/common/QuoteRefusal.h"
 #include "classic/portalkaf/main/ClosureLogic.h"
 #include "classic/portalkaf/main/ConfigForm.h"
@@ -31,7 +32,7 @@ namespace portalkaf {
 
 class frmMDI;
 
-class frmConfig : public CModelessDynDlg, public IConfigForm {
+class frmConfig : public classic::CModalForm, public IConfigForm {
  public:
   enum : int {
     tbsOptions = 3000,

@@ -1,7 +1,8 @@
 // The shared windows of the classic programs through the headless driver:
 // option groups and check boxes set from code run their click handlers once,
 // the input box, a quote refused as it is typed into a header prompt, the
-// splash window's time and the about box.
+// splash window's time, the about box, and the progress window keeping the
+// activation while it runs.
 #include <gtest/gtest.h>
 
 #include "classic/portalk/common/About.h"
@@ -9,6 +10,7 @@
 #include "classic/portalk/common/InputBox.h"
 #include "classic/portalk/common/Splash.h"
 #include "classic/portalk/common/frmHeaderPrompt.h"
+#include "classic/portalk/common/frmProgress.h"
 #include "classic/portalk/common/SystemInformation.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
@@ -141,4 +143,84 @@ TEST(ClassicWindows, TheSplashStaysItsTimeAndTheAboutBoxShowsTheVersion) {
   EXPECT_FLOAT_EQ(classic::ReleaseVersion("6.1.0-18-amd64"), 6.1f);
   EXPECT_FLOAT_EQ(classic::ReleaseVersion("5"), 5.0f);
   EXPECT_FLOAT_EQ(classic::ReleaseVersion("x"), 0.0f);
+}
+
+namespace {
+
+// The owner's side of the progress window: its two flags and the caret.
+class CProgressFlags : public classic::IProgressOwner {
+ public:
+  bool TransferRunning() const override { return true; }
+  void CancelTransfer() override { abort = true; }
+  void CancelConnect() override { cancel = true; }
+  void ClosedDuringTransfer() override { abort = true; }
+  void ClosedOtherwise() override { cancel = true; }
+  void ClearCancelFlags() override { cancel = abort = false; }
+  bool StopAsked() const override { return cancel || abort; }
+  void PutCaret() override { ++carets; }
+  bool cancel = false, abort = false;
+  int carets = 0;
+};
+
+bool ActiveIn(HWND window) { return ::GetActiveWindow() == window && ::IsChild(window, ::GetFocus()); }
+
+}  // namespace
+
+// A person who clicks another window while the progress window runs finds
+// the activation back on the progress window; once a cancel or an abort is
+// asked it lets the activation go, hiding its counters and giving the
+// terminal its caret. A modal dialog keeps its activation.
+TEST(ClassicWindows, TheProgressWindowTakesTheActivationBackUntilAStopIsAsked) {
+  TestDriver driver;
+  struct Case {
+    const char* name;
+    bool cancel, abort;
+    bool takenBack;
+  } cases[] = {{"nothing asked", false, false, true},
+               {"cancel asked", true, false, false},
+               {"abort asked", false, true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    CClickForm main;
+    CProgressFlags flags;
+    classic::frmProgress progress(flags, "Scans, % Complete:");
+    ASSERT_TRUE(progress.Load(&main));
+    progress.ShowCounters(true);
+    progress.Show();
+    TestDriver::PumpPending();
+    ASSERT_TRUE(ActiveIn(progress.m_hWnd));
+    flags.cancel = c.cancel;
+    flags.abort = c.abort;
+    // The person's click on the main window.
+    ::SetFocus(main.GetDlgItem(kRs232)->m_hWnd);
+    TestDriver::PumpPending();
+    EXPECT_EQ(ActiveIn(progress.m_hWnd), c.takenBack);
+    EXPECT_EQ(ActiveIn(main.m_hWnd), !c.takenBack);
+    EXPECT_EQ(TestDriver::IsVisible(progress.m_hWnd, classic::frmProgress::lblBytes), c.takenBack);
+    EXPECT_EQ(TestDriver::IsVisible(progress.m_hWnd, classic::frmProgress::lblErrors), c.takenBack);
+    EXPECT_EQ(flags.carets, c.takenBack ? 0 : 1);
+    progress.DestroyWindow();
+    main.DestroyWindow();
+  }
+
+  CClickForm main;
+  CProgressFlags flags;
+  classic::frmProgress progress(flags, "Scans, % Complete:");
+  ASSERT_TRUE(progress.Load(&main));
+  progress.Show();
+  TestDriver::PumpPending();
+  ASSERT_TRUE(ActiveIn(progress.m_hWnd));
+  // A modal dialog of the main window (the upload's header form, say).
+  bool seen = false;
+  driver.OnDialog("Portalk", [&](HWND box) {
+    seen = true;
+    TestDriver::PumpPending();
+    EXPECT_EQ(::GetActiveWindow(), box) << "the dialog keeps the activation";
+    EXPECT_TRUE(driver.Click(box, IDOK));
+  });
+  classic::InputBox("Enter RS485 ID", "Portalk", "", &main);
+  EXPECT_TRUE(seen);
+  EXPECT_EQ(flags.carets, 0);
+  progress.DestroyWindow();
+  main.DestroyWindow();
 }
