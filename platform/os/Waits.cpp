@@ -1,10 +1,48 @@
 #include "platform/os/Waits.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <thread>
 
 namespace tw::os {
+
+// A thread's spin budgets, one for each of the things it waited for lately
+// (the one used longest ago gives way to a new one). A thread that waits for
+// a reply that comes at once and for a queue woken once a scan learns a watch
+// for each. Things are told apart by address only: one that took the place
+// of a thing gone inherits its budget, which its own waits soon correct.
+class WatchBudgets {
+ public:
+  SpinBudget& For(const void* waitedFor) {
+    ++m_uses;
+    Entry* oldest = &m_entries[0];
+    for (Entry& entry : m_entries) {
+      if (entry.used != 0 && entry.waitedFor == waitedFor) {
+        entry.used = m_uses;
+        return entry.budget;
+      }
+      if (entry.used < oldest->used) oldest = &entry;
+    }
+    *oldest = Entry{waitedFor, SpinBudget{}, m_uses};
+    return oldest->budget;
+  }
+  // What the next wait for `waitedFor` would watch, without counting a use.
+  std::chrono::nanoseconds NextWatch(const void* waitedFor) const {
+    for (const Entry& entry : m_entries)
+      if (entry.used != 0 && entry.waitedFor == waitedFor) return entry.budget.NextWatch();
+    return SpinBudget{}.NextWatch();
+  }
+
+ private:
+  struct Entry {
+    const void* waitedFor = nullptr;
+    SpinBudget budget;
+    std::uint64_t used = 0;  // 0: free
+  };
+  std::array<Entry, 8> m_entries{};
+  std::uint64_t m_uses = 0;
+};
 
 // One thread's wake-up. Its condition is used with KernelLock, so a wake-up
 // decided under the lock after the waiter looked at its state cannot be
@@ -18,27 +56,24 @@ struct ThreadWaiter {
   std::chrono::steady_clock::time_point wokenAt{};
   // Its thread's alone, read and changed without the lock (reset under it
   // when the waiter goes to the next thread).
-  SpinBudget spin;
+  WatchBudgets watches;
   ThreadWaiter* nextFree = nullptr;
 };
 
-std::chrono::nanoseconds SpinBudget::NextWatch() {
-  if (m_limit > std::chrono::nanoseconds::zero()) return m_limit;
-  if (++m_waitsUnwatched < kProbeEvery) return std::chrono::nanoseconds::zero();
-  m_waitsUnwatched = 0;
-  return kLongest;
-}
-
 void SpinBudget::Answered(std::chrono::nanoseconds after) {
-  if (after > kLongest) {
+  Score(after <= m_limit ? kLongest - after : -m_limit);
+  if (after > kLongest)
     Shorten();
-  } else if (2 * after > m_limit) {
+  else if (2 * after > m_limit)
     m_limit = std::min(kLongest, 2 * after);  // a watch this long would have caught it
-    m_waitsUnwatched = 0;
-  }
 }
 
-void SpinBudget::Unanswered() { Shorten(); }
+void SpinBudget::Unanswered() {
+  Score(-m_limit);
+  Shorten();
+}
+
+void SpinBudget::Score(std::chrono::nanoseconds score) { m_gain += (score - m_gain) / 8; }
 
 void SpinBudget::Shorten() {
   m_limit -= m_limit / 8;
@@ -73,7 +108,8 @@ void DeliverWakeUps() {
 // record, a message loop's next message) are answered within microseconds.
 // A thread that sleeps for them costs its waker a kernel wake-up and itself a
 // reschedule, which at thousands a second is most of the work. So a wait first
-// watches its wake-up count for as long as its thread's SpinBudget says, then
+// watches its wake-up count for as long as its thread's SpinBudget for the
+// thing waited for says, then
 // sleeps as before; the bound keeps an idle program idle. On one processor
 // the waker cannot run while the waiter spins, so there it sleeps at once.
 inline void PauseProcessor() {
@@ -111,6 +147,18 @@ bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& wait
 }
 
 }  // namespace
+
+// The lock is held for microseconds at a time; a thread that finds it taken
+// (often by a thread it has just woken) looks again for a moment before it
+// sleeps on it, which would cost it a reschedule and its holder a wake-up.
+KernelGuard::KernelGuard() : std::unique_lock<std::mutex>(KernelLock(), std::defer_lock) {
+  for (int i = 0; i < 128; ++i) {
+    if (try_lock()) return;
+    if (!SpinningHelps()) break;
+    PauseProcessor();
+  }
+  lock();
+}
 
 void KernelGuard::unlock() {
   if (owns_lock()) std::unique_lock<std::mutex>::unlock();
@@ -155,7 +203,7 @@ ThreadWaiter& CurrentWaiter() {
       if (!waiter) return;
       std::lock_guard<std::mutex> lock(KernelLock());
       waiter->wakeUps = 0;
-      waiter->spin = SpinBudget{};
+      waiter->watches = WatchBudgets{};
       waiter->nextFree = g_freeWaiters;
       g_freeWaiters = waiter;
       waiter = nullptr;
@@ -182,8 +230,8 @@ void Wake(ThreadWaiter& waiter) {
     waiter.condition.notify_one();
 }
 
-void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
-                     const std::chrono::steady_clock::time_point* until) {
+void BlockUntilWoken(std::unique_lock<std::mutex>& lock, const std::chrono::steady_clock::time_point* until,
+                     const void* waitedFor) {
   if (t_pendingCount > 0) {
     // The threads this one woke must not wait until it wakes itself.
     lock.unlock();
@@ -194,13 +242,14 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
   WaitRegistration blocked(Blocked());
   ThreadWaiter& waiter = CurrentWaiter();
   const std::uint64_t before = waiter.wakeUps.load(std::memory_order_relaxed);
+  SpinBudget& budget = waiter.watches.For(waitedFor);
   const auto start = std::chrono::steady_clock::now();
-  const auto watch = SpinningHelps() ? waiter.spin.NextWatch() : std::chrono::nanoseconds::zero();
+  const auto watch = SpinningHelps() ? budget.NextWatch() : std::chrono::nanoseconds::zero();
   if (watch > std::chrono::nanoseconds::zero()) {
     auto end = start + watch;
     if (until && *until < end) end = *until;
     if (SpinUntilWoken(lock, waiter, before, end)) {
-      waiter.spin.Answered(waiter.wokenAt - start);
+      budget.Answered(waiter.wokenAt - start);
       return;
     }
   }
@@ -211,9 +260,9 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
   // Answered when it was woken, not when it got a processor again: a thread
   // of a busy machine waits for one far longer than any watch.
   if (waiter.wakeUps.load(std::memory_order_relaxed) != before)
-    waiter.spin.Answered(waiter.wokenAt - start);
+    budget.Answered(waiter.wokenAt - start);
   else
-    waiter.spin.Unanswered();
+    budget.Unanswered();
 }
 
 std::uint64_t WakeUpsOfThisThread() {
@@ -221,9 +270,9 @@ std::uint64_t WakeUpsOfThisThread() {
   return CurrentWaiter().wakeUps.load(std::memory_order_relaxed);
 }
 
-std::chrono::nanoseconds SpinBudgetOfThisThread() {
+std::chrono::nanoseconds NextWatchOfThisThread(const void* waitedFor) {
   KernelGuard lock;
-  return CurrentWaiter().spin.Limit();
+  return CurrentWaiter().watches.NextWatch(waitedFor);
 }
 
 }  // namespace tw::os
