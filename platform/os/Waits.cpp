@@ -1,8 +1,13 @@
 #include "platform/os/Waits.h"
 
+#include <linux/futex.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <ctime>
 #include <thread>
 
 namespace tw::os {
@@ -44,13 +49,19 @@ class WatchBudgets {
   std::uint64_t m_uses = 0;
 };
 
-// One thread's wake-up. Its condition is used with KernelLock, so a wake-up
-// decided under the lock after the waiter looked at its state cannot be
-// missed. Never freed: a thread's end hands its waiter on to the next thread.
+// One thread's wake-up: a count that the waiter reads under KernelLock before
+// it lets go, and sleeps on (a futex) only while it still holds that value,
+// so a wake-up decided under the lock after the waiter looked at its state
+// cannot be missed. The woken thread takes the lock back on its own, not
+// inside a condition variable's wait, so it may look again for a moment
+// first (the waker often still holds it). Never freed: a thread's end hands
+// its waiter on to the next thread.
 struct ThreadWaiter {
-  std::condition_variable condition;
-  // Changed under KernelLock; read without it by the waiter's own spin.
-  std::atomic<std::uint64_t> wakeUps{0};
+  // Changed under KernelLock; read without it by the waiter's own spin and sleep.
+  std::atomic<std::uint32_t> wakeUps{0};
+  // Set by the waiter while it sleeps or is about to: only then does a
+  // wake-up cost the waker a system call.
+  std::atomic<bool> sleeping{false};
   // When it was last woken, under KernelLock: how long a wait took to be
   // answered, without the time its thread then took to wake up.
   std::chrono::steady_clock::time_point wokenAt{};
@@ -98,10 +109,38 @@ constexpr std::size_t kMaxPendingWakeUps = 64;
 thread_local ThreadWaiter* t_pendingWakeUps[kMaxPendingWakeUps];
 thread_local std::size_t t_pendingCount = 0;
 
+// Wakes the waiter if it sleeps. Its count was raised first; the waiter
+// sets `sleeping` before its last look at the count, so one of the two sees
+// the other's change (both sequentially consistent).
+void WakeSleeper(ThreadWaiter& waiter) {
+  if (waiter.sleeping.load())
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&waiter.wakeUps), FUTEX_WAKE_PRIVATE, 1, nullptr, nullptr, 0);
+}
+
+// Sleeps while the waiter's count is `before`, until `until` when given.
+void SleepUntilWoken(ThreadWaiter& waiter, std::uint32_t before, const std::chrono::steady_clock::time_point* until) {
+  waiter.sleeping.store(true);
+  while (waiter.wakeUps.load() == before) {
+    timespec left{};
+    if (until) {
+      const auto now = std::chrono::steady_clock::now();
+      if (now >= *until) break;
+      const auto ns = std::chrono::duration_cast<std::chrono::nanoseconds>(*until - now).count();
+      left.tv_sec = static_cast<time_t>(ns / 1'000'000'000);
+      left.tv_nsec = static_cast<long>(ns % 1'000'000'000);
+    }
+    // Returns at once when the count is no longer `before`; a time-out or a
+    // signal is looked at by the loop.
+    syscall(SYS_futex, reinterpret_cast<std::uint32_t*>(&waiter.wakeUps), FUTEX_WAIT_PRIVATE, before,
+            until ? &left : nullptr, nullptr, 0);
+  }
+  waiter.sleeping.store(false);
+}
+
 void DeliverWakeUps() {
   const std::size_t n = t_pendingCount;
   t_pendingCount = 0;
-  for (std::size_t i = 0; i < n; ++i) t_pendingWakeUps[i]->condition.notify_one();
+  for (std::size_t i = 0; i < n; ++i) WakeSleeper(*t_pendingWakeUps[i]);
 }
 
 // Many waits of a busy program (a SendMessage's reply, a queue thread's next
@@ -125,9 +164,22 @@ bool SpinningHelps() {
   return helps;
 }
 
+// The lock is held for microseconds at a time, often by the thread that has
+// just woken the caller or by one it has just woken: looking again for a
+// moment (256 looks, a pause between) before sleeping on it spares the
+// caller a reschedule and the holder a wake-up.
+void LockLookingAgain(std::unique_lock<std::mutex>& lock) {
+  if (SpinningHelps())
+    for (int i = 0; i < 256; ++i) {
+      if (lock.try_lock()) return;
+      PauseProcessor();
+    }
+  lock.lock();
+}
+
 // KernelLock held through `lock`, let go while spinning and held again on
 // return. True when the thread was woken meanwhile (it need not sleep).
-bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& waiter, std::uint64_t before,
+bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& waiter, std::uint32_t before,
                     std::chrono::steady_clock::time_point end) {
   lock.unlock();
   bool woken = false;
@@ -138,27 +190,17 @@ bool SpinUntilWoken(std::unique_lock<std::mutex>& lock, const ThreadWaiter& wait
     }
     if (!woken && std::chrono::steady_clock::now() >= end) break;
   }
-  // The waker lets go of the lock a moment after waking this thread: taking it
-  // at once would often block on the lock and cost the wake-up saved.
-  bool locked = false;
-  for (int i = 0; woken && i < 256 && !(locked = lock.try_lock()); ++i) PauseProcessor();
-  if (!locked) lock.lock();
+  if (woken) {
+    LockLookingAgain(lock);
+  } else {
+    lock.lock();
+  }
   return waiter.wakeUps.load(std::memory_order_relaxed) != before;
 }
 
 }  // namespace
 
-// The lock is held for microseconds at a time; a thread that finds it taken
-// (often by a thread it has just woken) looks again for a moment before it
-// sleeps on it, which would cost it a reschedule and its holder a wake-up.
-KernelGuard::KernelGuard() : std::unique_lock<std::mutex>(KernelLock(), std::defer_lock) {
-  for (int i = 0; i < 128; ++i) {
-    if (try_lock()) return;
-    if (!SpinningHelps()) break;
-    PauseProcessor();
-  }
-  lock();
-}
+KernelGuard::KernelGuard() : std::unique_lock<std::mutex>(KernelLock(), std::defer_lock) { LockLookingAgain(*this); }
 
 void KernelGuard::unlock() {
   if (owns_lock()) std::unique_lock<std::mutex>::unlock();
@@ -223,11 +265,11 @@ ThreadWaiter& CurrentWaiter() {
 
 void Wake(ThreadWaiter& waiter) {
   waiter.wokenAt = std::chrono::steady_clock::now();
-  waiter.wakeUps.fetch_add(1, std::memory_order_release);
+  waiter.wakeUps.fetch_add(1);
   if (t_pendingCount < kMaxPendingWakeUps)
     t_pendingWakeUps[t_pendingCount++] = &waiter;
   else
-    waiter.condition.notify_one();
+    WakeSleeper(waiter);
 }
 
 void BlockUntilWoken(std::unique_lock<std::mutex>& lock, const std::chrono::steady_clock::time_point* until,
@@ -241,7 +283,7 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock, const std::chrono::stea
   }
   WaitRegistration blocked(Blocked());
   ThreadWaiter& waiter = CurrentWaiter();
-  const std::uint64_t before = waiter.wakeUps.load(std::memory_order_relaxed);
+  const std::uint32_t before = waiter.wakeUps.load(std::memory_order_relaxed);
   SpinBudget& budget = waiter.watches.For(waitedFor);
   const auto start = std::chrono::steady_clock::now();
   const auto watch = SpinningHelps() ? budget.NextWatch() : std::chrono::nanoseconds::zero();
@@ -253,10 +295,9 @@ void BlockUntilWoken(std::unique_lock<std::mutex>& lock, const std::chrono::stea
       return;
     }
   }
-  if (until)
-    waiter.condition.wait_until(lock, *until);
-  else
-    waiter.condition.wait(lock);
+  if (lock.owns_lock()) lock.unlock();
+  SleepUntilWoken(waiter, before, until);
+  LockLookingAgain(lock);
   // Answered when it was woken, not when it got a processor again: a thread
   // of a busy machine waits for one far longer than any watch.
   if (waiter.wakeUps.load(std::memory_order_relaxed) != before)
