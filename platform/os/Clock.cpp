@@ -100,7 +100,7 @@ uint64_t DeadlineAfter(DWORD milliseconds) {
 }
 
 bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
-               const std::function<bool()>& ready) {
+               const std::function<bool()>& ready, const void* waitedFor) {
   TimedWaiters& waiters = Waiters();
   std::list<TimedWaiters::Slot>::iterator slot = waiters.slots.end();
   WaitRegistration timed;
@@ -113,10 +113,10 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
     if (deadline != kNoDeadline && Ticks() >= deadline) break;
     ManualClock* manual = g_manual.load();
     if (deadline == kNoDeadline) {
-      BlockUntilWoken(kernelLock);
+      BlockUntilWoken(kernelLock, nullptr, waitedFor);
     } else if (!manual) {
       const std::chrono::steady_clock::time_point until{milliseconds(deadline)};
-      BlockUntilWoken(kernelLock, &until);
+      BlockUntilWoken(kernelLock, &until, waitedFor);
     } else {
       // Advance wakes the timed waits, so no time-out is needed here.
       if (slot == waiters.slots.end()) {
@@ -128,7 +128,7 @@ bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
         *slot = looked;
         waiters.slotsChanged.WakeAll();
       }
-      BlockUntilWoken(kernelLock);
+      BlockUntilWoken(kernelLock, nullptr, waitedFor);
     }
   }
   if (slot != waiters.slots.end()) waiters.slots.erase(slot);
@@ -203,5 +203,7 @@ void Sleep(DWORD milliseconds) {
     return;
   }
   tw::os::KernelGuard lock;
-  tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [] { return false; });
+  // Nothing wakes a sleep before its time: it learns a watch of its own (none).
+  static const char sleeping = 0;
+  tw::os::WaitUntil(lock, tw::os::DeadlineAfter(milliseconds), [] { return false; }, &sleeping);
 }

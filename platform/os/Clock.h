@@ -63,9 +63,9 @@ uint64_t DeadlineAfter(DWORD milliseconds);  // INFINITE gives kNoDeadline
 // suite clock reaches `deadline`. The caller has registered the thread with
 // the WaitList of everything ready() looks at (platform/os/Waits.h); a timed
 // wait under a ManualClock is woken by its Advance. Returns ready()'s last
-// answer.
+// answer. `waitedFor` names what is waited for (BlockUntilWoken).
 bool WaitUntil(std::unique_lock<std::mutex>& kernelLock, uint64_t deadline,
-               const std::function<bool()>& ready);
+               const std::function<bool()>& ready, const void* waitedFor = nullptr);
 
 // A clock for tests: installed while the object lives (the previous clock
 // comes back after it), time moves only by Advance. Advancing wakes the

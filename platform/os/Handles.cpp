@@ -114,7 +114,7 @@ DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitA
       }
     }
     return false;
-  });
+  }, objects[0]);
 
   std::array<HANDLE, MAXIMUM_WAIT_OBJECTS> gone;
   DWORD goneCount = 0;

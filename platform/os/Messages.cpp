@@ -206,7 +206,7 @@ bool AwaitMessage(Lock& lock, Queue& q, const Filter& f, uint64_t deadline,
       // the wait is then taken up again with its due time.
       return !q.sent.empty() || NextMessage(q, f, false, nullptr) || (wake && wake()) ||
              NextTimerDue(q, f) < until;
-    });
+    }, &q);
   }
 }
 
@@ -317,7 +317,8 @@ LRESULT SendMessage(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
   tw::os::WaitRegistration incoming(mine.sentWaiters);
   while (!sent.done) {
     HandleAllSent(lock, mine);
-    tw::os::WaitUntil(lock, kNoDeadline, [&] { return sent.done || !mine.sent.empty(); });
+    // The reply comes as fast as the receiver answers: learnt for each receiver.
+    tw::os::WaitUntil(lock, kNoDeadline, [&] { return sent.done || !mine.sent.empty(); }, window->owner.get());
   }
   return sent.result;
 }
@@ -517,7 +518,7 @@ bool WaitHandlingSentMessages(HANDLE object, const std::function<bool()>& done) 
     WaitUntil(lock, kNoDeadline, [&] {
       taken = held->TrySatisfyWait(true);
       return taken || done() || !q.sent.empty();
-    });
+    }, held.Get());
     if (taken || done()) return true;
   }
 }

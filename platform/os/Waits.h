@@ -78,7 +78,7 @@ class WaitRegistration {
 // woken thread does not find the lock still held by its waker.
 class KernelGuard : public std::unique_lock<std::mutex> {
  public:
-  KernelGuard() : std::unique_lock<std::mutex>(KernelLock()) {}
+  KernelGuard();
   ~KernelGuard() { unlock(); }
   KernelGuard(const KernelGuard&) = delete;
   KernelGuard& operator=(const KernelGuard&) = delete;
@@ -98,48 +98,60 @@ void Wake(ThreadWaiter& waiter);
 // runs, or the steady clock reaches `until` (when given). It may also return
 // for nothing (having delivered the calling thread's own wake-ups of others
 // first, say): callers look at their condition again. WaitUntil is the wait
-// built on it.
+// built on it. `waitedFor` names what the thread waits for (an object, a
+// message queue, a reply's receiver; null for anything else): how long the
+// thread watches for its wake-up is learnt from its waits for that thing.
 void BlockUntilWoken(std::unique_lock<std::mutex>& lock,
-                     const std::chrono::steady_clock::time_point* until = nullptr);
+                     const std::chrono::steady_clock::time_point* until = nullptr,
+                     const void* waitedFor = nullptr);
 
 // For tests: how many wake-ups were meant for the calling thread so far
 // (every WakeAll of a list it was registered with, every Wake of it).
 std::uint64_t WakeUpsOfThisThread();
 
 // How long a blocking thread watches for its wake-up before it sleeps,
-// learnt from its own waits. Watching saves the waker a kernel wake-up and
-// the waiter a reschedule when the wake-up comes within it (a reply, the
-// next record of a busy queue), and is processor time thrown away when it
-// does not (a queue woken once a scan, 100 us apart at 10,000 scans a
-// second; a message loop between a person's clicks). So a thread watches at
-// least twice as long as its last wait answered within the longest watch
-// took, and an eighth less after each wait that went past the longest watch
-// or ended unanswered, down to not watching at all; while it does not, one
-// wait in every kProbeEvery watches for the longest time again, to find out
-// when the answers come fast again.
+// learnt from its waits for one thing. A watch that catches the wake-up
+// saves the waker a kernel wake-up and the waiter a reschedule (a reply, the
+// next record of a busy queue); one that does not is processor time thrown
+// away (a queue woken once a scan, 100 us apart at 10,000 scans a second; a
+// message loop between a person's clicks; a reply that takes milliseconds).
+// So every wait, watched or not, is scored by what a watch of the present
+// length would have done: caught, it is worth the longest watch less the time
+// it watched; missed, its whole length is lost. The thread watches only
+// while the recent scores add up to a gain (their mean, an eighth for each
+// new score): a thing that answers within the watch mostly, or at once often
+// enough, is watched for; one that answers late as often as not is slept
+// for at once, and since sleeping waits are scored too, it is watched for
+// again as soon as its answers come fast. The length is at least twice the
+// last answer that came within the longest watch, an eighth less after each
+// wait answered later or not at all, down to none.
 class SpinBudget {
  public:
   static constexpr std::chrono::nanoseconds kLongest{30'000};
   static constexpr std::chrono::nanoseconds kShortest{1'000};  // below this a watch is given up
-  static constexpr unsigned kProbeEvery = 32;
 
   // How long the next wait watches (0: it sleeps at once).
-  std::chrono::nanoseconds NextWatch();
+  std::chrono::nanoseconds NextWatch() const {
+    return m_gain > std::chrono::nanoseconds::zero() ? m_limit : std::chrono::nanoseconds::zero();
+  }
   // The wait was woken `after` its start (while watching or asleep).
   void Answered(std::chrono::nanoseconds after);
   // The wait ended by its time-out, or returned for nothing.
   void Unanswered();
-  // How long waits watch now, the probes aside.
+  // How long a watch lasts when the thread watches.
   std::chrono::nanoseconds Limit() const { return m_limit; }
+  // The mean score of the recent waits: the thread watches while it is above 0.
+  std::chrono::nanoseconds Gain() const { return m_gain; }
 
  private:
+  void Score(std::chrono::nanoseconds score);
   void Shorten();
   std::chrono::nanoseconds m_limit = kLongest;
-  unsigned m_waitsUnwatched = 0;
+  std::chrono::nanoseconds m_gain{0};
 };
 
-// For tests: how long the calling thread's waits watch for their wake-ups
-// now (SpinBudget::Limit).
-std::chrono::nanoseconds SpinBudgetOfThisThread();
+// For tests: how long the calling thread's next wait for `waitedFor` (as
+// given to BlockUntilWoken) would watch for its wake-up.
+std::chrono::nanoseconds NextWatchOfThisThread(const void* waitedFor);
 
 }  // namespace tw::os

@@ -166,26 +166,29 @@ TEST(Waits, AnAdvanceOfTheManualClockEndsTheTimedWaitsDueAndWakesNoOtherWait) {
   EXPECT_EQ(untimed.wakeUps.load(), 1u);  // by its event; none of the advances reached it
 }
 
-// How long a wait watches for its wake-up before it sleeps follows what its
-// thread's waits were answered in.
-TEST(SpinBudget, WatchesWhileAnswersComeWithinAWatchAndProbesOnceItStopped) {
+// How long a wait watches for its wake-up before it sleeps follows what the
+// waits for the same thing were answered in, and whether watching paid.
+TEST(SpinBudget, WatchesOnlyWhileTheWatchCatchesEnoughOfTheAnswers) {
   using std::chrono::microseconds;
   using std::chrono::nanoseconds;
   tw::os::SpinBudget budget;
-  EXPECT_EQ(budget.NextWatch(), tw::os::SpinBudget::kLongest);
-  budget.Answered(microseconds(4));  // caught while watching
+  EXPECT_EQ(budget.NextWatch(), nanoseconds::zero()) << "nothing learnt yet: sleeps";
   EXPECT_EQ(budget.Limit(), tw::os::SpinBudget::kLongest);
   const struct {
     const char* what;
     nanoseconds answer;  // negative: unanswered
     nanoseconds limit;
+    bool watches;
   } steps[] = {
-      {"answered past the longest watch: an eighth shorter", microseconds(200), nanoseconds(26250)},
-      {"unanswered (a time-out): an eighth shorter", microseconds(-1), nanoseconds(22969)},
-      {"answered after a longer sleep: twice that", microseconds(14), microseconds(28)},
-      {"answered within the watch", microseconds(2), microseconds(28)},
-      {"answered within the watch, nearer its end: twice that, at most the longest", microseconds(20),
-       microseconds(30)},
+      {"answered at once: watching pays", microseconds(4), microseconds(30), true},
+      {"answered past the longest watch: an eighth shorter, the loss outweighs", microseconds(200),
+       nanoseconds(26250), false},
+      {"unanswered (a time-out): an eighth shorter", microseconds(-1), nanoseconds(22969), false},
+      {"answered after a sleep that a watch would have cut: twice that, not yet paid back", microseconds(14),
+       microseconds(28), false},
+      {"answered at once again: paid back", microseconds(2), microseconds(28), true},
+      {"answered nearer the end of the watch: twice that, at most the longest", microseconds(20), microseconds(30),
+       true},
   };
   for (const auto& step : steps) {
     if (step.answer < nanoseconds::zero())
@@ -193,8 +196,9 @@ TEST(SpinBudget, WatchesWhileAnswersComeWithinAWatchAndProbesOnceItStopped) {
     else
       budget.Answered(step.answer);
     EXPECT_EQ(budget.Limit(), step.limit) << step.what;
+    EXPECT_EQ(budget.NextWatch(), step.watches ? step.limit : nanoseconds::zero()) << step.what;
   }
-  // Waits answered later than any watch shorten it by an eighth each, down to none.
+  // Answers later than any watch shorten it by an eighth each, down to none.
   int waits = 0;
   while (budget.Limit() > nanoseconds::zero() && waits < 100) {
     const nanoseconds before = budget.Limit();
@@ -204,15 +208,42 @@ TEST(SpinBudget, WatchesWhileAnswersComeWithinAWatchAndProbesOnceItStopped) {
     EXPECT_EQ(budget.Limit(), shorter < tw::os::SpinBudget::kShortest ? nanoseconds::zero() : shorter);
   }
   EXPECT_EQ(waits, 26);
-  // Without watching, one wait in kProbeEvery watches for the longest time.
-  for (unsigned wait = 1; wait < tw::os::SpinBudget::kProbeEvery; ++wait) {
-    EXPECT_EQ(budget.NextWatch(), microseconds(0)) << wait;
-    budget.Answered(microseconds(500));
-  }
-  EXPECT_EQ(budget.NextWatch(), tw::os::SpinBudget::kLongest);
-  budget.Answered(microseconds(6));  // the probe caught it: watching again
+  EXPECT_EQ(budget.NextWatch(), nanoseconds::zero());
+  // Sleeping waits are scored too: answers that come at once again bring the watch back.
+  budget.Answered(microseconds(6));
   EXPECT_EQ(budget.Limit(), microseconds(12));
+  budget.Answered(microseconds(6));
   EXPECT_EQ(budget.NextWatch(), microseconds(12));
+}
+
+// Over many waits: what a thing's answers look like decides whether its waits watch.
+TEST(SpinBudget, LearnsFromHowTheAnswersOfAThingCome) {
+  using std::chrono::microseconds;
+  using std::chrono::nanoseconds;
+  const struct {
+    const char* what;
+    std::vector<nanoseconds> answers;  // repeated; negative: unanswered
+    bool watches;
+  } cases[] = {
+      {"a reply within microseconds", {microseconds(3)}, true},
+      {"a queue woken once a scan at 10,000 a second, the wait starting anywhere in the 100 us",
+       {microseconds(5), microseconds(25), microseconds(45), microseconds(65), microseconds(85)}, false},
+      {"one answer in two at once, the other late", {microseconds(1), microseconds(500)}, true},
+      {"answers that come near the end of the watch and late as often", {microseconds(25), microseconds(60)}, false},
+      {"a reply that takes milliseconds", {microseconds(4000)}, false},
+      {"a sleep, never woken", {microseconds(-1)}, false},
+  };
+  for (const auto& c : cases) {
+    tw::os::SpinBudget budget;
+    for (int round = 0; round < 40; ++round)
+      for (nanoseconds answer : c.answers) {
+        if (answer < nanoseconds::zero())
+          budget.Unanswered();
+        else
+          budget.Answered(answer);
+      }
+    EXPECT_EQ(budget.NextWatch() > nanoseconds::zero(), c.watches) << c.what;
+  }
 }
 
 // A thread whose waits are answered milliseconds later soon sleeps at once,
@@ -226,7 +257,7 @@ TEST(SpinBudget, AThreadWokenLongAfterItWaitsStopsWatching) {
   ScopedThread waiter(tw::os::StartThread([&] {
     for (int i = 0; i < kWaits; ++i)
       if (WaitForSingleObject(go.Get(), INFINITE) == WAIT_OBJECT_0) ++taken;
-    budgetAtEnd = tw::os::SpinBudgetOfThisThread().count();
+    budgetAtEnd = tw::os::NextWatchOfThisThread(go.Get()).count();
     SetEvent(done.Get());
     return DWORD{0};
   }));
