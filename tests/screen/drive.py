@@ -2812,8 +2812,9 @@ def answer_no(p, opened):
 
 def press_portalkaf2_tools(p, main, times=TIMES):
     """Each enabled button of the tool bar pressed `times` times, each press
-    taken by the program and what it opened closed by its own buttons; a
-    command running disables the bar, so each press waits for it to end."""
+    taken by the program and what it opened closed by its own buttons
+    (portalkaf2_close); a command running disables the bar, so each press
+    waits for it to end."""
     names = [e.plain for e in p.entries() if e.kind == "button" and e.window == main and e.enabled
              and e.plain != "Cancel"]
     for name in names:
@@ -2835,11 +2836,10 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             # comes after the module's status, late on a busy machine).
             expected = first if first is not None else name == "Upload"
             opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 30 if expected else 0.5) or set()
-            answer_no(p, opened)
             if first is None:
                 first = opened
                 print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-            close_opened(p, before)
+            portalkaf2_close(p, main, before)
             p.find("window", main, timeout=2)
 
 
@@ -2957,6 +2957,41 @@ def connect_afm(p, main):
     portalkaf2_idle(p, main)
 
 
+def simulated_module(p, ctd, *args):
+    """The simulated auto-fire module with the `ctd` behind it on the
+    scenario's link (tty, the program's COM1), its record in exchange.txt,
+    `args` its further options; with the pair's default setup file and the
+    main window's title that names it."""
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", ctd,
+                                   "--link", p.file("tty"), "--record", p.file("exchange.txt"), *args],
+                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", f"AFM_with_TWL_{ctd[3:]}.psa")
+    return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup
+
+
+def first_run_of_portalkaf2(p, main):
+    """PortalkAF2 started on a fresh settings folder: its first-run dialog
+    taken as it stands (the module with a TWL 69plusV2 on COM 1) and the new
+    setup file's message closed, until the main window `main` stands."""
+    p.start()
+    first_run = "PortalkAF2 Setup"
+    p.window(first_run, timeout=30)
+    p.click("button", "OK", first_run)
+    p.window("PortalkAF2")
+    p.click("button", "OK", "PortalkAF2")
+    p.window(main, timeout=30)  # once the controller stands
+
+
+def exit_portalkaf2(p, main):
+    """File's Exit ends PortalkAF2; its question about changed settings, if
+    it asks one, answered No."""
+    p.menu("File", "Exit", main)
+    if p.wait(lambda: p.process.poll() is not None or "PortalkAF2" in p.windows(), "the question or the end", 20):
+        if p.process.poll() is None:
+            p.click("button", "No", "PortalkAF2")
+    p.ended(20)
+
+
 def portalkaf2_whole_program(name):
     """The whole program's road on the screen, as the headless WholeProgram
     test drives it, against the simulated module with a TWL 69plus that rides
@@ -2969,11 +3004,7 @@ def portalkaf2_whole_program(name):
     record "arm" comes after the last "ba" and before the first firing."""
     p = Program("PortalkAF2", name)
     link, record = p.file("tty"), p.file("exchange.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plus",
-                                   "--link", link, "--record", record, "--cast-when-armed", WHOLE_PROGRAM_CAST],
-                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
-    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plus.psa")
-    main = "PortalkAF2 version 2.1.4 - " + setup
+    instrument, setup, main = simulated_module(p, "TWL69plus", "--cast-when-armed", WHOLE_PROGRAM_CAST)
     afm = p.file("cast.afm")
     try:
         instrument.stdout.readline()
@@ -3044,10 +3075,7 @@ def portalkaf2_whole_program(name):
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
         portalkaf2_idle(p, main)
-        p.menu("File", "Exit", main)
-        if p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2):
-            p.click("button", "No", "PortalkAF2")
-        p.ended(20)
+        exit_portalkaf2(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -3129,22 +3157,12 @@ def portalkaf2(name):
             f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
     out = p.file("uploads")
     os.makedirs(out, exist_ok=True)
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
-                                   "--link", link, "--record", record, "--fire-log", log], env=p.env,
-                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
-    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
+    instrument, setup, main = simulated_module(p, "TWL69plusV2", "--fire-log", log)
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
-    main = "PortalkAF2 version 2.1.4 - " + setup
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
         p.env["TW_COM1"] = link
-        p.start()
-        first_run = "PortalkAF2 Setup"
-        p.window(first_run, timeout=30)
-        p.click("button", "OK", first_run)
-        p.window("PortalkAF2")
-        p.click("button", "OK", "PortalkAF2")
-        p.window(main, timeout=30)  # once the controller stands
+        first_run_of_portalkaf2(p, main)
         p.click("button", "Connect AFM", main)
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         upload_fire_logs(p, main, out)
@@ -3158,8 +3176,9 @@ def portalkaf2(name):
         for item in ("Program", "Arm"):
             before = set(p.windows())
             p.press(p.find("menubar", item, main))
-            settle(p, main, [item], before)
-            portalkaf2_idle(p, main)
+            opened = p.until(lambda: portalkaf2_lasting(p, before), 1.0) or set()
+            print(f"        {main} | {item}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+            portalkaf2_close(p, main, before)
         # The two confirmation dialogs, with the CTD connected, closed by each of their own buttons.
         p.click("button", "Connect CTD", main)
         p.wait(lambda: p.find("button", "Headers", main).enabled, "the CTD connected", 60)
@@ -3184,11 +3203,7 @@ def portalkaf2(name):
         p.type("ds")
         p.key("Return")
         p.wait(lambda: requests_of(record, 'ds\\r\\n') > asked, "the typed ds at the module", 15)
-        p.menu("File", "Exit", main)
-        question = p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2)
-        if question:
-            p.click("button", "No", "PortalkAF2")
-        p.ended(20)
+        exit_portalkaf2(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -3379,29 +3394,16 @@ def portalkaf2_menus(name):
     what it opens closed by its own buttons: a question answered No,
     programming cancelled, the file dialogs by Escape; File's Exit ends it."""
     p = Program("PortalkAF2", name)
-    link, record = p.file("tty"), p.file("exchange.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
-                                   "--link", link, "--record", record], env=p.env,
-                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
-    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
-    main = "PortalkAF2 version 2.1.4 - " + setup
+    link = p.file("tty")
+    instrument, setup, main = simulated_module(p, "TWL69plusV2")
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
         p.env["TW_COM1"] = link
-        p.start()
-        first_run = "PortalkAF2 Setup"
-        p.window(first_run, timeout=30)
-        p.click("button", "OK", first_run)
-        p.window("PortalkAF2")
-        p.click("button", "OK", "PortalkAF2")
-        p.window(main, timeout=30)
+        first_run_of_portalkaf2(p, main)
         paths = portalkaf2_menu_paths(p, main)
         print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
         choose_portalkaf2_items(p, main, paths)
-        p.menu("File", "Exit", main)
-        if p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2):
-            p.click("button", "No", "PortalkAF2")
-        p.ended(20)
+        exit_portalkaf2(p, main)
     finally:
         p.stop()
         instrument.terminate()
