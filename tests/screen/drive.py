@@ -2812,8 +2812,9 @@ def answer_no(p, opened):
 
 def press_portalkaf2_tools(p, main, times=TIMES):
     """Each enabled button of the tool bar pressed `times` times, each press
-    taken by the program and what it opened closed by its own buttons; a
-    command running disables the bar, so each press waits for it to end."""
+    taken by the program and what it opened closed by its own buttons
+    (portalkaf2_close); a command running disables the bar, so each press
+    waits for it to end."""
     names = [e.plain for e in p.entries() if e.kind == "button" and e.window == main and e.enabled
              and e.plain != "Cancel"]
     for name in names:
@@ -2835,11 +2836,10 @@ def press_portalkaf2_tools(p, main, times=TIMES):
             # comes after the module's status, late on a busy machine).
             expected = first if first is not None else name == "Upload"
             opened = p.until(lambda: (set(p.windows()) - before) | x_dialogs(before), 30 if expected else 0.5) or set()
-            answer_no(p, opened)
             if first is None:
                 first = opened
                 print(f"        {main} | {name}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
-            close_opened(p, before)
+            portalkaf2_close(p, main, before)
             p.find("window", main, timeout=2)
 
 
@@ -2957,6 +2957,41 @@ def connect_afm(p, main):
     portalkaf2_idle(p, main)
 
 
+def simulated_module(p, ctd, *args):
+    """The simulated auto-fire module with the `ctd` behind it on the
+    scenario's link (tty, the program's COM1), its record in exchange.txt,
+    `args` its further options; with the pair's default setup file and the
+    main window's title that names it."""
+    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", ctd,
+                                   "--link", p.file("tty"), "--record", p.file("exchange.txt"), *args],
+                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", f"AFM_with_TWL_{ctd[3:]}.psa")
+    return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup
+
+
+def first_run_of_portalkaf2(p, main):
+    """PortalkAF2 started on a fresh settings folder: its first-run dialog
+    taken as it stands (the module with a TWL 69plusV2 on COM 1) and the new
+    setup file's message closed, until the main window `main` stands."""
+    p.start()
+    first_run = "PortalkAF2 Setup"
+    p.window(first_run, timeout=30)
+    p.click("button", "OK", first_run)
+    p.window("PortalkAF2")
+    p.click("button", "OK", "PortalkAF2")
+    p.window(main, timeout=30)  # once the controller stands
+
+
+def exit_portalkaf2(p, main):
+    """File's Exit ends PortalkAF2; its question about changed settings, if
+    it asks one, answered No."""
+    p.menu("File", "Exit", main)
+    if p.wait(lambda: p.process.poll() is not None or "PortalkAF2" in p.windows(), "the question or the end", 20):
+        if p.process.poll() is None:
+            p.click("button", "No", "PortalkAF2")
+    p.ended(20)
+
+
 def portalkaf2_whole_program(name):
     """The whole program's road on the screen, as the headless WholeProgram
     test drives it, against the simulated module with a TWL 69plus that rides
@@ -2969,11 +3004,7 @@ def portalkaf2_whole_program(name):
     record "arm" comes after the last "ba" and before the first firing."""
     p = Program("PortalkAF2", name)
     link, record = p.file("tty"), p.file("exchange.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plus",
-                                   "--link", link, "--record", record, "--cast-when-armed", WHOLE_PROGRAM_CAST],
-                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
-    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plus.psa")
-    main = "PortalkAF2 version 2.1.4 - " + setup
+    instrument, setup, main = simulated_module(p, "TWL69plus", "--cast-when-armed", WHOLE_PROGRAM_CAST)
     afm = p.file("cast.afm")
     try:
         instrument.stdout.readline()
@@ -3044,10 +3075,7 @@ def portalkaf2_whole_program(name):
         p.click("button", "OK", "PortalkAF2")
         p.gone("PortalkAF2")
         portalkaf2_idle(p, main)
-        p.menu("File", "Exit", main)
-        if p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2):
-            p.click("button", "No", "PortalkAF2")
-        p.ended(20)
+        exit_portalkaf2(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -3129,22 +3157,12 @@ def portalkaf2(name):
             f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
     out = p.file("uploads")
     os.makedirs(out, exist_ok=True)
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", "TWL69plusV2",
-                                   "--link", link, "--record", record, "--fire-log", log], env=p.env,
-                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
-    setup = os.path.join(p.local, "Tarnwell", "PortalkAF", "AFM_with_TWL_69plusV2.psa")
+    instrument, setup, main = simulated_module(p, "TWL69plusV2", "--fire-log", log)
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
-    main = "PortalkAF2 version 2.1.4 - " + setup
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
         p.env["TW_COM1"] = link
-        p.start()
-        first_run = "PortalkAF2 Setup"
-        p.window(first_run, timeout=30)
-        p.click("button", "OK", first_run)
-        p.window("PortalkAF2")
-        p.click("button", "OK", "PortalkAF2")
-        p.window(main, timeout=30)  # once the controller stands
+        first_run_of_portalkaf2(p, main)
         p.click("button", "Connect AFM", main)
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
         upload_fire_logs(p, main, out)
@@ -3158,8 +3176,9 @@ def portalkaf2(name):
         for item in ("Program", "Arm"):
             before = set(p.windows())
             p.press(p.find("menubar", item, main))
-            settle(p, main, [item], before)
-            portalkaf2_idle(p, main)
+            opened = p.until(lambda: portalkaf2_lasting(p, before), 1.0) or set()
+            print(f"        {main} | {item}: {sorted(opened) or 'no window'}", file=p.log, flush=True)
+            portalkaf2_close(p, main, before)
         # The two confirmation dialogs, with the CTD connected, closed by each of their own buttons.
         p.click("button", "Connect CTD", main)
         p.wait(lambda: p.find("button", "Headers", main).enabled, "the CTD connected", 60)
@@ -3184,11 +3203,7 @@ def portalkaf2(name):
         p.type("ds")
         p.key("Return")
         p.wait(lambda: requests_of(record, 'ds\\r\\n') > asked, "the typed ds at the module", 15)
-        p.menu("File", "Exit", main)
-        question = p.until(lambda: [w for w in p.windows() if w == "PortalkAF2"], 2)
-        if question:
-            p.click("button", "No", "PortalkAF2")
-        p.ended(20)
+        exit_portalkaf2(p, main)
     finally:
         p.stop()
         instrument.terminate()
@@ -3207,6 +3222,193 @@ def portalkaf2(name):
             if f.read() != before:
                 raise Failure(f"the headless run changed {path}")
     portalkaf2_whole_program(name + "-whole")
+
+
+# ---- PortalkAF2's menus, each item chosen ten times
+
+# The bar's own commands: they open no pull-down.
+PORTALKAF2_BAR_COMMANDS = ("Program", "Arm", "Upload")
+# A worker's window that ends by itself within moments (arming): its Cancel
+# would race its end, and a press on a window as it goes lands on the one below.
+PORTALKAF2_SHORT_WORKERS = ("Arm",)
+# What shows the device the commands go to, on the tool bar: the module's
+# View CTD, the CTD's Headers.
+PORTALKAF2_DEVICE_MARKS = {"Connect AFM": "View CTD", "Connect CTD": "Headers"}
+
+
+def portalkaf2_offers(p, main, button):
+    """Whether the tool bar offers `button`."""
+    return any(e.kind == "button" and e.window == main and e.plain == button and e.enabled for e in p.entries())
+
+
+def portalkaf2_lasting(p, before):
+    """What a command opened over the `before` windows, but a connection
+    search's window, which goes by itself."""
+    return {w for w in (set(p.windows()) - before) | x_dialogs(before) if not w.startswith("Connecting to")}
+
+
+def portalkaf2_at_rest(p, main):
+    """PortalkAF2 idle with no connection search's window left."""
+    return not portalkaf2_offers(p, main, "Cancel") and not [w for w in p.windows() if w.startswith("Connecting to")]
+
+
+def portalkaf2_connected_to(p, main, connect):
+    """The device of `connect` (a Connect button of the tool bar) connected
+    and the commands' target, from the tool bar; the program at rest."""
+    mark = PORTALKAF2_DEVICE_MARKS[connect]
+    if portalkaf2_offers(p, main, mark):
+        return
+    button = p.find("button", connect, main)
+    p.press(button)
+    p.wait(lambda: (lambda e: e is None or e.handled > button.handled)(same_button(p, button)),
+           f"the handler of {connect!r} returning")
+    p.wait(lambda: portalkaf2_offers(p, main, mark) and portalkaf2_at_rest(p, main),
+           f"{connect!r} done ({mark} offered)", 60)
+
+
+def portalkaf2_menu_paths(p, main):
+    """The items of PortalkAF2's menu bar in its order, each as the path that
+    chooses it (the bar's own commands alone) with the Connect button whose
+    device, connected, offers it: the module's where it is offered, else the
+    CTD's. An item offered by neither is left out, and so is File's Exit."""
+    order, offered = [], {}
+    for connect in PORTALKAF2_DEVICE_MARKS:
+        portalkaf2_connected_to(p, main, connect)
+        for top in [e.plain for e in p.entries() if e.kind == "menubar" and e.window == main]:
+            if top in PORTALKAF2_BAR_COMMANDS:
+                items = [(None, True)]
+            else:
+                p.press(p.find("menubar", top, main))
+                items = p.wait(lambda: [(e.plain, e.enabled) for e in p.entries() if e.kind == "item"],
+                               f"the {top} menu")
+                close_menus(p)
+            for item, enabled in items:
+                path = (top,) if item is None else (top, item)
+                if path not in order:
+                    order.append(path)
+                if enabled and item not in EXITS:
+                    offered.setdefault(path, connect)
+    return [(path, offered[path]) for path in order if path in offered]
+
+
+def portalkaf2_choose(p, main, path, connect):
+    """Chooses the item at `path` of the menu bar. One greyed where the
+    program stands (a command with nothing connected, or with the other
+    device the target) is offered once `connect`'s device is connected; the
+    bar's own commands, which show no grey, are chosen with it connected."""
+    if len(path) == 1:
+        portalkaf2_connected_to(p, main, connect)
+        p.press(p.find("menubar", path[0], main))
+        return
+    for attempt in range(2):
+        p.press(p.find("menubar", path[0], main))
+        item = p.find("item", path[1])
+        if item.enabled:
+            p.press(item)
+            return
+        close_menus(p)
+        portalkaf2_connected_to(p, main, connect)
+    p.fail(f"{' | '.join(path)} greyed with the {connect.split()[1]} connected")
+
+
+def portalkaf2_opened_by(p, main, before, expected):
+    """What the item just chosen opened over the `before` windows. With
+    `expected` (what its first choice opened) it waits for those; the first
+    time, for what shows within moments, else for what the command opens
+    once it has heard the instrument (Upload's file question), else for its
+    end."""
+    lasting = lambda: portalkaf2_lasting(p, before)
+    if expected:
+        return p.wait(lambda: lasting() if lasting() >= expected else None, f"{sorted(expected)}", 60)
+    found = p.until(lasting, 1.0 if expected is None else 0.35)
+    if found or expected is not None:
+        return found or set()
+    found = p.wait(lambda: lasting() or portalkaf2_at_rest(p, main), "the command's end or what it opens", 60)
+    return found if isinstance(found, set) else set()
+
+
+def portalkaf2_close(p, main, before):
+    """What a command opened over the `before` windows closed by its own
+    buttons, the one opened last first (a question answered No, a box taken
+    by its OK, a dialog by its Cancel; a progress window's Cancel once, then
+    the box that says the work was cancelled), Qt's file dialogs by Escape,
+    arming's window left to end; until the program is at rest with nothing
+    of it left."""
+    # The order they showed in: the screen map's own order is not the windows' stacking.
+    seen, asked = [], set(PORTALKAF2_SHORT_WORKERS)
+    for _ in range(20):
+        now = portalkaf2_lasting(p, before)
+        if not now:
+            p.wait(lambda: portalkaf2_lasting(p, before) or portalkaf2_at_rest(p, main), "the command's end", 60)
+            if not portalkaf2_lasting(p, before):
+                return
+            continue
+        seen = [w for w in seen if w in now] + sorted(now - set(seen))
+        waiting = [w for w in seen if w not in asked]
+        if not waiting:
+            p.wait(lambda: portalkaf2_lasting(p, before) != now, f"{sorted(now)} ending", 60)
+            continue
+        front = waiting[-1]
+        if front not in p.windows() and p.until(lambda: front in p.windows(), 0.3):
+            continue  # a window of the program that X showed before its map
+        closers = ("No", "Cancel", "Close", "OK")
+        buttons = sorted((e for e in p.entries() if e.kind == "button" and e.window == front and e.enabled
+                          and e.plain in closers), key=lambda e: closers.index(e.plain))
+        asked.add(front)
+        if front in p.windows() and buttons:
+            p.press(buttons[0])
+        else:
+            p.key("Escape")  # Qt's file dialog
+        p.wait(lambda: portalkaf2_lasting(p, before) != now, f"{sorted(now)} after a press on {front!r}", 60)
+    p.fail(f"{sorted(portalkaf2_lasting(p, before))} still open")
+
+
+def choose_portalkaf2_items(p, main, paths, times=TIMES):
+    """Each item of `paths` chosen `times` times over, the device it needs
+    connected when it is greyed; each opens what its first choice opened, which is closed
+    (portalkaf2_close) before the next, and the program comes to rest."""
+    for path, connect in paths:
+        first = None
+        for n in range(times):
+            before = set(p.windows())
+            portalkaf2_choose(p, main, path, connect)
+            opened = portalkaf2_opened_by(p, main, before, first)
+            if first is None:
+                first = opened
+            elif opened != first:
+                p.fail(f"choice {n + 1} of {' | '.join(path)} opened {sorted(opened) or 'nothing'}, "
+                       f"the first {sorted(first) or 'nothing'}")
+            portalkaf2_close(p, main, before)
+            p.find("window", main, timeout=2)
+        print(f"        PortalkAF2 | {' | '.join(path)}: {sorted(first) or 'no window'}, chosen {times} times",
+              file=p.log, flush=True)
+
+
+@scenario
+def portalkaf2_menus(name):
+    """PortalkAF2 on a fresh settings folder against the simulated auto-fire
+    module with a TWL 69plusV2 behind it on COM1: the first-run dialog
+    answered; every item of its menus that the module or the CTD connected
+    offers (the Configure menu's, the connect options, the commands, Program,
+    Arm and Upload on the bar) chosen ten times, each with 100 ms presses and
+    what it opens closed by its own buttons: a question answered No,
+    programming cancelled, the file dialogs by Escape; File's Exit ends it."""
+    p = Program("PortalkAF2", name)
+    link = p.file("tty")
+    instrument, setup, main = simulated_module(p, "TWL69plusV2")
+    try:
+        instrument.stdout.readline()  # the slave's name: the instrument answers
+        p.env["TW_COM1"] = link
+        first_run_of_portalkaf2(p, main)
+        paths = portalkaf2_menu_paths(p, main)
+        print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
+        choose_portalkaf2_items(p, main, paths)
+        exit_portalkaf2(p, main)
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
 
 
 @scenario
@@ -3262,7 +3464,8 @@ LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, cast
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 600
+LENGTH["portalkaf2"] = 870
+LENGTH["portalkaf2_menus"] = 650
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
