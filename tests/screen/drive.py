@@ -3716,34 +3716,43 @@ def portalk_configure(p, times=TIMES):
         raise Failure(f"the Configure menu checks {checked}, not the TWL 89")
 
 
+def portalk_first_start(p, record):
+    """Portalk started on a settings file it cannot read, a simulated TWL
+    69plus of the classic commands on COM 1 recording to `record`: the
+    message and the first-run setup answered (a TWL 69plus), the main window
+    up. The simulator's process, for the caller to end."""
+    sim = simulated_instrument(p, "TWL69plus", "--commands", "classic", "--record", record)
+    os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
+    with open(portalk_settings(p), "wb") as f:
+        f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
+    p.start()
+    p.window("Portalk", timeout=TIMEOUT + 3)
+    p.click("button", "OK", "Portalk")
+    p.window("Portalk Setup")
+    combo = p.find("combo", id=1002, window="Portalk Setup")
+    p.press(combo)
+    p.key("ctrl+a")
+    p.type("TWL69plus")
+    p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
+    p.click("button", "OK", "Portalk Setup")
+    p.window(PORTALK)
+    return sim
+
+
 @scenario
 def portalk(name):
     """Portalk with a settings file it cannot read: the message and the
     first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
     classic commands); connected, "ds" typed with the keys and the status in
-    the window; every toolbar button pressed ten times, every item of its
-    menus chosen, Help Contents and About, the configuration dialog from
+    the window; every toolbar button pressed ten times (its menus' items
+    ten times in portalk_menu_rounds), Help Contents and About, the configuration dialog from
     each Configure entry (portalk_configure), and File's Exit: the settings
     file it wrote is whole and reads back as a headless run writes it."""
     p = Program("Portalk", name)
     sim = None
     record = p.file("exchange.txt")
     try:
-        sim = simulated_instrument(p, "TWL69plus", "--commands", "classic", "--record", record)
-        os.makedirs(os.path.dirname(portalk_settings(p)), exist_ok=True)
-        with open(portalk_settings(p), "wb") as f:
-            f.write(b"Portalk Initialization 6.12\r\nCycleBaud=\r\n")
-        p.start()
-        p.window("Portalk", timeout=TIMEOUT + 3)
-        p.click("button", "OK", "Portalk")
-        p.window("Portalk Setup")
-        combo = p.find("combo", id=1002, window="Portalk Setup")
-        p.press(combo)
-        p.key("ctrl+a")
-        p.type("TWL69plus")
-        p.wait(lambda: p.find("combo", id=1002, window="Portalk Setup").text == "TWL69plus", "the type typed")
-        p.click("button", "OK", "Portalk Setup")
-        p.window(PORTALK)
+        sim = portalk_first_start(p, record)
         # Connected, "ds" typed into the terminal: the status shows there.
         before = set(p.windows())
         p.click("tool", "Connect", PORTALK)
@@ -3758,10 +3767,6 @@ def portalk(name):
             if "TWL 69plus V 1.4" not in f.read():
                 raise Failure("the instrument's record holds no status reply")
         portalk_tools(p)
-        before = set(p.windows())
-        p.click("tool", "Connect", PORTALK)
-        portalk_settle(p, before)
-        portalk_menus(p)
         portalk_help_box(p)
         portalk_configure(p)
         about_box(p, "Help", "About...", "About Portalk")
@@ -3776,6 +3781,37 @@ def portalk(name):
 
 
 LENGTH["portalk"] = 480
+
+
+@scenario
+def portalk_menu_rounds(name):
+    """Portalk after its first-run setup: every item of its menus (but
+    Configure's types, Help Contents and Exit, which portalk works) chosen
+    ten times over, a round each time from the connected program, each
+    choice settled as a command is; then File's Exit: the settings file it
+    wrote is whole and reads back as a headless run writes it."""
+    p = Program("Portalk", name)
+    sim = None
+    try:
+        sim = portalk_first_start(p, p.file("exchange.txt"))
+        for n in range(TIMES):
+            # By the menu: a round's View Toolbar hides the tool bar every other round.
+            before = set(p.windows())
+            p.menu("Communications", "Connect", PORTALK)
+            portalk_settle(p, before)
+            portalk_menus(p)
+            print(f"        {PORTALK}: menu round {n + 1} of {TIMES} done", file=p.log, flush=True)
+        p.menu("File", "Exit", PORTALK)
+        p.ended()
+        portalk_reads_back(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+LENGTH["portalk_menu_rounds"] = 900
 
 
 def portalk_start_upload(p, first, last):
