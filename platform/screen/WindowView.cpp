@@ -1197,9 +1197,18 @@ void WindowView::AddMenuItems(QMenu* into, HMENU menu, HWND owner) {
 
 void WindowView::ConnectCommand(QAction* action, HWND owner, UINT id) {
   QObject::connect(action, &QAction::triggered, action, [this, owner, id, alive = QPointer<QWidget>(frame_.get())] {
-    mfc::ChooseMenuCommand(owner, id);
-    // The command may have closed the window, and a loop inside it removed its view.
-    if (alive) Sync();
+    // The command runs once Qt is done with the click that chose it, as a
+    // menu's command is posted on Windows: a command that waits serves the
+    // windows meanwhile, and a menu changed in its wait makes the bar anew,
+    // deleting the pull-down whose click would otherwise still be running.
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [this, owner, id, alive] {
+          mfc::ChooseMenuCommand(owner, id);
+          // The command may have closed the window, and a loop inside it removed its view.
+          if (alive) Sync();
+        },
+        Qt::QueuedConnection);
   });
 }
 
