@@ -1,10 +1,13 @@
 // The clock command of PortalkUSB's loggers on the manual clock, as the
 // simulated loggers record it: the start of a second is watched for, and
 // 1000 ms later the command naming the second that begins then goes out.
+#include <chrono>
 #include <memory>
+#include <thread>
 
 #include "platform/instruments/UsbInstrument.h"
 #include "platform/os/Clock.h"
+#include "platform/os/MultimediaTimers.h"
 #include "platform/usb/UsbDevice.h"
 #include "terminals/usbdevices/DateTimeText.h"
 #include "terminals/usbdevices/SetClock.h"
@@ -32,9 +35,11 @@ TEST_F(SetClock, TheCommandGoesOutASecondAfterTheObservedSecondAndNamesTheNext) 
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.type);
+    // The clock first, so that it goes last: the logger's line and the
+    // link's threads read it until they stop.
+    tw::os::ManualClock clock;
     auto instrument = StartUsbInstrument(c.type, c.serial);
     CScriptedLink link(instrument->SymbolicLink(), window.GetSafeHwnd());
-    tw::os::ManualClock clock;
     // 23:59:58.4 UTC on the last day of 2024: the second watched for begins
     // at 23:59:59.0, 600 ms on; the command names 00:00:00 and goes at it.
     const SYSTEMTIME start{2024, 12, 2, 31, 23, 59, 58, 400};  // a Tuesday
@@ -53,13 +58,22 @@ TEST_F(SetClock, TheCommandGoesOutASecondAfterTheObservedSecondAndNamesTheNext) 
       return tw::usb::GetDeviceStatistics(link.connection.m_hDevice, &statistics) && statistics.bytesWritten > 0;
     };
     // A worker whose reply came before it waited for it has ended without
-    // a timed wait: its write is what is looked for then.
-    for (int ms = 0; ms < 3000 && !written(); ++ms) {
+    // a timed wait: its write is what is looked for then. The clock stays at
+    // the timer's moment until the timer's thread has fired: on a busy
+    // machine the worker's own sleeps would otherwise take it on and on
+    // before that thread runs.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!written() && std::chrono::steady_clock::now() < giveUp) {
+      if (tw::os::Ticks() >= tw::os::MultimediaEventDue()) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        continue;
+      }
       const bool waiting = clock.WaitForTimedWaiters(1);
       if (written()) break;
       ASSERT_TRUE(waiting);
       clock.Advance(1);
     }
+    ASSERT_TRUE(written());
     const uint64_t writtenAfter = tw::os::Ticks() - startTicks;
     ASSERT_TRUE(link.WaitDone());
     EXPECT_TRUE(set);
