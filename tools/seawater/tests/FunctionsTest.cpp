@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/seawater/PotentialTemperature.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
 using namespace nsTWLCalc;
@@ -157,6 +158,23 @@ TEST(SeawaterFunctions, AdiabaticGradientAndPotentialTemperatureMatchThePublishe
   EXPECT_NEAR(PoTemp(40.0, 40.0, 10000.0, 0.0), 36.89073, 5e-6);
   // At its own pressure water is its own potential temperature.
   EXPECT_DOUBLE_EQ(PoTemp(35.0, 12.5, 3000.0, 3000.0), 12.5);
+}
+
+TEST(SeawaterFunctions, PotentialTemperatureInVectorLanesHasTheLibrarysBits) {
+  // Callers that take many scans at once put two in the lanes of a vector:
+  // each lane must give the bits of the library's PoTemp, across the ocean's
+  // range and beyond it, to a reference pressure below and above.
+  using Pair = double __attribute__((vector_size(16)));
+  for (double s : {0.0, 5.0, 34.7, 35.0, 42.0})
+    for (double t : {-2.0, 0.0, 4.37, 18.25, 40.0})
+      for (double p : {0.0, 0.5, 1234.5, 6000.0, 10000.0})
+        for (double pRef : {0.0, 1000.0}) {
+          const Pair lanes = PotentialTemperatureStep(Pair{s, 35.0}, Pair{t, 10.0}, Pair{p, 2000.0}, Pair{pRef, pRef});
+          const double theta = PoTemp(s, t, p, pRef), other = PoTemp(35.0, 10.0, 2000.0, pRef);
+          const double first = lanes[0], second = lanes[1];
+          EXPECT_EQ(std::memcmp(&first, &theta, sizeof theta), 0) << s << " " << t << " " << p << " " << pRef;
+          EXPECT_EQ(std::memcmp(&second, &other, sizeof other), 0) << pRef;
+        }
 }
 
 TEST(SeawaterFunctions, OxygenSolubilityMatchesWeiss) {
