@@ -44,11 +44,14 @@ class CTEOS_10 : public CCnvStep {
 
   void FindRoles(const CCnvPass& pass);
   bool WriteSources(CCnvPass& pass);
-  // One pair's water of the scan, from its temperature column (-1: none)
-  // and its conductivity or salinity column.
-  void PairWater(const CCnvPass& pass, const std::vector<double>& scan, int temperatureColumn,
-                 int conductivityColumn, int salinityColumn, int remoteTemperatureColumn,
-                 CalcCTD::STeos10Water* water) const;
+  // One pair's water of the scan (its temperature and practical salinity),
+  // from its temperature column (-1: none) and its conductivity or salinity
+  // column.
+  void PairWater(const CCnvPass& pass, const double* scan, int temperatureColumn, int conductivityColumn,
+                 int salinityColumn, int remoteTemperatureColumn, CalcCTD::STeos10Water* water) const;
+  // Both pairs' water of the scan, of the pairs `wanted`, before their
+  // Absolute Salinity and CT.
+  void ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], CalcCTD::STeos10Water water[2]) const;
   bool IsThermosalinograph() const { return m_record.m_nInstrumentType == 4 || m_record.m_nInstrumentType == 6; }
 
   const SSaltpropsData& m_record;
