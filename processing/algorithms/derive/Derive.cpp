@@ -270,6 +270,30 @@ bool CDerive::Prepare(CCnvPass& pass) {
 }
 
 derive::SScanWater CDerive::Water(const double* values) const {
+  bool salinityToCompute = false;
+  derive::SScanWater w = WaterBeforeSalinity(values, &salinityToCompute);
+  if (salinityToCompute) w.S = Salinity(w.C, w.T, w.P);
+  return w;
+}
+
+void CDerive::BlockWater(const double* scans, int count, derive::SScanWater* water) const {
+  const auto columns = static_cast<std::size_t>(m_nInputColumns);
+  int pending[kBlock], waiting = 0;
+  double c[kBlock], t[kBlock], p[kBlock], s[kBlock];
+  for (int i = 0; i < count; ++i) {
+    bool salinityToCompute = false;
+    water[i] = WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &salinityToCompute);
+    if (!salinityToCompute) continue;
+    c[waiting] = water[i].C;
+    t[waiting] = water[i].T;
+    p[waiting] = water[i].P;
+    pending[waiting++] = i;
+  }
+  Salinities(c, t, p, waiting, s);
+  for (int k = 0; k < waiting; ++k) water[pending[k]].S = s[k];
+}
+
+derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* salinityToCompute) const {
   const derive::SColumns& c = m_columns;
   derive::SScanWater w;
   w.values = values;
@@ -287,7 +311,8 @@ derive::SScanWater CDerive::Water(const double* values) const {
     w.S = c.primarySalinity >= 0 ? values[c.primarySalinity] : 0.0;
   } else {
     const double rawC = values[c.primaryConductivity], rawT = values[c.primaryTemperature];
-    w.S = Bad(rawC) || Bad(rawT) || Bad(w.P) ? kBad : Salinity(w.C, w.T, w.P);
+    if (Bad(rawC) || Bad(rawT) || Bad(w.P)) w.S = kBad;
+    else *salinityToCompute = true;
   }
   w.T2 = converted(c.temperature[1], c.temperatureUnit[1], GetTempM);
   w.C2 = converted(c.conductivity[1], c.conductivityUnit[1], GetCondSM);
@@ -353,7 +378,6 @@ bool CDerive::PlainLoop(CCnvPass& pass) {
   // A block of scans is read, then their water (salinity, potential
   // temperature, sigma-theta) worked out one formula at a time over the
   // block, then each scan computed and written.
-  constexpr int kBlock = 16;
   const auto columns = static_cast<std::size_t>(m_nInputColumns);
   std::vector<double> scans(kBlock * columns);
   derive::SScanWater water[kBlock];
@@ -362,7 +386,7 @@ bool CDerive::PlainLoop(CCnvPass& pass) {
   while (m_bMoreData && more) {
     int count = 0;
     while (count < kBlock && (more = pass.ReadScan(&scans[static_cast<std::size_t>(count) * columns]))) ++count;
-    for (int i = 0; i < count; ++i) water[i] = Water(&scans[static_cast<std::size_t>(i) * columns]);
+    BlockWater(scans.data(), count, water);
     KnowPrimaryWater(water, count, theta, sigmaTheta);
     for (int i = 0; i < count; ++i) {
       const derive::SScanWater& w = water[i];

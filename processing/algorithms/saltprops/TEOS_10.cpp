@@ -184,7 +184,8 @@ bool CTEOS_10::Prepare(CCnvPass& pass) {
 }
 
 void CTEOS_10::PairWater(const CCnvPass& pass, const double* scan, int temperatureColumn, int conductivityColumn,
-                         int salinityColumn, int remoteTemperatureColumn, STeos10Water* water) const {
+                         int salinityColumn, int remoteTemperatureColumn, STeos10Water* water,
+                         SPendingSalinity* pending) const {
   double t68 = scan[static_cast<std::size_t>(temperatureColumn)];
   GetTempM(pass.Column(temperatureColumn).variable.unitID, &t68);
   if (Bad(t68)) return;
@@ -192,7 +193,7 @@ void CTEOS_10::PairWater(const CCnvPass& pass, const double* scan, int temperatu
   if (conductivityColumn >= 0) {
     double c = scan[static_cast<std::size_t>(conductivityColumn)];
     GetCondSM(pass.Column(conductivityColumn).variable.unitID, &c);
-    water->sp = Bad(c) || Bad(water->p) ? kBadFlag : Salinity(c, t68, water->p);
+    if (!Bad(c) && !Bad(water->p)) *pending = {true, c, t68};
   } else if (salinityColumn >= 0) {
     water->sp = scan[static_cast<std::size_t>(salinityColumn)];
   }
@@ -200,7 +201,8 @@ void CTEOS_10::PairWater(const CCnvPass& pass, const double* scan, int temperatu
   if (remoteTemperatureColumn >= 0) water->t = scan[static_cast<std::size_t>(remoteTemperatureColumn)];
 }
 
-void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], STeos10Water water[2]) const {
+void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], STeos10Water water[2],
+                         SPendingSalinity pending[2]) const {
   const SRoles& r = m_roles;
   auto value = [scan](int column) { return scan[static_cast<std::size_t>(column)]; };
   double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
@@ -214,19 +216,36 @@ void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wa
       if (p < 0.0) p = 0.0;
     }
   }
-  for (int pair = 0; pair < 2; ++pair) water[pair] = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
+  for (int pair = 0; pair < 2; ++pair) {
+    water[pair] = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
+    pending[pair] = SPendingSalinity{};
+  }
 
   const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
   if (r.fallbackMode) {
     if (wanted[0] && r.fallbackTemperature >= 0)
       PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
-                r.fallbackSalinity, -1, &water[0]);
+                r.fallbackSalinity, -1, &water[0], &pending[0]);
   } else {
     if (wanted[0] && r.temperature[0] >= 0)
-      PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0]);
+      PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0], &pending[0]);
     if (wanted[1] && r.temperature[1] >= 0)
-      PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1]);
+      PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1], &pending[1]);
   }
+}
+
+void CTEOS_10::PendingSalinities(STeos10Water* water, const SPendingSalinity* pending, int count) {
+  int which[kBlock], waiting = 0;
+  double c[kBlock], t68[kBlock], p[kBlock], sp[kBlock];
+  for (int i = 0; i < count; ++i) {
+    if (!pending[i].pending) continue;
+    c[waiting] = pending[i].c;
+    t68[waiting] = pending[i].t68;
+    p[waiting] = water[i].p;
+    which[waiting++] = i;
+  }
+  Salinities(c, t68, p, waiting, sp);
+  for (int k = 0; k < waiting; ++k) water[which[k]].sp = sp[k];
 }
 
 bool CTEOS_10::ProcessScans(CCnvPass& pass) {
@@ -241,21 +260,27 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
   for (int k = 0; k < added; ++k) wanted[m_record.m_CalcArray.GetAt(k)->GetOrdinal() == 1 ? 1 : 0] = true;
   // A block of scans is read and its waters' Absolute Salinity and CT
   // worked out together (two waters' CT at once), then each scan written.
-  constexpr int kBlock = 16;
   std::vector<double> scans(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(n));
   STeos10Water water[2][kBlock];
+  SPendingSalinity pending[2][kBlock];
   bool first = true, more = true;
   while (more) {
     int count = 0;
     while (count < kBlock && (more = pass.ReadScan(&scans[static_cast<std::size_t>(count * n)]))) ++count;
     for (int i = 0; i < count; ++i) {
       STeos10Water pairs[2];
-      ScanWater(pass, &scans[static_cast<std::size_t>(i * n)], wanted, pairs);
-      water[0][i] = pairs[0];
-      water[1][i] = pairs[1];
+      SPendingSalinity salinities[2];
+      ScanWater(pass, &scans[static_cast<std::size_t>(i * n)], wanted, pairs, salinities);
+      for (int pair = 0; pair < 2; ++pair) {
+        water[pair][i] = pairs[pair];
+        pending[pair][i] = salinities[pair];
+      }
     }
-    for (int pair = 0; pair < 2; ++pair)
-      if (wanted[pair]) CalcCTD::ComputeAbsoluteSalinityAndCT(water[pair], count);
+    for (int pair = 0; pair < 2; ++pair) {
+      if (!wanted[pair]) continue;
+      PendingSalinities(water[pair], pending[pair], count);
+      CalcCTD::ComputeAbsoluteSalinityAndCT(water[pair], count);
+    }
 
     for (int i = 0; i < count; ++i) {
       const double* scan = &scans[static_cast<std::size_t>(i * n)];

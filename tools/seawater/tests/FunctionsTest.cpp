@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tools/seawater/PotentialTemperature.h"
+#include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
 using namespace nsTWLCalc;
@@ -175,6 +176,30 @@ TEST(SeawaterFunctions, PotentialTemperatureInVectorLanesHasTheLibrarysBits) {
           EXPECT_EQ(std::memcmp(&first, &theta, sizeof theta), 0) << s << " " << t << " " << p << " " << pRef;
           EXPECT_EQ(std::memcmp(&second, &other, sizeof other), 0) << pRef;
         }
+}
+
+TEST(SeawaterFunctions, SalinityInVectorLanesHasTheLibrarysBits) {
+  // Each branch of the formula as a choice in the lanes: ordinary water,
+  // conductivity zero and below, the temperature whose correction vanishes,
+  // a ratio that is not positive, each beside ordinary water in the other lane.
+  using Pair = double __attribute__((vector_size(16)));
+  const double vanishing = 15.0 - 1.0 / 0.0162;
+  const double waters[][3] = {{4.2914, 15.0, 0.0},     {3.2, 2.5, 6000.0}, {0.0, 10.0, 100.0},
+                              {-0.5, 10.0, 100.0},     {5.5, 30.0, 10.0},  {4.0, vanishing, 10.0},
+                              {4.0, -1e6, 0.0},        {1e-9, 0.0, 0.0},   {4.2914, 15.0, -1e5}};
+  for (const auto& w : waters) {
+    const Pair lanes = Pss78Salinity(Pair{w[0], 3.9}, Pair{w[1], 11.0}, Pair{w[2], 250.0});
+    const double alone = Salinity(w[0], w[1], w[2]), other = Salinity(3.9, 11.0, 250.0);
+    const double first = lanes[0], second = lanes[1];
+    if (std::isnan(alone)) {
+      EXPECT_TRUE(std::isnan(first)) << w[0] << " " << w[1] << " " << w[2];
+    } else {
+      EXPECT_EQ(std::memcmp(&first, &alone, sizeof alone), 0) << w[0] << " " << w[1] << " " << w[2] << ": " << first;
+    }
+    EXPECT_EQ(std::memcmp(&second, &other, sizeof other), 0);
+  }
+  EXPECT_EQ(Salinity(0.0, 10.0, 100.0), 0.0);
+  EXPECT_EQ(Salinity(4.0, vanishing, 10.0), -99.0);
 }
 
 TEST(SeawaterFunctions, OxygenSolubilityMatchesWeiss) {
