@@ -2,12 +2,13 @@
 // The TEOS-10 Gibbs function of seawater (IAPWS-08 saline part with the
 // IAPWS-09 pure-water part), in the derivatives the conversions need, and the
 // pieces of entropy the potential-temperature iterations compare. The
-// pieces in line are of doubles or of two of them in a vector's lanes (GCC's
-// vector extension): the same operations lane by lane, and so the same bits,
-// for callers that work out two waters at once.
+// pieces in line are of doubles or of two of them in a vector's lanes
+// (tools/seawater/Lanes.h): the same operations lane by lane, and so the
+// same bits, for callers that work out two waters at once.
 #include <cmath>
 
 #include "platform/gsw/GswConstants.h"
+#include "tools/seawater/Lanes.h"
 
 namespace tw::gsw {
 
@@ -17,11 +18,8 @@ double GibbsT(double sa, double t, double p);
 double GibbsTT(double sa, double t, double p);
 double GibbsTP(double sa, double t, double p);
 
-// Two doubles in the lanes of a vector.
-using Lanes = double __attribute__((vector_size(16)));
-
-inline double SquareRoot(double v) { return std::sqrt(v); }
-inline Lanes SquareRoot(Lanes v) { return __builtin_ia32_sqrtpd(v); }  // correctly rounded, as std::sqrt
+using nsTWLCalc::Lanes;
+using nsTWLCalc::SquareRoot;
 
 // x^2 = SA/(40 uPS) and x: the Gibbs function's salinity variable, which a
 // conversion computes once for all its steps at one SA.

@@ -10,7 +10,14 @@ namespace nsTWLCalc {
 using Lanes = double __attribute__((vector_size(16)));
 
 inline double SquareRoot(double v) { return std::sqrt(v); }
-inline Lanes SquareRoot(Lanes v) { return __builtin_ia32_sqrtpd(v); }  // correctly rounded, as std::sqrt
+// Correctly rounded in each lane, as std::sqrt.
+inline Lanes SquareRoot(Lanes v) {
+#if defined(__SSE2__)
+  return __builtin_ia32_sqrtpd(v);
+#else
+  return Lanes{std::sqrt(v[0]), std::sqrt(v[1])};
+#endif
+}
 
 // `chosen` where `condition` holds, else `other`: of doubles, or lane by
 // lane of the lanes, where both sides are worked out.

@@ -12,6 +12,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/MaximumPressure.h"
+#include "tools/seawater/Lanes.h"
 #include "tools/seawater/PotentialTemperature.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -322,11 +323,12 @@ derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* sali
 void CDerive::KnowPrimaryWater(const derive::SScanWater* water, int count, double* theta, double* sigmaTheta) const {
   if (!m_bPrimaryTheta) return;
   // Two scans in the lanes of a vector; an odd last scan takes both.
-  using Pair = double __attribute__((vector_size(16)));
+  using nsTWLCalc::Lanes;
   for (int i = 0; i < count; i += 2) {
     const derive::SScanWater& a = water[i];
     const derive::SScanWater& b = water[i + 1 < count ? i + 1 : i];
-    const Pair pair = nsTWLCalc::PotentialTemperatureStep(Pair{a.S, b.S}, Pair{a.T, b.T}, Pair{a.P, b.P}, Pair{0.0, 0.0});
+    const Lanes pair =
+        nsTWLCalc::PotentialTemperatureStep(Lanes{a.S, b.S}, Lanes{a.T, b.T}, Lanes{a.P, b.P}, Lanes{0.0, 0.0});
     theta[i] = pair[0];
     if (i + 1 < count) theta[i + 1] = pair[1];
   }

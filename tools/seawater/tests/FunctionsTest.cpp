@@ -7,6 +7,7 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/seawater/Lanes.h"
 #include "tools/seawater/PotentialTemperature.h"
 #include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
@@ -165,7 +166,7 @@ TEST(SeawaterFunctions, PotentialTemperatureInVectorLanesHasTheLibrarysBits) {
   // Callers that take many scans at once put two in the lanes of a vector:
   // each lane must give the bits of the library's PoTemp, across the ocean's
   // range and beyond it, to a reference pressure below and above.
-  using Pair = double __attribute__((vector_size(16)));
+  using Pair = Lanes;
   for (double s : {0.0, 5.0, 34.7, 35.0, 42.0})
     for (double t : {-2.0, 0.0, 4.37, 18.25, 40.0})
       for (double p : {0.0, 0.5, 1234.5, 6000.0, 10000.0})
@@ -182,7 +183,7 @@ TEST(SeawaterFunctions, SalinityInVectorLanesHasTheLibrarysBits) {
   // Each branch of the formula as a choice in the lanes: ordinary water,
   // conductivity zero and below, the temperature whose correction vanishes,
   // a ratio that is not positive, each beside ordinary water in the other lane.
-  using Pair = double __attribute__((vector_size(16)));
+  using Pair = Lanes;
   const double vanishing = 15.0 - 1.0 / 0.0162;
   const double waters[][3] = {{4.2914, 15.0, 0.0},     {3.2, 2.5, 6000.0}, {0.0, 10.0, 100.0},
                               {-0.5, 10.0, 100.0},     {5.5, 30.0, 10.0},  {4.0, vanishing, 10.0},
