@@ -11,6 +11,19 @@
 // seawater library's formula, in line, since every scan of a conversion
 // takes a salinity or two.
 inline double Salinity(double c, double t68, double p) { return nsTWLCalc::Pss78Salinity(c, t68, p); }
+// The salinities of `count` waters, two at a time in a vector's lanes, each
+// with the bits of Salinity of that water alone: a caller of a block of
+// scans has their steps run beside each other.
+inline void Salinities(const double* c, const double* t68, const double* p, int count, double* s) {
+  using nsTWLCalc::Lanes;
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    const Lanes lanes = nsTWLCalc::Pss78Salinity(Lanes{c[i], c[i + 1]}, Lanes{t68[i], t68[i + 1]}, Lanes{p[i], p[i + 1]});
+    s[i] = lanes[0];
+    s[i + 1] = lanes[1];
+  }
+  if (i < count) s[i] = Salinity(c[i], t68[i], p[i]);
+}
 // Sigma at S, T and p.
 double Density(double s, double t68, double p);
 // The density variable in a density unit: 11 density (kg/m^3), 53

@@ -35,11 +35,30 @@ double DensityReferencePressure(int unitID, double p) {
 
 }  // namespace
 
-void ComputeAbsoluteSalinityAndCT(STeos10Water* w) {
-  w->sa = AnyBad({w->sp, w->p, w->longitude, w->latitude})
-              ? kBadFlag
-              : Checked(gsw_sa_from_sp(w->sp, w->p, w->longitude, w->latitude));
-  w->ct = AnyBad({w->sa, w->t, w->p}) ? kBadFlag : Checked(gsw_ct_from_t(w->sa, w->t, w->p));
+void ComputeAbsoluteSalinityAndCT(STeos10Water* w) { ComputeAbsoluteSalinityAndCT(w, 1); }
+
+void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count) {
+  // The waters with a CT to work out wait in pairs; an odd last one is
+  // worked out alone.
+  STeos10Water* pair[2];
+  int waiting = 0;
+  for (int i = 0; i < count; ++i) {
+    STeos10Water* w = &waters[i];
+    w->sa = AnyBad({w->sp, w->p, w->longitude, w->latitude})
+                ? kBadFlag
+                : Checked(gsw_sa_from_sp(w->sp, w->p, w->longitude, w->latitude));
+    w->ct = kBadFlag;
+    if (AnyBad({w->sa, w->t, w->p})) continue;
+    pair[waiting++] = w;
+    if (waiting < 2) continue;
+    const double sa[2] = {pair[0]->sa, pair[1]->sa}, t[2] = {pair[0]->t, pair[1]->t}, p[2] = {pair[0]->p, pair[1]->p};
+    double ct[2];
+    tw::gsw::CtFromTPair(sa, t, p, ct);
+    pair[0]->ct = Checked(ct[0]);
+    pair[1]->ct = Checked(ct[1]);
+    waiting = 0;
+  }
+  if (waiting == 1) pair[0]->ct = Checked(gsw_ct_from_t(pair[0]->sa, pair[0]->t, pair[0]->p));
 }
 
 bool IsTeos10Variable(int calcID) { return calcID >= 8000 && calcID <= 8022; }

@@ -1,10 +1,14 @@
 #pragma once
 // The TEOS-10 Gibbs function of seawater (IAPWS-08 saline part with the
 // IAPWS-09 pure-water part), in the derivatives the conversions need, and the
-// pieces of entropy the potential-temperature iterations compare.
+// pieces of entropy the potential-temperature iterations compare. The
+// pieces in line are of doubles or of two of them in a vector's lanes
+// (tools/seawater/Lanes.h): the same operations lane by lane, and so the
+// same bits, for callers that work out two waters at once.
 #include <cmath>
 
 #include "platform/gsw/GswConstants.h"
+#include "tools/seawater/Lanes.h"
 
 namespace tw::gsw {
 
@@ -14,28 +18,35 @@ double GibbsT(double sa, double t, double p);
 double GibbsTT(double sa, double t, double p);
 double GibbsTP(double sa, double t, double p);
 
+using nsTWLCalc::Lanes;
+using nsTWLCalc::SquareRoot;
+
 // x^2 = SA/(40 uPS) and x: the Gibbs function's salinity variable, which a
 // conversion computes once for all its steps at one SA.
-struct ReducedSalinity {
-  double x2, x;
-  explicit ReducedSalinity(double sa) : x2(kSfac * sa), x(std::sqrt(x2)) {}
+template <typename T>
+struct BasicReducedSalinity {
+  T x2, x;
+  explicit BasicReducedSalinity(T sa) : x2(kSfac * sa), x(SquareRoot(x2)) {}
 };
+using ReducedSalinity = BasicReducedSalinity<double>;
 
 // The Gibbs function's reduced variables: x^2 = SA/(40 uPS), y = t/40 C,
 // z = p/10^4 dbar.
-struct Reduced {
-  double x2, x, y, z;
-  Reduced(double sa, double t, double p)
-      : x2(kSfac * sa), x(std::sqrt(x2)), y(t * 0.025), z(p * 1e-4) {}
-  Reduced(const ReducedSalinity& s, double t, double p) : x2(s.x2), x(s.x), y(t * 0.025), z(p * 1e-4) {}
+template <typename T>
+struct BasicReduced {
+  T x2, x, y, z;
+  BasicReduced(T sa, T t, T p) : x2(kSfac * sa), x(SquareRoot(x2)), y(t * 0.025), z(p * 1e-4) {}
+  BasicReduced(const BasicReducedSalinity<T>& s, T t, T p) : x2(s.x2), x(s.x), y(t * 0.025), z(p * 1e-4) {}
 };
+using Reduced = BasicReduced<double>;
 
 // The temperature derivative of the Gibbs function (before its factor 1/40)
 // less its terms in SA alone: entropy, which every potential-temperature
 // step compares at one SA, needs no more.
-inline double GibbsTLessSalinityTerms(const Reduced& r) {
-  const double x = r.x, y = r.y, z = r.z;
-  const double pure =
+template <typename T>
+inline T GibbsTLessSalinityTerms(const BasicReduced<T>& r) {
+  const T x = r.x, y = r.y, z = r.z;
+  const T pure =
       z * (-270.983805184062 +
            z * (776.153611613101 +
                 z * (-196.51255088122 + (28.9796526294175 - 2.13290083518327 * z) * z))) +
@@ -58,7 +69,7 @@ inline double GibbsTLessSalinityTerms(const Reduced& r) {
                           y * (-113.90630790850321 + y * (21.35571525415769 - 67.41756835751434 * z) +
                                z * (381.06836198507096 +
                                     z * (-133.7383902842754 + 49.023632509086724 * z)))))));
-  const double saline =
+  const T saline =
       r.x2 *
       (z * (729.116529735046 +
             z * (-343.956902961561 +
@@ -85,21 +96,23 @@ inline double GibbsTLessSalinityTerms(const Reduced& r) {
 
 // Entropy less its terms in SA alone: those cancel when entropies at the same
 // SA are compared, as every potential-temperature iteration does.
-inline double EntropyPart(const ReducedSalinity& s, double t, double p) {
-  return -GibbsTLessSalinityTerms(Reduced(s, t, p)) * 0.025;
+template <typename T>
+inline T EntropyPart(const BasicReducedSalinity<T>& s, T t, T p) {
+  return -GibbsTLessSalinityTerms(BasicReduced<T>(s, t, p)) * 0.025;
 }
 
 // The same, and GibbsTT, at p = 0, in their short forms: potential
 // temperature and CT call them in every step, so they are here to be
 // compiled into those steps.
-inline double EntropyPartZeroP(const ReducedSalinity& s, double pt0) {
-  const double x = s.x, y = pt0 * 0.025;
-  const double pure =
+template <typename T>
+inline T EntropyPartZeroP(const BasicReducedSalinity<T>& s, T pt0) {
+  const T x = s.x, y = pt0 * 0.025;
+  const T pure =
       y * (-24715.571866078 +
            y * (2210.2236124548363 +
                 y * (-592.743745734632 +
                      y * (290.12956292128547 + y * (-113.90630790850321 + y * 21.35571525415769)))));
-  const double saline =
+  const T saline =
       s.x2 *
       (x * (x * (y * (-137.1145018408982 +
                       y * (148.10030845687618 + y * (-68.5590309679152 + 12.4848504784754 * y)))) +
@@ -110,14 +123,15 @@ inline double EntropyPartZeroP(const ReducedSalinity& s, double pt0) {
   return -(pure + saline) * 0.025;
 }
 
-inline double GibbsTTZeroP(const ReducedSalinity& s, double pt0) {
-  const double x = s.x, y = pt0 * 0.025;
-  const double pure =
+template <typename T>
+inline T GibbsTTZeroP(const BasicReducedSalinity<T>& s, T pt0) {
+  const T x = s.x, y = pt0 * 0.025;
+  const T pure =
       -24715.571866078 +
       y * (4420.4472249096725 +
            y * (-1778.231237203896 +
                 y * (1160.5182516851419 + y * (-569.531539542516 + y * 128.13429152494615))));
-  const double saline =
+  const T saline =
       s.x2 * (1760.062705994408 +
               x * (-86.1329351956084 +
                    x * (-137.1145018408982 +

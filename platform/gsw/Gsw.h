@@ -62,3 +62,11 @@ double gsw_deltasa_atlas(double p, double lon, double lat);
 }  // extern "C"
 
 inline constexpr double kGswInvalid = 9e15;
+
+namespace tw::gsw {
+
+// gsw_ct_from_t of two waters at once, each with gsw_ct_from_t's bits: a
+// caller of many scans has the two chains of steps run beside each other.
+void CtFromTPair(const double sa[2], const double t[2], const double p[2], double ct[2]);
+
+}  // namespace tw::gsw

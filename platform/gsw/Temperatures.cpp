@@ -14,8 +14,9 @@ namespace {
 
 // The first guess of potential temperature: a fit in (SA, t, p, p_ref) whose
 // error the iterations then remove.
-double FirstGuessOfPotentialTemperature(double sa, double t, double p, double pRef) {
-  const double s1 = sa * 35.0 / kSso;
+template <typename T>
+T FirstGuessOfPotentialTemperature(T sa, T t, T p, T pRef) {
+  const T s1 = sa * 35.0 / kSso;
   return t + (p - pRef) * (8.65483913395442e-6 - s1 * 1.41636299744881e-6 -
                            (p + pRef) * 7.38286467135737e-9 +
                            t * (-8.38241357039698e-6 + s1 * 2.83933368585534e-8 +
@@ -23,16 +24,18 @@ double FirstGuessOfPotentialTemperature(double sa, double t, double p, double pR
 }
 
 // d(entropy)/d(pt) at the first guess, before the Gibbs function refines it.
-double FirstGuessOfEntropySlope(double sa, double pt) {
+template <typename T>
+T FirstGuessOfEntropySlope(T sa, T pt) {
   return kCp0 / ((kT0 + pt) * (1.0 - 0.05 * (1.0 - sa / kSso)));
 }
 
 // CT is potential enthalpy at p = 0 over cp0; the potential enthalpy of the
 // Gibbs function in closed form.
-inline double CtFromPt(const ReducedSalinity& s, double pt) {
-  const double x2 = s.x2, x = s.x;
-  const double y = pt * 0.025;
-  const double potentialEnthalpy =
+template <typename T>
+inline T CtFromPt(const BasicReducedSalinity<T>& s, T pt) {
+  const T x2 = s.x2, x = s.x;
+  const T y = pt * 0.025;
+  const T potentialEnthalpy =
       61.01362420681071 +
       y * (168776.46138048015 +
            y * (-2735.2785605119625 +
@@ -61,15 +64,17 @@ inline double CtFromPt(const ReducedSalinity& s, double pt) {
 // which CT from t uses again. Compiled into each caller, so that each copy of
 // a caller for wider vector units has its own (a call would reach the
 // baseline copy).
-[[gnu::always_inline]] inline double PotentialTemperatureAtZero(const ReducedSalinity& reduced, double sa, double t, double p) {
-  double pt0 = FirstGuessOfPotentialTemperature(sa, t, p, 0.0);
-  double slope = FirstGuessOfEntropySlope(sa, pt0);
-  const double trueEntropyPart = EntropyPart(reduced, t, p);
+// Of doubles or of two in a vector's lanes.
+template <typename T>
+[[gnu::always_inline]] inline T PotentialTemperatureAtZero(const BasicReducedSalinity<T>& reduced, T sa, T t, T p) {
+  T pt0 = FirstGuessOfPotentialTemperature(sa, t, p, T{});
+  T slope = FirstGuessOfEntropySlope(sa, pt0);
+  const T trueEntropyPart = EntropyPart(reduced, t, p);
   for (int step = 0; step < 2; ++step) {
-    const double pt0Old = pt0;
-    const double entropyDiff = EntropyPartZeroP(reduced, pt0Old) - trueEntropyPart;
+    const T pt0Old = pt0;
+    const T entropyDiff = EntropyPartZeroP(reduced, pt0Old) - trueEntropyPart;
     pt0 = pt0Old - entropyDiff / slope;
-    const double pt0Mean = 0.5 * (pt0 + pt0Old);
+    const T pt0Mean = 0.5 * (pt0 + pt0Old);
     slope = -GibbsTTZeroP(reduced, pt0Mean);
     pt0 = pt0Old - entropyDiff / slope;
   }
@@ -137,6 +142,22 @@ TW_GSW_HOT double gsw_ct_from_t(double sa, double t, double p) {
   const ReducedSalinity reduced(sa);
   return CtFromPt(reduced, PotentialTemperatureAtZero(reduced, sa, t, p));
 }
+
+}  // extern "C"
+
+namespace tw::gsw {
+
+TW_GSW_HOT void CtFromTPair(const double sa[2], const double t[2], const double p[2], double ct[2]) {
+  const Lanes saLanes = {sa[0], sa[1]};
+  const BasicReducedSalinity<Lanes> reduced(saLanes);
+  const Lanes lanes = CtFromPt(reduced, PotentialTemperatureAtZero(reduced, saLanes, Lanes{t[0], t[1]}, Lanes{p[0], p[1]}));
+  ct[0] = lanes[0];
+  ct[1] = lanes[1];
+}
+
+}  // namespace tw::gsw
+
+extern "C" {
 
 double gsw_entropy_from_t(double sa, double t, double p) { return -GibbsT(sa, t, p); }
 

@@ -8,6 +8,7 @@
 
 #include "tools/seawater/DepthFormula.h"
 #include "tools/seawater/Helpers.h"
+#include "tools/seawater/PotentialTemperature.h"
 #include "tools/seawater/Pss78.h"
 
 namespace nsTWLCalc {
@@ -145,21 +146,7 @@ double PoTemp(double s, double t0, double p0, double pRef) {
     return last.theta;
   last.kept = true;
   std::copy(std::begin(arguments), std::end(arguments), std::begin(last.arguments));
-  // One fourth-order Runge-Kutta step over the whole pressure change.
-  const double h = pRef - p0;
-  double xk = h * ATGrad(s, t0, p0);
-  double t = t0 + 0.5 * xk;
-  double q = xk;
-  double p = p0 + 0.5 * h;
-  xk = h * ATGrad(s, t, p);
-  t = t + 0.29289322 * (xk - q);
-  q = 0.58578644 * xk + 0.121320344 * q;
-  xk = h * ATGrad(s, t, p);
-  t = t + 1.707106781 * (xk - q);
-  q = 3.414213562 * xk - 4.121320344 * q;
-  p = p + 0.5 * h;
-  xk = h * ATGrad(s, t, p);
-  last.theta = t + (xk - 2.0 * q) / 6.0;
+  last.theta = PotentialTemperatureStep(s, t0, p0, pRef);
   return last.theta;
 }
 

@@ -7,7 +7,10 @@
 // between the versions, as README.md documents.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <map>
@@ -157,6 +160,34 @@ TEST(GswReferenceCases, FortyEightTermExpressionIsWithinItsFitOfTheGibbsFunction
       {"dynamic_enthalpy_exact", [](const Row& r) { return gsw_dynamic_enthalpy(r["sa"], r["ct"], r["p"]); }, Bound::Absolute, 0.05, funnel},
   };
   for (const Comparison& c : comparisons) Compare(Cases(), c);
+}
+
+TEST(GswTemperatures, CtOfTwoWatersAtOnceHasTheBitsOfEachAlone) {
+  // Each row beside the next, and beside itself, then the waters outside the
+  // ocean's range whose steps give no number.
+  const std::vector<Row>& rows = Cases();
+  std::vector<std::array<double, 3>> waters;
+  for (const Row& row : rows) waters.push_back({row["sa"], row["t"], row["p"]});
+  waters.push_back({-1.0, 10.0, 100.0});
+  waters.push_back({0.0, -2.0, 0.0});
+  waters.push_back({120.0, 40.0, 10000.0});
+  auto bits = [](double v) {
+    uint64_t b;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+  };
+  for (std::size_t i = 0; i < waters.size(); ++i)
+    for (std::size_t j : {i, (i + 1) % waters.size()}) {
+      const double sa[2] = {waters[i][0], waters[j][0]}, t[2] = {waters[i][1], waters[j][1]},
+                   p[2] = {waters[i][2], waters[j][2]};
+      double ct[2];
+      tw::gsw::CtFromTPair(sa, t, p, ct);
+      for (int k = 0; k < 2; ++k) {
+        const double alone = gsw_ct_from_t(sa[k], t[k], p[k]);
+        if (std::isnan(alone)) EXPECT_TRUE(std::isnan(ct[k])) << sa[k] << " " << t[k] << " " << p[k];
+        else EXPECT_EQ(bits(ct[k]), bits(alone)) << sa[k] << " " << t[k] << " " << p[k];
+      }
+    }
 }
 
 TEST(GswInvalidResults, OutOfRangeInputsGiveTheInvalidMarker) {

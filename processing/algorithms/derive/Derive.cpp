@@ -12,6 +12,8 @@
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "processing/algorithms/frame/MaximumPressure.h"
+#include "tools/seawater/Lanes.h"
+#include "tools/seawater/PotentialTemperature.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace derive {
@@ -255,12 +257,44 @@ bool CDerive::Prepare(CCnvPass& pass) {
   m_nRing = std::max(m_nOxygenWindow, m_nPressureWindow);
   m_nInputColumns = pass.Columns();
   m_row.assign(static_cast<std::size_t>(pass.OutputColumns()), 0.0);
+  for (int i = 0; i < m_record.m_CalcArray.GetSize(); ++i) {
+    const CCalc* calc = m_record.m_CalcArray.GetAt(i);
+    if (calc->GetOrdinal() == 1) continue;  // the second pair's water
+    const int id = calc->GetCalcID();
+    const bool sigmaTheta = id == 15 && calc->GetUnitID() == 53;
+    m_bPrimaryTheta = m_bPrimaryTheta || sigmaTheta || id == 62 || id == 63;
+    m_bPrimarySigmaTheta = m_bPrimarySigmaTheta || sigmaTheta || id == 63;
+  }
   m_times.resize(static_cast<std::size_t>(m_nRing));
   m_values.resize(static_cast<std::size_t>(m_nRing));
   return true;
 }
 
 derive::SScanWater CDerive::Water(const double* values) const {
+  bool salinityToCompute = false;
+  derive::SScanWater w = WaterBeforeSalinity(values, &salinityToCompute);
+  if (salinityToCompute) w.S = Salinity(w.C, w.T, w.P);
+  return w;
+}
+
+void CDerive::BlockWater(const double* scans, int count, derive::SScanWater* water) const {
+  const auto columns = static_cast<std::size_t>(m_nInputColumns);
+  int pending[kBlock], waiting = 0;
+  double c[kBlock], t[kBlock], p[kBlock], s[kBlock];
+  for (int i = 0; i < count; ++i) {
+    bool salinityToCompute = false;
+    water[i] = WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &salinityToCompute);
+    if (!salinityToCompute) continue;
+    c[waiting] = water[i].C;
+    t[waiting] = water[i].T;
+    p[waiting] = water[i].P;
+    pending[waiting++] = i;
+  }
+  Salinities(c, t, p, waiting, s);
+  for (int k = 0; k < waiting; ++k) water[pending[k]].S = s[k];
+}
+
+derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* salinityToCompute) const {
   const derive::SColumns& c = m_columns;
   derive::SScanWater w;
   w.values = values;
@@ -278,15 +312,32 @@ derive::SScanWater CDerive::Water(const double* values) const {
     w.S = c.primarySalinity >= 0 ? values[c.primarySalinity] : 0.0;
   } else {
     const double rawC = values[c.primaryConductivity], rawT = values[c.primaryTemperature];
-    w.S = Bad(rawC) || Bad(rawT) || Bad(w.P) ? kBad : Salinity(w.C, w.T, w.P);
+    if (Bad(rawC) || Bad(rawT) || Bad(w.P)) w.S = kBad;
+    else *salinityToCompute = true;
   }
   w.T2 = converted(c.temperature[1], c.temperatureUnit[1], GetTempM);
   w.C2 = converted(c.conductivity[1], c.conductivityUnit[1], GetCondSM);
   return w;
 }
 
-bool CDerive::ProcessScan(CCnvPass& pass, const double* values) {
-  const derive::SScanWater w = Water(values);
+void CDerive::KnowPrimaryWater(const derive::SScanWater* water, int count, double* theta, double* sigmaTheta) const {
+  if (!m_bPrimaryTheta) return;
+  // Two scans in the lanes of a vector; an odd last scan takes both.
+  using nsTWLCalc::Lanes;
+  for (int i = 0; i < count; i += 2) {
+    const derive::SScanWater& a = water[i];
+    const derive::SScanWater& b = water[i + 1 < count ? i + 1 : i];
+    const Lanes pair =
+        nsTWLCalc::PotentialTemperatureStep(Lanes{a.S, b.S}, Lanes{a.T, b.T}, Lanes{a.P, b.P}, Lanes{0.0, 0.0});
+    theta[i] = pair[0];
+    if (i + 1 < count) theta[i + 1] = pair[1];
+  }
+  if (m_bPrimarySigmaTheta)
+    for (int i = 0; i < count; ++i) sigmaTheta[i] = CalcCTD::SigmaThetaOfTheta(water[i].S, theta[i]);
+}
+
+bool CDerive::ProcessScan(CCnvPass& pass, const derive::SScanWater& w) {
+  const double* values = w.values;
   if (m_variables.GeopotentialNeeded()) m_variables.AccumulateGeopotential(w.T, w.P, w.S);
   const int pump = m_columns.pump;
   // With the pump option, a scan whose pump was off is computed but not written.
@@ -326,10 +377,26 @@ bool CDerive::ProcessScan(CCnvPass& pass, const double* values) {
 }
 
 bool CDerive::PlainLoop(CCnvPass& pass) {
-  std::vector<double> scan(static_cast<std::size_t>(m_nInputColumns));
-  while (m_bMoreData && pass.ReadScan(scan.data())) {
-    if (!ProcessScan(pass, scan.data())) return false;
-    if (pass.StopRequested()) break;
+  // A block of scans is read, then their water (salinity, potential
+  // temperature, sigma-theta) worked out one formula at a time over the
+  // block, then each scan computed and written.
+  const auto columns = static_cast<std::size_t>(m_nInputColumns);
+  std::vector<double> scans(kBlock * columns);
+  derive::SScanWater water[kBlock];
+  double theta[kBlock], sigmaTheta[kBlock];
+  bool more = true;
+  while (m_bMoreData && more) {
+    int count = 0;
+    while (count < kBlock && (more = pass.ReadScan(&scans[static_cast<std::size_t>(count) * columns]))) ++count;
+    BlockWater(scans.data(), count, water);
+    KnowPrimaryWater(water, count, theta, sigmaTheta);
+    for (int i = 0; i < count; ++i) {
+      const derive::SScanWater& w = water[i];
+      if (m_bPrimaryTheta) m_variables.KnowWater(w.S, w.T, w.P, theta[i], m_bPrimarySigmaTheta, sigmaTheta[i]);
+      if (!ProcessScan(pass, w)) return false;
+      if (!m_bMoreData) return true;
+      if (pass.StopRequested()) return true;
+    }
   }
   return true;
 }
@@ -383,20 +450,20 @@ bool CDerive::WindowedLoop(CCnvPass& pass) {
   long next = 0;
   for (; next <= centre && next < read; ++next) {
     Estimate(next, read - 1);
-    if (!ProcessScan(pass, Slot(next))) return false;
+    if (!ProcessScan(pass, Water(Slot(next)))) return false;
   }
   if (stopped) return true;
   // Each scan read completes the window of the scan half a window before it.
   while (m_bMoreData && pass.ReadScan(Slot(read))) {
     ++read;
     Estimate(next, read - 1);
-    if (!ProcessScan(pass, Slot(next))) return false;
+    if (!ProcessScan(pass, Water(Slot(next)))) return false;
     ++next;
     if (pass.StopRequested()) return true;
   }
   for (; next < read; ++next) {
     Estimate(next, read - 1);
-    if (!ProcessScan(pass, Slot(next))) return false;
+    if (!ProcessScan(pass, Water(Slot(next)))) return false;
   }
   return true;
 }

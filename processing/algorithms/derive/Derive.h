@@ -38,8 +38,17 @@ class CDerive : public CCnvStep {
   void FindColumns(const CCnvPass& pass);
   // The scan's temperature, conductivity, pressure and salinity from its input values.
   derive::SScanWater Water(const double* values) const;
-  // Computes and writes the scan with the input values given; false after a failed write.
-  bool ProcessScan(CCnvPass& pass, const double* values);
+  // The same but for a salinity it has to compute (then `salinityToCompute`).
+  derive::SScanWater WaterBeforeSalinity(const double* values, bool* salinityToCompute) const;
+  // The water of a block of scans (their input values one after another),
+  // the salinities two at a time.
+  static constexpr int kBlock = 16;
+  void BlockWater(const double* scans, int count, derive::SScanWater* water) const;
+  // Computes and writes the scan of the water given; false after a failed write.
+  bool ProcessScan(CCnvPass& pass, const derive::SScanWater& w);
+  // The potential temperature and sigma-theta of the scans' primary water,
+  // where the variables ask for them, worked out for the block at once.
+  void KnowPrimaryWater(const derive::SScanWater* water, int count, double* theta, double* sigmaTheta) const;
   bool PlainLoop(CCnvPass& pass);
   bool WindowedLoop(CCnvPass& pass);
   // The window estimators of scan `index` from the ring, whose scans up to `lastRead` are read.
@@ -69,6 +78,8 @@ class CDerive : public CCnvStep {
   int m_nInputColumns = 0;
   std::vector<double> m_row;
   bool m_bMoreData = true;
+  // The variables ask for the primary water's potential temperature, and its sigma-theta.
+  bool m_bPrimaryTheta = false, m_bPrimarySigmaTheta = false;
   long m_nScansComputed = 0;
   int m_nOxygenWindow = 1, m_nPressureWindow = 1;
   bool m_bOxygenWindowOn = false;

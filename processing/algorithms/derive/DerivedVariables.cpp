@@ -245,12 +245,18 @@ double CDerivedVariables::PotentialTemperature(double s, double t, double p) con
   const auto same = [](double a, double b) { return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b); };
   SPotentialTemperature& last = m_lastTheta;
   if (!last.known || !same(last.s, s) || !same(last.t, t) || !same(last.p, p))
-    last = {true, s, t, p, PoTemp(s, t, p, 0.0)};
+    last = {true, s, t, p, PoTemp(s, t, p, 0.0), false, 0.0};
   return last.theta;
 }
 
 double CDerivedVariables::SigmaTheta(double s, double t, double p) const {
-  return CalcCTD::SigmaThetaOfTheta(s, PotentialTemperature(s, t, p));
+  const double theta = PotentialTemperature(s, t, p);
+  SPotentialTemperature& last = m_lastTheta;
+  if (!last.sigmaKnown) {
+    last.sigmaTheta = CalcCTD::SigmaThetaOfTheta(s, theta);
+    last.sigmaKnown = true;
+  }
+  return last.sigmaTheta;
 }
 
 void CDerivedVariables::SetLatitudes(double depthLatitude, double soundVelocityLatitude) {

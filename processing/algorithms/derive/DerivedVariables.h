@@ -101,6 +101,15 @@ class CDerivedVariables {
   // The previous pressure and anomaly become this scan's.
   void EndScan(double P);
 
+  // The potential temperature (at 0 dbar) and, where `withSigmaTheta`, the
+  // sigma-theta of water s, t, p, worked out beforehand: what the variables
+  // of this scan then take where they ask of that water. Worked out for a
+  // block of scans at once, the scans' independent chains of operations run
+  // beside each other.
+  void KnowWater(double s, double t, double p, double theta, bool withSigmaTheta, double sigmaTheta) const {
+    m_lastTheta = {true, s, t, p, theta, withSigmaTheta, sigmaTheta};
+  }
+
   // The value of the variable for the scan; `known` false for an identifier
   // this library cannot derive (the value is then the bad flag).
   double Value(const SScanWater& w, int calcID, int ordinal, int unitID, bool* known) const;
@@ -142,6 +151,8 @@ class CDerivedVariables {
   struct SPotentialTemperature {
     bool known = false;
     double s = 0.0, t = 0.0, p = 0.0, theta = 0.0;
+    bool sigmaKnown = false;
+    double sigmaTheta = 0.0;
   };
   mutable SPotentialTemperature m_lastTheta;
 };

@@ -183,9 +183,9 @@ bool CTEOS_10::Prepare(CCnvPass& pass) {
                 "Error, cannot compute or find practical salinity in '" + path + "'.", CDiagnostics::LOG_ERRORS);
 }
 
-void CTEOS_10::PairWater(const CCnvPass& pass, const std::vector<double>& scan, int temperatureColumn,
-                         int conductivityColumn, int salinityColumn, int remoteTemperatureColumn,
-                         STeos10Water* water) const {
+void CTEOS_10::PairWater(const CCnvPass& pass, const double* scan, int temperatureColumn, int conductivityColumn,
+                         int salinityColumn, int remoteTemperatureColumn, STeos10Water* water,
+                         SPendingSalinity* pending) const {
   double t68 = scan[static_cast<std::size_t>(temperatureColumn)];
   GetTempM(pass.Column(temperatureColumn).variable.unitID, &t68);
   if (Bad(t68)) return;
@@ -193,80 +193,122 @@ void CTEOS_10::PairWater(const CCnvPass& pass, const std::vector<double>& scan, 
   if (conductivityColumn >= 0) {
     double c = scan[static_cast<std::size_t>(conductivityColumn)];
     GetCondSM(pass.Column(conductivityColumn).variable.unitID, &c);
-    water->sp = Bad(c) || Bad(water->p) ? kBadFlag : Salinity(c, t68, water->p);
+    if (!Bad(c) && !Bad(water->p)) *pending = {true, c, t68};
   } else if (salinityColumn >= 0) {
     water->sp = scan[static_cast<std::size_t>(salinityColumn)];
   }
   // A thermosalinograph's remote temperature is the water's in-situ temperature.
   if (remoteTemperatureColumn >= 0) water->t = scan[static_cast<std::size_t>(remoteTemperatureColumn)];
-  if (!Bad(water->sp)) CalcCTD::ComputeAbsoluteSalinityAndCT(water);
+}
+
+void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], STeos10Water water[2],
+                         SPendingSalinity pending[2]) const {
+  const SRoles& r = m_roles;
+  auto value = [scan](int column) { return scan[static_cast<std::size_t>(column)]; };
+  double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
+  double longitude = r.longitude >= 0 ? value(r.longitude) : m_dLongitude;
+  if (!Bad(longitude) && longitude < 0.0) longitude += 360.0;
+  double p = m_dPressure;
+  if (r.pressure >= 0) {
+    p = value(r.pressure);
+    if (!Bad(p)) {
+      if (pass.Column(r.pressure).variable.unitID == 48) p /= kPsiPerDecibar;
+      if (p < 0.0) p = 0.0;
+    }
+  }
+  for (int pair = 0; pair < 2; ++pair) {
+    water[pair] = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
+    pending[pair] = SPendingSalinity{};
+  }
+
+  const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
+  if (r.fallbackMode) {
+    if (wanted[0] && r.fallbackTemperature >= 0)
+      PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
+                r.fallbackSalinity, -1, &water[0], &pending[0]);
+  } else {
+    if (wanted[0] && r.temperature[0] >= 0)
+      PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0], &pending[0]);
+    if (wanted[1] && r.temperature[1] >= 0)
+      PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1], &pending[1]);
+  }
+}
+
+void CTEOS_10::PendingSalinities(STeos10Water* water, const SPendingSalinity* pending, int count) {
+  int which[kBlock], waiting = 0;
+  double c[kBlock], t68[kBlock], p[kBlock], sp[kBlock];
+  for (int i = 0; i < count; ++i) {
+    if (!pending[i].pending) continue;
+    c[waiting] = pending[i].c;
+    t68[waiting] = pending[i].t68;
+    p[waiting] = water[i].p;
+    which[waiting++] = i;
+  }
+  Salinities(c, t68, p, waiting, sp);
+  for (int k = 0; k < waiting; ++k) water[which[k]].sp = sp[k];
 }
 
 bool CTEOS_10::ProcessScans(CCnvPass& pass) {
-  const SRoles& r = m_roles;
   const int n = pass.Columns();
   const int added = m_record.m_CalcArray.GetSize();
   const int addedAt = pass.AddedColumnsAt();
-  std::vector<double> scan(static_cast<std::size_t>(n));
   std::vector<double> out(static_cast<std::size_t>(pass.OutputColumns()));
   // A pair's water is worked out only when a chosen variable is of it: the
   // second pair's salinity, Absolute Salinity and Conservative Temperature
   // cost as much as the first's.
   bool wanted[2] = {false, false};
   for (int k = 0; k < added; ++k) wanted[m_record.m_CalcArray.GetAt(k)->GetOrdinal() == 1 ? 1 : 0] = true;
-  bool first = true;
-  while (pass.ReadScan(scan.data())) {
-    auto value = [&scan](int column) { return scan[static_cast<std::size_t>(column)]; };
-    double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
-    double longitude = r.longitude >= 0 ? value(r.longitude) : m_dLongitude;
-    if (!Bad(longitude) && longitude < 0.0) longitude += 360.0;
-    double p = m_dPressure;
-    if (r.pressure >= 0) {
-      p = value(r.pressure);
-      if (!Bad(p)) {
-        if (pass.Column(r.pressure).variable.unitID == 48) p /= kPsiPerDecibar;
-        if (p < 0.0) p = 0.0;
+  // A block of scans is read and its waters' Absolute Salinity and CT
+  // worked out together (two waters' CT at once), then each scan written.
+  std::vector<double> scans(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(n));
+  STeos10Water water[2][kBlock];
+  SPendingSalinity pending[2][kBlock];
+  bool first = true, more = true;
+  while (more) {
+    int count = 0;
+    while (count < kBlock && (more = pass.ReadScan(&scans[static_cast<std::size_t>(count * n)]))) ++count;
+    for (int i = 0; i < count; ++i) {
+      STeos10Water pairs[2];
+      SPendingSalinity salinities[2];
+      ScanWater(pass, &scans[static_cast<std::size_t>(i * n)], wanted, pairs, salinities);
+      for (int pair = 0; pair < 2; ++pair) {
+        water[pair][i] = pairs[pair];
+        pending[pair][i] = salinities[pair];
       }
     }
-    STeos10Water water[2];
-    for (STeos10Water& w : water) w = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
-
-    const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
-    if (r.fallbackMode) {
-      if (wanted[0] && r.fallbackTemperature >= 0)
-        PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
-                  r.fallbackSalinity, -1, &water[0]);
-    } else {
-      if (wanted[0] && r.temperature[0] >= 0)
-        PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0]);
-      if (wanted[1] && r.temperature[1] >= 0)
-        PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1]);
+    for (int pair = 0; pair < 2; ++pair) {
+      if (!wanted[pair]) continue;
+      PendingSalinities(water[pair], pending[pair], count);
+      CalcCTD::ComputeAbsoluteSalinityAndCT(water[pair], count);
     }
 
-    // The input's values, the chosen variables at their place, the rest.
-    int o = 0;
-    for (int i = 0; i < addedAt; ++i) out[static_cast<std::size_t>(o++)] = value(i);
-    for (int k = 0; k < added; ++k) {
-      const CCalc* calc = m_record.m_CalcArray.GetAt(k);
-      double v = kBadFlag;
-      const int ordinal = calc->GetOrdinal();
-      if (!CalcCTD::Teos10Value(calc->GetCalcID(), calc->GetUnitID(), water[ordinal == 1 ? 1 : 0], &v)) {
-        // A variable the derive cannot make fails the file: an output cut
-        // after its first scan would pass for a processed file, and in place
-        // it would replace the whole input.
-        return pass.Fail("Saltprops Error, did not know how to convert",
-                         tw::os::CrtFormat(" id = %d", calc->GetCalcID()));
-      } else if (ordinal > 1) {
-        v = kBadFlag;
+    for (int i = 0; i < count; ++i) {
+      const double* scan = &scans[static_cast<std::size_t>(i * n)];
+      // The input's values, the chosen variables at their place, the rest.
+      int o = 0;
+      for (int c = 0; c < addedAt; ++c) out[static_cast<std::size_t>(o++)] = scan[c];
+      for (int k = 0; k < added; ++k) {
+        const CCalc* calc = m_record.m_CalcArray.GetAt(k);
+        double v = kBadFlag;
+        const int ordinal = calc->GetOrdinal();
+        if (!CalcCTD::Teos10Value(calc->GetCalcID(), calc->GetUnitID(), water[ordinal == 1 ? 1 : 0][i], &v)) {
+          // A variable the derive cannot make fails the file: an output cut
+          // after its first scan would pass for a processed file, and in place
+          // it would replace the whole input.
+          return pass.Fail("Saltprops Error, did not know how to convert",
+                           tw::os::CrtFormat(" id = %d", calc->GetCalcID()));
+        } else if (ordinal > 1) {
+          v = kBadFlag;
+        }
+        out[static_cast<std::size_t>(o++)] = v;
       }
-      out[static_cast<std::size_t>(o++)] = v;
-    }
-    for (int i = addedAt; i < n; ++i) out[static_cast<std::size_t>(o++)] = value(i);
-    if (!pass.WriteScan(out.data())) return false;
+      for (int c = addedAt; c < n; ++c) out[static_cast<std::size_t>(o++)] = scan[c];
+      if (!pass.WriteScan(out.data())) return false;
 
-    if (first) pass.SendPercentOf(pass.InputPosition());
-    first = false;
-    if (pass.AfterScan()) break;
+      if (first) pass.SendPercentOf(pass.InputPosition());
+      first = false;
+      if (pass.AfterScan()) return true;
+    }
   }
   return true;
 }

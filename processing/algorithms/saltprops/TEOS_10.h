@@ -44,11 +44,26 @@ class CTEOS_10 : public CCnvStep {
 
   void FindRoles(const CCnvPass& pass);
   bool WriteSources(CCnvPass& pass);
-  // One pair's water of the scan, from its temperature column (-1: none)
-  // and its conductivity or salinity column.
-  void PairWater(const CCnvPass& pass, const std::vector<double>& scan, int temperatureColumn,
-                 int conductivityColumn, int salinityColumn, int remoteTemperatureColumn,
-                 CalcCTD::STeos10Water* water) const;
+  // One pair's water of the scan (its temperature and practical salinity),
+  // from its temperature column (-1: none) and its conductivity or salinity
+  // column.
+  // A practical salinity the pair's conductivity gives is left to work out
+  // (`pending` says of what), a block of scans at once.
+  struct SPendingSalinity {
+    bool pending = false;
+    double c = 0.0, t68 = 0.0;
+  };
+  void PairWater(const CCnvPass& pass, const double* scan, int temperatureColumn, int conductivityColumn,
+                 int salinityColumn, int remoteTemperatureColumn, CalcCTD::STeos10Water* water,
+                 SPendingSalinity* pending) const;
+  // Both pairs' water of the scan, of the pairs `wanted`, before their
+  // salinity from conductivity, Absolute Salinity and CT.
+  void ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], CalcCTD::STeos10Water water[2],
+                 SPendingSalinity pending[2]) const;
+  // A block of scans: read, then their waters worked out together.
+  static constexpr int kBlock = 16;
+  // The practical salinities left to work out, two at a time.
+  static void PendingSalinities(CalcCTD::STeos10Water* water, const SPendingSalinity* pending, int count);
   bool IsThermosalinograph() const { return m_record.m_nInstrumentType == 4 || m_record.m_nInstrumentType == 6; }
 
   const SSaltpropsData& m_record;

@@ -7,6 +7,9 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/seawater/Lanes.h"
+#include "tools/seawater/PotentialTemperature.h"
+#include "tools/seawater/Pss78.h"
 #include "tools/seawater/TarnwellCalculator.h"
 
 using namespace nsTWLCalc;
@@ -157,6 +160,47 @@ TEST(SeawaterFunctions, AdiabaticGradientAndPotentialTemperatureMatchThePublishe
   EXPECT_NEAR(PoTemp(40.0, 40.0, 10000.0, 0.0), 36.89073, 5e-6);
   // At its own pressure water is its own potential temperature.
   EXPECT_DOUBLE_EQ(PoTemp(35.0, 12.5, 3000.0, 3000.0), 12.5);
+}
+
+TEST(SeawaterFunctions, PotentialTemperatureInVectorLanesHasTheLibrarysBits) {
+  // Callers that take many scans at once put two in the lanes of a vector:
+  // each lane must give the bits of the library's PoTemp, across the ocean's
+  // range and beyond it, to a reference pressure below and above.
+  using Pair = Lanes;
+  for (double s : {0.0, 5.0, 34.7, 35.0, 42.0})
+    for (double t : {-2.0, 0.0, 4.37, 18.25, 40.0})
+      for (double p : {0.0, 0.5, 1234.5, 6000.0, 10000.0})
+        for (double pRef : {0.0, 1000.0}) {
+          const Pair lanes = PotentialTemperatureStep(Pair{s, 35.0}, Pair{t, 10.0}, Pair{p, 2000.0}, Pair{pRef, pRef});
+          const double theta = PoTemp(s, t, p, pRef), other = PoTemp(35.0, 10.0, 2000.0, pRef);
+          const double first = lanes[0], second = lanes[1];
+          EXPECT_EQ(std::memcmp(&first, &theta, sizeof theta), 0) << s << " " << t << " " << p << " " << pRef;
+          EXPECT_EQ(std::memcmp(&second, &other, sizeof other), 0) << pRef;
+        }
+}
+
+TEST(SeawaterFunctions, SalinityInVectorLanesHasTheLibrarysBits) {
+  // Each branch of the formula as a choice in the lanes: ordinary water,
+  // conductivity zero and below, the temperature whose correction vanishes,
+  // a ratio that is not positive, each beside ordinary water in the other lane.
+  using Pair = Lanes;
+  const double vanishing = 15.0 - 1.0 / 0.0162;
+  const double waters[][3] = {{4.2914, 15.0, 0.0},     {3.2, 2.5, 6000.0}, {0.0, 10.0, 100.0},
+                              {-0.5, 10.0, 100.0},     {5.5, 30.0, 10.0},  {4.0, vanishing, 10.0},
+                              {4.0, -1e6, 0.0},        {1e-9, 0.0, 0.0},   {4.2914, 15.0, -1e5}};
+  for (const auto& w : waters) {
+    const Pair lanes = Pss78Salinity(Pair{w[0], 3.9}, Pair{w[1], 11.0}, Pair{w[2], 250.0});
+    const double alone = Salinity(w[0], w[1], w[2]), other = Salinity(3.9, 11.0, 250.0);
+    const double first = lanes[0], second = lanes[1];
+    if (std::isnan(alone)) {
+      EXPECT_TRUE(std::isnan(first)) << w[0] << " " << w[1] << " " << w[2];
+    } else {
+      EXPECT_EQ(std::memcmp(&first, &alone, sizeof alone), 0) << w[0] << " " << w[1] << " " << w[2] << ": " << first;
+    }
+    EXPECT_EQ(std::memcmp(&second, &other, sizeof other), 0);
+  }
+  EXPECT_EQ(Salinity(0.0, 10.0, 100.0), 0.0);
+  EXPECT_EQ(Salinity(4.0, vanishing, 10.0), -99.0);
 }
 
 TEST(SeawaterFunctions, OxygenSolubilityMatchesWeiss) {
