@@ -9,9 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <csignal>
@@ -189,6 +191,18 @@ class CtdUploadTest : public AutoFireUploadTest {
     frame->wait(500);
     requestsAtConnect = Stack().Requests().size();
   }
+  // Whether the stack took `request` since the connection, waited for a
+  // while: what the program sent as the upload ended reaches the stack on
+  // its line's own thread, which a loaded machine may not have run yet.
+  bool AskedSinceConnect(const std::string& request) {
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      const std::vector<std::string> asked = RequestsSinceConnect();
+      if (std::find(asked.begin(), asked.end(), request) != asked.end()) return true;
+      if (std::chrono::steady_clock::now() >= giveUp) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
   // An upload file as the golden folder keeps it: its own path and the time
   // of its upload put as they fall on each run.
   static std::string AsKept(std::string text, const std::string& path) {
@@ -230,6 +244,7 @@ TEST_F(CtdUploadTest, TheCastsOfATwl69plusGoIntoAFileEachAndItsFormatIsSetBack) 
     scans += lines.size();
   }
   EXPECT_EQ(scans, static_cast<std::size_t>(instrument->Cast()->GetScanCount()));
+  ASSERT_TRUE(AskedSinceConnect("TWL69plus:outputformat=4"));
   const std::vector<std::string> asked = RequestsSinceConnect();
   const auto format = std::find(asked.rbegin(), asked.rend(), "TWL69plus:outputformat=4");
   ASSERT_NE(format, asked.rend());
@@ -255,8 +270,7 @@ TEST_F(CtdUploadTest, CancelInABlockSendsTwoEscapesAndKeepsWholeScans) {
   const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(Path("cancelled.hex"))));
   EXPECT_EQ(static_cast<int32_t>(lines.size()), Engine().TotalScans());
   EXPECT_LT(lines.size(), static_cast<std::size_t>(instrument->Cast()->GetScanCount()));
-  const std::vector<std::string> asked = RequestsSinceConnect();
-  EXPECT_NE(std::find(asked.begin(), asked.end(), "TWL69plus:\x1b"), asked.end());
+  EXPECT_TRUE(AskedSinceConnect("TWL69plus:\x1b"));
   ExpectPutBack();
 }
 
