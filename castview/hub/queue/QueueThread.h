@@ -7,13 +7,17 @@
 // the owner works. The wake-up is a semaphore that counts to 1: signals given
 // while the thread is busy collapse into one, and no record is lost, because
 // the thread waits only after a removal found the queue empty, and the
-// first append after that signals again (the later ones need not).
+// first append after that signals again (the later ones need not). While
+// records come fast the thread does not wait for each: it pauses and takes
+// a few at a time (CDeliveryPacer), and appends wake it once a few have
+// gathered rather than at the first.
 //
 // The owner ends the thread with Stop and then waits for it (WaitForThread)
 // before deleting it: no queue thread outlives its owner.
 #include <atomic>
 #include <deque>
 
+#include "castview/hub/queue/DeliveryPacer.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/hub/queue/QueueThreadOwner.h"
 #include "platform/os/Sync.h"
@@ -63,12 +67,19 @@ class CQueueThread : public TWUtility::CThreadBase {
   // Hands one record to the owner; false when a text thrown by the owner
   // ends the loop (any other exception passes on to the thread base).
   bool Deliver(CProcessedData* data);
+  // Under the lock: marks the thread as pausing when the queue is empty (the
+  // appends then wake it only once records have gathered); false when a
+  // record came first.
+  bool BeginPauseIfEmpty();
+  void EndPause();
   void ShutDown();
 
   CQueueThreadOwner* m_pOwner = nullptr;
   std::deque<CProcessedData*> m_queue;
   std::atomic<int> m_nPublishedSize{0};
   CRITICAL_SECTION m_lock;
+  // Guarded by the lock: the thread pauses for records to gather.
+  bool m_bPausing = false;
   // Set by Stop only, never cleared by the thread itself: a Stop given
   // before the thread's first line still ends it.
   std::atomic<bool> m_bStopRequested{false};
