@@ -4,7 +4,7 @@
 
 namespace CV2004 {
 
-std::chrono::microseconds CDeliveryPacer::Emptied(Clock::time_point now) {
+std::chrono::microseconds CDeliveryPacer::Emptied(Clock::time_point now, int recordsPerPause) {
   if (!m_bStarted) {
     // The first look only starts the measure.
     m_bStarted = true;
@@ -23,9 +23,9 @@ std::chrono::microseconds CDeliveryPacer::Emptied(Clock::time_point now) {
     // stopped stops the pauses).
     m_interval = std::max(m_interval, since);
   }
-  if (m_interval >= kLongestPause) return std::chrono::microseconds::zero();
+  if (recordsPerPause < 2 || m_interval >= kLongestPause) return std::chrono::microseconds::zero();
   return std::min<std::chrono::microseconds>(
-      std::chrono::duration_cast<std::chrono::microseconds>(m_interval * kRecordsPerPause), kLongestPause);
+      std::chrono::duration_cast<std::chrono::microseconds>(m_interval * recordsPerPause), kLongestPause);
 }
 
 }  // namespace CV2004

@@ -10,9 +10,9 @@
 // about a few records' time (never longer than the longest pause) and then
 // takes what came, instead of being woken for each. Slower streams (a 24 Hz
 // instrument) wait for each record as before, so their records are no later.
-// The pause keeps a consumer well inside its queue's limit (10 records): a
-// stream fast enough to gather more in the longest pause gathers the
-// records of a few intervals only.
+// How many records a pause lets gather is half of what its consumer may
+// queue before the hub skips it (the thread's caller says), so that a
+// consumer is no more often backed up than when woken for each record.
 #include <chrono>
 
 namespace CV2004 {
@@ -20,15 +20,14 @@ namespace CV2004 {
 class CDeliveryPacer {
  public:
   using Clock = std::chrono::steady_clock;
-  // The records a pause lets gather.
-  static constexpr int kRecordsPerPause = 4;
   static constexpr std::chrono::microseconds kLongestPause{1000};
 
   // A record was taken from the queue.
   void Took() { ++m_nTaken; }
-  // The queue was found empty at `now`: the pause before the thread waits
-  // (zero: wait for the next record's signal at once).
-  std::chrono::microseconds Emptied(Clock::time_point now);
+  // The queue was found empty at `now`: the pause, for `recordsPerPause`
+  // records to gather, before the thread waits (zero: wait for the next
+  // record's signal at once, as always for fewer than 2).
+  std::chrono::microseconds Emptied(Clock::time_point now, int recordsPerPause);
 
  private:
   // When the queue was last found empty after taking records; the records

@@ -53,7 +53,7 @@ int CQueueThread::AddToQueue(CProcessedData* data) {
   // behind is spared it, and so is one that looks on its own period. A
   // thread pausing to let records gather is woken when they have, so that a
   // burst of scans never fills its queue meanwhile.
-  const int wakingSize = pausing ? CDeliveryPacer::kRecordsPerPause : 1;
+  const int wakingSize = pausing ? RecordsPerPause() : 1;
   if (size == wakingSize && m_dwWakePeriodMs.load() == 0) SignalSemaphore();
   return size;
 }
@@ -147,7 +147,7 @@ DWORD CQueueThread::ThreadFunction() {
       // the thread waits on its semaphore for the pause, woken early when
       // they have gathered, and looks at the queue again after it, so a
       // record appended meanwhile is taken before the thread ever sleeps.
-      const std::chrono::microseconds pause = pacer.Emptied(CDeliveryPacer::Clock::now());
+      const std::chrono::microseconds pause = pacer.Emptied(CDeliveryPacer::Clock::now(), RecordsPerPause());
       if (pause.count() > 0) {
         if (BeginPauseIfEmpty()) {
           tw::os::WaitForObjectOnSteadyClock(m_hSemaphore, pause);

@@ -10,7 +10,7 @@
 // first append after that signals again (the later ones need not). While
 // records come fast the thread does not wait for each: it pauses and takes
 // a few at a time (CDeliveryPacer), and appends wake it once a few have
-// gathered rather than at the first.
+// gathered (half of what its consumer may queue) rather than at the first.
 //
 // The owner ends the thread with Stop and then waits for it (WaitForThread)
 // before deleting it: no queue thread outlives its owner.
@@ -52,6 +52,11 @@ class CQueueThread : public TWUtility::CThreadBase {
   // every `milliseconds` on the suite clock. A change wakes the thread, so
   // that it waits by the new rule (and at 0 takes at once what waits).
   void SetWakePeriod(DWORD milliseconds);
+  // The queue size at which the consumer counts as backed up (the hub hands
+  // it no more); 11 unless set, for a limit of "more than 10". A thread
+  // pausing for a fast stream's records is woken when half of that has
+  // gathered; below 4 it does not pause.
+  void SetBackedUpSize(int size) { m_nBackedUpSize.store(size); }
   // Ends the loop after the record in hand; what is queued then is deleted.
   void Stop();
   // From now on records are deleted unread (a consumer that failed).
@@ -67,6 +72,8 @@ class CQueueThread : public TWUtility::CThreadBase {
   // Hands one record to the owner; false when a text thrown by the owner
   // ends the loop (any other exception passes on to the thread base).
   bool Deliver(CProcessedData* data);
+  // The records a pause lets gather; fewer than 2: no pause.
+  int RecordsPerPause() const { return m_nBackedUpSize.load() / 2; }
   // Under the lock: marks the thread as pausing when the queue is empty (the
   // appends then wake it only once records have gathered); false when a
   // record came first.
@@ -86,6 +93,7 @@ class CQueueThread : public TWUtility::CThreadBase {
   HANDLE m_hSemaphore = nullptr;
   std::atomic<int> m_bDiscard{0};
   std::atomic<DWORD> m_dwWakePeriodMs{0};
+  std::atomic<int> m_nBackedUpSize{11};
 };
 
 }  // namespace CV2004

@@ -274,6 +274,7 @@ TEST(DeliveryPacer, PausesForAFewRecordsOfAFastStreamOnly) {
   struct Case {
     const char* name;
     std::vector<Look> looks;
+    int recordsPerPause = 4;
   };
   const std::vector<Case> cases = {
       {"the first look only starts the measure", {{3, 0, 0}}},
@@ -286,6 +287,8 @@ TEST(DeliveryPacer, PausesForAFewRecordsOfAFastStreamOnly) {
        {{0, 0, 0}, {1, 100, 400}, {0, 400, 1000}, {0, 1000, 0}, {0, 5000, 0}}},
       {"looks between that took nothing keep the pace", {{0, 0, 0}, {4, 400, 400}, {0, 2, 400}, {4, 398, 400}}},
       {"a stream that starts again is paced from its second record", {{0, 0, 0}, {1, 100, 400}, {0, 5000, 0}, {1, 100, 0}, {1, 100, 400}}},
+      {"two records a pause: half as long", {{0, 0, 0}, {1, 100, 200}, {2, 200, 200}}, 2},
+      {"a consumer that may queue too few: no pause", {{0, 0, 0}, {1, 100, 0}, {1, 100, 0}}, 1},
   };
   for (const Case& c : cases) {
     CDeliveryPacer pacer;
@@ -294,7 +297,7 @@ TEST(DeliveryPacer, PausesForAFewRecordsOfAFastStreamOnly) {
       const Look& look = c.looks[i];
       for (int r = 0; r < look.taken; ++r) pacer.Took();
       now += us(look.elapsedUs);
-      EXPECT_EQ(pacer.Emptied(now), us(look.pauseUs)) << c.name << ", look " << i;
+      EXPECT_EQ(pacer.Emptied(now, c.recordsPerPause), us(look.pauseUs)) << c.name << ", look " << i;
     }
   }
 }
