@@ -100,6 +100,7 @@ int CTextView::OnCreateBase(LPCREATESTRUCT cs) {
   auto thread = std::make_unique<CQueueThread>();
   thread->SetOwner(this);
   thread->SetNickname(m_nickname.c_str());
+  thread->SetBackedUpSize(kTextViewMostQueued + 1);
   if (!thread->StartThread()) return -1;
   m_pQueueThread = std::move(thread);
   m_bThreadRunning = true;

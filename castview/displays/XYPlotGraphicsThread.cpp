@@ -73,6 +73,7 @@ int CXYPlotGraphicsThread::StartQueueThread() {
   auto thread = std::make_unique<CQueueThread>();
   thread->SetOwner(this);
   thread->SetNickname("CXYPlotGraphicsThread");
+  thread->SetBackedUpSize(m_settings.m_QueueSizeLimit);
   if (!thread->StartThread()) return 0;
   m_queueThread = std::move(thread);
   m_bQueueThreadRunning.store(1);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <unordered_set>
 
 #include "platform/os/Clock.h"
@@ -69,7 +70,13 @@ DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, D
   return tw::os::WaitForObjectsUntil(count, handles, waitAll, tw::os::DeadlineAfter(milliseconds));
 }
 
-DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline) {
+namespace {
+
+// The wait of WaitForObjectsUntil and WaitForObjectOnSteadyClock: until the
+// suite clock reaches `deadline`, or, when `steadyUntil` is given, until the
+// steady clock reaches it.
+DWORD WaitForObjects(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline,
+                     const std::chrono::steady_clock::time_point* steadyUntil) {
   if (count == 0 || count > MAXIMUM_WAIT_OBJECTS || !handles) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return WAIT_FAILED;
@@ -98,7 +105,7 @@ DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitA
   }
 
   DWORD result = WAIT_TIMEOUT;
-  tw::os::WaitUntil(lock, deadline, [&] {
+  const auto taken = [&] {
     if (waitAll) {
       // All at once or none: take them only when every one is signalled.
       for (DWORD i = 0; i < count; ++i)
@@ -114,7 +121,13 @@ DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitA
       }
     }
     return false;
-  }, objects[0]);
+  };
+  if (!steadyUntil) {
+    tw::os::WaitUntil(lock, deadline, taken, objects[0]);
+  } else {
+    while (!taken() && std::chrono::steady_clock::now() < *steadyUntil)
+      tw::os::BlockUntilWoken(lock, steadyUntil, objects[0]);
+  }
 
   std::array<HANDLE, MAXIMUM_WAIT_OBJECTS> gone;
   DWORD goneCount = 0;
@@ -125,6 +138,17 @@ DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitA
   lock.unlock();
   for (DWORD i = 0; i < goneCount; ++i) delete gone[i];
   return result;
+}
+
+}  // namespace
+
+DWORD tw::os::WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline) {
+  return WaitForObjects(count, handles, waitAll, deadline, nullptr);
+}
+
+DWORD tw::os::WaitForObjectOnSteadyClock(HANDLE handle, std::chrono::microseconds span) {
+  const auto until = std::chrono::steady_clock::now() + span;
+  return WaitForObjects(1, &handle, FALSE, kNoDeadline, &until);
 }
 
 DWORD GetLastError() { return t_lastError; }

@@ -9,6 +9,7 @@
 // being followed. An object counts references: its creator's handle is the
 // first; CloseHandle drops one and the last one deletes the object (a thread
 // keeps one of its own while it runs, so its handle may be closed early).
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <new>
@@ -68,6 +69,11 @@ namespace tw::os {
 // wait for a moment fixed earlier that the clock may pass before the wait
 // begins.
 DWORD WaitForObjectsUntil(DWORD count, const HANDLE* handles, BOOL waitAll, uint64_t deadline);
+
+// WaitForSingleObject for `span` on the steady clock, whatever clock is
+// installed: for pacing (a consumer letting records gather unless it is
+// signalled), never for a time-out that a test's manual clock would move on.
+DWORD WaitForObjectOnSteadyClock(HANDLE handle, std::chrono::microseconds span);
 
 // The live object behind a handle, or nullptr with last error ERROR_INVALID_HANDLE.
 KernelObject* LookUpHandle(HANDLE handle);

@@ -5,6 +5,7 @@
 
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/Handles.h"
 #include "platform/os/SystemError.h"
 
 namespace CV2004 {
@@ -37,19 +38,35 @@ CQueueThread::~CQueueThread() {
 
 int CQueueThread::AddToQueue(CProcessedData* data) {
   int size = 0;
+  bool pausing = false;
   {
     tw::os::CriticalSectionLock hold(m_lock);
     m_queue.push_back(data);
     size = static_cast<int>(m_queue.size());
     m_nPublishedSize.store(size, std::memory_order_relaxed);
+    pausing = m_bPausing;
   }
   // Only the append that finds the queue empty wakes the thread: it waits
   // only after a removal left the queue empty, and until then it takes the
   // next record without waiting. A wake-up is a system call on the caller's
   // thread (the hub's, once per scan and consumer); a consumer that is
-  // behind is spared it, and so is one that looks on its own period.
-  if (size == 1 && m_dwWakePeriodMs.load() == 0) SignalSemaphore();
+  // behind is spared it, and so is one that looks on its own period. A
+  // thread pausing to let records gather is woken when they have, so that a
+  // burst of scans never fills its queue meanwhile.
+  const int wakingSize = pausing ? RecordsPerPause() : 1;
+  if (size == wakingSize && m_dwWakePeriodMs.load() == 0) SignalSemaphore();
   return size;
+}
+
+bool CQueueThread::BeginPauseIfEmpty() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  m_bPausing = m_queue.empty();
+  return m_bPausing;
+}
+
+void CQueueThread::EndPause() {
+  tw::os::CriticalSectionLock hold(m_lock);
+  m_bPausing = false;
 }
 
 CProcessedData* CQueueThread::RemoveFromQueue(int* remaining) {
@@ -108,18 +125,37 @@ bool CQueueThread::Deliver(CProcessedData* data) {
 }
 
 DWORD CQueueThread::ThreadFunction() {
+  CDeliveryPacer pacer;
   while (!m_bStopRequested.load()) {
     int remaining = 0;
     if (CProcessedData* data = RemoveFromQueue(&remaining)) {
+      pacer.Took();
       if (m_bDiscard.load())
         delete data;
       else if (!Deliver(data))
         break;
     }
-    Sleep(0);
     if (remaining != 0) continue;
-    if (!m_hSemaphore) continue;
+    if (!m_hSemaphore) {
+      // Nothing to wait on: look again after a yield rather than spin.
+      Sleep(0);
+      continue;
+    }
     const DWORD period = m_dwWakePeriodMs.load();
+    if (period == 0) {
+      // A fast stream's records are taken a few at a time (CDeliveryPacer):
+      // the thread waits on its semaphore for the pause, woken early when
+      // they have gathered, and looks at the queue again after it, so a
+      // record appended meanwhile is taken before the thread ever sleeps.
+      const std::chrono::microseconds pause = pacer.Emptied(CDeliveryPacer::Clock::now(), RecordsPerPause());
+      if (pause.count() > 0) {
+        if (BeginPauseIfEmpty()) {
+          tw::os::WaitForObjectOnSteadyClock(m_hSemaphore, pause);
+          EndPause();
+        }
+        continue;
+      }
+    }
     switch (WaitForSingleObject(m_hSemaphore, period != 0 ? period : INFINITE)) {
       case WAIT_OBJECT_0:
         break;

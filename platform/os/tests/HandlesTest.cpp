@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include "platform/os/Clock.h"
@@ -86,6 +87,30 @@ TEST(Waits, TimeOutOnlyWhenTheManualClockHasPassedTheirSpan) {
   clock.Advance(1);
   EXPECT_EQ(WaitForSingleObject(a.Get(), INFINITE), WAIT_OBJECT_0);
   EXPECT_EQ(timedOut.load(), WAIT_TIMEOUT);
+}
+
+// A pacing wait ends on the steady clock even while a manual clock stands
+// still, takes a signal given before or during it, and fails as the other
+// waits do on a handle that is no live object.
+TEST(Waits, OnTheSteadyClockEndEvenWhileTheManualClockStandsStill) {
+  ManualClock clock;
+  UniqueHandle semaphore(CreateSemaphore(nullptr, 0, 1, nullptr));
+  EXPECT_EQ(tw::os::WaitForObjectOnSteadyClock(semaphore.Get(), std::chrono::microseconds(2000)), WAIT_TIMEOUT);
+  ReleaseSemaphore(semaphore.Get(), 1, nullptr);
+  EXPECT_EQ(tw::os::WaitForObjectOnSteadyClock(semaphore.Get(), std::chrono::microseconds(0)), WAIT_OBJECT_0);
+  EXPECT_EQ(WaitForSingleObject(semaphore.Get(), 0), WAIT_TIMEOUT) << "the count was taken";
+  std::atomic<DWORD> result{0};
+  tw::os::ScopedThread waiter(tw::os::StartThread([&] {
+    result = tw::os::WaitForObjectOnSteadyClock(semaphore.Get(), std::chrono::seconds(600));
+    return DWORD{0};
+  }));
+  while (tw::os::WaitsOn(semaphore.Get()) == 0) Sleep(0);
+  ReleaseSemaphore(semaphore.Get(), 1, nullptr);
+  EXPECT_EQ(WaitForSingleObject(waiter.Get(), INFINITE), WAIT_OBJECT_0);
+  EXPECT_EQ(result.load(), WAIT_OBJECT_0);
+  SetLastError(0);
+  EXPECT_EQ(tw::os::WaitForObjectOnSteadyClock(nullptr, std::chrono::microseconds(10)), WAIT_FAILED);
+  EXPECT_EQ(GetLastError(), ERROR_INVALID_HANDLE);
 }
 
 TEST(Handles, CallsRacingWithCloseHandleFailCleanly) {

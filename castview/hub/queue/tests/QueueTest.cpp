@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "castview/hub/queue/DeliveryPacer.h"
 #include "castview/hub/queue/ProcessedData.h"
 #include "castview/hub/queue/QueueThread.h"
 #include "platform/os/Clock.h"
@@ -173,6 +174,29 @@ TEST_F(QueueThreadTest, NoRecordIsLeftWaitingWhenAppendsMeetTheThreadEmptyingThe
   for (int i = 0; i < kRecords; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
 }
 
+// A fast stream is taken a few records at a time: records that come in
+// bursts, at 10,000 a second, with gaps that end the pauses and streams that
+// start again, and a last few that come while the thread pauses, all arrive
+// in order without a later append to push them.
+TEST_F(QueueThreadTest, AFastStreamTakenAFewAtATimeLeavesNoRecordWaiting) {
+  constexpr int kRecords = 4000;
+  for (int i = 0; i < kRecords; ++i) {
+    m_thread.AddToQueue(NewRecord(i));
+    if (i % 1000 == 999)
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    else if (i % 50 >= 43)
+      continue;  // a burst of seven
+    else
+      std::this_thread::sleep_for(std::chrono::microseconds(100));
+  }
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (m_owner.Values().size() < kRecords && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  const std::vector<double> values = m_owner.Values();
+  ASSERT_EQ(values.size(), static_cast<std::size_t>(kRecords));
+  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+}
+
 TEST_F(QueueThreadTest, StopDeliversTheRecordInHandAndDeletesTheRest) {
   m_owner.Hold();
   m_thread.AddToQueue(NewRecord(1.0));
@@ -236,6 +260,46 @@ TEST(QueueThread, AStopBeforeTheThreadRunsStillEndsIt) {
   ASSERT_NE(thread.StartThread(), 0);
   thread.StopAndWait();
   EXPECT_FALSE(thread.IsThreadRunning());
+}
+
+// The pause after the queue was found empty, from the records taken since
+// it last was and the time between.
+TEST(DeliveryPacer, PausesForAFewRecordsOfAFastStreamOnly) {
+  using us = std::chrono::microseconds;
+  struct Look {
+    int taken;
+    long elapsedUs;
+    long pauseUs;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Look> looks;
+    int recordsPerPause = 4;
+  };
+  const std::vector<Case> cases = {
+      {"the first look only starts the measure", {{3, 0, 0}}},
+      {"a 24 Hz instrument waits for each record", {{0, 0, 0}, {1, 41'667, 0}, {1, 41'667, 0}}},
+      {"10,000 a second: four records' time", {{0, 0, 0}, {1, 100, 400}, {4, 400, 400}, {5, 400, 320}}},
+      {"2,000 a second: the longest pause", {{0, 0, 0}, {1, 500, 1000}, {2, 1000, 1000}}},
+      {"a thousand a second and slower: no pause", {{0, 0, 0}, {1, 1000, 0}, {1, 1500, 0}}},
+      {"records all at once: nothing to wait for", {{0, 0, 0}, {6, 0, 0}}},
+      {"a stream that stops ends the pauses",
+       {{0, 0, 0}, {1, 100, 400}, {0, 400, 1000}, {0, 1000, 0}, {0, 5000, 0}}},
+      {"looks between that took nothing keep the pace", {{0, 0, 0}, {4, 400, 400}, {0, 2, 400}, {4, 398, 400}}},
+      {"a stream that starts again is paced from its second record", {{0, 0, 0}, {1, 100, 400}, {0, 5000, 0}, {1, 100, 0}, {1, 100, 400}}},
+      {"two records a pause: half as long", {{0, 0, 0}, {1, 100, 200}, {2, 200, 200}}, 2},
+      {"a consumer that may queue too few: no pause", {{0, 0, 0}, {1, 100, 0}, {1, 100, 0}}, 1},
+  };
+  for (const Case& c : cases) {
+    CDeliveryPacer pacer;
+    auto now = CDeliveryPacer::Clock::time_point{} + std::chrono::hours(1);
+    for (std::size_t i = 0; i < c.looks.size(); ++i) {
+      const Look& look = c.looks[i];
+      for (int r = 0; r < look.taken; ++r) pacer.Took();
+      now += us(look.elapsedUs);
+      EXPECT_EQ(pacer.Emptied(now, c.recordsPerPause), us(look.pauseUs)) << c.name << ", look " << i;
+    }
+  }
 }
 
 TEST(QueueThread, EmptyQueueDeletesWhatWaits) {
