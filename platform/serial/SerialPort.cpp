@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -23,6 +24,8 @@ namespace tw::serial {
 namespace {
 
 constexpr std::size_t kLargestBlock = 65536;
+// How long a closing port waits for its queued output to go.
+constexpr std::chrono::milliseconds kCloseDrainLimit{2000};
 // Under a manual clock a wait cannot sleep on the device alone: it looks at
 // the clock this often.
 constexpr int kManualClockSliceMs = 10;
@@ -133,6 +136,11 @@ void CSerialPort::Close() {
   {
     std::unique_lock<std::mutex> lock(m_lock);
     if (m_closed) return;
+    // What the program handed to the port goes out before the port closes,
+    // as a serial driver drains its output on close: the escapes a program
+    // sends just before it resets the port must reach the line. A line that
+    // takes nothing is not waited for long.
+    m_changed.wait_for(lock, kCloseDrainLimit, [this] { return m_tx.empty() || m_gone; });
     if (m_break) {
       m_break = false;
       SignalLine(m_fd, m_realDevice, m_channel, ELineEvent::kBreakOff);
@@ -380,6 +388,7 @@ void CSerialPort::DrainLoop() {
     }
     m_txInFlight = 0;
     if (written < 0 && reason != EAGAIN && reason != EINTR && !m_closed) MarkGoneLocked();
+    if (m_tx.empty() || m_gone) m_changed.notify_all();  // a closing port waits for this
   }
 }
 

@@ -12,6 +12,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -255,6 +256,8 @@ TEST_F(CtdUploadTest, TheCastsOfATwl69plusGoIntoAFileEachAndItsFormatIsSetBack) 
 }
 
 TEST_F(CtdUploadTest, CancelInABlockSendsTwoEscapesAndKeepsWholeScans) {
+  const std::string record = Path("line.rec");
+  options.line.recordPath = record;
   ConnectCtd("TWL69plus", frmConfig::Opt1File, 1);
   int ticks = 0;
   frame->Terminal()->beforeEachTick = [&] {
@@ -270,7 +273,23 @@ TEST_F(CtdUploadTest, CancelInABlockSendsTwoEscapesAndKeepsWholeScans) {
   const std::vector<std::string> lines = DataLines(DataOf(tw::testing::ReadFile(Path("cancelled.hex"))));
   EXPECT_EQ(static_cast<int32_t>(lines.size()), Engine().TotalScans());
   EXPECT_LT(lines.size(), static_cast<std::size_t>(instrument->Cast()->GetScanCount()));
-  EXPECT_TRUE(AskedSinceConnect("TWL69plus:\x1b"));
+  // The escapes are looked for in the line's record of the bytes it took,
+  // not in the CTD's requests: the cancel resets the port right after them,
+  // and the simulated stack's thread, run late on a loaded machine, may
+  // take them once the reset's DTR has given the line to the module.
+  const auto escapesTaken = [&] {
+    std::istringstream lines(tw::testing::ReadFile(record));
+    int escapes = 0;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(" RX \"") == std::string::npos) continue;
+      for (std::size_t at = line.find("\\x1B"); at != std::string::npos; at = line.find("\\x1B", at + 1)) ++escapes;
+    }
+    return escapes;
+  };
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (escapesTaken() < 2 && std::chrono::steady_clock::now() < giveUp)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(escapesTaken(), 2) << tw::testing::ReadFile(record);
   ExpectPutBack();
 }
 
