@@ -262,6 +262,33 @@ TEST_F(SuperComTest, QueueAheadPeekAndClear) {
   EXPECT_EQ(ReadAtMaster(3), "\x13\x11\x1b");
 }
 
+// What the program handed to the port goes out before it closes, as a
+// serial driver drains its output on close: more than the line holds is
+// queued, the far end reads only after the close began, and every byte and
+// an escape sent last arrive.
+TEST_F(SuperComTest, QueuedOutputGoesBeforeThePortCloses) {
+  ASSERT_TRUE(ComInit(kPort));
+  ComSetBufSize(kPort, 4096, 1 << 20);
+  std::string sent;
+  for (int i = 0; i < 300000; ++i) sent.push_back(static_cast<char>('a' + i % 26));
+  for (char c : sent) ASSERT_TRUE(ComWrite(kPort, static_cast<unsigned char>(c)));
+  ASSERT_TRUE(ComKickOut(kPort, 27));
+  ASSERT_GT(ComBufCount(kPort, DIR_OUT), 0) << "the line took it all: the test shows nothing";
+  std::string got;
+  std::thread farEnd([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    got = ReadAtMaster(sent.size() + 1);
+  });
+  ComReset(kPort);
+  farEnd.join();
+  // The escape went ahead of the queue; the rest came in order.
+  ASSERT_EQ(got.size(), sent.size() + 1);
+  const std::size_t escape = got.find('\x1b');
+  ASSERT_NE(escape, std::string::npos);
+  got.erase(escape, 1);
+  EXPECT_TRUE(got == sent);
+}
+
 TEST_F(SuperComTest, StateSavedAndRestoredAndSetupRecorded) {
   ASSERT_TRUE(ComInit(kPort));
   ASSERT_TRUE(ComSetState(kPort, 4800, 7, 1, 'e', 0x80));
