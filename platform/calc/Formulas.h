@@ -24,6 +24,18 @@ inline void Salinities(const double* c, const double* t68, const double* p, int 
   }
   if (i < count) s[i] = Salinity(c[i], t68[i], p[i]);
 }
+// The salinities of those of `count` (at most N) waters whose conductivity,
+// temperature and pressure `take(i, &c, &t68, &p)` gives (true), worked out
+// together by Salinities and each handed to `give(i, s)`.
+template <int N, class Take, class Give>
+void SalinitiesOf(int count, Take&& take, Give&& give) {
+  int which[N], waiting = 0;
+  double c[N], t68[N], p[N], s[N];
+  for (int i = 0; i < count; ++i)
+    if (take(i, &c[waiting], &t68[waiting], &p[waiting])) which[waiting++] = i;
+  Salinities(c, t68, p, waiting, s);
+  for (int k = 0; k < waiting; ++k) give(which[k], s[k]);
+}
 // Sigma at S, T and p.
 double Density(double s, double t68, double p);
 // The density variable in a density unit: 11 density (kg/m^3), 53

@@ -279,19 +279,17 @@ derive::SScanWater CDerive::Water(const double* values) const {
 
 void CDerive::BlockWater(const double* scans, int count, derive::SScanWater* water) const {
   const auto columns = static_cast<std::size_t>(m_nInputColumns);
-  int pending[kBlock], waiting = 0;
-  double c[kBlock], t[kBlock], p[kBlock], s[kBlock];
-  for (int i = 0; i < count; ++i) {
-    bool salinityToCompute = false;
-    water[i] = WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &salinityToCompute);
-    if (!salinityToCompute) continue;
-    c[waiting] = water[i].C;
-    t[waiting] = water[i].T;
-    p[waiting] = water[i].P;
-    pending[waiting++] = i;
-  }
-  Salinities(c, t, p, waiting, s);
-  for (int k = 0; k < waiting; ++k) water[pending[k]].S = s[k];
+  SalinitiesOf<kBlock>(
+      count,
+      [&](int i, double* c, double* t, double* p) {
+        bool salinityToCompute = false;
+        water[i] = WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &salinityToCompute);
+        *c = water[i].C;
+        *t = water[i].T;
+        *p = water[i].P;
+        return salinityToCompute;
+      },
+      [&](int i, double s) { water[i].S = s; });
 }
 
 derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* salinityToCompute) const {

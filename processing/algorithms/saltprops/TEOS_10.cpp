@@ -235,17 +235,15 @@ void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wa
 }
 
 void CTEOS_10::PendingSalinities(STeos10Water* water, const SPendingSalinity* pending, int count) {
-  int which[kBlock], waiting = 0;
-  double c[kBlock], t68[kBlock], p[kBlock], sp[kBlock];
-  for (int i = 0; i < count; ++i) {
-    if (!pending[i].pending) continue;
-    c[waiting] = pending[i].c;
-    t68[waiting] = pending[i].t68;
-    p[waiting] = water[i].p;
-    which[waiting++] = i;
-  }
-  Salinities(c, t68, p, waiting, sp);
-  for (int k = 0; k < waiting; ++k) water[which[k]].sp = sp[k];
+  SalinitiesOf<kBlock>(
+      count,
+      [&](int i, double* c, double* t68, double* p) {
+        *c = pending[i].c;
+        *t68 = pending[i].t68;
+        *p = water[i].p;
+        return pending[i].pending;
+      },
+      [&](int i, double sp) { water[i].sp = sp; });
 }
 
 bool CTEOS_10::ProcessScans(CCnvPass& pass) {

@@ -132,6 +132,15 @@ class QueueThreadTest : public ::testing::Test {
     ASSERT_NE(m_thread.StartThread(), 0);
   }
   void TearDown() override { m_thread.StopAndWait(); }
+  // Records 0 to `count` - 1 reach the owner, each once and in order.
+  void ExpectRecordsInOrder(int count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (m_owner.Values().size() < static_cast<std::size_t>(count) && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    const std::vector<double> values = m_owner.Values();
+    ASSERT_EQ(values.size(), static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+  }
 
   GatedOwner m_owner;
   CQueueThread m_thread;
@@ -166,12 +175,7 @@ TEST_F(QueueThreadTest, NoRecordIsLeftWaitingWhenAppendsMeetTheThreadEmptyingThe
       while (m_thread.GetQueueSize() != 0 && std::chrono::steady_clock::now() < limit) std::this_thread::yield();
     }
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (m_owner.Values().size() < kRecords && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::vector<double> values = m_owner.Values();
-  ASSERT_EQ(values.size(), static_cast<std::size_t>(kRecords));
-  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+  ExpectRecordsInOrder(kRecords);
 }
 
 // A fast stream is taken a few records at a time: records that come in
@@ -189,12 +193,7 @@ TEST_F(QueueThreadTest, AFastStreamTakenAFewAtATimeLeavesNoRecordWaiting) {
     else
       std::this_thread::sleep_for(std::chrono::microseconds(100));
   }
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-  while (m_owner.Values().size() < kRecords && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  const std::vector<double> values = m_owner.Values();
-  ASSERT_EQ(values.size(), static_cast<std::size_t>(kRecords));
-  for (int i = 0; i < kRecords; ++i) ASSERT_EQ(values[static_cast<std::size_t>(i)], i);
+  ExpectRecordsInOrder(kRecords);
 }
 
 TEST_F(QueueThreadTest, StopDeliversTheRecordInHandAndDeletesTheRest) {
