@@ -278,9 +278,9 @@ TEST_F(CtdUploadTest, CancelInABlockSendsTwoEscapesAndKeepsWholeScans) {
   // and the simulated stack's thread, run late on a loaded machine, may
   // take them once the reset's DTR has given the line to the module.
   const auto escapesTaken = [&] {
-    std::istringstream lines(tw::testing::ReadFile(record));
+    std::istringstream taken(tw::testing::ReadFile(record));
     int escapes = 0;
-    for (std::string line; std::getline(lines, line);) {
+    for (std::string line; std::getline(taken, line);) {
       if (line.find(" RX \"") == std::string::npos) continue;
       for (std::size_t at = line.find("\\x1B"); at != std::string::npos; at = line.find("\\x1B", at + 1)) ++escapes;
     }
