@@ -77,7 +77,10 @@ sanitizer_pass() {
   echo "== running the tests under $sanitizers"
   local status=0
   # The test programs whole (label one_process) ran in the ordinary pass.
-  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "$tests" -LE '^one_process$' "$@" || status=$?
+  # Kept whole in $dir/ctest-output.txt, so that the end of the command can
+  # tell again what failed here, after the later pass's output.
+  ctest --test-dir "$dir" --output-on-failure -j"$(nproc)" -L "$tests" -LE '^one_process$' "$@" \
+    2>&1 | tee "$dir/ctest-output.txt" || status=$?
   echo "== $sanitizers: built in $((built - started)) s, tests ran in $((SECONDS - built)) s"
   shopt -s nullglob
   local found=("$reports"/report*)
@@ -90,7 +93,32 @@ sanitizer_pass() {
   return "$status"
 }
 
+# What a pass's ctest output ($1) says of each test that did not pass: its
+# result line and the output printed after it, up to the next test's line.
+tell_failures() {
+  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { keep = ($0 ~ /\*\*\*(Failed|Timeout|Exception)|Failed *[0-9.]+ sec/) }
+       /^ +Start +[0-9]+: |% tests passed, / { keep = 0 }
+       keep { print }' "$1"
+}
+
 status=0
-sanitizer_pass "${TW_SANITIZER_BUILD_DIR:-build-asan}" address,undefined '.*' "$@" || status=$?
-sanitizer_pass "${TW_TSAN_BUILD_DIR:-build-tsan}" thread "$THREADED_TESTS" "$@" || status=$?
+asan_dir=${TW_SANITIZER_BUILD_DIR:-build-asan}
+tsan_dir=${TW_TSAN_BUILD_DIR:-build-tsan}
+sanitizer_pass "$asan_dir" address,undefined '.*' "$@" || status=$?
+sanitizer_pass "$tsan_dir" thread "$THREADED_TESTS" "$@" || status=$?
+# A failure of the first pass would otherwise be told only far above the
+# second pass's output: both are told again here, last.
+for dir in "$asan_dir" "$tsan_dir"; do
+  if [[ -f $dir/ctest-output.txt ]] && grep -q 'tests failed out of' "$dir/ctest-output.txt" \
+    && ! grep -q ' 0 tests failed out of' "$dir/ctest-output.txt"; then
+    echo "== what failed in $dir:"
+    tell_failures "$dir/ctest-output.txt"
+    sed -n '/^The following tests FAILED:/,$p' "$dir/ctest-output.txt"
+  fi
+  for report in "$dir"/sanitizer-reports/report*; do
+    [[ -f $report ]] || continue
+    echo "== $report begins:"
+    head -n 40 "$report"
+  done
+done
 exit "$status"
