@@ -5,6 +5,11 @@
 
 namespace ptaf {
 
+void CReplyLineDetector::Restart(char c) {
+  Clear();
+  if (c == '\r') m_nState = 1;
+}
+
 int CReplyLineDetector::Feed(char c) {
   const unsigned char u = static_cast<unsigned char>(c);
   if (c != '\r' && c != '\n' && (u <= 32 || u > 127)) {
@@ -18,11 +23,15 @@ int CReplyLineDetector::Feed(char c) {
       break;
     case 1:
       if (c == '\n') m_nState = 2;
-      else Clear();
+      else Restart(c);
       break;
     case 2:  // at the start of a line
       if (c == '\r' || c == '\n') {
-        Clear();
+        // A line too short to count ("\r\nA>", a blank line) ends here:
+        // its CR may open the next line's CR LF. Clearing it would lose
+        // every reply line of an instrument whose lines follow one another
+        // directly, once the search began inside such a short line.
+        Restart(c);
       } else if (++m_nCount > 2) {
         m_nState = 3;
       }
@@ -39,7 +48,7 @@ int CReplyLineDetector::Feed(char c) {
         m_bMatched = 1;
         return 1;
       }
-      Clear();
+      Restart(c);
       break;
     default:
       Clear();

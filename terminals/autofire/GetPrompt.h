@@ -16,7 +16,8 @@ namespace ptaf {
 class CAlgorithm;
 
 // The reply line detector: CR LF, a line of 3 to 100 printable characters
-// without blanks, CR LF (which opens the next line).
+// without blanks, CR LF (which opens the next line). A CR that breaks the
+// pattern may itself open the next line's CR LF.
 class CReplyLineDetector {
  public:
   // 1 when this character completes a line.
@@ -24,6 +25,9 @@ class CReplyLineDetector {
   void Clear() { m_bMatched = m_nState = m_nCount = 0; }
 
  private:
+  // Cleared, then at the CR of a CR LF when `c` is a CR.
+  void Restart(char c);
+
   int m_bMatched = 0;
   int m_nState = 0;
   int m_nCount = 0;

@@ -117,22 +117,23 @@ class CTestWorker : public CCmdThread {
   std::function<int(CTestWorker&)> m_job;
 };
 
-// How often the keeper moves the clock on. Under the thread sanitizer the
-// code runs several times slower while the keeper keeps its pace, so the
-// simulated time would run away from the threads it times: it is moved on
-// less often there.
-#if defined(__SANITIZE_THREAD__)
-inline constexpr bool kUnderThreadSanitizer = true;
+// How often the keeper moves the clock on. Under the sanitizers the code
+// runs several times slower while the keeper keeps its pace, so the
+// simulated time would run away from the threads it times (a character
+// written 20 ms of the clock before the line changes would reach the
+// simulated instrument after the change): it is moved on less often there.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kUnderSanitizer = true;
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-inline constexpr bool kUnderThreadSanitizer = true;
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+inline constexpr bool kUnderSanitizer = true;
 #else
-inline constexpr bool kUnderThreadSanitizer = false;
+inline constexpr bool kUnderSanitizer = false;
 #endif
 #else
-inline constexpr bool kUnderThreadSanitizer = false;
+inline constexpr bool kUnderSanitizer = false;
 #endif
-inline constexpr std::chrono::microseconds kKeeperPause{kUnderThreadSanitizer ? 400 : 100};
+inline constexpr std::chrono::microseconds kKeeperPause{kUnderSanitizer ? 400 : 100};
 
 // The configuration as an .xmlcon file `name` in the sandbox: its path.
 inline std::string WriteConfiguration(const CCTD& configuration, const std::string& name) {

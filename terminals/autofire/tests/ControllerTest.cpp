@@ -110,8 +110,13 @@ TEST(CommandPrimitives, TheReplyLineDetectorAndTheKmpSearch) {
     const char* text;
     bool hit;
   };
+  // A line that comes straight after a short one (the tail of the module's
+  // reply still arriving as the search for the CTD's line begins) or after
+  // a stray CR still counts.
   for (const SLine& c : {SLine{"\r\nabc\r\n", true}, {"\r\na c\r\n", false}, {"\r\nab\r\n", false},
-                         {"\r\n0F2A1C3B4D5E6F70\r\n", true}, {"x\r\nabc\r\n", true}}) {
+                         {"\r\n0F2A1C3B4D5E6F70\r\n", true}, {"x\r\nabc\r\n", true},
+                         {"on\r\nA>\r\n0F2A1C3B4D5E6F70\r\n", true}, {"\r\n\r\nabc\r\n", true},
+                         {"\r\r\nabc\r\n", true}, {"\r\nabc\r\r\nxyz\r\n", true}, {"\r\nab\r\ncd\r\n", false}}) {
     CReplyLineDetector detector;
     int hit = 0;
     for (const char* p = c.text; *p; ++p) hit = detector.Feed(*p);
