@@ -57,6 +57,11 @@ void CTextexport::StopThread() {
   if (thread) thread->StopAndWait();
 }
 
+void CTextexport::FinishThread() {
+  std::unique_ptr<CQueueThread> thread = std::move(m_pQueueThread);
+  if (thread) thread->FinishAndWait();
+}
+
 bool CTextexport::IsOnQueueThread() const {
   return m_dwQueueThreadId.load() == GetCurrentThreadId();
 }

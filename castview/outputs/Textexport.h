@@ -30,6 +30,8 @@ class CTextexport : public CClient {
   BOOL FinalConstruct();
   // Stops the queue thread and waits for it to end (what waits is dropped).
   void StopThread();
+  // Lets the queue thread hand on what waits, then end; waits for that.
+  void FinishThread();
 
   // Takes the record, rebuilds the variables for the configuration and the
   // interval; 0 (nothing changed) without a configuration or a record.

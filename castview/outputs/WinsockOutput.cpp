@@ -24,6 +24,9 @@ int ConvertedDataPort() {
 CTextexportWinsock::CTextexportWinsock() : CTextexport("CTextexportWinsock") {}
 
 CTextexportWinsock::~CTextexportWinsock() {
+  // The scans still queued as Castview closes (the last of a cast) go to the
+  // clients first, and the publisher sends them before it lets them go.
+  FinishThread();
   ShutdownPublisher();
   StopThread();  // before this output's parts go: the thread calls OnProcessedData
   m_pWindow.reset();

@@ -1,8 +1,10 @@
 #include "libs/sockets/ClientConnectionCollection.h"
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <string>
+#include <thread>
 
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
@@ -79,6 +81,15 @@ void CClientConnectionCollection::OnServerShutdown() {
   }
   int step = 5;
   try {
+    // What was published before the shutdown reaches the clients that take
+    // it: the last scans of a cast are not lost to a client whose thread was
+    // still sending. A client that takes nothing holds the shutdown for
+    // kFinishLimit at most.
+    for (CPublisherThread* client : clients) client->FinishSending();
+    const auto limit = std::chrono::steady_clock::now() + kFinishLimit;
+    for (CPublisherThread* client : clients)
+      while (!client->IsFinishing() && std::chrono::steady_clock::now() < limit)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     for (CPublisherThread* client : clients) {
       const std::string text = std::string("CClientConnectionCollection::OnServerShutdown() stopping the thread ") +
                                client->GetAddress() + " - " + client->GetNickname() + "\n";

@@ -1,5 +1,6 @@
 #pragma once
 // The data publisher's clients, in order of connection.
+#include <chrono>
 #include <vector>
 
 #include "libs/sockets/PublisherThread.h"
@@ -29,9 +30,11 @@ class CClientConnectionCollection {
   // of clients. Returns how many were written.
   int GetStatus(SPublisherThreadStatus* status, int capacity, int* count);
   int GetCount();
-  // Stops every client, waits until each thread has ended or is sending its
-  // last message, and destroys them all.
+  // Lets every client send what is queued for it (for kFinishLimit at most),
+  // stops them, waits until each thread has ended or is sending its last
+  // message, and destroys them all.
   void OnServerShutdown();
+  static constexpr std::chrono::milliseconds kFinishLimit{2000};
 
  private:
   std::vector<CPublisherThread*> m_clients;

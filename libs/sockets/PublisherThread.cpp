@@ -4,8 +4,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "libs/sockets/Diagnostics.h"
 #include "libs/sockets/NetworkAddress.h"
@@ -94,6 +96,7 @@ int CPublisherThread::FinalConstruct(SOCKET socket, const sockaddr_in* clientAdd
 int CPublisherThread::Start() {
   if (!m_guard.HandleOK()) return 0;
   m_bStop = false;
+  m_bFinish = false;
   if (StartThread()) return 1;
   m_bStop = true;
   return 0;
@@ -123,6 +126,11 @@ void CPublisherThread::StopThread() {
   m_bStop = true;
   SignalThread();
   m_socket.Close();
+}
+
+void CPublisherThread::FinishSending() {
+  m_bFinish = true;
+  SignalThread();
 }
 
 bool CPublisherThread::DropIfBackedUpTooLong() {
@@ -168,6 +176,14 @@ DWORD CPublisherThread::ThreadFunction() {
     if (m_queue.empty()) {
       m_bBackedUp = 0;
       m_guard.ThankYou();
+      if (m_bFinish) {
+        // Closed at once, a connection whose client has not taken the last
+        // bytes yet may lose them: they are waited for until the shutdown's
+        // limit stops the thread.
+        while (!m_bStop && m_socket.UnacknowledgedBytes() > 0)
+          std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        break;
+      }
       // Clients send nothing: while there is nothing to send, the end of the
       // connection is what to watch for.
       if (m_socket.WaitForEndOrWake(m_wakeFd)) break;

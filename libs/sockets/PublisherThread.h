@@ -52,6 +52,9 @@ class CPublisherThread : public TWUtility::CThreadBase {
   int Put(const CSendBuffer* record);
   // Ends the thread; a send under way fails at once.
   void StopThread();
+  // Ends the thread once it has sent what is queued (the records put before
+  // this call); StopThread still ends it at once.
+  void FinishSending();
   void GetStatus(SPublisherThreadStatus* status);
   int32_t GetKey() const { return m_nKey; }
   int IsBackedUp() const { return m_bBackedUp; }
@@ -75,6 +78,7 @@ class CPublisherThread : public TWUtility::CThreadBase {
   sockaddr_in m_clientAddress{};
   int m_nPort = 0;
   std::atomic<bool> m_bStop{true};
+  std::atomic<bool> m_bFinish{false};
   CGuardedResource m_guard;
   std::deque<CSendBuffer> m_queue;
   // An event descriptor, so that the thread can wait for it and for the end

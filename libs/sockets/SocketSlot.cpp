@@ -1,6 +1,8 @@
 #include "libs/sockets/SocketSlot.h"
 
+#include <linux/sockios.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -157,6 +159,15 @@ bool CSocketSlot::WaitForEndOrWake(int wake) {
   // POLLHUP and POLLERR come whether asked for or not; a socket shut down
   // here shows POLLHUP.
   return ready < 0 || (waits[0].revents & (POLLRDHUP | POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
+int CSocketSlot::UnacknowledgedBytes() {
+  const SOCKET socket = Acquire();
+  if (socket == INVALID_SOCKET) return 0;
+  int bytes = 0;
+  if (::ioctl(socket, SIOCOUTQ, &bytes) != 0) bytes = 0;
+  Release(false);
+  return bytes;
 }
 
 bool CSocketSlot::GetAddresses(sockaddr_in* peer, sockaddr_in* local) {

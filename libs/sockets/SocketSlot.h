@@ -50,6 +50,9 @@ class CSocketSlot {
   // closed here, or `wake` (a descriptor that becomes readable) is ready;
   // reads nothing. True when the connection has ended.
   bool WaitForEndOrWake(int wake);
+  // Bytes sent here that the peer has not yet acknowledged (0 without a
+  // socket): a connection closed before they are gets no guarantee they arrive.
+  int UnacknowledgedBytes();
   // The peer's and this end's addresses; false without a socket.
   bool GetAddresses(sockaddr_in* peer, sockaddr_in* local);
 

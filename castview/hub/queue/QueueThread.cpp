@@ -110,6 +110,12 @@ void CQueueThread::StopAndWait() {
   WaitForThread();
 }
 
+void CQueueThread::FinishAndWait() {
+  m_bFinishRequested.store(true);
+  SignalSemaphore();
+  WaitForThread();
+}
+
 bool CQueueThread::Deliver(CProcessedData* data) {
   try {
     if (m_pOwner)
@@ -128,7 +134,9 @@ DWORD CQueueThread::ThreadFunction() {
   CDeliveryPacer pacer;
   while (!m_bStopRequested.load()) {
     int remaining = 0;
-    if (CProcessedData* data = RemoveFromQueue(&remaining)) {
+    CProcessedData* data = RemoveFromQueue(&remaining);
+    const bool took = data != nullptr;
+    if (took) {
       pacer.Took();
       if (m_bDiscard.load())
         delete data;
@@ -136,6 +144,12 @@ DWORD CQueueThread::ThreadFunction() {
         break;
     }
     if (remaining != 0) continue;
+    // Finishing ends at a look that finds the queue empty: records may have
+    // come while the last one was handed on.
+    if (m_bFinishRequested.load()) {
+      if (!took) break;
+      continue;
+    }
     if (!m_hSemaphore) {
       // Nothing to wait on: look again after a yield rather than spin.
       Sleep(0);

@@ -64,6 +64,9 @@ class CQueueThread : public TWUtility::CThreadBase {
 
   // Stop, then wait until the thread has ended.
   void StopAndWait();
+  // Ends the loop once every record queued so far has been handed on, and
+  // waits until the thread has ended (the owner appends nothing meanwhile).
+  void FinishAndWait();
 
  protected:
   DWORD ThreadFunction() override;
@@ -90,6 +93,7 @@ class CQueueThread : public TWUtility::CThreadBase {
   // Set by Stop only, never cleared by the thread itself: a Stop given
   // before the thread's first line still ends it.
   std::atomic<bool> m_bStopRequested{false};
+  std::atomic<bool> m_bFinishRequested{false};
   HANDLE m_hSemaphore = nullptr;
   std::atomic<int> m_bDiscard{0};
   std::atomic<DWORD> m_dwWakePeriodMs{0};

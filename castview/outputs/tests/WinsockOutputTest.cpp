@@ -298,5 +298,28 @@ TEST_F(WinsockOutput, ConnectionsAreLoggedWithTheirAddress) {
   EXPECT_NE(Log().find("CTextexportWinsock::OnClientConnect - 127.0.0.1"), std::string::npos);
 }
 
+// Castview closes right after a cast's last scans: those still in the
+// output's queue reach the clients before the output goes.
+TEST_F(WinsockOutput, TheScansStillQueuedWhenTheOutputGoesReachTheClient) {
+  m_settings.m_bFormatXML = 0;
+  auto output = std::make_unique<CTextexportWinsock>();
+  ASSERT_TRUE(output->FinalConstruct(nullptr));
+  ASSERT_EQ(output->OnChangeSettings(m_ctd.get(), &m_settings), 1);
+  CTestClient client;
+  ASSERT_TRUE(client.ConnectWhenListening(m_nPort));
+  ASSERT_TRUE(PumpUntil([&] { return PublisherClients(output->GetPublisher()) == 1; }));
+  output->BeginNewCast();
+  // Fewer than back a client of the publisher up.
+  std::string scans;
+  for (int i = 0; i < 20; ++i) {
+    auto* record = new CProcessedData(2);
+    record->m_pValues[0] = record->m_pValues[1] = i;
+    output->QueueProcessedData(record);
+    scans += Line(i);
+  }
+  output.reset();
+  EXPECT_EQ(client.ReadToEnd(), scans);
+}
+
 }  // namespace
 }  // namespace CV2004

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/SocketMessages.h"
@@ -297,6 +298,32 @@ TEST_F(RemotePublisherTest, ABackedUpClientLosesRecordsSettingsPiecesToo) {
   EXPECT_GE(settings.size(), 49u * 511);
   EXPECT_EQ(settings, document.substr(0, settings.size()));
   EXPECT_LT(scans, 100) << "data for a backed-up client is dropped";
+}
+
+// The last records of a stream, still queued for a client that reads slower
+// than they came, reach it before the shutdown closes its connection.
+TEST_F(RemotePublisherTest, ShutdownSendsAClientThatReadsWhatWasPublishedBeforeIt) {
+  ASSERT_EQ(publisher.Initialize(Configuration(tw::testing::FreePort())), 1);
+  PacketPair slow;
+  ConnectSlowClient(slow, 40006);
+  // The first records fill the pair; the rest wait in the client's queue
+  // (fewer than back a client up, so none is dropped).
+  std::vector<std::string> published;
+  for (int i = 0; i < 30; ++i) {
+    published.push_back("scan " + std::to_string(i) + " " + Pattern(300));
+    const int length = static_cast<int>(published.back().size());
+    ASSERT_EQ(publisher.PublishData(published.back().data(), length), length);
+  }
+  std::vector<std::string> received;
+  // The client takes its records while the shutdown is under way.
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    for (std::string packet; !(packet = ReadPacket(slow.Test())).empty();) received.push_back(packet);
+  });
+  publisher.Shutdown();
+  reader.join();
+  EXPECT_EQ(received, published) << "every record, whole and in order";
+  EXPECT_EQ(Clients(), 0);
 }
 
 TEST_F(RemotePublisherTest, ShutdownReleasesASendThatWaitsForAClientThatDoesNotRead) {

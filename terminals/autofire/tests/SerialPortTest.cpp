@@ -67,9 +67,10 @@ class Receiver : public CWnd, public TWTerminal::CLinkReceiver {
   }
   // Waits (real time, a generous bound) until what came after the first
   // `from` characters ends with `tail`.
-  bool WaitForTail(const std::string& tail, std::size_t from = 0) {
+  bool WaitForTail(const std::string& tail, std::size_t from = 0,
+                   std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     std::unique_lock<std::mutex> hold(lock);
-    return arrived.wait_for(hold, std::chrono::seconds(30), [&] {
+    return arrived.wait_for(hold, limit, [&] {
       return received.size() >= from + tail.size() &&
              received.compare(received.size() - tail.size(), tail.size(), tail) == 0;
     });
@@ -328,7 +329,16 @@ TEST_F(SerialPortObject, APacedTextGoesACharacterAPauseAndTheAnswerComesAfterIt)
   }
   writer.join();
   EXPECT_EQ(written, 1);
-  ASSERT_TRUE(receiver.WaitForTail("\r\nA>", before));
+  // What waits is handed on at the reader's next look, which on the manual
+  // clock comes only as the clock moves: on a busy machine the reader may
+  // have looked, and found the port's lock still held, in the moment the
+  // last pause ended.
+  bool answered = false;
+  for (int i = 0; i < 30000 && !answered; ++i) {
+    answered = receiver.WaitForTail("\r\nA>", before, std::chrono::milliseconds(1));
+    if (!answered) clock.Advance(1);
+  }
+  ASSERT_TRUE(answered) << receiver.Received().substr(before);
   const std::string after = receiver.Received().substr(before);
   EXPECT_EQ(after.rfind("ds\r\n\r\nTWL 52817 AFM V 2.1  SERIAL NO. 0412", 0), 0u) << after;
 }

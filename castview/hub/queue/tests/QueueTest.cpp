@@ -210,6 +210,18 @@ TEST_F(QueueThreadTest, StopDeliversTheRecordInHandAndDeletesTheRest) {
   EXPECT_EQ(remaining, 0);
 }
 
+TEST_F(QueueThreadTest, FinishHandsOnEveryRecordQueuedThenEnds) {
+  m_owner.Hold();
+  m_thread.AddToQueue(NewRecord(0.0));
+  m_owner.WaitUntilInside();
+  for (int i = 1; i < 5; ++i) m_thread.AddToQueue(NewRecord(i));
+  std::thread finisher([this] { m_thread.FinishAndWait(); });
+  m_owner.Open();
+  finisher.join();
+  const std::vector<double> values = m_owner.Values();
+  EXPECT_EQ(values, (std::vector<double>{0.0, 1.0, 2.0, 3.0, 4.0}));
+}
+
 TEST_F(QueueThreadTest, AfterDiscardItemsNothingReachesTheOwnerAndTheQueueDrains) {
   m_thread.DiscardItems();
   for (int i = 0; i < 200; ++i) m_thread.AddToQueue(NewRecord(i));
