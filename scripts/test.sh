@@ -109,8 +109,7 @@ sanitizer_pass "$tsan_dir" thread "$THREADED_TESTS" "$@" || status=$?
 # A failure of the first pass would otherwise be told only far above the
 # second pass's output: both are told again here, last.
 for dir in "$asan_dir" "$tsan_dir"; do
-  if [[ -f $dir/ctest-output.txt ]] && grep -q 'tests failed out of' "$dir/ctest-output.txt" \
-    && ! grep -q ' 0 tests failed out of' "$dir/ctest-output.txt"; then
+  if [[ -f $dir/ctest-output.txt ]] && grep -q '^The following tests FAILED:' "$dir/ctest-output.txt"; then
     echo "== what failed in $dir:"
     tell_failures "$dir/ctest-output.txt"
     sed -n '/^The following tests FAILED:/,$p' "$dir/ctest-output.txt"

@@ -25,10 +25,10 @@ CTextexportWinsock::CTextexportWinsock() : CTextexport("CTextexportWinsock") {}
 
 CTextexportWinsock::~CTextexportWinsock() {
   // The scans still queued as Castview closes (the last of a cast) go to the
-  // clients first, and the publisher sends them before it lets them go.
+  // clients first, and the publisher sends them before it lets them go. The
+  // thread ends here, before this output's parts go: it calls OnProcessedData.
   FinishThread();
   ShutdownPublisher();
-  StopThread();  // before this output's parts go: the thread calls OnProcessedData
   m_pWindow.reset();
 }
 

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <string>
 
+#include "platform/testing/Sanitizers.h"
+
 namespace tw::testing {
 
 namespace {
@@ -24,19 +26,7 @@ CPeakMemory::CPeakMemory() {
   m_nStartKB = StatusKB("VmRSS");
 }
 
-bool CPeakMemory::IsMeaningful() {
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-  return false;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-  return false;
-#else
-  return true;
-#endif
-#else
-  return true;
-#endif
-}
+bool CPeakMemory::IsMeaningful() { return !tw::testing::kUnderSanitizer; }
 
 std::size_t CPeakMemory::GrowthKB() const {
   const std::size_t peak = StatusKB("VmHWM");

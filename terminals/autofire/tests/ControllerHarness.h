@@ -23,6 +23,7 @@
 #include "platform/os/Waits.h"
 #include "platform/serial/PortMap.h"
 #include "platform/testing/Sandbox.h"
+#include "platform/testing/Sanitizers.h"
 #include "terminals/autofire/Algorithm.h"
 #include "terminals/autofire/Arm.h"
 #include "terminals/autofire/Program.h"
@@ -122,18 +123,7 @@ class CTestWorker : public CCmdThread {
 // simulated time would run away from the threads it times (a character
 // written 20 ms of the clock before the line changes would reach the
 // simulated instrument after the change): it is moved on less often there.
-#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
-inline constexpr bool kUnderSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
-inline constexpr bool kUnderSanitizer = true;
-#else
-inline constexpr bool kUnderSanitizer = false;
-#endif
-#else
-inline constexpr bool kUnderSanitizer = false;
-#endif
-inline constexpr std::chrono::microseconds kKeeperPause{kUnderSanitizer ? 400 : 100};
+inline constexpr std::chrono::microseconds kKeeperPause{tw::testing::kUnderSanitizer ? 400 : 100};
 
 // The configuration as an .xmlcon file `name` in the sandbox: its path.
 inline std::string WriteConfiguration(const CCTD& configuration, const std::string& name) {
