@@ -13,6 +13,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 BUILD_DIR=${TW_BUILD_DIR:-build}
+# What a pass's ctest output ($1) says of each test that did not pass: its
+# result line and the output printed after it, up to the next test's line.
+tell_failures() {
+  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { keep = ($0 ~ /\*\*\*(Failed|Timeout|Exception)|Failed *[0-9.]+ sec/) }
+       /^ +Start +[0-9]+: |% tests passed, / { keep = 0 }
+       keep { print }' "$1"
+}
+
 # Each test in a process of its own, and each test program once more whole
 # as one process (its test <program>.one_process, label one_process), so that
 # tests which lean on one another through folders, settings or the process
@@ -20,8 +28,17 @@ BUILD_DIR=${TW_BUILD_DIR:-build}
 echo "== running the tests, each alone and each test program whole"
 export QT_QPA_PLATFORM=offscreen
 started=$SECONDS
-ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@"
+# Kept in <build>/ctest-output.txt: what failed is told again last, where
+# the tail of the output shows it.
+ctest_status=0
+ctest --test-dir "$BUILD_DIR" --output-on-failure -j"$(nproc)" "$@" 2>&1 | tee "$BUILD_DIR/ctest-output.txt" ||
+  ctest_status=$?
 echo "== the tests ran in $((SECONDS - started)) s"
+if ((ctest_status)); then
+  echo "== what failed:"
+  tell_failures "$BUILD_DIR/ctest-output.txt"
+  exit "$ctest_status"
+fi
 
 # ---- the screen pass: the windowed programs on Xvfb, worked with real input
 # events (scripts/test-screen.sh; skipped with a message where no X server
@@ -91,14 +108,6 @@ sanitizer_pass() {
     return 1
   fi
   return "$status"
-}
-
-# What a pass's ctest output ($1) says of each test that did not pass: its
-# result line and the output printed after it, up to the next test's line.
-tell_failures() {
-  awk '/^ *[0-9]+\/[0-9]+ Test +#[0-9]+: / { keep = ($0 ~ /\*\*\*(Failed|Timeout|Exception)|Failed *[0-9.]+ sec/) }
-       /^ +Start +[0-9]+: |% tests passed, / { keep = 0 }
-       keep { print }' "$1"
 }
 
 status=0

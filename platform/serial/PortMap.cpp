@@ -37,6 +37,8 @@ std::string PortDevice(int port) {
   if (std::optional<std::string> fromFile =
           tw::os::ReadProfileString(PortMapSettingsFile(), "Ports", key))
     return *fromFile;
+  const std::optional<std::string> noSystemPorts = tw::os::EnvironmentVariable("TW_NO_SYSTEM_SERIAL_PORTS");
+  if (noSystemPorts && !noSystemPorts->empty() && *noSystemPorts != "0") return "";
   return "/dev/ttyS" + std::to_string(port);
 }
 

@@ -5,7 +5,11 @@
 //  2. the environment variable TW_COM<n> (n = number + 1);
 //  3. the key COM<n> of the [Ports] section of the serial settings file
 //     (PortMapSettingsFile);
-//  4. /dev/ttyS<number>.
+//  4. /dev/ttyS<number>, unless the environment variable
+//     TW_NO_SYSTEM_SERIAL_PORTS is set (not empty, not "0"): the tests set
+//     it, so that a port no test mapped is absent on every machine instead
+//     of whatever serial device the machine has (which another test process
+//     may hold, or which only root may open).
 // An entry set to an empty text names no device: the port is absent.
 #include <string>
 

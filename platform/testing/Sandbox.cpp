@@ -44,6 +44,8 @@ void PointEnvironmentInto(const fs::path& dir) {
   setenv("XDG_DATA_HOME", getenv("LOCALAPPDATA"), 1);
   setenv("XDG_CONFIG_HOME", sub("config").c_str(), 1);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  // No test reaches the machine's own serial devices: a port it did not map is absent.
+  setenv("TW_NO_SYSTEM_SERIAL_PORTS", "1", 1);
 }
 }  // namespace
 

@@ -238,8 +238,11 @@ class Program:
         self.map = os.path.join(self.folder, "screen-map.txt")
         self.env = on_display()
         home = os.path.join(self.folder, "home")
-        # A home of its own: the known folders of a first start.
-        self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map)
+        # A home of its own: the known folders of a first start. A serial port
+        # the scenario does not map is absent, not the machine's own device
+        # (which a scenario beside it may hold).
+        self.env.update(HOME=home, TMPDIR=os.path.join(home, "tmp"), TW_DISPLAY="screen", TW_SCREEN_MAP=self.map,
+                        TW_NO_SYSTEM_SERIAL_PORTS="1")
         for variable in ("QT_QPA_PLATFORM", "LOCALAPPDATA", "APPDATA", "USERPROFILE", "TMP", "XDG_DATA_HOME",
                          "XDG_CONFIG_HOME"):
             self.env.pop(variable, None)

@@ -341,6 +341,8 @@ TEST_F(SuperComTest, ClosedPortDoesNothing) {
 
 TEST(PortMapTest, DeviceFromTheProcessTheEnvironmentTheFileOrTheDefault) {
   EXPECT_EQ(tw::serial::PortName(2), "COM3");
+  EXPECT_EQ(tw::serial::PortDevice(6), "") << "the machine's own devices are out of the tests' reach";
+  setenv("TW_NO_SYSTEM_SERIAL_PORTS", "0", 1);
   EXPECT_EQ(tw::serial::PortDevice(6), "/dev/ttyS6");
   const std::string file = tw::serial::PortMapSettingsFile();
   ASSERT_EQ(system(("mkdir -p \"$(dirname '" + file + "')\"").c_str()), 0);
