@@ -22,7 +22,6 @@ namespace {
 using TWUtility::CDiagnostics;
 
 constexpr int kMostSelectedPoints = 16000;
-constexpr int kPlotRedrawTimer = 7;
 constexpr int kBusyProperty = 2916;
 
 void SizeTo(CProcessedData& point, int axes) {

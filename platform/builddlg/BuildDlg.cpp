@@ -13,7 +13,7 @@ short Clamp(int v) { return static_cast<short>(std::clamp(v, -32768, 32767)); }
 
 }  // namespace
 
-CBuildDlg::CBuildDlg(int templateSize, int textSize) : templateSize_(templateSize), textSize_(textSize) {
+CBuildDlg::CBuildDlg(int /*templateSize*/, int /*textSize*/) {
   template_.style = WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
 }
 

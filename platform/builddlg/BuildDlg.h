@@ -78,8 +78,6 @@ class CBuildDlg {
   void Compute();
 
   DLGTEMPLATE template_;
-  int templateSize_;
-  int textSize_;
   int rightMargin_ = 0;
   int bottomMargin_ = 0;
   int comboHeight_ = 12;

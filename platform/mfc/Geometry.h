@@ -83,6 +83,9 @@ class CRect : public RECT {
   bool operator==(const RECT& o) const {
     return left == o.left && top == o.top && right == o.right && bottom == o.bottom;
   }
+  // Two CRects compare through the RECT overload; without this one C++20's
+  // reversed candidate makes CRect == CRect ambiguous.
+  bool operator==(const CRect& o) const { return *this == static_cast<const RECT&>(o); }
   bool operator!=(const RECT& o) const { return !(*this == o); }
   operator LPRECT() { return this; }         // NOLINT
   operator LPCRECT() const { return this; }  // NOLINT

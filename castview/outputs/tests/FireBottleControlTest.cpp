@@ -334,7 +334,8 @@ TEST_F(FireBottleControlTest, FactoryPicksTheMode) {
     SetAutoFireOnDowncast(c.downcast);
     FireBottleControlPtr control = CreateFireBottleControl(&m_link, Sampler(c.type, c.sequence));
     ASSERT_TRUE(control) << c.mode;
-    const std::string name = typeid(*control).name();
+    const CFireBottleControl& made = *control;
+    const std::string name = typeid(made).name();
     EXPECT_NE(name.find(std::string("CFireBottleControl") + c.mode), std::string::npos) << name;
     control->Terminate();
   }
