@@ -23,6 +23,7 @@
 #include <random>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/os/StagedNames.h"
@@ -411,6 +412,10 @@ std::string LinkTarget(const std::string& path) {
 // How much of an output is written before its write-back is started: a few
 // megabytes keep the disk busy beside the writer in few calls.
 constexpr off_t kWriteBackChunk = off_t{8} << 20;
+// How much is written back between the syncs that run beside the writer:
+// each leaves the device's cache the less to empty at the end, in few
+// syncs.
+constexpr off_t kBackgroundSyncChunk = off_t{64} << 20;
 
 std::atomic<bool> g_outputSyncsDeferred{false};
 std::atomic<bool> g_deferredWriteBack{true};
@@ -624,6 +629,17 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer) {
   std::setvbuf(file, buffer.get(), _IOFBF, kBufferSize);
 }
 
+// One sync at a time of an output's bytes, beside the thread that writes it.
+struct StagedFile::BackgroundSync {
+  std::thread thread;
+  std::atomic<bool> running{false};
+  int error = 0;  // the first failure's errno: written by a sync, read once it is joined
+};
+
+StagedFile::StagedFile() = default;
+
+StagedFile::~StagedFile() { Abandon(); }
+
 bool StagedFile::Open(const std::string& path, const char* prefix) {
   Abandon();
   m_path = path;
@@ -649,7 +665,7 @@ bool StagedFile::Open(const std::string& path, const char* prefix) {
   m_nameSlot = RememberStagedName(m_tempPath);
   if (existed) ::fchmod(fd, old.st_mode & 07777);
   m_fd = fd;
-  m_position = m_unsentBegin = m_unsentEnd = 0;
+  m_position = m_unsentBegin = m_unsentEnd = m_sentSinceSync = 0;
   m_file = ::fopencookie(this, "w+b", cookie_io_functions_t{&CookieRead, &CookieWrite, &CookieSeek, &CookieClose});
   if (m_file == nullptr) {
     SetLastErrorFromErrno();
@@ -694,7 +710,10 @@ ssize_t StagedFile::CookieWrite(void* self, const char* bytes, size_t size) {
     file.m_unsentBegin = std::min(file.m_unsentBegin, begin);
     file.m_unsentEnd = std::max(file.m_unsentEnd, file.m_position);
   }
-  if (file.m_unsentEnd - file.m_unsentBegin >= kWriteBackChunk) file.StartWriteBack();
+  if (file.m_unsentEnd - file.m_unsentBegin >= kWriteBackChunk) {
+    file.StartWriteBack();
+    file.SyncWrittenBackNowAndThen();
+  }
   return static_cast<ssize_t>(done);
 }
 
@@ -731,9 +750,42 @@ void StagedFile::StartWriteBack() {
   // beside others replaces unsynced never needs to be written at all.
   const bool synced = m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack;
   // Advice: a failure here is told by the sync that follows, not by this.
-  if (synced && m_unsentEnd > m_unsentBegin)
+  if (synced && m_unsentEnd > m_unsentBegin) {
     ::sync_file_range(m_fd, m_unsentBegin, m_unsentEnd - m_unsentBegin, SYNC_FILE_RANGE_WRITE);
+    m_sentSinceSync += m_unsentEnd - m_unsentBegin;
+  }
   m_unsentBegin = m_unsentEnd = 0;
+}
+
+void StagedFile::SyncWrittenBackNowAndThen() {
+  if (m_sentSinceSync < kBackgroundSyncChunk) return;
+  if (!m_backgroundSync) m_backgroundSync = std::make_unique<BackgroundSync>();
+  BackgroundSync& sync = *m_backgroundSync;
+  // The writer never waits for a sync: one still running covers what was
+  // sent before it began, and the next covers the rest.
+  if (sync.running.load(std::memory_order_acquire)) return;
+  if (sync.thread.joinable()) sync.thread.join();
+  m_sentSinceSync = 0;
+  sync.running.store(true, std::memory_order_relaxed);
+  const int fd = m_fd;  // closed only once the sync is joined
+  try {
+    sync.thread = std::thread([&sync, fd] {
+      // The sync at the commit (or the batch's) would not hear of a
+      // failure this one took first: it is kept for the commit to tell.
+      if (::fdatasync(fd) != 0 && errno != EINVAL && sync.error == 0) sync.error = errno;
+      sync.running.store(false, std::memory_order_release);
+    });
+  } catch (const std::system_error&) {
+    sync.running.store(false, std::memory_order_relaxed);  // the sync at the end does it all
+  }
+}
+
+int StagedFile::FinishBackgroundSyncs() {
+  if (!m_backgroundSync) return 0;
+  BackgroundSync& sync = *m_backgroundSync;
+  if (sync.thread.joinable()) sync.thread.join();
+  m_sentSinceSync = 0;
+  return std::exchange(sync.error, 0);
 }
 
 void StagedFile::ForgetTemporaryName() {
@@ -863,6 +915,8 @@ bool StagedFile::Commit() {
   const bool deferred = !m_direct && !m_syncAtCommit && g_outputSyncsDeferred;
   struct stat written{};
   if (ok && deferred) StartWriteBack();  // the rest of it, for the sync to come
+  if (const int syncError = FinishBackgroundSyncs(); ok && syncError != 0)
+    ok = (SetLastErrorFromErrno(syncError), false);
   if (ok && deferred && ::fstat(m_fd, &written) != 0) ok = (SetLastErrorFromErrno(), false);
   if (ok && !m_direct && !deferred && ::fdatasync(m_fd) != 0) ok = (SetLastErrorFromErrno(), false);
   if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
@@ -892,6 +946,7 @@ bool StagedFile::Commit() {
 }
 
 void StagedFile::Abandon() {
+  FinishBackgroundSyncs();  // before its descriptor is closed
   if (m_file != nullptr) std::fclose(m_file);
   m_file = nullptr;
   if (!m_direct && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());

@@ -245,16 +245,20 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
 //
 // An output that is to reach the disk has its bytes sent on their way every
 // few megabytes while it is written (the system's write-back started on
-// what was written since), so that the sync at its commit, or at the end of
-// a batch, finds little left to wait for. The file it replaces gives up its
+// what was written since), and synced on a thread of its own every few tens
+// of megabytes, so that the sync at its commit, or at the end of a batch,
+// finds little left to wait for: on a disk with a cache of its own (a
+// virtual machine's) the bytes written back are not yet kept, and the
+// device empties its cache only when told to, at a sync. A failure of such
+// a sync fails the commit. The file it replaces gives up its
 // blocks on a thread of its own once its name is gone, a large one in a
 // short-lived process of its own: freeing a large file on a disk mounted
 // with discard waits for the device, and that need not hold the step that
 // replaced it, nor the end of its process.
 class StagedFile {
  public:
-  StagedFile() = default;
-  ~StagedFile() { Abandon(); }
+  StagedFile();
+  ~StagedFile();
   StagedFile(const StagedFile&) = delete;
   StagedFile& operator=(const StagedFile&) = delete;
 
@@ -293,6 +297,15 @@ class StagedFile {
   static int CookieClose(void* self);
   // Starts the write-back of the bytes written since it was last started.
   void StartWriteBack();
+  // Starts a sync of what was written back, on a thread of its own, once
+  // enough was sent since the last began and when no sync is running.
+  void SyncWrittenBackNowAndThen();
+  // Waits for a sync still running: the errno of the first that failed
+  // since the file was opened, 0 when none did.
+  int FinishBackgroundSyncs();
+  struct BackgroundSync;
+  std::unique_ptr<BackgroundSync> m_backgroundSync;  // made at the first
+  off_t m_sentSinceSync = 0;   // bytes whose write-back was started since the last sync began
   std::unique_ptr<char[]> m_buffer;  // freed with the object, after the destructor closed the stream
   FILE* m_file = nullptr;
   int m_fd = -1;               // the temporary file's, while m_file is open on it

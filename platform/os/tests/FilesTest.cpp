@@ -511,6 +511,41 @@ TEST(StagedFile, ALargeOutputPatchedReadBackAndCutIsExactlyWhatWasWritten) {
   EXPECT_TRUE(ReadFile("large.cnv") == expected);
 }
 
+// An output of more than a hundred megabytes is synced beside its writer
+// now and then: what is committed is whole and exactly what was written, and
+// one abandoned while a sync may still run leaves the old file as it was and
+// no temporary file.
+TEST(StagedFile, AnOutputSyncedWhileWrittenIsWholeWhenCommittedAndAbsentWhenAbandoned) {
+  std::string chunk(1 << 20, ' ');
+  for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>('a' + i % 23);
+  constexpr int kChunks = 136;  // two syncs' worth and some
+  WriteFile("synced.cnv", "previous");
+  {
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("synced.cnv"));
+    for (int i = 0; i < kChunks; ++i) ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out.Get()), chunk.size());
+    out.Abandon();
+  }
+  EXPECT_EQ(ReadFile("synced.cnv"), "previous");
+  {
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("synced.cnv"));
+    for (int i = 0; i < kChunks; ++i) {
+      chunk[0] = static_cast<char>('A' + i % 26);  // each megabyte its own
+      ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out.Get()), chunk.size());
+    }
+    EXPECT_TRUE(out.Commit());
+  }
+  const std::string written = ReadFile("synced.cnv");
+  ASSERT_EQ(written.size(), chunk.size() * kChunks);
+  for (int i = 0; i < kChunks; ++i) {
+    chunk[0] = static_cast<char>('A' + i % 26);
+    ASSERT_EQ(written.compare(chunk.size() * i, chunk.size(), chunk), 0) << "megabyte " << i;
+  }
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+}
+
 namespace {
 
 // The pages of a file the system holds and of those the ones not yet on
