@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio_ext.h>
 #include <strings.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -727,6 +728,8 @@ int StagedFile::CookieSeek(void* self, off64_t* offset, int whence) {
 
 int StagedFile::CookieClose(void* self) {
   auto& file = *static_cast<StagedFile*>(self);
+  // The stream's last bytes, written as it closes, may have started a sync.
+  if (file.m_backgroundSync && file.m_backgroundSync->thread.joinable()) file.m_backgroundSync->thread.join();
   const int closed = ::close(file.m_fd);
   file.m_fd = -1;
   return closed;
@@ -759,7 +762,13 @@ void StagedFile::StartWriteBack() {
 
 void StagedFile::SyncWrittenBackNowAndThen() {
   if (m_sentSinceSync < kBackgroundSyncChunk) return;
-  if (!m_backgroundSync) m_backgroundSync = std::make_unique<BackgroundSync>();
+  // Called from the stream's write: nothing may be thrown through it. A
+  // sync that cannot be started is left to the one at the end.
+  try {
+    if (!m_backgroundSync) m_backgroundSync = std::make_unique<BackgroundSync>();
+  } catch (...) {
+    return;
+  }
   BackgroundSync& sync = *m_backgroundSync;
   // The writer never waits for a sync: one still running covers what was
   // sent before it began, and the next covers the rest.
@@ -767,7 +776,7 @@ void StagedFile::SyncWrittenBackNowAndThen() {
   if (sync.thread.joinable()) sync.thread.join();
   m_sentSinceSync = 0;
   sync.running.store(true, std::memory_order_relaxed);
-  const int fd = m_fd;  // closed only once the sync is joined
+  const int fd = m_fd;  // closed only once the sync is joined (CookieClose)
   try {
     sync.thread = std::thread([&sync, fd] {
       // The sync at the commit (or the batch's) would not hear of a
@@ -775,8 +784,8 @@ void StagedFile::SyncWrittenBackNowAndThen() {
       if (::fdatasync(fd) != 0 && errno != EINVAL && sync.error == 0) sync.error = errno;
       sync.running.store(false, std::memory_order_release);
     });
-  } catch (const std::system_error&) {
-    sync.running.store(false, std::memory_order_relaxed);  // the sync at the end does it all
+  } catch (...) {
+    sync.running.store(false, std::memory_order_relaxed);
   }
 }
 
@@ -946,8 +955,11 @@ bool StagedFile::Commit() {
 }
 
 void StagedFile::Abandon() {
-  FinishBackgroundSyncs();  // before its descriptor is closed
-  if (m_file != nullptr) std::fclose(m_file);
+  // The bytes still in the stream are of a file about to be removed: they
+  // are dropped, not written (and synced) first. A device's are written.
+  if (m_file != nullptr && !m_direct) ::__fpurge(m_file);
+  if (m_file != nullptr) std::fclose(m_file);  // joins a sync still running
+  FinishBackgroundSyncs();  // what a failed one left is of this file only
   m_file = nullptr;
   if (!m_direct && !m_tempPath.empty()) ::unlink(m_tempPath.c_str());
   ForgetTemporaryName();

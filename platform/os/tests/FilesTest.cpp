@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -9,12 +10,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <map>
 #include <optional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "platform/os/Files.h"
 #include "platform/testing/Sandbox.h"
@@ -511,29 +514,70 @@ TEST(StagedFile, ALargeOutputPatchedReadBackAndCutIsExactlyWhatWasWritten) {
   EXPECT_TRUE(ReadFile("large.cnv") == expected);
 }
 
+namespace {
+
+// The system's data sync, failing with EIO on every thread but the one that
+// set the failure up while it is set: a sync run beside the writer that
+// fails, where the writer's own would pass.
+std::atomic<bool> g_failOtherThreadsSyncs{false};
+std::thread::id g_syncingThread;
+
+// While it lives, the syncs of every thread but the one that made it fail.
+struct SFailingOtherThreadsSyncs {
+  SFailingOtherThreadsSyncs() {
+    g_syncingThread = std::this_thread::get_id();
+    g_failOtherThreadsSyncs.store(true, std::memory_order_release);
+  }
+  ~SFailingOtherThreadsSyncs() { g_failOtherThreadsSyncs = false; }
+};
+
+}  // namespace
+
+extern "C" int fdatasync(int fd) {
+  if (g_failOtherThreadsSyncs.load(std::memory_order_acquire) && std::this_thread::get_id() != g_syncingThread) {
+    errno = EIO;
+    return -1;
+  }
+  static const auto system = reinterpret_cast<int (*)(int)>(::dlsym(RTLD_NEXT, "fdatasync"));
+  return system(fd);
+}
+
 // An output of more than a hundred megabytes is synced beside its writer
-// now and then: what is committed is whole and exactly what was written, and
-// one abandoned while a sync may still run leaves the old file as it was and
-// no temporary file.
-TEST(StagedFile, AnOutputSyncedWhileWrittenIsWholeWhenCommittedAndAbsentWhenAbandoned) {
+// now and then: what is committed is exactly what was written; one dropped
+// with a patch of its head still in the stream leaves the old file as it
+// was and no temporary file; and a sync beside the writer that failed fails
+// the commit, though the commit's own sync would pass.
+TEST(StagedFile, AnOutputSyncedWhileWrittenIsWholeOrAbsentAndAFailedSyncFailsItsCommit) {
   std::string chunk(1 << 20, ' ');
   for (std::size_t i = 0; i < chunk.size(); ++i) chunk[i] = static_cast<char>('a' + i % 23);
   constexpr int kChunks = 136;  // two syncs' worth and some
+  const auto writeChunks = [&](tw::os::StagedFile& out) {
+    for (int i = 0; i < kChunks; ++i) {
+      chunk[0] = static_cast<char>('A' + i % 26);  // each megabyte its own
+      if (std::fwrite(chunk.data(), 1, chunk.size(), out.Get()) != chunk.size()) return false;
+    }
+    return true;
+  };
+  const auto noTemporaryFile = [] {
+    for (const auto& entry : fs::directory_iterator("."))
+      if (entry.path().filename().string().ends_with(".tmp")) return false;
+    return true;
+  };
   WriteFile("synced.cnv", "previous");
   {
     tw::os::StagedFile out;
     ASSERT_TRUE(out.Open("synced.cnv"));
-    for (int i = 0; i < kChunks; ++i) ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out.Get()), chunk.size());
-    out.Abandon();
-  }
+    ASSERT_TRUE(writeChunks(out));
+    ASSERT_EQ(std::fflush(out.Get()), 0);
+    ASSERT_EQ(::fseeko(out.Get(), 0, SEEK_SET), 0);
+    ASSERT_EQ(std::fputs("PATCHED", out.Get()), 1);
+  }  // dropped unfinished
   EXPECT_EQ(ReadFile("synced.cnv"), "previous");
+  EXPECT_TRUE(noTemporaryFile());
   {
     tw::os::StagedFile out;
     ASSERT_TRUE(out.Open("synced.cnv"));
-    for (int i = 0; i < kChunks; ++i) {
-      chunk[0] = static_cast<char>('A' + i % 26);  // each megabyte its own
-      ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out.Get()), chunk.size());
-    }
+    ASSERT_TRUE(writeChunks(out));
     EXPECT_TRUE(out.Commit());
   }
   const std::string written = ReadFile("synced.cnv");
@@ -542,8 +586,16 @@ TEST(StagedFile, AnOutputSyncedWhileWrittenIsWholeWhenCommittedAndAbsentWhenAban
     chunk[0] = static_cast<char>('A' + i % 26);
     ASSERT_EQ(written.compare(chunk.size() * i, chunk.size(), chunk), 0) << "megabyte " << i;
   }
-  for (const auto& entry : fs::directory_iterator("."))
-    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
+  {
+    tw::os::StagedFile out;
+    const SFailingOtherThreadsSyncs failing;
+    ASSERT_TRUE(out.Open("synced.cnv"));
+    ASSERT_TRUE(writeChunks(out));
+    EXPECT_FALSE(out.Commit());
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_GEN_FAILURE));
+  }
+  EXPECT_TRUE(ReadFile("synced.cnv") == written);  // the file before, in place
+  EXPECT_TRUE(noTemporaryFile());
 }
 
 namespace {
