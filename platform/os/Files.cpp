@@ -635,6 +635,11 @@ struct StagedFile::BackgroundSync {
   std::thread thread;
   std::atomic<bool> running{false};
   int error = 0;  // the first failure's errno: written by a sync, read once it is joined
+
+  // Waits for the last sync started, if it has not been waited for.
+  void Join() {
+    if (thread.joinable()) thread.join();
+  }
 };
 
 StagedFile::StagedFile() = default;
@@ -729,7 +734,7 @@ int StagedFile::CookieSeek(void* self, off64_t* offset, int whence) {
 int StagedFile::CookieClose(void* self) {
   auto& file = *static_cast<StagedFile*>(self);
   // The stream's last bytes, written as it closes, may have started a sync.
-  if (file.m_backgroundSync && file.m_backgroundSync->thread.joinable()) file.m_backgroundSync->thread.join();
+  if (file.m_backgroundSync) file.m_backgroundSync->Join();
   const int closed = ::close(file.m_fd);
   file.m_fd = -1;
   return closed;
@@ -773,7 +778,7 @@ void StagedFile::SyncWrittenBackNowAndThen() {
   // The writer never waits for a sync: one still running covers what was
   // sent before it began, and the next covers the rest.
   if (sync.running.load(std::memory_order_acquire)) return;
-  if (sync.thread.joinable()) sync.thread.join();
+  sync.Join();
   m_sentSinceSync = 0;
   sync.running.store(true, std::memory_order_relaxed);
   const int fd = m_fd;  // closed only once the sync is joined (CookieClose)
@@ -791,10 +796,9 @@ void StagedFile::SyncWrittenBackNowAndThen() {
 
 int StagedFile::FinishBackgroundSyncs() {
   if (!m_backgroundSync) return 0;
-  BackgroundSync& sync = *m_backgroundSync;
-  if (sync.thread.joinable()) sync.thread.join();
+  m_backgroundSync->Join();
   m_sentSinceSync = 0;
-  return std::exchange(sync.error, 0);
+  return std::exchange(m_backgroundSync->error, 0);
 }
 
 void StagedFile::ForgetTemporaryName() {
