@@ -569,7 +569,8 @@ bool ReleaseInOwnProcess(int held, bool holdBack) {
       char byte;
       while (::read(others[0], &byte, 1) < 0 && errno == EINTR) {
       }
-      ::close(held);  // the last copy: the blocks are freed here
+      ShrinkUnlinkedFile(held);
+      ::close(held);  // the last copy: what is left of the blocks is freed here
       ::_exit(0);
     }
     ::close(held);
@@ -596,6 +597,10 @@ bool ReleaseInOwnProcess(int held, bool holdBack) {
   return true;
 }
 
+// The slices in which ShrinkUnlinkedFile gives up a file's blocks: the
+// discard of one takes the device a few milliseconds here.
+constexpr off_t kShrinkSlice = off_t{16} << 20;
+
 // A reference to the file an output is about to replace (-1 when there is
 // none), which keeps its blocks until ReleaseReplacedFile lets go of it.
 int HoldReplacedFile(const std::string& target) { return ::open(target.c_str(), O_PATH | O_CLOEXEC); }
@@ -615,6 +620,38 @@ void ReleaseReplacedFile(int held) {
 }
 
 }  // namespace
+
+bool ShrinkUnlinkedFile(int held) {
+  if (held < 0) return false;
+  // The file is opened anew for writing through the process's own link to
+  // the reference, which needs no name (and no formatting call: this runs
+  // after a fork).
+  char path[32] = "/proc/self/fd/";
+  std::size_t end = std::strlen(path);
+  char digits[12];
+  std::size_t count = 0;
+  for (auto n = static_cast<unsigned>(held); count == 0 || n != 0; n /= 10)
+    digits[count++] = static_cast<char>('0' + n % 10);
+  while (count > 0) path[end++] = digits[--count];
+  path[end] = '\0';
+  const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  // A write lease is granted only while no other open file has it (a
+  // reference by path, as `held`, is none): whoever still reads it keeps
+  // reading all of it.
+  bool shrunk = false;
+  struct stat file{};
+  if (::fcntl(fd, F_SETLEASE, F_WRLCK) == 0 && ::fstat(fd, &file) == 0 && S_ISREG(file.st_mode) &&
+      file.st_nlink == 0) {
+    shrunk = true;
+    for (off_t size = file.st_size; size > 0 && shrunk;) {
+      size = size > kShrinkSlice ? size - kShrinkSlice : 0;
+      shrunk = ::ftruncate(fd, size) == 0;
+    }
+  }
+  ::close(fd);  // the lease goes with it
+  return shrunk;
+}
 
 bool ReplaceFileContents(const std::string& path, std::string_view bytes) {
   StagedFile out;

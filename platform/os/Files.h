@@ -350,4 +350,15 @@ bool SyncDeferredOutputs(std::string* failed = nullptr);
 // wait for the same device: a batch calls it as a line starts.
 void LetGoOfReplacedFiles();
 
+// Gives up the blocks of a file whose last name is gone (`held` any
+// reference to it, an O_PATH one will do) a slice at a time from its end,
+// when nothing else has it open for reading or writing: on a disk mounted
+// with discard the device takes each slice's discard in turn, and a small
+// write of another program in those moments (the next step's resume record)
+// waits for one slice, not for the whole file. A file still open elsewhere
+// (a reader of the old cast, a mapping) or still named keeps every byte;
+// false then, and where the system cannot tell (no leases). Only calls that
+// are safe in a child forked from threads, which is where it runs.
+bool ShrinkUnlinkedFile(int held);
+
 }  // namespace tw::os

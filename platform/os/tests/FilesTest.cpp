@@ -2,6 +2,7 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/statfs.h>
@@ -628,6 +629,18 @@ bool OnFileSystemWithWriteBack(const std::string& path) {
   return ::statfs(path.c_str(), &info) == 0 && info.f_type != kTmpfs;
 }
 
+// Whether the file system of `folder` grants a write lease on a file of the
+// user's that nothing else has open.
+bool FileSystemGrantsLeases(const char* folder) {
+  const std::string probe = std::string(folder) + "/lease-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool granted = ::fcntl(fd, F_SETLEASE, F_WRLCK) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return granted;
+}
+
 }  // namespace
 
 // An output that is to reach the disk is sent on its way while it is written;
@@ -691,6 +704,8 @@ TEST(StagedFile, WriteBackStartsWhileAnOutputIsWrittenAndTheReplacedFileGoesAtOn
 // which the committing process neither waits for nor leaves to reap, and
 // which keeps none of that process's other files: a reader of its output
 // pipe sees the end when the process ends. The new file is whole in place.
+// Where the system grants leases, that process gives up the file's blocks
+// before it ends.
 TEST(StagedFile, ALargeReplacedFileIsLetGoOfByAProcessThatHoldsNothingElse) {
   const std::string chunk(1 << 20, 'o');
   {
@@ -701,6 +716,9 @@ TEST(StagedFile, ALargeReplacedFileIsLetGoOfByAProcessThatHoldsNothingElse) {
   }
   struct stat before{};
   ASSERT_EQ(::stat("large-replaced.cnv", &before), 0);
+  // A reference by path, which keeps the file but opens nothing of it.
+  const int replaced = ::open("large-replaced.cnv", O_PATH | O_CLOEXEC);
+  ASSERT_GE(replaced, 0);
   int output[2];
   ASSERT_EQ(::pipe(output), 0);
   const pid_t pid = ::fork();
@@ -739,9 +757,59 @@ TEST(StagedFile, ALargeReplacedFileIsLetGoOfByAProcessThatHoldsNothingElse) {
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
   EXPECT_EQ(said, "committed");
   EXPECT_EQ(ReadFile("large-replaced.cnv"), "second");
+  if (FileSystemGrantsLeases(".")) {
+    struct stat gone{};
+    for (int wait = 0; wait < 6000 && ::fstat(replaced, &gone) == 0 && gone.st_blocks != 0; ++wait) ::usleep(10000);
+    EXPECT_EQ(gone.st_nlink, 0u);
+    EXPECT_EQ(gone.st_size, 0) << "the replaced file was not given up";
+    EXPECT_EQ(gone.st_blocks, 0);
+  }
+  ::close(replaced);
   std::set<std::string> have;
   for (const auto& entry : fs::directory_iterator(".")) have.insert(entry.path().filename().string());
   EXPECT_EQ(std::count_if(have.begin(), have.end(), [](const std::string& name) { return name.ends_with(".tmp"); }), 0);
+}
+
+// A file whose last name is gone gives up its blocks only when nothing else
+// has it open: a reader of the old file, or a mapping of it, still reads
+// every byte; a file that still has a name is left alone.
+TEST(ShrinkUnlinkedFile, GivesUpAFileNobodyHasOpenAndLeavesAReadersFileWhole) {
+  if (!FileSystemGrantsLeases(".")) GTEST_SKIP() << "this file system grants no leases";
+  constexpr std::size_t kSize = 40u << 20;
+  const std::string chunk(1 << 20, 'r');
+  {
+    std::FILE* file = std::fopen("replaced.cnv", "wb");
+    ASSERT_NE(file, nullptr);
+    for (std::size_t at = 0; at < kSize; at += chunk.size()) std::fwrite(chunk.data(), 1, chunk.size(), file);
+    ASSERT_EQ(std::fclose(file), 0);
+  }
+  const int held = ::open("replaced.cnv", O_PATH | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  EXPECT_FALSE(tw::os::ShrinkUnlinkedFile(held));  // still named
+  const int reader = ::open("replaced.cnv", O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  ASSERT_EQ(::unlink("replaced.cnv"), 0);
+  EXPECT_FALSE(tw::os::ShrinkUnlinkedFile(held));
+  std::string back(kSize, '\0');
+  std::size_t got = 0;
+  for (ssize_t n; got < kSize && (n = ::pread(reader, back.data() + got, kSize - got, static_cast<off_t>(got))) > 0;)
+    got += static_cast<std::size_t>(n);
+  EXPECT_EQ(got, kSize);
+  EXPECT_EQ(std::count(back.begin(), back.end(), 'r'), static_cast<std::ptrdiff_t>(kSize));
+  // A mapping holds the file open after its descriptor is closed.
+  void* mapped = ::mmap(nullptr, kSize, PROT_READ, MAP_SHARED, reader, 0);
+  ASSERT_NE(mapped, MAP_FAILED);
+  ::close(reader);
+  EXPECT_FALSE(tw::os::ShrinkUnlinkedFile(held));
+  EXPECT_EQ(static_cast<const char*>(mapped)[kSize - 1], 'r');
+  ::munmap(mapped, kSize);
+  EXPECT_TRUE(tw::os::ShrinkUnlinkedFile(held));
+  struct stat info{};
+  ASSERT_EQ(::fstat(held, &info), 0);
+  EXPECT_EQ(info.st_size, 0);
+  EXPECT_EQ(info.st_blocks, 0);
+  ::close(held);
+  EXPECT_FALSE(tw::os::ShrinkUnlinkedFile(-1));
 }
 
 TEST(ReplacementFile, TakesTheTargetsPermissionsOrThoseOfANewFile) {
