@@ -340,21 +340,20 @@ int CScanParser::Parse(const char* text, std::size_t length, double* values, con
   const bool fixed = length == fields * kCnvFieldWidth;
   if (fixed && m_lastText.size() == length && m_lastValues.size() == fields) {
     // A field as it stood in the scan before has its value again: the
-    // same characters read as the same double.
+    // same characters read as the same double. A field that changed is
+    // remembered as it is read, in a copy of its own size.
+    char* const lastText = m_lastText.data();
+    double* const lastValues = m_lastValues.data();
     bool read = true;
     for (int i = 0; i < n && read; ++i) {
       const std::size_t at = static_cast<std::size_t>(i) * kCnvFieldWidth;
-      if (std::memcmp(text + at, m_lastText.data() + at, kCnvFieldWidth) == 0) {
-        values[i] = m_lastValues[static_cast<std::size_t>(i)];
-      } else {
-        read = ParseFixedCell(text, i, n, variables[i], &values[i]);
+      if (std::memcmp(text + at, lastText + at, kCnvFieldWidth) != 0) {
+        read = ParseFixedCell(text, i, n, variables[i], &lastValues[i]);
+        std::memcpy(lastText + at, text + at, kCnvFieldWidth);
       }
+      values[i] = lastValues[i];
     }
-    if (read) {
-      std::memcpy(m_lastText.data(), text, length);
-      std::memcpy(m_lastValues.data(), values, fields * sizeof(double));
-      return 1;
-    }
+    if (read) return 1;
   } else if (fixed && ParseFixedCells(text, values, variables, n)) {
     m_lastText.assign(text, text + length);
     m_lastValues.assign(values, values + fields);

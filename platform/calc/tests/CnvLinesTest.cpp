@@ -312,6 +312,8 @@ TEST(CnvLines, ScansReadInTurnReadAsEachAlone) {
       "    12.3457   3  4 251 -9.990e-29", " 12.3457 3 4 251 0",                  "    12.3457   3  4 251  0.000e+00",
       "    12.3457   3  4 251  0.000e+0x", "    12.3457   3  4 251  0.000e+00", "    12.3457   3  4 251  1.000e+00",
       "  -12.3457   3  4 251  1.000e+00",  "12.3457 3 4 251",                    "    12.3457   3  4 251  1.000e+00",
+      // A field that cannot be read, after one that changed, twice: nothing of it is remembered.
+      "    12.3458   3  4 251  0.000e+0x", "    12.3458   3  4 251  0.000e+0x", "    12.3458   3  4 251  0.000e+00",
   };
   CScanParser parser;
   for (const char* line : lines) {
