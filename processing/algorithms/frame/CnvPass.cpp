@@ -520,15 +520,18 @@ bool CCnvPass::ReadScan(double* values) {
     }
     std::size_t end = length;
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
-    // A scan's leading blanks and its first digit or sign are told from
-    // white space without a call: an ASCII character is white space in
-    // every locale exactly when it is a blank or one of \t to \r.
+    // White space is told without a call: an ASCII character is white
+    // space in every locale exactly when it is a blank or one of \t to \r.
     auto isSpace = [](unsigned char c) {
       return c < 0x80 ? c == ' ' || (c >= '\t' && c <= '\r') : std::isspace(c) != 0;
     };
-    std::size_t k = 0;
-    while (k < end && isSpace(static_cast<unsigned char>(text[k]))) ++k;
-    if (k == end) continue;  // a blank line
+    // A line that ends in anything but white space is no blank line: a
+    // scan is told by its last character, without a look at its first.
+    if (end == 0 || isSpace(static_cast<unsigned char>(text[end - 1]))) {
+      std::size_t k = 0;
+      while (k < end && isSpace(static_cast<unsigned char>(text[k]))) ++k;
+      if (k == end) continue;  // a blank line
+    }
     if (m_parser.Parse(text, end, values, m_variables.data(), n) == 0) {
       // The file's last line cut short is the end of a truncated copy, any other line a fault.
       const bool lastLine = text[length - 1] != '\n' && m_input.Tell() >= m_nInputSize;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -248,6 +249,33 @@ TEST(CnvPassInput, ALineThatHoldsNoScanFailsTheRunWithItsNumber) {
                                                  " of " + input});
     EXPECT_FALSE(fs::exists(driver.record.m_strOutputPath));
   }
+}
+
+// Blank lines among the scans, empty or of white space, are passed over; a
+// scan with blanks after its last field is a scan.
+TEST(CnvPassInput, BlankLinesArePassedOverAndAScanEndingInBlanksIsRead) {
+  FixedLocalTime time;
+  const std::string plain = Cast(5).Bytes();
+  std::string bytes = plain;
+  std::size_t at = bytes.find("*END*\r\n") + 7;
+  const char* after[] = {"\r\n", " \t  \r\n", ""};
+  for (const char* insert : after) {
+    at = bytes.find("\r\n", at);
+    if (*insert == '\0') {
+      bytes.insert(at, "   ");  // blanks before the line end of the third scan
+      break;
+    }
+    at += 2;
+    bytes.insert(at, insert);
+    at += std::strlen(insert);
+  }
+  const std::string input = tw::testing::WriteFile(SandboxDir() / "in.cnv", bytes).string();
+  const std::string original = tw::testing::WriteFile(SandboxDir() / "plain.cnv", plain).string();
+  SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
+  ASSERT_EQ(Copy(driver), 1);
+  const SCnvRead read = ReadCnv(driver.record.m_strOutputPath);
+  EXPECT_EQ(read.scans, ReadCnv(original).scans);
+  EXPECT_EQ(read.Line("# nvalues = "), Placeholder("# nvalues = 5"));
 }
 
 TEST_P(CnvPass, DataShorterThanTheHeaderCountAreTakenWithAWarning) {
