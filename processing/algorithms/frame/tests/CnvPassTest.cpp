@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -257,18 +256,12 @@ TEST(CnvPassInput, BlankLinesArePassedOverAndAScanEndingInBlanksIsRead) {
   FixedLocalTime time;
   const std::string plain = Cast(5).Bytes();
   std::string bytes = plain;
-  std::size_t at = bytes.find("*END*\r\n") + 7;
-  const char* after[] = {"\r\n", " \t  \r\n", ""};
-  for (const char* insert : after) {
-    at = bytes.find("\r\n", at);
-    if (*insert == '\0') {
-      bytes.insert(at, "   ");  // blanks before the line end of the third scan
-      break;
-    }
-    at += 2;
-    bytes.insert(at, insert);
-    at += std::strlen(insert);
-  }
+  const std::size_t data = bytes.find("*END*\r\n") + 7;
+  const std::size_t second = bytes.find("\r\n", data) + 2;
+  bytes.insert(second, "\r\n");  // an empty line after the first scan
+  const std::size_t third = bytes.find("\r\n", second + 2) + 2;
+  bytes.insert(third, " \t  \r\n");  // a line of white space after the second
+  bytes.insert(bytes.find("\r\n", third + 6), "   ");  // blanks before the third scan's line end
   const std::string input = tw::testing::WriteFile(SandboxDir() / "in.cnv", bytes).string();
   const std::string original = tw::testing::WriteFile(SandboxDir() / "plain.cnv", plain).string();
   SDriver<SCopyData> driver(input, (SandboxDir() / "out.cnv").string());
