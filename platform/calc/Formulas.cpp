@@ -1,10 +1,39 @@
 #include "platform/calc/Formulas.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "tools/seawater/DepthFormula.h"
+#include "tools/seawater/Lanes.h"
+#include "tools/seawater/PotentialTemperature.h"
 #include "tools/seawater/Pss78.h"
+#include "tools/seawater/SurfaceDensity.h"
 #include "tools/seawater/TarnwellCalculator.h"
+
+namespace {
+
+using nsTWLCalc::Lanes4;
+
+// Four of `count` waters from the i-th: lane k takes water at[k]; past the
+// end the last water stands in for the missing ones (its result is written
+// again with the same bits).
+struct SFour {
+  int at[4];
+  SFour(int i, int count) : at{i, std::min(i + 1, count - 1), std::min(i + 2, count - 1), std::min(i + 3, count - 1)} {}
+  [[gnu::always_inline]] Lanes4 Gather(const double* v) const { return Lanes4{v[at[0]], v[at[1]], v[at[2]], v[at[3]]}; }
+  [[gnu::always_inline]] void Scatter(Lanes4 lanes, double* v) const {
+    for (int k = 0; k < 4; ++k) v[at[k]] = lanes[k];
+  }
+};
+
+}  // namespace
+
+TW_WIDE_LANES void Salinities(const double* c, const double* t68, const double* p, int count, double* s) {
+  for (int i = 0; i < count; i += 4) {
+    const SFour four(i, count);
+    four.Scatter(nsTWLCalc::Pss78Salinity(four.Gather(c), four.Gather(t68), four.Gather(p)), s);
+  }
+}
 
 double Density(double s, double t68, double p) { return nsTWLCalc::Density(s, t68, p); }
 
@@ -81,6 +110,30 @@ namespace CalcCTD {
 double SigmaTheta(double s, double t68, double p) { return SigmaThetaOfTheta(s, nsTWLCalc::PoTemp(s, t68, p, 0.0)); }
 
 double SigmaThetaOfTheta(double s, double theta68) { return nsTWLCalc::Density(s, theta68, 0.0); }
+
+TW_WIDE_LANES void PotentialTemperaturesAtZero(const double* s, const double* t68, const double* p, int count,
+                                               double* theta68) {
+  for (int i = 0; i < count; i += 4) {
+    const SFour four(i, count);
+    four.Scatter(nsTWLCalc::PotentialTemperatureStep(four.Gather(s), four.Gather(t68), four.Gather(p), Lanes4{}),
+                 theta68);
+  }
+}
+
+TW_WIDE_LANES void SigmaThetasOfTheta(const double* s, const double* theta68, int count, double* sigmaTheta) {
+  for (int i = 0; i < count; i += 4) {
+    const SFour four(i, count);
+    // The density's floor of salinity, and the plain surface sigma in every
+    // lane; a water outside its range takes the whole formula.
+    Lanes4 salinity = four.Gather(s);
+    salinity = salinity <= 0.0 ? Lanes4{} + 1e-6 : salinity;
+    const Lanes4 t = four.Gather(theta68);
+    four.Scatter(nsTWLCalc::SurfaceDensity(salinity, nsTWLCalc::SquareRoot(salinity), t) - 1000.0, sigmaTheta);
+    for (int k = 0; k < 4; ++k)
+      if (!nsTWLCalc::SurfaceSigmaIsPlain(salinity[k], t[k]))
+        sigmaTheta[four.at[k]] = SigmaThetaOfTheta(s[four.at[k]], t[k]);
+  }
+}
 
 double OxygenTWL(const SOxTWLCoefficients& k, double p, double t68, double volts, double saturation, double slope) {
   const double signal = k.Soc * ((volts + k.Voffset) + k.Tau20 * slope) + k.Boc * std::exp(-0.03 * t68);

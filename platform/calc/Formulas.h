@@ -11,26 +11,18 @@
 // seawater library's formula, in line, since every scan of a conversion
 // takes a salinity or two.
 inline double Salinity(double c, double t68, double p) { return nsTWLCalc::Pss78Salinity(c, t68, p); }
-// The salinities of `count` waters, two at a time in a vector's lanes, each
-// with the bits of Salinity of that water alone: a caller of a block of
+// The salinities of `count` waters, four at a time in a vector's lanes,
+// each with the bits of Salinity of that water alone: a caller of a block of
 // scans has their steps run beside each other.
-inline void Salinities(const double* c, const double* t68, const double* p, int count, double* s) {
-  using nsTWLCalc::Lanes;
-  int i = 0;
-  for (; i + 1 < count; i += 2) {
-    const Lanes lanes = nsTWLCalc::Pss78Salinity(Lanes{c[i], c[i + 1]}, Lanes{t68[i], t68[i + 1]}, Lanes{p[i], p[i + 1]});
-    s[i] = lanes[0];
-    s[i + 1] = lanes[1];
-  }
-  if (i < count) s[i] = Salinity(c[i], t68[i], p[i]);
-}
+void Salinities(const double* c, const double* t68, const double* p, int count, double* s);
 // The salinities of those of `count` (at most N) waters whose conductivity,
 // temperature and pressure `take(i, &c, &t68, &p)` gives (true), worked out
 // together by Salinities and each handed to `give(i, s)`.
 template <int N, class Take, class Give>
 void SalinitiesOf(int count, Take&& take, Give&& give) {
   int which[N], waiting = 0;
-  double c[N], t68[N], p[N], s[N];
+  // Filled from the start; the rest is never read, but the compiler cannot know.
+  double c[N] = {}, t68[N] = {}, p[N] = {}, s[N];
   for (int i = 0; i < count; ++i)
     if (take(i, &c[waiting], &t68[waiting], &p[waiting])) which[waiting++] = i;
   Salinities(c, t68, p, waiting, s);
@@ -109,6 +101,12 @@ double SigmaTheta(double s, double t68, double p);
 // The same of S and its potential temperature at 0 dbar (IPTS-68), for a
 // caller that has that at hand.
 double SigmaThetaOfTheta(double s, double theta68);
+// The potential temperatures at 0 dbar (IPTS-68) of `count` waters, and the
+// sigma-thetas of those waters of their potential temperatures, four at a
+// time in a vector's lanes: each with the bits of PoTemp and
+// SigmaThetaOfTheta of that water alone.
+void PotentialTemperaturesAtZero(const double* s, const double* t68, const double* p, int count, double* theta68);
+void SigmaThetasOfTheta(const double* s, const double* theta68, int count, double* sigmaTheta);
 
 // Coefficients of a TWL 85 oxygen sensor (voltage output).
 struct SOxTWLCoefficients {

@@ -38,10 +38,23 @@ double DensityReferencePressure(int unitID, double p) {
 void ComputeAbsoluteSalinityAndCT(STeos10Water* w) { ComputeAbsoluteSalinityAndCT(w, 1); }
 
 void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count) {
-  // The waters with a CT to work out wait in pairs; an odd last one is
-  // worked out alone.
-  STeos10Water* pair[2];
-  int waiting = 0;
+  // The waters with a CT to work out wait in fours; the last few are worked
+  // out in a four filled up with the last of them.
+  constexpr int kLanes = 4;
+  STeos10Water* waiting[kLanes];
+  int held = 0;
+  auto workOut = [&] {
+    double sa[kLanes], t[kLanes], p[kLanes], ct[kLanes];
+    for (int k = 0; k < kLanes; ++k) {
+      const STeos10Water* w = waiting[k < held ? k : held - 1];
+      sa[k] = w->sa;
+      t[k] = w->t;
+      p[k] = w->p;
+    }
+    tw::gsw::CtFromTFour(sa, t, p, ct);
+    for (int k = 0; k < held; ++k) waiting[k]->ct = Checked(ct[k]);
+    held = 0;
+  };
   for (int i = 0; i < count; ++i) {
     STeos10Water* w = &waters[i];
     w->sa = AnyBad({w->sp, w->p, w->longitude, w->latitude})
@@ -49,16 +62,10 @@ void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count) {
                 : Checked(gsw_sa_from_sp(w->sp, w->p, w->longitude, w->latitude));
     w->ct = kBadFlag;
     if (AnyBad({w->sa, w->t, w->p})) continue;
-    pair[waiting++] = w;
-    if (waiting < 2) continue;
-    const double sa[2] = {pair[0]->sa, pair[1]->sa}, t[2] = {pair[0]->t, pair[1]->t}, p[2] = {pair[0]->p, pair[1]->p};
-    double ct[2];
-    tw::gsw::CtFromTPair(sa, t, p, ct);
-    pair[0]->ct = Checked(ct[0]);
-    pair[1]->ct = Checked(ct[1]);
-    waiting = 0;
+    waiting[held++] = w;
+    if (held == kLanes) workOut();
   }
-  if (waiting == 1) pair[0]->ct = Checked(gsw_ct_from_t(pair[0]->sa, pair[0]->t, pair[0]->p));
+  if (held > 0) workOut();
 }
 
 bool IsTeos10Variable(int calcID) { return calcID >= 8000 && calcID <= 8022; }

@@ -2,9 +2,9 @@
 // The TEOS-10 Gibbs function of seawater (IAPWS-08 saline part with the
 // IAPWS-09 pure-water part), in the derivatives the conversions need, and the
 // pieces of entropy the potential-temperature iterations compare. The
-// pieces in line are of doubles or of two of them in a vector's lanes
+// pieces in line are of doubles or of several in a vector's lanes
 // (tools/seawater/Lanes.h): the same operations lane by lane, and so the
-// same bits, for callers that work out two waters at once.
+// same bits, for callers that work out several waters at once.
 #include <cmath>
 
 #include "platform/gsw/GswConstants.h"

@@ -65,8 +65,8 @@ inline constexpr double kGswInvalid = 9e15;
 
 namespace tw::gsw {
 
-// gsw_ct_from_t of two waters at once, each with gsw_ct_from_t's bits: a
-// caller of many scans has the two chains of steps run beside each other.
-void CtFromTPair(const double sa[2], const double t[2], const double p[2], double ct[2]);
+// gsw_ct_from_t of four waters at once, each with gsw_ct_from_t's bits: a
+// caller of many scans has the four chains of steps run beside each other.
+void CtFromTFour(const double sa[4], const double t[4], const double p[4], double ct[4]);
 
 }  // namespace tw::gsw

@@ -1,15 +1,10 @@
 #pragma once
 // The TEOS-10 constants the routines share.
-// The routines are chains of polynomials and few branches. Where the
-// processor has the wider vector units (x86-64-v3), a second copy of each
-// busy routine uses them; the copy is picked once, when the library is
-// loaded. Multiply and add are never fused, so both copies give the same
-// bits.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define TW_GSW_HOT __attribute__((target_clones("arch=x86-64-v3", "default")))
-#else
-#define TW_GSW_HOT
-#endif
+// The routines are chains of polynomials and few branches: each busy one
+// has a copy for the wider vector units.
+#include "tools/seawater/Lanes.h"
+
+#define TW_GSW_HOT TW_WIDE_LANES
 
 namespace tw::gsw {
 

@@ -64,7 +64,7 @@ inline T CtFromPt(const BasicReducedSalinity<T>& s, T pt) {
 // which CT from t uses again. Compiled into each caller, so that each copy of
 // a caller for wider vector units has its own (a call would reach the
 // baseline copy).
-// Of doubles or of two in a vector's lanes.
+// Of doubles or of several in a vector's lanes.
 template <typename T>
 [[gnu::always_inline]] inline T PotentialTemperatureAtZero(const BasicReducedSalinity<T>& reduced, T sa, T t, T p) {
   T pt0 = FirstGuessOfPotentialTemperature(sa, t, p, T{});
@@ -147,12 +147,13 @@ TW_GSW_HOT double gsw_ct_from_t(double sa, double t, double p) {
 
 namespace tw::gsw {
 
-TW_GSW_HOT void CtFromTPair(const double sa[2], const double t[2], const double p[2], double ct[2]) {
-  const Lanes saLanes = {sa[0], sa[1]};
-  const BasicReducedSalinity<Lanes> reduced(saLanes);
-  const Lanes lanes = CtFromPt(reduced, PotentialTemperatureAtZero(reduced, saLanes, Lanes{t[0], t[1]}, Lanes{p[0], p[1]}));
-  ct[0] = lanes[0];
-  ct[1] = lanes[1];
+TW_GSW_HOT void CtFromTFour(const double sa[4], const double t[4], const double p[4], double ct[4]) {
+  using nsTWLCalc::Lanes4;
+  const Lanes4 saLanes = {sa[0], sa[1], sa[2], sa[3]};
+  const BasicReducedSalinity<Lanes4> reduced(saLanes);
+  const Lanes4 lanes = CtFromPt(reduced, PotentialTemperatureAtZero(reduced, saLanes, Lanes4{t[0], t[1], t[2], t[3]},
+                                                                    Lanes4{p[0], p[1], p[2], p[3]}));
+  for (int k = 0; k < 4; ++k) ct[k] = lanes[k];
 }
 
 }  // namespace tw::gsw

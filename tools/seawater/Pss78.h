@@ -12,11 +12,12 @@ namespace nsTWLCalc {
 
 // Salinity (PSU) from conductivity (S/m), T68 and pressure (dbar); 0
 // where the conductivity is not positive, -99 where the temperature
-// correction has no value. Of doubles, or of two waters in a vector's lanes
-// (Lanes.h): every branch is a choice between values both worked out, so
-// each lane has the bits of its water alone.
+// correction has no value. Of doubles, or of several waters in a vector's
+// lanes (Lanes.h): every branch is a choice between values both worked out,
+// so each lane has the bits of its water alone. Always in line, so that a
+// caller's copy for wider vector units has its own.
 template <typename T>
-inline T Pss78Salinity(T c, T t, T p) {
+[[gnu::always_inline]] inline T Pss78Salinity(T c, T t, T p) {
   constexpr double kStandardConductivity = 42.914;  // S 35, 15 degC, 0 dbar, mS/cm (10 x S/m)
   constexpr double a0 = 0.0080, a1 = -0.1692, a2 = 25.3851, a3 = 14.0941, a4 = -7.0261, a5 = 2.7081;
   constexpr double b0 = 0.0005, b1 = -0.0056, b2 = -0.0066, b3 = -0.0375, b4 = 0.0636, b5 = -0.0144;

@@ -10,6 +10,7 @@
 #include "tools/seawater/Helpers.h"
 #include "tools/seawater/PotentialTemperature.h"
 #include "tools/seawater/Pss78.h"
+#include "tools/seawater/SurfaceDensity.h"
 
 namespace nsTWLCalc {
 
@@ -22,11 +23,7 @@ double Density(double s, double t, double p) {
   const double sr = std::sqrt(s);
   const double pb = p / 10.0;
 
-  // One-atmosphere density (Millero and Poisson 1981), pure water after SMOW.
-  const double rhoW =
-      999.842594 + t * (6.793952e-2 + t * (-9.095290e-3 + t * (1.001685e-4 + t * (-1.120083e-6 + t * 6.536332e-9))));
-  const double rho0 = rhoW + s * (0.824493 + t * (-4.0899e-3 + t * (7.6438e-5 + t * (-8.2467e-7 + t * 5.3875e-9)))) +
-                      s * sr * (-5.72466e-3 + t * (1.0227e-4 + t * -1.6546e-6)) + 4.8314e-4 * s * s;
+  const double rho0 = SurfaceDensity(s, sr, t);
 
   // At zero pressure the pressure term divides rho0 by exactly 1 wherever the
   // bulk modulus is finite and not zero, which holds for |t| <= 40 and
@@ -35,7 +32,7 @@ double Density(double s, double t, double p) {
   // bulk modulus is k0 > 7400 and 1 - 0 / k0 is 1. Sigma-theta and sigma-t
   // ask every scan. Other values (NaN and infinities among them) take the
   // whole formula.
-  if (pb == 0.0 && std::fabs(t) <= 40.0 && s <= 100.0) return rho0 - 1000.0;
+  if (pb == 0.0 && SurfaceSigmaIsPlain(s, t)) return rho0 - 1000.0;
 
   // Secant bulk modulus K(S, T, p), p in bars.
   const double kW = 19652.21 + t * (148.4206 + t * (-2.327105 + t * (1.360477e-2 + t * -5.155288e-5)));

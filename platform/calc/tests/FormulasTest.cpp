@@ -2,7 +2,11 @@
 // conventions it adds to the seawater library (depth kinds, density units).
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 #include "platform/calc/Formulas.h"
 #include "tools/seawater/TarnwellCalculator.h"
@@ -35,6 +39,43 @@ TEST(Formulas, SalinityAgreesWithTheSeawaterLibrary) {
   EXPECT_EQ(Salinity(0.0, 10.0, 0.0), 0.0);
   EXPECT_EQ(Salinity(-3.0, 10.0, 0.0), 0.0);
   EXPECT_EQ(Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0), nsTWLCalc::Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0));
+}
+
+// The waters of a block are worked out four at a time; each must have the
+// bits of its water alone, beside any other water and in a last four that is
+// not full, the answers outside the formulas' range included.
+TEST(Formulas, WatersOfABlockHaveTheBitsOfEachWaterAlone) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct SWater {
+    double c, t, p, s;
+  };
+  const std::vector<SWater> waters = {
+      {4.2914, 15.0, 0.0, 35.0}, {3.2, 2.5, 6000.0, 34.7}, {0.0, 10.0, 100.0, 0.0},
+      {-0.5, 10.0, 100.0, -1.0}, {5.5, 30.0, 10.0, 101.0}, {4.0, 39.9, 10.0, 100.0},
+      {4.0, 45.0, 2000.0, 35.0}, {4.0, -41.0, 50.0, 35.0}, {4.0, 15.0 - 1.0 / 0.0162, 10.0, 20.0},
+      {nan, 10.0, 10.0, nan},    {3.0, 5.0, 10000.0, 1e-9}};
+  const auto same = [](double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b) || (std::isnan(a) && std::isnan(b));
+  };
+  for (int count = 1; count <= static_cast<int>(waters.size()); ++count)
+    for (int first = 0; first + count <= static_cast<int>(waters.size()); first += 3) {
+      std::vector<double> c, t, p, s;
+      for (int i = first; i < first + count; ++i) {
+        c.push_back(waters[i].c);
+        t.push_back(waters[i].t);
+        p.push_back(waters[i].p);
+        s.push_back(waters[i].s);
+      }
+      std::vector<double> salinity(count), theta(count), sigmaTheta(count);
+      Salinities(c.data(), t.data(), p.data(), count, salinity.data());
+      PotentialTemperaturesAtZero(s.data(), t.data(), p.data(), count, theta.data());
+      SigmaThetasOfTheta(s.data(), theta.data(), count, sigmaTheta.data());
+      for (int i = 0; i < count; ++i) {
+        EXPECT_TRUE(same(salinity[i], Salinity(c[i], t[i], p[i]))) << c[i] << " " << t[i] << " " << p[i];
+        EXPECT_TRUE(same(theta[i], PoTemp(s[i], t[i], p[i], 0.0))) << s[i] << " " << t[i] << " " << p[i];
+        EXPECT_TRUE(same(sigmaTheta[i], SigmaThetaOfTheta(s[i], theta[i]))) << s[i] << " " << theta[i];
+      }
+    }
 }
 
 TEST(Formulas, DensityUnits) {

@@ -162,9 +162,9 @@ TEST(GswReferenceCases, FortyEightTermExpressionIsWithinItsFitOfTheGibbsFunction
   for (const Comparison& c : comparisons) Compare(Cases(), c);
 }
 
-TEST(GswTemperatures, CtOfTwoWatersAtOnceHasTheBitsOfEachAlone) {
-  // Each row beside the next, and beside itself, then the waters outside the
-  // ocean's range whose steps give no number.
+TEST(GswTemperatures, CtOfFourWatersAtOnceHasTheBitsOfEachAlone) {
+  // Each row beside the next three, and beside itself, then the waters
+  // outside the ocean's range whose steps give no number.
   const std::vector<Row>& rows = Cases();
   std::vector<std::array<double, 3>> waters;
   for (const Row& row : rows) waters.push_back({row["sa"], row["t"], row["p"]});
@@ -177,15 +177,19 @@ TEST(GswTemperatures, CtOfTwoWatersAtOnceHasTheBitsOfEachAlone) {
     return b;
   };
   for (std::size_t i = 0; i < waters.size(); ++i)
-    for (std::size_t j : {i, (i + 1) % waters.size()}) {
-      const double sa[2] = {waters[i][0], waters[j][0]}, t[2] = {waters[i][1], waters[j][1]},
-                   p[2] = {waters[i][2], waters[j][2]};
-      double ct[2];
-      tw::gsw::CtFromTPair(sa, t, p, ct);
-      for (int k = 0; k < 2; ++k) {
-        const double alone = gsw_ct_from_t(sa[k], t[k], p[k]);
-        if (std::isnan(alone)) EXPECT_TRUE(std::isnan(ct[k])) << sa[k] << " " << t[k] << " " << p[k];
-        else EXPECT_EQ(bits(ct[k]), bits(alone)) << sa[k] << " " << t[k] << " " << p[k];
+    for (const bool alone : {true, false}) {
+      double sa[4], t[4], p[4], ct[4];
+      for (std::size_t k = 0; k < 4; ++k) {
+        const auto& w = waters[alone ? i : (i + k) % waters.size()];
+        sa[k] = w[0];
+        t[k] = w[1];
+        p[k] = w[2];
+      }
+      tw::gsw::CtFromTFour(sa, t, p, ct);
+      for (int k = 0; k < 4; ++k) {
+        const double single = gsw_ct_from_t(sa[k], t[k], p[k]);
+        if (std::isnan(single)) EXPECT_TRUE(std::isnan(ct[k])) << sa[k] << " " << t[k] << " " << p[k];
+        else EXPECT_EQ(bits(ct[k]), bits(single)) << sa[k] << " " << t[k] << " " << p[k];
       }
     }
 }

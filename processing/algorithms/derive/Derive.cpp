@@ -320,18 +320,14 @@ derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* sali
 
 void CDerive::KnowPrimaryWater(const derive::SScanWater* water, int count, double* theta, double* sigmaTheta) const {
   if (!m_bPrimaryTheta) return;
-  // Two scans in the lanes of a vector; an odd last scan takes both.
-  using nsTWLCalc::Lanes;
-  for (int i = 0; i < count; i += 2) {
-    const derive::SScanWater& a = water[i];
-    const derive::SScanWater& b = water[i + 1 < count ? i + 1 : i];
-    const Lanes pair =
-        nsTWLCalc::PotentialTemperatureStep(Lanes{a.S, b.S}, Lanes{a.T, b.T}, Lanes{a.P, b.P}, Lanes{0.0, 0.0});
-    theta[i] = pair[0];
-    if (i + 1 < count) theta[i + 1] = pair[1];
+  double s[kBlock], t[kBlock], p[kBlock];
+  for (int i = 0; i < count; ++i) {
+    s[i] = water[i].S;
+    t[i] = water[i].T;
+    p[i] = water[i].P;
   }
-  if (m_bPrimarySigmaTheta)
-    for (int i = 0; i < count; ++i) sigmaTheta[i] = CalcCTD::SigmaThetaOfTheta(water[i].S, theta[i]);
+  CalcCTD::PotentialTemperaturesAtZero(s, t, p, count, theta);
+  if (m_bPrimarySigmaTheta) CalcCTD::SigmaThetasOfTheta(s, theta, count, sigmaTheta);
 }
 
 bool CDerive::ProcessScan(CCnvPass& pass, const derive::SScanWater& w) {
