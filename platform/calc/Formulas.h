@@ -21,11 +21,20 @@ void Salinities(const double* c, const double* t68, const double* p, int count, 
 template <int N, class Take, class Give>
 void SalinitiesOf(int count, Take&& take, Give&& give) {
   int which[N], waiting = 0;
-  // Filled from the start; the rest is never read, but the compiler cannot know.
-  double c[N] = {}, t68[N] = {}, p[N] = {}, s[N];
+  double c[N], t68[N], p[N], s[N];
   for (int i = 0; i < count; ++i)
     if (take(i, &c[waiting], &t68[waiting], &p[waiting])) which[waiting++] = i;
+  // Salinities reads the first `waiting` waters only, which are filled; the
+  // compiler cannot know that, and clearing the arrays for it costs more than
+  // the scans' copies into them.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
   Salinities(c, t68, p, waiting, s);
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
   for (int k = 0; k < waiting; ++k) give(which[k], s[k]);
 }
 // Sigma at S, T and p.

@@ -272,7 +272,8 @@ bool CDerive::Prepare(CCnvPass& pass) {
 
 derive::SScanWater CDerive::Water(const double* values) const {
   bool salinityToCompute = false;
-  derive::SScanWater w = WaterBeforeSalinity(values, &salinityToCompute);
+  derive::SScanWater w;
+  WaterBeforeSalinity(values, &w, &salinityToCompute);
   if (salinityToCompute) w.S = Salinity(w.C, w.T, w.P);
   return w;
 }
@@ -283,7 +284,7 @@ void CDerive::BlockWater(const double* scans, int count, derive::SScanWater* wat
       count,
       [&](int i, double* c, double* t, double* p) {
         bool salinityToCompute = false;
-        water[i] = WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &salinityToCompute);
+        WaterBeforeSalinity(&scans[static_cast<std::size_t>(i) * columns], &water[i], &salinityToCompute);
         *c = water[i].C;
         *t = water[i].T;
         *p = water[i].P;
@@ -292,9 +293,10 @@ void CDerive::BlockWater(const double* scans, int count, derive::SScanWater* wat
       [&](int i, double s) { water[i].S = s; });
 }
 
-derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* salinityToCompute) const {
+void CDerive::WaterBeforeSalinity(const double* values, derive::SScanWater* water, bool* salinityToCompute) const {
   const derive::SColumns& c = m_columns;
-  derive::SScanWater w;
+  derive::SScanWater& w = *water;
+  w = derive::SScanWater{};
   w.values = values;
   auto converted = [values](int column, int unit, int (*convert)(int, double*)) {
     if (column < 0) return 0.0;
@@ -315,7 +317,6 @@ derive::SScanWater CDerive::WaterBeforeSalinity(const double* values, bool* sali
   }
   w.T2 = converted(c.temperature[1], c.temperatureUnit[1], GetTempM);
   w.C2 = converted(c.conductivity[1], c.conductivityUnit[1], GetCondSM);
-  return w;
 }
 
 void CDerive::KnowPrimaryWater(const derive::SScanWater* water, int count, double* theta, double* sigmaTheta) const {

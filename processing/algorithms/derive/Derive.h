@@ -38,10 +38,12 @@ class CDerive : public CCnvStep {
   void FindColumns(const CCnvPass& pass);
   // The scan's temperature, conductivity, pressure and salinity from its input values.
   derive::SScanWater Water(const double* values) const;
-  // The same but for a salinity it has to compute (then `salinityToCompute`).
-  derive::SScanWater WaterBeforeSalinity(const double* values, bool* salinityToCompute) const;
+  // The same but for a salinity it has to compute (then `salinityToCompute`),
+  // into `w`: made where it is kept, not copied there (a copy of a water
+  // just made reads it back wider than it was written, and waits).
+  void WaterBeforeSalinity(const double* values, derive::SScanWater* w, bool* salinityToCompute) const;
   // The water of a block of scans (their input values one after another),
-  // the salinities two at a time.
+  // the salinities four at a time.
   static constexpr int kBlock = 16;
   void BlockWater(const double* scans, int count, derive::SScanWater* water) const;
   // Computes and writes the scan of the water given; false after a failed write.

@@ -201,8 +201,8 @@ void CTEOS_10::PairWater(const CCnvPass& pass, const double* scan, int temperatu
   if (remoteTemperatureColumn >= 0) water->t = scan[static_cast<std::size_t>(remoteTemperatureColumn)];
 }
 
-void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], STeos10Water water[2],
-                         SPendingSalinity pending[2]) const {
+void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], STeos10Water* const water[2],
+                         SPendingSalinity* const pending[2]) const {
   const SRoles& r = m_roles;
   auto value = [scan](int column) { return scan[static_cast<std::size_t>(column)]; };
   double latitude = r.latitude >= 0 ? value(r.latitude) : m_dLatitude;
@@ -217,20 +217,20 @@ void CTEOS_10::ScanWater(const CCnvPass& pass, const double* scan, const bool wa
     }
   }
   for (int pair = 0; pair < 2; ++pair) {
-    water[pair] = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
-    pending[pair] = SPendingSalinity{};
+    *water[pair] = {kBadFlag, kBadFlag, p, longitude, latitude, kBadFlag, kBadFlag};
+    *pending[pair] = SPendingSalinity{};
   }
 
   const int remote = IsThermosalinograph() ? r.temperature[1] : -1;
   if (r.fallbackMode) {
     if (wanted[0] && r.fallbackTemperature >= 0)
       PairWater(pass, scan, r.fallbackTemperature, r.fallbackSalinity >= 0 ? -1 : r.fallbackConductivity,
-                r.fallbackSalinity, -1, &water[0], &pending[0]);
+                r.fallbackSalinity, -1, water[0], pending[0]);
   } else {
     if (wanted[0] && r.temperature[0] >= 0)
-      PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, &water[0], &pending[0]);
+      PairWater(pass, scan, r.temperature[0], r.conductivity[0], r.salinity[0], remote, water[0], pending[0]);
     if (wanted[1] && r.temperature[1] >= 0)
-      PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, &water[1], &pending[1]);
+      PairWater(pass, scan, r.temperature[1], r.conductivity[1], r.salinity[1], -1, water[1], pending[1]);
   }
 }
 
@@ -266,13 +266,9 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
     int count = 0;
     while (count < kBlock && (more = pass.ReadScan(&scans[static_cast<std::size_t>(count * n)]))) ++count;
     for (int i = 0; i < count; ++i) {
-      STeos10Water pairs[2];
-      SPendingSalinity salinities[2];
+      STeos10Water* const pairs[2] = {&water[0][i], &water[1][i]};
+      SPendingSalinity* const salinities[2] = {&pending[0][i], &pending[1][i]};
       ScanWater(pass, &scans[static_cast<std::size_t>(i * n)], wanted, pairs, salinities);
-      for (int pair = 0; pair < 2; ++pair) {
-        water[pair][i] = pairs[pair];
-        pending[pair][i] = salinities[pair];
-      }
     }
     for (int pair = 0; pair < 2; ++pair) {
       if (!wanted[pair]) continue;

@@ -57,12 +57,14 @@ class CTEOS_10 : public CCnvStep {
                  int salinityColumn, int remoteTemperatureColumn, CalcCTD::STeos10Water* water,
                  SPendingSalinity* pending) const;
   // Both pairs' water of the scan, of the pairs `wanted`, before their
-  // salinity from conductivity, Absolute Salinity and CT.
-  void ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], CalcCTD::STeos10Water water[2],
-                 SPendingSalinity pending[2]) const;
+  // salinity from conductivity, Absolute Salinity and CT: made where the
+  // block keeps them, not copied there (a copy of a water just made reads it
+  // back wider than it was written, and waits).
+  void ScanWater(const CCnvPass& pass, const double* scan, const bool wanted[2], CalcCTD::STeos10Water* const water[2],
+                 SPendingSalinity* const pending[2]) const;
   // A block of scans: read, then their waters worked out together.
   static constexpr int kBlock = 16;
-  // The practical salinities left to work out, two at a time.
+  // The practical salinities left to work out, four at a time.
   static void PendingSalinities(CalcCTD::STeos10Water* water, const SPendingSalinity* pending, int count);
   bool IsThermosalinograph() const { return m_record.m_nInstrumentType == 4 || m_record.m_nInstrumentType == 6; }
 
