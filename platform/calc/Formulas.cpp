@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 #include "tools/seawater/DepthFormula.h"
 #include "tools/seawater/Lanes.h"
@@ -13,25 +15,45 @@
 namespace {
 
 using nsTWLCalc::Lanes4;
+using nsTWLCalc::Lanes8;
 
-// Four of `count` waters from the i-th: lane k takes water at[k]; past the
-// end the last water stands in for the missing ones (its result is written
-// again with the same bits).
-struct SFour {
-  int at[4];
-  SFour(int i, int count) : at{i, std::min(i + 1, count - 1), std::min(i + 2, count - 1), std::min(i + 3, count - 1)} {}
-  [[gnu::always_inline]] Lanes4 Gather(const double* v) const { return Lanes4{v[at[0]], v[at[1]], v[at[2]], v[at[3]]}; }
-  [[gnu::always_inline]] void Scatter(Lanes4 lanes, double* v) const {
-    for (int k = 0; k < 4; ++k) v[at[k]] = lanes[k];
+// The waters of `count` from the i-th in the lanes of a vector V: lane k
+// takes water at[k]; past the end the last water stands in for the missing
+// ones (its result is written again with the same bits). Each formula is a
+// chain of dependent steps: potential temperature, the longest, goes eight
+// waters at a time (two vectors of the wider units, whose chains overlap),
+// salinity and sigma-theta four (in eight, their many terms no longer fit
+// the registers).
+template <typename V>
+struct SWaters {
+  static constexpr int kLanes = static_cast<int>(sizeof(V) / sizeof(double));
+  int at[kLanes];
+  SWaters(int i, int count) {
+    for (int k = 0; k < kLanes; ++k) at[k] = std::min(i + k, count - 1);
+  }
+  // Made whole from the values, not lane by lane in memory: a vector read
+  // back from narrower writes waits for them.
+  [[gnu::always_inline]] V Gather(const double* v) const {
+    return GatherOf(v, std::make_index_sequence<static_cast<std::size_t>(kLanes)>());
+  }
+  [[gnu::always_inline]] void Scatter(V lanes, double* v) const {
+    for (int k = 0; k < kLanes; ++k) v[at[k]] = lanes[k];
+  }
+
+ private:
+  template <std::size_t... K>
+  [[gnu::always_inline]] V GatherOf(const double* v, std::index_sequence<K...>) const {
+    return V{v[at[K]]...};
   }
 };
 
 }  // namespace
 
 TW_WIDE_LANES void Salinities(const double* c, const double* t68, const double* p, int count, double* s) {
-  for (int i = 0; i < count; i += 4) {
-    const SFour four(i, count);
-    four.Scatter(nsTWLCalc::Pss78Salinity(four.Gather(c), four.Gather(t68), four.Gather(p)), s);
+  using Waters = SWaters<Lanes4>;
+  for (int i = 0; i < count; i += Waters::kLanes) {
+    const Waters w(i, count);
+    w.Scatter(nsTWLCalc::Pss78Salinity(w.Gather(c), w.Gather(t68), w.Gather(p)), s);
   }
 }
 
@@ -113,25 +135,25 @@ double SigmaThetaOfTheta(double s, double theta68) { return nsTWLCalc::Density(s
 
 TW_WIDE_LANES void PotentialTemperaturesAtZero(const double* s, const double* t68, const double* p, int count,
                                                double* theta68) {
-  for (int i = 0; i < count; i += 4) {
-    const SFour four(i, count);
-    four.Scatter(nsTWLCalc::PotentialTemperatureStep(four.Gather(s), four.Gather(t68), four.Gather(p), Lanes4{}),
-                 theta68);
+  using Waters = SWaters<Lanes8>;
+  for (int i = 0; i < count; i += Waters::kLanes) {
+    const Waters w(i, count);
+    w.Scatter(nsTWLCalc::PotentialTemperatureStep(w.Gather(s), w.Gather(t68), w.Gather(p), Lanes8{}), theta68);
   }
 }
 
 TW_WIDE_LANES void SigmaThetasOfTheta(const double* s, const double* theta68, int count, double* sigmaTheta) {
-  for (int i = 0; i < count; i += 4) {
-    const SFour four(i, count);
+  using Waters = SWaters<Lanes4>;
+  for (int i = 0; i < count; i += Waters::kLanes) {
+    const Waters w(i, count);
     // The density's floor of salinity, and the plain surface sigma in every
     // lane; a water outside its range takes the whole formula.
-    Lanes4 salinity = four.Gather(s);
+    Lanes4 salinity = w.Gather(s);
     salinity = salinity <= 0.0 ? Lanes4{} + 1e-6 : salinity;
-    const Lanes4 t = four.Gather(theta68);
-    four.Scatter(nsTWLCalc::SurfaceDensity(salinity, nsTWLCalc::SquareRoot(salinity), t) - 1000.0, sigmaTheta);
-    for (int k = 0; k < 4; ++k)
-      if (!nsTWLCalc::SurfaceSigmaIsPlain(salinity[k], t[k]))
-        sigmaTheta[four.at[k]] = SigmaThetaOfTheta(s[four.at[k]], t[k]);
+    const Lanes4 t = w.Gather(theta68);
+    w.Scatter(nsTWLCalc::SurfaceDensity(salinity, nsTWLCalc::SquareRoot(salinity), t) - 1000.0, sigmaTheta);
+    for (int k = 0; k < Waters::kLanes; ++k)
+      if (!nsTWLCalc::SurfaceSigmaIsPlain(salinity[k], t[k])) sigmaTheta[w.at[k]] = SigmaThetaOfTheta(s[w.at[k]], t[k]);
   }
 }
 

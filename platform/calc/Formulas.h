@@ -11,7 +11,7 @@
 // seawater library's formula, in line, since every scan of a conversion
 // takes a salinity or two.
 inline double Salinity(double c, double t68, double p) { return nsTWLCalc::Pss78Salinity(c, t68, p); }
-// The salinities of `count` waters, four at a time in a vector's lanes,
+// The salinities of `count` waters, several at a time in vectors' lanes,
 // each with the bits of Salinity of that water alone: a caller of a block of
 // scans has their steps run beside each other.
 void Salinities(const double* c, const double* t68, const double* p, int count, double* s);
@@ -111,8 +111,8 @@ double SigmaTheta(double s, double t68, double p);
 // caller that has that at hand.
 double SigmaThetaOfTheta(double s, double theta68);
 // The potential temperatures at 0 dbar (IPTS-68) of `count` waters, and the
-// sigma-thetas of those waters of their potential temperatures, four at a
-// time in a vector's lanes: each with the bits of PoTemp and
+// sigma-thetas of those waters of their potential temperatures, several at
+// a time in vectors' lanes: each with the bits of PoTemp and
 // SigmaThetaOfTheta of that water alone.
 void PotentialTemperaturesAtZero(const double* s, const double* t68, const double* p, int count, double* theta68);
 void SigmaThetasOfTheta(const double* s, const double* theta68, int count, double* sigmaTheta);

@@ -38,9 +38,9 @@ double DensityReferencePressure(int unitID, double p) {
 void ComputeAbsoluteSalinityAndCT(STeos10Water* w) { ComputeAbsoluteSalinityAndCT(w, 1); }
 
 void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count) {
-  // The waters with a CT to work out wait in fours; the last few are worked
-  // out in a four filled up with the last of them.
-  constexpr int kLanes = 4;
+  // The waters with a CT to work out wait in eights; the last few are
+  // worked out in an eight filled up with the last of them.
+  constexpr int kLanes = 8;
   STeos10Water* waiting[kLanes];
   int held = 0;
   auto workOut = [&] {
@@ -51,7 +51,7 @@ void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count) {
       t[k] = w->t;
       p[k] = w->p;
     }
-    tw::gsw::CtFromTFour(sa, t, p, ct);
+    tw::gsw::CtFromTEight(sa, t, p, ct);
     for (int k = 0; k < held; ++k) waiting[k]->ct = Checked(ct[k]);
     held = 0;
   };

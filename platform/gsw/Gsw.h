@@ -65,8 +65,9 @@ inline constexpr double kGswInvalid = 9e15;
 
 namespace tw::gsw {
 
-// gsw_ct_from_t of four waters at once, each with gsw_ct_from_t's bits: a
-// caller of many scans has the four chains of steps run beside each other.
-void CtFromTFour(const double sa[4], const double t[4], const double p[4], double ct[4]);
+// gsw_ct_from_t of eight waters at once, each with gsw_ct_from_t's bits: a
+// caller of many scans has the eight chains of steps run beside each other
+// (two vectors of four where the wider units are, whose chains overlap).
+void CtFromTEight(const double sa[8], const double t[8], const double p[8], double ct[8]);
 
 }  // namespace tw::gsw

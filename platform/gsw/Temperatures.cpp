@@ -147,13 +147,13 @@ TW_GSW_HOT double gsw_ct_from_t(double sa, double t, double p) {
 
 namespace tw::gsw {
 
-TW_GSW_HOT void CtFromTFour(const double sa[4], const double t[4], const double p[4], double ct[4]) {
-  using nsTWLCalc::Lanes4;
-  const Lanes4 saLanes = {sa[0], sa[1], sa[2], sa[3]};
-  const BasicReducedSalinity<Lanes4> reduced(saLanes);
-  const Lanes4 lanes = CtFromPt(reduced, PotentialTemperatureAtZero(reduced, saLanes, Lanes4{t[0], t[1], t[2], t[3]},
-                                                                    Lanes4{p[0], p[1], p[2], p[3]}));
-  for (int k = 0; k < 4; ++k) ct[k] = lanes[k];
+TW_GSW_HOT void CtFromTEight(const double sa[8], const double t[8], const double p[8], double ct[8]) {
+  using nsTWLCalc::Lanes8;
+  const auto lanes = [](const double v[8]) { return Lanes8{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}; };
+  const Lanes8 saLanes = lanes(sa);
+  const BasicReducedSalinity<Lanes8> reduced(saLanes);
+  const Lanes8 result = CtFromPt(reduced, PotentialTemperatureAtZero(reduced, saLanes, lanes(t), lanes(p)));
+  for (int k = 0; k < 8; ++k) ct[k] = result[k];
 }
 
 }  // namespace tw::gsw

@@ -41,8 +41,8 @@ TEST(Formulas, SalinityAgreesWithTheSeawaterLibrary) {
   EXPECT_EQ(Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0), nsTWLCalc::Salinity(40.0, 15.0 - 1.0 / 0.0162, 0.0));
 }
 
-// The waters of a block are worked out four at a time; each must have the
-// bits of its water alone, beside any other water and in a last four that is
+// The waters of a block are worked out several at a time; each must have the
+// bits of its water alone, beside any other water and in a last group that is
 // not full, the answers outside the formulas' range included.
 TEST(Formulas, WatersOfABlockHaveTheBitsOfEachWaterAlone) {
   const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -162,8 +162,8 @@ TEST(GswReferenceCases, FortyEightTermExpressionIsWithinItsFitOfTheGibbsFunction
   for (const Comparison& c : comparisons) Compare(Cases(), c);
 }
 
-TEST(GswTemperatures, CtOfFourWatersAtOnceHasTheBitsOfEachAlone) {
-  // Each row beside the next three, and beside itself, then the waters
+TEST(GswTemperatures, CtOfEightWatersAtOnceHasTheBitsOfEachAlone) {
+  // Each row beside the next seven, and beside itself, then the waters
   // outside the ocean's range whose steps give no number.
   const std::vector<Row>& rows = Cases();
   std::vector<std::array<double, 3>> waters;
@@ -178,15 +178,15 @@ TEST(GswTemperatures, CtOfFourWatersAtOnceHasTheBitsOfEachAlone) {
   };
   for (std::size_t i = 0; i < waters.size(); ++i)
     for (const bool alone : {true, false}) {
-      double sa[4], t[4], p[4], ct[4];
-      for (std::size_t k = 0; k < 4; ++k) {
+      double sa[8], t[8], p[8], ct[8];
+      for (std::size_t k = 0; k < 8; ++k) {
         const auto& w = waters[alone ? i : (i + k) % waters.size()];
         sa[k] = w[0];
         t[k] = w[1];
         p[k] = w[2];
       }
-      tw::gsw::CtFromTFour(sa, t, p, ct);
-      for (int k = 0; k < 4; ++k) {
+      tw::gsw::CtFromTEight(sa, t, p, ct);
+      for (int k = 0; k < 8; ++k) {
         const double single = gsw_ct_from_t(sa[k], t[k], p[k]);
         if (std::isnan(single)) EXPECT_TRUE(std::isnan(ct[k])) << sa[k] << " " << t[k] << " " << p[k];
         else EXPECT_EQ(bits(ct[k]), bits(single)) << sa[k] << " " << t[k] << " " << p[k];
