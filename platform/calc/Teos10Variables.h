@@ -21,7 +21,7 @@ struct STeos10Water {
 // the bad flag when an input is bad or the routine cannot give it.
 void ComputeAbsoluteSalinityAndCT(STeos10Water* water);
 // The same for each of `count` waters, each with the bits of the one alone:
-// their CTs two at a time, whose steps then run beside each other.
+// their CTs eight at a time, whose steps then run beside each other.
 void ComputeAbsoluteSalinityAndCT(STeos10Water* waters, int count);
 
 // True for the TEOS-10 identifiers; false for any other.
