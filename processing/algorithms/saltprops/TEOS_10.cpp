@@ -257,7 +257,7 @@ bool CTEOS_10::ProcessScans(CCnvPass& pass) {
   bool wanted[2] = {false, false};
   for (int k = 0; k < added; ++k) wanted[m_record.m_CalcArray.GetAt(k)->GetOrdinal() == 1 ? 1 : 0] = true;
   // A block of scans is read and its waters' Absolute Salinity and CT
-  // worked out together (four waters' CT at once), then each scan written.
+  // worked out together (eight waters' CT at once), then each scan written.
   std::vector<double> scans(static_cast<std::size_t>(kBlock) * static_cast<std::size_t>(n));
   STeos10Water water[2][kBlock];
   SPendingSalinity pending[2][kBlock];
