@@ -417,6 +417,11 @@ constexpr off_t kWriteBackChunk = off_t{8} << 20;
 // each leaves the device's cache the less to empty at the end, in few
 // syncs.
 constexpr off_t kBackgroundSyncChunk = off_t{64} << 20;
+// How the blocks of an output written back are reserved ahead of its
+// writes, one to two of these beyond them: the file system then allocates a
+// run of blocks at once rather than one at every page the writer fills,
+// which costs the writer a quarter of its time in the system.
+constexpr off_t kReserveChunk = off_t{64} << 20;
 
 std::atomic<bool> g_outputSyncsDeferred{false};
 std::atomic<bool> g_deferredWriteBack{true};
@@ -708,7 +713,8 @@ bool StagedFile::Open(const std::string& path, const char* prefix) {
   m_nameSlot = RememberStagedName(m_tempPath);
   if (existed) ::fchmod(fd, old.st_mode & 07777);
   m_fd = fd;
-  m_position = m_unsentBegin = m_unsentEnd = m_sentSinceSync = 0;
+  m_position = m_unsentBegin = m_unsentEnd = m_sentSinceSync = m_writtenEnd = m_reservedEnd = 0;
+  m_reserveRefused = false;
   m_file = ::fopencookie(this, "w+b", cookie_io_functions_t{&CookieRead, &CookieWrite, &CookieSeek, &CookieClose});
   if (m_file == nullptr) {
     SetLastErrorFromErrno();
@@ -734,6 +740,7 @@ ssize_t StagedFile::CookieRead(void* self, char* bytes, size_t size) {
 ssize_t StagedFile::CookieWrite(void* self, const char* bytes, size_t size) {
   auto& file = *static_cast<StagedFile*>(self);
   const off_t begin = file.m_position;
+  if (begin + static_cast<off_t>(size) > file.m_reservedEnd) file.ReserveAhead(begin + static_cast<off_t>(size));
   size_t done = 0;
   while (done < size) {
     const ssize_t n = ::write(file.m_fd, bytes + done, size - done);
@@ -746,6 +753,7 @@ ssize_t StagedFile::CookieWrite(void* self, const char* bytes, size_t size) {
     done += static_cast<size_t>(n);
   }
   file.m_position += static_cast<off_t>(done);
+  file.m_writtenEnd = std::max(file.m_writtenEnd, file.m_position);
   if (file.m_unsentBegin == file.m_unsentEnd) {
     file.m_unsentBegin = begin;
     file.m_unsentEnd = file.m_position;
@@ -787,15 +795,49 @@ bool StagedFile::Truncate(uint64_t length) {
     SetLastErrorFromErrno();
     return false;
   }
+  // The blocks beyond the new end, reserved or written, are given up.
+  m_writtenEnd = static_cast<off_t>(length);
+  m_reservedEnd = std::min(m_reservedEnd, m_writtenEnd);
+  return true;
+}
+
+bool StagedFile::WritesBack() const { return m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack; }
+
+void StagedFile::ReserveAhead(off_t end) {
+  // Not for the first chunk, so that the many small outputs are spared the
+  // calls; not for an output that may never reach the disk, whose blocks
+  // the file system then never has to allocate at all.
+  if (m_reserveRefused || end < kWriteBackChunk || !WritesBack()) return;
+  // Nor while a sync runs beside the writer: the file system holds a
+  // reservation until its journal is committed, tens of milliseconds in
+  // which the writer would wait. The next write past the reserved blocks
+  // tries again; those before go as they would without.
+  if (m_backgroundSync && m_backgroundSync->running.load(std::memory_order_acquire)) return;
+  const off_t from = std::max(m_reservedEnd, m_writtenEnd);
+  const off_t to = (end / kReserveChunk + 2) * kReserveChunk;
+  // Advice, as the write-back is: a file system that cannot reserve (or a
+  // disk without the room) leaves the blocks to the writes, which tell.
+  if (::fallocate(m_fd, FALLOC_FL_KEEP_SIZE, from, to - from) != 0) {
+    m_reserveRefused = true;
+    return;
+  }
+  m_reservedEnd = to;
+}
+
+bool StagedFile::GiveUpReservation() {
+  if (m_reservedEnd <= m_writtenEnd) return true;
+  // Cutting the file at its own size frees the blocks reserved beyond it.
+  struct stat written{};
+  if (::fstat(m_fd, &written) != 0 || ::ftruncate(m_fd, written.st_size) != 0) return false;
+  m_reservedEnd = written.st_size;
   return true;
 }
 
 void StagedFile::StartWriteBack() {
   // Only for an output that is to reach the disk: one a later step of a run
   // beside others replaces unsynced never needs to be written at all.
-  const bool synced = m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack;
   // Advice: a failure here is told by the sync that follows, not by this.
-  if (synced && m_unsentEnd > m_unsentBegin) {
+  if (WritesBack() && m_unsentEnd > m_unsentBegin) {
     ::sync_file_range(m_fd, m_unsentBegin, m_unsentEnd - m_unsentBegin, SYNC_FILE_RANGE_WRITE);
     m_sentSinceSync += m_unsentEnd - m_unsentBegin;
   }
@@ -967,6 +1009,8 @@ bool StagedFile::Commit() {
   if (ok && deferred) StartWriteBack();  // the rest of it, for the sync to come
   if (const int syncError = FinishBackgroundSyncs(); ok && syncError != 0)
     ok = (SetLastErrorFromErrno(syncError), false);
+  // Once no sync runs beside it, which would hold it up.
+  if (ok && !m_direct && !GiveUpReservation()) ok = (SetLastErrorFromErrno(), false);
   if (ok && deferred && ::fstat(m_fd, &written) != 0) ok = (SetLastErrorFromErrno(), false);
   if (ok && !m_direct && !deferred && ::fdatasync(m_fd) != 0) ok = (SetLastErrorFromErrno(), false);
   if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);

@@ -250,7 +250,9 @@ void UseLargeBuffer(std::FILE* file, std::unique_ptr<char[]>& buffer);
 // finds little left to wait for: on a disk with a cache of its own (a
 // virtual machine's) the bytes written back are not yet kept, and the
 // device empties its cache only when told to, at a sync. A failure of such
-// a sync fails the commit. The file it replaces gives up its
+// a sync fails the commit. Such an output has its blocks reserved a few
+// tens of megabytes ahead of its writes, and gives back at its commit what
+// it did not use. The file it replaces gives up its
 // blocks on a thread of its own once its name is gone, a large one in a
 // short-lived process of its own: freeing a large file on a disk mounted
 // with discard waits for the device, and that need not hold the step that
@@ -295,6 +297,12 @@ class StagedFile {
   static ssize_t CookieWrite(void* self, const char* bytes, size_t size);
   static int CookieSeek(void* self, off64_t* offset, int whence);
   static int CookieClose(void* self);
+  // Whether the bytes are sent to the disk while they are written.
+  bool WritesBack() const;
+  // Reserves the blocks of the bytes up to `end` and a chunk beyond.
+  void ReserveAhead(off_t end);
+  // Frees the blocks reserved beyond the file's end; false with errno.
+  bool GiveUpReservation();
   // Starts the write-back of the bytes written since it was last started.
   void StartWriteBack();
   // Starts a sync of what was written back, on a thread of its own, once
@@ -310,6 +318,9 @@ class StagedFile {
   FILE* m_file = nullptr;
   int m_fd = -1;               // the temporary file's, while m_file is open on it
   off_t m_position = 0;        // of m_fd
+  off_t m_writtenEnd = 0;      // the end of the bytes written
+  off_t m_reservedEnd = 0;     // the end of the blocks reserved ahead of the writes
+  bool m_reserveRefused = false;  // the file system reserves no blocks for this file
   off_t m_unsentBegin = 0;     // the bytes written since write-back was last started
   off_t m_unsentEnd = 0;
   std::string m_path;

@@ -700,6 +700,69 @@ TEST(StagedFile, WriteBackStartsWhileAnOutputIsWrittenAndTheReplacedFileGoesAtOn
   EXPECT_EQ(std::count_if(have.begin(), have.end(), [](const std::string& name) { return name.ends_with(".tmp"); }), 0);
 }
 
+// The disk space a file takes, reserved blocks beyond its end included.
+uint64_t BytesOnDisk(const std::string& path) {
+  struct stat info{};
+  return ::stat(path.c_str(), &info) == 0 ? static_cast<uint64_t>(info.st_blocks) * 512 : 0;
+}
+
+// Whether the file system of `folder` reserves blocks beyond a file's end.
+bool FileSystemReservesBlocks(const char* folder) {
+  const std::string probe = std::string(folder) + "/reserve-probe";
+  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const bool reserved = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, 1 << 20) == 0;
+  ::close(fd);
+  ::unlink(probe.c_str());
+  return reserved;
+}
+
+// An output sent to the disk as it is written has its blocks reserved ahead
+// of its writes, and what it did not use given back at its commit, also
+// after a cut; one that may never reach the disk reserves nothing.
+TEST(StagedFile, AnOutputWrittenBackReservesItsBlocksAheadAndGivesBackTheRest) {
+  if (!FileSystemReservesBlocks(".")) GTEST_SKIP() << "this file system reserves no blocks ahead";
+  std::string chunk(1 << 20, 'r');
+  std::string expected;
+  const auto writeMegabytes = [&](tw::os::StagedFile& out, int megabytes) {
+    expected.clear();
+    for (int i = 0; i < megabytes; ++i) {
+      chunk[0] = static_cast<char>('a' + i % 26);
+      ASSERT_EQ(std::fwrite(chunk.data(), 1, chunk.size(), out.Get()), chunk.size());
+      expected += chunk;
+    }
+    ASSERT_EQ(std::fflush(out.Get()), 0);
+  };
+  constexpr uint64_t kMegabyte = 1 << 20;
+  {
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("reserved.cnv"));
+    writeMegabytes(out, 20);
+    EXPECT_GE(BytesOnDisk(out.WritePath()), 64 * kMegabyte);
+    ASSERT_TRUE(out.Truncate(18 * kMegabyte + 5));
+    ASSERT_EQ(::fseeko(out.Get(), 0, SEEK_END), 0);
+    ASSERT_EQ(std::fputs("end", out.Get()), 1);
+    EXPECT_TRUE(out.Commit());
+  }
+  expected.resize(18 * kMegabyte + 5);
+  expected += "end";
+  EXPECT_TRUE(ReadFile("reserved.cnv") == expected);
+  EXPECT_LT(BytesOnDisk("reserved.cnv"), expected.size() + kMegabyte);
+  tw::os::DeferOutputSyncs();
+  tw::os::WriteBackDeferredOutputs(false);
+  {
+    tw::os::StagedFile out;
+    ASSERT_TRUE(out.Open("reserved.cnv"));
+    writeMegabytes(out, 20);
+    EXPECT_LT(BytesOnDisk(out.WritePath()), 21 * kMegabyte);
+    EXPECT_TRUE(out.Commit());
+  }
+  tw::os::WriteBackDeferredOutputs(true);
+  EXPECT_TRUE(tw::os::SyncDeferredOutputs());
+  tw::os::DeferOutputSyncs(false);
+  EXPECT_TRUE(ReadFile("reserved.cnv") == expected);
+}
+
 // A large replaced file is let go of by a short-lived process of its own,
 // which the committing process neither waits for nor leaves to reap, and
 // which keeps none of that process's other files: a reader of its output
