@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 class CScanLineReader {
  public:
   static constexpr std::size_t kDefaultBlock = 1 << 20;
@@ -36,9 +40,9 @@ class CScanLineReader {
     const std::size_t available = m_end - m_pos;
     if (size > 1) {
       const char* start = m_buffer.data() + m_pos;
-      const void* feed = std::memchr(start, '\n', available < size - 1 ? available : size - 1);
+      const char* feed = FindLineFeed(start, available < size - 1 ? available : size - 1);
       if (feed != nullptr) {
-        Hand(buffer, static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1, length);
+        Hand(buffer, static_cast<std::size_t>(feed - start) + 1, length);
         return true;
       }
     }
@@ -53,9 +57,9 @@ class CScanLineReader {
     if (size <= 1) return false;
     const std::size_t available = m_end - m_pos;
     const char* start = m_buffer.data() + m_pos;
-    const void* feed = std::memchr(start, '\n', available < size - 1 ? available : size - 1);
+    const char* feed = FindLineFeed(start, available < size - 1 ? available : size - 1);
     if (feed == nullptr) return false;
-    const std::size_t take = static_cast<std::size_t>(static_cast<const char*>(feed) - start) + 1;
+    const std::size_t take = static_cast<std::size_t>(feed - start) + 1;
     if (m_nul < m_pos + take) return false;
     text = start;
     length = take;
@@ -85,6 +89,20 @@ class CScanLineReader {
   // nothing more came.
   bool Fill();
   bool GetLineAcrossBlocks(char* buffer, std::size_t size, std::size_t& length);
+  // The first line feed among `count` bytes, or null. A scan's line is a
+  // few tens of bytes, and a call of the library's search costs more than
+  // the search: its first bytes are looked at in line, sixteen at a time.
+  static const char* FindLineFeed(const char* bytes, std::size_t count) {
+#if defined(__SSE2__)
+    const __m128i feed = _mm_set1_epi8('\n');
+    for (int k = 0; k < 8 && count >= 16; ++k, bytes += 16, count -= 16) {
+      const auto feeds = static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), feed)));
+      if (feeds != 0) return bytes + __builtin_ctz(feeds);
+    }
+#endif
+    return static_cast<const char*>(std::memchr(bytes, '\n', count));
+  }
   // Copies the next `take` bytes out as a C string.
   void Hand(char* buffer, std::size_t take, std::size_t& length) {
     std::memcpy(buffer, m_buffer.data() + m_pos, take);

@@ -142,6 +142,13 @@ std::string Scans(int count) {
   return text;
 }
 
+// A line of every length up to past what is searched in line.
+std::string LinesOfEveryLength() {
+  std::string text;
+  for (std::size_t length = 0; length < 200; ++length) text += std::string(length, static_cast<char>('a' + length % 26)) + "\n";
+  return text;
+}
+
 }  // namespace
 
 TEST(ScanLineReader, GivesTheLinesPiecesBytesAndPositionsOfTheStream) {
@@ -168,6 +175,8 @@ TEST(ScanLineReader, GivesTheLinesPiecesBytesAndPositionsOfTheStream) {
       {"a NUL in the last piece", "ab\ncd" + nul, 16, "*", {"ab\\n", "cd"}},
       {"the buffer of one character", "ab\n", 1, "L L", {"", ""}},
       {"many scans", Scans(500), 1024, "*", {}},
+      {"lines of every length", LinesOfEveryLength(), 256, "*", {}},
+      {"lines of every length, longer than the buffer", LinesOfEveryLength(), 100, "*", {}},
       {"a header and binary records", "* head\r\n*END*\r\n" + std::string("\x01\x02\x03\x04\n\x06\x07\x08\x09", 9), 16,
        "L L R4 R4 R4 R4", {}},
       {"a line after bytes", "abcd\nef\ngh", 16, "R2 L R3 L L", {}},
