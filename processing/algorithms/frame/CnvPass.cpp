@@ -519,6 +519,7 @@ bool CCnvPass::ReadScan(double* values) {
       length = m_line.size();
     }
     std::size_t end = length;
+    if (end >= 2 && text[end - 1] == '\n' && text[end - 2] == '\r') end -= 2;  // the common end, at once
     while (end > 0 && (text[end - 1] == '\n' || text[end - 1] == '\r')) --end;
     // White space is told without a call: an ASCII character is white
     // space in every locale exactly when it is a blank or one of \t to \r.

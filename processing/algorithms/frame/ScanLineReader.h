@@ -95,10 +95,19 @@ class CScanLineReader {
   static const char* FindLineFeed(const char* bytes, std::size_t count) {
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n');
-    for (int k = 0; k < 8 && count >= 16; ++k, bytes += 16, count -= 16) {
-      const auto feeds = static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)), feed)));
+    const auto feedsIn = [&feed](const char* at) {
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), feed)));
+    };
+    // Thirty-two bytes a step, then sixteen.
+    for (int k = 0; k < 4 && count >= 32; ++k, bytes += 32, count -= 32) {
+      const unsigned feeds = feedsIn(bytes) | feedsIn(bytes + 16) << 16;
       if (feeds != 0) return bytes + __builtin_ctz(feeds);
+    }
+    if (count >= 16) {
+      if (const unsigned feeds = feedsIn(bytes); feeds != 0) return bytes + __builtin_ctz(feeds);
+      bytes += 16;
+      count -= 16;
     }
 #endif
     return static_cast<const char*>(std::memchr(bytes, '\n', count));
