@@ -25,15 +25,17 @@ bool CScanLineReader::Open(const std::string& path) {
 void CScanLineReader::Close() {
   if (m_fd >= 0) ::close(m_fd);
   m_fd = -1;
-  m_pos = m_end = m_nul = 0;
+  m_pos = m_end = 0;
   m_offset = 0;
   m_eof = m_failed = false;
   m_errno = 0;
 }
 
-void CScanLineReader::FindNul() {
-  const void* nul = std::memchr(m_buffer.data() + m_pos, '\0', m_end - m_pos);
-  m_nul = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - m_buffer.data()) : m_end;
+const char* CScanLineReader::FindLineEndCalling(const char* bytes, std::size_t count) {
+  const void* feed = std::memchr(bytes, '\n', count);
+  const std::size_t before = feed != nullptr ? static_cast<std::size_t>(static_cast<const char*>(feed) - bytes) : count;
+  const void* nul = std::memchr(bytes, '\0', before);
+  return static_cast<const char*>(nul != nullptr ? nul : feed);
 }
 
 bool CScanLineReader::Fill() {
@@ -56,7 +58,6 @@ bool CScanLineReader::Fill() {
   } else {
     m_end += static_cast<std::size_t>(got);
   }
-  FindNul();
   return got > 0;
 }
 
@@ -86,7 +87,12 @@ bool CScanLineReader::GetLineAcrossBlocks(char* buffer, std::size_t size, std::s
       break;
     }
   }
-  Hand(buffer, take, length);
+  // The text as a C string ends at a NUL byte in it, though the whole line is used up.
+  std::memcpy(buffer, m_buffer.data() + m_pos, take);
+  buffer[take] = '\0';
+  const void* nul = std::memchr(buffer, '\0', take);
+  length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : take;
+  m_pos += take;
   return true;
 }
 
@@ -99,7 +105,6 @@ std::size_t CScanLineReader::Read(void* bytes, std::size_t count) {
     m_pos += n;
     done += n;
   }
-  if (m_nul < m_pos) FindNul();
   return done;
 }
 
@@ -118,7 +123,6 @@ bool CScanLineReader::Seek(long long position) {
   }
   m_eof = m_failed = false;
   m_errno = 0;
-  FindNul();
   return true;
 }
 
@@ -127,7 +131,6 @@ void CScanLineReader::Swap(CScanLineReader& other) noexcept {
   m_buffer.swap(other.m_buffer);
   std::swap(m_pos, other.m_pos);
   std::swap(m_end, other.m_end);
-  std::swap(m_nul, other.m_nul);
   std::swap(m_offset, other.m_offset);
   std::swap(m_eof, other.m_eof);
   std::swap(m_failed, other.m_failed);

@@ -36,13 +36,18 @@ class CScanLineReader {
   // embedded NUL byte although the whole line is used up. False at the end
   // of the file or when the read fails (see Failed).
   bool GetLine(char* buffer, std::size_t size, std::size_t& length) {
-    // The common case, a whole line among the bytes read, without a call of its own.
-    const std::size_t available = m_end - m_pos;
+    // The common case, a whole line among the bytes read and no NUL byte in
+    // it, without a call of its own.
     if (size > 1) {
+      const std::size_t available = m_end - m_pos;
       const char* start = m_buffer.data() + m_pos;
-      const char* feed = FindLineFeed(start, available < size - 1 ? available : size - 1);
-      if (feed != nullptr) {
-        Hand(buffer, static_cast<std::size_t>(feed - start) + 1, length);
+      const char* end = FindLineEnd(start, available < size - 1 ? available : size - 1);
+      if (end != nullptr && *end == '\n') {
+        const std::size_t take = static_cast<std::size_t>(end - start) + 1;
+        std::memcpy(buffer, start, take);
+        buffer[take] = '\0';
+        length = take;
+        m_pos += take;
         return true;
       }
     }
@@ -57,10 +62,9 @@ class CScanLineReader {
     if (size <= 1) return false;
     const std::size_t available = m_end - m_pos;
     const char* start = m_buffer.data() + m_pos;
-    const char* feed = FindLineFeed(start, available < size - 1 ? available : size - 1);
-    if (feed == nullptr) return false;
-    const std::size_t take = static_cast<std::size_t>(feed - start) + 1;
-    if (m_nul < m_pos + take) return false;
+    const char* end = FindLineEnd(start, available < size - 1 ? available : size - 1);
+    if (end == nullptr || *end != '\n') return false;
+    const std::size_t take = static_cast<std::size_t>(end - start) + 1;
     text = start;
     length = take;
     m_pos += take;
@@ -89,48 +93,38 @@ class CScanLineReader {
   // nothing more came.
   bool Fill();
   bool GetLineAcrossBlocks(char* buffer, std::size_t size, std::size_t& length);
-  // The first line feed among `count` bytes, or null. A scan's line is a
-  // few tens of bytes, and a call of the library's search costs more than
-  // the search: its first bytes are looked at in line, sixteen at a time.
-  static const char* FindLineFeed(const char* bytes, std::size_t count) {
+  // The first line feed or NUL byte among `count` bytes, or null: a line
+  // that holds no NUL byte ends at the first. A scan's line is a few tens
+  // of bytes, and a call of the library's search costs more than the
+  // search: its first bytes are looked at in line, thirty-two a step.
+  static const char* FindLineEnd(const char* bytes, std::size_t count) {
 #if defined(__SSE2__)
     const __m128i feed = _mm_set1_epi8('\n');
-    const auto feedsIn = [&feed](const char* at) {
+    const __m128i nul = _mm_setzero_si128();
+    const auto endsIn = [&feed, &nul](const char* at) {
+      const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
       return static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)), feed)));
+          _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(chunk, feed), _mm_cmpeq_epi8(chunk, nul))));
     };
-    // Thirty-two bytes a step, then sixteen.
     for (int k = 0; k < 4 && count >= 32; ++k, bytes += 32, count -= 32) {
-      const unsigned feeds = feedsIn(bytes) | feedsIn(bytes + 16) << 16;
-      if (feeds != 0) return bytes + __builtin_ctz(feeds);
+      const unsigned ends = endsIn(bytes) | endsIn(bytes + 16) << 16;
+      if (ends != 0) return bytes + __builtin_ctz(ends);
     }
     if (count >= 16) {
-      if (const unsigned feeds = feedsIn(bytes); feeds != 0) return bytes + __builtin_ctz(feeds);
+      if (const unsigned ends = endsIn(bytes); ends != 0) return bytes + __builtin_ctz(ends);
       bytes += 16;
       count -= 16;
     }
 #endif
-    return static_cast<const char*>(std::memchr(bytes, '\n', count));
+    return FindLineEndCalling(bytes, count);
   }
-  // Copies the next `take` bytes out as a C string.
-  void Hand(char* buffer, std::size_t take, std::size_t& length) {
-    std::memcpy(buffer, m_buffer.data() + m_pos, take);
-    buffer[take] = '\0';
-    length = take;
-    m_pos += take;
-    if (m_nul < m_pos) {
-      length = take - (m_pos - m_nul);
-      FindNul();
-    }
-  }
-  // The first NUL byte at or after the read position, or the end of the data.
-  void FindNul();
+  // The same through the library's searches, for the rest of a long line.
+  static const char* FindLineEndCalling(const char* bytes, std::size_t count);
 
   int m_fd = -1;
   std::vector<char> m_buffer;
   std::size_t m_pos = 0;  // next byte handed out
   std::size_t m_end = 0;  // end of the bytes read
-  std::size_t m_nul = 0;  // first NUL in [m_pos, m_end), or m_end
   long long m_offset = 0;  // file position of m_buffer[0]
   bool m_eof = false;
   bool m_failed = false;
