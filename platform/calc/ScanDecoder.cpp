@@ -64,6 +64,9 @@ int CSharedCalcScan::Setup(const SCalcConfigInfo& info, const CCTD* configuratio
   m_rawOnly.clear();
   m_frequencyTemperatures.clear();
   m_conductivities.clear();
+  m_secondTemperatures.clear();
+  m_secondConductivities.clear();
+  m_secondReadings = nullptr;
   m_fullPlan = SLayoutPlan();
   m_withoutPositionPlan = SLayoutPlan();
   m_firstCorrected = 0;
@@ -210,6 +213,7 @@ void CSharedCalcScan::BuildPlan() {
       std::find_if(m_evaluation.begin(), m_evaluation.end(), [](const SChannelPlan& c) { return c.stage >= 2; }) -
       m_evaluation.begin());
   SplitCommonPlans();
+  DeferSecondPair();
   PlanLayout(m_full, m_fullPlan);
   PlanLayout(m_withoutPosition, m_withoutPositionPlan);
   for (SVoltagePlan& v : m_voltages) {
@@ -248,6 +252,46 @@ void CSharedCalcScan::SplitCommonPlans() {
     m_evaluation.erase(m_evaluation.begin(), m_evaluation.begin() + static_cast<std::ptrdiff_t>(splitTemperatures));
     m_firstCorrected -= splitTemperatures;
   }
+}
+
+void CSharedCalcScan::DeferSecondPair() {
+  // The second temperature is read, within the scan, only by the second
+  // conductivity: it waits only when no conductivity is left to the
+  // general plans, which would read it at once. The correction of the
+  // second temperature for pressure needs it at once too: a scan decoded
+  // with that option works the pair out as it goes (DecodeBytes).
+  const bool conductivitiesApart = std::none_of(m_evaluation.begin(), m_evaluation.end(), [](const SChannelPlan& c) {
+    return c.step == EChannelStep::kConductivity;
+  });
+  const auto second = [](const auto& plan) { return plan.ordinal == 1; };
+  if (conductivitiesApart) {
+    std::copy_if(m_frequencyTemperatures.begin(), m_frequencyTemperatures.end(),
+                 std::back_inserter(m_secondTemperatures), second);
+    std::erase_if(m_frequencyTemperatures, second);
+  }
+  std::copy_if(m_conductivities.begin(), m_conductivities.end(), std::back_inserter(m_secondConductivities), second);
+  std::erase_if(m_conductivities, second);
+  for (const STemperaturePlan& t : m_secondTemperatures) {
+    DeferChannel(t.value);
+    DeferChannel(t.alsoValue);
+  }
+  for (const SConductivityPlan& c : m_secondConductivities) DeferChannel(c.value);
+}
+
+void CSharedCalcScan::EvaluateSecondTemperatures() {
+  for (const STemperaturePlan& t : m_secondTemperatures)
+    EvaluateTemperature(*t.sensor, false, t.ordinal, m_secondReadings[t.channel], t.value, t.alsoValue);
+}
+
+void CSharedCalcScan::EvaluateSecondConductivities() {
+  for (const SConductivityPlan& c : m_secondConductivities)
+    *c.value = ConductivityOf(*c.sensor, c.fromCount, c.wraps71, c.ordinal, m_secondReadings[c.channel], m_secondPressure);
+}
+
+void CSharedCalcScan::WorkOutDeferredChannels() {
+  // The temperature first: the conductivity's equation takes it.
+  EvaluateSecondTemperatures();
+  EvaluateSecondConductivities();
 }
 
 void CSharedCalcScan::PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const {
@@ -635,6 +679,12 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
     *t.raw = r.primary;
     EvaluateTemperature(*t.sensor, false, t.ordinal, r, t.value, t.alsoValue);
   }
+  // The second pair's readings show at once; its values wait for a read,
+  // unless the second temperature is to be corrected for pressure.
+  m_secondReadings = readings;
+  const bool secondWaits = s_options.m_t1pcor == 0.0 && (!m_secondTemperatures.empty() || !m_secondConductivities.empty());
+  for (const STemperaturePlan& t : m_secondTemperatures) *t.raw = readings[t.channel].primary;
+  if (!secondWaits) EvaluateSecondTemperatures();
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);
   correct();
   const double pressure = m_primaryPressureID >= 0 ? m_pressure : 0.0;
@@ -643,6 +693,10 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
     *c.raw = r.primary;
     *c.value = ConductivityOf(*c.sensor, c.fromCount, c.wraps71, c.ordinal, r, pressure);
   }
+  m_secondPressure = pressure;
+  for (const SConductivityPlan& c : m_secondConductivities) *c.raw = readings[c.channel].primary;
+  if (!secondWaits) EvaluateSecondConductivities();
+  SetDeferredPending(secondWaits);
   for (const SChannelPlan* plan = corrected; plan != end; ++plan) Evaluate(*plan, readings[plan->channel]);
   // A reading the layout does not fill holds the bad flag (PlanLayout).
   for (const SRawPlan& v : m_rawOnly) *v.raw = readings[v.channel].primary;

@@ -155,6 +155,11 @@ class CSharedCalcScan : public CSharedCalc {
 
   void BuildPlan();
   void SplitCommonPlans();
+  // Takes the second pair out of the temperatures' and conductivities' loops where it may wait.
+  void DeferSecondPair();
+  void EvaluateSecondTemperatures();
+  void EvaluateSecondConductivities();
+  void WorkOutDeferredChannels() override;
   void PlanLayout(const SScanLayout& layout, SLayoutPlan& plan) const;
   static void SplitCommonSteps(SLayoutPlan& plan);
   static bool FillsPrimary(EFieldStep step);
@@ -221,6 +226,14 @@ class CSharedCalcScan : public CSharedCalc {
     double* value = nullptr;
   };
   std::vector<SConductivityPlan> m_conductivities;
+  // The second pair's temperatures and conductivities, taken out of the
+  // loops above when nothing else of the scan needs them: worked out only
+  // when a channel of theirs is read (WorkOutDeferredChannels), from the
+  // readings and pressure of the scan they belong to.
+  std::vector<STemperaturePlan> m_secondTemperatures;
+  std::vector<SConductivityPlan> m_secondConductivities;
+  const SReading* m_secondReadings = nullptr;
+  double m_secondPressure = 0.0;
   SLayoutPlan m_fullPlan;
   SLayoutPlan m_withoutPositionPlan;
   std::array<double, 2> m_temperature{};       // ITS-90 of the scan, by sensor ordinal

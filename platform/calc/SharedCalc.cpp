@@ -15,11 +15,13 @@ int CSharedCalc::s_bHaveFileHeaderLatitude = 0;
 int CSharedCalc::s_bHaveFileHeaderLongitude = 0;
 Config2004::CCommandLineIniOptions CSharedCalc::s_options;
 
-CSharedCalc::CSharedCalc() : m_channels(kAlwaysBadIndex + 2, kBadFlag) {}
+CSharedCalc::CSharedCalc() : m_channels(kAlwaysBadIndex + 2, kBadFlag), m_deferredSlots(kAlwaysBadIndex + 2, 0) {}
 
 CSharedCalc::~CSharedCalc() = default;
 
 int CSharedCalc::Setup(const SCalcConfigInfo& info, const CCTD*, int) {
+  std::fill(m_deferredSlots.begin(), m_deferredSlots.end(), 0);
+  m_deferredPending = false;
   m_info = info;
   PlanWater();
   if (info.scanInterval > 0.0 && s_dScanInterval <= 0.0) s_dScanInterval = info.scanInterval;
@@ -49,7 +51,21 @@ double CSharedCalc::TmToSeconds(const struct tm& time) {
 
 void CSharedCalc::ClearChannels() {
   std::fill(m_channels.begin(), m_channels.end(), kBadFlag);
+  m_deferredPending = false;  // nothing of this scan is left to work out
   ++m_nValueSerial;
+}
+
+void CSharedCalc::DeferChannel(const double* storage) {
+  const auto slot = static_cast<std::size_t>(storage - m_channels.data());
+  // The slot no one reads needs no mark; the always bad one is never written.
+  if (slot < kAlwaysBadIndex) m_deferredSlots[slot] = 1;
+}
+
+void CSharedCalc::WorkOutDeferred() const {
+  // Reads are const; the object itself never is (the decoder made it).
+  auto& self = const_cast<CSharedCalc&>(*this);
+  self.m_deferredPending = false;
+  self.WorkOutDeferredChannels();
 }
 
 void CSharedCalc::PlanWater() {
@@ -78,6 +94,13 @@ void CSharedCalc::PlanWater() {
 
 const CSharedCalc::SWater& CSharedCalc::ComputeWater(int ordinal) {
   const auto i = static_cast<std::size_t>(ordinal);
+  if (m_deferredPending) {
+    for (const SWaterInputs& in : m_waterInputs)
+      if (m_deferredSlots[in.conductivity] != 0 || m_deferredSlots[in.temperature] != 0) {
+        WorkOutDeferred();
+        break;
+      }
+  }
   if (i == 1) m_secondPairAsked = true;
   // Both pairs at once when both are used: their arithmetic, independent,
   // overlaps in the processor.

@@ -81,14 +81,17 @@ class CSharedCalc {
     ++m_nValueSerial;
   }
   double GetChannel(int calcID, int ordinal) const {
-    return ChannelInRange(calcID, ordinal) ? m_channels[ChannelSlot(calcID, ordinal)] : CalcCTD::kBadFlag;
+    return ChannelInRange(calcID, ordinal) ? GetChannelAt(ChannelSlot(calcID, ordinal)) : CalcCTD::kBadFlag;
   }
   // The same through an index a variable works out once (ChannelIndex): a
   // channel out of range has an index that always holds the bad flag.
   static std::size_t ChannelIndex(int calcID, int ordinal) {
     return ChannelInRange(calcID, ordinal) ? ChannelSlot(calcID, ordinal) : kAlwaysBadIndex;
   }
-  double GetChannelAt(std::size_t index) const { return m_channels[index]; }
+  double GetChannelAt(std::size_t index) const {
+    if (m_deferredPending && m_deferredSlots[index] != 0) [[unlikely]] WorkOutDeferred();
+    return m_channels[index];
+  }
 
   // The primary temperature (IPTS-68), conductivity and pressure that
   // derived variables use, and the salinity from them, per sensor ordinal.
@@ -158,6 +161,16 @@ class CSharedCalc {
     return ChannelInRange(calcID, ordinal) ? &m_channels[ChannelSlot(calcID, ordinal)] : &m_channels.back();
   }
   void ChannelsChanged() { ++m_nValueSerial; }
+  // A decoder may leave some channels of a scan to be worked out when one
+  // of them is first read (a second sensor pair that no variable may show
+  // then costs nothing): it marks their storage once its plan is made, and
+  // says after decoding each scan that they are pending;
+  // WorkOutDeferredChannels then writes them, from what that scan left.
+  // Every read of a channel goes through GetChannelAt or ComputeWater,
+  // which work them out first. A new setup forgets the marks.
+  void DeferChannel(const double* storage);
+  void SetDeferredPending(bool pending) { m_deferredPending = pending; }
+  virtual void WorkOutDeferredChannels() {}
 
   CalcCTD::SCalcConfigInfo m_info;
 
@@ -172,6 +185,9 @@ class CSharedCalc {
 
   // After the channels: the one that is never written, then the one that is never read.
   static constexpr std::size_t kAlwaysBadIndex = static_cast<std::size_t>(CalcCTD::kMaxChannelCalcID) * CalcCTD::kMaxOrdinals;
+
+  // The pending channels, before one of them is read (from a const read).
+  void WorkOutDeferred() const;
 
   const SWater& ComputeWater(int ordinal);
   // One pair's water, in line in ComputeWater.
@@ -190,6 +206,8 @@ class CSharedCalc {
   std::array<SWater, 2> m_water{};
   std::array<uint64_t, 2> m_waterScan{};  // the value serial each was computed for, 0 for none
   bool m_secondPairAsked = false;  // once asked, the second pair is computed with the first
+  std::vector<uint8_t> m_deferredSlots;  // by slot of m_channels: 1 for a deferred channel
+  bool m_deferredPending = false;        // the deferred channels of this scan are still to be worked out
 };
 
 namespace CalcCTD {

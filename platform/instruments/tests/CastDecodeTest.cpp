@@ -57,9 +57,26 @@ TEST_P(CastDecode, RecoversPressureTemperatureAndConductivity) {
   if (deck && deck->Is267plus()) converter = std::make_unique<CConvert267plusto264>(ctd.get(), deck->GetnScansToAvg());
   const bool memory = c.type == CTD_72PLUS && static_cast<const C72PlusCTD&>(*ctd).GetMode() == 0;
 
+  // A second pair of temperature and conductivity sensors sees the same
+  // water; its values are asked for last, after the first pair's water,
+  // and (where the scans need not come in order) of scans taken from the
+  // surface and the bottom by turns, so that a value of another scan
+  // would show.
+  int temperatures = 0, conductivities = 0;
+  for (int k = 0; k < static_cast<int>(ctd->GetChannels().size()); ++k) {
+    const CSensor* sensor = ctd->GetSensor(k);
+    if (sensor != nullptr && sensor->GetSensorID() == SENSOR_TEMPERATURE) ++temperatures;
+    if (sensor != nullptr && sensor->GetSensorID() == SENSOR_CONDUCTIVITY) ++conductivities;
+  }
+  const bool secondPair = temperatures >= 2 && conductivities >= 2;
+  // The TWL 69 follows its timebase from scan to scan, a converter averages scans.
+  const bool inAnyOrder = !converter && !memory && c.type != CTD_69;
+  const int scans = cast.GetScanCount();
   double deepest = 0.0;
   int checked = 0;
-  for (int i = 0; i < cast.GetScanCount(); ++i) {
+  int secondChecked = 0;
+  for (int n = 0; n < scans; ++n) {
+    const int i = inAnyOrder ? (n % 2 == 0 ? n / 2 : scans - 1 - n / 2) : n;
     std::string text = cast.ScanText(i);
     if (converter) {
       ASSERT_EQ(converter->DoConvert(text), 1) << i;
@@ -85,13 +102,55 @@ TEST_P(CastDecode, RecoversPressureTemperatureAndConductivity) {
                   kPressureTolerance);
       deepest = std::max(deepest, w.pressure);
     }
+    if (secondPair) {
+      EXPECT_EQ(shared->GetWater(0).good, info.pressureID >= 0) << i;
+      EXPECT_NEAR(shared->GetChannel(info.conductivityID, 1), w.conductivity, kConductivityTolerance) << i;
+      EXPECT_NEAR(shared->GetChannel(info.temperatureID, 1), w.temperature90, kTemperatureTolerance) << i;
+      ++secondChecked;
+    }
     ++checked;
     if (HasFailure()) break;
   }
   EXPECT_GT(checked, 100);
+  if (secondPair) {
+    EXPECT_EQ(secondChecked, checked);
+  }
   if (info.pressureID >= 0) {
     EXPECT_GT(deepest, 140.0);
   }
+}
+
+// The second temperature corrected for pressure by the option is worked
+// out with the scan, before the correction, and shows corrected.
+TEST(CastDecodeOptions, TheSecondTemperatureCorrectedForPressureShowsCorrected) {
+  const SCase* found = nullptr;
+  for (const SCase& c : instruments_test::kCases)
+    if (std::string(c.name) == "Twl264plus") found = &c;
+  ASSERT_NE(found, nullptr);
+  std::unique_ptr<CCTD> ctd = instruments_test::MakeConfiguration(*found);
+  ASSERT_TRUE(ctd);
+  SCastPlan plan;
+  plan.maxDepth = 150.0;
+  CSimulatedCast cast(*ctd, plan);
+  cast.SetNmeaAppended(found->nmeaAppended);
+  constexpr double kPerDecibar = 1e-3;
+  CSharedCalc::s_options.m_t1pcor = kPerDecibar;
+  ASSERT_EQ(CCalc::SetupSharedCalc(ctd.get(), 1), 0);
+  CSharedCalc* shared = CCalc::m_pSharedCalc;
+  const SCalcConfigInfo& info = shared->GetConfigInfo();
+  int checked = 0;
+  for (int i = 0; i < cast.GetScanCount(); i += 7) {
+    const std::string text = cast.ScanText(i);
+    ASSERT_EQ(CCalc::CalculateShared(static_cast<int>(text.size()), text.c_str()), kScanUsable) << i;
+    const double p = shared->GetChannel(info.pressureID, 0);
+    const tw::instruments::SWaterState w = cast.Water(i);
+    EXPECT_NEAR(shared->GetChannel(info.temperatureID, 0), w.temperature90, kTemperatureTolerance) << i;
+    EXPECT_NEAR(shared->GetChannel(info.temperatureID, 1), w.temperature90 + kPerDecibar * p, kTemperatureTolerance) << i;
+    ++checked;
+  }
+  CSharedCalc::s_options.m_t1pcor = 0.0;
+  CCalc::CleanupSharedCalc();
+  EXPECT_GT(checked, 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryInstrumentType, CastDecode, ::testing::ValuesIn(instruments_test::kCases),
