@@ -285,7 +285,8 @@ void CSharedCalcScan::EvaluateSecondTemperatures() {
 
 void CSharedCalcScan::EvaluateSecondConductivities() {
   for (const SConductivityPlan& c : m_secondConductivities)
-    *c.value = ConductivityOf(*c.sensor, c.fromCount, c.wraps71, c.ordinal, m_secondReadings[c.channel], m_secondPressure);
+    *c.value =
+        ConductivityOf(*c.sensor, c.fromCount, c.wraps71, c.ordinal, m_secondReadings[c.channel], m_secondPressure);
 }
 
 void CSharedCalcScan::WorkOutDeferredChannels() {
@@ -682,7 +683,8 @@ double CSharedCalcScan::TemperatureForOrdinal(int ordinal) const {
   // The second pair's readings show at once; its values wait for a read,
   // unless the second temperature is to be corrected for pressure.
   m_secondReadings = readings;
-  const bool secondWaits = s_options.m_t1pcor == 0.0 && (!m_secondTemperatures.empty() || !m_secondConductivities.empty());
+  const bool secondWaits =
+      s_options.m_t1pcor == 0.0 && (!m_secondTemperatures.empty() || !m_secondConductivities.empty());
   for (const STemperaturePlan& t : m_secondTemperatures) *t.raw = readings[t.channel].primary;
   if (!secondWaits) EvaluateSecondTemperatures();
   for (const SChannelPlan* plan = begin; plan != corrected; ++plan) Evaluate(*plan, readings[plan->channel]);

@@ -145,7 +145,8 @@ TEST(CastDecodeOptions, TheSecondTemperatureCorrectedForPressureShowsCorrected) 
     const double p = shared->GetChannel(info.pressureID, 0);
     const tw::instruments::SWaterState w = cast.Water(i);
     EXPECT_NEAR(shared->GetChannel(info.temperatureID, 0), w.temperature90, kTemperatureTolerance) << i;
-    EXPECT_NEAR(shared->GetChannel(info.temperatureID, 1), w.temperature90 + kPerDecibar * p, kTemperatureTolerance) << i;
+    EXPECT_NEAR(shared->GetChannel(info.temperatureID, 1), w.temperature90 + kPerDecibar * p, kTemperatureTolerance)
+        << i;
     ++checked;
   }
   CSharedCalc::s_options.m_t1pcor = 0.0;

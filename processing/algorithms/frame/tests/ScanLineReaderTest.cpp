@@ -145,7 +145,8 @@ std::string Scans(int count) {
 // A line of every length up to past what is searched in line.
 std::string LinesOfEveryLength() {
   std::string text;
-  for (std::size_t length = 0; length < 200; ++length) text += std::string(length, static_cast<char>('a' + length % 26)) + "\n";
+  for (std::size_t length = 0; length < 200; ++length)
+    text += std::string(length, static_cast<char>('a' + length % 26)) + "\n";
   return text;
 }
 
