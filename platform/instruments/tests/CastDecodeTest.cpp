@@ -134,6 +134,13 @@ TEST(CastDecodeOptions, TheSecondTemperatureCorrectedForPressureShowsCorrected) 
   CSimulatedCast cast(*ctd, plan);
   cast.SetNmeaAppended(found->nmeaAppended);
   constexpr double kPerDecibar = 1e-3;
+  // The option and the shared state go back as they were however the test ends.
+  struct SRestore {
+    ~SRestore() {
+      CSharedCalc::s_options.m_t1pcor = 0.0;
+      CCalc::CleanupSharedCalc();
+    }
+  } restore;
   CSharedCalc::s_options.m_t1pcor = kPerDecibar;
   ASSERT_EQ(CCalc::SetupSharedCalc(ctd.get(), 1), 0);
   CSharedCalc* shared = CCalc::m_pSharedCalc;
@@ -149,8 +156,6 @@ TEST(CastDecodeOptions, TheSecondTemperatureCorrectedForPressureShowsCorrected) 
         << i;
     ++checked;
   }
-  CSharedCalc::s_options.m_t1pcor = 0.0;
-  CCalc::CleanupSharedCalc();
   EXPECT_GT(checked, 20);
 }
 

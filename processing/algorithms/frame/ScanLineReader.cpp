@@ -88,11 +88,9 @@ bool CScanLineReader::GetLineAcrossBlocks(char* buffer, std::size_t size, std::s
     }
   }
   // The text as a C string ends at a NUL byte in it, though the whole line is used up.
-  std::memcpy(buffer, m_buffer.data() + m_pos, take);
-  buffer[take] = '\0';
+  Hand(buffer, take);
   const void* nul = std::memchr(buffer, '\0', take);
   length = nul != nullptr ? static_cast<std::size_t>(static_cast<const char*>(nul) - buffer) : take;
-  m_pos += take;
   return true;
 }
 

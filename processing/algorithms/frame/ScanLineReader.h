@@ -43,11 +43,7 @@ class CScanLineReader {
       const char* start = m_buffer.data() + m_pos;
       const char* end = FindLineEnd(start, available < size - 1 ? available : size - 1);
       if (end != nullptr && *end == '\n') {
-        const std::size_t take = static_cast<std::size_t>(end - start) + 1;
-        std::memcpy(buffer, start, take);
-        buffer[take] = '\0';
-        length = take;
-        m_pos += take;
+        length = Hand(buffer, static_cast<std::size_t>(end - start) + 1);
         return true;
       }
     }
@@ -120,6 +116,13 @@ class CScanLineReader {
   }
   // The same through the library's searches, for the rest of a long line.
   static const char* FindLineEndCalling(const char* bytes, std::size_t count);
+  // Copies the next `take` bytes out as a C string and moves past them; `take`.
+  std::size_t Hand(char* buffer, std::size_t take) {
+    std::memcpy(buffer, m_buffer.data() + m_pos, take);
+    buffer[take] = '\0';
+    m_pos += take;
+    return take;
+  }
 
   int m_fd = -1;
   std::vector<char> m_buffer;
