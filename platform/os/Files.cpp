@@ -801,7 +801,9 @@ bool StagedFile::Truncate(uint64_t length) {
   return true;
 }
 
-bool StagedFile::WritesBack() const { return m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack; }
+bool StagedFile::WritesBack() const {
+  return !m_skipSync && (m_syncAtCommit || !g_outputSyncsDeferred || g_deferredWriteBack);
+}
 
 void StagedFile::ReserveAhead(off_t end) {
   // Not for the first chunk, so that the many small outputs are spared the
@@ -1004,7 +1006,7 @@ bool StagedFile::Commit() {
   bool ok = std::ferror(m_file) == 0 && std::fflush(m_file) == 0;
   // A write that failed earlier left its errno (ENOSPC on a full disk) unless a later call replaced it.
   if (!ok) SetLastErrorFromErrno(errno != 0 ? errno : EIO);
-  const bool deferred = !m_direct && !m_syncAtCommit && g_outputSyncsDeferred;
+  const bool deferred = !m_direct && !m_syncAtCommit && !m_skipSync && g_outputSyncsDeferred;
   struct stat written{};
   if (ok && deferred) StartWriteBack();  // the rest of it, for the sync to come
   if (const int syncError = FinishBackgroundSyncs(); ok && syncError != 0)
@@ -1012,10 +1014,11 @@ bool StagedFile::Commit() {
   // Once no sync runs beside it, which would hold it up.
   if (ok && !m_direct && !GiveUpReservation()) ok = (SetLastErrorFromErrno(), false);
   if (ok && deferred && ::fstat(m_fd, &written) != 0) ok = (SetLastErrorFromErrno(), false);
-  if (ok && !m_direct && !deferred && ::fdatasync(m_fd) != 0) ok = (SetLastErrorFromErrno(), false);
+  if (ok && !m_direct && !deferred && !m_skipSync && ::fdatasync(m_fd) != 0) ok = (SetLastErrorFromErrno(), false);
   if (std::fclose(m_file) != 0 && ok) ok = (SetLastErrorFromErrno(), false);
   m_file = nullptr;
   m_syncAtCommit = false;
+  m_skipSync = false;
   if (m_direct) {
     m_direct = false;
     return ok;
@@ -1050,6 +1053,7 @@ void StagedFile::Abandon() {
   ForgetTemporaryName();
   m_direct = false;
   m_syncAtCommit = false;
+  m_skipSync = false;
 }
 
 }  // namespace tw::os

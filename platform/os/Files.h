@@ -282,6 +282,11 @@ class StagedFile {
   // process defers its outputs' syncs: a file many runs share (settings)
   // stays whole against a loss of power at every moment.
   void SyncAtCommit() { m_syncAtCommit = true; }
+  // This file's bytes are never synced: a file only read while the program
+  // runs (a test's screen map), whole or absent under its name at every
+  // moment, that need not outlast a loss of power and must not hold the
+  // program up behind a busy disk. Until the next commit or abandon.
+  void SkipSync() { m_skipSync = true; }
   // Closes and removes the temporary file; the output stays as it was.
   void Abandon();
   // Cuts the file written so far at `length` (what the stream holds is
@@ -329,6 +334,7 @@ class StagedFile {
   int m_nameSlot = -1;  // where a stop signal finds the temporary name
   bool m_direct = false;
   bool m_syncAtCommit = false;
+  bool m_skipSync = false;
 };
 
 // A run of many steps in one process (a batch) whose later steps replace the

@@ -188,9 +188,12 @@ void UpdateScreenMap(const std::function<HWND(const QWidget*)>& hwndOf) {
   static std::string last;
   std::string now = DescribeScreen(hwndOf);
   if (now == last) return;
-  // Whole or not at all: the test reads it while the program runs.
+  // Whole or not at all: the test reads it while the program runs. Never
+  // synced: the map is of this moment only, and a sync behind another
+  // program's writing would hold the window up and the map behind the screen.
   os::StagedFile file;
   if (!file.Open(path)) return;
+  file.SkipSync();
   if (std::fwrite(now.data(), 1, now.size(), file.Get()) == now.size() && file.Commit()) last = std::move(now);
 }
 

@@ -70,8 +70,10 @@ def on_display():
 # as what it awaits is there, and fails at once when the program ends without
 # it. Its time runs at the pace the programs are let run: an interval in which
 # the program (or a program it started, or the display's X server or window
-# manager) stood ready to run while the processor served others does not
-# count, so a loaded machine stretches every wait by what it withholds.
+# manager) stood ready to run while the processor served others, or was found
+# waiting on the disk (a sync of its settings behind another program's
+# writing), does not count, so a loaded machine stretches every wait by what
+# it withholds.
 SAMPLE = 0.05  # seconds between looks at the processes
 CEILING = 20  # a wait ends in any case after this many times its allowance
 
@@ -103,19 +105,22 @@ def descendants(root):
 def waited_to_run(pid):
     """Seconds each thread of a process has stood ready to run while the
     processor ran others (the run-queue delay of /proc/<pid>/task/*/schedstat),
-    by thread; None when the process is gone."""
+    by thread, and whether one of them is waiting on the disk now (state D in
+    its stat); None when the process is gone."""
     try:
         tasks = os.listdir(f"/proc/{pid}/task")
     except OSError:
         return None
-    waited = {}
+    waited, on_disk = {}, False
     for task in tasks:
         try:
             with open(f"/proc/{pid}/task/{task}/schedstat") as f:
                 waited[int(task)] = int(f.read().split()[1]) / 1e9
+            with open(f"/proc/{pid}/task/{task}/stat") as f:
+                on_disk = on_disk or f.read().rsplit(")", 1)[1].split()[0] == "D"
         except (OSError, IndexError, ValueError):
             pass
-    return waited
+    return waited, on_disk
 
 
 def display_servers(screen):
@@ -144,7 +149,7 @@ def display_servers(screen):
 class Pace:
     """The time that counts for a wait: what passed since the last look,
     less the longest any thread of a watched process stood ready to run
-    meanwhile."""
+    meanwhile; none of it when one is found waiting on the disk."""
 
     def __init__(self, root, servers):
         self.root, self.servers = root, servers
@@ -163,7 +168,11 @@ class Pace:
         lost = 0.0
         waited = {}
         for pid in self.tree + self.servers:
-            for thread, w in (waited_to_run(pid) or {}).items():
+            threads, on_disk = waited_to_run(pid) or ({}, False)
+            # Found on the disk at this look: the whole interval is taken as lost.
+            if on_disk:
+                lost = passed
+            for thread, w in threads.items():
                 waited[thread] = w
                 if thread in self.waited:
                     lost = max(lost, w - self.waited[thread])
@@ -801,6 +810,12 @@ def close_opened(p, before):
         # The window opened last is the one in front (a box over its dialog,
         # or over a progress window that a press on its Cancel left standing).
         ordered = [w for w in p.windows() if w in now]
+        # X shows it before the program's map lists it (the map is a file the
+        # program writes as its screen changes, late on a busy machine): its
+        # buttons are known once the map has it. Escape is for what the map
+        # never lists, and closes no question.
+        if not ordered and p.until(lambda: [w for w in p.windows() if w in opened()], 1.0):
+            continue
         front = [w for w in ordered if w not in previous][-1:] or ordered[-1:]
         previous = now
         closers = ("Cancel", "Close", "OK")

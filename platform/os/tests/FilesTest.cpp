@@ -522,6 +522,8 @@ namespace {
 // fails, where the writer's own would pass.
 std::atomic<bool> g_failOtherThreadsSyncs{false};
 std::thread::id g_syncingThread;
+// Every data sync of the process, counted.
+std::atomic<int> g_dataSyncs{0};
 
 // While it lives, the syncs of every thread but the one that made it fail.
 struct SFailingOtherThreadsSyncs {
@@ -535,6 +537,7 @@ struct SFailingOtherThreadsSyncs {
 }  // namespace
 
 extern "C" int fdatasync(int fd) {
+  g_dataSyncs.fetch_add(1, std::memory_order_relaxed);
   if (g_failOtherThreadsSyncs.load(std::memory_order_acquire) && std::this_thread::get_id() != g_syncingThread) {
     errno = EIO;
     return -1;
@@ -597,6 +600,27 @@ TEST(StagedFile, AnOutputSyncedWhileWrittenIsWholeOrAbsentAndAFailedSyncFailsIts
   }
   EXPECT_TRUE(ReadFile("synced.cnv") == written);  // the file before, in place
   EXPECT_TRUE(noTemporaryFile());
+}
+
+// A file that skips its sync takes its name whole without one, and the next
+// file the same object writes is synced again.
+TEST(StagedFile, ASkippedSyncCommitsWholeWithoutASyncForThatFileOnly) {
+  WriteFile("map.txt", "before");
+  tw::os::StagedFile out;
+  ASSERT_TRUE(out.Open("map.txt"));
+  out.SkipSync();
+  ASSERT_EQ(std::fputs("window\tnow\n", out.Get()), 1);
+  const int syncs = g_dataSyncs.load();
+  ASSERT_TRUE(out.Commit());
+  EXPECT_EQ(g_dataSyncs.load(), syncs);
+  EXPECT_EQ(ReadFile("map.txt"), "window\tnow\n");
+  ASSERT_TRUE(out.Open("map.txt"));
+  ASSERT_EQ(std::fputs("window\tlater\n", out.Get()), 1);
+  ASSERT_TRUE(out.Commit());
+  EXPECT_GT(g_dataSyncs.load(), syncs);
+  EXPECT_EQ(ReadFile("map.txt"), "window\tlater\n");
+  for (const auto& entry : fs::directory_iterator("."))
+    EXPECT_FALSE(entry.path().filename().string().ends_with(".tmp")) << entry.path();
 }
 
 namespace {
