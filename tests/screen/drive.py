@@ -69,11 +69,11 @@ def on_display():
 # How long a wait may last follows what the programs do. A wait ends as soon
 # as what it awaits is there, and fails at once when the program ends without
 # it. Its time runs at the pace the programs are let run: an interval in which
-# the program (or a program it started, or the display's X server or window
-# manager) stood ready to run while the processor served others, or was found
-# waiting on the disk (a sync of its settings behind another program's
-# writing), does not count, so a loaded machine stretches every wait by what
-# it withholds.
+# the program (or a program it started, the display's X server or window
+# manager, or the simulated instrument it talks to) stood ready to run while
+# the processor served others, or was found waiting on the disk (a sync of its
+# settings behind another program's writing), does not count, so a loaded
+# machine stretches every wait by what it withholds.
 SAMPLE = 0.05  # seconds between looks at the processes
 CEILING = 20  # a wait ends in any case after this many times its allowance
 
@@ -265,6 +265,12 @@ class Program:
         self.errors_from = 0
         self.process = None
         self.servers = display_servers(display())
+
+    def watch(self, process):
+        """`process` (a simulated instrument the program talks to) is watched
+        as the display is: the time it stood ready to run, or waited on the
+        disk, does not count for a wait either."""
+        self.servers.append(process.pid)
 
     def start(self, *args):
         """Starts the program with `args`, its output kept in output.txt and
@@ -2308,6 +2314,7 @@ def upload_72plus_files(p, main):
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL72plus", "--link", link,
                                    "--record", record, "--samples", "60"], env=p.env, stdout=subprocess.PIPE,
                                   stderr=p.log, text=True)
+    p.watch(instrument)
     sheet = "Upload Data"
     try:
         instrument.stdout.readline()
@@ -2365,6 +2372,7 @@ def portalk232(name):
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
                                    "--record", record, "--samples", "100"], env=p.env, stdout=subprocess.PIPE,
                                   stderr=p.log, text=True)
+    p.watch(instrument)
     main, configure = "Portalk232", "Serial Port Configuration"
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -2451,6 +2459,7 @@ def portalk485(name):
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL66plus-RS485", "--id", "7",
                                    "--link", link, "--record", record, "--samples", "100"], env=p.env,
                                   stdout=subprocess.PIPE, stderr=p.log, text=True)
+    p.watch(instrument)
     main, configure = "Portalk485", "Configure Communications"
     try:
         instrument.stdout.readline()  # the slave's name: the line answers
@@ -2540,6 +2549,7 @@ def portalkim(name):
                               "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record,
                               "--samples", "100"], env=p.env,
                              stdout=subprocess.PIPE, stderr=p.log, text=True)
+    p.watch(modem)
     main, configure = "PortalkIM", "Serial Port Configuration"
     try:
         modem.stdout.readline()  # the slave's name: the modem answers
@@ -2610,6 +2620,7 @@ def simulated_usb_twl97(p):
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
                                    "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
                                   stderr=p.log, text=True)
+    p.watch(instrument)
     return instrument, record
 
 
@@ -2983,6 +2994,7 @@ def simulated_module(p, ctd, *args):
     instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", ctd,
                                    "--link", p.file("tty"), "--record", p.file("exchange.txt"), *args],
                                   env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+    p.watch(instrument)
     setup = os.path.join(p.local, "Tarnwell", "PortalkAF", f"AFM_with_TWL_{ctd[3:]}.psa")
     return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup
 
@@ -3447,6 +3459,7 @@ def portalkusb(name):
         os.makedirs(root)
         instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", kind,
                                        "--serial", serial], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
+        p.watch(instrument)
         try:
             if not instrument.stdout.readline().strip():
                 raise Failure("the simulated USB instrument printed no symbolic link")
@@ -3503,6 +3516,7 @@ def simulated_instrument(p, device_type, *args):
     link = p.file("com1")
     sim = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", device_type, "--link", link, *args],
                            stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=p.env)
+    p.watch(sim)
     end = time.monotonic() + TIMEOUT
     while not os.path.islink(link):
         if time.monotonic() > end or sim.poll() is not None:
