@@ -266,11 +266,16 @@ class Program:
         self.process = None
         self.servers = display_servers(display())
 
-    def watch(self, process):
-        """`process` (a simulated instrument the program talks to) is watched
-        as the display is: the time it stood ready to run, or waited on the
-        disk, does not count for a wait either."""
+    def simulate(self, *args):
+        """SimulateInstrument started with `args` in the program's
+        environment, its standard output a pipe (what it prints when it
+        answers) and its standard error in the log. The program talks to it,
+        so it is watched as the display is: the time it stood ready to run,
+        or waited on the disk, does not count for a wait either."""
+        process = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), *args], env=self.env,
+                                   stdout=subprocess.PIPE, stderr=self.log, text=True)
         self.servers.append(process.pid)
+        return process
 
     def start(self, *args):
         """Starts the program with `args`, its output kept in output.txt and
@@ -2311,10 +2316,7 @@ def upload_72plus_files(p, main):
     again, the sheet closed by its Cancel; then the boxes pressed once and
     Upload: the files written to the folder the settings name."""
     link, record = p.file("com1-72plus"), p.file("exchange-72plus.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL72plus", "--link", link,
-                                   "--record", record, "--samples", "60"], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
-    p.watch(instrument)
+    instrument = p.simulate("--type", "TWL72plus", "--link", link, "--record", record, "--samples", "60")
     sheet = "Upload Data"
     try:
         instrument.stdout.readline()
@@ -2369,10 +2371,7 @@ def portalk232(name):
     it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk232", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL69plus", "--link", link,
-                                   "--record", record, "--samples", "100"], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
-    p.watch(instrument)
+    instrument = p.simulate("--type", "TWL69plus", "--link", link, "--record", record, "--samples", "100")
     main, configure = "Portalk232", "Serial Port Configuration"
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -2456,10 +2455,8 @@ def portalk485(name):
     Headless it says that nobody is at the screen and ends with 1."""
     p = Program("Portalk485", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "TWL66plus-RS485", "--id", "7",
-                                   "--link", link, "--record", record, "--samples", "100"], env=p.env,
-                                  stdout=subprocess.PIPE, stderr=p.log, text=True)
-    p.watch(instrument)
+    instrument = p.simulate("--type", "TWL66plus-RS485", "--id", "7", "--link", link, "--record", record,
+                            "--samples", "100")
     main, configure = "Portalk485", "Configure Communications"
     try:
         instrument.stdout.readline()  # the slave's name: the line answers
@@ -2545,11 +2542,8 @@ def portalkim(name):
     the screen and ends with 1."""
     p = Program("PortalkIM", name)
     link, record = p.file("com1"), p.file("exchange.txt")
-    modem = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--modem", "sim", "--remote-modem", "imm",
-                              "--type", "TWL66plus", "--id", "5", "--link", link, "--record", record,
-                              "--samples", "100"], env=p.env,
-                             stdout=subprocess.PIPE, stderr=p.log, text=True)
-    p.watch(modem)
+    modem = p.simulate("--modem", "sim", "--remote-modem", "imm", "--type", "TWL66plus", "--id", "5", "--link", link,
+                       "--record", record, "--samples", "100")
     main, configure = "PortalkIM", "Serial Port Configuration"
     try:
         modem.stdout.readline()  # the slave's name: the modem answers
@@ -2617,10 +2611,7 @@ def simulated_usb_twl97(p):
     root, record = p.file("usb"), p.file("exchange.txt")
     os.makedirs(root)
     p.env["TW_USB_ROOT"] = root
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", "TWL97",
-                                   "--serial", "0970000042", "--record", record], env=p.env, stdout=subprocess.PIPE,
-                                  stderr=p.log, text=True)
-    p.watch(instrument)
+    instrument = p.simulate("--usb", root, "--type", "TWL97", "--serial", "0970000042", "--record", record)
     return instrument, record
 
 
@@ -2991,10 +2982,8 @@ def simulated_module(p, ctd, *args):
     scenario's link (tty, the program's COM1), its record in exchange.txt,
     `args` its further options; with the pair's default setup file and the
     main window's title that names it."""
-    instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", "AFM", "--ctd", ctd,
-                                   "--link", p.file("tty"), "--record", p.file("exchange.txt"), *args],
-                                  env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
-    p.watch(instrument)
+    instrument = p.simulate("--type", "AFM", "--ctd", ctd, "--link", p.file("tty"), "--record", p.file("exchange.txt"),
+                            *args)
     setup = os.path.join(p.local, "Tarnwell", "PortalkAF", f"AFM_with_TWL_{ctd[3:]}.psa")
     return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup
 
@@ -3258,9 +3247,11 @@ def portalkaf2(name):
 
 # The bar's own commands: they open no pull-down.
 PORTALKAF2_BAR_COMMANDS = ("Program", "Arm", "Upload")
-# A worker's window that ends by itself within moments (arming): its Cancel
-# would race its end, and a press on a window as it goes lands on the one below.
-PORTALKAF2_SHORT_WORKERS = ("Arm",)
+# A worker's window that ends by itself within moments (arming), with the
+# request its command sends: its Cancel would race its end, and a press on a
+# window as it goes lands on the one below. On a starved machine the window
+# can come and go between two looks; the record then tells that it ran.
+PORTALKAF2_SHORT_WORKERS = {"Arm": 'arm\\r\\n'}
 # What shows the device the commands go to, on the tool bar: the module's
 # View CTD, the CTD's Headers.
 PORTALKAF2_DEVICE_MARKS = {"Connect AFM": "View CTD", "Connect CTD": "Headers"}
@@ -3341,15 +3332,25 @@ def portalkaf2_choose(p, main, path, connect):
     p.fail(f"{' | '.join(path)} greyed with the {connect.split()[1]} connected")
 
 
-def portalkaf2_opened_by(p, main, before, expected):
+def portalkaf2_opened_by(p, main, before, expected, ran=None):
     """What the item just chosen opened over the `before` windows. With
-    `expected` (what its first choice opened) it waits for those; the first
-    time, for what shows within moments, else for what the command opens
-    once it has heard the instrument (Upload's file question), else for its
-    end."""
+    `expected` (what its first choice opened) it waits for those, or, for a
+    short worker's window, for `ran` (its request in the record) with the
+    program at rest again; the first time, for what shows within moments,
+    else for what the command opens once it has heard the instrument
+    (Upload's file question), else for its end."""
     lasting = lambda: portalkaf2_lasting(p, before)
     if expected:
-        return p.wait(lambda: lasting() if lasting() >= expected else None, f"{sorted(expected)}", 60)
+        def shown():
+            now = lasting()
+            if now >= expected:
+                return now
+            if ran is not None and not now and ran() and portalkaf2_at_rest(p, main):
+                print(f"        {sorted(expected)} came and went between two looks; the record holds its request",
+                      file=p.log, flush=True)
+                return expected
+            return None
+        return p.wait(shown, f"{sorted(expected)}", 60)
     found = p.until(lasting, 1.0 if expected is None else 0.35)
     if found or expected is not None:
         return found or set()
@@ -3393,16 +3394,20 @@ def portalkaf2_close(p, main, before):
     p.fail(f"{sorted(portalkaf2_lasting(p, before))} still open")
 
 
-def choose_portalkaf2_items(p, main, paths, times=TIMES):
+def choose_portalkaf2_items(p, main, paths, record, times=TIMES):
     """Each item of `paths` chosen `times` times over, the device it needs
     connected when it is greyed; each opens what its first choice opened, which is closed
-    (portalkaf2_close) before the next, and the program comes to rest."""
+    (portalkaf2_close) before the next, and the program comes to rest. A
+    short worker's request is looked for in the simulator's `record`."""
     for path, connect in paths:
         first = None
+        request = PORTALKAF2_SHORT_WORKERS.get(path[0]) if len(path) == 1 else None
         for n in range(times):
             before = set(p.windows())
+            sent = requests_of(record, request) if request else 0
             portalkaf2_choose(p, main, path, connect)
-            opened = portalkaf2_opened_by(p, main, before, first)
+            ran = (lambda: requests_of(record, request) > sent) if request else None
+            opened = portalkaf2_opened_by(p, main, before, first, ran)
             if first is None:
                 first = opened
             elif opened != first:
@@ -3432,7 +3437,7 @@ def portalkaf2_menus(name):
         first_run_of_portalkaf2(p, main)
         paths = portalkaf2_menu_paths(p, main)
         print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
-        choose_portalkaf2_items(p, main, paths)
+        choose_portalkaf2_items(p, main, paths, p.file("exchange.txt"))
         exit_portalkaf2(p, main)
     finally:
         p.stop()
@@ -3457,9 +3462,7 @@ def portalkusb(name):
         p = Program("PortalkUSB", name)
         root = p.file("usb-" + kind)
         os.makedirs(root)
-        instrument = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--usb", root, "--type", kind,
-                                       "--serial", serial], env=p.env, stdout=subprocess.PIPE, stderr=p.log, text=True)
-        p.watch(instrument)
+        instrument = p.simulate("--usb", root, "--type", kind, "--serial", serial)
         try:
             if not instrument.stdout.readline().strip():
                 raise Failure("the simulated USB instrument printed no symbolic link")
@@ -3514,9 +3517,7 @@ def simulated_instrument(p, device_type, *args):
     """A SimulateInstrument process answering on a pseudo-terminal linked at
     com1 in the scenario's folder, which the program opens as COM1."""
     link = p.file("com1")
-    sim = subprocess.Popen([os.path.join(BIN, "SimulateInstrument"), "--type", device_type, "--link", link, *args],
-                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=p.env)
-    p.watch(sim)
+    sim = p.simulate("--type", device_type, "--link", link, *args)
     end = time.monotonic() + TIMEOUT
     while not os.path.islink(link):
         if time.monotonic() > end or sim.poll() is not None:
