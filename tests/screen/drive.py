@@ -3583,20 +3583,29 @@ def portalk_help_box(p, main=PORTALK, item="Help Contents"):
 # longer than the gap between any other command's boxes.
 SETTLE_QUIET = 0.8
 UPLOAD_SETTLE_QUIET = 3.0
+# Instrument Status first waits out the instrument's wake-up (a TWL 69plus's
+# is 1 s) and only then tells that the port is closed: its box comes later
+# than any other command's first window.
+STATUS_SETTLE_QUIET = 1.5
 
 
 def settle_quiet_for(command):
-    return UPLOAD_SETTLE_QUIET if "Upload" in command else SETTLE_QUIET
+    if "Upload" in command:
+        return UPLOAD_SETTLE_QUIET
+    return STATUS_SETTLE_QUIET if command in ("Status", "Instrument Status") else SETTLE_QUIET
 
 
 def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
     """After a command: the boxes and dialogs it opened over the `before`
     windows closed by their own buttons (a question by Escape), its progress
     window left to go by itself, until nothing of it has shown for
-    `quiet_for` seconds."""
+    `quiet_for` seconds at the pace the programs are let run (a box that a
+    starved program opens late is still waited for), or CEILING times that
+    on the clock."""
     end = time.monotonic() + timeout
     quiet = seen = None
-    while time.monotonic() < end:
+    pace = p.pace()
+    while time.monotonic() < end or quiet is not None:  # a quiet begun ends by its own measure
         p.check_alive()
         now = (set(p.windows()) - before) | x_dialogs(before)
         progress = {w for w in now if w.endswith("Attempting to connect") or w.endswith("Upload progress")}
@@ -3610,7 +3619,10 @@ def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
             pick = next((b for name in ("No", "Cancel", "Close", "OK") for b in buttons if b.plain == name), None)
             if pick:
                 p.press(pick)
-                time.sleep(0.3)
+                # The next look once what the press closed is gone: a map that
+                # lists it late would have it pressed again, and that press
+                # would land on the window below.
+                p.until(lambda: ((set(p.windows()) - before) | x_dialogs(before)) != now, 2.0)
             elif seen and time.monotonic() - seen > 1.5:
                 close_opened(p, before | progress)
             else:
@@ -3623,10 +3635,13 @@ def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
         if now:
             quiet = None
         elif quiet is None:
-            quiet = time.monotonic()
-        elif time.monotonic() - quiet > quiet_for:
-            return
-        time.sleep(0.05)
+            quiet, quiet_since = 0.0, time.monotonic()
+            pace.step()  # what passed before the quiet began is not counted
+        else:
+            quiet += pace.step()
+            if quiet > quiet_for or time.monotonic() - quiet_since > CEILING * quiet_for:
+                return
+        time.sleep(SAMPLE)
     p.shoot()
     raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
 
