@@ -3619,10 +3619,7 @@ def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
             pick = next((b for name in ("No", "Cancel", "Close", "OK") for b in buttons if b.plain == name), None)
             if pick:
                 p.press(pick)
-                # The next look once what the press closed is gone: a map that
-                # lists it late would have it pressed again, and that press
-                # would land on the window below.
-                p.until(lambda: ((set(p.windows()) - before) | x_dialogs(before)) != now, 2.0)
+                time.sleep(0.3)
             elif seen and time.monotonic() - seen > 1.5:
                 close_opened(p, before | progress)
             else:
