@@ -163,8 +163,13 @@ std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf) {
           Line(out, "item", -1, menu, menu->actionGeometry(a), a->isEnabled(), a->isChecked(), a->text());
       continue;
     }
+    // A window the program disabled (while it talks to an instrument, or
+    // under its own modal dialog) takes no input: a test waits for it.
+    const HWND hwnd = hwndOf(top);
+    const bool enabled = hwnd ? ::IsWindowEnabled(hwnd) != FALSE : top->isEnabled();
     out += "window\t" + Clean(top->windowTitle()) + "\t" + std::to_string(frame.x()) + " " + std::to_string(frame.y()) +
-           " " + std::to_string(frame.width()) + " " + std::to_string(frame.height()) + "\n";
+           " " + std::to_string(frame.width()) + " " + std::to_string(frame.height()) + "\t" + (enabled ? "1" : "0") +
+           "\n";
     Describe(out, top, hwndOf);
   }
   return out;

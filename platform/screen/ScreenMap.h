@@ -17,13 +17,15 @@
 namespace tw::screen {
 
 // One line per window and per control:
-//   window <TAB> title <TAB> x y w h
+//   window <TAB> title <TAB> x y w h <TAB> enabled
 //   <kind> <TAB> id <TAB> x y w h <TAB> enabled <TAB> checked <TAB> text
 // and, for a button clicked since it was made, two more: the clicks the
 // screen handed to the model (kClicksProperty) and those whose handler has
 // returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the
 // window of the window layer that a widget shows (nullptr for Qt's own
-// widgets).
+// widgets). A window of the window layer is enabled as the model's window
+// is: a program disables its main window while it talks to an instrument,
+// and the window layer an owner under a modal dialog or message box.
 // The property of a button's widget that counts the clicks it handed on.
 inline constexpr const char* kClicksProperty = "twClicks";
 // The property that counts the clicks whose handler has returned.

@@ -601,7 +601,7 @@ QWidget* WindowView::WidgetOf(HWND hwnd) const {
 }
 
 HWND WindowView::HwndOf(const QWidget* widget) const {
-  if (widget == client_) return hwnd_;
+  if (widget == client_ || widget == frame_.get()) return hwnd_;
   for (const auto& [h, node] : nodes_)
     if (node->widget == widget) return h;
   return nullptr;

@@ -212,7 +212,9 @@ class Entry:
         if self.kind in ("window", "popup"):
             self.text = fields[1]
             x, y, w, h = map(int, fields[2].split())
-            self.id, self.enabled, self.checked = -1, True, False
+            self.id, self.checked = -1, False
+            # A window the program disabled takes no input: it is at work.
+            self.enabled = len(fields) < 4 or fields[3] == "1"
         else:
             self.id = int(fields[1])
             x, y, w, h = map(int, fields[2].split())
@@ -2978,14 +2980,14 @@ def connect_afm(p, main):
 
 
 def simulated_module(p, ctd, *args):
-    """The simulated auto-fire module with the `ctd` behind it on the
-    scenario's link (tty, the program's COM1), its record in exchange.txt,
-    `args` its further options; with the pair's default setup file and the
-    main window's title that names it."""
-    instrument = p.simulate("--type", "AFM", "--ctd", ctd, "--link", p.file("tty"), "--record", p.file("exchange.txt"),
-                            *args)
+    """The simulated auto-fire module with the `ctd` behind it, `args` its
+    further options; with the pair's default setup file, the main window's
+    title that names it, the scenario's link (tty, the program's COM1) and
+    the module's record (exchange.txt)."""
+    link, record = p.file("tty"), p.file("exchange.txt")
+    instrument = p.simulate("--type", "AFM", "--ctd", ctd, "--link", link, "--record", record, *args)
     setup = os.path.join(p.local, "Tarnwell", "PortalkAF", f"AFM_with_TWL_{ctd[3:]}.psa")
-    return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup
+    return instrument, setup, "PortalkAF2 version 2.1.4 - " + setup, link, record
 
 
 def first_run_of_portalkaf2(p, main):
@@ -3022,8 +3024,7 @@ def portalkaf2_whole_program(name):
     answered. The .afm is that of the headless run, and in the module's
     record "arm" comes after the last "ba" and before the first firing."""
     p = Program("PortalkAF2", name)
-    link, record = p.file("tty"), p.file("exchange.txt")
-    instrument, setup, main = simulated_module(p, "TWL69plus", "--cast-when-armed", WHOLE_PROGRAM_CAST)
+    instrument, setup, main, link, record = simulated_module(p, "TWL69plus", "--cast-when-armed", WHOLE_PROGRAM_CAST)
     afm = p.file("cast.afm")
     try:
         instrument.stdout.readline()
@@ -3168,7 +3169,7 @@ def portalkaf2(name):
     nobody is at the screen and ends with 1. Then the whole program's road
     (portalkaf2_whole_program) in a session of its own."""
     p = Program("PortalkAF2", name)
-    link, record, log = p.file("tty"), p.file("exchange.txt"), p.file("module.afm")
+    log = p.file("module.afm")
     # A long log, so that the upload is still running when its Cancel is pressed.
     with open(log, "w", newline="") as f:
         for k in range(1, 301):
@@ -3176,7 +3177,7 @@ def portalkaf2(name):
             f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
     out = p.file("uploads")
     os.makedirs(out, exist_ok=True)
-    instrument, setup, main = simulated_module(p, "TWL69plusV2", "--fire-log", log)
+    instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2", "--fire-log", log)
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -3429,15 +3430,14 @@ def portalkaf2_menus(name):
     what it opens closed by its own buttons: a question answered No,
     programming cancelled, the file dialogs by Escape; File's Exit ends it."""
     p = Program("PortalkAF2", name)
-    link = p.file("tty")
-    instrument, setup, main = simulated_module(p, "TWL69plusV2")
+    instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2")
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
         p.env["TW_COM1"] = link
         first_run_of_portalkaf2(p, main)
         paths = portalkaf2_menu_paths(p, main)
         print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
-        choose_portalkaf2_items(p, main, paths, p.file("exchange.txt"))
+        choose_portalkaf2_items(p, main, paths, record)
         exit_portalkaf2(p, main)
     finally:
         p.stop()
@@ -3601,13 +3601,16 @@ def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
     window left to go by itself, until nothing of it has shown for
     `quiet_for` seconds at the pace the programs are let run (a box that a
     starved program opens late is still waited for), or CEILING times that
-    on the clock."""
+    on the clock. A window of `before` that the program disabled is at work
+    (the terminals disable the main window while they talk to the
+    instrument): nothing counts as quiet until it takes input again."""
     end = time.monotonic() + timeout
-    quiet = seen = None
-    pace = p.pace()
-    while time.monotonic() < end or quiet is not None:  # a quiet begun ends by its own measure
+    seen = None
+    opened = lambda: (set(p.windows()) - before) | x_dialogs(before)
+    at_work = lambda: [e for e in p.entries() if e.kind == "window" and e.text in before and not e.enabled]
+    while time.monotonic() < end:
         p.check_alive()
-        now = (set(p.windows()) - before) | x_dialogs(before)
+        now = opened()
         progress = {w for w in now if w.endswith("Attempting to connect") or w.endswith("Upload progress")}
         if now - progress:
             # A question is answered No, a box or dialog of the program closed by
@@ -3627,18 +3630,12 @@ def portalk_settle(p, before, timeout=60, quiet_for=SETTLE_QUIET):
                 time.sleep(0.05)
                 continue
             seen = None
-            quiet = None
             continue
-        if now:
-            quiet = None
-        elif quiet is None:
-            quiet, quiet_since = 0.0, time.monotonic()
-            pace.step()  # what passed before the quiet began is not counted
-        else:
-            quiet += pace.step()
-            if quiet > quiet_for or time.monotonic() - quiet_since > CEILING * quiet_for:
-                return
-        time.sleep(SAMPLE)
+        if now or at_work():
+            time.sleep(SAMPLE)
+            continue
+        if not p.until(lambda: opened() or at_work(), quiet_for):
+            return
     p.shoot()
     raise Failure(f"Portalk's command did not settle; on the screen: {p.windows()}")
 

@@ -2,7 +2,8 @@
 // through the renderer's syncs and clicks when it is let go (the screen map
 // counting the clicks handed on and handled); a pull-down of
 // the menu bar works whenever it opens, its items set by the command-update
-// handlers as it opens, and the bar is not rebuilt under an open pull-down.
+// handlers as it opens, and the bar is not rebuilt under an open pull-down;
+// the screen map tells a window the program disabled.
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -124,6 +125,27 @@ TEST_F(Person, APullDownWorksWhenItOpensAndKeepsItsBarWhileOpen) {
     bar = qobject_cast<QMenuBar*>(view.Frame()->layout()->menuBar());
     ASSERT_NE(bar, nullptr);
   }
+  view.Frame()->hide();
+}
+
+
+// A program disables its main window while it talks to an instrument: the
+// screen map says so, so that a test driving it waits for the exchange.
+TEST_F(Person, TheScreenMapTellsAWindowThatTheProgramDisabled) {
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const auto windowLine = [&view] {
+    const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+    const std::size_t at = map.find("window\tViewer\t");
+    return at == std::string::npos ? std::string() : map.substr(at, map.find('\n', at) - at);
+  };
+  ASSERT_FALSE(windowLine().empty());
+  EXPECT_EQ(windowLine().back(), '1') << windowLine();
+  frame->EnableWindow(FALSE);
+  EXPECT_EQ(windowLine().back(), '0') << windowLine();
+  frame->EnableWindow(TRUE);
+  EXPECT_EQ(windowLine().back(), '1') << windowLine();
   view.Frame()->hide();
 }
 
