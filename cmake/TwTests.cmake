@@ -1,11 +1,13 @@
-# tw_tests([NAME <name>] [LINK <targets>...] [DEPENDS <targets>...])
+# tw_tests([NAME <name>] [SHARDS <n>] [LINK <targets>...] [DEPENDS <targets>...])
 # The tests/ folder of a component: one GoogleTest program of every .cpp in the
 # folder, registered test by test with CTest, and once more whole as one
 # process (`<name>.one_process`, label one_process). Each test runs in a fresh
 # temporary folder with the known folders pointed into it (platform/testing).
+# SHARDS cuts a long whole run into that many processes that run side by side
+# (`<name>.one_process_<i>`), each taking every n-th test (TW_TEST_SHARD).
 # DEPENDS names programs or modules the tests start or load, so they are built first.
 function(tw_tests)
-  cmake_parse_arguments(ARG "" "NAME" "LINK;DEPENDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME;SHARDS" "LINK;DEPENDS" ${ARGN})
   if(ARG_NAME)
     set(name ${ARG_NAME})
   else()
@@ -37,11 +39,24 @@ function(tw_tests)
   # one another through folders, settings or the process (a cached folder, a
   # clock, a registration left by a test before). Costed high so that these
   # long runs start first; the sanitizer passes leave them out (-LE).
-  add_test(NAME ${name}.one_process COMMAND ${name})
-  set_tests_properties(${name}.one_process PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8"
-    LABELS "${name};one_process"
-    COST 10000
-    TIMEOUT 1800)
+  set(shards 1)
+  if(ARG_SHARDS GREATER 1)
+    set(shards ${ARG_SHARDS})
+  endif()
+  math(EXPR last "${shards} - 1")
+  foreach(shard RANGE ${last})
+    set(whole ${name}.one_process)
+    set(environment "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8")
+    if(shards GREATER 1)
+      set(whole ${name}.one_process_${shard})
+      list(APPEND environment "TW_TEST_SHARD=${shard}/${shards}")
+    endif()
+    add_test(NAME ${whole} COMMAND ${name})
+    set_tests_properties(${whole} PROPERTIES
+      ENVIRONMENT "${environment}"
+      LABELS "${name};one_process"
+      COST 10000
+      TIMEOUT 1800)
+  endforeach()
   set_property(GLOBAL APPEND PROPERTY TW_TEST_PROGRAMS ${name})
 endfunction()

@@ -10,7 +10,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 BUILD_DIR=${TW_BUILD_DIR:-build}
-WORK="$PWD/$BUILD_DIR/screen-tests"
+# An absolute build folder is taken as given, a relative one from the checkout.
+[[ $BUILD_DIR == /* ]] || BUILD_DIR="$PWD/$BUILD_DIR"
+WORK="$BUILD_DIR/screen-tests"
+# Nothing of the pass is written into the checkout.
+export PYTHONDONTWRITEBYTECODE=1
 
 for tool in Xvfb openbox xdotool; do
   if ! command -v "$tool" > /dev/null; then
