@@ -512,6 +512,9 @@ def same_data(a, b):
 
 
 SCENARIOS = []
+# What each scenario takes, in seconds, so that the longest start first.
+LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
+              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=165)
 
 
 def scenario(fn):
@@ -3013,6 +3016,7 @@ def exit_portalkaf2(p, main):
     p.ended(20)
 
 
+@scenario
 def portalkaf2_whole_program(name):
     """The whole program's road on the screen, as the headless WholeProgram
     test drives it, against the simulated module with a TWL 69plus that rides
@@ -3166,8 +3170,8 @@ def portalkaf2(name):
     the configuration dialogs worked from the Configure menu; "ds" and Enter
     typed into the terminal reach the module; File's Exit ends it. The .psa
     and PortalkAF.ini read the same after a headless run, which says that
-    nobody is at the screen and ends with 1. Then the whole program's road
-    (portalkaf2_whole_program) in a session of its own."""
+    nobody is at the screen and ends with 1. The whole program's road is a
+    scenario of its own (portalkaf2_whole_program)."""
     p = Program("PortalkAF2", name)
     log = p.file("module.afm")
     # A long log, so that the upload is still running when its Cancel is pressed.
@@ -3241,7 +3245,6 @@ def portalkaf2(name):
         with open(path, "rb") as f:
             if f.read() != before:
                 raise Failure(f"the headless run changed {path}")
-    portalkaf2_whole_program(name + "-whole")
 
 
 # ---- PortalkAF2's menus, each item chosen ten times
@@ -3420,30 +3423,44 @@ def choose_portalkaf2_items(p, main, paths, record, times=TIMES):
               file=p.log, flush=True)
 
 
-@scenario
-def portalkaf2_menus(name):
-    """PortalkAF2 on a fresh settings folder against the simulated auto-fire
-    module with a TWL 69plusV2 behind it on COM1: the first-run dialog
-    answered; every item of its menus that the module or the CTD connected
-    offers (the Configure menu's, the connect options, the commands, Program,
-    Arm and Upload on the bar) chosen ten times, each with 100 ms presses and
-    what it opens closed by its own buttons: a question answered No,
-    programming cancelled, the file dialogs by Escape; File's Exit ends it."""
-    p = Program("PortalkAF2", name)
-    instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2")
-    try:
-        instrument.stdout.readline()  # the slave's name: the instrument answers
-        p.env["TW_COM1"] = link
-        first_run_of_portalkaf2(p, main)
-        paths = portalkaf2_menu_paths(p, main)
-        print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
-        choose_portalkaf2_items(p, main, paths, record)
-        exit_portalkaf2(p, main)
-    finally:
-        p.stop()
-        instrument.terminate()
-        instrument.wait()
+# The items are shared out between two scenarios that run side by side.
+PORTALKAF2_MENU_PARTS = 2
 
+
+def portalkaf2_menus(part):
+    """The scenario portalkaf2-menus-<part + 1>: PortalkAF2 on a fresh
+    settings folder against the simulated auto-fire module with a TWL
+    69plusV2 behind it on COM1: the first-run dialog answered; its share (every
+    PORTALKAF2_MENU_PARTS-th from the <part + 1>-th) of the items of its menus that the
+    module or the CTD connected offers (the Configure menu's, the connect
+    options, the commands, Program, Arm and Upload on the bar) chosen ten
+    times, each with 100 ms presses and what it opens closed by its own
+    buttons: a question answered No, programming cancelled, the file dialogs
+    by Escape; File's Exit ends it."""
+    def menus(name):
+        p = Program("PortalkAF2", name)
+        instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2")
+        try:
+            instrument.stdout.readline()  # the slave's name: the instrument answers
+            p.env["TW_COM1"] = link
+            first_run_of_portalkaf2(p, main)
+            paths = portalkaf2_menu_paths(p, main)[part::PORTALKAF2_MENU_PARTS]
+            print(f"        PortalkAF2 | the items: {[' | '.join(path) for path, _ in paths]}", file=p.log, flush=True)
+            choose_portalkaf2_items(p, main, paths, record)
+            exit_portalkaf2(p, main)
+        finally:
+            p.stop()
+            instrument.terminate()
+            instrument.wait()
+
+    menus.__name__ = f"portalkaf2_menus_{part + 1}"
+    menus.__doc__ = portalkaf2_menus.__doc__.replace("<part + 1>", str(part + 1))
+    LENGTH[menus.__name__] = 650 // PORTALKAF2_MENU_PARTS + 60
+    return scenario(menus)
+
+
+for _part in range(PORTALKAF2_MENU_PARTS):
+    portalkaf2_menus(_part)
 
 
 @scenario
@@ -3493,13 +3510,10 @@ def portalkusb(name):
 
 
 # About how long each scenario takes, in seconds, on a loaded machine.
-LENGTH = dict(castview=45, castview_remote=45, castview_acquisition_end=30, castview_and_remote=90, castview_live_cast=200, chartix=160, derive=115, data_conversion=105, window_filter=95, bin_average=80, seawater_calculator=70,
-              endurance_wizard=85, recorder_plotter=55, launcher=20, portalk232=165)
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
 LENGTH["portalkaf2"] = 870
-LENGTH["portalkaf2_menus"] = 650
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
@@ -3787,7 +3801,7 @@ def portalk(name):
     first-run setup answered (a TWL 69plus on COM 1, a simulated one of the
     classic commands); connected, "ds" typed with the keys and the status in
     the window; every toolbar button pressed ten times (its menus' items
-    ten times in portalk_menu_rounds), Help Contents and About, the configuration dialog from
+    ten times over in the portalk-menu-rounds scenarios), Help Contents and About, the configuration dialog from
     each Configure entry (portalk_configure), and File's Exit: the settings
     file it wrote is whole and reads back as a headless run writes it."""
     p = Program("Portalk", name)
@@ -3825,35 +3839,49 @@ def portalk(name):
 LENGTH["portalk"] = 480
 
 
-@scenario
-def portalk_menu_rounds(name):
-    """Portalk after its first-run setup: every item of its menus (but
-    Configure's types, Help Contents and Exit, which portalk works) chosen
-    ten times over, a round each time from the connected program, each
+# The ten menu rounds, two in each of five scenarios that run side by side:
+# a round's View Toolbar hides the tool bar and the next shows it again, so
+# each scenario meets every item in both states.
+PORTALK_ROUNDS_EACH = 2
+
+
+def portalk_menu_rounds(part):
+    """The scenario portalk-menu-rounds-<part + 1>: Portalk after its
+    first-run setup: every item of its menus (but Configure's types, Help
+    Contents and Exit, which portalk works) chosen in PORTALK_ROUNDS_EACH
+    rounds of the ten, a round each time from the connected program, each
     choice settled as a command is; then File's Exit: the settings file it
     wrote is whole and reads back as a headless run writes it."""
-    p = Program("Portalk", name)
-    sim = None
-    try:
-        sim = portalk_first_start(p, p.file("exchange.txt"))
-        for n in range(TIMES):
-            # By the menu: a round's View Toolbar hides the tool bar every other round.
-            before = set(p.windows())
-            p.menu("Communications", "Connect", PORTALK)
-            portalk_settle(p, before)
-            portalk_menus(p)
-            print(f"        {PORTALK}: menu round {n + 1} of {TIMES} done", file=p.log, flush=True)
-        p.menu("File", "Exit", PORTALK)
-        p.ended()
-        portalk_reads_back(p)
-    finally:
-        p.stop()
-        if sim:
-            sim.terminate()
-            sim.wait()
+    def rounds(name):
+        p = Program("Portalk", name)
+        sim = None
+        try:
+            sim = portalk_first_start(p, p.file("exchange.txt"))
+            for n in range(PORTALK_ROUNDS_EACH):
+                # By the menu: a round's View Toolbar hides the tool bar every other round.
+                before = set(p.windows())
+                p.menu("Communications", "Connect", PORTALK)
+                portalk_settle(p, before)
+                portalk_menus(p)
+                print(f"        {PORTALK}: menu round {part * PORTALK_ROUNDS_EACH + n + 1} of {TIMES} done",
+                      file=p.log, flush=True)
+            p.menu("File", "Exit", PORTALK)
+            p.ended()
+            portalk_reads_back(p)
+        finally:
+            p.stop()
+            if sim:
+                sim.terminate()
+                sim.wait()
+
+    rounds.__name__ = f"portalk_menu_rounds_{part + 1}"
+    rounds.__doc__ = portalk_menu_rounds.__doc__.replace("<part + 1>", str(part + 1))
+    LENGTH[rounds.__name__] = 90 * PORTALK_ROUNDS_EACH + 60
+    return scenario(rounds)
 
 
-LENGTH["portalk_menu_rounds"] = 900
+for _part in range(TIMES // PORTALK_ROUNDS_EACH):
+    portalk_menu_rounds(_part)
 
 
 def portalk_start_upload(p, first, last):
@@ -4079,8 +4107,8 @@ def portalkaf(name):
     (portalkaf_configure), Help Contents, About and its System Info, and
     File's Exit: the settings
     file it wrote has its fifteen lines and reads back as a headless run
-    writes it. Then the fire log's road (portalkaf_fire_log) in a session of
-    its own."""
+    writes it. The fire log's road is a scenario of its own
+    (portalkaf_fire_log)."""
     p = Program("PortalkAF", name)
     sim = None
     record = p.file("exchange.txt")
@@ -4134,7 +4162,6 @@ def portalkaf(name):
         if sim:
             sim.terminate()
             sim.wait()
-    portalkaf_fire_log(name + "-fire-log")
 
 
 LENGTH["portalkaf"] = 700
@@ -4169,6 +4196,7 @@ def portalkaf_after_format(record):
     return 0 if last is None else sum(1 for line in lines[last:] if 'EV "AFM took ' in line)
 
 
+@scenario
 def portalkaf_fire_log(name):
     """PortalkAF with a TWL 69plus behind the module, both simulated on COM 1,
     the module riding a cast to 600 m (a hundred times faster than time) once
