@@ -123,7 +123,20 @@ void FillThenStroke(QPainter& p, const RECT& r, const DeviceState& state, F&& sh
 }
 
 void UseShapeState(QPainter& p, const DeviceState& state) {
-  p.setPen(MakePen(state));
+  QPen pen = MakePen(state);
+  // On a page's picture, smaller than the page, a line narrower than one of
+  // the picture's pixels is drawn one pixel wide (as a preview shows it),
+  // its dashes scaled as the page's.
+  const double scale = std::hypot(p.transform().m11(), p.transform().m12());
+  const double width = pen.widthF() * scale;
+  if (pen.style() != Qt::NoPen && width < 1.0) {
+    QList<qreal> dashes = pen.style() == Qt::CustomDashLine ? pen.dashPattern() : QList<qreal>();
+    for (qreal& d : dashes) d = std::max<qreal>(1.0, d * width);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  }
+  p.setPen(pen);
   p.setBrush(MakeBrush(state.brush, state.rop2));
   if (state.bkMode == OPAQUE) {
     p.setBackgroundMode(Qt::OpaqueMode);
