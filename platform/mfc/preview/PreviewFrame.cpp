@@ -22,6 +22,17 @@ constexpr Button kButtons[] = {
     {AFX_ID_PREVIEW_ZOOMOUT, "Zoom &Out"}, {AFX_ID_PREVIEW_CLOSE, "&Close"},
 };
 
+// Escape closes the preview, as its Close button does.
+constexpr UINT kPreviewAccelerators = 0xE3FF;
+
+void RegisterPreviewAccelerators() {
+  static const bool registered = [] {
+    AddAcceleratorResource(kPreviewAccelerators, {{FVIRTKEY, VK_ESCAPE, static_cast<WORD>(AFX_ID_PREVIEW_CLOSE)}});
+    return true;
+  }();
+  (void)registered;
+}
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CPreviewFrame, CFrameWnd)
@@ -49,6 +60,8 @@ CPreviewFrame* CPreviewFrame::Open(CWnd* owner, const tw::gdi::PrintSetup& setup
     delete frame;
     return nullptr;
   }
+  RegisterPreviewAccelerators();
+  frame->LoadAccelTable(kPreviewAccelerators);
   frame->RecalcLayout();
   if (!frame->Render() || frame->pages_.empty()) {
     AfxMessageBox("There is nothing to preview: the print job drew no page.", MB_OK | MB_ICONEXCLAMATION);

@@ -119,6 +119,15 @@ TEST(PrintPreview, ShowsThePrintedPagesPagesZoomsPrintsAndCloses) {
   EXPECT_TRUE(driver.ClickToolButton(preview->m_wndToolBar.m_hWnd, AFX_ID_PREVIEW_CLOSE));
   tw::mfc::TestDriver::PumpPending();
   EXPECT_TRUE(::IsWindowEnabled(ownerWnd));
+  EXPECT_EQ(tw::mfc::TestDriver::FindTopLevel("Print Preview"), nullptr);
+
+  // Escape closes it too.
+  preview = CPreviewFrame::Open(owner, setup, ThreePages, nullptr);
+  ASSERT_NE(preview, nullptr);
+  EXPECT_TRUE(driver.PressKey(VK_ESCAPE));
+  tw::mfc::TestDriver::PumpPending();
+  EXPECT_EQ(tw::mfc::TestDriver::FindTopLevel("Print Preview"), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(ownerWnd));
   ::DestroyWindow(ownerWnd);
   tw::mfc::TestDriver::PumpPending();
 }
