@@ -2,7 +2,8 @@
 // first drawing opens the Configure Plot sheet and asks for a file, the
 // sheet's checks reopen it at the page concerned, Exit saves the settings
 // without asking while the close box asks, the plot is saved as bitmap and
-// JPEG files (with the overwrite question), zoomed, unzoomed and printed.
+// JPEG files (with the overwrite question), zoomed, unzoomed, printed and
+// previewed, and data files are opened again from the recent-file list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
