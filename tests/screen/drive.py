@@ -1389,7 +1389,8 @@ def series_pixels(entry):
 def plotter_preview(p, main, data):
     """The recent file chosen from the File menu is plotted in the main
     window; Print Preview shows its page (white, with both series) over the
-    main window, zooms in, and Close takes it away."""
+    main window, zooms in, moves the page by the arrow keys, and Close takes
+    it away."""
     view = p.find("surface", id=59648, window=main)
     red, blue, _ = series_pixels(view)
     p.menu("File", f"1 {data}", main)
@@ -1405,7 +1406,13 @@ def plotter_preview(p, main, data):
     if p.find("window", main).enabled:
         raise Failure("the main window takes input while its preview is open")
     p.click("tool", "Zoom In", "Print Preview")
-    p.wait(lambda: series_pixels(p.find("surface", id=59648, window="Print Preview")) != shown, "the page zoomed in")
+    zoomed = p.wait(lambda: (lambda c: c if c != shown else None)(
+        series_pixels(p.find("surface", id=59648, window="Print Preview"))), "the page zoomed in")
+    # The arrow keys move the larger page in the window.
+    p.key("Right")
+    p.key("Down")
+    p.wait(lambda: series_pixels(p.find("surface", id=59648, window="Print Preview")) != zoomed,
+           "the zoomed page moved by the arrow keys")
     p.click("tool", "Close", "Print Preview")
     p.gone("Print Preview")
     p.wait(lambda: p.find("window", main).enabled, "the main window taking input again")

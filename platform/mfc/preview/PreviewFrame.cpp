@@ -164,6 +164,7 @@ void CPreviewFrame::OnPrev() {
 void CPreviewFrame::OnZoomIn() {
   if (zoom_ >= kMaxZoom) return;
   ++zoom_;
+  view_->ResetScroll();
   Render();
   ShowPage();
 }
@@ -171,6 +172,7 @@ void CPreviewFrame::OnZoomIn() {
 void CPreviewFrame::OnZoomOut() {
   if (zoom_ == 0) return;
   --zoom_;
+  view_->ResetScroll();
   Render();
   ShowPage();
 }
@@ -184,16 +186,53 @@ void CPreviewFrame::OnUpdateZoomOut(CCmdUI* ui) { ui->Enable(zoom_ > 0); }
 
 // ---- the page area
 
-CRect CPreviewView::PageRect() const {
+namespace {
+
+// Where a page side of `page` pixels starts in a view side of `view` pixels:
+// centred while it fits, else at the margin less the scroll, which stops
+// where the page's far edge reaches the far margin.
+int PageStart(int view, int page, int& scroll) {
+  const int margin = CPreviewView::kMargin;
+  if (page + 2 * margin <= view) {
+    scroll = 0;
+    return (view - page) / 2;
+  }
+  scroll = std::clamp(scroll, 0, page + 2 * margin - view);
+  return margin - scroll;
+}
+
+}  // namespace
+
+CRect CPreviewView::Place(CPoint& scroll) const {
   CRect client;
   GetClientRect(&client);
   const auto& pages = frame_.Pages();
   if (pages.empty()) return CRect(0, 0, 0, 0);
   const QImage& image = pages[static_cast<std::size_t>(frame_.CurrentPage())]->image;
-  // Centred while it fits; a page larger than the window shows from its top left corner.
-  const int left = std::max(kMargin, (client.Width() - image.width()) / 2);
-  const int top = std::max(kMargin, (client.Height() - image.height()) / 2);
+  const int left = PageStart(client.Width(), image.width(), scroll.x);
+  const int top = PageStart(client.Height(), image.height(), scroll.y);
   return CRect(left, top, left + image.width(), top + image.height());
+}
+
+CRect CPreviewView::PageRect() const {
+  CPoint scroll = scroll_;
+  return Place(scroll);
+}
+
+void CPreviewView::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+  CRect client;
+  GetClientRect(&client);
+  const int dx = std::max(client.Width() / 8, 1), dy = std::max(client.Height() / 8, 1);
+  switch (key) {
+    case VK_LEFT: scroll_.x -= dx; break;
+    case VK_RIGHT: scroll_.x += dx; break;
+    case VK_UP: scroll_.y -= dy; break;
+    case VK_DOWN: scroll_.y += dy; break;
+    default: CView::OnKeyDown(key, repeat, flags); return;
+  }
+  Place(scroll_);
+  Invalidate();
+  UpdateWindow();
 }
 
 void CPreviewView::OnPaint() {

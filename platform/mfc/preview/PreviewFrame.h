@@ -4,7 +4,8 @@
 // context (the printer of the job's setup in every answer, pictures instead of
 // a PDF), so each page shown is drawn by the same calls as the printed one.
 // Its bar has the usual commands: Print..., Next Page, Prev Page, Zoom In,
-// Zoom Out, Close; the status bar shows the page.
+// Zoom Out, Close (Escape); the status bar shows the page, and the arrow keys
+// move a zoomed page that the window cannot hold.
 #include <functional>
 #include <memory>
 #include <vector>
@@ -90,12 +91,19 @@ class CPreviewView : public CView {
   explicit CPreviewView(CPreviewFrame& frame) : frame_(frame) {}
   void OnDraw(CDC* dc) override;
   void OnPaint() override;
+  // The arrow keys move a page larger than the view an eighth of the view at a time.
+  void OnKeyDown(UINT key, UINT repeat, UINT flags) override;
   // Where the page lies in the view (client coordinates).
   CRect PageRect() const;
+  // Back to the page's top left corner (a new zoom).
+  void ResetScroll() { scroll_ = CPoint(0, 0); }
   static constexpr int kMargin = 8;
 
  private:
+  // The page's place for a scroll, which it keeps within the page.
+  CRect Place(CPoint& scroll) const;
   CPreviewFrame& frame_;
+  CPoint scroll_;  // how far a page larger than the view is moved up and left
 };
 
 }  // namespace tw::mfc

@@ -1,6 +1,7 @@
 // The print preview shows the pages a job prints, drawn by the job itself:
 // its page pictures are those of the same job sent to the printer, it pages
-// forwards and back, zooms by doubling the pictures' resolution, hands Print
+// forwards and back, zooms by doubling the pictures' resolution (the arrow
+// keys moving a page larger than the window), hands Print
 // to the caller and keeps its owner disabled while it is open.
 #include <gtest/gtest.h>
 
@@ -101,9 +102,26 @@ TEST(PrintPreview, ShowsThePrintedPagesPagesZoomsPrintsAndCloses) {
   EXPECT_EQ(preview->CurrentPage(), 1);
 
   EXPECT_FALSE(enabled(AFX_ID_PREVIEW_ZOOMOUT));
+  const CRect whole = preview->View()->PageRect();
+  EXPECT_TRUE(driver.PressKey(VK_RIGHT));
+  EXPECT_EQ(preview->View()->PageRect(), whole) << "a page that fits stays where it is";
   EXPECT_TRUE(driver.ClickToolButton(bar, AFX_ID_PREVIEW_ZOOMIN));
   EXPECT_EQ(preview->PictureDotsPerInch(), 2 * dpi);
   EXPECT_NEAR(preview->Pages()[1]->image.width(), 2 * pictures[1]->image.width(), 1);
+  // The arrow keys move the larger page within the window, no further than its edges.
+  CRect zoomed = preview->View()->PageRect();
+  EXPECT_EQ(zoomed.TopLeft(), CPoint(tw::mfc::CPreviewView::kMargin, tw::mfc::CPreviewView::kMargin));
+  EXPECT_TRUE(driver.PressKey(VK_RIGHT));
+  EXPECT_TRUE(driver.PressKey(VK_DOWN));
+  EXPECT_LT(preview->View()->PageRect().left, zoomed.left);
+  EXPECT_LT(preview->View()->PageRect().top, zoomed.top);
+  CRect client;
+  preview->View()->GetClientRect(&client);
+  for (int i = 0; i < 40; ++i) EXPECT_TRUE(driver.PressKey(VK_RIGHT));
+  EXPECT_EQ(preview->View()->PageRect().right, client.right - tw::mfc::CPreviewView::kMargin);
+  EXPECT_TRUE(driver.PressKey(VK_UP));
+  EXPECT_TRUE(driver.PressKey(VK_UP));
+  EXPECT_EQ(preview->View()->PageRect().top, tw::mfc::CPreviewView::kMargin);
   EXPECT_TRUE(driver.ClickToolButton(bar, AFX_ID_PREVIEW_ZOOMOUT));
   EXPECT_EQ(preview->PictureDotsPerInch(), dpi);
   EXPECT_EQ(preview->Pages()[1]->image, pictures[1]->image);
