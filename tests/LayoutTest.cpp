@@ -1061,10 +1061,15 @@ TEST_F(Layout, ThePlotterItsSheetAndItsAboutBox) {
     EXPECT_TRUE(driver.Click(about, IDOK));
   });
   EXPECT_TRUE(driver.ChooseMenu(hwnd, "Help|About Plot83..."));
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Print Preview"));
+  const HWND preview = TestDriver::FindTopLevel("Print Preview");
+  ASSERT_NE(preview, nullptr);
+  Check(preview, "Print Preview");
+  ::DestroyWindow(preview);
   ::DestroyWindow(hwnd);
   TestDriver::PumpPending();
   app.reset();
-  EXPECT_EQ(checked.size(), 6u);
+  EXPECT_EQ(checked.size(), 7u);
 }
 
 TEST_F(Layout, CastviewsModelessMessageBox) {

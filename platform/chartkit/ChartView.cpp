@@ -1,6 +1,7 @@
 #include "platform/chartkit/ChartView.h"
 
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/preview/PreviewFrame.h"
 #include "platform/os/Files.h"
 
 namespace chartkit {
@@ -35,6 +36,7 @@ void CChartDoc::Serialize(CArchive& archive) {
 BEGIN_MESSAGE_MAP(CChartView, CView)
   ON_COMMAND(ID_FILE_PRINT, &CChartView::OnFilePrint)
   ON_COMMAND(ID_FILE_PRINT_SETUP, &CChartView::OnFilePrintSetup)
+  ON_COMMAND(ID_FILE_PRINT_PREVIEW, &CChartView::OnFilePrintPreview)
   ON_COMMAND(ID_EDIT_COPY, &CChartView::OnEditCopy)
 END_MESSAGE_MAP()
 
@@ -159,11 +161,15 @@ void CChartView::OnFilePrint() {
     AfxMessageBox("The printer could not be opened.", MB_OK | MB_ICONERROR);
     return;
   }
+  if (!PrintJob(dc, info, dialog.GetCopies())) AfxMessageBox("The chart could not be printed.", MB_OK | MB_ICONERROR);
+}
+
+bool CChartView::PrintJob(CDC& dc, CPrintInfo& info, int copies) {
   info.m_rectDraw = CRect(0, 0, dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES));
   OnBeginPrinting(&dc, &info);
   bool printed = false;
   if (dc.StartDoc(printJobName.c_str()) > 0) {
-    for (int copy = 0; copy < dialog.GetCopies(); ++copy) {
+    for (int copy = 0; copy < copies; ++copy) {
       if (dc.StartPage() <= 0) break;
       OnPrint(&dc, &info);
       if (dc.EndPage() <= 0) break;
@@ -171,7 +177,20 @@ void CChartView::OnFilePrint() {
     printed = dc.EndDoc() > 0;
   }
   OnEndPrinting(&dc, &info);
-  if (!printed) AfxMessageBox("The chart could not be printed.", MB_OK | MB_ICONERROR);
+  return printed;
+}
+
+void CChartView::OnFilePrintPreview() {
+  tw::mfc::CPreviewFrame::Open(
+      GetTopLevelParent(), printSetup,
+      [this](CDC& dc) {
+        CPrintInfo info;
+        info.m_bPreview = TRUE;
+        return PrintJob(dc, info, 1);
+      },
+      [this] { OnFilePrint(); });
+  // The page's layout is not the window's: the chart is laid out for it again.
+  Invalidate();
 }
 
 void CChartView::OnFilePrintSetup() {

@@ -84,6 +84,11 @@ class CChartView : public CView {
   virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
   void OnFilePrint();
   void OnFilePrintSetup();
+  // File > Print Preview: the pages File > Print would give, drawn by the same
+  // job (no print dialog; one copy), in the platform's preview window.
+  void OnFilePrintPreview();
+  // The job both run: the printing steps around StartDoc, the pages, EndDoc.
+  bool PrintJob(CDC& dc, CPrintInfo& info, int copies);
   // The printer jobs go to (PDF pages; landscape at 600 dots per inch).
   tw::gdi::PrintSetup printSetup;
   // The document name of print jobs.

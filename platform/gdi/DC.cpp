@@ -143,6 +143,14 @@ BOOL CDC::CreatePrinterDC(const tw::gdi::PrintSetup& setup) {
   return TRUE;
 }
 
+BOOL CDC::CreatePreviewDC(const tw::gdi::PrintSetup& setup, int pictureDotsPerInch) {
+  if (pictureDotsPerInch <= 0) return FALSE;
+  tw::gdi::PrintSetup preview = setup;
+  preview.pictureDotsPerInch = pictureDotsPerInch;
+  AttachDevice(std::make_unique<tw::gdi::PdfDevice>(preview, false), true);
+  return TRUE;
+}
+
 BOOL CDC::AttachSurface(tw::gdi::Surface& surface) {
   AttachDevice(std::make_unique<tw::gdi::PixelDevice>(surface.Data(), true), false);
   return TRUE;
@@ -1176,6 +1184,12 @@ int CDC::SetAbortProc(ABORTPROC proc) {
 std::string CDC::GetPrintOutputPath() const { return impl_ ? impl_->printOutput : std::string(); }
 
 int CDC::GetPrintedPageCount() const { return impl_ ? impl_->printedPages : 0; }
+
+std::vector<std::shared_ptr<BitmapData>> CDC::GetPagePictures() const {
+  if (!Ready()) return {};
+  if (auto* pdf = dynamic_cast<tw::gdi::PdfDevice*>(impl_->device.get())) return pdf->PagePictures();
+  return {};
+}
 
 std::shared_ptr<BitmapData> CDC::GetPixels() const { return Ready() ? impl_->device->Pixels() : nullptr; }
 

@@ -53,6 +53,10 @@ class CDC {
   BOOL CreateIC(LPCSTR driver, LPCSTR device, LPCSTR output, const void* initData);
   // A printer context writing PDF pages with the setup's paper, orientation and resolution.
   BOOL CreatePrinterDC(const tw::gdi::PrintSetup& setup);
+  // The print preview's context: the printer of the setup in every answer
+  // (device capabilities, m_bPrinting), but its jobs write no file, only the
+  // pictures of their pages at `pictureDotsPerInch`.
+  BOOL CreatePreviewDC(const tw::gdi::PrintSetup& setup, int pictureDotsPerInch);
   // A context drawing on a window's surface: the screen.
   BOOL AttachSurface(tw::gdi::Surface& surface);
   BOOL DeleteDC();
@@ -218,6 +222,8 @@ class CDC {
   // The file the last job wrote and its page count.
   std::string GetPrintOutputPath() const;
   int GetPrintedPageCount() const;
+  // The pictures of the last job's pages (see PrintSetup::pictureDotsPerInch).
+  std::vector<std::shared_ptr<tw::gdi::BitmapData>> GetPagePictures() const;
 
   // The pixels a bitmap or surface context draws into (for the renderer and tests).
   std::shared_ptr<tw::gdi::BitmapData> GetPixels() const;

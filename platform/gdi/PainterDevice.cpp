@@ -123,7 +123,20 @@ void FillThenStroke(QPainter& p, const RECT& r, const DeviceState& state, F&& sh
 }
 
 void UseShapeState(QPainter& p, const DeviceState& state) {
-  p.setPen(MakePen(state));
+  QPen pen = MakePen(state);
+  // On a page's picture, smaller than the page, a line narrower than one of
+  // the picture's pixels is drawn one pixel wide (as a preview shows it),
+  // its dashes scaled as the page's.
+  const double scale = std::hypot(p.transform().m11(), p.transform().m12());
+  const double width = pen.widthF() * scale;
+  if (pen.style() != Qt::NoPen && width < 1.0) {
+    QList<qreal> dashes = pen.style() == Qt::CustomDashLine ? pen.dashPattern() : QList<qreal>();
+    for (qreal& d : dashes) d = std::max<qreal>(1.0, d * width);
+    pen.setWidth(1);
+    pen.setCosmetic(true);
+    if (!dashes.isEmpty()) pen.setDashPattern(dashes);
+  }
+  p.setPen(pen);
   p.setBrush(MakeBrush(state.brush, state.rop2));
   if (state.bkMode == OPAQUE) {
     p.setBackgroundMode(Qt::OpaqueMode);
@@ -153,18 +166,22 @@ QRect BlitRect(const RECT& r) {
 template <class F>
 void PainterDevice::Paint(const DeviceState& state, bool usesRop, F&& draw) {
   if (usesRop && state.rop2 == R2_NOP) return;
-  QPainter* p = Begin();
-  if (!p) return;
-  p->save();
-  p->setRenderHint(QPainter::Antialiasing, false);
-  p->setRenderHint(QPainter::TextAntialiasing, true);
-  p->setRenderHint(QPainter::SmoothPixmapTransform, state.stretchMode == HALFTONE);
-  if (state.clip) p->setClipRegion(state.clip->region);
-  else p->setClipping(false);
-  if (usesRop && IsRaster()) p->setCompositionMode(RopMode(state.rop2));
-  draw(*p);
-  p->restore();
-  End(p);
+  auto once = [&](QPainter* p) {
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing, false);
+    p->setRenderHint(QPainter::TextAntialiasing, true);
+    p->setRenderHint(QPainter::SmoothPixmapTransform, state.stretchMode == HALFTONE);
+    if (state.clip) p->setClipRegion(state.clip->region);
+    else p->setClipping(false);
+    if (usesRop && IsRaster()) p->setCompositionMode(RopMode(state.rop2));
+    draw(*p);
+    p->restore();
+  };
+  if (QPainter* p = Begin()) {
+    once(p);
+    End(p);
+  }
+  if (QPainter* mirror = Mirror()) once(mirror);
 }
 
 void PainterDevice::Polyline(const std::vector<POINT>& points, const DeviceState& state) {
@@ -508,7 +525,7 @@ void PaperSizeMm(const PrintSetup& setup, double* widthMm, double* heightMm) {
   if (heightMm) *heightMm = landscape ? mm.width() : mm.height();
 }
 
-PdfDevice::PdfDevice(const PrintSetup& setup) : setup_(setup) {
+PdfDevice::PdfDevice(const PrintSetup& setup, bool pdf) : setup_(setup), pdf_(pdf) {
   if (setup_.dotsPerInch <= 0) setup_.dotsPerInch = 600;
   double wmm = 0, hmm = 0;
   PaperSizeMm(setup_, &wmm, &hmm);
@@ -517,6 +534,7 @@ PdfDevice::PdfDevice(const PrintSetup& setup) : setup_(setup) {
 }
 
 PdfDevice::~PdfDevice() {
+  if (picturePainter_ && picturePainter_->isActive()) picturePainter_->end();
   if (painter_ && painter_->isActive()) painter_->end();
 }
 
@@ -544,7 +562,15 @@ int PdfDevice::Caps(int index) const {
 }
 
 bool PdfDevice::StartDoc(const std::string& name, const std::string& output) {
-  if (writer_) return false;
+  if (writer_ || inDoc_) return false;
+  pictures_.clear();
+  if (!pdf_) {
+    // A preview: the pages' pictures are the whole job.
+    name_ = name;
+    pages_ = 0;
+    inDoc_ = true;
+    return true;
+  }
   name_ = name;
   path_ = !output.empty() ? output : setup_.outputPath;
   named_ = !path_.empty();
@@ -564,19 +590,31 @@ bool PdfDevice::StartDoc(const std::string& name, const std::string& output) {
                                      QMarginsF(0, 0, 0, 0)));
   writer_->setTitle(QString::fromStdString(name));
   writer_->setCreator(QString::fromStdString(setup_.printerName));
+  inDoc_ = true;
   return true;
 }
 
 bool PdfDevice::StartPage() {
-  if (!writer_ || inPage_) return false;
-  if (!painter_) {
+  if (!inDoc_ || inPage_) return false;
+  if (writer_ && !painter_) {
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(writer_.get())) {
       painter_.reset();
       return false;
     }
-  } else if (!writer_->newPage()) {
+  } else if (writer_ && !writer_->newPage()) {
     return false;
+  }
+  if (setup_.pictureDotsPerInch > 0) {
+    // The page's picture: the printer's pixels scaled to the picture's resolution.
+    const double scale = static_cast<double>(setup_.pictureDotsPerInch) / setup_.dotsPerInch;
+    QImage image(std::max(1, static_cast<int>(std::lround(width_ * scale))),
+                 std::max(1, static_cast<int>(std::lround(height_ * scale))), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    pictures_.push_back(std::make_shared<BitmapData>(std::move(image)));
+    picturePainter_ = std::make_unique<QPainter>();
+    if (picturePainter_->begin(&pictures_.back()->image)) picturePainter_->scale(scale, scale);
+    else picturePainter_.reset();
   }
   inPage_ = true;
   return true;
@@ -585,13 +623,19 @@ bool PdfDevice::StartPage() {
 bool PdfDevice::EndPage() {
   if (!inPage_) return false;
   inPage_ = false;
+  if (picturePainter_) picturePainter_->end();
+  picturePainter_.reset();
   ++pages_;
   return true;
 }
 
 bool PdfDevice::EndDoc() {
-  if (!writer_) return false;
+  if (!inDoc_) return false;
+  if (picturePainter_) picturePainter_->end();
+  picturePainter_.reset();
+  inDoc_ = false;
   inPage_ = false;
+  if (!writer_) return true;
   bool ok = true;
   if (painter_) ok = painter_->end();
   painter_.reset();
@@ -606,6 +650,10 @@ bool PdfDevice::EndDoc() {
 }
 
 void PdfDevice::AbortDoc() {
+  if (picturePainter_) picturePainter_->end();
+  picturePainter_.reset();
+  pictures_.clear();
+  inDoc_ = false;
   if (painter_ && painter_->isActive()) painter_->end();
   painter_.reset();
   writer_.reset();
@@ -616,5 +664,7 @@ void PdfDevice::AbortDoc() {
 }
 
 QPainter* PdfDevice::Begin() { return inPage_ ? painter_.get() : nullptr; }
+
+QPainter* PdfDevice::Mirror() { return inPage_ ? picturePainter_.get() : nullptr; }
 
 }  // namespace tw::gdi

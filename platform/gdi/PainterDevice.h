@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/gdi/Device.h"
 #include "platform/gdi/Print.h"
@@ -36,6 +37,8 @@ class PainterDevice : public Device {
   // The painter for one drawing call, or nullptr when nothing can be drawn now.
   virtual QPainter* Begin() = 0;
   virtual void End(QPainter* painter) = 0;
+  // A second painter that gets every drawing call too (a page's picture), or nullptr.
+  virtual QPainter* Mirror() { return nullptr; }
 
  private:
   // Runs `draw` with the state's clipping and raster operation in force.
@@ -76,10 +79,12 @@ class InformationDevice : public PainterDevice {
 
 // PDF pages at the setup's resolution. The document is held in memory and
 // written whole at its end (staged, so a full disk fails the print and an
-// aborted or killed one leaves nothing).
+// aborted or killed one leaves nothing). With the setup's picture resolution,
+// each page is also drawn into a picture; without `pdf` (the print preview)
+// only the pictures are made and no file is written.
 class PdfDevice : public PainterDevice {
  public:
-  explicit PdfDevice(const PrintSetup& setup);
+  explicit PdfDevice(const PrintSetup& setup, bool pdf = true);
   ~PdfDevice() override;
   int Caps(int index) const override;
   bool StartDoc(const std::string& name, const std::string& output) override;
@@ -89,10 +94,12 @@ class PdfDevice : public PainterDevice {
   void AbortDoc() override;
   const std::string& OutputPath() const { return path_; }
   int Pages() const { return pages_; }
+  const std::vector<std::shared_ptr<BitmapData>>& PagePictures() const { return pictures_; }
 
  protected:
   QPainter* Begin() override;
   void End(QPainter*) override {}
+  QPainter* Mirror() override;
 
  private:
   PrintSetup setup_;
@@ -108,6 +115,10 @@ class PdfDevice : public PainterDevice {
   bool named_ = false;  // the output was given, not chosen in the print folder
   int pages_ = 0;
   bool inPage_ = false;
+  bool pdf_ = true;
+  bool inDoc_ = false;
+  std::vector<std::shared_ptr<BitmapData>> pictures_;
+  std::unique_ptr<QPainter> picturePainter_;  // on the last picture while its page is open
 };
 
 // The pixels a blit covers; a negative extent runs back from the start pixel.

@@ -17,6 +17,10 @@ struct PrintSetup {
   // The file of the next job; when empty the job's DOCINFO output, else a new
   // file in PrintFolder() named after the document.
   std::string outputPath;
+  // When above 0, the job also keeps a picture of each page at this
+  // resolution, drawn by the same calls as the PDF page: what the print
+  // preview shows, and what tests compare with it.
+  int pictureDotsPerInch = 0;
 };
 
 // Where jobs without an output file go: $TW_PRINT_DIR when set, else the

@@ -41,12 +41,8 @@ int CMostRecentlyUsedMenu::InitFromIniFile() {
 
 int CMostRecentlyUsedMenu::BuildPopupMenu(CMenu& popup) const {
   while (popup.GetMenuItemCount() > 0) popup.DeleteMenu(0, MF_BYPOSITION);
-  for (int i = 0; i < GetSize(); ++i) {
-    const std::string number = i + 1 < 10 ? "&" + std::to_string(i + 1) : std::to_string((i + 1) / 10) + "&" +
-                                                                               std::to_string((i + 1) % 10);
-    const std::string text = number + " " + m_files[static_cast<std::size_t>(i)];
-    popup.AppendMenu(MF_STRING, m_nFirstId + static_cast<unsigned>(i), text.c_str());
-  }
+  for (int i = 0; i < GetSize(); ++i)
+    popup.AppendMenu(MF_STRING, m_nFirstId + static_cast<unsigned>(i), ItemText(i).c_str());
   return static_cast<int>(popup.GetMenuItemCount());
 }
 
@@ -67,6 +63,19 @@ bool CMostRecentlyUsedMenu::WriteToIniFile() const {
     ok = WritePrivateProfileString(m_section.c_str(), KeyOf(i).c_str(), value.c_str(), m_iniFile.c_str()) && ok;
   }
   return ok;
+}
+
+bool CMostRecentlyUsedMenu::Remove(int index) {
+  if (index < 0 || index >= GetSize()) return false;
+  m_files.erase(m_files.begin() + index);
+  return WriteToIniFile();
+}
+
+std::string CMostRecentlyUsedMenu::ItemText(int index) const {
+  if (index < 0 || index >= GetSize()) return std::string();
+  const int n = index + 1;
+  const std::string number = n < 10 ? "&" + std::to_string(n) : std::to_string(n / 10) + "&" + std::to_string(n % 10);
+  return number + " " + m_files[static_cast<std::size_t>(index)];
 }
 
 std::string CMostRecentlyUsedMenu::GetAt(int index) const {

@@ -24,8 +24,13 @@ class CMostRecentlyUsedMenu {
   // regard to case), drops what falls beyond the count, and writes the list
   // back to the .ini file; false when the path is empty or the write fails.
   bool Update(const char* path);
+  // Takes entry i out of the list (a file that is gone) and writes the list
+  // back; false when there is no such entry or the write fails.
+  bool Remove(int index);
   // Entry i (0 the newest); empty when there is none.
   std::string GetAt(int index) const;
+  // Entry i as its menu item shows it: "&1 path" ... "1&0 path".
+  std::string ItemText(int index) const;
   int GetSize() const { return static_cast<int>(m_files.size()); }
   unsigned GetFirstCommandId() const { return m_nFirstId; }
   // The entry a menu command of this list names, or -1.

@@ -29,6 +29,7 @@ ended, with its standard error (kept in stderr.txt beside output.txt).
 A scenario name it does not know is refused (exit 2), with the names it has.
 """
 import filecmp
+import math
 import os
 import re
 import shutil
@@ -1334,9 +1335,11 @@ def endurance_wizard(name):
 @scenario
 def recorder_plotter(name):
     """The recorder plotter: its Configure Plot dialog above the main window
-    at the start, the tool bar's pictures and buttons, its menus, About."""
+    at the start, a data file from the recent-file list plotted, the plot's
+    print preview, the tool bar's pictures and buttons, its menus, About."""
     p = Program("Plot83Dev", name)
     try:
+        data = plotter_recent_file(p)
         p.start()
         main = "Plot83  Tarnwell Electronics, Inc."
         p.window(main)
@@ -1346,6 +1349,7 @@ def recorder_plotter(name):
             p.fail(f"the Configure Plot dialog is not in front: {active_window()!r} is")
         p.click("button", "Cancel", "Configure Plot")
         p.gone("Configure Plot")
+        plotter_preview(p, main, data)
         tools = [e for e in p.entries() if e.kind == "tool"]
         numbered = [e.text for e in tools if e.text.isdigit()]
         if numbered:
@@ -1358,6 +1362,63 @@ def recorder_plotter(name):
         p.ended()
     finally:
         p.stop()
+
+
+def plotter_recent_file(p):
+    """A TWL 83 export in the scenario's folder, put first in the recorder
+    plotter's recent-file list (its profile, as a run that opened it left
+    it); its path."""
+    data = p.file("cast.asc")
+    with open(data, "w", newline="") as f:
+        for i in range(90):
+            f.write(f"{10 + i / 10 + 2 * math.sin(i / 5):8.4f}, {100.0 + i:8.3f}, 25 Jan 1998, "
+                    f"{8 + i // 60:02d}:{i % 60:02d}:00\r\n")
+    profile = os.path.join(p.env["HOME"], ".config")
+    os.makedirs(profile, exist_ok=True)
+    with open(os.path.join(profile, "Plot83Dev.ini"), "w", newline="") as f:
+        f.write(f"[Recent File List]\r\nITEM_1={data}\r\n")
+    return data
+
+
+def series_pixels(entry):
+    """The pixels of the plotter's two series colours, pure red and pure
+    blue, on the screen in the rectangle of `entry`; and the white ones."""
+    from PIL import ImageGrab
+    box = (max(entry.x, 0), max(entry.y, 0), entry.x + entry.w, entry.y + entry.h)
+    pixels = list(ImageGrab.grab(xdisplay=display()).crop(box).convert("RGB").getdata())
+    return pixels.count((255, 0, 0)), pixels.count((0, 0, 255)), pixels.count((255, 255, 255))
+
+
+def plotter_preview(p, main, data):
+    """The recent file chosen from the File menu is plotted in the main
+    window; Print Preview shows its page (white, with both series) over the
+    main window, zooms in, moves the page by the arrow keys, and Close takes
+    it away."""
+    view = p.find("surface", id=59648, window=main)
+    red, blue, _ = series_pixels(view)
+    p.menu("File", f"1 {data}", main)
+    plotted = p.wait(lambda: (lambda c: c if c[0] > red + 200 and c[1] > blue + 200 else None)(series_pixels(view)),
+                     "the recent file plotted in the main window")
+    print(f"        {main}: the recent file plotted, {plotted[:2]} red and blue pixels", file=p.log, flush=True)
+    p.menu("File", "Print Preview", main)
+    p.window("Print Preview")
+    page = p.find("surface", id=59648, window="Print Preview")
+    shown = p.wait(lambda: (lambda c: c if min(c[:2]) > 150 and c[2] > page.w * page.h // 5 else None)(
+        series_pixels(page)), "the page with both series in the preview")
+    print(f"        Print Preview: {shown} red, blue and white pixels", file=p.log, flush=True)
+    if p.find("window", main).enabled:
+        raise Failure("the main window takes input while its preview is open")
+    p.click("tool", "Zoom In", "Print Preview")
+    zoomed = p.wait(lambda: (lambda c: c if c != shown else None)(
+        series_pixels(p.find("surface", id=59648, window="Print Preview"))), "the page zoomed in")
+    # The arrow keys move the larger page in the window.
+    p.key("Right")
+    p.key("Down")
+    p.wait(lambda: series_pixels(p.find("surface", id=59648, window="Print Preview")) != zoomed,
+           "the zoomed page moved by the arrow keys")
+    p.click("tool", "Close", "Print Preview")
+    p.gone("Print Preview")
+    p.wait(lambda: p.find("window", main).enabled, "the main window taking input again")
 
 
 def simulated_cast(p, depth=2, rate=None):

@@ -14,9 +14,14 @@ BEGIN_MESSAGE_MAP(CPlot83DevApp, CWinApp)
   ON_COMMAND(ID_APP_ABOUT, &CPlot83DevApp::OnAppAbout)
   ON_COMMAND(ID_APP_EXIT, &CPlot83DevApp::OnAppExit)
   ON_COMMAND(ID_HELP_FINDER, &CPlot83DevApp::OnHelpFinder)
+  ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + CPlot83DevApp::kRecentFiles - 1,
+                   &CPlot83DevApp::OnOpenRecentFile)
+  ON_UPDATE_COMMAND_UI_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + CPlot83DevApp::kRecentFiles - 1,
+                             &CPlot83DevApp::OnUpdateRecentFileMenu)
 END_MESSAGE_MAP()
 
-CPlot83DevApp::CPlot83DevApp() : CWinApp("Plot83") {
+CPlot83DevApp::CPlot83DevApp()
+    : CWinApp("Plot83"), recentFiles_(ID_FILE_MRU_FILE1, m_pszProfileName, "Recent File List", kRecentFiles) {
   // Nothing is drawn as a first drawing until start-up has read the settings.
   FirstDraw = 0;
 }
@@ -84,6 +89,7 @@ BOOL CPlot83DevApp::InitInstance() {
   BuildSettingsPath(*this);
   TWUtility::CHelp::InitializeHtmlHelpPath("Plot83.chm");
   SetRegistryKey("Local AppWizard-Generated Applications");
+  recentFiles_.InitFromIniFile();
   RegisterPlot83Resources();
 
   CCommandLineInfo commandLine;
@@ -96,6 +102,7 @@ BOOL CPlot83DevApp::InitInstance() {
     return FALSE;
   }
   document_ = std::make_unique<CPlot83DevDoc>(*this, *this);
+  document_->opened = [this](const char* path) { AddToRecentFileList(path); };
   document_->OnNewDocument();
   if (commandLine.m_nShellCommand == CCommandLineInfo::FileOpen) {
     // A plot saved in the chart kit's own format.
@@ -119,6 +126,7 @@ BOOL CPlot83DevApp::InitInstance() {
   auto* frame = new CMainFrame(document_.get());
   if (!frame->LoadFrame(IDR_MAINFRAME)) return FALSE;
   m_pMainWnd = frame;
+  UpdateRecentFileMenu();
   frame->SetWindowText("Plot83  Tarnwell Electronics, Inc.");
   frame->ShowWindow(SW_SHOW);
   frame->UpdateWindow();
@@ -143,4 +151,53 @@ void CPlot83DevApp::OnAppAbout() { TWBuildDlg::CAboutDlg::DisplayAboutDialog(IDR
 void CPlot83DevApp::OnAppExit() {
   ExitRequested = 1;
   if (m_pMainWnd) m_pMainWnd->SendMessage(WM_CLOSE);
+}
+
+void CPlot83DevApp::AddToRecentFileList(const char* path) {
+  if (!recentFiles_.Update(path))
+    std::fprintf(stderr, "%s: the recent-file list could not be written to %s\n", m_pszAppName, m_pszProfileName);
+  UpdateRecentFileMenu();
+}
+
+void CPlot83DevApp::OnOpenRecentFile(UINT id) {
+  const int index = recentFiles_.IndexOfCommand(id);
+  if (index < 0 || !document_) return;
+  const std::string path = recentFiles_.GetAt(index);
+  // A file that has gone is told as the loader tells it, and leaves the list;
+  // the plot on the screen stays.
+  if (!CPlot83DevDoc::Readable(path.c_str())) {
+    AfxMessageBox(("Could not Open " + path).c_str(), MB_OK);
+    recentFiles_.Remove(index);
+    UpdateRecentFileMenu();
+    return;
+  }
+  document_->OpenRecentDataFile(path.c_str());
+}
+
+void CPlot83DevApp::OnUpdateRecentFileMenu(CCmdUI* ui) {
+  ui->Enable(recentFiles_.IndexOfCommand(ui->m_nID) >= 0);
+}
+
+void CPlot83DevApp::UpdateRecentFileMenu() {
+  CMenu* bar = m_pMainWnd ? m_pMainWnd->GetMenu() : nullptr;
+  CMenu* file = bar ? bar->GetSubMenu(0) : nullptr;
+  if (!file) return;
+  const auto isEntry = [](UINT id) { return id >= ID_FILE_MRU_FILE1 && id < ID_FILE_MRU_FILE1 + kRecentFiles; };
+  int at = -1;
+  for (int i = 0; i < static_cast<int>(file->GetMenuItemCount());) {
+    if (isEntry(file->GetMenuItemID(i))) {
+      if (at < 0) at = i;
+      file->DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    } else {
+      ++i;
+    }
+  }
+  if (at < 0) return;
+  if (recentFiles_.GetSize() == 0) {
+    file->InsertMenu(static_cast<UINT>(at), MF_BYPOSITION | MF_STRING | MF_GRAYED, ID_FILE_MRU_FILE1, "Recent File");
+    return;
+  }
+  for (int i = 0; i < recentFiles_.GetSize(); ++i)
+    file->InsertMenu(static_cast<UINT>(at + i), MF_BYPOSITION | MF_STRING, ID_FILE_MRU_FILE1 + static_cast<UINT>(i),
+                     recentFiles_.ItemText(i).c_str());
 }

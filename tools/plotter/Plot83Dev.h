@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "platform/mfc/Afx.h"
+#include "platform/utility/MostRecentlyUsedMenu.h"
 #include "tools/plotter/Plot83DevDoc.h"
 #include "tools/plotter/PlotSettings.h"
 
@@ -19,11 +20,22 @@ class CPlot83DevApp : public CWinApp, public PlotSettings, public PlotRunState {
   CPlot83DevDoc* Document() const { return document_.get(); }
   CMainFrame* MainFrame() const;
 
+  // The recent-file list of the File menu: four data files, the newest
+  // first, kept in the program's profile.
+  void AddToRecentFileList(const char* path);
+  const TWUtility::CMostRecentlyUsedMenu& RecentFiles() const { return recentFiles_; }
+  static constexpr int kRecentFiles = 4;
+
  private:
   void OnAppAbout();
   void OnAppExit();
   void OnHelpFinder() { WinHelp(0); }
+  void OnOpenRecentFile(UINT id);
+  void OnUpdateRecentFileMenu(CCmdUI* ui);
+  // Puts the list's entries in the File menu where its placeholder stands.
+  void UpdateRecentFileMenu();
   std::unique_ptr<CPlot83DevDoc> document_;
+  TWUtility::CMostRecentlyUsedMenu recentFiles_;
   DECLARE_MESSAGE_MAP()
 };
 

@@ -53,8 +53,29 @@ void CPlot83DevDoc::OpenDataFile() {
   if (dialog.DoModal() != IDOK) return;
   settings_.LastDataFile = dialog.GetPathName();
   if (settings_.LastDataFile.IsEmpty()) return;
+  NoteOpened();
   LoadDataFile();
   Repaint();
+}
+
+void CPlot83DevDoc::OpenRecentDataFile(const char* path) {
+  settings_.LastDataFile = path;
+  NoteOpened();
+  LoadDataFile();
+  Repaint();
+}
+
+void CPlot83DevDoc::NoteOpened() {
+  // Only a file that is there goes on the list: one that cannot be opened is
+  // told by the load and would only be told again.
+  if (opened && Readable(settings_.LastDataFile)) opened(settings_.LastDataFile);
+}
+
+bool CPlot83DevDoc::Readable(const char* path) {
+  FILE* file = std::fopen(path, "r");
+  if (!file) return false;
+  std::fclose(file);
+  return true;
 }
 
 void CPlot83DevDoc::LoadDataFile() {

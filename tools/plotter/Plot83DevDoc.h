@@ -27,6 +27,10 @@ class CPlot83DevDoc : public chartkit::CChartDoc {
   void OpenDataFile();
   // Rebuilds the chart from the settings and loads LastDataFile.
   void LoadDataFile();
+  // A data file of the recent-file list: remembered and loaded as File > Open would.
+  void OpenRecentDataFile(const char* path);
+  // Whether a data file can be opened for reading (it is there).
+  static bool Readable(const char* path);
   // Stores one sample line's values; 1 when it gave a point. The line's
   // commas are turned into blanks.
   int ParseDataLine(char* line, int scanIndex, int pointIndex, double xMaximum, double xMinimum, int xAutomatic);
@@ -40,6 +44,8 @@ class CPlot83DevDoc : public chartkit::CChartDoc {
   LoadProgress* progress = nullptr;
   // Repaints the main window after a load.
   std::function<void()> repaint;
+  // Told of each data file opened (the recent-file list).
+  std::function<void(const char* path)> opened;
 
  protected:
   void OnFileOpen() { OpenDataFile(); }
@@ -50,6 +56,7 @@ class CPlot83DevDoc : public chartkit::CChartDoc {
   void Repaint() {
     if (repaint) repaint();
   }
+  void NoteOpened();
   PlotSettings& settings_;
   PlotRunState& run_;
   // The first sample's date and time; elapsed-time X values count from it.

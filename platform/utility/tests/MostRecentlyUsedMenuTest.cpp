@@ -43,3 +43,19 @@ TEST(MostRecentlyUsedMenu, TenEntriesNewestFirstThroughTheIniFileAndTheMenu) {
   EXPECT_EQ(reread.IndexOfCommand(61264), -1);
   EXPECT_EQ(reread.IndexOfCommand(61253), -1);
 }
+
+TEST(MostRecentlyUsedMenu, ARemovedEntryLeavesTheListAndTheIniFile) {
+  const std::string ini = (tw::testing::SandboxDir() / "Removed.ini").string();
+  CMostRecentlyUsedMenu list(61254, ini.c_str(), "Recent File List", 4);
+  for (const char* path : {"/a.asc", "/b.asc", "/c.asc"}) ASSERT_TRUE(list.Update(path));
+  ASSERT_TRUE(list.Remove(1));
+  EXPECT_FALSE(list.Remove(2)) << "no third entry any more";
+  EXPECT_FALSE(list.Remove(-1));
+  ASSERT_EQ(list.GetSize(), 2);
+  EXPECT_EQ(list.ItemText(1), "&2 /a.asc");
+  EXPECT_EQ(list.ItemText(2), "");
+  CMostRecentlyUsedMenu reread(61254, ini.c_str(), "Recent File List", 4);
+  ASSERT_EQ(reread.InitFromIniFile(), 2);
+  EXPECT_EQ(reread.GetAt(0), "/c.asc");
+  EXPECT_EQ(reread.GetAt(1), "/a.asc");
+}

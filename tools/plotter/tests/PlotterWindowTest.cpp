@@ -2,7 +2,8 @@
 // first drawing opens the Configure Plot sheet and asks for a file, the
 // sheet's checks reopen it at the page concerned, Exit saves the settings
 // without asking while the close box asks, the plot is saved as bitmap and
-// JPEG files (with the overwrite question), zoomed, unzoomed and printed.
+// JPEG files (with the overwrite question), zoomed, unzoomed, printed and
+// previewed, and data files are opened again from the recent-file list.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,7 +11,9 @@
 #include "platform/builddlg/StandardDialogs.h"
 #include "platform/gdi/Print.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/gdi/QtBridge.h"
 #include "platform/mfc/TestDriver.h"
+#include "platform/mfc/preview/PreviewFrame.h"
 #include "platform/testing/Sandbox.h"
 #include "platform/utility/Help.h"
 #include "tools/plotter/ConfigurePlotSheet.h"
@@ -337,7 +340,8 @@ TEST_F(Plotter, PrintingAt600DotsPerInchDrawsTicks63PrinterPixelsLong) {
   EXPECT_EQ(app->Printing, 0);
   EXPECT_DOUBLE_EQ(app->PrintScale, 9.0);
   const std::string menu = tw::mfc::RenderMenu(::GetMenu(hwnd));
-  EXPECT_NE(menu.find("Print Pre&view [greyed]"), std::string::npos) << "no preview on this system\n" << menu;
+  EXPECT_EQ(menu.find("Print Pre&view [greyed]"), std::string::npos) << menu;
+  EXPECT_NE(menu.find("Print Pre&view ("), std::string::npos) << menu;
   EXPECT_NE(menu.find("Save Plot as &Bitmap ("), std::string::npos) << menu;
   EXPECT_EQ(Compound()->Left()->ticks->length, 63) << "the last layout was the page's";
   EXPECT_EQ(Compound()->Left()->ticks->labelGap, 72);
@@ -348,6 +352,110 @@ TEST_F(Plotter, PrintingAt600DotsPerInchDrawsTicks63PrinterPixelsLong) {
   unsetenv("TW_PRINT_DIR");
   Paint();
   EXPECT_EQ(Compound()->Left()->ticks->length, 7);
+}
+
+TEST_F(Plotter, PrintPreviewShowsThePagesPrintDrawsAndPrintsFromThePreview) {
+  LoadFixture();
+  view->printSetup.dotsPerInch = 600;
+  EXPECT_TRUE(driver.ChooseMenu(hwnd, "File|Print Preview"));
+  EXPECT_TRUE(driver.FileRequests().empty());
+  auto* preview = dynamic_cast<tw::mfc::CPreviewFrame*>(CWnd::FromHandlePermanent(D::FindTopLevel("Print Preview")));
+  ASSERT_NE(preview, nullptr);
+  EXPECT_FALSE(::IsWindowEnabled(hwnd)) << "the plot waits while its preview is open";
+  EXPECT_EQ(app->Printing, 0);
+  ASSERT_EQ(preview->PageCount(), 1);
+
+  // The job File > Print runs, on the printer, keeping its page's picture at
+  // the preview's resolution: the same picture, and one PDF page.
+  setenv("TW_PRINT_DIR", (SandboxDir() / "printed").string().c_str(), 1);
+  tw::gdi::PrintSetup setup = view->printSetup;
+  setup.pictureDotsPerInch = preview->PictureDotsPerInch();
+  CDC printer;
+  ASSERT_TRUE(printer.CreatePrinterDC(setup));
+  chartkit::CPrintInfo info;
+  ASSERT_TRUE(view->PrintJob(printer, info, 1));
+  EXPECT_EQ(printer.GetPrintedPageCount(), 1);
+  EXPECT_TRUE(ReadFile(printer.GetPrintOutputPath()).starts_with("%PDF"));
+  const auto printed = printer.GetPagePictures();
+  ASSERT_EQ(printed.size(), 1u);
+  const QImage& page = printed[0]->image;
+  EXPECT_EQ(preview->Pages()[0]->image, page);
+  EXPECT_GT(page.width(), page.height()) << "landscape, as the chart prints";
+  // The page has the plot in its series' colours.
+  int red = 0, blue = 0;
+  for (int y = 0; y < page.height(); ++y)
+    for (int x = 0; x < page.width(); ++x) red += page.pixel(x, y) == qRgb(255, 0, 0), blue += page.pixel(x, y) == qRgb(0, 0, 255);
+  EXPECT_GT(red, 50);
+  EXPECT_GT(blue, 50);
+
+  // Print... in the preview closes it and prints as File > Print does.
+  driver.AnswerPrintDialog(1, false);
+  EXPECT_TRUE(driver.ClickToolButton(preview->m_wndToolBar.m_hWnd, AFX_ID_PREVIEW_PRINT));
+  D::PumpPending();
+  EXPECT_EQ(D::FindTopLevel("Print Preview"), nullptr);
+  EXPECT_TRUE(::IsWindowEnabled(hwnd));
+  int pdfs = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SandboxDir() / "printed"))
+    pdfs += entry.path().extension() == ".pdf";
+  EXPECT_EQ(pdfs, 2);
+  unsetenv("TW_PRINT_DIR");
+  Paint();
+  EXPECT_EQ(Compound()->Left()->ticks->length, 7) << "the window's layout again";
+}
+
+TEST_F(Plotter, TheRecentFileListKeepsTheNewestFourAcrossARestartAndDropsAGoneFile) {
+  app->FirstDraw = 0;
+  EXPECT_NE(tw::mfc::RenderMenu(::GetMenu(hwnd)).find("Recent File [greyed]"), std::string::npos)
+      << tw::mfc::RenderMenu(::GetMenu(hwnd));
+  std::vector<std::string> files;
+  for (int i = 1; i <= 5; ++i) {
+    files.push_back(WriteFile(SandboxDir() / ("cast" + std::to_string(i) + ".asc"), plot83test::Export(20 + i, false, true)).string());
+    driver.AnswerFileDialog(files.back());
+    ASSERT_TRUE(driver.ChooseMenu(hwnd, "File|Open..."));
+  }
+  auto entries = [&] {
+    std::vector<std::string> shown;
+    for (int i = 0; i < app->RecentFiles().GetSize(); ++i) shown.push_back(app->RecentFiles().ItemText(i));
+    return shown;
+  };
+  const std::vector<std::string> newestFour = {"&1 " + files[4], "&2 " + files[3], "&3 " + files[2], "&4 " + files[1]};
+  EXPECT_EQ(entries(), newestFour);
+  std::string menu = tw::mfc::RenderMenu(::GetMenu(hwnd));
+  EXPECT_NE(menu.find(newestFour[0]), std::string::npos) << menu;
+  EXPECT_NE(menu.find(newestFour[3]), std::string::npos) << menu;
+  EXPECT_EQ(menu.find(files[0]), std::string::npos) << "the oldest fell off\n" << menu;
+  EXPECT_EQ(menu.find("Recent File"), std::string::npos) << menu;
+
+  // A restart finds the list where the program keeps its profile.
+  driver.AnswerBox("", "Save plot settings to disk?", IDNO);
+  ::SendMessage(hwnd, WM_CLOSE, 0, 0);
+  D::PumpPending();
+  app.reset();
+  app = std::make_unique<CPlot83DevApp>();
+  ASSERT_TRUE(app->InitInstance());
+  app->FirstDraw = 0;
+  hwnd = app->MainFrame()->m_hWnd;
+  view = app->MainFrame()->View();
+  EXPECT_EQ(entries(), newestFour);
+
+  // An entry opens its file and goes to the top.
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "File|3 " + files[2]));
+  EXPECT_EQ(app->LastDataFile, files[2].c_str());
+  EXPECT_EQ(app->Document()->GetChart()->PointCount(1), 23);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[4], "&3 " + files[3], "&4 " + files[1]}));
+
+  // A file that is gone is told and leaves the list; the plot stays.
+  std::filesystem::remove(files[3]);
+  driver.AnswerBox("", "Could not Open " + files[3], IDOK);
+  ASSERT_TRUE(driver.ChooseMenu(hwnd, "File|3 " + files[3]));
+  EXPECT_EQ(driver.Boxes().back().text, "Could not Open " + files[3]);
+  EXPECT_EQ(app->LastDataFile, files[2].c_str());
+  EXPECT_EQ(app->Document()->GetChart()->PointCount(1), 23);
+  EXPECT_EQ(entries(), (std::vector<std::string>{"&1 " + files[2], "&2 " + files[4], "&3 " + files[1]}));
+  menu = tw::mfc::RenderMenu(::GetMenu(hwnd));
+  EXPECT_EQ(menu.find(files[3]), std::string::npos) << menu;
+  TWUtility::CMostRecentlyUsedMenu stored(ID_FILE_MRU_FILE1, app->m_pszProfileName, "Recent File List", 4);
+  EXPECT_EQ(stored.InitFromIniFile(), 3) << "the profile forgot it too";
 }
 
 // Run as a program: with nobody at the screen it says so at once and ends
