@@ -28,6 +28,7 @@ ended, with its standard error (kept in stderr.txt beside output.txt).
 
 A scenario name it does not know is refused (exit 2), with the names it has.
 """
+import contextlib
 import filecmp
 import math
 import os
@@ -3219,30 +3220,25 @@ def portalkaf2_configuration(p, main, setup):
     p.wait(saved, "the edited pressure in the setup file", 15)
 
 
-@scenario
-def portalkaf2(name):
+@contextlib.contextmanager
+def portalkaf2_session(name, fire_log=False):
     """PortalkAF2 against the simulated auto-fire module with a TWL 69plusV2
-    behind it on COM1: the first-run dialog answered (type 11, COM 1) and the
-    new setup file's message taken; "Connect AFM" connects; the fire log
-    uploaded ten times from the tool bar, its file and header dialogs
-    answered and its progress window cancelled, no .afm left; each tool-bar
-    button pressed ten times, what it opens closed by its own buttons; every
-    item of the menus chosen; programming's progress window cancelled;
-    the configuration dialogs worked from the Configure menu; "ds" and Enter
-    typed into the terminal reach the module; File's Exit ends it. The .psa
-    and PortalkAF.ini read the same after a headless run, which says that
-    nobody is at the screen and ends with 1. The whole program's road is a
-    scenario of its own (portalkaf2_whole_program)."""
+    behind it on COM1 (with `fire_log`, a long fire log in the module): the
+    first-run dialog answered (type 11, COM 1) and the new setup file's
+    message taken; "Connect AFM" connects. Gives the program, its main
+    window's title, the setup file, PortalkAF.ini and the simulator's
+    record; the program and the simulator are ended when it is left."""
     p = Program("PortalkAF2", name)
-    log = p.file("module.afm")
-    # A long log, so that the upload is still running when its Cancel is pressed.
-    with open(log, "w", newline="") as f:
-        for k in range(1, 301):
-            f.write(f"{k} {(k - 1) % 24 + 1} 03/05/24 14:{k % 60:02d}:05.2 {1000 + 40 * k}\r\n")
-            f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
-    out = p.file("uploads")
-    os.makedirs(out, exist_ok=True)
-    instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2", "--fire-log", log)
+    simulator = []
+    if fire_log:
+        log = p.file("module.afm")
+        # A long log, so that an upload is still running when its Cancel is pressed.
+        with open(log, "w", newline="") as f:
+            for k in range(1, 301):
+                f.write(f"{k} {(k - 1) % 24 + 1} 03/05/24 14:{k % 60:02d}:05.2 {1000 + 40 * k}\r\n")
+                f.write("".join(f"    {k:06X}{j:02X}0A1B2C3D4E5F60\r\n" for j in range(5)))
+        simulator = ["--fire-log", log]
+    instrument, setup, main, link, record = simulated_module(p, "TWL69plusV2", *simulator)
     ini = os.path.join(p.local, "Tarnwell", "IniFiles", "PortalkAF.ini")
     try:
         instrument.stdout.readline()  # the slave's name: the instrument answers
@@ -3250,9 +3246,61 @@ def portalkaf2(name):
         first_run_of_portalkaf2(p, main)
         p.click("button", "Connect AFM", main)
         p.wait(lambda: p.find("button", "Status", main).enabled, "the module connected", 60)
+        yield p, main, setup, ini, record
+    finally:
+        p.stop()
+        instrument.terminate()
+        instrument.wait()
+
+
+def portalkaf2_reads_back(p, setup, ini):
+    """After File's Exit: the .psa and PortalkAF.ini read the same after a
+    headless run, which says that nobody is at the screen and ends with 1."""
+    with open(setup, "rb") as f:
+        psa = f.read()
+    with open(ini, "rb") as f:
+        settings = f.read()
+    if not psa.startswith(b"<?xml") or b"PortalkAF_Setup" not in psa:
+        raise Failure("the setup file is not whole")
+    r = headless("PortalkAF2", env=p.env)
+    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
+        raise Failure(f"headless PortalkAF2 ended with {r.returncode}: {r.stderr}")
+    for path, before in ((setup, psa), (ini, settings)):
+        with open(path, "rb") as f:
+            if f.read() != before:
+                raise Failure(f"the headless run changed {path}")
+
+
+@scenario
+def portalkaf2(name):
+    """PortalkAF2 connected to the simulated module (portalkaf2_session): the
+    fire log uploaded ten times from the tool bar, its file and header
+    dialogs answered and its progress window cancelled, no .afm left; each
+    tool-bar button pressed ten times, what it opens closed by its own
+    buttons; File's Exit ends it, and its files read back
+    (portalkaf2_reads_back). Its commands are the scenario
+    portalkaf2-commands, the whole program's road the scenario
+    portalkaf2-whole-program."""
+    with portalkaf2_session(name, fire_log=True) as (p, main, setup, ini, record):
+        out = p.file("uploads")
+        os.makedirs(out, exist_ok=True)
         upload_fire_logs(p, main, out)
         press_portalkaf2_tools(p, main)
         portalkaf2_idle(p, main)
+        exit_portalkaf2(p, main)
+    portalkaf2_reads_back(p, setup, ini)
+
+
+@scenario
+def portalkaf2_commands(name):
+    """PortalkAF2 connected to the simulated module (portalkaf2_session):
+    every item of the menus chosen; programming's progress window cancelled;
+    Program and Arm on the bar; the CTD connected and the two confirmation
+    dialogs closed by each of their buttons; Initialize logging answered No;
+    the configuration dialogs worked from the Configure menu; "ds" and Enter
+    typed into the terminal reach the module; File's Exit ends it, and its
+    files read back (portalkaf2_reads_back)."""
+    with portalkaf2_session(name) as (p, main, setup, ini, record):
         # Program, Arm and Upload stand on the bar itself (Upload is worked from the tool bar).
         choose_each_menu_item(p, main, skip=("Cancel PortalkAF current operation.", "Initialize logging...", "Program",
                                              "Arm", "Upload"))
@@ -3289,23 +3337,7 @@ def portalkaf2(name):
         p.key("Return")
         p.wait(lambda: requests_of(record, 'ds\\r\\n') > asked, "the typed ds at the module", 15)
         exit_portalkaf2(p, main)
-    finally:
-        p.stop()
-        instrument.terminate()
-        instrument.wait()
-    with open(setup, "rb") as f:
-        psa = f.read()
-    with open(ini, "rb") as f:
-        settings = f.read()
-    if not psa.startswith(b"<?xml") or b"PortalkAF_Setup" not in psa:
-        raise Failure("the setup file is not whole")
-    r = headless("PortalkAF2", env=p.env)
-    if r.returncode != 1 or "nobody at the screen" not in r.stderr:
-        raise Failure(f"headless PortalkAF2 ended with {r.returncode}: {r.stderr}")
-    for path, before in ((setup, psa), (ini, settings)):
-        with open(path, "rb") as f:
-            if f.read() != before:
-                raise Failure(f"the headless run changed {path}")
+    portalkaf2_reads_back(p, setup, ini)
 
 
 # ---- PortalkAF2's menus, each item chosen ten times
@@ -3574,7 +3606,9 @@ def portalkusb(name):
 LENGTH["portalkusb_terminal"] = 40
 LENGTH.update(portalkusb_pane=25, portalklaunch=60)
 LENGTH["processing_file_dialogs"] = 60
-LENGTH["portalkaf2"] = 870
+LENGTH["portalkaf2"] = 420
+LENGTH["portalkaf2_commands"] = 400
+LENGTH["portalkaf2_whole_program"] = 120
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
 LENGTH["single_pattern_file_dialogs"] = 50
@@ -4157,31 +4191,46 @@ def portalkaf_configure(p, times=TIMES):
           f"the bottles and a position kept in {os.path.basename(path)}", file=p.log, flush=True)
 
 
+def portalkaf_first_start(p, record):
+    """PortalkAF on a fresh settings folder against a simulated auto-fire
+    module with a TWL 69 behind it on COM 1, its first-run setup answered;
+    the simulator's process."""
+    # The TWL 69 at its class's line (600 7E1), awake: the classic
+    # terminal wakes instruments with carriage returns alone.
+    sim = simulated_instrument(p, "AFM", "--ctd", "TWL69", "--baud", "600", "--framing", "7E1", "--awake",
+                               "--sleep-after", "0", "--record", record)
+    p.start()
+    p.window("PortalkAF Setup", timeout=TIMEOUT + 3)
+    p.click("button", "OK", "PortalkAF Setup")
+    p.window(PORTALKAF)
+    return sim
+
+
+def portalkaf_exit(p):
+    """File's Exit: the settings file it wrote has its fifteen lines and
+    reads back as a headless run writes it."""
+    p.menu("File", "Exit", PORTALKAF)
+    # The port menus changed the settings: the question about saving them is answered No.
+    if p.wait(lambda: p.process.poll() is not None or "PortalkAF" in p.windows(), "the question or the end"):
+        if p.process.poll() is None:
+            p.click("button", "No", "PortalkAF")
+    p.ended()
+    portalkaf_reads_back(p)
+
+
 @scenario
 def portalkaf(name):
-    """PortalkAF on a fresh settings folder against a simulated auto-fire
-    module with a TWL 69 behind it on COM 1: the first-run setup answered;
-    Connect AFM and Connect CTD from the menu ten times each, the module and
-    the CTD answering with their prompts in turn; every toolbar button
-    pressed ten times, every item of its menus chosen, each Configure pair,
-    the configuration dialog's pages, Default, Cancel and OK
-    (portalkaf_configure), Help Contents, About and its System Info, and
-    File's Exit: the settings
-    file it wrote has its fifteen lines and reads back as a headless run
-    writes it. The fire log's road is a scenario of its own
-    (portalkaf_fire_log)."""
+    """PortalkAF after its first-run setup (portalkaf_first_start): Connect
+    AFM and Connect CTD from the menu ten times each, the module and the CTD
+    answering with their prompts in turn; every toolbar button pressed ten
+    times, the CTD's and the module's; File's Exit (portalkaf_exit). Its
+    menus are the scenario portalkaf-menus, the fire log's road the scenario
+    portalkaf-fire-log."""
     p = Program("PortalkAF", name)
     sim = None
     record = p.file("exchange.txt")
     try:
-        # The TWL 69 at its class's line (600 7E1), awake: the classic
-        # terminal wakes instruments with carriage returns alone.
-        sim = simulated_instrument(p, "AFM", "--ctd", "TWL69", "--baud", "600", "--framing", "7E1", "--awake",
-                                   "--sleep-after", "0", "--record", record)
-        p.start()
-        p.window("PortalkAF Setup", timeout=TIMEOUT + 3)
-        p.click("button", "OK", "PortalkAF Setup")
-        p.window(PORTALKAF)
+        sim = portalkaf_first_start(p, record)
         for _ in range(TIMES):
             portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
             portalkaf_connect(p, "Connect CTD", "TWL69", record)
@@ -4192,6 +4241,29 @@ def portalkaf(name):
         portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect AFM"])
         portalk_tools(p, main=PORTALKAF, keys=["Connect AFM"])
         portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect CTD"])
+        portalkaf_exit(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+@scenario
+def portalkaf_menus(name):
+    """PortalkAF after its first-run setup (portalkaf_first_start), the
+    module connected and then disconnected by the tool bar, as the buttons
+    of portalkaf leave it: every item of its menus chosen, each Configure
+    pair, the configuration dialog's pages, Default, Cancel and OK
+    (portalkaf_configure), Help Contents, About and its System Info, and
+    File's Exit (portalkaf_exit)."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = portalkaf_first_start(p, record)
+        portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+        portalk_tools(p, times=1, main=PORTALKAF, keys=["Discon"])
         portalk_menus(p, main=PORTALKAF, skip=("Help Contents...", "Exit"))
         portalk_help_box(p, main=PORTALKAF, item="Help Contents...")
         # Each pair of the Configure menu, the first-run setup's last.
@@ -4211,13 +4283,7 @@ def portalkaf(name):
         p.wait(lambda: "PortalkAF" not in p.windows(), "the System Info box closing")
         p.click("button", "OK", "About PortalkAF")
         p.gone("About PortalkAF")
-        p.menu("File", "Exit", PORTALKAF)
-        # The port menus changed the settings: the question about saving them is answered No.
-        if p.wait(lambda: p.process.poll() is not None or "PortalkAF" in p.windows(), "the question or the end"):
-            if p.process.poll() is None:
-                p.click("button", "No", "PortalkAF")
-        p.ended()
-        portalkaf_reads_back(p)
+        portalkaf_exit(p)
     finally:
         p.stop()
         if sim:
@@ -4225,7 +4291,9 @@ def portalkaf(name):
             sim.wait()
 
 
-LENGTH["portalkaf"] = 700
+LENGTH["portalkaf"] = 420
+LENGTH["portalkaf_menus"] = 360
+LENGTH["portalkaf_fire_log"] = 75
 
 
 def kept_by_headless_test(p, binary, test, output):
