@@ -67,9 +67,8 @@ tw::bench::SUploadFigures Upload(uint64_t bytes, long baud, uint32_t latencyMs, 
     return figures;
   }
   TestDriver driver;
-  // The program folder holds the instrument's command set under its own type's
-  // name only.
-  driver.AnswerBox("PortalkIM", "Missing command file*", IDOK);
+  // The program folder holds the SIM's, the remote IMM's and the instrument's
+  // command sets: the connect shows no box.
   std::string unexpected;
   driver.onUnexpected = [&](const std::string& what) { unexpected += " unexpected " + what; };
   const std::string log = (folder / "PortalkIM.log").string();

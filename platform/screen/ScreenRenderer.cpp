@@ -24,6 +24,7 @@
 #include <QSpinBox>
 #include <QStyleFactory>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 
@@ -33,6 +34,7 @@
 #include "platform/mfc/FileDialogSession.h"
 #include "platform/mfc/Menu.h"
 #include "platform/mfc/Renderer.h"
+#include "platform/os/Process.h"
 #include "platform/screen/ScreenMap.h"
 #include "platform/screen/WindowView.h"
 
@@ -52,6 +54,10 @@ void MakeApplication() {
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   if (gdi::CurrentDisplayMode() == gdi::DisplayMode::Screen || (platform && *platform)) argc = 1;
   auto* app = new QApplication(argc, argv);
+  // The name a window manager shows for a window without a caption (a splash
+  // screen): the program's own, not the argument above.
+  if (const std::string program = tw::os::ModuleFileName(); !program.empty())
+    app->setApplicationName(QString::fromStdString(std::filesystem::path(program).filename().string()));
   app->setStyle(QStyleFactory::create("Fusion"));
   QFont font("Liberation Sans");
   font.setPixelSize(11);

@@ -479,7 +479,8 @@ LRESULT CTWL97RightPanel::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return 0;
   }
   if (message == WM_CONFIGURATION_DONE) {
-    if (CWnd* main = GetParent()) main->SendMessage(WM_REFRESH_AFTER_UPDATE, 0, 0);
+    // wParam: the update's result code, 0 when every command went through.
+    if (CWnd* main = GetParent()) main->SendMessage(WM_REFRESH_AFTER_UPDATE, wParam == 0 ? 1 : 0, 0);
     return 0;
   }
   return CRemovablePanel::WindowProc(message, wParam, lParam);

@@ -286,6 +286,10 @@ void CUsbDevicesDlg::OnInstrumentStateThreadExit(WPARAM wParam, LPARAM lParam) {
   if (m_pStateReader && entry && !entry->LoadInstrumentState(m_pStateReader->GetWorkingPath()))
     status = "Failed to obtain instrument state.";
   if (wParam && lParam) status = reinterpret_cast<const char*>(lParam);
+  // A failed update has told its box; one that went through is told here,
+  // once the panels show the instrument's new state.
+  if (m_nTask == TASK_REFRESH_AFTER_UPDATE && m_bUpdateSucceeded && status.IsEmpty())
+    status = "Update Configuration succeeded.";
   SetStatusText(status);
   SetProgress(0);
   // The reader lets go of the device before anything else may open it.
@@ -487,6 +491,7 @@ LRESULT CUsbDevicesDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SET_STATUS_TEXT: SetStatusText(text ? text : ""); return 0;
     case WM_REFRESH_AFTER_UPDATE:
       m_nTask = TASK_REFRESH_AFTER_UPDATE;
+      m_bUpdateSucceeded = wParam != 0;
       ObtainSelectedInstrumentState();
       return 0;
     case WM_PROGRESS_TEXT:

@@ -120,6 +120,8 @@ class CUsbDevicesDlg : public CDialog, public IDeviceListWindow {
   CString m_strSelectedLink;
   CString m_strStatusText;
   int m_nTask = TASK_NONE;
+  // The configuration update before this refresh went through: said when the refresh ends.
+  bool m_bUpdateSucceeded = false;
   bool m_bTaskRunning = false;
   bool m_bInitialized = false;
   CRemovablePanel* m_pMiddlePanel = nullptr;

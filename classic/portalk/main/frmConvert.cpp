@@ -1,5 +1,8 @@
 #include "classic/portalk/main/frmConvert.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "classic/portalk/common/Conversions.h"
 #include "classic/portalk/common/frmFileExists.h"
 #include "classic/portalk/main/ConvertNames.h"
@@ -131,6 +134,13 @@ void frmConvert::OnOK() {
     EndDialog(IDCANCEL);
     return;
   }
+  const std::string valueText = Text(txtUserPressure);
+  const double value = classic::IsNumeric(valueText) ? classic::Val(valueText) : 0.0;
+  // A latitude off the globe would give every depth of the file wrong.
+  if (type_ != "TWL81" && (value < -90.0 || value > 90.0)) {
+    AfxMessageBox(("The latitude " + valueText + " is not one of -90 to 90 degrees.").c_str(), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   std::string reason;
   CPortalkConv& library = CPortalkConv::Instance();
   if (!library.Load(&reason)) {
@@ -150,22 +160,30 @@ void frmConvert::OnOK() {
     }
     if (choice == classic::frmFileExists::EChoice::kNewName) output = ChosenConvertedName(exists.FName());
   }
-  const std::string valueText = Text(txtUserPressure);
-  const double value = classic::IsNumeric(valueText) ? classic::Val(valueText) : 0.0;
   const int16_t julianWrap = Checked(chkJulian) ? 1 : 0;
+  int error = 0;
   {
     CWaitCursor wait;
+    errno = 0;
     if (type_ == "TWL81")
       result_ = library.Convert81(input.c_str(), output.c_str(), julianWrap, 0, value);
     else if (type_ == "TWL83")
       result_ = library.Convert83(input.c_str(), output.c_str(), julianWrap, value);
     else
       result_ = library.Convert83IM(input.c_str(), output.c_str(), julianWrap, value);
+    error = errno;
     called_ = true;
   }
   switch (result_) {
     case -1: AfxMessageBox("Can't open the input file", MB_OK); break;
-    case -2: AfxMessageBox("Can't open the output file", MB_OK); break;
+    case -2:
+      // The file and why, and the dialog stays with what was typed: another
+      // name or folder is all it takes.
+      AfxMessageBox(("Can't open the output file\n\n" + output + (error ? "\n" + std::string(std::strerror(error)) : ""))
+                        .c_str(),
+                    MB_OK | MB_ICONERROR);
+      SetDlgItemText(txtOutput, output.c_str());
+      return;
     case -3: AfxMessageBox("Input file improperly formed, can't find the start line", MB_OK); break;
     case -4: AfxMessageBox("No data in the input file", MB_OK); break;
     default: break;

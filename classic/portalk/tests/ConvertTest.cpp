@@ -177,7 +177,6 @@ TEST_F(ConvertTest, TheLibrarysFailuresGiveTheirMessages) {
   const std::string header = "* Tarnwell TWL 83\r\n*END*\r\n";
   const SCase cases[] = {
       {"", "", "Can't open the input file"},
-      {header + "start time = x\r\nsample interval = 10\r\n", Path("none/out.cnv"), "Can't open the output file"},
       {header + "22.1, 14 Jun 2006, 12:00:00\r\n", "", "Input file improperly formed, can't find the start line"},
       {header + "start time = 14 Jun 2006 12:00:00\r\nsample interval = 10\r\n", "", "No data in the input file"},
   };
@@ -199,7 +198,34 @@ TEST_F(ConvertTest, TheLibrarysFailuresGiveTheirMessages) {
     driver.AnswerBox("", c.box, IDOK);
     ConvertWith(input, c.output, "", then);
   }
-  ASSERT_EQ(BoxTexts().size(), 4u);
+  ASSERT_EQ(BoxTexts().size(), 3u);
+}
+
+TEST_F(ConvertTest, ALatitudeOffTheGlobeAndAnOutputThatCannotBeMadeAreToldAndTheDialogKeepsWhatWasTyped) {
+  StartAs("TWL83IM");
+  const std::string input = Path("up.asc");
+  WriteFile(input, "* Tarnwell TWL 83\r\n*END*\r\nstart time = x\r\nsample interval = 10\r\n");
+  const std::string output = Path("none/out.cnv");
+  driver.AnswerBox("", "The latitude 450 is not one of -90 to 90 degrees.", IDOK);
+  driver.AnswerBox("", "Can't open the output file\n\n" + output + "\nNo such file or directory", IDOK);
+  driver.OnDialog(kCaption, [&](HWND d) {
+    EXPECT_TRUE(driver.SetText(d, frmConvert::txtInput, input));
+    EXPECT_TRUE(driver.SetText(d, frmConvert::txtOutput, output));
+    EXPECT_TRUE(driver.Click(d, frmConvert::chkPressOrDepth));
+    EXPECT_TRUE(driver.SetText(d, frmConvert::txtUserPressure, "450"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+    EXPECT_TRUE(TestDriver::IsVisible(d, IDOK)) << "refused: the dialog stays";
+    EXPECT_TRUE(driver.SetText(d, frmConvert::txtUserPressure, "45"));
+    EXPECT_TRUE(driver.Click(d, IDOK));
+    EXPECT_TRUE(TestDriver::IsVisible(d, IDOK)) << "the output failed: the dialog stays";
+    EXPECT_EQ(TestDriver::Text(d, frmConvert::txtInput), input);
+    EXPECT_EQ(TestDriver::Text(d, frmConvert::txtOutput), output);
+    EXPECT_EQ(TestDriver::Text(d, frmConvert::txtUserPressure), "45");
+    EXPECT_TRUE(driver.Click(d, IDCANCEL));
+  });
+  frame->Commands().Convert();
+  EXPECT_EQ(BoxTexts().size(), 2u);
+  EXPECT_FALSE(std::filesystem::exists(Path("none")));
 }
 
 TEST_F(ConvertTest, AMissingLibraryIsNamedWithItsReasonAndTheDialogStaysOpen) {

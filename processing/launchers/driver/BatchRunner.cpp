@@ -289,6 +289,11 @@ class CBatchRun {
     if (!module) {
       if (IsBatch()) {
         ShowCreationError(hr, keywordKind);
+      } else if (IsInstalledButNotRegistered(hr, keywordKind)) {
+        // Installed but not registered for this user: downloading the suite
+        // again would not help, registering its module does.
+        MessageBox(nullptr, CreationErrorText(hr, keywordKind).c_str(), "Failed to Launch Data Conversion",
+                   MB_OK | MB_ICONERROR);
       } else {
         MessageBox(nullptr,
                    "TWL Data Processing is not installed.\n\n"

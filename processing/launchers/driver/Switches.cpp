@@ -188,12 +188,14 @@ void ShowSystemError(HRESULT hr) {
   MessageBox(nullptr, text.c_str(), "Error", MB_OK);
 }
 
-void ShowCreationError(HRESULT hr, int kind) {
+// The failures that registering the module's library again mends.
+static bool IsRegistrationFailure(HRESULT hr) {
+  return hr == REGDB_E_CLASSNOTREG || hr == CO_E_DLLNOTFOUND || hr == CLASS_E_CLASSNOTAVAILABLE;
+}
+
+std::string CreationErrorText(HRESULT hr, int kind) {
   const SModuleKind* row = FindModuleKind(kind);
-  if (row == nullptr || (hr != REGDB_E_CLASSNOTREG && hr != CO_E_DLLNOTFOUND && hr != CLASS_E_CLASSNOTAVAILABLE)) {
-    ShowSystemError(hr);
-    return;
-  }
+  if (row == nullptr || !IsRegistrationFailure(hr)) return {};
   std::string text = tw::os::SystemErrorText(static_cast<DWORD>(hr));
   if (text.empty() && ComErrorText(hr)) text = ComErrorText(hr);
   if (!row->deliverable) {
@@ -205,6 +207,22 @@ void ShowCreationError(HRESULT hr, int kind) {
                                     row->displayName, library.c_str())
                 : tw::os::CrtFormat("\n\nThe library registered for the %s module cannot be used. Register it "
                                     "again with:\n  twregsvr %s", row->displayName, library.c_str());
+  }
+  return text;
+}
+
+bool IsInstalledButNotRegistered(HRESULT hr, int kind) {
+  const SModuleKind* row = FindModuleKind(kind);
+  if (row == nullptr || !row->deliverable || !IsRegistrationFailure(hr)) return false;
+  std::error_code error;
+  return std::filesystem::is_regular_file(ModuleLibraryPath(tw::os::ProgramFolder(), kind), error);
+}
+
+void ShowCreationError(HRESULT hr, int kind) {
+  const std::string text = CreationErrorText(hr, kind);
+  if (text.empty()) {
+    ShowSystemError(hr);
+    return;
   }
   MessageBox(nullptr, text.c_str(), "Error", MB_OK);
 }

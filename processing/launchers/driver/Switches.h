@@ -35,6 +35,13 @@ void ShowSystemError(HRESULT hr);
 // (register its library with twregsvr), or that the module is not part of
 // this build.
 void ShowCreationError(HRESULT hr, int kind);
+// The text of that box; empty for a failure that registering does not mend
+// (the system text alone is shown then).
+std::string CreationErrorText(HRESULT hr, int kind);
+// True when the module's library lies beside the programs but could not be
+// created from its registration: the suite is installed, the module is only
+// not registered for this user.
+bool IsInstalledButNotRegistered(HRESULT hr, int kind);
 
 // StepdeckSuite.ini in the settings folder, else in the Windows folder.
 std::string SuiteIniPath();

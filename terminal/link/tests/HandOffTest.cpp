@@ -2,7 +2,11 @@
 // LaunchUnitize of the build's program folder.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -202,6 +206,54 @@ fs::path SimulatedTwl81Cast(CUploadParameters& upload) {
   EXPECT_EQ(RunProgram("SimulateCast", {"--type", "14", "--out", (folder / "cast").string()}), 0);
   upload.SetOutputPath((folder / "cast.xml").c_str());
   return folder;
+}
+
+// This process's standard error, which the programs it starts inherit, goes
+// to a file while the scope lasts: what a program with nobody at the screen
+// showed in its message boxes.
+class CapturedErrors {
+ public:
+  explicit CapturedErrors(fs::path file) : m_file(std::move(file)) {
+    std::fflush(stderr);
+    m_saved = ::dup(2);
+    const int fd = ::open(m_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    ::dup2(fd, 2);
+    ::close(fd);
+  }
+  ~CapturedErrors() { Restore(); }
+  std::string Text() {
+    Restore();
+    return tw::testing::ReadFile(m_file);
+  }
+
+ private:
+  void Restore() {
+    if (m_saved < 0) return;
+    std::fflush(stderr);
+    ::dup2(m_saved, 2);
+    ::close(m_saved);
+    m_saved = -1;
+  }
+  fs::path m_file;
+  int m_saved = -1;
+};
+
+TEST_F(HandOff, AnUnregisteredModuleIsToldWithTheLineThatRegistersIt) {
+  // The suite is installed beside the terminal but its module was never
+  // registered for this user.
+  const fs::path folder = SimulatedTwl81Cast(upload);
+  CTestController controller;
+  AnswerYes();
+  CapturedErrors errors(tw::testing::SandboxDir() / "errors.txt");
+  controller.MessageUseTWLZezuDozu(upload);
+  EXPECT_EQ(controller.WaitForLaunchUnitize(), 1);
+  const std::string told = errors.Text();
+  EXPECT_NE(told.find("Failed to Launch Data Conversion: Class not registered\n\nThe Data Conversion module is not "
+                      "registered. Register it with:\n  twregsvr " TW_BIN_DIR "/Unitize.so"),
+            std::string::npos)
+      << told;
+  EXPECT_EQ(told.find("not installed"), std::string::npos) << told;
+  EXPECT_FALSE(fs::exists(folder / "cast.cnv"));
 }
 
 TEST_F(HandOff, WithNobodyAtTheScreenTheWindowClosesUnconvertedAndTheHandOffFails) {

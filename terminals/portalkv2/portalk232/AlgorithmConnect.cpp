@@ -239,8 +239,9 @@ void CAlgorithm::OnSerialPortConfigure() {
   SetStatus("");
   try {
     CConfigureSerialPort dialog(GetMainFrame());
-    dialog.m_nBaudRate = m_nBaudRate;
-    dialog.m_nPort = m_nPort;
+    // Nothing stored yet (-1): the dialog's own defaults, 9600 on COM1.
+    if (m_nBaudRate > 0) dialog.m_nBaudRate = m_nBaudRate;
+    if (m_nPort >= 0) dialog.m_nPort = m_nPort;
     if (dialog.DoModal() == IDOK) {
       CWaitCursor wait;
       m_bUnloadOnClose = 0;

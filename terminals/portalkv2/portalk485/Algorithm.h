@@ -205,7 +205,10 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController,
   bool SearchId();
   bool ConnectToFixedId();
   // One try of the ID search: the wake-up, "id?" and the answer after `target`.
-  bool FindBaud(const char* target);
+  enum class EIdAnswer { kNone, kId, kCollided };
+  EIdAnswer FindBaud(const char* target);
+  // After a connect that failed: the port back at the rate it began with.
+  void RestoreStartingRate();
   // Moves the connect to the next rate; false when there is none (or it is the first again) or the port fails.
   bool NextRate();
   bool ConnectCancelled() const { return m_nConnectCancel != 0; }
@@ -252,6 +255,7 @@ class CAlgorithm : public TWTerminal::CAlgorithm, public PT95::IShellController,
   std::atomic<int> m_nConnectState{kConnectIdle};
   std::atomic<int> m_nConnectCancel{-1};
   std::atomic<int> m_nStartingBaud{0};
+  std::atomic<int> m_bSeveralAnswered{0};  // the last ID search ended on collided answers
   std::atomic<int> m_bUploadRunning{0};
   std::atomic<int> m_bEcho{1};
   std::atomic<int> m_bConfigureAtStartup{0};

@@ -37,6 +37,12 @@ constexpr int kCharactersAfterTarget = 3;
 
 void Log(const std::string& text, int level) { CDiagnostics::Log(text.c_str(), level); }
 
+// Several instruments on the line answer "id?" together: only a fixed ID reaches one of them.
+constexpr char kSeveralAnsweredStatus[] = "Several instruments answered: choose a fixed ID.";
+constexpr char kSeveralAnsweredMessage[] =
+    "Several instruments answered at once, so no instrument ID could be read.\n\nChoose a fixed ID for the "
+    "instrument to talk to (Communications, Configure...) and connect again.";
+
 std::string ConnectingText(int port, int baud) {
   return tw::os::CrtFormat("Connecting COM%d, baud rate %d", port + 1, baud);
 }
@@ -132,6 +138,7 @@ DWORD CAlgorithm::ConnectThread() {
   m_nConnectCancel = 0;
   m_nConnectState = kConnectSearching;
   m_bHaveDetectedID = 0;
+  m_bSeveralAnswered = 0;
   try {
     PostToCommandView(WM_LOAD_COMMAND_SET, 0, 0);
     Sleep(100);
@@ -142,8 +149,10 @@ DWORD CAlgorithm::ConnectThread() {
     Log("CAlgorithm::ConnectThread() caught a ... exception.", CDiagnostics::LOG_ERRORS);
     connected = false;
   }
+  if (!connected) RestoreStartingRate();
   if (connected) SetStatus("");
   else if (ConnectCancelled()) SetStatus("Connect canceled");
+  else if (m_bSeveralAnswered) SetStatus(kSeveralAnsweredStatus);
   else SetStatus("Connect failed - see log.");
   m_nConnectState = kConnectIdle;
   PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS, 1, 1);
@@ -158,16 +167,41 @@ bool CAlgorithm::NextRate() {
   return OpenPort(m_nPort, next, 1) != 0;
 }
 
+void CAlgorithm::RestoreStartingRate() {
+  const int starting = m_nStartingBaud.exchange(0);
+  if (starting <= 0 || starting == m_nBaudRate) return;
+  // The rate the user chose stays the one offered and used, not the last one tried.
+  m_nBaudRate = starting;
+  if (!OpenPort(m_nPort, starting, 1)) Log("Failed to reopen the serial port at the rate the connect began with.",
+                                           CDiagnostics::LOG_ERRORS);
+}
+
 bool CAlgorithm::SearchId() {
   SetStatus(ConnectingText(m_nPort, m_nBaudRate).c_str());
   m_nStartingBaud = m_nBaudRate.load();
   if (!OpenPort(m_nPort, m_nBaudRate, 1)) return false;
   bool found = false;
+  int collided = 0;  // at the rate being tried
   for (int tries = 0; tries < rs485::kIdSearchTries && !ConnectCancelled() && !found; ++tries) {
-    if (tries > 0 && tries % rs485::kIdSearchTriesPerRate == 0 && !NextRate()) break;
+    if (tries > 0 && tries % rs485::kIdSearchTriesPerRate == 0) {
+      if (!NextRate()) break;
+      collided = 0;
+    }
     const unsigned pause = rs485::IdSearchPauseMs(m_nBaudRate);
     m_pLink->FlushComReceiveBuffer();
-    found = FindBaud(tries % 2 == 0 ? rs485::kIdTargetEven : rs485::kIdTargetOdd);
+    const EIdAnswer answer = FindBaud(tries % 2 == 0 ? rs485::kIdTargetEven : rs485::kIdTargetOdd);
+    found = answer == EIdAnswer::kId;
+    // Answers at this rate that no one instrument gives: several share the
+    // line and answer together, so no rate will give one ID.
+    if (answer == EIdAnswer::kCollided && ++collided == rs485::kCollidedAnswersToStop && !ConnectCancelled()) {
+      m_bSeveralAnswered = 1;
+      Log(tw::os::CrtFormat("Connect failed - several instruments answered id? at once at %d baud; a fixed ID is "
+                            "needed to talk to one of them.",
+                            m_nBaudRate.load()),
+          CDiagnostics::LOG_ERRORS);
+      TWTerminal::PortalkMessageBox(kSeveralAnsweredMessage, MB_ICONEXCLAMATION);
+      return false;
+    }
     Sleep(pause);
   }
   if (!found || ConnectCancelled()) return false;
@@ -179,30 +213,31 @@ bool CAlgorithm::SearchId() {
   return FinishedGetHD_OnConnect();
 }
 
-bool CAlgorithm::FindBaud(const char* target) {
+CAlgorithm::EIdAnswer CAlgorithm::FindBaud(const char* target) {
   WaitForQueueThread();
   m_bHaveDetectedID = 0;
   HANDLE semaphore = CreateSemaphore(nullptr, 0, 1, nullptr);
   if (!semaphore) {
     CDiagnostics::LogError("CreateSemaphore failed in CAlgorithm::ConnectThread_FindBaud.", GetLastError(),
                            CDiagnostics::LOG_ERRORS);
-    return false;
+    return EIdAnswer::kNone;
   }
   const tw::os::UniqueHandle owned(semaphore);
-  if (!m_pQueueThread->BeginTaskFindText(target, kFindTextTimerMs, semaphore, kCharactersAfterTarget)) return false;
+  if (!m_pQueueThread->BeginTaskFindText(target, kFindTextTimerMs, semaphore, kCharactersAfterTarget))
+    return EIdAnswer::kNone;
   m_pLink->FlushComReceiveBuffer();
   m_pLink->SendString(rs485::kWakeUp, rs485::kWakeUpPauseMs);
   m_pLink->SendString(rs485::kIdQuery, rs485::kIdQueryPauseMs);
   // Released when the answer came, at the task's time limit, or at once by Abort.
   WaitForSingleObject(semaphore, INFINITE);
-  if (!m_pQueueThread->FoundSearchTarget() || ConnectCancelled()) return false;
+  if (!m_pQueueThread->FoundSearchTarget() || ConnectCancelled()) return EIdAnswer::kNone;
   std::string following;
   for (int i = 0; i < m_searchableQueue.QueueSize(); ++i) following.push_back(m_searchableQueue.At(static_cast<unsigned>(i)));
   const std::optional<int> id = rs485::IdOfAnswer(following);
-  if (!id) return false;
+  if (!id) return rs485::IsCollidedIdAnswer(following) ? EIdAnswer::kCollided : EIdAnswer::kNone;
   m_nDetectedID = *id;
   m_bHaveDetectedID = 1;
-  return true;
+  return EIdAnswer::kId;
 }
 
 bool CAlgorithm::ConnectToFixedId() {

@@ -25,6 +25,14 @@ std::optional<int> IdOfAnswer(const std::string& following) {
   return (following[0] - '0') * 10 + (following[1] - '0');
 }
 
+bool IsCollidedIdAnswer(const std::string& following) {
+  for (std::size_t i = 0; i < 2 && i < following.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(following[i]);
+    if (!std::isdigit(c) && c > 32) return true;
+  }
+  return false;
+}
+
 std::string Addressed(int id, const std::string& command) {
   char prefix[8];
   std::snprintf(prefix, sizeof prefix, "#%02d", id);

@@ -54,6 +54,13 @@ inline constexpr int kFixedIdTriesPerRate = 2;
 // decimal digits, then a blank, a control character or a byte above 127.
 // Nothing for anything else ("7\r" is not an ID).
 std::optional<int> IdOfAnswer(const std::string& following);
+// True when the two places of the ID hold a byte that no instrument's answer
+// has (neither a digit nor a blank or control character): the answers of
+// several instruments at once, collided on the pair where their IDs differ.
+bool IsCollidedIdAnswer(const std::string& following);
+// Collided answers at one rate before the search gives up on the automatic
+// ID: two, so that one answer hit by noise does not end it.
+inline constexpr int kCollidedAnswersToStop = 2;
 
 // "#07GetHD\r\n": a request to instrument `id`.
 std::string Addressed(int id, const std::string& command);

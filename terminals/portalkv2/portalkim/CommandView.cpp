@@ -70,9 +70,11 @@ LRESULT CCommandView::OnLoadCommandSets(LPARAM lParam) {
     } else if (record.m_szCommandFilePath[0]) {
       missing.push_back(record.m_szCommandFilePath);
     } else if (index == kRecordRemoteModem) {
-      TWTerminal::PortalkMessageBox(
-          "Failed to determine remote modem type - command file for remote modem cannot be loaded.",
-          MB_ICONINFORMATION);
+      static constexpr char kUnknownRemote[] =
+          "Failed to determine remote modem type - command file for remote modem cannot be loaded.";
+      CDiagnostics::Log(kUnknownRemote, CDiagnostics::LOG_WARNINGS);
+      if (!m_bToldUnknownRemoteModem) TWTerminal::PortalkMessageBox(kUnknownRemote, MB_ICONINFORMATION);
+      m_bToldUnknownRemoteModem = true;
     }
   }
   if (!missing.empty()) {

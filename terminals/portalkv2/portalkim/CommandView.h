@@ -22,6 +22,9 @@ class CCommandView : public PT95::CCommandView {
   LRESULT OnLoadCommandSets(LPARAM lParam);
 
   CAlgorithm* m_pImController = nullptr;
+  // The unknown remote modem is told in a box once a run: it stays unknown
+  // at every connect on the same cable, and each box would say it again.
+  bool m_bToldUnknownRemoteModem = false;
 };
 
 }  // namespace pt66im

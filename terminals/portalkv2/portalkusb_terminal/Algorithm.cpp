@@ -170,8 +170,14 @@ void CAlgorithm::OnTypedChar(char c) {
       break;
     }
     case 27: SendCommand("\x1B", 0); break;  // the line typed so far stays
-    default: m_strTypedLine.push_back(c); break;
+    default:
+      // The terminal window echoes the character after this: not on the end of the reply's line.
+      if (m_strTypedLine.empty() && !m_bTerminalAtLineStart.exchange(true) && m_hTerminal)
+        ::SendMessage(m_hTerminal, TWTerminal::WM_PORTALK_EDIT_SHOW_CHAR, '\r', 0);
+      m_strTypedLine.push_back(c);
+      break;
   }
+  if (c == '\r') m_bTerminalAtLineStart = true;
 }
 
 int CAlgorithm::SendCommand(const char* text, int /*flag*/) {
@@ -277,6 +283,7 @@ int CAlgorithm::SetTime(int utc) {
 }
 
 void CAlgorithm::OnRxChar(char c) {
+  m_bTerminalAtLineStart = c == '\r' || c == '\n';
   if (m_hTerminal)
     ::SendMessage(m_hTerminal, TWTerminal::WM_PORTALK_EDIT_SHOW_CHAR,
                   static_cast<WPARAM>(static_cast<intptr_t>(static_cast<signed char>(c))), 0);

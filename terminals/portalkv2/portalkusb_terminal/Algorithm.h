@@ -111,6 +111,10 @@ class CAlgorithm : public CWnd, public PT95::IShellController {
   DWORD m_dwStateFlags = 0;
   HWND m_hTerminal = nullptr;
   std::string m_strTypedLine;  // since the last carriage return, below 256 characters
+  // The terminal window's last line is empty: the instrument's output ended
+  // with a line end, or the user pressed Return. A reply that ends with
+  // "<Executed/>" leaves it open, and typing starts a line of its own.
+  std::atomic<bool> m_bTerminalAtLineStart{true};
 
   // The capture, shared by the queue thread (appending) and the window's thread.
   std::mutex m_captureLock;

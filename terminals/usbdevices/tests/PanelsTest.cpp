@@ -74,6 +74,8 @@ TEST_F(Twl83plusUpdate, EachChoiceSendsItsCommands) {
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.sent)
         << c.choice.interval << " " << c.choice.sampling;
     before = all.size();
+    // Told when done, after the panels were made anew from the instrument's state.
+    EXPECT_EQ(Status(), "Update Configuration succeeded.");
   }
 }
 
@@ -118,6 +120,7 @@ TEST_F(Twl83plusUpdate, AFailedCommandStopsTheUpdateAndTheMessageSaysWhatWasSent
     EXPECT_EQ(std::vector<std::string>(all.begin() + static_cast<long>(before), all.end()), c.sent) << c.failAt;
     before = all.size();
     EXPECT_EQ(LogCount("Update Configuration succeeded."), 0) << c.failAt;
+    EXPECT_NE(Status(), "Update Configuration succeeded.") << c.failAt;
   }
 }
 

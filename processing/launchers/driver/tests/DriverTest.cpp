@@ -32,8 +32,9 @@ struct Finished {
   std::string errors;  // what the program's message boxes said
 };
 
+// A program of the build by its name, or any program by its path.
 Finished RunProgram(const std::string& name, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv{BinPath(name).string()};
+  std::vector<std::string> argv{name.find('/') == std::string::npos ? BinPath(name).string() : name};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
   tw::os::ProcessOptions options;
   options.error = tw::os::ChildStream::Pipe;
@@ -345,14 +346,31 @@ TEST_F(DriverTest, LaunchUnitizeDifferences) {
   }
 }
 
-TEST_F(DriverTest, LaunchUnitizeReportsAMissingModuleItsOwnWay) {
+TEST_F(DriverTest, LaunchUnitizeTellsAMissingSuiteFromAnUnregisteredModule) {
   tw::com::UnregisterModule(tw::testing::TestHelperPath("RecordingUnitize.so").string());
   WriteFile("b.txt", "Unitize /icast1.hex\n");
-  const Finished run = RunProgram("LaunchUnitize", {"b.txt"});
+  // LaunchUnitize in a folder of its own, with and without the module's
+  // library beside it.
+  const std::filesystem::path folder = SandboxDir() / "programs";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(BinPath("LaunchUnitize"), folder / "LaunchUnitize");
+  const std::string copy = (folder / "LaunchUnitize").string();
+
+  Finished run = RunProgram(copy, {"b.txt"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_NE(run.errors.find("Failed to Launch Data Conversion: TWL Data Processing is not installed."),
             std::string::npos)
       << run.errors;
+
+  WriteFile(folder / "Unitize.so", "the module's library");
+  run = RunProgram(copy, {"b.txt"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_NE(run.errors.find("Failed to Launch Data Conversion: Class not registered\n\nThe Data Conversion module is "
+                            "not registered. Register it with:\n  twregsvr " +
+                            (folder / "Unitize.so").string()),
+            std::string::npos)
+      << run.errors;
+  EXPECT_EQ(run.errors.find("not installed"), std::string::npos) << run.errors;
 }
 
 TEST_F(DriverTest, WrappersDriveTheirOneModule) {

@@ -111,8 +111,9 @@ TEST_F(Startup, WithoutAStoredPortConfigureOpensAndItsOkConnects) {
   bool shown = false;
   driver.OnDialog("Serial Port Configuration", [&](HWND d) {
     shown = true;
-    EXPECT_TRUE(driver.SelectCombo(d, PT95::CConfigureSerialPort::IDC_PORT, "COM1"));
-    EXPECT_TRUE(driver.SelectCombo(d, PT95::CConfigureSerialPort::IDC_BAUD, "9600"));
+    // Nothing stored: the dialog's own defaults, not the table's first rate.
+    EXPECT_EQ(TestDriver::Text(d, PT95::CConfigureSerialPort::IDC_BAUD), "9600");
+    EXPECT_EQ(TestDriver::Text(d, PT95::CConfigureSerialPort::IDC_PORT), "COM1");
     EXPECT_TRUE(driver.Click(d, IDOK));
   });
   StartProgram();

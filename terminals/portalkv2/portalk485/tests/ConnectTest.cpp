@@ -52,6 +52,33 @@ TEST_F(Portalk485Test, AnAnswerWithOneDigitIsNoIdAndAbortEndsTheSearchAfterItsTr
   EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600}));
 }
 
+TEST_F(Portalk485Test, TwoInstrumentsAnsweringTheAutomaticIdAreToldAtOnceAndTheChosenRateStays) {
+  // Both answer every "id?" together: at their rate the ID places collide.
+  StartLine(Line({5, 7}, 19200));
+  StoreLink("9600");
+  StartProgram();
+  driver.AnswerBox("Portalk485", "Several instruments answered at once*", IDOK);
+  ASSERT_TRUE(Connect());
+  ASSERT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_NE(driver.Boxes()[0].text.find("Choose a fixed ID"), std::string::npos) << driver.Boxes()[0].text;
+  EXPECT_EQ(Status(), "Several instruments answered: choose a fixed ID.");
+  EXPECT_FALSE(Controller()->IsIdKnown());
+  EXPECT_GE(instrument->Rs485()->Collisions(), 2u);
+  // The search stopped at the rate they answered at, without going round
+  // the others, and the port is back at the rate the user chose.
+  EXPECT_EQ(RatesApplied(), (std::vector<long>{9600, 9600, 19200, 9600}));
+  EXPECT_LE(Requests(7).size(), 8u);
+  EXPECT_EQ(Key(TWTerminal::KEY_BAUD_RATE), "9600");
+  EXPECT_NE(Log().find("several instruments answered id? at once at 19200 baud"), std::string::npos) << Log();
+  driver.OnDialog("Configure Communications", [&](HWND dialog) {
+    EXPECT_EQ(driver.Text(dialog, PT485::CConfigureSerialPort::IDC_BAUD), "9600");
+    driver.Click(dialog, IDCANCEL);
+  });
+  ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Communications|Configure..."));
+  TestDriver::PumpPending();
+  EXPECT_EQ(driver.Dialogs().size(), 1u);
+}
+
 TEST_F(Portalk485Test, AFixedIdConnectTriesTwiceARateAndLogsNoMissedTarget) {
   StartLine(Line({5, 7}, 19200));
   StoreLink("9600", 7);

@@ -37,6 +37,14 @@ TEST(Rs485Protocol, AnIdIsTwoDigitsThenABlankOrAControlCharacter) {
   EXPECT_FALSE(IdOfAnswer("07"));
 }
 
+TEST(Rs485Protocol, AnIdThatNoOneInstrumentSendsIsTakenForSeveralAnsweringTogether) {
+  // Where the IDs of two answers differ, the pair carries garbage.
+  for (const std::string& collided : {std::string("0") + '\xA7' + "\r\n", std::string("Zx\r\n"), std::string("?7\r\n")})
+    EXPECT_TRUE(IsCollidedIdAnswer(collided)) << collided;
+  // One instrument's answers, an ID or not.
+  for (const char* single : {"07\r\n", "7\r\n", "\r\n", "99 "}) EXPECT_FALSE(IsCollidedIdAnswer(single)) << single;
+}
+
 TEST(Rs485Protocol, EveryRequestCarriesTheIdInTwoDigits) {
   EXPECT_EQ(Addressed(7, "GetHD\r\n"), "#07GetHD\r\n");
   EXPECT_EQ(Addressed(0, "Stop\r\n"), "#00Stop\r\n");

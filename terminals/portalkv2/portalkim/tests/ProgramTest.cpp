@@ -109,22 +109,63 @@ TEST_F(Program, CommandSetsOnConnectAndTheMissingFiles) {
   }
 }
 
-TEST_F(Program, UnknownRemoteModemIsToldAndTheInstrumentsSetStillLoads) {
+TEST_F(Program, UnknownRemoteModemIsToldOnceAndTheInstrumentsSetStillLoads) {
   tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kSim);
   options.remoteModem.reset();
   AddInstrument("TWL66plus-IM", 5);
   StartModem(options);
   StartProgram();
-  bool told = false;
+  int told = 0;
   driver.AnswerBox("PortalkIM",
                    "Failed to determine remote modem type - command file for remote modem cannot be loaded.",
                    [&](const std::string&, const std::string&, UINT) {
-                     told = true;
+                     ++told;
                      return IDOK;
                    });
   ASSERT_TRUE(Connect());
-  ASSERT_TRUE(PumpUntil([&] { return told && TreeTitles(View()).size() == 2; }, 30));
+  ASSERT_TRUE(PumpUntil([&] { return told == 1 && TreeTitles(View()).size() == 2; }, 30));
   EXPECT_EQ(TreeTitles(View()), (std::vector<std::string>{"SIM Commands", "TWL66plus Commands"}));
+  // The next connect on the same cable finds it unknown again: logged, not shown again.
+  ASSERT_TRUE(Connect());
+  ASSERT_TRUE(PumpUntil([&] { return TreeTitles(View()).size() == 2; }, 30));
+  EXPECT_EQ(told, 1);
+  const std::string log = Log();
+  const std::string unknown = "Failed to determine remote modem type";
+  const std::size_t first = log.find(unknown);
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(log.find(unknown, first + 1), std::string::npos) << log;
+}
+
+TEST_F(Program, ThroughASimTheInstalledCommandSetsLoadWithoutABox) {
+  // The sets the build puts beside the programs: the SIM's, the remote
+  // modem's, and each instrument type with an inductive modem.
+  struct SCase {
+    const char* type;
+    tw::instruments::ERemoteModemKind remote;
+    std::vector<std::string> titles;
+  };
+  using tw::instruments::ERemoteModemKind;
+  const SCase cases[] = {
+      {"TWL66plus-IM", ERemoteModemKind::kImm, {"SIM Commands", "IMM Commands", "TWL66plus-IM Commands"}},
+      {"TWL81-IM", ERemoteModemKind::kObplus, {"SIM Commands", "TWL 66plus Modem Commands", "TWL81-IM Commands"}},
+  };
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.type);
+    TearDown();
+    bus = std::make_unique<tw::instruments::CRs485Line>(tw::serial::SLineSettings{});
+    instruments.clear();
+    SetUp();
+    AddInstrument(c.type, 5);
+    tw::instruments::SSimulatedModemOptions options = ModemOptions(EModemKind::kSim);
+    options.remoteModem->kind = c.remote;
+    StartModem(options);
+    StartProgram(TW_BIN_DIR "/");
+    ASSERT_TRUE(Connect());
+    ASSERT_TRUE(PumpUntil([&] { return TreeTitles(View()).size() == c.titles.size(); }, 30)) << Log();
+    EXPECT_EQ(TreeTitles(View()), c.titles);
+    EXPECT_TRUE(driver.Boxes().empty()) << driver.Boxes()[0].text;
+    EXPECT_EQ(Log().find("Missing command file"), std::string::npos) << Log();
+  }
 }
 
 TEST_F(Program, InstrumentTitlesByDeviceType) {

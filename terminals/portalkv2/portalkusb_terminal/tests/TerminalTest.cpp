@@ -119,6 +119,28 @@ TEST_F(UsbTerminalTest, TypedLinesAndTheEscapeGoOutAsTyped) {
   EXPECT_NE(Log().find("Sending command 'GetSD'."), std::string::npos);
 }
 
+TEST_F(UsbTerminalTest, TypingAfterAReplyThatEndsWithItsEndTagStartsALineOfItsOwn) {
+  Plug();
+  StartOnDevice();
+  // Typed into the terminal window, which shows what is typed as well.
+  const auto typeInWindow = [&](const std::string& text) {
+    for (char c : text) ::SendMessage(Controller()->GetTerminalWindow(), WM_CHAR, static_cast<unsigned char>(c), 0);
+  };
+  typeInWindow("GetSD\r");
+  EXPECT_EQ(device->ReceiveUntil("\r\n"), "GetSD\r\n");
+  device->Send("\r\n<StatusData/><Executed/>");
+  ASSERT_TRUE(PumpUntil([&] { return TerminalText().ends_with("<Executed/>"); }));
+  typeInWindow("GetHD");
+  EXPECT_TRUE(TerminalText().ends_with("<StatusData/><Executed/>\r\nGetHD")) << TerminalText();
+  // A line the instrument ended gets no empty line before what is typed.
+  typeInWindow("\r");
+  EXPECT_EQ(device->ReceiveUntil("\r\n"), "GetHD\r\n");
+  device->Send("\r\n<HardwareData/>\r\n");
+  ASSERT_TRUE(PumpUntil([&] { return TerminalText().ends_with("<HardwareData/>\r\n"); }));
+  typeInWindow("Stop");
+  EXPECT_TRUE(TerminalText().ends_with("<HardwareData/>\r\nStop")) << TerminalText();
+}
+
 TEST_F(UsbTerminalTest, ACommandOf256CharactersIsRefusedAnd255AreWritten) {
   Plug();
   StartOnDevice();
