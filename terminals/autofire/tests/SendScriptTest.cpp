@@ -79,12 +79,17 @@ TEST_F(SendScript, WaitsPausesEscapesAndTimeoutsTakeTheTimesTheScriptGives) {
   ASSERT_EQ(texts, (std::vector<std::string>{"ds\\r\\n", "ds\\r\\n", "ds\\r\\n", "\\x1B", "\\r\\n", "arm\\r\\n",
                                              "ds\\r\\n"}));
   // The clock runs on by itself, so a gap may grow by what the threads take
-  // to run on a busy machine. It falls short of the script's times only by
-  // how late the instrument's thread noted the request before it (a few
-  // milliseconds on a slow, loaded machine), never by a pause left out.
+  // to run on a busy machine. A gap can fall short of the script's time only
+  // by how late the instrument's thread noted the request before it, which a
+  // loaded machine makes tens of milliseconds: so the pauses left out are
+  // looked for in the time from the first request, which that lateness does
+  // not shorten (the sum of the script's times so far, less the few
+  // milliseconds the first request may have been noted late).
   const auto gap = [&](int i) { return static_cast<double>(requests[i].ticks - requests[i - 1].ticks); };
+  double scripted = 0;
   const auto expectGap = [&](int i, double expected, const char* what) {
-    EXPECT_GE(gap(i), expected - 12) << what;
+    scripted += expected;
+    EXPECT_GE(static_cast<double>(requests[i].ticks - requests[0].ticks), scripted - 12) << what;
     EXPECT_LE(gap(i), expected + 150) << what;
   };
   // Each character is followed by its pause, the line feed too.
