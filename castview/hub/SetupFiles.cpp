@@ -46,6 +46,12 @@ void ReportSaveFailure(const SSetupFileKind& kind, const char* format, const std
 
 }  // namespace
 
+std::string PathBesideSetupFile(const std::string& setupPath, const std::string& path) {
+  const bool absolute = !path.empty() && (tw::os::IsPathSeparator(path[0]) || (path.size() > 1 && path[1] == ':'));
+  if (path.empty() || absolute) return path;
+  return tw::os::JoinPath(tw::os::FolderOfPath(setupPath), path);
+}
+
 bool SetupFileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
 
 void ShowSetupError(const std::string& text, const char* caption) {

@@ -40,6 +40,11 @@ LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::
 // after telling the user (and the log) why.
 bool WriteSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object);
 
+// A path a setup file names, taken beside the setup file when it is relative,
+// so that a setup moved with its files keeps finding them whatever the
+// working folder. Absolute paths (also a Windows drive's) and "" stay as given.
+std::string PathBesideSetupFile(const std::string& setupPath, const std::string& path);
+
 // Whether `path` names an existing file (an empty path none).
 bool SetupFileExists(const std::string& path);
 
