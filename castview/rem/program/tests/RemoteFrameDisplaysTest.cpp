@@ -20,6 +20,7 @@
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotGraphics.h"
 #include "castview/displays/XYPlotSetupData.h"
+#include "castview/outputs/ConfigurePropertySheet.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
@@ -667,6 +668,59 @@ TEST_F(RemoteFrameDisplays, APlotTellsTheUpcastFromThePressureReceived) {
     })) << "scan " << k;
     EXPECT_DOUBLE_EQ(rules.ReceivedPressure(), scans[k][1]);
     EXPECT_EQ(plot->IsUpcastDetected(), k == 3) << "scan " << k << " at " << scans[k][1];
+  }
+}
+
+}  // namespace
+}  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// Connected, the variable list known and no instrument configuration:
+// Display > Add New Plot Display Window opens the plot setup sheet, whose
+// axes choose among the variables sent, and the plot takes each scan.
+TEST_F(RemoteFrameDisplays, APlotIsSetUpOverTheVariablesSentAndTakesTheScansReceived) {
+  ConnectToServer();
+  Send(m_upcastPieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  // Each axis page's Select Variable... lists what is sent; `index` picks.
+  auto chooseVariable = [&](HWND sheet, int tab, int index) {
+    ASSERT_TRUE(m_driver.SelectTab(sheet, tab));
+    TestDriver::PumpPending();
+    HWND page = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet))->GetActivePage()->m_hWnd;
+    m_driver.OnDialog("Select a Variable From the List", [&](HWND dialog) {
+      auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+      ASSERT_NE(tree, nullptr);
+      HTREEITEM item = tree->GetRootItem();
+      for (int i = 0; i < index && item; ++i) item = tree->GetNextSiblingItem(item);
+      ASSERT_NE(item, nullptr);
+      tree->SelectItem(item);
+      ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+    });
+    ASSERT_TRUE(m_driver.Click(page, 1027));
+    TestDriver::PumpPending();
+  };
+  m_driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    chooseVariable(sheet, 1, 1);  // pressure down the Y axis
+    chooseVariable(sheet, 2, 0);  // temperature across
+    ASSERT_TRUE(m_driver.Click(sheet, CV2004::IDC_CONFIGURE_OK));
+  });
+  Command(CV2004::ID_ADD_PLOT_DISPLAY);
+  TestDriver::PumpPending();
+  ASSERT_EQ(Hub().GetWindowCount(), 1);
+  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().GetDisplayWindow(0));
+  ASSERT_NE(plot, nullptr);
+  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
+  ASSERT_NE(plot->GetSettings()->m_Axes[0].GetCalc(), nullptr);
+  EXPECT_EQ(plot->GetSettings()->m_Axes[0].GetCalc()->GetCalcID(), 65);
+  EXPECT_EQ(plot->GetSettings()->m_Axes[1].GetCalc()->GetCalcID(), 81);
+  for (std::size_t k = 1; k < m_upcastScans.size(); ++k) {
+    Send(m_upcastPieces[k]);
+    ASSERT_TRUE(PumpUntil([&] {
+      return plot->GetLastPoint().GetCount() > 1 && plot->GetLastPoint().GetValues()[0] == m_upcastScans[k][1] &&
+             plot->GetLastPoint().GetValues()[1] == m_upcastScans[k][0];
+    })) << "scan " << k;
   }
 }
 
