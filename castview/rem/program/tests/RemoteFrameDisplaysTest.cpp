@@ -680,12 +680,11 @@ namespace {
 // Connected, the variable list known and no instrument configuration:
 // Display > Add New Plot Display Window opens the plot setup sheet, whose
 // axes choose among the variables sent, and the plot takes each scan.
-TEST_F(RemoteFrameDisplays, APlotIsSetUpOverTheVariablesSentAndTakesTheScansReceived) {
-  ConnectToServer();
-  Send(m_upcastPieces[0]);
-  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
-  // Each axis page's Select Variable... lists what is sent; `index` picks.
-  auto chooseVariable = [&](HWND sheet, int tab, int index) {
+class RemotePlotSetup : public RemoteFrameDisplays {
+ protected:
+  // The axis page of tab `tab`'s Select Variable..., which lists what is
+  // sent; `index` picks.
+  void ChooseVariable(HWND sheet, int tab, int index) {
     ASSERT_TRUE(m_driver.SelectTab(sheet, tab));
     TestDriver::PumpPending();
     HWND page = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet))->GetActivePage()->m_hWnd;
@@ -700,27 +699,74 @@ TEST_F(RemoteFrameDisplays, APlotIsSetUpOverTheVariablesSentAndTakesTheScansRece
     });
     ASSERT_TRUE(m_driver.Click(page, 1027));
     TestDriver::PumpPending();
-  };
+  }
+  // The plot made by the sheet, once it is ready; null when none was made.
+  CV2004::CXYPlot* ReadyPlot() {
+    if (Hub().GetWindowCount() != 1) return nullptr;
+    auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().GetDisplayWindow(0));
+    return plot && PumpUntil([&] { return plot->m_bReady.load(); }) ? plot : nullptr;
+  }
+  // Whether the plot's latest point holds `values`, axis by axis.
+  static bool LastPointIs(CV2004::CXYPlot* plot, const std::vector<double>& values) {
+    const CV2004::CProcessedData& point = plot->GetLastPoint();
+    if (point.GetCount() < static_cast<int>(values.size())) return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (point.GetValues()[i] != values[i]) return false;
+    return true;
+  }
+};
+
+TEST_F(RemotePlotSetup, AProfilePlotIsSetUpOverTheVariablesSentAndTakesTheScansReceived) {
+  ConnectToServer();
+  Send(m_upcastPieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
   m_driver.OnDialog("Plot Display 1", [&](HWND sheet) {
-    chooseVariable(sheet, 1, 1);  // pressure down the Y axis
-    chooseVariable(sheet, 2, 0);  // temperature across
+    ChooseVariable(sheet, 1, 1);  // pressure down the Y axis
+    ChooseVariable(sheet, 2, 0);  // temperature across
     ASSERT_TRUE(m_driver.Click(sheet, CV2004::IDC_CONFIGURE_OK));
   });
   Command(CV2004::ID_ADD_PLOT_DISPLAY);
   TestDriver::PumpPending();
-  ASSERT_EQ(Hub().GetWindowCount(), 1);
-  auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().GetDisplayWindow(0));
+  CV2004::CXYPlot* plot = ReadyPlot();
   ASSERT_NE(plot, nullptr);
-  ASSERT_TRUE(PumpUntil([&] { return plot->m_bReady.load(); }));
   ASSERT_NE(plot->GetSettings()->m_Axes[0].GetCalc(), nullptr);
   EXPECT_EQ(plot->GetSettings()->m_Axes[0].GetCalc()->GetCalcID(), 65);
   EXPECT_EQ(plot->GetSettings()->m_Axes[1].GetCalc()->GetCalcID(), 81);
   for (std::size_t k = 1; k < m_upcastScans.size(); ++k) {
     Send(m_upcastPieces[k]);
-    ASSERT_TRUE(PumpUntil([&] {
-      return plot->GetLastPoint().GetCount() > 1 && plot->GetLastPoint().GetValues()[0] == m_upcastScans[k][1] &&
-             plot->GetLastPoint().GetValues()[1] == m_upcastScans[k][0];
-    })) << "scan " << k;
+    ASSERT_TRUE(PumpUntil([&] { return LastPointIs(plot, {m_upcastScans[k][1], m_upcastScans[k][0]}); })) << "scan " << k;
+  }
+}
+
+TEST_F(RemotePlotSetup, ATSPlotIsSetUpOverTheTemperatureAndSalinitySent) {
+  // The settings and the first scan, then the other two one by one.
+  std::vector<std::string> pieces;
+  for (std::size_t end = m_typical.size(); pieces.size() < 2;) {
+    const std::size_t start = m_typical.rfind("\r\n", end - 3) + 2;
+    pieces.insert(pieces.begin(), m_typical.substr(start, end - start));
+    end = start;
+  }
+  const std::size_t firstPart = m_typical.size() - pieces[0].size() - pieces[1].size();
+  pieces.insert(pieces.begin(), m_typical.substr(0, firstPart));
+  ConnectToServer();
+  Send(pieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  m_driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    ASSERT_TRUE(m_driver.SelectCombo(sheet, 1000, "TS Plot"));
+    TestDriver::PumpPending();
+    ChooseVariable(sheet, 1, 0);  // the one temperature sent
+    ChooseVariable(sheet, 2, 0);  // the one salinity sent
+    ASSERT_TRUE(m_driver.Click(sheet, CV2004::IDC_CONFIGURE_OK));
+  });
+  Command(CV2004::ID_ADD_PLOT_DISPLAY);
+  TestDriver::PumpPending();
+  CV2004::CXYPlot* plot = ReadyPlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->GetSettings()->m_PlotType, CV2004::kPlotTypeTS);
+  const std::vector<ScanValues> scans = TypicalScans();
+  for (std::size_t k = 1; k < scans.size(); ++k) {
+    Send(pieces[k]);
+    ASSERT_TRUE(PumpUntil([&] { return LastPointIs(plot, {scans[k][0], scans[k][2]}); })) << "scan " << k;
   }
 }
 
