@@ -21,6 +21,7 @@
 #include "castview/displays/XYPlotGraphics.h"
 #include "castview/displays/XYPlotSetupData.h"
 #include "castview/outputs/ConfigurePropertySheet.h"
+#include "libs/sockets/ErrorText.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
@@ -768,6 +769,39 @@ TEST_F(RemotePlotSetup, ATSPlotIsSetUpOverTheTemperatureAndSalinitySent) {
     Send(pieces[k]);
     ASSERT_TRUE(PumpUntil([&] { return LastPointIs(plot, {scans[k][0], scans[k][2]}); })) << "scan " << k;
   }
+}
+
+}  // namespace
+}  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// A connect that Castview refuses, of the data stream (Data > Connect) and
+// of the bottle-fire link (Bottle Fire > Connect): the person is told to
+// what address and port, and why.
+TEST_F(RemoteFrameDisplays, ARefusedConnectIsToldWithTheAddressAndPort) {
+  struct SCase {
+    const char* name;
+    int CRemoteProgramSetupData::*port;
+    UINT command;
+  };
+  const SCase cases[] = {
+      {"data", &CRemoteProgramSetupData::m_nRemoteProcessedDataPort, ID_REMOTE_CONNECT},
+      {"bottle fire", &CRemoteProgramSetupData::m_nRemoteBottleFireCommandPort, ID_BOTTLE_FIRE_CONNECT},
+  };
+  for (const SCase& c : cases) {
+    const int port = tw::testing::FreePort();  // nobody listens there
+    m_store.Current().*c.port = port;
+    const std::size_t before = m_driver.Boxes().size();
+    m_driver.AnswerBox("Castview Remote",
+                       "Castview Remote could not connect to Castview at 127.0.0.1 on port " + std::to_string(port) +
+                           ".\n\n" + TWSockets::GetErrorText(WSAECONNREFUSED),
+                       IDOK);
+    Command(c.command);
+    EXPECT_TRUE(PumpUntil([&] { return m_driver.Boxes().size() == before + 1; })) << c.name;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
 }
 
 }  // namespace
