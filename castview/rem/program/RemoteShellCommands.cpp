@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "castview/hub/ClientManager.h"
 #include "castview/hub/SetupFiles.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/rem/RemoteProgramSetupData.h"
@@ -15,8 +16,25 @@ namespace CVRem {
 
 namespace {
 
+// Changes not yet saved are offered for saving before another file takes
+// their place, as the prompt option says; false when the person cancelled
+// or the save failed.
+bool KeepChangesBeforeOpening(CRemoteMainFrame& frame, CRemoteSetupStore& store) {
+  if (!store.IsModified()) return true;
+  const int confirm = store.Current().m_nConfirmProgramSetupChange;
+  const auto save = [&] { return store.NamesFile() ? SaveRemoteSetup(frame, store) : SaveRemoteSetupAs(frame, store); };
+  if (confirm & 1) {
+    const int answer = CV2004::CastviewMessageBox(&frame, "Save changes to program setup file?", kRemoteDisplayName,
+                                                  MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL || answer == 0) return false;
+    return answer == IDNO || save();
+  }
+  return !(confirm & 2) || save();
+}
+
 // An opened setup is applied; one that could not be read changes nothing.
 void OpenSetupFile(CRemoteMainFrame& frame, CRemoteSetupStore& store, const std::string& path) {
+  if (!KeepChangesBeforeOpening(frame, store)) return;
   if (store.OpenFile(path)) {
     RememberSetupFile(frame, store);
     frame.ApplyProgramSetup();
