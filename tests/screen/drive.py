@@ -1525,6 +1525,64 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+@scenario
+def castview_open_example(name):
+    """Castview running on one setup opens a copy of the example setup
+    docs/examples/castview-cast.psa, which names its configuration by its
+    bare name beside it: the title names the example, Configure Inputs shows
+    the example's configuration in place of the ship's, and Save Setup File
+    As writes that configuration by its full path."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    setup = castview_setup(p, base)
+    # Castview runs on the ship's configuration, of another name than the example's.
+    ship = p.file("ship.xmlcon")
+    shutil.copy(base + ".xmlcon", ship)
+    with open(setup, encoding="utf-8", newline="") as f:
+        text = f.read().replace(f'<ConfigurationFilePath value="{base}.xmlcon" />', f'<ConfigurationFilePath value="{ship}" />')
+    with open(setup, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    cruise = p.file("cruise")
+    os.makedirs(cruise)
+    example = os.path.join(cruise, "castview-cast.psa")
+    shutil.copy(os.path.join(SOURCES, "docs/examples/castview-cast.psa"), example)
+    configuration = os.path.join(cruise, "cast.xmlcon")
+    shutil.copy(base + ".xmlcon", configuration)
+    saved = p.file("saved.psa")
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        before = set(p.windows())
+        p.menu("File", "Open Setup File...", castview_main(p))
+        p.wait(lambda: [w for w in p.windows() if w not in before], "the Open Setup File dialog")
+        p.type(example)
+        p.key("Return")
+        # The start-up may have marked the setup changed: its changes are not kept.
+        shown = p.wait(lambda: [w for w in p.windows() if w == "Castview" or "castview-cast.psa" in w],
+                       "the question or the example's title")[0]
+        if shown == "Castview":
+            p.click("button", "No", shown)
+        p.wait(lambda: [w for w in p.windows() if w.startswith("Castview - ") and "castview-cast.psa" in w],
+               "the example's title")
+        p.press(p.find("menubar", "Configure Inputs...", castview_main(p)))
+        sheet = titled(p, "Configure Inputs")
+        p.wait(lambda: [e for e in p.entries() if e.window == sheet and e.kind == "grid"
+                        and "Configuration file opened | cast.xmlcon /" in e.text], "Configure Inputs showing cast.xmlcon")
+        p.key("Escape")
+        p.gone(sheet)
+        before = set(p.windows())
+        p.menu("File", "Save Setup File As...", castview_main(p))
+        p.wait(lambda: [w for w in p.windows() if w not in before], "the Save Setup File As dialog")
+        p.type(saved)
+        p.key("Return")
+        p.wait(lambda: [w for w in p.windows() if w.startswith("Castview - ") and "saved.psa" in w], "the saved setup's title")
+        setup_holds(saved, f'<ConfigurationFilePath value="{configuration}" />', "the example's configuration")
+        p.menu("File", "Exit", castview_main(p))
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 def children_of(pid):
     """The processes whose parent is `pid`."""
     found = []
@@ -3502,6 +3560,7 @@ LENGTH["portalkaf2"] = 870
 LENGTH["portalkaf2_menus"] = 650
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
+LENGTH["castview_open_example"] = 40
 LENGTH["single_pattern_file_dialogs"] = 50
 LENGTH["portalk485"] = 180
 LENGTH["portalkim"] = 180
