@@ -2001,7 +2001,7 @@ def castview_and_remote(name):
     """Castview on a real-time cast of a simulated TWL 264plus publishing its
     converted data over TCP (XML), with a fixed display of the scan count;
     Castview Remote beside it: its status shown, Connect on a port where
-    nothing listens says so on the status line; with Castview's port typed
+    nothing listens says so in a box and on the status line; with Castview's port typed
     in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
     (its variable tree walked with the keys, the leaf double-clicked) whose
     number grows during the cast and equals Castview's at the end
@@ -2014,9 +2014,13 @@ def castview_and_remote(name):
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
         rem = remote_beside_castview(p, r)
-        # A connection refused: the status line says so.
+        # A connection refused: a box says to what and why, and the status line says so.
         remote_ports(r, remote_main(r), free_port(), command_port, status_port)
         r.menu("Data", "Connect", remote_main(r))
+        # (The box's text, the address and port, is read in the headless tests.)
+        r.window("Castview Remote", 15)
+        r.click("button", "OK", "Castview Remote")
+        r.gone("Castview Remote")
         r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
         r.press(r.find("menubar", "Data", remote_main(r)))
         r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the refusal")

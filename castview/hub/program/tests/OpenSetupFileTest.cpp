@@ -4,13 +4,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <vector>
 
-#include "castview/displays/DisplayWindowBase.h"
-#include "castview/displays/FixedViewData.h"
-#include "castview/displays/SelCalcData.h"
 #include "castview/hub/program/tests/ProgramTestSupport.h"
-#include "platform/calc/tests/CalcTreeHelpers.h"
 #include "platform/config/CTD.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
@@ -29,6 +24,8 @@ class OpenSetupFile : public ProgramFixture {
   void SetUp() override {
     ProgramFixture::SetUp();
     MakeFrame();
+    // A place of its own, whatever windows came before in this process.
+    Frame()->MoveWindow(0, 0, 900, 700);
     m_shipConfiguration = WriteConfiguration(SandboxDir() / "ship" / "ship.xmlcon");
     m_castConfiguration = WriteConfiguration(SandboxDir() / "cruise" / "cast.xmlcon");
     // The setup Castview runs on: the ship's configuration, one display.
@@ -70,19 +67,7 @@ class OpenSetupFile : public ProgramFixture {
     return path.string();
   }
   static CClientManagerImp* Hub() { return Frame()->GetClientManager(); }
-  static CFixedViewData* Fixed(RECT position) {
-    auto* settings = new CFixedViewData;
-    for (int id : {65, 81}) {
-      auto* row = new CSelCalcRow;
-      row->SetCalc(CreateCalcObject(id));
-      row->m_nDecimalDigits = 3;
-      settings->m_rows.Add(row);
-    }
-    settings->m_nPixelX = 6;
-    settings->m_nPixelY = 13;
-    settings->m_rcPosition = position;
-    return settings;
-  }
+  static CFixedViewData* Fixed(RECT position) { return FixedDisplay({65, 81}, position); }
   static std::string Title() {
     CString text;
     Frame()->GetWindowText(text);
