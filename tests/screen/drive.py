@@ -1942,6 +1942,38 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
+def add_remote_plot(r, axes):
+    """CastviewRem's Display > Add New Plot Display Window...: the setup
+    sheet opens without an instrument configuration; each (tab, item) of
+    `axes` takes the item-th variable Castview sends through the tab's
+    Select Variable..., and the axis's maximum typed; OK makes the plot. Its
+    window's title."""
+    before = set(r.windows())
+    r.menu("Display", "Add New Plot Display Window...", remote_main(r))
+    sheet = r.wait(lambda: [w for w in r.windows() if w.startswith("Plot Display") and w not in before],
+                   "the plot setup sheet")[0]
+    r.window(sheet)
+    for tab, item, maximum in axes:
+        r.click("tab", tab, sheet)
+        r.wait(lambda: r.find("tab", tab, sheet).checked, f"the {tab} page")
+        r.click("button", "Select Variable...", sheet)
+        dialog = "Select a Variable From the List"
+        r.window(dialog)
+        node = r.wait(lambda: (lambda nodes: nodes[item] if len(nodes) > item else None)(
+            [e for e in r.entries() if e.kind == "node" and e.window == dialog]), f"the variable {item} sent")
+        r.press(node)
+        r.wait(lambda: r.find("node", node.text, dialog).checked, f"{node.text} chosen")
+        r.click("button", "OK", dialog)
+        r.gone(dialog)
+        r.wait(lambda: [e for e in r.entries() if e.window == sheet and e.kind == "edit" and e.text == node.plain],
+               f"{node.plain} on the {tab} page")
+        type_into(r, sheet, 1038, str(maximum))
+    r.click("button", "OK", sheet)
+    r.gone(sheet)
+    # The plot's title, padded for its tool bar, begins with the sheet's.
+    return r.wait(lambda: [w for w in r.windows() if w.startswith(sheet) and w != sheet], "the plot window")[0]
+
+
 def castview_with_remote(name):
     """Castview and Castview Remote for the scenario `name`, not started:
     Castview's setup publishing a real-time cast of a simulated TWL 264plus
@@ -2005,7 +2037,9 @@ def castview_and_remote(name):
     in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
     (its variable tree walked with the keys, the leaf double-clicked) whose
     number grows during the cast and equals Castview's at the end
-    (within an update); Bottle Fire Control's Connect and Fire Bottle fire
+    (within an update); a plot of the pressure sent against the scan count
+    sent, set up without an instrument configuration, whose trace grows;
+    Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
     minimised hides its displays, restored shows them again."""
     p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
@@ -2035,6 +2069,10 @@ def castview_and_remote(name):
         rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        # A plot of the pressure sent against the scan count sent, whose trace grows.
+        plot = add_remote_plot(r, (("Y-Axis", 1, 40), ("X-Axis 1", 0, 3000)))
+        drawn = screen_part(r.find("window", plot))
+        r.wait(lambda: screen_part(r.find("window", plot)) != drawn, "the plot's trace growing", 15)
         screenshot(p.file("side-by-side.png"))
         # A bottle fired from Castview Remote is fired by Castview.
         r.menu("Bottle Fire", "Bottle Fire Control", remote_main(r))
