@@ -176,15 +176,8 @@ void CProgramSetupManager::OnFileRestoreSetupFile() {
 }
 
 bool CProgramSetupManager::KeepChangesBeforeOpening() {
-  if (!IsModified()) return true;
-  const int confirm = m_current.m_nConfirmProgramSetupChange;
-  if (confirm & kPromptToSaveSetupChanges) {
-    const int answer = CastviewMessageBox(nullptr, "Save changes to program setup file?", "Castview",
-                                          MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL || answer == 0) return false;
-    return answer == IDNO || OnSaveSetupFileCommand();
-  }
-  return !(confirm & kSaveSetupChangesOnExit) || OnSaveSetupFileCommand();
+  return CV2004::KeepChangesBeforeOpening(IsModified(), m_current.m_nConfirmProgramSetupChange, "Castview",
+                                          [this] { return OnSaveSetupFileCommand(); });
 }
 
 void CProgramSetupManager::OpenRecentPSA(const std::string& path) {

@@ -2,7 +2,6 @@
 
 #include <string>
 
-#include "castview/hub/ClientManager.h"
 #include "castview/hub/SetupFiles.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/rem/RemoteProgramSetupData.h"
@@ -20,16 +19,11 @@ namespace {
 // their place, as the prompt option says; false when the person cancelled
 // or the save failed.
 bool KeepChangesBeforeOpening(CRemoteMainFrame& frame, CRemoteSetupStore& store) {
-  if (!store.IsModified()) return true;
-  const int confirm = store.Current().m_nConfirmProgramSetupChange;
-  const auto save = [&] { return store.NamesFile() ? SaveRemoteSetup(frame, store) : SaveRemoteSetupAs(frame, store); };
-  if (confirm & 1) {
-    const int answer = CV2004::CastviewMessageBox(&frame, "Save changes to program setup file?", kRemoteDisplayName,
-                                                  MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL || answer == 0) return false;
-    return answer == IDNO || save();
-  }
-  return !(confirm & 2) || save();
+  return CV2004::KeepChangesBeforeOpening(store.IsModified(), store.Current().m_nConfirmProgramSetupChange,
+                                          kRemoteDisplayName, [&] {
+                                            return store.NamesFile() ? SaveRemoteSetup(frame, store)
+                                                                     : SaveRemoteSetupAs(frame, store);
+                                          });
 }
 
 // An opened setup is applied; one that could not be read changes nothing.
