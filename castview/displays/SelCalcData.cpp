@@ -9,6 +9,7 @@
 #include "libs/xml/InputNode.h"
 #include "libs/xml/OutputNode.h"
 #include "platform/calc/Calc.h"
+#include "platform/mfc/Renderer.h"
 #include "platform/os/DebugOutput.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -71,6 +72,9 @@ int DecimalDigitsFromSetup(int digits, const CCalc* calc) {
   std::snprintf(text, sizeof text, "Warning: DecimalDigits = %d of %s is outside 0 to %d; %d is used.", digits,
                 name.c_str(), kMostDecimalDigits, used);
   TWUtility::CDiagnostics::Log(text, TWUtility::CDiagnostics::LOG_WARNINGS);
+  // A run with nobody at the screen is read from its standard error: the
+  // setting it did not take is said there too.
+  if (!tw::mfc::CurrentRenderer().HasUser()) std::fprintf(stderr, "%s\n", text);
   return used;
 }
 

@@ -572,7 +572,9 @@ LRESULT CXYPlotSetupPropertySheet::WindowProc(UINT message, WPARAM wParam, LPARA
 
 int RunXYPlotSetupDialog(CCTD* configuration, CXYPlotSetupData* settings, BOOL newPlot, int plotNumber, CWnd* parent) {
   (void)newPlot;
-  if (!settings || !configuration || !parent) return 0;
+  // A program that receives its values has no configuration: its axes
+  // choose among the variables it is sent.
+  if (!settings || !parent || (!configuration && !GetReceivedDataRules())) return 0;
   CBuildDlg firstAxis, otherAxis, setup, print, file, clipboard;
   CXYPlotAxisPropertyPage::BuildTemplate(firstAxis, 0);
   CXYPlotAxisPropertyPage::BuildTemplate(otherAxis, 1);

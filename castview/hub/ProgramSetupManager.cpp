@@ -113,6 +113,8 @@ LONG CProgramSetupManager::OpenPSAFile() {
     m_pHost->OnChangeCTD();
     return status;
   }
+  // A configuration named by its bare name lies beside the setup file.
+  m_reading.SetConfigurationFilePath(PathBesideSetupFile(path, m_reading.m_strConfigurationFilePath));
   if ((m_reading.m_bStatusWindowIsVisible != 0) != statusWindowWasVisible)
     m_pHost->ShowStatusWindow(m_reading.m_bStatusWindowIsVisible != 0);
   CClientManager* hub = GetClientManager();
@@ -135,6 +137,15 @@ LONG CProgramSetupManager::OpenPSAFile() {
     CDiagnostics::Log(path.c_str(), CDiagnostics::LOG_INFORMATION);
     status = 0;
   } else {
+    // A file read whole but refused is refused for its configuration; the
+    // person is told which file it named, before the old setup comes back.
+    if (status == 0 && !m_reading.m_strConfigurationFilePath.empty()) {
+      const std::string text = tw::os::CrtFormat(
+          "The program setup file %s was not opened: the instrument configuration file %s that it names cannot be opened.",
+          path.c_str(), m_reading.m_strConfigurationFilePath.c_str());
+      CDiagnostics::LogShown(text.c_str(), CDiagnostics::LOG_ERRORS);
+      ShowError(text);
+    }
     RestoreSetup();
     status = kSetupNotApplied;
   }
@@ -165,15 +176,8 @@ void CProgramSetupManager::OnFileRestoreSetupFile() {
 }
 
 bool CProgramSetupManager::KeepChangesBeforeOpening() {
-  if (!IsModified()) return true;
-  const int confirm = m_current.m_nConfirmProgramSetupChange;
-  if (confirm & kPromptToSaveSetupChanges) {
-    const int answer = CastviewMessageBox(nullptr, "Save changes to program setup file?", "Castview",
-                                          MB_YESNOCANCEL | MB_ICONQUESTION);
-    if (answer == IDCANCEL || answer == 0) return false;
-    return answer == IDNO || OnSaveSetupFileCommand();
-  }
-  return !(confirm & kSaveSetupChangesOnExit) || OnSaveSetupFileCommand();
+  return CV2004::KeepChangesBeforeOpening(IsModified(), m_current.m_nConfirmProgramSetupChange, "Castview",
+                                          [this] { return OnSaveSetupFileCommand(); });
 }
 
 void CProgramSetupManager::OpenRecentPSA(const std::string& path) {

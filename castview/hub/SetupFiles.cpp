@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "castview/hub/ClientManager.h"
+#include "castview/hub/ProgramSetupData.h"
 #include "libs/xml/TWLXML.h"
 #include "platform/os/Files.h"
 #include "platform/os/MessageBox.h"
@@ -45,6 +46,23 @@ void ReportSaveFailure(const SSetupFileKind& kind, const char* format, const std
 }
 
 }  // namespace
+
+std::string PathBesideSetupFile(const std::string& setupPath, const std::string& path) {
+  const bool absolute = !path.empty() && (tw::os::IsPathSeparator(path[0]) || (path.size() > 1 && path[1] == ':'));
+  if (path.empty() || absolute) return path;
+  return tw::os::JoinPath(tw::os::FolderOfPath(setupPath), path);
+}
+
+bool KeepChangesBeforeOpening(bool modified, int confirm, const char* caption, const std::function<bool()>& save) {
+  if (!modified) return true;
+  if (confirm & kPromptToSaveSetupChanges) {
+    const int answer =
+        CastviewMessageBox(nullptr, "Save changes to program setup file?", caption, MB_YESNOCANCEL | MB_ICONQUESTION);
+    if (answer == IDCANCEL || answer == 0) return false;
+    return answer == IDNO || save();
+  }
+  return !(confirm & kSaveSetupChangesOnExit) || save();
+}
 
 bool SetupFileExists(const std::string& path) { return !path.empty() && IsFile(path.c_str()) != 0; }
 

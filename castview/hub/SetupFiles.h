@@ -3,6 +3,7 @@
 // .psa files: the open and save-as dialogs, reading a file with its root
 // element checked and its errors shown, and writing a file whole or not at
 // all, its failure shown.
+#include <functional>
 #include <string>
 
 #include "libs/xml/DocObj.h"
@@ -39,6 +40,17 @@ LONG ReadSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::
 // once complete, so that a failed save leaves the old file as it was. False
 // after telling the user (and the log) why.
 bool WriteSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML::IDocObj* object);
+
+// A path a setup file names, taken beside the setup file when it is relative,
+// so that a setup moved with its files keeps finding them whatever the
+// working folder. Absolute paths (also a Windows drive's) and "" stay as given.
+std::string PathBesideSetupFile(const std::string& setupPath, const std::string& path);
+
+// Before another setup file takes the place of one with changes not yet
+// saved (`modified`): as `confirm` says (bit 1: the person is asked, under
+// `caption`; bit 2: saved without asking), `save` keeps them. False when the
+// person cancelled or the save failed: nothing is to be opened then.
+bool KeepChangesBeforeOpening(bool modified, int confirm, const char* caption, const std::function<bool()>& save);
 
 // Whether `path` names an existing file (an empty path none).
 bool SetupFileExists(const std::string& path);

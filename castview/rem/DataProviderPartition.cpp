@@ -70,6 +70,10 @@ void CDataProviderPartition::SetState(int state) {
   Change(old, state, state, "SetState");
 }
 
+void CDataProviderPartition::ReportConnectFailure(const std::string& text) {
+  if (CStatusTextSink* sink = m_pStatusSink.load()) sink->OnConnectFailed(text);
+}
+
 void CDataProviderPartition::SetStatusText(const std::string& text) {
   {
     std::lock_guard<std::mutex> lock(m_statusLock);

@@ -22,6 +22,9 @@ class CStatusTextSink {
  public:
   virtual ~CStatusTextSink() = default;
   virtual void SetStatusText(const std::string& text) = 0;
+  // A connection the person asked for could not be made: `text` says to
+  // what and why.
+  virtual void OnConnectFailed(const std::string& text) { (void)text; }
 };
 
 class CDataProviderPartition : public TWUtility::CThreadBase {
@@ -42,6 +45,8 @@ class CDataProviderPartition : public TWUtility::CThreadBase {
   void SetStatusSink(CStatusTextSink* sink) { m_pStatusSink = sink; }
   void SetStatusText(const std::string& text);
   std::string GetStatusText();
+  // Tells the sink that a connection could not be made (any thread).
+  void ReportConnectFailure(const std::string& text);
 
  protected:
   // Asks the partition's thread to end and cuts its current wait short.

@@ -10,9 +10,11 @@
 
 #include "castview/rem/DataProviderPartition.h"
 #include "libs/sockets/Diagnostics.h"
+#include "libs/sockets/ErrorText.h"
 #include "libs/sockets/SocketSlot.h"
 #include "platform/os/Clock.h"
 #include "platform/os/DebugOutput.h"
+#include "platform/os/NumberFormat.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
 namespace CVRem {
@@ -87,6 +89,11 @@ int CReceiverThread::ConnectSocket(int port, const char* socketFailed, const cha
   const int error = ConnectWithTimeout(s, peer, m_bCancelConnect);
   if (error != 0) {
     TWSockets::CDiagnostics::LogWSAError(connectFailed, error, CDiagnostics::LOG_ERRORS);
+    // A connect cut short by a disconnect is no failure to tell.
+    if (m_pPartition && !m_bCancelConnect)
+      m_pPartition->ReportConnectFailure(tw::os::CrtFormat("Castview Remote could not connect to Castview at %s on port %d.\n\n%s",
+                                                           FormatIPAddress(m_nAddress).c_str(), port,
+                                                           TWSockets::GetErrorText(error)));
     closesocket(s);
     return INVALID_SOCKET;
   }

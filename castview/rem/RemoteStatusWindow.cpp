@@ -1,5 +1,9 @@
 #include "castview/rem/RemoteStatusWindow.h"
 
+#include "castview/hub/ClientManager.h"
+#include "castview/rem/BottleFireDialog.h"
+#include "castview/rem/RemoteDisplayRules.h"
+
 namespace CVRem {
 
 namespace {
@@ -47,7 +51,31 @@ void CRemoteStatusWindow::SetDataSourceText(const std::string& text) { SetText(m
 
 void CRemoteStatusWindow::SetBottleFireText(const std::string& text) { SetText(m_strBottleFire, text); }
 
+void CRemoteStatusWindow::ReportConnectFailure(const std::string& text, bool bottleFire) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_connectFailures.emplace_back(text, bottleFire);
+  }
+  if (HWND window = GetSafeHwnd()) ::PostMessage(window, WM_CONNECT_FAILED, 0, 0);
+}
+
+void CRemoteStatusWindow::TellConnectFailures() {
+  std::vector<std::pair<std::string, bool>> failures;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    failures.swap(m_connectFailures);
+  }
+  for (const auto& [text, bottleFire] : failures) {
+    CWnd* owner = bottleFire && CBottleFireDialog::IsOpen() ? CBottleFireDialog::GetOpen() : m_pParent;
+    CV2004::CastviewMessageBox(owner, text.c_str(), kProgramName, MB_OK | MB_ICONERROR);
+  }
+}
+
 LRESULT CRemoteStatusWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CONNECT_FAILED) {
+    TellConnectFailures();
+    return 0;
+  }
   if (message != WM_STATUS_TEXT_CHANGED) return CDialog::WindowProc(message, wParam, lParam);
   std::string dataSource, bottleFire;
   {

@@ -76,7 +76,10 @@ DWORD CPipeReaderThread::ThreadFunction() {
     m_nRead = static_cast<int>(read);
     if (!ok) {
       m_bStop = true;
-      CDiagnostics::LogError("Pipe reader thread is exiting", GetLastError(), CDiagnostics::LOG_ERRORS);
+      // The writer closing its end is how a pipe ends, not a failure.
+      const DWORD error = GetLastError();
+      CDiagnostics::LogError("Pipe reader thread is exiting", error,
+                             error == ERROR_BROKEN_PIPE ? CDiagnostics::LOG_INFORMATION : CDiagnostics::LOG_ERRORS);
       break;
     }
     if (read >= 1) {

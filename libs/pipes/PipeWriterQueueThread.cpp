@@ -50,7 +50,12 @@ int CPipeWriterQueueThread::Start() {
 }
 
 int CPipeWriterQueueThread::Put(const CSendBuffer* record) {
-  if (!record || m_bEnded) return 0;
+  if (!record) return 0;
+  if (m_bEnded) {
+    // Refused for the reason the writer stopped.
+    SetLastError(m_dwEndError);
+    return 0;
+  }
   if (m_lock.Please() != 0) {
     OutputDebugString("CPipeWriterQueueThread::Put() failed - bad semaphore\n");
     return 0;
@@ -62,6 +67,7 @@ int CPipeWriterQueueThread::Put(const CSendBuffer* record) {
     m_nQueueSize = size;
   } catch (const std::bad_alloc&) {
     size = 0;
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
   }
   // The thread waits only after it found the queue empty under the lock.
   if (size == 1) SignalThread();
@@ -121,7 +127,8 @@ DWORD CPipeWriterQueueThread::ThreadFunction() {
     }
     if (!held) {
       if (m_bStop) break;  // stopped while the record was taken
-      CDiagnostics::LogError("CPipeWriterQueueThread::ThreadFunction - no pipe to write to", GetLastError(),
+      m_dwEndError = GetLastError();
+      CDiagnostics::LogError("CPipeWriterQueueThread::ThreadFunction - no pipe to write to", m_dwEndError,
                              CDiagnostics::LOG_ERRORS);
       result = 1;
       break;
@@ -144,8 +151,11 @@ DWORD CPipeWriterQueueThread::ThreadFunction() {
     const DWORD error = GetLastError();
     CloseHandle(pipe);
     if (!written) {
+      m_dwEndError = error;
+      // A reader that has gone (the program at the other end ended) is the
+      // link's end, which its owner tells; any other failure is an error.
       CDiagnostics::LogError("CPipeWriterQueueThread::ThreadFunction - WriteFile failed", error,
-                             CDiagnostics::LOG_ERRORS);
+                             error == ERROR_BROKEN_PIPE ? CDiagnostics::LOG_INFORMATION : CDiagnostics::LOG_ERRORS);
       result = 1;
       break;
     }

@@ -30,6 +30,10 @@ class CPipeWriterQueueThread : public TWUtility::CThreadBase {
   // closes the pipe.
   void StopThread();
   int GetQueueSize() const { return m_nQueueSize; }
+  // Whether the writer has stopped, and the error of the write that stopped
+  // it (0 when it was asked to stop).
+  bool HasEnded() const { return m_bEnded; }
+  DWORD GetEndError() const { return m_dwEndError; }
 
  protected:
   DWORD ThreadFunction() override;
@@ -47,6 +51,7 @@ class CPipeWriterQueueThread : public TWUtility::CThreadBase {
   TWSockets::CGuardedResource m_lock;
   // Set for good once the writer has stopped.
   std::atomic<bool> m_bEnded{false};
+  std::atomic<DWORD> m_dwEndError{0};
   // Written to release a write that waits for room in the pipe.
   int m_nWakeDescriptor = -1;
 };

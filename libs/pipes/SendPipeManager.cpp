@@ -19,6 +19,7 @@ CSendPipeManager::~CSendPipeManager() {
 int CSendPipeManager::Initialize(HWND, HANDLE pipe, int) {
   m_pWriter.reset();
   m_pWriter = std::make_unique<CPipeWriterQueueThread>();
+  m_bFailureLogged = false;
   if (!m_pWriter->FinalConstruct(pipe)) return 0;
   m_bNotInitialized = 0;
   return 1;
@@ -58,7 +59,16 @@ int CSendPipeManager::SendCommand(const char* data, int length) {
     }
   }
   if (!failed) return handed;
-  CDiagnostics::LogError("Failed to send command via pipe", GetLastError(), CDiagnostics::LOG_ERRORS);
+  // Refused for the writer's reason: none when it was stopped on purpose,
+  // the pipe's end when the program at the other end has gone (which the
+  // link's owner tells), else the failure. Told once per writer.
+  const DWORD error = GetLastError();
+  const bool linkEnded = m_pWriter->HasEnded() && (error == 0 || error == ERROR_BROKEN_PIPE);
+  if (linkEnded && error == 0)
+    OutputDebugString("CSendPipeManager::SendCommand - the writer has stopped\n");
+  else if (!m_bFailureLogged.exchange(true))
+    CDiagnostics::LogError("Failed to send command via pipe", error,
+                           linkEnded ? CDiagnostics::LOG_INFORMATION : CDiagnostics::LOG_ERRORS);
   m_pWriter->StopThread();
   return 0;
 }

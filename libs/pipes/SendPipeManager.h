@@ -1,6 +1,7 @@
 #pragma once
 // The write pipe: cuts each command into records of at most 128 bytes for
 // the writer queue thread, one command at a time.
+#include <atomic>
 #include <memory>
 
 #include "libs/pipes/PipeWriterQueueThread.h"
@@ -29,6 +30,8 @@ class CSendPipeManager {
  private:
   CSendBuffer m_buffer;
   int m_bNotInitialized = 1;
+  // The loss of a command is told once per writer.
+  std::atomic<bool> m_bFailureLogged{false};
   std::unique_ptr<CPipeWriterQueueThread> m_pWriter;
   CRITICAL_SECTION m_lock;
 };

@@ -1590,6 +1590,64 @@ def castview(name):
         raise Failure(f"the log names the playback of {base}.hex {played} times, not for both runs")
 
 
+@scenario
+def castview_open_example(name):
+    """Castview running on one setup opens a copy of the example setup
+    docs/examples/castview-cast.psa, which names its configuration by its
+    bare name beside it: the title names the example, Configure Inputs shows
+    the example's configuration in place of the ship's, and Save Setup File
+    As writes that configuration by its full path."""
+    p = Program("Castview", name)
+    base = simulated_cast(p)
+    setup = castview_setup(p, base)
+    # Castview runs on the ship's configuration, of another name than the example's.
+    ship = p.file("ship.xmlcon")
+    shutil.copy(base + ".xmlcon", ship)
+    with open(setup, encoding="utf-8", newline="") as f:
+        text = f.read().replace(f'<ConfigurationFilePath value="{base}.xmlcon" />', f'<ConfigurationFilePath value="{ship}" />')
+    with open(setup, "w", encoding="utf-8", newline="") as f:
+        f.write(text)
+    cruise = p.file("cruise")
+    os.makedirs(cruise)
+    example = os.path.join(cruise, "castview-cast.psa")
+    shutil.copy(os.path.join(SOURCES, "docs/examples/castview-cast.psa"), example)
+    configuration = os.path.join(cruise, "cast.xmlcon")
+    shutil.copy(base + ".xmlcon", configuration)
+    saved = p.file("saved.psa")
+    try:
+        p.start("/p=" + setup)
+        p.window("Castview - ", prefix=True)
+        before = set(p.windows())
+        p.menu("File", "Open Setup File...", castview_main(p))
+        p.wait(lambda: [w for w in p.windows() if w not in before], "the Open Setup File dialog")
+        p.type(example)
+        p.key("Return")
+        # The start-up may have marked the setup changed: its changes are not kept.
+        shown = p.wait(lambda: [w for w in p.windows() if w == "Castview" or "castview-cast.psa" in w],
+                       "the question or the example's title")[0]
+        if shown == "Castview":
+            p.click("button", "No", shown)
+        p.wait(lambda: [w for w in p.windows() if w.startswith("Castview - ") and "castview-cast.psa" in w],
+               "the example's title")
+        p.press(p.find("menubar", "Configure Inputs...", castview_main(p)))
+        sheet = titled(p, "Configure Inputs")
+        p.wait(lambda: [e for e in p.entries() if e.window == sheet and e.kind == "grid"
+                        and "Configuration file opened | cast.xmlcon /" in e.text], "Configure Inputs showing cast.xmlcon")
+        p.key("Escape")
+        p.gone(sheet)
+        before = set(p.windows())
+        p.menu("File", "Save Setup File As...", castview_main(p))
+        p.wait(lambda: [w for w in p.windows() if w not in before], "the Save Setup File As dialog")
+        p.type(saved)
+        p.key("Return")
+        p.wait(lambda: [w for w in p.windows() if w.startswith("Castview - ") and "saved.psa" in w], "the saved setup's title")
+        setup_holds(saved, f'<ConfigurationFilePath value="{configuration}" />', "the example's configuration")
+        p.menu("File", "Exit", castview_main(p))
+        p.ended(20)
+    finally:
+        p.stop()
+
+
 def children_of(pid):
     """The processes whose parent is `pid`."""
     found = []
@@ -1949,6 +2007,38 @@ def bottle_log_records(path):
     return [int(r[1]) for r in records if len(r) == 5 and r[1].strip().isdigit()]
 
 
+def add_remote_plot(r, axes):
+    """CastviewRem's Display > Add New Plot Display Window...: the setup
+    sheet opens without an instrument configuration; each (tab, item) of
+    `axes` takes the item-th variable Castview sends through the tab's
+    Select Variable..., and the axis's maximum typed; OK makes the plot. Its
+    window's title."""
+    before = set(r.windows())
+    r.menu("Display", "Add New Plot Display Window...", remote_main(r))
+    sheet = r.wait(lambda: [w for w in r.windows() if w.startswith("Plot Display") and w not in before],
+                   "the plot setup sheet")[0]
+    r.window(sheet)
+    for tab, item, maximum in axes:
+        r.click("tab", tab, sheet)
+        r.wait(lambda: r.find("tab", tab, sheet).checked, f"the {tab} page")
+        r.click("button", "Select Variable...", sheet)
+        dialog = "Select a Variable From the List"
+        r.window(dialog)
+        node = r.wait(lambda: (lambda nodes: nodes[item] if len(nodes) > item else None)(
+            [e for e in r.entries() if e.kind == "node" and e.window == dialog]), f"the variable {item} sent")
+        r.press(node)
+        r.wait(lambda: r.find("node", node.text, dialog).checked, f"{node.text} chosen")
+        r.click("button", "OK", dialog)
+        r.gone(dialog)
+        r.wait(lambda: [e for e in r.entries() if e.window == sheet and e.kind == "edit" and e.text == node.plain],
+               f"{node.plain} on the {tab} page")
+        type_into(r, sheet, 1038, str(maximum))
+    r.click("button", "OK", sheet)
+    r.gone(sheet)
+    # The plot's title, padded for its tool bar, begins with the sheet's.
+    return r.wait(lambda: [w for w in r.windows() if w.startswith(sheet) and w != sheet], "the plot window")[0]
+
+
 def castview_with_remote(name):
     """Castview and Castview Remote for the scenario `name`, not started:
     Castview's setup publishing a real-time cast of a simulated TWL 264plus
@@ -2008,11 +2098,13 @@ def castview_and_remote(name):
     """Castview on a real-time cast of a simulated TWL 264plus publishing its
     converted data over TCP (XML), with a fixed display of the scan count;
     Castview Remote beside it: its status shown, Connect on a port where
-    nothing listens says so on the status line; with Castview's port typed
+    nothing listens says so in a box and on the status line; with Castview's port typed
     in TCP/IP Ports, Connect by the menu, a fixed display of the scan count
     (its variable tree walked with the keys, the leaf double-clicked) whose
     number grows during the cast and equals Castview's at the end
-    (within an update); Bottle Fire Control's Connect and Fire Bottle fire
+    (within an update); a plot of the pressure sent against the scan count
+    sent, set up without an instrument configuration, whose trace grows;
+    Bottle Fire Control's Connect and Fire Bottle fire
     bottle 1 in Castview, as its bottle log records; each main window
     minimised hides its displays, restored shows them again."""
     p, r, setup, archive, (port, command_port, status_port) = castview_with_remote(name)
@@ -2021,9 +2113,13 @@ def castview_and_remote(name):
         p.window("Castview - ", prefix=True)
         display = add_fixed_display(p, lambda: castview_main(p), "Scan Count")
         rem = remote_beside_castview(p, r)
-        # A connection refused: the status line says so.
+        # A connection refused: a box says to what and why, and the status line says so.
         remote_ports(r, remote_main(r), free_port(), command_port, status_port)
         r.menu("Data", "Connect", remote_main(r))
+        # (The box's text, the address and port, is read in the headless tests.)
+        r.window("Castview Remote", 15)
+        r.click("button", "OK", "Castview Remote")
+        r.gone("Castview Remote")
         r.wait(lambda: status_line(r) == "Data Source:  not connected.", "the refused connection on the status line")
         r.press(r.find("menubar", "Data", remote_main(r)))
         r.wait(lambda: r.find("item", "Connect").enabled, "Connect offered again after the refusal")
@@ -2038,6 +2134,10 @@ def castview_and_remote(name):
         rem_display = add_fixed_display(r, lambda: remote_main(r), "Scan Count", walked=True)
         first = r.wait(lambda: grid_value(r, rem_display, "Scan Count"), "Castview Remote's scan count", 15)
         r.wait(lambda: (grid_value(r, rem_display, "Scan Count") or 0) > first + 24, "Castview Remote's scan count growing", 15)
+        # A plot of the pressure sent against the scan count sent, whose trace grows.
+        plot = add_remote_plot(r, (("Y-Axis", 1, 40), ("X-Axis 1", 0, 3000)))
+        drawn = screen_part(r.find("window", plot))
+        r.wait(lambda: screen_part(r.find("window", plot)) != drawn, "the plot's trace growing", 15)
         screenshot(p.file("side-by-side.png"))
         # A bottle fired from Castview Remote is fired by Castview.
         r.menu("Bottle Fire", "Bottle Fire Control", remote_main(r))
@@ -3611,6 +3711,7 @@ LENGTH["portalkaf2_commands"] = 400
 LENGTH["portalkaf2_whole_program"] = 120
 LENGTH["portalkusb"] = 300
 LENGTH["castview_remote_lost"] = 60
+LENGTH["castview_open_example"] = 40
 LENGTH["single_pattern_file_dialogs"] = 50
 LENGTH["portalk485"] = 180
 LENGTH["portalkim"] = 180

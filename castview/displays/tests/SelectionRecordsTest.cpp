@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 
@@ -15,6 +16,7 @@
 #include "platform/calc/Calc.h"
 #include "platform/config/TW_ConfigCTD.h"
 #include "platform/instruments/Calibration.h"
+#include "platform/mfc/TestDriver.h"
 #include "platform/testing/Sandbox.h"
 #include "tools/utilities/diagnostics/Diagnostics.h"
 
@@ -270,6 +272,28 @@ TEST_F(SelectionRecords, DecimalDigitsFromAFileStayWithinWhatTheGridsTake) {
       << warnings;
   EXPECT_EQ(warnings.find("DecimalDigits = 9 "), std::string::npos);
   TWUtility::CDiagnostics::Cleanup();
+}
+
+// With nobody at the screen the log is not where a person looks: the
+// setting not taken is said on standard error as well; with a person
+// there, in the log alone.
+TEST_F(SelectionRecords, AClampedDecimalDigitsIsToldOnStandardErrorWhenNobodyIsAtTheScreen) {
+  CTestSelCalcData three = ThreeRows();
+  const std::string display =
+      Replace(WriteRecord(&three), "<DecimalDigits value=\"4\" />", "<DecimalDigits value=\"2000000000\" />");
+  const std::string told =
+      "Warning: DecimalDigits = 2000000000 of Temperature [ITS-90, deg C] is outside 0 to 9; 9 is used.\n";
+  for (const bool person : {false, true}) {
+    SCOPED_TRACE(person ? "a person at the screen" : "nobody at the screen");
+    std::optional<tw::mfc::TestDriver> driver;
+    if (person) driver.emplace();
+    CTestSelCalcData row;
+    ::testing::internal::CaptureStderr();
+    ASSERT_EQ(ReadRecord(display, &row), 0);
+    const std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(row.m_rows[1]->m_nDecimalDigits, 9);
+    EXPECT_EQ(err, person ? "" : told);
+  }
 }
 
 TEST_F(SelectionRecords, AScrolledRowKeepsItsColumnWidth) {

@@ -744,10 +744,16 @@ int CDataProvider::DoConfigureOutputs(CWnd* parent, BOOL editable) {
   CDiagnosticsSettingsAccess& diagnostics = iniDiagnostics ? *iniDiagnostics : processDiagnostics;
   if (g_runConfigureOutputs(!editable, parent, textOutputs, copy, holder, deckUnitAlarms, remoteDisplay, pcAlarms,
                             diagnostics) == IDOK) {
+    const CProgramSetupData before = manager->GetCurrentSetup();
     manager->ApplyChanges(copy);
     manager->SetModified();
     hub->OnOutputSettingsChange(deckUnitAlarms, remoteDisplay, textOutputs, pcAlarms);
     ApplyRawOutputSettings();
+    // The remote bottle-fire server moves to the ports just set: the
+    // control made again listens there.
+    if (m_pRealTime && (before.m_nRemoteBottleFireCommandPort != copy.m_nRemoteBottleFireCommandPort ||
+                        before.m_nRemoteBottleFireStatusPort != copy.m_nRemoteBottleFireStatusPort))
+      m_pRealTime->RebuildFireBottleControl();
   }
   if (CMainFrame* frame = GetMainFrame()) frame->UpdateTitle();
   return 0;

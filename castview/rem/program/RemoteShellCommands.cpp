@@ -15,8 +15,20 @@ namespace CVRem {
 
 namespace {
 
+// Changes not yet saved are offered for saving before another file takes
+// their place, as the prompt option says; false when the person cancelled
+// or the save failed.
+bool KeepChangesBeforeOpening(CRemoteMainFrame& frame, CRemoteSetupStore& store) {
+  return CV2004::KeepChangesBeforeOpening(store.IsModified(), store.Current().m_nConfirmProgramSetupChange,
+                                          kRemoteDisplayName, [&] {
+                                            return store.NamesFile() ? SaveRemoteSetup(frame, store)
+                                                                     : SaveRemoteSetupAs(frame, store);
+                                          });
+}
+
 // An opened setup is applied; one that could not be read changes nothing.
 void OpenSetupFile(CRemoteMainFrame& frame, CRemoteSetupStore& store, const std::string& path) {
+  if (!KeepChangesBeforeOpening(frame, store)) return;
   if (store.OpenFile(path)) {
     RememberSetupFile(frame, store);
     frame.ApplyProgramSetup();

@@ -66,6 +66,12 @@ class PipeServerTest : public ::testing::Test {
   CPipeServer server;
 };
 
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
 std::string StartLog() {
   const std::string path = (tw::testing::SandboxDir() / "log.txt").string();
   TWUtility::CDiagnostics::Initialize(path.c_str(), 2, 1);
@@ -186,6 +192,33 @@ TEST_F(PipeServerTest, OnceTheWriterFailedCommandsReportFailure) {
   const std::string text = tw::testing::ReadFile(log);
   EXPECT_NE(text.find("Failed to send command via pipe"), std::string::npos) << text;
   EXPECT_NE(text.find("CPipeWriterQueueThread::ThreadFunction - WriteFile failed"), std::string::npos);
+}
+
+// A child that has ended is the link's end, not an error: with errors
+// echoed to standard error (nobody at the screen) nothing is said there;
+// the log keeps the pipe's end with its real reason, and a writer stopped
+// on purpose refuses commands without a line.
+TEST_F(PipeServerTest, TheEndOfTheChildIsNoErrorAndTheLogKeepsItsRealReason) {
+  const std::string log = StartLog();
+  TWUtility::CDiagnostics::EchoErrors(1);
+  Child child("exit 0");
+  ASSERT_TRUE(child.started);
+  WaitForSingleObject(child.process.process, INFINITE);
+  ::testing::internal::CaptureStderr();
+  ASSERT_TRUE(Serve(child));
+  while (server.SendCommand("cmd", 3) == 3) {
+  }
+  EXPECT_EQ(server.SendCommand("cmd", 3), 0);
+  server.Shutdown();
+  EXPECT_EQ(server.SendCommand("cmd", 3), 0);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  TWUtility::CDiagnostics::EchoErrors(0);
+  TWUtility::CDiagnostics::Cleanup();
+  EXPECT_EQ(err, "");
+  const std::string text = tw::testing::ReadFile(log);
+  EXPECT_EQ(Count(text, "Failed to send command via pipe Error #109 - "), 1u) << text;
+  EXPECT_EQ(text.find("Error #0 "), std::string::npos) << text;
+  EXPECT_EQ(text.find("Error #298 "), std::string::npos) << text;
 }
 
 TEST(PipeReaderQueueThread, AChildThatExitsEndsItsReader) {

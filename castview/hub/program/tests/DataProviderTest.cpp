@@ -25,6 +25,7 @@
 #include "castview/outputs/RemoteDisplaySettings.h"
 #include "castview/outputs/TextexportSettings.h"
 #include "castview/outputs/WinsockOutput.h"
+#include "libs/sockets/RemoteBottleFireServer.h"
 #include "libs/sockets/RemotePublisherEx.h"
 #include "libs/sockets/testsupport/TestClient.h"
 #include "platform/calc/Calc.h"
@@ -330,6 +331,31 @@ TEST_F(DataProvider, ConfigureOutputsEditsCopiesThatOnlyOkApplies) {
   EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.m_bEnabled, 1);
   EXPECT_EQ(GetClientManager()->GetTextOutputClientsData()->m_SharedFileOutputData.GetFilePath(),
             (tw::testing::SandboxDir() / "shared.txt").string());
+}
+
+TEST_F(DataProvider, RemoteBottleFirePortsSetInConfigureOutputsMoveTheServerOnOk) {
+  LoadConfiguration();
+  const int oldCommand = tw::testing::FreePort(), oldStatus = tw::testing::FreePort();
+  CurrentSetup().m_waterSampler.m_nType = kSamplerCarousel;
+  CurrentSetup().m_waterSampler.m_bEnableRemoteFiring = 1;
+  CurrentSetup().m_nRemoteBottleFireCommandPort = oldCommand;
+  CurrentSetup().m_nRemoteBottleFireStatusPort = oldStatus;
+  Provider()->OnProgramSetupApplied();
+  ASSERT_EQ(TWSockets::CRemoteBottleFireServer::GetInputPort(), oldCommand);
+  const int newCommand = tw::testing::FreePort(), newStatus = tw::testing::FreePort();
+  m_driver.OnDialog("Configure Outputs*", [&](HWND d) {
+    EXPECT_TRUE(m_driver.SelectTab(d, 5));  // TCP/IP Ports
+    EXPECT_TRUE(m_driver.SetText(d, IDC_COMMAND_PORT, std::to_string(newCommand)));
+    EXPECT_TRUE(m_driver.SetText(d, IDC_STATUS_PORT, std::to_string(newStatus)));
+    EXPECT_TRUE(m_driver.Click(d, IDC_CONFIGURE_OK));
+  });
+  Provider()->DoConfigureOutputs(Frame(), TRUE);
+  EXPECT_EQ(TWSockets::CRemoteBottleFireServer::GetInputPort(), newCommand);
+  EXPECT_EQ(TWSockets::CRemoteBottleFireServer::GetOutputPort(), newStatus);
+  tw::testing::CTestClient commands, status;
+  EXPECT_TRUE(commands.ConnectWhenListening(newCommand));
+  EXPECT_TRUE(status.ConnectWhenListening(newStatus));
+  EXPECT_FALSE(tw::testing::CTestClient().Connect(oldCommand)) << "nobody listens on the old port";
 }
 
 TEST_F(DataProvider, TwoSerialUsersOnOnePortAreRefusedOrAskedAbout) {

@@ -32,19 +32,7 @@ class DisplayWindows : public ProgramFixture {
     ASSERT_NE(WriteConFile(ctd.get(), m_configuration.c_str()), 0);
   }
   static CClientManagerImp* Hub() { return Frame()->GetClientManager(); }
-  static CFixedViewData* Fixed(RECT position) {
-    auto* settings = new CFixedViewData;
-    for (int id : {65, 81, 70}) {
-      auto* row = new CSelCalcRow;
-      row->SetCalc(CreateCalcObject(id));
-      row->m_nDecimalDigits = 3;
-      settings->m_rows.Add(row);
-    }
-    settings->m_nPixelX = 6;
-    settings->m_nPixelY = 13;
-    settings->m_rcPosition = position;
-    return settings;
-  }
+  static CFixedViewData* Fixed(RECT position) { return FixedDisplay({65, 81, 70}, position); }
   static std::vector<CDisplayWindowBase*> Windows() {
     std::vector<CDisplayWindowBase*> windows;
     for (int i = 0; i < Hub()->GetWindowCount(); ++i)

@@ -7,12 +7,16 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <thread>
 
+#include "castview/displays/FixedViewData.h"
+#include "castview/displays/SelCalcData.h"
 #include "castview/hub/CastviewCalculator.h"
 #include "castview/hub/ClientManager.h"
 #include "castview/hub/ProgramSetupManager.h"
+#include "platform/calc/Calc.h"
 #include "platform/config/ConfigCTD.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/DataProvider.h"
@@ -74,6 +78,20 @@ class ProgramFixture : public ::testing::Test {
   static CMainFrame* Frame() { return GetMainFrame(); }
   static CDataProvider* Provider() { return GetDataProvider(); }
   static CProgramSetupData& CurrentSetup() { return GetProgramSetupManager()->GetCurrentSetup(); }
+  // A fixed display's settings of the variables `calcIDs` (3 digits each) at `position`.
+  static CFixedViewData* FixedDisplay(std::initializer_list<int> calcIDs, RECT position) {
+    auto* settings = new CFixedViewData;
+    for (int id : calcIDs) {
+      auto* row = new CSelCalcRow;
+      row->SetCalc(CreateCalcObject(id));
+      row->m_nDecimalDigits = 3;
+      settings->m_rows.Add(row);
+    }
+    settings->m_nPixelX = 6;
+    settings->m_nPixelY = 13;
+    settings->m_rcPosition = position;
+    return settings;
+  }
   static std::size_t Count(const std::string& text, const std::string& part) {
     std::size_t n = 0;
     for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;

@@ -20,6 +20,8 @@
 #include "castview/displays/XYPlot.h"
 #include "castview/displays/XYPlotGraphics.h"
 #include "castview/displays/XYPlotSetupData.h"
+#include "castview/outputs/ConfigurePropertySheet.h"
+#include "libs/sockets/ErrorText.h"
 #include "castview/hub/XYPlotLineAnnotation.h"
 #include "castview/hub/program/CastviewApp.h"
 #include "castview/hub/program/CastviewResources.h"
@@ -668,6 +670,138 @@ TEST_F(RemoteFrameDisplays, APlotTellsTheUpcastFromThePressureReceived) {
     EXPECT_DOUBLE_EQ(rules.ReceivedPressure(), scans[k][1]);
     EXPECT_EQ(plot->IsUpcastDetected(), k == 3) << "scan " << k << " at " << scans[k][1];
   }
+}
+
+}  // namespace
+}  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// Connected, the variable list known and no instrument configuration:
+// Display > Add New Plot Display Window opens the plot setup sheet, whose
+// axes choose among the variables sent, and the plot takes each scan.
+class RemotePlotSetup : public RemoteFrameDisplays {
+ protected:
+  // The axis page of tab `tab`'s Select Variable..., which lists what is
+  // sent; `index` picks.
+  void ChooseVariable(HWND sheet, int tab, int index) {
+    ASSERT_TRUE(m_driver.SelectTab(sheet, tab));
+    TestDriver::PumpPending();
+    HWND page = dynamic_cast<CPropertySheet*>(CWnd::FromHandle(sheet))->GetActivePage()->m_hWnd;
+    m_driver.OnDialog("Select a Variable From the List", [&](HWND dialog) {
+      auto* tree = static_cast<CTreeCtrl*>(CWnd::FromHandle(TestDriver::Control(dialog, CV2004::IDC_SELCALC_TREE)));
+      ASSERT_NE(tree, nullptr);
+      HTREEITEM item = tree->GetRootItem();
+      for (int i = 0; i < index && item; ++i) item = tree->GetNextSiblingItem(item);
+      ASSERT_NE(item, nullptr);
+      tree->SelectItem(item);
+      ASSERT_TRUE(m_driver.Click(dialog, IDOK));
+    });
+    ASSERT_TRUE(m_driver.Click(page, 1027));
+    TestDriver::PumpPending();
+  }
+  // The plot made by the sheet, once it is ready; null when none was made.
+  CV2004::CXYPlot* ReadyPlot() {
+    if (Hub().GetWindowCount() != 1) return nullptr;
+    auto* plot = dynamic_cast<CV2004::CXYPlot*>(Hub().GetDisplayWindow(0));
+    return plot && PumpUntil([&] { return plot->m_bReady.load(); }) ? plot : nullptr;
+  }
+  // Whether the plot's latest point holds `values`, axis by axis.
+  static bool LastPointIs(CV2004::CXYPlot* plot, const std::vector<double>& values) {
+    const CV2004::CProcessedData& point = plot->GetLastPoint();
+    if (point.GetCount() < static_cast<int>(values.size())) return false;
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (point.GetValues()[i] != values[i]) return false;
+    return true;
+  }
+};
+
+TEST_F(RemotePlotSetup, AProfilePlotIsSetUpOverTheVariablesSentAndTakesTheScansReceived) {
+  ConnectToServer();
+  Send(m_upcastPieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  m_driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    ChooseVariable(sheet, 1, 1);  // pressure down the Y axis
+    ChooseVariable(sheet, 2, 0);  // temperature across
+    ASSERT_TRUE(m_driver.Click(sheet, CV2004::IDC_CONFIGURE_OK));
+  });
+  Command(CV2004::ID_ADD_PLOT_DISPLAY);
+  TestDriver::PumpPending();
+  CV2004::CXYPlot* plot = ReadyPlot();
+  ASSERT_NE(plot, nullptr);
+  ASSERT_NE(plot->GetSettings()->m_Axes[0].GetCalc(), nullptr);
+  EXPECT_EQ(plot->GetSettings()->m_Axes[0].GetCalc()->GetCalcID(), 65);
+  EXPECT_EQ(plot->GetSettings()->m_Axes[1].GetCalc()->GetCalcID(), 81);
+  for (std::size_t k = 1; k < m_upcastScans.size(); ++k) {
+    Send(m_upcastPieces[k]);
+    ASSERT_TRUE(PumpUntil([&] { return LastPointIs(plot, {m_upcastScans[k][1], m_upcastScans[k][0]}); })) << "scan " << k;
+  }
+}
+
+TEST_F(RemotePlotSetup, ATSPlotIsSetUpOverTheTemperatureAndSalinitySent) {
+  // The settings and the first scan, then the other two one by one.
+  std::vector<std::string> pieces;
+  for (std::size_t end = m_typical.size(); pieces.size() < 2;) {
+    const std::size_t start = m_typical.rfind("\r\n", end - 3) + 2;
+    pieces.insert(pieces.begin(), m_typical.substr(start, end - start));
+    end = start;
+  }
+  const std::size_t firstPart = m_typical.size() - pieces[0].size() - pieces[1].size();
+  pieces.insert(pieces.begin(), m_typical.substr(0, firstPart));
+  ConnectToServer();
+  Send(pieces[0]);
+  ASSERT_TRUE(PumpUntil([&] { return Hub().GetTransmittedScanCount() == 1; }));
+  m_driver.OnDialog("Plot Display 1", [&](HWND sheet) {
+    ASSERT_TRUE(m_driver.SelectCombo(sheet, 1000, "TS Plot"));
+    TestDriver::PumpPending();
+    ChooseVariable(sheet, 1, 0);  // the one temperature sent
+    ChooseVariable(sheet, 2, 0);  // the one salinity sent
+    ASSERT_TRUE(m_driver.Click(sheet, CV2004::IDC_CONFIGURE_OK));
+  });
+  Command(CV2004::ID_ADD_PLOT_DISPLAY);
+  TestDriver::PumpPending();
+  CV2004::CXYPlot* plot = ReadyPlot();
+  ASSERT_NE(plot, nullptr);
+  EXPECT_EQ(plot->GetSettings()->m_PlotType, CV2004::kPlotTypeTS);
+  const std::vector<ScanValues> scans = TypicalScans();
+  for (std::size_t k = 1; k < scans.size(); ++k) {
+    Send(pieces[k]);
+    ASSERT_TRUE(PumpUntil([&] { return LastPointIs(plot, {scans[k][0], scans[k][2]}); })) << "scan " << k;
+  }
+}
+
+}  // namespace
+}  // namespace CVRem
+
+namespace CVRem {
+namespace {
+
+// A connect that Castview refuses, of the data stream (Data > Connect) and
+// of the bottle-fire link (Bottle Fire > Connect): the person is told to
+// what address and port, and why.
+TEST_F(RemoteFrameDisplays, ARefusedConnectIsToldWithTheAddressAndPort) {
+  struct SCase {
+    const char* name;
+    int CRemoteProgramSetupData::*port;
+    UINT command;
+  };
+  const SCase cases[] = {
+      {"data", &CRemoteProgramSetupData::m_nRemoteProcessedDataPort, ID_REMOTE_CONNECT},
+      {"bottle fire", &CRemoteProgramSetupData::m_nRemoteBottleFireCommandPort, ID_BOTTLE_FIRE_CONNECT},
+  };
+  for (const SCase& c : cases) {
+    const int port = tw::testing::FreePort();  // nobody listens there
+    m_store.Current().*c.port = port;
+    const std::size_t before = m_driver.Boxes().size();
+    m_driver.AnswerBox("Castview Remote",
+                       "Castview Remote could not connect to Castview at 127.0.0.1 on port " + std::to_string(port) +
+                           ".\n\n" + TWSockets::GetErrorText(WSAECONNREFUSED),
+                       IDOK);
+    Command(c.command);
+    EXPECT_TRUE(PumpUntil([&] { return m_driver.Boxes().size() == before + 1; })) << c.name;
+  }
+  EXPECT_TRUE(PumpUntil([&] { return Provider().IsStopped() != FALSE; }));
 }
 
 }  // namespace

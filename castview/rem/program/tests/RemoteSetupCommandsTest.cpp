@@ -75,6 +75,31 @@ TEST_F(RemoteSetupCommandsTest, OpenAppliesTheChosenSetupAndNamesItInTheSettings
   EXPECT_EQ(IniValue("Recent PSA files", "ITEM_1"), psa);
 }
 
+// Changes not yet saved are offered for saving before another file is
+// opened: Cancel keeps them and the file open, No drops them, Yes saves them.
+TEST_F(RemoteSetupCommandsTest, OpeningAnotherFileOffersTheUnsavedChangesFirst) {
+  struct SCase {
+    int answer;
+    int portOpen;  // the data port in use afterwards
+    int portSaved;  // the data port of the first file afterwards
+  };
+  const SCase cases[] = {{IDCANCEL, 50009, 50001}, {IDNO, 50002, 50001}, {IDYES, 50002, 50009}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.answer);
+    const std::string first = WriteSetup("First.psa", 50001);
+    const std::string second = WriteSetup("Second.psa", 50002);
+    ASSERT_TRUE(m_store.OpenFile(first));
+    m_store.Current().m_nRemoteProcessedDataPort = 50009;
+    ASSERT_TRUE(m_store.IsModified());
+    m_driver.AnswerBox("Castview Remote", "Save changes to program setup file?", c.answer);
+    m_driver.AnswerFileDialog(second);
+    Command(ID_REMOTE_OPEN_SETUP);
+    EXPECT_EQ(m_store.Current().m_nRemoteProcessedDataPort, c.portOpen);
+    EXPECT_EQ(m_store.GetSetupFilePath(), c.answer == IDCANCEL ? first : second);
+    EXPECT_EQ(ReadBack(first).m_nRemoteProcessedDataPort, c.portSaved);
+  }
+}
+
 TEST_F(RemoteSetupCommandsTest, SaveAsOffersCastviewRemPsaForAnUntitledSetupAndSaveWritesTheNamedFile) {
   m_store.Current().m_nRemoteBottleFireCommandPort = 40001;
   const std::string psa = Path("Saved.psa");
@@ -168,6 +193,8 @@ TEST_F(RemoteSetupCommandsTest, AFileThatIsNoCastviewRemSetupIsRefusedWithItsRea
   };
   for (const SCase& c : cases) {
     const std::size_t shown = m_driver.Boxes().size();
+    // Chosen in the dialog, the unsaved change is offered for saving first.
+    if (c.path != missing) m_driver.AnswerBox("Castview Remote", "Save changes to program setup file?", IDNO);
     m_driver.AnswerBox(c.caption, c.text, IDOK);
     // A missing file cannot be chosen in the dialog; a recent file may have gone.
     if (c.path == missing) {
@@ -176,7 +203,7 @@ TEST_F(RemoteSetupCommandsTest, AFileThatIsNoCastviewRemSetupIsRefusedWithItsRea
       m_driver.AnswerFileDialog(c.path);
       Command(ID_REMOTE_OPEN_SETUP);
     }
-    EXPECT_EQ(m_driver.Boxes().size(), shown + 1) << c.path;
+    EXPECT_EQ(m_driver.Boxes().size(), shown + (c.path == missing ? 1 : 2)) << c.path;
     EXPECT_EQ(m_store.GetSetupFilePath(), mine) << c.path;
     EXPECT_EQ(m_store.Current().m_nRemoteProcessedDataPort, 50004) << c.path;
     EXPECT_EQ(m_store.Current().m_nRemoteBottleFireStatusPort, 40100) << c.path;
