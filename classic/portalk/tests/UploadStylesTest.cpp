@@ -30,6 +30,7 @@ struct SStyleCase {
   int dataBits = 8;  // given
   char parity = 'N';
   const char* keys = "";  // the type's own settings
+  int leadLines = 0;       // the notes a recorder's file begins with
 };
 
 }  // namespace
@@ -84,8 +85,9 @@ TEST_P(UploadStylesTest, EveryStyleBringsEveryScanInMemory) {
     EXPECT_EQ(BoxTexts().size(), boxes) << BoxTexts().back();
     EXPECT_GT(Ctd().Blocks().size(), asked);
     const std::string data = DataOf(ReadFile(path));
-    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), scans);
-    EXPECT_EQ(data, memory);
+    EXPECT_EQ(std::count(data.begin(), data.end(), '\n'), scans + c.leadLines);
+    ASSERT_GE(data.size(), memory.size());
+    EXPECT_EQ(data.substr(data.size() - memory.size()), memory);
     EXPECT_FALSE(frame->State().Uploading);
   }
 }
@@ -99,5 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
         SStyleCase{"TWL66", {EStyle::kAllAsOneFile, EStyle::kScanRange}, 9600, 7, 'E'},
         SStyleCase{"TWL71", {EStyle::kAllAsOneFile, EStyle::kScanRange}, 9600, 7, 'E'},
         SStyleCase{"TWL72", {EStyle::kAllAsOneFile, EStyle::kOneCast, EStyle::kScanRange}, 9600, 7, 'E',
-                   "Baud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"}),
+                   "Baud=9600\r\nUpBaud=19200\r\nTempSerial=4711\r\nCondSerial=4711\r\n"},
+        SStyleCase{"TWL81", {EStyle::kAllAsOneFile, EStyle::kScanRange}, 9600, 8, 'N', "", 3},
+        // At its only rate of 300 baud: the one style that went wrong.
+        SStyleCase{"TWL78", {EStyle::kAllAsOneFile}, 300}),
     [](const ::testing::TestParamInfo<SStyleCase>& info) { return std::string(info.param.type); });
