@@ -2,7 +2,8 @@
 // as a single file, from a single cast, by scan number range (the whole
 // memory), for the classic types the simulator offers. The scans are
 // numbered from 0 or from 1 as the type numbers them; the file's lines are
-// the memory's, each once and in order. Small memories at the line's full pace.
+// the memory's, each once and in order, after a recorder's notes. Small
+// memories at the line's full pace.
 #include "classic/portalk/tests/UploadFixture.h"
 
 using portalktest::DataOf;
