@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "libs/xml/DocFactory.h"
 #include "platform/os/DebugOutput.h"
@@ -31,6 +32,26 @@ std::string CommentText(const char* text) {
     }
   }
   return out;
+}
+
+// Whether every byte of `text` can stand in an XML file: the control bytes
+// other than tab, line feed and carriage return cannot, even as references.
+bool IsStorable(const char* text) {
+  for (const char* p = text; *p; ++p) {
+    const unsigned char c = static_cast<unsigned char>(*p);
+    if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') return false;
+  }
+  return true;
+}
+
+// `text` escaped whole, into room sized from it: no replacement is longer
+// than six characters ("&quot;", "&#xE9;"), and the escaping keeps a margin
+// below the room it is given.
+std::vector<char> EscapedWhole(const char* text, char* (*escape)(const char*, char*, unsigned)) {
+  constexpr std::size_t kLongestReplacement = 6, kMargin = 8;
+  std::vector<char> escaped(std::strlen(text) * kLongestReplacement + kMargin);
+  escape(text, escaped.data(), static_cast<unsigned>(escaped.size()));
+  return escaped;
 }
 
 }  // namespace
@@ -175,12 +196,13 @@ LONG CRawOutputNode::PutStringAttribute(const char* name, const char* value) {
   if (m_bContent || !IsValidAttributeName(name) || !IsValidAttributeValue(value) ||
       std::find(m_attributeNames.begin(), m_attributeNames.end(), name) != m_attributeNames.end())
     return SetError("CRawOutputNode::PutStringAttribute", name);
-  char escaped[256];
-  MakeAttributeString(value, escaped, sizeof escaped);
+  // A byte XML cannot carry would be lost: the value is refused, not cut.
+  if (!IsStorable(value)) return SetError("CRawOutputNode::PutStringAttribute", name);
+  const std::vector<char> escaped = EscapedWhole(value, MakeAttributeString);
   m_attributeNames.emplace_back(name);
   m_pStream->Write(name);
   m_pStream->Write("=\"");
-  m_pStream->Write(escaped);
+  m_pStream->Write(escaped.data());
   m_pStream->Write("\" ");
   return 0;
 }
@@ -285,8 +307,8 @@ LONG CRawOutputNode::PutElementWithText(const char* name, const char* text, int 
   // name too.
   if (index >= 0 && !IsValidAttributeName(indexAttribute))
     return SetError("CRawOutputNode::PutElementWithText - bad name", indexAttribute);
-  char escaped[1024];
-  MakeTextString(text ? text : "", escaped, sizeof escaped);
+  if (!IsStorable(text ? text : "")) return SetError("CRawOutputNode::PutElementWithText - bad text", name);
+  const std::vector<char> escaped = EscapedWhole(text ? text : "", MakeTextString);
   m_pStream->Indent(m_nLevel + 1);
   m_pStream->Write("<");
   m_pStream->Write(name);
@@ -300,7 +322,7 @@ LONG CRawOutputNode::PutElementWithText(const char* name, const char* text, int 
     m_pStream->Write("\"");
   }
   m_pStream->Write(">");
-  m_pStream->Write(escaped);
+  m_pStream->Write(escaped.data());
   m_pStream->Write("</");
   m_pStream->Write(name);
   m_pStream->Write(">\n");

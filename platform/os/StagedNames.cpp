@@ -1,12 +1,18 @@
 #include "platform/os/StagedNames.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <mutex>
+#include <string>
 
 namespace tw::os {
 
@@ -21,6 +27,7 @@ enum : int { kFree = 0, kFilling = 1, kHeld = 2 };
 
 struct SPlace {
   std::atomic<int> state{kFree};
+  bool kept = false;  // left in place and named, not removed
   char name[kLongestName];
 };
 
@@ -44,14 +51,23 @@ const char* SignalName(int signal) {
 void OnStopSignal(int signal) {
   const int savedErrno = errno;
   for (SPlace& place : g_places)
-    if (place.state.load(std::memory_order_acquire) == kHeld) ::unlink(place.name);
-  char line[512];
+    if (place.state.load(std::memory_order_acquire) == kHeld && !place.kept) ::unlink(place.name);
+  char line[4096];
   char* at = line;
   const char* end = line + sizeof line - 1;
   Append(at, end, program_invocation_short_name);
   Append(at, end, ": stopped by ");
   Append(at, end, SignalName(signal));
-  Append(at, end, "; outputs not yet complete were removed\n");
+  Append(at, end, "; outputs not yet complete were removed");
+  // What grows in place stays, as far as it was written: the line says where.
+  const char* separator = "; kept as far as written: ";
+  for (SPlace& place : g_places) {
+    if (place.state.load(std::memory_order_acquire) != kHeld || !place.kept) continue;
+    Append(at, end, separator);
+    Append(at, end, place.name);
+    separator = ", ";
+  }
+  Append(at, end, "\n");
   ssize_t written;
   do written = ::write(STDERR_FILENO, line, static_cast<std::size_t>(at - line));
   while (written < 0 && errno == EINTR);
@@ -92,7 +108,9 @@ void InstallStopSignalHandlers() {
   });
 }
 
-int RememberStagedName(const std::string& path) {
+namespace {
+
+int Remember(const std::string& path, bool kept) {
   InstallStopSignalHandlers();
   if (path.empty() || path.size() >= kLongestName) return -1;
   for (int slot = 0; slot < kPlaces; ++slot) {
@@ -100,10 +118,55 @@ int RememberStagedName(const std::string& path) {
     SPlace& place = g_places[slot];
     if (!place.state.compare_exchange_strong(expected, kFilling, std::memory_order_acquire)) continue;
     std::memcpy(place.name, path.c_str(), path.size() + 1);
+    place.kept = kept;
     place.state.store(kHeld, std::memory_order_release);
     return slot;
   }
   return -1;
+}
+
+}  // namespace
+
+int RememberStagedName(const std::string& path) { return Remember(path, false); }
+
+int RememberKeptName(const std::string& path) { return Remember(path, true); }
+
+int LockAsHeld(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW);
+  if (fd < 0) return -1;
+  if (::flock(fd, LOCK_SH) != 0) {
+    ::close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+void UnlockHeld(int fd) {
+  if (fd >= 0) ::close(fd);
+}
+
+int RemoveStaleTempFiles(const std::string& folder, const std::string& prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return 0;
+  int removed = 0;
+  const std::time_t now = std::time(nullptr);
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name.size() <= prefix.size() + 4 || name.compare(0, prefix.size(), prefix) != 0 ||
+        name.compare(name.size() - 4, 4, ".tmp") != 0)
+      continue;
+    const std::string path = folder + (folder.empty() || folder.back() == '/' ? "" : "/") + name;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) continue;
+    struct stat info {};
+    // Only a plain file of this user, quiet for a minute and locked by nobody.
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::getuid() && now - info.st_mtime >= 60 &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(path.c_str()) == 0)
+      ++removed;
+    ::close(fd);
+  }
+  ::closedir(dir);
+  return removed;
 }
 
 void ForgetStagedName(int slot) {

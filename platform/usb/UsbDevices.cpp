@@ -19,6 +19,14 @@ namespace fs = std::filesystem;
 std::mutex g_rootLock;
 std::string g_root;  // SetUsbRoot's, guarded by g_rootLock
 
+// `text` with its control characters shown as "?": what the root names
+// goes into paths and captions that must not carry them.
+std::string Printable(std::string text) {
+  for (char& c : text)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return text;
+}
+
 // The first line of a sysfs attribute, at most kMaxDeviceText bytes, with
 // control characters shown as "?"; "" when it is missing.
 std::string ReadAttribute(const fs::path& file) {
@@ -29,9 +37,7 @@ std::string ReadAttribute(const fs::path& file) {
   text.resize(static_cast<std::size_t>(in.gcount()));
   const std::size_t end = text.find('\n');
   if (end != std::string::npos) text.resize(end);
-  for (char& c : text)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
-  return text;
+  return Printable(std::move(text));
 }
 
 bool ParseHex16(const std::string& text, uint16_t* value) {
@@ -96,7 +102,7 @@ std::optional<SUsbDevice> ReadDevice(const std::string& name, const fs::path& fo
   }
   char id[32];
   std::snprintf(id, sizeof id, "USB\\VID_%04X&PID_%04X\\", device.vendorId, device.productId);
-  device.instanceId = id + device.name;
+  device.instanceId = id + Printable(device.name);
   device.symbolicLink =
       MakeSymbolicLink(device.vendorId, device.productId, InstancePart(device.serialNumber, device.name));
   return device;
@@ -139,7 +145,7 @@ std::string InstancePart(const std::string& serialNumber, const std::string& nam
                     std::all_of(serialNumber.begin(), serialNumber.end(), [](char c) {
                       return std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == '.';
                     });
-  return fits ? serialNumber : name;
+  return fits ? serialNumber : Printable(name);
 }
 
 std::vector<SUsbDevice> ListUsbDevices(const std::string& root) {

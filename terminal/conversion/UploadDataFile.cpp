@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/os/Files.h"
+#include "platform/os/StagedNames.h"
 #include "platform/os/SystemError.h"
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
@@ -93,6 +94,7 @@ int CUploadDataFile::Create(const std::string& path, const char* writer, const c
   if (!m_archive.SetFullPath(partial.c_str(), static_cast<int>(partial.size() + 1)) || !m_archive.CreateInitial(&error))
     return Fail("'" + partial + "' cannot be created: " + std::strerror(errno));
   m_bOpen = true;
+  m_nKeptSlot = tw::os::RememberKeptName(partial);
   const std::string head = HeadText(writer, program, softwareVersion, buildDate, m_style);
   return Write(head);
 }
@@ -171,6 +173,8 @@ int CUploadDataFile::Finish() {
   if (!WriteLine("</InstrumentRawData>") || !Write(std::string("</TWLDataUploadFile>") + (m_style.finalLineEnd ? "\r\n" : "")))
     return 0;
   m_bOpen = false;
+  tw::os::ForgetStagedName(m_nKeptSlot);
+  m_nKeptSlot = -1;
   if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
   if (std::rename(GetPartialPath().c_str(), m_strPath.c_str()) != 0)
     return Fail("'" + GetPartialPath() + "' cannot be renamed: " + std::strerror(errno));
@@ -180,6 +184,8 @@ int CUploadDataFile::Finish() {
 void CUploadDataFile::Abandon() {
   if (!m_bOpen) return;
   m_bOpen = false;
+  tw::os::ForgetStagedName(m_nKeptSlot);
+  m_nKeptSlot = -1;
   m_archive.Close();
 }
 

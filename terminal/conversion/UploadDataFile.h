@@ -102,6 +102,8 @@ class CUploadDataFile {
   bool m_bOpen = false;
   bool m_bWriteFailed = false;
   SUploadFrameStyle m_style;
+  // The partial file, named by a stop signal's line while it grows.
+  int m_nKeptSlot = -1;
 };
 
 }  // namespace TWTerminal

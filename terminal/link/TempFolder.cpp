@@ -12,6 +12,7 @@
 #include "platform/os/KnownFolders.h"
 #include "platform/os/MessageBox.h"
 #include "platform/os/NumberFormat.h"
+#include "platform/os/StagedNames.h"
 #include "platform/os/SystemError.h"
 #include "processing/launchers/folders/Folders.h"
 #include "terminal/link/Application.h"
@@ -88,6 +89,9 @@ int InitializeTempFolderLocked() {
   std::strncpy(g_tempFolder, folder.c_str(), kMaxPath);
   g_tempReady = true;
   g_tempRoot = temp;
+  // The uploads' state files that a terminal killed or crashed left behind;
+  // those another terminal holds stay.
+  for (const char* prefix : {"HDR", "IST"}) tw::os::RemoveStaleTempFiles(folder, prefix);
   return 1;
 }
 

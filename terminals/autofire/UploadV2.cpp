@@ -90,6 +90,7 @@ void CUploadV2::SendEscape() { m_pController->SendString("\x1b\r\n", 20); }
 void CUploadV2::RemoveStateFile() {
   if (m_strStatePath.empty()) return;
   ::DeleteFile(m_strStatePath.c_str());
+  m_stateRemoval.Release();
   m_strStatePath.clear();
 }
 
@@ -249,6 +250,7 @@ int CUploadV2::WriteInstrumentState() {
     return 0;
   }
   m_strStatePath = *path;
+  m_stateRemoval.Hold(m_strStatePath);
   TWTerminal::CPortalkArchive archive;
   DWORD error = 0;
   if (!archive.SetFullPath(path->c_str(), static_cast<int>(path->size() + 1)) || !archive.CreateInitial(&error)) {

@@ -12,6 +12,7 @@
 #include <atomic>
 #include <string>
 
+#include "platform/os/StagedNames.h"
 #include "terminal/conversion/UploadDataFile.h"
 #include "terminals/autofire/UploadCTD.h"
 #include "terminals/autofire/XMLParser.h"
@@ -93,6 +94,7 @@ class CUploadV2 : public CUploadCTD {
   // them, so the progress never reads a node the parser is filling).
   std::atomic<long long> m_nBlockChars{0};
   std::string m_strStatePath;
+  tw::os::RemovedAtStopSignal m_stateRemoval;  // a stop signal takes the state file too
   std::string m_strDeviceType;
   int m_nConversionFamily = 0;
 };

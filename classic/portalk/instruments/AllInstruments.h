@@ -92,6 +92,10 @@ class AllInstruments {
   // the first and last scan of the range the last UpLoadInit set up; false
   // for an instrument that plans none.
   virtual bool UploadRange(int32_t& /*first*/, int32_t& /*last*/) const { return false; }
+  // The numbers the instrument gives the first and the last scan of its
+  // memory (the first 0 or 1; most types read the last into Scans()).
+  virtual int32_t FirstScan() const { return 0; }
+  virtual int32_t LastScan() const { return Scans(); }
   // For the configuration dialog: the rates the upload list offers, and why
   // an upload of style `code` cannot go at `baud` (the rate has no code in
   // the instrument's commands), empty when it can.

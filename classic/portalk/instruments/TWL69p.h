@@ -57,6 +57,8 @@ class TWL69p : public CTypedInstrument {
   std::vector<int32_t> ValidBauds() const override { return validBauds_; }
   std::string StatusString() const override { return "ds"; }
   bool UploadRange(int32_t& first, int32_t& last) const override;
+  // Its memory counts its scans from 1.
+  int32_t FirstScan() const override { return 1; }
 
   int32_t CastFirstScan() const { return castFirstScan_; }
   int32_t CastLastScan() const { return castLastScan_; }

@@ -23,6 +23,8 @@ class TWL72 : public TWL69 {
   std::vector<int32_t> UploadBauds() const override;
   std::string RefuseUploadRate(int16_t code, int32_t baud) const override;
   int16_t ParseStatus(std::string& text) override;
+  // It reads the count of its samples, numbered from 0, into Scans().
+  int32_t LastScan() const override { return Scans() - 1; }
   int32_t OldBaud() const override { return 4800; }
   int16_t HelpFileBaseContext() const override { return 3001; }
 

@@ -56,6 +56,8 @@ class TWL83 : public CTypedInstrument {
   void RS485(bool value) override;
   std::string StatusString() const override;
   bool UploadRange(int32_t& first, int32_t& last) const override;
+  // Its memory counts its samples from 1.
+  int32_t FirstScan() const override { return 1; }
 
   // Whether the firmware takes the binary upload command.
   bool CanDumpBinary() const { return canDumpBinary_; }

@@ -102,6 +102,8 @@ class TWL78 : public CUncastInstrument {
   int32_t UpLoadInit(int16_t code, int32_t first, int32_t last) override;
   int32_t UpLoadCommand(int16_t code, std::string& command) override;
   std::string StatusString() const override { return "ds"; }
+  // It reads the count of its samples, numbered from 0, into Scans().
+  int32_t LastScan() const override { return Scans() - 1; }
 };
 
 class TWL82 : public CUncastInstrument {

@@ -31,21 +31,7 @@ tw::serial::SLineSettings Line(long baud, int dataBits, char parity) {
 
 }  // namespace
 
-class OlderUploadTest : public UploadTest {
- protected:
-  // The simulated lines first to last as the family numbers them (from 0).
-  std::string Lines(int first, int last) {
-    std::string text;
-    for (int i = first; i <= last; ++i) text += Ctd().Family().FirstSample() == 0 ? Line0(i) : Line0(i - 1);
-    return text;
-  }
-  std::string Line0(int i) {
-    tw::instruments::SClassicState state;
-    state.cast = instrument->Cast();
-    state.castStart = static_cast<std::time_t>(instrument->Cast()->Plan().startTime);
-    return Ctd().Family().SampleLine(state, static_cast<uint32_t>(i)) + "\r\n";
-  }
-};
+class OlderUploadTest : public UploadTest {};
 
 // The TWL 69 at its 600 baud, the blocks at the 9600 of its upload rate
 // (code 3 from firmware 3.0 on): the port follows the instrument there and back.

@@ -52,6 +52,15 @@ class UploadTest : public ClassicInstrumentTest {
     for (int i = first; i <= last; ++i) text += instrument->Cast()->ScanText(i - 1) + "\r\n";
     return text;
   }
+  // The simulated lines first to last as the family numbers them (from 0 or from 1).
+  std::string Lines(int first, int last) {
+    tw::instruments::SClassicState state;
+    state.cast = instrument->Cast();
+    state.castStart = static_cast<std::time_t>(instrument->Cast()->Plan().startTime);
+    std::string text;
+    for (int i = first; i <= last; ++i) text += Ctd().Family().SampleLine(state, static_cast<uint32_t>(i)) + "\r\n";
+    return text;
+  }
   // Starts the instrument of `type` and Portalk set to upload a scan range
   // without asking for header information, then connects.
   void ConnectFor(const std::string& type, const std::string& keys = "", const std::vector<std::string>& arguments = {},

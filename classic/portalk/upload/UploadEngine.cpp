@@ -176,12 +176,15 @@ void CUploadEngine::PrepareUpload(int32_t& first, int32_t& last) {
       }
       last = instrument.Casts() - instrument.CastEnd();
     } else if (config.Opt1FileValue) {
-      first = 0;
+      // Every scan the memory holds, from the first as the type numbers
+      // them: a range from 0 would ask a type that counts from 1 for a scan
+      // it does not hold, and its first block would never come whole.
+      first = instrument.FirstScan();
       if (instrument.Scans() < 1) {
         s.StopTask = true;
         return;
       }
-      last = instrument.Scans();
+      last = instrument.LastScan();
     } else {
       classic::frmUploadInfo::EStyle style = classic::frmUploadInfo::EStyle::kNone;
       if (config.OptByCastRangeValue) style = classic::frmUploadInfo::EStyle::kCastRange;

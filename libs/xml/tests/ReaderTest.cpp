@@ -238,9 +238,11 @@ TEST(XmlReader, NotWellFormedFileGivesLineAndPosition) {
 }
 
 TEST(XmlReader, EveryWrittenFileReads) {
-  // Whatever bytes a record hands the writer, the file it makes loads.
+  // Whatever bytes a record hands the writer, the file it makes loads (the
+  // control bytes no XML file can hold are refused, as the writer's tests show).
   std::string all;
-  for (int c = 1; c < 256; ++c) all.push_back(static_cast<char>(c));
+  for (int c = 1; c < 256; ++c)
+    if (c >= 0x20 || c == '\t' || c == '\n' || c == '\r') all.push_back(static_cast<char>(c));
   Record r = Writing([&](COutputNode* root) {
     root->PutStringAttribute("a", all.substr(0, 255).c_str());
     root->PutElementWithText("T", all.c_str());
@@ -253,12 +255,7 @@ TEST(XmlReader, EveryWrittenFileReads) {
   EXPECT_EQ(d.Read("R", [&](CInputNode* n) {
     char a[256];
     n->GetStringAttribute("a", a, sizeof a);
-    std::string expected;
-    for (char c : all.substr(0, 255)) {
-      unsigned char u = static_cast<unsigned char>(c);
-      if (u >= 0x20 || u == '\t' || u == '\n' || u == '\r') expected.push_back(c);
-    }
-    EXPECT_EQ(std::string(a), expected.substr(0, std::strlen(a)));
+    EXPECT_EQ(std::string(a), all.substr(0, 255));
     return LONG{0};
   }), 0);
 }

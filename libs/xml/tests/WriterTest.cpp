@@ -302,8 +302,8 @@ TEST(XmlWriter, CallsGoToTheInnermostOpenChild) {
 // well-formed ASCII text stay as they are.
 TEST(XmlWriter, ControlBytesHighBytesAndDoubleHyphensAreMadeWellFormed) {
   Record r = Writing([](COutputNode* root) {
-    root->PutStringAttribute("a", "t\tx\x01y\x1Fz\xE9");
-    root->PutElementWithText("T", "a\x02" "b\tc\rd\x7F\xE9");
+    root->PutStringAttribute("a", "t\txyz\xE9");
+    root->PutElementWithText("T", "ab\tc\rd\x7F\xE9");
     root->PutComment("x--y---z-\x03\xE9");
     return LONG{0};
   });
@@ -394,7 +394,7 @@ TEST(XmlWriter, EscapingAtTheSizeLimitsGolden) {
     root->PutStringAttribute("refs", std::string(255, '\xE9').c_str());
     root->PutElementWithText("Long", std::string(2000, 'x').c_str());
     root->PutElementWithText("Amps", std::string(300, '&').c_str());
-    // The last byte that starts below the limit is written whole.
+    // Whole, however long the escaped text grows.
     return root->PutElementWithText("Last", (std::string(1016, 'x') + "<<<").c_str());
   });
   EXPECT_EQ(xmltest::WriteFile("l.xml", "R", r), Golden("limits.xml"));
@@ -411,4 +411,64 @@ TEST(XmlWriter, ErrorCommentGolden) {
   });
   EXPECT_EQ(xmltest::WriteFile("err.xml", "Script", r), Golden("error.xml"));
   EXPECT_EQ(result, XML_E_FAIL);
+}
+
+// Values whose escaped form is far longer than themselves (accented letters
+// in UTF-8, entities, 255 characters) are written whole and read back
+// exactly; a byte no XML file can hold is refused with the writer's error,
+// never dropped.
+TEST(XmlWriter, LongAndMultiByteValuesRoundTripExactly) {
+  std::string accents;
+  for (int i = 0; i < 45; ++i) accents += "\xC3\xA9";  // "é" in UTF-8
+  const std::vector<std::string> values = {
+      accents,
+      std::string(250, 'a') + "&<\">'",
+      std::string(255, '\xE9'),
+      "/data/cruise/" + std::string(200, 'd') + "/station \xC3\xA9t\xC3\xA9 & co/header.xml",
+  };
+  const std::string text = std::string(3000, 'x') + accents + std::string(400, '&');
+  Record r = Writing([&](COutputNode* root) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+      if (LONG e = root->PutStringAttribute(("v" + std::to_string(i)).c_str(), values[i].c_str())) return e;
+    return root->PutElementWithText("Text", text.c_str());
+  });
+  LONG appended = 1;
+  xmltest::WriteFile("long.xml", "Setup", r, &appended);
+  ASSERT_EQ(appended, 0);
+  std::vector<std::string> read(values.size());
+  std::string readText;
+  Record back = xmltest::Reading([&](CInputNode* root) {
+    std::vector<char> buffer(8192);
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      if (LONG e = root->GetStringAttribute(("v" + std::to_string(i)).c_str(), buffer.data(),
+                                            static_cast<unsigned>(buffer.size())))
+        return e;
+      read[i] = buffer.data();
+    }
+    LONG e = root->GetElementText("Text", buffer.data(), static_cast<unsigned>(buffer.size()), -1, "index");
+    readText = buffer.data();
+    return e;
+  });
+  std::unique_ptr<CReadDoc> doc(CDocFactory::CreateReadDoc(1));
+  ASSERT_EQ(doc->Open("long.xml"), 0);
+  ASSERT_EQ(doc->GetRootNode("Setup", &back), 0);
+  for (std::size_t i = 0; i < values.size(); ++i) EXPECT_EQ(read[i], values[i]) << i;
+  EXPECT_EQ(readText, text);
+
+  struct SRefused {
+    bool attribute;
+    const char* value;
+  };
+  for (const SRefused& c : {SRefused{true, "a\x01" "b"}, SRefused{true, "\x1F"}, SRefused{false, "a\x02" "b"}}) {
+    LONG result = 0;
+    Record refused = Writing([&](COutputNode* root) {
+      result = c.attribute ? root->PutStringAttribute("v", c.value) : root->PutElementWithText("T", c.value);
+      return result;
+    });
+    const std::string file = xmltest::WriteFile("refused.xml", "R", refused);
+    EXPECT_EQ(result, XML_E_FAIL) << c.value;
+    EXPECT_NE(file.find(c.attribute ? "CRawOutputNode::PutStringAttribute" : "CRawOutputNode::PutElementWithText"),
+              std::string::npos)
+        << file;
+  }
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "platform/os/Files.h"
+#include "platform/os/StagedNames.h"
 #include "platform/os/SystemError.h"
 #include "platform/testing/Sandbox.h"
 
@@ -23,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kChildWork = "TW_STAGED_NAMES_CHILD";  // "wait" or "limit"
+constexpr const char* kChildWork = "TW_STAGED_NAMES_CHILD";  // "wait", "limit" or "upload"
 constexpr const char* kChildFolder = "TW_STAGED_NAMES_FOLDER";
 
 void Say(int fd, const std::string& text) {
@@ -38,6 +40,16 @@ int ChildWork(const std::string& work, const std::string& folder) {
     ::getrlimit(RLIMIT_FSIZE, &small);
     small.rlim_cur = 4096;
     if (::setrlimit(RLIMIT_FSIZE, &small) != 0) return 3;
+  }
+  if (work == "upload") {
+    // An upload growing in place beside its state file.
+    tw::testing::WriteFile(folder + "/up.xml.partial", "<TWLDataUploadFile>");
+    tw::testing::WriteFile(folder + "/HDR1F2E.tmp", "<InstrumentState>");
+    const int kept = tw::os::RememberKeptName(folder + "/up.xml.partial");
+    tw::os::RemovedAtStopSignal state(folder + "/HDR1F2E.tmp");
+    if (kept < 0) return 3;
+    Say(STDOUT_FILENO, "ready\n");
+    for (;;) ::pause();
   }
   tw::os::StagedFile cnv, btl;
   if (!cnv.Open(folder + "/cast.cnv") || !btl.Open(folder + "/cast.btl")) return 3;
@@ -132,6 +144,50 @@ TEST(StagedNames, AStopSignalRemovesTheOutputsNotYetCompleteAndEndsTheProgramByI
     EXPECT_EQ(FilesIn(folder), std::set<std::string>{"cast.cnv"});
     EXPECT_EQ(tw::testing::ReadFile(folder / "cast.cnv"), "previous");
   }
+}
+
+// A file that grows in place stays as far as written and the line names
+// it; the state file beside it goes.
+TEST(StagedNames, AStopSignalKeepsAGrowingFileSaysSoAndRemovesTheStateFile) {
+  const fs::path folder = tw::testing::SandboxDir() / "upload";
+  fs::create_directory(folder);
+  SChild child = StartChild("upload", folder);
+  char ready[6] = {};
+  ASSERT_EQ(::read(child.out, ready, sizeof ready), 6);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"HDR1F2E.tmp", "up.xml.partial"}));
+  ASSERT_EQ(::kill(child.pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child.pid, &status, 0), child.pid);
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(ReadAll(child.err), std::string(::program_invocation_short_name) +
+                                    ": stopped by SIGTERM; outputs not yet complete were removed; kept as far as "
+                                    "written: " + (folder / "up.xml.partial").string() + "\n");
+  ReadAll(child.out);
+  EXPECT_EQ(FilesIn(folder), std::set<std::string>{"up.xml.partial"});
+  EXPECT_EQ(tw::testing::ReadFile(folder / "up.xml.partial"), "<TWLDataUploadFile>");
+}
+
+// At start a program clears the state files of its kind that nobody holds
+// and that have been quiet for a minute; one held (here or by another
+// program) or just made stays, and so do other files.
+TEST(StagedNames, StaleTempFilesAreRemovedAndHeldOrFreshOnesKept) {
+  const fs::path folder = tw::testing::SandboxDir() / "temp";
+  fs::create_directory(folder);
+  const auto make = [&](const char* name, bool old) {
+    tw::testing::WriteFile(folder / name, "x");
+    if (old) fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(2));
+  };
+  make("HDR0001.tmp", true);   // left by a killed run
+  make("HDR0002.tmp", true);   // held
+  make("HDR0003.tmp", false);  // just made
+  make("IST0004.tmp", true);   // another kind
+  make("HDR0005.txt", true);
+  tw::os::RemovedAtStopSignal held((folder / "HDR0002.tmp").string());
+  EXPECT_EQ(tw::os::RemoveStaleTempFiles(folder.string(), "HDR"), 1);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"HDR0002.tmp", "HDR0003.tmp", "IST0004.tmp", "HDR0005.txt"}));
+  held.Release();
+  EXPECT_EQ(tw::os::RemoveStaleTempFiles(folder.string() + "/", "HDR"), 1);
+  EXPECT_EQ(FilesIn(folder), (std::set<std::string>{"HDR0003.tmp", "IST0004.tmp", "HDR0005.txt"}));
 }
 
 TEST(StagedNames, AFileSizeLimitFailsTheWriteWithItsReason) {

@@ -201,6 +201,19 @@ TEST_F(UsbTest, DevicesAreListedWithTheirIdsPathsAndNamesByEachFallback) {
   EXPECT_EQ(tw::usb::InstancePart(std::string(600, 'A'), "1-1"), "1-1");
 }
 
+// A device folder whose name holds control characters: they are "?" in the
+// instance ID and the symbolic link, as in every text read from the root.
+TEST_F(UsbTest, ControlCharactersOfAFolderNameBecomeQuestionMarksInItsIdAndLink) {
+  SFakeUsbDevice device = Twl97("");
+  device.name = "1-\x01\x1F" "2\x7F";
+  CFarEnd end(m_root, device, true);
+  const std::vector<SListed> listed = EnumerateAsAProgramDoes();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].instanceId, "USB\\VID_0403&PID_9670\\1-??2?");
+  EXPECT_EQ(listed[0].link, "\\\\?\\usb#vid_0403&pid_9670#1-??2?#{a5dcbf10-6530-11d2-901f-00c04fb951ed}");
+  EXPECT_EQ(tw::usb::InstancePart("", "1-\n1"), "1-?1");
+}
+
 TEST_F(UsbTest, TheSystemsSysfsWithoutAUsbBusGivesAnEmptyListAndNoError) {
   tw::usb::SetUsbRoot("/sys");
   HDEVINFO set = SetupDiGetClassDevsExA(&GUID_DEVINTERFACE_USB_DEVICE, nullptr, nullptr,

@@ -1,7 +1,11 @@
-// The data file's frame: CDATA texts that hold "]]>", the partial name, and
-// blocks refused before they are written.
+// The data file's frame: CDATA texts that hold "]]>", the partial name,
+// blocks refused before they are written, and the partial file a stop
+// signal leaves.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -83,6 +87,50 @@ TEST(UploadDataFile, GrowsUnderItsPartialNameAndTakesItsNameOnlyWhenClosed) {
                       "<DataCRC>F72579E0</DataCRC></TWLDataUpload>\r\n</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n"),
             std::string::npos)
       << text;
+}
+
+}  // namespace
+
+namespace {
+
+// A real upload process stopped by SIGTERM while its file grows: the
+// partial file stays with what came, and the stop line says so.
+TEST(UploadDataFile, AnUploadStoppedBySigtermKeepsItsPartialFileAndNamesIt) {
+  const std::string program = tw::testing::TestHelperPath("UploadFromSimulator").string();
+  const std::string out = (tw::testing::SandboxDir() / "stopped.xml").string();
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  // A slow line, so that the upload is still going when the signal comes
+  // (its timing is what this needs, not what it tests).
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::dup2(err[1], STDERR_FILENO);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) std::signal(s, SIG_DFL);
+    ::execl(program.c_str(), program.c_str(), "--type", "TWL69plus", "--baud", "1200", "--samples", "5000", "--out",
+            out.c_str(), static_cast<char*>(nullptr));
+    _exit(4);
+  }
+  ::close(err[1]);
+  const std::string partial = CUploadDataFile::PartialPathOf(out);
+  std::error_code code;
+  while (fs::file_size(partial, code) == 0 || code) {
+    ASSERT_NE(::waitpid(pid, nullptr, WNOHANG), pid) << "ended before its file began";
+    ::usleep(2000);
+  }
+  ASSERT_EQ(::kill(pid, SIGTERM), 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  std::string said;
+  char buffer[4096];
+  for (ssize_t n; (n = ::read(err[0], buffer, sizeof buffer)) > 0;) said.append(buffer, static_cast<std::size_t>(n));
+  ::close(err[0]);
+  EXPECT_NE(said.find("stopped by SIGTERM; outputs not yet complete were removed; kept as far as written: " + partial +
+                      "\n"),
+            std::string::npos)
+      << said;
+  EXPECT_TRUE(fs::exists(partial));
+  EXPECT_FALSE(fs::exists(out));
 }
 
 }  // namespace

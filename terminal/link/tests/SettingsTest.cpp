@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 
 #include "platform/os/MessageBox.h"
 #include "platform/os/Profile.h"
+#include "platform/os/StagedNames.h"
 #include "platform/testing/Sandbox.h"
 #include "terminal/link/Application.h"
 #include "terminal/link/Settings.h"
@@ -171,6 +173,25 @@ TEST_F(TerminalSettings, TheTemporaryFolderIsTheUsersOwnAndFitsATempFileName) {
   ASSERT_EQ(::lstat(own.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0700u) << "nobody else may look in or plant a file";
   EXPECT_EQ(GetTempFolder(), folder) << "made once, then reused";
+}
+
+// The uploads' state files that a killed terminal left go when the folder is
+// taken; one another running terminal holds stays.
+TEST_F(TerminalSettings, TakingTheTemporaryFolderClearsTheStaleStateFiles) {
+  const fs::path temp = SandboxDir() / "stale";
+  const fs::path folder = temp / ("Tarnwell-" + std::to_string(::getuid())) / "PortalkV2";
+  fs::create_directories(folder);
+  fs::permissions(folder.parent_path(), fs::perms::owner_all, fs::perm_options::replace);
+  for (const char* name : {"HDR1A.tmp", "IST2B.tmp", "HDR3C.tmp"}) {
+    tw::testing::WriteFile(folder / name, "<InstrumentState>");
+    fs::last_write_time(folder / name, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+  }
+  const tw::os::RemovedAtStopSignal held((folder / "HDR3C.tmp").string());
+  ::setenv("TMP", temp.c_str(), 1);
+  ASSERT_EQ(InitializeTempFolder(), 1);
+  EXPECT_FALSE(fs::exists(folder / "HDR1A.tmp"));
+  EXPECT_FALSE(fs::exists(folder / "IST2B.tmp"));
+  EXPECT_TRUE(fs::exists(folder / "HDR3C.tmp"));
 }
 
 TEST_F(TerminalSettings, ATemporaryFolderThatOthersControlOrTooLongIsRefused) {

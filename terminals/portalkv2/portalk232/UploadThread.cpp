@@ -260,6 +260,7 @@ DWORD CUploadThread::ThreadFunction() {
   m_controller.ClearFlags(CAlgorithm::kBusyUpload);
   if (!m_strStatePath.empty()) {
     ::DeleteFile(m_strStatePath.c_str());
+    m_stateRemoval.Release();
     m_strStatePath.clear();
   }
   m_controller.PostToCommandView(TWTerminal::WM_COMMAND_VIEW_CONTROLS_FOR_UPLOAD, 0, 0);
@@ -366,6 +367,7 @@ int CUploadThread::WriteInstrumentState() {
     return 0;
   }
   m_strStatePath = path;
+  m_stateRemoval.Hold(m_strStatePath);
   TWTerminal::CPortalkArchive archive;
   DWORD error = 0;
   if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(&error)) {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/StagedNames.h"
 #include "platform/config/SensorKinds.h"
 #include "platform/utility/ThreadBase.h"
 #include "terminal/conversion/UploadDataFile.h"
@@ -110,6 +111,7 @@ class CUploadThread : public TWUtility::CThreadBase {
   long long m_nTransferStart = 0;
   long long m_nTransferTotal = 0;
   std::string m_strStatePath;
+  tw::os::RemovedAtStopSignal m_stateRemoval;  // a stop signal takes the state file too
   std::string m_strDeviceType;
   std::string m_strSerialNumber;
   std::string m_strFirmwareVersion;

@@ -170,6 +170,7 @@ void CUploadThread::FinishRun(bool success, bool timedUpdates) {
   Status(2, "");
   // The state file was the run's own.
   if (!m_strStatePath.empty()) ::DeleteFile(m_strStatePath.c_str());
+  m_stateRemoval.Release();
   m_strStatePath.clear();
   m_pHeader.reset();
   m_bSucceeded = success;
@@ -253,6 +254,7 @@ int CUploadThread::CreateStateFile(TWTerminal::CPortalkArchive& archive) {
     return 0;
   }
   m_strStatePath = path;
+  m_stateRemoval.Hold(m_strStatePath);
   DWORD error = 0;
   if (!archive.SetFullPath(path, static_cast<int>(std::strlen(path) + 1)) || !archive.CreateInitial(&error)) {
     CDiagnostics::LogError(Message("CUploadThread::ThreadFunction - (23) failed to initialize the data file.").c_str(),

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/os/StagedNames.h"
 #include "platform/utility/ThreadBase.h"
 #include "terminal/conversion/UploadDataFile.h"
 #include "terminal/link/PortalkArchive.h"
@@ -128,6 +129,7 @@ class CUploadThread : public TWUtility::CThreadBase {
   long long m_nTransferTotal = 0;
   int m_nHeaders = 0;
   std::string m_strStatePath;
+  tw::os::RemovedAtStopSignal m_stateRemoval;  // a stop signal takes the state file too
   std::string m_strDeviceType;
   std::string m_strSerialNumber;
   int m_nConvertType = 0;
