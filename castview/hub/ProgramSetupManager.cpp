@@ -93,7 +93,11 @@ LONG CProgramSetupManager::WriteXML(TWLXML::COutputNode* node) {
   if (!node) return TWLXML::XML_E_FAIL;
   if (const LONG result = node->PutChildWithStringAttribute("SoftwareVersion", kSoftwareVersion, "value"); result != 0)
     return result;
-  if (const LONG result = node->WriteChildObject("Settings", &m_current); result != 0) return result;
+  // The configuration beside the file is written by its bare name, as such a
+  // file is read.
+  CProgramSetupData settings = m_current;
+  settings.SetConfigurationFilePath(PathForSetupFile(m_writingTo, m_current.m_strConfigurationFilePath));
+  if (const LONG result = node->WriteChildObject("Settings", &settings); result != 0) return result;
   CClientManager* hub = GetClientManager();
   if (!hub) return TWLXML::XML_E_FAIL;
   return node->WriteChildObject("Clients", hub);
@@ -206,7 +210,10 @@ bool CProgramSetupManager::ValidateSetupData() {
 }
 
 bool CProgramSetupManager::WriteSetupFile(const std::string& path) {
-  return CV2004::WriteSetupFile(kCastviewSetupFile, path, this);
+  m_writingTo = path;
+  const bool written = CV2004::WriteSetupFile(kCastviewSetupFile, path, this);
+  m_writingTo.clear();
+  return written;
 }
 
 bool CProgramSetupManager::OnFileSaveSetupFile() {

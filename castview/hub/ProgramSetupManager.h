@@ -132,6 +132,7 @@ class CProgramSetupManager : public TWLXML::IDocObj {
   int m_bChanged = 0;
   int m_bClientsRead = 0;
   int m_bOpening = 0;  // a file is being read and taken into use
+  std::string m_writingTo;  // the setup file being written, while it is
   CProgramSetupHost m_defaultHost;
   CProgramSetupHost* m_pHost = &m_defaultHost;
 };

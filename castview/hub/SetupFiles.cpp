@@ -1,6 +1,7 @@
 #include "castview/hub/SetupFiles.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 
 #include "castview/hub/ClientManager.h"
@@ -51,6 +52,17 @@ std::string PathBesideSetupFile(const std::string& setupPath, const std::string&
   const bool absolute = !path.empty() && (tw::os::IsPathSeparator(path[0]) || (path.size() > 1 && path[1] == ':'));
   if (path.empty() || absolute) return path;
   return tw::os::JoinPath(tw::os::FolderOfPath(setupPath), path);
+}
+
+std::string PathForSetupFile(const std::string& setupPath, const std::string& path) {
+  namespace fs = std::filesystem;
+  if (path.empty() || setupPath.empty()) return path;
+  std::error_code error;
+  const fs::path folder = fs::weakly_canonical(fs::absolute(setupPath, error).parent_path(), error);
+  if (error) return path;
+  const fs::path named = fs::weakly_canonical(fs::absolute(path, error), error);
+  if (error || named.parent_path() != folder) return path;
+  return named.filename().string();
 }
 
 bool KeepChangesBeforeOpening(bool modified, int confirm, const char* caption, const std::function<bool()>& save) {

@@ -46,6 +46,11 @@ bool WriteSetupFile(const SSetupFileKind& kind, const std::string& path, TWLXML:
 // working folder. Absolute paths (also a Windows drive's) and "" stay as given.
 std::string PathBesideSetupFile(const std::string& setupPath, const std::string& path);
 
+// The other way: a path that lies in the folder of the setup file written
+// to `setupPath` is written by its bare name, which PathBesideSetupFile
+// reads back as the same file; any other path stays as given.
+std::string PathForSetupFile(const std::string& setupPath, const std::string& path);
+
 // Before another setup file takes the place of one with changes not yet
 // saved (`modified`): as `confirm` says (bit 1: the person is asked, under
 // `caption`; bit 2: saved without asking), `save` keeps them. False when the

@@ -109,7 +109,10 @@ TEST_F(CastviewExamples, AreWhatCastviewWrites) {
     m_app.GetCommandLine().m_strPsaPath = path.string();
     ASSERT_EQ(GetProgramSetupManager()->OnStartup(), 1) << Log();
     tw::mfc::TestDriver::PumpPending();
-    EXPECT_EQ(CurrentSetup().m_strConfigurationFilePath, "cast.xmlcon");
+    // Its configuration, named by its bare name, is the one beside it; it is
+    // written by its bare name again.
+    EXPECT_EQ(fs::path(CurrentSetup().m_strConfigurationFilePath).lexically_normal(),
+              (SandboxDir() / "cast.xmlcon").lexically_normal());
     CurrentSetup().SetSetupFilePath(kUntitledSetupFile);
     ASSERT_TRUE(GetProgramSetupManager()->SaveCopyAs("again.psa"));
     // TW_WRITE_EXAMPLES=1 takes what Castview wrote as the example.
