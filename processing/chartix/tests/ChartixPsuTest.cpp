@@ -140,9 +140,9 @@ TEST(ChartixPsu, LongTextsAndPaths) {
   const std::string path = WrittenDefault(written);
   CChartixPsu read;
   EXPECT_EQ(ReadRecord(path, "Chartix", read), 0);
-  // The XML writer takes attributes of up to 255 characters and keeps 250 of
-  // them; the setup hands it no longer text (the plot shows no more).
-  EXPECT_EQ(read.m_Title, std::string(250, 't'));
+  // The setup hands the XML writer at most 255 characters of a text (the
+  // plot shows no more), and the writer keeps them whole.
+  EXPECT_EQ(read.m_Title, std::string(255, 't'));
   // A path is read whole, however long.
   const std::string folder = "/" + std::string(299, 'd');
   ASSERT_TRUE(EditFile(path, "<InputDir value=\"", "<InputDir value=\"" + folder + "\" old=\""));
