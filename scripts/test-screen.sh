@@ -5,7 +5,7 @@
 # does what it does headless. Failures leave screenshots beside each
 # scenario's output in <build>/screen-tests/. Where no X server can be
 # started the pass is skipped, and says so. TW_SCREEN_DISPLAYS: how many
-# displays the scenarios share out (4).
+# displays the scenarios share out (one a core, at most twelve).
 #   scripts/test-screen.sh [scenario ...]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,8 +24,10 @@ for tool in Xvfb openbox xdotool; do
 done
 
 # Scenarios run side by side, each on a display (and pointer) of its own:
-# TW_SCREEN_DISPLAYS of them (4 unless told).
-screens=${TW_SCREEN_DISPLAYS:-4}
+# TW_SCREEN_DISPLAYS of them, unless told one a core up to twelve (a
+# scenario mostly waits on its programs at a person's pace).
+cores=$(nproc)
+screens=${TW_SCREEN_DISPLAYS:-$((cores < 12 ? cores : 12))}
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2> /dev/null || true; done

@@ -4323,10 +4323,9 @@ def portalkaf_exit(p):
 def portalkaf(name):
     """PortalkAF after its first-run setup (portalkaf_first_start): Connect
     AFM and Connect CTD from the menu ten times each, the module and the CTD
-    answering with their prompts in turn; every toolbar button pressed ten
-    times, the CTD's and the module's; File's Exit (portalkaf_exit). Its
-    menus are the scenario portalkaf-menus, the fire log's road the scenario
-    portalkaf-fire-log."""
+    answering with their prompts in turn; File's Exit (portalkaf_exit). Its
+    tool bar is the scenario portalkaf-buttons, its menus portalkaf-menus,
+    the fire log's road portalkaf-fire-log."""
     p = Program("PortalkAF", name)
     sim = None
     record = p.file("exchange.txt")
@@ -4337,6 +4336,26 @@ def portalkaf(name):
             portalkaf_connect(p, "Connect CTD", "TWL69", record)
         print(f"        {PORTALKAF} | Communications | Connect AFM and Connect CTD: {TIMES} times each, "
               f"each answered", file=p.log, flush=True)
+        portalkaf_exit(p)
+    finally:
+        p.stop()
+        if sim:
+            sim.terminate()
+            sim.wait()
+
+
+@scenario
+def portalkaf_buttons(name):
+    """PortalkAF after its first-run setup (portalkaf_first_start), the
+    module and then the CTD connected: every toolbar button pressed ten
+    times, the CTD's and the module's; File's Exit (portalkaf_exit)."""
+    p = Program("PortalkAF", name)
+    sim = None
+    record = p.file("exchange.txt")
+    try:
+        sim = portalkaf_first_start(p, record)
+        portalkaf_connect(p, "Connect AFM or TWL 96", "AFM", record)
+        portalkaf_connect(p, "Connect CTD", "TWL69", record)
         # The buttons follow the current instrument: those of the CTD (current
         # since the last connect) pressed, then those of the module.
         portalk_tools(p, main=PORTALKAF, keys=[k for k in portalk_enabled_tools(p, PORTALKAF) if k != "Connect AFM"])
@@ -4354,7 +4373,7 @@ def portalkaf(name):
 def portalkaf_menus(name):
     """PortalkAF after its first-run setup (portalkaf_first_start), the
     module connected and then disconnected by the tool bar, as the buttons
-    of portalkaf leave it: every item of its menus chosen, each Configure
+    of portalkaf-buttons leave it: every item of its menus chosen, each Configure
     pair, the configuration dialog's pages, Default, Cancel and OK
     (portalkaf_configure), Help Contents, About and its System Info, and
     File's Exit (portalkaf_exit)."""
@@ -4392,7 +4411,8 @@ def portalkaf_menus(name):
             sim.wait()
 
 
-LENGTH["portalkaf"] = 420
+LENGTH["portalkaf"] = 200
+LENGTH["portalkaf_buttons"] = 300
 LENGTH["portalkaf_menus"] = 360
 LENGTH["portalkaf_fire_log"] = 75
 
