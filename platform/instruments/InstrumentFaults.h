@@ -21,6 +21,7 @@ enum class EFault {
   kShortBlock,  // the next `count` upload blocks hold fewer bytes than their Bytes
   kRefusedBlock,     // the next `count` upload requests are answered with an Error element
   kUnansweredBlock,  // the next `count` upload requests get no reply at all
+  kWrongEndTag, // the next `count` upload blocks end with a wrong end tag (one bit of its last letter flipped)
   kChatter,     // from `offset` on, endless characters and never a prompt
   kSlow,        // every byte takes `milliseconds` longer than the line needs
 };
@@ -36,7 +37,8 @@ struct SFault {
 // The text form of the option --fault:
 //   flip@OFFSET[:COUNT]  drop@OFFSET[:COUNT]  insert@OFFSET[:COUNT]  garble@OFFSET:RATE
 //   pause@OFFSET:MS  silence@OFFSET  hangup@OFFSET[:RETURN_MS]  wrongcrc[:COUNT]
-//   shortblock[:COUNT]  refusedblock[:COUNT]  unansweredblock[:COUNT]  chatter@OFFSET  slow:MS
+//   shortblock[:COUNT]  refusedblock[:COUNT]  unansweredblock[:COUNT]  wrongendtag[:COUNT]
+//   chatter@OFFSET  slow:MS
 // False for a text of no such form.
 bool ParseFault(const std::string& text, SFault* fault);
 
