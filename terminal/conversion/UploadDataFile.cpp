@@ -167,12 +167,16 @@ int CUploadDataFile::WriteBlock(CXMLElement& block) {
   return 1;
 }
 
+bool CUploadDataFile::TakeFinalName(const std::string& partial, const std::string& path) {
+  return MoveFileEx(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 int CUploadDataFile::Finish() {
   if (!WriteLine("</InstrumentRawData>") || !Write(std::string("</TWLDataUploadFile>") + (m_style.finalLineEnd ? "\r\n" : "")))
     return 0;
   m_bOpen = false;
   if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
-  if (std::rename(GetPartialPath().c_str(), m_strPath.c_str()) != 0)
+  if (!TakeFinalName(GetPartialPath(), m_strPath))
     return Fail("'" + GetPartialPath() + "' cannot be renamed: " + std::strerror(errno));
   return 1;
 }

@@ -39,6 +39,11 @@ class CUploadDataFile {
   CUploadDataFile& operator=(const CUploadDataFile&) = delete;
 
   static std::string PartialPathOf(const std::string& path) { return path + ".partial"; }
+  // The whole file written under `partial` takes the name `path` in one
+  // rename, over an earlier file of that name: until then that file stays as
+  // it was, so an upload that fails or is cancelled never touches it. False,
+  // with the last error, when the rename fails (both files then stay).
+  static bool TakeFinalName(const std::string& partial, const std::string& path);
   // The head Create writes: the declaration, the writer's comment, the root
   // and ApplicationData.
   static std::string HeadText(const char* writer, const char* program, const char* softwareVersion,

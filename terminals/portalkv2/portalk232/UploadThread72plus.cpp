@@ -169,8 +169,7 @@ int CUploadThread::Upload72File(SFileData& file) {
     CDiagnostics::LogError(("Failed to close '" + partial + "'.").c_str(), GetLastError(), CDiagnostics::LOG_ERRORS);
     return failed(offset);
   }
-  ::DeleteFile(path.c_str());
-  if (!::MoveFile(partial.c_str(), path.c_str())) {
+  if (!TWTerminal::CUploadDataFile::TakeFinalName(partial, path)) {
     CDiagnostics::LogError(("Failed to rename '" + partial + "'.").c_str(), GetLastError(), CDiagnostics::LOG_ERRORS);
     return failed(offset);
   }

@@ -175,7 +175,9 @@ class CutUpload : public UploadFaults {
     EXPECT_LT(offsets.headers, offsets.block);
     return offsets;
   }
-  // The program closed and started again for each cut, against a new instrument.
+  // The program closed and started again for each cut, against a new
+  // instrument; an earlier upload of the name, which the user agreed to
+  // replace, stays as it was.
   void Check(const char* kind) {
     const SOffsets offsets = CleanRun();
     struct SCase {
@@ -194,9 +196,12 @@ class CutUpload : public UploadFaults {
       SetUp();
       const std::string path = Path(std::string(kind) + "_" + std::to_string(c.offset) + ".xml");
       StartTwl69({std::string(kind) + "@" + std::to_string(c.offset)});
+      const std::string earlier = "<TWLDataUploadFile>\r\nan earlier upload\r\n</TWLDataUploadFile>\r\n";
+      tw::testing::WriteFile(path, earlier);
+      driver.AnswerBox("Portalk232 Upload", "Overwrite " + path + "?", IDOK);
       ASSERT_TRUE(RunWithBlock(path, 1000));
       EXPECT_EQ(Status(), c.status) << Log();
-      EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(tw::testing::ReadFile(path), earlier);
       EXPECT_EQ(fs::exists(Partial(path)), c.partial) << Partial(path);
       EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
       if (c.partial) {
@@ -206,8 +211,8 @@ class CutUpload : public UploadFaults {
   }
 };
 
-TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("hangup"); }
-TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("silence"); }
+TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("hangup"); }
+TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("silence"); }
 
 // Abort while a block comes: the upload ends within that block, not at the
 // block's limit, and keeps what came before it.
