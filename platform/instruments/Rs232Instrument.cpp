@@ -127,6 +127,7 @@ void CRs232Instrument::AddBlockFault(EFault kind, uint64_t count) {
     case EFault::kRefusedBlock: m_refusedBlocks += count; break;
     case EFault::kUnansweredBlock: m_unansweredBlocks += count; break;
     case EFault::kWrongEndTag: m_wrongEndTagBlocks += count; break;
+    case EFault::kFewerBytes: m_fewerBytesBlocks += count; break;
     default: break;
   }
 }
@@ -201,6 +202,10 @@ std::string CRs232Instrument::UploadBlock(uint32_t address, uint32_t count) {
     if (m_wrongCrcBlocks) {
       --m_wrongCrcBlocks;
       crcFlip = 0x00010000u;
+    }
+    if (m_fewerBytesBlocks && count > 1) {
+      --m_fewerBytesBlocks;
+      count -= std::max<uint32_t>(1, count / 4);
     }
   }
   return m_replies.UploadBlock(address, count, m_binaryUpload, shortBy, crcFlip);

@@ -118,6 +118,7 @@ class CRs232Instrument : public IInstrumentResponder {
   uint64_t m_refusedBlocks = 0;
   uint64_t m_unansweredBlocks = 0;
   uint64_t m_wrongEndTagBlocks = 0;
+  uint64_t m_fewerBytesBlocks = 0;
   std::vector<SInstrumentFile> m_files;
   int m_selectedFile = -1;  // SetFile's, for UploadData=
 };

@@ -119,7 +119,7 @@ int CUploadDataFile::WriteUserHeaderInsert(const std::string& text) {
          WriteLine("</UserHeaderInsert>");
 }
 
-int CUploadDataFile::WriteBlock(CXMLElement& block) {
+int CUploadDataFile::WriteBlock(CXMLElement& block, long long asked) {
   if (block.GetName() != "TWLDataUpload") return Fail("the reply is no TWLDataUpload block");
   long long address = -1;
   for (int i = 0; i < block.GetNumberOfAttributes(); ++i)
@@ -145,6 +145,11 @@ int CUploadDataFile::WriteBlock(CXMLElement& block) {
   long long bytes = 0;
   if (!ParseWhole(TextOf(block.GetChildByName("Bytes")), 10, bytes) || bytes <= 0)
     return Fail(where + std::string("has no byte count"));
+  if (asked >= 0 && bytes != asked) {
+    char text[96];
+    std::snprintf(text, sizeof text, "brings %lld of the %lld bytes asked", bytes, asked);
+    return Fail(where + std::string(text));
+  }
   if (node->GetCharsFound() != bytes) {
     char text[96];
     std::snprintf(text, sizeof text, "holds %d of its %lld bytes", node->GetCharsFound(), bytes);

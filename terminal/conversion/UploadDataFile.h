@@ -69,9 +69,10 @@ class CUploadDataFile {
   int BeginRawData() { return Write(std::string(m_style.lineEndBeforeRawData ? "\r\n" : "") + "<InstrumentRawData>\r\n"); }
   // One block reply (a TWLDataUpload element whose Data holds a capture
   // node), written only when its node holds exactly Bytes bytes, its CRC is
-  // the block's DataCRC and it starts where the block before ended; else 0
-  // with GetFailure telling why, and nothing written.
-  int WriteBlock(CXMLElement& block);
+  // the block's DataCRC, it starts where the block before ended and (when
+  // `asked` is not negative) Bytes is the count asked; else 0 with
+  // GetFailure telling why, and nothing written.
+  int WriteBlock(CXMLElement& block, long long asked = -1);
   // The closing tags, flushed and closed, and the file renamed to its name.
   int Finish();
   // Ends the file where it stands, under its partial name.

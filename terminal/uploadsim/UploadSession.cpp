@@ -246,7 +246,7 @@ int CUploadSession::Run() {
     const int result =
         Request(command, "<TWLDataUpload", "TWLDataUpload", node, BlockReplyLimitMs(count, m_options.baud));
     CXMLElement* block = m_pParser->GetChildByName("TWLDataUpload");
-    if (result == kReplyFound && block && file.WriteBlock(*block)) {
+    if (result == kReplyFound && block && file.WriteBlock(*block, count)) {
       address += count;
       tries = 0;
       continue;
