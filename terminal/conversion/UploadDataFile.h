@@ -6,7 +6,10 @@
 // line of its own. The file grows under a partial name ("<name>.partial"),
 // flushed block by block so that an upload cut off keeps everything before
 // the cut; it takes its own name only when the closing tags are written, so
-// a file of the chosen name is always a whole upload.
+// a file of the chosen name is always a whole upload. A piece written in
+// several writes (a reply, a block) that fails part way (a full disk) is cut
+// off again: the partial file ends with the last whole piece.
+#include <functional>
 #include <string>
 
 #include "platform/mfc/String.h"
@@ -98,6 +101,9 @@ class CUploadDataFile {
  private:
   int Write(const std::string& bytes);
   int WriteLine(const std::string& line) { return Write(line + "\r\n"); }
+  // Runs `write`, the writes of one piece; when it fails, the file is cut
+  // back to the length it had before.
+  int WriteWhole(const std::function<int()>& write);
   int Fail(const std::string& why);
 
   CPortalkArchive m_archive;
