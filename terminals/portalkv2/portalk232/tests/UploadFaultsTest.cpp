@@ -219,6 +219,26 @@ class CutUpload : public UploadFaults {
 TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("hangup"); }
 TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("silence"); }
 
+// An instrument that chatters inside the second block: its reply runs
+// past what the block can bring and the upload gives up at once, with the
+// reason, not at each request's limit and never asking garbage again.
+TEST_F(CutUpload, AChatteringLineEndsTheUploadAfterOneReplyOfGarbage) {
+  const SOffsets offsets = CleanRun();
+  TearDown();
+  SetUp();
+  // 30000 characters of garbage, far more than the upload waits for (and
+  // not endless, so that the program is not flooded for good after it).
+  StartTwl69({"insert@" + std::to_string(offsets.block) + ":30000"});
+  const std::string path = Path("chatter.xml");
+  ASSERT_TRUE(RunWithBlock(path, 1000));
+  EXPECT_EQ(Status(), "Upload failed - 1000 of 2200 bytes, the first missing at address 1000. The reply to "
+                      "uploadData:1000,1000 brought more than 5274 characters without its end: the line brings garbage.")
+      << Log();
+  EXPECT_EQ(Blocks(), (std::vector<std::string>{"0,1000", "1000,1000"}));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(Partial(path)));
+}
+
 // Abort while a block comes: the upload ends within that block, not at the
 // block's limit, and keeps what came before it.
 TEST_F(CutUpload, AbortDuringABlockEndsTheUploadWithinThatBlock) {
