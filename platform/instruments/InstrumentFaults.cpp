@@ -17,7 +17,7 @@ bool ParseUnsigned(const std::string& text, uint64_t* value) {
 
 bool IsBlockFault(EFault kind) {
   return kind == EFault::kWrongCrc || kind == EFault::kShortBlock || kind == EFault::kRefusedBlock ||
-         kind == EFault::kUnansweredBlock;
+         kind == EFault::kUnansweredBlock || kind == EFault::kWrongEndTag || kind == EFault::kFewerBytes;
 }
 
 bool ParseFault(const std::string& text, SFault* fault) {
@@ -28,7 +28,8 @@ bool ParseFault(const std::string& text, SFault* fault) {
       {"hangup", EFault::kHangUp},       {"wrongcrc", EFault::kWrongCrc},
       {"shortblock", EFault::kShortBlock}, {"chatter", EFault::kChatter},
       {"slow", EFault::kSlow},           {"refusedblock", EFault::kRefusedBlock},
-      {"unansweredblock", EFault::kUnansweredBlock}};
+      {"unansweredblock", EFault::kUnansweredBlock}, {"wrongendtag", EFault::kWrongEndTag},
+      {"fewerbytes", EFault::kFewerBytes}};
   const std::size_t nameEnd = text.find_first_of("@:");
   auto kind = kKinds.find(text.substr(0, nameEnd));
   if (kind == kKinds.end()) return false;

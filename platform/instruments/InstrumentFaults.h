@@ -21,6 +21,8 @@ enum class EFault {
   kShortBlock,  // the next `count` upload blocks hold fewer bytes than their Bytes
   kRefusedBlock,     // the next `count` upload requests are answered with an Error element
   kUnansweredBlock,  // the next `count` upload requests get no reply at all
+  kWrongEndTag, // the next `count` upload blocks end with a wrong end tag (one bit of its last letter flipped)
+  kFewerBytes,  // the next `count` upload blocks of memory bring a quarter fewer bytes than asked, their Bytes and CRC telling so
   kChatter,     // from `offset` on, endless characters and never a prompt
   kSlow,        // every byte takes `milliseconds` longer than the line needs
 };
@@ -36,7 +38,8 @@ struct SFault {
 // The text form of the option --fault:
 //   flip@OFFSET[:COUNT]  drop@OFFSET[:COUNT]  insert@OFFSET[:COUNT]  garble@OFFSET:RATE
 //   pause@OFFSET:MS  silence@OFFSET  hangup@OFFSET[:RETURN_MS]  wrongcrc[:COUNT]
-//   shortblock[:COUNT]  refusedblock[:COUNT]  unansweredblock[:COUNT]  chatter@OFFSET  slow:MS
+//   shortblock[:COUNT]  refusedblock[:COUNT]  unansweredblock[:COUNT]  wrongendtag[:COUNT]
+//   fewerbytes[:COUNT]  chatter@OFFSET  slow:MS
 // False for a text of no such form.
 bool ParseFault(const std::string& text, SFault* fault);
 

@@ -126,6 +126,8 @@ void CRs232Instrument::AddBlockFault(EFault kind, uint64_t count) {
     case EFault::kShortBlock: m_shortBlocks += count; break;
     case EFault::kRefusedBlock: m_refusedBlocks += count; break;
     case EFault::kUnansweredBlock: m_unansweredBlocks += count; break;
+    case EFault::kWrongEndTag: m_wrongEndTagBlocks += count; break;
+    case EFault::kFewerBytes: m_fewerBytesBlocks += count; break;
     default: break;
   }
 }
@@ -201,8 +203,23 @@ std::string CRs232Instrument::UploadBlock(uint32_t address, uint32_t count) {
       --m_wrongCrcBlocks;
       crcFlip = 0x00010000u;
     }
+    if (m_fewerBytesBlocks && count > 1) {
+      --m_fewerBytesBlocks;
+      count -= std::max<uint32_t>(1, count / 4);
+    }
   }
   return m_replies.UploadBlock(address, count, m_binaryUpload, shortBy, crcFlip);
+}
+
+std::string CRs232Instrument::WithBlockEndFault(std::string block) {
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    if (!m_wrongEndTagBlocks) return block;
+    --m_wrongEndTagBlocks;
+  }
+  const std::size_t end = block.rfind('>');
+  if (end != std::string::npos && end > 0 && block.rfind("</", end) != std::string::npos) block[end - 1] ^= 1;
+  return block;
 }
 
 std::time_t CRs232Instrument::ClockBase() const {
@@ -380,7 +397,7 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
     if (block.empty())
       return Reply(CInstrumentReplies::Error("INVALID RANGE", "bytes " + value + " not in memory"),
                    out);
-    return Reply(block, out);
+    return Reply(WithBlockEndFault(block), out);
   }
   // The TWL 72plus's files: their list, the one selected, and its blocks.
   if (separator == std::string::npos && name == "getfiles") {
@@ -399,7 +416,7 @@ void CRs232Instrument::Execute(const std::string& command, uint64_t ticks, IInst
     const std::string block = FileBlock(static_cast<uint32_t>(first), static_cast<uint32_t>(second));
     if (block.empty())
       return Reply(CInstrumentReplies::Error("INVALID RANGE", "bytes " + value + " not in the file"), out);
-    return Reply(block, out);
+    return Reply(WithBlockEndFault(block), out);
   }
   // The TWL 69plus V2's "BaudRate=%d": asked to repeat the command at the
   // new rate, which it listens at from then on; that repeat confirms it.

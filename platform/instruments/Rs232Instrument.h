@@ -85,6 +85,8 @@ class CRs232Instrument : public IInstrumentResponder {
   std::string UploadBlock(uint32_t address, uint32_t count);
   std::string SetFile(long index);
   std::string FileBlock(uint32_t address, uint32_t count);
+  // A block's reply as the fault of a wrong end tag leaves it, when one is due.
+  std::string WithBlockEndFault(std::string block);
   bool SetClock(const std::string& command, const std::string& value);
   // True when the command is one of a logger's configuration commands; it
   // is then recorded and applied, or failed as asked.
@@ -115,6 +117,8 @@ class CRs232Instrument : public IInstrumentResponder {
   uint64_t m_shortBlocks = 0;
   uint64_t m_refusedBlocks = 0;
   uint64_t m_unansweredBlocks = 0;
+  uint64_t m_wrongEndTagBlocks = 0;
+  uint64_t m_fewerBytesBlocks = 0;
   std::vector<SInstrumentFile> m_files;
   int m_selectedFile = -1;  // SetFile's, for UploadData=
 };

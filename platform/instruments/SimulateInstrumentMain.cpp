@@ -64,7 +64,8 @@ std::string UsageText() {
       "\nfaults: flip@OFFSET[:COUNT] drop@OFFSET[:COUNT] insert@OFFSET[:COUNT]\n"
       "        garble@OFFSET:RATE pause@OFFSET:MS silence@OFFSET hangup@OFFSET[:RETURN_MS]\n"
       "        wrongcrc[:COUNT] shortblock[:COUNT] refusedblock[:COUNT]\n"
-      "        unansweredblock[:COUNT] chatter@OFFSET slow:MS\n";
+      "        unansweredblock[:COUNT] wrongendtag[:COUNT] fewerbytes[:COUNT]\n"
+      "        chatter@OFFSET slow:MS\n";
   return text;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "platform/os/Files.h"
 #include "platform/os/StagedNames.h"
@@ -99,10 +100,25 @@ int CUploadDataFile::Create(const std::string& path, const char* writer, const c
   return Write(head);
 }
 
-int CUploadDataFile::WriteReply(CXMLElement& reply) {
+int CUploadDataFile::WriteWhole(const std::function<int()>& write) {
   if (!m_bOpen) return Fail("the file is not open");
-  if (!reply.WriteXML(m_archive)) return Fail("a write failed: " + std::string(std::strerror(errno)));
-  return Write("\r\n");
+  std::error_code error;
+  const std::filesystem::path partial = GetPartialPath();
+  const std::uintmax_t before = std::filesystem::file_size(partial, error);
+  if (write()) return 1;
+  if (!error) std::filesystem::resize_file(partial, before, error);
+  if (error) m_strFailure += "; the partial file cannot be cut back to its last whole part: " + error.message();
+  return 0;
+}
+
+int CUploadDataFile::WriteReply(CXMLElement& reply) {
+  return WriteWhole([&] {
+    if (!reply.WriteXML(m_archive)) {
+      m_bWriteFailed = true;
+      return Fail("a write failed: " + std::string(std::strerror(errno)));
+    }
+    return Write("\r\n");
+  });
 }
 
 int CUploadDataFile::WriteComments(const std::string& text) {
@@ -112,16 +128,20 @@ int CUploadDataFile::WriteComments(const std::string& text) {
 }
 
 int CUploadDataFile::WriteCastHeader(const std::string& text) {
-  return WriteLine("<CastHeader>") && Write(CDataSection("\r\n" + text + "\r\n") + "\r\n") &&
-         WriteLine("</CastHeader>");
+  return WriteWhole([&] {
+    return WriteLine("<CastHeader>") && Write(CDataSection("\r\n" + text + "\r\n") + "\r\n") &&
+           WriteLine("</CastHeader>");
+  });
 }
 
 int CUploadDataFile::WriteUserHeaderInsert(const std::string& text) {
-  return WriteLine("<UserHeaderInsert>") && Write(CDataSection("\r\n" + text) + "\r\n") &&
-         WriteLine("</UserHeaderInsert>");
+  return WriteWhole([&] {
+    return WriteLine("<UserHeaderInsert>") && Write(CDataSection("\r\n" + text) + "\r\n") &&
+           WriteLine("</UserHeaderInsert>");
+  });
 }
 
-int CUploadDataFile::WriteBlock(CXMLElement& block) {
+int CUploadDataFile::WriteBlock(CXMLElement& block, long long asked) {
   if (block.GetName() != "TWLDataUpload") return Fail("the reply is no TWLDataUpload block");
   long long address = -1;
   for (int i = 0; i < block.GetNumberOfAttributes(); ++i)
@@ -147,6 +167,11 @@ int CUploadDataFile::WriteBlock(CXMLElement& block) {
   long long bytes = 0;
   if (!ParseWhole(TextOf(block.GetChildByName("Bytes")), 10, bytes) || bytes <= 0)
     return Fail(where + std::string("has no byte count"));
+  if (asked >= 0 && bytes != asked) {
+    char text[96];
+    std::snprintf(text, sizeof text, "brings %lld of the %lld bytes asked", bytes, asked);
+    return Fail(where + std::string(text));
+  }
   if (node->GetCharsFound() != bytes) {
     char text[96];
     std::snprintf(text, sizeof text, "holds %d of its %lld bytes", node->GetCharsFound(), bytes);
@@ -159,24 +184,34 @@ int CUploadDataFile::WriteBlock(CXMLElement& block) {
     std::snprintf(text, sizeof text, "has a DataCRC that is not its CRC %08lX", node->Get_crcCode());
     return Fail(where + std::string(text));
   }
-  if (!block.WriteXML(m_archive)) {
-    m_bWriteFailed = true;
-    return Fail("a write failed: " + std::string(std::strerror(errno)));
-  }
-  if (m_style.lineEndAfterBlock && !Write("\r\n")) return 0;
+  const int written = WriteWhole([&] {
+    if (!block.WriteXML(m_archive)) {
+      m_bWriteFailed = true;
+      return Fail("a write failed: " + std::string(std::strerror(errno)));
+    }
+    return !m_style.lineEndAfterBlock || Write("\r\n") ? 1 : 0;
+  });
+  if (!written) return 0;
   m_nBlockBytes += bytes;
   m_nNextAddress = address + bytes;
   return 1;
 }
 
+bool CUploadDataFile::TakeFinalName(const std::string& partial, const std::string& path) {
+  return MoveFileEx(partial.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+}
+
 int CUploadDataFile::Finish() {
-  if (!WriteLine("</InstrumentRawData>") || !Write(std::string("</TWLDataUploadFile>") + (m_style.finalLineEnd ? "\r\n" : "")))
+  if (!WriteWhole([&] {
+        return WriteLine("</InstrumentRawData>") &&
+               Write(std::string("</TWLDataUploadFile>") + (m_style.finalLineEnd ? "\r\n" : ""));
+      }))
     return 0;
   m_bOpen = false;
   tw::os::ForgetStagedName(m_nKeptSlot);
   m_nKeptSlot = -1;
   if (!m_archive.Close()) return Fail("the file cannot be closed: " + std::string(std::strerror(errno)));
-  if (std::rename(GetPartialPath().c_str(), m_strPath.c_str()) != 0)
+  if (!TakeFinalName(GetPartialPath(), m_strPath))
     return Fail("'" + GetPartialPath() + "' cannot be renamed: " + std::strerror(errno));
   return 1;
 }

@@ -6,7 +6,10 @@
 // line of its own. The file grows under a partial name ("<name>.partial"),
 // flushed block by block so that an upload cut off keeps everything before
 // the cut; it takes its own name only when the closing tags are written, so
-// a file of the chosen name is always a whole upload.
+// a file of the chosen name is always a whole upload. A piece written in
+// several writes (a reply, a block) that fails part way (a full disk) is cut
+// off again: the partial file ends with the last whole piece.
+#include <functional>
 #include <string>
 
 #include "platform/mfc/String.h"
@@ -39,6 +42,11 @@ class CUploadDataFile {
   CUploadDataFile& operator=(const CUploadDataFile&) = delete;
 
   static std::string PartialPathOf(const std::string& path) { return path + ".partial"; }
+  // The whole file written under `partial` takes the name `path` in one
+  // rename, over an earlier file of that name: until then that file stays as
+  // it was, so an upload that fails or is cancelled never touches it. False,
+  // with the last error, when the rename fails (both files then stay).
+  static bool TakeFinalName(const std::string& partial, const std::string& path);
   // The head Create writes: the declaration, the writer's comment, the root
   // and ApplicationData.
   static std::string HeadText(const char* writer, const char* program, const char* softwareVersion,
@@ -64,9 +72,10 @@ class CUploadDataFile {
   int BeginRawData() { return Write(std::string(m_style.lineEndBeforeRawData ? "\r\n" : "") + "<InstrumentRawData>\r\n"); }
   // One block reply (a TWLDataUpload element whose Data holds a capture
   // node), written only when its node holds exactly Bytes bytes, its CRC is
-  // the block's DataCRC and it starts where the block before ended; else 0
-  // with GetFailure telling why, and nothing written.
-  int WriteBlock(CXMLElement& block);
+  // the block's DataCRC, it starts where the block before ended and (when
+  // `asked` is not negative) Bytes is the count asked; else 0 with
+  // GetFailure telling why, and nothing written.
+  int WriteBlock(CXMLElement& block, long long asked = -1);
   // The closing tags, flushed and closed, and the file renamed to its name.
   int Finish();
   // Ends the file where it stands, under its partial name.
@@ -92,6 +101,9 @@ class CUploadDataFile {
  private:
   int Write(const std::string& bytes);
   int WriteLine(const std::string& line) { return Write(line + "\r\n"); }
+  // Runs `write`, the writes of one piece; when it fails, the file is cut
+  // back to the length it had before.
+  int WriteWhole(const std::function<int()>& write);
   int Fail(const std::string& why);
 
   CPortalkArchive m_archive;

@@ -19,4 +19,12 @@ inline DWORD BlockReplyLimitMs(long long bytes, int baud) {
   return static_cast<DWORD>(std::min<long long>(kStateReplyLimitMs + 2 * lineMs, 24LL * 3600 * 1000));
 }
 
+// The characters a block's reply may bring before it is known for garbage:
+// twice what the largest reply of its bytes holds (two hexadecimal digits a
+// byte, a line end every 16 bytes, the frame of the TWLDataUpload element).
+// A line past it without the reply's end is chattering, and is not waited
+// out to the time limit.
+inline constexpr long long kBlockReplyFrameChars = 512;
+inline long long BlockReplyCharLimit(long long bytes) { return 2 * (2 * bytes + bytes / 8 + kBlockReplyFrameChars); }
+
 }  // namespace TWTerminal

@@ -1,5 +1,6 @@
 #include "terminal/link/ReplyParserMachine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <new>
@@ -40,16 +41,66 @@ CReplyParserMachine::~CReplyParserMachine() {
 }
 
 void CReplyParserMachine::FreeReply() {
-  delete m_pPendingElement;
+  DropUnfinished(m_pPendingElement);
   m_pPendingElement = nullptr;
   while (!m_stack.empty()) {
-    delete m_stack.back();
+    DropUnfinished(m_stack.back());
     m_stack.pop_back();
   }
   while (!m_topLevel.empty()) {
     delete m_topLevel.back();
     m_topLevel.pop_back();
   }
+  m_givenNodes.clear();
+}
+
+bool CReplyParserMachine::IsGiven(const CXMLNode* node) const {
+  return std::find(m_givenNodes.begin(), m_givenNodes.end(), node) != m_givenNodes.end();
+}
+
+void CReplyParserMachine::ReleaseGivenNodes(CXMLElement* element, const CXMLNode* only) {
+  for (int i = element->GetNumberOfChildren() - 1; i >= 0; --i) {
+    CXMLNode* child = element->GetChild(i);
+    // A caller's receiver may be gone already: never looked at, only let go.
+    if (IsGiven(child)) {
+      if (!only || child == only) element->ReleaseChild(child);
+    } else if (child->GetType() == XML_NODE_ELEMENT) {
+      ReleaseGivenNodes(static_cast<CXMLElement*>(child), only);
+    }
+  }
+}
+
+void CReplyParserMachine::DropUnfinished(CXMLElement* element) {
+  if (!element) return;
+  if (!m_givenNodes.empty()) ReleaseGivenNodes(element, nullptr);
+  delete element;
+}
+
+bool CReplyParserMachine::HoldsNode(const CXMLElementInterface& parent, const CXMLNode* node) const {
+  for (int i = 0; i < parent.GetNumberOfChildren(); ++i) {
+    const CXMLNode* child = parent.GetChild(i);
+    if (child == node) return true;
+    if (IsGiven(child) || child->GetType() != XML_NODE_ELEMENT) continue;
+    if (HoldsNode(*static_cast<const CXMLElement*>(child), node)) return true;
+  }
+  return false;
+}
+
+bool CReplyParserMachine::ReplyOwnsNode(CXMLSmartNode* node) {
+  tw::os::CriticalSectionLock hold(m_lock);
+  if (!node) return false;
+  if (m_pActiveSmartNode == node) {
+    // A reply cut off inside the block: nothing more goes to the node.
+    m_pActiveSmartNode = nullptr;
+    m_nState = PARSER_PARSE_ERROR;
+  }
+  if (m_pParams && m_pParams->m_pUpload72Node == node) m_pParams->m_pUpload72Node = nullptr;
+  if (!IsGiven(node)) return false;
+  if (HoldsNode(*this, node)) return true;
+  // Still in an element that never finished (or one inside it): let go now.
+  for (CXMLElement* open : m_stack) ReleaseGivenNodes(open, node);
+  m_givenNodes.erase(std::find(m_givenNodes.begin(), m_givenNodes.end(), node));
+  return false;
 }
 
 int CReplyParserMachine::BeginParsing(CCommandProcessorParams& params) {
@@ -376,7 +427,7 @@ void CReplyParserMachine::PopElement() {
   }
   const std::string text = tw::os::CrtFormat("Closing tag name '%s' - does not match opening tag name '%s'.",
                                              m_strTagName.GetString(), element->GetName().GetString());
-  delete element;
+  DropUnfinished(element);
   Log(CDiagnostics::LOG_ERRORS, text);
   ParseError(text.c_str(), false);
 }
@@ -470,6 +521,7 @@ void CReplyParserMachine::Initialize72UploadNode(char c) {
     logLine = where + "....";
   } else {
     m_pActiveSmartNode = node;
+    m_givenNodes.push_back(node);
     if (node->OnChar(c) == 0) {
       m_nState = 22;
       return;

@@ -11,6 +11,13 @@
 // end, at a stray ">" and with an error is their own (the virtual hooks);
 // the few texts that differ are in their dialect.
 //
+// A TWL 72plus block's receiver is the caller's (it stays in the command
+// parameters and the caller reads it after the reply): the machine frees it
+// only with a finished reply that holds it, never with an element it drops
+// unfinished (a wrong end tag, a reply cut off), and the caller asks
+// ReplyOwnsNode which of the two it is. A push tag's smart node is given
+// away with the element it accepts (the tag lets go of it).
+//
 // What one reply may make the machine hold is bounded (kMaxReplyBytes):
 // past it the reply ends as an allocation failure, so a line that chatters
 // without end cannot make the process grow without limit.
@@ -78,6 +85,13 @@ class CReplyParserMachine : public CXMLElementInterface {
   // The first top-level element of exactly that name.
   CXMLElement* GetChildByName(CString name) const override;
 
+  // Once the reply is over, whether it took `node`, a TWL 72plus block's
+  // receiver the caller gave: true when the finished reply holds it (the
+  // tree deletes it with the reply); false when no element took it or the
+  // element that did was never finished: the parser then holds it nowhere,
+  // will never pass it a character, and it is the caller's to delete.
+  bool ReplyOwnsNode(CXMLSmartNode* node);
+
  protected:
   // Inside the lock, as a reply begins and as each character comes.
   virtual void OnBeginParsing(CCommandProcessorParams& /*params*/) {}
@@ -127,6 +141,15 @@ class CReplyParserMachine : public CXMLElementInterface {
   // A new element; null (the reply ended as out of memory) when it cannot be had.
   CXMLElement* NewElement(const char* where);
   void FreeReply();
+  // Deletes an element that never finished, after it let go of every
+  // caller's receiver in it.
+  void DropUnfinished(CXMLElement* element);
+  bool IsGiven(const CXMLNode* node) const;
+  // Lets go of the callers' receivers in the subtree of `element` (of `only`
+  // when it is given).
+  void ReleaseGivenNodes(CXMLElement* element, const CXMLNode* only);
+  // Whether `node` is in the subtree of `parent`; looks at no caller's receiver.
+  bool HoldsNode(const CXMLElementInterface& parent, const CXMLNode* node) const;
 
   const SReplyParserDialect& m_dialect;
   char m_cQuote = 0;
@@ -136,6 +159,8 @@ class CReplyParserMachine : public CXMLElementInterface {
   CXMLElement* m_pPendingElement = nullptr;
   CXMLCDataNode* m_pPendingCData = nullptr;
   CXMLSmartNode* m_pActiveSmartNode = nullptr;
+  // The callers' receivers that elements of this reply took.
+  std::vector<CXMLSmartNode*> m_givenNodes;
   int m_nCharCount = 0;
   CString m_strAttributeName;
   CString m_strAttributeValue;

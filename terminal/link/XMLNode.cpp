@@ -28,6 +28,13 @@ CXMLElement::~CXMLElement() {
   for (auto attribute = m_attributes.rbegin(); attribute != m_attributes.rend(); ++attribute) delete *attribute;
 }
 
+bool CXMLElement::ReleaseChild(const CXMLNode* child) {
+  const auto found = std::find(m_children.begin(), m_children.end(), child);
+  if (found == m_children.end()) return false;
+  m_children.erase(found);
+  return true;
+}
+
 int CXMLElement::WriteXML(CPortalkArchive& archive) {
   int result = WriteText(archive, std::string("<") + m_strName.GetString());
   if (!result) return 0;

@@ -86,6 +86,9 @@ class CXMLElement : public CXMLNode, public CXMLElementInterface {
   CXMLAttribute* GetAttribute(int index) const { return m_attributes[static_cast<std::size_t>(index)]; }
   // The element takes ownership.
   void AddChild(CXMLNode* child) { m_children.push_back(child); }
+  // Lets go of a child without deleting it (or looking at it); false when it
+  // is no child of this element.
+  bool ReleaseChild(const CXMLNode* child);
   void AddAttribute(CXMLAttribute* attribute) { m_attributes.push_back(attribute); }
   CXMLElement* GetParentElement() const { return m_pParent; }
   const CString& GetChildTextNode() const { return m_strChildText; }

@@ -192,19 +192,16 @@ int CUploadSession::RunWithMessageLoop() {
 }
 
 int CUploadSession::UploadFileBlock(long long address, int count, std::string& bytes) {
-  auto* node = new CXMLCDataUpload72;
+  auto block = std::make_unique<CXMLCDataUpload72>();
+  CXMLCDataUpload72* node = block.get();
   char command[64];
   std::snprintf(command, sizeof command, "UploadData=%lld,%d\r\n", address, count);
   const int result = Request(command, "<envelope", "envelope", node, BlockReplyLimitMs(count, m_options.baud), true);
   CXMLElement* envelope = m_pParser->GetChildByName("envelope");
-  // Taken by the envelope, the node goes with the reply; else it is still ours.
-  bool taken = false;
-  if (envelope)
-    for (int i = 0; i < envelope->GetNumberOfChildren(); ++i) taken = taken || envelope->GetChild(i) == node;
-  if (result != kReplyFound || !taken) {
-    if (!taken) delete node;
-    return 0;
-  }
+  // Held by the finished reply, the node goes with it; else it is still ours.
+  const bool taken = m_pParser->ReplyOwnsNode(node);
+  if (taken) block.release();
+  if (result != kReplyFound || !taken || !envelope) return 0;
   bytes.clear();
   for (int i = 0; i < node->GetActualBytes(); ++i) bytes.push_back(node->GetBytes().GetAt(i));
   const unsigned long reported = std::strtoul(TextAt(envelope, "crc").c_str(), nullptr, 10);
@@ -249,7 +246,7 @@ int CUploadSession::Run() {
     const int result =
         Request(command, "<TWLDataUpload", "TWLDataUpload", node, BlockReplyLimitMs(count, m_options.baud));
     CXMLElement* block = m_pParser->GetChildByName("TWLDataUpload");
-    if (result == kReplyFound && block && file.WriteBlock(*block)) {
+    if (result == kReplyFound && block && file.WriteBlock(*block, count)) {
       address += count;
       tries = 0;
       continue;

@@ -198,7 +198,7 @@ void CUpload72plus::ForgetBlock(bool written) {
 
 int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSent) {
   bytesSent = 0;
-  // The receiver is the reply tree's once the envelope took it, else ours.
+  // The receiver is the reply tree's once a finished reply holds it (the parser says), else ours.
   auto block = std::make_unique<CXMLCDataUpload72plus>();
   {
     std::lock_guard<std::mutex> hold(progressLock);
@@ -211,7 +211,8 @@ int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSe
   Pause();
   const bool replied =
       replyProcessor->SendCommandEx(block.get(), (command + "\r\n").c_str(), "<envelope", "envelope", true);
-  CXMLCDataUpload72plus* node = block->IsAttached() ? block.release() : block.get();
+  const bool hasNode = m_parser.ReplyOwnsNode(block.get());
+  CXMLCDataUpload72plus* node = hasNode ? block.release() : block.get();
   const auto end = [&](int status) {
     ForgetBlock(status == kBlockWritten);
     return status;
@@ -225,7 +226,6 @@ int CUpload72plus::UploadDataBlock(int offset, int count, int kind, int& bytesSe
     Log("Failed to parse the UploadData reply.", CDiagnostics::LOG_ERRORS);
     return end(kBlockNoReply);
   }
-  const bool hasNode = node->IsAttached();
   const unsigned long computed = hasNode ? node->Get_crcCode() : 0;
   const std::optional<std::string> sentText = ChildText(envelope, "bytesent", 20);
   const long long sent = sentText ? static_cast<long long>(NumberOf(*sentText, 10)) : 0;

@@ -131,7 +131,7 @@ SUploadOutcome::EState CUploadThread::UploadBlocks() {
         TWTerminal::CXMLElement* reply = GetParser()->GetChildByName("TWLDataUpload");
         if (!reply) {
           why = "the reply held no TWLDataUpload block";
-        } else if (m_file.WriteBlock(*reply)) {
+        } else if (m_file.WriteBlock(*reply, chunk)) {
           written = true;
           break;
         } else if (m_file.WriteFailed()) {

@@ -428,6 +428,15 @@ TEST_F(SimulatedInstrumentTest, BlockFaults) {
   const std::string shortBlock = Ask("uploadData:0,64");
   EXPECT_NE(shortBlock.find("<Bytes>64</Bytes>"), std::string::npos);
   EXPECT_LT(shortBlock.size(), clean.size());
+  instrument->AddFault({EFault::kFewerBytes});
+  const std::string fewer = Ask("uploadData:0,64");
+  EXPECT_NE(fewer.find("<Bytes>48</Bytes>"), std::string::npos) << fewer;
+  EXPECT_EQ(fewer.substr(0, fewer.find("<Data>") + 6 + 2 + 32), clean.substr(0, clean.find("<Data>") + 6 + 2 + 32)
+                                                                      .replace(clean.find("<Bytes>") + 7, 2, "48"));
+  instrument->AddFault({EFault::kWrongEndTag});
+  std::string expected = clean;
+  expected[clean.rfind("</TWLDataUpload>") + 14] = 'e';
+  EXPECT_EQ(Ask("uploadData:0,64"), expected) << "one bit of the end tag's last letter";
   EXPECT_EQ(Ask("uploadData:0,64"), clean);  // one block each
 }
 
@@ -524,6 +533,8 @@ TEST(InstrumentFaultTest, TextForms) {
       {"shortblock", true, EFault::kShortBlock, 0, 1, 0},
       {"refusedblock", true, EFault::kRefusedBlock, 0, 1, 0},
       {"unansweredblock:3", true, EFault::kUnansweredBlock, 0, 3, 0},
+      {"wrongendtag:2", true, EFault::kWrongEndTag, 0, 2, 0},
+      {"fewerbytes", true, EFault::kFewerBytes, 0, 1, 0},
       {"slow:20", true, EFault::kSlow, 0, 1, 20},
       {"garble@0:0.01", true, EFault::kGarbleRate, 0, 1, 0},
       {"pause@7", false, EFault::kPause, 0, 0, 0},

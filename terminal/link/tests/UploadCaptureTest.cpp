@@ -61,6 +61,18 @@ class UploadCapture : public ::testing::Test {
     params.AddTagToLookForOnPop(pop);
     parser->BeginParsing(params);
   }
+  // A TWL 72plus block request whose CDATA section goes to `node`; the reply ends at envelope.
+  void Begin72(CXMLSmartNode* node) {
+    params.Cleanup();
+    params.m_hWndReport = owner.GetSafeHwnd();
+    params.m_bUpload72Block = 1;
+    params.m_pUpload72Node = node;
+    auto* pop = new CCommandProcessorLookForTags;
+    std::snprintf(pop->m_szTag, sizeof pop->m_szTag, "envelope");
+    pop->m_nResultCode = 205;
+    params.AddTagToLookForOnPop(pop);
+    parser->BeginParsing(params);
+  }
   int Feed(const std::string& stream) {
     int first = 0;
     for (char c : stream) {
@@ -185,15 +197,7 @@ TEST_F(UploadCapture, Twl72plusBlocksEndOnlyAtTheirCDataEndWithExactlyTheirCount
 
 TEST_F(UploadCapture, Twl72plusBlocksThroughTheParserAndWriteDataFromAStartIndex) {
   auto* node = new CXMLCDataUpload72;
-  params.Cleanup();
-  params.m_hWndReport = owner.GetSafeHwnd();
-  params.m_bUpload72Block = 1;
-  params.m_pUpload72Node = node;
-  auto* pop = new CCommandProcessorLookForTags;
-  std::snprintf(pop->m_szTag, sizeof pop->m_szTag, "envelope");
-  pop->m_nResultCode = 205;
-  params.AddTagToLookForOnPop(pop);
-  parser->BeginParsing(params);
+  Begin72(node);
   std::string content;
   for (int i = 0; i < 50; ++i) content += static_cast<char>('A' + i % 26);
   EXPECT_EQ(Feed("<envelope><bytereq>50</bytereq><![CDATA[" + content + "]]><bytesent>50</bytesent></envelope>\r\nS>"),
@@ -208,6 +212,53 @@ TEST_F(UploadCapture, Twl72plusBlocksThroughTheParserAndWriteDataFromAStartIndex
   EXPECT_EQ(node->WriteData(archive, 100, 21), 1);
   archive.Close();
   EXPECT_EQ(tw::testing::ReadFile(path), content.substr(21));
+}
+
+// A block receiver that says when it is deleted.
+class CCountedUpload72 : public CXMLCDataUpload72 {
+ public:
+  explicit CCountedUpload72(int* deleted) : m_pDeleted(deleted) {}
+  ~CCountedUpload72() override { ++*m_pDeleted; }
+
+ private:
+  int* m_pDeleted;
+};
+
+// The receiver is the caller's until a finished reply holds it: an envelope
+// closed by a wrong end tag, one never closed, or one inside an element never
+// closed lets go of it and the caller frees it (once); a whole reply frees it
+// with its tree, at the next reply.
+TEST_F(UploadCapture, ABlockReceiverIsFreedOnceByTheReplyThatFinishedWithItOrElseByItsCaller) {
+  const struct {
+    const char* reply;
+    bool owned;
+  } cases[] = {
+      {"<envelope><bytereq>6</bytereq><![CDATA[ab]]c]]]></other>", false},
+      {"<envelope><bytereq>2</bytereq><![CDATA[ab]]><bytesent>2</bytesent></envelopd>\r\nS>", false},
+      {"<envelope><bytereq>2</bytereq><![CDATA[ab]]><bytesent>2</bytesent>", false},
+      {"<envelope><bytereq>4</bytereq><![CDATA[ab", false},
+      {"<a><envelope><bytereq>2</bytereq><![CDATA[ab]]></envelope>", false},
+      {"<envelope><bytereq>2</bytereq><![CDATA[ab]]><bytesent>2</bytesent></envelope>\r\nS>", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.reply);
+    int deleted = 0;
+    auto* node = new CCountedUpload72(&deleted);
+    Begin72(node);
+    Feed(c.reply);
+    EXPECT_EQ(deleted, 0) << "the reply freed the caller's receiver";
+    EXPECT_GT(node->GetExpectedBytes(), 0);
+    const bool owned = parser->ReplyOwnsNode(node);
+    EXPECT_EQ(owned, c.owned);
+    EXPECT_EQ(params.m_pUpload72Node, nullptr) << "never offered again";
+    const int held = node->GetActualBytes();
+    Feed("cd]]>");
+    EXPECT_EQ(node->GetActualBytes(), held) << "a late character goes to no receiver";
+    if (!owned) delete node;
+    params.Cleanup();
+    parser->BeginParsing(params);
+    EXPECT_EQ(deleted, 1);
+  }
 }
 
 class UploadParameters : public ::testing::Test {

@@ -57,7 +57,15 @@ class CUploadThread : public TWUtility::CThreadBase {
 
  private:
   // Block results.
-  enum EBlock { kBlockWriteFailed = 0, kBlockCrc = 1, kBlockDone = 2, kBlockParse = 5, kBlockCount = 7, kBlockMissing = 8 };
+  enum EBlock {
+    kBlockWriteFailed = 0,
+    kBlockCrc = 1,
+    kBlockDone = 2,
+    kBlockParse = 5,
+    kBlockCount = 7,
+    kBlockMissing = 8,
+    kBlockGarbage = 9  // the reply ran past what its block can bring: the line chatters
+  };
 
   bool Cancelled() const;
   void Status(int pane, const std::string& text);
@@ -118,6 +126,8 @@ class CUploadThread : public TWUtility::CThreadBase {
   int m_nConvertType = 0;
   int m_nStartingBaud = 0;
   std::string m_strFinalText;
+  // Why the line was given up (a chattering instrument), for the final text.
+  std::string m_strLineFault;
   std::atomic<bool> m_bSucceeded{false};
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "platform/os/Files.h"
 #include "platform/os/NumberFormat.h"
 #include "terminal/conversion/UploadDataFile.h"
+#include "terminal/link/CommandParserXML.h"
 #include "terminal/link/ReplyLimits.h"
 #include "terminal/link/XMLNode.h"
 #include "terminal/link/XMLSmartNodeForUpload.h"
@@ -167,8 +169,7 @@ int CUploadThread::Upload72File(SFileData& file) {
     CDiagnostics::LogError(("Failed to close '" + partial + "'.").c_str(), GetLastError(), CDiagnostics::LOG_ERRORS);
     return failed(offset);
   }
-  ::DeleteFile(path.c_str());
-  if (!::MoveFile(partial.c_str(), path.c_str())) {
+  if (!TWTerminal::CUploadDataFile::TakeFinalName(partial, path)) {
     CDiagnostics::LogError(("Failed to rename '" + partial + "'.").c_str(), GetLastError(), CDiagnostics::LOG_ERRORS);
     return failed(offset);
   }
@@ -178,22 +179,16 @@ int CUploadThread::Upload72File(SFileData& file) {
 int CUploadThread::UploadData72Block(TWTerminal::CPortalkArchive& archive, long long offset, int count, int kind,
                                      int& bytesSent) {
   bytesSent = 0;
-  auto* node = new TWTerminal::CXMLCDataUpload72;
+  // The receiver is ours until a finished reply holds it (the parser says which).
+  auto block = std::make_unique<TWTerminal::CXMLCDataUpload72>();
+  TWTerminal::CXMLCDataUpload72* node = block.get();
   const std::string command = tw::os::CrtFormat("UploadData=%lld,%d", offset, count);
   Log("Sending command " + command, CDiagnostics::LOG_INFORMATION);
   const int baud = m_controller.GetLink() ? m_controller.GetLink()->GetBaud() : 9600;
   const uint64_t receivedBefore = m_controller.GetReceivedCount();
-  // The node is the reply tree's once the envelope's start took it (it then
-  // knows the bytes asked), even when the reply is cut off; until then it is ours.
-  const auto taken = [&](TWTerminal::CXMLElement* envelope) {
-    for (int i = 0; envelope && i < envelope->GetNumberOfChildren(); ++i)
-      if (envelope->GetChild(i) == node) return true;
-    return false;
-  };
   if (!m_controller.SendCommandEx((command + "\r\n").c_str(), "<envelope", "envelope", kResultRequest, nullptr, nullptr,
                                   0, 0, 1, node, TWTerminal::BlockReplyLimitMs(count, baud))) {
     Log(command + " failed.");
-    delete node;
     return 8;
   }
   // The reply ends by its element, the parser's gap limit, the request's own
@@ -211,8 +206,9 @@ int CUploadThread::UploadData72Block(TWTerminal::CPortalkArchive& archive, long 
     }
   }
   TWTerminal::CXMLElement* envelope = ReplyElement("envelope");
-  const bool owned = taken(envelope);
-  if (!owned && node->GetExpectedBytes() == 0) delete node;
+  TWTerminal::CCommandParserXML* parser = m_controller.GetParser();
+  const bool owned = parser && parser->ReplyOwnsNode(node);
+  if (owned) block.release();
   if (Cancelled()) return 8;
   if (!envelope) {
     Log("Failed to parse the UploadData reply.");

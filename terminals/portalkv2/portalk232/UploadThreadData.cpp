@@ -55,10 +55,10 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
                         .c_str());
   m_nTransferStart = start;
   m_nTransferTotal = count;
+  m_strLineFault.clear();
   const std::string name = FileNameOf(path);
   Status(2, "Uploading to " + name);
   Log("Uploading to " + name, CDiagnostics::LOG_INFORMATION);
-  ::DeleteFile(path.c_str());
   TWTerminal::CUploadDataFile file;
   if (!file.Create(path, kWriter, kProgramName, kVersion, kBuildDate)) {
     Log("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());
@@ -97,6 +97,7 @@ void CUploadThread::ReportCut(const TWTerminal::CUploadDataFile& file, long long
   const long long missing = file.GetNextAddress() >= 0 ? file.GetNextAddress() : start;
   m_strFinalText = tw::os::CrtFormat("Upload failed - %lld of %lld bytes, the first missing at address %lld.", uploaded,
                                      count, missing);
+  if (!m_strLineFault.empty()) m_strFinalText += " " + m_strLineFault;
   Log(m_strFinalText + " '" + file.GetPartialPath() + "' holds what came.");
 }
 
@@ -188,7 +189,8 @@ int CUploadThread::UploadBlocks(TWTerminal::CUploadDataFile& file, long long sta
       retries = 0;
       continue;
     }
-    if (result == kBlockWriteFailed) return 0;
+    // Garbage asked again would be garbage again.
+    if (result == kBlockWriteFailed || result == kBlockGarbage) return 0;
     if (retries++ < 2) {
       Log("uploadData failed - trying again, same block size.", CDiagnostics::LOG_INFORMATION);
       continue;
@@ -222,13 +224,18 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
     return kBlockWriteFailed;
   }
   // The reply ends by its element, the parser's gap limit, the request's own
-  // limit for a block of this size, or the user's Abort.
+  // limit for a block of this size, the user's Abort, or characters well
+  // past what the block can bring.
+  bool garbage = false;
   while (!m_controller.IsReplyReported()) {
     Sleep(kPollMs);
-    if (Cancelled()) m_controller.EndRequest();
+    const long long received = static_cast<long long>(m_controller.GetReceivedCount() - receivedBefore);
+    if (Cancelled() || (!garbage && received > TWTerminal::BlockReplyCharLimit(count))) {
+      garbage = !Cancelled();
+      m_controller.EndRequest();
+    }
     if (m_nTransferTotal > 0) {
       // Two hexadecimal digits a byte, one character a byte in binary.
-      const long long received = static_cast<long long>(m_controller.GetReceivedCount() - receivedBefore);
       const long long captured = std::min<long long>(count, binary ? received : received / 2);
       const double percent = static_cast<double>(address + captured - m_nTransferStart) * 100.0 /
                              static_cast<double>(m_nTransferTotal);
@@ -238,6 +245,14 @@ int CUploadThread::UploadDataBlock(TWTerminal::CUploadDataFile& file, long long 
     }
   }
   if (Cancelled()) return kBlockMissing;
+  if (garbage) {
+    m_strLineFault = tw::os::CrtFormat(
+        "The reply to uploadData:%lld,%d brought more than %lld characters without its end: the line brings garbage.",
+        address, count, TWTerminal::BlockReplyCharLimit(count));
+    Log(m_strLineFault);
+    SendEscape();
+    return kBlockGarbage;
+  }
   TWTerminal::CXMLElement* block = ReplyElement(rs232::kBlockElement);
   if (!block) {
     Log("Upload failed - did not receive <TWLDataUpload>.", CDiagnostics::LOG_INFORMATION);

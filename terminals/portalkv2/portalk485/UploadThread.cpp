@@ -344,7 +344,6 @@ int CUploadThread::WriteInstrumentData(long long start, long long count, const s
   const std::string name = FileNameOf(path);
   Status(2, "Uploading to " + name);
   Log("Uploading to " + name, CDiagnostics::LOG_INFORMATION);
-  ::DeleteFile(path.c_str());
   TWTerminal::CUploadDataFile file;
   if (!file.Create(path, WriterComment(), ProgramElement(), kVersion, kBuildDate)) {
     Say("CUploadThread::ThreadFunction - failed to initialize the data file. " + file.GetFailure());

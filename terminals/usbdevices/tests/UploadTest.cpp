@@ -188,6 +188,50 @@ TEST_F(Uploads, AHexadecimalUploadCountsTwoCharactersAByte) {
   EXPECT_NE(std::find(commands.begin(), commands.end(), "SetUploadType=0"), commands.end());
 }
 
+// A last block that brings fewer bytes than asked (its Bytes and CRC telling
+// so) is asked again; three of them fail the job with the reason and nothing
+// takes the final name.
+TEST_F(Uploads, ALastBlockShorterThanAskedIsAskedAgainAndNeverWrittenAsWhole) {
+  const struct {
+    uint64_t shortReplies;
+    bool whole;
+  } cases[] = {{1, true}, {3, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shortReplies);
+    auto& instrument = Plug("TWL83plus", "0831000", Memory(1000));
+    Start();
+    ASSERT_TRUE(Rescan());
+    tw::instruments::SFault fault;
+    fault.kind = tw::instruments::EFault::kFewerBytes;
+    fault.count = c.shortReplies;
+    instrument.AddFault(fault);
+    UploadSelected("short.XML");
+    ASSERT_TRUE(WaitForRunEnd());
+    const fs::path file = tw::testing::SandboxDir() / "short.XML";
+    const auto& outcome = dialog->GetUploadManager()->LastRun().outcomes.at(0);
+    const std::vector<std::string> asked(c.whole ? 2 : 3, "UploadData:0,1000");
+    EXPECT_EQ(UploadCommands(instrument), asked);
+    if (c.whole) {
+      EXPECT_EQ(outcome.state, SUploadOutcome::kSucceeded);
+      EXPECT_EQ(outcome.bytesWritten, 1000);
+      EXPECT_TRUE(fs::exists(file));
+    } else {
+      EXPECT_EQ(outcome.state, SUploadOutcome::kFailed);
+      EXPECT_EQ(outcome.reason,
+                "0 of 1000 bytes (UploadData:0,1000: the block at address 0 brings 750 of the 1000 bytes asked)");
+      EXPECT_EQ(outcome.bytesWritten, 0);
+      EXPECT_FALSE(fs::exists(file));
+      EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "short.asc"));
+    }
+    CloseWindow();
+    app.ShutDown();
+    started = false;
+    instruments.clear();
+    for (const auto& item : fs::directory_iterator(tw::testing::SandboxDir()))
+      if (item.path().filename().string().rfind("short.", 0) == 0) fs::remove(item.path());
+  }
+}
+
 TEST_F(Uploads, AnUnpluggedDeviceEndsItsJobFailedWithTheBytesItGot) {
   // Pulled out in the first block, in the second and in the last.
   const uint32_t cases[] = {100000, 600000, 1100000};

@@ -164,6 +164,21 @@ TEST_F(Upload72plus, AFileThatFailsStaysPartialAndTheFilesBeforeItAreKept) {
   EXPECT_EQ(Commands("UploadData=").size(), 3u) << "no retry on this road";
 }
 
+// A block whose envelope is closed by a wrong end tag (one bit flipped) is no
+// block: the file fails there, its receiver freed once.
+TEST_F(Upload72plus, ABlockClosedByAWrongEndTagFailsTheFile) {
+  const SInstrumentFile file{"2024-03-05T140000_1.xml", XmlFile(2500, 'a')};
+  StartTwl72plus({file}, {"wrongendtag"});
+  Write(TWTerminal::KEY_BLOCK_SIZE_72PLUS, "1000");
+  ASSERT_TRUE(Run({"Files"}));
+  const std::string partial = (out / (file.name + ".partial")).string();
+  EXPECT_EQ(Status(), "Upload failed - " + file.name + ": 0 of 2500 bytes, kept as '" + partial + "'.") << Log();
+  EXPECT_NE(Log().find("Closing tag name 'envelopd' - does not match opening tag name 'envelope'."), std::string::npos);
+  EXPECT_NE(Log().find("Failed to parse the UploadData reply."), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(out / file.name));
+  EXPECT_EQ(Commands("UploadData=").size(), 1u);
+}
+
 TEST_F(Upload72plus, SetFileAnsweredNoneThreeTimesFailsTheFile) {
   SInstrumentFile refused{"2024-03-05T140000_1.xml", XmlFile(500, 'a')};
   refused.setFileRefusals = 3;

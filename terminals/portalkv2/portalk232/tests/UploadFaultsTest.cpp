@@ -3,12 +3,17 @@
 // count and CRC mismatches retried, an instrument without data, the header
 // prompt cancelled, a device type no converter knows; and uploads cut by a
 // hang-up or a silent line in a state reply, in the headers or in a block.
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/instruments/ExchangeRecord.h"
 #include "platform/instruments/InstrumentFaults.h"
+#include "tools/utilities/testsupport/RunProgram.h"
 #include "terminals/portalkv2/portalk232/tests/UploadHarness.h"
 
 namespace p232test {
@@ -175,7 +180,9 @@ class CutUpload : public UploadFaults {
     EXPECT_LT(offsets.headers, offsets.block);
     return offsets;
   }
-  // The program closed and started again for each cut, against a new instrument.
+  // The program closed and started again for each cut, against a new
+  // instrument; an earlier upload of the name, which the user agreed to
+  // replace, stays as it was.
   void Check(const char* kind) {
     const SOffsets offsets = CleanRun();
     struct SCase {
@@ -194,9 +201,12 @@ class CutUpload : public UploadFaults {
       SetUp();
       const std::string path = Path(std::string(kind) + "_" + std::to_string(c.offset) + ".xml");
       StartTwl69({std::string(kind) + "@" + std::to_string(c.offset)});
+      const std::string earlier = "<TWLDataUploadFile>\r\nan earlier upload\r\n</TWLDataUploadFile>\r\n";
+      tw::testing::WriteFile(path, earlier);
+      driver.AnswerBox("Portalk232 Upload", "Overwrite " + path + "?", IDOK);
       ASSERT_TRUE(RunWithBlock(path, 1000));
       EXPECT_EQ(Status(), c.status) << Log();
-      EXPECT_FALSE(fs::exists(path));
+      EXPECT_EQ(tw::testing::ReadFile(path), earlier);
       EXPECT_EQ(fs::exists(Partial(path)), c.partial) << Partial(path);
       EXPECT_FALSE(fs::exists(path.substr(0, path.size() - 4) + ".hex"));
       if (c.partial) {
@@ -206,8 +216,28 @@ class CutUpload : public UploadFaults {
   }
 };
 
-TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("hangup"); }
-TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndLeavesOnlyThePartialFile) { Check("silence"); }
+TEST_F(CutUpload, AHangUpEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("hangup"); }
+TEST_F(CutUpload, ASilentLineEndsTheUploadAsFailedAndKeepsTheEarlierFileAndThePartialOne) { Check("silence"); }
+
+// An instrument that chatters inside the second block: its reply runs
+// past what the block can bring and the upload gives up at once, with the
+// reason, not at each request's limit and never asking garbage again.
+TEST_F(CutUpload, AChatteringLineEndsTheUploadAfterOneReplyOfGarbage) {
+  const SOffsets offsets = CleanRun();
+  TearDown();
+  SetUp();
+  // 30000 characters of garbage, far more than the upload waits for (and
+  // not endless, so that the program is not flooded for good after it).
+  StartTwl69({"insert@" + std::to_string(offsets.block) + ":30000"});
+  const std::string path = Path("chatter.xml");
+  ASSERT_TRUE(RunWithBlock(path, 1000));
+  EXPECT_EQ(Status(), "Upload failed - 1000 of 2200 bytes, the first missing at address 1000. The reply to "
+                      "uploadData:1000,1000 brought more than 5274 characters without its end: the line brings garbage.")
+      << Log();
+  EXPECT_EQ(Blocks(), (std::vector<std::string>{"0,1000", "1000,1000"}));
+  EXPECT_FALSE(fs::exists(path));
+  EXPECT_TRUE(fs::exists(Partial(path)));
+}
 
 // Abort while a block comes: the upload ends within that block, not at the
 // block's limit, and keeps what came before it.
@@ -234,6 +264,42 @@ TEST_F(CutUpload, AbortDuringABlockEndsTheUploadWithinThatBlock) {
   EXPECT_TRUE(fs::exists(Partial(path)));
   EXPECT_EQ(Blocks(), (std::vector<std::string>{"0,1000", "1000,1000"})) << "no block after the Abort";
   EXPECT_FALSE(fs::exists(Path("aborted.hex")));
+}
+
+// A file that cannot grow (a full disk, here a soft write limit of 10 KB set
+// by the shell's ulimit on a child process running this test) in the third
+// block: the partial file is cut back to the second, whole; the status
+// tells what came.
+TEST_F(UploadFaults, AFullDiskCutsThePartialFileBackToItsLastWholeBlock) {
+  if (!std::getenv("TW_UPLOAD_UNDER_WRITE_LIMIT")) {
+    const auto run = tw::testsupport::RunProgram(
+        "/bin/sh", {"-c", "ulimit -S -f 20 && TW_UPLOAD_UNDER_WRITE_LIMIT=1 exec \"$0\" --gtest_filter=\"$1\"",
+                    fs::read_symlink("/proc/self/exe").string(),
+                    "UploadFaults.AFullDiskCutsThePartialFileBackToItsLastWholeBlock"});
+    EXPECT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("[  PASSED  ] 1 test"), std::string::npos) << run.out;
+    return;
+  }
+  std::signal(SIGXFSZ, SIG_IGN);
+  StartTwl69({}, {}, 400);  // 4400 bytes
+  const std::string path = Path("full.xml");
+  ASSERT_TRUE(RunWithBlock(path, 1000));
+  // The limit lifted again for what the test itself writes.
+  rlimit unlimited{};
+  getrlimit(RLIMIT_FSIZE, &unlimited);
+  unlimited.rlim_cur = unlimited.rlim_max;
+  setrlimit(RLIMIT_FSIZE, &unlimited);
+  EXPECT_EQ(Status(), "Upload failed - 2000 of 4400 bytes, the first missing at address 2000.") << Log();
+  EXPECT_FALSE(fs::exists(path));
+  const std::string partial = tw::testing::ReadFile(Partial(path));
+  EXPECT_LT(partial.size(), 10240u);
+  const std::string end = "</TWLDataUpload>\r\n";
+  ASSERT_GE(partial.size(), end.size());
+  EXPECT_EQ(partial.substr(partial.size() - end.size()), end);
+  const std::string closed = Path("closed.xml");
+  tw::testing::WriteFile(closed, partial + "</InstrumentRawData>\r\n</TWLDataUploadFile>\r\n");
+  EXPECT_EQ(MemoryOf(closed), memory.substr(0, 2000));
+  EXPECT_FALSE(fs::exists(Path("full.hex")));
 }
 
 // A TWL 95 whose upload at 115200 fails is switched back: the instrument

@@ -68,6 +68,22 @@ class Uploading : public Portalk485Test {
     return blocks;
   }
   std::string Path(const std::string& name) { return (tw::testing::SandboxDir() / name).string(); }
+  // Where the line stands 600 bytes into the reply to the second 1000-byte
+  // block, asked from the upload sheet. Before it come the state, the
+  // headers and the first block, each reply "\r\n", its body, the executed
+  // tag and the prompt.
+  uint64_t InsideSecondBlock(int id) {
+    const tw::instruments::CInstrumentReplies& replies = *instrument->MemberReplies(id);
+    tw::instruments::SOutputSettings output;
+    output.executedTag = true;
+    uint64_t before = instrument->Line().Statistics().produced;
+    for (const std::string& body :
+         {replies.HardwareData(), replies.StatusData(0), replies.ConfigurationData(output),
+          replies.CalibrationCoefficients(), replies.EventCounters(), replies.WrappedHeaders(1, 1, 1709647200),
+          std::string(), replies.UploadBlock(0, 1000, false)})
+      before += body.size() + 2 + 11 + 4;
+    return before + 600;
+  }
   std::string memory;
 };
 
@@ -161,19 +177,8 @@ TEST_F(Uploading, ABlockWhoseReplyStopsIsAskedAgainAndNeverWritten) {
     EXPECT_TRUE(driver.SetText(d, PT95::CUploadPropertyPage::IDC_BLOCK_SIZE, "1000"));
     EXPECT_TRUE(driver.Click(d, PT95::IDC_SHEET_UPLOAD));
     // Within the second block's reply the line falls quiet for five
-    // seconds: the parser gives up on it after three. Before it come the
-    // state, the headers and the first block, each reply "\r\n", its body,
-    // the executed tag and the prompt.
-    const tw::instruments::CInstrumentReplies& replies = *instrument->MemberReplies(7);
-    tw::instruments::SOutputSettings output;
-    output.executedTag = true;
-    uint64_t before = instrument->Line().Statistics().produced;
-    for (const std::string& body :
-         {replies.HardwareData(), replies.StatusData(0), replies.ConfigurationData(output),
-          replies.CalibrationCoefficients(), replies.EventCounters(), replies.WrappedHeaders(1, 1, 1709647200),
-          std::string(), replies.UploadBlock(0, 1000, false)})
-      before += body.size() + 2 + 11 + 4;
-    instrument->Line().AddFault({EFault::kPause, before + 600, 1, 0.0, 5000});
+    // seconds: the parser gives up on it after three.
+    instrument->Line().AddFault({EFault::kPause, InsideSecondBlock(7), 1, 0.0, 5000});
   });
   ASSERT_TRUE(driver.ChooseMenu(Frame()->GetSafeHwnd(), "Upload..."));
   ASSERT_TRUE(PumpUntil([&] {
@@ -212,6 +217,24 @@ TEST_F(Uploading, AnExistingFileIsKeptUnlessTheUploadQuestionIsAnsweredYes) {
   EXPECT_EQ(driver.Boxes().size(), 2u);
   EXPECT_EQ(Status(), "Upload completed.") << Log();
   EXPECT_EQ(p232test::MemoryOf(path), memory);
+}
+
+// The user agreed to replace an earlier upload: a hang-up inside a block
+// leaves it as it was, and what came in the partial file beside it.
+TEST_F(Uploading, AHangUpOverAnExistingFileKeepsTheEarlierFileByteForByte) {
+  StartConnected({7}, 7);
+  const std::string path = Path("again.xml");
+  const std::string earlier = "<TWLDataUploadFile>\r\nan earlier upload\r\n</TWLDataUploadFile>\r\n";
+  tw::testing::WriteFile(path, earlier);
+  driver.AnswerBox("Portalk485 Upload", "OK to overwrite " + path + "?", IDYES);
+  ASSERT_TRUE(RunUpload(path, "1000", [&](HWND) {
+    instrument->Line().AddFault({EFault::kHangUp, InsideSecondBlock(7)});
+  }));
+  EXPECT_EQ(driver.Boxes().size(), 1u);
+  EXPECT_NE(Status(), "Upload completed.") << Log();
+  EXPECT_EQ(tw::testing::ReadFile(path), earlier);
+  EXPECT_NE(tw::testing::ReadFile(TWTerminal::CUploadDataFile::PartialPathOf(path)).find("<TWLDataUpload startAddr='0'"),
+            std::string::npos);
 }
 
 TEST_F(Uploading, TwoInstrumentsOnTheLineOnlyTheAddressedOneAnswers) {
