@@ -177,12 +177,13 @@ int LineLengthAt(const std::string& text, int start) {
 }
 
 // The character nearest a point of the edit's client area: the line by the
-// font's height, then in that line the character whose left half holds the
+// font's height from the first one in view, then in that line the character whose left half holds the
 // point (the end of the line past its last character).
 int CharFromPoint(const WindowData& w, int x, int y) {
   const TEXTMETRIC metrics = MetricsOf(w.font);
   const int lines = (w.style & ES_MULTILINE) ? LineCount(w.text) : 1;
-  const int line = std::clamp(metrics.tmHeight > 0 ? y / metrics.tmHeight : 0, 0, lines - 1);
+  const int first = (w.style & ES_MULTILINE) ? w.topIndex : 0;
+  const int line = std::clamp(first + (metrics.tmHeight > 0 ? y / metrics.tmHeight : 0), 0, lines - 1);
   const int start = LineStart(w.text, line);
   const int length = LineLengthAt(w.text, start);
   int edge = 0;
@@ -194,9 +195,67 @@ int CharFromPoint(const WindowData& w, int x, int y) {
   return start + length;
 }
 
+}  // namespace
+
+int VisibleLineCount(const WindowData& w) {
+  const int height = MetricsOf(w.font).tmHeight;
+  const RECT client = ClientRectOf(w);
+  return std::max(1, height > 0 ? (client.bottom - client.top) / height : 1);
+}
+
+namespace {
+
+// The first line of a view that shows the end of the text.
+int EndFirstLine(const WindowData& w) { return std::max(0, LineCount(w.text) - VisibleLineCount(w)); }
+
+// The view moved to `first` (kept in range): away from the end, it stays
+// where it was put while text goes in; at the end, it follows the text again.
+void ScrollEditTo(WindowData& w, int first) {
+  const int end = EndFirstLine(w);
+  w.topIndex = std::clamp(first, 0, end);
+  w.scrolledBack = w.topIndex < end;
+  w.needsPaint = true;
+}
+
+// Brings the caret's line into view with the least movement.
+void ScrollCaretIntoView(WindowData& w) {
+  const int caretLine = LineOfChar(w.text, w.selEnd);
+  const int visible = VisibleLineCount(w);
+  int first = std::clamp(w.topIndex, 0, EndFirstLine(w));
+  if (caretLine < first) first = caretLine;
+  else if (caretLine >= first + visible) first = caretLine - visible + 1;
+  ScrollEditTo(w, first);
+}
+
+// A multi-line edit keeps the caret in view as text goes in, so that the
+// newest text written at the end is seen, unless the person scrolled back
+// to read: then the view stays on what they read.
+void KeepCaretInView(WindowData& w) {
+  if (!(w.style & ES_MULTILINE)) return;
+  if (w.scrolledBack) w.topIndex = std::clamp(w.topIndex, 0, EndFirstLine(w));
+  else ScrollCaretIntoView(w);
+}
+
+// WM_VSCROLL's requests to a multi-line edit, in lines.
+void VerticalScroll(WindowData& w, WORD request, int thumb) {
+  const int page = VisibleLineCount(w);
+  switch (request) {
+    case SB_LINEUP: ScrollEditTo(w, w.topIndex - 1); break;
+    case SB_LINEDOWN: ScrollEditTo(w, w.topIndex + 1); break;
+    case SB_PAGEUP: ScrollEditTo(w, w.topIndex - page); break;
+    case SB_PAGEDOWN: ScrollEditTo(w, w.topIndex + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollEditTo(w, thumb); break;
+    case SB_TOP: ScrollEditTo(w, 0); break;
+    case SB_BOTTOM: ScrollEditTo(w, EndFirstLine(w)); break;
+    default: break;
+  }
+}
+
 void EditChanged(WindowData& w, bool byUser) {
   if (byUser) w.modified = true;
   w.needsPaint = true;
+  KeepCaretInView(w);
   NotifyParent(w, EN_UPDATE);
   if (IsWindow(w.hwnd)) NotifyParent(w, EN_CHANGE);
 }
@@ -240,6 +299,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       w->text = Str(lParam);
       w->selStart = w->selEnd = 0;
       w->modified = false;
+      w->topIndex = 0;
+      w->scrolledBack = false;
       EditChanged(*w, false);
       return TRUE;
     case EM_LIMITTEXT: w->limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFE; return 0;
@@ -293,8 +354,17 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const int at = CharFromPoint(*w, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return MAKELONG(static_cast<WORD>(at), static_cast<WORD>(LineOfChar(w->text, at)));
     }
-    case EM_SCROLLCARET: return TRUE;
-    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_SCROLLCARET:
+      if (multiLine) ScrollCaretIntoView(*w);
+      return TRUE;
+    case EM_LINESCROLL:
+      if (!multiLine) return FALSE;
+      ScrollEditTo(*w, w->topIndex + static_cast<int>(lParam));
+      return TRUE;
+    case WM_VSCROLL:
+      if (multiLine) VerticalScroll(*w, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case EM_GETFIRSTVISIBLELINE: return multiLine ? w->topIndex : 0;
     case EM_CANUNDO: return w->undoText != w->text ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER: w->undoText = w->text; return 0;
     case EM_UNDO:
