@@ -19,6 +19,8 @@ namespace tw::screen {
 // One line per window and per control:
 //   window <TAB> title <TAB> x y w h <TAB> enabled
 //   <kind> <TAB> id <TAB> x y w h <TAB> enabled <TAB> checked <TAB> text
+// (a multi-line edit is followed by a `line` for each of its lines wholly in
+// sight, its line number as the id and the line as the text)
 // and, for a button clicked since it was made, two more: the clicks the
 // screen handed to the model (kClicksProperty) and those whose handler has
 // returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the

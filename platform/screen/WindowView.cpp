@@ -26,7 +26,9 @@
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +40,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/ControlProcs.h"
 #include "platform/mfc/ExtendedControls.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Menu.h"
@@ -447,12 +450,27 @@ QImage ImageOf(HICON image) {
 
 // Everything of a window's model that its widget shows, as one text: the
 // widget is written to only when this changes.
+// A multi-line edit shows the model's first visible line; one whose view
+// reaches the end of its text shows the end, whatever the screen's font
+// makes of the lines' height.
+void ShowFirstVisibleLine(QPlainTextEdit* e, const WindowData& w) {
+  QScrollBar* bar = e->verticalScrollBar();
+  const int lines = 1 + static_cast<int>(std::count(w.text.begin(), w.text.end(), '\n'));
+  if (!w.scrolledBack && w.topIndex + mfc::VisibleLineCount(w) >= lines) {
+    bar->setValue(bar->maximum());
+    return;
+  }
+  if (const QTextBlock block = e->document()->findBlockByNumber(w.topIndex); block.isValid())
+    bar->setValue(block.firstLineNumber());
+}
+
 std::string StateKey(const WindowData& w) {
   std::string key = w.text;
   auto add = [&key](auto... values) { ((key += '\x1f', key += std::to_string(values)), ...); };
   add(w.style, w.check, w.pushed, w.curSel, w.selStart, w.selEnd, w.low, w.high, w.pos, w.simple,
       reinterpret_cast<uintptr_t>(w.font), reinterpret_cast<uintptr_t>(w.image),
-      reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left);
+      reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left,
+      w.rect.bottom - w.rect.top, w.topIndex, w.scrolledBack);
   for (const auto& item : w.items) key += '\x1e' + item.text + (item.selected ? "+" : "-");
   for (int stop : w.tabStops) add(stop);
   for (const auto& tab : w.tabs) key += '\x1e' + tab.text;
@@ -759,7 +777,29 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = e;
       break;
     }
-    case ControlKind::TextEdit: made = new ModelTextEdit(hwnd, parent, after); break;
+    case ControlKind::TextEdit: {
+      auto* e = new ModelTextEdit(hwnd, parent, after);
+      QScrollBar* bar = e->verticalScrollBar();
+      // The person's scroll (wheel, bar, keys) moves the model's view; at the
+      // end the model follows new text again.
+      QObject::connect(bar, &QScrollBar::valueChanged, e, [hwnd, syncing, e, bar, after](int value) {
+        if (syncing()) return;
+        mfc::ScrollEdit(hwnd, value >= bar->maximum() ? -1 : e->cursorForPosition(QPoint(0, 0)).blockNumber());
+        after();
+      });
+      // The text's height is known once it is laid out: a view that follows
+      // the text goes to its end then.
+      QObject::connect(bar, &QScrollBar::rangeChanged, e, [this, hwnd, e] {
+        auto it = nodes_.find(hwnd);
+        const WindowData* w = mfc::FindWindowData(hwnd);
+        if (it == nodes_.end() || !w) return;
+        it->second->syncing = true;
+        ShowFirstVisibleLine(e, *w);
+        it->second->syncing = false;
+      });
+      made = e;
+      break;
+    }
     case ControlKind::ComboBox: {
       auto* c = new QComboBox(parent);
       QObject::connect(c, &QComboBox::activated, c, [hwnd, syncing, after](int index) {
@@ -980,6 +1020,7 @@ void WindowView::Update(Node& node, const WindowData& w) {
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
       const QString shown = Decoded(text);
       if (e->toPlainText() != shown) e->setPlainText(shown);
+      ShowFirstVisibleLine(e, w);
       break;
     }
     case ControlKind::ComboBox: {

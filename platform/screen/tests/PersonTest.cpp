@@ -11,8 +11,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <sstream>
 
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Afx.h"
@@ -146,6 +150,58 @@ TEST_F(Person, TheScreenMapTellsAWindowThatTheProgramDisabled) {
   EXPECT_EQ(windowLine().back(), '0') << windowLine();
   frame->EnableWindow(TRUE);
   EXPECT_EQ(windowLine().back(), '1') << windowLine();
+  view.Frame()->hide();
+}
+
+// A log written at its end shows its newest line on the screen, the scroll
+// bar at its end; a person who scrolls back reads on undisturbed while lines
+// come, and at the end again sees each new one.
+TEST_F(Person, ALogFollowsItsNewestLineOnTheScreenUnlessThePersonScrolledBack) {
+  CEdit log;
+  ASSERT_TRUE(log.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                         CRect(10, 40, 300, 160), frame, 102));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const auto append = [&](const std::string& line) {
+    log.SetSel(-1, -1);
+    log.ReplaceSel((line + "\r\n").c_str());
+    ASSERT_TRUE(view.Sync());
+    QApplication::processEvents();
+  };
+  // The lines the screen shows whole, as the screen map reads them.
+  const auto shownLines = [&view] {
+    const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+    std::vector<std::string> lines;
+    std::istringstream rows(map);
+    for (std::string row; std::getline(rows, row);)
+      if (row.starts_with("line\t")) lines.push_back(row.substr(row.rfind('\t') + 1));
+    return lines;
+  };
+  const auto shows = [&](const std::string& text) {
+    const auto lines = shownLines();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  auto* edit = qobject_cast<QPlainTextEdit*>(view.WidgetOf(log.m_hWnd));
+  ASSERT_NE(edit, nullptr);
+  QScrollBar* bar = edit->verticalScrollBar();
+  for (int i = 0; i < 30; ++i) append("reply " + std::to_string(i));
+  EXPECT_TRUE(shows("reply 29"));
+  EXPECT_FALSE(shows("reply 0"));
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum()) << "the thumb at the end";
+
+  bar->setValue(0);  // the person drags the thumb to the top
+  EXPECT_EQ(log.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+  append("armed");
+  EXPECT_TRUE(shows("reply 0")) << "what the person reads stays";
+  EXPECT_EQ(bar->value(), 0);
+
+  bar->setValue(bar->maximum());
+  append("newest");
+  EXPECT_TRUE(shows("newest"));
+  EXPECT_TRUE(shows("armed"));
+  EXPECT_EQ(bar->value(), bar->maximum());
   view.Frame()->hide();
 }
 
