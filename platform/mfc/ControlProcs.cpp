@@ -151,7 +151,22 @@ const ListCodes kComboCodes{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_R
 
 // ---- edits
 
-int LineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+// Line ends up to `end`, counted by memchr: a terminal's text of tens of
+// thousands of characters is counted again for every character it receives.
+int LineEndsBefore(const std::string& text, std::size_t end) {
+  int count = 0;
+  const char* at = text.data();
+  const char* const stop = text.data() + std::min(end, text.size());
+  while (at < stop) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(stop - at));
+    if (!found) break;
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+
+int LineCount(const std::string& text) { return 1 + LineEndsBefore(text, text.size()); }
 
 int LineStart(const std::string& text, int line) {
   int at = 0;
@@ -165,7 +180,7 @@ int LineStart(const std::string& text, int line) {
 
 int LineOfChar(const std::string& text, int index) {
   index = std::clamp(index, 0, static_cast<int>(text.size()));
-  return static_cast<int>(std::count(text.begin(), text.begin() + index, '\n'));
+  return LineEndsBefore(text, static_cast<std::size_t>(index));
 }
 
 int LineLengthAt(const std::string& text, int start) {
@@ -205,26 +220,29 @@ int VisibleLineCount(const WindowData& w) {
 
 namespace {
 
-// The first line of a view that shows the end of the text.
-int EndFirstLine(const WindowData& w) { return std::max(0, LineCount(w.text) - VisibleLineCount(w)); }
+// The first line of a view of `lines` lines that shows the end of the text.
+int EndFirstLine(const WindowData& w, int lines) { return std::max(0, lines - VisibleLineCount(w)); }
+int EndFirstLine(const WindowData& w) { return EndFirstLine(w, LineCount(w.text)); }
 
 // The view moved to `first` (kept in range): away from the end, it stays
 // where it was put while text goes in; at the end, it follows the text again.
-void ScrollEditTo(WindowData& w, int first) {
-  const int end = EndFirstLine(w);
+void ScrollEditTo(WindowData& w, int first, int end) {
   w.topIndex = std::clamp(first, 0, end);
   w.scrolledBack = w.topIndex < end;
   w.needsPaint = true;
 }
+void ScrollEditTo(WindowData& w, int first) { ScrollEditTo(w, first, EndFirstLine(w)); }
 
 // Brings the caret's line into view with the least movement.
 void ScrollCaretIntoView(WindowData& w) {
-  const int caretLine = LineOfChar(w.text, w.selEnd);
+  const int lines = LineCount(w.text);
+  const int caretLine = static_cast<std::size_t>(w.selEnd) >= w.text.size() ? lines - 1 : LineOfChar(w.text, w.selEnd);
   const int visible = VisibleLineCount(w);
-  int first = std::clamp(w.topIndex, 0, EndFirstLine(w));
+  const int end = EndFirstLine(w, lines);
+  int first = std::clamp(w.topIndex, 0, end);
   if (caretLine < first) first = caretLine;
   else if (caretLine >= first + visible) first = caretLine - visible + 1;
-  ScrollEditTo(w, first);
+  ScrollEditTo(w, first, end);
 }
 
 // A multi-line edit keeps the caret in view as text goes in, so that the
