@@ -88,6 +88,10 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
         if (a->isVisible()) Line(out, "menubar", -1, bar, bar->actionGeometry(a), a->isEnabled(), false, a->text());
       continue;
     }
+    if (const QVariant caption = w->property(kPaintedCaptionProperty); caption.isValid() && model) {
+      Line(out, "caption", id, w, w->property(kPaintedCaptionRectProperty).toRect(), w->isEnabled(), false,
+           caption.toString());
+    }
     const char* kind = KindOf(w);
     if (!kind && model && model->windowClass) {
       // A window that paints itself (a grid, a plot): its class names it.

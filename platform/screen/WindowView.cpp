@@ -138,6 +138,10 @@ void Focus(HWND hwnd) {
 
 // A window that paints itself (or a dialog, a page, a frame's client area):
 // its drawing surface, else its background; mouse and keys go to the window.
+// A child window with a title bar (a frame inside the main window's client
+// area): the window layer leaves its caption to the renderer.
+bool HasChildCaption(const WindowData& w) { return (w.style & WS_CHILD) && (w.style & WS_CAPTION) == WS_CAPTION; }
+
 class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(HWND hwnd, QWidget* parent, std::function<void()> after = {})
@@ -151,7 +155,12 @@ class SurfaceWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), background);
-    if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(0, 0, surface->Data()->image);
+    const WindowData* w = mfc::FindWindowData(hwnd_);
+    const bool captioned = w && HasChildCaption(*w);
+    // A child frame paints its client area below its caption.
+    const POINT client = captioned ? mfc::ClientOffsetOf(*w) : POINT{0, 0};
+    if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(client.x, client.y, surface->Data()->image);
+    if (captioned) PaintCaption(p, *w);
     // The window's caret, inverting what lies under it.
     mfc::CaretState caret;
     if (mfc::CaretOf(hwnd_, &caret) && caret.shown) {
@@ -181,6 +190,29 @@ class SurfaceWidget : public QWidget {
     mfc::DeliverInput(msg);
     if (after_) after_();
   }
+  // The title bar and border of a child frame, as Windows draws them, with
+  // its title (shortened with an ellipsis only when the bar is too narrow).
+  void PaintCaption(QPainter& p, const WindowData& w) {
+    const POINT client = mfc::ClientOffsetOf(w);
+    const int edge = client.x;
+    const QRect bar(edge, edge, width() - 2 * edge, client.y - edge);
+    if (edge > 0) {
+      p.setPen(SysColor(COLOR_BTNSHADOW));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.fillRect(bar, SysColor(COLOR_ACTIVECAPTION));
+    QFont font = p.font();
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(SysColor(COLOR_CAPTIONTEXT));
+    const QRect text = bar.adjusted(4, 0, -4, 0);
+    const QString title = p.fontMetrics().elidedText(gdi::DecodeText(w.text.data(), static_cast<int>(w.text.size())),
+                                                     Qt::ElideRight, text.width());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    setProperty(kPaintedCaptionProperty, title);
+    setProperty(kPaintedCaptionRectProperty, bar);
+  }
+
   HWND hwnd_;
   std::function<void()> after_;
 };

@@ -205,4 +205,37 @@ TEST_F(Person, ALogFollowsItsNewestLineOnTheScreenUnlessThePersonScrolledBack) {
   view.Frame()->hide();
 }
 
+// A frame inside the main window shows its title bar with its title as the
+// program keeps it current; the screen map reads the title as painted.
+TEST_F(Person, AChildFramesCaptionIsPaintedAndKeptCurrent) {
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "Serial Port - COM1, Baud Rate 9600",
+                             WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME, 10, 40, 360, 120, frame->m_hWnd, nullptr));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const auto paintedCaption = [&] {
+    ASSERT_TRUE(view.Sync());
+    view.WidgetOf(child.m_hWnd)->grab();  // painted as the screen paints it
+  };
+  const auto captionLine = [&view] {
+    const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+    const std::size_t at = map.find("caption\t");
+    return at == std::string::npos ? std::string() : map.substr(at, map.find('\n', at) - at);
+  };
+  paintedCaption();
+  EXPECT_TRUE(captionLine().ends_with("\tSerial Port - COM1, Baud Rate 9600")) << captionLine();
+  child.SetWindowText("Serial Port - Not Connected");
+  paintedCaption();
+  EXPECT_TRUE(captionLine().ends_with("\tSerial Port - Not Connected")) << captionLine();
+  // The title bar lies above the client area, where the window's own children go.
+  std::istringstream fields(captionLine());
+  std::string kind, id;
+  int x = 0, y = 0, w = 0, h = 0;
+  fields >> kind >> id >> x >> y >> w >> h;
+  EXPECT_EQ(h, GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_GT(w, 300);
+  view.Frame()->hide();
+}
+
 }  // namespace
