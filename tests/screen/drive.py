@@ -2286,6 +2286,36 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
+def newest_reply_in_view(p, window, command, closing, times=4):
+    """The terminal of `window` (its largest multi-line edit) pressed and
+    `command` typed into it again and again: each reply's last line
+    (`closing`) drawn inside the terminal's visible rectangle as it comes,
+    below the one before; in the end the terminal is filled past its height
+    (its first line out of sight). The lines read are those the screen shows
+    whole, not the window model's text."""
+    def terminal():
+        return max((e for e in p.entries() if e.kind == "text" and e.window == window), key=lambda e: e.w * e.h)
+
+    def in_sight():
+        t = terminal()
+        return [e for e in p.entries() if e.kind == "line" and e.window == window and t.x <= e.x
+                and e.x + e.w <= t.x + t.w and t.y <= e.y and e.y + e.h <= t.y + t.h]
+
+    def closing_lines():
+        return [e.id for e in in_sight() if closing in e.text]
+
+    p.press(terminal())
+    last = -1
+    for _ in range(times):
+        p.type(command)
+        p.key("Return")
+        p.wait(lambda: [i for i in closing_lines() if i > last], f"the reply to {command} in the terminal's view", 30)
+        last = max(closing_lines())
+    if any(e.id == 0 for e in in_sight()):
+        raise Failure(f"{window}'s terminal was not filled past its height by {times} replies")
+    print(f"        {window}: reply {last} in sight: {[e.text for e in in_sight()][-3:]}", file=p.log, flush=True)
+
+
 def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
     """Portalk232's (and Portalk485's and PortalkIM's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
@@ -2387,8 +2417,9 @@ def portalk232(name):
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)  # as painted on the frame's title bar
         p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        newest_reply_in_view(p, main, "GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2425,7 +2456,7 @@ def portalk232(name):
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
                             ("Disconnect and reconnect", connected)):
             when_enabled(p, main, "Communications", item)
-            p.find("surface", state, main, timeout=30)
+            p.find("caption", state, main, timeout=30)
         p.menu("File", "Exit", main)
         p.ended(20)
         upload_72plus_files(p, main)
@@ -2626,7 +2657,7 @@ def start_on_usb_twl97(p, instrument, firmware):
     p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=" + firmware)
     main = "PortalkUSB Terminal"
     p.window(main, timeout=30)
-    p.find("surface", "Connected to TWL97 - 00042", main, timeout=30)
+    p.find("caption", "Connected to TWL97 - 00042", main, timeout=30)  # as painted on the frame's title bar
     return link
 
 
@@ -2651,6 +2682,7 @@ def portalkusb_terminal(name):
         p.type("GetCD")
         p.key("Return")
         p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
+        newest_reply_in_view(p, main, "GetHD", "</HardwareData>")
         when_enabled(p, main, "Command", "Set UTC time")
         p.click("button", "Yes")
         p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
@@ -2662,7 +2694,7 @@ def portalkusb_terminal(name):
         close_opened(p, before)
         choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
         instrument.send_signal(signal.SIGUSR1)
-        p.find("surface", "USB - Not Connected", main, timeout=30)
+        p.find("caption", "USB - Not Connected", main, timeout=30)
         instrument.send_signal(signal.SIGUSR2)
         p.menu("File", "Exit", main)
         p.ended(20)
