@@ -92,6 +92,14 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
       Line(out, "caption", id, w, w->property(kPaintedCaptionRectProperty).toRect(), w->isEnabled(), false,
            caption.toString());
     }
+    if (const QVariant panes = w->property(kPaintedPanesProperty); panes.isValid() && model) {
+      const QStringList texts = panes.toStringList();
+      const QVariantList rects = w->property(kPaintedPaneRectsProperty).toList();
+      const QVariantList whole = w->property(kPaintedPanesWholeProperty).toList();
+      for (int i = 0; i < texts.size() && i < rects.size() && i < whole.size(); ++i)
+        Line(out, "pane", i, w, rects[i].toRect(), true, whole[i].toBool(), texts[i]);
+      continue;
+    }
     const char* kind = KindOf(w);
     if (!kind && model && model->windowClass) {
       // A window that paints itself (a grid, a plot): its class names it.

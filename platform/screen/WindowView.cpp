@@ -217,6 +217,52 @@ class SurfaceWidget : public QWidget {
   std::function<void()> after_;
 };
 
+// A status bar as Windows draws one: each pane in its own sunken frame
+// between the edges the program set, its text clipped at the pane's end.
+// What each pane painted, and whether it can be read there whole (not cut,
+// no window of the bar's own over it), is kept for the screen map.
+class StatusBarWidget : public QFrame {
+ public:
+  using QFrame::QFrame;
+  struct Pane {
+    QRect rect;
+    QString text;
+  };
+  void SetPanes(std::vector<Pane> panes) {
+    panes_ = std::move(panes);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    QStringList painted;
+    QVariantList rects, whole;
+    for (const Pane& pane : panes_) {
+      p.setPen(SysColor(COLOR_BTNSHADOW));
+      p.drawRect(pane.rect.adjusted(0, 0, -1, -1));
+      const QRect text = pane.rect.adjusted(3, 1, -3, -1);
+      const QString shown = p.fontMetrics().elidedText(pane.text, Qt::ElideRight, text.width());
+      p.setPen(SysColor(COLOR_BTNTEXT));
+      p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+      const QRect inked = p.fontMetrics().boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+      bool covered = false;
+      for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->geometry().intersects(inked)) covered = true;
+      painted << shown;
+      rects << pane.rect;
+      whole << (shown == pane.text && !covered);
+    }
+    setProperty(kPaintedPanesProperty, painted);
+    setProperty(kPaintedPaneRectsProperty, rects);
+    setProperty(kPaintedPanesWholeProperty, whole);
+  }
+
+ private:
+  std::vector<Pane> panes_;
+};
+
 // A check box or radio button takes a click anywhere in its rectangle, as on
 // Windows (Qt's own take it only on the box and the text).
 template <class Base>
@@ -898,13 +944,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = t;
       break;
     }
-    case ControlKind::StatusBar: {
-      auto* s = new QLabel(parent);
-      s->setFrameShape(QFrame::Panel);
-      s->setFrameShadow(QFrame::Sunken);
-      made = s;
-      break;
-    }
+    case ControlKind::StatusBar: made = new StatusBarWidget(parent); break;
     case ControlKind::ToolBar: {
       auto* bar = new QWidget(parent);
       auto* layout = new QHBoxLayout(bar);
@@ -1126,14 +1166,20 @@ void WindowView::Update(Node& node, const WindowData& w) {
       break;
     }
     case ControlKind::StatusBar: {
-      auto* s = static_cast<QLabel*>(widget);
-      QStringList parts;
+      // Each pane from the end of the one before to its right edge (-1: the bar's end).
+      const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+      std::vector<StatusBarWidget::Pane> panes;
       if (w.simple) {
-        parts << Decoded(w.simpleText);
+        panes.push_back({QRect(0, 0, width, height), Decoded(w.simpleText)});
       } else {
-        for (const std::string& p : w.partTexts) parts << Decoded(p);
+        int left = 0;
+        for (std::size_t i = 0; i < w.parts.size() && i < w.partTexts.size(); ++i) {
+          const int right = w.parts[i] < 0 ? width : std::min(w.parts[i], width);
+          if (right > left) panes.push_back({QRect(left, 0, right - left, height), Decoded(w.partTexts[i])});
+          left = std::max(left, right);
+        }
       }
-      s->setText(parts.join("  |  "));
+      static_cast<StatusBarWidget*>(widget)->SetPanes(std::move(panes));
       break;
     }
     case ControlKind::ToolBar: {

@@ -238,4 +238,44 @@ TEST_F(Person, AChildFramesCaptionIsPaintedAndKeptCurrent) {
   view.Frame()->hide();
 }
 
+// A status bar draws each pane between the edges the program set; the
+// screen map tells which texts can be read whole: not one cut at its pane's
+// end, nor one under a window of the bar's own (a progress bar).
+TEST_F(Person, AStatusBarsPanesAreDrawnWhereTheProgramPutThemAndTellWhatIsLegible) {
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 300, 600, 322), frame, 103));
+  int edges[] = {150, 300, 450, 560};
+  ASSERT_TRUE(bar.SetParts(4, edges));
+  bar.SetText("Upload completed.", 0, 0);
+  bar.SetText("under the bar", 1, 0);
+  bar.SetText("Uploading to up1.xml", 2, 0);
+  bar.SetText("Upload failed - 100000 of 220000 bytes, the first missing at 0x186A0", 3, 0);
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(152, 4, 300, 22), &bar, 104));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  view.WidgetOf(bar.m_hWnd)->grab();  // painted as the screen paints it
+  const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+  std::vector<std::pair<std::string, bool>> panes;  // text as painted, legible whole
+  int lastRight = -1;
+  std::istringstream rows(map);
+  for (std::string row; std::getline(rows, row);) {
+    if (!row.starts_with("pane\t")) continue;
+    std::istringstream fields(row);
+    std::string kind, id, enabled, checked;
+    int x = 0, y = 0, w = 0, h = 0;
+    fields >> kind >> id >> x >> y >> w >> h >> enabled >> checked;
+    EXPECT_GE(x, lastRight) << "panes side by side: " << row;
+    lastRight = x + w;
+    panes.emplace_back(row.substr(row.rfind('\t') + 1), checked == "1");
+  }
+  ASSERT_EQ(panes.size(), 4u) << map;
+  EXPECT_EQ(panes[0], std::make_pair(std::string("Upload completed."), true));
+  EXPECT_FALSE(panes[1].second) << "under the progress bar";
+  EXPECT_EQ(panes[2], std::make_pair(std::string("Uploading to up1.xml"), true)) << "beside the progress bar";
+  EXPECT_FALSE(panes[3].second) << "cut at the pane's end: " << panes[3].first;
+  view.Frame()->hide();
+}
+
 }  // namespace
