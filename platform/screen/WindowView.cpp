@@ -535,7 +535,10 @@ void ShowFirstVisibleLine(QPlainTextEdit* e, const WindowData& w) {
   QScrollBar* bar = e->verticalScrollBar();
   const int lines = 1 + static_cast<int>(std::count(w.text.begin(), w.text.end(), '\n'));
   if (!w.scrolledBack && w.topIndex + mfc::VisibleLineCount(w) >= lines) {
-    bar->setValue(bar->maximum());
+    // The end, but never past the top of the last line: an edit lower than
+    // a line would otherwise scroll its only line out of sight.
+    const QTextBlock last = e->document()->lastBlock();
+    bar->setValue(std::min(bar->maximum(), last.firstLineNumber() + std::max(last.lineCount(), 1) - 1));
     return;
   }
   if (const QTextBlock block = e->document()->findBlockByNumber(w.topIndex); block.isValid())
