@@ -2316,6 +2316,13 @@ def newest_reply_in_view(p, window, command, closing, times=4):
     print(f"        {window}: reply {last} in sight: {[e.text for e in in_sight()][-3:]}", file=p.log, flush=True)
 
 
+def status_pane_whole(p, window, text, timeout=TIMEOUT):
+    """A pane of `window`'s status bar drawn with `text` whole: not cut at the
+    pane's end and under no window of the bar's (its progress bar)."""
+    p.wait(lambda: [e for e in p.entries() if e.kind == "pane" and e.window == window and e.text == text and e.checked],
+           f"{text!r} whole in {window}'s status bar", timeout)
+
+
 def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
     """Portalk232's (and Portalk485's and PortalkIM's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
@@ -2445,6 +2452,7 @@ def portalk232(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record)
+        status_pane_whole(p, main, "Upload completed.")
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
