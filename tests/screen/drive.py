@@ -2364,7 +2364,7 @@ def upload_72plus_files(p, main):
         p.window(main, timeout=30)
         p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
         main = titled(p, main + " - TWL72plus", "the main window named for the TWL 72plus")
-        p.find("surface", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
+        p.find("caption", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
         files = lambda: [e for e in p.entries() if e.kind == "checkbox" and e.window == sheet and "bytes]" in e.plain]
         for press in ("Cancel", "Upload"):
             p.press(p.find("menubar", "Upload...", main))
@@ -2438,7 +2438,7 @@ def portalk232(name):
         press_each_button(p, configure, ("OK", "Cancel"), 2)
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         when_enabled(p, main, "Command", "Set UTC time")
@@ -2509,7 +2509,7 @@ def portalk485(name):
         p.start()
         p.window(main, timeout=30)
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
@@ -2528,7 +2528,7 @@ def portalk485(name):
         p.wait(lambda: not p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit off again")
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         when_enabled(p, main, "Command", "Set UTC time")
@@ -2551,7 +2551,7 @@ def portalk485(name):
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
                             ("Disconnect and reconnect", connected)):
             when_enabled(p, main, "Communications", item)
-            p.find("surface", state, main, timeout=60)
+            p.find("caption", state, main, timeout=60)
         p.menu("File", "Exit", main)
         p.ended(20)
     finally:
@@ -2596,7 +2596,7 @@ def portalkim(name):
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "ds"), "the modem's status asked by the connect", 30)
         p.wait(lambda: recorded(record, "#05GetHD"), "the instrument's hardware data asked by the connect", 60)
         when_enabled(p, main, "Communications", "Configure...", timeout=60)
@@ -2618,7 +2618,7 @@ def portalkim(name):
         p.type("5")
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         for item in ("Set UTC time", "Set local time"):
@@ -2634,7 +2634,7 @@ def portalkim(name):
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected)):
             when_enabled(p, main, "Communications", item, timeout=60)
-            p.find("surface", state, main, timeout=30)
+            p.find("caption", state, main, timeout=30)
         when_enabled(p, main, "File", "Exit", timeout=60)
         p.ended(20)
     finally:
