@@ -151,7 +151,22 @@ const ListCodes kComboCodes{CB_ADDSTRING, CB_INSERTSTRING, CB_DELETESTRING, CB_R
 
 // ---- edits
 
-int LineCount(const std::string& text) { return 1 + static_cast<int>(std::count(text.begin(), text.end(), '\n')); }
+// Line ends up to `end`, counted by memchr: a terminal's text of tens of
+// thousands of characters is counted again for every character it receives.
+int LineEndsBefore(const std::string& text, std::size_t end) {
+  int count = 0;
+  const char* at = text.data();
+  const char* const stop = text.data() + std::min(end, text.size());
+  while (at < stop) {
+    const void* found = std::memchr(at, '\n', static_cast<std::size_t>(stop - at));
+    if (!found) break;
+    ++count;
+    at = static_cast<const char*>(found) + 1;
+  }
+  return count;
+}
+
+int LineCount(const std::string& text) { return 1 + LineEndsBefore(text, text.size()); }
 
 int LineStart(const std::string& text, int line) {
   int at = 0;
@@ -165,7 +180,7 @@ int LineStart(const std::string& text, int line) {
 
 int LineOfChar(const std::string& text, int index) {
   index = std::clamp(index, 0, static_cast<int>(text.size()));
-  return static_cast<int>(std::count(text.begin(), text.begin() + index, '\n'));
+  return LineEndsBefore(text, static_cast<std::size_t>(index));
 }
 
 int LineLengthAt(const std::string& text, int start) {
@@ -177,12 +192,13 @@ int LineLengthAt(const std::string& text, int start) {
 }
 
 // The character nearest a point of the edit's client area: the line by the
-// font's height, then in that line the character whose left half holds the
+// font's height from the first one in view, then in that line the character whose left half holds the
 // point (the end of the line past its last character).
 int CharFromPoint(const WindowData& w, int x, int y) {
   const TEXTMETRIC metrics = MetricsOf(w.font);
   const int lines = (w.style & ES_MULTILINE) ? LineCount(w.text) : 1;
-  const int line = std::clamp(metrics.tmHeight > 0 ? y / metrics.tmHeight : 0, 0, lines - 1);
+  const int first = (w.style & ES_MULTILINE) ? w.topIndex : 0;
+  const int line = std::clamp(first + (metrics.tmHeight > 0 ? y / metrics.tmHeight : 0), 0, lines - 1);
   const int start = LineStart(w.text, line);
   const int length = LineLengthAt(w.text, start);
   int edge = 0;
@@ -194,9 +210,70 @@ int CharFromPoint(const WindowData& w, int x, int y) {
   return start + length;
 }
 
+}  // namespace
+
+int VisibleLineCount(const WindowData& w) {
+  const int height = MetricsOf(w.font).tmHeight;
+  const RECT client = ClientRectOf(w);
+  return std::max(1, height > 0 ? (client.bottom - client.top) / height : 1);
+}
+
+namespace {
+
+// The first line of a view of `lines` lines that shows the end of the text.
+int EndFirstLine(const WindowData& w, int lines) { return std::max(0, lines - VisibleLineCount(w)); }
+int EndFirstLine(const WindowData& w) { return EndFirstLine(w, LineCount(w.text)); }
+
+// The view moved to `first` (kept in range): away from the end, it stays
+// where it was put while text goes in; at the end, it follows the text again.
+void ScrollEditTo(WindowData& w, int first, int end) {
+  w.topIndex = std::clamp(first, 0, end);
+  w.scrolledBack = w.topIndex < end;
+  w.needsPaint = true;
+}
+void ScrollEditTo(WindowData& w, int first) { ScrollEditTo(w, first, EndFirstLine(w)); }
+
+// Brings the caret's line into view with the least movement.
+void ScrollCaretIntoView(WindowData& w) {
+  const int lines = LineCount(w.text);
+  const int caretLine = static_cast<std::size_t>(w.selEnd) >= w.text.size() ? lines - 1 : LineOfChar(w.text, w.selEnd);
+  const int visible = VisibleLineCount(w);
+  const int end = EndFirstLine(w, lines);
+  int first = std::clamp(w.topIndex, 0, end);
+  if (caretLine < first) first = caretLine;
+  else if (caretLine >= first + visible) first = caretLine - visible + 1;
+  ScrollEditTo(w, first, end);
+}
+
+// A multi-line edit keeps the caret in view as text goes in, so that the
+// newest text written at the end is seen, unless the person scrolled back
+// to read: then the view stays on what they read.
+void KeepCaretInView(WindowData& w) {
+  if (!(w.style & ES_MULTILINE)) return;
+  if (w.scrolledBack) w.topIndex = std::clamp(w.topIndex, 0, EndFirstLine(w));
+  else ScrollCaretIntoView(w);
+}
+
+// WM_VSCROLL's requests to a multi-line edit, in lines.
+void VerticalScroll(WindowData& w, WORD request, int thumb) {
+  const int page = VisibleLineCount(w);
+  switch (request) {
+    case SB_LINEUP: ScrollEditTo(w, w.topIndex - 1); break;
+    case SB_LINEDOWN: ScrollEditTo(w, w.topIndex + 1); break;
+    case SB_PAGEUP: ScrollEditTo(w, w.topIndex - page); break;
+    case SB_PAGEDOWN: ScrollEditTo(w, w.topIndex + page); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: ScrollEditTo(w, thumb); break;
+    case SB_TOP: ScrollEditTo(w, 0); break;
+    case SB_BOTTOM: ScrollEditTo(w, EndFirstLine(w)); break;
+    default: break;
+  }
+}
+
 void EditChanged(WindowData& w, bool byUser) {
   if (byUser) w.modified = true;
   w.needsPaint = true;
+  KeepCaretInView(w);
   NotifyParent(w, EN_UPDATE);
   if (IsWindow(w.hwnd)) NotifyParent(w, EN_CHANGE);
 }
@@ -240,6 +317,8 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       w->text = Str(lParam);
       w->selStart = w->selEnd = 0;
       w->modified = false;
+      w->topIndex = 0;
+      w->scrolledBack = false;
       EditChanged(*w, false);
       return TRUE;
     case EM_LIMITTEXT: w->limit = wParam ? static_cast<UINT>(wParam) : 0x7FFFFFFE; return 0;
@@ -293,8 +372,17 @@ LRESULT EditProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
       const int at = CharFromPoint(*w, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return MAKELONG(static_cast<WORD>(at), static_cast<WORD>(LineOfChar(w->text, at)));
     }
-    case EM_SCROLLCARET: return TRUE;
-    case EM_GETFIRSTVISIBLELINE: return 0;
+    case EM_SCROLLCARET:
+      if (multiLine) ScrollCaretIntoView(*w);
+      return TRUE;
+    case EM_LINESCROLL:
+      if (!multiLine) return FALSE;
+      ScrollEditTo(*w, w->topIndex + static_cast<int>(lParam));
+      return TRUE;
+    case WM_VSCROLL:
+      if (multiLine) VerticalScroll(*w, LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+      return 0;
+    case EM_GETFIRSTVISIBLELINE: return multiLine ? w->topIndex : 0;
     case EM_CANUNDO: return w->undoText != w->text ? TRUE : FALSE;
     case EM_EMPTYUNDOBUFFER: w->undoText = w->text; return 0;
     case EM_UNDO:

@@ -25,6 +25,10 @@ bool UserCheckTreeItem(WindowData& tree, HTREEITEM item, bool check);
 // WM_VSCROLL or WM_HSCROLL sent to the parent. False when refused.
 bool UserSpin(WindowData& spin, int delta);
 
+// The whole lines of a multi-line edit's font that its client area shows (at
+// least one); EM_GETFIRSTVISIBLELINE gives the first of them.
+int VisibleLineCount(const WindowData& edit);
+
 // A masked edit's share of the edit's messages (ExtendedControls.cpp): true
 // when it handled the message, with its result.
 bool MaskedEditMessage(WindowData& edit, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);

@@ -76,7 +76,7 @@ bool Accept(const tw::mfc::FileDialogRequest& request, const std::string& captio
     return false;
   }
   const bool exists = tw::os::FileExists(path);
-  if (request.open && (request.flags & OFN_FILEMUSTEXIST) && !exists) {
+  if (tw::mfc::FileMustExist(request) && !exists) {
     tw::mfc::ShowMessageBox(request.owner, (path + "\nFile not found.\nCheck the file name and try again.").c_str(),
                             caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     return false;
@@ -137,6 +137,8 @@ bool StoreChoice(OPENFILENAME& ofn, const std::vector<std::string>& chosen) {
 DWORD CommDlgExtendedError() { return t_lastError; }
 
 namespace tw::mfc {
+
+bool FileMustExist(const FileDialogRequest& request) { return request.open && (request.flags & OFN_FILEMUSTEXIST); }
 
 std::vector<FileFilterEntry> ParseFileFilter(const std::string& filter) {
   std::vector<std::string> parts;

@@ -39,6 +39,11 @@ struct FileFilterEntry {
 };
 std::vector<FileFilterEntry> ParseFileFilter(const std::string& filter);
 
+// Whether the dialog takes only a file that exists: an open dialog asked
+// with OFN_FILEMUSTEXIST. Any other takes a new name (an output named
+// through an open dialog), on the screen as headless.
+bool FileMustExist(const FileDialogRequest& request);
+
 class FileDialogSession {
  public:
   // `chosen` (may be null) receives the accepted paths before the hook hears of the OK.

@@ -331,6 +331,15 @@ bool Spin(HWND spin, int delta) {
   return UserSpin(*FindWindowData(spin), delta) ? true : Refuse("the step was refused");
 }
 
+bool ScrollEdit(HWND edit, int firstLine) {
+  if (!Usable(edit)) return false;
+  const WindowData* w = FindWindowData(edit);
+  if (!IsClass(edit, WC_EDIT) || !(w->style & ES_MULTILINE)) return Refuse(Name(edit) + " is not a multi-line edit");
+  const WPARAM request = firstLine < 0 ? SB_BOTTOM : MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(std::min(firstLine, 0x7FFF)));
+  ::SendMessage(edit, WM_VSCROLL, request, 0);
+  return true;
+}
+
 bool SetIPAddress(HWND control, DWORD address) {
   const std::string text = std::to_string(FIRST_IPADDRESS(address)) + "." + std::to_string(SECOND_IPADDRESS(address)) + "." +
                            std::to_string(THIRD_IPADDRESS(address)) + "." + std::to_string(FOURTH_IPADDRESS(address));

@@ -61,6 +61,9 @@ std::string ToolTipOf(HWND toolBar, int command);
 bool ChooseMenuCommand(HWND window, UINT command);
 // The same by the items' plain texts joined by '|': "File|Open...".
 bool ChooseMenuPath(HWND window, const std::string& path);
+// A multi-line edit's view scrolled by the person so that `firstLine` is its
+// top line; -1 scrolls to the end, where the view follows new text again.
+bool ScrollEdit(HWND edit, int firstLine);
 // The close box of a window (WM_SYSCOMMAND SC_CLOSE).
 bool CloseWindow(HWND window);
 

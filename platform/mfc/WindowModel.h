@@ -98,7 +98,8 @@ struct WindowData final : os::WindowProcedure {
   std::vector<ListItem> items;   // list box, combo box
   std::vector<int> tabStops;     // list box with LBS_USETABSTOPS: in dialog units (LB_SETTABSTOPS)
   int curSel = -1;               // list, combo, tab
-  int topIndex = 0;
+  int topIndex = 0;               // list, combo: top item; edit: first visible line
+  bool scrolledBack = false;     // edit: the person scrolled away from the end
   int caret = 0;
   int check = BST_UNCHECKED;     // buttons
   bool pushed = false;

@@ -12,6 +12,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QRadioButton>
 #include <QTabBar>
 #include <QToolButton>
@@ -86,6 +88,18 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
         if (a->isVisible()) Line(out, "menubar", -1, bar, bar->actionGeometry(a), a->isEnabled(), false, a->text());
       continue;
     }
+    if (const QVariant caption = w->property(kPaintedCaptionProperty); caption.isValid() && model) {
+      Line(out, "caption", id, w, w->property(kPaintedCaptionRectProperty).toRect(), w->isEnabled(), false,
+           caption.toString());
+    }
+    if (const QVariant panes = w->property(kPaintedPanesProperty); panes.isValid() && model) {
+      const QStringList texts = panes.toStringList();
+      const QVariantList rects = w->property(kPaintedPaneRectsProperty).toList();
+      const QVariantList whole = w->property(kPaintedPanesWholeProperty).toList();
+      for (int i = 0; i < texts.size() && i < rects.size() && i < whole.size(); ++i)
+        Line(out, "pane", i, w, rects[i].toRect(), true, whole[i].toBool(), texts[i]);
+      continue;
+    }
     const char* kind = KindOf(w);
     if (!kind && model && model->windowClass) {
       // A window that paints itself (a grid, a plot): its class names it.
@@ -125,6 +139,17 @@ void Describe(std::string& out, QWidget* top, const std::function<HWND(const QWi
         const QRect r = list->visualItemRect(list->item(i));
         if (r.isEmpty() || !list->viewport()->rect().intersects(r)) continue;
         Line(out, "row", i, list->viewport(), r, true, list->item(i)->isSelected(), list->item(i)->text());
+      }
+    }
+    if (auto* edit = qobject_cast<QPlainTextEdit*>(w)) {
+      // Each line wholly in sight, by its line number: what the person can read.
+      const int height = edit->viewport()->height();
+      for (QTextBlock block = edit->cursorForPosition(QPoint(0, 0)).block(); block.isValid(); block = block.next()) {
+        const QRect at = edit->cursorRect(QTextCursor(block));
+        if (at.top() >= height) break;
+        if (at.top() < 0 || at.bottom() >= height) continue;
+        Line(out, "line", block.blockNumber(), edit->viewport(), QRect(0, at.top(), edit->viewport()->width(), at.height()),
+             true, false, block.text());
       }
     }
     if (auto* tree = qobject_cast<QTreeWidget*>(w)) {

@@ -19,6 +19,12 @@ namespace tw::screen {
 // One line per window and per control:
 //   window <TAB> title <TAB> x y w h <TAB> enabled
 //   <kind> <TAB> id <TAB> x y w h <TAB> enabled <TAB> checked <TAB> text
+// (a child frame that painted its title bar shows as a `caption` with the
+// title as painted;
+// a status bar that painted its panes shows a `pane` for each, its index as
+// the id, checked when its text can be read whole, the text as painted;
+// a multi-line edit is followed by a `line` for each of its lines wholly in
+// sight, its line number as the id and the line as the text)
 // and, for a button clicked since it was made, two more: the clicks the
 // screen handed to the model (kClicksProperty) and those whose handler has
 // returned (kHandledProperty); the rectangle in screen pixels; `hwndOf` names the
@@ -30,6 +36,18 @@ namespace tw::screen {
 inline constexpr const char* kClicksProperty = "twClicks";
 // The property that counts the clicks whose handler has returned.
 inline constexpr const char* kHandledProperty = "twHandled";
+
+// The properties of a child frame's widget that hold the caption it painted
+// last and where (its title bar, in the widget's coordinates).
+inline constexpr const char* kPaintedCaptionProperty = "twPaintedCaption";
+inline constexpr const char* kPaintedCaptionRectProperty = "twPaintedCaptionRect";
+
+// The properties of a status bar's widget that hold, pane by pane, the text
+// it painted, the pane's rectangle and whether the text is there whole (not
+// cut at the pane's end, no window of the bar's over it).
+inline constexpr const char* kPaintedPanesProperty = "twPaintedPanes";
+inline constexpr const char* kPaintedPaneRectsProperty = "twPaintedPaneRects";
+inline constexpr const char* kPaintedPanesWholeProperty = "twPaintedPanesWhole";
 
 std::string DescribeScreen(const std::function<HWND(const QWidget*)>& hwndOf);
 

@@ -107,7 +107,11 @@ class ScreenRenderer final : public mfc::Renderer {
     if (!r.fileName.empty()) start = start.isEmpty() ? Text(r.fileName) : start + "/" + Text(r.fileName);
     QFileDialog dialog(nullptr, Text(r.title), start, QtFilter(r.filter));
     dialog.setAcceptMode(r.open ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    dialog.setFileMode(!r.open ? QFileDialog::AnyFile : r.multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+    // An open dialog that names an output takes a new name; the window
+    // layer's checks of OK (the prompts, the default extension) follow.
+    dialog.setFileMode(r.multiple && r.open ? QFileDialog::ExistingFiles
+                       : mfc::FileMustExist(r) ? QFileDialog::ExistingFile
+                                              : QFileDialog::AnyFile);
     // Names are matched without regard to case, as the platform's dialog
     // matches them; the question of an existing file is the program's.
     dialog.setFilter(dialog.filter() & ~QDir::CaseSensitive);

@@ -26,7 +26,9 @@
 #include <QStyledItemDelegate>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabBar>
+#include <QTextBlock>
 #include <QToolButton>
 #include <QTimer>
 #include <QTreeWidget>
@@ -38,6 +40,7 @@
 #include "platform/gdi/DC.h"
 #include "platform/gdi/QtBridge.h"
 #include "platform/gdi/WindowDC.h"
+#include "platform/mfc/ControlProcs.h"
 #include "platform/mfc/ExtendedControls.h"
 #include "platform/mfc/Input.h"
 #include "platform/mfc/Menu.h"
@@ -135,6 +138,10 @@ void Focus(HWND hwnd) {
 
 // A window that paints itself (or a dialog, a page, a frame's client area):
 // its drawing surface, else its background; mouse and keys go to the window.
+// A child window with a title bar (a frame inside the main window's client
+// area): the window layer leaves its caption to the renderer.
+bool HasChildCaption(const WindowData& w) { return (w.style & WS_CHILD) && (w.style & WS_CAPTION) == WS_CAPTION; }
+
 class SurfaceWidget : public QWidget {
  public:
   SurfaceWidget(HWND hwnd, QWidget* parent, std::function<void()> after = {})
@@ -148,7 +155,12 @@ class SurfaceWidget : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.fillRect(rect(), background);
-    if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(0, 0, surface->Data()->image);
+    const WindowData* w = mfc::FindWindowData(hwnd_);
+    const bool captioned = w && HasChildCaption(*w);
+    // A child frame paints its client area below its caption.
+    const POINT client = captioned ? mfc::ClientOffsetOf(*w) : POINT{0, 0};
+    if (gdi::Surface* surface = gdi::ExistingWindowSurface(hwnd_)) p.drawImage(client.x, client.y, surface->Data()->image);
+    if (captioned) PaintCaption(p, *w);
     // The window's caret, inverting what lies under it.
     mfc::CaretState caret;
     if (mfc::CaretOf(hwnd_, &caret) && caret.shown) {
@@ -178,8 +190,77 @@ class SurfaceWidget : public QWidget {
     mfc::DeliverInput(msg);
     if (after_) after_();
   }
+  // The title bar and border of a child frame, as Windows draws them, with
+  // its title (shortened with an ellipsis only when the bar is too narrow).
+  void PaintCaption(QPainter& p, const WindowData& w) {
+    const POINT client = mfc::ClientOffsetOf(w);
+    const int edge = client.x;
+    const QRect bar(edge, edge, width() - 2 * edge, client.y - edge);
+    if (edge > 0) {
+      p.setPen(SysColor(COLOR_BTNSHADOW));
+      p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    p.fillRect(bar, SysColor(COLOR_ACTIVECAPTION));
+    QFont font = p.font();
+    font.setBold(true);
+    p.setFont(font);
+    p.setPen(SysColor(COLOR_CAPTIONTEXT));
+    const QRect text = bar.adjusted(4, 0, -4, 0);
+    const QString title = p.fontMetrics().elidedText(gdi::DecodeText(w.text.data(), static_cast<int>(w.text.size())),
+                                                     Qt::ElideRight, text.width());
+    p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    setProperty(kPaintedCaptionProperty, title);
+    setProperty(kPaintedCaptionRectProperty, bar);
+  }
+
   HWND hwnd_;
   std::function<void()> after_;
+};
+
+// A status bar as Windows draws one: each pane in its own sunken frame
+// between the edges the program set, its text clipped at the pane's end.
+// What each pane painted, and whether it can be read there whole (not cut,
+// no window of the bar's own over it), is kept for the screen map.
+class StatusBarWidget : public QFrame {
+ public:
+  using QFrame::QFrame;
+  struct Pane {
+    QRect rect;
+    QString text;
+  };
+  void SetPanes(std::vector<Pane> panes) {
+    panes_ = std::move(panes);
+    update();
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* e) override {
+    QFrame::paintEvent(e);
+    QPainter p(this);
+    QStringList painted;
+    QVariantList rects, whole;
+    for (const Pane& pane : panes_) {
+      p.setPen(SysColor(COLOR_BTNSHADOW));
+      p.drawRect(pane.rect.adjusted(0, 0, -1, -1));
+      const QRect text = pane.rect.adjusted(3, 1, -3, -1);
+      const QString shown = p.fontMetrics().elidedText(pane.text, Qt::ElideRight, text.width());
+      p.setPen(SysColor(COLOR_BTNTEXT));
+      p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+      const QRect inked = p.fontMetrics().boundingRect(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
+      bool covered = false;
+      for (const QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisible() && child->geometry().intersects(inked)) covered = true;
+      painted << shown;
+      rects << pane.rect;
+      whole << (shown == pane.text && !covered);
+    }
+    setProperty(kPaintedPanesProperty, painted);
+    setProperty(kPaintedPaneRectsProperty, rects);
+    setProperty(kPaintedPanesWholeProperty, whole);
+  }
+
+ private:
+  std::vector<Pane> panes_;
 };
 
 // A check box or radio button takes a click anywhere in its rectangle, as on
@@ -447,12 +528,30 @@ QImage ImageOf(HICON image) {
 
 // Everything of a window's model that its widget shows, as one text: the
 // widget is written to only when this changes.
+// A multi-line edit shows the model's first visible line; one whose view
+// reaches the end of its text shows the end, whatever the screen's font
+// makes of the lines' height.
+void ShowFirstVisibleLine(QPlainTextEdit* e, const WindowData& w) {
+  QScrollBar* bar = e->verticalScrollBar();
+  const int lines = 1 + static_cast<int>(std::count(w.text.begin(), w.text.end(), '\n'));
+  if (!w.scrolledBack && w.topIndex + mfc::VisibleLineCount(w) >= lines) {
+    // The end, but never past the top of the last line: an edit lower than
+    // a line would otherwise scroll its only line out of sight.
+    const QTextBlock last = e->document()->lastBlock();
+    bar->setValue(std::min(bar->maximum(), last.firstLineNumber() + std::max(last.lineCount(), 1) - 1));
+    return;
+  }
+  if (const QTextBlock block = e->document()->findBlockByNumber(w.topIndex); block.isValid())
+    bar->setValue(block.firstLineNumber());
+}
+
 std::string StateKey(const WindowData& w) {
   std::string key = w.text;
   auto add = [&key](auto... values) { ((key += '\x1f', key += std::to_string(values)), ...); };
   add(w.style, w.check, w.pushed, w.curSel, w.selStart, w.selEnd, w.low, w.high, w.pos, w.simple,
       reinterpret_cast<uintptr_t>(w.font), reinterpret_cast<uintptr_t>(w.image),
-      reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left);
+      reinterpret_cast<uintptr_t>(w.treeSelected), w.address, w.addressBlank, w.rect.right - w.rect.left,
+      w.rect.bottom - w.rect.top, w.topIndex, w.scrolledBack);
   for (const auto& item : w.items) key += '\x1e' + item.text + (item.selected ? "+" : "-");
   for (int stop : w.tabStops) add(stop);
   for (const auto& tab : w.tabs) key += '\x1e' + tab.text;
@@ -759,7 +858,29 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = e;
       break;
     }
-    case ControlKind::TextEdit: made = new ModelTextEdit(hwnd, parent, after); break;
+    case ControlKind::TextEdit: {
+      auto* e = new ModelTextEdit(hwnd, parent, after);
+      QScrollBar* bar = e->verticalScrollBar();
+      // The person's scroll (wheel, bar, keys) moves the model's view; at the
+      // end the model follows new text again.
+      QObject::connect(bar, &QScrollBar::valueChanged, e, [hwnd, syncing, e, bar, after](int value) {
+        if (syncing()) return;
+        mfc::ScrollEdit(hwnd, value >= bar->maximum() ? -1 : e->cursorForPosition(QPoint(0, 0)).blockNumber());
+        after();
+      });
+      // The text's height is known once it is laid out: a view that follows
+      // the text goes to its end then.
+      QObject::connect(bar, &QScrollBar::rangeChanged, e, [this, hwnd, e] {
+        auto it = nodes_.find(hwnd);
+        const WindowData* w = mfc::FindWindowData(hwnd);
+        if (it == nodes_.end() || !w) return;
+        it->second->syncing = true;
+        ShowFirstVisibleLine(e, *w);
+        it->second->syncing = false;
+      });
+      made = e;
+      break;
+    }
     case ControlKind::ComboBox: {
       auto* c = new QComboBox(parent);
       QObject::connect(c, &QComboBox::activated, c, [hwnd, syncing, after](int index) {
@@ -826,13 +947,7 @@ QWidget* WindowView::Make(const WindowData& w, QWidget* parent) {
       made = t;
       break;
     }
-    case ControlKind::StatusBar: {
-      auto* s = new QLabel(parent);
-      s->setFrameShape(QFrame::Panel);
-      s->setFrameShadow(QFrame::Sunken);
-      made = s;
-      break;
-    }
+    case ControlKind::StatusBar: made = new StatusBarWidget(parent); break;
     case ControlKind::ToolBar: {
       auto* bar = new QWidget(parent);
       auto* layout = new QHBoxLayout(bar);
@@ -980,6 +1095,7 @@ void WindowView::Update(Node& node, const WindowData& w) {
       text.erase(std::remove(text.begin(), text.end(), '\r'), text.end());
       const QString shown = Decoded(text);
       if (e->toPlainText() != shown) e->setPlainText(shown);
+      ShowFirstVisibleLine(e, w);
       break;
     }
     case ControlKind::ComboBox: {
@@ -1053,14 +1169,20 @@ void WindowView::Update(Node& node, const WindowData& w) {
       break;
     }
     case ControlKind::StatusBar: {
-      auto* s = static_cast<QLabel*>(widget);
-      QStringList parts;
+      // Each pane from the end of the one before to its right edge (-1: the bar's end).
+      const int width = w.rect.right - w.rect.left, height = w.rect.bottom - w.rect.top;
+      std::vector<StatusBarWidget::Pane> panes;
       if (w.simple) {
-        parts << Decoded(w.simpleText);
+        panes.push_back({QRect(0, 0, width, height), Decoded(w.simpleText)});
       } else {
-        for (const std::string& p : w.partTexts) parts << Decoded(p);
+        int left = 0;
+        for (std::size_t i = 0; i < w.parts.size() && i < w.partTexts.size(); ++i) {
+          const int right = w.parts[i] < 0 ? width : std::min(w.parts[i], width);
+          if (right > left) panes.push_back({QRect(left, 0, right - left, height), Decoded(w.partTexts[i])});
+          left = std::max(left, right);
+        }
       }
-      s->setText(parts.join("  |  "));
+      static_cast<StatusBarWidget*>(widget)->SetPanes(std::move(panes));
       break;
     }
     case ControlKind::ToolBar: {

@@ -233,7 +233,9 @@ void CMainFrame::LayoutChildren() {
   CRect client;
   GetClientRect(&client);
   int statusHeight = 0;
-  if (m_wndStatusBar.m_hWnd && m_wndStatusBar.IsWindowVisible()) {
+  // The bar's own style, not IsWindowVisible: the first layout comes before
+  // the frame is shown, and the pane must end above the bar from then on.
+  if (m_wndStatusBar.m_hWnd && (m_wndStatusBar.GetStyle() & WS_VISIBLE)) {
     CRect bar;
     m_wndStatusBar.GetWindowRect(&bar);
     statusHeight = bar.Height();

@@ -2451,6 +2451,43 @@ def when_enabled(p, window, bar_item, item, timeout=20):
     p.menu(bar_item, item, window)
 
 
+def newest_reply_in_view(p, window, command, closing, times=4):
+    """The terminal of `window` (its largest multi-line edit) pressed and
+    `command` typed into it again and again: each reply's last line
+    (`closing`) drawn inside the terminal's visible rectangle as it comes,
+    below the one before; in the end the terminal is filled past its height
+    (its first line out of sight). The lines read are those the screen shows
+    whole, not the window model's text."""
+    def terminal():
+        return max((e for e in p.entries() if e.kind == "text" and e.window == window), key=lambda e: e.w * e.h)
+
+    def in_sight():
+        t = terminal()
+        return [e for e in p.entries() if e.kind == "line" and e.window == window and t.x <= e.x
+                and e.x + e.w <= t.x + t.w and t.y <= e.y and e.y + e.h <= t.y + t.h]
+
+    def closing_lines():
+        return [e.id for e in in_sight() if closing in e.text]
+
+    p.press(terminal())
+    last = -1
+    for _ in range(times):
+        p.type(command)
+        p.key("Return")
+        p.wait(lambda: [i for i in closing_lines() if i > last], f"the reply to {command} in the terminal's view", 30)
+        last = max(closing_lines())
+    if any(e.id == 0 for e in in_sight()):
+        raise Failure(f"{window}'s terminal was not filled past its height by {times} replies")
+    print(f"        {window}: reply {last} in sight: {[e.text for e in in_sight()][-3:]}", file=p.log, flush=True)
+
+
+def status_pane_whole(p, window, text, timeout=TIMEOUT):
+    """A pane of `window`'s status bar drawn with `text` whole: not cut at the
+    pane's end and under no window of the bar's (its progress bar)."""
+    p.wait(lambda: [e for e in p.entries() if e.kind == "pane" and e.window == window and e.text == text and e.checked],
+           f"{text!r} whole in {window}'s status bar", timeout)
+
+
 def upload_by_the_sheets_buttons(p, main, record, prefix="TWL69plus_"):
     """Portalk232's (and Portalk485's and PortalkIM's) Upload...: the save dialog taken as it is offered, the
     options sheet closed by its Cancel; then again, its Header Form page
@@ -2492,7 +2529,7 @@ def upload_72plus_files(p, main):
         p.window(main, timeout=30)
         p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
         main = titled(p, main + " - TWL72plus", "the main window named for the TWL 72plus")
-        p.find("surface", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
+        p.find("caption", "Serial Port - COM1, Baud Rate 9600", main, timeout=30)
         files = lambda: [e for e in p.entries() if e.kind == "checkbox" and e.window == sheet and "bytes]" in e.plain]
         for press in ("Cancel", "Upload"):
             p.press(p.find("menubar", "Upload...", main))
@@ -2552,8 +2589,9 @@ def portalk232(name):
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)  # as painted on the frame's title bar
         p.wait(lambda: recorded(record, "GetHD"), "the hardware data request of the connect", 30)
+        newest_reply_in_view(p, main, "GetHD", "</HardwareData>")
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
             p.menu("Communications", "Configure...", main)
@@ -2565,7 +2603,7 @@ def portalk232(name):
         press_each_button(p, configure, ("OK", "Cancel"), 2)
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         when_enabled(p, main, "Command", "Set UTC time")
@@ -2579,6 +2617,7 @@ def portalk232(name):
         p.wait(lambda: x_dialogs(before) or set(p.windows()) - before, "Capture's save dialog")
         close_opened(p, before)
         upload_by_the_sheets_buttons(p, main, record)
+        status_pane_whole(p, main, "Upload completed.")
         options = ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows")
         choose_each_menu_item(p, main, skip=("Capture...", "Upload...", "Set UTC time", "Set local time", "Disconnect",
                                              "Connect", "Disconnect and reconnect") + options)
@@ -2590,7 +2629,7 @@ def portalk232(name):
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
                             ("Disconnect and reconnect", connected)):
             when_enabled(p, main, "Communications", item)
-            p.find("surface", state, main, timeout=30)
+            p.find("caption", state, main, timeout=30)
         p.menu("File", "Exit", main)
         p.ended(20)
         upload_72plus_files(p, main)
@@ -2635,7 +2674,7 @@ def portalk485(name):
         p.start()
         p.window(main, timeout=30)
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "#07GetHD"), "the hardware data request of the connect", 60)
         menus(p, main, skip=("Capture...", "Upload..."))
         for _ in range(TIMES):
@@ -2654,7 +2693,7 @@ def portalk485(name):
         p.wait(lambda: not p.find("edit", id=1009, window=configure).enabled, "the fixed ID's edit off again")
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         when_enabled(p, main, "Command", "Set UTC time")
@@ -2677,7 +2716,7 @@ def portalk485(name):
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected),
                             ("Disconnect and reconnect", connected)):
             when_enabled(p, main, "Communications", item)
-            p.find("surface", state, main, timeout=60)
+            p.find("caption", state, main, timeout=60)
         p.menu("File", "Exit", main)
         p.ended(20)
     finally:
@@ -2722,7 +2761,7 @@ def portalkim(name):
         p.start()
         p.window(main, timeout=30)  # after its splash screen
         connected = "Serial Port - COM1, Baud Rate 9600"
-        p.find("surface", connected, main, timeout=30)
+        p.find("caption", connected, main, timeout=30)
         p.wait(lambda: recorded(record, "ds"), "the modem's status asked by the connect", 30)
         p.wait(lambda: recorded(record, "#05GetHD"), "the instrument's hardware data asked by the connect", 60)
         when_enabled(p, main, "Communications", "Configure...", timeout=60)
@@ -2744,7 +2783,7 @@ def portalkim(name):
         p.type("5")
         p.click("button", "OK", configure)
         p.gone(configure)
-        p.find("surface", connected, main)
+        p.find("caption", connected, main)
         for option in ("Prompt to launch Data Conversion after Minnow upload", "Brief header for Oxbows"):
             toggled_option(p, main, option)
         for item in ("Set UTC time", "Set local time"):
@@ -2760,7 +2799,7 @@ def portalkim(name):
                                              "Connect", "Disconnect and reconnect", "Configure...") + options)
         for item, state in (("Disconnect", "Serial Port - Not Connected"), ("Connect", connected)):
             when_enabled(p, main, "Communications", item, timeout=60)
-            p.find("surface", state, main, timeout=30)
+            p.find("caption", state, main, timeout=30)
         when_enabled(p, main, "File", "Exit", timeout=60)
         p.ended(20)
     finally:
@@ -2791,7 +2830,7 @@ def start_on_usb_twl97(p, instrument, firmware):
     p.start("/SymbolicLink=" + link, "/DeviceType=TWL97", "/SerialNumber=0970000042", "/FirmwareVersion=" + firmware)
     main = "PortalkUSB Terminal"
     p.window(main, timeout=30)
-    p.find("surface", "Connected to TWL97 - 00042", main, timeout=30)
+    p.find("caption", "Connected to TWL97 - 00042", main, timeout=30)  # as painted on the frame's title bar
     return link
 
 
@@ -2816,6 +2855,7 @@ def portalkusb_terminal(name):
         p.type("GetCD")
         p.key("Return")
         p.wait(lambda: recorded(record, "GetCD"), "the typed command at the instrument", 15)
+        newest_reply_in_view(p, main, "GetHD", "</HardwareData>")
         when_enabled(p, main, "Command", "Set UTC time")
         p.click("button", "Yes")
         p.wait(lambda: recorded(record, "DateTime="), "the clock command at the instrument", 15)
@@ -2827,7 +2867,7 @@ def portalkusb_terminal(name):
         close_opened(p, before)
         choose_each_menu_item(p, main, skip=("Capture...", "Set UTC time", "Set local time"))
         instrument.send_signal(signal.SIGUSR1)
-        p.find("surface", "USB - Not Connected", main, timeout=30)
+        p.find("caption", "USB - Not Connected", main, timeout=30)
         instrument.send_signal(signal.SIGUSR2)
         p.menu("File", "Exit", main)
         p.ended(20)

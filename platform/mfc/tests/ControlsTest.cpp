@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/mfc/Afx.h"
+#include "platform/mfc/ControlProcs.h"
+#include "platform/mfc/Input.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Handles.h"
 #include "platform/os/Thread.h"
@@ -12,7 +14,7 @@
 namespace {
 
 constexpr int kTree = 402, kSpin = 501, kBuddy = 502, kProgress = 503, kStatus = 504, kTab = 505, kAddress = 506,
-              kList = 507;
+              kList = 507, kLog = 508;
 
 class Host : public CWnd {
  public:
@@ -230,6 +232,55 @@ TEST_F(ControlsTest, TabsListBoxesAndAddresses) {
   EXPECT_EQ(address.GetAddress(a, b, c, d), 4);
   EXPECT_EQ(d, 20);
   EXPECT_FALSE(tw::mfc::EnterText(address.m_hWnd, "300.1.1.1"));
+}
+
+// A log written at its end is followed as it grows, the person may scroll
+// back to read (the view then stays put) and scrolling to the end follows
+// again; a plain edit's top still goes back to the start with new text.
+TEST_F(ControlsTest, AMultiLineEditFollowsItsNewestTextUnlessScrolledBack) {
+  CEdit log;
+  ASSERT_TRUE(log.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                         CRect(0, 0, 300, 100), &host, kLog));
+  const auto append = [&](const std::string& line) {
+    log.SetSel(-1, -1);
+    log.ReplaceSel((line + "\r\n").c_str());
+  };
+  const auto firstVisible = [&] { return static_cast<int>(log.SendMessage(EM_GETFIRSTVISIBLELINE)); };
+  const auto lastVisible = [&] {
+    const tw::mfc::WindowData& w = *tw::mfc::FindWindowData(log.m_hWnd);
+    return firstVisible() + tw::mfc::VisibleLineCount(w) - 1;
+  };
+  append("first");
+  EXPECT_EQ(firstVisible(), 0) << "a short text is shown from its top";
+  for (int i = 1; i < 40; ++i) append("reply " + std::to_string(i));
+  const int lastLine = static_cast<int>(log.SendMessage(EM_GETLINECOUNT)) - 1;  // the empty line after the newest
+  EXPECT_GT(firstVisible(), 0);
+  EXPECT_EQ(lastVisible(), lastLine) << "the newest reply is in view";
+
+  // The person scrolls back three lines: new text leaves the view there.
+  const int before = firstVisible();
+  for (int i = 0; i < 3; ++i) log.SendMessage(WM_VSCROLL, SB_LINEUP);
+  EXPECT_EQ(firstVisible(), before - 3);
+  append("armed");
+  EXPECT_EQ(firstVisible(), before - 3) << "what the person reads stays";
+  ASSERT_TRUE(tw::mfc::ScrollEdit(log.m_hWnd, 2));
+  append("more");
+  EXPECT_EQ(firstVisible(), 2);
+
+  // Back at the end, the view follows again.
+  ASSERT_TRUE(tw::mfc::ScrollEdit(log.m_hWnd, -1));
+  append("newest");
+  EXPECT_EQ(lastVisible(), static_cast<int>(log.SendMessage(EM_GETLINECOUNT)) - 1);
+  log.SendMessage(WM_VSCROLL, SB_PAGEUP);
+  for (int i = 0; i < 20; ++i) log.SendMessage(WM_VSCROLL, SB_LINEDOWN);
+  append("after the person's own scroll to the end");
+  EXPECT_EQ(lastVisible(), static_cast<int>(log.SendMessage(EM_GETLINECOUNT)) - 1) << "a scroll that reaches the end follows";
+
+  // A caret at the top keeps the top in view; the caret is scrolled to on request.
+  log.SetWindowText("one\r\ntwo");
+  EXPECT_EQ(firstVisible(), 0);
+  EXPECT_EQ(log.SendMessage(EM_LINESCROLL, 0, 5), TRUE);
+  EXPECT_EQ(firstVisible(), 0) << "nothing to scroll in two lines";
 }
 
 TEST(CommonDialogs, FilesAreCheckedPromptedAndTakeTheDefaultExtension) {

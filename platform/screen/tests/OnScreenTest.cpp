@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QListView>
 #include <QMenuBar>
 #include <QTreeWidget>
@@ -281,6 +282,42 @@ TEST_F(OnScreenTest, TheFileDialogListsEveryFileItsFilterNames) {
     dialog.m_ofn.lpstrInitialDir = start.c_str();
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(listed, c.listed);
+  }
+}
+
+// An open dialog that names an output (no OFN_FILEMUSTEXIST) takes a new
+// name typed into it; one that must open a file offers only files that exist.
+TEST_F(OnScreenTest, AnOpenDialogTakesANewNameUnlessTheFileMustExist) {
+  const std::filesystem::path folder = tw::testing::SandboxDir();
+  const std::string start = folder.string();
+  struct SCase {
+    DWORD flags;
+    QFileDialog::FileMode mode;
+    int result;
+  } cases[] = {{OFN_HIDEREADONLY, QFileDialog::AnyFile, IDOK}, {OFN_FILEMUSTEXIST, QFileDialog::ExistingFile, IDCANCEL}};
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.flags);
+    QFileDialog::FileMode shown = QFileDialog::Directory;
+    // Pressed again until the dialog closes: it may still be reading its folder.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &poll, [&shown, &c] {
+      QFileDialog* dialog = nullptr;
+      for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QFileDialog*>(top); d && d->isVisible()) dialog = d;
+      if (!dialog) return;
+      shown = dialog->fileMode();
+      if (c.result != IDOK) return dialog->reject();
+      if (auto* name = dialog->findChild<QLineEdit*>("fileNameEdit")) name->setText("up1.xml");
+      static_cast<QDialog*>(dialog)->accept();  // OK, as the person presses it
+    });
+    poll.start(10);
+    CFileDialog dialog(TRUE, "xml", nullptr, c.flags, "XML files (*.xml)|*.xml||");
+    dialog.m_ofn.lpstrInitialDir = start.c_str();
+    EXPECT_EQ(dialog.DoModal(), c.result);
+    EXPECT_EQ(shown, c.mode);
+    if (c.result == IDOK) {
+      EXPECT_EQ(std::string(dialog.GetPathName()), (folder / "up1.xml").string());
+    }
   }
 }
 

@@ -11,8 +11,12 @@
 #include <QLayout>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest/QTest>
+#include <algorithm>
+#include <sstream>
 
 #include "platform/gdi/QtBridge.h"
 #include "platform/mfc/Afx.h"
@@ -146,6 +150,131 @@ TEST_F(Person, TheScreenMapTellsAWindowThatTheProgramDisabled) {
   EXPECT_EQ(windowLine().back(), '0') << windowLine();
   frame->EnableWindow(TRUE);
   EXPECT_EQ(windowLine().back(), '1') << windowLine();
+  view.Frame()->hide();
+}
+
+// A log written at its end shows its newest line on the screen, the scroll
+// bar at its end; a person who scrolls back reads on undisturbed while lines
+// come, and at the end again sees each new one.
+TEST_F(Person, ALogFollowsItsNewestLineOnTheScreenUnlessThePersonScrolledBack) {
+  CEdit log;
+  ASSERT_TRUE(log.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | ES_MULTILINE | ES_AUTOVSCROLL,
+                         CRect(10, 40, 300, 160), frame, 102));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const auto append = [&](const std::string& line) {
+    log.SetSel(-1, -1);
+    log.ReplaceSel((line + "\r\n").c_str());
+    ASSERT_TRUE(view.Sync());
+    QApplication::processEvents();
+  };
+  // The lines the screen shows whole, as the screen map reads them.
+  const auto shownLines = [&view] {
+    const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+    std::vector<std::string> lines;
+    std::istringstream rows(map);
+    for (std::string row; std::getline(rows, row);)
+      if (row.starts_with("line\t")) lines.push_back(row.substr(row.rfind('\t') + 1));
+    return lines;
+  };
+  const auto shows = [&](const std::string& text) {
+    const auto lines = shownLines();
+    return std::find(lines.begin(), lines.end(), text) != lines.end();
+  };
+  auto* edit = qobject_cast<QPlainTextEdit*>(view.WidgetOf(log.m_hWnd));
+  ASSERT_NE(edit, nullptr);
+  QScrollBar* bar = edit->verticalScrollBar();
+  for (int i = 0; i < 30; ++i) append("reply " + std::to_string(i));
+  EXPECT_TRUE(shows("reply 29"));
+  EXPECT_FALSE(shows("reply 0"));
+  EXPECT_GT(bar->maximum(), 0);
+  EXPECT_EQ(bar->value(), bar->maximum()) << "the thumb at the end";
+
+  bar->setValue(0);  // the person drags the thumb to the top
+  EXPECT_EQ(log.SendMessage(EM_GETFIRSTVISIBLELINE), 0);
+  append("armed");
+  EXPECT_TRUE(shows("reply 0")) << "what the person reads stays";
+  EXPECT_EQ(bar->value(), 0);
+
+  bar->setValue(bar->maximum());
+  append("newest");
+  EXPECT_TRUE(shows("newest"));
+  EXPECT_TRUE(shows("armed"));
+  EXPECT_EQ(bar->value(), bar->maximum());
+  view.Frame()->hide();
+}
+
+// A frame inside the main window shows its title bar with its title as the
+// program keeps it current; the screen map reads the title as painted.
+TEST_F(Person, AChildFramesCaptionIsPaintedAndKeptCurrent) {
+  CWnd child;
+  ASSERT_TRUE(child.CreateEx(0, nullptr, "Serial Port - COM1, Baud Rate 9600",
+                             WS_CHILD | WS_VISIBLE | WS_CAPTION | WS_THICKFRAME, 10, 40, 360, 120, frame->m_hWnd, nullptr));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  const auto paintedCaption = [&] {
+    ASSERT_TRUE(view.Sync());
+    view.WidgetOf(child.m_hWnd)->grab();  // painted as the screen paints it
+  };
+  const auto captionLine = [&view] {
+    const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+    const std::size_t at = map.find("caption\t");
+    return at == std::string::npos ? std::string() : map.substr(at, map.find('\n', at) - at);
+  };
+  paintedCaption();
+  EXPECT_TRUE(captionLine().ends_with("\tSerial Port - COM1, Baud Rate 9600")) << captionLine();
+  child.SetWindowText("Serial Port - Not Connected");
+  paintedCaption();
+  EXPECT_TRUE(captionLine().ends_with("\tSerial Port - Not Connected")) << captionLine();
+  // The title bar lies above the client area, where the window's own children go.
+  std::istringstream fields(captionLine());
+  std::string kind, id;
+  int x = 0, y = 0, w = 0, h = 0;
+  fields >> kind >> id >> x >> y >> w >> h;
+  EXPECT_EQ(h, GetSystemMetrics(SM_CYCAPTION));
+  EXPECT_GT(w, 300);
+  view.Frame()->hide();
+}
+
+// A status bar draws each pane between the edges the program set; the
+// screen map tells which texts can be read whole: not one cut at its pane's
+// end, nor one under a window of the bar's own (a progress bar).
+TEST_F(Person, AStatusBarsPanesAreDrawnWhereTheProgramPutThemAndTellWhatIsLegible) {
+  CStatusBarCtrl bar;
+  ASSERT_TRUE(bar.Create(WS_CHILD | WS_VISIBLE, CRect(0, 300, 600, 322), frame, 103));
+  int edges[] = {150, 300, 450, 560};
+  ASSERT_TRUE(bar.SetParts(4, edges));
+  bar.SetText("Upload completed.", 0, 0);
+  bar.SetText("under the bar", 1, 0);
+  bar.SetText("Uploading to up1.xml", 2, 0);
+  bar.SetText("Upload failed - 100000 of 220000 bytes, the first missing at 0x186A0", 3, 0);
+  CProgressCtrl progress;
+  ASSERT_TRUE(progress.Create(WS_CHILD | WS_VISIBLE, CRect(152, 4, 300, 22), &bar, 104));
+  tw::screen::WindowView view(frame->m_hWnd);
+  ASSERT_TRUE(view.Sync());
+  view.Frame()->show();
+  view.WidgetOf(bar.m_hWnd)->grab();  // painted as the screen paints it
+  const std::string map = tw::screen::DescribeScreen([&view](const QWidget* w) { return view.HwndOf(w); });
+  std::vector<std::pair<std::string, bool>> panes;  // text as painted, legible whole
+  int lastRight = -1;
+  std::istringstream rows(map);
+  for (std::string row; std::getline(rows, row);) {
+    if (!row.starts_with("pane\t")) continue;
+    std::istringstream fields(row);
+    std::string kind, id, enabled, checked;
+    int x = 0, y = 0, w = 0, h = 0;
+    fields >> kind >> id >> x >> y >> w >> h >> enabled >> checked;
+    EXPECT_GE(x, lastRight) << "panes side by side: " << row;
+    lastRight = x + w;
+    panes.emplace_back(row.substr(row.rfind('\t') + 1), checked == "1");
+  }
+  ASSERT_EQ(panes.size(), 4u) << map;
+  EXPECT_EQ(panes[0], std::make_pair(std::string("Upload completed."), true));
+  EXPECT_FALSE(panes[1].second) << "under the progress bar";
+  EXPECT_EQ(panes[2], std::make_pair(std::string("Uploading to up1.xml"), true)) << "beside the progress bar";
+  EXPECT_FALSE(panes[3].second) << "cut at the pane's end: " << panes[3].first;
   view.Frame()->hide();
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/mfc/ControlProcs.h"
+#include "platform/mfc/Input.h"
 #include "platform/mfc/TestDriver.h"
 #include "platform/os/Clock.h"
 #include "terminal/link/KeyTrapControls.h"
@@ -140,6 +141,37 @@ TEST_F(TerminalWindow, PastTheThresholdTheOlderHalfIsDropped) {
   EXPECT_EQ(text, (shown + "Z").substr(shown.size() + 1 - text.size())) << "the newest characters stay, in order";
   Show(terminal, "!");
   EXPECT_EQ(Text(terminal).back(), '!') << "and new ones still go to the end";
+}
+
+// The newest reply is in view as it arrives, also after a click moved the
+// caret and after the text was trimmed; a person who scrolled back keeps
+// reading where they are until they scroll to the end again.
+TEST_F(TerminalWindow, TheNewestReplyIsInViewUnlessThePersonScrolledBack) {
+  const HWND terminal = MakeTerminal();
+  const auto lastLineInView = [terminal] {
+    const int first = static_cast<int>(SendMessage(terminal, EM_GETFIRSTVISIBLELINE, 0, 0));
+    const int lines = static_cast<int>(SendMessage(terminal, EM_GETLINECOUNT, 0, 0));
+    return first + tw::mfc::VisibleLineCount(*tw::mfc::FindWindowData(terminal)) >= lines;
+  };
+  std::string replies;
+  for (int i = 0; i < 60; ++i) replies += "<Reply" + std::to_string(i) + "/>\r\nS>";
+  Show(terminal, replies);
+  ASSERT_GT(SendMessage(terminal, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+  EXPECT_TRUE(lastLineInView());
+  ASSERT_TRUE(tw::mfc::Click(terminal));
+  SendMessage(terminal, EM_SETSEL, 2, 2);
+  Show(terminal, "armed\r\nS>");
+  EXPECT_TRUE(lastLineInView()) << "the caret went back to the end and the view with it";
+
+  ASSERT_TRUE(tw::mfc::ScrollEdit(terminal, 5));
+  Show(terminal, "<Reply/>\r\nS>");
+  EXPECT_EQ(SendMessage(terminal, EM_GETFIRSTVISIBLELINE, 0, 0), 5);
+  ASSERT_TRUE(tw::mfc::ScrollEdit(terminal, -1));
+  Show(terminal, "<Newest/>\r\nS>");
+  EXPECT_TRUE(lastLineInView());
+
+  Show(terminal, std::string(26300, 'x') + "\r\nS>");  // past the threshold: the older half goes
+  EXPECT_TRUE(lastLineInView());
 }
 
 TEST_F(TerminalWindow, KeyTrappingControlsGiveTabAndF6ToTheirParent) {

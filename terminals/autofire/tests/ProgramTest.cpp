@@ -200,6 +200,15 @@ TEST_F(Startup, TheStatusPanesAreWeightedAndTheToolBarKeepsItsPlace) {
     StartProgram();
     CMainFrame* frame = Frame();
     EXPECT_EQ(frame->ToolBarPosition(), c.position);
+    // The terminal's pane ends where the status bar begins, from the start on.
+    const auto paneAboveStatusBar = [frame] {
+      CRect pane, status;
+      frame->GetController()->GetWindowRect(&pane);
+      frame->StatusBar().GetWindowRect(&status);
+      EXPECT_GT(status.Height(), 0);
+      EXPECT_LE(pane.bottom, status.top);
+    };
+    paneAboveStatusBar();
     // A client 1800 wide: the panes' edges as the frame sets them.
     CRect window, client;
     frame->GetWindowRect(&window);
@@ -215,6 +224,7 @@ TEST_F(Startup, TheStatusPanesAreWeightedAndTheToolBarKeepsItsPlace) {
     frame->ScreenToClient(&bar);
     frame->ScreenToClient(&controller);
     EXPECT_GT(controller.Width(), 0);
+    paneAboveStatusBar();
     if (c.position == 1) {
       EXPECT_EQ(controller.left, bar.right);
       EXPECT_EQ(controller.top, 0);
