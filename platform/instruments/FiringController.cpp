@@ -216,6 +216,11 @@ bool CFiringControllerDevice::ExecuteOwn(const std::string& command, IInstrument
   return true;
 }
 
+void CFiringControllerDevice::RefuseCommandsOf(const std::string& prefix) {
+  std::lock_guard<std::mutex> hold(m_tableLock);
+  m_refusedPrefix = prefix;
+}
+
 void CFiringControllerDevice::SetFireLog(std::string records) {
   std::lock_guard<std::mutex> hold(m_tableLock);
   m_fireLog = std::move(records);
@@ -268,7 +273,12 @@ bool CFiringControllerDevice::ExecuteMore(const std::string& typed, std::string*
   bool programming = false;
   for (const char* name : kNames) programming = programming || command.rfind(name, 0) == 0;
   if (!programming) return false;
-  if (Store(command)) {
+  bool known;
+  {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    known = m_refusedPrefix.empty() || command.rfind(m_refusedPrefix, 0) != 0;
+  }
+  if (known && Store(command)) {
     reply->clear();
     return true;
   }

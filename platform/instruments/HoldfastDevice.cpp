@@ -50,7 +50,24 @@ CHoldfastDevice::CHoldfastDevice(const STextDialectModel& model, const SRs232Set
 
 CHoldfastDevice::~CHoldfastDevice() = default;
 
+bool CHoldfastDevice::IsDeploymentSetting(const std::string& command) {
+  if (command == "bby" || command == "bbn") return true;
+  if (command.rfind("bs ", 0) == 0 || command.rfind("bc ", 0) == 0) return command.find(',') != std::string::npos;
+  const std::size_t equals = command.find('=');
+  if (equals == std::string::npos || equals + 1 == command.size()) return false;
+  static const char* const kNames[] = {"pc1", "pc2", "pc3", "pt1", "pt2", "pt3", "pt4", "pd", "padm", "padb",
+                                       "batterytype", "bbt", "bbp", "bup", "bud", "nb"};
+  const std::string name = command.substr(0, equals);
+  for (const char* known : kNames)
+    if (name == known) return true;
+  return false;
+}
+
 bool CHoldfastDevice::ExecuteMore(const std::string& command, std::string* reply) {
+  if (IsDeploymentSetting(command)) {
+    reply->clear();
+    return true;
+  }
   if (command.size() < 3 || std::toupper(static_cast<unsigned char>(command[0])) != 'D' ||
       std::toupper(static_cast<unsigned char>(command[1])) != 'D' || command[2] != ':')
     return false;

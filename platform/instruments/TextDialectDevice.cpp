@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "platform/os/Clock.h"
 
@@ -11,6 +12,7 @@ namespace tw::instruments {
 namespace {
 
 constexpr char kEscape = 0x1B;
+constexpr std::string_view kOutputFormat = "outputformat = ";
 constexpr const char* kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                    "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 
@@ -231,13 +233,29 @@ bool CTextDialectDevice::ExecuteBaud(const std::string& command, IInstrumentOutp
   return true;
 }
 
+bool CTextDialectDevice::ExecuteOutputFormat(const std::string& name) {
+  // Only a model whose status shows an output format takes one.
+  constexpr std::string_view kCommand = "outputformat=";
+  if (name.rfind(kCommand, 0) != 0 || std::string_view(m_model.statusLines).find(kOutputFormat) == std::string::npos)
+    return false;
+  const std::string value = name.substr(kCommand.size());
+  if (value.size() != 1 || !std::isdigit(static_cast<unsigned char>(value[0]))) return false;
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_outputFormat = value[0] - '0';
+  return true;
+}
+
 std::string CTextDialectDevice::StatusText() const {
   std::string firmware;
+  int outputFormat;
   {
     std::lock_guard<std::mutex> lock(m_lock);
     firmware = m_firmware;
+    outputFormat = m_outputFormat;
   }
   std::string lines = m_model.statusLines;
+  if (const std::size_t at = lines.find(kOutputFormat); outputFormat >= 0 && at != std::string::npos)
+    lines[at + kOutputFormat.size()] = static_cast<char>('0' + outputFormat);
   constexpr std::string_view kProfile = "mode = profile";
   if (const std::size_t at = lines.find(kProfile); m_settings.moored && at != std::string::npos)
     lines.replace(at, kProfile.size(), "mode = moored");
@@ -286,6 +304,7 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     if (m_powerSwitch) m_powerSwitch(true);
     return Reply("CTD power on", out);
   }
+  if (ExecuteOutputFormat(name)) return Reply("", out);
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);
 }

@@ -74,6 +74,8 @@ class CTextDialectDevice : public IInstrumentResponder {
   void Execute(const std::string& command, IInstrumentOutput& out);
   // The clock's commands and the ST dialogue: true when answered.
   bool ExecuteClock(const std::string& command, IInstrumentOutput& out);
+  // "outputformat=<digit>" (lower case), kept and shown in the status.
+  bool ExecuteOutputFormat(const std::string& name);
   // The baud command of the model: true when answered.
   bool ExecuteBaud(const std::string& command, IInstrumentOutput& out);
   void RecordClock(const std::string& command);
@@ -98,6 +100,7 @@ class CTextDialectDevice : public IInstrumentResponder {
   std::vector<std::string> m_commands;
   std::vector<SClockCommand> m_clockCommands;
   int m_memoryResets = 0;
+  int m_outputFormat = -1;  // -1: the model's own
   std::string m_firmware;
   int m_stStage = 0;  // 1 the date awaited, 2 the time
 };

@@ -103,4 +103,17 @@ int CCmdThread::SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD
   }
 }
 
+std::string CCmdThread::RefusalInReply() {
+  const std::string reply = m_ReplyQueue.Contents().str();
+  for (const char* word : {"?CMD", "unknown command"}) {
+    const std::size_t at = reply.find(word);
+    if (at == std::string::npos) continue;
+    const std::size_t before = reply.find_last_of("\r\n", at);
+    const std::size_t first = before == std::string::npos ? 0 : before + 1;
+    const std::size_t end = reply.find_first_of("\r\n", at);
+    return reply.substr(first, end == std::string::npos ? std::string::npos : end - first);
+  }
+  return std::string();
+}
+
 }  // namespace ptaf

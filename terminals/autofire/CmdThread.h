@@ -7,6 +7,7 @@
 // character to OnRxChar; while the capture flag is set it goes into the
 // reply queue.
 #include <atomic>
+#include <string>
 
 #include "platform/os/Win.h"
 #include "platform/utility/ThreadBase.h"
@@ -39,6 +40,10 @@ class CCmdThread : public TWUtility::CThreadBase {
   // `idleMs` (tested once a second), when `limitMs` have passed without the
   // prompt ("not responding"), or when the port closed.
   int SendCommandAndSaveReply(const char* command, DWORD idleMs, DWORD limitMs = kDefaultCommandLimitMs);
+  // The line of the reply queue in which the instrument refused the command
+  // ("?CMD ..." from a sampler, "unknown command: ..." from a CTD); empty
+  // when it took it. Its prompt follows a refusal as it follows any answer.
+  std::string RefusalInReply();
 
   std::atomic<bool> m_bTakesCharacters{false};
   std::atomic<bool> m_bCancelled{false};
