@@ -88,6 +88,9 @@ TEST_F(AutoFireUploadTest, TheFireLogOfACastUploadsIntoAnAfmUnderItsHeader) {
       << header;
   const std::string tail = "* A> \r\n \r\n*END*\r\n";
   EXPECT_EQ(header.compare(header.size() - tail.size(), tail.size(), tail), 0) << header;
+  // The module's status whole, its first line from its first character.
+  EXPECT_NE(header.find("\r\n* TWL 52817 AFM V 2.1  SERIAL NO. 0412  "), std::string::npos) << header;
+  EXPECT_NE(header.find("\r\n* bottles = 24, next position = "), std::string::npos) << header;
   EXPECT_EQ(DataOf(text), "\r\n" + tw::instruments::FireLogRecords(*cast, fired, 1, true) + "A>");
   // The module's power on before the file and off after it.
   const std::vector<std::string> asked = RequestsSinceConnect();
