@@ -405,7 +405,14 @@ TEST_F(XmlUpload, EachCastInItsOwnNumberedFile) {
     ASSERT_TRUE(fs::exists(xml)) << xml << "\n" << Log();
     EXPECT_TRUE(fs::exists(hex)) << hex;
     const std::string text = tw::testing::ReadFile(xml);
-    EXPECT_NE(text.find("cast   " + std::to_string(cast) + " "), std::string::npos) << "its own header";
+    // Its header whole, as the DH reply gives it: the cast's line, the prompt after it, nothing before.
+    const std::size_t open = text.find("<CastHeader>\r\n<![CDATA[\r\n");
+    ASSERT_NE(open, std::string::npos);
+    const std::size_t from = open + 25;
+    const std::string header = text.substr(from, text.find("]]>", from) - from);
+    const std::regex whole("(\r\n)*cast +" + std::to_string(cast) +
+                           " [^\r\n]* samples \\d+ to \\d+, [^\r\n]+\r\n(\r\n)*S>(\r\n)*");
+    EXPECT_TRUE(std::regex_match(header, whole)) << "cast " << cast << ": [" << header << "]";
     all += BlockBytes(text);
   }
   EXPECT_EQ(all, memory) << "the casts together are the memory";
