@@ -247,6 +247,14 @@ bool CFiringControllerDevice::ExecuteMore(const std::string& typed, std::string*
   std::string command = typed;
   if (command.size() == 2)
     for (char& c : command) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  {
+    std::lock_guard<std::mutex> hold(m_tableLock);
+    if (!m_refusedPrefix.empty() && command.rfind(m_refusedPrefix, 0) == 0) {
+      m_refused.push_back(command);
+      *reply = "?CMD " + command;
+      return true;
+    }
+  }
   if (command == "dc") {
     *reply = ClosureParameters();
     return true;
@@ -273,12 +281,7 @@ bool CFiringControllerDevice::ExecuteMore(const std::string& typed, std::string*
   bool programming = false;
   for (const char* name : kNames) programming = programming || command.rfind(name, 0) == 0;
   if (!programming) return false;
-  bool known;
-  {
-    std::lock_guard<std::mutex> hold(m_tableLock);
-    known = m_refusedPrefix.empty() || command.rfind(m_refusedPrefix, 0) != 0;
-  }
-  if (known && Store(command)) {
+  if (Store(command)) {
     reply->clear();
     return true;
   }
