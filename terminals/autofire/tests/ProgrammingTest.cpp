@@ -69,6 +69,24 @@ class Programming : public ControllerTest {
   // As the Program command starts it: the cancel event reset, the checks and
   // Prepare on the window thread, the progress window, the thread.
   CProgram* Run(bool cancelFirst = false) { return RunProgramming(cancelFirst); }
+  // A run that fails at `command` with `told` in its box and its log line; the run.
+  const CProgram* RunToItsFailure(const std::string& command, const std::string& told) {
+    std::string shown;
+    driver.AnswerBox("PortalkAF2", told.substr(0, told.find(" failed at ") + 11) + "*",
+                     [&](const std::string&, const std::string& text, UINT) {
+                       shown = text;
+                       return IDOK;
+                     });
+    const CProgram* program = Run();
+    EXPECT_NE(program, nullptr);
+    if (!program) return nullptr;
+    EXPECT_FALSE(program->Succeeded());
+    EXPECT_EQ(program->FailedCommand(), command);
+    EXPECT_EQ(shown, told);
+    EXPECT_NE(Log().find("PROGRAM: " + told.substr(0, told.find(':'))), std::string::npos);
+    EXPECT_EQ(Log().find("was programmed"), std::string::npos) << "never the success path";
+    return program;
+  }
   std::vector<std::string> ModuleTook() {
     std::vector<std::string> took;
     for (const auto& r : instrument->Stack()->Requests())
@@ -247,21 +265,12 @@ TEST_F(Programming, ACommandTheModuleRefusesFailsTheRunWithTheCommandNamed) {
   auto* module = dynamic_cast<tw::instruments::CFiringControllerDevice*>(instrument->FiringController());
   ASSERT_NE(module, nullptr);
   module->RefuseCommandsOf("ta1");
-  std::string told;
-  driver.AnswerBox("PortalkAF2", "Programming the AFM failed at*", [&](const std::string&, const std::string& text,
-                                                                        UINT) {
-    told = text;
-    return IDOK;
-  });
-  CProgram* program = Run();
+  const CProgram* program = RunToItsFailure(
+      "ta110", "Programming the AFM failed at 'ta110': the AFM answered '?CMD ta110'. The AFM may hold part of the "
+               "new bottle table; program it again before deployment.");
   ASSERT_NE(program, nullptr);
-  EXPECT_FALSE(program->Succeeded());
-  EXPECT_EQ(program->FailedCommand(), "ta110");
-  EXPECT_EQ(told, "Programming the AFM failed at 'ta110': the AFM answered '?CMD ta110'. The AFM may hold part of "
-                  "the new bottle table; program it again before deployment.");
   EXPECT_EQ(module->Refused(), std::vector<std::string>{"ta110"});
   for (const std::string& sent : program->Sent()) EXPECT_NE(sent.rfind("ta2", 0), 0u) << "nothing after it: " << sent;
-  EXPECT_EQ(Log().find("was programmed"), std::string::npos);
 }
 
 TEST_F(Programming, ACommandTheCtdRefusesFailsTheRunWithTheCommandNamed) {
@@ -269,20 +278,9 @@ TEST_F(Programming, ACommandTheCtdRefusesFailsTheRunWithTheCommandNamed) {
   StartStack("AFM", "TWL69");
   StartController(kAFM69plusV2, ThreeTimes);
   ConnectWith(ID_CONNECT_FIRING_CONTROLLER);
-  std::string told;
-  driver.AnswerBox("PortalkAF2", "Programming the TWL 69plusV2 failed at*", [&](const std::string&, const std::string& text,
-                                                                      UINT) {
-    told = text;
-    return IDOK;
-  });
-  CProgram* program = Run();
-  ASSERT_NE(program, nullptr);
-  EXPECT_FALSE(program->Succeeded());
-  EXPECT_EQ(program->FailedCommand(), "outputformat=4");
-  EXPECT_EQ(told, "Programming the TWL 69plusV2 failed at 'outputformat=4': the TWL 69plusV2 answered 'unknown "
+  RunToItsFailure("outputformat=4",
+                  "Programming the TWL 69plusV2 failed at 'outputformat=4': the TWL 69plusV2 answered 'unknown "
                   "command: outputformat=4'. Program it again before deployment.");
-  EXPECT_NE(Log().find("PROGRAM: Programming the TWL 69plusV2 failed at 'outputformat=4'"), std::string::npos);
-  EXPECT_EQ(Log().find("was programmed"), std::string::npos);
 }
 
 TEST_F(Programming, SilenceInTheMiddleEndsTheRunAtItsCommandWithTheMessage) {
