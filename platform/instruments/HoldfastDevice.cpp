@@ -18,17 +18,6 @@ std::unique_ptr<CCTD> Twl2plusConfiguration() {
   return configuration;
 }
 
-// "<first>,<last>" of whole numbers.
-bool ReadRange(const std::string& text, long* first, long* last) {
-  const std::size_t comma = text.find(',');
-  if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size()) return false;
-  for (std::size_t k = 0; k < text.size(); ++k)
-    if (k != comma && !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
-  *first = std::strtol(text.c_str(), nullptr, 10);
-  *last = std::strtol(text.c_str() + comma + 1, nullptr, 10);
-  return true;
-}
-
 }  // namespace
 
 CHoldfastDevice::SMemory CHoldfastDevice::MakeMemory(const SCastPlan& plan) {
@@ -72,7 +61,7 @@ bool CHoldfastDevice::ExecuteMore(const std::string& command, std::string* reply
       std::toupper(static_cast<unsigned char>(command[1])) != 'D' || command[2] != ':')
     return false;
   long first = 0, last = 0;
-  if (!ReadRange(command.substr(3), &first, &last) || first > last || last >= m_cast->GetScanCount()) {
+  if (!ReadScanRange(command.substr(3), &first, &last) || first > last || last >= m_cast->GetScanCount()) {
     *reply = "?CMD";
     return true;
   }

@@ -158,6 +158,12 @@ IInstrumentResponder* CSimulatedInstrument::MakeStack(IInstrumentResponder* xmlI
       return xmlInstrument;
     }
     m_textCtd = std::make_unique<CTextDialectDevice>(*ctdModel, options.settings, options.profiles, options.samples);
+    // The scans of a TWL 69plus's memory, as its upload asks for them.
+    if (std::string(ctdModel->key) == "TWL69plus") {
+      m_textCtdConfiguration.reset(CreateCTDObject(CTD_69PLUS));
+      FillTypicalCalibration(*m_textCtdConfiguration);
+      m_textCtd->SetMemoryCast(std::make_shared<const CSimulatedCast>(*m_textCtdConfiguration, options.cast));
+    }
     ctd.responder = m_textCtd.get();
     CTextDialectDevice* powered = m_textCtd.get();
     m_controller->SetPowerSwitch([powered](bool on) { powered->SetPowered(on); });

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <string_view>
 
@@ -245,6 +246,42 @@ bool CTextDialectDevice::ExecuteOutputFormat(const std::string& name) {
   return true;
 }
 
+void CTextDialectDevice::SetMemoryCast(std::shared_ptr<const CSimulatedCast> cast) {
+  std::lock_guard<std::mutex> lock(m_lock);
+  m_memoryCast = std::move(cast);
+}
+
+bool CTextDialectDevice::ReadScanRange(const std::string& text, long* first, long* last) {
+  const std::size_t comma = text.find(',');
+  if (comma == std::string::npos || comma == 0 || comma + 1 >= text.size() || text.size() > 20) return false;
+  for (std::size_t k = 0; k < text.size(); ++k)
+    if (k != comma && !std::isdigit(static_cast<unsigned char>(text[k]))) return false;
+  *first = std::strtol(text.c_str(), nullptr, 10);
+  *last = std::strtol(text.c_str() + comma + 1, nullptr, 10);
+  return true;
+}
+
+bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* reply) const {
+  std::shared_ptr<const CSimulatedCast> cast;
+  {
+    std::lock_guard<std::mutex> lock(m_lock);
+    cast = m_memoryCast;
+  }
+  if (!cast || name.rfind("dd", 0) != 0) return false;
+  long first = 0, last = 0;
+  if (!ReadScanRange(name.substr(2), &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
+      cast->GetScanCount() <= 0) {
+    *reply = "?CMD";
+    return true;
+  }
+  reply->clear();
+  for (long i = first; i <= last; ++i) {
+    if (i > first) *reply += "\r\n";
+    *reply += cast->ScanText(static_cast<int>(i % cast->GetScanCount()));
+  }
+  return true;
+}
+
 std::string CTextDialectDevice::StatusText() const {
   std::string firmware;
   int outputFormat;
@@ -305,6 +342,7 @@ void CTextDialectDevice::Execute(const std::string& command, IInstrumentOutput& 
     return Reply("CTD power on", out);
   }
   if (ExecuteOutputFormat(name)) return Reply("", out);
+  if (ExecuteScans(name, &reply)) return Reply(reply, out);
   if (ExecuteMore(command, &reply)) return Reply(reply, out);
   Reply("unknown command: " + command, out);
 }

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <set>
+#include <sstream>
 
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/72StowlogCTD.h"
 #include "platform/config/CTDImportExport.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/HoldfastDevice.h"
+#include "platform/instruments/TextDialectDevice.h"
 #include "platform/testing/GoldenFile.h"
 #include "terminals/autofire/Upload69.h"
 #include "terminals/autofire/Upload69plus.h"
@@ -295,6 +297,41 @@ TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
   for (const std::string& r : Requests())
     if (r.rfind("Sipper took \"u", 0) == 0) sipper.push_back(r.substr(0, r.find(" at ")));
   EXPECT_EQ(sipper, (std::vector<std::string>{"Sipper took \"ue\\r\\n\"", "Sipper took \"ud\\r\\n\""}));
+}
+
+// The TWL 69plus of the text dialect behind the module (the stack's own,
+// as the demonstration gives it): every cast into its own file under its
+// header line as DH gave it, with the scans of the cast's DH range.
+TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) {
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  StartStack("AFM", "TWL69plus");
+  path = (tw::testing::SandboxDir() / "cast.hex").string();
+  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST; });
+  EXPECT_EQ(RunUpload(path), "Upload complete.");
+  tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
+  ASSERT_NE(ctd, nullptr);
+  std::istringstream headers(ctd->HeaderText());
+  int cast = 0;
+  for (std::string line; std::getline(headers, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    ++cast;
+    SCOPED_TRACE(line);
+    int first = -1, last = -1;
+    ASSERT_EQ(std::sscanf(line.substr(line.find(" samples ")).c_str(), " samples %d to %d", &first, &last), 2);
+    const fs::path file = tw::testing::SandboxDir() / ("cast00" + std::to_string(cast) + ".hex");
+    ASSERT_TRUE(fs::exists(file)) << Log();
+    const std::string text = tw::testing::ReadFile(file.string());
+    const std::size_t end = text.find("\r\n*END*\r\n");
+    ASSERT_NE(end, std::string::npos);
+    EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
+    std::istringstream scans(text.substr(end + 9));
+    int lines = 0;
+    for (std::string scan; std::getline(scans, scan);) lines += !scan.empty() && scan != "\r";
+    EXPECT_EQ(lines, last - first + 1);
+  }
+  EXPECT_EQ(cast, 3);
+  const std::vector<std::string> commands = ctd->Commands();
+  EXPECT_NE(std::find(commands.begin(), commands.end(), "outputformat=4"), commands.end()) << "its format set back";
 }
 
 // A 69plus upload whose blocks the test can spoil: before the block of the
