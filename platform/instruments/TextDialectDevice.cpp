@@ -268,8 +268,12 @@ bool CTextDialectDevice::ExecuteScans(const std::string& name, std::string* repl
     cast = m_memoryCast;
   }
   if (!cast || name.rfind("dd", 0) != 0) return false;
+  // A model whose rate is set by code ("SB") takes the code of the rate to
+  // send at before the range; the scans go at the line's own rate.
+  std::string range = name.substr(2);
+  if (m_model.baudCommand && Lower(m_model.baudCommand) == "sb" && !range.empty()) range.erase(0, 1);
   long first = 0, last = 0;
-  if (!ReadScanRange(name.substr(2), &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
+  if (!ReadScanRange(range, &first, &last) || first > last || last >= static_cast<long>(m_samples) ||
       cast->GetScanCount() <= 0) {
     *reply = "?CMD";
     return true;

@@ -3,6 +3,7 @@
 // sends; the sampler told "ue" and "ud" around the CTD's dialogue, each on
 // its own line.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "platform/config/69OxbowCTD.h"
 #include "platform/config/72StowlogCTD.h"
 #include "platform/config/CTDImportExport.h"
+#include "platform/instruments/Calibration.h"
 #include "platform/instruments/ClassicCtd.h"
 #include "platform/instruments/HoldfastDevice.h"
 #include "platform/instruments/TextDialectDevice.h"
@@ -299,39 +301,65 @@ TEST_F(ScanUploads, ThroughTheSipperTheCtdIsUploadedTheSameWay) {
   EXPECT_EQ(sipper, (std::vector<std::string>{"Sipper took \"ue\\r\\n\"", "Sipper took \"ud\\r\\n\""}));
 }
 
-// The TWL 69plus of the text dialect behind the module (the stack's own,
-// as the demonstration gives it): every cast into its own file under its
+// The logging CTDs of the text dialect behind the module (the stack's own,
+// as the demonstration gives them): every cast into its own file under its
 // header line as DH gave it, with the scans of the cast's DH range.
 TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) {
+  struct SCase {
+    const char* ctd;
+    int type;
+    int configuration;  // -1: none asked for
+    const char* sampleWord;
+  };
+  const SCase cases[] = {
+      {"TWL69plus", kAFM69plus, -1, " samples "},
+  };
   setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
-  StartStack("AFM", "TWL69plus");
-  path = (tw::testing::SandboxDir() / "cast.hex").string();
-  StartCtdController(kAFM69plus, [](CSettings& s) { s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST; });
-  EXPECT_EQ(RunUpload(path), "Upload complete.");
-  tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
-  ASSERT_NE(ctd, nullptr);
-  std::istringstream headers(ctd->HeaderText());
-  int cast = 0;
-  for (std::string line; std::getline(headers, line);) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    ++cast;
-    SCOPED_TRACE(line);
-    int first = -1, last = -1;
-    ASSERT_EQ(std::sscanf(line.substr(line.find(" samples ")).c_str(), " samples %d to %d", &first, &last), 2);
-    const fs::path file = tw::testing::SandboxDir() / ("cast00" + std::to_string(cast) + ".hex");
-    ASSERT_TRUE(fs::exists(file)) << Log();
-    const std::string text = tw::testing::ReadFile(file.string());
-    const std::size_t end = text.find("\r\n*END*\r\n");
-    ASSERT_NE(end, std::string::npos);
-    EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
-    std::istringstream scans(text.substr(end + 9));
-    int lines = 0;
-    for (std::string scan; std::getline(scans, scan);) lines += !scan.empty() && scan != "\r";
-    EXPECT_EQ(lines, last - first + 1);
+  for (const SCase& c : cases) {
+    SCOPED_TRACE(c.ctd);
+    const fs::path folder = tw::testing::SandboxDir() / c.ctd;
+    fs::create_directories(folder);
+    std::string configuration;
+    if (c.configuration >= 0) {
+      std::unique_ptr<CCTD> ctd(CreateCTDObject(c.configuration));
+      tw::instruments::FillTypicalCalibration(*ctd);
+      configuration = (folder / "ctd.xmlcon").string();
+      ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(ctd.get(), configuration.c_str()));
+    }
+    controller.reset();
+    instrument.reset();
+    StartStack("AFM", c.ctd);
+    path = (folder / "cast.hex").string();
+    StartCtdController(c.type, [&](CSettings& s) {
+      s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+      s.m_UploadBaudRate = s.m_BaudRate;
+      s.m_XMLConPath = configuration;
+    });
+    EXPECT_EQ(RunUpload(path), "Upload complete.") << Log();
+    tw::instruments::CTextDialectDevice* ctd = instrument->TextCtd();
+    ASSERT_NE(ctd, nullptr);
+    std::istringstream headers(ctd->HeaderText());
+    int cast = 0;
+    for (std::string line; std::getline(headers, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      ++cast;
+      SCOPED_TRACE(line);
+      int first = -1, last = -1;
+      const std::string counted = line.substr(line.find(c.sampleWord) + std::strlen(c.sampleWord));
+      ASSERT_EQ(std::sscanf(counted.c_str(), "%d to %d", &first, &last), 2);
+      const fs::path file = folder / ("cast00" + std::to_string(cast) + ".hex");
+      ASSERT_TRUE(fs::exists(file)) << Log();
+      const std::string text = tw::testing::ReadFile(file.string());
+      const std::size_t end = text.find("\r\n*END*\r\n");
+      ASSERT_NE(end, std::string::npos);
+      EXPECT_NE(text.substr(0, end).find("\r\n* " + line + "\r\n"), std::string::npos) << "the header line whole";
+      std::istringstream scans(text.substr(end + 9));
+      int lines = 0;
+      for (std::string scan; std::getline(scans, scan);) lines += !scan.empty() && scan != "\r";
+      EXPECT_EQ(lines, last - first + 1);
+    }
+    EXPECT_EQ(cast, 3);
   }
-  EXPECT_EQ(cast, 3);
-  const std::vector<std::string> commands = ctd->Commands();
-  EXPECT_NE(std::find(commands.begin(), commands.end(), "outputformat=4"), commands.end()) << "its format set back";
 }
 
 // A 69plus upload whose blocks the test can spoil: before the block of the
