@@ -362,6 +362,27 @@ TEST_F(ScanUploads, TheTextDialectsCastsEachIntoItsFileWithTheScansOfItsHeader) 
   }
 }
 
+// A cast command the CTD does not know brings its refusal, never a file
+// that takes it for the cast.
+TEST_F(ScanUploads, ACastCommandTheCtdRefusesFailsTheCastAndSaysWhy) {
+  setenv("USERPROFILE", tw::testing::SandboxDir().c_str(), 1);
+  std::unique_ptr<CCTD> twl72(CreateCTDObject(CTD_72));
+  tw::instruments::FillTypicalCalibration(*twl72);
+  const std::string configuration = (tw::testing::SandboxDir() / "twl72.xmlcon").string();
+  ASSERT_TRUE(Config2004::CCTDImportExport::WriteConFileXML(twl72.get(), configuration.c_str()));
+  // The text dialect's TWL 72 knows the scan ranges of "DD", not the casts of the cast command.
+  StartStack("AFM", "TWL72");
+  path = (tw::testing::SandboxDir() / "cast.hex").string();
+  StartCtdController(kAFM72, [&](CSettings& s) {
+    s.m_UploadOption = UPLOAD_ALL_DATA_SEPARATED_BY_CAST;
+    s.m_UploadBaudRate = s.m_BaudRate;
+    s.m_XMLConPath = configuration;
+  });
+  EXPECT_NE(RunUpload(path), "Upload complete.");
+  EXPECT_NE(Log().find("The TWL 72 answered 'unknown command: "), std::string::npos) << Log();
+  EXPECT_FALSE(fs::exists(tw::testing::SandboxDir() / "cast001.hex")) << "no file under its name";
+}
+
 // A 69plus upload whose blocks the test can spoil: before the block of the
 // tries it names goes out, one byte of its first scan is lost on the line.
 class CSpoiledUpload : public CUpload69plus {
